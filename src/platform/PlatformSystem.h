@@ -1,0 +1,30 @@
+// Facts about the machine for the trace log header.
+//
+// Read from uname(2), sysinfo(2) and /proc/cpuinfo. Each fact carries its own
+// "known" flag: a fact that cannot be read is simply left out of the log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct SystemFacts
+{
+    bool haveComputerModel = false;
+    std::string computerModel;      // machine hardware name and product name
+    bool haveProcessor = false;
+    std::string processorName;      // "model name" of /proc/cpuinfo
+    bool haveProcessorSpeed = false;
+    int64_t processorHertz = 0;
+    bool haveMemory = false;
+    uint64_t physicalMemoryBytes = 0;
+    uint64_t logicalMemoryBytes = 0; // physical memory plus swap
+    bool haveSystemVersion = false;
+    uint32_t systemVersion = 0;     // kernel release packed as 0x00MMmmpp
+    std::string systemName;         // e.g. "Linux 6.1.0"
+};
+
+SystemFacts ReadSystemFacts();
+
+} // namespace platform
