@@ -1,0 +1,29 @@
+// Captures the trace log of one test in a temporary folder; the program's own
+// logger is put back when the capture ends.
+#pragma once
+
+#include "TempFolder.h"
+
+#include <memory>
+#include <string>
+
+class Logger;
+
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // Everything written so far.
+    std::string Content() const;
+    // True when the log holds `text`.
+    bool Contains(const std::string& text) const;
+
+private:
+    TempFolder folder;
+    Logger* saved = nullptr;
+    std::unique_ptr<Logger> log;
+};
