@@ -1,0 +1,170 @@
+// The object pool under the load of a world step: a pool of 10,000 small objects
+// with 1,000 live, a tenth of them ending in every step and as many started again,
+// for 1,000 steps. Reports heap allocations per step (the goal is none) and the
+// time of one step.
+#include "LinkedObjectList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<uint64_t> allocationCount{0};
+
+void* CountedAllocation(std::size_t size)
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    void* memory = std::malloc(size == 0 ? 1 : size);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    return memory;
+}
+
+void* CountedAlignedAllocation(std::size_t size, std::align_val_t alignment)
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t align = static_cast<std::size_t>(alignment);
+    void* memory = std::aligned_alloc(align, (size + align - 1) / align * align);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    return memory;
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return CountedAllocation(size); }
+void* operator new[](std::size_t size) { return CountedAllocation(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) { return CountedAlignedAllocation(size, alignment); }
+void* operator new[](std::size_t size, std::align_val_t alignment) { return CountedAlignedAllocation(size, alignment); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+
+namespace {
+
+constexpr uint16_t kCapacity = 10000;
+constexpr int kLive = 1000;
+constexpr int kLifetime = 10; // steps: a tenth of the live objects end in each step
+constexpr int kSteps = 1000;
+
+struct Spark
+{
+    Spark() { ResetFields(); }
+    void ResetFields()
+    {
+        objectActive = false;
+        x = y = 0.0f;
+        dx = dy = 0.0f;
+        life = 0;
+    }
+    void Start(int steps)
+    {
+        dx = 0.5f;
+        dy = -0.25f;
+        life = steps;
+        objectActive = true;
+    }
+    void Update()
+    {
+        x += dx;
+        y += dy;
+        if (--life <= 0)
+            objectActive = false;
+    }
+
+    bool objectActive;
+    float x, y, dx, dy;
+    int life;
+};
+
+void EmptyPool(LinkedObjectList<Spark>& pool)
+{
+    for (uint16_t i = 0; i < pool.numberAllocated; ++i)
+        pool.GetObject(i)->objectActive = false;
+    pool.Update();
+}
+
+void WorldStep(benchmark::State& state)
+{
+    LinkedObjectList<Spark> pool;
+    const uint64_t beforeSetUp = allocationCount.load(std::memory_order_relaxed);
+    if (!pool.Allocate(kCapacity) || !pool.Initialize())
+    {
+        state.SkipWithError("the pool could not be set up");
+        return;
+    }
+    // The pool's one allocation must be seen, or a count of 0 below would mean nothing.
+    if (allocationCount.load(std::memory_order_relaxed) == beforeSetUp)
+    {
+        state.SkipWithError("heap allocations are not being counted");
+        return;
+    }
+    pool.probeStep = static_cast<uint16_t>(state.range(0));
+    pool.advanceStep = static_cast<uint16_t>(state.range(1));
+
+    uint64_t allocations = 0;
+    uint64_t steps = 0;
+    uint64_t refused = 0;
+    double seconds = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        EmptyPool(pool);
+        // Staggered lifetimes, so that the same share ends in every step.
+        for (int i = 0; i < kLive; ++i)
+            if (Spark* spark = pool.AppendNewObject())
+                spark->Start(1 + i % kLifetime);
+        state.ResumeTiming();
+
+        const uint64_t allocationsBefore = allocationCount.load(std::memory_order_relaxed);
+        const auto start = std::chrono::steady_clock::now();
+        for (int step = 0; step < kSteps; ++step)
+        {
+            while (pool.numberObjects < kLive)
+            {
+                Spark* spark = pool.AppendNewObject();
+                if (spark == nullptr)
+                {
+                    ++refused;
+                    break;
+                }
+                spark->Start(kLifetime);
+            }
+            pool.Update();
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations += allocationCount.load(std::memory_order_relaxed) - allocationsBefore;
+        steps += kSteps;
+        benchmark::DoNotOptimize(pool.firstObject);
+    }
+    state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
+    state.counters["us_per_step"] = seconds * 1e6 / static_cast<double>(steps);
+    state.counters["refused_starts"] = static_cast<double>(refused);
+    state.SetItemsProcessed(static_cast<int64_t>(steps));
+}
+
+// Steps 1/1 as most pools run; 31/32 as the particle pool runs.
+BENCHMARK(WorldStep)->Args({1, 1})->Args({31, 32})->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,61 @@
+// One window of the game, with the event handler that feeds its keyboard and mouse
+// events to the input event queue and tells the settings that the user did something.
+//
+// The display control creates, shows, hides and disposes of the game's own window
+// through one of these; the global `gameWindow` stands for the window the game adopts
+// when it runs neither full screen nor in its own window.
+#pragma once
+
+#include "PlatformWindow.h"
+
+#include <cstdint>
+
+struct MWindowRect
+{
+    int16_t top;
+    int16_t left;
+    int16_t bottom;
+    int16_t right;
+};
+
+class MWindow
+{
+public:
+    static constexpr int kEventTypeCount = 14;
+    static const platform::EventType kWindowEventTypes[kEventTypeCount];
+
+    MWindow();
+    ~MWindow() {}
+    MWindow(const MWindow&) = delete;
+    MWindow& operator=(const MWindow&) = delete;
+
+    bool Initialize();
+    // A hidden window with a width x height content area centred on `screenBounds`;
+    // `title` is Mac Roman text.
+    bool CreateWindow(const char* title, uint32_t width, uint32_t height, const MWindowRect& screenBounds);
+    // Adopting a window of someone else's: there is none to adopt here (the game's
+    // window is always its own), so this only logs that and succeeds.
+    bool InitializeWindow(platform::Window* existingWindow);
+    bool ShowWindow();
+    bool HideWindow();
+    bool DisposeWindow();
+    bool SetWindowEventHandler();
+    bool RemoveWindowEventHandler();
+    bool DisableWindow();
+
+    static int32_t WindowEventHandler(void* call, const platform::InputEvent& event, void* userData);
+
+    int32_t initialized;
+    int32_t windowCreated;
+    int32_t windowVisible;
+    MWindowRect windowBounds;
+    platform::EventHandler handlerUPP;
+    platform::EventHandlerRef handlerRef;
+    platform::Window* window;
+    void* windowPort;
+
+private:
+    bool CheckReady();
+};
+
+extern MWindow gameWindow;
