@@ -77,6 +77,7 @@ void MResourceFile::ReleaseTable()
     delete[] tableOfContents;
     tableOfContents = nullptr;
     tableSorted = false;
+    lastFound = 0;
     std::vector<uint8_t>().swap(window);
     windowStart = 0;
     windowLength = 0;
@@ -195,8 +196,10 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
     }
     if (foreign)
     {
-        for (uint64_t i = 0; i < resourceCount; ++i)
-            SwapFields(&tableOfContents[i], kTOCEntryFields, kSwapAlways);
+        // Every field of an entry is a 32-bit word (see kTOCEntryFields).
+        auto* words = reinterpret_cast<uint32_t*>(tableOfContents);
+        for (uint64_t i = 0; i < resourceCount * (kTOCEntrySize / 4); ++i)
+            words[i] = MFile::FlipLong(words[i]);
     }
     if (!ValidateTable())
     {
@@ -261,18 +264,37 @@ bool MResourceFile::CheckTableInMemory()
     return false;
 }
 
-int64_t MResourceFile::FindEntry(uint32_t type, uint32_t id) const
+int64_t MResourceFile::FindEntry(uint32_t type, uint32_t id)
 {
     const uint32_t n = header.resourceCount;
     if (tableSorted)
     {
+        // Readers ask for each ID twice (exists, then get) and walk IDs in
+        // table order: try the last entry found and the one after it first.
+        // An entry is the first match when it matches and the one before it
+        // sorts strictly lower.
+        for (uint32_t candidate : {lastFound, lastFound + 1})
+        {
+            if (candidate >= n)
+                continue;
+            const TOCEntry& entry = tableOfContents[candidate];
+            if (entry.type == type && entry.id == id &&
+                (candidate == 0 || KeyLess(tableOfContents[candidate - 1], type, id)))
+            {
+                lastFound = candidate;
+                return candidate;
+            }
+        }
         // The first of equal entries, exactly as a walk from entry 0 finds it.
         const TOCEntry* first = tableOfContents;
         const TOCEntry* last = tableOfContents + n;
         const TOCEntry* found = std::lower_bound(
             first, last, 0, [type, id](const TOCEntry& entry, int) { return KeyLess(entry, type, id); });
         if (found != last && found->type == type && found->id == id)
-            return found - first;
+        {
+            lastFound = static_cast<uint32_t>(found - first);
+            return lastFound;
+        }
         return -1;
     }
     for (uint32_t i = 0; i < n; ++i)

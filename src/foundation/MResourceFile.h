@@ -85,7 +85,7 @@ private:
     bool CheckReadable(bool quiet);
     bool CheckTableInMemory();
     // Index of the first entry of that type and ID (table order); -1 when none.
-    int64_t FindEntry(uint32_t type, uint32_t id) const;
+    int64_t FindEntry(uint32_t type, uint32_t id);
     // Reads `count` bytes at `position` through the read-ahead window.
     bool ReadAt(uint64_t position, void* buffer, uint32_t count);
     const uint8_t* WindowAt(uint64_t position, uint32_t count);
@@ -107,6 +107,8 @@ private:
     ResourceLayout::TOCEntry* tableOfContents = nullptr;
     // True when the table is sorted by type, then ID: look-ups may then halve.
     bool tableSorted = false;
+    // Index of the entry the last look-up found (a hint for the next one).
+    uint32_t lastFound = 0;
 
     // Read-ahead window over the file, so a walk over the records in table
     // order costs one read per window instead of a seek and two reads each.

@@ -1,6 +1,6 @@
 #include "ResourceContainerLayout.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace ResourceLayout {
 
@@ -9,9 +9,22 @@ void SwapFields(void* bytes, std::span<const LayoutField> fields, uint8_t roles)
     auto* base = static_cast<uint8_t*>(bytes);
     for (const LayoutField& field : fields)
     {
-        if ((field.role & roles) == 0 || (field.width != 2 && field.width != 4))
+        if ((field.role & roles) == 0)
             continue;
-        std::reverse(base + field.offset, base + field.offset + field.width);
+        if (field.width == 4)
+        {
+            uint32_t value;
+            std::memcpy(&value, base + field.offset, 4);
+            value = __builtin_bswap32(value);
+            std::memcpy(base + field.offset, &value, 4);
+        }
+        else if (field.width == 2)
+        {
+            uint16_t value;
+            std::memcpy(&value, base + field.offset, 2);
+            value = __builtin_bswap16(value);
+            std::memcpy(base + field.offset, &value, 2);
+        }
     }
 }
 
