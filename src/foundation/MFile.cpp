@@ -67,6 +67,14 @@ MFile::~MFile()
     open = 0;
 }
 
+void MFile::RememberFile(const std::string& path, const char* shortName)
+{
+    fileReference.path = path;
+    fileSpecification.folder = folderReference.path;
+    fileSpecification.name[0] = static_cast<unsigned char>(std::strlen(shortName));
+    std::memcpy(fileSpecification.name + 1, shortName, fileSpecification.name[0]);
+}
+
 bool MFile::OpenFile(MPath* folder, const char* fileName, MFileMode fileMode)
 {
     TRACE_FUNCTION();
@@ -127,10 +135,7 @@ bool MFile::OpenFile(MPath* folder, const char* fileName, MFileMode fileMode)
     if (stat(path.c_str(), &info) == 0)
     {
         LOG_MESSAGE("The file was found in the directory.");
-        fileReference.path = path;
-        fileSpecification.folder = folderReference.path;
-        fileSpecification.name[0] = static_cast<unsigned char>(std::strlen(shortName));
-        std::memcpy(fileSpecification.name + 1, shortName, fileSpecification.name[0]);
+        RememberFile(path, shortName);
         LOG_MESSAGE("Successfully converted FSRef into FSSpec.");
         if (!S_ISREG(info.st_mode))
         {
@@ -192,10 +197,7 @@ bool MFile::OpenFile(MPath* folder, const char* fileName, MFileMode fileMode)
         }
         LOG_MESSAGE("Successfully created the new unicode file.");
         LOG_MESSAGE("File type and creator codes are not available on this platform.");
-        fileReference.path = path;
-        fileSpecification.folder = folderReference.path;
-        fileSpecification.name[0] = static_cast<unsigned char>(std::strlen(shortName));
-        std::memcpy(fileSpecification.name + 1, shortName, fileSpecification.name[0]);
+        RememberFile(path, shortName);
         LOG_MESSAGE("Successfully converted FSRef into FSSpec.");
         LOG_FORMAT("Successfully opened the data fork with ref %d.", forkReference);
     }

@@ -28,6 +28,7 @@
 #include "PlatformFolders.h"
 
 #include <cstdint>
+#include <string>
 
 class MPath;
 
@@ -100,6 +101,8 @@ public:
     OSType fileType;
 
 private:
+    // Records the opened file's reference and specification (name at most 31 characters).
+    void RememberFile(const std::string& path, const char* shortName);
     bool Seek(int64_t offset, int whence);
     bool ReadExactly(void* buffer, uint32_t count);
     bool WriteExactly(const void* bytes, uint32_t count);

@@ -171,7 +171,8 @@ bool MPath::InitializePathToPreferencesDirectory()
     if (folder.empty())
     {
         LOG_FORMAT("Got error %d trying to find preferences folder.", kFileNotFound);
-        LOG_FORMAT("Could not initialize path to the preferences directory (%s).", reason.c_str());
+        LOG_MESSAGE("Could not initialize path to the preferences directory.");
+        LOG_FORMAT("Reason: %s", reason.c_str());
         TRACE_FAILURE();
         return false;
     }

@@ -189,13 +189,13 @@ bool IsPlainItemName(const std::string& name)
            name.find('\0') == std::string::npos;
 }
 
-std::string FSSpecPath(const FSSpec& spec)
+std::string FSSpecPath(const FSSpec& specification)
 {
     std::string name = MacRomanToUtf8(
-        std::string_view(reinterpret_cast<const char*>(spec.name + 1), spec.name[0] > 63 ? 63 : spec.name[0]));
-    if (!IsPlainItemName(name) || spec.folder.empty())
+        std::string_view(reinterpret_cast<const char*>(specification.name + 1), specification.name[0] > 63 ? 63 : specification.name[0]));
+    if (!IsPlainItemName(name) || specification.folder.empty())
         return std::string();
-    return spec.folder == "/" ? "/" + name : spec.folder + "/" + name;
+    return specification.folder == "/" ? "/" + name : specification.folder + "/" + name;
 }
 
 std::string TrashFilesFolder()

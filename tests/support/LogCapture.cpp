@@ -1,12 +1,16 @@
 #include "LogCapture.h"
 
-LogCapture::LogCapture() : saved(Logger::logger)
+#include "Logger.h"
+
+#include <stdexcept>
+
+LogCapture::LogCapture()
 {
-    folder.MakeFolder("Log Files");
+    saved = Logger::logger;
     log = std::make_unique<Logger>();
-    Logger::logger = log.get();
-    log->Initialize("Orvex Saltra", folder.Path());
-    log->OpenLogFile();
+    folder.MakeFolder("Log Files");
+    if (!log->Initialize("Orvex Saltra", folder.Path()) || !log->OpenLogFile())
+        throw std::runtime_error("the test log could not be opened");
 }
 
 LogCapture::~LogCapture()
@@ -16,12 +20,12 @@ LogCapture::~LogCapture()
     Logger::logger = saved;
 }
 
-std::string LogCapture::Text() const
+std::string LogCapture::Content() const
 {
     return TempFolder::ReadFile(log->LogFilePath());
 }
 
 bool LogCapture::Contains(const std::string& text) const
 {
-    return Text().find(text) != std::string::npos;
+    return Content().find(text) != std::string::npos;
 }

@@ -1,13 +1,13 @@
-// A trace log of its own for one test: writes into a "Log Files" folder of a
-// temporary application folder, so a test can check the lines a refusal wrote.
-// The previous global logger is put back at the end.
+// Captures the trace log of one test in a temporary folder; the program's own
+// logger is put back when the capture ends.
 #pragma once
+
+#include "TempFolder.h"
 
 #include <memory>
 #include <string>
 
-#include "Logger.h"
-#include "TempFolder.h"
+class Logger;
 
 class LogCapture
 {
@@ -17,12 +17,13 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    // Everything logged so far.
-    std::string Text() const;
+    // Everything written so far.
+    std::string Content() const;
+    // True when the log holds `text`.
     bool Contains(const std::string& text) const;
 
 private:
-    Logger* saved = nullptr;
     TempFolder folder;
+    Logger* saved = nullptr;
     std::unique_ptr<Logger> log;
 };

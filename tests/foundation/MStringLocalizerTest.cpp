@@ -1,0 +1,160 @@
+#include "LogCapture.h"
+#include "MStringLocalizer.h"
+#include "PlatformFolders.h"
+#include "PlatformWeb.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A localizer of its own over a strings table in a temporary application folder.
+class MStringLocalizerTest : public ::testing::Test
+{
+protected:
+    MStringLocalizerTest() : saved(MStringLocalizer::stringLocalizer)
+    {
+        platform::SetApplicationFolderOverride(temp.Path());
+        temp.MakeFolder("Resources");
+    }
+    ~MStringLocalizerTest() override
+    {
+        localizer.reset();
+        MStringLocalizer::stringLocalizer = saved;
+        platform::SetApplicationFolderOverride("");
+    }
+    MStringLocalizer& Make(const std::string& table)
+    {
+        temp.WriteFile("Resources/Localizable.strings", table);
+        localizer = std::make_unique<MStringLocalizer>();
+        return *localizer;
+    }
+
+    MStringLocalizer* saved;
+    TempFolder temp;
+    std::unique_ptr<MStringLocalizer> localizer;
+};
+
+TEST_F(MStringLocalizerTest, LooksUpKeysAndFallsBack)
+{
+    MStringLocalizer& strings = Make("# table\n"
+                                     "FUEL = Carburant\n"
+                                     "Off = D\xC3\xA9sactiv\xC3\xA9\n"
+                                     "Max = \xE6\x9C\x80\xE5\xA4\xA7\n"); // no Mac Roman form
+    EXPECT_EQ(MStringLocalizer::stringLocalizer, &strings);
+    EXPECT_FALSE(strings.IsInitialized());
+    EXPECT_STREQ(strings.GetLocalizedString("FUEL"), "Carburant");
+    EXPECT_TRUE(strings.IsInitialized()); // a lookup before Initialize works the same
+    EXPECT_STREQ(strings.GetLocalizedString("Off"), "D\x8Esactiv\x8E");
+    EXPECT_STREQ(strings.GetLocalizedString("SHIELDS"), "SHIELDS");
+    EXPECT_STREQ(strings.GetLocalizedString("Max"), "<Max>");
+    EXPECT_STREQ(strings.GetLocalizedString(nullptr), "<no string given>");
+    EXPECT_TRUE(strings.Initialize());
+}
+
+TEST_F(MStringLocalizerTest, WithoutATableEveryKeyIsItself)
+{
+    localizer = std::make_unique<MStringLocalizer>();
+    EXPECT_TRUE(localizer->Initialize());
+    EXPECT_STREQ(localizer->GetLocalizedString("FUEL"), "FUEL");
+    // A key longer than the buffer cannot come back whole: it is cut, never overflowing.
+    std::string huge(MStringLocalizer::kTextSize + 100, 'k');
+    const char* text = localizer->GetLocalizedString(huge.c_str());
+    EXPECT_EQ(std::strlen(text), static_cast<size_t>(MStringLocalizer::kTextSize - 1));
+    EXPECT_EQ(text[0], '<');
+}
+
+TEST_F(MStringLocalizerTest, CopyWritesExactlyTheGivenSize)
+{
+    MStringLocalizer& strings = Make("Ten = 0123456789\nTwo = ab\n");
+    char buffer[8];
+    std::memset(buffer, '#', sizeof(buffer));
+    ASSERT_TRUE(strings.CopyLocalizedString("Ten", buffer, 4));
+    EXPECT_EQ(std::memcmp(buffer, "012\0####", 8), 0);
+    std::memset(buffer, '#', sizeof(buffer));
+    ASSERT_TRUE(strings.CopyLocalizedString("Two", buffer, 4));
+    EXPECT_EQ(std::memcmp(buffer, "ab\0\0####", 8), 0);
+    EXPECT_FALSE(strings.CopyLocalizedString(nullptr, buffer, 4));
+    EXPECT_FALSE(strings.CopyLocalizedString("Two", nullptr, 4));
+    EXPECT_FALSE(strings.CopyLocalizedString("Two", buffer, 0));
+}
+
+TEST(SmallUtilities, KeyMapTypeTextAndPascalTexts)
+{
+    unsigned char keyMap[16] = {};
+    keyMap[0] = 0x01;
+    keyMap[6] = 0x80;
+    keyMap[15] = 0x80;
+    struct Case { unsigned short code; bool down; };
+    const Case cases[] = {{0, true}, {1, false}, {55, true}, {54, false}, {127, true}, {128, false}, {65535, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckKeyDown(keyMap, c.code), c.down) << c.code;
+    EXPECT_FALSE(CheckKeyDown(nullptr, 0));
+
+    char type[5];
+    ConvertTypeToText(FourCharCode("PREF"), type);
+    EXPECT_STREQ(type, "PREF");
+    ConvertTypeToText(FourCharCode("PREF"), nullptr);
+
+    unsigned char pascal[256];
+    char text[256];
+    const unsigned char empty[1] = {0};
+    std::strcpy(text, "junk");
+    PToCStr(empty, text);
+    EXPECT_STREQ(text, "");
+    std::string longText(300, 'p');
+    CToPStr(longText.c_str(), pascal);
+    EXPECT_EQ(pascal[0], 255);
+    PToCStr(pascal, text);
+    EXPECT_EQ(std::string(text), std::string(255, 'p'));
+}
+
+TEST(SmallUtilities, HourFractionAndSignature)
+{
+    std::tm evening{};
+    evening.tm_hour = 18;
+    evening.tm_min = 30;
+    EXPECT_DOUBLE_EQ(HourFraction(evening), 18.5);
+    evening.tm_hour = 23;
+    evening.tm_min = 59;
+    evening.tm_sec = 59;
+    EXPECT_LT(HourFraction(evening), 24.0);
+    double now = GetCurrentHourFraction();
+    EXPECT_GE(now, 0.0);
+    EXPECT_LT(now, 24.0);
+    EXPECT_TRUE(HasInternetConfig());
+    OSType signature = FourCharCode("keep");
+    GetCurrentSignature(&signature);
+    EXPECT_EQ(signature, FourCharCode("keep"));
+}
+
+std::vector<std::string> spawned;
+int RecordSpawn(const char* const* arguments)
+{
+    for (const char* const* a = arguments; *a != nullptr; ++a)
+        spawned.emplace_back(*a);
+    return 0;
+}
+
+TEST(SmallUtilities, OpenURLOpensOnlyWebAddresses)
+{
+    LogCapture log;
+    spawned.clear();
+    platform::SetSpawnFunction(RecordSpawn);
+    EXPECT_EQ(OpenURL("file:///etc/passwd"), platform::kWebAddressRefused);
+    EXPECT_EQ(OpenURL("javascript:alert(1)"), platform::kWebAddressRefused);
+    EXPECT_EQ(OpenURL(nullptr), platform::kWebAddressRefused);
+    EXPECT_TRUE(spawned.empty());
+    EXPECT_TRUE(log.Contains("Refused to open a web address"));
+    EXPECT_EQ(OpenURL("https://example.org/scores?id=1"), 0);
+    platform::SetSpawnFunction(nullptr);
+    EXPECT_EQ(spawned, (std::vector<std::string>{"xdg-open", "https://example.org/scores?id=1"}));
+}
+
+} // namespace
