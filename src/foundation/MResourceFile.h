@@ -92,6 +92,8 @@ private:
     bool ValidateTable();
     bool WriteContainer();
     bool WriteAll(const void* bytes, uint32_t count);
+    // Renames the finished temporary file over the target and makes the rename durable.
+    bool ReplaceTargetFile();
     void DiscardTemporaryFile();
     void ReleaseTable();
 
