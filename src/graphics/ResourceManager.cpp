@@ -112,9 +112,13 @@ bool ResourceManager::AddResourceSorted(MResource* resource, uint32_t* outIndex)
     }
     uint32_t newID = resource->GetResourceID();
     // The table is sorted, so the first entry not below the new ID is both the
-    // duplicate test and the insertion point.
+    // duplicate test and the insertion point. Records read from a file arrive
+    // in ascending order: an ID above the last one goes straight to the end.
     uint32_t low = 0;
     uint32_t high = resourceCount;
+    if (resourceCount > 0 && resources[resourceCount - 1] != nullptr &&
+        resources[resourceCount - 1]->GetResourceID() < newID)
+        low = high;
     while (low < high)
     {
         uint32_t middle = low + (high - low) / 2;
@@ -881,8 +885,30 @@ bool ResourceManager::FlipRecordFields(uint8_t* data, uint32_t length,
     for (const ResourceLayout::LayoutField& field : fields)
         if (static_cast<uint32_t>(field.offset) + field.width > length)
             return false;
-    if (MFile::currentEndianness != MFile::hostEndianness)
-        ResourceLayout::SwapFields(data, fields, ResourceLayout::kSwapAlways);
+    if (MFile::currentEndianness == MFile::hostEndianness)
+        return true;
+    // Word by word rather than byte by byte: this runs for every field of
+    // every record a scenario load reads.
+    for (const ResourceLayout::LayoutField& field : fields)
+    {
+        if ((field.role & ResourceLayout::kSwapAlways) == 0)
+            continue;
+        uint8_t* at = data + field.offset;
+        if (field.width == 4)
+        {
+            uint32_t word;
+            std::memcpy(&word, at, sizeof(word));
+            word = MFile::FlipLong(word);
+            std::memcpy(at, &word, sizeof(word));
+        }
+        else if (field.width == 2)
+        {
+            uint16_t half;
+            std::memcpy(&half, at, sizeof(half));
+            half = MFile::FlipShort(half);
+            std::memcpy(at, &half, sizeof(half));
+        }
+    }
     return true;
 }
 
