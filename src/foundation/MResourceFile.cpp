@@ -17,6 +17,8 @@
 
 using namespace ResourceLayout;
 
+static_assert(int(MFile::kBigEndian) == kBigEndian && int(MFile::kLittleEndian) == kLittleEndian);
+
 namespace {
 
 // Read-ahead window: big enough that a walk over a data file's records costs
@@ -107,7 +109,7 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
     reading = 1;
     ReleaseTable();
     header = FileHeader{};
-    if (!file.OpenFile(folder, const_cast<char*>(fileName), MFile::MFileMode(0)))
+    if (!file.OpenFile(folder, fileName, MFile::MFileReadMode))
     {
         LOG_MESSAGE("Could not open resource file.");
         TRACE_FAILURE();
@@ -555,7 +557,7 @@ bool MResourceFile::CreateResourceFile(MPath* folder, const char* fileName)
 
     file.fileCreator = fileCreator;
     file.fileType = fileType;
-    if (!file.OpenFile(folder, temporaryName.data(), MFile::MFileMode(1)))
+    if (!file.OpenFile(folder, temporaryName.data(), MFile::MFileWriteMode))
     {
         LOG_MESSAGE("Could not open resource file.");
         TRACE_FAILURE();
@@ -670,7 +672,7 @@ bool MResourceFile::CloseResourceFile()
 bool MResourceFile::WriteAll(const void* bytes, uint32_t count)
 {
     uint32_t written = count;
-    return file.WriteData(const_cast<void*>(bytes), &written) && written == count;
+    return file.WriteData(bytes, &written) && written == count;
 }
 
 bool MResourceFile::WriteContainer()
@@ -835,7 +837,7 @@ bool MResourceFile::ExportSingleResource(MPath* folder, MResource* resource, MFi
         MString info = CreateResourceManifestInfo(resource);
         line.Add(info);
         line.Add("\r");
-        if (!manifest->WriteText(const_cast<char*>(line.Data())))
+        if (!manifest->WriteText(line.Data()))
         {
             LOG_FORMAT("Could not add \"%s\" to the manifest.", name.Data());
             TRACE_FAILURE();
@@ -851,7 +853,8 @@ namespace {
 // The path of `name` in `folder`, cut to the length MFile gives file names.
 std::string ItemPathIn(const MPath* folder, const char* name)
 {
-    return folder->Location() + "/" + std::string(name).substr(0, MFile::kMaxFileNameLength);
+    const std::string cut = std::string(name).substr(0, MFile::kMaxFileNameLength);
+    return folder->ItemPath(cut.c_str());
 }
 
 } // namespace
@@ -860,7 +863,7 @@ bool MResourceFile::ReplaceTargetFile()
 {
     const std::string temporary = ItemPathIn(targetFolder, temporaryName.data());
     const std::string target = ItemPathIn(targetFolder, targetName.data());
-    if (std::rename(temporary.c_str(), target.c_str()) != 0)
+    if (temporary.empty() || target.empty() || std::rename(temporary.c_str(), target.c_str()) != 0)
     {
         LOG_FORMAT("Could not replace the resource file \"%s\".", targetName.data());
         return false;
@@ -880,5 +883,6 @@ void MResourceFile::DiscardTemporaryFile()
     if (targetFolder == nullptr || temporaryName.empty())
         return;
     const std::string temporary = ItemPathIn(targetFolder, temporaryName.data());
-    std::remove(temporary.c_str());
+    if (!temporary.empty())
+        std::remove(temporary.c_str());
 }

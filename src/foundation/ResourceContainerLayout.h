@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <span>
 
+#include "PlatformFolders.h"  // FourCharCode
+
 namespace ResourceLayout {
 
 // Byte order values, the same numbers MFile keeps in its statics.
@@ -26,13 +28,6 @@ enum ByteOrder : int { kBigEndian = 0, kLittleEndian = 1 };
 constexpr int HostByteOrder()
 {
     return (std::endian::native == std::endian::little) ? kLittleEndian : kBigEndian;
-}
-
-// A four-character code: the first character is the most significant byte.
-constexpr uint32_t FourCharCode(const char (&code)[5])
-{
-    return (uint32_t(uint8_t(code[0])) << 24) | (uint32_t(uint8_t(code[1])) << 16) |
-           (uint32_t(uint8_t(code[2])) << 8) | uint32_t(uint8_t(code[3]));
 }
 
 constexpr uint32_t kFileHeaderSize = 32;

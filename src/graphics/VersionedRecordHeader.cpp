@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Logger.h"
+
 VersionedRecordHeader VersionedRecordHeader::Make(uint32_t type, uint32_t version)
 {
     return VersionedRecordHeader{type, kVersionTag, version,
@@ -10,8 +12,13 @@ VersionedRecordHeader VersionedRecordHeader::Make(uint32_t type, uint32_t versio
 
 bool VersionedRecordHeader::Read(const void* data, uint32_t length, bool swap, VersionedRecordHeader* out)
 {
+    TRACE_FUNCTION();
     if (data == nullptr || out == nullptr || length < kSize)
+    {
+        LOG_FORMAT("The record of %u bytes is too short for a version header.", length);
+        TRACE_FAILURE();
         return false;
+    }
     std::memcpy(out, data, kSize);
     if (swap)
         ResourceLayout::SwapFields(out, kVersionedRecordHeaderFields, ResourceLayout::kSwapAlways);
@@ -27,8 +34,13 @@ void VersionedRecordHeader::Write(void* data, bool swap) const
 
 bool VersionedRecordHeader::FlipInPlace(void* data, uint32_t length, bool swap)
 {
+    TRACE_FUNCTION();
     if (data == nullptr || length < kSize)
+    {
+        LOG_FORMAT("The record of %u bytes is too short for a version header.", length);
+        TRACE_FAILURE();
         return false;
+    }
     if (swap)
         ResourceLayout::SwapFields(data, kVersionedRecordHeaderFields, ResourceLayout::kSwapAlways);
     return true;

@@ -21,12 +21,12 @@ struct VersionedRecordHeader
     uint32_t terminator;
 
     static constexpr uint32_t kSize = 32;
-    static constexpr uint32_t kVersionTag = ResourceLayout::FourCharCode("VERS");
-    static constexpr uint32_t kReserved1 = ResourceLayout::FourCharCode("Res1");
-    static constexpr uint32_t kReserved2 = ResourceLayout::FourCharCode("Res2");
-    static constexpr uint32_t kReserved3 = ResourceLayout::FourCharCode("Res3");
-    static constexpr uint32_t kReserved4 = ResourceLayout::FourCharCode("Res4");
-    static constexpr uint32_t kTerminator = ResourceLayout::FourCharCode("----");
+    static constexpr uint32_t kVersionTag = FourCharCode("VERS");
+    static constexpr uint32_t kReserved1 = FourCharCode("Res1");
+    static constexpr uint32_t kReserved2 = FourCharCode("Res2");
+    static constexpr uint32_t kReserved3 = FourCharCode("Res3");
+    static constexpr uint32_t kReserved4 = FourCharCode("Res4");
+    static constexpr uint32_t kTerminator = FourCharCode("----");
     // Version of every record of the current layout.
     static constexpr uint32_t kCurrentVersion = 0x01010101;
     // The particle record changed its layout once.

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-using ResourceLayout::FourCharCode;
 
 namespace {
 

@@ -1,0 +1,517 @@
+#include "ContainerBuilder.h"
+#include "LogCapture.h"
+#include "MFile.h"
+#include "MPath.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace ResourceLayout;
+
+namespace {
+
+constexpr uint32_t kSPRT = FourCharCode("SPRT");
+constexpr uint32_t kGAME = FourCharCode("GAME");
+constexpr uint32_t kPREF = FourCharCode("PREF");
+
+constexpr int kForeignOrder = HostByteOrder() == kBigEndian ? kLittleEndian : kBigEndian;
+
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::string DataOf(const MResource& resource)
+{
+    return std::string(reinterpret_cast<const char*>(resource.GetResourceDataPointer()),
+                       resource.GetResourceLength());
+}
+
+class MResourceFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedOrder = MFile::currentEndianness;
+        FSRef reference{folder.Path()};
+        ASSERT_TRUE(path.InitializePathFromDirectoryFSRef(&reference));
+    }
+    void TearDown() override { MFile::currentEndianness = savedOrder; }
+
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        const std::string file = folder.Join(name);
+        EXPECT_TRUE(ContainerBuilder::WriteBytes(file, bytes));
+        return file;
+    }
+
+    // Writes a container through MResourceFile itself.
+    bool Save(const std::string& name, const std::vector<MResource*>& resources)
+    {
+        MResourceFile file;
+        if (!file.CreateResourceFile(&path, name.c_str()))
+            return false;
+        for (MResource* resource : resources)
+            EXPECT_TRUE(file.AddNewResource(resource));
+        return file.CloseResourceFile();
+    }
+
+    std::unique_ptr<MResource> Get(MResourceFile& file, uint32_t type, uint32_t id)
+    {
+        return std::unique_ptr<MResource>(file.GetResource(type, static_cast<int32_t>(id)));
+    }
+
+    TempFolder folder;
+    MPath path;
+    int32_t savedOrder = 0;
+};
+
+TEST_F(MResourceFileTest, WrittenTableIsSortedAndFirstDuplicateWins)
+{
+    struct Item
+    {
+        uint32_t type;
+        uint32_t id;
+        const char* data;
+    };
+    const Item added[] = {
+        {kSPRT, 2, "sprite two"}, {kPREF, 10000, "pref big"}, {kSPRT, 1, "first one"},
+        {kGAME, 5, "game"},       {kPREF, 1000, "pref small"}, {kSPRT, 1, "second one"},
+    };
+    std::vector<std::unique_ptr<MResource>> owned;
+    std::vector<MResource*> resources;
+    for (const Item& item : added)
+    {
+        owned.push_back(std::make_unique<MResource>());
+        ASSERT_TRUE(owned.back()->CreateResource(item.type, item.id, item.data,
+                                                 static_cast<uint32_t>(std::strlen(item.data)), item.data));
+        resources.push_back(owned.back().get());
+    }
+    ASSERT_TRUE(Save("Sorted.orvx", resources));
+    EXPECT_EQ(MFile::currentEndianness, MFile::hostEndianness);
+
+    MResourceFile file;
+    ASSERT_TRUE(file.OpenResourceFile(&path, "Sorted.orvx"));
+    EXPECT_EQ(file.GetHeader().typeCount, 3u);
+    const std::pair<uint32_t, uint32_t> expected[] = {{kGAME, 5},  {kPREF, 1000}, {kPREF, 10000},
+                                                      {kSPRT, 1},  {kSPRT, 1},    {kSPRT, 2}};
+    ASSERT_EQ(file.GetResourceCount(), std::size(expected));
+    for (uint32_t i = 0; i < std::size(expected); ++i)
+    {
+        uint32_t type = 0, id = 0, length = 0;
+        ASSERT_TRUE(file.GetResourceInformation(i, &type, &id, &length));
+        EXPECT_EQ(type, expected[i].first) << i;
+        EXPECT_EQ(id, expected[i].second) << i;
+    }
+    auto first = Get(file, kSPRT, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(DataOf(*first), "first one");
+    EXPECT_EQ(first->GetResourceIdentity(), MResource::CalculateCRC32("first one", 9));
+    EXPECT_TRUE(file.ResourceExists(kPREF, 10000));
+    EXPECT_FALSE(file.ResourceExists(kPREF, 10001));
+    EXPECT_EQ(Get(file, kGAME, 6), nullptr);
+    EXPECT_TRUE(file.CloseResourceFile());
+}
+
+TEST_F(MResourceFileTest, BothByteOrdersReadTheSame)
+{
+    for (int order : {kBigEndian, kLittleEndian})
+    {
+        ContainerBuilder builder(order);
+        builder.Add(kSPRT, 1001, Bytes("one"), "First sprite")
+            .Add(kGAME, 7, Bytes("\x01\x02\x03\x04\x05"), "Game record")
+            .Add(kSPRT, 1000, Bytes(""), "Empty");
+        Write("Order.orvx", builder.Build());
+
+        MResourceFile file;
+        ASSERT_TRUE(file.OpenResourceFile(&path, "Order.orvx")) << order;
+        EXPECT_EQ(MFile::currentEndianness, order);
+        EXPECT_EQ(file.GetHeader().typeCount, 2u);
+        EXPECT_EQ(file.GetHeader().year, 2024);
+        EXPECT_EQ(file.GetResourceTypeCount(kSPRT), 2u);
+        EXPECT_EQ(file.GetLargestResourceIDInRange(kSPRT, 0, 5000), 1001u);
+        EXPECT_EQ(file.GetIndexedResourceID(kSPRT, 0), 1000u);
+
+        auto sprite = Get(file, kSPRT, 1001);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(DataOf(*sprite), "one");
+        EXPECT_EQ(sprite->GetResourceIdentity(), MResource::CalculateCRC32("one", 3));
+        EXPECT_STREQ(sprite->GetResourceDescription().Data(), "First sprite");
+        auto game = Get(file, kGAME, 7);
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(DataOf(*game), "\x01\x02\x03\x04\x05");
+        auto empty = Get(file, kSPRT, 1000);
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->GetResourceLength(), 0u);
+        EXPECT_TRUE(file.CloseResourceFile());
+    }
+}
+
+TEST_F(MResourceFileTest, SmallestOpenableSize)
+{
+    LogCapture log;
+    ASSERT_TRUE(Save("Empty.orvx", {}));
+    EXPECT_EQ(std::filesystem::file_size(folder.Join("Empty.orvx")), 32u);
+
+    std::vector<uint8_t> bytes = ContainerBuilder(kBigEndian).Build();  // header only, no entries
+    bytes.resize(48, 0);
+    Write("48.orvx", bytes);
+    bytes.resize(49, 0);
+    Write("49.orvx", bytes);
+
+    MResourceFile file;
+    EXPECT_FALSE(file.OpenResourceFile(&path, "Empty.orvx"));
+    EXPECT_FALSE(file.OpenResourceFile(&path, "48.orvx"));
+    EXPECT_TRUE(log.Contains("The resource file is too small and is probably truncated."));
+    ASSERT_TRUE(file.OpenResourceFile(&path, "49.orvx"));
+    EXPECT_EQ(file.GetResourceCount(), 0u);
+    EXPECT_EQ(file.GetFileResourceInfo(), 0u);  // empty table
+    EXPECT_TRUE(file.CloseResourceFile());
+}
+
+TEST_F(MResourceFileTest, BadFilesAreRefusedWithALogLine)
+{
+    const ContainerBuilder builder = [] {
+        ContainerBuilder b(kBigEndian);
+        b.Add(kSPRT, 1, Bytes("0123456789")).Add(kSPRT, 2, Bytes("abcdef")).Add(kSPRT, 3, Bytes("xyz"));
+        return b;
+    }();
+    const std::vector<uint8_t> good = builder.Build();
+    const uint64_t lengthField = offsetof(TOCEntry, length);
+    const uint64_t offsetField = offsetof(TOCEntry, offset);
+    const uint64_t countField = offsetof(FileHeader, resourceCount);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"truncated header", [](std::vector<uint8_t>& b) { b.resize(20); }, "too small"},
+        {"not a container", [](std::vector<uint8_t>& b) { b[7] = 'X'; }, "This is not a resource file."},
+        {"table beyond file",
+         [&](std::vector<uint8_t>& b) { builder.PutWord(b, countField, 1000); }, "runs past the end"},
+        {"overflow-sized count",
+         [&](std::vector<uint8_t>& b) { builder.PutWord(b, countField, 0xFFFFFFFF); }, "runs past the end"},
+        {"table cut short", [](std::vector<uint8_t>& b) { b.resize(32 + 16 * 2 + 4); }, "runs past the end"},
+        {"offset beyond file",
+         [&](std::vector<uint8_t>& b) { builder.PutWord(b, ContainerBuilder::TOCEntryPosition(1) + offsetField, 5000); },
+         "lies outside the file"},
+        {"offset inside the table",
+         [&](std::vector<uint8_t>& b) { builder.PutWord(b, ContainerBuilder::TOCEntryPosition(0) + offsetField, 8); },
+         "lies outside the file"},
+        {"length beyond file",
+         [&](std::vector<uint8_t>& b) { builder.PutWord(b, ContainerBuilder::TOCEntryPosition(2) + lengthField, 4); },
+         "lies outside the file"},
+        {"offset plus length wraps 32 bits",
+         [&](std::vector<uint8_t>& b) {
+             builder.PutWord(b, ContainerBuilder::TOCEntryPosition(2) + offsetField, 0xFFFFFFF0);
+             builder.PutWord(b, ContainerBuilder::TOCEntryPosition(2) + lengthField, 0x20);
+         },
+         "lies outside the file"},
+        {"last record truncated", [](std::vector<uint8_t>& b) { b.pop_back(); }, "lies outside the file"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bytes = good;
+        c.damage(bytes);
+        Write("Bad.orvx", bytes);
+        LogCapture log;
+        MResourceFile file;
+        EXPECT_FALSE(file.OpenResourceFile(&path, "Bad.orvx")) << c.name;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+        EXPECT_FALSE(file.IsInitialized()) << c.name;
+        EXPECT_FALSE(file.ResourceExists(kSPRT, 1)) << c.name;
+        EXPECT_EQ(file.GetResource(kSPRT, 1), nullptr) << c.name;
+        // The object is idle again and can open a good file.
+        Write("Good.orvx", good);
+        EXPECT_TRUE(file.OpenResourceFile(&path, "Good.orvx")) << c.name;
+        EXPECT_TRUE(file.CloseResourceFile());
+    }
+}
+
+TEST_F(MResourceFileTest, RecordHeaderThatDisagreesWithTableIsNotRead)
+{
+    ContainerBuilder builder(kLittleEndian);
+    builder.Add(kSPRT, 1, Bytes("0123456789")).Add(kSPRT, 2, Bytes("abcdef"));
+    std::vector<uint8_t> bytes = builder.Build();
+    const uint32_t firstRecord = builder.GetWord(bytes, ContainerBuilder::TOCEntryPosition(0) + offsetof(TOCEntry, offset));
+    // The record claims more data than its table entry gives it.
+    builder.PutWord(bytes, firstRecord + offsetof(RecordHeader, length), 11);
+    Write("Short.orvx", bytes);
+
+    LogCapture log;
+    MResourceFile file;
+    ASSERT_TRUE(file.OpenResourceFile(&path, "Short.orvx"));
+    EXPECT_EQ(Get(file, kSPRT, 1), nullptr);
+    EXPECT_TRUE(log.Contains("remain in the file") || log.Contains("does not match"));
+    auto second = Get(file, kSPRT, 2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(DataOf(*second), "abcdef");
+    EXPECT_TRUE(file.CloseResourceFile());
+}
+
+TEST_F(MResourceFileTest, QueriesOverRangesAndIndexes)
+{
+    ContainerBuilder builder(kForeignOrder);
+    for (uint32_t id : {1000u, 1002u, 1005u, 2000u})
+        builder.Add(kSPRT, id, Bytes("s"));
+    builder.Add(kGAME, 1001, Bytes("g")).Add(kPREF, 0x90000000u, Bytes("p"));
+    Write("Ranges.orvx", builder.Build());
+
+    LogCapture log;
+    MResourceFile file;
+    ASSERT_TRUE(file.OpenResourceFile(&path, "Ranges.orvx"));
+    struct Range
+    {
+        uint32_t type, lowest, highest, largest, count;
+    };
+    const Range ranges[] = {
+        {kSPRT, 1000, 1999, 1005, 3}, {kSPRT, 1001, 1004, 1002, 1}, {kSPRT, 1006, 1999, 0, 0},
+        {kSPRT, 0, 0xFFFFFFFF, 2000, 4}, {kGAME, 0, 5000, 1001, 1},   {kPREF, 1, 0xFFFFFFFF, 0x90000000u, 1},
+        {kSPRT, 1000, 1000, 1000, 1},  {kSPRT, 1500, 1400, 1500, 0},
+    };
+    for (const Range& r : ranges)
+    {
+        EXPECT_EQ(file.GetLargestResourceIDInRange(r.type, r.lowest, r.highest), r.largest) << r.lowest;
+        EXPECT_EQ(file.GetResourceTypeCountInRange(r.type, r.lowest, r.highest), r.count) << r.lowest;
+    }
+    EXPECT_EQ(file.GetResourceTypeCount(kSPRT), 4u);
+    EXPECT_EQ(file.GetResourceTypeCount(FourCharCode("NONE")), 0u);
+    EXPECT_EQ(file.GetIndexedResourceID(kSPRT, 3), 2000u);
+    EXPECT_EQ(file.GetIndexedResourceID(kSPRT, 4), 0u);
+    EXPECT_TRUE(log.Contains("Resource number 4 of this type was not found."));
+    EXPECT_FALSE(file.GetResourceInformation(6, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(log.Contains("The resource index 6 was out of range."));
+    EXPECT_TRUE(log.Contains("There are only 6 resources in the file."));
+    EXPECT_TRUE(file.CloseResourceFile());
+}
+
+// Halving look-ups must give what a walk from entry 0 gives, duplicates included,
+// and an unsorted table (which a foreign tool could write) is still walked.
+TEST_F(MResourceFileTest, LookupsMatchALinearWalk)
+{
+    std::mt19937 random(12345);
+    for (bool sorted : {true, false})
+    {
+        ContainerBuilder builder(kBigEndian);
+        std::vector<std::pair<uint32_t, uint32_t>> keys;
+        for (int i = 0; i < 300; ++i)
+        {
+            const uint32_t type = (random() % 3 == 0) ? kGAME : kSPRT;
+            const uint32_t id = 1000 + random() % 200;
+            builder.Add(type, id, Bytes(std::to_string(i)));
+            keys.emplace_back(type, id);
+        }
+        if (!sorted)
+            builder.KeepAddOrder();
+        Write("Lookup.orvx", builder.Build());
+
+        MResourceFile file;
+        ASSERT_TRUE(file.OpenResourceFile(&path, "Lookup.orvx"));
+        // Expected: the first entry of the table with that key.
+        std::vector<std::pair<uint32_t, uint32_t>> table(keys);
+        std::vector<int> order(keys.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
+        if (sorted)
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+        for (uint32_t type : {kGAME, kSPRT})
+        {
+            for (uint32_t id = 990; id < 1210; ++id)
+            {
+                int expected = -1;
+                for (int index : order)
+                {
+                    if (keys[index] == std::make_pair(type, id))
+                    {
+                        expected = index;
+                        break;
+                    }
+                }
+                EXPECT_EQ(file.ResourceExists(type, static_cast<int32_t>(id)), expected >= 0);
+                auto resource = Get(file, type, id);
+                ASSERT_EQ(resource != nullptr, expected >= 0);
+                if (resource)
+                {
+                    EXPECT_EQ(DataOf(*resource), std::to_string(expected));
+                }
+            }
+        }
+        EXPECT_TRUE(file.CloseResourceFile());
+    }
+}
+
+TEST_F(MResourceFileTest, FingerprintDependsOnLastStoredCRC)
+{
+    auto fingerprint = [&](const ContainerBuilder& builder) {
+        Write("Print.orvx", builder.Build());
+        MResourceFile file;
+        EXPECT_TRUE(file.OpenResourceFile(&path, "Print.orvx"));
+        const uint32_t value = file.GetFileResourceInfo();
+        file.CloseResourceFile();
+        return value;
+    };
+    ContainerBuilder a(kBigEndian);
+    a.Add(kGAME, 1, Bytes("first")).Add(kSPRT, 9, Bytes("abc"));
+    ContainerBuilder b(kBigEndian);
+    b.Add(kGAME, 1, Bytes("changed")).Add(kGAME, 2, Bytes("more")).Add(kSPRT, 9, Bytes("abc"));
+    EXPECT_EQ(fingerprint(a), 0xFFE66053u);  // last stored CRC 0x352441C2
+    EXPECT_EQ(fingerprint(b), 0xFFE66053u);
+
+    // The CRC word is taken as it lies in the file, most significant byte first.
+    ContainerBuilder little(kLittleEndian);
+    little.Add(kSPRT, 9, Bytes("abc"));
+    EXPECT_EQ(fingerprint(little), ~MResourceFile::MixFingerprintWord(0xC2412435u));
+
+    EXPECT_EQ(~MResourceFile::MixFingerprintWord(0x00000000u), 0xFFFFFFFFu);
+    EXPECT_EQ(~MResourceFile::MixFingerprintWord(0xFFFFFFFFu), 0xFFFFFFFFu);
+}
+
+// Makes file writes beyond `limit` bytes fail for the life of the object.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit reduced = saved;
+        reduced.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &reduced);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = nullptr;
+};
+
+TEST_F(MResourceFileTest, FailedSaveLeavesTheOldFileWhole)
+{
+    MResource small;
+    ASSERT_TRUE(small.CreateResource(kPREF, 1, "old", 3, "old"));
+    ASSERT_TRUE(Save("Keep.orvx", {&small}));
+    const std::string before = TempFolder::ReadFile(folder.Join("Keep.orvx"));
+
+    const std::vector<uint8_t> big(64 * 1024, 0x5A);
+    MResource large;
+    ASSERT_TRUE(large.CreateResource(kPREF, 1, "new", static_cast<uint32_t>(big.size()), big.data()));
+    LogCapture log;
+    {
+        FileSizeLimit limit(16 * 1024);
+        EXPECT_FALSE(Save("Keep.orvx", {&large}));
+        // An export that cannot be written is reported as failed.
+        MResourceFile exporter;
+        EXPECT_FALSE(exporter.ExportSingleResource(&path, &large, nullptr));
+    }
+    EXPECT_TRUE(log.Contains("Error writing resource data 0 to resource file."));
+    EXPECT_EQ(TempFolder::ReadFile(folder.Join("Keep.orvx")), before);
+    EXPECT_FALSE(std::filesystem::exists(folder.Join("PREF-00001.orvx")));
+    // No temporary file is left behind.
+    size_t items = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        items += entry.path().filename() == "Log Files" ? 0 : 1;
+    EXPECT_EQ(items, 1u);
+
+    // Without the limit the same save replaces the old file.
+    ASSERT_TRUE(Save("Keep.orvx", {&large}));
+    MResourceFile file;
+    ASSERT_TRUE(file.OpenResourceFile(&path, "Keep.orvx"));
+    auto reread = Get(file, kPREF, 1);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->GetResourceLength(), big.size());
+    file.CloseResourceFile();
+}
+
+TEST_F(MResourceFileTest, ObjectStateRules)
+{
+    LogCapture log;
+    MResourceFile file;
+    EXPECT_FALSE(file.CloseResourceFile());
+    EXPECT_TRUE(log.Contains("The resource file has not been initialized."));
+    EXPECT_FALSE(file.OpenResourceFile(nullptr, "x"));
+    EXPECT_FALSE(file.OpenResourceFile(&path, nullptr));
+    EXPECT_FALSE(file.OpenResourceFile(&path, "Missing.orvx"));
+    EXPECT_TRUE(log.Contains("Could not open resource file."));
+
+    MResource resource;
+    ASSERT_TRUE(resource.CreateResource(kSPRT, 3, "r", 1, "r"));
+    EXPECT_FALSE(file.AddNewResource(&resource));
+    ASSERT_TRUE(file.CreateResourceFile(&path, "State.orvx"));
+    EXPECT_FALSE(file.CreateResourceFile(&path, "Other.orvx"));
+    EXPECT_TRUE(log.Contains("The resource file has already been initialized."));
+    EXPECT_FALSE(file.ResourceExists(kSPRT, 3));
+    EXPECT_EQ(file.GetResourceTypeCount(kSPRT), 0u);
+    EXPECT_TRUE(log.Contains("The resource file was not opened for reading."));
+    MResource empty;
+    EXPECT_FALSE(file.AddNewResource(&empty));
+    EXPECT_FALSE(file.AddNewResource(nullptr));
+    EXPECT_TRUE(file.AddNewResource(&resource));
+    // Nothing reaches the file's name before the close.
+    EXPECT_FALSE(std::filesystem::exists(folder.Join("State.orvx")));
+    EXPECT_TRUE(file.CloseResourceFile());
+
+    ASSERT_TRUE(file.OpenResourceFile(&path, "State.orvx"));
+    EXPECT_FALSE(file.AddNewResource(&resource));
+    EXPECT_TRUE(log.Contains("The resource file was not opened for writing."));
+    EXPECT_TRUE(file.CloseResourceFile());
+}
+
+TEST_F(MResourceFileTest, ExportNamesAndManifest)
+{
+    struct Case
+    {
+        uint32_t type;
+        uint32_t id;
+        const char* name;
+    };
+    const Case cases[] = {
+        {kSPRT, 7, "SPRT-00007.orvx"},
+        {kSPRT, 123456, "SPRT-123456.orvx"},
+        {FourCharCode("a/b\x01"), 1, "a_b_-00001.orvx"},
+    };
+    for (const Case& c : cases)
+    {
+        MResource resource;
+        ASSERT_TRUE(resource.CreateResource(c.type, c.id, "Exported", 4, "data"));
+        EXPECT_STREQ(MResourceFile::CreateResourceFileName(&resource).Data(), c.name);
+    }
+    EXPECT_STREQ(MResourceFile::CreateResourceFileName(nullptr).Data(), "");
+
+    MFile manifest;
+    ASSERT_TRUE(manifest.OpenFile(&path, "Manifest.txt", MFile::MFileWriteMode));
+    MResource resource;
+    ASSERT_TRUE(resource.CreateResource(kSPRT, 7, "Exported sprite", 12, "twelve bytes"));
+    MResourceFile exporter;
+    ASSERT_TRUE(exporter.ExportSingleResource(&path, &resource, &manifest));
+    ASSERT_TRUE(manifest.CloseFile());
+    EXPECT_EQ(TempFolder::ReadFile(folder.Join("Manifest.txt")),
+              "  ID 00007  -  SPRT  -       12 bytes  -  Exported sprite\r");
+
+    MResourceFile file;
+    ASSERT_TRUE(file.OpenResourceFile(&path, "SPRT-00007.orvx"));
+    auto reread = Get(file, kSPRT, 7);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(DataOf(*reread), "twelve bytes");
+    file.CloseResourceFile();
+}
+
+} // namespace
