@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kType = ResourceLayout::FourCharCode("BNCH");
+constexpr uint32_t kType = FourCharCode("BNCH");
 constexpr uint32_t kFirstID = 1000;
 constexpr uint32_t kRecordCount = 10000;
 constexpr char kFileName[] = "bench.orvx";

@@ -12,7 +12,7 @@ MPreferences preferences;
 
 namespace {
 
-constexpr uint32_t kCreator = ResourceLayout::FourCharCode("ORVX");
+constexpr uint32_t kCreator = FourCharCode("ORVX");
 const char kNotInitialized[] = "The preferences object has not been initialized.";
 
 } // namespace

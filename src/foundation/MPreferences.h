@@ -19,7 +19,7 @@ class MResource;
 class MPreferences : public ResourceManager
 {
 public:
-    static constexpr uint32_t kPreferenceType = ResourceLayout::FourCharCode("PREF");
+    static constexpr uint32_t kPreferenceType = FourCharCode("PREF");
     static constexpr uint32_t kFirstID = 1000;
     static constexpr uint32_t kLastReadID = 11000;
     static constexpr uint32_t kCapacity = 10000;

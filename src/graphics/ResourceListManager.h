@@ -30,7 +30,7 @@ struct ResourceListItem
 // Layout of the 'RESL' record.
 namespace ResourceListLayout {
 
-constexpr uint32_t kType = ResourceLayout::FourCharCode("RESL");
+constexpr uint32_t kType = FourCharCode("RESL");
 constexpr uint32_t kResourceID = 1000;
 constexpr uint32_t kLevelCount = 50;
 constexpr uint32_t kCountsOffset = 32;

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr char kFileName[] = "org.orvex.saltra.prefs";
-constexpr uint32_t kThumbnail = ResourceLayout::FourCharCode("THUM");
+constexpr uint32_t kThumbnail = FourCharCode("THUM");
 
 std::string Stored(MPreferences& store, uint32_t id)
 {

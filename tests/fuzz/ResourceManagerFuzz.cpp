@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint32_t kFixedType = ResourceLayout::FourCharCode("FUZZ");
+constexpr uint32_t kFixedType = FourCharCode("FUZZ");
 constexpr ResourceLayout::LayoutField kFields[] = {
     {32, 4, ResourceLayout::kSwapAlways},
     {36, 2, ResourceLayout::kSwapAlways},

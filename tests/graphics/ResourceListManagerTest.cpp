@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr uint32_t kSprite = ResourceLayout::FourCharCode("SPRT");
-constexpr uint32_t kEffect = ResourceLayout::FourCharCode("SEFF");
+constexpr uint32_t kSprite = FourCharCode("SPRT");
+constexpr uint32_t kEffect = FourCharCode("SEFF");
 constexpr uint32_t kList = ResourceListLayout::kType;
 constexpr char kFile[] = "scenario.orvx";
 

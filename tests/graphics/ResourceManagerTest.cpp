@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr uint32_t kTest = ResourceLayout::FourCharCode("TEST");
-constexpr uint32_t kOther = ResourceLayout::FourCharCode("OTHR");
+constexpr uint32_t kTest = FourCharCode("TEST");
+constexpr uint32_t kOther = FourCharCode("OTHR");
 
 MResource* MakeResource(uint32_t id, const char* description = "record", uint32_t type = kTest)
 {
