@@ -1,0 +1,981 @@
+#include "ResourceManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "Logger.h"
+#include "MFile.h"
+#include "MPath.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "VersionedRecordHeader.h"
+
+uint32_t ResourceManager::numberIndexSearchIterations = 0;
+
+namespace {
+
+constexpr uint32_t kSmallestIDStart = 1000000000;
+
+const char kNotInitialized[] = "The resource manager is not initialized yet.";
+const char kNoTable[] = "The resource array has not been allocated yet.";
+const char kUndefined[] = "Resource was unexpectedly undefined.";
+
+// The four characters of a type code, most significant first, for log and print lines.
+struct TypeText
+{
+    explicit TypeText(uint32_t type)
+    {
+        text[0] = static_cast<char>((type >> 24) & 0xFF);
+        text[1] = static_cast<char>((type >> 16) & 0xFF);
+        text[2] = static_cast<char>((type >> 8) & 0xFF);
+        text[3] = static_cast<char>(type & 0xFF);
+        text[4] = 0;
+    }
+    char text[5];
+};
+
+} // namespace
+
+ResourceManager::ResourceManager() = default;
+
+ResourceManager::~ResourceManager()
+{
+    // The table owns its records; freeing them here keeps a manager that goes
+    // out of scope (tests, tools) from leaking, and costs nothing at exit.
+    if (resources != nullptr)
+    {
+        for (uint32_t i = 0; i < resourceCount; i++)
+            delete resources[i];
+        delete[] resources;
+    }
+    resources = nullptr;
+    resourceCount = 0;
+    initialized = 0;
+}
+
+bool ResourceManager::Initialize(uint32_t type, uint32_t firstID, uint32_t capacity)
+{
+    TRACE_FUNCTION();
+    if (initialized != 0)
+    {
+        LOG_MESSAGE("The resource manager object is already initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    MResource** table = new (std::nothrow) MResource*[capacity == 0 ? 1 : capacity];
+    if (table == nullptr)
+    {
+        LOG_FORMAT("Could not allocate space for %d pointers to MResource objects.", static_cast<int>(capacity));
+        TRACE_FAILURE();
+        return false;
+    }
+    for (uint32_t i = 0; i < capacity; i++)
+        table[i] = nullptr;
+    resourceType = type;
+    firstResourceID = firstID;
+    maxResources = capacity;
+    resourceCount = 0;
+    resources = table;
+    initialized = 1;
+    return true;
+}
+
+bool ResourceManager::AddResourceSorted(MResource* resource, uint32_t* outIndex)
+{
+    TRACE_FUNCTION();
+    if (initialized == 0)
+    {
+        LOG_MESSAGE(kNotInitialized);
+        TRACE_FAILURE();
+        return false;
+    }
+    if (resources == nullptr)
+    {
+        LOG_MESSAGE(kNoTable);
+        TRACE_FAILURE();
+        return false;
+    }
+    if (resource == nullptr)
+    {
+        LOG_MESSAGE("The resource pointer is NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (resourceCount >= maxResources)
+    {
+        LOG_FORMAT("Too many resources exist, the limit of %d has been exceeded.", static_cast<int>(maxResources));
+        TRACE_FAILURE();
+        return false;
+    }
+    uint32_t newID = resource->GetResourceID();
+    // The table is sorted, so the first entry not below the new ID is both the
+    // duplicate test and the insertion point. Records read from a file arrive
+    // in ascending order: an ID above the last one goes straight to the end.
+    uint32_t low = 0;
+    uint32_t high = resourceCount;
+    if (resourceCount > 0 && resources[resourceCount - 1] != nullptr &&
+        resources[resourceCount - 1]->GetResourceID() < newID)
+        low = high;
+    while (low < high)
+    {
+        uint32_t middle = low + (high - low) / 2;
+        if (resources[middle] != nullptr && resources[middle]->GetResourceID() < newID)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low < resourceCount && resources[low] != nullptr && resources[low]->GetResourceID() == newID)
+    {
+        LOG_FORMAT("Trying to load another resource with resource ID %d.", static_cast<int>(newID));
+        TRACE_FAILURE();
+        return false;
+    }
+    uint32_t position = low;
+    std::memmove(&resources[position + 1], &resources[position], (resourceCount - position) * sizeof(MResource*));
+    resources[position] = resource;
+    resourceCount++;
+    if (outIndex != nullptr)
+        *outIndex = position;
+    return true;
+}
+
+bool ResourceManager::AddResource(MResource* resource, uint32_t* outIndex)
+{
+    return AddResourceSorted(resource, outIndex);
+}
+
+bool ResourceManager::AddResourceFromMemory(const char* description, uint32_t length, const void* data)
+{
+    TRACE_FUNCTION();
+    if (initialized == 0)
+    {
+        LOG_MESSAGE(kNotInitialized);
+        TRACE_FAILURE();
+        return false;
+    }
+    if (resources == nullptr)
+    {
+        LOG_MESSAGE(kNoTable);
+        TRACE_FAILURE();
+        return false;
+    }
+    uint32_t newID = GetNextUnusedResourceID(firstResourceID);
+    MResource* resource = new (std::nothrow) MResource();
+    if (resource == nullptr)
+    {
+        LOG_MESSAGE("Could not allocate a new resource.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!resource->CreateResource(resourceType, newID, description, length, data))
+    {
+        delete resource;
+        LOG_FORMAT("Could not create a new resource %d bytes long.", static_cast<int>(length));
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!AddResourceSorted(resource))
+    {
+        delete resource;
+        LOG_FORMAT("Could not add new resource with ID %d.", static_cast<int>(newID));
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool ResourceManager::CheckReadyForFile(const MResourceFile* file) const
+{
+    if (initialized == 0)
+    {
+        LOG_MESSAGE(kNotInitialized);
+        return false;
+    }
+    if (resources == nullptr)
+    {
+        LOG_MESSAGE(kNoTable);
+        return false;
+    }
+    if (file == nullptr)
+    {
+        LOG_MESSAGE("The resource file pointer is NULL.");
+        return false;
+    }
+    if (!file->IsInitialized())
+    {
+        LOG_MESSAGE("The resource file is not initialized.");
+        return false;
+    }
+    return true;
+}
+
+bool ResourceManager::TakeReadResource(MResource* resource, uint32_t* outIndex)
+{
+    if (resource == nullptr)
+        return false;
+    if (!AddResourceSorted(resource, outIndex))
+    {
+        // The table refused it (duplicate or full) and logged why.
+        delete resource;
+        return false;
+    }
+    return true;
+}
+
+bool ResourceManager::AddResourceFromFile(MResourceFile* file, uint32_t resourceID, uint32_t* outIndex,
+                                          ProgressCallback callback)
+{
+    TRACE_FUNCTION();
+    if (!CheckReadyForFile(file))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!file->ResourceExists(resourceType, resourceID))
+        return true;
+    MResource* resource = file->GetResource(resourceType, resourceID);
+    bool read = resource != nullptr;
+    uint32_t index = 0;
+    if (TakeReadResource(resource, &index) && outIndex != nullptr)
+        *outIndex = index;
+    if (callback != nullptr)
+        callback(0, resourceID, read);
+    return true;
+}
+
+bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID, uint32_t lastID,
+                                           ProgressCallback callback)
+{
+    TRACE_FUNCTION();
+    if (!CheckReadyForFile(file))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (firstID > lastID)
+        return true;
+    // One pass over the file's table of contents (held in memory) picks the
+    // range's entries; each record is then fetched by the container's halving
+    // search. A load costs the entries plus the records found, never the width
+    // of the ID range times the entries. Among entries of equal type and ID
+    // only the first is read, as GetResource reads the first one.
+    std::vector<uint32_t> ids;
+    uint32_t entryCount = file->GetResourceCount();
+    bool ascending = true;
+    for (uint32_t index = 0; index < entryCount; index++)
+    {
+        uint32_t type = 0;
+        uint32_t id = 0;
+        uint32_t length = 0;
+        if (!file->GetResourceInformation(index, &type, &id, &length))
+            break;
+        if (type != resourceType || id < firstID || id > lastID)
+            continue;
+        if (!ids.empty() && id <= ids.back())
+            ascending = false;
+        ids.push_back(id);
+    }
+    if (!ascending)
+        std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    uint32_t number = 0;
+    for (uint32_t id : ids)
+    {
+        MResource* resource = file->GetResource(resourceType, static_cast<int32_t>(id));
+        bool read = resource != nullptr;
+        TakeReadResource(resource, nullptr);
+        if (callback != nullptr)
+            callback(number, id, read);
+        number++;
+    }
+    return true;
+}
+
+bool ResourceManager::AddResourceTypesFromFile(MResourceFile* file, uint32_t type, uint32_t firstID,
+                                               uint32_t lastID, ProgressCallback callback)
+{
+    TRACE_FUNCTION();
+    uint32_t oldType = resourceType;
+    resourceType = type;
+    bool added = AddResourcesFromFile(file, firstID, lastID, callback);
+    resourceType = oldType;
+    if (!added)
+    {
+        LOG_MESSAGE("The specific resource types could not be added from the resource file.");
+        TRACE_FAILURE();
+        return false;
+    }
+    LOG_MESSAGE("The specific resource types were added from the resource file.");
+    return true;
+}
+
+bool ResourceManager::GetResourceIndex(uint32_t resourceID, uint32_t* outIndex) const
+{
+    if (initialized == 0 || resources == nullptr || resourceCount == 0)
+        return false;
+    if (resourceCount == 1)
+    {
+        if (resources[0] == nullptr)
+        {
+            LOG_ASSERT(kUndefined);
+            return false;
+        }
+        if (resources[0]->GetResourceID() != resourceID)
+            return false;
+        numberIndexSearchIterations++;
+        if (outIndex != nullptr)
+            *outIndex = 0;
+        return true;
+    }
+    int64_t position = (resourceCount + 1) / 2;
+    int64_t step = position;
+    uint32_t passesAtOne = 0;
+    for (;;)
+    {
+        numberIndexSearchIterations++;
+        if (step == 1)
+        {
+            passesAtOne++;
+            if (passesAtOne > 2)
+                return false;
+        }
+        step = (step + 1) / 2;
+        MResource* entry = resources[position];
+        if (entry == nullptr)
+        {
+            LOG_ASSERT(kUndefined);
+            return false;
+        }
+        uint32_t id = entry->GetResourceID();
+        if (id > resourceID)
+        {
+            position -= step;
+            if (position < 0)
+                position = 0;
+        }
+        else if (id < resourceID)
+        {
+            position += step;
+            if (position > static_cast<int64_t>(resourceCount) - 1)
+                position = static_cast<int64_t>(resourceCount) - 1;
+        }
+        else
+        {
+            if (outIndex != nullptr)
+                *outIndex = static_cast<uint32_t>(position);
+            return true;
+        }
+    }
+}
+
+MResource* ResourceManager::GetResourceFromResourceID(uint32_t resourceID) const
+{
+    uint32_t index = 0;
+    if (!GetResourceIndex(resourceID, &index))
+        return nullptr;
+    return resources[index];
+}
+
+bool ResourceManager::ResourceExists(uint32_t resourceID) const
+{
+    if (initialized == 0 || resources == nullptr)
+        return false;
+    for (uint32_t i = 0; i < resourceCount; i++)
+    {
+        if (resources[i] == nullptr)
+        {
+            LOG_ASSERT(kUndefined);
+            continue;
+        }
+        if (resources[i]->GetResourceID() == resourceID)
+            return true;
+    }
+    return false;
+}
+
+MResource* ResourceManager::GetResource(uint32_t index) const
+{
+    if (initialized == 0 || resources == nullptr || index >= resourceCount)
+        return nullptr;
+    if (resources[index] == nullptr)
+    {
+        LOG_ASSERT(kUndefined);
+        LOG_FORMAT("Resource index was %d.", static_cast<int>(index));
+        return nullptr;
+    }
+    return resources[index];
+}
+
+uint32_t ResourceManager::GetResourceIDFromIndex(uint32_t index) const
+{
+    MResource* resource = GetResource(index);
+    return resource == nullptr ? kNoResource : resource->GetResourceID();
+}
+
+uint8_t* ResourceManager::GetResourceDataPointer(uint32_t index) const
+{
+    TRACE_FUNCTION();
+    MResource* resource = GetResource(index);
+    if (resource == nullptr)
+    {
+        LOG_FORMAT("Resource pointer for index %d could not be found.", static_cast<int>(index));
+        TRACE_FAILURE();
+        return nullptr;
+    }
+    return static_cast<uint8_t*>(resource->GetResourceDataPointer());
+}
+
+uint32_t ResourceManager::GetResourceDataLength(uint32_t index) const
+{
+    TRACE_FUNCTION();
+    MResource* resource = GetResource(index);
+    if (resource == nullptr)
+    {
+        LOG_FORMAT("Resource pointer for index %d could not be found.", static_cast<int>(index));
+        TRACE_FAILURE();
+        return 0;
+    }
+    return resource->GetResourceLength();
+}
+
+MResource* ResourceManager::GetNthResourceFromResourceID(uint32_t resourceID, uint32_t lastID, uint32_t n) const
+{
+    if (initialized == 0 || resources == nullptr || resourceCount == 0)
+        return nullptr;
+    uint32_t index = 0;
+    if (!GetResourceIndex(resourceID, &index))
+        index = 0;
+    uint64_t wanted = static_cast<uint64_t>(index) + n;
+    if (wanted >= resourceCount)
+        return nullptr;
+    MResource* resource = GetResource(static_cast<uint32_t>(wanted));
+    if (resource == nullptr || resource->GetResourceID() > lastID)
+        return nullptr;
+    return resource;
+}
+
+bool ResourceManager::GetResourceByName(const char* name, uint32_t* outID, uint32_t* outIndex) const
+{
+    if (initialized == 0 || resources == nullptr || name == nullptr)
+        return false;
+    MString wanted(name);
+    for (uint32_t i = 0; i < resourceCount; i++)
+    {
+        if (resources[i] == nullptr)
+        {
+            LOG_ASSERT(kUndefined);
+            continue;
+        }
+        MString description = resources[i]->GetResourceDescription();
+        description.Strip(' ', MString::MStringStripTrailing);
+        if (description == wanted)
+        {
+            if (outID != nullptr)
+                *outID = resources[i]->GetResourceID();
+            if (outIndex != nullptr)
+                *outIndex = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+uint32_t ResourceManager::GetResourceIndexInRange(uint32_t resourceID, uint32_t firstID, uint32_t lastID) const
+{
+    if (initialized == 0 || resources == nullptr || resourceCount == 0)
+        return 0;
+    uint32_t largest = GetLargestResourceIDInRange(resourceID, lastID);
+    if (largest < firstID || resourceID <= firstID)
+        return 0;
+    // The records below resourceID within the range, counted over the sorted
+    // table rather than ID by ID.
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < resourceCount; i++)
+    {
+        if (resources[i] == nullptr)
+        {
+            LOG_ASSERT(kUndefined);
+            continue;
+        }
+        uint32_t id = resources[i]->GetResourceID();
+        if (id >= firstID && id <= largest && id < resourceID)
+            count++;
+    }
+    return count;
+}
+
+uint32_t ResourceManager::GetResourceCountInRange(uint32_t firstID, uint32_t lastID) const
+{
+    if (initialized == 0 || resources == nullptr)
+        return 0;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < resourceCount; i++)
+    {
+        if (resources[i] == nullptr)
+        {
+            LOG_ASSERT(kUndefined);
+            continue;
+        }
+        uint32_t id = resources[i]->GetResourceID();
+        if (id >= firstID && id <= lastID)
+            count++;
+    }
+    return count;
+}
+
+uint32_t ResourceManager::GetSmallestResourceID() const
+{
+    if (initialized == 0 || resources == nullptr || resourceCount == 0)
+        return 0;
+    uint32_t smallest = kSmallestIDStart;
+    for (uint32_t i = 0; i < resourceCount; i++)
+    {
+        if (resources[i] == nullptr)
+        {
+            LOG_ASSERT(kUndefined);
+            continue;
+        }
+        if (resources[i]->GetResourceID() < smallest)
+            smallest = resources[i]->GetResourceID();
+    }
+    return smallest;
+}
+
+uint32_t ResourceManager::GetLargestResourceID() const
+{
+    return GetLargestResourceIDInRange(0, UINT32_MAX);
+}
+
+uint32_t ResourceManager::GetLargestResourceIDInRange(uint32_t firstID, uint32_t lastID) const
+{
+    if (initialized == 0 || resources == nullptr)
+        return 0;
+    uint32_t largest = 0;
+    for (uint32_t i = 0; i < resourceCount; i++)
+    {
+        if (resources[i] == nullptr)
+        {
+            LOG_ASSERT(kUndefined);
+            continue;
+        }
+        uint32_t id = resources[i]->GetResourceID();
+        if (id >= firstID && id <= lastID && id > largest)
+            largest = id;
+    }
+    return largest;
+}
+
+uint32_t ResourceManager::GetNextUnusedResourceID(uint32_t firstID) const
+{
+    if (initialized == 0 || resources == nullptr)
+        return 0;
+    uint32_t id = firstID;
+    for (uint32_t tries = 0; tries <= resourceCount; tries++)
+    {
+        if (!GetResourceIndex(id, nullptr))
+            return id;
+        if (id == UINT32_MAX)
+            return 0;
+        id++;
+    }
+    return 0;
+}
+
+uint32_t ResourceManager::GetNextUnusedResourceIDRange(uint32_t firstID, uint32_t length) const
+{
+    if (initialized == 0 || resources == nullptr)
+        return 0;
+    uint32_t start = GetNextUnusedResourceID(firstID);
+    for (uint32_t tries = 0; tries <= length; tries++)
+    {
+        if (static_cast<uint64_t>(start) + length <= start)
+            return start;
+        if (static_cast<uint64_t>(start) + length - 1 > UINT32_MAX)
+            return 0;
+        bool anyUsed = false;
+        uint32_t highestUsed = 0;
+        for (uint32_t i = 0; i < resourceCount; i++)
+        {
+            if (resources[i] == nullptr)
+                continue;
+            uint32_t id = resources[i]->GetResourceID();
+            if (id >= start && id <= start + length - 1)
+            {
+                anyUsed = true;
+                if (id > highestUsed)
+                    highestUsed = id;
+            }
+        }
+        if (!anyUsed)
+            return start;
+        start = GetNextUnusedResourceID(highestUsed);
+        if (start == 0)
+            return 0;
+    }
+    return 0;
+}
+
+bool ResourceManager::DeleteResource(uint32_t resourceID, bool deleteRecord)
+{
+    if (initialized == 0 || resources == nullptr || resourceCount == 0)
+        return false;
+    uint32_t index = 0;
+    if (!GetResourceIndex(resourceID, &index))
+        return false;
+    if (deleteRecord)
+        delete resources[index];
+    std::memmove(&resources[index], &resources[index + 1], (resourceCount - index - 1) * sizeof(MResource*));
+    resourceCount--;
+    resources[resourceCount] = nullptr;
+    return true;
+}
+
+bool ResourceManager::DeleteResources(uint32_t firstID, uint32_t lastID)
+{
+    TRACE_FUNCTION();
+    if (initialized == 0 || resources == nullptr || resourceCount == 0)
+        return false;
+    // Walk the table rather than every ID of the range: the table is sorted,
+    // so the records of the range are one run.
+    uint32_t begin = 0;
+    while (begin < resourceCount && (resources[begin] == nullptr || resources[begin]->GetResourceID() < firstID))
+        begin++;
+    uint32_t end = begin;
+    while (end < resourceCount && (resources[end] == nullptr || resources[end]->GetResourceID() <= lastID))
+        end++;
+    if (end == begin)
+        return true;
+    for (uint32_t i = begin; i < end; i++)
+        delete resources[i];
+    std::memmove(&resources[begin], &resources[end], (resourceCount - end) * sizeof(MResource*));
+    uint32_t removed = end - begin;
+    for (uint32_t i = resourceCount - removed; i < resourceCount; i++)
+        resources[i] = nullptr;
+    resourceCount -= removed;
+    return true;
+}
+
+bool ResourceManager::WriteResourcesToFile(MResourceFile* file, bool inRange, uint32_t firstID, uint32_t lastID)
+{
+    TRACE_FUNCTION();
+    if (!CheckReadyForFile(file))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    bool allAdded = true;
+    for (uint32_t i = 0; i < resourceCount; i++)
+    {
+        if (resources[i] == nullptr)
+        {
+            LOG_ASSERT(kUndefined);
+            continue;
+        }
+        uint32_t id = resources[i]->GetResourceID();
+        if (inRange && (id < firstID || id > lastID))
+            continue;
+        if (!file->AddNewResource(resources[i]))
+        {
+            LOG_FORMAT("Could not add resource %d to the resource file.", static_cast<int>(id));
+            allAdded = false;
+        }
+    }
+    if (!allAdded)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool ResourceManager::AddResourcesToResourceFile(MResourceFile* file)
+{
+    return WriteResourcesToFile(file, false, 0, 0);
+}
+
+bool ResourceManager::AddResourcesToResourceFile(MResourceFile* file, uint32_t firstID, uint32_t lastID)
+{
+    return WriteResourcesToFile(file, true, firstID, lastID);
+}
+
+MString ResourceManager::CreateResourceFileName(const MResource* resource)
+{
+    if (resource == nullptr)
+        return MString("");
+    TypeText type(resource->GetResourceType());
+    char name[64];
+    std::snprintf(name, sizeof(name), "%c%c%c%c-%05u.orvx", type.text[0], type.text[1], type.text[2],
+                  type.text[3], static_cast<unsigned>(resource->GetResourceID()));
+    return MString(name);
+}
+
+MString ResourceManager::CreateResourceManifestInfo(const MResource* resource)
+{
+    if (resource == nullptr)
+        return MString("");
+    TypeText type(resource->GetResourceType());
+    MString description = resource->GetResourceDescription();
+    char line[160];
+    std::snprintf(line, sizeof(line), "ID %05u  -  %c%c%c%c  -  %7u bytes  -  %s",
+                  static_cast<unsigned>(resource->GetResourceID()), type.text[0], type.text[1], type.text[2],
+                  type.text[3], static_cast<unsigned>(resource->GetResourceLength()), description.Data());
+    return MString(line);
+}
+
+bool ResourceManager::ExportResourcesToFolder(const char* title, MPath* folder, MFile* manifest)
+{
+    TRACE_FUNCTION();
+    if (initialized == 0)
+    {
+        LOG_MESSAGE(kNotInitialized);
+        TRACE_FAILURE();
+        return false;
+    }
+    if (resources == nullptr)
+    {
+        LOG_MESSAGE(kNoTable);
+        TRACE_FAILURE();
+        return false;
+    }
+    if (folder == nullptr)
+    {
+        LOG_MESSAGE("The resource path pointer is NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (resourceCount == 0)
+        return true;
+    const char* titleText = title != nullptr ? title : "";
+    bool allWritten = true;
+    char text[256];
+    if (manifest != nullptr)
+    {
+        if (resourceCount == 1)
+            std::snprintf(text, sizeof(text), "\r\r%s - one resource\r\r", titleText);
+        else
+            std::snprintf(text, sizeof(text), "\r\r%s - %d resources\r\r", titleText, static_cast<int>(resourceCount));
+        if (!manifest->WriteText(text))
+            allWritten = false;
+    }
+    for (uint32_t i = 0; i < resourceCount; i++)
+    {
+        if (resources[i] == nullptr)
+        {
+            LOG_ASSERT(kUndefined);
+            continue;
+        }
+        MString name = CreateResourceFileName(resources[i]);
+        MResourceFile file;
+        if (!file.CreateResourceFile(folder, name.Data()))
+        {
+            LOG_FORMAT("Could not export resource %d.", static_cast<int>(resources[i]->GetResourceID()));
+            allWritten = false;
+            continue;
+        }
+        bool added = file.AddNewResource(resources[i]);
+        bool closed = file.CloseResourceFile();
+        if (!added || !closed)
+        {
+            LOG_FORMAT("Could not export resource %d.", static_cast<int>(resources[i]->GetResourceID()));
+            allWritten = false;
+            continue;
+        }
+        if (manifest != nullptr)
+        {
+            MString info = CreateResourceManifestInfo(resources[i]);
+            std::snprintf(text, sizeof(text), "  %3d.   %s\r", static_cast<int>(i + 1), info.Data());
+            if (!manifest->WriteText(text))
+                allWritten = false;
+        }
+    }
+    if (!allWritten)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+void ResourceManager::PrintResourceList() const
+{
+    if (initialized == 0 || resources == nullptr || resourceCount == 0)
+        return;
+    std::printf("\nResource list:\n");
+    uint32_t outOfOrder = 0;
+    uint32_t previousID = 0;
+    for (uint32_t i = 0; i < resourceCount; i++)
+    {
+        if (resources[i] == nullptr)
+        {
+            LOG_ASSERT(kUndefined);
+            continue;
+        }
+        uint32_t id = resources[i]->GetResourceID();
+        char order = ' ';
+        if (i > 0)
+        {
+            if (id > previousID)
+                order = '+';
+            else if (id == previousID)
+                order = '=';
+            else
+            {
+                order = '-';
+                outOfOrder++;
+            }
+        }
+        previousID = id;
+        TypeText type(resources[i]->GetResourceType());
+        MString description = resources[i]->GetResourceDescription();
+        std::printf("%4d. Type %c%c%c%c  -  Resource ID %5d %c  -  Length %8d  -  %s\n", static_cast<int>(i),
+                    type.text[0], type.text[1], type.text[2], type.text[3], static_cast<int>(id), order,
+                    static_cast<int>(resources[i]->GetResourceLength()), description.Data());
+    }
+    std::printf("\n");
+    if (outOfOrder != 0)
+        std::printf("%d resources out of order.\n\n", static_cast<int>(outOfOrder));
+}
+
+void ResourceManager::ValidateResourcePointers() const
+{
+    TRACE_FUNCTION();
+    if (initialized == 0 || resources == nullptr)
+        return;
+    for (uint32_t i = 0; i < resourceCount; i++)
+    {
+        LOG_FORMAT("DebugNew: Validating pointer for resource %d.", static_cast<int>(i));
+        if (resources[i] == nullptr)
+        {
+            LOG_ASSERT(kUndefined);
+            continue;
+        }
+        (void)resources[i]->GetResourceDataPointer();
+    }
+}
+
+bool ResourceManager::CheckVersionedHeader(MResource* resource, uint32_t type, uint32_t* outVersion)
+{
+    if (resource == nullptr)
+        return false;
+    uint8_t* data = static_cast<uint8_t*>(resource->GetResourceDataPointer());
+    // A record too short to hold the header has none; its bytes are not touched.
+    if (data == nullptr || resource->GetResourceLength() < VersionedRecordHeader::kSize)
+        return false;
+    uint32_t words[8];
+    std::memcpy(words, data, sizeof(words));
+    for (uint32_t& word : words)
+        word = MFile::Flip4Bytes(word);
+    std::memcpy(data, words, sizeof(words));
+    if (outVersion != nullptr)
+        *outVersion = words[2];
+    return words[0] == type && words[1] == VersionedRecordHeader::kVersionTag &&
+           words[7] == VersionedRecordHeader::kTerminator;
+}
+
+bool ResourceManager::FlipRecordFields(uint8_t* data, uint32_t length,
+                                       std::span<const ResourceLayout::LayoutField> fields)
+{
+    if (fields.empty())
+        return true;
+    if (data == nullptr)
+        return false;
+    for (const ResourceLayout::LayoutField& field : fields)
+        if (static_cast<uint32_t>(field.offset) + field.width > length)
+            return false;
+    if (MFile::currentEndianness == MFile::hostEndianness)
+        return true;
+    // Word by word rather than byte by byte: this runs for every field of
+    // every record a scenario load reads.
+    for (const ResourceLayout::LayoutField& field : fields)
+    {
+        if ((field.role & ResourceLayout::kSwapAlways) == 0)
+            continue;
+        uint8_t* at = data + field.offset;
+        if (field.width == 4)
+        {
+            uint32_t word;
+            std::memcpy(&word, at, sizeof(word));
+            word = MFile::FlipLong(word);
+            std::memcpy(at, &word, sizeof(word));
+        }
+        else if (field.width == 2)
+        {
+            uint16_t half;
+            std::memcpy(&half, at, sizeof(half));
+            half = MFile::FlipShort(half);
+            std::memcpy(at, &half, sizeof(half));
+        }
+    }
+    return true;
+}
+
+bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFile* file,
+                                           const ResourceReadingRules& rules, const ResourceReadingHooks& hooks,
+                                           ProgressCallback callback)
+{
+    TRACE_FUNCTION();
+    if (!managerInitialized)
+    {
+        LOG_MESSAGE(rules.notInitializedMessage);
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!AddResourcesFromFile(file, rules.firstID, rules.lastID, callback))
+    {
+        LOG_MESSAGE(rules.loadFailureMessage);
+        TRACE_FAILURE();
+        return false;
+    }
+    uint32_t i = 0;
+    while (i < resourceCount)
+    {
+        MResource* resource = resources[i];
+        if (resource == nullptr)
+        {
+            LOG_ASSERT(kUndefined);
+            i++;
+            continue;
+        }
+        uint32_t id = resource->GetResourceID();
+        uint32_t version = 0;
+        if (!CheckVersionedHeader(resource, resourceType, &version))
+        {
+            LOG_MESSAGE("The version header information does not exist.");
+            LOG_FORMAT("Deleting resource ID %d as a result.", static_cast<int>(id));
+            DeleteResource(id, true);
+            continue; // the next record moved into index i
+        }
+        if (version < rules.currentVersion && hooks.updateResource != nullptr)
+            hooks.updateResource(hooks.owner, i);
+        // The size is checked after any upgrade as well: a record the upgrade
+        // left at the wrong size would make the field conversion overrun it.
+        uint32_t length = GetResourceDataLength(i);
+        if (rules.recordSize != 0 && length != rules.recordSize)
+        {
+            LOG_FORMAT("A size discrepancy was found for resource %d.", static_cast<int>(id));
+            LOG_FORMAT("The resource size was       %4d bytes.", static_cast<int>(length));
+            LOG_FORMAT("The resource size should be %4d bytes.", static_cast<int>(rules.recordSize));
+            DeleteResource(id, true);
+            continue;
+        }
+        i++;
+    }
+    ValidateResourcePointers();
+    for (uint32_t index = 0; index < resourceCount; index++)
+    {
+        if (!FlipRecordFields(GetResourceDataPointer(index), GetResourceDataLength(index), rules.fields))
+            LOG_FORMAT("The fields of resource %d lie beyond its data.", static_cast<int>(GetResourceIDFromIndex(index)));
+        if (hooks.flipNecessaryBytes != nullptr)
+            hooks.flipNecessaryBytes(hooks.owner, index);
+    }
+    ValidateResourcePointers();
+    if (hooks.updateExternalReferences != nullptr && !hooks.updateExternalReferences(hooks.owner))
+        LOG_MESSAGE(rules.externalReferencesMessage);
+    if (hooks.validateResource != nullptr)
+        for (uint32_t index = 0; index < resourceCount; index++)
+            hooks.validateResource(hooks.owner, index);
+    return true;
+}

@@ -1,0 +1,175 @@
+// The base of every data manager: an ID-sorted table of resources of one
+// four-character type, with a fixed capacity and a first ID for the records the
+// manager numbers itself.
+//
+// A manager derives from it, calls Initialize once with its type, first ID and
+// capacity, and reads its records with ReadManagedResources, giving the
+// description of its record type (ResourceReadingRules: ID range, current
+// version, fixed size, field table, message texts) and its hooks
+// (ResourceReadingHooks: version upgrade, byte-order conversion, external
+// references, validation). The reading pattern itself lives here once.
+//
+// The table owns its records: a record read from a file or made here belongs
+// to the manager; DeleteResource without its delete flag hands it back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "MString.h"
+#include "ResourceContainerLayout.h"
+
+class MFile;
+class MPath;
+class MResource;
+class MResourceFile;
+
+// Describes one manager's record type to the reading pattern.
+struct ResourceReadingRules
+{
+    uint32_t firstID = 0;
+    uint32_t lastID = 0;
+    uint32_t currentVersion = 0x01010101;
+    // Exact data length of a current record; 0 for a type without a fixed size.
+    uint32_t recordSize = 0;
+    // Optional: the field table of the record's own fields (after the versioned
+    // header). When given, the pattern converts them by the current byte order
+    // itself, before calling the conversion hook.
+    std::span<const ResourceLayout::LayoutField> fields;
+    // Texts naming the manager's kind, e.g. "ThumbnailManager object is not initialized.".
+    const char* notInitializedMessage = "The resource manager is not initialized yet.";
+    const char* loadFailureMessage = "Could not load resources from the resource file.";
+    const char* externalReferencesMessage = "There were problems finding all the external references.";
+};
+
+// The manager's own steps of the reading pattern; any of them may be left null.
+// `owner` is handed back to each hook (the manager itself).
+struct ResourceReadingHooks
+{
+    void* owner = nullptr;
+    bool (*updateResource)(void* owner, uint32_t index) = nullptr;
+    bool (*flipNecessaryBytes)(void* owner, uint32_t index) = nullptr;
+    bool (*updateExternalReferences)(void* owner) = nullptr;
+    bool (*validateResource)(void* owner, uint32_t index) = nullptr;
+};
+
+namespace resource_hooks {
+
+template <class T> struct MemberOwner;
+template <class C, class R, class... A> struct MemberOwner<R (C::*)(A...)> { using type = C; };
+
+// Adapts a manager's `bool Operation(uint32_t index)` to a hook.
+template <auto Member>
+bool IndexHook(void* owner, uint32_t index)
+{
+    using Owner = typename MemberOwner<decltype(Member)>::type;
+    return (static_cast<Owner*>(owner)->*Member)(index);
+}
+
+// Adapts a manager's `bool Operation()` to a hook.
+template <auto Member>
+bool TableHook(void* owner)
+{
+    using Owner = typename MemberOwner<decltype(Member)>::type;
+    return (static_cast<Owner*>(owner)->*Member)();
+}
+
+} // namespace resource_hooks
+
+class ResourceManager
+{
+public:
+    static constexpr uint32_t kNoResource = 99999999;
+    static constexpr uint32_t kBlankType = 0x20202020;
+
+    // callback(number of records of the range found before this one, resource ID, whether it was read)
+    using ProgressCallback = void (*)(uint32_t number, uint32_t resourceID, bool read);
+
+    // Every probe of the halving search adds 1; counted, never read.
+    static uint32_t numberIndexSearchIterations;
+
+    ResourceManager();
+    ~ResourceManager();
+    ResourceManager(const ResourceManager&) = delete;
+    ResourceManager& operator=(const ResourceManager&) = delete;
+
+    bool Initialize(uint32_t type, uint32_t firstID, uint32_t capacity);
+
+    // Adding records
+    bool AddResourceSorted(MResource* resource, uint32_t* outIndex = nullptr);
+    bool AddResource(MResource* resource, uint32_t* outIndex = nullptr);
+    bool AddResourceFromMemory(const char* description, uint32_t length, const void* data);
+    bool AddResourceFromFile(MResourceFile* file, uint32_t resourceID, uint32_t* outIndex = nullptr,
+                             ProgressCallback callback = nullptr);
+    bool AddResourcesFromFile(MResourceFile* file, uint32_t firstID, uint32_t lastID,
+                              ProgressCallback callback = nullptr);
+    bool AddResourceTypesFromFile(MResourceFile* file, uint32_t type, uint32_t firstID, uint32_t lastID,
+                                  ProgressCallback callback = nullptr);
+
+    // Finding records
+    bool GetResourceIndex(uint32_t resourceID, uint32_t* outIndex = nullptr) const;
+    MResource* GetResourceFromResourceID(uint32_t resourceID) const;
+    bool ResourceExists(uint32_t resourceID) const;
+    MResource* GetResource(uint32_t index) const;
+    uint32_t GetResourceIDFromIndex(uint32_t index) const;
+    uint8_t* GetResourceDataPointer(uint32_t index) const;
+    uint32_t GetResourceDataLength(uint32_t index) const;
+    MResource* GetNthResourceFromResourceID(uint32_t resourceID, uint32_t lastID, uint32_t n) const;
+    bool GetResourceByName(const char* name, uint32_t* outID = nullptr, uint32_t* outIndex = nullptr) const;
+    uint32_t GetResourceIndexInRange(uint32_t resourceID, uint32_t firstID, uint32_t lastID) const;
+    uint32_t GetResourceCountInRange(uint32_t firstID, uint32_t lastID) const;
+    uint32_t GetSmallestResourceID() const;
+    uint32_t GetLargestResourceID() const;
+    uint32_t GetLargestResourceIDInRange(uint32_t firstID, uint32_t lastID) const;
+    uint32_t GetNextUnusedResourceID(uint32_t firstID) const;
+    uint32_t GetNextUnusedResourceIDRange(uint32_t firstID, uint32_t length) const;
+
+    // Removing, writing and diagnostics
+    bool DeleteResource(uint32_t resourceID, bool deleteRecord);
+    bool DeleteResources(uint32_t firstID, uint32_t lastID);
+    bool AddResourcesToResourceFile(MResourceFile* file);
+    bool AddResourcesToResourceFile(MResourceFile* file, uint32_t firstID, uint32_t lastID);
+    bool ExportResourcesToFolder(const char* title, MPath* folder, MFile* manifest);
+    static MString CreateResourceFileName(const MResource* resource);
+    static MString CreateResourceManifestInfo(const MResource* resource);
+    void PrintResourceList() const;
+    void ValidateResourcePointers() const;
+
+    // The reading pattern of every manager: loads the rules' ID range, keeps the
+    // records with a valid versioned header (upgrading older ones through the
+    // update hook, deleting those of the wrong size), converts their fields,
+    // resolves external references and validates each record.
+    bool ReadManagedResources(bool managerInitialized, MResourceFile* file, const ResourceReadingRules& rules,
+                              const ResourceReadingHooks& hooks, ProgressCallback callback);
+
+    // Converts the versioned header of a record in place (by the current byte
+    // order) and tells whether it is one of `type`; the version goes to
+    // outVersion. A record shorter than the header has none and is left alone.
+    static bool CheckVersionedHeader(MResource* resource, uint32_t type, uint32_t* outVersion);
+
+    // Converts the swapped fields of a record's field table in place by the
+    // current byte order. Refuses (changing nothing) when a field lies beyond
+    // `length`.
+    static bool FlipRecordFields(uint8_t* data, uint32_t length, std::span<const ResourceLayout::LayoutField> fields);
+
+    bool IsInitialized() const { return initialized != 0; }
+    uint32_t ResourceType() const { return resourceType; }
+    uint32_t ResourceCount() const { return resourceCount; }
+    uint32_t MaxResources() const { return maxResources; }
+    uint32_t FirstResourceID() const { return firstResourceID; }
+
+protected:
+    // The opening checks of the operations that read from or write to a container.
+    bool CheckReadyForFile(const MResourceFile* file) const;
+    bool WriteResourcesToFile(MResourceFile* file, bool inRange, uint32_t firstID, uint32_t lastID);
+    // Inserts a record read from a file, or discards it when the table refuses it.
+    bool TakeReadResource(MResource* resource, uint32_t* outIndex);
+
+    int32_t initialized = 0;
+    uint32_t resourceType = kBlankType;
+    uint32_t resourceCount = 0;
+    uint32_t maxResources = 0;
+    uint32_t firstResourceID = 0;
+    MResource** resources = nullptr;
+};

@@ -1,0 +1,439 @@
+#include "ResourceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "ContainerBuilder.h"
+#include "MFile.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "PreferencesFolder.h"
+#include "RecordBuilder.h"
+#include "VersionedRecordHeader.h"
+
+namespace {
+
+constexpr uint32_t kTest = FourCharCode("TEST");
+constexpr uint32_t kOther = FourCharCode("OTHR");
+
+MResource* MakeResource(uint32_t id, const char* description = "record", uint32_t type = kTest)
+{
+    auto* resource = new MResource();
+    uint8_t bytes[4] = {1, 2, 3, 4};
+    EXPECT_TRUE(resource->CreateResource(type, id, description, sizeof(bytes), bytes));
+    return resource;
+}
+
+std::vector<uint32_t> TableIDs(const ResourceManager& manager)
+{
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 0; i < manager.ResourceCount(); i++)
+        ids.push_back(manager.GetResourceIDFromIndex(i));
+    return ids;
+}
+
+struct CallbackCall
+{
+    uint32_t number;
+    uint32_t id;
+    bool read;
+    bool operator==(const CallbackCall&) const = default;
+};
+std::vector<CallbackCall> callbackCalls;
+void RecordCallback(uint32_t number, uint32_t id, bool read)
+{
+    callbackCalls.push_back({number, id, read});
+}
+
+class ResourceManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        callbackCalls.clear();
+        ASSERT_TRUE(manager.Initialize(kTest, 1000, 8));
+    }
+
+    ResourceManager manager;
+};
+
+TEST_F(ResourceManagerTest, SecondInitializeRefusesAndKeepsTheTable)
+{
+    manager.AddResource(MakeResource(1000));
+    EXPECT_FALSE(manager.Initialize(kOther, 5, 99));
+    EXPECT_EQ(manager.ResourceType(), kTest);
+    EXPECT_EQ(manager.FirstResourceID(), 1000u);
+    EXPECT_EQ(manager.MaxResources(), 8u);
+    EXPECT_EQ(manager.ResourceCount(), 1u);
+}
+
+TEST_F(ResourceManagerTest, InsertKeepsIDOrderAndRefusesDuplicatesAndOverflow)
+{
+    uint32_t index = 77;
+    ASSERT_TRUE(manager.AddResourceSorted(MakeResource(1005)));
+    ASSERT_TRUE(manager.AddResourceSorted(MakeResource(1000)));
+    ASSERT_TRUE(manager.AddResourceSorted(MakeResource(1002), &index));
+    EXPECT_EQ(index, 1u);
+    EXPECT_EQ(TableIDs(manager), (std::vector<uint32_t>{1000, 1002, 1005}));
+
+    std::unique_ptr<MResource> duplicate(MakeResource(1002, "second"));
+    EXPECT_FALSE(manager.AddResourceSorted(duplicate.get()));
+    EXPECT_EQ(manager.GetResourceFromResourceID(1002)->GetResourceDescription(), "record");
+
+    for (uint32_t id = 2000; manager.ResourceCount() < manager.MaxResources(); id++)
+        ASSERT_TRUE(manager.AddResource(MakeResource(id)));
+    std::unique_ptr<MResource> oneTooMany(MakeResource(1));
+    EXPECT_FALSE(manager.AddResource(oneTooMany.get()));
+    EXPECT_EQ(manager.ResourceCount(), 8u);
+}
+
+// The halving search must find every ID present and none absent, whatever the
+// table size: odd and even sizes, and the edges of the table.
+TEST(ResourceManagerSearch, FindsEveryPresentAndNoAbsentIDForEveryTableSize)
+{
+    constexpr uint32_t kLargest = 300;
+    for (uint32_t size = 1; size <= kLargest; size++)
+    {
+        ResourceManager manager;
+        ASSERT_TRUE(manager.Initialize(kTest, 1000, size));
+        for (uint32_t i = 0; i < size; i++)
+            ASSERT_TRUE(manager.AddResource(MakeResource(10 * i + 5)));
+        for (uint32_t i = 0; i < size; i++)
+        {
+            uint32_t index = UINT32_MAX;
+            ASSERT_TRUE(manager.GetResourceIndex(10 * i + 5, &index)) << "size " << size << " id " << 10 * i + 5;
+            ASSERT_EQ(index, i);
+            ASSERT_FALSE(manager.GetResourceIndex(10 * i + 4)) << "size " << size;
+            ASSERT_FALSE(manager.GetResourceIndex(10 * i + 6)) << "size " << size;
+        }
+        ASSERT_FALSE(manager.GetResourceIndex(0));
+        ASSERT_FALSE(manager.GetResourceIndex(UINT32_MAX));
+    }
+}
+
+TEST_F(ResourceManagerTest, LookupsOnIndexesAndRanges)
+{
+    for (uint32_t id : {1000u, 1002u, 1005u})
+        manager.AddResource(MakeResource(id));
+    EXPECT_EQ(manager.GetResourceIDFromIndex(3), ResourceManager::kNoResource);
+    EXPECT_EQ(manager.GetResource(3), nullptr);
+    EXPECT_EQ(manager.GetResourceDataLength(3), 0u);
+    EXPECT_EQ(manager.GetResourceIndexInRange(1005, 1000, 1999), 2u);
+    EXPECT_EQ(manager.GetResourceCountInRange(1001, 1005), 2u);
+    EXPECT_EQ(manager.GetSmallestResourceID(), 1000u);
+    EXPECT_EQ(manager.GetLargestResourceID(), 1005u);
+    EXPECT_EQ(manager.GetLargestResourceIDInRange(1000, 1004), 1002u);
+    EXPECT_EQ(manager.GetNthResourceFromResourceID(1000, 1999, 2)->GetResourceID(), 1005u);
+    EXPECT_EQ(manager.GetNthResourceFromResourceID(1000, 1004, 2), nullptr);
+    EXPECT_EQ(manager.GetNthResourceFromResourceID(1000, 1999, 3), nullptr);
+}
+
+TEST_F(ResourceManagerTest, UnusedIDRanges)
+{
+    manager.AddResource(MakeResource(1000));
+    EXPECT_EQ(manager.GetNextUnusedResourceIDRange(1000, 3), 1001u);
+    manager.AddResource(MakeResource(1003));
+    EXPECT_EQ(manager.GetNextUnusedResourceIDRange(1000, 3), 1004u);
+    EXPECT_EQ(manager.GetNextUnusedResourceID(1000), 1001u);
+    ASSERT_TRUE(manager.AddResourceFromMemory("made", 4, "abcd"));
+    EXPECT_TRUE(manager.ResourceExists(1001));
+}
+
+TEST_F(ResourceManagerTest, FindsByNameWithoutTrailingBlanks)
+{
+    manager.AddResource(MakeResource(1000, "Alpha"));
+    manager.AddResource(MakeResource(1001, "Bravo   "));
+    uint32_t id = 0;
+    uint32_t index = 0;
+    EXPECT_TRUE(manager.GetResourceByName("Bravo", &id, &index));
+    EXPECT_EQ(id, 1001u);
+    EXPECT_EQ(index, 1u);
+    EXPECT_FALSE(manager.GetResourceByName("bravo"));
+}
+
+TEST_F(ResourceManagerTest, DeleteWithoutDestroyingHandsTheRecordBack)
+{
+    for (uint32_t id = 1000; id < 1008; id++)
+        manager.AddResource(MakeResource(id));
+    MResource* kept = manager.GetResourceFromResourceID(1003);
+    ASSERT_TRUE(manager.DeleteResource(1003, false));
+    std::unique_ptr<MResource> owned(kept);
+    EXPECT_EQ(owned->GetResourceID(), 1003u);
+    EXPECT_EQ(owned->GetResourceLength(), 4u);
+    EXPECT_FALSE(manager.ResourceExists(1003));
+
+    ASSERT_TRUE(manager.DeleteResource(1007, true));
+    EXPECT_EQ(TableIDs(manager), (std::vector<uint32_t>{1000, 1001, 1002, 1004, 1005, 1006}));
+    EXPECT_FALSE(manager.DeleteResource(1007, true));
+
+    EXPECT_TRUE(manager.DeleteResources(1001, 1004));
+    EXPECT_EQ(TableIDs(manager), (std::vector<uint32_t>{1000, 1005, 1006}));
+}
+
+// A table written to a container and read back, for files of either byte order.
+class ResourceManagerFileTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        callbackCalls.clear();
+        ASSERT_TRUE(manager.Initialize(kTest, 1000, 100));
+    }
+
+    bool Write(const ContainerBuilder& builder)
+    {
+        return builder.WriteTo(folder.File("test.orvx"));
+    }
+
+    bool Open() { return file.OpenResourceFile(&folder.path, "test.orvx"); }
+
+    PreferencesFolder folder;
+    MResourceFile file;
+    ResourceManager manager;
+};
+
+TEST_P(ResourceManagerFileTest, LoadsARangeWithOneCallbackPerRecord)
+{
+    ContainerBuilder builder(GetParam());
+    for (uint32_t id : {3u, 8u, 9u, 11u})
+        builder.Add(kTest, id, {1, 2, 3});
+    builder.Add(kOther, 5, {1});
+    ASSERT_TRUE(Write(builder));
+    ASSERT_TRUE(Open());
+
+    EXPECT_TRUE(manager.AddResourcesFromFile(&file, 1, 10, RecordCallback));
+    EXPECT_EQ(callbackCalls, (std::vector<CallbackCall>{{0, 3, true}, {1, 8, true}, {2, 9, true}}));
+    EXPECT_EQ(TableIDs(manager), (std::vector<uint32_t>{3, 8, 9}));
+
+    callbackCalls.clear();
+    EXPECT_TRUE(manager.AddResourcesFromFile(&file, 20, 30, RecordCallback));
+    EXPECT_TRUE(callbackCalls.empty());
+
+    uint32_t index = 55;
+    EXPECT_TRUE(manager.AddResourceFromFile(&file, 4, &index, RecordCallback));
+    EXPECT_TRUE(callbackCalls.empty());
+    EXPECT_EQ(index, 55u);
+    EXPECT_TRUE(manager.AddResourceFromFile(&file, 11, &index, RecordCallback));
+    EXPECT_EQ(index, 3u);
+    EXPECT_EQ(callbackCalls, (std::vector<CallbackCall>{{0, 11, true}}));
+
+    // Records of another type go into the table under the manager's own capacity.
+    EXPECT_TRUE(manager.AddResourceTypesFromFile(&file, kOther, 0, 100, nullptr));
+    EXPECT_TRUE(manager.ResourceExists(5));
+    EXPECT_EQ(manager.ResourceType(), kTest);
+    file.CloseResourceFile();
+}
+
+TEST_P(ResourceManagerFileTest, TheFirstOfEqualTypeAndIDIsTheOneRead)
+{
+    ContainerBuilder builder(GetParam());
+    builder.Add(kTest, 1000, {1}, "first").Add(kTest, 1000, {2, 2}, "second").Add(kTest, 1001, {3});
+    ASSERT_TRUE(Write(builder));
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(manager.AddResourcesFromFile(&file, 1000, 1001, RecordCallback));
+    EXPECT_EQ(callbackCalls, (std::vector<CallbackCall>{{0, 1000, true}, {1, 1001, true}}));
+    EXPECT_EQ(manager.GetResourceFromResourceID(1000)->GetResourceDescription(), "first");
+    file.CloseResourceFile();
+}
+
+TEST_P(ResourceManagerFileTest, RefusesAFileThatIsNotOpen)
+{
+    EXPECT_FALSE(manager.AddResourcesFromFile(nullptr, 0, 10, nullptr));
+    EXPECT_FALSE(manager.AddResourcesFromFile(&file, 0, 10, nullptr));
+    ResourceManager uninitialized;
+    ContainerBuilder builder(GetParam());
+    builder.Add(kTest, 1, {1});
+    ASSERT_TRUE(Write(builder));
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(uninitialized.AddResourcesFromFile(&file, 0, 10, nullptr));
+    // A container opened for reading takes no records: the failure is reported.
+    manager.AddResource(MakeResource(7));
+    EXPECT_FALSE(manager.AddResourcesToResourceFile(&file));
+    file.CloseResourceFile();
+}
+
+TEST_P(ResourceManagerFileTest, WritesEveryRecordOrARange)
+{
+    for (uint32_t id : {1000u, 1001u, 1500u})
+        manager.AddResource(MakeResource(id));
+    MResourceFile out;
+    ASSERT_TRUE(out.CreateResourceFile(&folder.path, "test.orvx"));
+    ASSERT_TRUE(manager.AddResourcesToResourceFile(&out, 1001, 1500));
+    ASSERT_TRUE(out.CloseResourceFile());
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(file.GetResourceTypeCount(kTest), 2u);
+    EXPECT_FALSE(file.ResourceExists(kTest, 1000));
+    file.CloseResourceFile();
+}
+
+// A manager of a made-up record type: a 40-byte record with two 32-bit fields
+// after the versioned header; version 0x01010100 is the older 36-byte layout
+// that lacked the second field.
+class SampleManager : public ResourceManager
+{
+public:
+    static constexpr uint32_t kRecordSize = 40;
+    static constexpr uint32_t kOldVersion = 0x01010100;
+    static constexpr ResourceLayout::LayoutField kFields[] = {
+        {32, 4, ResourceLayout::kSwapAlways},
+        {36, 4, ResourceLayout::kSwapAlways},
+    };
+
+    bool Initialize() { return initializedFlag = ResourceManager::Initialize(kTest, 1000, 100); }
+
+    bool Read(MResourceFile* file)
+    {
+        ResourceReadingRules rules;
+        rules.firstID = 1000;
+        rules.lastID = 1999;
+        rules.recordSize = kRecordSize;
+        rules.fields = kFields;
+        rules.notInitializedMessage = "SampleManager object is not initialized.";
+        ResourceReadingHooks hooks;
+        hooks.owner = this;
+        hooks.updateResource = resource_hooks::IndexHook<&SampleManager::UpdateSampleResource>;
+        hooks.flipNecessaryBytes = resource_hooks::IndexHook<&SampleManager::FlipNecessaryBytes>;
+        hooks.updateExternalReferences = resource_hooks::TableHook<&SampleManager::UpdateExternalReferences>;
+        hooks.validateResource = resource_hooks::IndexHook<&SampleManager::ValidateSampleProperties>;
+        return ReadManagedResources(initializedFlag, file, rules, hooks, nullptr);
+    }
+
+    // Upgrades the older layout by appending the second field; leaves records
+    // it cannot upgrade as they are.
+    bool UpdateSampleResource(uint32_t index)
+    {
+        updated.push_back(GetResourceIDFromIndex(index));
+        MResource* resource = GetResource(index);
+        if (resource->GetResourceLength() != 36)
+            return false;
+        return resource->ResizeResource(kRecordSize);
+    }
+    bool FlipNecessaryBytes(uint32_t index)
+    {
+        flipped.push_back(GetResourceIDFromIndex(index));
+        return true;
+    }
+    bool UpdateExternalReferences()
+    {
+        externalReferencePasses++;
+        return false;
+    }
+    bool ValidateSampleProperties(uint32_t index)
+    {
+        validated.push_back(GetResourceIDFromIndex(index));
+        return true;
+    }
+    uint32_t Field(uint32_t index, uint32_t offset) const
+    {
+        uint32_t value = 0;
+        std::memcpy(&value, GetResourceDataPointer(index) + offset, 4);
+        return value;
+    }
+
+    bool initializedFlag = false;
+    std::vector<uint32_t> updated;
+    std::vector<uint32_t> flipped;
+    std::vector<uint32_t> validated;
+    int externalReferencePasses = 0;
+};
+
+std::vector<uint8_t> SampleRecord(int order, uint32_t first, uint32_t second)
+{
+    return RecordBuilder(order).Header(kTest).U32(first).U32(second).Data();
+}
+
+TEST_P(ResourceManagerFileTest, ReadingPatternDropsBadRecordsAndChecksTheNextOne)
+{
+    int order = GetParam();
+    ContainerBuilder builder(order);
+    std::vector<uint8_t> headerless(40, 0x41);
+    std::vector<uint8_t> wrongType = RecordBuilder(order).Header(kOther).U32(1).U32(2).Data();
+    std::vector<uint8_t> shortRecord = RecordBuilder(order).Header(kTest).Data();
+    shortRecord.resize(20); // shorter than the header itself
+    std::vector<uint8_t> wrongSize = RecordBuilder(order).Header(kTest).U32(1).U32(2).U32(3).Data();
+    std::vector<uint8_t> older = RecordBuilder(order).Header(kTest, SampleManager::kOldVersion).U32(0x0A0B0C0D).Data();
+    std::vector<uint8_t> olderBroken = RecordBuilder(order).Header(kTest, SampleManager::kOldVersion).U32(1).U32(2).U32(3).Data();
+    builder.Add(kTest, 1000, SampleRecord(order, 0x11223344, 7))
+        .Add(kTest, 1001, headerless)
+        .Add(kTest, 1002, shortRecord)
+        .Add(kTest, 1003, wrongSize)
+        .Add(kTest, 1004, wrongType)
+        .Add(kTest, 1005, SampleRecord(order, 5, 6))
+        .Add(kTest, 1006, older)
+        .Add(kTest, 1007, olderBroken)
+        .Add(kTest, 1008, {})
+        .Add(kTest, 2000, SampleRecord(order, 1, 1));
+    ASSERT_TRUE(Write(builder));
+    ASSERT_TRUE(Open());
+
+    SampleManager sample;
+    EXPECT_FALSE(sample.Read(&file));
+    ASSERT_TRUE(sample.Initialize());
+    ASSERT_TRUE(sample.Read(&file));
+    file.CloseResourceFile();
+
+    EXPECT_EQ(TableIDs(sample), (std::vector<uint32_t>{1000, 1005, 1006}));
+    EXPECT_EQ(sample.updated, (std::vector<uint32_t>{1006, 1007}));
+    EXPECT_EQ(sample.flipped, (std::vector<uint32_t>{1000, 1005, 1006}));
+    EXPECT_EQ(sample.validated, (std::vector<uint32_t>{1000, 1005, 1006}));
+    EXPECT_EQ(sample.externalReferencePasses, 1);
+    // The header and the fields of the table are in the host's order whatever the file's.
+    VersionedRecordHeader header{};
+    ASSERT_TRUE(VersionedRecordHeader::Read(sample.GetResourceDataPointer(0), 40, false, &header));
+    EXPECT_TRUE(header.IsValidFor(kTest));
+    EXPECT_EQ(header.version, VersionedRecordHeader::kCurrentVersion);
+    EXPECT_EQ(sample.Field(0, 32), 0x11223344u);
+    EXPECT_EQ(sample.Field(0, 36), 7u);
+    EXPECT_EQ(sample.Field(2, 32), 0x0A0B0C0Du);
+    EXPECT_EQ(sample.Field(2, 36), 0u);
+}
+
+TEST(ResourceManagerFields, RefusesAFieldTableLongerThanTheRecord)
+{
+    uint8_t bytes[40] = {};
+    EXPECT_TRUE(ResourceManager::FlipRecordFields(bytes, 40, SampleManager::kFields));
+    EXPECT_FALSE(ResourceManager::FlipRecordFields(bytes, 39, SampleManager::kFields));
+    MResource tiny;
+    ASSERT_TRUE(tiny.CreateResource(kTest, 1, "tiny", 31, bytes));
+    uint32_t version = 0;
+    EXPECT_FALSE(ResourceManager::CheckVersionedHeader(&tiny, kTest, &version));
+}
+
+TEST_P(ResourceManagerFileTest, ExportReportsARecordThatCouldNotBeWritten)
+{
+    for (uint32_t id : {1000u, 1001u})
+        manager.AddResource(MakeResource(id));
+    // A folder in the way of the first record's file makes that export fail.
+    std::filesystem::create_directory(folder.File("TEST-01000.orvx"));
+    std::filesystem::create_directory(folder.File("TEST-01000.orvx") + "/keep");
+    EXPECT_FALSE(manager.ExportResourcesToFolder("Tests", &folder.path, nullptr));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("TEST-01001.orvx")));
+
+    std::filesystem::remove_all(folder.File("TEST-01000.orvx"));
+    MFile manifest;
+    ASSERT_TRUE(manifest.OpenFile(&folder.path, "manifest.txt", MFile::MFileWriteMode));
+    EXPECT_TRUE(manager.ExportResourcesToFolder("Tests", &folder.path, &manifest));
+    manifest.CloseFile();
+    EXPECT_EQ(TempFolder::ReadFile(folder.File("manifest.txt")),
+              "\r\rTests - 2 resources\r\r"
+              "    1.   ID 01000  -  TEST  -        4 bytes  -  record\r"
+              "    2.   ID 01001  -  TEST  -        4 bytes  -  record\r");
+    ASSERT_TRUE(file.OpenResourceFile(&folder.path, "TEST-01000.orvx"));
+    EXPECT_TRUE(file.ResourceExists(kTest, 1000));
+    file.CloseResourceFile();
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, ResourceManagerFileTest,
+                         ::testing::Values(ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == ResourceLayout::kBigEndian ? std::string("BigEndian")
+                                                                             : std::string("LittleEndian");
+                         });
+
+} // namespace
