@@ -1,0 +1,272 @@
+// The fixed-capacity object pool of the game's object families.
+//
+// A family's list class allocates the pool once at start-up (Allocate, then
+// Initialize); after that no memory is allocated for objects. AppendNewObject hands
+// out a free object and links it at the tail of an intrusive doubly linked list of
+// the objects in use, in the order they were handed out; Update runs one step of
+// every linked object and unlinks those that ended. A pool of capacity n holds at
+// most n - 1 live objects (the last slot is reached only in a pool of one).
+//
+// What the element class T supplies:
+//   - a default constructor that leaves the object not live;
+//   - `bool objectActive`: true while live; the pool only reads it;
+//   - `void ResetFields()`: assigns T's own fields the values its default constructor
+//     gives them (objectActive false among them), without constructing bases or
+//     members again; Initialize applies it to every slot;
+//   - `void Update()` where the pool's Update is used, and `void Draw()` /
+//     `void DrawGlow()` where the draw passes are used.
+//
+// Each slot also carries a linked flag: a slot handed out whose start then failed
+// (linked, not live) is never handed out a second time before Update unlinks it.
+#pragma once
+
+#include "Logger.h"
+
+#include <cstdint>
+#include <memory>
+#include <new>
+
+template <class T>
+class LinkedObjectList
+{
+public:
+    // One object of the array: the element followed by the pool's own list links.
+    struct Slot : public T
+    {
+        uint16_t listIndex = 0;
+        Slot* nextInList = nullptr;
+        Slot* previousInList = nullptr;
+        bool linked = false;
+    };
+
+    LinkedObjectList() = default;
+    ~LinkedObjectList() = default;
+    LinkedObjectList(const LinkedObjectList&) = delete;
+    LinkedObjectList& operator=(const LinkedObjectList&) = delete;
+
+    bool Allocate(uint16_t capacity);
+    bool Initialize();
+    T* AppendNewObject();
+    void Update();
+
+    T* GetObject(uint16_t index) const
+    {
+        if (objects == nullptr || index >= numberAllocated)
+            return nullptr;
+        return &objects[index];
+    }
+    T* GetClampedObject(uint16_t index) const
+    {
+        if (!initialized || objects == nullptr || numberAllocated == 0)
+            return nullptr;
+        if (index >= numberAllocated)
+            index = static_cast<uint16_t>(numberAllocated - 1);
+        return &objects[index];
+    }
+    T* GetFirstLinkedObject()
+    {
+        if (firstObject == nullptr)
+            return nullptr;
+        cursor = firstObject;
+        return cursor;
+    }
+    T* GetNextLinkedObject()
+    {
+        if (cursor == nullptr || cursor->nextInList == nullptr)
+            return nullptr;
+        cursor = cursor->nextInList;
+        return cursor;
+    }
+    // The slot of an object this pool handed out.
+    static Slot* SlotOf(T* object) { return static_cast<Slot*>(object); }
+
+    void Draw()
+    {
+        if (!initialized)
+            return;
+        for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
+            slot->Draw();
+    }
+    void DrawGlow()
+    {
+        if (!initialized)
+            return;
+        for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
+            slot->DrawGlow();
+    }
+
+    bool initialized = false;
+    uint16_t numberAllocated = 0;
+    uint16_t maxObjects = 0;
+    uint16_t numberObjects = 0;
+    std::unique_ptr<Slot[]> objects;
+    Slot* firstObject = nullptr;
+    Slot* lastObject = nullptr;
+    uint16_t nextSlot = 0;
+    Slot* cursor = nullptr;
+    uint16_t probeStep = 1;
+    uint16_t advanceStep = 1;
+
+private:
+    // Next index to examine after `slot`: wraps at maxObjects - 1 to the index modulo
+    // the step (a step of 0 would divide by zero; it moves like a step of 1).
+    uint16_t Advance(uint16_t slot, uint16_t step) const
+    {
+        if (step == 0)
+            step = 1;
+        uint16_t next = static_cast<uint16_t>(slot + step);
+        if (next >= static_cast<uint16_t>(maxObjects - 1))
+            next = static_cast<uint16_t>(next % step);
+        return next;
+    }
+    void Unlink(Slot* slot);
+};
+
+template <class T>
+bool LinkedObjectList<T>::Allocate(uint16_t capacity)
+{
+    TRACE_FUNCTION();
+    if (objects != nullptr)
+    {
+        LOG_FORMAT("Deleting %d previously allocated objects.", static_cast<int>(numberAllocated));
+        // The old objects are gone: nothing may still point into them, and the new
+        // array must be numbered by Initialize before it is used.
+        initialized = false;
+        nextSlot = 0;
+        cursor = nullptr;
+        numberObjects = 0;
+    }
+    objects.reset();
+    numberAllocated = 0;
+    firstObject = nullptr;
+    lastObject = nullptr;
+
+    LOG_FORMAT("Allocating space for %d new objects.", static_cast<int>(capacity));
+    LOG_FORMAT("Each requires space  = %7ld bytes per object.", static_cast<long>(sizeof(T)));
+    LOG_FORMAT("Total space required = %7ld bytes.", static_cast<long>(capacity * sizeof(T)));
+
+    objects.reset(new (std::nothrow) Slot[capacity]);
+    if (objects == nullptr)
+    {
+        LOG_FORMAT("Allocation for %d objects failed!", static_cast<int>(capacity));
+        return false;
+    }
+    numberObjects = 0;
+    numberAllocated = capacity;
+    maxObjects = capacity;
+    LOG_FORMAT("Allocation for %d objects successful.", static_cast<int>(capacity));
+    return true;
+}
+
+template <class T>
+bool LinkedObjectList<T>::Initialize()
+{
+    TRACE_FUNCTION();
+    LOG_FORMAT("Initializing %d objects.", static_cast<int>(numberAllocated));
+    if (numberAllocated == 0 || objects == nullptr)
+    {
+        LOG_MESSAGE("No objects are allocated, so initialization is impossible!");
+        return false;
+    }
+    for (uint16_t i = 0; i < numberAllocated; ++i)
+    {
+        Slot& slot = objects[i];
+        slot.ResetFields();
+        slot.listIndex = i;
+        slot.linked = false;
+    }
+    initialized = true;
+    firstObject = nullptr;
+    lastObject = nullptr;
+    numberObjects = 0;
+    LOG_MESSAGE("Initialization of objects successful.");
+    return true;
+}
+
+template <class T>
+T* LinkedObjectList<T>::AppendNewObject()
+{
+    if (numberObjects >= maxObjects || objects == nullptr)
+        return nullptr;
+    uint16_t slotIndex = nextSlot < numberAllocated ? nextSlot : 0;
+    for (uint16_t probes = 0; probes < maxObjects; ++probes)
+    {
+        Slot* slot = &objects[slotIndex];
+        if (!slot->objectActive && !slot->linked)
+        {
+            if (firstObject == nullptr)
+            {
+                firstObject = slot;
+                lastObject = slot;
+                slot->nextInList = nullptr;
+                slot->previousInList = nullptr;
+            }
+            else
+            {
+                lastObject->nextInList = slot;
+                slot->nextInList = nullptr;
+                slot->previousInList = lastObject;
+                lastObject = slot;
+            }
+            slot->linked = true;
+            ++numberObjects;
+            nextSlot = Advance(slotIndex, advanceStep);
+            return slot;
+        }
+        slotIndex = Advance(slotIndex, probeStep);
+    }
+    return nullptr;
+}
+
+template <class T>
+void LinkedObjectList<T>::Unlink(Slot* slot)
+{
+    Slot* previous = slot->previousInList;
+    Slot* next = slot->nextInList;
+    if (slot == firstObject && slot == lastObject)
+    {
+        firstObject = nullptr;
+        lastObject = nullptr;
+        numberObjects = 0;
+    }
+    else
+    {
+        if (slot == firstObject)
+        {
+            firstObject = next;
+            next->previousInList = nullptr;
+        }
+        else if (slot == lastObject)
+        {
+            lastObject = previous;
+            previous->nextInList = nullptr;
+        }
+        else
+        {
+            previous->nextInList = next;
+            next->previousInList = previous;
+        }
+        if (numberObjects > 0)
+            --numberObjects;
+    }
+    slot->linked = false;
+}
+
+template <class T>
+void LinkedObjectList<T>::Update()
+{
+    if (!initialized)
+        return;
+    Slot* slot = firstObject;
+    while (slot != nullptr)
+    {
+        if (slot->objectActive)
+            slot->Update();
+        if (!slot->objectActive)
+        {
+            nextSlot = slot->listIndex;
+            Unlink(slot);
+        }
+        slot = slot->nextInList;
+    }
+}

@@ -1,0 +1,115 @@
+// The game's file: the data of one file, named by a folder (MPath) and a Mac
+// Roman file name, opened for reading or for writing, with positioning, byte
+// blocks, 16- and 32-bit values and text output.
+//
+// Byte order. Two process-wide statics hold the host's byte order and the
+// order of the data being read or written (0 big-endian, 1 little-endian).
+// Constructing any MFile with the default constructor resets both to the
+// host's order; opening a container sets `currentEndianness` to that file's
+// order, and closing a written container sets it back. Every record reader
+// converts its fields with the conditional Flip functions, so one verdict
+// governs everything read from one container: convert a record before another
+// file object is constructed or another container opened.
+//
+// Float swaps work on the 32-bit bit pattern, copied in and out with memcpy;
+// no arithmetic or conversion ever sees the unswapped pattern as a float. A
+// reader that must keep every stored bit pattern (signalling NaNs included)
+// swaps the stored word with Flip4Bytes and copies it into the float itself.
+//
+// Names longer than 31 characters are cut to their first 31, as the stored
+// single-byte file name form holds no more. A file created in the Preferences
+// folder gets mode 0600. Type and creator codes are kept on the object; this
+// file system has no place for them.
+//
+// Positions are 32-bit byte offsets; a file larger than 4 GiB is refused.
+#pragma once
+
+#include "MString.h"
+#include "PlatformFolders.h"
+
+#include <cstdint>
+
+class MPath;
+
+class MFile
+{
+public:
+    enum MFileMode
+    {
+        MFileReadMode = 0,
+        MFileWriteMode = 1
+    };
+    enum
+    {
+        kBigEndian = 0,
+        kLittleEndian = 1
+    };
+    static constexpr int kMaxFileNameLength = 31;
+
+    static int32_t hostEndianness;
+    static int32_t currentEndianness;
+
+    // Closed file, 'ttxt' and 'TEXT'; sets both byte-order statics to the host's order.
+    MFile();
+    // Copies name, mode, creator and type; the copy is closed; the statics stay.
+    MFile(const MFile& other);
+    MFile& operator=(const MFile& other);
+    // Does not close: owners call CloseFile first (an open descriptor left
+    // behind is closed here so that it does not leak).
+    ~MFile();
+
+    // Read mode needs an existing file; write mode creates or empties it.
+    bool OpenFile(MPath* folder, const char* fileName, MFileMode mode);
+    bool OpenFile(const FSRef* fileReference, MFileMode mode);
+    // Flushes written data to the disk and closes; false when either fails.
+    bool CloseFile();
+
+    // `count` in: bytes wanted; out: bytes read. False when fewer were read.
+    bool ReadData(void* buffer, uint32_t* count);
+    // `count` in: bytes to write; out: bytes written.
+    bool WriteData(const void* bytes, uint32_t* count);
+    bool Read2Bytes(uint16_t* value);
+    bool Read4Bytes(uint32_t* value);
+    bool Write2Bytes(uint16_t value);
+    bool Write4Bytes(uint32_t value);
+    bool WriteText(const char* text);
+
+    bool SetFileLocation(uint32_t position);
+    bool MoveFileLocation(int32_t distance);
+    bool RewindFile();
+    bool FastForwardFile();
+    // 0 when not open or unknown.
+    uint32_t GetFileLocation();
+    // 0 on failure; the position stays where it was.
+    uint32_t GetFileSize();
+
+    // Conditional: swapped only when the current order differs from the host's.
+    static uint16_t Flip2Bytes(uint16_t value);
+    static uint32_t Flip4Bytes(uint32_t value);
+    static float Flip4FloatBytes(float value);
+    // Unconditional.
+    static uint16_t FlipShort(uint16_t value);
+    static uint32_t FlipLong(uint32_t value);
+    static float FlipFloat(float value);
+
+    bool IsOpen() const { return open != 0; }
+    MFileMode Mode() const { return mode; }
+    const MString& Name() const { return name; }
+
+    OSType fileCreator;
+    OSType fileType;
+
+private:
+    bool Seek(int64_t offset, int whence);
+    bool ReadExactly(void* buffer, uint32_t count);
+    bool WriteExactly(const void* bytes, uint32_t count);
+
+    MString name;
+    int32_t open = 0;
+    MFileMode mode = MFileReadMode;
+    FSRef fileReference;
+    FSSpec fileSpecification{};
+    FSRef folderReference;
+    // The open file's descriptor; -1 when closed and in a copy.
+    int forkReference = -1;
+};

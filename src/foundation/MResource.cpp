@@ -1,0 +1,413 @@
+#include "MResource.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+
+#include "Logger.h"
+#include "MFile.h"
+#include "MString.h"
+
+using namespace ResourceLayout;
+
+namespace {
+
+constexpr std::array<uint32_t, 256> MakeCRC32Table()
+{
+    std::array<uint32_t, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i)
+    {
+        uint32_t crc = i;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        table[i] = crc;
+    }
+    return table;
+}
+
+constexpr std::array<uint32_t, 256> kCRC32Table = MakeCRC32Table();
+
+constexpr const char* kNoDescription = "No resource description.";
+
+bool CurrentOrderIsForeign()
+{
+    return MFile::currentEndianness != MFile::hostEndianness;
+}
+
+void FillDescription(RecordHeader& entry, const char* text)
+{
+    std::memset(entry.description, 0, sizeof entry.description);
+    if (text != nullptr)
+        std::memcpy(entry.description, text, strnlen(text, kDescriptionSize - 1));
+}
+
+// The description field as text; a field read from a file may lack its zero byte.
+MString DescriptionOf(const RecordHeader& entry)
+{
+    char text[kDescriptionSize + 1] = {};
+    std::memcpy(text, entry.description, kDescriptionSize);
+    return MString(text);
+}
+
+} // namespace
+
+uint32_t MResource::CalculateCRC32(const void* bytes, size_t length)
+{
+    const auto* byte = static_cast<const uint8_t*>(bytes);
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < length; ++i)
+        crc = (crc >> 8) ^ kCRC32Table[(crc ^ byte[i]) & 0xFF];
+    return ~crc;
+}
+
+uint32_t MResource::CRC32TableEntry(uint8_t index)
+{
+    return kCRC32Table[index];
+}
+
+MResource::MResource() = default;
+
+MResource::MResource(const MResource& source)
+{
+    Assign(source);
+}
+
+MResource::~MResource()
+{
+    ClearResource();
+}
+
+bool MResource::CreateResource(uint32_t type, uint32_t id, const char* description, uint32_t length,
+                               const void* bytes)
+{
+    TRACE_FUNCTION();
+    ClearResource();
+    if (bytes == nullptr)
+    {
+        LOG_MESSAGE("The new data pointer is NULL so resource cannot be created.");
+        TRACE_FAILURE();
+        return false;
+    }
+
+    entry.tag = kRecordTag;
+    entry.crc = 0;
+    entry.type = type;
+    entry.id = id;
+    FillDescription(entry, description != nullptr ? description : kNoDescription);
+    entry.length = length;
+    entry.dataTag = kDataTag;
+
+    // One byte at least, so that an empty resource still holds a buffer.
+    data = new (std::nothrow) uint8_t[std::max<uint32_t>(length, 1)];
+    if (data == nullptr)
+    {
+        LOG_FORMAT("Could not allocate memory for %u bytes of data.", length);
+        TRACE_FAILURE();
+        return false;
+    }
+    if (length > 0)
+        std::memcpy(data, bytes, length);
+    ownsData = 1;
+    initialized = 1;
+    entry.crc = CalculateCRC32(data, length);
+
+    const char typeText[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
+    LOG_FORMAT("Resource type .......... %s", typeText);
+    LOG_FORMAT("Resource ID ............ %d", int(id));
+    LOG_FORMAT("Resource description ... %s", entry.description);
+    LOG_FORMAT("Resource length ........ %d", int(length));
+    return true;
+}
+
+bool MResource::AcceptRecordHeader(const void* bytes, uint64_t maxLength)
+{
+    std::memcpy(&entry, bytes, sizeof entry);
+    if (CurrentOrderIsForeign())
+        SwapFields(&entry, kRecordHeaderFields, kSwapAlways | kSwapOnRead);
+    if (entry.length > maxLength)
+    {
+        LOG_FORMAT("The resource claims %u bytes of data but only %llu remain in the file.", entry.length,
+                   static_cast<unsigned long long>(maxLength));
+        std::memset(&entry, 0, sizeof entry);
+        return false;
+    }
+    data = new (std::nothrow) uint8_t[std::max<uint32_t>(entry.length, 1)];
+    if (data == nullptr)
+    {
+        LOG_FORMAT("Could not allocate %u bytes for resource data.", entry.length);
+        std::memset(&entry, 0, sizeof entry);
+        return false;
+    }
+    return true;
+}
+
+bool MResource::ReadResource(MFile* file)
+{
+    return ReadResource(file, UINT32_MAX);
+}
+
+bool MResource::ReadResource(MFile* file, uint32_t maxLength)
+{
+    TRACE_FUNCTION();
+    if (file == nullptr)
+    {
+        LOG_MESSAGE("The pointer to the file was NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    ClearResource();
+
+    uint8_t bytes[kRecordHeaderSize];
+    uint32_t count = kRecordHeaderSize;
+    if (!file->ReadData(bytes, &count))
+    {
+        LOG_MESSAGE("The resource could not be read from the file successfully.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!AcceptRecordHeader(bytes, maxLength))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    count = entry.length;
+    if (count > 0 && !file->ReadData(data, &count))
+    {
+        LOG_FORMAT("Could not read in %u bytes for resource data.", entry.length);
+        delete[] data;
+        data = nullptr;
+        TRACE_FAILURE();
+        return false;
+    }
+    ownsData = 1;
+    initialized = 1;
+    LOG_MESSAGE("Successfully read resource from file.");
+    return true;
+}
+
+bool MResource::ReadResourceFromMemory(const uint8_t* record, uint64_t available)
+{
+    TRACE_FUNCTION();
+    ClearResource();
+    if (record == nullptr || available < kRecordHeaderSize)
+    {
+        LOG_MESSAGE("The resource could not be read from the file successfully.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!AcceptRecordHeader(record, available - kRecordHeaderSize))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (entry.length > 0)
+        std::memcpy(data, record + kRecordHeaderSize, entry.length);
+    ownsData = 1;
+    initialized = 1;
+    LOG_MESSAGE("Successfully read resource from file.");
+    return true;
+}
+
+bool MResource::PrepareResourceForWriting()
+{
+    TRACE_FUNCTION();
+    if (initialized == 0)
+    {
+        LOG_MESSAGE("Resource is not initialized so could not be prepared for writing.");
+        TRACE_FAILURE();
+        return false;
+    }
+    entry.crc = CalculateCRC32(data, entry.length);
+    return true;
+}
+
+MResource& MResource::Assign(const MResource* source)
+{
+    TRACE_FUNCTION();
+    if (source == nullptr)
+    {
+        LOG_MESSAGE("Trying to assign from a null resource pointer.");
+        TRACE_FAILURE();
+        return *this;
+    }
+    if (source == this)
+    {
+        LOG_MESSAGE("Trying to copy one resource to itself.");
+        TRACE_FAILURE();
+        return *this;
+    }
+    ClearResource();
+    // An empty source offers no entry to copy: the copy is empty too.
+    if (source->initialized == 0)
+        return *this;
+    entry = source->entry;
+    data = new (std::nothrow) uint8_t[std::max<uint32_t>(entry.length, 1)];
+    if (data == nullptr)
+    {
+        LOG_FORMAT("Could not allocate memory for %u bytes of data.", entry.length);
+        TRACE_FAILURE();
+        return *this;
+    }
+    if (entry.length > 0)
+        std::memcpy(data, source->data, entry.length);
+    ownsData = 1;
+    initialized = 1;
+    return *this;
+}
+
+MResource& MResource::Assign(const MResource& source)
+{
+    return Assign(&source);
+}
+
+MResource& MResource::operator=(const MResource& source)
+{
+    return Assign(&source);
+}
+
+MResource& MResource::operator=(const MResource* source)
+{
+    return Assign(source);
+}
+
+void MResource::ClearResource()
+{
+    if (initialized == 0)
+        return;
+    if (ownsData != 0)
+        delete[] data;
+    data = nullptr;
+    std::memset(&entry, 0, sizeof entry);
+    ownsData = 0;
+    initialized = 0;
+}
+
+void MResource::ClearHeader()
+{
+    std::memset(&entry, 0, sizeof entry);
+    data = nullptr;
+}
+
+bool MResource::ResizeResource(uint32_t newLength)
+{
+    TRACE_FUNCTION();
+    if (initialized == 0)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (newLength == entry.length)
+        return true;
+    auto* resized = new (std::nothrow) uint8_t[std::max<uint32_t>(newLength, 1)]();
+    if (resized == nullptr)
+    {
+        LOG_FORMAT("Could not allocate memory for %u bytes of data.", newLength);
+        TRACE_FAILURE();
+        return false;
+    }
+    std::memcpy(resized, data, std::min(entry.length, newLength));
+    if (ownsData != 0)
+        delete[] data;
+    data = resized;
+    ownsData = 1;
+    entry.length = newLength;
+    entry.crc = CalculateCRC32(data, newLength);
+    return true;
+}
+
+const RecordHeader* MResource::GetResourceEntryPointer() const
+{
+    return initialized != 0 ? &entry : nullptr;
+}
+
+uint32_t MResource::GetResourceType() const
+{
+    return initialized != 0 ? entry.type : 0;
+}
+
+uint32_t MResource::GetResourceID() const
+{
+    return initialized != 0 ? entry.id : 0;
+}
+
+uint32_t MResource::GetResourceLength() const
+{
+    return initialized != 0 ? entry.length : 0;
+}
+
+uint8_t* MResource::GetResourceDataPointer() const
+{
+    return initialized != 0 ? data : nullptr;
+}
+
+uint32_t MResource::GetResourceIdentity() const
+{
+    return initialized != 0 ? entry.crc : 0;
+}
+
+uint32_t MResource::GetResourceCycles() const
+{
+    return initialized != 0 ? CalculateCRC32(data, entry.length) : 0;
+}
+
+MString MResource::GetResourceDescription() const
+{
+    return DescriptionOf(entry);
+}
+
+void MResource::SetResourceID(uint32_t id)
+{
+    if (initialized != 0)
+        entry.id = id;
+}
+
+void MResource::SetResourceDescription(const MString* description)
+{
+    if (initialized != 0 && description != nullptr)
+        FillDescription(entry, description->Data());
+}
+
+bool MResource::BothInitialized(const MResource& other) const
+{
+    return initialized != 0 && other.initialized != 0;
+}
+
+int MResource::Compare(const MResource& other) const
+{
+    if (entry.type != other.entry.type)
+        return entry.type < other.entry.type ? -1 : 1;
+    if (entry.id != other.entry.id)
+        return entry.id < other.entry.id ? -1 : 1;
+    return 0;
+}
+
+bool MResource::operator<(const MResource& other) const
+{
+    return BothInitialized(other) && Compare(other) < 0;
+}
+
+bool MResource::operator<=(const MResource& other) const
+{
+    return BothInitialized(other) && Compare(other) <= 0;
+}
+
+bool MResource::operator>(const MResource& other) const
+{
+    return BothInitialized(other) && Compare(other) > 0;
+}
+
+bool MResource::operator>=(const MResource& other) const
+{
+    return BothInitialized(other) && Compare(other) >= 0;
+}
+
+bool MResource::operator==(const MResource& other) const
+{
+    return BothInitialized(other) && Compare(other) == 0;
+}
+
+bool MResource::operator!=(const MResource& other) const
+{
+    return BothInitialized(other) && Compare(other) != 0;
+}

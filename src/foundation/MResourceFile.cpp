@@ -1,0 +1,888 @@
+#include "MResourceFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+#include "Logger.h"
+#include "MPath.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+using namespace ResourceLayout;
+
+static_assert(int(MFile::kBigEndian) == kBigEndian && int(MFile::kLittleEndian) == kLittleEndian);
+
+namespace {
+
+// Read-ahead window: big enough that a walk over a data file's records costs
+// few reads, small enough to be nothing beside the records themselves.
+constexpr uint32_t kWindowSize = 256 * 1024;
+
+constexpr uint32_t kDefaultCreator = FourCharCode("ORVX");
+constexpr uint32_t kDefaultType = FourCharCode("orvx");
+
+// A temporary file beside the one being replaced; the prefix keeps it apart
+// from the real name even where long names are cut.
+constexpr const char* kTemporaryPrefix = ".~";
+
+bool KeyLess(const TOCEntry& entry, uint32_t type, uint32_t id)
+{
+    return entry.type != type ? entry.type < type : entry.id < id;
+}
+
+bool IsForeign(int order)
+{
+    return order != MFile::hostEndianness;
+}
+
+// One character of a type code in a file name: anything that could leave the
+// folder or end the name early becomes '_'.
+char FileNameCharacter(uint32_t type, int shift)
+{
+    const auto c = static_cast<unsigned char>(type >> shift);
+    return (c < 0x20 || c == '/' || c == 0x7F) ? '_' : static_cast<char>(c);
+}
+
+char TextCharacter(uint32_t type, int shift)
+{
+    return static_cast<char>(type >> shift);
+}
+
+} // namespace
+
+MResourceFile::MResourceFile() : fileCreator(kDefaultCreator), fileType(kDefaultType) {}
+
+MResourceFile::~MResourceFile()
+{
+    if (open != 0)
+    {
+        file.CloseFile();
+        if (reading == 0)
+            DiscardTemporaryFile();
+    }
+    initialized = 0;
+    open = 0;
+    ReleaseTable();
+}
+
+void MResourceFile::ReleaseTable()
+{
+    delete[] tableOfContents;
+    tableOfContents = nullptr;
+    tableSorted = false;
+    std::vector<uint8_t>().swap(window);
+    windowStart = 0;
+    windowLength = 0;
+}
+
+bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
+{
+    TRACE_FUNCTION();
+    if (initialized != 0)
+    {
+        LOG_MESSAGE("The resource file has already been initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (folder == nullptr)
+    {
+        LOG_MESSAGE("The new path pointer is NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (fileName == nullptr)
+    {
+        LOG_MESSAGE("The new file name pointer is NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+
+    initialized = 0;
+    open = 0;
+    reading = 1;
+    ReleaseTable();
+    header = FileHeader{};
+    if (!file.OpenFile(folder, fileName, MFile::MFileReadMode))
+    {
+        LOG_MESSAGE("Could not open resource file.");
+        TRACE_FAILURE();
+        return false;
+    }
+
+    // Every refusal from here on closes the file again: nothing can use it.
+    auto refuse = [this]() {
+        file.CloseFile();
+        ReleaseTable();
+        header = FileHeader{};
+        return false;
+    };
+
+    fileSize = 0;
+    if (file.FastForwardFile())
+        fileSize = file.GetFileLocation();
+    file.RewindFile();
+    if (fileSize < kSmallestOpenableSize)
+    {
+        LOG_MESSAGE("The resource file is too small and is probably truncated.");
+        LOG_ERROR_SUMMARY("The resource file is too small and is probably truncated.");
+        TRACE_FAILURE();
+        return refuse();
+    }
+
+    uint32_t count = kFileHeaderSize;
+    if (!file.ReadData(&header, &count))
+    {
+        LOG_MESSAGE("Could not read the resource file header.");
+        TRACE_FAILURE();
+        return refuse();
+    }
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0)
+    {
+        LOG_MESSAGE("This is not a resource file.");
+        TRACE_FAILURE();
+        return refuse();
+    }
+
+    // The type count is small in the writer's order, so a large value read in
+    // the host's order means the file was written in the other order.
+    const int fileOrder = header.typeCount < kForeignTypeCountThreshold
+                              ? MFile::hostEndianness
+                              : (MFile::hostEndianness == kBigEndian ? kLittleEndian : kBigEndian);
+    const bool foreign = IsForeign(fileOrder);
+    if (foreign)
+        SwapFields(&header, kFileHeaderFields, kSwapAlways);
+
+    LOG_FORMAT("Resource file header ...... %.7s", header.magic);
+    LOG_FORMAT("Resource file year ........ %d", header.year);
+    LOG_FORMAT("Resource file month ....... %d", header.month);
+    LOG_FORMAT("Resource file day ......... %d", header.day);
+    LOG_FORMAT("Resource file hour ........ %d", header.hour);
+    LOG_FORMAT("Resource file minute ...... %d", header.minute);
+    LOG_FORMAT("Resource file types ....... %u", header.typeCount);
+    LOG_FORMAT("Resource file resources ... %u", header.resourceCount);
+
+    // The table must lie inside the file before anything is allocated for it.
+    const uint64_t resourceCount = header.resourceCount;
+    if (RecordsStart(resourceCount) > fileSize)
+    {
+        LOG_FORMAT("The table of contents of %u resources runs past the end of the file (%u bytes).",
+                   header.resourceCount, fileSize);
+        LOG_ERROR_SUMMARY("The resource file table of contents runs past the end of the file.");
+        TRACE_FAILURE();
+        return refuse();
+    }
+
+    tableOfContents = new (std::nothrow) TOCEntry[std::max<uint64_t>(resourceCount, 1)];
+    if (tableOfContents == nullptr)
+    {
+        LOG_FORMAT("Could not allocate memory for %u resource entries.", header.resourceCount);
+        TRACE_FAILURE();
+        return refuse();
+    }
+    count = static_cast<uint32_t>(kTOCEntrySize * resourceCount);
+    if (count > 0 && (!file.SetFileLocation(kFileHeaderSize) || !file.ReadData(tableOfContents, &count)))
+    {
+        LOG_MESSAGE("Could not read all the TOC entries.");
+        TRACE_FAILURE();
+        return refuse();
+    }
+    if (foreign)
+    {
+        for (uint64_t i = 0; i < resourceCount; ++i)
+            SwapFields(&tableOfContents[i], kTOCEntryFields, kSwapAlways);
+    }
+    if (!ValidateTable())
+    {
+        LOG_ERROR_SUMMARY("The resource file table of contents points outside the file.");
+        TRACE_FAILURE();
+        return refuse();
+    }
+
+    window.resize(std::min<uint64_t>(kWindowSize, fileSize));
+    windowStart = 0;
+    windowLength = 0;
+
+    // The verdict governs everything read from this container from now on.
+    MFile::currentEndianness = fileOrder;
+    initialized = 1;
+    open = 1;
+    reading = 1;
+    return true;
+}
+
+bool MResourceFile::ValidateTable()
+{
+    const uint64_t recordsStart = RecordsStart(header.resourceCount);
+    tableSorted = true;
+    for (uint32_t i = 0; i < header.resourceCount; ++i)
+    {
+        const TOCEntry& entry = tableOfContents[i];
+        const uint64_t end = uint64_t(entry.offset) + kRecordHeaderSize + entry.length;
+        if (entry.offset < recordsStart || end > fileSize)
+        {
+            LOG_FORMAT("Resource entry %u (offset %u, length %u) lies outside the file of %u bytes.", i,
+                       entry.offset, entry.length, fileSize);
+            return false;
+        }
+        if (i > 0 && KeyLess(entry, tableOfContents[i - 1].type, tableOfContents[i - 1].id))
+            tableSorted = false;
+    }
+    return true;
+}
+
+bool MResourceFile::CheckReadable(bool quiet)
+{
+    const char* problem = nullptr;
+    if (initialized == 0)
+        problem = "The resource file has not been initialized.";
+    else if (open == 0)
+        problem = "The resource file has not yet been opened.";
+    else if (reading == 0)
+        problem = "The resource file was not opened for reading.";
+    if (problem == nullptr)
+        return true;
+    if (!quiet)
+        LOG_MESSAGE(problem);
+    return false;
+}
+
+bool MResourceFile::CheckTableInMemory()
+{
+    if (tableOfContents != nullptr)
+        return true;
+    LOG_MESSAGE("The TOC entries were not read in.");
+    return false;
+}
+
+int64_t MResourceFile::FindEntry(uint32_t type, uint32_t id) const
+{
+    const uint32_t n = header.resourceCount;
+    if (tableSorted)
+    {
+        // The first of equal entries, exactly as a walk from entry 0 finds it.
+        const TOCEntry* first = tableOfContents;
+        const TOCEntry* last = tableOfContents + n;
+        const TOCEntry* found = std::lower_bound(
+            first, last, 0, [type, id](const TOCEntry& entry, int) { return KeyLess(entry, type, id); });
+        if (found != last && found->type == type && found->id == id)
+            return found - first;
+        return -1;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        if (tableOfContents[i].type == type && tableOfContents[i].id == id)
+            return i;
+    }
+    return -1;
+}
+
+const uint8_t* MResourceFile::WindowAt(uint64_t position, uint32_t count)
+{
+    if (count > window.size() || position + count > fileSize)
+        return nullptr;
+    if (position < windowStart || position + count > windowStart + windowLength)
+    {
+        const auto length = static_cast<uint32_t>(std::min<uint64_t>(window.size(), fileSize - position));
+        uint32_t read = length;
+        windowLength = 0;
+        if (!file.SetFileLocation(static_cast<uint32_t>(position)) || !file.ReadData(window.data(), &read))
+            return nullptr;
+        windowStart = position;
+        windowLength = length;
+    }
+    return window.data() + (position - windowStart);
+}
+
+bool MResourceFile::ReadAt(uint64_t position, void* buffer, uint32_t count)
+{
+    if (const uint8_t* bytes = WindowAt(position, count))
+    {
+        std::memcpy(buffer, bytes, count);
+        return true;
+    }
+    uint32_t read = count;
+    return file.SetFileLocation(static_cast<uint32_t>(position)) && file.ReadData(buffer, &read);
+}
+
+MResource* MResourceFile::GetResource(uint32_t type, int32_t id)
+{
+    TRACE_FUNCTION();
+    if (!CheckReadable(true))
+    {
+        TRACE_FAILURE();
+        return nullptr;
+    }
+    const int64_t index = FindEntry(type, static_cast<uint32_t>(id));
+    if (index < 0)
+        return nullptr;
+    const TOCEntry& entry = tableOfContents[index];
+
+    auto* resource = new (std::nothrow) MResource;
+    if (resource == nullptr)
+    {
+        LOG_MESSAGE("Could not allocate a new resource.");
+        TRACE_FAILURE();
+        return nullptr;
+    }
+    const uint32_t recordSize = kRecordHeaderSize + entry.length;
+    bool read = false;
+    if (recordSize >= kRecordHeaderSize && recordSize <= window.size())
+    {
+        const uint8_t* bytes = WindowAt(entry.offset, recordSize);
+        read = bytes != nullptr && resource->ReadResourceFromMemory(bytes, recordSize);
+    }
+    else
+    {
+        // Larger than the window: straight from the file, never more than the table allows.
+        read = file.RewindFile() && file.SetFileLocation(entry.offset) &&
+               resource->ReadResource(&file, entry.length);
+    }
+    if (read && resource->GetResourceLength() != entry.length)
+    {
+        LOG_FORMAT("The record header of resource %d does not match its table of contents entry.", int(id));
+        read = false;
+    }
+    if (!read)
+    {
+        delete resource;
+        TRACE_FAILURE();
+        return nullptr;
+    }
+    return resource;
+}
+
+bool MResourceFile::ResourceExists(uint32_t type, int32_t id)
+{
+    TRACE_FUNCTION();
+    if (!CheckReadable(true))
+        return false;
+    return FindEntry(type, static_cast<uint32_t>(id)) >= 0;
+}
+
+bool MResourceFile::GetResourceInformation(uint32_t index, uint32_t* type, uint32_t* id, uint32_t* length)
+{
+    TRACE_FUNCTION();
+    if (!CheckReadable(false) || !CheckTableInMemory())
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (index >= header.resourceCount)
+    {
+        LOG_FORMAT("The resource index %u was out of range.", index);
+        LOG_FORMAT("There are only %u resources in the file.", header.resourceCount);
+        TRACE_FAILURE();
+        return false;
+    }
+    const TOCEntry& entry = tableOfContents[index];
+    if (type != nullptr)
+        *type = entry.type;
+    if (id != nullptr)
+        *id = entry.id;
+    if (length != nullptr)
+        *length = entry.length;
+    return true;
+}
+
+uint32_t MResourceFile::GetResourceTypeCount(uint32_t type)
+{
+    TRACE_FUNCTION();
+    return GetResourceTypeCountInRange(type, 0, UINT32_MAX);
+}
+
+uint32_t MResourceFile::GetResourceTypeCountInRange(uint32_t type, uint32_t lowestID, uint32_t highestID)
+{
+    TRACE_FUNCTION();
+    if (!CheckReadable(false) || !CheckTableInMemory())
+    {
+        TRACE_FAILURE();
+        return 0;
+    }
+    if (lowestID > highestID)
+        return 0;
+    const TOCEntry* first = tableOfContents;
+    const TOCEntry* last = tableOfContents + header.resourceCount;
+    if (tableSorted)
+    {
+        const TOCEntry* begin = std::lower_bound(
+            first, last, 0, [&](const TOCEntry& entry, int) { return KeyLess(entry, type, lowestID); });
+        const TOCEntry* end = std::partition_point(begin, last, [&](const TOCEntry& entry) {
+            return KeyLess(entry, type, highestID) || (entry.type == type && entry.id == highestID);
+        });
+        return static_cast<uint32_t>(end - begin);
+    }
+    return static_cast<uint32_t>(std::count_if(first, last, [&](const TOCEntry& entry) {
+        return entry.type == type && entry.id >= lowestID && entry.id <= highestID;
+    }));
+}
+
+uint32_t MResourceFile::GetIndexedResourceID(uint32_t type, uint32_t n)
+{
+    TRACE_FUNCTION();
+    if (!CheckReadable(false) || !CheckTableInMemory())
+    {
+        TRACE_FAILURE();
+        return 0;
+    }
+    uint32_t seen = 0;
+    for (uint32_t i = 0; i < header.resourceCount; ++i)
+    {
+        if (tableOfContents[i].type != type)
+            continue;
+        if (seen == n)
+            return tableOfContents[i].id;
+        ++seen;
+    }
+    LOG_FORMAT("The resource type searched for was %u.", type);
+    LOG_FORMAT("Resource number %u of this type was not found.", n);
+    TRACE_FAILURE();
+    return 0;
+}
+
+uint32_t MResourceFile::GetLargestResourceIDInRange(uint32_t type, uint32_t lowestID, uint32_t highestID)
+{
+    TRACE_FUNCTION();
+    if (!CheckReadable(false) || !CheckTableInMemory())
+    {
+        TRACE_FAILURE();
+        return 0;
+    }
+    if (lowestID >= highestID)
+        return lowestID;
+    uint32_t largest = 0;
+    if (tableSorted)
+    {
+        const TOCEntry* first = tableOfContents;
+        const TOCEntry* last = tableOfContents + header.resourceCount;
+        // The last entry at or below (type, highest).
+        const TOCEntry* after = std::partition_point(first, last, [&](const TOCEntry& entry) {
+            return KeyLess(entry, type, highestID) || (entry.type == type && entry.id == highestID);
+        });
+        if (after != first)
+        {
+            const TOCEntry& entry = *(after - 1);
+            if (entry.type == type && entry.id >= lowestID)
+                largest = entry.id;
+        }
+        return largest;
+    }
+    for (uint32_t i = 0; i < header.resourceCount; ++i)
+    {
+        const TOCEntry& entry = tableOfContents[i];
+        if (entry.type == type && entry.id >= lowestID && entry.id <= highestID && entry.id > largest)
+            largest = entry.id;
+    }
+    return largest;
+}
+
+uint32_t MResourceFile::MixFingerprintWord(uint32_t storedCRC)
+{
+    uint32_t acc = storedCRC;
+    for (int k = 0; k < 4; ++k)
+    {
+        const uint32_t b = (acc >> (24 - 8 * k)) & 0xFF;
+        acc = (acc >> 8) ^ MResource::CRC32TableEntry(static_cast<uint8_t>((b ^ acc) & 0xFF));
+    }
+    return acc;
+}
+
+uint32_t MResourceFile::GetFileResourceInfo()
+{
+    TRACE_FUNCTION();
+    if (!CheckReadable(false) || !CheckTableInMemory())
+    {
+        TRACE_FAILURE();
+        return 0;
+    }
+    uint32_t acc = 0xFFFFFFFFu;
+    for (uint32_t i = 0; i < header.resourceCount; ++i)
+    {
+        uint8_t recordHeader[kRecordHeaderSize];
+        if (!ReadAt(tableOfContents[i].offset, recordHeader, kRecordHeaderSize))
+        {
+            LOG_MESSAGE("The resource could not be read from the file successfully.");
+            TRACE_FAILURE();
+            return acc;
+        }
+        // The CRC word as it lies in the file, most significant byte first,
+        // whatever the file's byte order: stored fingerprints depend on it.
+        const uint8_t* crc = recordHeader + offsetof(RecordHeader, crc);
+        const uint32_t stored = (uint32_t(crc[0]) << 24) | (uint32_t(crc[1]) << 16) |
+                                (uint32_t(crc[2]) << 8) | uint32_t(crc[3]);
+        acc = MixFingerprintWord(stored);
+    }
+    return ~acc;
+}
+
+bool MResourceFile::CreateResourceFile(MPath* folder, const char* fileName)
+{
+    TRACE_FUNCTION();
+    if (initialized != 0)
+    {
+        LOG_MESSAGE("The resource file has already been initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (folder == nullptr)
+    {
+        LOG_MESSAGE("The new path pointer is NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (fileName == nullptr)
+    {
+        LOG_MESSAGE("The new file name pointer is NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+
+    initialized = 0;
+    open = 0;
+    reading = 0;
+    ReleaseTable();
+
+    // Everything goes to a temporary file first; the close renames it over
+    // the old file only once it is complete and flushed.
+    targetFolder = folder;
+    targetName.assign(fileName, fileName + std::strlen(fileName) + 1);
+    temporaryName.assign(kTemporaryPrefix, kTemporaryPrefix + std::strlen(kTemporaryPrefix));
+    temporaryName.insert(temporaryName.end(), targetName.begin(), targetName.end());
+
+    file.fileCreator = fileCreator;
+    file.fileType = fileType;
+    if (!file.OpenFile(folder, temporaryName.data(), MFile::MFileWriteMode))
+    {
+        LOG_MESSAGE("Could not open resource file.");
+        TRACE_FAILURE();
+        return false;
+    }
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    header = FileHeader{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.year = static_cast<uint16_t>(local.tm_year + 1900);
+    header.month = static_cast<uint16_t>(local.tm_mon + 1);
+    header.day = static_cast<uint16_t>(local.tm_mday);
+    header.hour = static_cast<uint16_t>(local.tm_hour);
+    header.minute = static_cast<uint16_t>(local.tm_min);
+    header.second = static_cast<uint16_t>(local.tm_sec);
+    header.typeCount = 0;
+    header.resourceCount = 0;
+    header.tag = kTOCTag;
+
+    LOG_FORMAT("Resource file header ...... %.7s", header.magic);
+    LOG_FORMAT("Resource file year ........ %d", header.year);
+    LOG_FORMAT("Resource file month ....... %d", header.month);
+    LOG_FORMAT("Resource file day ......... %d", header.day);
+    LOG_FORMAT("Resource file hour ........ %d", header.hour);
+    LOG_FORMAT("Resource file minute ...... %d", header.minute);
+    LOG_FORMAT("Resource file second ...... %d", header.second);
+    LOG_FORMAT("Resource file types ....... %u", header.typeCount);
+    LOG_FORMAT("Resource file resources ... %u", header.resourceCount);
+
+    initialized = 1;
+    open = 1;
+    reading = 0;
+    resources.ClearList();
+    return true;
+}
+
+bool MResourceFile::AddNewResource(MResource* resource)
+{
+    TRACE_FUNCTION();
+    const char* problem = nullptr;
+    if (initialized == 0)
+        problem = "The resource file has not been initialized.";
+    else if (open == 0)
+        problem = "The resource file has not yet been opened.";
+    else if (reading != 0)
+        problem = "The resource file was not opened for writing.";
+    else if (resource == nullptr)
+        problem = "The pointer to the resource was NULL.";
+    else if (!resource->IsInitialized())
+        problem = "The new resource was not initialized.";
+    else if (!resource->PrepareResourceForWriting())
+        problem = "Was not able to prepare the resource for writing.";
+    else if (!resources.AddItemSorted(resource))
+        problem = "Was not able to add the resource.";
+    if (problem != nullptr)
+    {
+        LOG_MESSAGE(problem);
+        TRACE_FAILURE();
+        return false;
+    }
+    LOG_MESSAGE("Resource added successfully.");
+    return true;
+}
+
+bool MResourceFile::CloseResourceFile()
+{
+    TRACE_FUNCTION();
+    if (initialized == 0)
+    {
+        LOG_MESSAGE("The resource file has not been initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (open == 0)
+    {
+        LOG_MESSAGE("The resource file has not yet been opened.");
+        TRACE_FAILURE();
+        return false;
+    }
+
+    const bool writing = reading == 0;
+    initialized = 0;
+    open = 0;
+    reading = 1;
+
+    if (!writing)
+    {
+        ReleaseTable();
+        if (!file.CloseFile())
+        {
+            TRACE_FAILURE();
+            return false;
+        }
+        return true;
+    }
+
+    const bool written = WriteContainer();
+    const bool closed = file.CloseFile();
+    if (!written || !closed || !ReplaceTargetFile())
+    {
+        // The old file, if any, is untouched; only the partial copy goes.
+        DiscardTemporaryFile();
+        TRACE_FAILURE();
+        return false;
+    }
+    MFile::currentEndianness = MFile::hostEndianness;
+    return true;
+}
+
+bool MResourceFile::WriteAll(const void* bytes, uint32_t count)
+{
+    uint32_t written = count;
+    return file.WriteData(bytes, &written) && written == count;
+}
+
+bool MResourceFile::WriteContainer()
+{
+    const bool foreign = IsForeign(MFile::currentEndianness);
+
+    // Gather the list once; the file layout needs its length and order.
+    std::vector<const MResource*> items;
+    for (const auto* node = resources.FirstItemContainer(); node != nullptr; node = node->next)
+        items.push_back(node->item);
+    const auto resourceCount = static_cast<uint32_t>(items.size());
+    LOG_FORMAT("Number of total resources ... %u", resourceCount);
+
+    // Offsets are 32-bit: refuse what cannot be described rather than wrap.
+    uint64_t totalSize = RecordsStart(resourceCount);
+    for (const MResource* resource : items)
+        totalSize += kRecordHeaderSize + uint64_t(resource->GetResourceLength());
+    if (totalSize > UINT32_MAX)
+    {
+        LOG_FORMAT("The resources need %llu bytes, more than a resource file can hold.",
+                   static_cast<unsigned long long>(totalSize));
+        return false;
+    }
+
+    std::vector<uint32_t> types;
+    for (uint32_t i = 0; i < resourceCount; ++i)
+    {
+        const uint32_t type = items[i]->GetResourceType();
+        LOG_FORMAT("Examining resource %u.", i);
+        LOG_FORMAT("Got resource of type %u.", type);
+        LOG_FORMAT("                  ID %u.", items[i]->GetResourceID());
+        LOG_FORMAT("  Searching for resource type %u in list.", type);
+        if (std::find(types.begin(), types.end(), type) != types.end())
+        {
+            LOG_FORMAT("  Found resource type %u already in list.", type);
+            continue;
+        }
+        LOG_FORMAT("  Resource type %u was not already in list.", type);
+        types.push_back(type);
+    }
+    header.resourceCount = resourceCount;
+    header.typeCount = static_cast<uint32_t>(types.size());
+    LOG_FORMAT("Number of resource types .... %u", header.typeCount);
+
+    if (!file.RewindFile())
+    {
+        LOG_MESSAGE("Could not rewind resource file to beginning.");
+        return false;
+    }
+    FileHeader stored = header;
+    if (foreign)
+        SwapFields(&stored, kFileHeaderFields, kSwapAlways);
+    if (!WriteAll(&stored, kFileHeaderSize))
+    {
+        LOG_MESSAGE("Could not write resource file header.");
+        return false;
+    }
+    LOG_FORMAT("Wrote resource file header data containing %u bytes.", kFileHeaderSize);
+
+    uint32_t offset = static_cast<uint32_t>(RecordsStart(resourceCount));
+    for (uint32_t i = 0; i < resourceCount; ++i)
+    {
+        TOCEntry entry{items[i]->GetResourceType(), items[i]->GetResourceID(), items[i]->GetResourceLength(),
+                       offset};
+        LOG_FORMAT("Resource offset is %u.", offset);
+        if (foreign)
+            SwapFields(&entry, kTOCEntryFields, kSwapAlways);
+        if (!WriteAll(&entry, kTOCEntrySize))
+        {
+            LOG_FORMAT("Error writing TOC entry %u to resource file.", i);
+            return false;
+        }
+        LOG_FORMAT("Wrote TOC entry data containing %u bytes.", kTOCEntrySize);
+        offset += kRecordHeaderSize + items[i]->GetResourceLength();
+    }
+
+    for (uint32_t i = 0; i < resourceCount; ++i)
+    {
+        const MResource* resource = items[i];
+        RecordHeader recordHeader = *resource->GetResourceEntryPointer();
+        LOG_FORMAT("Ready to write resource type %u.", recordHeader.type);
+        LOG_FORMAT("                          ID %u.", recordHeader.id);
+        LOG_FORMAT("                      length %u.", recordHeader.length);
+        // The CRC word goes out as held: stored fingerprints depend on it.
+        if (foreign)
+            SwapFields(&recordHeader, kRecordHeaderFields, kSwapAlways);
+        if (!WriteAll(&recordHeader, kRecordHeaderSize))
+        {
+            LOG_FORMAT("Error writing resource header %u to resource file.", i);
+            return false;
+        }
+        LOG_FORMAT("Write resource header data with length %u.", kRecordHeaderSize);
+        const uint32_t length = resource->GetResourceLength();
+        if (length > 0 && !WriteAll(resource->GetResourceDataPointer(), length))
+        {
+            LOG_FORMAT("Error writing resource data %u to resource file.", i);
+            return false;
+        }
+        LOG_FORMAT("Wrote resource data with length %u.", length);
+    }
+    return true;
+}
+
+MString MResourceFile::CreateResourceFileName(const MResource* resource)
+{
+    if (resource == nullptr)
+        return MString("");
+    const uint32_t type = resource->GetResourceType();
+    char name[64];
+    std::snprintf(name, sizeof name, "%c%c%c%c-%05u.orvx", FileNameCharacter(type, 24),
+                  FileNameCharacter(type, 16), FileNameCharacter(type, 8), FileNameCharacter(type, 0),
+                  resource->GetResourceID());
+    return MString(name);
+}
+
+MString MResourceFile::CreateResourceManifestInfo(const MResource* resource)
+{
+    if (resource == nullptr)
+        return MString("");
+    const uint32_t type = resource->GetResourceType();
+    MString description = resource->GetResourceDescription();
+    char line[160];
+    std::snprintf(line, sizeof line, "ID %05u  -  %c%c%c%c  -  %7u bytes  -  %s", resource->GetResourceID(),
+                  TextCharacter(type, 24), TextCharacter(type, 16), TextCharacter(type, 8),
+                  TextCharacter(type, 0), resource->GetResourceLength(), description.Data());
+    return MString(line);
+}
+
+bool MResourceFile::ExportSingleResource(MPath* folder, MResource* resource, MFile* manifest)
+{
+    TRACE_FUNCTION();
+    if (folder == nullptr)
+    {
+        LOG_MESSAGE("The export path pointer was NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (resource == nullptr)
+    {
+        LOG_MESSAGE("The resource pointer was NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    MString name = CreateResourceFileName(resource);
+    if (!CreateResourceFile(folder, name.Data()))
+    {
+        LOG_MESSAGE("Could not successfully create the resource file.");
+        TRACE_FAILURE();
+        return false;
+    }
+    const bool added = AddNewResource(resource);
+    const bool closed = CloseResourceFile();
+    if (!added || !closed)
+    {
+        LOG_FORMAT("Could not write the resource file \"%s\".", name.Data());
+        TRACE_FAILURE();
+        return false;
+    }
+    if (manifest != nullptr)
+    {
+        MString line("  ");
+        MString info = CreateResourceManifestInfo(resource);
+        line.Add(info);
+        line.Add("\r");
+        if (!manifest->WriteText(line.Data()))
+        {
+            LOG_FORMAT("Could not add \"%s\" to the manifest.", name.Data());
+            TRACE_FAILURE();
+            return false;
+        }
+    }
+    LOG_FORMAT("Successfully created resource file \"%s\".", name.Data());
+    return true;
+}
+
+namespace {
+
+// The path of `name` in `folder`, cut to the length MFile gives file names.
+std::string ItemPathIn(const MPath* folder, const char* name)
+{
+    const std::string cut = std::string(name).substr(0, MFile::kMaxFileNameLength);
+    return folder->ItemPath(cut.c_str());
+}
+
+} // namespace
+
+bool MResourceFile::ReplaceTargetFile()
+{
+    const std::string temporary = ItemPathIn(targetFolder, temporaryName.data());
+    const std::string target = ItemPathIn(targetFolder, targetName.data());
+    if (temporary.empty() || target.empty() || std::rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        LOG_FORMAT("Could not replace the resource file \"%s\".", targetName.data());
+        return false;
+    }
+    // The rename itself must reach the disk, or a crash could bring back the old file.
+    const int folderDescriptor = ::open(targetFolder->Location().c_str(), O_RDONLY | O_DIRECTORY);
+    if (folderDescriptor >= 0)
+    {
+        ::fsync(folderDescriptor);
+        ::close(folderDescriptor);
+    }
+    return true;
+}
+
+void MResourceFile::DiscardTemporaryFile()
+{
+    if (targetFolder == nullptr || temporaryName.empty())
+        return;
+    const std::string temporary = ItemPathIn(targetFolder, temporaryName.data());
+    if (!temporary.empty())
+        std::remove(temporary.c_str());
+}

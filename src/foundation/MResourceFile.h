@@ -1,0 +1,121 @@
+// A resource container file, opened either for reading (header and table of
+// contents in memory, single resources read on demand) or created for writing
+// (resources collected in memory, the whole file written at the close).
+//
+// Reading: OpenResourceFile, then GetLargestResourceIDInRange / ResourceExists
+// / GetResource per ID, then CloseResourceFile. Everything read from the file
+// is checked against the file's size before it is used; a bad file is refused
+// with a log line.
+//
+// Writing: CreateResourceFile, AddNewResource in any order, CloseResourceFile.
+// The file is written to a temporary file beside the old one, flushed and
+// renamed over it, so a failed save leaves the previous file whole.
+//
+// Opening a container sets the process-wide byte order (MFile::currentEndianness)
+// to the file's; closing a written container sets it back to the host's.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "MFile.h"
+#include "MList.h"
+#include "MResource.h"
+#include "MString.h"
+#include "ResourceContainerLayout.h"
+
+class MPath;
+
+class MResourceFile
+{
+public:
+    MResourceFile();
+    // Closes a file still open; a container still being written is discarded.
+    ~MResourceFile();
+    MResourceFile(const MResourceFile&) = delete;
+    MResourceFile& operator=(const MResourceFile&) = delete;
+
+    bool OpenResourceFile(MPath* folder, const char* fileName);
+    bool CreateResourceFile(MPath* folder, const char* fileName);
+    // Adds a copy of `resource` (with a fresh CRC, also stored in the caller's
+    // resource); equal type and ID go after those already added.
+    bool AddNewResource(MResource* resource);
+    // Write mode: writes the whole file, then replaces the old file with it.
+    // Both modes: closes the file and makes the object idle.
+    bool CloseResourceFile();
+
+    // A new resource (the caller owns it) holding the first resource of that
+    // type and ID in table order; null when absent or on any failure.
+    MResource* GetResource(uint32_t type, int32_t id);
+    bool ResourceExists(uint32_t type, int32_t id);
+    bool GetResourceInformation(uint32_t index, uint32_t* type, uint32_t* id, uint32_t* length);
+    uint32_t GetResourceTypeCount(uint32_t type);
+    uint32_t GetResourceTypeCountInRange(uint32_t type, uint32_t lowestID, uint32_t highestID);
+    uint32_t GetIndexedResourceID(uint32_t type, uint32_t n);
+    // Largest ID of the type in [lowest, highest]; 0 when none; `lowestID`
+    // itself when lowest >= highest.
+    uint32_t GetLargestResourceIDInRange(uint32_t type, uint32_t lowestID, uint32_t highestID);
+    // 32-bit fingerprint of the open file; 0 on failure.
+    uint32_t GetFileResourceInfo();
+
+    // "TYPE-00007.orvx": the file name of an exported single resource.
+    static MString CreateResourceFileName(const MResource* resource);
+    // "ID 00007  -  TYPE  -        12 bytes  -  description".
+    static MString CreateResourceManifestInfo(const MResource* resource);
+    // Writes `resource` as a container of its own in `folder` and appends its
+    // line to `manifest` (may be null). False when the file could not be
+    // written completely or the manifest line could not be added.
+    bool ExportSingleResource(MPath* folder, MResource* resource, MFile* manifest);
+
+    // The fingerprint's mixing of one stored CRC word (as it lies in the file,
+    // most significant byte first): four table rounds, not complemented.
+    static uint32_t MixFingerprintWord(uint32_t storedCRC);
+
+    bool IsInitialized() const { return initialized != 0; }
+    bool IsOpen() const { return open != 0; }
+    bool IsReading() const { return reading != 0; }
+    // Read mode: the number of resources in the table of contents.
+    uint32_t GetResourceCount() const { return header.resourceCount; }
+    const ResourceLayout::FileHeader& GetHeader() const { return header; }
+
+    uint32_t fileCreator;
+    uint32_t fileType;
+
+private:
+    bool CheckReadable(bool quiet);
+    bool CheckTableInMemory();
+    // Index of the first entry of that type and ID (table order); -1 when none.
+    int64_t FindEntry(uint32_t type, uint32_t id) const;
+    // Reads `count` bytes at `position` through the read-ahead window.
+    bool ReadAt(uint64_t position, void* buffer, uint32_t count);
+    const uint8_t* WindowAt(uint64_t position, uint32_t count);
+    bool ValidateTable();
+    bool WriteContainer();
+    bool WriteAll(const void* bytes, uint32_t count);
+    // Renames the finished temporary file over the target and makes the rename durable.
+    bool ReplaceTargetFile();
+    void DiscardTemporaryFile();
+    void ReleaseTable();
+
+    int32_t initialized = 0;
+    int32_t open = 0;
+    int32_t reading = 1;
+    MFile file;
+    ResourceLayout::FileHeader header{};
+    MList<MResource> resources;
+    uint32_t fileSize = 0;
+    ResourceLayout::TOCEntry* tableOfContents = nullptr;
+    // True when the table is sorted by type, then ID: look-ups may then halve.
+    bool tableSorted = false;
+
+    // Read-ahead window over the file, so a walk over the records in table
+    // order costs one read per window instead of a seek and two reads each.
+    std::vector<uint8_t> window;
+    uint64_t windowStart = 0;
+    uint32_t windowLength = 0;
+
+    // Write mode: the folder and names of the file being replaced.
+    MPath* targetFolder = nullptr;
+    std::vector<char> targetName;
+    std::vector<char> temporaryName;
+};

@@ -1,0 +1,44 @@
+// The table of resource renumberings: per resource type, which old ID became
+// which new ID. The managers' TranslateResourceIDs hooks pass every reference
+// of a record through GetTranslatedResourceID; while no translator is
+// registered in `resourceIDTranslator` they leave records unchanged.
+#pragma once
+
+#include <cstdint>
+
+class MResourceIDTranslator
+{
+public:
+    // The registered translator (the one constructed last); null when none.
+    static MResourceIDTranslator* resourceIDTranslator;
+
+    // Entries are added in blocks of this many.
+    static constexpr uint32_t kGrowthStep = 1024;
+
+    MResourceIDTranslator();
+    ~MResourceIDTranslator();
+    MResourceIDTranslator(const MResourceIDTranslator&) = delete;
+    MResourceIDTranslator& operator=(const MResourceIDTranslator&) = delete;
+
+    // Appends a translation (no check for an existing one); false when the
+    // table cannot grow.
+    bool AddNewTranslation(uint32_t type, uint32_t oldID, uint32_t newID);
+    // The new ID of the first translation of that type and old ID; the old ID
+    // itself when none is recorded.
+    uint32_t GetTranslatedResourceID(uint32_t type, uint32_t oldID) const;
+    // Makes room for kGrowthStep more translations when the table is full.
+    bool AllocateMoreMemory();
+    // Forgets every translation and keeps the memory for reuse.
+    void Clear();
+
+    uint32_t Count() const { return count; }
+    uint32_t Capacity() const { return capacity; }
+
+private:
+    int32_t initialized = 0;
+    uint32_t* types = nullptr;
+    uint32_t* oldIDs = nullptr;
+    uint32_t* newIDs = nullptr;
+    uint32_t count = 0;
+    uint32_t capacity = 0;
+};

@@ -1,0 +1,151 @@
+#include "MStringLocalizer.h"
+
+#include "Logger.h"
+#include "MString.h"
+#include "PlatformWeb.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+MStringLocalizer* MStringLocalizer::stringLocalizer = nullptr;
+MStringLocalizer stringLocalizer;
+
+MStringLocalizer::MStringLocalizer()
+{
+    initialized = 0;
+    stringLocalizer = this;
+}
+
+MStringLocalizer::~MStringLocalizer()
+{
+    initialized = 0;
+    if (stringLocalizer == this)
+        stringLocalizer = nullptr;
+}
+
+void MStringLocalizer::LoadTableOnce()
+{
+    if (tableLoaded)
+        return;
+    tableLoaded = true;
+    std::string folder = platform::ResourcesFolder();
+    if (folder.empty() || !platform::LoadStringsTable(folder + "/" + platform::kStringsTableName, table))
+        LOG_MESSAGE("No strings table could be read; every text shows as its key.");
+}
+
+bool MStringLocalizer::Initialize()
+{
+    TRACE_FUNCTION();
+    initialized = 1;
+    LoadTableOnce();
+    return true;
+}
+
+const char* MStringLocalizer::GetLocalizedString(const char* key)
+{
+    TRACE_FUNCTION();
+    if (!initialized)
+        initialized = 1;
+    LoadTableOnce();
+    if (key == nullptr)
+    {
+        std::snprintf(text, sizeof(text), "%s", "<no string given>");
+        return text;
+    }
+    auto found = table.find(std::string_view(key));
+    const char* localized = key;
+    bool usable = true;
+    if (found != table.end())
+    {
+        localized = found->second.text.c_str();
+        usable = found->second.convertible;
+    }
+    size_t localizedLength = std::strlen(localized);
+    if (!usable || localizedLength >= sizeof(text))
+    {
+        std::snprintf(text, sizeof(text), "<%s>", key);
+        return text;
+    }
+    std::memcpy(text, localized, localizedLength + 1);
+    return text;
+}
+
+bool MStringLocalizer::CopyLocalizedString(const char* key, char* destination, long size)
+{
+    TRACE_FUNCTION();
+    if (!initialized)
+        initialized = 1;
+    if (key == nullptr || destination == nullptr || size < 1)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    const char* localized = GetLocalizedString(key);
+    std::strncpy(destination, localized, static_cast<size_t>(size));
+    destination[size - 1] = '\0';
+    return true;
+}
+
+void CToPStr(const char* text, unsigned char* destination)
+{
+    if (text == nullptr || destination == nullptr)
+        return;
+    MString(text).Convert(destination);
+}
+
+void PToCStr(const unsigned char* pascal, char* destination)
+{
+    if (pascal == nullptr || destination == nullptr)
+        return;
+    std::memcpy(destination, pascal + 1, pascal[0]);
+    destination[pascal[0]] = '\0';
+}
+
+void ConvertTypeToText(OSType code, char* destination)
+{
+    if (destination == nullptr)
+        return;
+    destination[0] = static_cast<char>(code >> 24);
+    destination[1] = static_cast<char>(code >> 16);
+    destination[2] = static_cast<char>(code >> 8);
+    destination[3] = static_cast<char>(code);
+    destination[4] = '\0';
+}
+
+bool CheckKeyDown(const unsigned char* keyMap, unsigned short keyCode)
+{
+    constexpr unsigned short kKeyMapBits = 16 * 8;
+    if (keyMap == nullptr || keyCode >= kKeyMapBits)
+        return false;
+    return (keyMap[keyCode >> 3] >> (keyCode & 7)) & 1;
+}
+
+double HourFraction(const std::tm& time)
+{
+    return time.tm_hour + time.tm_min / 60.0 + time.tm_sec / 3600.0;
+}
+
+double GetCurrentHourFraction()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return HourFraction(local);
+}
+
+bool HasInternetConfig()
+{
+    return true;
+}
+
+void GetCurrentSignature(OSType* signature)
+{
+    (void)signature;
+    LOG_MESSAGE("Process signatures are not available on this platform.");
+}
+
+int OpenURL(const char* address)
+{
+    return platform::OpenWebAddress(address);
+}

@@ -1,0 +1,45 @@
+// The game's one pseudo-random generator: a 32-bit linear congruential step over
+// two class statics. Every draw steps the seed once; users scale the new seed by
+// range / 2^32, so a value is at least 0 and below its range. The order of draws
+// is part of the game: levels set their layers up from a fresh seed each.
+// Draws run in the world step, so nothing here writes to the log.
+#pragma once
+
+#include <cstdint>
+
+class RandomNumber
+{
+public:
+    static constexpr uint32_t kInitialSeed = 0x12C17EEFu;
+    static constexpr uint32_t kMultiplier = 1664525u;
+    static constexpr uint32_t kIncrement = 32767u;
+    static constexpr double kUnitScale = 1.0 / 4294967296.0;
+    static constexpr double kAngleScale = 6.283185307179586 / 4294967296.0;
+
+    static uint32_t currentSeed;
+    static uint32_t numberCranks;
+
+    // One step of the generator; returns the new seed.
+    static uint32_t Crank()
+    {
+        currentSeed = currentSeed * kMultiplier + kIncrement;
+        ++numberCranks;
+        return currentSeed;
+    }
+    // A value in [0, 1).
+    static double Unit() { return static_cast<double>(Crank()) * kUnitScale; }
+    // An angle in [0, 2 pi).
+    static double Angle() { return static_cast<double>(Crank()) * kAngleScale; }
+    // A value in [0, range) for a positive range.
+    static double Range(double range) { return static_cast<double>(Crank()) * (range * kUnitScale); }
+
+    // Starts a new sequence: the seed, and no draws since.
+    static void Seed(uint32_t seed)
+    {
+        currentSeed = seed;
+        numberCranks = 0;
+    }
+    // The start-up seed from the game clock: clock x 1024 truncated to 32 bits,
+    // 2^32 or more giving 2^32 - 1 (and a negative or unreadable clock 0).
+    static uint32_t SeedFromClock(double clock);
+};

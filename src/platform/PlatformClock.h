@@ -1,0 +1,23 @@
+// The machine's clock.
+//
+// CurrentSeconds() is a monotonic clock in seconds (it never goes backwards and
+// does not follow changes of the wall clock); its origin is fixed for the whole
+// run, so differences between two readings are real elapsed time.
+// TickCount() is the same clock in sixtieths of a second (milliseconds x 60 / 1000),
+// wrapping at 2^32 like the tick count the game's seeds were made from.
+// Tests replace the clock with SetClockOverride to drive timing by hand.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+using ClockFunction = double (*)();
+
+double CurrentSeconds();
+uint32_t TickCount();
+
+// Test seam: makes CurrentSeconds() (and TickCount()) answer `clock`; nullptr restores the real one.
+void SetClockOverride(ClockFunction clock);
+
+} // namespace platform
