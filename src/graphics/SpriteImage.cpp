@@ -671,14 +671,22 @@ bool SpriteImage::CreateRadarImage(const uint8_t* source, uint32_t sourceLength)
         return false;
     }
     // The source is another sheet's record, in the byte order of the
-    // container it came from: its layout code tells which order that is.
+    // container it came from, which need not be the current one. Read in the
+    // wrong order its grid words have empty low halves, so only the right
+    // order is accepted.
     bool swap = false;
-    const uint32_t layoutWord = SpriteRecord::ReadWord(source, SpriteRecord::kLayoutCodeOffset, false);
-    if (!SpriteRecord::IsKnownLayoutCode(layoutWord) &&
-        SpriteRecord::IsKnownLayoutCode(SpriteRecord::SwapWord(layoutWord)))
-        swap = true;
     SpriteRecord::Header h;
-    const SpriteRecord::Verdict verdict = SpriteRecord::Decode(source, sourceLength, swap, h);
+    SpriteRecord::Verdict verdict = SpriteRecord::Decode(source, sourceLength, false, h);
+    if (verdict != SpriteRecord::Verdict::kAccepted)
+    {
+        SpriteRecord::Header swapped;
+        if (SpriteRecord::Decode(source, sourceLength, true, swapped) == SpriteRecord::Verdict::kAccepted)
+        {
+            swap = true;
+            h = swapped;
+            verdict = SpriteRecord::Verdict::kAccepted;
+        }
+    }
     LogFormatLine(h.pixelFormat);
     if (verdict == SpriteRecord::Verdict::kTooManyFrames)
     {

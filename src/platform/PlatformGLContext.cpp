@@ -323,6 +323,14 @@ bool PlatformGLContext::HasCurrentContext()
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentContext() != nullptr;
 }
 
+bool PlatformGLContext::KeepDriverLoaded()
+{
+    static bool kept = false;
+    if (!kept && EnsureVideo() && SDL_GL_LoadLibrary(nullptr) == 0)
+        kept = true;
+    return kept;
+}
+
 int PlatformGLContext::DisplayCount()
 {
     if (!EnsureVideo())

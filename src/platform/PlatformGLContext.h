@@ -87,6 +87,9 @@ public:
     static const char* LastError();
     static void ClearLastError();
     static bool HasCurrentContext();
+    // Keeps the video subsystem, and with it the GL driver, loaded until the
+    // process ends (leak reports can then name the driver's own allocations).
+    static bool KeepDriverLoaded();
     static int DisplayCount();
 
 
