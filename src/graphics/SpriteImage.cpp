@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "Logger.h"
@@ -885,11 +886,83 @@ int SpriteImage::ValueCell(uint8_t value)
     return static_cast<int>(value * 4 * 0.003921568627);
 }
 
+namespace {
+
+// The histogram cell of every colour, tabulated once: RGBtoHSV followed by the
+// cell rules costs a division per sample, and sheets are sampled by the
+// thousand while they load. The tables give exactly the cells of the formulas.
+struct ColorCellTables
+{
+    // Saturation cell by the largest channel and the channels' spread.
+    uint8_t saturation[256 * 256];
+    // Hue cell by the channel that is largest (red, green, blue), the
+    // difference of the other two (+255) and the spread.
+    uint8_t hue[3][511 * 256];
+    uint8_t value[256];
+
+    ColorCellTables()
+    {
+        for (int maximum = 0; maximum < 256; ++maximum)
+            for (int delta = 0; delta < 256; ++delta)
+            {
+                const int s = (maximum != 0 && delta <= maximum) ? delta * 255 / maximum : 0;
+                saturation[maximum * 256 + delta] = static_cast<uint8_t>(SpriteImage::SaturationCell(static_cast<uint8_t>(s)));
+            }
+        for (int v = 0; v < 256; ++v)
+            value[v] = static_cast<uint8_t>(SpriteImage::ValueCell(static_cast<uint8_t>(v)));
+        for (int channel = 0; channel < 3; ++channel)
+            for (int n = -255; n <= 255; ++n)
+                for (int delta = 0; delta < 256; ++delta)
+                {
+                    double h = 0.0;
+                    if (delta != 0)
+                    {
+                        const double d = delta;
+                        h = channel == 0 ? n / d * 60.0 : channel == 1 ? (n / d + 2.0) * 60.0 : (n / d + 4.0) * 60.0;
+                        if (h < 0.0)
+                            h += 360.0;
+                        while (h >= 360.0)
+                            h -= 360.0;
+                    }
+                    hue[channel][(n + 255) * 256 + delta] = static_cast<uint8_t>(SpriteImage::HueCell(h));
+                }
+    }
+
+    int Cell(int r, int g, int b) const
+    {
+        const int maximum = std::max(r, std::max(g, b));
+        const int minimum = std::min(r, std::min(g, b));
+        const int delta = maximum - minimum;
+        int hueCell;
+        if (maximum == r)
+            hueCell = hue[0][(g - b + 255) * 256 + delta];
+        else if (maximum == g)
+            hueCell = hue[1][(b - r + 255) * 256 + delta];
+        else
+            hueCell = hue[2][(r - g + 255) * 256 + delta];
+        return hueCell * 25 + saturation[maximum * 256 + delta] * 5 + value[maximum];
+    }
+};
+
+const ColorCellTables& CellTables()
+{
+    static const std::unique_ptr<ColorCellTables> tables = std::make_unique<ColorCellTables>();
+    return *tables;
+}
+
+} // namespace
+
+int SpriteImage::ColorCell(uint8_t red, uint8_t green, uint8_t blue)
+{
+    return CellTables().Cell(red, green, blue);
+}
+
 void SpriteImage::ComputePopularColors()
 {
     TRACE_FUNCTION();
     if ((glFormat != GL_RGB && glFormat != GL_RGBA) || pixels == nullptr || framesAcross == 0)
         return;
+    const ColorCellTables& tables = CellTables();
     int32_t histogram[kHistogramSize] = {};
     const uint32_t bpp = glFormat == GL_RGBA ? 4 : 3;
     int redAt = 0, greenAt = 1, blueAt = 2, alphaAt = 3;
@@ -899,6 +972,7 @@ void SpriteImage::ComputePopularColors()
         return size > 256 ? 8 : size > 128 ? 4 : size > 64 ? 2 : 1;
     };
     const uint32_t stepX = step(frameWidth), stepY = step(frameHeight);
+    const size_t pixelStep = static_cast<size_t>(stepX) * bpp;
     for (uint32_t frame = 0; frame < frameCount; ++frame)
     {
         if (frame < firstFrame || frame > lastFrame)
@@ -906,19 +980,13 @@ void SpriteImage::ComputePopularColors()
         const uint32_t column = frame % framesAcross, row = frame / framesAcross;
         for (uint32_t y = 0; y < frameHeight; y += stepY)
         {
-            const uint8_t* line = pixels + (static_cast<size_t>(row * frameHeight + y) * width +
-                                            column * frameWidth) * bpp;
-            for (uint32_t x = 0; x < frameWidth; x += stepX)
+            const uint8_t* pixel = pixels + (static_cast<size_t>(row * frameHeight + y) * width +
+                                             column * frameWidth) * bpp;
+            for (uint32_t x = 0; x < frameWidth; x += stepX, pixel += pixelStep)
             {
-                const uint8_t* pixel = line + static_cast<size_t>(x) * bpp;
                 if (bpp == 4 && pixel[alphaAt] < 128)
                     continue;
-                double hue = 0;
-                uint8_t saturation = 0, value = 0;
-                RGBtoHSV(pixel[redAt], pixel[greenAt], pixel[blueAt], &hue, &saturation, &value);
-                while (hue >= 360.0)
-                    hue -= 360.0;
-                ++histogram[HueCell(hue) * 25 + SaturationCell(saturation) * 5 + ValueCell(value)];
+                ++histogram[tables.Cell(pixel[redAt], pixel[greenAt], pixel[blueAt])];
             }
         }
     }

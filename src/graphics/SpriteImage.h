@@ -75,6 +75,8 @@ public:
     static int HueCell(double hue);
     static int SaturationCell(uint8_t saturation);
     static int ValueCell(uint8_t value);
+    // The histogram index (hue x 25 + saturation x 5 + value) of a colour.
+    static int ColorCell(uint8_t red, uint8_t green, uint8_t blue);
 
     // Bytes per pixel of an OpenGL pixel format as the texture counts them.
     static uint32_t BytesPerPixelOf(uint32_t glFormat);

@@ -264,3 +264,28 @@ TEST(SpriteColorTest, PixelColours)
 }
 
 } // namespace
+
+namespace {
+
+// The tabulated cells agree with the conversion and cell formulas for every
+// colour on a coarse lattice plus all the extremes.
+TEST(SpriteColorTest, TabulatedCellsMatchTheFormulas)
+{
+    const int values[] = {0, 1, 2, 3, 15, 16, 63, 64, 85, 86, 127, 128, 170, 171, 191, 192, 200, 223, 224, 254, 255};
+    int checked = 0;
+    for (int r : values)
+        for (int g : values)
+            for (int b = 0; b < 256; b += 5)
+            {
+                double hue = 0;
+                uint8_t s = 0, v = 0;
+                SpriteImage::RGBtoHSV(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), &hue, &s, &v);
+                const int expected = SpriteImage::HueCell(hue) * 25 + SpriteImage::SaturationCell(s) * 5 + SpriteImage::ValueCell(v);
+                ASSERT_EQ(SpriteImage::ColorCell(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)), expected)
+                    << r << "," << g << "," << b;
+                ++checked;
+            }
+    EXPECT_GT(checked, 20000);
+}
+
+} // namespace
