@@ -121,7 +121,7 @@ TEST_F(SpriteImageTest, TooManyFramesLeavesTheImageEmptyAfterTheSizeLines)
     EXPECT_EQ(image.initialized, 0);
     EXPECT_EQ(image.textureID, 0u);
     EXPECT_EQ(image.data, nullptr);
-    const std::string text = log.Text();
+    const std::string text = log.Content();
     const size_t sizeLine = text.find("  Frame height .......... 13");
     const size_t refusal = text.find("  Too many frames used (more than 64): 65");
     ASSERT_NE(sizeLine, std::string::npos);

@@ -171,7 +171,7 @@ TEST_F(SpriteManagerTest, DeletingByIDAndByRange)
     {
         LogCapture log;
         EXPECT_FALSE(manager->DeleteSprite(12345, true));
-        EXPECT_EQ(log.Text().find("Proceeding with deletion"), std::string::npos);
+        EXPECT_EQ(log.Content().find("Proceeding with deletion"), std::string::npos);
     }
     EXPECT_TRUE(manager->DeleteSprites(20000, 29999));
     EXPECT_EQ(IDs(), (std::vector<uint32_t>{19999, 30000}));
