@@ -17,15 +17,11 @@ SpriteManager spriteManager;
 SpriteManager::SpriteManager()
 {
     spriteManager = this;
-    std::printf("new spritemanager: singleton at %x\n",
-                static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)));
 }
 
 SpriteManager::~SpriteManager()
 {
     initialized = 0;
-    std::printf("spritemanager at %x deleted\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)));
-    std::printf("singleton was %x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(spriteManager)));
     // The sheets and the table go with the manager, so nothing is left behind.
     if (table != nullptr)
     {
@@ -430,6 +426,20 @@ bool SpriteManager::SpriteExists(uint32_t id) const
     if (!initialized || table == nullptr)
         return false;
     return GetSpriteImageIndex(id, nullptr);
+}
+
+bool SpriteManager::AllSpritesExist(std::initializer_list<uint32_t> ids, uint32_t* missingID) const
+{
+    for (uint32_t id : ids)
+    {
+        if (!SpriteExists(id))
+        {
+            if (missingID != nullptr)
+                *missingID = id;
+            return false;
+        }
+    }
+    return true;
 }
 
 SpriteImage* SpriteManager::GetNthSpriteFromResourceID(uint32_t id, uint32_t lastID, uint32_t n) const

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 class MResource;
 class MResourceFile;
@@ -47,6 +48,8 @@ public:
     SpriteImage* GetSpriteImage(uint32_t index) const;
     bool GetSpriteTextureID(uint32_t index, uint32_t* textureID) const;
     bool SpriteExists(uint32_t id) const;
+    // True when every ID is loaded; otherwise `missingID` gets the first one that is not.
+    bool AllSpritesExist(std::initializer_list<uint32_t> ids, uint32_t* missingID) const;
     SpriteImage* GetNthSpriteFromResourceID(uint32_t id, uint32_t lastID, uint32_t n) const;
     uint32_t GetSpriteIndexInRange(uint32_t id, uint32_t firstID, uint32_t lastID) const;
     uint32_t GetSpriteCountInRange(uint32_t firstID, uint32_t lastID) const;

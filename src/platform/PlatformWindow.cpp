@@ -1,6 +1,7 @@
 #include "PlatformWindow.h"
 
 #include "PlatformKeyboard.h"
+#include "PlatformMenus.h"
 #include "PlatformText.h"
 
 #include <SDL.h>
@@ -175,14 +176,40 @@ int TranslateWindowEvent(const SDL_WindowEvent& window, InputEvent& event)
     }
 }
 
+// A key equivalent of the menu bar (Ctrl or the system key with a letter or
+// punctuation) sends the item's command instead of a key press.
+bool TranslateMenuKey(const SDL_KeyboardEvent& key, InputEvent& event)
+{
+    if (key.type != SDL_KEYDOWN || key.repeat != 0 || (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) == 0)
+        return false;
+    if (key.keysym.sym <= 0 || key.keysym.sym >= 0x7F)
+        return false;
+    uint32_t commandID = 0;
+    if (!MenuCommandForKey(static_cast<char>(key.keysym.sym), commandID))
+        return false;
+    event.eventClass = kEventClassCommand;
+    event.eventKind = kEventCommandProcess;
+    event.commandID = commandID;
+    event.modifiers = MacModifiersFromSdl(key.keysym.mod);
+    return true;
+}
+
 int Translate(const SDL_Event& sdl, InputEvent* out)
 {
     out[0] = InputEvent();
     InputEvent& event = out[0];
     switch (sdl.type)
     {
+    case SDL_QUIT:
+        // Closing the last window or asking the program to end: the Quit command.
+        event.eventClass = kEventClassCommand;
+        event.eventKind = kEventCommandProcess;
+        event.commandID = FourCharCode("quit");
+        return 1;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        if (TranslateMenuKey(sdl.key, event))
+            return 1;
         return TranslateKey(sdl.key, out);
     case SDL_TEXTINPUT:
         return TranslateText(sdl.text, out);

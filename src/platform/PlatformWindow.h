@@ -7,6 +7,9 @@
 // pending event and hands it to the handler installed on its window for that class
 // and kind; an event that no window handler takes (or that it answers with
 // kEventNotHandled) goes to the application handler, when one is set.
+// The platform's quit event (closing the last window, a termination signal)
+// and the menu bar's key equivalents (PlatformMenus.h) arrive at the
+// application handler as process-command events ('quit' for the former).
 // Without a video device, CreateDocumentWindow fails with an error code and
 // DispatchPendingEvents dispatches nothing. Main thread only.
 #pragma once

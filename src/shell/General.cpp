@@ -1,14 +1,70 @@
 #include "General.h"
 
+#include <cstring>
+
 #include "Logger.h"
+#include "MFile.h"
+#include "MPreferences.h"
+#include "MStringLocalizer.h"
+#include "Music.h"
+#include "PlatformCursor.h"
 #include "VideoTimer.h"
 
 General* General::general = nullptr;
+General general;
 
-General::General() : videoTimer(VideoTimer::videoTimer)
+namespace {
+
+const char* const kGameTypeNames[4] = {"campaign", "survival", "timed score", "timed level"};
+const char* const kDifficultyBoardNames[5] = {"trivial", "easy", "medium", "challenging", "diabolical"};
+const char* const kDifficultyNames[5] = {"Trivial", "Easy", "Medium", "Hard", "Diabolical"};
+const char* const kGraphicalComplexityNames[5] = {"Maximum", "Heavy", "Moderate", "Light", "Spartan"};
+const char* const kBackgroundComplexityNames[3] = {"Maximum", "Medium", "Light"};
+const char* const kTextureDetailNames[9] = {"Maximum", "Heavy",  "Serious", "Moderate", "Medium",
+                                            "Light",   "Airy",   "Limited", "Spartan"};
+
+// Factors by difficulty (0 to 4) and by graphical complexity (0 to 4).
+constexpr double kDifficultyFactors[5] = {0.8, 0.9, 1.0, 1.1, 1.2};
+constexpr double kDamageFactors[5] = {0.5, 0.75, 1.0, 1.25, 1.5};
+constexpr double kComplexityFactors[5] = {1.0, 0.8, 0.6, 0.4, 0.2};
+
+// Largest stored value of each field of the two records; the order check of a
+// stored record tests these.
+constexpr uint32_t kAudioLimits[4] = {10, 10, 10, 10};
+constexpr uint32_t kOtherLimits[5] = {4, 4, 2, 8, 1};
+
+uint32_t Word(const uint8_t* data, int index)
 {
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The settings are not built yet; only the time of the latest user event is kept.");
+    uint32_t value = 0;
+    std::memcpy(&value, data + 4 * index, sizeof(value));
+    return value;
+}
+
+void PutWord(uint8_t* data, int index, uint32_t value)
+{
+    std::memcpy(data + 4 * index, &value, sizeof(value));
+}
+
+long ConvertQuantity(long value, double factor)
+{
+    // Truncation toward zero after adding one half, as the object kinds expect.
+    return static_cast<long>(static_cast<double>(value) * factor + 0.5);
+}
+
+} // namespace
+
+General::General()
+    : initialized(0), music(nullptr), preferences(nullptr), videoTimer(nullptr), soundEffectsVolumeSetting(0),
+      vocalEffectsVolumeSetting(0), droneEffectsVolumeSetting(0), musicEffectsVolumeSetting(0),
+      soundEffectsVolume(0.0), vocalEffectsVolume(0.0), droneEffectsVolume(0.0), musicEffectsVolume(0.0),
+      lastUserEventTime(0.0), mouseHidden(0), moveMouse(0), gameType(0), difficulty(2), graphicalComplexity(0),
+      backgroundComplexity(0), textureDetail(0), distortionsOff(1), gameTypeLabel{}, gameTypeNames{},
+      difficultyLabel{}, difficultyBoardNames{}, difficultyNames{}, graphicalComplexityNames{},
+      backgroundComplexityNames{}, textureDetailNames{}, firstRun(1), levelStage(0), anyCheat(0), shieldCheat(0),
+      shieldRegenerationCheat(0), fuelCheat(0), fuelRegenerationCheat(0), weaponDamageCheat(0), levelTimeCheat(0),
+      weaponLevelCheat(0), weaponModeCheat(0), unlimitedFireRateCheat(0), allAircraftCheat(0),
+      specialMovesCheat(0), invincibleGoodiesCheat(0), doubleGoodiesCheat(0)
+{
     general = this;
 }
 
@@ -18,9 +74,372 @@ General::~General()
         general = nullptr;
 }
 
+bool General::Initialize()
+{
+    TRACE_FUNCTION();
+    music = Music::music;
+    if (music == nullptr)
+    {
+        LOG_MESSAGE("The Music singleton pointer could not be obtained.");
+        TRACE_FAILURE();
+        return false;
+    }
+    preferences = MPreferences::preferences;
+    if (preferences == nullptr)
+    {
+        LOG_MESSAGE("The MPreferences singleton pointer could not be obtained.");
+        TRACE_FAILURE();
+        return false;
+    }
+    videoTimer = VideoTimer::videoTimer;
+    if (videoTimer == nullptr)
+    {
+        LOG_MESSAGE("The VideoTimer singleton pointer could not be obtained.");
+        TRACE_FAILURE();
+        return false;
+    }
+    initialized = 1;
+    lastUserEventTime = videoTimer->clock;
+    CopyLocalizedNames();
+    return true;
+}
+
+void General::CopyLocalizedNames()
+{
+    MStringLocalizer* localizer = MStringLocalizer::stringLocalizer;
+    if (localizer == nullptr)
+    {
+        LOG_MESSAGE("The MStringLocalizer singleton pointer could not be obtained.");
+        return;
+    }
+    // The names are at most 255 characters and always terminated.
+    const auto copy = [localizer](const char* key, char* destination) {
+        localizer->CopyLocalizedString(key, destination, kNameSize);
+        destination[kNameSize - 1] = '\0';
+    };
+    copy("Game type", gameTypeLabel);
+    copy("Difficulty", difficultyLabel);
+    for (int i = 0; i < 4; ++i)
+        copy(kGameTypeNames[i], gameTypeNames[i]);
+    for (int i = 0; i < 5; ++i)
+    {
+        copy(kDifficultyBoardNames[i], difficultyBoardNames[i]);
+        copy(kDifficultyNames[i], difficultyNames[i]);
+        copy(kGraphicalComplexityNames[i], graphicalComplexityNames[i]);
+    }
+    for (int i = 0; i < 3; ++i)
+        copy(kBackgroundComplexityNames[i], backgroundComplexityNames[i]);
+    for (int i = 0; i < 9; ++i)
+        copy(kTextureDetailNames[i], textureDetailNames[i]);
+}
+
+const uint8_t* General::ReadStoredRecord(uint32_t id, uint32_t size, const uint32_t* limits, int count)
+{
+    if (preferences == nullptr)
+        return nullptr;
+    uint32_t length = 0;
+    const uint8_t* data = preferences->GetPreferenceResource(id, &length);
+    if (data == nullptr)
+        return nullptr;
+    // A record cut short would be read past its end: it counts as missing.
+    if (length < size)
+    {
+        LOG_FORMAT("The preference resource with ID %d is too short; its defaults are used.", static_cast<int>(id));
+        return nullptr;
+    }
+    // A record written by a machine of the other byte order reads as huge
+    // values. When every field makes sense only after swapping, the record is
+    // foreign and counts as missing, rather than clamping its garbage.
+    bool anyOutOfRange = false;
+    bool allFitSwapped = true;
+    for (int i = 0; i < count; ++i)
+    {
+        const uint32_t value = Word(data, i);
+        if (value > limits[i])
+            anyOutOfRange = true;
+        if (MFile::FlipLong(value) > limits[i])
+            allFitSwapped = false;
+    }
+    if (anyOutOfRange && allFitSwapped)
+    {
+        LOG_FORMAT("The preference resource with ID %d is in the other byte order; its defaults are used.",
+                   static_cast<int>(id));
+        return nullptr;
+    }
+    return data;
+}
+
+bool General::SetSettingsFromPreferences()
+{
+    TRACE_FUNCTION();
+    const uint8_t* data = ReadStoredRecord(kOtherPreferencesID, kOtherPreferencesSize, kOtherLimits, 5);
+    if (data != nullptr)
+    {
+        firstRun = 0;
+        difficulty = Word(data, 0);
+        graphicalComplexity = Word(data, 1);
+        backgroundComplexity = Word(data, 2);
+        textureDetail = Word(data, 3);
+        distortionsOff = Word(data, 4) == 1 ? 1 : 0;
+        if (difficulty > 4)
+            difficulty = 4;
+        if (graphicalComplexity > 4)
+            graphicalComplexity = 4;
+        if (backgroundComplexity > 2)
+            backgroundComplexity = 2;
+        if (textureDetail > 8)
+            textureDetail = 8;
+    }
+    else
+    {
+        distortionsOff = 0;
+        graphicalComplexity = 0;
+        backgroundComplexity = 0;
+        textureDetail = 0;
+        difficulty = 2;
+        firstRun = 1;
+        SaveNewSettingsPreferences();
+    }
+    return true;
+}
+
+bool General::SaveNewSettingsPreferences()
+{
+    TRACE_FUNCTION();
+    uint8_t record[kOtherPreferencesSize] = {};
+    PutWord(record, 0, difficulty);
+    PutWord(record, 1, graphicalComplexity);
+    PutWord(record, 2, backgroundComplexity);
+    PutWord(record, 3, textureDetail);
+    PutWord(record, 4, static_cast<uint32_t>(distortionsOff));
+    if (preferences == nullptr ||
+        !preferences->AddPreferenceResource(kOtherPreferencesID, "Other preferences", sizeof(record), record))
+    {
+        LOG_FORMAT("Could not save other preferences with resource ID %d.", static_cast<int>(kOtherPreferencesID));
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool General::SetVolumesFromPreferences()
+{
+    TRACE_FUNCTION();
+    const uint8_t* data = ReadStoredRecord(kAudioPreferencesID, kAudioPreferencesSize, kAudioLimits, 4);
+    if (data != nullptr)
+    {
+        uint32_t* settings[4] = {&soundEffectsVolumeSetting, &vocalEffectsVolumeSetting, &droneEffectsVolumeSetting,
+                                 &musicEffectsVolumeSetting};
+        for (int i = 0; i < 4; ++i)
+        {
+            const uint32_t value = Word(data, i);
+            *settings[i] = value > kMaxVolumeSetting ? kMaxVolumeSetting : value;
+        }
+    }
+    else
+    {
+        soundEffectsVolumeSetting = 4;
+        vocalEffectsVolumeSetting = 8;
+        droneEffectsVolumeSetting = 2;
+        musicEffectsVolumeSetting = 4;
+    }
+    ComputeVolumeLevels();
+    if (music != nullptr)
+        music->SetVolumeLevel(static_cast<double>(musicEffectsVolumeSetting) / 10.0);
+    if (data == nullptr)
+        SaveNewVolumesPreferences();
+    return true;
+}
+
+bool General::SaveNewVolumesPreferences()
+{
+    TRACE_FUNCTION();
+    uint8_t record[kAudioPreferencesSize] = {};
+    PutWord(record, 0, soundEffectsVolumeSetting);
+    PutWord(record, 1, vocalEffectsVolumeSetting);
+    PutWord(record, 2, droneEffectsVolumeSetting);
+    PutWord(record, 3, musicEffectsVolumeSetting);
+    if (preferences == nullptr ||
+        !preferences->AddPreferenceResource(kAudioPreferencesID, "Audio preferences", sizeof(record), record))
+    {
+        LOG_FORMAT("Could not save audio preferences with resource ID %d.", static_cast<int>(kAudioPreferencesID));
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+void General::ComputeVolumeLevels()
+{
+    soundEffectsVolume = soundEffectsVolumeSetting * 0.1;
+    vocalEffectsVolume = vocalEffectsVolumeSetting * 0.1;
+    droneEffectsVolume = droneEffectsVolumeSetting * 0.1;
+    musicEffectsVolume = musicEffectsVolumeSetting * 0.1;
+}
+
+bool General::SetSoundEffectsVolumeSetting(unsigned long value)
+{
+    TRACE_FUNCTION();
+    if (value > kMaxVolumeSetting)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    soundEffectsVolumeSetting = static_cast<uint32_t>(value);
+    ComputeVolumeLevels();
+    return true;
+}
+
+bool General::SetVocalEffectsVolumeSetting(unsigned long value)
+{
+    TRACE_FUNCTION();
+    if (value > kMaxVolumeSetting)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    vocalEffectsVolumeSetting = static_cast<uint32_t>(value);
+    ComputeVolumeLevels();
+    return true;
+}
+
+bool General::SetDroneEffectsVolumeSetting(unsigned long value)
+{
+    TRACE_FUNCTION();
+    if (value > kMaxVolumeSetting)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    droneEffectsVolumeSetting = static_cast<uint32_t>(value);
+    ComputeVolumeLevels();
+    return true;
+}
+
+bool General::SetMusicEffectsVolumeSetting(unsigned long value)
+{
+    TRACE_FUNCTION();
+    if (value > kMaxVolumeSetting)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    musicEffectsVolumeSetting = static_cast<uint32_t>(value);
+    ComputeVolumeLevels();
+    if (music != nullptr)
+        music->SetVolumeLevel(static_cast<double>(value) / 10.0);
+    return true;
+}
+
+double General::ConvertVelocityForDifficulty(double value) const
+{
+    return difficulty > 4 ? value : value * kDifficultyFactors[difficulty];
+}
+
+double General::ConvertAngularRateForDifficulty(double value) const
+{
+    return difficulty > 4 ? value : value * kDifficultyFactors[difficulty];
+}
+
+double General::ConvertDistanceForDifficulty(double value) const
+{
+    return difficulty > 4 ? value : value * kDifficultyFactors[difficulty];
+}
+
+double General::ConvertDamageForDifficulty(double value) const
+{
+    return difficulty > 4 ? value : value * kDamageFactors[difficulty];
+}
+
+long General::ConvertQuantityForDifficulty(long value) const
+{
+    return difficulty > 4 ? value : ConvertQuantity(value, kDifficultyFactors[difficulty]);
+}
+
+long General::ConvertQuantityForGraphicalComplexity(long value) const
+{
+    return graphicalComplexity > 4 ? value : ConvertQuantity(value, kComplexityFactors[graphicalComplexity]);
+}
+
+double General::ConvertRateForGraphicalComplexity(double value) const
+{
+    return graphicalComplexity > 4 ? value : value * kComplexityFactors[graphicalComplexity];
+}
+
+void General::SetVideoTextureMemory(double videoMegabytes, double textureMegabytes)
+{
+    TRACE_FUNCTION();
+    if (firstRun == 0)
+        return;
+    if (videoMegabytes == 0.0 || textureMegabytes == 0.0 || videoMegabytes <= 32.0 || textureMegabytes <= 32.0)
+    {
+        distortionsOff = 1;
+        textureDetail = 3;
+    }
+    else if (videoMegabytes > 64.0 && textureMegabytes > 64.0)
+    {
+        distortionsOff = 0;
+    }
+    else
+    {
+        distortionsOff = 0;
+        textureDetail = 1;
+    }
+}
+
+void General::ResetCheats()
+{
+    TRACE_FUNCTION();
+    anyCheat = 0;
+    shieldCheat = shieldRegenerationCheat = fuelCheat = fuelRegenerationCheat = 0;
+    weaponDamageCheat = levelTimeCheat = weaponLevelCheat = weaponModeCheat = 0;
+    unlimitedFireRateCheat = allAircraftCheat = specialMovesCheat = 0;
+    invincibleGoodiesCheat = doubleGoodiesCheat = 0;
+}
+
+void General::CheckCheats()
+{
+    TRACE_FUNCTION();
+    const int32_t switches[13] = {shieldCheat,      shieldRegenerationCheat, fuelCheat,
+                                  fuelRegenerationCheat, weaponDamageCheat, levelTimeCheat,
+                                  weaponLevelCheat, weaponModeCheat,         unlimitedFireRateCheat,
+                                  allAircraftCheat, specialMovesCheat,       invincibleGoodiesCheat,
+                                  doubleGoodiesCheat};
+    anyCheat = 0;
+    for (int32_t value : switches)
+        if (value != 0)
+            anyCheat = 1;
+}
+
 void General::EventReceived()
 {
     // Called for every input event: not traced.
     if (videoTimer != nullptr)
-        lastEventTime = videoTimer->clock;
+        lastUserEventTime = videoTimer->clock;
+}
+
+void General::HideMouse()
+{
+    TRACE_FUNCTION();
+    if (mouseHidden != 0)
+        return;
+    platform::HideCursor();
+    mouseHidden = 1;
+}
+
+void General::ShowMouse()
+{
+    TRACE_FUNCTION();
+    if (mouseHidden == 0)
+        return;
+    platform::ShowCursor();
+    mouseHidden = 0;
+}
+
+void General::SetMouse(bool move)
+{
+    TRACE_FUNCTION();
+    // The flag only ever goes back to clear; nothing asks for more.
+    (void)move;
+    moveMouse = 0;
 }

@@ -1,17 +1,169 @@
-// The program's entry point.
+// The program's entry point: start-up in its fixed order, the event loop, and
+// the shutdown that belongs to the way start-up ended.
+#include <cstdio>
+#include <cstring>
+
+#include "DisplayControl.h"
+#include "ErrorDisplay.h"
+#include "EventHandlers.h"
+#include "GLBuffer.h"
+#include "GameGlobals.h"
+#include "GameInitialize.h"
+#include "GameLoop.h"
+#include "General.h"
+#include "Input.h"
 #include "Logger.h"
+#include "MWindow.h"
+#include "PlatformClock.h"
+#include "PlatformEventLoop.h"
+#include "PlatformGLContext.h"
+#include "Preferences.h"
+#include "ScenarioLoading.h"
+
+namespace {
+
+constexpr uint32_t kWantedGameWidth = 1024;
+constexpr uint32_t kWantedGameHeight = 768;
+// Loop passes of a smoke test before it asks to quit.
+constexpr int kSmokeTestPasses = 5;
+
+const char kUsage[] =
+    "Usage: orvex-saltra [--smoke-test]\n"
+    "\n"
+    "  --smoke-test  start up as usual, run a few passes of the event loop, then\n"
+    "                quit through the ordinary quit path and shut down; prints\n"
+    "                the time from start to the first pass of the loop. Ends\n"
+    "                with status 1 when start-up failed before the loop ran.\n"
+    "  --help        show this text.\n";
+
+double processStart = 0.0;
+
+void ReportFirstPass()
+{
+    std::printf("First event loop pass after %.1f ms.\n", (platform::CurrentSeconds() - processStart) * 1000.0);
+    std::fflush(stdout);
+}
+
+enum class StartUpEnd
+{
+    normal,
+    primaryFailed,
+    displayControlFailed,
+    displaySelectionFailed,
+    displayModeFailed,
+    secondaryFailed
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    processStart = platform::CurrentSeconds();
+    bool smokeTest = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--smoke-test") == 0)
+            smokeTest = true;
+        else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+        {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        else
+        {
+            std::fprintf(stderr, "orvex-saltra: unknown option %s\n\n", argv[i]);
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+    }
+
+    // The OpenGL driver stays loaded for the whole run: unloading it when the
+    // drawing context goes strands the driver's own memory.
+    platform::PlatformGLContext::KeepDriverLoaded();
     logFile.Initialize("Orvex Saltra");
     logFile.OpenLogFile();
     int result = 0;
+    bool loopRan = false;
     {
         TRACE_FUNCTION();
-        for (int i = 1; i < argc; ++i)
-            LOG_FORMAT("Argument %d: %s", i, argv[i]);
-        LOG_MESSAGE("The start-up sequence is not built yet; ending.");
+        LOG_MESSAGE("System initialized.");
+        LOG_MESSAGE("Final build.");
+        General::IsModeloomAvailable();
+
+        StartUpEnd end = StartUpEnd::normal;
+        if (!PrimaryInitialization())
+        {
+            end = StartUpEnd::primaryFailed;
+        }
+        else if (!displayControl.Initialize(kWantedGameWidth, kWantedGameHeight))
+        {
+            DisplayError(kDisplayInformationErrorText);
+            LOG_MESSAGE("Could not initialize display control.");
+            end = StartUpEnd::displayControlFailed;
+        }
+        else if (!displayControl.HandleDisplaySelection(false))
+        {
+            LOG_MESSAGE("Could not handle display selection.");
+            end = StartUpEnd::displaySelectionFailed;
+        }
+        else
+        {
+            InitializeDisplayParameters();
+            if (!displayControl.EnterGameDisplayMode())
+            {
+                DisplayError(kGameDisplaySetupErrorText);
+                end = StartUpEnd::displayModeFailed;
+            }
+            else
+            {
+                if (glBuffer.useFullScreen == 0 && glBuffer.runInWindow == 0)
+                    gameWindow.InitializeWindow(glBuffer.window != nullptr ? glBuffer.window->window : nullptr);
+                const bool secondary = SecondaryInitialization();
+                if (secondary)
+                {
+                    glBuffer.EnableVBLSynch();
+                    StartGameTimer();
+                    programInitialized = 1;
+                    if (smokeTest)
+                    {
+                        platform::SetFirstPassObserver(&ReportFirstPass);
+                        platform::RequestQuitAfterPasses(kSmokeTestPasses);
+                    }
+                    platform::RunApplicationEventLoop();
+                    loopRan = true;
+                    StopGameTimer();
+                    glBuffer.DisableVBLSynch();
+                }
+                else
+                {
+                    end = StartUpEnd::secondaryFailed;
+                }
+                ShutdownInput();
+                displayControl.ExitGameDisplayMode();
+                SavePreferences();
+                SaveHighScores();
+                DestroyScenarioData();
+                if (!secondary)
+                    DisplayError(kProgramResourcesErrorText);
+            }
+        }
+
+        if (end == StartUpEnd::displayControlFailed)
+        {
+            // Nothing else is torn down on this path.
+            result = -1;
+        }
+        else
+        {
+            if (end != StartUpEnd::primaryFailed)
+                displayControl.CleanUp();
+            SilenceAllSound();
+            TakeSoundOutOfService();
+            LOG_MESSAGE("Program terminated normally.");
+        }
     }
     logFile.CloseLogFile();
+    if (smokeTest && result == 0 && !loopRan)
+        return 1;
     return result;
 }

@@ -88,13 +88,14 @@ protected:
         ASSERT_TRUE(queue->Initialize());
         queue->StartEventQueue();
         settings = std::make_unique<General>();
+        ASSERT_TRUE(settings->Initialize());
         ASSERT_TRUE(window.Initialize());
         ASSERT_TRUE(window.CreateWindow("Orvex Saltra \xA5", 320, 240, MWindowRect{0, 0, 768, 1024}));
         ASSERT_TRUE(window.ShowWindow());
         windowID = platform::WindowNumber(window.window);
         platform::DispatchPendingEvents(); // the window's own start-up events
         queue->FlushEvents();
-        settings->lastEventTime = 0.0;
+        settings->lastUserEventTime = 0.0;
         SDL_SetModState(KMOD_NONE);
     }
     void TearDown() override
@@ -339,11 +340,11 @@ TEST_F(MWindowEventTest, MouseEventsInLocalCoordinates)
 
 TEST_F(MWindowEventTest, EventsReportActivityAndReachOnlyTheirWindow)
 {
-    EXPECT_EQ(settings->lastEventTime, 0.0);
+    EXPECT_EQ(settings->lastUserEventTime, 0.0);
     timer->clock = 99.0;
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_NONE);
     platform::DispatchPendingEvents();
-    EXPECT_EQ(settings->lastEventTime, 99.0);
+    EXPECT_EQ(settings->lastUserEventTime, 99.0);
     EXPECT_EQ(queue->NumberEventsPending(), 1);
 
     // Another window's events do not reach this one's handler.
@@ -362,7 +363,7 @@ TEST_F(MWindowEventTest, EventsReportActivityAndReachOnlyTheirWindow)
     PushKey(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a, KMOD_NONE);
     platform::DispatchPendingEvents();
     EXPECT_EQ(queue->NumberEventsPending(), 1);
-    EXPECT_EQ(settings->lastEventTime, 100.0);
+    EXPECT_EQ(settings->lastUserEventTime, 100.0);
 
     // Without its handler the window feeds nothing.
     queue->StartEventQueue();

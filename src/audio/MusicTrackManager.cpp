@@ -1,0 +1,25 @@
+#include "MusicTrackManager.h"
+
+#include "Logger.h"
+
+MusicTrackManager* MusicTrackManager::musicTrackManager = nullptr;
+MusicTrackManager musicTrackManager;
+
+MusicTrackManager::MusicTrackManager()
+{
+    musicTrackManager = this;
+}
+
+MusicTrackManager::~MusicTrackManager()
+{
+    if (musicTrackManager == this)
+        musicTrackManager = nullptr;
+}
+
+bool MusicTrackManager::Initialize()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The music track manager is not built yet.");
+    initialized = 1;
+    return true;
+}

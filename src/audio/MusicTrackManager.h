@@ -1,0 +1,25 @@
+// The music track records.
+//
+// Not built yet: only what start-up and shutdown call is here, and each
+// operation logs that the music track manager is not there yet.
+#pragma once
+
+#include <cstdint>
+
+class MusicTrackManager
+{
+public:
+    static MusicTrackManager* musicTrackManager;
+
+    MusicTrackManager();
+    ~MusicTrackManager();
+    MusicTrackManager(const MusicTrackManager&) = delete;
+    MusicTrackManager& operator=(const MusicTrackManager&) = delete;
+
+    // Makes the object ready.
+    bool Initialize();
+
+    int32_t initialized = 0;
+};
+
+extern MusicTrackManager musicTrackManager;

@@ -1,0 +1,31 @@
+#include "MusicTrackPlayer.h"
+
+#include "Logger.h"
+
+MusicTrackPlayer* MusicTrackPlayer::musicTrackPlayer = nullptr;
+MusicTrackPlayer musicTrackPlayer;
+
+MusicTrackPlayer::MusicTrackPlayer()
+{
+    musicTrackPlayer = this;
+}
+
+MusicTrackPlayer::~MusicTrackPlayer()
+{
+    if (musicTrackPlayer == this)
+        musicTrackPlayer = nullptr;
+}
+
+bool MusicTrackPlayer::Initialize()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The music track player is not built yet.");
+    initialized = 1;
+    return true;
+}
+
+void MusicTrackPlayer::StopPlayingTrack()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The music track player is not built yet.");
+}

@@ -1,0 +1,25 @@
+#include "SoundCategoryManager.h"
+
+#include "Logger.h"
+
+SoundCategoryManager* SoundCategoryManager::soundCategoryManager = nullptr;
+SoundCategoryManager soundCategoryManager;
+
+SoundCategoryManager::SoundCategoryManager()
+{
+    soundCategoryManager = this;
+}
+
+SoundCategoryManager::~SoundCategoryManager()
+{
+    if (soundCategoryManager == this)
+        soundCategoryManager = nullptr;
+}
+
+bool SoundCategoryManager::Initialize()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The sound category manager is not built yet.");
+    initialized = 1;
+    return true;
+}

@@ -1,0 +1,31 @@
+#include "SoundEffects.h"
+
+#include "Logger.h"
+
+SoundEffects* SoundEffects::soundEffects = nullptr;
+SoundEffects soundEffects;
+
+SoundEffects::SoundEffects()
+{
+    soundEffects = this;
+}
+
+SoundEffects::~SoundEffects()
+{
+    if (soundEffects == this)
+        soundEffects = nullptr;
+}
+
+bool SoundEffects::Initialize()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The sound effects is not built yet.");
+    initialized = 1;
+    return true;
+}
+
+void SoundEffects::Silence()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The sound effects is not built yet.");
+}

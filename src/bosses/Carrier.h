@@ -1,0 +1,28 @@
+// The carrier; it starts inactive.
+//
+// Not built yet: only what start-up and shutdown call is here, and each
+// operation logs that the carrier is not there yet.
+#pragma once
+
+#include <cstdint>
+
+class Carrier
+{
+public:
+    static Carrier* carrier;
+
+    Carrier();
+    ~Carrier();
+    Carrier(const Carrier&) = delete;
+    Carrier& operator=(const Carrier&) = delete;
+
+    // Makes the object ready.
+    bool Initialize();
+
+    int32_t initialized = 0;
+    int32_t active = 0;
+    double x = 0.0;
+    double y = 0.0;
+};
+
+extern Carrier carrier;

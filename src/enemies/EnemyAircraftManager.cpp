@@ -1,0 +1,25 @@
+#include "EnemyAircraftManager.h"
+
+#include "Logger.h"
+
+EnemyAircraftManager* EnemyAircraftManager::enemyAircraftManager = nullptr;
+EnemyAircraftManager enemyAircraftManager;
+
+EnemyAircraftManager::EnemyAircraftManager()
+{
+    enemyAircraftManager = this;
+}
+
+EnemyAircraftManager::~EnemyAircraftManager()
+{
+    if (enemyAircraftManager == this)
+        enemyAircraftManager = nullptr;
+}
+
+bool EnemyAircraftManager::Initialize()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The enemy aircraft manager is not built yet.");
+    initialized = 1;
+    return true;
+}

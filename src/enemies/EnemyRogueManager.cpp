@@ -1,0 +1,25 @@
+#include "EnemyRogueManager.h"
+
+#include "Logger.h"
+
+EnemyRogueManager* EnemyRogueManager::enemyRogueManager = nullptr;
+EnemyRogueManager enemyRogueManager;
+
+EnemyRogueManager::EnemyRogueManager()
+{
+    enemyRogueManager = this;
+}
+
+EnemyRogueManager::~EnemyRogueManager()
+{
+    if (enemyRogueManager == this)
+        enemyRogueManager = nullptr;
+}
+
+bool EnemyRogueManager::Initialize()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The enemy rogue manager is not built yet.");
+    initialized = 1;
+    return true;
+}

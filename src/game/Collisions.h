@@ -1,0 +1,25 @@
+// The collision field.
+//
+// Not built yet: only what start-up and shutdown call is here, and each
+// operation logs that the collisions is not there yet.
+#pragma once
+
+#include <cstdint>
+
+class Collisions
+{
+public:
+    static Collisions* collisions;
+
+    Collisions();
+    ~Collisions();
+    Collisions(const Collisions&) = delete;
+    Collisions& operator=(const Collisions&) = delete;
+
+    // Makes the object ready.
+    bool Initialize();
+
+    int32_t initialized = 0;
+};
+
+extern Collisions collisions;

@@ -1,0 +1,25 @@
+#include "AirBarrierManager.h"
+
+#include "Logger.h"
+
+AirBarrierManager* AirBarrierManager::airBarrierManager = nullptr;
+AirBarrierManager airBarrierManager;
+
+AirBarrierManager::AirBarrierManager()
+{
+    airBarrierManager = this;
+}
+
+AirBarrierManager::~AirBarrierManager()
+{
+    if (airBarrierManager == this)
+        airBarrierManager = nullptr;
+}
+
+bool AirBarrierManager::Initialize()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The air barrier manager is not built yet.");
+    initialized = 1;
+    return true;
+}

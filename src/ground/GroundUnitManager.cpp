@@ -1,0 +1,25 @@
+#include "GroundUnitManager.h"
+
+#include "Logger.h"
+
+GroundUnitManager* GroundUnitManager::groundUnitManager = nullptr;
+GroundUnitManager groundUnitManager;
+
+GroundUnitManager::GroundUnitManager()
+{
+    groundUnitManager = this;
+}
+
+GroundUnitManager::~GroundUnitManager()
+{
+    if (groundUnitManager == this)
+        groundUnitManager = nullptr;
+}
+
+bool GroundUnitManager::Initialize()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The ground unit manager is not built yet.");
+    initialized = 1;
+    return true;
+}

@@ -1,0 +1,25 @@
+#include "TurretManager.h"
+
+#include "Logger.h"
+
+TurretManager* TurretManager::turretManager = nullptr;
+TurretManager turretManager;
+
+TurretManager::TurretManager()
+{
+    turretManager = this;
+}
+
+TurretManager::~TurretManager()
+{
+    if (turretManager == this)
+        turretManager = nullptr;
+}
+
+bool TurretManager::Initialize()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The turret manager is not built yet.");
+    initialized = 1;
+    return true;
+}

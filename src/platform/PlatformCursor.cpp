@@ -1,0 +1,19 @@
+#include "PlatformCursor.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+void HideCursor()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        SDL_ShowCursor(SDL_DISABLE);
+}
+
+void ShowCursor()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        SDL_ShowCursor(SDL_ENABLE);
+}
+
+} // namespace platform

@@ -1,0 +1,124 @@
+#include "PlatformEventLoop.h"
+
+#include "PlatformClock.h"
+#include "PlatformWindow.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+namespace {
+
+bool running = false;
+bool quitRequested = false;
+EventLoopTimerProc timerProcedure = nullptr;
+void* timerUserData = nullptr;
+double timerInterval = 0.0;
+double timerDue = 0.0;
+int quitAfterPasses = 0;
+FirstPassObserver firstPassObserver = nullptr;
+
+void WaitForNextPass()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return;
+    int waitMilliseconds = 10;
+    if (timerProcedure != nullptr)
+    {
+        const double remaining = timerDue - CurrentSeconds();
+        if (remaining <= 0.0)
+            return;
+        waitMilliseconds = static_cast<int>(remaining * 1000.0);
+        if (waitMilliseconds <= 0)
+            return;
+    }
+    SDL_WaitEventTimeout(nullptr, waitMilliseconds);
+}
+
+} // namespace
+
+void RunApplicationEventLoop()
+{
+    running = true;
+    int passes = 0;
+    bool quitPosted = false;
+    while (true)
+    {
+        DispatchPendingEvents();
+        if (timerProcedure != nullptr && CurrentSeconds() >= timerDue)
+        {
+            timerDue = CurrentSeconds() + timerInterval;
+            timerProcedure(timerUserData);
+        }
+        ++passes;
+        if (passes == 1 && firstPassObserver != nullptr)
+            firstPassObserver();
+        if (quitRequested)
+            break;
+        if (quitAfterPasses > 0 && passes >= quitAfterPasses && !quitPosted)
+        {
+            PostQuitEvent();
+            quitPosted = true;
+        }
+        WaitForNextPass();
+    }
+    quitRequested = false;
+    running = false;
+}
+
+void QuitApplicationEventLoop()
+{
+    quitRequested = true;
+}
+
+bool IsEventLoopRunning()
+{
+    return running;
+}
+
+bool InstallEventLoopTimer(double intervalSeconds, EventLoopTimerProc procedure, void* userData)
+{
+    if (timerProcedure != nullptr || procedure == nullptr)
+        return false;
+    timerProcedure = procedure;
+    timerUserData = userData;
+    timerInterval = intervalSeconds > 0.0 ? intervalSeconds : 0.0;
+    timerDue = CurrentSeconds();
+    return true;
+}
+
+bool RemoveEventLoopTimer()
+{
+    if (timerProcedure == nullptr)
+        return false;
+    timerProcedure = nullptr;
+    timerUserData = nullptr;
+    return true;
+}
+
+bool IsEventLoopTimerInstalled()
+{
+    return timerProcedure != nullptr;
+}
+
+void PostQuitEvent()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+void RequestQuitAfterPasses(int passes)
+{
+    quitAfterPasses = passes;
+}
+
+void SetFirstPassObserver(FirstPassObserver observer)
+{
+    firstPassObserver = observer;
+}
+
+} // namespace platform

@@ -1,0 +1,37 @@
+// The application event loop and the timer that drives the game.
+//
+// RunApplicationEventLoop() runs until QuitApplicationEventLoop() is called
+// (from a timer or a handler, or before the loop runs: then it returns after
+// its first pass). Each pass dispatches every pending platform event through
+// the window and application handlers (PlatformWindow.h) and then calls the
+// installed timer, if any. Between passes the loop waits for the next event or
+// for the timer to fall due, whichever comes first; a timer with interval 0
+// runs on every pass without waiting.
+//
+// RequestQuitAfterPasses(n) makes the loop post the platform's quit event
+// after n passes, so that the program leaves through its ordinary quit path
+// (used by the start-up smoke test). SetFirstPassObserver is told once, on the
+// loop's first pass. Main thread only.
+#pragma once
+
+namespace platform {
+
+using EventLoopTimerProc = void (*)(void* userData);
+using FirstPassObserver = void (*)();
+
+void RunApplicationEventLoop();
+void QuitApplicationEventLoop();
+bool IsEventLoopRunning();
+
+// False when a timer is already installed or the procedure is missing.
+bool InstallEventLoopTimer(double intervalSeconds, EventLoopTimerProc procedure, void* userData);
+// False when no timer is installed.
+bool RemoveEventLoopTimer();
+bool IsEventLoopTimerInstalled();
+
+// Posts the platform's quit event (as closing the last window does).
+void PostQuitEvent();
+void RequestQuitAfterPasses(int passes);
+void SetFirstPassObserver(FirstPassObserver observer);
+
+} // namespace platform

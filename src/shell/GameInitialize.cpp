@@ -1,0 +1,720 @@
+#include "GameInitialize.h"
+
+#include "AircraftProgressionManager.h"
+#include "AirBarrierLayerManager.h"
+#include "AirBarrierList.h"
+#include "AirBarrierManager.h"
+#include "AmbientSoundLayerManager.h"
+#include "AudioManager.h"
+#include "BackgroundDisplay.h"
+#include "BackgroundLayerManager.h"
+#include "Billboard.h"
+#include "BossLayerManager.h"
+#include "BossList.h"
+#include "BossManager.h"
+#include "Carrier.h"
+#include "CarrierManager.h"
+#include "CloudList.h"
+#include "CloudManager.h"
+#include "Collisions.h"
+#include "DebrisList.h"
+#include "DebrisManager.h"
+#include "DialogList.h"
+#include "DigitalCamera.h"
+#include "DisplayControl.h"
+#include "DistortionList.h"
+#include "ErrorDisplay.h"
+#include "DoodadList.h"
+#include "EmitterManager.h"
+#include "EnemyAircraftList.h"
+#include "EnemyAircraftManager.h"
+#include "EnemyHelicopterList.h"
+#include "EnemyHelicopterManager.h"
+#include "EnemyRogueList.h"
+#include "EnemyRogueManager.h"
+#include "EventHandlers.h"
+#include "ExplosionManager.h"
+#include "ExtraLayerManager.h"
+#include "FaderList.h"
+#include "FloaterList.h"
+#include "FlyingTextList.h"
+#include "GLBuffer.h"
+#include "GameCheckManager.h"
+#include "GameControl.h"
+#include "GameGlobals.h"
+#include "GameLevelManager.h"
+#include "General.h"
+#include "GoodyInventory.h"
+#include "GoodyList.h"
+#include "GoodyManager.h"
+#include "GroundBossList.h"
+#include "GroundBossManager.h"
+#include "GroundUnitLayerManager.h"
+#include "GroundUnitList.h"
+#include "GroundUnitManager.h"
+#include "HudItems.h"
+#include "Input.h"
+#include "ItemIndicator.h"
+#include "Logger.h"
+#include "MEventQueue.h"
+#include "MPath.h"
+#include "MPreferences.h"
+#include "MResourceFile.h"
+#include "MStringLocalizer.h"
+#include "MapBarrierLayerManager.h"
+#include "MapBarrierList.h"
+#include "MapBarrierManager.h"
+#include "MapManager.h"
+#include "Menus.h"
+#include "MessageList.h"
+#include "Modeloom.h"
+#include "Music.h"
+#include "MusicTrackManager.h"
+#include "MusicTrackPlayer.h"
+#include "ParticleLayerManager.h"
+#include "ParticleList.h"
+#include "ParticleManager.h"
+#include "PictureResource.h"
+#include "PlayerAircraftList.h"
+#include "PlayerAircraftManager.h"
+#include "Preferences.h"
+#include "ProjectileList.h"
+#include "ProjectileManager.h"
+#include "RandomNumber.h"
+#include "SavedGameManager.h"
+#include "Scenario.h"
+#include "ScenarioDiscovery.h"
+#include "ScoreTableManager.h"
+#include "SnakeBossList.h"
+#include "SnakeBossManager.h"
+#include "SoundCategoryManager.h"
+#include "SoundEffectManager.h"
+#include "SoundEffects.h"
+#include "SoundLoops.h"
+#include "SpriteManager.h"
+#include "TeleporterList.h"
+#include "TeleporterManager.h"
+#include "TentacleManager.h"
+#include "TextRenderer.h"
+#include "ThumbnailManager.h"
+#include "TileLayerManager.h"
+#include "Transformation.h"
+#include "Trigonometry.h"
+#include "TurretManager.h"
+#include "TypeLayerManager.h"
+#include "UserInfo.h"
+#include "VideoTimer.h"
+#include "WarpNexus.h"
+#include "WeaponManager.h"
+#include "WeatherEffects.h"
+
+const char* const kDisplayInformationErrorText =
+    "There was an inexplicable and serious error trying to find out about the display or displays you have "
+    "connected to your computer.  Unfortunately the game cannot start without this information.  Try rebooting "
+    "your computer or disconnecting any extra displays you may have connected.";
+const char* const kGameDisplaySetupErrorText =
+    "There was a fatal error initializing the game display setup.  Perhaps your system is low on memory, is "
+    "experiencing operating system problems, or has been recently upgraded and is creating incompatibilities.  "
+    "Try rebooting your computer to see if this improves the situation or try running in a separate window if "
+    "necessary.  Hold down the option key on startup to customize the display setup.";
+const char* const kProgramResourcesErrorText =
+    "There was a fatal error initializing the program resources.  Perhaps your system is low on memory, is "
+    "experiencing operating system problems, or has been recently upgraded and is creating incompatibilities.  "
+    "Try rebooting your computer to see if this improves the situation or possibly reinstalling the game from "
+    "scratch as one or more resource files may have been corrupted unexpectedly.";
+const char* const kEventHandlersErrorText =
+    "There was a fatal error initializing the event handlers.  Perhaps your system is low on memory, is "
+    "experiencing operating system problems, or has been recently upgraded and is creating incompatibilities.  "
+    "Try rebooting your computer to see if this improves the situation.";
+const char* const kMenusErrorText =
+    "There was a fatal error initializing the program menus.  Perhaps your system is low on memory, is "
+    "experiencing operating system problems, or has been recently upgraded and is creating incompatibilities.  "
+    "Try rebooting your computer to see if this improves the situation.";
+const char* const kGlobalsErrorText =
+    "There was a fatal error initializing the global variable information.  Perhaps your system is low on "
+    "memory, is experiencing operating system problems, or has been recently upgraded and is creating "
+    "incompatibilities.  Try rebooting your computer to see if this improves the situation.";
+
+namespace {
+
+// Sprite ranges of the interface files, loaded in this order.
+struct SpriteFile
+{
+    const char* name;
+    uint32_t firstID;
+    uint32_t lastID;
+};
+constexpr SpriteFile kInterfaceSpriteFiles[] = {
+    {"Miscellaneous.orvx", 51000, 51044},
+    {"Titles.orvx", 52000, 52053},
+    {"Graphics.orvx", 53000, 53067},
+    {"Interface.orvx", 55000, 55022},
+};
+constexpr uint32_t kFirstFontSpriteID = 50000;
+constexpr uint32_t kLastFontSpriteID = 50047;
+constexpr uint32_t kFirstInterfaceSoundID = 1000;
+constexpr uint32_t kLastInterfaceSoundID = 2500;
+constexpr int32_t kSplashPictureID = 1000;
+constexpr uint32_t kWhiteSquareSpriteID = 51001;
+
+constexpr uint32_t kPreloadedDialogs[] = {8000,  10000, 11000, 12000, 13000, 14000, 15001, 16001, 17000,
+                                          18000, 19000, 20000, 21000, 22000, 23000, 24000, 25000, 25001,
+                                          26000, 27000, 28000, 29000, 30000, 31000, 32000, 32001, 32002};
+
+enum class DataFileResult
+{
+    opened,
+    noFolder,
+    noFile
+};
+
+// Opens a container of the data folder beside the application.
+DataFileResult OpenDataFile(MPath& folder, MResourceFile& file, const char* name)
+{
+    if (!folder.InitializePathToApplicationDirectory(kDataFolderName))
+        return DataFileResult::noFolder;
+    if (!file.OpenResourceFile(&folder, name))
+        return DataFileResult::noFile;
+    return DataFileResult::opened;
+}
+
+// The usual logging of a data file that did not open.
+bool OpenDataFileLogged(MPath& folder, MResourceFile& file, const char* name)
+{
+    switch (OpenDataFile(folder, file, name))
+    {
+    case DataFileResult::opened:
+        return true;
+    case DataFileResult::noFolder:
+        LOG_MESSAGE("Could not initialize path to resources directory.");
+        return false;
+    case DataFileResult::noFile:
+        LOG_FORMAT("Could not open external resource file <%s>.", name);
+        return false;
+    }
+    return false;
+}
+
+// A fatal step of secondary initialisation with its two log texts.
+struct FatalStep
+{
+    bool (*step)();
+    const char* failureText;
+    const char* successText;
+};
+
+constexpr FatalStep kFatalSteps[] = {
+    {&InitializeGraphics, "The graphics could not be initialized successfully.",
+     "The graphics were initialized successfully."},
+    {&InitializeTextRenderer, "The text renderer could not be initialized successfully.",
+     "The text renderer was initialized successfully."},
+    {&InitializeDialogs, "The dialogs could not be initialized successfully.",
+     "The dialogs were initialized successfully."},
+    {&InitializeFaderList, "The fader list could not be initialized successfully.",
+     "The fader list was initialized successfully."},
+    {&InitializeFloaterList, "The floater list could not be initialized successfully.",
+     "The floater list was initialized successfully."},
+    {&InitializeFlyingTextList, "The flying text list could not be initialized successfully.",
+     "The flying text list was initialized successfully."},
+    {&InitializeBackgroundDisplay, "The background display object could not be initialized successfully.",
+     "The background display object was initialized successfully."},
+    {&InitializeItemIndicator, "The item indicator object could not be initialized successfully.",
+     "The item indicator object was initialized successfully."},
+    {&InitializeWarpNexus, "The warp nexus object could not be initialized successfully.",
+     "The warp nexus object was initialized successfully."},
+    {&InitializeHudItems, "The HUD items object could not be initialized successfully.",
+     "The HUD items object was initialized successfully."},
+    {&InitializeBillboard, "The billboard object could not be initialized successfully.",
+     "The billboard object was initialized successfully."},
+};
+
+// The display's size in the selected mode.
+void SelectedModeSize(const DisplayControl& display, uint32_t& width, uint32_t& height)
+{
+    const DisplayModeRecord& mode = display.displays[display.selectedDisplay].modes[display.selectedMode];
+    width = mode.width;
+    height = mode.height;
+}
+
+} // namespace
+
+bool PrimaryInitialization()
+{
+    TRACE_FUNCTION();
+    InitializeModeloom();
+    if (!InitializeEventHandlers())
+    {
+        DisplayError(kEventHandlersErrorText);
+        LOG_MESSAGE("The event handlers could not be initialized successfully.");
+        TRACE_FAILURE();
+        return false;
+    }
+    LOG_MESSAGE("The event handlers were initialized successfully.");
+    if (!InitializeMenus())
+    {
+        DisplayError(kMenusErrorText);
+        LOG_MESSAGE("The menus could not be initialized successfully.");
+        TRACE_FAILURE();
+        return false;
+    }
+    LOG_MESSAGE("The menus were initialized successfully.");
+    if (!InitializeGlobals())
+    {
+        DisplayError(kGlobalsErrorText);
+        LOG_MESSAGE("The globals could not be initialized successfully.");
+        TRACE_FAILURE();
+        return false;
+    }
+    LOG_MESSAGE("The globals were initialized successfully.");
+    ReadPreferences();
+    ReadHighScores();
+    savedGameManager.ReadSavedGamesFile();
+    InitializeInput();
+    general.SetSettingsFromPreferences();
+    userInfo.SetUserInformationFromPreferences();
+    return true;
+}
+
+bool SecondaryInitialization()
+{
+    TRACE_FUNCTION();
+    DisableHideCommand();
+    InitializeAudioEffects();
+    InitializeSplashScreen();
+    displayControl.FadeScreenIn();
+    if (InitializeMusic())
+        LOG_MESSAGE("The music object was initialized successfully.");
+    else
+        LOG_MESSAGE("The music object could not be initialized successfully.  Music will be disabled.");
+    music.gameAreaWidth = static_cast<double>(displayControl.chosenGameWidth);
+    music.gameAreaHeight = static_cast<double>(displayControl.chosenGameHeight);
+    general.SetVideoTextureMemory(glBuffer.videoMemoryMB, glBuffer.textureMemoryMB);
+    digitalCamera.Initialize();
+    distortionList.detailLevel = general.textureDetail <= 2 ? static_cast<int32_t>(general.textureDetail) : 3;
+    if (glBuffer.videoMemoryMB <= 32.01)
+        distortionList.detailLevel = 3;
+    distortionList.SetUpDistortions();
+
+    for (const FatalStep& fatal : kFatalSteps)
+    {
+        if (!fatal.step())
+        {
+            LOG_MESSAGE(fatal.failureText);
+            TRACE_FAILURE();
+            return false;
+        }
+        LOG_MESSAGE(fatal.successText);
+    }
+
+    general.SetVolumesFromPreferences();
+    videoTimer.ResetTiming(videoTimerRealTime);
+    InstallGameControlSets();
+    FindAllScenarios();
+    return true;
+}
+
+bool InitializeDisplayParameters()
+{
+    TRACE_FUNCTION();
+    const uint32_t width = displayControl.chosenGameWidth;
+    const uint32_t height = displayControl.chosenGameHeight;
+    SelectedModeSize(displayControl, screenWidth, screenHeight);
+    panelWidth = 192;
+    panelHeight = 600;
+    displayAreaWidth = width;
+    displayAreaHeight = height;
+    gameAreaWidth = width;
+    gameAreaHeight = height;
+    shipX = width * 0.5;
+    shipY = height * 0.5;
+    // Signed: a game area smaller than a dialog gives negative offsets.
+    dialogXOffset = (static_cast<double>(width) - dialogWidth) * 0.5;
+    dialogYOffset = (static_cast<double>(height) - dialogHeight) * 0.5;
+    Transformation::visibleAreaLeft = 0.0;
+    Transformation::visibleAreaBottom = 0.0;
+    Transformation::visibleAreaRight = width;
+    Transformation::visibleAreaTop = height;
+    Transformation::visibleAreaHalfWidth = width * 0.5;
+    Transformation::visibleAreaHalfHeight = height * 0.5;
+    return true;
+}
+
+bool InitializeGlobals()
+{
+    TRACE_FUNCTION();
+    eventQueue.Initialize();
+    programQuitting = 0;
+    programInitialized = 0;
+    videoTimer.ResetTiming(videoTimerRealTime);
+    general.Initialize();
+    gameControl.Initialize();
+    userInfo.Initialize();
+    trigonometry.Initialize();
+
+    // Up-time seconds times 1024, truncated to 32 bits (large values wrap).
+    RandomNumber::currentSeed = RandomNumber::SeedFromClock(videoTimer.clock);
+    RandomNumber::numberCranks = 0;
+
+    scenarioLoaded = 0;
+    scenarioAvailable = 0;
+    scenarioIndex = -1;
+    scenarioName = "Unknown";
+    scenarioDefaultIndex = -1;
+    scenario.InitializeNewScenario();
+
+    // The sprite table is always kept in resource-ID order and searched by halving.
+    spriteManager.Initialize();
+    collisions.Initialize();
+
+    particleManager.Initialize();
+    particleList.InitializeParticles();
+    particleList.probeStep = 31;
+    particleList.advanceStep = 32;
+    projectileManager.Initialize();
+    projectileList.Initialize();
+    debrisManager.Initialize();
+    debrisList.Initialize();
+    explosionManager.Initialize();
+    emitterManager.Initialize();
+    weaponManager.Initialize();
+
+    goodyManager.Initialize();
+    goodyList.Initialize();
+    goodyInventory.Initialize();
+    teleporterManager.Initialize();
+    teleporterList.Initialize();
+
+    enemyRogueManager.Initialize();
+    enemyRogueList.Initialize();
+
+    bossManager.Initialize();
+    bossList.Initialize();
+    groundBossManager.Initialize();
+    groundBossList.Initialize();
+    snakeBossManager.Initialize();
+    snakeBossList.Initialize();
+    carrierManager.Initialize();
+    carrier.Initialize();
+
+    goodyList.carrierLinked = 1;
+    goodyList.carrierActive = &carrier.active;
+    goodyList.carrierX = &carrier.x;
+    goodyList.carrierY = &carrier.y;
+
+    cloudManager.Initialize();
+    cloudList.Initialize();
+    doodadList.Initialize();
+    weatherEffects.Initialize();
+
+    playerAircraftManager.Initialize();
+    playerAircraftList.spriteResourceID1 = 53004;
+    playerAircraftList.spriteResourceID2 = 53010;
+    playerAircraftList.spriteResourceID3 = 53007;
+    playerAircraftList.Initialize();
+    playerAircraft = nullptr;
+    aircraftProgressionManager.Initialize();
+
+    enemyAircraftManager.Initialize();
+    enemyAircraftList.Initialize();
+    enemyHelicopterManager.Initialize();
+    enemyHelicopterList.Initialize();
+
+    turretManager.Initialize();
+    tentacleManager.Initialize();
+    groundUnitManager.Initialize();
+    groundUnitList.Initialize();
+    airBarrierManager.Initialize();
+    airBarrierList.Initialize();
+
+    mapBarrierManager.Initialize();
+    mapBarrierList.Initialize();
+
+    mapManager.Initialize();
+    backgroundLayerManager.Initialize();
+    tileLayerManager.Initialize();
+    extraLayerManager.Initialize();
+    groundUnitLayerManager.Initialize();
+    airBarrierLayerManager.Initialize();
+    typeLayerManager.Initialize();
+    particleLayerManager.Initialize();
+    bossLayerManager.Initialize();
+    ambientSoundLayerManager.Initialize();
+    mapBarrierLayerManager.Initialize();
+
+    gameLevelManager.Initialize();
+
+    dialogList.Initialize();
+    thumbnailManager.Initialize();
+    messageList.Initialize();
+    distortionList.Initialize();
+    stringLocalizer.Initialize();
+
+    savedGameManager.Initialize(kSavedGamesFileName);
+    gameCheckManager.Initialize();
+    SetDisplayParameterDefaults();
+    preferences.Initialize(kPreferencesFileName);
+    scoreTableManager.Initialize();
+    numberScenarios = 0;
+    numberAvailableScenarios = 0;
+
+    musicTrackManager.Initialize();
+    musicTrackPlayer.Initialize();
+    if (!soundEffectManager.Initialize())
+    {
+        LOG_MESSAGE("Could not initialize the sound effects manager object successfully.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!soundCategoryManager.Initialize())
+    {
+        LOG_MESSAGE("Could not initialize the sound category manager object successfully.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!soundEffects.Initialize())
+    {
+        LOG_MESSAGE("Could not initialize the sound effects object successfully.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!soundLoops.Initialize())
+    {
+        LOG_MESSAGE("Could not initialize the sound loops object successfully.");
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool InitializeAudioEffects()
+{
+    TRACE_FUNCTION();
+    audioManager.Initialize();
+    MPath folder;
+    MResourceFile file;
+    if (OpenDataFile(folder, file, "Sounds.orvx") == DataFileResult::opened)
+    {
+        if (!audioManager.AddAudioResourcesFromFile(&file, kFirstInterfaceSoundID, kLastInterfaceSoundID))
+            LOG_FORMAT("Could not open external resource file <%s>.", "Sounds.orvx");
+        file.CloseResourceFile();
+    }
+    audioManager.IndentifyAudioCategories();
+    for (int32_t category = 0; category < 4; ++category)
+        audioManager.SetAudioCategoryType(category, 0);
+    return true;
+}
+
+bool InitializeSplashScreen()
+{
+    TRACE_FUNCTION();
+    MPath folder;
+    MResourceFile file;
+    if (OpenDataFile(folder, file, "SplashScreen.orvx") != DataFileResult::opened)
+        return true;
+    PictureResource picture;
+    if (picture.InitializeFromResourceFile(&file, kSplashPictureID))
+    {
+        picture.DrawPicture(displayControl.chosenGameWidth * 0.5, displayControl.chosenGameHeight * 0.5);
+        picture.Deactivate();
+    }
+    file.CloseResourceFile();
+    return true;
+}
+
+bool InitializeMusic()
+{
+    TRACE_FUNCTION();
+    if (!music.Initialize(kDataFolderName))
+    {
+        LOG_MESSAGE("The music object could not be initialized successfully.");
+        TRACE_FAILURE();
+        return false;
+    }
+    LOG_MESSAGE("The music object was initialized successfully.");
+    return true;
+}
+
+bool InitializeGraphics()
+{
+    TRACE_FUNCTION();
+    for (const SpriteFile& sprites : kInterfaceSpriteFiles)
+    {
+        MPath folder;
+        MResourceFile file;
+        if (!OpenDataFileLogged(folder, file, sprites.name))
+            continue;
+        spriteManager.InitializeNewSprites(&file, sprites.firstID, sprites.lastID, nullptr);
+        file.CloseResourceFile();
+    }
+    return true;
+}
+
+bool InitializeTextRenderer()
+{
+    TRACE_FUNCTION();
+    MPath folder;
+    MResourceFile file;
+    switch (OpenDataFile(folder, file, "Fonts.orvx"))
+    {
+    case DataFileResult::opened:
+        spriteManager.InitializeNewSprites(&file, kFirstFontSpriteID, kLastFontSpriteID, nullptr);
+        file.CloseResourceFile();
+        break;
+    case DataFileResult::noFolder:
+        LOG_MESSAGE("Could not initialize path to resources directory.");
+        break;
+    case DataFileResult::noFile:
+        LOG_MESSAGE("Could not open external resource file.");
+        break;
+    }
+    if (!textRenderer.Initialize())
+    {
+        LOG_MESSAGE("The text renderer object could not be initialized successfully.");
+        TRACE_FAILURE();
+        return false;
+    }
+    LOG_MESSAGE("The text renderer object was initialized successfully.");
+    textRenderer.textOriginX = dialogXOffset;
+    textRenderer.textOriginY = dialogYOffset;
+    return true;
+}
+
+bool InitializeDialogs()
+{
+    TRACE_FUNCTION();
+    if (!dialogList.Initialize())
+    {
+        LOG_MESSAGE("The dialog list could not be initialized successfully.");
+        TRACE_FAILURE();
+        return false;
+    }
+    LOG_MESSAGE("The dialog list was initialized successfully.");
+    // The offsets apply when a dialog is built, so they come first.
+    dialogList.dialogXOffset = dialogXOffset;
+    dialogList.dialogYOffset = dialogYOffset;
+    MPath folder;
+    MResourceFile file;
+    if (OpenDataFile(folder, file, "Dialogs.orvx") != DataFileResult::opened)
+        return true;
+    for (uint32_t dialogID : kPreloadedDialogs)
+    {
+        if (!dialogList.AddNewDialog(&file, dialogID))
+        {
+            LOG_FORMAT("Dialog %d could not be added successfully.", static_cast<int>(dialogID));
+            file.CloseResourceFile();
+            TRACE_FAILURE();
+            return false;
+        }
+        LOG_FORMAT("Dialog %d was added successfully.", static_cast<int>(dialogID));
+    }
+    file.CloseResourceFile();
+    return true;
+}
+
+bool InitializeFaderList()
+{
+    TRACE_FUNCTION();
+    if (!faderList.FaderInitialize(51000, 51001, 51002))
+    {
+        LOG_FORMAT("Could not initialize fader list with sprite with IDs %d.", 51000);
+        LOG_FORMAT("Could not initialize fader list with sprite with IDs %d.", 51001);
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool InitializeFloaterList()
+{
+    TRACE_FUNCTION();
+    if (!floaterList.Initialize())
+    {
+        LOG_MESSAGE("Could not initialize floater list.");
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool InitializeFlyingTextList()
+{
+    TRACE_FUNCTION();
+    if (!flyingTextList.Initialize())
+    {
+        LOG_MESSAGE("Could not initialize flying text list.");
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool InitializeBackgroundDisplay()
+{
+    TRACE_FUNCTION();
+    if (!backgroundDisplay.Initialize(kWhiteSquareSpriteID, 52051, 52052))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool InitializeItemIndicator()
+{
+    TRACE_FUNCTION();
+    if (!itemIndicator.Initialize())
+    {
+        LOG_MESSAGE("Could not initialize item indicator object.");
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool InitializeWarpNexus()
+{
+    TRACE_FUNCTION();
+    if (!warpNexus.Initialize())
+    {
+        LOG_MESSAGE("Could not initialize warp nexus object.");
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool InitializeHudItems()
+{
+    TRACE_FUNCTION();
+    if (!hudItems.Initialize(53005))
+    {
+        LOG_MESSAGE("Could not initialize HUD items object.");
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool InitializeBillboard()
+{
+    TRACE_FUNCTION();
+    if (!billboard.Initialize())
+    {
+        LOG_MESSAGE("Could not initialize billbord object.");
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool InitializeAudioWelcome()
+{
+    TRACE_FUNCTION();
+    return true;
+}
+
+bool InitializeAudioResources()
+{
+    TRACE_FUNCTION();
+    return true;
+}

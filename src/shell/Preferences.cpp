@@ -1,0 +1,59 @@
+#include "Preferences.h"
+
+#include "Logger.h"
+#include "MPreferences.h"
+#include "ScoreTableManager.h"
+#include "ThumbnailManager.h"
+#include "UserInfo.h"
+
+bool ReadPreferences()
+{
+    TRACE_FUNCTION();
+    if (MPreferences::preferences == nullptr || !MPreferences::preferences->ReadPreferencesFile())
+    {
+        LOG_MESSAGE("Could not read from preferences file and it may not exist.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (ThumbnailManager::thumbnailManager != nullptr)
+        ThumbnailManager::thumbnailManager->GetThumbnailsFromPreferences(kFirstPilotThumbnailID,
+                                                                         kLastPilotThumbnailID);
+    return true;
+}
+
+bool SavePreferences()
+{
+    TRACE_FUNCTION();
+    if (UserInfo::userInfo != nullptr)
+        UserInfo::userInfo->SetPreferencesFromUserInformation();
+    if (ThumbnailManager::thumbnailManager != nullptr)
+        ThumbnailManager::thumbnailManager->AddThumbnailsToPreferences(kFirstPilotThumbnailID,
+                                                                       kLastPilotThumbnailID);
+    if (MPreferences::preferences == nullptr || !MPreferences::preferences->SavePreferencesFile())
+    {
+        LOG_MESSAGE("Could not save to preferences file.");
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool ReadHighScores()
+{
+    TRACE_FUNCTION();
+    return ScoreTableManager::scoreTableManager != nullptr &&
+           ScoreTableManager::scoreTableManager->ReadHighScoreTables();
+}
+
+bool SaveHighScores()
+{
+    TRACE_FUNCTION();
+    return ScoreTableManager::scoreTableManager != nullptr &&
+           ScoreTableManager::scoreTableManager->SaveHighScoreTables();
+}
+
+bool InitializePreferences()
+{
+    TRACE_FUNCTION();
+    return false;
+}

@@ -1,0 +1,18 @@
+// Moving the preferences file and the high score file between disk and memory
+// at start-up and shutdown.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t kFirstPilotThumbnailID = 10000;
+constexpr uint32_t kLastPilotThumbnailID = 10016;
+
+// Reads the preferences file into the store and hands its pilot thumbnails to
+// the thumbnail manager; false when the file cannot be read (as on a first run).
+bool ReadPreferences();
+// Puts the pilots and their thumbnails into the store and writes the file.
+bool SavePreferences();
+bool ReadHighScores();
+bool SaveHighScores();
+// Does nothing; nothing calls it.
+bool InitializePreferences();

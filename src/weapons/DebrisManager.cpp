@@ -1,0 +1,25 @@
+#include "DebrisManager.h"
+
+#include "Logger.h"
+
+DebrisManager* DebrisManager::debrisManager = nullptr;
+DebrisManager debrisManager;
+
+DebrisManager::DebrisManager()
+{
+    debrisManager = this;
+}
+
+DebrisManager::~DebrisManager()
+{
+    if (debrisManager == this)
+        debrisManager = nullptr;
+}
+
+bool DebrisManager::Initialize()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The debris manager is not built yet.");
+    initialized = 1;
+    return true;
+}

@@ -1,0 +1,25 @@
+#include "ParticleManager.h"
+
+#include "Logger.h"
+
+ParticleManager* ParticleManager::particleManager = nullptr;
+ParticleManager particleManager;
+
+ParticleManager::ParticleManager()
+{
+    particleManager = this;
+}
+
+ParticleManager::~ParticleManager()
+{
+    if (particleManager == this)
+        particleManager = nullptr;
+}
+
+bool ParticleManager::Initialize()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The particle manager is not built yet.");
+    initialized = 1;
+    return true;
+}

@@ -1,0 +1,25 @@
+#include "ProjectileManager.h"
+
+#include "Logger.h"
+
+ProjectileManager* ProjectileManager::projectileManager = nullptr;
+ProjectileManager projectileManager;
+
+ProjectileManager::ProjectileManager()
+{
+    projectileManager = this;
+}
+
+ProjectileManager::~ProjectileManager()
+{
+    if (projectileManager == this)
+        projectileManager = nullptr;
+}
+
+bool ProjectileManager::Initialize()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The projectile manager is not built yet.");
+    initialized = 1;
+    return true;
+}

@@ -1,0 +1,25 @@
+#include "WeaponManager.h"
+
+#include "Logger.h"
+
+WeaponManager* WeaponManager::weaponManager = nullptr;
+WeaponManager weaponManager;
+
+WeaponManager::WeaponManager()
+{
+    weaponManager = this;
+}
+
+WeaponManager::~WeaponManager()
+{
+    if (weaponManager == this)
+        weaponManager = nullptr;
+}
+
+bool WeaponManager::Initialize()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The weapon manager is not built yet.");
+    initialized = 1;
+    return true;
+}
