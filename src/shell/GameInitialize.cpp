@@ -228,14 +228,6 @@ constexpr FatalStep kFatalSteps[] = {
      "The billboard object was initialized successfully."},
 };
 
-// The display's size in the selected mode.
-void SelectedModeSize(const DisplayControl& display, uint32_t& width, uint32_t& height)
-{
-    const DisplayModeRecord& mode = display.displays[display.selectedDisplay].modes[display.selectedMode];
-    width = mode.width;
-    height = mode.height;
-}
-
 } // namespace
 
 bool PrimaryInitialization()
@@ -318,7 +310,8 @@ bool InitializeDisplayParameters()
     TRACE_FUNCTION();
     const uint32_t width = displayControl.chosenGameWidth;
     const uint32_t height = displayControl.chosenGameHeight;
-    SelectedModeSize(displayControl, screenWidth, screenHeight);
+    screenWidth = displayControl.ChosenModeWidth();
+    screenHeight = displayControl.ChosenModeHeight();
     panelWidth = 192;
     panelHeight = 600;
     displayAreaWidth = width;
