@@ -1,0 +1,636 @@
+#include "SpriteManager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "Logger.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "MString.h"
+#include "SpriteImage.h"
+#include "SpriteRecord.h"
+
+SpriteManager* SpriteManager::spriteManager = nullptr;
+SpriteManager spriteManager;
+
+SpriteManager::SpriteManager()
+{
+    spriteManager = this;
+    std::printf("new spritemanager: singleton at %x\n",
+                static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)));
+}
+
+SpriteManager::~SpriteManager()
+{
+    initialized = 0;
+    std::printf("spritemanager at %x deleted\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)));
+    std::printf("singleton was %x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(spriteManager)));
+    // The sheets and the table go with the manager, so nothing is left behind.
+    if (table != nullptr)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            delete table[i];
+        delete[] table;
+    }
+    table = nullptr;
+    count = 0;
+    if (spriteManager == this)
+        spriteManager = nullptr;
+}
+
+bool SpriteManager::CheckReady() const
+{
+    if (!initialized)
+    {
+        LOG_MESSAGE("The sprite manager is not initialized yet.");
+        return false;
+    }
+    if (table == nullptr)
+    {
+        LOG_MESSAGE("The sprite array has not been allocated yet.");
+        return false;
+    }
+    return true;
+}
+
+bool SpriteManager::Initialize()
+{
+    TRACE_FUNCTION();
+    if (initialized)
+    {
+        LOG_MESSAGE("SpriteManager object is already initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    table = new (std::nothrow) SpriteImage*[kMaxSprites]();
+    if (table == nullptr)
+    {
+        LOG_FORMAT("Could not allocate space for %d pointers to SpriteImage objects.", static_cast<int>(kMaxSprites));
+        TRACE_FAILURE();
+        return false;
+    }
+    count = 0;
+    initialized = 1;
+    LOG_MESSAGE("DebugNew: Validating pointer for sprite array.");
+    return true;
+}
+
+uint32_t SpriteManager::InsertionPosition(uint32_t id) const
+{
+    // Entries are strictly ascending: the count of those below the ID.
+    uint32_t low = 0, high = count;
+    while (low < high)
+    {
+        uint32_t middle = low + (high - low) / 2;
+        if (table[middle]->resourceID < id)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+bool SpriteManager::Insert(SpriteImage* image, uint32_t position)
+{
+    if (count >= kMaxSprites)
+    {
+        LOG_FORMAT("The sprite table is full: it holds %d sprites already.", static_cast<int>(kMaxSprites));
+        return false;
+    }
+    std::memmove(table + position + 1, table + position, sizeof(SpriteImage*) * (count - position));
+    table[position] = image;
+    ++count;
+    return true;
+}
+
+bool SpriteManager::IDTakenInOrder(uint32_t id) const
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (table[i] == nullptr)
+        {
+            LOG_ASSERT("Sprite image was unexpectedly undefined.");
+            continue;
+        }
+        if (table[i]->resourceID == id)
+        {
+            LOG_FORMAT("Trying to load another sprite with resource ID %d.", static_cast<int>(id));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SpriteManager::InitializeNewSprite(MResourceFile* file, uint32_t id)
+{
+    TRACE_FUNCTION();
+    if (!CheckReady())
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (GetSpriteImageIndex(id, nullptr))
+    {
+        LOG_FORMAT("Trying to load another sprite with resource ID %d.", static_cast<int>(id));
+        TRACE_FAILURE();
+        return false;
+    }
+    if (count >= kMaxSprites)
+    {
+        LOG_FORMAT("The sprite table is full: it holds %d sprites already.", static_cast<int>(kMaxSprites));
+        TRACE_FAILURE();
+        return false;
+    }
+    SpriteImage* image = new (std::nothrow) SpriteImage();
+    if (image == nullptr)
+    {
+        LOG_FORMAT("Could not allocate sprite for resource %d.", static_cast<int>(id));
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!image->InitializeFromFile(file, id))
+    {
+        LOG_FORMAT("Could not initialize sprite with resource ID %d.", static_cast<int>(id));
+        image->DeleteSpriteResource();
+        delete image;
+        TRACE_FAILURE();
+        return false;
+    }
+    Insert(image, InsertionPosition(id));
+    return true;
+}
+
+bool SpriteManager::InitializeNewSprites(MResourceFile* file, uint32_t firstID, uint32_t lastID,
+                                         SpriteLoadCallback callback)
+{
+    TraceScope orvexTraceScope_(__FILE__, __LINE__, "InitializeAllSprites");
+    if (!CheckReady())
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (file == nullptr)
+    {
+        LOG_MESSAGE("The resource file pointer is NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    const uint32_t largest = file->GetLargestResourceIDInRange(SpriteRecord::kResourceType, firstID, lastID);
+    uint32_t tried = 0;
+    for (uint64_t id = firstID; id <= largest; ++id)
+    {
+        const uint32_t resourceID = static_cast<uint32_t>(id);
+        if (!file->ResourceExists(SpriteRecord::kResourceType, static_cast<int32_t>(resourceID)))
+            continue;
+        const bool loaded = InitializeNewSprite(file, resourceID);
+        if (callback != nullptr)
+            callback(tried, resourceID, loaded);
+        ++tried;
+    }
+    return true;
+}
+
+bool SpriteManager::InitializeNewSpriteFromData(const uint8_t* record, uint32_t length, uint32_t id)
+{
+    TRACE_FUNCTION();
+    if (!CheckReady() || IDTakenInOrder(id))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (count >= kMaxSprites)
+    {
+        LOG_FORMAT("The sprite table is full: it holds %d sprites already.", static_cast<int>(kMaxSprites));
+        TRACE_FAILURE();
+        return false;
+    }
+    const uint32_t position = InsertionPosition(id);
+    SpriteImage* image = new (std::nothrow) SpriteImage();
+    if (image == nullptr)
+    {
+        LOG_FORMAT("Could not allocate sprite number %d.", static_cast<int>(count));
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!image->InitializeFromMemory(record, length))
+    {
+        LOG_FORMAT("Could not initialize sprite image %d.", static_cast<int>(position));
+        LOG_FORMAT("Trying to initialize sprite with resource ID %d.", static_cast<int>(id));
+        image->DeleteSpriteResource();
+        delete image;
+        TRACE_FAILURE();
+        return false;
+    }
+    image->resourceID = id;
+    image->ConvertToResource(id, image->spriteName.Data());
+    Insert(image, position);
+    return true;
+}
+
+bool SpriteManager::InitializeNewSpriteFromResource(MResource* record, uint32_t lowestID, uint32_t* givenID)
+{
+    TRACE_FUNCTION();
+    if (!CheckReady())
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (record == nullptr)
+    {
+        LOG_MESSAGE("The resource pointer is NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (count >= kMaxSprites)
+    {
+        LOG_FORMAT("The sprite table is full: it holds %d sprites already.", static_cast<int>(kMaxSprites));
+        TRACE_FAILURE();
+        return false;
+    }
+    const uint32_t id = GetNextUnusedResourceID(lowestID);
+    record->SetResourceID(id);
+    const uint32_t position = InsertionPosition(id);
+    SpriteImage* image = new (std::nothrow) SpriteImage();
+    if (image == nullptr)
+    {
+        LOG_FORMAT("Could not allocate sprite number %d.", static_cast<int>(position));
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!image->InitializeFromResource(record))
+    {
+        LOG_FORMAT("Could not initialize sprite image %d.", static_cast<int>(position));
+        LOG_FORMAT("Trying to initialize sprite with resource ID %d.", static_cast<int>(id));
+        image->DeleteSpriteResource();
+        delete image;
+        TRACE_FAILURE();
+        return false;
+    }
+    image->resourceID = id;
+    // The sheet keeps the given record as its own; only a reduced sheet,
+    // which holds a copy instead, needs a record made for it.
+    if (image->resource == nullptr)
+        image->ConvertToResource(id, image->spriteName.Data());
+    Insert(image, position);
+    if (givenID != nullptr)
+        *givenID = id;
+    return true;
+}
+
+bool SpriteManager::InitializeNewSpriteFromPointer(SpriteImage* image)
+{
+    TRACE_FUNCTION();
+    if (!CheckReady())
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (image == nullptr)
+    {
+        LOG_MESSAGE("The sprite image pointer is NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (IDTakenInOrder(image->resourceID) || !Insert(image, InsertionPosition(image->resourceID)))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool SpriteManager::DeleteSprite(uint32_t id, bool deleteImage)
+{
+    TRACE_FUNCTION();
+    if (!CheckReady())
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (count == 0)
+    {
+        LOG_MESSAGE("There are no sprites in the list.");
+        TRACE_FAILURE();
+        return false;
+    }
+    uint32_t index = 0;
+    if (!GetSpriteImageIndex(id, &index))
+        return false;
+    LOG_FORMAT("Proceeding with deletion of sprite with resource ID %d.", static_cast<int>(id));
+    if (deleteImage)
+    {
+        LOG_MESSAGE("Deleting the sprite resource itself.");
+        table[index]->DeleteSpriteResource();
+        LOG_MESSAGE("Deleting the sprite pointed at from the sprite pointer list.");
+        delete table[index];
+    }
+    std::memmove(table + index, table + index + 1, sizeof(SpriteImage*) * (count - index - 1));
+    --count;
+    table[count] = nullptr;
+    LOG_FORMAT("Total number of sprites left: %d", static_cast<int>(count));
+    return true;
+}
+
+bool SpriteManager::DeleteSprites(uint32_t firstID, uint32_t lastID)
+{
+    TRACE_FUNCTION();
+    if (!CheckReady())
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (count == 0)
+    {
+        LOG_MESSAGE("There are no sprites in the list.");
+        TRACE_FAILURE();
+        return false;
+    }
+    const uint32_t largest = GetLargestResourceIDInRange(firstID, lastID);
+    LOG_FORMAT("Starting resource ID for deletion: %d", static_cast<int>(firstID));
+    LOG_FORMAT("Ending   resource ID for deletion: %d", static_cast<int>(lastID));
+    // Walk the sheets of the range rather than every ID of it: the same
+    // deletions, without testing IDs that no sheet has.
+    uint32_t index = InsertionPosition(firstID);
+    while (index < count && table[index]->resourceID <= largest)
+        DeleteSprite(table[index]->resourceID, true);
+    return true;
+}
+
+bool SpriteManager::GetSpriteImageIndex(uint32_t id, uint32_t* index) const
+{
+    if (!initialized || table == nullptr || count == 0)
+        return false;
+    if (count == 1)
+    {
+        if (table[0] != nullptr && table[0]->resourceID == id)
+        {
+            if (index != nullptr)
+                *index = 0;
+            return true;
+        }
+        return false;
+    }
+    int64_t position = (count + 1) / 2;
+    int64_t step = position;
+    int unitPasses = 0;
+    for (;;)
+    {
+        if (step == 1 && ++unitPasses > 2)
+            return false;
+        step = (step + 1) / 2;
+        const SpriteImage* entry = table[position];
+        const uint32_t entryID = entry != nullptr ? entry->resourceID : 0;
+        if (id < entryID)
+        {
+            position -= step;
+            if (position < 0)
+                position = 0;
+        }
+        else if (id > entryID)
+        {
+            position += step;
+            if (position > static_cast<int64_t>(count) - 1)
+                position = count - 1;
+        }
+        else
+        {
+            if (index != nullptr)
+                *index = static_cast<uint32_t>(position);
+            return true;
+        }
+    }
+}
+
+SpriteImage* SpriteManager::GetSpriteFromResourceID(uint32_t id) const
+{
+    if (id == kNoResourceID)
+        return nullptr;
+    uint32_t index = 0;
+    return GetSpriteImageIndex(id, &index) ? table[index] : nullptr;
+}
+
+SpriteImage* SpriteManager::GetSpriteImage(uint32_t index) const
+{
+    if (!initialized || table == nullptr || index >= count)
+        return nullptr;
+    return table[index];
+}
+
+bool SpriteManager::GetSpriteTextureID(uint32_t index, uint32_t* textureID) const
+{
+    if (!initialized || table == nullptr || index >= count || table[index] == nullptr || textureID == nullptr)
+        return false;
+    *textureID = table[index]->textureID;
+    return true;
+}
+
+bool SpriteManager::SpriteExists(uint32_t id) const
+{
+    if (!initialized || table == nullptr)
+        return false;
+    return GetSpriteImageIndex(id, nullptr);
+}
+
+SpriteImage* SpriteManager::GetNthSpriteFromResourceID(uint32_t id, uint32_t lastID, uint32_t n) const
+{
+    if (!initialized || table == nullptr)
+        return nullptr;
+    uint32_t index = 0;
+    GetSpriteImageIndex(id, &index);
+    const uint64_t place = static_cast<uint64_t>(index) + n;
+    if (place >= count || table[place] == nullptr || table[place]->resourceID > lastID)
+        return nullptr;
+    return table[place];
+}
+
+uint32_t SpriteManager::GetSpriteIndexInRange(uint32_t id, uint32_t firstID, uint32_t lastID) const
+{
+    if (!initialized || table == nullptr || id <= firstID)
+        return 0;
+    if (GetSpriteCountInRange(id, lastID) == 0)
+        return 0;
+    return GetSpriteCountInRange(firstID, id - 1);
+}
+
+uint32_t SpriteManager::GetSpriteCountInRange(uint32_t firstID, uint32_t lastID) const
+{
+    if (!initialized || table == nullptr)
+        return 0;
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (table[i] == nullptr)
+        {
+            LOG_ASSERT("Sprite image was unexpectedly undefined.");
+            continue;
+        }
+        if (table[i]->resourceID >= firstID && table[i]->resourceID <= lastID)
+            ++n;
+    }
+    return n;
+}
+
+uint32_t SpriteManager::GetSmallestResourceID() const
+{
+    if (!initialized || table == nullptr || count == 0)
+        return 0;
+    uint32_t smallest = 1000000000;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (table[i] == nullptr)
+        {
+            LOG_ASSERT("Sprite image was unexpectedly undefined.");
+            continue;
+        }
+        if (table[i]->resourceID < smallest)
+            smallest = table[i]->resourceID;
+    }
+    return smallest;
+}
+
+uint32_t SpriteManager::GetLargestResourceID() const
+{
+    return GetLargestResourceIDInRange(0, 0xFFFFFFFFu);
+}
+
+uint32_t SpriteManager::GetLargestResourceIDInRange(uint32_t firstID, uint32_t lastID) const
+{
+    if (!initialized || table == nullptr)
+        return 0;
+    uint32_t largest = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (table[i] == nullptr)
+        {
+            LOG_ASSERT("Sprite image was unexpectedly undefined.");
+            continue;
+        }
+        const uint32_t id = table[i]->resourceID;
+        if (id >= firstID && id <= lastID && id > largest)
+            largest = id;
+    }
+    return largest;
+}
+
+uint64_t SpriteManager::GetTotalVRAMInRange(uint32_t firstID, uint32_t lastID) const
+{
+    if (!initialized || table == nullptr)
+        return 0;
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (table[i] == nullptr)
+        {
+            LOG_ASSERT("Sprite image was unexpectedly undefined.");
+            continue;
+        }
+        if (table[i]->resourceID >= firstID && table[i]->resourceID <= lastID)
+            total += table[i]->textureBytes;
+    }
+    return total;
+}
+
+uint32_t SpriteManager::GetNextUnusedResourceID(uint32_t firstID) const
+{
+    if (!initialized || table == nullptr)
+        return 0;
+    uint64_t id = firstID;
+    for (uint32_t tries = 0; tries <= count && id <= 0xFFFFFFFFu; ++tries, ++id)
+    {
+        if (!GetSpriteImageIndex(static_cast<uint32_t>(id), nullptr))
+            return static_cast<uint32_t>(id);
+    }
+    return 0;
+}
+
+uint32_t SpriteManager::GetNextUnusedResourceIDRange(uint32_t firstID, uint32_t length) const
+{
+    if (!initialized || table == nullptr)
+        return 0;
+    uint32_t start = GetNextUnusedResourceID(firstID);
+    for (uint32_t tries = 0; tries <= count; ++tries)
+    {
+        if (length == 0)
+            return start;
+        bool anyUsed = false;
+        uint64_t highestUsed = 0;
+        for (uint64_t id = start; id < static_cast<uint64_t>(start) + length && id <= 0xFFFFFFFFu; ++id)
+        {
+            if (GetSpriteImageIndex(static_cast<uint32_t>(id), nullptr))
+            {
+                anyUsed = true;
+                highestUsed = id;
+            }
+        }
+        if (!anyUsed)
+            return start;
+        start = GetNextUnusedResourceID(static_cast<uint32_t>(highestUsed));
+        if (start == 0)
+            return 0;
+    }
+    return 0;
+}
+
+bool SpriteManager::GetResourceByName(const char* name, uint32_t* id, uint32_t* index) const
+{
+    if (!initialized || table == nullptr || count == 0 || name == nullptr)
+        return false;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (table[i] == nullptr)
+        {
+            LOG_ASSERT("Resource was unexpectedly undefined.");
+            continue;
+        }
+        MString stripped(table[i]->spriteName);
+        stripped.Strip(' ', MString::MStringStripTrailing);
+        if (std::strcmp(stripped.Data(), name) == 0)
+        {
+            if (id != nullptr)
+                *id = table[i]->resourceID;
+            if (index != nullptr)
+                *index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SpriteManager::DoesResourceAlreadyExist(MResource* record, uint32_t firstID, uint32_t lastID,
+                                             uint32_t* matchingID) const
+{
+    if (!initialized || table == nullptr || count == 0 || record == nullptr)
+        return false;
+    const uint8_t* wanted = record->GetResourceDataPointer();
+    const uint32_t length = record->GetResourceLength();
+    if (wanted == nullptr)
+        return false;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const SpriteImage* image = table[i];
+        if (image == nullptr || image->resource == nullptr)
+            continue;
+        if (image->resourceID < firstID || image->resourceID > lastID)
+            continue;
+        if (image->resource->GetResourceLength() != length)
+            continue;
+        const uint8_t* held = image->resource->GetResourceDataPointer();
+        if (held == nullptr)
+            continue;
+        bool same = true;
+        for (uint32_t b = 0; b < length && same; ++b)
+        {
+            if (b >= SpriteRecord::kVolatileFirst && b <= SpriteRecord::kVolatileLast)
+                continue;
+            same = held[b] == wanted[b];
+        }
+        if (same)
+        {
+            if (matchingID != nullptr)
+                *matchingID = image->resourceID;
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,76 @@
+// The registry of every loaded sprite sheet: at most 2000 `SpriteImage`
+// objects in ascending resource-ID order. Everything that draws turns a stored
+// sprite resource ID into its sheet through GetSpriteFromResourceID.
+//
+// One instance, the global `spriteManager`, reached through
+// `SpriteManager::spriteManager`. The manager owns every image in its table.
+// A batch loader sets the loading statics of SpriteImage (detail reduction)
+// around InitializeNewSprites. Table indexes stay valid until the next sheet
+// is added or deleted.
+#pragma once
+
+#include <cstdint>
+
+class MResource;
+class MResourceFile;
+class SpriteImage;
+
+// Progress of a batch load: sheets tried before this one, its ID, whether it loaded.
+using SpriteLoadCallback = void (*)(uint32_t tried, uint32_t resourceID, bool loaded);
+
+class SpriteManager
+{
+public:
+    static SpriteManager* spriteManager;
+    static constexpr uint32_t kMaxSprites = 2000;
+    static constexpr uint32_t kNoResourceID = 99999999;
+
+    SpriteManager();
+    ~SpriteManager();
+    SpriteManager(const SpriteManager&) = delete;
+    SpriteManager& operator=(const SpriteManager&) = delete;
+
+    bool Initialize();
+    bool InitializeNewSprite(MResourceFile* file, uint32_t id);
+    bool InitializeNewSprites(MResourceFile* file, uint32_t firstID, uint32_t lastID,
+                              SpriteLoadCallback callback);
+    bool InitializeNewSpriteFromData(const uint8_t* record, uint32_t length, uint32_t id);
+    // On success the new sheet takes the record over (and renumbers it);
+    // on failure the record stays the caller's.
+    bool InitializeNewSpriteFromResource(MResource* record, uint32_t lowestID, uint32_t* givenID);
+    bool InitializeNewSpriteFromPointer(SpriteImage* image);
+    bool DeleteSprite(uint32_t id, bool deleteImage);
+    bool DeleteSprites(uint32_t firstID, uint32_t lastID);
+
+    SpriteImage* GetSpriteFromResourceID(uint32_t id) const;
+    bool GetSpriteImageIndex(uint32_t id, uint32_t* index) const;
+    SpriteImage* GetSpriteImage(uint32_t index) const;
+    bool GetSpriteTextureID(uint32_t index, uint32_t* textureID) const;
+    bool SpriteExists(uint32_t id) const;
+    SpriteImage* GetNthSpriteFromResourceID(uint32_t id, uint32_t lastID, uint32_t n) const;
+    uint32_t GetSpriteIndexInRange(uint32_t id, uint32_t firstID, uint32_t lastID) const;
+    uint32_t GetSpriteCountInRange(uint32_t firstID, uint32_t lastID) const;
+    uint32_t GetSmallestResourceID() const;
+    uint32_t GetLargestResourceID() const;
+    uint32_t GetLargestResourceIDInRange(uint32_t firstID, uint32_t lastID) const;
+    uint64_t GetTotalVRAMInRange(uint32_t firstID, uint32_t lastID) const;
+    uint32_t GetNextUnusedResourceID(uint32_t firstID) const;
+    uint32_t GetNextUnusedResourceIDRange(uint32_t firstID, uint32_t length) const;
+    bool GetResourceByName(const char* name, uint32_t* id, uint32_t* index) const;
+    bool DoesResourceAlreadyExist(MResource* record, uint32_t firstID, uint32_t lastID,
+                                  uint32_t* matchingID) const;
+
+    uint32_t Count() const { return count; }
+
+    int32_t initialized = 0;
+    uint32_t count = 0;
+    SpriteImage** table = nullptr;
+
+private:
+    bool CheckReady() const;
+    uint32_t InsertionPosition(uint32_t id) const;
+    bool IDTakenInOrder(uint32_t id) const;
+    bool Insert(SpriteImage* image, uint32_t position);
+};
+
+extern SpriteManager spriteManager;

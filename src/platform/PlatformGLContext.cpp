@@ -1,0 +1,343 @@
+#include "PlatformGLContext.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// GLX_MESA_query_renderer, asked through the loader so that nothing links GLX.
+constexpr int kGLXRendererAcceleratedMESA = 0x8186;
+constexpr int kGLXRendererVideoMemoryMESA = 0x8187;
+using QueryRendererIntegerFn = int (*)(int attribute, unsigned int* value);
+
+// GL_NVX_gpu_memory_info: total memory in kilobytes.
+constexpr GLenum kGPUMemoryTotalNVX = 0x9048;
+
+char lastError[256] = "";
+
+void RememberError(const char* what)
+{
+    std::snprintf(lastError, sizeof lastError, "%s: %s", what, SDL_GetError());
+}
+
+bool ExtensionListed(const char* name)
+{
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (list == nullptr)
+        return false;
+    size_t length = std::strlen(name);
+    for (const char* p = std::strstr(list, name); p != nullptr; p = std::strstr(p + 1, name))
+    {
+        bool starts = (p == list || p[-1] == ' ');
+        bool ends = (p[length] == '\0' || p[length] == ' ');
+        if (starts && ends)
+            return true;
+    }
+    return false;
+}
+
+QueryRendererIntegerFn GLXQuery()
+{
+    // Only the X11 driver runs on GLX; under EGL a GLX entry point must not be called.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0)
+        return nullptr;
+    return reinterpret_cast<QueryRendererIntegerFn>(
+        SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
+}
+
+} // namespace
+
+PlatformGLContext::~PlatformGLContext()
+{
+    Destroy();
+}
+
+bool PlatformGLContext::EnsureVideo()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        RememberError("SDL video could not start");
+        return false;
+    }
+    return true;
+}
+
+bool PlatformGLContext::Create(const GLContextRequest& request)
+{
+    Destroy();
+    lastError[0] = '\0';
+    if (!EnsureVideo())
+        return false;
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (request.colorBits == 16)
+    {
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    }
+    else
+    {
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    }
+    // Most drivers offer 24 depth bits at most; ask for what the caller wants
+    // but no more than 24, so a 32-bit request does not fail on them.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits > 24 ? 24 : request.depthBits);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    int x = request.x, y = request.y;
+    int width = static_cast<int>(request.width), height = static_cast<int>(request.height);
+    if (request.fullScreen)
+    {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(request.display, &bounds) != 0)
+        {
+            RememberError("The display could not be found");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        x = bounds.x;
+        y = bounds.y;
+        if (width <= 0 || height <= 0)
+        {
+            width = bounds.w;
+            height = bounds.h;
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+        else
+            flags |= SDL_WINDOW_FULLSCREEN;
+    }
+    else if (request.hidden)
+        flags |= SDL_WINDOW_HIDDEN;
+    if (width <= 0 || height <= 0)
+    {
+        std::snprintf(lastError, sizeof lastError, "The drawable size %dx%d is empty", width, height);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+
+    SDL_Window* sdlWindow = SDL_CreateWindow(request.title, x, y, width, height, flags);
+    if (sdlWindow == nullptr)
+    {
+        RememberError("The window could not be created");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    if (request.fullScreen && (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN_DESKTOP)
+    {
+        SDL_DisplayMode wanted{};
+        wanted.w = width;
+        wanted.h = height;
+        wanted.refresh_rate = static_cast<int>(request.refreshRate);
+        SDL_DisplayMode closest{};
+        if (SDL_GetClosestDisplayMode(request.display, &wanted, &closest) != nullptr)
+            SDL_SetWindowDisplayMode(sdlWindow, &closest);
+    }
+    SDL_GLContext sdlContext = SDL_GL_CreateContext(sdlWindow);
+    if (sdlContext == nullptr)
+    {
+        RememberError("The OpenGL context could not be created");
+        SDL_DestroyWindow(sdlWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(sdlWindow, sdlContext) != 0)
+    {
+        RememberError("The OpenGL context could not be made current");
+        SDL_GL_DeleteContext(sdlContext);
+        SDL_DestroyWindow(sdlWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    window = sdlWindow;
+    context = sdlContext;
+    fullScreen = request.fullScreen;
+    return true;
+}
+
+void PlatformGLContext::Destroy()
+{
+    if (context == nullptr)
+        return;
+    if (SDL_GL_GetCurrentContext() == context)
+        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window), nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    SDL_DestroyWindow(static_cast<SDL_Window*>(window));
+    context = nullptr;
+    window = nullptr;
+    fullScreen = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool PlatformGLContext::Attach()
+{
+    if (context == nullptr)
+        return false;
+    if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window), static_cast<SDL_GLContext>(context)) != 0)
+    {
+        RememberError("The OpenGL context could not be made current");
+        return false;
+    }
+    return true;
+}
+
+bool PlatformGLContext::Detach()
+{
+    if (context == nullptr)
+        return false;
+    if (SDL_GL_GetCurrentContext() == context)
+        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window), nullptr);
+    return true;
+}
+
+void PlatformGLContext::Swap()
+{
+    if (window != nullptr)
+        SDL_GL_SwapWindow(static_cast<SDL_Window*>(window));
+}
+
+bool PlatformGLContext::SetSwapInterval(int interval)
+{
+    if (context == nullptr)
+        return false;
+    if (SDL_GL_SetSwapInterval(interval) != 0)
+    {
+        RememberError("The swap interval could not be set");
+        return false;
+    }
+    return true;
+}
+
+bool PlatformGLContext::SetFullScreenMode(uint32_t width, uint32_t height, uint32_t refreshRate)
+{
+    if (window == nullptr)
+        return false;
+    SDL_Window* sdlWindow = static_cast<SDL_Window*>(window);
+    SDL_DisplayMode wanted{};
+    wanted.w = static_cast<int>(width);
+    wanted.h = static_cast<int>(height);
+    wanted.refresh_rate = static_cast<int>(refreshRate);
+    SDL_DisplayMode closest{};
+    int display = SDL_GetWindowDisplayIndex(sdlWindow);
+    if (display >= 0 && SDL_GetClosestDisplayMode(display, &wanted, &closest) != nullptr)
+        SDL_SetWindowDisplayMode(sdlWindow, &closest);
+    if (SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN) != 0)
+    {
+        RememberError("Full screen could not be restored");
+        return false;
+    }
+    return true;
+}
+
+bool PlatformGLContext::GetDrawableSize(int& width, int& height) const
+{
+    if (window == nullptr)
+        return false;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window), &width, &height);
+    return width > 0 && height > 0;
+}
+
+bool PlatformGLContext::GetWindowBounds(int& x, int& y, int& width, int& height) const
+{
+    if (window == nullptr)
+        return false;
+    SDL_Window* sdlWindow = static_cast<SDL_Window*>(window);
+    SDL_GetWindowPosition(sdlWindow, &x, &y);
+    SDL_GL_GetDrawableSize(sdlWindow, &width, &height);
+    return width > 0 && height > 0;
+}
+
+bool PlatformGLContext::QueryPixelFormat(GLPixelFormatReport& report) const
+{
+    if (context == nullptr || SDL_GL_GetCurrentContext() != context)
+        return false;
+    int value = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &value) == 0)
+        report.doubleBuffer = value != 0;
+    SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &report.redBits);
+    SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &report.greenBits);
+    SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &report.blueBits);
+    SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &report.alphaBits);
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &report.depthBits);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &report.stencilBits);
+    if (QueryRendererIntegerFn query = GLXQuery())
+    {
+        unsigned int accelerated = 0;
+        if (query(kGLXRendererAcceleratedMESA, &accelerated))
+        {
+            report.haveAccelerated = true;
+            report.accelerated = accelerated != 0;
+        }
+    }
+    return true;
+}
+
+bool PlatformGLContext::QueryVideoMemory(uint64_t& bytes)
+{
+    if (SDL_GL_GetCurrentContext() == nullptr)
+        return false;
+    if (QueryRendererIntegerFn query = GLXQuery())
+    {
+        unsigned int megabytes = 0;
+        if (query(kGLXRendererVideoMemoryMESA, &megabytes) && megabytes > 0)
+        {
+            bytes = static_cast<uint64_t>(megabytes) * 1024 * 1024;
+            return true;
+        }
+    }
+    if (ExtensionListed("GL_NVX_gpu_memory_info"))
+    {
+        GLint kilobytes = 0;
+        glGetIntegerv(kGPUMemoryTotalNVX, &kilobytes);
+        if (glGetError() == GL_NO_ERROR && kilobytes > 0)
+        {
+            bytes = static_cast<uint64_t>(kilobytes) * 1024;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* PlatformGLContext::LastError()
+{
+    return lastError;
+}
+
+void PlatformGLContext::ClearLastError()
+{
+    lastError[0] = '\0';
+}
+
+bool PlatformGLContext::HasCurrentContext()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentContext() != nullptr;
+}
+
+bool PlatformGLContext::KeepDriverLoaded()
+{
+    static bool kept = false;
+    if (!kept && EnsureVideo() && SDL_GL_LoadLibrary(nullptr) == 0)
+        kept = true;
+    return kept;
+}
+
+int PlatformGLContext::DisplayCount()
+{
+    if (!EnsureVideo())
+        return 0;
+    int count = SDL_GetNumVideoDisplays();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return count < 0 ? 0 : count;
+}
+
+} // namespace platform

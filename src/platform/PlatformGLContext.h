@@ -1,0 +1,104 @@
+// The game's OpenGL drawing surface: one window with an OpenGL compatibility
+// context (fixed-function pipeline, OpenGL 1.x calls work on it).
+//
+// Contract:
+// - Create() makes a window and a context and makes the context current.
+//   Full screen: a full-screen window on the given display, in the given mode
+//   (0 width/height/rate keep the display's current mode). Windowed: a window
+//   whose drawable is width x height at (x, y) in global coordinates.
+//   Software renderers (Mesa llvmpipe) are accepted: nothing is refused for
+//   lack of acceleration. A failure leaves nothing behind and returns false.
+// - Swap() swaps the buffers; SetSwapInterval(1) waits for the retrace, 0 does
+//   not. A driver that cannot change the interval answers false.
+// - Detach() leaves the context alive but no longer current, Attach() makes it
+//   current again (the drawing context's disable/enable pair).
+// - GetDrawableSize() gives the drawable in pixels, GetWindowBounds() the
+//   window's content area in global coordinates.
+// - QueryVideoMemory() asks the renderer how much memory it has, in bytes:
+//   GLX_MESA_query_renderer under X11, GL_NVX_gpu_memory_info where listed.
+//   When the renderer does not tell, it answers false and the caller uses its
+//   default.
+// - QueryPixelFormat() reports what the context was given (double buffer,
+//   depth and colour bits, whether the renderer is hardware accelerated where
+//   that is known). Properties the old pixel formats had and that have no
+//   equivalent here (renderer mode bits, client storage) are not reported.
+// - HasCurrentContext() tells whether any context of this layer is current on
+//   the calling thread; without one, sprite sheets keep their metadata only.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The display a drawing context runs on (the old platform's graphics device).
+struct PlatformDisplay
+{
+    int index = 0;
+};
+
+struct GLContextRequest
+{
+    bool fullScreen = false;
+    int display = 0;                 // display index for full screen
+    int x = 0, y = 0;                // windowed: top-left of the drawable, global coordinates
+    uint32_t width = 0;              // windowed: drawable size; full screen: display mode
+    uint32_t height = 0;
+    uint32_t refreshRate = 0;        // full screen: mode refresh rate in hertz, 0 for any
+    int colorBits = 32;              // 32 or 16
+    int depthBits = 32;              // requested depth buffer; lower is accepted
+    bool hidden = false;             // windowed: create without showing
+    const char* title = "Orvex Saltra";
+};
+
+struct GLPixelFormatReport
+{
+    bool haveAccelerated = false;
+    bool accelerated = false;
+    bool doubleBuffer = false;
+    int redBits = 0, greenBits = 0, blueBits = 0, alphaBits = 0, depthBits = 0, stencilBits = 0;
+};
+
+class PlatformGLContext
+{
+public:
+    PlatformGLContext() = default;
+    ~PlatformGLContext();
+    PlatformGLContext(const PlatformGLContext&) = delete;
+    PlatformGLContext& operator=(const PlatformGLContext&) = delete;
+
+    bool Create(const GLContextRequest& request);
+    void Destroy();
+    bool IsCreated() const { return context != nullptr; }
+    bool IsFullScreen() const { return fullScreen; }
+
+    bool Attach();
+    bool Detach();
+    void Swap();
+    bool SetSwapInterval(int interval);
+    bool SetFullScreenMode(uint32_t width, uint32_t height, uint32_t refreshRate);
+
+    bool GetDrawableSize(int& width, int& height) const;
+    bool GetWindowBounds(int& x, int& y, int& width, int& height) const;
+    bool QueryPixelFormat(GLPixelFormatReport& report) const;
+    static bool QueryVideoMemory(uint64_t& bytes);
+
+    // Text of the last error of the platform layer ("" when none).
+    static const char* LastError();
+    static void ClearLastError();
+    static bool HasCurrentContext();
+    // Keeps the video subsystem, and with it the GL driver, loaded until the
+    // process ends (leak reports can then name the driver's own allocations).
+    static bool KeepDriverLoaded();
+    static int DisplayCount();
+
+
+private:
+    static bool EnsureVideo();
+
+    void* window = nullptr;   // SDL_Window*
+    void* context = nullptr;  // SDL_GLContext
+    bool fullScreen = false;
+};
+
+} // namespace platform

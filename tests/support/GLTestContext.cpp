@@ -1,0 +1,65 @@
+#include "GLTestContext.h"
+
+#include <GL/gl.h>
+
+#include <memory>
+#include <string>
+
+#include "PlatformGLContext.h"
+
+namespace {
+
+std::string failure;
+
+platform::PlatformGLContext& SharedContext()
+{
+    static platform::PlatformGLContext context;
+    return context;
+}
+
+} // namespace
+
+bool GLTestContext::Acquire(int width, int height)
+{
+    platform::PlatformGLContext& context = SharedContext();
+    if (!context.IsCreated())
+    {
+        platform::PlatformGLContext::KeepDriverLoaded();
+        platform::GLContextRequest request;
+        request.width = static_cast<uint32_t>(width);
+        request.height = static_cast<uint32_t>(height);
+        request.hidden = true;
+        request.title = "Orvex Saltra test";
+        if (!context.Create(request))
+        {
+            failure = platform::PlatformGLContext::LastError();
+            return false;
+        }
+    }
+    failure.clear();
+    return context.Attach();
+}
+
+const char* GLTestContext::FailureText()
+{
+    return failure.c_str();
+}
+
+std::vector<uint8_t> GLTestContext::ReadTexture(uint32_t textureID, int* width, int* height)
+{
+    GLint w = 0, h = 0;
+    glBindTexture(GL_TEXTURE_2D, textureID);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    if (width != nullptr)
+        *width = w;
+    if (height != nullptr)
+        *height = h;
+    std::vector<uint8_t> bytes(static_cast<size_t>(w) * h * 4);
+    if (!bytes.empty())
+    {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    }
+    return bytes;
+}

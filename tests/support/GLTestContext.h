@@ -1,0 +1,18 @@
+// A real OpenGL context for tests and benchmarks: one hidden window with a
+// compatibility context, made once per process and current from then on
+// (SDL's offscreen driver, Mesa llvmpipe; the x11 driver under Xvfb works too).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class GLTestContext
+{
+public:
+    // Creates the context on first use; true when one is current.
+    static bool Acquire(int width = 256, int height = 256);
+    // Why the context could not be made ("" when it was).
+    static const char* FailureText();
+    // Reads back the RGBA pixels of a bound 2D texture's level 0.
+    static std::vector<uint8_t> ReadTexture(uint32_t textureID, int* width, int* height);
+};
