@@ -1132,3 +1132,234 @@ void SpriteImage::RGBDescription(uint8_t red, uint8_t green, uint8_t blue, char*
     RGBtoHSV(red, green, blue, &hue, &saturation, &value);
     HueDescription(hue, saturation, value, text);
 }
+
+// ---------------------------------------------------------------------------
+// Drawing. Nothing here traces or allocates: every sprite on the screen comes
+// through these once or twice per frame.
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+// The tint of the first pass of the flash modes 3 to 9.
+constexpr float kFlashTint[7][3] = {
+    {1, 1, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1},
+};
+
+void SetColorState(GLint environment, GLenum source, GLenum destination, double red, double green, double blue,
+                   double alpha)
+{
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
+    glBlendFunc(source, destination);
+    glColor4d(red, green, blue, alpha);
+}
+
+} // namespace
+
+void SpriteImage::SetPlainColorState() const
+{
+    if (glFormat == GL_ALPHA || glFormat == GL_LUMINANCE)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor4d(1.0, 1.0, 1.0, 1.0);
+}
+
+bool SpriteImage::SetColorModeState(PlayFieldTransform mode, double f) const
+{
+    const double g = 1.0 - f;
+    switch (mode)
+    {
+    case PlayFieldNormal: SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, 1, 1, 1, 1); break;
+    case PlayFieldShadow: SetColorState(GL_BLEND, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, 1, 1, 1, f); break;
+    case PlayFieldDarken: SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, g, g, g, 1); break;
+    case PlayFieldFlashWhite:
+    case PlayFieldFlashRed:
+    case PlayFieldFlashGreen:
+    case PlayFieldFlashBlue:
+    case PlayFieldFlashYellow:
+    case PlayFieldFlashCyan:
+    case PlayFieldFlashMagenta:
+    {
+        const float* tint = kFlashTint[mode - PlayFieldFlashWhite];
+        SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, tint[0], tint[1], tint[2], 1);
+        return true;
+    }
+    case PlayFieldFade: SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, g, g, g, g); break;
+    case PlayFieldTintRed: SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, 1, g, g, 1); break;
+    case PlayFieldTintGreen: SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, g, 1, g, 1); break;
+    case PlayFieldTintBlue: SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, g, g, 1, 1); break;
+    case PlayFieldTintYellow: SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, 1, 1, g, 1); break;
+    case PlayFieldTintCyan: SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, g, 1, 1, 1); break;
+    case PlayFieldTintMagenta: SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, 1, g, 1, 1); break;
+    case PlayFieldFadeTintRed: SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, 1, g, g, g); break;
+    case PlayFieldFadeTintGreen: SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, g, 1, g, g); break;
+    case PlayFieldFadeTintBlue: SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, g, g, 1, g); break;
+    case PlayFieldFadeTintYellow: SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, 1, 1, g, g); break;
+    case PlayFieldFadeTintCyan: SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, g, 1, 1, g); break;
+    case PlayFieldFadeTintMagenta: SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, 1, g, 1, g); break;
+    case PlayFieldGlow: SetColorState(GL_MODULATE, GL_SRC_ALPHA, GL_ONE, 1, 1, 1, f); break;
+    case PlayFieldColorFade:
+        SetColorState(GL_MODULATE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, colorRed - f, colorGreen - f, colorBlue - f, g);
+        break;
+    case PlayFieldColorGlow:
+        SetColorState(GL_MODULATE, GL_SRC_ALPHA, GL_ONE, colorRed, colorGreen, colorBlue, f);
+        break;
+    default:
+        // Above the table: draw with the state earlier drawing left.
+        break;
+    }
+    return false;
+}
+
+void SpriteImage::DrawQuad(bool stretched, double x, double y, unsigned short frame, double spin, double angle,
+                           double xScaleFactor, double yScaleFactor) const
+{
+    glEnable(GL_BLEND);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslated(x, y, 0.0);
+    glRotated(-angle * kDegreesPerRadian, 0.0, 0.0, 1.0);
+    glScaled(xScaleFactor * xScale, yScaleFactor * yScale, xScaleFactor);
+    if (stretched)
+        glRotated(-spin * kDegreesPerRadian, 0.0, 0.0, 1.0);
+    glBindTexture(GL_TEXTURE_2D, textureID);
+    double left = 0.0, right = 1.0, top = 0.0, bottom = 1.0;
+    if (frameCount != 1)
+    {
+        const unsigned short f = frame < frameCount ? frame : 0;
+        left = frameLeft[f];
+        right = frameRight[f];
+        top = frameTop[f];
+        bottom = frameBottom[f];
+    }
+    glBegin(GL_QUADS);
+    glTexCoord2d(left, top);
+    glVertex2d(quadLeft, quadTop);
+    glTexCoord2d(left, bottom);
+    glVertex2d(quadLeft, quadBottom);
+    glTexCoord2d(right, bottom);
+    glVertex2d(quadRight, quadBottom);
+    glTexCoord2d(right, top);
+    glVertex2d(quadRight, quadTop);
+    glEnd();
+    glPopMatrix();
+}
+
+void SpriteImage::DrawPlain(bool stretched, double x, double y, unsigned short frame, double spin, double angle,
+                            double xScaleFactor, double yScaleFactor)
+{
+    glEnable(GL_BLEND);
+    SetPlainColorState();
+    DrawQuad(stretched, x, y, frame, spin, angle, xScaleFactor, yScaleFactor);
+}
+
+void SpriteImage::DrawInMode(bool stretched, double x, double y, unsigned short frame, double spin, double angle,
+                             double xScaleFactor, double yScaleFactor, PlayFieldTransform mode, double intensity)
+{
+    glEnable(GL_BLEND);
+    if (SetColorModeState(mode, intensity))
+    {
+        DrawQuad(stretched, x, y, frame, spin, angle, xScaleFactor, yScaleFactor);
+        const double g = 1.0 - intensity;
+        SetColorState(GL_MODULATE, GL_ONE, GL_ONE, g, g, g, 1.0);
+    }
+    DrawQuad(stretched, x, y, frame, spin, angle, xScaleFactor, yScaleFactor);
+}
+
+void SpriteImage::RenderImage(double x, double y, unsigned short frame, double angle, double xScaleFactor,
+                              double yScaleFactor)
+{
+    DrawQuad(false, x, y, frame, 0.0, angle, xScaleFactor, yScaleFactor);
+}
+
+void SpriteImage::RenderImageRotated(double x, double y, unsigned short frame, double spin, double axisAngle,
+                                     double xScaleFactor, double yScaleFactor)
+{
+    DrawQuad(true, x, y, frame, spin, axisAngle, xScaleFactor, yScaleFactor);
+}
+
+void SpriteImage::Draw(double x, double y, double angle)
+{
+    DrawPlain(false, x, y, 0, 0.0, angle, 1.0, 1.0);
+}
+
+void SpriteImage::Draw(double x, double y, double angle, double scale)
+{
+    DrawPlain(false, x, y, 0, 0.0, angle, scale, scale);
+}
+
+void SpriteImage::Draw(double x, double y, unsigned short frame, double angle, double scale)
+{
+    DrawPlain(false, x, y, frame, 0.0, angle, scale, scale);
+}
+
+void SpriteImage::Draw(double x, double y, double angle, long clipLeft, long clipBottom, long clipWidth,
+                       long clipHeight)
+{
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(clipLeft), static_cast<GLint>(clipBottom), static_cast<GLsizei>(clipWidth),
+              static_cast<GLsizei>(clipHeight));
+    DrawPlain(false, x, y, 0, 0.0, angle, 1.0, 1.0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SpriteImage::Draw(double x, double y, double angle, double scale, PlayFieldTransform mode, double intensity)
+{
+    DrawInMode(false, x, y, 0, 0.0, angle, scale, scale, mode, intensity);
+}
+
+void SpriteImage::Draw(double x, double y, unsigned short frame, double angle, double scale, PlayFieldTransform mode,
+                       double intensity)
+{
+    DrawInMode(false, x, y, frame, 0.0, angle, scale, scale, mode, intensity);
+}
+
+void SpriteImage::DrawScaled(double x, double y, double angle, double xScaleFactor, double yScaleFactor)
+{
+    DrawPlain(false, x, y, 0, 0.0, angle, xScaleFactor, yScaleFactor);
+}
+
+void SpriteImage::DrawScaled(double x, double y, unsigned short frame, double angle, double xScaleFactor,
+                             double yScaleFactor)
+{
+    DrawPlain(false, x, y, frame, 0.0, angle, xScaleFactor, yScaleFactor);
+}
+
+void SpriteImage::DrawScaled(double x, double y, double angle, double xScaleFactor, double yScaleFactor,
+                             PlayFieldTransform mode, double intensity)
+{
+    DrawInMode(false, x, y, 0, 0.0, angle, xScaleFactor, yScaleFactor, mode, intensity);
+}
+
+void SpriteImage::DrawScaled(double x, double y, unsigned short frame, double angle, double xScaleFactor,
+                             double yScaleFactor, PlayFieldTransform mode, double intensity)
+{
+    DrawInMode(false, x, y, frame, 0.0, angle, xScaleFactor, yScaleFactor, mode, intensity);
+}
+
+void SpriteImage::DrawScaledRotated(double x, double y, double spin, double axisAngle, double xScaleFactor,
+                                    double yScaleFactor)
+{
+    DrawPlain(true, x, y, 0, spin, axisAngle, xScaleFactor, yScaleFactor);
+}
+
+void SpriteImage::DrawScaledRotated(double x, double y, unsigned short frame, double spin, double axisAngle,
+                                    double xScaleFactor, double yScaleFactor)
+{
+    DrawPlain(true, x, y, frame, spin, axisAngle, xScaleFactor, yScaleFactor);
+}
+
+void SpriteImage::DrawScaledRotated(double x, double y, double spin, double axisAngle, double xScaleFactor,
+                                    double yScaleFactor, PlayFieldTransform mode, double intensity)
+{
+    DrawInMode(true, x, y, 0, spin, axisAngle, xScaleFactor, yScaleFactor, mode, intensity);
+}
+
+void SpriteImage::DrawScaledRotated(double x, double y, unsigned short frame, double spin, double axisAngle,
+                                    double xScaleFactor, double yScaleFactor, PlayFieldTransform mode,
+                                    double intensity)
+{
+    DrawInMode(true, x, y, frame, spin, axisAngle, xScaleFactor, yScaleFactor, mode, intensity);
+}

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "MString.h"
+#include "PlayFieldTransform.h"
 #include "SpriteRecord.h"
 
 class MGLProperties;
@@ -58,6 +59,45 @@ public:
     // Builds this image as a 1/16 miniature of an RGBA source record of
     // `sourceLength` bytes. Expects an empty image.
     bool CreateRadarImage(const uint8_t* source, uint32_t sourceLength);
+
+    // Drawing (the context's model-view space, game units growing right and
+    // up). Angles in radians, positive turns clockwise on the screen; the
+    // scales multiply the sheet's own xScale and yScale. Forms without a frame
+    // draw frame 0; a frame at or above frameCount draws frame 0. Plain forms
+    // blend additively for GL_ALPHA and GL_LUMINANCE sheets and premultiplied
+    // otherwise; the others use a colour mode. Callers enable GL_TEXTURE_2D and
+    // cull; the draws leave blending on, their blend function, texture
+    // environment, colour and texture as the last pass set them.
+    void Draw(double x, double y, double angle);
+    void Draw(double x, double y, double angle, double scale);
+    void Draw(double x, double y, unsigned short frame, double angle, double scale);
+    // Frame 0 at scale 1 inside the scissor rectangle (window pixels from the
+    // lower left); the scissor test is off afterwards.
+    void Draw(double x, double y, double angle, long clipLeft, long clipBottom, long clipWidth, long clipHeight);
+    void Draw(double x, double y, double angle, double scale, PlayFieldTransform mode, double intensity);
+    void Draw(double x, double y, unsigned short frame, double angle, double scale, PlayFieldTransform mode,
+              double intensity);
+    void DrawScaled(double x, double y, double angle, double xScaleFactor, double yScaleFactor);
+    void DrawScaled(double x, double y, unsigned short frame, double angle, double xScaleFactor, double yScaleFactor);
+    void DrawScaled(double x, double y, double angle, double xScaleFactor, double yScaleFactor,
+                    PlayFieldTransform mode, double intensity);
+    void DrawScaled(double x, double y, unsigned short frame, double angle, double xScaleFactor,
+                    double yScaleFactor, PlayFieldTransform mode, double intensity);
+    // The frame turns by spin inside the scaling and the scaled result by the
+    // axis angle, so the scales act along the axes of the axis angle.
+    void DrawScaledRotated(double x, double y, double spin, double axisAngle, double xScaleFactor,
+                           double yScaleFactor);
+    void DrawScaledRotated(double x, double y, unsigned short frame, double spin, double axisAngle,
+                           double xScaleFactor, double yScaleFactor);
+    void DrawScaledRotated(double x, double y, double spin, double axisAngle, double xScaleFactor,
+                           double yScaleFactor, PlayFieldTransform mode, double intensity);
+    void DrawScaledRotated(double x, double y, unsigned short frame, double spin, double axisAngle,
+                           double xScaleFactor, double yScaleFactor, PlayFieldTransform mode, double intensity);
+    // The bare quads: no blend function, texture environment or colour is set.
+    void RenderImage(double x, double y, unsigned short frame, double angle, double xScaleFactor,
+                     double yScaleFactor);
+    void RenderImageRotated(double x, double y, unsigned short frame, double spin, double axisAngle,
+                            double xScaleFactor, double yScaleFactor);
 
     // Colour statistics and names.
     void ComputePopularColors();
@@ -132,6 +172,16 @@ private:
     MResource* replacedResource = nullptr;
 
     void ReleaseRecord();
+    void SetPlainColorState() const;
+    // Sets the state of a one-pass mode, or the first (tint) pass of a flash
+    // mode; true when the mode draws a second, flash pass.
+    bool SetColorModeState(PlayFieldTransform mode, double intensity) const;
+    void DrawPlain(bool stretched, double x, double y, unsigned short frame, double spin, double angle,
+                   double xScaleFactor, double yScaleFactor);
+    void DrawInMode(bool stretched, double x, double y, unsigned short frame, double spin, double angle,
+                    double xScaleFactor, double yScaleFactor, PlayFieldTransform mode, double intensity);
+    void DrawQuad(bool stretched, double x, double y, unsigned short frame, double spin, double angle,
+                  double xScaleFactor, double yScaleFactor) const;
     void ComputeDerivedSizes();
     void ComputeFrameGeometry();
     bool UploadTexture();

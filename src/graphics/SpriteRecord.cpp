@@ -119,7 +119,7 @@ SpriteRecord::Verdict SpriteRecord::Decode(const uint8_t* record, size_t length,
     header.loopFormat = header.loopWord <= kReverseLooping ? static_cast<uint16_t>(header.loopWord) : 0;
     header.firstFrame = static_cast<uint16_t>(ReadWord(record, kFirstFrameOffset, swap));
     header.lastFrame = static_cast<uint16_t>(ReadWord(record, kLastFrameOffset, swap));
-    header.frameCount = static_cast<uint16_t>(header.framesAcross * header.framesDown);
+    header.frameCount = static_cast<uint16_t>(static_cast<uint32_t>(header.framesAcross) * header.framesDown);
     if (header.framesAcross != 0)
         header.frameWidth = static_cast<uint16_t>(header.width / header.framesAcross);
     if (header.framesDown != 0)

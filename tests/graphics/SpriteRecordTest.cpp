@@ -110,6 +110,7 @@ TEST_P(SpriteRecordOrderTest, RefusalsAndTheirReasons)
         {"8 x 8 frames is the limit", [](SpriteRecordBuilder& b) { b.Size(64, 64).Grid(8, 8); }, nullptr, Verdict::kAccepted},
         {"13 x 5 frames is too many", [](SpriteRecordBuilder& b) { b.Size(65, 65).Grid(13, 5); }, nullptr, Verdict::kTooManyFrames},
         {"256 x 256 frames must not wrap to 0", [](SpriteRecordBuilder& b) { b.Grid(256, 256); }, nullptr, Verdict::kTooManyFrames},
+        {"57825 x 57825 frames (a fuzzing find)", [](SpriteRecordBuilder& b) { b.Grid(57825, 57825); }, nullptr, Verdict::kTooManyFrames},
         {"16th byte not a blank", nullptr, [](std::vector<uint8_t>& r) { r[15] = 'X'; }, Verdict::kBadMagic},
         {"magic ended by a zero", nullptr, [](std::vector<uint8_t>& r) { r[15] = 0; }, Verdict::kBadMagic},
         {"0 frames across", [](SpriteRecordBuilder& b) { b.Grid(0, 1); }, nullptr, Verdict::kEmptyGrid},

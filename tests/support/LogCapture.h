@@ -19,6 +19,7 @@ public:
 
     // Everything written so far.
     std::string Content() const;
+    std::string Text() const { return Content(); }
     // True when the log holds `text`.
     bool Contains(const std::string& text) const;
 

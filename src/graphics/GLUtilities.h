@@ -1,0 +1,61 @@
+// Free immediate-mode drawing helpers that belong to no class: untextured
+// filled shapes, transparent black erasing quads, a bitmap font in display
+// lists, the window copy, error reporting and a few placeholders.
+//
+// The shape functions switch 2D texturing off, draw in the current context
+// and projection (game units), and switch 2D texturing on again. Colours are
+// premultiplied by alpha.
+#pragma once
+
+#include <cstdint>
+
+#include "PlatformGLContext.h"
+
+class MWindow;
+
+// A rectangle in the old platform's order and width (top, left, bottom, right).
+struct Rect
+{
+    int16_t top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// One quad (x1, y1), (x2, y1), (x2, y2), (x1, y2). Alpha above 0 blends with
+// GL_ONE, GL_ONE_MINUS_SRC_ALPHA; alpha 0 or less draws opaque. Blending is
+// off afterwards either way.
+void FillRectangle(double x1, double y1, double x2, double y2, double red, double green, double blue, double alpha);
+void FillTriangle(double x1, double y1, double x2, double y2, double x3, double y3, double red, double green,
+                  double blue, double alpha);
+// Transparent black quads; the blending state is left as it is.
+void EraseRectangle(double x, double y, double width, double height);
+void EraseRectangle(const Rect& rectangle);
+// Erases the fixed area from (0, 0) to (275, 215).
+void ClearScreen();
+
+// The bitmap font: 256 display lists, one per character code, each drawing its
+// glyph at the current raster position and advancing it. Every family and
+// style draws the built-in 8 x 8 ASCII face (codes without a glyph advance
+// only). Returns the first list, or 0 when no lists could be made (no
+// context, a size of 0 or less) with none left reserved.
+uint32_t BuildFontGL(platform::PlatformGLContext* context, int16_t fontFamily, uint8_t style, int16_t size);
+// Calls the list of every character: a length-prefixed and a zero-terminated text.
+void DrawPStringGL(const unsigned char* text, uint32_t listBase);
+void DrawCStringGL(const char* text, uint32_t listBase);
+void DeleteFontGL(uint32_t listBase);
+// Width and height of the built-in glyph cell in pixels, and its advance.
+constexpr int kBitmapFontCellWidth = 8;
+constexpr int kBitmapFontCellHeight = 8;
+
+// Keeps the last frame in the window while the game is in the background.
+void CopyContentsToWindow(const MWindow& window);
+
+// Logs "Error: <text>"; the text is cut to the work buffer's size.
+void ReportError(const char* text);
+// Logs the pending error of the drawing context layer (or that there is
+// none) and answers its code, 0 for none.
+int32_t ReportAGLError();
+
+// Placeholders.
+bool DrawOpenGLBackground(int16_t value);
+void AddProgressIcon();
+void BuildOverlayTable();
+void BuildOverlayVector();

@@ -1,0 +1,176 @@
+#include "PictureResource.h"
+
+#include <GL/gl.h>
+
+#include <climits>
+#include <cstring>
+
+#include "DisplayControl.h"
+#include "GLBuffer.h"
+#include "Logger.h"
+#include "MFile.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+
+namespace {
+
+uint32_t ReadRecordWord(const uint8_t* data, uint32_t offset)
+{
+    uint32_t word = 0;
+    std::memcpy(&word, data + offset, sizeof word);
+    if (MFile::currentEndianness != MFile::hostEndianness)
+        word = MFile::Flip4Bytes(word);
+    return word;
+}
+
+uint32_t BytesPerPixelOf(uint32_t format)
+{
+    if (format == PictureResource::kFormatRGBA)
+        return 4;
+    if (format == PictureResource::kFormatRGB)
+        return 3;
+    return 0;
+}
+
+} // namespace
+
+PictureResource::PictureResource() = default;
+
+PictureResource::~PictureResource()
+{
+    Deactivate();
+}
+
+bool PictureResource::InitializeFromResourceFile(MResourceFile* file, int32_t id)
+{
+    TRACE_FUNCTION();
+    Deactivate();
+    glBuffer = GLBuffer::glBuffer;
+    if (glBuffer == nullptr)
+    {
+        LOG_MESSAGE("Could not set up the GL buffer singleton pointer.");
+        TRACE_FAILURE();
+        return false;
+    }
+    displayControl = DisplayControl::displayControl;
+    if (displayControl == nullptr)
+    {
+        LOG_MESSAGE("Could not set up the display control singleton pointer.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (file == nullptr)
+    {
+        LOG_MESSAGE("The resource file pointer is NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!file->IsInitialized())
+    {
+        LOG_MESSAGE("The resource file is not initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    pictureResource = file->GetResource(kResourceType, id);
+    if (pictureResource == nullptr)
+    {
+        LOG_FORMAT("The picture resource with ID %d could not be read.", static_cast<int>(id));
+        TRACE_FAILURE();
+        return false;
+    }
+    const uint8_t* data = pictureResource->GetResourceDataPointer();
+    const uint32_t length = pictureResource->GetResourceLength();
+    if (data == nullptr || length < kPixelOffset)
+    {
+        LOG_FORMAT("The picture resource with ID %d is %u bytes long, too short for its header.",
+                   static_cast<int>(id), length);
+        Deactivate();
+        TRACE_FAILURE();
+        return false;
+    }
+    pictureFormat = ReadRecordWord(data, kFormatOffset);
+    width = ReadRecordWord(data, kWidthOffset);
+    height = ReadRecordWord(data, kHeightOffset);
+    // The pixels must all be there, and the sizes must fit what OpenGL takes;
+    // the fill colour needs the first pixel's three bytes in any format.
+    uint64_t pixelBytes = static_cast<uint64_t>(width) * height * BytesPerPixelOf(pictureFormat);
+    if (pixelBytes < 3)
+        pixelBytes = 3;
+    if (width > INT_MAX || height > INT_MAX || pixelBytes > length - kPixelOffset)
+    {
+        LOG_FORMAT("The picture resource with ID %d is too short for its %u by %u pixels.", static_cast<int>(id),
+                   width, height);
+        Deactivate();
+        TRACE_FAILURE();
+        return false;
+    }
+    pixels = data + kPixelOffset;
+    active = 1;
+    LOG_FORMAT("The picture resource with ID %d was read successfully.", static_cast<int>(id));
+    return true;
+}
+
+bool PictureResource::DrawPicture(double x, double y)
+{
+    TRACE_FUNCTION();
+    (void)x;
+    (void)y;
+    if (!active || pictureResource == nullptr || pixels == nullptr || glBuffer == nullptr ||
+        displayControl == nullptr)
+    {
+        LOG_MESSAGE("The picture is not loaded.");
+        TRACE_FAILURE();
+        return false;
+    }
+    const double w = displayControl->ChosenModeWidth();
+    const double h = displayControl->ChosenModeHeight();
+    // Without a drawable size, place the picture one pixel per unit.
+    const double drawableW = glBuffer->drawableWidth > 0 ? glBuffer->drawableWidth : w;
+    const double drawableH = glBuffer->drawableHeight > 0 ? glBuffer->drawableHeight : h;
+    const bool drawing = glBuffer->initialized && glBuffer->contextDisabled != 1;
+
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (drawing)
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // The picture's pixels are drawn as stored, not through a texture.
+    const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_2D);
+    glColor3d(pixels[0] / 255.0, pixels[1] / 255.0, pixels[2] / 255.0);
+    glBegin(GL_QUADS);
+    glVertex2d(0.0, 0.0);
+    glVertex2d(w, 0.0);
+    glVertex2d(w, h);
+    glVertex2d(0.0, h);
+    glEnd();
+
+    const double rasterX = w * 0.5 - (w * width * 0.5) / drawableW;
+    const double rasterY = h * 0.5 - (h * height * 0.5) / drawableH;
+    glRasterPos2d(rasterX, rasterY);
+    glPixelZoom(1.0f, 1.0f);
+    // Rows are packed without padding, whatever their length in bytes.
+    GLint savedAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &savedAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (pictureFormat == kFormatRGBA)
+        glDrawPixels(static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    else if (pictureFormat == kFormatRGB)
+        glDrawPixels(static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, savedAlignment);
+    if (texturing)
+        glEnable(GL_TEXTURE_2D);
+
+    if (drawing)
+        glBuffer->SwapBuffers();
+    return true;
+}
+
+void PictureResource::Deactivate()
+{
+    delete pictureResource;
+    pictureResource = nullptr;
+    pixels = nullptr;
+    active = 0;
+}
