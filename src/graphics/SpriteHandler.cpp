@@ -808,7 +808,7 @@ bool SpriteHandler::GetDefaultResourceInformation(const char* fileName)
         return false;
     }
     resourceID = record->GetResourceID();
-    description = record->GetResourceDescription().c_str();
+    description = record->GetResourceDescription().Data();
     LOG_FORMAT("Found the resource ID to be %d.", static_cast<int>(resourceID));
     LOG_FORMAT("Found the comment text to be \"%s\".", description.c_str());
     const uint8_t* data = record->GetResourceDataPointer();
@@ -928,7 +928,7 @@ bool SpriteHandler::OutputSpriteFile(const char* fileName, uint32_t id, const ch
         TRACE_FAILURE();
         return false;
     }
-    LOG_FORMAT("Filename is                %s", nameString.c_str());
+    LOG_FORMAT("Filename is                %s", nameString.Data());
     LOG_MESSAGE("Outputting sprite file.");
     MResourceFile container;
     container.fileCreator = kCreator;

@@ -1,6 +1,8 @@
 #include "DataBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
