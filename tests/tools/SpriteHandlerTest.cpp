@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ struct NameCase
     uint32_t frames;
     std::string root, tail, output;
 };
+
+void PrintTo(const NameCase& c, std::ostream* out)
+{
+    *out << c.files.front();
+}
 
 class SpriteHandlerNames : public ::testing::TestWithParam<NameCase>
 {
