@@ -51,7 +51,7 @@ struct FontWidthShape
 };
 
 constexpr FontWidthShape kShapes[8] = {
-    {16.0, 2.5, 3, 8, 11, 11, 7, 16, 10, 7, 8, 26, 0, false},   // bold
+    {11.8, 2.5, 3, 8, 11, 11, 7, 16, 10, 7, 8, 26, 0, false},   // bold
     {18.0, 0.5, 3, 8, 12, 11, 6, 15, 9, 5, 8, 26, 0, false},    // large
     {12.5, 0.5, 2, 6, 7, 8, 5, 11, 6, 4, 5, 17, 0, false},      // medium
     {10.8, 2.0, 3, 5, 9, 9, 5, 11, 7, 5, 5, 16, 0, false},      // machine
