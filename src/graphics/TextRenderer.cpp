@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Logger.h"
+#include "MFile.h"
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
@@ -638,15 +639,21 @@ bool TextRenderer::ReadTextBlock(int16_t resourceID, TextRendererFontType font, 
         TRACE_FAILURE();
         return false;
     }
-    MPath folder;
-    MResourceFile file;
-    if (!folder.InitializePathToResourcesDirectory() || !file.OpenResourceFile(&folder, kTextResourceFileName))
+    // Opening a container sets the process-wide byte order to the file's; the
+    // text needs no conversion, so the order of whatever is being read around
+    // this call is put back.
+    const auto savedOrder = MFile::currentEndianness;
+    MResource* resource = nullptr;
     {
-        TRACE_FAILURE();
-        return false;
+        MPath folder;
+        MResourceFile file;
+        if (folder.InitializePathToResourcesDirectory() && file.OpenResourceFile(&folder, kTextResourceFileName))
+        {
+            resource = file.GetResource(kTextResourceType, resourceID);
+            file.CloseResourceFile();
+        }
     }
-    MResource* resource = file.GetResource(kTextResourceType, resourceID);
-    file.CloseResourceFile();
+    MFile::currentEndianness = savedOrder;
     if (resource == nullptr)
     {
         TRACE_FAILURE();
