@@ -74,6 +74,7 @@ TEST_F(GLUtilitiesTest, ErasingWritesTransparentBlackAndLeavesBlending)
 
     // ClearScreen covers its fixed area, here all of the 64 x 64 view.
     glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ClearTo(100, 100, 100);
     ClearScreen();
     EXPECT_TRUE(SameColor(ReadPixel(63, 63), 100, 100, 100)) << "transparent black blended over";
