@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "GLUtilities.h"
 #include "Logger.h"
 #include "MGLProperties.h"
 #include "Transformation.h"
@@ -591,13 +592,7 @@ bool GLBuffer::IsExtensionSupported(const char* extensionName) const
 int32_t GLBuffer::ReportAGLError()
 {
     WriteRaw("\n");
-    const char* error = platform::PlatformGLContext::LastError();
-    int32_t code = (error != nullptr && error[0] != '\0') ? -1 : 0;
-    if (code != 0)
-        LOG_FORMAT("AGL error encountered: %s", error);
-    else
-        LOG_MESSAGE("No AGL error found.");
-    platform::PlatformGLContext::ClearLastError();
+    const int32_t code = ::ReportAGLError();
     WriteRaw("\n");
     return code;
 }

@@ -18,9 +18,8 @@ uint32_t ReadRecordWord(const uint8_t* data, uint32_t offset)
 {
     uint32_t word = 0;
     std::memcpy(&word, data + offset, sizeof word);
-    if (MFile::currentEndianness != MFile::hostEndianness)
-        word = MFile::Flip4Bytes(word);
-    return word;
+    // Swapped only when the container's byte order is not the host's.
+    return MFile::Flip4Bytes(word);
 }
 
 uint32_t BytesPerPixelOf(uint32_t format)
@@ -164,6 +163,30 @@ bool PictureResource::DrawPicture(double x, double y)
 
     if (drawing)
         glBuffer->SwapBuffers();
+    return true;
+}
+
+bool PictureResource::WriteRecord(uint32_t format, uint32_t width, uint32_t height, const uint8_t* pixelBytes,
+                                  bool swap, std::vector<uint8_t>& record)
+{
+    TRACE_FUNCTION();
+    const uint64_t size = static_cast<uint64_t>(width) * height * BytesPerPixelOf(format);
+    if (size > INT_MAX || (size != 0 && pixelBytes == nullptr))
+    {
+        LOG_FORMAT("A picture of %u by %u pixels cannot be written.", width, height);
+        TRACE_FAILURE();
+        return false;
+    }
+    record.assign(kPixelOffset + size, 0);
+    const uint32_t words[3] = {format, width, height};
+    const uint32_t offsets[3] = {kFormatOffset, kWidthOffset, kHeightOffset};
+    for (int i = 0; i < 3; ++i)
+    {
+        const uint32_t word = swap ? MFile::FlipLong(words[i]) : words[i];
+        std::memcpy(record.data() + offsets[i], &word, sizeof word);
+    }
+    if (size != 0)
+        std::memcpy(record.data() + kPixelOffset, pixelBytes, size);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class DisplayControl;
 class GLBuffer;
@@ -35,6 +36,13 @@ public:
     // centre, do not enter the placement) and swaps the buffers.
     bool DrawPicture(double x, double y);
     void Deactivate();
+
+    // Writes a record of this layout (header words in the other byte order
+    // than the host's when `swap`); `pixels` holds width x height pixels of
+    // the format, or nothing for a format without pixels. False when the
+    // format and size do not fit.
+    static bool WriteRecord(uint32_t format, uint32_t width, uint32_t height, const uint8_t* pixels, bool swap,
+                            std::vector<uint8_t>& record);
 
     int32_t active = 0;
     GLBuffer* glBuffer = nullptr;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Logger.h"
+#include "MFile.h"
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
@@ -51,7 +52,7 @@ struct FontWidthShape
 };
 
 constexpr FontWidthShape kShapes[8] = {
-    {16.0, 2.5, 3, 8, 11, 11, 7, 16, 10, 7, 8, 26, 0, false},   // bold
+    {11.8, 2.5, 3, 8, 11, 11, 7, 16, 10, 7, 8, 26, 0, false},   // bold
     {18.0, 0.5, 3, 8, 12, 11, 6, 15, 9, 5, 8, 26, 0, false},    // large
     {12.5, 0.5, 2, 6, 7, 8, 5, 11, 6, 4, 5, 17, 0, false},      // medium
     {10.8, 2.0, 3, 5, 9, 9, 5, 11, 7, 5, 5, 16, 0, false},      // machine
@@ -638,15 +639,21 @@ bool TextRenderer::ReadTextBlock(int16_t resourceID, TextRendererFontType font, 
         TRACE_FAILURE();
         return false;
     }
-    MPath folder;
-    MResourceFile file;
-    if (!folder.InitializePathToResourcesDirectory() || !file.OpenResourceFile(&folder, kTextResourceFileName))
+    // Opening a container sets the process-wide byte order to the file's; the
+    // text needs no conversion, so the order of whatever is being read around
+    // this call is put back.
+    const auto savedOrder = MFile::currentEndianness;
+    MResource* resource = nullptr;
     {
-        TRACE_FAILURE();
-        return false;
+        MPath folder;
+        MResourceFile file;
+        if (folder.InitializePathToResourcesDirectory() && file.OpenResourceFile(&folder, kTextResourceFileName))
+        {
+            resource = file.GetResource(kTextResourceType, resourceID);
+            file.CloseResourceFile();
+        }
     }
-    MResource* resource = file.GetResource(kTextResourceType, resourceID);
-    file.CloseResourceFile();
+    MFile::currentEndianness = savedOrder;
     if (resource == nullptr)
     {
         TRACE_FAILURE();
