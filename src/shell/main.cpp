@@ -1,7 +1,12 @@
 // The program's entry point: start-up in its fixed order, the event loop, and
 // the shutdown that belongs to the way start-up ended.
+#include <GL/gl.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "DisplayControl.h"
 #include "ErrorDisplay.h"
@@ -17,6 +22,7 @@
 #include "PlatformClock.h"
 #include "PlatformEventLoop.h"
 #include "PlatformGLContext.h"
+#include "PlatformPicture.h"
 #include "Preferences.h"
 #include "ScenarioLoading.h"
 
@@ -34,14 +40,43 @@ const char kUsage[] =
     "                quit through the ordinary quit path and shut down; prints\n"
     "                the time from start to the first pass of the loop. Ends\n"
     "                with status 1 when start-up failed before the loop ran.\n"
+    "                With ORVEX_SMOKE_SCREENSHOT=<file.png> in the environment\n"
+    "                the frame on screen at the first pass is saved there.\n"
     "  --help        show this text.\n";
 
 double processStart = 0.0;
+
+// The frame on screen, read back from the front buffer, as a PNG file.
+void SaveScreenshot(const char* path)
+{
+    const int width = glBuffer.drawableWidth;
+    const int height = glBuffer.drawableHeight;
+    if (glBuffer.initialized == 0 || width <= 0 || height <= 0)
+        return;
+    platform::Picture picture;
+    picture.Resize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    std::vector<uint8_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glReadBuffer(GL_BACK);
+    // OpenGL rows run bottom to top.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(picture.At(0, static_cast<uint32_t>(y)),
+                    rows.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4,
+                    static_cast<size_t>(width) * 4);
+    std::string reason;
+    if (!platform::WritePicture(path, picture, &reason))
+        std::fprintf(stderr, "orvex-saltra: the screenshot could not be saved: %s\n", reason.c_str());
+}
 
 void ReportFirstPass()
 {
     std::printf("First event loop pass after %.1f ms.\n", (platform::CurrentSeconds() - processStart) * 1000.0);
     std::fflush(stdout);
+    const char* screenshot = std::getenv("ORVEX_SMOKE_SCREENSHOT");
+    if (screenshot != nullptr && screenshot[0] != '\0')
+        SaveScreenshot(screenshot);
 }
 
 enum class StartUpEnd
