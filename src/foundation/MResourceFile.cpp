@@ -591,12 +591,24 @@ bool MResourceFile::CreateResourceFile(MPath* folder, const char* fileName)
     localtime_r(&now, &local);
     header = FileHeader{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
-    header.year = static_cast<uint16_t>(local.tm_year + 1900);
-    header.month = static_cast<uint16_t>(local.tm_mon + 1);
-    header.day = static_cast<uint16_t>(local.tm_mday);
-    header.hour = static_cast<uint16_t>(local.tm_hour);
-    header.minute = static_cast<uint16_t>(local.tm_min);
-    header.second = static_cast<uint16_t>(local.tm_sec);
+    if (creationDate.year != 0)
+    {
+        header.year = creationDate.year;
+        header.month = creationDate.month;
+        header.day = creationDate.day;
+        header.hour = creationDate.hour;
+        header.minute = creationDate.minute;
+        header.second = creationDate.second;
+    }
+    else
+    {
+        header.year = static_cast<uint16_t>(local.tm_year + 1900);
+        header.month = static_cast<uint16_t>(local.tm_mon + 1);
+        header.day = static_cast<uint16_t>(local.tm_mday);
+        header.hour = static_cast<uint16_t>(local.tm_hour);
+        header.minute = static_cast<uint16_t>(local.tm_min);
+        header.second = static_cast<uint16_t>(local.tm_sec);
+    }
     header.typeCount = 0;
     header.resourceCount = 0;
     header.tag = kTOCTag;

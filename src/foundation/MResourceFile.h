@@ -81,6 +81,15 @@ public:
     uint32_t fileCreator;
     uint32_t fileType;
 
+    // The creation date a new container's header gets; all zero (the
+    // default) means the local time of the CreateResourceFile call. Writers
+    // that must give the same bytes on every run (the data builder) set it.
+    struct CreationDate
+    {
+        uint16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    };
+    CreationDate creationDate;
+
 private:
     bool CheckReadable(bool quiet);
     bool CheckTableInMemory();

@@ -1,0 +1,167 @@
+// The sprite sheet authoring tool: turns one picture, or the numbered series
+// of pictures it begins, into a sheet of power-of-two cells and writes it as
+// one 'SPRT' record, alone in a ".sprt" container beside the pictures, or
+// hands the record's bytes to its owner.
+//
+// Picture names carry the tool's conventions: a number field before the
+// extension makes a frame series (ship01.png, ship02.png, ...); "(b)"/"(w)"
+// pair a picture on black with the same picture on white, "(i)"/"(m)" pair an
+// image with its mask, and the pair gives the transparency.
+//
+// Here the tool runs from the command line (tools/spritetool) and inside the
+// data builder, which hands it frames drawn in memory. It keeps per frame the
+// picture centred in its cell (the "solid" image the record is made of); the
+// preview images and the animated preview of a windowed editor are not kept.
+//
+// Limits: a sheet holds at most 64 frames and cells of at most 1024 pixels a
+// side. A longer series or a larger picture is refused (results 11 and 12)
+// instead of being written past the sheet.
+//
+// Record words are written in the process's current byte order
+// (MFile::currentEndianness): the host's for the command-line tool, the data
+// set's when the data builder writes its containers in the foreign order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "MPath.h"
+#include "MString.h"
+#include "PlatformFolders.h"
+#include "PlatformPicture.h"
+
+class SpriteHandler
+{
+public:
+    // Results of Initialize and DrawPictureIntoGraphicsWorld.
+    enum Result : int32_t
+    {
+        kSuccess = 0,
+        kNoSpecification = 1,
+        kNoWorld = 2,
+        kNoCollage = 3,
+        kPictureUnreadable = 4,
+        kMissingBlackPartner = 5,
+        kMissingWhitePartner = 6,
+        kMissingImagePartner = 7,
+        kMissingMaskPartner = 8,
+        kPartnerUnreadable = 9,
+        kPartnerSizeDiffers = 10,
+        kTooManyFrames = 11,
+        kPictureTooLarge = 12,
+    };
+
+    static constexpr uint32_t kMaxFrames = 64;
+    static constexpr uint32_t kMaxSide = 1024;
+    static constexpr uint32_t kMaxNameLength = 63;
+
+    // One frame: its picture's names and its cell.
+    struct Frame
+    {
+        std::string fileName;
+        std::string companionName;
+        uint32_t width = 0, height = 0;
+        bool whiteBackground = false;
+        platform::Picture solid; // frame width x frame height, R G B A
+    };
+
+    SpriteHandler();
+    ~SpriteHandler();
+    SpriteHandler(const SpriteHandler&) = delete;
+    SpriteHandler& operator=(const SpriteHandler&) = delete;
+
+    // Finds, reads and lays out the frames the picture names; 0 on success,
+    // else a Result.
+    int32_t Initialize(const FSSpec* specification);
+    // The same from pictures already in memory (premultiplied on black); no
+    // file names, no existing-record defaults. `count` pictures, at most 64.
+    int32_t InitializeFromPictures(const platform::Picture* pictures, uint32_t count);
+
+    int32_t DrawPictureIntoGraphicsWorld(int16_t frameIndex);
+    void ComputeColorInformation();
+    bool HasTransparency() const;
+    static int32_t GetImageSize(const FSSpec* specification, uint32_t* width, uint32_t* height);
+    static int32_t FileExists(FSSpec* specification, const char* name);
+    bool GetDefaultResourceInformation(const char* fileName);
+
+    // Record output.
+    bool ConstructSpriteData(uint8_t* buffer, uint32_t resourceID, const char* name, double xScale, double yScale);
+    bool CreateSpriteData(uint32_t resourceID, const char* name, double xScale, double yScale, uint8_t** buffer,
+                          uint32_t* length);
+    bool OutputSpriteFile(const char* fileName, uint32_t resourceID, const char* description, double xScale,
+                          double yScale, double rate);
+
+    // Writes the bytes of one source pixel (R G B A) in the tool's pixel
+    // format; on a white-background frame the colour is premultiplied first
+    // (tool codes 1 and 4).
+    static void ConvertPixel(const uint8_t* source, bool whiteBackground, uint32_t toolCode, uint8_t* out);
+    static uint32_t BytesPerPixelOfTool(uint32_t toolCode);
+    static uint32_t RecordPixelFormatOfTool(uint32_t toolCode);
+    static uint32_t ToolCodeOfRecordFormat(uint32_t recordFormat);
+    // 1 -> 1, 2 -> 2, 3..4 -> 4, ... up to 256; 0 -> 4.
+    static uint32_t RoundFrameCount(uint32_t defined);
+    static uint32_t FramesAcrossFor(uint32_t total);
+    static uint32_t PowerOfTwoCell(uint32_t side);
+
+    bool IsInitialized() const { return initialized != 0; }
+    const Frame& GetFrame(uint32_t index) const { return frames[index]; }
+    // Fills a width x height picture with the whole sheet as the record
+    // holds it (cells beyond the defined frames grey).
+    void BuildCollage(platform::Picture& collage) const;
+
+    // Tool settings (defaults, or taken from an existing record).
+    uint32_t pixelFormat = 1;  // tool code 1 to 5
+    uint32_t tiling = 0;
+    int16_t animationType = 1; // 1 loop, 2 see-saw, 3 reverse
+    double frameRate = 10.0;
+    double xScale = 1.0, yScale = 1.0;
+    uint32_t resourceID = 1000;
+    std::string description = "Sprite Description";
+    // When 1, the input name's number field is not used.
+    int32_t singleImageOption = 0;
+    // Creation date text written into records (20 characters); null: now.
+    const char* fixedDate = nullptr;
+    // Cells exactly the size of the largest picture instead of the next
+    // powers of two (sheets whose readers fix the cell size, like the fonts).
+    bool exactCells = false;
+
+    // Results of Initialize.
+    uint32_t totalFrames = 0, definedFrames = 0;
+    int16_t framesAcross = 0, framesDown = 0;
+    uint32_t frameWidth = 0, frameHeight = 0;
+    uint32_t sheetWidth = 0, sheetHeight = 0;
+    uint32_t firstFrame = 0, lastFrame = 0;
+    uint32_t smallestWidth = 0, smallestHeight = 0, largestWidth = 0, largestHeight = 0;
+    uint32_t pixelsUsed = 0;
+    uint32_t dataSize = 0;
+    bool singleImage = true;
+    int32_t alphaMode = 0; // 0 alpha in the image, 1 black/white pair, 2 image/mask pair
+    int32_t indicatorPosition = 0;
+    char mainLetter = 0, companionLetter = 0;
+    uint32_t digitCount = 0, startNumber = 0;
+    std::string inputName, rootName, tailName, outputName, failedFileName;
+    MString nameString;
+    MPath folder;
+    double popularHue = 0;
+    uint8_t popularSaturation = 0, popularValue = 0;
+    uint8_t popularRed = 0, popularGreen = 0, popularBlue = 0;
+
+protected:
+    // The cell rule and name rules of the tile tool (set by TileHandler).
+    bool tileLayout = false;
+    friend class TileHandler;
+
+private:
+    void ReleaseFrames();
+    void ScanFileName();
+    // Frame k's name (pair letter applied); empty when it would be too long.
+    std::string FrameName(uint32_t k) const;
+    std::string ItemPath(const std::string& name) const;
+    int32_t LayOutSheet();
+    int32_t PlacePicture(uint32_t index, const platform::Picture& source, const platform::Picture* partner);
+
+    int32_t initialized = 0;
+    std::vector<Frame> frames;
+    std::string folderLocation;
+};

@@ -1,0 +1,284 @@
+#include "ThumbnailManager.h"
+
+#include <cstring>
+
+#include "Logger.h"
+#include "MPreferences.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "Thumbnail.h"
+#include "VersionedRecordHeader.h"
+
+ThumbnailManager* ThumbnailManager::thumbnailManager = nullptr;
+ThumbnailManager thumbnailManager;
+
+ThumbnailManager::ThumbnailManager()
+{
+    managerInitialized = 0;
+    thumbnailManager = this;
+}
+
+ThumbnailManager::~ThumbnailManager()
+{
+    managerInitialized = 0;
+    if (thumbnailManager == this)
+        thumbnailManager = nullptr;
+}
+
+bool ThumbnailManager::Initialize()
+{
+    TRACE_FUNCTION();
+    if (managerInitialized == 1)
+    {
+        LOG_MESSAGE("ThumbnailManager object is already initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ResourceManager::Initialize(kThumbnailType, kFirstThumbnailID, kMaxThumbnails))
+    {
+        LOG_FORMAT("Could not initialize resource manager with %d thumbnail.", static_cast<int>(kMaxThumbnails));
+        TRACE_FAILURE();
+        return false;
+    }
+    managerInitialized = 1;
+    return true;
+}
+
+uint32_t ThumbnailManager::AddThumbnailResource(uint32_t resourceID, const Thumbnail* thumbnail, uint32_t lowestID)
+{
+    TRACE_FUNCTION();
+    const bool replacing = GetResourceIndex(resourceID, nullptr);
+    const uint32_t id = replacing ? resourceID : GetNextUnusedResourceID(lowestID);
+    uint8_t* block = nullptr;
+    uint32_t length = 0;
+    if (thumbnail == nullptr || id == kNoThumbnail || !thumbnail->StoreResourceData(&block, &length))
+    {
+        TRACE_FAILURE();
+        return kNoThumbnail;
+    }
+    VersionedRecordHeader::Make(kThumbnailType).Write(block, false);
+
+    MResource* record = new MResource;
+    if (!record->CreateResource(kThumbnailType, id, kDescription, length, block))
+    {
+        delete record;
+        delete[] block;
+        TRACE_FAILURE();
+        return kNoThumbnail;
+    }
+    delete[] block;
+    if (replacing)
+        DeleteResource(id, true);
+    if (!AddResource(record))
+    {
+        delete record;
+        TRACE_FAILURE();
+        return kNoThumbnail;
+    }
+    return id;
+}
+
+bool ThumbnailManager::InitializeFromResource(MResource* resource, uint32_t* outID, uint32_t lowestID)
+{
+    TRACE_FUNCTION();
+    if (resource == nullptr)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    const uint32_t id = GetNextUnusedResourceID(lowestID);
+    resource->SetResourceID(id);
+    if (!AddResource(resource))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (outID != nullptr)
+        *outID = id;
+    return true;
+}
+
+bool ThumbnailManager::GetThumbnailsFromPreferences(uint32_t firstID, uint32_t lastID)
+{
+    TRACE_FUNCTION();
+    MPreferences* store = MPreferences::preferences;
+    if (store == nullptr)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (firstID > lastID)
+        return true;
+    for (uint64_t id = firstID; id <= lastID; ++id)
+    {
+        MResource* record = store->GetCustomResource(kThumbnailType, static_cast<uint32_t>(id));
+        if (record != nullptr && !AddResource(record))
+            delete record;
+    }
+    return true;
+}
+
+bool ThumbnailManager::AddThumbnailsToPreferences(uint32_t firstID, uint32_t lastID)
+{
+    TRACE_FUNCTION();
+    MPreferences* store = MPreferences::preferences;
+    if (store == nullptr)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    // The preferences get their own copies: both tables free what they hold,
+    // and a later hand-over replaces (and frees) the copy handed before.
+    for (uint32_t index = 0; index < resourceCount; ++index)
+    {
+        MResource* record = resources[index];
+        if (record == nullptr || record->GetResourceID() < firstID || record->GetResourceID() > lastID)
+            continue;
+        MResource* copy = new MResource(*record);
+        if (!store->AddCustomResource(copy))
+            delete copy;
+    }
+    return true;
+}
+
+ResourceReadingRules ThumbnailManager::Rules(uint32_t firstID, uint32_t lastID) const
+{
+    ResourceReadingRules rules;
+    rules.firstID = firstID;
+    rules.lastID = lastID;
+    rules.currentVersion = VersionedRecordHeader::kCurrentVersion;
+    rules.recordSize = 0;
+    rules.notInitializedMessage = "ThumbnailManager object is not initialized.";
+    rules.loadFailureMessage = "Could not load thumbnail resources from the resource file.";
+    rules.externalReferencesMessage = "There were problems finding all the external references for the thumbnail.";
+    return rules;
+}
+
+ResourceReadingHooks ThumbnailManager::Hooks()
+{
+    ResourceReadingHooks hooks;
+    hooks.owner = this;
+    hooks.updateResource = resource_hooks::IndexHook<&ThumbnailManager::UpdateThumbnailResource>;
+    hooks.flipNecessaryBytes = resource_hooks::IndexHook<&ThumbnailManager::FlipNecessaryBytes>;
+    hooks.updateExternalReferences = resource_hooks::TableHook<&ThumbnailManager::UpdateExternalReferences>;
+    hooks.validateResource = resource_hooks::IndexHook<&ThumbnailManager::ValidateThumbnailProperties>;
+    return hooks;
+}
+
+bool ThumbnailManager::ReadThumbnailResources(MResourceFile* file, uint32_t firstID, uint32_t lastID)
+{
+    TRACE_FUNCTION();
+    if (!ReadManagedResources(managerInitialized != 0, file, Rules(firstID, lastID), Hooks(), nullptr))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool ThumbnailManager::ReadThumbnailResource(MResourceFile* file, uint32_t resourceID)
+{
+    TRACE_FUNCTION();
+    const ResourceReadingRules rules = Rules(resourceID, resourceID);
+    if (managerInitialized == 0)
+    {
+        LOG_MESSAGE(rules.notInitializedMessage);
+        TRACE_FAILURE();
+        return false;
+    }
+    uint32_t index = kNoThumbnail;
+    if (!AddResourceFromFile(file, resourceID, &index, nullptr))
+    {
+        LOG_MESSAGE(rules.loadFailureMessage);
+        TRACE_FAILURE();
+        return false;
+    }
+    if (index == kNoThumbnail)
+        return true;
+    uint32_t version = 0;
+    if (!CheckVersionedHeader(resources[index], kThumbnailType, &version))
+    {
+        LOG_MESSAGE("The version header information does not exist.");
+        LOG_FORMAT("Deleting resource ID %d as a result.", static_cast<int>(resourceID));
+        DeleteResource(resourceID, true);
+        return true;
+    }
+    if (version < rules.currentVersion)
+        UpdateThumbnailResource(index);
+    ValidateResourcePointers();
+    FlipNecessaryBytes(index);
+    ValidateResourcePointers();
+    if (!UpdateExternalReferences())
+        LOG_MESSAGE(rules.externalReferencesMessage);
+    ValidateThumbnailProperties(index);
+    return true;
+}
+
+bool ThumbnailManager::CheckIndex(uint32_t index)
+{
+    if (index >= resourceCount)
+    {
+        LOG_FORMAT("The thumbnail resource index %d is too large.", static_cast<int>(index));
+        LOG_FORMAT("There are only %d thumbnail resources.", static_cast<int>(resourceCount));
+        return false;
+    }
+    if (resources[index] == nullptr)
+    {
+        LOG_FORMAT("Unexpectedly found resource for thumbnail resource %d was NULL.", static_cast<int>(index));
+        return false;
+    }
+    if (resources[index]->GetResourceDataPointer() == nullptr)
+    {
+        LOG_FORMAT("Unexpectedly found resource data for thumbnail resource %d was NULL.", static_cast<int>(index));
+        return false;
+    }
+    return true;
+}
+
+// A thumbnail record needs no conversion and an older version is kept as it is.
+bool ThumbnailManager::UpdateThumbnailResource(uint32_t index)
+{
+    TRACE_FUNCTION();
+    if (!CheckIndex(index))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool ThumbnailManager::FlipNecessaryBytes(uint32_t index)
+{
+    TRACE_FUNCTION();
+    if (!CheckIndex(index))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool ThumbnailManager::ValidateThumbnailProperties(uint32_t index)
+{
+    TRACE_FUNCTION();
+    if (!CheckIndex(index))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+// Thumbnails refer to no other resource; only missing records are reported.
+bool ThumbnailManager::UpdateExternalReferences()
+{
+    TRACE_FUNCTION();
+    for (uint32_t index = 0; index < resourceCount; ++index)
+    {
+        if (resources[index] == nullptr)
+            LOG_FORMAT("Could not obtain thumbnail resource %d.", static_cast<int>(index));
+        else if (resources[index]->GetResourceDataPointer() == nullptr)
+            LOG_FORMAT("Could not obtain thumbnail resource data pointer %d.", static_cast<int>(index));
+    }
+    return true;
+}

@@ -1,0 +1,205 @@
+// The data folder the build makes beside the program: every file opens in
+// the foreign (big-endian) order, every sheet loads into the sprite manager
+// with a texture, every font draws, and a second build gives the same bytes.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "GLDrawingFixture.h"
+#include "MFile.h"
+#include "MPath.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "PictureResource.h"
+#include "SpriteImage.h"
+#include "SpriteManager.h"
+#include "SpriteRecord.h"
+#include "TempFolder.h"
+#include "TextRenderer.h"
+
+namespace {
+
+// Tests run in the build tree's root, beside the program and its data.
+const char* const kDataFolder = "Orvex Saltra Data";
+
+struct DataFile
+{
+    const char* name;
+    uint32_t firstID, lastID;
+};
+
+const DataFile kFiles[] = {
+    {"Fonts.orvx", 50000, 50047},         {"Miscellaneous.orvx", 51000, 51044}, {"Titles.orvx", 52000, 52053},
+    {"Graphics.orvx", 53000, 53067},      {"Interface.orvx", 55000, 55022},
+};
+
+// Sheets the game looks up by ID, with the frames its readers use.
+const struct
+{
+    uint32_t id;
+    uint16_t minimumFrames;
+} kLookedUp[] = {
+    {51000, 1}, {51001, 1}, {51002, 1}, {51025, 1}, {52000, 1}, {52001, 1}, {52003, 1}, {52006, 1}, {52007, 1},
+    {52012, 1}, {52029, 1}, {52051, 1}, {52052, 1}, {52053, 1}, {53000, 1}, {53001, 1}, {53002, 1}, {53003, 1},
+    {53004, 1}, {53005, 1}, {53006, 40}, {53007, 2}, {53008, 2}, {53010, 1}, {53011, 1}, {53055, 1}, {53056, 1},
+    {53057, 1}, {53058, 1}, {53059, 1}, {53064, 1}, {53065, 1}, {53066, 1}, {53067, 1}, {55006, 1}, {55010, 1},
+};
+
+MPath DataPath()
+{
+    MPath path;
+    FSRef reference{std::filesystem::absolute(kDataFolder).string()};
+    EXPECT_TRUE(path.InitializePathFromDirectoryFSRef(&reference));
+    return path;
+}
+
+class DataFolder : public GLDrawingFixture
+{
+protected:
+    void SetUp() override
+    {
+        GLDrawingFixture::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(std::filesystem::is_directory(kDataFolder)) << "the build makes the data folder";
+        if (spriteManager.initialized == 0)
+        {
+            ASSERT_TRUE(spriteManager.Initialize());
+        }
+        MPath path = DataPath();
+        for (const DataFile& file : kFiles)
+        {
+            MResourceFile container;
+            ASSERT_TRUE(container.OpenResourceFile(&path, file.name)) << file.name;
+            EXPECT_EQ(MFile::currentEndianness, MFile::kBigEndian) << file.name;
+            const uint32_t stored = container.GetResourceTypeCountInRange(SpriteRecord::kResourceType, file.firstID,
+                                                                          file.lastID);
+            ASSERT_TRUE(spriteManager.InitializeNewSprites(&container, file.firstID, file.lastID, nullptr))
+                << file.name;
+            EXPECT_EQ(spriteManager.GetSpriteCountInRange(file.firstID, file.lastID), stored) << file.name;
+            container.CloseResourceFile();
+        }
+        MFile::currentEndianness = MFile::hostEndianness;
+    }
+    void TearDown() override
+    {
+        for (const DataFile& file : kFiles)
+            spriteManager.DeleteSprites(file.firstID, file.lastID);
+        GLDrawingFixture::TearDown();
+    }
+};
+
+TEST_F(DataFolder, EverySheetTheGameLooksUpIsThereWithATexture)
+{
+    for (const auto& sheet : kLookedUp)
+    {
+        SpriteImage* image = spriteManager.GetSpriteFromResourceID(sheet.id);
+        ASSERT_NE(image, nullptr) << sheet.id;
+        EXPECT_NE(image->textureID, 0u) << sheet.id;
+        EXPECT_GE(image->frameCount, sheet.minimumFrames) << sheet.id;
+        EXPECT_GE(image->lastFrame + 1, sheet.minimumFrames) << sheet.id;
+        EXPECT_GT(image->popularColorTotal, 0) << sheet.id << " has visible pixels";
+    }
+    // Every font sheet too.
+    for (uint32_t id = 50000; id <= 50047; ++id)
+    {
+        if (id == 50022 || id == 50023)
+            continue; // the mega font has two sheets
+        SpriteImage* image = spriteManager.GetSpriteFromResourceID(id);
+        ASSERT_NE(image, nullptr) << id;
+        EXPECT_EQ(image->framesAcross, 8) << id;
+        EXPECT_EQ(image->framesDown, 8) << id;
+    }
+}
+
+TEST_F(DataFolder, EveryFontDrawsASampleStringWithVisibleGlyphs)
+{
+    ASSERT_TRUE(textRenderer.Initialize());
+    for (int f = 0; f < kTextRendererFontCount; ++f)
+    {
+        const auto font = static_cast<TextRendererFontType>(f);
+        // The glyph of 'A' has ink on its sheet.
+        int sheet = 0, frame = 0;
+        ASSERT_TRUE(TextRendererGlyphPosition(font, 'A', &sheet, &frame));
+        SpriteImage* image = textRenderer.fontSheets[f][sheet];
+        ASSERT_NE(image, nullptr);
+        int inked = 0;
+        const int column = frame % image->framesAcross, row = frame / image->framesAcross;
+        for (int y = 0; y < image->frameHeight; ++y)
+            for (int x = 0; x < image->frameWidth; ++x)
+            {
+                uint8_t r = 0, g = 0, b = 0, a = 0;
+                if (image->GetPixelColor(uint32_t(column * image->frameWidth + x), uint32_t(row * image->frameHeight + y),
+                                         &r, &g, &b, &a) &&
+                    a > 64)
+                    ++inked;
+            }
+        EXPECT_GT(inked, 0) << "font " << f;
+
+        // Drawn, the sample lights pixels on the black canvas.
+        ClearTo(0, 0, 0);
+        const double scale = f == kMegaFont ? 0.25 : 1.0;
+        textRenderer.DrawTextString("Ag9", font, 2, kSize / 2, kScreenCoordinates, kJustifyLeft, 1, 1, 1, 0, scale);
+        int lit = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                const Pixel p = ReadPixel(x, y);
+                if (p[0] + p[1] + p[2] > 120)
+                    ++lit;
+            }
+        EXPECT_GT(lit, 6) << "font " << f;
+    }
+}
+
+TEST(DataFolderFiles, TheSplashPictureIsABigEndianRGBAPicture)
+{
+    MPath path = DataPath();
+    MResourceFile container;
+    ASSERT_TRUE(container.OpenResourceFile(&path, "SplashScreen.orvx"));
+    EXPECT_EQ(MFile::currentEndianness, MFile::kBigEndian);
+    MResource* picture = container.GetResource(PictureResource::kResourceType, 1000);
+    ASSERT_NE(picture, nullptr);
+    uint32_t words[3];
+    std::memcpy(words, picture->GetResourceDataPointer() + PictureResource::kFormatOffset, sizeof words);
+    EXPECT_EQ(MFile::Flip4Bytes(words[0]), PictureResource::kFormatRGBA);
+    const uint32_t width = MFile::Flip4Bytes(words[1]), height = MFile::Flip4Bytes(words[2]);
+    EXPECT_GT(width, 0u);
+    EXPECT_GT(height, 0u);
+    EXPECT_EQ(picture->GetResourceLength(), PictureResource::kPixelOffset + width * height * 4);
+    delete picture;
+    container.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+}
+
+TEST(DataFolderFiles, ASecondBuildGivesTheSameBytes)
+{
+    ASSERT_TRUE(std::filesystem::exists("databuilder"));
+    TempFolder folder;
+    const std::string command = "./databuilder '" + folder.Path() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const char* name : {"Fonts.orvx", "Miscellaneous.orvx", "Titles.orvx", "Graphics.orvx", "Interface.orvx",
+                             "SplashScreen.orvx"})
+    {
+        const std::string built = TempFolder::ReadFile(std::string(kDataFolder) + "/" + name);
+        const std::string again = TempFolder::ReadFile(folder.Path() + "/" + kDataFolder + "/" + name);
+        EXPECT_FALSE(built.empty()) << name;
+        EXPECT_TRUE(built == again) << name << " differs between two builds";
+    }
+}
+
+TEST(DataFolderFiles, TheBuilderFailsWhereItCannotWrite)
+{
+    TempFolder folder;
+    // A file where the data folder should go.
+    folder.WriteFile("Orvex Saltra Data", "in the way");
+    const std::string command = "./databuilder '" + folder.Path() + "' > /dev/null 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
+}
+
+} // namespace

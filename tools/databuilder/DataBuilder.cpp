@@ -1,0 +1,385 @@
+#include "DataBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "MFile.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "PictureResource.h"
+#include "PlatformText.h"
+#include "ProceduralCanvas.h"
+#include "SpriteHandler.h"
+#include "SpriteRecord.h"
+#include "TextRenderer.h"
+
+namespace {
+
+// The creation date of every container and record of the data set: fixed, so
+// that two builds give the same bytes.
+constexpr MResourceFile::CreationDate kCreationDate{2024, 1, 1, 0, 0, 0};
+constexpr const char* kRecordDate = "2024/01/01 00:00:00 ";
+
+constexpr uint32_t kSplashID = 1000;
+constexpr uint32_t kSplashWidth = 640, kSplashHeight = 480;
+
+using A = SpriteArt;
+
+// The interface sheets: ID, what it is, pictures drawn, the grid its readers
+// expect (across x down), one frame's size, loop format (0 loop, 1 back and
+// forth, 2 reverse), frame rate, tiling, picture variant, art, lettering.
+// Every ID in the four interface ranges that the game looks up is here;
+// the IDs between them are left out.
+const std::vector<SheetPlan> kSheets = {
+    // "Miscellaneous.orvx", 51000-51044
+    {51000, "Fader auxiliary image (must exist)", 1, 1, 1, 64, 64, 0, 0, 0, 0, A::SoftSquare, nullptr},
+    {51001, "White square (fader tile)", 1, 1, 1, 64, 64, 0, 0, 0, 0, A::WhiteSquare, nullptr},
+    {51002, "Glow piece 0: vertical tube", 1, 1, 1, 64, 64, 0, 0, 0, 0, A::GlowPiece, nullptr},
+    {51003, "Glow piece 1: end from left", 1, 1, 1, 64, 64, 0, 0, 0, 1, A::GlowPiece, nullptr},
+    {51004, "Glow piece 2: cross", 1, 1, 1, 64, 64, 0, 0, 0, 2, A::GlowPiece, nullptr},
+    {51005, "Glow piece 3: tee up down left", 1, 1, 1, 64, 64, 0, 0, 0, 3, A::GlowPiece, nullptr},
+    {51006, "Glow piece 4: tee down left right", 1, 1, 1, 64, 64, 0, 0, 0, 4, A::GlowPiece, nullptr},
+    {51007, "Glow piece 5: tee up down right", 1, 1, 1, 64, 64, 0, 0, 0, 5, A::GlowPiece, nullptr},
+    {51008, "Glow piece 6: tee up left right", 1, 1, 1, 64, 64, 0, 0, 0, 6, A::GlowPiece, nullptr},
+    {51009, "Glow piece 7: corner down left", 1, 1, 1, 64, 64, 0, 0, 0, 7, A::GlowPiece, nullptr},
+    {51010, "Glow piece 8: corner down right", 1, 1, 1, 64, 64, 0, 0, 0, 8, A::GlowPiece, nullptr},
+    {51011, "Glow piece 9: corner up right", 1, 1, 1, 64, 64, 0, 0, 0, 9, A::GlowPiece, nullptr},
+    {51012, "Glow piece 10: end from top", 1, 1, 1, 64, 64, 0, 0, 0, 10, A::GlowPiece, nullptr},
+    {51013, "Glow piece 11: double tube 0", 1, 1, 1, 64, 64, 0, 0, 0, 11, A::GlowPiece, nullptr},
+    {51014, "Glow piece 12: double tube 1", 1, 1, 1, 64, 64, 0, 0, 0, 12, A::GlowPiece, nullptr},
+    {51015, "Glow piece 13: double tube 2", 1, 1, 1, 64, 64, 0, 0, 0, 13, A::GlowPiece, nullptr},
+    {51016, "Glow piece 14: double tube 3", 1, 1, 1, 64, 64, 0, 0, 0, 14, A::GlowPiece, nullptr},
+    {51017, "Glow piece 15: double tube 4", 1, 1, 1, 64, 64, 0, 0, 0, 15, A::GlowPiece, nullptr},
+    {51018, "Glow piece 16: double tube 5", 1, 1, 1, 64, 64, 0, 0, 0, 16, A::GlowPiece, nullptr},
+    {51019, "Glow piece 17: double tube 6", 1, 1, 1, 64, 64, 0, 0, 0, 17, A::GlowPiece, nullptr},
+    {51020, "Glow piece 18: double tube 7", 1, 1, 1, 64, 64, 0, 0, 0, 18, A::GlowPiece, nullptr},
+    {51021, "Glow piece 19: double tube 8", 1, 1, 1, 64, 64, 0, 0, 0, 19, A::GlowPiece, nullptr},
+    {51022, "Glow piece 20: double tube 9", 1, 1, 1, 64, 64, 0, 0, 0, 20, A::GlowPiece, nullptr},
+    {51023, "Glow piece 21: double tube 10", 1, 1, 1, 64, 64, 0, 0, 0, 21, A::GlowPiece, nullptr},
+    {51024, "Glow piece 22: beaded tube 0", 1, 1, 1, 64, 64, 0, 0, 0, 22, A::GlowPiece, nullptr},
+    {51025, "Glow piece 23: beaded tube 1", 1, 1, 1, 64, 64, 0, 0, 0, 23, A::GlowPiece, nullptr},
+    // "Titles.orvx", 52000-52053
+    {52000, "Guide Kessa, upper half", 1, 1, 1, 256, 256, 0, 0, 0, 0, A::GuideUpper, nullptr},
+    {52001, "Guide Kessa, lower half", 1, 1, 1, 256, 256, 0, 0, 0, 0, A::GuideLower, nullptr},
+    {52003, "Large logo", 1, 1, 1, 512, 128, 0, 0, 0, 0, A::Lettering, "ORVEX SALTRA"},
+    {52006, "Load screen title picture", 1, 1, 1, 512, 128, 0, 0, 0, 0, A::Lettering, "LOADING"},
+    {52007, "Wing nut, frame 0", 1, 1, 1, 64, 64, 0, 0, 0, 0, A::WingNut, nullptr},
+    {52008, "Wing nut, frame 1", 1, 1, 1, 64, 64, 0, 0, 0, 1, A::WingNut, nullptr},
+    {52009, "Wing nut, frame 2", 1, 1, 1, 64, 64, 0, 0, 0, 2, A::WingNut, nullptr},
+    {52010, "Wing nut, frame 3", 1, 1, 1, 64, 64, 0, 0, 0, 3, A::WingNut, nullptr},
+    {52011, "Wing nut, frame 4", 1, 1, 1, 64, 64, 0, 0, 0, 4, A::WingNut, nullptr},
+    {52012, "Wing nut, frame 5", 1, 1, 1, 64, 64, 0, 0, 0, 5, A::WingNut, nullptr},
+    {52029, "Guide Kessa, briefing picture", 1, 1, 1, 256, 512, 0, 0, 0, 0, A::GuideFull, nullptr},
+    {52051, "Background line image (long axis y)", 1, 1, 1, 16, 128, 0, 0, 0, 0, A::LineGlow, nullptr},
+    {52052, "Second background line image", 1, 1, 1, 16, 128, 0, 0, 0, 1, A::LineGlow, nullptr},
+    {52053, "Overlay dialog backdrop", 1, 1, 1, 512, 256, 0, 0, 0, 0, A::Backdrop, nullptr},
+    // "Graphics.orvx", 53000-53067
+    {53000, "Item indicator arrow (points up, white)", 1, 1, 1, 32, 32, 0, 0, 0, 0, A::Arrow, nullptr},
+    {53001, "Missile lock ring corner", 1, 1, 1, 32, 32, 0, 0, 0, 0, A::LockBracket, nullptr},
+    {53002, "Warp nexus field", 1, 1, 1, 256, 256, 0, 0, 0, 0, A::Nexus, nullptr},
+    {53003, "Warp black hole (white, tinted grey)", 1, 1, 1, 256, 256, 0, 0, 0, 0, A::BlackHole, nullptr},
+    {53004, "Contrail ribbon texture", 1, 1, 1, 32, 64, 0, 0, 0, 0, A::Band, nullptr},
+    {53005, "Incoming missile placard", 1, 1, 1, 256, 64, 0, 0, 0, 0, A::Placard, "INCOMING MISSILE"},
+    {53006, "Radar blips (frames 1-39 by object)", 40, 8, 8, 16, 16, 0, 0, 0, 0, A::RadarBlips, nullptr},
+    {53007, "Player bomb sight (animated)", 8, 4, 2, 64, 64, 0, 10, 0, 0, A::BombSight, nullptr},
+    {53008, "Projectile bomb sight (animated)", 8, 4, 2, 64, 64, 0, 10, 0, 1, A::BombSight, nullptr},
+    {53010, "Swoosh and streak beam texture", 1, 1, 1, 32, 64, 0, 0, 0, 1, A::Band, nullptr},
+    {53011, "Missile lock warning (white, tinted)", 1, 1, 1, 32, 32, 0, 0, 0, 0, A::LockWarning, nullptr},
+    {53055, "Goody inventory frame", 1, 1, 1, 96, 96, 0, 0, 0, 0, A::InventoryFrame, nullptr},
+    {53056, "Warp streak (long axis y)", 1, 1, 1, 16, 64, 0, 0, 0, 0, A::Streak, nullptr},
+    {53057, "Warp ring", 1, 1, 1, 128, 128, 0, 0, 0, 0, A::WarpRing, nullptr},
+    {53058, "Warp particle", 1, 1, 1, 16, 16, 0, 0, 0, 0, A::GlowDot, nullptr},
+    {53059, "Warp square, group 0", 1, 1, 1, 32, 32, 0, 0, 0, 0, A::WarpSquare, nullptr},
+    {53060, "Warp square, group 1", 1, 1, 1, 32, 32, 0, 0, 0, 1, A::WarpSquare, nullptr},
+    {53061, "Warp square, group 2", 1, 1, 1, 32, 32, 0, 0, 0, 2, A::WarpSquare, nullptr},
+    {53062, "Warp square, group 3", 1, 1, 1, 32, 32, 0, 0, 0, 3, A::WarpSquare, nullptr},
+    {53063, "Warp square, group 4", 1, 1, 1, 32, 32, 0, 0, 0, 4, A::WarpSquare, nullptr},
+    {53064, "Warp square, group 5", 1, 1, 1, 32, 32, 0, 0, 0, 5, A::WarpSquare, nullptr},
+    {53065, "Billboard highlight", 1, 1, 1, 128, 128, 0, 0, 0, 0, A::Highlight, nullptr},
+    {53066, "Radar grid (tiled)", 1, 1, 1, 64, 64, 0, 0, 1, 0, A::RadarGrid, nullptr},
+    {53067, "Information panel ship icon", 1, 1, 1, 32, 32, 0, 0, 0, 0, A::ShipIcon, nullptr},
+    // "Interface.orvx", 55000-55022
+    {55006, "Switch lever, image 0 (level)", 1, 1, 1, 64, 32, 0, 0, 0, 0, A::Lever, nullptr},
+    {55007, "Switch lever, image 1", 1, 1, 1, 64, 32, 0, 0, 0, 1, A::Lever, nullptr},
+    {55008, "Switch lever, image 2", 1, 1, 1, 64, 32, 0, 0, 0, 2, A::Lever, nullptr},
+    {55009, "Switch lever, image 3", 1, 1, 1, 64, 32, 0, 0, 0, 3, A::Lever, nullptr},
+    {55010, "Switch lever, image 4 (most raised)", 1, 1, 1, 64, 32, 0, 0, 0, 4, A::Lever, nullptr},
+};
+
+// How each of the twelve fonts is rendered: face, pixel size, colour. The
+// cell, ascent and advances come from the text renderer's own tables.
+struct FontPlan
+{
+    const char* name;
+    const char* face;
+    float pixelSize;
+    CanvasColor color;
+    bool monochrome;
+};
+
+const FontPlan kFonts[kTextRendererFontCount] = {
+    {"Bold", "bold", 20, {1, 1, 1, 1}, false},
+    {"Large", "sans", 20, {1, 1, 1, 1}, false},
+    {"Medium", "sans", 13, {1, 1, 1, 1}, false},
+    {"Machine", "mono", 14, {1, 1, 1, 1}, false},
+    {"Micro", "mono", 7, {1, 1, 1, 1}, true},
+    {"Mega", "bold", 56, {1, 1, 1, 1}, false},
+    {"Orvx Blue", "bold", 13, {0.3f, 0.6f, 1, 1}, false},
+    {"Orvx Green", "bold", 13, {0.3f, 1, 0.3f, 1}, false},
+    {"Orvx Orange", "bold", 13, {1, 0.55f, 0.1f, 1}, false},
+    {"Mini Blue", "bold", 7, {0.3f, 0.6f, 1, 1}, false},
+    {"Mini Green", "bold", 7, {0.3f, 1, 0.3f, 1}, false},
+    {"Mini Orange", "bold", 7, {1, 0.55f, 0.1f, 1}, false},
+};
+
+struct DataFile
+{
+    const char* name;
+    uint32_t firstID, lastID;
+};
+
+const DataFile kInterfaceFiles[] = {
+    {"Miscellaneous.orvx", 51000, 51044},
+    {"Titles.orvx", 52000, 52053},
+    {"Graphics.orvx", 53000, 53067},
+    {"Interface.orvx", 55000, 55022},
+};
+
+} // namespace
+
+const std::vector<SheetPlan>& DataBuilder::InterfaceSheets()
+{
+    return kSheets;
+}
+
+bool DataBuilder::Fail(const std::string& text)
+{
+    failure = text;
+    return false;
+}
+
+bool DataBuilder::LoadFaces()
+{
+    if (!fonts.LoadFace("bold", "DejaVu Sans:style=Bold", "DejaVuSans-Bold.ttf") ||
+        !fonts.LoadFace("sans", "DejaVu Sans:style=Book", "DejaVuSans.ttf") ||
+        !fonts.LoadFace("mono", "DejaVu Sans Mono:style=Book", "DejaVuSansMono.ttf"))
+        return Fail(fonts.FailureText());
+    return true;
+}
+
+bool DataBuilder::Build(const std::string& applicationFolder)
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(applicationFolder) / kDataFolderName;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder))
+        return Fail("The data folder " + folder.string() + " could not be made.");
+    FSRef reference{std::filesystem::absolute(folder).string()};
+    if (!dataFolder.InitializePathFromDirectoryFSRef(&reference))
+        return Fail("The data folder could not be opened.");
+    if (!LoadFaces())
+        return false;
+
+    std::vector<Record> records;
+    if (!BuildFonts(records) || !WriteContainer("Fonts.orvx", records))
+        return false;
+    for (const DataFile& file : kInterfaceFiles)
+    {
+        records.clear();
+        if (!BuildSheets(file.firstID, file.lastID, records) || !WriteContainer(file.name, records))
+            return false;
+    }
+    records.clear();
+    return BuildSplash(records) && WriteContainer("SplashScreen.orvx", records);
+}
+
+bool DataBuilder::MakeSheet(uint32_t id, const char* name, const std::vector<platform::Picture>& frames,
+                            bool exactCells, uint32_t loopFormat, double frameRate, uint32_t tiling, uint32_t across,
+                            uint32_t down, std::vector<Record>& records)
+{
+    SpriteHandler handler;
+    handler.exactCells = exactCells;
+    handler.fixedDate = kRecordDate;
+    if (handler.InitializeFromPictures(frames.data(), static_cast<uint32_t>(frames.size())) != SpriteHandler::kSuccess)
+        return Fail("The frames of sheet " + std::to_string(id) + " could not be laid out.");
+    if (uint32_t(handler.framesAcross) != across || uint32_t(handler.framesDown) != down)
+        return Fail("Sheet " + std::to_string(id) + " came out with another grid than its readers expect.");
+    handler.animationType = static_cast<int16_t>(loopFormat + 1);
+    handler.frameRate = frameRate;
+    handler.tiling = tiling;
+
+    // The record's words in the data set's order, as a big-endian writer stores them.
+    MFile::currentEndianness = MFile::kBigEndian;
+    uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    const bool made = handler.CreateSpriteData(id, name, 1.0, 1.0, &bytes, &length);
+    MFile::currentEndianness = MFile::hostEndianness;
+    if (!made)
+        return Fail("The record of sheet " + std::to_string(id) + " could not be made.");
+    Record record{SpriteRecord::kResourceType, id, name, std::vector<uint8_t>(bytes, bytes + length)};
+    delete[] bytes;
+    records.push_back(std::move(record));
+
+    Shown picture{id, {}};
+    handler.BuildCollage(picture.collage);
+    shown.push_back(std::move(picture));
+    return true;
+}
+
+bool DataBuilder::BuildFonts(std::vector<Record>& records)
+{
+    for (int f = 0; f < kTextRendererFontCount; ++f)
+    {
+        const auto font = static_cast<TextRendererFontType>(f);
+        const FontPlan& plan = kFonts[f];
+        const uint32_t cellWidth = uint32_t(textRendererCellWidths[f]);
+        const uint32_t cellHeight = uint32_t(textRendererHeights[f]);
+        const float ascent = float(textRendererAscents[f]);
+        const int sheets = font == kMegaFont ? 2 : kTextRendererSheetsPerFont;
+        for (int k = 0; k < sheets; ++k)
+        {
+            std::vector<platform::Picture> frames;
+            for (int frame = 0; frame < kTextRendererGlyphsPerSheet; ++frame)
+            {
+                ProceduralCanvas cell(cellWidth, cellHeight);
+                int code = font == kMegaFont ? (k == 0 ? kMegaFirstCode + frame : 64 + frame)
+                                             : k * kTextRendererGlyphsPerSheet + frame;
+                if (font == kMegaFont && k == 0 && frame >= 32)
+                    code = -1; // the first mega sheet's second half stays blank
+                const double advance = code >= 0 ? TextRenderer::CharacterWidth(font, uint8_t(code)) : 0;
+                // Control codes, the delete code and codes without advance have no glyph.
+                if (code >= 32 && code != 127 && advance > 0)
+                {
+                    const float left = std::floor(float(cellWidth - std::min<double>(advance, cellWidth)) / 2);
+                    const float centre = left + float(std::min<double>(advance, cellWidth)) / 2;
+                    const uint32_t unicode = platform::MacRomanToUnicode(uint8_t(code));
+                    fonts.PaintGlyph(plan.face, unicode, plan.pixelSize, centre, ascent,
+                                     std::max(1.0f, float(advance) - 1), cell, plan.color, plan.monochrome);
+                }
+                frames.push_back(cell.ToPicture());
+            }
+            const uint32_t id = textRendererResourceIDs[f][k];
+            char name[40];
+            std::snprintf(name, sizeof name, "%s font %d", plan.name, k + 1);
+            if (!MakeSheet(id, name, frames, true, 0, 0, 0, kTextRendererSheetColumns, kTextRendererSheetRows, records))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool DataBuilder::BuildSheets(uint32_t firstID, uint32_t lastID, std::vector<Record>& records)
+{
+    for (const SheetPlan& plan : kSheets)
+    {
+        if (plan.id < firstID || plan.id > lastID)
+            continue;
+        std::vector<platform::Picture> frames;
+        plan.art(plan, fonts, frames);
+        if (frames.size() != plan.frames)
+            return Fail("Sheet " + std::to_string(plan.id) + " drew another number of frames than planned.");
+        std::string name(plan.what);
+        name = name.substr(0, SpriteRecord::kNameLength);
+        if (!MakeSheet(plan.id, name.c_str(), frames, false, plan.loopFormat, plan.frameRate, plan.tiling, plan.across,
+                       plan.down, records))
+            return false;
+    }
+    return true;
+}
+
+bool DataBuilder::BuildSplash(std::vector<Record>& records)
+{
+    const platform::Picture picture = SpriteArt::Splash(kSplashWidth, kSplashHeight, fonts);
+    std::vector<uint8_t> bytes(PictureResource::kPixelOffset + size_t(kSplashWidth) * kSplashHeight * 4, 0);
+    // Header words in the data set's order; the first stored row is drawn at the bottom.
+    MFile::currentEndianness = MFile::kBigEndian;
+    const uint32_t words[3] = {MFile::Flip4Bytes(PictureResource::kFormatRGBA), MFile::Flip4Bytes(kSplashWidth),
+                               MFile::Flip4Bytes(kSplashHeight)};
+    MFile::currentEndianness = MFile::hostEndianness;
+    std::memcpy(bytes.data() + PictureResource::kFormatOffset, &words[0], 4);
+    std::memcpy(bytes.data() + PictureResource::kWidthOffset, &words[1], 4);
+    std::memcpy(bytes.data() + PictureResource::kHeightOffset, &words[2], 4);
+    for (uint32_t row = 0; row < kSplashHeight; ++row)
+        std::memcpy(bytes.data() + PictureResource::kPixelOffset + size_t(row) * kSplashWidth * 4,
+                    picture.At(0, kSplashHeight - 1 - row), size_t(kSplashWidth) * 4);
+    records.push_back(Record{PictureResource::kResourceType, kSplashID, "Splash screen", std::move(bytes)});
+    shown.push_back(Shown{kSplashID, picture});
+    return true;
+}
+
+bool DataBuilder::WriteContainer(const char* fileName, const std::vector<Record>& records)
+{
+    MResourceFile file;
+    file.creationDate = kCreationDate;
+    if (!file.CreateResourceFile(&dataFolder, fileName))
+        return Fail(std::string("The container ") + fileName + " could not be created.");
+    for (const Record& record : records)
+    {
+        MResource resource;
+        if (!resource.CreateResource(record.type, record.id, record.description.c_str(),
+                                     static_cast<uint32_t>(record.bytes.size()), record.bytes.data()) ||
+            !file.AddNewResource(&resource))
+            return Fail("Resource " + std::to_string(record.id) + " could not be added to " + fileName + ".");
+    }
+    // Closing writes the container in the current order: the data set's.
+    MFile::currentEndianness = MFile::kBigEndian;
+    const bool closed = file.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+    if (!closed)
+        return Fail(std::string("The container ") + fileName + " could not be written.");
+    return true;
+}
+
+bool DataBuilder::WriteContactSheet(const std::string& path)
+{
+    // Shelf packing on a dark chequered ground, each sheet labelled with its ID.
+    constexpr uint32_t kSheetWidth = 2048, kGap = 8, kLabel = 14;
+    uint32_t x = kGap, y = kGap, shelf = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> places;
+    for (const Shown& item : shown)
+    {
+        if (x + item.collage.width + kGap > kSheetWidth)
+        {
+            x = kGap;
+            y += shelf + kGap + kLabel;
+            shelf = 0;
+        }
+        places.emplace_back(x, y + kLabel);
+        x += std::max(item.collage.width, 48u) + kGap;
+        shelf = std::max(shelf, item.collage.height);
+    }
+    const uint32_t height = y + shelf + kLabel + kGap;
+    ProceduralCanvas canvas(kSheetWidth, height);
+    canvas.Fill([](float, float) { return -1.0f; }, [](float px, float py) {
+        const bool dark = ((int(px) / 8) + (int(py) / 8)) % 2 == 0;
+        return CanvasColor{dark ? 0.12f : 0.18f, dark ? 0.12f : 0.18f, dark ? 0.14f : 0.2f, 1};
+    });
+    platform::Picture out = canvas.ToPicture();
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        const platform::Picture& collage = shown[i].collage;
+        for (uint32_t py = 0; py < collage.height; ++py)
+            for (uint32_t px = 0; px < collage.width; ++px)
+            {
+                const uint8_t* s = collage.At(px, py);
+                uint8_t* d = out.At(places[i].first + px, places[i].second + py);
+                for (int c = 0; c < 3; ++c)
+                    d[c] = uint8_t(std::min(255, s[c] + d[c] * (255 - s[3]) / 255));
+            }
+    }
+    ProceduralCanvas labels(kSheetWidth, height);
+    for (size_t i = 0; i < shown.size(); ++i)
+        fonts.PaintText("sans", std::to_string(shown[i].id).c_str(), 11, float(places[i].first),
+                        float(places[i].second) - 3, labels, CanvasColor{1, 1, 0.6f, 1});
+    const platform::Picture text = labels.ToPicture();
+    for (size_t i = 0; i < out.pixels.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            out.pixels[i + c] = uint8_t(std::min(255, text.pixels[i + c] + out.pixels[i + c] * (255 - text.pixels[i + 3]) / 255));
+    std::string reason;
+    if (!platform::WritePicture(path, out, &reason))
+        return Fail("The contact sheet could not be written: " + reason);
+    return true;
+}

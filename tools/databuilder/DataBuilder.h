@@ -1,0 +1,67 @@
+// Builds the game's data folder "Orvex Saltra Data" from code: the sprite
+// fonts, the interface sprite sheets and the splash picture, each container
+// written through the engine's own writers (MResourceFile, SpriteHandler's
+// 'SPRT' output, the 'PICT' layout of PictureResource).
+//
+// The files are big-endian, like the data the game was made for: the sheets
+// are built and the containers closed with the process byte order
+// (MFile::currentEndianness) set to big-endian, which is exactly how the
+// writers store data of a foreign order. Every run gives the same bytes: the
+// containers and records carry a fixed creation date, and everything drawn
+// is deterministic.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FontRasterizer.h"
+#include "MPath.h"
+#include "PlatformPicture.h"
+#include "SpriteArt.h"
+
+class DataBuilder
+{
+public:
+    static constexpr const char* kDataFolderName = "Orvex Saltra Data";
+
+    // `applicationFolder`: where the data folder is made (beside the program).
+    bool Build(const std::string& applicationFolder);
+    // Every sheet built, side by side, with its ID: a picture to look at.
+    bool WriteContactSheet(const std::string& path);
+
+    const std::string& FailureText() const { return failure; }
+
+    // The survey of the interface sheets this builder makes.
+    static const std::vector<SheetPlan>& InterfaceSheets();
+
+private:
+    struct Record
+    {
+        uint32_t type;
+        uint32_t id;
+        std::string description;
+        std::vector<uint8_t> bytes;
+    };
+    struct Shown
+    {
+        uint32_t id;
+        platform::Picture collage;
+    };
+
+    bool LoadFaces();
+    bool BuildFonts(std::vector<Record>& records);
+    bool BuildSheets(uint32_t firstID, uint32_t lastID, std::vector<Record>& records);
+    bool BuildSplash(std::vector<Record>& records);
+    // A 'SPRT' record of the frames, in the data set's byte order.
+    bool MakeSheet(uint32_t id, const char* name, const std::vector<platform::Picture>& frames, bool exactCells,
+                   uint32_t loopFormat, double frameRate, uint32_t tiling, uint32_t across, uint32_t down,
+                   std::vector<Record>& records);
+    bool WriteContainer(const char* fileName, const std::vector<Record>& records);
+    bool Fail(const std::string& text);
+
+    FontRasterizer fonts;
+    MPath dataFolder;
+    std::vector<Shown> shown;
+    std::string failure;
+};

@@ -1,0 +1,104 @@
+// spritetool: makes a sprite sheet container (".sprt") from a picture or the
+// numbered series of pictures it begins (ship01.png, ship02.png, ...), in the
+// pictures' folder. "(b)"/"(w)" and "(i)"/"(m)" in the names pair pictures
+// on black and white backgrounds, or images and masks.
+//
+//   spritetool PICTURE [--id N] [--description TEXT] [--format 1-5] [--rate FPS]
+//                      [--see-saw | --reverse] [--single]
+//
+// Settings not given come from an existing container of the same name, else
+// the defaults (ID 1000, RGBA, 10 frames per second, looping). Exit status 0
+// when the container was written.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "SpriteHandler.h"
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: spritetool PICTURE [--id N] [--description TEXT] [--format 1-5] [--rate FPS] "
+                         "[--see-saw | --reverse] [--single]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* picture = nullptr;
+    const char* description = nullptr;
+    long id = -1, format = -1;
+    double rate = -1;
+    int animation = 0;
+    bool single = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (option == "--id" && hasValue)
+            id = std::strtol(argv[++i], nullptr, 10);
+        else if (option == "--description" && hasValue)
+            description = argv[++i];
+        else if (option == "--format" && hasValue)
+            format = std::strtol(argv[++i], nullptr, 10);
+        else if (option == "--rate" && hasValue)
+            rate = std::strtod(argv[++i], nullptr);
+        else if (option == "--see-saw")
+            animation = 2;
+        else if (option == "--reverse")
+            animation = 3;
+        else if (option == "--single")
+            single = true;
+        else if (picture == nullptr && option.rfind("--", 0) != 0)
+            picture = argv[i];
+        else
+            return Usage();
+    }
+    if (picture == nullptr || (format != -1 && (format < 1 || format > 5)) || id < -1 || id > 0x7FFFFFFF)
+        return Usage();
+
+    const std::filesystem::path path = std::filesystem::absolute(picture);
+    const std::string name = path.filename().string();
+    if (name.size() > SpriteHandler::kMaxNameLength)
+    {
+        std::fprintf(stderr, "spritetool: the picture's name is longer than %u characters\n",
+                     static_cast<unsigned>(SpriteHandler::kMaxNameLength));
+        return 1;
+    }
+    FSSpec specification{};
+    specification.folder = path.parent_path().string();
+    specification.name[0] = static_cast<unsigned char>(name.size());
+    std::memcpy(specification.name + 1, name.data(), name.size());
+
+    SpriteHandler handler;
+    handler.singleImageOption = single ? 1 : 0;
+    const int32_t result = handler.Initialize(&specification);
+    if (result != SpriteHandler::kSuccess)
+    {
+        std::fprintf(stderr, "spritetool: could not make a sheet (result %d) from \"%s\"\n", result,
+                     handler.failedFileName.c_str());
+        return 1;
+    }
+    if (format != -1)
+        handler.pixelFormat = static_cast<uint32_t>(format);
+    if (animation != 0)
+        handler.animationType = static_cast<int16_t>(animation);
+    const uint32_t resourceID = id >= 0 ? static_cast<uint32_t>(id) : handler.resourceID;
+    const std::string text = description != nullptr ? description : handler.description;
+    if (!handler.OutputSpriteFile(handler.outputName.c_str(), resourceID, text.c_str(), handler.xScale,
+                                  handler.yScale, rate > 0 ? rate : handler.frameRate))
+    {
+        std::fprintf(stderr, "spritetool: could not write \"%s\"\n", handler.outputName.c_str());
+        return 1;
+    }
+    std::printf("%s: %u frames, %d x %d grid of %u x %u cells, ID %u\n", handler.outputName.c_str(),
+                static_cast<unsigned>(handler.definedFrames), handler.framesAcross, handler.framesDown,
+                static_cast<unsigned>(handler.frameWidth), static_cast<unsigned>(handler.frameHeight),
+                static_cast<unsigned>(resourceID));
+    return 0;
+}
