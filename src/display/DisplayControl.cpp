@@ -20,10 +20,6 @@ namespace {
 constexpr uint32_t kDepthBit16 = 16;
 constexpr uint32_t kDepthBit32 = 32;
 
-// Another instance made while one exists (tests) hands the class pointer back when it goes.
-DisplayControl* previousInstance[4] = {};
-int previousCount = 0;
-
 bool ModeListed(const MOInfo& mode, uint32_t requestedWidth, uint32_t requestedHeight)
 {
     return mode.width >= 0 && mode.height >= 0 && static_cast<uint32_t>(mode.width) >= requestedWidth &&
@@ -72,8 +68,6 @@ DisplayControl::DisplayControl()
     std::memset(&savedGamma, 0, sizeof savedGamma);
     displayControlWindow = nullptr;
     userSelectedQuit = 0;
-    if (displayControl != nullptr && previousCount < 4)
-        previousInstance[previousCount++] = displayControl;
     displayControl = this;
 }
 
@@ -85,8 +79,9 @@ DisplayControl::~DisplayControl()
         DisposeScreenRef(selectedScreen);
         selectedScreen = nullptr;
     }
+    // An instance that goes away must not stay registered as the one users reach.
     if (displayControl == this)
-        displayControl = previousCount > 0 ? previousInstance[--previousCount] : nullptr;
+        displayControl = nullptr;
 }
 
 void DisplayControl::ReleaseDisplayList()
