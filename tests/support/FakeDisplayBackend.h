@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "DisplayBackend.h"
@@ -85,7 +86,8 @@ public:
     bool ProbeRenderer(const platform::PlatformDisplay* device, DisplayRendererFacts& facts) override;
     uint32_t KeyModifiers() override;
 
-    std::vector<FakeDisplay> displays;
+    // A deque: references from AddDisplay stay valid as displays are added.
+    std::deque<FakeDisplay> displays;
     bool loadable = true;
     bool loaded = false;
     int32_t listError = 0;
