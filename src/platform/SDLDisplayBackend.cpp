@@ -17,6 +17,9 @@ namespace {
 
 int32_t DepthOfFormat(Uint32 format)
 {
+    // A driver that names no pixel format (offscreen) draws in true colour.
+    if (format == SDL_PIXELFORMAT_UNKNOWN)
+        return 32;
     int bytes = SDL_BYTESPERPIXEL(format);
     if (bytes >= 3)
         return 32;
@@ -25,21 +28,29 @@ int32_t DepthOfFormat(Uint32 format)
     return 8;
 }
 
-DisplayBackendMode FromSDL(const SDL_DisplayMode& sdlMode, int32_t index)
+DisplayBackendMode FromSDL(int display, const SDL_DisplayMode& sdlMode, int32_t index)
 {
     DisplayBackendMode mode;
     mode.mode = index;
     mode.refreshRate = static_cast<float>(sdlMode.refresh_rate);
     mode.width = sdlMode.w;
     mode.height = sdlMode.h;
+    // A mode without a size (offscreen driver) is the display's own size.
+    SDL_Rect bounds;
+    if ((mode.width <= 0 || mode.height <= 0) && SDL_GetDisplayBounds(display, &bounds) == 0)
+    {
+        mode.width = bounds.w;
+        mode.height = bounds.h;
+    }
     mode.bitsPerPixel = DepthOfFormat(sdlMode.format);
     mode.ioFlags = DisplayBackendMode::kFlagValid;
     return mode;
 }
 
-bool SameSDLMode(const SDL_DisplayMode& a, const SDL_DisplayMode& b)
+bool SameMode(const DisplayBackendMode& a, const DisplayBackendMode& b)
 {
-    return a.w == b.w && a.h == b.h && a.refresh_rate == b.refresh_rate && a.format == b.format;
+    return a.width == b.width && a.height == b.height && a.refreshRate == b.refreshRate &&
+           a.bitsPerPixel == b.bitsPerPixel;
 }
 
 // The game's window on `display`: the window of the current OpenGL context.
@@ -163,7 +174,7 @@ bool SDLDisplayBackend::AvailableModes(DisplayID display, std::vector<DisplayBac
     {
         SDL_DisplayMode sdlMode;
         if (SDL_GetDisplayMode(static_cast<int>(display), i, &sdlMode) == 0)
-            modes.push_back(FromSDL(sdlMode, i));
+            modes.push_back(FromSDL(static_cast<int>(display), sdlMode, i));
     }
     return true;
 }
@@ -180,18 +191,18 @@ bool SDLDisplayBackend::CurrentMode(DisplayID display, DisplayBackendMode& mode)
     SDL_DisplayMode current;
     if (SDL_GetCurrentDisplayMode(static_cast<int>(display), &current) != 0)
         return false;
-    int32_t index = -1;
+    mode = FromSDL(static_cast<int>(display), current, -1);
     int number = SDL_GetNumDisplayModes(static_cast<int>(display));
     for (int i = 0; i < number; ++i)
     {
         SDL_DisplayMode listed;
-        if (SDL_GetDisplayMode(static_cast<int>(display), i, &listed) == 0 && SameSDLMode(listed, current))
+        if (SDL_GetDisplayMode(static_cast<int>(display), i, &listed) == 0 &&
+            SameMode(FromSDL(static_cast<int>(display), listed, i), mode))
         {
-            index = i;
+            mode.mode = i;
             break;
         }
     }
-    mode = FromSDL(current, index);
     return true;
 }
 
