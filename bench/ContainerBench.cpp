@@ -70,6 +70,34 @@ void BM_ReadRangeThroughContainer(benchmark::State& state)
 }
 BENCHMARK(BM_ReadRangeThroughContainer)->Unit(benchmark::kMillisecond);
 
+// The same range found by the halving search and read by table index, the way
+// ResourceManager::AddResourcesFromFile reads it.
+void BM_ReadRangeByIndex(benchmark::State& state)
+{
+    BenchFile& bench = File();
+    std::vector<MResourceFile::ResourceLocation> locations;
+    for (auto _ : state)
+    {
+        MResourceFile file;
+        if (!file.OpenResourceFile(&bench.path, kFileName) ||
+            !file.GetResourceIndexesInRange(kType, kFirstID, kFirstID + 99999, &locations))
+        {
+            state.SkipWithError("open failed");
+            return;
+        }
+        uint64_t bytes = 0;
+        for (const MResourceFile::ResourceLocation& location : locations)
+        {
+            std::unique_ptr<MResource> resource(file.GetResourceByIndex(location.index));
+            bytes += resource ? resource->GetResourceLength() : 0;
+        }
+        file.CloseResourceFile();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_ReadRangeByIndex)->Unit(benchmark::kMillisecond);
+
 void BM_ReadFileInOneRead(benchmark::State& state)
 {
     BenchFile& bench = File();

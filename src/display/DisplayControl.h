@@ -1,94 +1,175 @@
-// The display choice: on which display, in which mode and with which game
-// area the game runs, and entering and leaving that display mode.
+// Display selection: on which display, in which screen mode and colour depth,
+// with which game area and whether in a window the game runs.
 //
-// Not built yet: this placeholder answers start-up and shutdown with the
-// least that lets the game run. It finds the displays through the drawing
-// layer, chooses the requested game area in a window on the first display
-// (there is no display-mode switching, no saved choice and no choice dialog
-// yet) and starts the drawing context in it. Other subsystems read the chosen
-// game area, the run-in-window flag, the selected device and the chosen
-// mode's size, and never write them (tests set the size directly).
+// One instance, the global `displayControl`, reached through
+// DisplayControl::displayControl. Start-up calls Initialize(1024, 768), then
+// HandleDisplaySelection(false), then EnterGameDisplayMode; shutdown calls
+// ExitGameDisplayMode and CleanUp. Other subsystems read chosenGameWidth,
+// chosenGameHeight, runInWindow, selectedDevice and ChosenModeWidth/Height()
+// and never write them.
+//
+// The choice comes from preference 4000 (DisplayInformation.h) when it is there,
+// readable, of its exact size, names a display and mode that exist and the
+// displays have not changed; otherwise the display choice dialog must run
+// (displayChoiceDialogNeeded says so). Displays come from the display-mode
+// library (Modeloom.h); the renderer facts and the modifier keys from its backend.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
 
-#include "GLBuffer.h"
+#include "DisplayInformation.h"
 #include "MWindow.h"
-#include "PlatformGLContext.h"
+#include "Modeloom.h"
 
+class GLBuffer;
 class MPreferences;
 
 struct DisplayModeRecord
 {
-    uint32_t modeID = 0;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint32_t refreshRate = 0;
-    uint32_t chosenDepth = 0;
-    uint32_t has16Bit = 0;
-    uint32_t has32Bit = 0;
-    uint32_t isSafe = 0;
-    uint32_t isStretched = 0;
+    uint32_t modeID;
+    uint32_t width;
+    uint32_t height;
+    uint32_t refreshRate;   // whole hertz; 0 for a display that reports none
+    uint32_t chosenDepth;   // written on entering the game display mode
+    uint32_t has16Bit;      // 16 or 0
+    uint32_t has32Bit;      // 32 or 0
+    uint32_t isSafe;
+    uint32_t isStretched;
 };
 
 struct DisplayRecord
 {
-    static constexpr int kMaxModes = 256;
-    uint32_t currentModeIndex = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    uint32_t modeCount = 0;
-    int32_t defaultMode = -1;
-    DisplayModeRecord modes[kMaxModes];
+    uint32_t currentModeIndex;
+    int32_t width;
+    int32_t height;
+    uint32_t currentDepth;
+    uint32_t currentRefreshRate;
+    int32_t currentModeID;
+    uint32_t currentStretched;
+    uint32_t currentFlag2;
+    int16_t globalLeft, globalRight, globalTop, globalBottom;
+    int16_t miniatureLeft, miniatureRight, miniatureTop, miniatureBottom;
+    int32_t centreX, centreY;
+    uint32_t has16Bit;
+    uint32_t has32Bit;
+    uint32_t modeCount;
+    int32_t defaultMode;
+    uint32_t accelerated;
+    char rendererText[128];
+    int32_t videoMemory;    // megabytes
+    DisplayModeRecord modes[kMaxDisplayModes];
 };
 
 class DisplayControl
 {
 public:
-    static constexpr int kMaxDisplays = 16;
     static constexpr uint32_t kMinimumGameWidth = 800;
     static constexpr uint32_t kMinimumGameHeight = 600;
+    static constexpr uint32_t kNone = 0xFFFFFFFF;
 
     static DisplayControl* displayControl;
+    static MOWindow displayControlWindow;
+    static int32_t userSelectedQuit;
 
     DisplayControl();
     ~DisplayControl();
     DisplayControl(const DisplayControl&) = delete;
     DisplayControl& operator=(const DisplayControl&) = delete;
 
+    // Selection and the saved choice.
     bool Initialize(uint32_t width, uint32_t height);
     bool HandleDisplaySelection(bool force);
+    bool CollectDisplayInformation();
+    bool BuildDisplayInformation();
+    bool DisplaysHaveChanged();
+    bool NeedToSelectDisplay();
+    bool FindDefaultDisplaySelection();
+    bool SetDefaultDisplaySelection(uint32_t display, uint32_t mode);
+    bool SetParametersFromSavedInformation();
+    bool FinalizeSettings();
+    bool SaveDisplayInformation(bool save);
+    bool RunningOnCarbonX();
+
+    // The display choice dialog; runs inside HandleDisplaySelection.
+    bool RunDisplayChoiceDialog();
+
+    // Entering, pausing and leaving the game display mode.
     bool EnterGameDisplayMode();
     bool ExitGameDisplayMode();
     bool PauseGameDisplayMode();
     bool RestartGameDisplayMode();
     void FadeScreenOut();
     void FadeScreenIn();
+    bool LoadDirectDisplayFunctionPointers();
     bool CleanUp();
 
     // The chosen mode's size; 0 before a choice is made.
-    uint32_t ChosenModeWidth() const { return chosenModeWidth; }
-    uint32_t ChosenModeHeight() const { return chosenModeHeight; }
+    uint32_t ChosenModeWidth() const;
+    uint32_t ChosenModeHeight() const;
 
-    int32_t initialized = 0;
-    GLBuffer* drawingContext = nullptr;
-    MPreferences* preferences = nullptr;
-    uint32_t requestedGameWidth = 0, requestedGameHeight = 0;
-    uint32_t numberOfDisplays = 0;
-    uint32_t selectedDisplay = 0;
-    uint32_t selectedMode = 0;
+    int32_t initialized;
+    GLBuffer* drawingContext;
+    MPreferences* preferencesStore;
+    uint32_t requestedGameWidth;
+    uint32_t requestedGameHeight;
+    uint32_t numberOfDisplays;
+    uint32_t selectedDisplay;
+    uint32_t selectedMode;
+    uint32_t mainDisplay;
+    uint32_t singleDisplay;
     DisplayRecord displays[kMaxDisplays];
-    uint32_t chosenGameWidth = 0, chosenGameHeight = 0;
-    uint32_t chosenModeWidth = 0, chosenModeHeight = 0;
-    uint32_t use16BitGraphics = 0, scaleGraphics = 0, useSquarePixels = 0, useFullScreen = 0;
-    uint32_t runInWindow = 0, saveChoice = 0, useCurrentResolution = 0;
-    uint32_t colourDepth = 32;
-    GraphicsDevice selectedDevice = nullptr;
+    int16_t displayBoundsWidth, displayBoundsHeight;
+    MORect* displayList;
+    uint32_t displayListCount;
+    int16_t displayBoundsLeft, displayBoundsRight, displayBoundsTop, displayBoundsBottom;
+    MORect miniatureArea;
+    uint32_t chosenGameWidth;
+    uint32_t chosenGameHeight;
+    uint32_t use16BitGraphics;
+    uint32_t scaleGraphics;
+    uint32_t useSquarePixels;
+    uint32_t useFullScreen;
+    uint32_t runInWindow;
+    uint32_t saveChoice;
+    uint32_t useCurrentResolution;
+    uint32_t needResolutionChange;
+    uint32_t resolutionChanged;
+    uint32_t needCapture;
+    uint32_t displayCaptured;
+    MORect selectedDisplayRect;
+    uint32_t colourDepth;
+    const platform::PlatformDisplay* selectedDevice;
+    MOWindow drawingWindow;
     MWindow displayWindow;
-    uint32_t savedChoiceUsed = 0;
+    DisplayInformation displayInformation;
+    // The saved record, copied out of the preferences store when it has the exact
+    // size (so it never dangles when the store replaces it), or null.
+    const DisplayInformation* savedInformation;
+    uint32_t savedChoiceUsed;
+    // Set when the choice cannot come from the saved record: the display choice
+    // dialog must be shown.
+    uint32_t displayChoiceDialogNeeded;
+    uint32_t directDisplayLoaded;
+    uint32_t allDisplaysCaptured;
+    uint32_t gameResolutionCount;
+    uint32_t gameResolutionWidths[kMaxDisplayModes];
+    uint32_t gameResolutionHeights[kMaxDisplayModes];
+    uint32_t gammaRead;
+    uint32_t screenFaded;
+    MODisplay* selectedScreen;
+    MOGammaTable savedGamma;
 
 private:
-    platform::PlatformDisplay device;
+    // The graphics device whose display lies under the rectangle, or null.
+    const platform::PlatformDisplay* GetMaxDevice(const MORect& rect) const;
+    // True when the saved choice names a display and mode that exist now.
+    bool SavedChoiceInRange() const;
+    void LogModes(const MOInfo* list, uint32_t count) const;
+    bool HoldingDisplayChoiceKeys(bool logModifiers) const;
+    void ReleaseDisplayList();
+
+    DisplayInformation savedCopy;
 };
 
 extern DisplayControl displayControl;

@@ -453,39 +453,3 @@ uint32_t MFile::GetFileSize()
     }
     return static_cast<uint32_t>(end);
 }
-
-uint16_t MFile::FlipShort(uint16_t value)
-{
-    return static_cast<uint16_t>(((value >> 8) & 0xFF) | ((value & 0xFF) << 8));
-}
-
-uint32_t MFile::FlipLong(uint32_t value)
-{
-    return (value << 24) | ((value << 8) & 0xFF0000u) | ((value >> 8) & 0xFF00u) | (value >> 24);
-}
-
-float MFile::FlipFloat(float value)
-{
-    static_assert(sizeof(float) == sizeof(uint32_t), "a float is one 32-bit word");
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    bits = FlipLong(bits);
-    float result;
-    std::memcpy(&result, &bits, sizeof(result));
-    return result;
-}
-
-uint16_t MFile::Flip2Bytes(uint16_t value)
-{
-    return currentEndianness == hostEndianness ? value : FlipShort(value);
-}
-
-uint32_t MFile::Flip4Bytes(uint32_t value)
-{
-    return currentEndianness == hostEndianness ? value : FlipLong(value);
-}
-
-float MFile::Flip4FloatBytes(float value)
-{
-    return currentEndianness == hostEndianness ? value : FlipFloat(value);
-}

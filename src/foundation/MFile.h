@@ -28,6 +28,7 @@
 #include "PlatformFolders.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class MPath;
@@ -85,13 +86,38 @@ public:
     uint32_t GetFileSize();
 
     // Conditional: swapped only when the current order differs from the host's.
-    static uint16_t Flip2Bytes(uint16_t value);
-    static uint32_t Flip4Bytes(uint32_t value);
-    static float Flip4FloatBytes(float value);
+    // Defined here so that the record readers' per-field conversions inline.
+    static uint16_t Flip2Bytes(uint16_t value)
+    {
+        return currentEndianness == hostEndianness ? value : FlipShort(value);
+    }
+    static uint32_t Flip4Bytes(uint32_t value)
+    {
+        return currentEndianness == hostEndianness ? value : FlipLong(value);
+    }
+    static float Flip4FloatBytes(float value)
+    {
+        return currentEndianness == hostEndianness ? value : FlipFloat(value);
+    }
     // Unconditional.
-    static uint16_t FlipShort(uint16_t value);
-    static uint32_t FlipLong(uint32_t value);
-    static float FlipFloat(float value);
+    static uint16_t FlipShort(uint16_t value)
+    {
+        return static_cast<uint16_t>(((value >> 8) & 0xFF) | ((value & 0xFF) << 8));
+    }
+    static uint32_t FlipLong(uint32_t value)
+    {
+        return (value << 24) | ((value << 8) & 0xFF0000u) | ((value >> 8) & 0xFF00u) | (value >> 24);
+    }
+    static float FlipFloat(float value)
+    {
+        static_assert(sizeof(float) == sizeof(uint32_t), "a float is one 32-bit word");
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof(bits));
+        bits = FlipLong(bits);
+        float result;
+        std::memcpy(&result, &bits, sizeof(result));
+        return result;
+    }
 
     bool IsOpen() const { return open != 0; }
     MFileMode Mode() const { return mode; }

@@ -66,6 +66,62 @@ uint32_t MResource::CRC32TableEntry(uint8_t index)
     return kCRC32Table[index];
 }
 
+namespace {
+
+// Where the data storage of a NewWithCapacity block starts: past the object,
+// aligned as operator new aligns, so the data may hold any record layout.
+constexpr size_t kTrailingOffset =
+    (sizeof(MResource) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+
+} // namespace
+
+MResource* MResource::NewWithCapacity(uint32_t capacity)
+{
+    // One byte at least, so that an empty record still gets a buffer.
+    const uint32_t storage = std::max<uint32_t>(capacity, 1);
+    void* block = ::operator new(kTrailingOffset + storage, std::nothrow);
+    if (block == nullptr)
+        return nullptr;
+    auto* resource = ::new (block) MResource;
+    resource->trailingCapacity = storage;
+    return resource;
+}
+
+void* MResource::operator new(size_t size)
+{
+    return ::operator new(size);
+}
+
+void* MResource::operator new(size_t size, const std::nothrow_t& tag) noexcept
+{
+    return ::operator new(size, tag);
+}
+
+void MResource::operator delete(void* block) noexcept
+{
+    ::operator delete(block);
+}
+
+uint8_t* MResource::TrailingStorage()
+{
+    return trailingCapacity != 0 ? reinterpret_cast<uint8_t*>(this) + kTrailingOffset : nullptr;
+}
+
+uint8_t* MResource::AllocateData(uint32_t length)
+{
+    uint8_t* trailing = TrailingStorage();
+    if (trailing != nullptr && length <= trailingCapacity && data != trailing)
+        return trailing;
+    // One byte at least, so that an empty resource still holds a buffer.
+    return new (std::nothrow) uint8_t[std::max<uint32_t>(length, 1)];
+}
+
+void MResource::ReleaseData(uint8_t* buffer)
+{
+    if (buffer != TrailingStorage())
+        delete[] buffer;
+}
+
 MResource::MResource() = default;
 
 MResource::MResource(const MResource& source)
@@ -98,8 +154,7 @@ bool MResource::CreateResource(uint32_t type, uint32_t id, const char* descripti
     entry.length = length;
     entry.dataTag = kDataTag;
 
-    // One byte at least, so that an empty resource still holds a buffer.
-    data = new (std::nothrow) uint8_t[std::max<uint32_t>(length, 1)];
+    data = AllocateData(length);
     if (data == nullptr)
     {
         LOG_FORMAT("Could not allocate memory for %u bytes of data.", length);
@@ -124,7 +179,11 @@ bool MResource::AcceptRecordHeader(const void* bytes, uint64_t maxLength)
 {
     std::memcpy(&entry, bytes, sizeof entry);
     if (CurrentOrderIsForeign())
-        SwapFields(&entry, kRecordHeaderFields, kSwapAlways | kSwapOnRead);
+    {
+        // Folded once: this runs for every record read from a foreign-order file.
+        static const SwapPlan readPlan(kRecordHeaderFields, kSwapAlways | kSwapOnRead);
+        readPlan.Apply(reinterpret_cast<uint8_t*>(&entry));
+    }
     if (entry.length > maxLength)
     {
         LOG_FORMAT("The resource claims %u bytes of data but only %llu remain in the file.", entry.length,
@@ -132,7 +191,7 @@ bool MResource::AcceptRecordHeader(const void* bytes, uint64_t maxLength)
         std::memset(&entry, 0, sizeof entry);
         return false;
     }
-    data = new (std::nothrow) uint8_t[std::max<uint32_t>(entry.length, 1)];
+    data = AllocateData(entry.length);
     if (data == nullptr)
     {
         LOG_FORMAT("Could not allocate %u bytes for resource data.", entry.length);
@@ -175,7 +234,7 @@ bool MResource::ReadResource(MFile* file, uint32_t maxLength)
     if (count > 0 && !file->ReadData(data, &count))
     {
         LOG_FORMAT("Could not read in %u bytes for resource data.", entry.length);
-        delete[] data;
+        ReleaseData(data);
         data = nullptr;
         TRACE_FAILURE();
         return false;
@@ -242,7 +301,7 @@ MResource& MResource::Assign(const MResource* source)
     if (source->initialized == 0)
         return *this;
     entry = source->entry;
-    data = new (std::nothrow) uint8_t[std::max<uint32_t>(entry.length, 1)];
+    data = AllocateData(entry.length);
     if (data == nullptr)
     {
         LOG_FORMAT("Could not allocate memory for %u bytes of data.", entry.length);
@@ -276,7 +335,7 @@ void MResource::ClearResource()
     if (initialized == 0)
         return;
     if (ownsData != 0)
-        delete[] data;
+        ReleaseData(data);
     data = nullptr;
     std::memset(&entry, 0, sizeof entry);
     ownsData = 0;
@@ -299,16 +358,17 @@ bool MResource::ResizeResource(uint32_t newLength)
     }
     if (newLength == entry.length)
         return true;
-    auto* resized = new (std::nothrow) uint8_t[std::max<uint32_t>(newLength, 1)]();
+    uint8_t* resized = AllocateData(newLength);
     if (resized == nullptr)
     {
         LOG_FORMAT("Could not allocate memory for %u bytes of data.", newLength);
         TRACE_FAILURE();
         return false;
     }
+    std::memset(resized, 0, std::max<uint32_t>(newLength, 1));
     std::memcpy(resized, data, std::min(entry.length, newLength));
     if (ownsData != 0)
-        delete[] data;
+        ReleaseData(data);
     data = resized;
     ownsData = 1;
     entry.length = newLength;
@@ -319,31 +379,6 @@ bool MResource::ResizeResource(uint32_t newLength)
 const RecordHeader* MResource::GetResourceEntryPointer() const
 {
     return initialized != 0 ? &entry : nullptr;
-}
-
-uint32_t MResource::GetResourceType() const
-{
-    return initialized != 0 ? entry.type : 0;
-}
-
-uint32_t MResource::GetResourceID() const
-{
-    return initialized != 0 ? entry.id : 0;
-}
-
-uint32_t MResource::GetResourceLength() const
-{
-    return initialized != 0 ? entry.length : 0;
-}
-
-uint8_t* MResource::GetResourceDataPointer() const
-{
-    return initialized != 0 ? data : nullptr;
-}
-
-uint32_t MResource::GetResourceIdentity() const
-{
-    return initialized != 0 ? entry.crc : 0;
 }
 
 uint32_t MResource::GetResourceCycles() const

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "ResourceContainerLayout.h"
 
@@ -21,6 +22,18 @@ public:
     MResource();
     MResource(const MResource& source);
     ~MResource();
+
+    // A new, empty resource whose object and a data buffer of `capacity` bytes
+    // share one heap block: filling it with up to `capacity` bytes then costs
+    // no second allocation. Delete it like any other resource; a fill larger
+    // than the capacity allocates a buffer of its own as usual. Null when
+    // memory runs out.
+    static MResource* NewWithCapacity(uint32_t capacity);
+    // The ordinary allocation forms, paired with the deallocation below, which
+    // frees the block of a resource made by NewWithCapacity as well.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept;
+    static void operator delete(void* block) noexcept;
 
     // Builds the resource from a copy of `data` (which must not be null, even
     // for length 0). A null description gives "No resource description.";
@@ -51,12 +64,13 @@ public:
     bool ResizeResource(uint32_t newLength);
 
     const ResourceLayout::RecordHeader* GetResourceEntryPointer() const;
-    uint32_t GetResourceType() const;
-    uint32_t GetResourceID() const;
-    uint32_t GetResourceLength() const;
-    uint8_t* GetResourceDataPointer() const;
+    // Inline: the managers call these for every record they hold.
+    uint32_t GetResourceType() const { return initialized != 0 ? entry.type : 0; }
+    uint32_t GetResourceID() const { return initialized != 0 ? entry.id : 0; }
+    uint32_t GetResourceLength() const { return initialized != 0 ? entry.length : 0; }
+    uint8_t* GetResourceDataPointer() const { return initialized != 0 ? data : nullptr; }
     // The CRC field as held.
-    uint32_t GetResourceIdentity() const;
+    uint32_t GetResourceIdentity() const { return initialized != 0 ? entry.crc : 0; }
     // The CRC-32 of the current data, computed now and not stored.
     uint32_t GetResourceCycles() const;
     MString GetResourceDescription() const;
@@ -84,9 +98,17 @@ private:
     bool AcceptRecordHeader(const void* bytes, uint64_t maxLength);
     bool BothInitialized(const MResource& other) const;
     int Compare(const MResource& other) const;
+    // A buffer of `length` bytes: the storage that follows the object when it
+    // is free and large enough, a heap buffer otherwise. Null when out of memory.
+    uint8_t* AllocateData(uint32_t length);
+    // Frees `buffer` unless it is the storage that follows the object.
+    void ReleaseData(uint8_t* buffer);
+    uint8_t* TrailingStorage();
 
     int32_t initialized = 0;
     ResourceLayout::RecordHeader entry{};
     uint8_t* data = nullptr;
     int32_t ownsData = 0;
+    // Bytes of data storage that follow the object in its own heap block (NewWithCapacity).
+    uint32_t trailingCapacity = 0;
 };

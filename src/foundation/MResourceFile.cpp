@@ -78,7 +78,8 @@ void MResourceFile::ReleaseTable()
     tableOfContents = nullptr;
     tableSorted = false;
     lastFound = 0;
-    std::vector<uint8_t>().swap(window);
+    window.reset();
+    windowCapacity = 0;
     windowStart = 0;
     windowLength = 0;
 }
@@ -208,7 +209,11 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
         return refuse();
     }
 
-    window.resize(std::min<uint64_t>(kWindowSize, fileSize));
+    // Not zeroed: every byte is read from the file before it is used.
+    windowCapacity = static_cast<uint32_t>(std::min<uint64_t>(kWindowSize, fileSize));
+    window.reset(new (std::nothrow) uint8_t[windowCapacity]);
+    if (window == nullptr)
+        windowCapacity = 0;
     windowStart = 0;
     windowLength = 0;
 
@@ -264,6 +269,17 @@ bool MResourceFile::CheckTableInMemory()
     return false;
 }
 
+bool MResourceFile::CheckIndexReadable(uint32_t index)
+{
+    if (!CheckReadable(false) || !CheckTableInMemory())
+        return false;
+    if (index < header.resourceCount)
+        return true;
+    LOG_FORMAT("The resource index %u was out of range.", index);
+    LOG_FORMAT("There are only %u resources in the file.", header.resourceCount);
+    return false;
+}
+
 int64_t MResourceFile::FindEntry(uint32_t type, uint32_t id)
 {
     const uint32_t n = header.resourceCount;
@@ -307,19 +323,19 @@ int64_t MResourceFile::FindEntry(uint32_t type, uint32_t id)
 
 const uint8_t* MResourceFile::WindowAt(uint64_t position, uint32_t count)
 {
-    if (count > window.size() || position + count > fileSize)
+    if (count > windowCapacity || position + count > fileSize)
         return nullptr;
     if (position < windowStart || position + count > windowStart + windowLength)
     {
-        const auto length = static_cast<uint32_t>(std::min<uint64_t>(window.size(), fileSize - position));
+        const auto length = static_cast<uint32_t>(std::min<uint64_t>(windowCapacity, fileSize - position));
         uint32_t read = length;
         windowLength = 0;
-        if (!file.SetFileLocation(static_cast<uint32_t>(position)) || !file.ReadData(window.data(), &read))
+        if (!file.SetFileLocation(static_cast<uint32_t>(position)) || !file.ReadData(window.get(), &read))
             return nullptr;
         windowStart = position;
         windowLength = length;
     }
-    return window.data() + (position - windowStart);
+    return window.get() + (position - windowStart);
 }
 
 bool MResourceFile::ReadAt(uint64_t position, void* buffer, uint32_t count)
@@ -344,18 +360,39 @@ MResource* MResourceFile::GetResource(uint32_t type, int32_t id)
     const int64_t index = FindEntry(type, static_cast<uint32_t>(id));
     if (index < 0)
         return nullptr;
-    const TOCEntry& entry = tableOfContents[index];
+    MResource* resource = ReadEntry(static_cast<uint32_t>(index));
+    if (resource == nullptr)
+        TRACE_FAILURE();
+    return resource;
+}
 
-    auto* resource = new (std::nothrow) MResource;
+MResource* MResourceFile::GetResourceByIndex(uint32_t index)
+{
+    TRACE_FUNCTION();
+    if (!CheckIndexReadable(index))
+    {
+        TRACE_FAILURE();
+        return nullptr;
+    }
+    MResource* resource = ReadEntry(index);
+    if (resource == nullptr)
+        TRACE_FAILURE();
+    return resource;
+}
+
+MResource* MResourceFile::ReadEntry(uint32_t index)
+{
+    const TOCEntry& entry = tableOfContents[index];
+    // The object and its data in one block: the table tells the length.
+    MResource* resource = MResource::NewWithCapacity(entry.length);
     if (resource == nullptr)
     {
         LOG_MESSAGE("Could not allocate a new resource.");
-        TRACE_FAILURE();
         return nullptr;
     }
     const uint32_t recordSize = kRecordHeaderSize + entry.length;
     bool read = false;
-    if (recordSize >= kRecordHeaderSize && recordSize <= window.size())
+    if (recordSize >= kRecordHeaderSize && recordSize <= windowCapacity)
     {
         const uint8_t* bytes = WindowAt(entry.offset, recordSize);
         read = bytes != nullptr && resource->ReadResourceFromMemory(bytes, recordSize);
@@ -368,16 +405,57 @@ MResource* MResourceFile::GetResource(uint32_t type, int32_t id)
     }
     if (read && resource->GetResourceLength() != entry.length)
     {
-        LOG_FORMAT("The record header of resource %d does not match its table of contents entry.", int(id));
+        LOG_FORMAT("The record header of resource %d does not match its table of contents entry.",
+                   int(entry.id));
         read = false;
     }
     if (!read)
     {
         delete resource;
-        TRACE_FAILURE();
         return nullptr;
     }
     return resource;
+}
+
+bool MResourceFile::GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, uint32_t highestID,
+                                              std::vector<ResourceLocation>* locations)
+{
+    TRACE_FUNCTION();
+    if (locations == nullptr || !CheckReadable(false) || !CheckTableInMemory())
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    locations->clear();
+    if (lowestID > highestID)
+        return true;
+    const uint32_t n = header.resourceCount;
+    locations->reserve(std::min<uint64_t>(n, uint64_t(highestID) - lowestID + 1));
+    if (tableSorted)
+    {
+        // The range is one run of the sorted table; of equal IDs the first in
+        // table order is the one GetResource reads.
+        const TOCEntry* first = tableOfContents;
+        const TOCEntry* entry = std::lower_bound(
+            first, first + n, 0, [&](const TOCEntry& e, int) { return KeyLess(e, type, lowestID); });
+        for (; entry != first + n && entry->type == type && entry->id <= highestID; ++entry)
+            if (locations->empty() || locations->back().id != entry->id)
+                locations->push_back({static_cast<uint32_t>(entry - first), entry->id});
+        return true;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const TOCEntry& entry = tableOfContents[i];
+        if (entry.type == type && entry.id >= lowestID && entry.id <= highestID)
+            locations->push_back({i, entry.id});
+    }
+    // Stable: among equal IDs the entry first in table order stays first and is kept.
+    std::stable_sort(locations->begin(), locations->end(),
+                     [](const ResourceLocation& a, const ResourceLocation& b) { return a.id < b.id; });
+    locations->erase(std::unique(locations->begin(), locations->end(),
+                                 [](const ResourceLocation& a, const ResourceLocation& b) { return a.id == b.id; }),
+                     locations->end());
+    return true;
 }
 
 bool MResourceFile::ResourceExists(uint32_t type, int32_t id)
@@ -391,15 +469,8 @@ bool MResourceFile::ResourceExists(uint32_t type, int32_t id)
 bool MResourceFile::GetResourceInformation(uint32_t index, uint32_t* type, uint32_t* id, uint32_t* length)
 {
     TRACE_FUNCTION();
-    if (!CheckReadable(false) || !CheckTableInMemory())
+    if (!CheckIndexReadable(index))
     {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (index >= header.resourceCount)
-    {
-        LOG_FORMAT("The resource index %u was out of range.", index);
-        LOG_FORMAT("There are only %u resources in the file.", header.resourceCount);
         TRACE_FAILURE();
         return false;
     }

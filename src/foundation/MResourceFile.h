@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "MFile.h"
@@ -48,6 +49,25 @@ public:
     // type and ID in table order; null when absent or on any failure.
     MResource* GetResource(uint32_t type, int32_t id);
     bool ResourceExists(uint32_t type, int32_t id);
+    // A new resource (the caller owns it) holding table-of-contents entry
+    // `index`: the same bytes GetResource gives for that entry's type and ID
+    // when it is the first of them, without searching the table again. Null
+    // when the index is out of range or on any failure.
+    MResource* GetResourceByIndex(uint32_t index);
+
+    // One table-of-contents entry found by GetResourceIndexesInRange.
+    struct ResourceLocation
+    {
+        uint32_t index;
+        uint32_t id;
+    };
+    // The entries of `type` with IDs in [lowestID, highestID], one per ID in
+    // ascending ID order, each the first of its type and ID in table order (the
+    // one GetResource reads). On a sorted table this is a halving search and
+    // the run of the range, so a range load never costs range width times
+    // entries. False when the object is not open for reading.
+    bool GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, uint32_t highestID,
+                                   std::vector<ResourceLocation>* locations);
     bool GetResourceInformation(uint32_t index, uint32_t* type, uint32_t* id, uint32_t* length);
     uint32_t GetResourceTypeCount(uint32_t type);
     uint32_t GetResourceTypeCountInRange(uint32_t type, uint32_t lowestID, uint32_t highestID);
@@ -93,8 +113,12 @@ public:
 private:
     bool CheckReadable(bool quiet);
     bool CheckTableInMemory();
+    // Readable, with the table in memory and `index` within it; logs why not.
+    bool CheckIndexReadable(uint32_t index);
     // Index of the first entry of that type and ID (table order); -1 when none.
     int64_t FindEntry(uint32_t type, uint32_t id);
+    // Reads the record of table entry `index` (in range) into a new resource; null on failure.
+    MResource* ReadEntry(uint32_t index);
     // Reads `count` bytes at `position` through the read-ahead window.
     bool ReadAt(uint64_t position, void* buffer, uint32_t count);
     const uint8_t* WindowAt(uint64_t position, uint32_t count);
@@ -121,7 +145,8 @@ private:
 
     // Read-ahead window over the file, so a walk over the records in table
     // order costs one read per window instead of a seek and two reads each.
-    std::vector<uint8_t> window;
+    std::unique_ptr<uint8_t[]> window;
+    uint32_t windowCapacity = 0;
     uint64_t windowStart = 0;
     uint32_t windowLength = 0;
 

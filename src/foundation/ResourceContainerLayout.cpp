@@ -1,6 +1,6 @@
 #include "ResourceContainerLayout.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace ResourceLayout {
 
@@ -25,6 +25,27 @@ void SwapFields(void* bytes, std::span<const LayoutField> fields, uint8_t roles)
             value = __builtin_bswap16(value);
             std::memcpy(base + field.offset, &value, 2);
         }
+    }
+}
+
+SwapPlan::SwapPlan(std::span<const LayoutField> fields, uint8_t roles)
+{
+    for (const LayoutField& field : fields)
+    {
+        extent = std::max<uint32_t>(extent, uint32_t(field.offset) + field.width);
+        if ((field.role & roles) == 0 || (field.width != 2 && field.width != 4))
+            continue;
+        // A field that starts where the previous run of its width ends extends that run.
+        if (!runs.empty())
+        {
+            Run& last = runs.back();
+            if (last.width == field.width && last.offset + last.count * last.width == field.offset)
+            {
+                ++last.count;
+                continue;
+            }
+        }
+        runs.push_back(Run{field.offset, 1, field.width});
     }
 }
 

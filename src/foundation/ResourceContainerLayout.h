@@ -15,7 +15,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <vector>
 
 #include "PlatformFolders.h"  // FourCharCode
 
@@ -123,6 +125,67 @@ inline constexpr LayoutField kRecordHeaderFields[] = {
 
 // Reverses, in place, the bytes of every 2- and 4-byte field whose role is in `roles`.
 void SwapFields(void* bytes, std::span<const LayoutField> fields, uint8_t roles);
+
+// A field table folded, once, into runs of adjacent fields of one width whose
+// role is in the given roles, so that converting many records of one type
+// swaps whole runs in tight loops instead of walking the table per record.
+class SwapPlan
+{
+public:
+    SwapPlan(std::span<const LayoutField> fields, uint8_t roles);
+
+    // First byte past the last field of the table, whatever its role: a record
+    // shorter than this cannot hold its fields.
+    uint32_t Extent() const { return extent; }
+    bool Empty() const { return runs.empty(); }
+    // Swaps the planned fields of a record of at least Extent() bytes.
+    void Apply(uint8_t* record) const
+    {
+        for (const Run& run : runs)
+        {
+            uint8_t* at = record + run.offset;
+            if (run.width == 4)
+            {
+                uint32_t i = 0;
+                // Two words at a time: reversing eight bytes and exchanging
+                // the halves reverses each word in place.
+                for (; i + 2 <= run.count; i += 2, at += 8)
+                {
+                    uint64_t pair;
+                    std::memcpy(&pair, at, 8);
+                    pair = __builtin_bswap64(pair);
+                    pair = (pair << 32) | (pair >> 32);
+                    std::memcpy(at, &pair, 8);
+                }
+                if (i < run.count)
+                {
+                    uint32_t value;
+                    std::memcpy(&value, at, 4);
+                    value = __builtin_bswap32(value);
+                    std::memcpy(at, &value, 4);
+                }
+            }
+            else
+                for (uint32_t i = 0; i < run.count; ++i, at += 2)
+                {
+                    uint16_t value;
+                    std::memcpy(&value, at, 2);
+                    value = __builtin_bswap16(value);
+                    std::memcpy(at, &value, 2);
+                }
+        }
+    }
+
+private:
+    struct Run
+    {
+        uint32_t offset;
+        uint32_t count;
+        uint32_t width;
+    };
+    std::vector<Run> runs;
+    uint32_t extent = 0;
+};
 
 // First byte past the table of contents of a file with `resourceCount` entries.
 constexpr uint64_t RecordsStart(uint64_t resourceCount)

@@ -134,7 +134,8 @@ bool ResourceManager::AddResourceSorted(MResource* resource, uint32_t* outIndex)
         return false;
     }
     uint32_t position = low;
-    std::memmove(&resources[position + 1], &resources[position], (resourceCount - position) * sizeof(MResource*));
+    if (position < resourceCount)
+        std::memmove(&resources[position + 1], &resources[position], (resourceCount - position) * sizeof(MResource*));
     resources[position] = resource;
     resourceCount++;
     if (outIndex != nullptr)
@@ -257,38 +258,25 @@ bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID
     }
     if (firstID > lastID)
         return true;
-    // One pass over the file's table of contents (held in memory) picks the
-    // range's entries; each record is then fetched by the container's halving
-    // search. A load costs the entries plus the records found, never the width
-    // of the ID range times the entries. Among entries of equal type and ID
-    // only the first is read, as GetResource reads the first one.
-    std::vector<uint32_t> ids;
-    uint32_t entryCount = file->GetResourceCount();
-    bool ascending = true;
-    for (uint32_t index = 0; index < entryCount; index++)
+    // A halving search over the file's sorted table of contents finds the
+    // range's entries, and each record is read by its table index: a load
+    // costs the records found (plus a search), never the width of the ID range
+    // times the entries, and no record is looked up twice. Among entries of
+    // equal type and ID only the first is read, as GetResource reads it.
+    std::vector<MResourceFile::ResourceLocation> locations;
+    if (!file->GetResourceIndexesInRange(resourceType, firstID, lastID, &locations))
     {
-        uint32_t type = 0;
-        uint32_t id = 0;
-        uint32_t length = 0;
-        if (!file->GetResourceInformation(index, &type, &id, &length))
-            break;
-        if (type != resourceType || id < firstID || id > lastID)
-            continue;
-        if (!ids.empty() && id <= ids.back())
-            ascending = false;
-        ids.push_back(id);
+        TRACE_FAILURE();
+        return false;
     }
-    if (!ascending)
-        std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     uint32_t number = 0;
-    for (uint32_t id : ids)
+    for (const MResourceFile::ResourceLocation& location : locations)
     {
-        MResource* resource = file->GetResource(resourceType, static_cast<int32_t>(id));
+        MResource* resource = file->GetResourceByIndex(location.index);
         bool read = resource != nullptr;
         TakeReadResource(resource, nullptr);
         if (callback != nullptr)
-            callback(number, id, read);
+            callback(number, location.id, read);
         number++;
     }
     return true;
@@ -844,6 +832,10 @@ void ResourceManager::ValidateResourcePointers() const
     TRACE_FUNCTION();
     if (initialized == 0 || resources == nullptr)
         return;
+    // Its only effects are log lines: with the log off it has nothing to do,
+    // and a load must not walk every record for nothing.
+    if (!LoggerActive())
+        return;
     for (uint32_t i = 0; i < resourceCount; i++)
     {
         LOG_FORMAT("DebugNew: Validating pointer for resource %d.", static_cast<int>(i));
@@ -885,30 +877,8 @@ bool ResourceManager::FlipRecordFields(uint8_t* data, uint32_t length,
     for (const ResourceLayout::LayoutField& field : fields)
         if (static_cast<uint32_t>(field.offset) + field.width > length)
             return false;
-    if (MFile::currentEndianness == MFile::hostEndianness)
-        return true;
-    // Word by word rather than byte by byte: this runs for every field of
-    // every record a scenario load reads.
-    for (const ResourceLayout::LayoutField& field : fields)
-    {
-        if ((field.role & ResourceLayout::kSwapAlways) == 0)
-            continue;
-        uint8_t* at = data + field.offset;
-        if (field.width == 4)
-        {
-            uint32_t word;
-            std::memcpy(&word, at, sizeof(word));
-            word = MFile::FlipLong(word);
-            std::memcpy(at, &word, sizeof(word));
-        }
-        else if (field.width == 2)
-        {
-            uint16_t half;
-            std::memcpy(&half, at, sizeof(half));
-            half = MFile::FlipShort(half);
-            std::memcpy(at, &half, sizeof(half));
-        }
-    }
+    if (MFile::currentEndianness != MFile::hostEndianness)
+        ResourceLayout::SwapFields(data, fields, ResourceLayout::kSwapAlways);
     return true;
 }
 
@@ -952,7 +922,8 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
             hooks.updateResource(hooks.owner, i);
         // The size is checked after any upgrade as well: a record the upgrade
         // left at the wrong size would make the field conversion overrun it.
-        uint32_t length = GetResourceDataLength(i);
+        // (An upgrade may replace the record, so it is fetched again.)
+        uint32_t length = resources[i] != nullptr ? resources[i]->GetResourceLength() : GetResourceDataLength(i);
         if (rules.recordSize != 0 && length != rules.recordSize)
         {
             LOG_FORMAT("A size discrepancy was found for resource %d.", static_cast<int>(id));
@@ -964,10 +935,26 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
         i++;
     }
     ValidateResourcePointers();
+    // The field table is folded into runs once for the whole load; a record
+    // in the host's order needs no conversion at all.
+    const bool convert = !rules.fields.empty() && MFile::currentEndianness != MFile::hostEndianness;
+    const ResourceLayout::SwapPlan plan(rules.fields, ResourceLayout::kSwapAlways);
     for (uint32_t index = 0; index < resourceCount; index++)
     {
-        if (!FlipRecordFields(GetResourceDataPointer(index), GetResourceDataLength(index), rules.fields))
-            LOG_FORMAT("The fields of resource %d lie beyond its data.", static_cast<int>(GetResourceIDFromIndex(index)));
+        MResource* resource = resources[index];
+        if (resource == nullptr)
+        {
+            // Reported (and skipped) as the table's accessors report it.
+            (void)GetResourceDataPointer(index);
+        }
+        else if (!rules.fields.empty())
+        {
+            uint8_t* data = resource->GetResourceDataPointer();
+            if (data == nullptr || resource->GetResourceLength() < plan.Extent())
+                LOG_FORMAT("The fields of resource %d lie beyond its data.", static_cast<int>(resource->GetResourceID()));
+            else if (convert)
+                plan.Apply(data);
+        }
         if (hooks.flipNecessaryBytes != nullptr)
             hooks.flipNecessaryBytes(hooks.owner, index);
     }

@@ -141,7 +141,7 @@ public:
     Trigonometry trigonometry;
 
 private:
-    // Draws one glyph through the sprite colour modes; false when the font has none for the code.
+    // The sheet and frame of a code; false when the font has no glyph for it.
     bool GlyphSheet(TextRendererFontType font, uint8_t code, SpriteImage** sheet, uint16_t* frame) const;
     void ApplyJustification(const char* text, TextRendererFontType font, TextRendererJustification justification,
                             double scale, double* x) const;

@@ -355,6 +355,78 @@ TEST_F(MResourceFileTest, LookupsMatchALinearWalk)
     }
 }
 
+// A range's entries found by the halving search, and each record read by its
+// table index, must be what GetResource gives ID by ID: the first entry of
+// each present ID, the same bytes, in both byte orders, sorted or not.
+TEST_F(MResourceFileTest, RangeIndexesAndReadingByIndexMatchGetResource)
+{
+    std::mt19937 random(777);
+    for (int order : {kBigEndian, kLittleEndian})
+    {
+        for (bool sorted : {true, false})
+        {
+            ContainerBuilder builder(order);
+            for (int i = 0; i < 200; ++i)
+            {
+                const uint32_t type = (random() % 3 == 0) ? kGAME : kSPRT;
+                builder.Add(type, 1000 + random() % 120, Bytes("record " + std::to_string(i)),
+                            "text " + std::to_string(i));
+            }
+            if (!sorted)
+                builder.KeepAddOrder();
+            Write("Range.orvx", builder.Build());
+
+            MResourceFile file;
+            ASSERT_TRUE(file.OpenResourceFile(&path, "Range.orvx"));
+            for (uint32_t type : {kGAME, kSPRT})
+            {
+                for (auto [lowest, highest] : {std::pair<uint32_t, uint32_t>{990, 1130}, {1030, 1060},
+                                               {1060, 1030}, {1119, 1119}, {2000, 3000}})
+                {
+                    std::vector<uint32_t> expectedIDs;
+                    for (uint32_t id = lowest; id <= highest; ++id)
+                        if (file.ResourceExists(type, static_cast<int32_t>(id)))
+                            expectedIDs.push_back(id);
+                    std::vector<MResourceFile::ResourceLocation> locations{{99, 99}};
+                    ASSERT_TRUE(file.GetResourceIndexesInRange(type, lowest, highest, &locations));
+                    ASSERT_EQ(locations.size(), expectedIDs.size()) << lowest << ".." << highest;
+                    for (size_t i = 0; i < locations.size(); ++i)
+                    {
+                        EXPECT_EQ(locations[i].id, expectedIDs[i]);
+                        auto byKey = Get(file, type, locations[i].id);
+                        std::unique_ptr<MResource> byIndex(file.GetResourceByIndex(locations[i].index));
+                        ASSERT_NE(byKey, nullptr);
+                        ASSERT_NE(byIndex, nullptr);
+                        EXPECT_EQ(std::memcmp(byIndex->GetResourceEntryPointer(), byKey->GetResourceEntryPointer(),
+                                              kRecordHeaderSize),
+                                  0);
+                        EXPECT_EQ(DataOf(*byIndex), DataOf(*byKey));
+                    }
+                }
+            }
+            EXPECT_TRUE(file.CloseResourceFile());
+        }
+    }
+}
+
+TEST_F(MResourceFileTest, ReadingByIndexRefusesWhatIsNotThere)
+{
+    Write("Two.orvx", ContainerBuilder(kBigEndian).Add(kSPRT, 1, Bytes("one")).Add(kSPRT, 2, Bytes("two")).Build());
+    MResourceFile file;
+    EXPECT_EQ(file.GetResourceByIndex(0), nullptr);
+    std::vector<MResourceFile::ResourceLocation> locations;
+    EXPECT_FALSE(file.GetResourceIndexesInRange(kSPRT, 0, 10, &locations));
+    ASSERT_TRUE(file.OpenResourceFile(&path, "Two.orvx"));
+    EXPECT_FALSE(file.GetResourceIndexesInRange(kSPRT, 0, 10, nullptr));
+    std::unique_ptr<MResource> last(file.GetResourceByIndex(1));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(DataOf(*last), "two");
+    LogCapture log;
+    EXPECT_EQ(file.GetResourceByIndex(2), nullptr);
+    EXPECT_TRUE(log.Contains("The resource index 2 was out of range."));
+    EXPECT_TRUE(file.CloseResourceFile());
+}
+
 TEST_F(MResourceFileTest, FingerprintDependsOnLastStoredCRC)
 {
     auto fingerprint = [&](const ContainerBuilder& builder) {

@@ -257,3 +257,47 @@ TEST(MResourceRead, RefusesLengthBeyondTheBytesThere)
 }
 
 } // namespace
+
+// A resource whose data share the object's block must behave like any other
+// through every fill, resize and copy (the sanitizer build checks the frees).
+TEST(MResourceSharedBlock, BehavesLikeAPlainResource)
+{
+    MResource* resource = MResource::NewWithCapacity(8);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_FALSE(resource->IsInitialized());
+    EXPECT_EQ(resource->GetResourceDataPointer(), nullptr);
+
+    ASSERT_TRUE(resource->CreateResource(kSPRT, 7, "shared", 8, "12345678"));
+    EXPECT_EQ(DataOf(*resource), "12345678");
+    EXPECT_EQ(resource->GetResourceIdentity(), MResource::CalculateCRC32("12345678", 8));
+
+    ASSERT_TRUE(resource->ResizeResource(12));
+    EXPECT_EQ(DataOf(*resource), std::string("12345678\0\0\0\0", 12));
+    ASSERT_TRUE(resource->ResizeResource(3));
+    EXPECT_EQ(DataOf(*resource), "123");
+    ASSERT_TRUE(resource->ResizeResource(0));
+    EXPECT_NE(resource->GetResourceDataPointer(), nullptr);
+    EXPECT_EQ(resource->GetResourceLength(), 0u);
+
+    const MResource larger = Make(kSPRT, 9, "a longer text than eight bytes");
+    resource->Assign(larger);
+    EXPECT_EQ(DataOf(*resource), "a longer text than eight bytes");
+    const MResource smaller = Make(kSPRT, 10, "tiny");
+    resource->Assign(smaller);
+    EXPECT_EQ(DataOf(*resource), "tiny");
+    EXPECT_EQ(resource->GetResourceID(), 10u);
+
+    MResource copy(*resource);
+    EXPECT_EQ(DataOf(copy), "tiny");
+    resource->ClearResource();
+    EXPECT_FALSE(resource->IsInitialized());
+    EXPECT_EQ(DataOf(copy), "tiny");
+    delete resource;
+
+    MResource* empty = MResource::NewWithCapacity(0);
+    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(empty->CreateResource(kSPRT, 1, nullptr, 0, ""));
+    EXPECT_NE(empty->GetResourceDataPointer(), nullptr);
+    EXPECT_EQ(empty->GetResourceIdentity(), 0u);
+    delete empty;
+}

@@ -66,8 +66,7 @@ protected:
         savedDisabled = glBuffer.contextDisabled;
         savedWidth = glBuffer.drawableWidth;
         savedHeight = glBuffer.drawableHeight;
-        display.chosenModeWidth = GLDrawingFixture::kSize;
-        display.chosenModeHeight = GLDrawingFixture::kSize;
+        SetChosenMode(GLDrawingFixture::kSize, GLDrawingFixture::kSize);
         glBuffer.drawableWidth = GLDrawingFixture::kSize;
         glBuffer.drawableHeight = GLDrawingFixture::kSize;
         glBuffer.initialized = 0;
@@ -89,6 +88,17 @@ protected:
         if (!opened.Open(container, "SplashScreen.orvx"))
             return false;
         return picture.InitializeFromResourceFile(opened.File(), static_cast<int32_t>(id));
+    }
+
+    // One display whose only mode is the chosen one.
+    void SetChosenMode(uint32_t width, uint32_t height)
+    {
+        display.numberOfDisplays = 1;
+        display.selectedDisplay = 0;
+        display.selectedMode = 0;
+        display.displays[0].modeCount = 1;
+        display.displays[0].modes[0].width = width;
+        display.displays[0].modes[0].height = height;
     }
 
     DisplayControl display;
@@ -265,8 +275,7 @@ TEST_F(PictureDrawTest, ClearsOnlyWhileTheContextIsEnabled)
 {
     // A chosen mode of 32 x 32 on a 64 x 64 drawable: the fill covers the
     // lower left quarter; the picture sits at 16 - 10 * 32 / 128 = 13.5.
-    display.chosenModeWidth = 32;
-    display.chosenModeHeight = 32;
+    SetChosenMode(32, 32);
     PictureResource picture;
     ASSERT_TRUE(Load(picture, Record(kHost, PictureResource::kFormatRGB, 10, 6, 3)));
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "DisplayControl.h"
+#include "Modeloom.h"
 #include "GameInitialize.h"
 #include "General.h"
 #include "MFile.h"
@@ -60,6 +63,8 @@ struct RunResult
     std::string standardOutput;
 };
 
+bool SaveWindowedDisplayChoice(const std::string& config);
+
 // The program copied into an application folder of its own, with its data
 // folder, its "Log Files" folder and a Preferences folder beside it.
 class ProgramRun : public ::testing::Test
@@ -72,6 +77,7 @@ protected:
         logs = root.MakeFolder("app/Log Files");
         config = root.MakeFolder("config");
         fs::copy_file(ORVEX_PROGRAM_PATH, app + "/orvex-saltra");
+        ASSERT_TRUE(SaveWindowedDisplayChoice(config));
     }
 
     void BuildData(const DataOptions& options)
@@ -276,6 +282,39 @@ void StoreRecords(const std::string& config, const std::vector<uint32_t>& audio,
     MPreferences::preferences = saved;
 }
 
+// Saves, in the Preferences folder `config`, the choice the display choice
+// dialog would record for the first display: its default mode, in a window.
+// The program then starts without the dialog.
+bool SaveWindowedDisplayChoice(const std::string& config)
+{
+    ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+    MPreferences* saved = MPreferences::preferences;
+    bool stored = false;
+    {
+        MPreferences store;
+        if (store.Initialize(kPreferencesFile))
+        {
+            store.ReadPreferencesFile();
+            DisplayControl& display = displayControl;
+            InitializeModeloom();
+            if (display.Initialize(1024, 768) && display.CollectDisplayInformation() &&
+                display.numberOfDisplays > 0 && display.displays[0].defaultMode >= 0)
+            {
+                display.selectedDisplay = 0;
+                display.selectedMode = static_cast<uint32_t>(display.displays[0].defaultMode);
+                display.colourDepth = 32;
+                display.useFullScreen = 0;
+                display.runInWindow = 1;
+                display.scaleGraphics = 1;
+                display.saveChoice = 1;
+                stored = display.SaveDisplayInformation(true) && store.SavePreferencesFile();
+            }
+        }
+    }
+    MPreferences::preferences = saved;
+    return stored;
+}
+
 TEST_F(ProgramRun, StartsRunsAndShutsDownInOrderWhenAskedToQuit)
 {
     BuildData(DataOptions());
@@ -396,6 +435,16 @@ TEST_F(ProgramRun, FatalStartUpFailures)
         for (const std::string& text : c.notRan)
             EXPECT_EQ(run.log.find(text), std::string::npos) << text;
     }
+}
+
+// Run by CTest before the start-up smoke test: the Preferences folder named
+// by ORVEX_SMOKE_CONFIG gets a display choice, as a user's first start leaves.
+TEST(SmokeSetUp, SavesAWindowedDisplayChoice)
+{
+    const char* config = std::getenv("ORVEX_SMOKE_CONFIG");
+    if (config == nullptr || config[0] == '\0')
+        GTEST_SKIP() << "ORVEX_SMOKE_CONFIG is not set";
+    EXPECT_TRUE(SaveWindowedDisplayChoice(config));
 }
 
 } // namespace
