@@ -670,10 +670,38 @@ bool DisplayControl::RunDisplayChoiceDialog()
 {
     TRACE_FUNCTION();
     LOG_MESSAGE("Running interactive display selection dialog.");
-    LOG_MESSAGE("The display choice dialog is not available yet.");
+    // Until the dialog can be shown, the choice it would offer first is taken:
+    // the requested game area in a window on the main display, not saved, so
+    // the dialog still comes up once it exists.
+    LOG_MESSAGE("The display choice dialog is not available yet; the game runs in a window on the main display.");
+    selectedDisplay = mainDisplay < numberOfDisplays ? mainDisplay : 0;
+    if (selectedDisplay >= numberOfDisplays || selectedDisplay >= kMaxDisplays ||
+        displays[selectedDisplay].modeCount == 0)
+    {
+        LOG_MESSAGE("There is no display mode to run the game in.");
+        ReleaseDisplayList();
+        TRACE_FAILURE();
+        return false;
+    }
+    const DisplayRecord& record = displays[selectedDisplay];
+    selectedMode = record.currentModeIndex < record.modeCount ? record.currentModeIndex : 0;
+    chosenGameWidth = requestedGameWidth;
+    chosenGameHeight = requestedGameHeight;
+    use16BitGraphics = 0;
+    scaleGraphics = 1;
+    useSquarePixels = 0;
+    useFullScreen = 0;
+    runInWindow = 1;
+    saveChoice = 0;
+    useCurrentResolution = 1;
+    const bool finalized = FinalizeSettings();
     ReleaseDisplayList();
-    TRACE_FAILURE();
-    return false;
+    if (!finalized)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
 }
 
 bool DisplayControl::SetParametersFromSavedInformation()
@@ -939,15 +967,37 @@ uint32_t DisplayControl::ChosenModeHeight() const
 bool DisplayControl::EnterGameDisplayMode()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("Entering the game display mode is not available yet.");
-    TRACE_FAILURE();
-    return false;
+    // The least the start-up needs until mode switching and fades are built:
+    // the drawing context in a window of the chosen game size.
+    LOG_MESSAGE("Switching display modes and fading are not available yet; the game runs in a window.");
+    if (selectedDevice == nullptr || drawingContext == nullptr)
+    {
+        LOG_MESSAGE("No display has been selected.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!displayWindow.Initialize())
+    {
+        LOG_MESSAGE("Could not initialize the game window object.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!drawingContext->Initialize(selectedDevice, &displayWindow, chosenGameWidth, chosenGameHeight,
+                                    chosenGameWidth, chosenGameHeight, 0, use16BitGraphics != 0,
+                                    scaleGraphics != 0, useSquarePixels != 0, false, true, true))
+    {
+        LOG_MESSAGE("Could not initialize the OpenGL buffer.");
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
 }
 
 bool DisplayControl::ExitGameDisplayMode()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("Leaving the game display mode is not available yet.");
+    if (drawingContext != nullptr && drawingContext->initialized != 0)
+        drawingContext->DestroyContext();
     return true;
 }
 

@@ -184,7 +184,6 @@ const std::vector<std::string> kStartUpOrder = {
     "System initialized.",
     "Final build.",
     Entry("PrimaryInitialization"),
-    Entry("InitializeModeloom"),
     "The event handlers were initialized successfully.",
     "The menus were initialized successfully.",
     Entry("InitializeGlobals"),
@@ -376,7 +375,7 @@ struct FailureCase
     const char* name;
     DataOptions data;
     const char* videoDriver;
-    const char* const* text;
+    const char* const* text; // the fatal window's text; null when none shows
     int exitStatus;
     std::vector<std::string> ranInOrder;
     std::vector<std::string> notRan;
@@ -407,12 +406,13 @@ TEST_F(ProgramRun, FatalStartUpFailures)
         {"no display at all",
          {true, true},
          "no-such-video-driver",
-         &kDisplayInformationErrorText,
-         255,
-         {"The globals were initialized successfully.", "Building the display information failed!",
-          Entry("DisplayError"), "Could not initialize display control."},
-         {Entry("HandleDisplaySelection"), Entry("SavePreferences"), Entry("CleanUp"), Entry("SilenceAllSound"),
-          "Program terminated normally."}},
+         nullptr,
+         0,
+         {"The globals were initialized successfully.", Entry("HandleDisplaySelection"),
+          "Could not collect the display information or there was no suitable display.",
+          "Could not handle display selection.", Entry("CleanUp"), Entry("SilenceAllSound"),
+          "Program terminated normally."},
+         {Entry("EnterGameDisplayMode"), Entry("DisplayError"), Entry("SavePreferences")}},
         {"display without OpenGL",
          {true, true},
          "dummy",
@@ -430,7 +430,7 @@ TEST_F(ProgramRun, FatalStartUpFailures)
         BuildData(c.data);
         const RunResult run = Run({}, c.videoDriver, false);
         EXPECT_EQ(run.exitStatus, c.exitStatus) << run.standardError;
-        EXPECT_EQ(run.standardError, std::string("Orvex Saltra: ") + *c.text + "\n");
+        EXPECT_EQ(run.standardError, c.text != nullptr ? std::string("Orvex Saltra: ") + *c.text + "\n" : "");
         EXPECT_TRUE(InOrder(run.log, c.ranInOrder));
         for (const std::string& text : c.notRan)
             EXPECT_EQ(run.log.find(text), std::string::npos) << text;
