@@ -23,3 +23,10 @@ bool MusicTrackManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool MusicTrackManager::ReadMusicTrackResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The music track manager is not built yet; its records are not read.");
+    return false;
+}

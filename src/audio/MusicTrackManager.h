@@ -1,10 +1,14 @@
 // The music track records.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
+// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
 // operation logs that the music track manager is not there yet.
 #pragma once
 
 #include <cstdint>
+
+#include "ResourceManager.h"
+
+class MResourceFile;
 
 class MusicTrackManager
 {
@@ -18,6 +22,8 @@ public:
 
     // Makes the object ready.
     bool Initialize();
+    // Reads the scenario's records from the open container.
+    bool ReadMusicTrackResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
 
     int32_t initialized = 0;
 };

@@ -23,3 +23,17 @@ bool SoundCategoryManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool SoundCategoryManager::ReadSoundCategoryResources(MResourceFile*)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The sound category manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool SoundCategoryManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The sound category manager is not built yet; it holds no records to delete.");
+    return true;
+}

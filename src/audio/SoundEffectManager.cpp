@@ -23,3 +23,24 @@ bool SoundEffectManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool SoundEffectManager::ReadSoundEffectResources(MResourceFile*, uint32_t, uint32_t, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The sound effect manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool SoundEffectManager::ReadSoundEffectResource(MResourceFile*, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The sound effect manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool SoundEffectManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The sound effect manager is not built yet; it holds no records to delete.");
+    return true;
+}

@@ -1,10 +1,14 @@
 // The sound effect records.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
+// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
 // operation logs that the sound effect manager is not there yet.
 #pragma once
 
 #include <cstdint>
+
+#include "ResourceManager.h"
+
+class MResourceFile;
 
 class SoundEffectManager
 {
@@ -18,6 +22,12 @@ public:
 
     // Makes the object ready.
     bool Initialize();
+    // Reads the sound effects with IDs in the inclusive range.
+    bool ReadSoundEffectResources(MResourceFile* file, uint32_t firstID, uint32_t lastID, ResourceManager::ProgressCallback callback);
+    // Reads one sound effect; whether it loaded.
+    bool ReadSoundEffectResource(MResourceFile* file, uint32_t resourceID);
+    // Deletes the records with IDs in the inclusive range.
+    bool DeleteResources(uint32_t firstID, uint32_t lastID);
 
     int32_t initialized = 0;
 };

@@ -29,3 +29,9 @@ void SoundEffects::Silence()
     TRACE_FUNCTION();
     LOG_MESSAGE("The sound effects is not built yet.");
 }
+
+void SoundEffects::CategorizeSoundEffects(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The sound effects is not built yet; CategorizeSoundEffects does nothing.");
+}

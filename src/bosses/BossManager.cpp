@@ -23,3 +23,17 @@ bool BossManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool BossManager::ReadBossResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The boss manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool BossManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The boss manager is not built yet; it holds no records to delete.");
+    return true;
+}

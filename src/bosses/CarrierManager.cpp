@@ -23,3 +23,17 @@ bool CarrierManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool CarrierManager::ReadCarrierResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The carrier manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool CarrierManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The carrier manager is not built yet; it holds no records to delete.");
+    return true;
+}

@@ -1,10 +1,14 @@
 // The data manager of ground boss records.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
+// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
 // operation logs that the ground boss manager is not there yet.
 #pragma once
 
 #include <cstdint>
+
+#include "ResourceManager.h"
+
+class MResourceFile;
 
 class GroundBossManager
 {
@@ -18,6 +22,12 @@ public:
 
     // Makes the object ready.
     bool Initialize();
+    // Reads the scenario's records from the open container.
+    bool ReadGroundBossResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
+    // Resolves the resource IDs the records refer to into indexes of the other managers.
+    bool UpdateExternalReferences();
+    // Deletes the records with IDs in the inclusive range.
+    bool DeleteResources(uint32_t firstID, uint32_t lastID);
 
     int32_t initialized = 0;
 };

@@ -23,3 +23,17 @@ bool EnemyAircraftManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool EnemyAircraftManager::ReadEnemyAircraftResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The enemy aircraft manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool EnemyAircraftManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The enemy aircraft manager is not built yet; it holds no records to delete.");
+    return true;
+}

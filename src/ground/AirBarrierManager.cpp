@@ -23,3 +23,17 @@ bool AirBarrierManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool AirBarrierManager::ReadAirBarrierResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The air barrier manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool AirBarrierManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The air barrier manager is not built yet; it holds no records to delete.");
+    return true;
+}

@@ -23,3 +23,17 @@ bool GroundUnitManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool GroundUnitManager::ReadGroundUnitResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The ground unit manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool GroundUnitManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The ground unit manager is not built yet; it holds no records to delete.");
+    return true;
+}

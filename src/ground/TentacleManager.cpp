@@ -23,3 +23,17 @@ bool TentacleManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool TentacleManager::ReadTentacleResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The tentacle manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool TentacleManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The tentacle manager is not built yet; it holds no records to delete.");
+    return true;
+}

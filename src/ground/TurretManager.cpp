@@ -23,3 +23,17 @@ bool TurretManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool TurretManager::ReadTurretResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The turret manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool TurretManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The turret manager is not built yet; it holds no records to delete.");
+    return true;
+}

@@ -23,3 +23,24 @@ bool AirBarrierLayerManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool AirBarrierLayerManager::ReadAirBarrierLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The air barrier layer manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool AirBarrierLayerManager::InitializeAirBarrierLayer(uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The air barrier layer manager is not built yet; InitializeAirBarrierLayer does nothing.");
+    return false;
+}
+
+bool AirBarrierLayerManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The air barrier layer manager is not built yet; it holds no records to delete.");
+    return true;
+}

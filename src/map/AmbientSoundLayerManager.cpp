@@ -23,3 +23,17 @@ bool AmbientSoundLayerManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool AmbientSoundLayerManager::ReadAmbientSoundLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The ambient sound layer manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool AmbientSoundLayerManager::InitializeAmbientSoundLayer(uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The ambient sound layer manager is not built yet; InitializeAmbientSoundLayer does nothing.");
+    return false;
+}

@@ -23,3 +23,17 @@ bool BossLayerManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool BossLayerManager::ReadBossLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The boss layer manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool BossLayerManager::InitializeBossLayer(uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The boss layer manager is not built yet; InitializeBossLayer does nothing.");
+    return false;
+}

@@ -23,3 +23,24 @@ bool MapBarrierLayerManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool MapBarrierLayerManager::ReadMapBarrierLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The map barrier layer manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool MapBarrierLayerManager::InitializeMapBarrierLayer(uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The map barrier layer manager is not built yet; InitializeMapBarrierLayer does nothing.");
+    return false;
+}
+
+bool MapBarrierLayerManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The map barrier layer manager is not built yet; it holds no records to delete.");
+    return true;
+}

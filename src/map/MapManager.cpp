@@ -23,3 +23,17 @@ bool MapManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool MapManager::ReadMapResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The map manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool MapManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The map manager is not built yet; it holds no records to delete.");
+    return true;
+}

@@ -23,3 +23,17 @@ bool ParticleLayerManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool ParticleLayerManager::ReadParticleLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The particle layer manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool ParticleLayerManager::InitializeParticleLayer(uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The particle layer manager is not built yet; InitializeParticleLayer does nothing.");
+    return false;
+}

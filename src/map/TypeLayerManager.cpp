@@ -23,3 +23,24 @@ bool TypeLayerManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool TypeLayerManager::ReadTypeLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The type layer manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool TypeLayerManager::InitializeTypeLayer(uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The type layer manager is not built yet; InitializeTypeLayer does nothing.");
+    return false;
+}
+
+bool TypeLayerManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The type layer manager is not built yet; it holds no records to delete.");
+    return true;
+}

@@ -23,3 +23,17 @@ bool CloudManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool CloudManager::ReadCloudResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The cloud manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool CloudManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The cloud manager is not built yet; it holds no records to delete.");
+    return true;
+}

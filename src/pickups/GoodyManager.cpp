@@ -23,3 +23,17 @@ bool GoodyManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool GoodyManager::ReadGoodyResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The goody manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool GoodyManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The goody manager is not built yet; it holds no records to delete.");
+    return true;
+}

@@ -23,3 +23,17 @@ bool TeleporterManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool TeleporterManager::ReadTeleporterResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The teleporter manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool TeleporterManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The teleporter manager is not built yet; it holds no records to delete.");
+    return true;
+}

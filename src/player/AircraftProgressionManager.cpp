@@ -23,3 +23,10 @@ bool AircraftProgressionManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool AircraftProgressionManager::ReadAircraftProgressionPropertiesResources(MResourceFile*)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The aircraft progression manager is not built yet; its records are not read.");
+    return false;
+}

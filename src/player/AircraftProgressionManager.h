@@ -1,10 +1,14 @@
 // The data manager of aircraft progression.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
+// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
 // operation logs that the aircraft progression manager is not there yet.
 #pragma once
 
 #include <cstdint>
+
+#include "ResourceManager.h"
+
+class MResourceFile;
 
 class AircraftProgressionManager
 {
@@ -18,6 +22,8 @@ public:
 
     // Makes the object ready.
     bool Initialize();
+    // Reads the scenario's records from the open container.
+    bool ReadAircraftProgressionPropertiesResources(MResourceFile* file);
 
     int32_t initialized = 0;
 };

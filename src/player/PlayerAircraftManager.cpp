@@ -23,3 +23,17 @@ bool PlayerAircraftManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool PlayerAircraftManager::ReadPlayerAircraftResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The player aircraft manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool PlayerAircraftManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The player aircraft manager is not built yet; it holds no records to delete.");
+    return true;
+}

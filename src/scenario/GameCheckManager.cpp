@@ -1,9 +1,48 @@
 #include "GameCheckManager.h"
 
+#include <cstring>
+
+#include "General.h"
 #include "Logger.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "ResourceManager.h"
+#include "UserInfo.h"
+#include "VersionedRecordHeader.h"
 
 GameCheckManager* GameCheckManager::gameCheckManager = nullptr;
 GameCheckManager gameCheckManager;
+
+namespace {
+
+using namespace GameCheckLayout;
+
+uint32_t LoadWord(const uint8_t* data, uint32_t offset)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, data + offset, sizeof(value));
+    return value;
+}
+
+void StoreWord(uint8_t* data, uint32_t offset, uint32_t value)
+{
+    std::memcpy(data + offset, &value, sizeof(value));
+}
+
+// Copies at most 255 characters of `text` into a 256-byte name field.
+void StoreName(uint8_t* field, const char* text)
+{
+    std::memset(field, 0, kNameSize);
+    if (text != nullptr)
+        std::strncpy(reinterpret_cast<char*>(field), text, kNameSize - 1);
+}
+
+bool NameEquals(const uint8_t* field, const MString& text)
+{
+    return std::strncmp(reinterpret_cast<const char*>(field), text.Data(), kNameSize) == 0;
+}
+
+} // namespace
 
 GameCheckManager::GameCheckManager()
 {
@@ -12,14 +51,187 @@ GameCheckManager::GameCheckManager()
 
 GameCheckManager::~GameCheckManager()
 {
+    initialized = 0;
     if (gameCheckManager == this)
         gameCheckManager = nullptr;
+}
+
+uint32_t GameCheckManager::Word(uint32_t offset) const
+{
+    return LoadWord(record, offset);
+}
+
+void GameCheckManager::SetWord(uint32_t offset, uint32_t value)
+{
+    StoreWord(record, offset, value);
+}
+
+void GameCheckManager::FillRecord(uint8_t* data, const char* fileName, const char* title, bool isPlayable,
+                                  GameCheckScenarioType type, const Scenario::ScenarioDate& created)
+{
+    std::memset(data, 0, kRecordSize);
+    VersionedRecordHeader::Make(kType).Write(data, false);
+    StoreName(data + kFileNameOffset, fileName);
+    StoreName(data + kTitleOffset, title);
+    StoreWord(data, kPlayableOffset, isPlayable ? 1 : 0);
+    if (type >= 1 && type <= kNumberTypes)
+        StoreWord(data, TypeFlagOffset(type), 1);
+    const uint16_t date[6] = {created.year, created.month, created.day, created.hour, created.minute, created.second};
+    for (uint32_t i = 0; i < 6; i++)
+        StoreWord(data, kCreationOffset + 4 * i, date[i]);
+}
+
+GameCheckManager::GameCheckScenarioType GameCheckManager::FirstSetType(const uint8_t* data)
+{
+    for (GameCheckScenarioType type = 1; type <= kNumberTypes; type++)
+        if (LoadWord(data, TypeFlagOffset(type)) == 1)
+            return type;
+    return 0;
 }
 
 bool GameCheckManager::Initialize()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The game check manager is not built yet.");
+    initialized = 0;
+    general = General::general;
+    if (general == nullptr)
+    {
+        LOG_MESSAGE("The General singleton pointer could not be obtained.");
+        TRACE_FAILURE();
+        return false;
+    }
+    userInfo = UserInfo::userInfo;
+    if (userInfo == nullptr)
+    {
+        LOG_MESSAGE("The UserInfo singleton pointer could not be obtained.");
+        TRACE_FAILURE();
+        return false;
+    }
+    scenario = Scenario::scenario;
+    if (scenario == nullptr)
+    {
+        LOG_MESSAGE("The Scenario singleton pointer could not be obtained.");
+        TRACE_FAILURE();
+        return false;
+    }
+    FillRecord(record, nullptr, nullptr, false, kDefaultType, Scenario::CurrentLocalDate());
+    playable = 0;
     initialized = 1;
     return true;
+}
+
+bool GameCheckManager::FlipNecessaryBytes()
+{
+    ResourceManager::FlipRecordFields(record, kRecordSize, kNumericFields);
+    return true;
+}
+
+bool GameCheckManager::ValidateGameCheckProperties()
+{
+    record[kFileNameOffset + kNameSize - 1] = 0;
+    record[kTitleOffset + kNameSize - 1] = 0;
+    return true;
+}
+
+void GameCheckManager::MatchNamesToScenario()
+{
+    uint8_t* fileNameField = record + kFileNameOffset;
+    uint8_t* titleField = record + kTitleOffset;
+    if (fileNameField[0] == 0)
+        StoreName(fileNameField, scenario->fileName.Data());
+    if (titleField[0] == 0)
+        StoreName(titleField, scenario->name.Data());
+    if (!NameEquals(fileNameField, scenario->fileName) || !NameEquals(titleField, scenario->name))
+    {
+        scenarioType = kDefaultType;
+        StoreName(fileNameField, scenario->fileName.Data());
+        StoreName(titleField, scenario->name.Data());
+    }
+}
+
+bool GameCheckManager::ReadGameCheckPropertiesResource(MResourceFile* file)
+{
+    TRACE_FUNCTION();
+    if (initialized == 0)
+    {
+        LOG_MESSAGE("GameCheckManager object is not initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    MResource* resource = nullptr;
+    if (file != nullptr && file->ResourceExists(kType, kResourceID))
+        resource = file->GetResource(kType, kResourceID);
+    if (resource != nullptr)
+    {
+        // A record too short to hold every field would be read past its end:
+        // it is refused and the record in memory stays as it was.
+        if (resource->GetResourceDataPointer() == nullptr || resource->GetResourceLength() < kRecordSize)
+        {
+            LOG_FORMAT("The game check resource is %u bytes long, too short for a check record; it is ignored.",
+                       resource->GetResourceLength());
+        }
+        else
+        {
+            std::memcpy(record, resource->GetResourceDataPointer(), kRecordSize);
+            // Only a record just read from the file is in the file's order; the
+            // one already held is in the host's.
+            FlipNecessaryBytes();
+        }
+        delete resource;
+    }
+    ValidateGameCheckProperties();
+    playable = (Word(kPlayableOffset) == 1) ? 1 : 0;
+    // The stored type is not taken over: a loaded scenario is of type 4.
+    for (GameCheckScenarioType type = 1; type <= kNumberTypes; type++)
+        SetWord(TypeFlagOffset(type), type == kDefaultType ? 1 : 0);
+    scenarioType = kDefaultType;
+    MatchNamesToScenario();
+    return true;
+}
+
+bool GameCheckManager::IsScenarioPlayable(MResourceFile* file, GameCheckScenarioType* type)
+{
+    TRACE_FUNCTION();
+    if (initialized == 0)
+    {
+        LOG_MESSAGE("GameCheckManager object is not initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    auto refuse = [&](const char* reason) {
+        LOG_MESSAGE(reason);
+        if (type != nullptr)
+            *type = kDefaultType;
+        return false;
+    };
+    if (file == nullptr || !file->ResourceExists(kType, kResourceID))
+        return refuse("Scenario IS NOT playable because the resource does not exist.");
+    MResource* resource = file->GetResource(kType, kResourceID);
+    if (resource == nullptr)
+        return refuse("Scenario IS NOT playable because the resource is null.");
+    uint8_t* data = resource->GetResourceDataPointer();
+    const uint32_t length = resource->GetResourceLength();
+    if (data == nullptr || length == 0)
+    {
+        delete resource;
+        return refuse("Scenario IS NOT playable because there is no saved resource.");
+    }
+    // Every word read below lies inside the record; a shorter one is refused
+    // rather than read past its end.
+    if (length < kRecordSize)
+    {
+        LOG_FORMAT("The game check resource is %u bytes long, too short for a check record.", length);
+        delete resource;
+        return refuse("Scenario IS NOT playable because the resource is too short.");
+    }
+    ResourceManager::FlipRecordFields(data, length, kRecordFields);
+    const bool result = LoadWord(data, kPlayableOffset) == 1;
+    LOG_MESSAGE(result ? "Scenario IS playable." : "Scenario IS NOT playable.");
+    GameCheckScenarioType found = FirstSetType(data);
+    if (found == 0)
+        found = kDefaultType;
+    delete resource;
+    if (type != nullptr)
+        *type = found;
+    return result;
 }

@@ -1,10 +1,14 @@
 // The data manager of level records.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
+// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
 // operation logs that the game level manager is not there yet.
 #pragma once
 
 #include <cstdint>
+
+#include "ResourceManager.h"
+
+class MResourceFile;
 
 class GameLevelManager
 {
@@ -18,6 +22,10 @@ public:
 
     // Makes the object ready.
     bool Initialize();
+    // Reads the scenario's records from the open container.
+    bool ReadGameLevelResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
+    // Deletes the record with that ID.
+    bool DeleteResource(uint32_t resourceID, bool deleteRecord);
 
     int32_t initialized = 0;
 };

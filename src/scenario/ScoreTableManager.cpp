@@ -39,3 +39,10 @@ bool ScoreTableManager::SaveHighScoreTables()
     TRACE_FAILURE();
     return false;
 }
+
+bool ScoreTableManager::CreateAllScoreTables(const MString&, const MString&)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The score table manager is not built yet; CreateAllScoreTables does nothing.");
+    return false;
+}

@@ -1,10 +1,12 @@
 // The local high score tables.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
+// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
 // operation logs that the score table manager is not there yet.
 #pragma once
 
 #include <cstdint>
+
+#include "MString.h"
 
 class ScoreTableManager
 {
@@ -22,6 +24,8 @@ public:
     bool ReadHighScoreTables();
     // Writes the high score file.
     bool SaveHighScoreTables();
+    // Creates the scenario's default score tables.
+    bool CreateAllScoreTables(const MString& fileName, const MString& scenarioName);
 
     int32_t initialized = 0;
 };

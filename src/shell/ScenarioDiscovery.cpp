@@ -1,13 +1,191 @@
 #include "ScenarioDiscovery.h"
 
+#include <cstring>
+#include <string>
+
+#include "GameCheckManager.h"
 #include "GameGlobals.h"
 #include "Logger.h"
+#include "MFile.h"
+#include "MPath.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+
+AvailableScenario availableScenarios[kMaxAvailableScenarios];
+
+namespace {
+
+constexpr uint32_t kTextType = FourCharCode("TEXT");
+
+enum class NameVerdict { Scenario, NoExtension, ExtensionNotAtEnd, Backup };
+
+// Whether a listed name is taken as a scenario file, and why not.
+NameVerdict JudgeName(const MString& name)
+{
+    const long length = name.Length();
+    const long extensionLength = static_cast<long>(std::strlen(kScenarioExtension));
+    const long found = name.ReverseIndex(kScenarioExtension);
+    if (found < 0)
+        return NameVerdict::NoExtension;
+    if (found < length - extensionLength)
+        return NameVerdict::ExtensionNotAtEnd;
+    // A backup copy ends in "~" and one digit before the extension.
+    const char* text = name.Data();
+    if (length > 6 && found >= 2 && text[found - 1] >= '0' && text[found - 1] <= '9' && text[found - 2] == '~')
+        return NameVerdict::Backup;
+    return NameVerdict::Scenario;
+}
+
+// The level count of the level progression record; 0 when it is missing or too short.
+uint32_t ReadLevelCount(MResourceFile* file)
+{
+    if (!file->ResourceExists(kLevelProgressionType, kLevelProgressionID))
+        return 0;
+    MResource* resource = file->GetResource(kLevelProgressionType, kLevelProgressionID);
+    if (resource == nullptr)
+        return 0;
+    uint32_t count = 0;
+    const uint8_t* data = resource->GetResourceDataPointer();
+    if (data != nullptr && resource->GetResourceLength() >= kLevelProgressionCountOffset + 4)
+    {
+        std::memcpy(&count, data + kLevelProgressionCountOffset, sizeof(count));
+        count = MFile::Flip4Bytes(count);
+    }
+    else
+    {
+        LOG_MESSAGE("The level progression record is too short to hold its level count.");
+    }
+    delete resource;
+    return count;
+}
+
+void ReadEntry(MPath* folder, AvailableScenario& entry)
+{
+    MResourceFile file;
+    if (!file.OpenResourceFile(folder, entry.fileName.Data()))
+    {
+        entry.name = "Unknown";
+        entry.author = "Unknown";
+        entry.fingerprint = 0;
+        entry.playable = 0;
+        entry.typeAllowed = 0;
+        entry.numberLevels = 0;
+        return;
+    }
+    entry.name = "Unknown";
+    entry.author = "Unknown";
+    ReadScenarioTextResource(&file, 1000, &entry.name);
+    ReadScenarioTextResource(&file, 1001, &entry.author);
+    entry.numberLevels = ReadLevelCount(&file);
+    entry.fingerprint = file.GetFileResourceInfo();
+    GameCheckManager::GameCheckScenarioType type = 0;
+    entry.playable = gameCheckManager.IsScenarioPlayable(&file, &type) ? 1 : 0;
+    entry.typeAllowed = (type >= 1 && type <= 4) ? 1 : 0;
+
+    const bool canBePlayed = entry.playable == 1 && entry.typeAllowed == 1;
+    if (entry.fileName == kDefaultScenarioFileName && canBePlayed)
+    {
+        scenarioAvailable = 1;
+        LOG_MESSAGE("Scenario is available.");
+    }
+    else
+    {
+        LOG_MESSAGE("Scenario IS NOT available.");
+    }
+    if (canBePlayed)
+        numberAvailableScenarios++;
+    file.CloseResourceFile();
+    LOG_FORMAT("Able to play scenario and %d are playable now.", numberAvailableScenarios);
+}
+
+} // namespace
+
+bool ReadScenarioTextResource(MResourceFile* file, uint32_t id, MString* text)
+{
+    if (file == nullptr || !file->ResourceExists(kTextType, static_cast<int32_t>(id)))
+        return false;
+    MResource* resource = file->GetResource(kTextType, static_cast<int32_t>(id));
+    if (resource == nullptr)
+        return false;
+    const char* data = reinterpret_cast<const char*>(resource->GetResourceDataPointer());
+    const uint32_t length = resource->GetResourceLength();
+    // The stored text ends at its terminator or, without one, at the end of the data.
+    *text = data == nullptr ? std::string().c_str() : std::string(data, strnlen(data, length)).c_str();
+    delete resource;
+    return true;
+}
 
 bool FindAllScenarios()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("Scenario discovery is not built yet; no scenario is available.");
     numberScenarios = 0;
+    scenarioDefaultIndex = -1;
+    scenarioAvailable = 0;
     numberAvailableScenarios = 0;
+
+    MPath folder;
+    if (!folder.InitializePathToApplicationDirectory(kScenarioDataFolderName))
+    {
+        LOG_MESSAGE("Could not initialize path to resources directory.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!folder.MoveDownOneDirectory(kScenarioFolderName))
+    {
+        LOG_MESSAGE("Could not find the Scenarios directory.");
+        TRACE_FAILURE();
+        return false;
+    }
+    unsigned long count = 0;
+    if (!folder.CreateDirectoryList(&count))
+    {
+        LOG_MESSAGE("Could not initialize directory list.");
+        TRACE_FAILURE();
+        return false;
+    }
+
+    for (unsigned long i = 0; i < count; i++)
+    {
+        MString* listed = nullptr;
+        bool isDirectory = false;
+        if (!folder.GetDirectoryEntry(i, &listed, &isDirectory) || listed == nullptr)
+        {
+            LOG_FORMAT("Could not get information for file %d.", static_cast<int>(i + 1));
+            continue;
+        }
+        if (isDirectory)
+        {
+            LOG_FORMAT("Directory entry %d was a directory.", static_cast<int>(i + 1));
+            continue;
+        }
+        // The listing's name is valid only until the next listing: keep a copy.
+        const MString name = *listed;
+        const NameVerdict verdict = JudgeName(name);
+        if (verdict == NameVerdict::NoExtension)
+            LOG_FORMAT("Entry %s not a scenario file.", name.Data());
+        else if (verdict == NameVerdict::ExtensionNotAtEnd)
+            LOG_FORMAT("Entry %s not a scenario file and does not end in \".orvx\".", name.Data());
+        else if (verdict == NameVerdict::Backup)
+            LOG_FORMAT("Entry %s a scenario backup file and should not be loaded.", name.Data());
+        if (verdict != NameVerdict::Scenario)
+            continue;
+        if (numberScenarios >= static_cast<int32_t>(kMaxAvailableScenarios))
+            continue;
+        if (name == kDefaultScenarioFileName)
+            scenarioDefaultIndex = numberScenarios;
+        AvailableScenario& entry = availableScenarios[numberScenarios];
+        entry.fileName = name;
+        ReadEntry(&folder, entry);
+        numberScenarios++;
+    }
+
+    if (scenarioDefaultIndex == -1 && numberScenarios > 0)
+    {
+        scenarioDefaultIndex = 0;
+        if (availableScenarios[0].playable == 1)
+            scenarioAvailable = 1;
+    }
+    if (numberScenarios == 0)
+        scenarioAvailable = 0;
     return true;
 }

@@ -1,7 +1,65 @@
 // Loading and unloading the scenario in play.
 //
-// Not built yet: only what shutdown calls is here; it logs that scenario
-// loading is not there yet.
+// A scenario load is split into 32 steps so that the load screen can run one
+// per frame: StartScenarioLoad opens the chosen scenario file (an entry of
+// availableScenarios) into `scenarioResourceFile`; ReadScenarioItem(0..31)
+// runs one step each, in a fixed order, handing the open container and the
+// load screen's progress callback to the data managers; EndScenarioLoad
+// closes the container, marks the scenario loaded and creates its score
+// tables. DestroyScenarioData deletes what loading filled, so that another
+// scenario can be loaded; it may run when nothing is loaded.
 #pragma once
 
+#include <cstdint>
+
+#include "MResourceFile.h"
+
+// Open from StartScenarioLoad to EndScenarioLoad.
+extern MResourceFile scenarioResourceFile;
+
+constexpr int32_t kNumberScenarioLoadSteps = 32;
+
+bool StartScenarioLoad(int32_t index);
+// Steps outside 0 to 31 do nothing and return false. Steps 0 to 5 and 29
+// return their step operation's result; every other step returns true
+// whatever its manager reported.
+bool ReadScenarioItem(int32_t step);
+bool EndScenarioLoad();
+// Always true.
 bool DestroyScenarioData();
+
+// The step operations: each reads `scenarioResourceFile` and returns true.
+bool ReadScenarioDescription();
+bool ReadScenarioProperties();
+bool ReadScenarioSpriteGraphics();
+bool ReadScenarioTextureGraphics();
+bool ReadScenarioTileGraphics();
+bool ReadScenarioGameSounds();
+bool ReadScenarioMusicTracks();
+bool ReadScenarioParticles();
+bool ReadScenarioProjectiles();
+bool ReadScenarioDebris();
+bool ReadScenarioExplosions();
+bool ReadScenarioEmitters();
+bool ReadScenarioWeapons();
+bool ReadScenarioPlayerAircraft();
+bool ReadScenarioEnemyAircraft();
+bool ReadScenarioEnemyHelicopters();
+bool ReadScenarioGoodies();
+bool ReadScenarioClouds();
+bool ReadScenarioTeleporters();
+bool ReadScenarioTurrets();
+bool ReadScenarioTentacles();
+bool ReadScenarioGroundUnits();
+bool ReadScenarioAirBarriers();
+bool ReadScenarioMapBarriers();
+bool ReadScenarioCarriers();
+bool ReadScenarioEnemyRogues();
+// Bosses, then the ground bosses' references resolved again.
+bool ReadScenarioBosses();
+bool ReadScenarioGroundBosses();
+// Snake bosses, then the ground bosses' references resolved again.
+bool ReadScenarioSnakeBosses();
+bool ReadScenarioBackgroundMaps();
+bool ReadScenarioGameLevels();
+bool ReadScenarioAircraftProgression();

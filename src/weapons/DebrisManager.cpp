@@ -23,3 +23,17 @@ bool DebrisManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool DebrisManager::ReadDebrisResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The debris manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool DebrisManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The debris manager is not built yet; it holds no records to delete.");
+    return true;
+}

@@ -23,3 +23,17 @@ bool ExplosionManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool ExplosionManager::ReadExplosionResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The explosion manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool ExplosionManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The explosion manager is not built yet; it holds no records to delete.");
+    return true;
+}

@@ -23,3 +23,17 @@ bool ParticleManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool ParticleManager::ReadParticleResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The particle manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool ParticleManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The particle manager is not built yet; it holds no records to delete.");
+    return true;
+}

@@ -23,3 +23,17 @@ bool WeaponManager::Initialize()
     initialized = 1;
     return true;
 }
+
+bool WeaponManager::ReadWeaponResources(MResourceFile*, ResourceManager::ProgressCallback)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The weapon manager is not built yet; its records are not read.");
+    return false;
+}
+
+bool WeaponManager::DeleteResources(uint32_t, uint32_t)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The weapon manager is not built yet; it holds no records to delete.");
+    return true;
+}

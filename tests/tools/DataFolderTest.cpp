@@ -11,11 +11,15 @@
 #include <string>
 
 #include "GLDrawingFixture.h"
+#include "GameCheckManager.h"
+#include "GameGlobals.h"
 #include "MFile.h"
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "PictureResource.h"
+#include "PlatformFolders.h"
+#include "ScenarioDiscovery.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
@@ -177,6 +181,23 @@ TEST(DataFolderFiles, TheSplashPictureIsABigEndianRGBAPicture)
     MFile::currentEndianness = MFile::hostEndianness;
 }
 
+TEST(DataFolderFiles, TheDemoScenarioIsFoundAsThePlayableDefault)
+{
+    ASSERT_TRUE(gameCheckManager.Initialize());
+    platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
+    const bool found = FindAllScenarios();
+    platform::SetApplicationFolderOverride("");
+    MFile::currentEndianness = MFile::hostEndianness;
+    ASSERT_TRUE(found);
+    ASSERT_EQ(numberScenarios, 1);
+    ASSERT_EQ(scenarioDefaultIndex, 0);
+    EXPECT_STREQ(availableScenarios[0].fileName.Data(), "Orvex Saltra.orvx");
+    EXPECT_STREQ(availableScenarios[0].name.Data(), "Orvex Saltra");
+    EXPECT_EQ(availableScenarios[0].playable, 1u);
+    EXPECT_EQ(availableScenarios[0].typeAllowed, 1u);
+    EXPECT_EQ(scenarioAvailable, 1);
+}
+
 TEST(DataFolderFiles, ASecondBuildGivesTheSameBytes)
 {
     ASSERT_TRUE(std::filesystem::exists("databuilder"));
@@ -184,7 +205,7 @@ TEST(DataFolderFiles, ASecondBuildGivesTheSameBytes)
     const std::string command = "./databuilder '" + folder.Path() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* name : {"Fonts.orvx", "Miscellaneous.orvx", "Titles.orvx", "Graphics.orvx", "Interface.orvx",
-                             "SplashScreen.orvx"})
+                             "SplashScreen.orvx", "Scenarios/Orvex Saltra.orvx"})
     {
         const std::string built = TempFolder::ReadFile(std::string(kDataFolder) + "/" + name);
         const std::string again = TempFolder::ReadFile(folder.Path() + "/" + kDataFolder + "/" + name);

@@ -6,12 +6,15 @@
 #include <cstring>
 #include <filesystem>
 
+#include "GameCheckManager.h"
 #include "MFile.h"
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "PictureResource.h"
 #include "PlatformText.h"
 #include "ProceduralCanvas.h"
+#include "ResourceManager.h"
+#include "ScenarioDiscovery.h"
 #include "SpriteHandler.h"
 #include "SpriteRecord.h"
 #include "TextRenderer.h"
@@ -193,7 +196,56 @@ bool DataBuilder::Build(const std::string& applicationFolder)
             return false;
     }
     records.clear();
-    return BuildSplash(records) && WriteContainer("SplashScreen.orvx", records);
+    if (!BuildSplash(records) || !WriteContainer("SplashScreen.orvx", records))
+        return false;
+    records.clear();
+    return BuildScenario(folder, records);
+}
+
+bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std::vector<Record>& records)
+{
+    std::error_code error;
+    const std::filesystem::path folder = dataFolderPath / kScenarioFolderName;
+    std::filesystem::create_directories(folder, error);
+    FSRef reference{std::filesystem::absolute(folder).string()};
+    MPath scenarioFolder;
+    if (error || !scenarioFolder.InitializePathFromDirectoryFSRef(&reference))
+        return Fail("The scenario folder " + folder.string() + " could not be made.");
+
+    // The titles discovery shows and the descriptions the loader reads, as
+    // zero-terminated texts.
+    constexpr uint32_t kText = FourCharCode("TEXT");
+    const struct
+    {
+        uint32_t id;
+        const char* text;
+    } texts[] = {
+        {1000, kScenarioTitle},
+        {1001, "Orvex Saltra demo data builder"},
+        {1002, "1.0"},
+        {1003, "The demo scenario built with the game."},
+        {1004, "A demo scenario made by the data builder from code; it holds no original game data."},
+        {1005, "First version."},
+    };
+    for (const auto& text : texts)
+        records.push_back({kText, text.id, "Scenario description",
+                           std::vector<uint8_t>(text.text, text.text + std::strlen(text.text) + 1)});
+
+    // The check record: playable, of scenario type 1, written like every
+    // other record of the data set in big-endian order.
+    std::vector<uint8_t> check(GameCheckLayout::kRecordSize);
+    const Scenario::ScenarioDate created{kCreationDate.year, kCreationDate.month,  kCreationDate.day,
+                                        kCreationDate.hour, kCreationDate.minute, kCreationDate.second};
+    GameCheckManager::FillRecord(check.data(), kDefaultScenarioFileName, kScenarioTitle, true, 1, created);
+    MFile::currentEndianness = MFile::kBigEndian;
+    const bool converted = ResourceManager::FlipRecordFields(check.data(), GameCheckLayout::kRecordSize,
+                                                             GameCheckLayout::kRecordFields);
+    MFile::currentEndianness = MFile::hostEndianness;
+    if (!converted)
+        return Fail("The scenario check record could not be made.");
+    records.push_back({GameCheckLayout::kType, GameCheckLayout::kResourceID, GameCheckLayout::kDescription,
+                       std::move(check)});
+    return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }
 
 bool DataBuilder::MakeSheet(uint32_t id, const char* name, const std::vector<platform::Picture>& frames,
@@ -310,11 +362,11 @@ bool DataBuilder::BuildSplash(std::vector<Record>& records)
     return true;
 }
 
-bool DataBuilder::WriteContainer(const char* fileName, const std::vector<Record>& records)
+bool DataBuilder::WriteContainer(const char* fileName, const std::vector<Record>& records, MPath* folder)
 {
     MResourceFile file;
     file.creationDate = kCreationDate;
-    if (!file.CreateResourceFile(&dataFolder, fileName))
+    if (!file.CreateResourceFile(folder != nullptr ? folder : &dataFolder, fileName))
         return Fail(std::string("The container ") + fileName + " could not be created.");
     for (const Record& record : records)
     {

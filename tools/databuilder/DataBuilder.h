@@ -1,5 +1,6 @@
 // Builds the game's data folder "Orvex Saltra Data" from code: the sprite
-// fonts, the interface sprite sheets and the splash picture, each container
+// fonts, the interface sprite sheets, the splash picture and the demo
+// scenario "Scenarios/Orvex Saltra.orvx" (its titles and check record), each container
 // written through the engine's own writers (MResourceFile, SpriteHandler's
 // 'SPRT' output, the 'PICT' layout of PictureResource).
 //
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ class DataBuilder
 {
 public:
     static constexpr const char* kDataFolderName = "Orvex Saltra Data";
+    static constexpr const char* kScenarioTitle = "Orvex Saltra";
 
     // `applicationFolder`: where the data folder is made (beside the program).
     bool Build(const std::string& applicationFolder);
@@ -57,7 +60,10 @@ private:
     bool MakeSheet(uint32_t id, const char* name, const std::vector<platform::Picture>& frames, bool exactCells,
                    uint32_t loopFormat, double frameRate, uint32_t tiling, uint32_t across, uint32_t down,
                    std::vector<Record>& records);
-    bool WriteContainer(const char* fileName, const std::vector<Record>& records);
+    // The demo scenario "Orvex Saltra.orvx" in the data folder's "Scenarios".
+    bool BuildScenario(const std::filesystem::path& dataFolderPath, std::vector<Record>& records);
+    // Writes into the data folder, or into `folder` when one is given.
+    bool WriteContainer(const char* fileName, const std::vector<Record>& records, MPath* folder = nullptr);
     bool Fail(const std::string& text);
 
     FontRasterizer fonts;

@@ -1,0 +1,42 @@
+// Arbitrary bytes as the records a scenario file offers to discovery and to
+// the first loading steps: the check record, the titles, the level
+// progression record and the description numbers and dates, in either byte
+// order (chosen by the first byte). Nothing may crash, leak or read out of
+// bounds.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "ContainerBuilder.h"
+#include "GameCheckManager.h"
+#include "ScenarioDiscovery.h"
+#include "ScenarioFolder.h"
+#include "ScenarioLoading.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static ScenarioFolder folder;
+    static const bool ready = gameCheckManager.Initialize();
+    if (!ready || size == 0)
+        return 0;
+    const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
+    const std::vector<uint8_t> bytes(data + 1, data + size);
+
+    ContainerBuilder builder(order);
+    const uint32_t types[] = {GameCheckLayout::kType, FourCharCode("TEXT"), kLevelProgressionType,
+                              FourCharCode("DATE"), FourCharCode("LONG"), FourCharCode("DOUB")};
+    for (uint32_t type : types)
+        builder.Add(type, 1000, bytes);
+    builder.Add(FourCharCode("DOUB"), 2001, bytes);
+    builder.Add(FourCharCode("LONG"), 2004, bytes);
+    if (!folder.Write("Orvex Saltra.orvx", builder))
+        return 0;
+
+    if (FindAllScenarios() && StartScenarioLoad(0))
+    {
+        ReadScenarioItem(0);
+        ReadScenarioItem(1);
+        EndScenarioLoad();
+    }
+    return 0;
+}

@@ -1,0 +1,155 @@
+// The scenario check record as a scenario load reads it into the manager, and
+// the scenario identity it is matched against.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "GameCheckManager.h"
+#include "LogCapture.h"
+#include "MFile.h"
+#include "OpenedContainer.h"
+#include "Scenario.h"
+#include "ScenarioFolder.h"
+
+namespace {
+
+using Content = ScenarioFolder::Content;
+
+class GameCheckManagerTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        savedOrder = MFile::currentEndianness;
+        ASSERT_TRUE(manager.Initialize());
+        scenario.fileName = "Mine.orvx";
+        scenario.name = "My Title";
+    }
+    void TearDown() override
+    {
+        MFile::currentEndianness = savedOrder;
+        GameCheckManager::gameCheckManager = &gameCheckManager;
+    }
+
+    // Reads a container holding `record` (none when empty) into the manager.
+    bool Read(const std::vector<uint8_t>& record, bool withRecord = true)
+    {
+        ContainerBuilder builder(GetParam());
+        builder.Add(FourCharCode("TEXT"), 1000, {'x', 0});
+        if (withRecord)
+            builder.Add(GameCheckLayout::kType, GameCheckLayout::kResourceID, record);
+        OpenedContainer opened;
+        return opened.Open(builder, "Check.orvx") && manager.ReadGameCheckPropertiesResource(opened.File());
+    }
+
+    std::string Field(uint32_t offset) const { return reinterpret_cast<const char*>(manager.record + offset); }
+    uint32_t Word(uint32_t offset) const
+    {
+        uint32_t value = 0;
+        std::memcpy(&value, manager.record + offset, 4);
+        return value;
+    }
+
+    LogCapture log;
+    GameCheckManager manager;
+    int32_t savedOrder = 0;
+};
+
+TEST_P(GameCheckManagerTest, TheDefaultRecordIsOfTypeFourAndNotPlayable)
+{
+    EXPECT_EQ(Word(GameCheckLayout::kPlayableOffset), 0u);
+    EXPECT_EQ(GameCheckManager::FirstSetType(manager.record), 4u);
+    EXPECT_EQ(manager.playable, 0);
+    EXPECT_EQ(manager.scenarioType, 4u);
+}
+
+TEST_P(GameCheckManagerTest, ALoadedRecordKeepsItsPlayableFlagAndBecomesTypeFour)
+{
+    Content content{.types = {2, 6}, .byteOrder = GetParam()};
+    ASSERT_TRUE(Read(ScenarioFolder::CheckRecord(content, "Mine.orvx")));
+    EXPECT_EQ(manager.playable, 1);
+    EXPECT_EQ(manager.scenarioType, 4u);
+    EXPECT_EQ(GameCheckManager::FirstSetType(manager.record), 4u);
+    for (uint32_t type : {1u, 2u, 3u, 5u, 6u, 7u, 8u})
+        EXPECT_EQ(Word(GameCheckLayout::TypeFlagOffset(type)), 0u) << type;
+    // Held in the host's order: the stored creation date reads back.
+    EXPECT_EQ(Word(GameCheckLayout::kCreationOffset), 2020u);
+    EXPECT_EQ(Word(GameCheckLayout::kCreationOffset + 20), 6u);
+}
+
+TEST_P(GameCheckManagerTest, NamesOfAnotherScenarioAreReplacedByTheLoadedOnes)
+{
+    Content content{.title = "Other Title", .byteOrder = GetParam()};
+    ASSERT_TRUE(Read(ScenarioFolder::CheckRecord(content, "Other.orvx")));
+    EXPECT_EQ(Field(GameCheckLayout::kFileNameOffset), "Mine.orvx");
+    EXPECT_EQ(Field(GameCheckLayout::kTitleOffset), "My Title");
+    EXPECT_EQ(manager.playable, 1);
+
+    // Empty name fields are filled from the scenario.
+    Content unnamed{.title = "", .byteOrder = GetParam()};
+    ASSERT_TRUE(Read(ScenarioFolder::CheckRecord(unnamed, "")));
+    EXPECT_EQ(Field(GameCheckLayout::kFileNameOffset), "Mine.orvx");
+    EXPECT_EQ(Field(GameCheckLayout::kTitleOffset), "My Title");
+}
+
+TEST_P(GameCheckManagerTest, AMissingOrShortRecordLeavesTheHeldRecordAsItWas)
+{
+    Content content{.byteOrder = GetParam()};
+    ASSERT_TRUE(Read(ScenarioFolder::CheckRecord(content, "Mine.orvx")));
+    ASSERT_EQ(manager.playable, 1);
+    uint8_t held[GameCheckLayout::kRecordSize];
+    std::memcpy(held, manager.record, sizeof(held));
+
+    ASSERT_TRUE(Read({}, false));
+    EXPECT_EQ(std::memcmp(held, manager.record, sizeof(held)), 0);
+    EXPECT_EQ(manager.playable, 1);
+
+    Content shortRecord{.playableWord = 0, .checkRecordLength = 560, .byteOrder = GetParam()};
+    ASSERT_TRUE(Read(ScenarioFolder::CheckRecord(shortRecord, "Mine.orvx")));
+    EXPECT_EQ(std::memcmp(held, manager.record, sizeof(held)), 0);
+    EXPECT_EQ(manager.playable, 1);
+    EXPECT_TRUE(log.Contains("The game check resource is 560 bytes long, too short for a check record; it is ignored."));
+}
+
+TEST_P(GameCheckManagerTest, NothingIsReadBeforeInitialization)
+{
+    GameCheckManager fresh;
+    GameCheckManager::GameCheckScenarioType type = 77;
+    EXPECT_FALSE(fresh.IsScenarioPlayable(nullptr, &type));
+    EXPECT_EQ(type, 77u);
+    EXPECT_FALSE(fresh.ReadGameCheckPropertiesResource(nullptr));
+    EXPECT_TRUE(log.Contains("GameCheckManager object is not initialized."));
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, GameCheckManagerTest,
+                         ::testing::Values(ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian));
+
+TEST(ScenarioTest, FileNamesAndANewScenario)
+{
+    Scenario identity;
+    identity.SetScenarioFileName(MString());
+    EXPECT_STREQ(identity.fileName.Data(), "Untitled.orvx");
+    identity.SetScenarioFileName(MString("Campaign.orvx"));
+    EXPECT_STREQ(identity.fileName.Data(), "Campaign.orvx");
+
+    identity.name = "Old";
+    identity.numberEdits = 9;
+    identity.fingerprint = 1234;
+    identity.shortDescription = "Kept";
+    ASSERT_TRUE(identity.InitializeNewScenario());
+    EXPECT_EQ(identity.initialized, 1);
+    EXPECT_STREQ(identity.name.Data(), "");
+    EXPECT_EQ(identity.numberEdits, 0u);
+    EXPECT_EQ(identity.fingerprint, 0u);
+    EXPECT_STREQ(identity.fileName.Data(), "Campaign.orvx");
+    EXPECT_STREQ(identity.shortDescription.Data(), "Kept");
+    EXPECT_EQ(std::memcmp(&identity.creationDate, &identity.modificationDate, sizeof(Scenario::ScenarioDate)), 0);
+    EXPECT_GE(identity.creationDate.year, 2020);
+    identity.Clear();
+    EXPECT_EQ(identity.initialized, 0);
+    EXPECT_EQ(identity.creationDate.year, 0);
+    Scenario::scenario = &scenario;
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// Scenario discovery over a "Scenarios" folder of fixture files: which names
+// are taken, what each entry records from its titles and check record, which
+// scenario is the default and whether it can be played.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "GameCheckManager.h"
+#include "GameGlobals.h"
+#include "LogCapture.h"
+#include "MFile.h"
+#include "ScenarioDiscovery.h"
+#include "ScenarioFolder.h"
+#include "TempFolder.h"
+
+namespace {
+
+using Content = ScenarioFolder::Content;
+
+class ScenarioDiscoveryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedOrder = MFile::currentEndianness;
+        ASSERT_TRUE(gameCheckManager.Initialize());
+    }
+    void TearDown() override { MFile::currentEndianness = savedOrder; }
+
+    std::set<std::string> FileNames() const
+    {
+        std::set<std::string> names;
+        for (int32_t i = 0; i < numberScenarios; i++)
+            names.insert(availableScenarios[i].fileName.Data());
+        return names;
+    }
+    const AvailableScenario* Find(const std::string& fileName) const
+    {
+        for (int32_t i = 0; i < numberScenarios; i++)
+            if (fileName == availableScenarios[i].fileName.Data())
+                return &availableScenarios[i];
+        return nullptr;
+    }
+
+    ScenarioFolder folder;
+    LogCapture log;
+    int32_t savedOrder = 0;
+};
+
+TEST_F(ScenarioDiscoveryTest, TakesOnlyFilesEndingInTheExtensionAndSkipsBackups)
+{
+    const struct
+    {
+        const char* name;
+        bool taken;
+        const char* refusal;
+    } cases[] = {
+        {"Orvex Saltra~3.orvx", false, "Entry Orvex Saltra~3.orvx a scenario backup file and should not be loaded."},
+        {"Orvex Saltra3.orvx", true, nullptr},
+        {"Orvex Saltra~12.orvx", true, nullptr},
+        {"~.orvx", true, nullptr},
+        {"scenario.ORVX", false, "Entry scenario.ORVX not a scenario file."},
+        {"x.orvx.orvx", true, nullptr},
+        {"a.orvx.old", false, "Entry a.orvx.old not a scenario file and does not end in \".orvx\"."},
+        {"notes.txt", false, "Entry notes.txt not a scenario file."},
+    };
+    std::set<std::string> expected;
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(folder.Write(c.name, Content{}));
+        if (c.taken)
+            expected.insert(c.name);
+    }
+    std::filesystem::create_directory(folder.ScenariosPath() + "/Folder.orvx");
+
+    ASSERT_TRUE(FindAllScenarios());
+    EXPECT_EQ(FileNames(), expected);
+    EXPECT_EQ(numberAvailableScenarios, static_cast<int32_t>(expected.size()));
+    for (const auto& c : cases)
+    {
+        if (c.refusal != nullptr)
+        {
+            EXPECT_TRUE(log.Contains(c.refusal)) << c.refusal;
+        }
+    }
+    EXPECT_TRUE(log.Contains("was a directory."));
+    // No file named like the default: the first entry is the default.
+    EXPECT_EQ(scenarioDefaultIndex, 0);
+    EXPECT_EQ(scenarioAvailable, 1);
+}
+
+TEST_F(ScenarioDiscoveryTest, TheDefaultScenarioIsReadInEitherByteOrder)
+{
+    for (int order : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
+    {
+        std::filesystem::remove_all(folder.ScenariosPath());
+        std::filesystem::create_directory(folder.ScenariosPath());
+        Content main;
+        main.title = "Main Campaign";
+        main.author = "Someone";
+        main.levelCount = 7;
+        main.byteOrder = order;
+        ASSERT_TRUE(folder.Write("Orvex Saltra.orvx", main));
+        Content other = main;
+        other.title = "Other";
+        other.playableWord = 0;
+        ASSERT_TRUE(folder.Write("Other.orvx", other));
+
+        ASSERT_TRUE(FindAllScenarios());
+        ASSERT_EQ(numberScenarios, 2);
+        const AvailableScenario* entry = Find("Orvex Saltra.orvx");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(&availableScenarios[scenarioDefaultIndex], entry);
+        EXPECT_STREQ(entry->name.Data(), "Main Campaign");
+        EXPECT_STREQ(entry->author.Data(), "Someone");
+        EXPECT_EQ(entry->numberLevels, 7u);
+        EXPECT_NE(entry->fingerprint, 0u);
+        EXPECT_EQ(entry->playable, 1u);
+        EXPECT_EQ(entry->typeAllowed, 1u);
+        EXPECT_EQ(Find("Other.orvx")->playable, 0u);
+        EXPECT_EQ(scenarioAvailable, 1);
+        EXPECT_EQ(numberAvailableScenarios, 1);
+    }
+    EXPECT_TRUE(log.Contains("Scenario is available."));
+    EXPECT_TRUE(log.Contains("Scenario IS NOT available."));
+    EXPECT_TRUE(log.Contains("Able to play scenario and 1 are playable now."));
+}
+
+TEST_F(ScenarioDiscoveryTest, CheckRecordsDecidePlayableAndAllowed)
+{
+    const struct
+    {
+        const char* name;
+        Content content;
+        uint32_t playable, allowed;
+        const char* message;
+    } cases[] = {
+        {"Playable2.orvx", {.playableWord = 2}, 0, 1, "Scenario IS NOT playable."},
+        {"Types26.orvx", {.types = {2, 6}}, 1, 1, "Scenario IS playable."},
+        {"Type8.orvx", {.types = {8}}, 1, 0, nullptr},
+        {"NoType.orvx", {.types = {}}, 1, 1, nullptr},
+        {"NoRecord.orvx", {.withCheckRecord = false}, 0, 1,
+         "Scenario IS NOT playable because the resource does not exist."},
+        {"Short.orvx", {.checkRecordLength = 600}, 0, 1, "Scenario IS NOT playable because the resource is too short."},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(folder.Write(c.name, c.content));
+    // A record with no data at all.
+    ContainerBuilder noData = ScenarioFolder::Builder(Content{.withCheckRecord = false}, "NoData.orvx");
+    noData.Add(GameCheckLayout::kType, GameCheckLayout::kResourceID, {});
+    ASSERT_TRUE(folder.Write("NoData.orvx", noData));
+
+    ASSERT_TRUE(FindAllScenarios());
+    for (const auto& c : cases)
+    {
+        const AvailableScenario* entry = Find(c.name);
+        ASSERT_NE(entry, nullptr) << c.name;
+        EXPECT_EQ(entry->playable, c.playable) << c.name;
+        EXPECT_EQ(entry->typeAllowed, c.allowed) << c.name;
+        if (c.message != nullptr)
+        {
+            EXPECT_TRUE(log.Contains(c.message)) << c.message;
+        }
+    }
+    ASSERT_NE(Find("NoData.orvx"), nullptr);
+    EXPECT_EQ(Find("NoData.orvx")->playable, 0u);
+    EXPECT_TRUE(log.Contains("Scenario IS NOT playable because there is no saved resource."));
+    EXPECT_TRUE(log.Contains("The game check resource is 600 bytes long, too short for a check record."));
+    // Playable and of an allowed type: the two-and-six record and the untyped one.
+    EXPECT_EQ(numberAvailableScenarios, 2);
+}
+
+TEST_F(ScenarioDiscoveryTest, TheDefaultOfAnotherTypeIsListedButNotAvailable)
+{
+    ASSERT_TRUE(folder.Write("Orvex Saltra.orvx", Content{.types = {5}}));
+    ASSERT_TRUE(FindAllScenarios());
+    ASSERT_EQ(numberScenarios, 1);
+    EXPECT_EQ(scenarioDefaultIndex, 0);
+    EXPECT_EQ(availableScenarios[0].typeAllowed, 0u);
+    EXPECT_EQ(scenarioAvailable, 0);
+    EXPECT_EQ(numberAvailableScenarios, 0);
+}
+
+TEST_F(ScenarioDiscoveryTest, AFirstEntryDefaultFollowsItsPlayableFlagAlone)
+{
+    ASSERT_TRUE(folder.Write("Only.orvx", Content{.types = {7}}));
+    ASSERT_TRUE(FindAllScenarios());
+    EXPECT_EQ(scenarioDefaultIndex, 0);
+    EXPECT_EQ(scenarioAvailable, 1);
+    EXPECT_EQ(numberAvailableScenarios, 0);
+}
+
+TEST_F(ScenarioDiscoveryTest, ADamagedFileKeepsItsPlaceAsAnUnplayableEntry)
+{
+    ASSERT_TRUE(ContainerBuilder::WriteBytes(folder.ScenariosPath() + "/Orvex Saltra.orvx",
+                                             std::vector<uint8_t>(100, 'x')));
+    ASSERT_TRUE(FindAllScenarios());
+    ASSERT_EQ(numberScenarios, 1);
+    EXPECT_EQ(scenarioDefaultIndex, 0);
+    EXPECT_STREQ(availableScenarios[0].name.Data(), "Unknown");
+    EXPECT_STREQ(availableScenarios[0].author.Data(), "Unknown");
+    EXPECT_EQ(availableScenarios[0].playable, 0u);
+    EXPECT_EQ(availableScenarios[0].fingerprint, 0u);
+    EXPECT_EQ(scenarioAvailable, 0);
+    EXPECT_EQ(numberAvailableScenarios, 0);
+}
+
+TEST_F(ScenarioDiscoveryTest, AtMostFifteenFilesAreTaken)
+{
+    for (int i = 0; i < 20; i++)
+        ASSERT_TRUE(folder.Write("Scenario " + std::to_string(i) + ".orvx", Content{}));
+    ASSERT_TRUE(folder.Write("Scenario~1.orvx", Content{}));
+    ASSERT_TRUE(FindAllScenarios());
+    EXPECT_EQ(numberScenarios, 15);
+    EXPECT_EQ(numberAvailableScenarios, 15);
+    EXPECT_EQ(FileNames().count("Scenario~1.orvx"), 0u);
+}
+
+TEST_F(ScenarioDiscoveryTest, AnEmptyOrMissingFolder)
+{
+    ASSERT_TRUE(FindAllScenarios());
+    EXPECT_EQ(numberScenarios, 0);
+    EXPECT_EQ(scenarioDefaultIndex, -1);
+    EXPECT_EQ(scenarioAvailable, 0);
+
+    ASSERT_TRUE(folder.Write("Orvex Saltra.orvx", Content{}));
+    ASSERT_TRUE(FindAllScenarios());
+    EXPECT_EQ(scenarioAvailable, 1);
+    std::filesystem::remove_all(folder.ScenariosPath());
+    EXPECT_FALSE(FindAllScenarios());
+    EXPECT_TRUE(log.Contains("Could not find the Scenarios directory."));
+    EXPECT_EQ(numberScenarios, 0);
+    EXPECT_EQ(scenarioDefaultIndex, -1);
+    EXPECT_EQ(scenarioAvailable, 0);
+}
+
+} // namespace
