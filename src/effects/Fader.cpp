@@ -8,15 +8,6 @@
 #include "SpriteImage.h"
 #include "VideoTimer.h"
 
-namespace {
-
-double Uniform(double low, double high)
-{
-    return low + (high - low) * RandomNumber::Unit();
-}
-
-} // namespace
-
 Fader::Fader() = default;
 
 void Fader::ResetFields()
@@ -87,13 +78,13 @@ void Fader::StartFader(double fromX, double fromY, double toX, double toY, doubl
     bool waits = maxDelay != 0.0;
     if (!waits)
     {
-        duration = Uniform(minDuration, maxDuration);
+        duration = minDuration + RandomNumber::Range(maxDuration - minDuration);
     }
     else
     {
         // The delay is drawn before the duration.
-        startTime = videoTimer->clock + Uniform(minDelay, maxDelay);
-        duration = Uniform(minDuration, maxDuration);
+        startTime = videoTimer->clock + minDelay + RandomNumber::Range(maxDelay - minDelay);
+        duration = minDuration + RandomNumber::Range(maxDuration - minDuration);
     }
     // A zero duration finishes in the first moving step instead of dividing by zero.
     const double rate = duration > 0.0 ? 1.0 / duration : 1.0e9;

@@ -16,9 +16,10 @@ FaderList faderList;
 
 namespace {
 
-double Uniform(double low, double high)
+// The far cell's random offset, U[-2, 2) cells.
+double Jitter()
 {
-    return low + (high - low) * RandomNumber::Unit();
+    return RandomNumber::Range(4.0) - 2.0;
 }
 
 // floor(n u): one of n choices.
@@ -171,7 +172,7 @@ void FaderList::SetUpGlowTubes()
     double colours[4][3];
     for (auto& colour : colours)
     {
-        const double hue = Uniform(0.0, 360.0);
+        const double hue = RandomNumber::Range(360.0);
         const uint8_t saturation = static_cast<uint8_t>(128 + Choice(127));
         uint8_t r = 0, g = 0, b = 0;
         SpriteImage::HSVtoRGB(hue, saturation, 61, &r, &g, &b);
@@ -257,38 +258,38 @@ void FaderList::PatternCell(int pattern, uint32_t column, uint32_t row, bool fad
     switch (pattern)
     {
     case 0:
-        *farColumn = c + Uniform(-2.0, 2.0);
+        *farColumn = c + Jitter();
         *farRow = fadeIn ? r + R : r - R;
         *ratio = r / R;
         break;
     case 1:
         *farColumn = c - C;
-        *farRow = r + Uniform(-2.0, 2.0);
+        *farRow = r + Jitter();
         *ratio = r / R;
         break;
     case 2:
         *farColumn = c + C;
-        *farRow = r + Uniform(-2.0, 2.0);
+        *farRow = r + Jitter();
         *ratio = r / R;
         break;
     case 3:
-        *farColumn = c + Uniform(-2.0, 2.0);
+        *farColumn = c + Jitter();
         *farRow = row < hr ? r - R : r + R;
         *ratio = (c - hc) / hc;
         break;
     case 4:
         *farColumn = column < hc ? c - C : c + C;
-        *farRow = r + Uniform(-2.0, 2.0);
+        *farRow = r + Jitter();
         *ratio = (r - hr) / hr;
         break;
     case 5:
-        *farColumn = c + Uniform(-2.0, 2.0);
+        *farColumn = c + Jitter();
         *farRow = row < hr ? r - R : r + R;
         *ratio = d2 / d2max;
         break;
     case 6:
         *farColumn = column < hc ? c - C : c + C;
-        *farRow = r + Uniform(-2.0, 2.0);
+        *farRow = r + Jitter();
         *ratio = d2 / d2max;
         break;
     default:

@@ -40,12 +40,7 @@ protected:
     }
     void Step(double seconds)
     {
-        const int steps = static_cast<int>(seconds / 0.01 + 0.5);
-        for (int i = 0; i < steps; ++i)
-        {
-            state.timer.TimeFrame();
-            list->Update(1.0);
-        }
+        state.Run(seconds, [&] { list->Update(1.0); });
     }
 
     EffectsTestState state;

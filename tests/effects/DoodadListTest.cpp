@@ -33,14 +33,7 @@ protected:
     // Seconds until the doodad is no longer active (up to `limit`).
     double LifeOf(Doodad* doodad, double limit)
     {
-        double elapsed = 0.0;
-        while (doodad->objectActive && elapsed < limit)
-        {
-            state.timer.TimeFrame();
-            list->Update();
-            elapsed += 0.01;
-        }
-        return elapsed;
+        return state.RunUntil([&] { return !doodad->objectActive; }, [&] { list->Update(); }, limit);
     }
 
     EffectsTestState state;

@@ -146,11 +146,7 @@ TEST_F(EffectsPictureTest, TransitionHalfWayAndFullyCovered)
         faders->Draw();
     };
     const std::vector<uint8_t> covered = DrawTiled(4, 3, draw);
-    for (int i = 0; i < 45; ++i)
-    {
-        state->timer.TimeFrame();
-        faders->Update();
-    }
+    state->Run(0.45, [&] { faders->Update(); });
     const std::vector<uint8_t> halfWay = DrawTiled(4, 3, draw);
     EXPECT_TRUE(GLCanvas::WritePNG("effects_transition.png", halfWay, 1024, 768));
 
@@ -163,11 +159,7 @@ TEST_F(EffectsPictureTest, TransitionHalfWayAndFullyCovered)
 
     // A fade-in that has finished leaves the screen covered.
     faders->StartMassFadeIn();
-    for (int i = 0; i < 150 && !faders->IsDoneFading(); ++i)
-    {
-        state->timer.TimeFrame();
-        faders->Update();
-    }
+    state->RunUntil([&] { return faders->IsDoneFading(); }, [&] { faders->Update(); }, 1.5);
     ASSERT_TRUE(faders->IsDoneFading());
     const std::vector<uint8_t> closed = DrawTiled(4, 3, draw);
     EXPECT_TRUE(GLCanvas::WritePNG("effects_covered.png", closed, 1024, 768));
@@ -188,11 +180,7 @@ TEST_F(EffectsPictureTest, Messages)
     messages->StartMessage("SHIELDS LOW", kMessageYellow, 1, 1, 0, true, true);
     messages->StartNumberMessage(200, 120, 250);
     messages->StartMessage("FUEL", kMessageCyan, 560, 160, 0.5, false, false);
-    for (int i = 0; i < 120; ++i)
-    {
-        state->timer.TimeFrame();
-        messages->Update();
-    }
+    state->Run(1.2, [&] { messages->Update(); });
     const std::vector<uint8_t> scene = DrawTiled(3, 2, [&] {
         for (Message* m = messages->GetFirstLinkedObject(); m != nullptr; m = messages->GetNextLinkedObject())
             m->Draw();
@@ -233,11 +221,7 @@ TEST_F(EffectsPictureTest, Distortions)
     ASSERT_TRUE(distortions->StartDistortion(Distortion::kSmall, 8, 128, 128, false));
     ASSERT_TRUE(distortions->StartDistortion(Distortion::kSmall, 1, 230, 20, true)); // half off the surface
     ASSERT_TRUE(distortions->StartDistortion(Distortion::kSmall, 0, -400, 100, false)); // wholly off: skipped
-    for (int i = 0; i < 40; ++i)
-    {
-        state->timer.TimeFrame();
-        distortions->Update(1.0);
-    }
+    state->Run(0.4, [&] { distortions->Update(1.0); });
     GLCanvas::Begin();
     DrawStripes(256, 256);
     const std::vector<uint8_t> before = GLCanvas::Read();
@@ -297,11 +281,7 @@ TEST_F(EffectsPictureTest, Doodads)
     ASSERT_TRUE(doodads->StartDoodad(&crater, 192, 190, false, 5));
     ASSERT_TRUE(doodads->StartDoodad(&crater, 192, 64, true, 0.1, &fading));
     fading->InitializeScreenSize(10, 10); // off its small view at once: it fades
-    for (int i = 0; i < 111; ++i)
-    {
-        state->timer.TimeFrame();
-        doodads->Update();
-    }
+    state->Run(1.11, [&] { doodads->Update(); });
     ASSERT_EQ(fading->fading, 1);
     EXPECT_NEAR(fading->fadeLevel, 0.5, 0.01);
     GLCanvas::Begin(0, 0, 0.5, 0.5, 0.5);

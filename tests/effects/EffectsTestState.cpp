@@ -84,6 +84,24 @@ void EffectsTestState::Advance(double seconds)
         timer.TimeFrame();
 }
 
+void EffectsTestState::Run(double seconds, const std::function<void()>& step)
+{
+    RunUntil([] { return false; }, step, seconds);
+}
+
+double EffectsTestState::RunUntil(const std::function<bool()>& done, const std::function<void()>& step,
+                                  double limit)
+{
+    const int steps = static_cast<int>(limit / timer.fixedStep + 0.5);
+    int i = 0;
+    for (; i < steps && !done(); ++i)
+    {
+        timer.TimeFrame();
+        step();
+    }
+    return i * timer.fixedStep;
+}
+
 bool EffectsTestState::AddSheet(uint32_t id, uint32_t frames, double frameRate, uint32_t loop, uint32_t size)
 {
     std::vector<uint8_t> record = SheetRecord(frames, frameRate, loop, size);

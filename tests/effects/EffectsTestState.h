@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
 
     // Advances the game clock by whole fixed steps covering `seconds`.
     void Advance(double seconds);
+    // Advances the clock one step at a time, running `step` after each, for `seconds`.
+    void Run(double seconds, const std::function<void()>& step);
+    // The same until `done` answers true or `limit` seconds passed; the seconds it ran.
+    double RunUntil(const std::function<bool()>& done, const std::function<void()>& step, double limit);
     // Adds a sheet in the host byte order to the test's sprite manager.
     bool AddSheet(uint32_t id, uint32_t frames = 1, double frameRate = 0.0, uint32_t loop = 0,
                   uint32_t size = 32);

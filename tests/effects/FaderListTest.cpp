@@ -59,14 +59,7 @@ protected:
     // Runs the pool until every tile is done or `limit` seconds passed; the seconds it took.
     double RunUntilDone(FaderList& faders, double limit)
     {
-        double elapsed = 0.0;
-        while (!faders.IsDoneFading() && elapsed < limit)
-        {
-            state.Advance(0.01);
-            faders.Update();
-            elapsed += 0.01;
-        }
-        return elapsed;
+        return state.RunUntil([&] { return faders.IsDoneFading(); }, [&] { faders.Update(); }, limit);
     }
 
     EffectsTestState state;

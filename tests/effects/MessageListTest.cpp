@@ -35,12 +35,7 @@ protected:
     Message* Last() { return list->lastObject; }
     void Step(double seconds)
     {
-        const int steps = static_cast<int>(seconds / 0.01 + 0.5);
-        for (int i = 0; i < steps; ++i)
-        {
-            state.timer.TimeFrame();
-            list->Update();
-        }
+        state.Run(seconds, [&] { list->Update(); });
     }
 
     EffectsTestState state{static_cast<uint32_t>(W), static_cast<uint32_t>(H)};
