@@ -47,3 +47,12 @@ void AudioManager::SetAudioCategoryType(int32_t category, int32_t type)
     (void)type;
     LOG_MESSAGE("The audio manager is not built yet.");
 }
+
+void AudioManager::PlaySound(uint32_t category, double* duration)
+{
+    TRACE_FUNCTION();
+    (void)category;
+    if (duration != nullptr)
+        *duration = 0.0;
+    LOG_MESSAGE("The audio manager is not built yet.");
+}

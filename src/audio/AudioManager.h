@@ -26,6 +26,9 @@ public:
     void IndentifyAudioCategories();
     // Sets one category's type.
     void SetAudioCategoryType(int32_t category, int32_t type);
+    // Plays a random sound of an interface-sound category; its length in
+    // seconds goes through `duration` when one is given.
+    void PlaySound(uint32_t category, double* duration);
 
     int32_t initialized = 0;
     // Cleared when sound is taken out of service.

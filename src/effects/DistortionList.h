@@ -1,29 +1,64 @@
-// The pool of screen distortions.
+// The pool of screen distortions (the global `distortionList`, reached
+// through DistortionList::distortionList): 13 slots, slot 0 for a large
+// distortion, slots 1-4 medium, 5-12 small, each with its copy texture made
+// once by SetUpDistortions for the detail level (0 richest, 3 none at all).
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the distortion list is not there yet.
+// Callers start a distortion by a preset (1-42: size 2 - (p - 1) mod 3, type
+// (p - 1) div 3) or by size and type; the in-game screen updates the pool
+// every world step and draws it in a ground pass and an air pass.
 #pragma once
 
 #include <cstdint>
 
-class DistortionList
+#include "Distortion.h"
+#include "LinkedObjectList.h"
+#include "Transformation.h"
+
+class General;
+class VideoTimer;
+
+class DistortionList : public LinkedObjectList<Distortion>
 {
 public:
     static DistortionList* distortionList;
+
+    // The preset a caller passes: 0 none, 1-42 a size and a type.
+    using DistortionListType = int32_t;
+    static constexpr uint16_t kDistortionCount = 13;
+    static constexpr int32_t kLastPreset = 42;
+    static constexpr int32_t kNoDistortions = 3;
 
     DistortionList();
     ~DistortionList();
     DistortionList(const DistortionList&) = delete;
     DistortionList& operator=(const DistortionList&) = delete;
 
-    // Makes the object ready.
     bool Initialize();
-    // Builds the distortion presets for the detail level.
     bool SetUpDistortions();
+    bool StartDistortion(DistortionListType preset, double x, double y, bool groundLevel, bool* alive = nullptr,
+                         double* followX = nullptr, double* followY = nullptr);
+    bool StartDistortion(Distortion::DistortionSize size, Distortion::DistortionType type, double x, double y,
+                         bool groundLevel, bool* alive = nullptr, double* followX = nullptr,
+                         double* followY = nullptr);
+    void Update(double screenScale);
+    void Draw(double screenScale, bool airPass, bool groundPass);
+
+    // The size set up in slot `index` for the detail level; false when the slot gets none.
+    static bool SlotSizeForDetail(uint16_t index, int32_t detail, Distortion::DistortionSize* size);
+    // Preset to size and type; false for 0 and for presets above 42.
+    static bool PresetToSizeAndType(DistortionListType preset, Distortion::DistortionSize* size,
+                                    Distortion::DistortionType* type);
 
     int32_t initialized = 0;
+    int32_t setUp = 0;
     // 0 richest to 3 plainest.
     int32_t detailLevel = 0;
+    General* general = nullptr;
+    VideoTimer* videoTimer = nullptr;
+    Transformation transformation;
+
+private:
+    bool DistortionsOff() const;
 };
 
 extern DistortionList distortionList;

@@ -1,25 +1,43 @@
-// The pool of doodads.
-//
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the doodad list is not there yet.
+// The pool of doodads (the global `doodadList`, reached through
+// DoodadList::doodadList): 100 decorations lying on the play field, started
+// where a projectile ends. The world step runs the pool's Update; the frame
+// draws every linked doodad right after the map's tile layers; the game's mode
+// start empties the pool and passes the visible area's size.
 #pragma once
 
 #include <cstdint>
 
-class DoodadList
+#include "Doodad.h"
+#include "LinkedObjectList.h"
+#include "Transformation.h"
+#include "Trigonometry.h"
+
+class SpriteImage;
+class VideoTimer;
+
+class DoodadList : public LinkedObjectList<Doodad>
 {
 public:
     static DoodadList* doodadList;
+
+    static constexpr uint16_t kDoodadCount = 100;
 
     DoodadList();
     ~DoodadList();
     DoodadList(const DoodadList&) = delete;
     DoodadList& operator=(const DoodadList&) = delete;
 
-    // Makes the object ready.
     bool Initialize();
+    void InitializeScreenSize();
+    bool StartDoodad(SpriteImage* image, double x, double y, bool persistent, double lifetime,
+                     Doodad** started = nullptr);
+    // Ends every doodad at once (the game's mode start).
+    void ClearDoodads();
 
     int32_t initialized = 0;
+    VideoTimer* videoTimer = nullptr;
+    Transformation transformation;
+    Trigonometry trigonometry;
 };
 
 extern DoodadList doodadList;

@@ -1,12 +1,27 @@
 #include "MessageList.h"
 
+#include <cstdio>
+
+#include "DisplayControl.h"
 #include "Logger.h"
+#include "RandomNumber.h"
+#include "TextRenderer.h"
+#include "VideoTimer.h"
+
+const double messageRedComponents[kMessageTypeCount] = {0.3, 0.3, 1.0, 1.0};
+const double messageGreenComponents[kMessageTypeCount] = {1.0, 1.0, 1.0, 0.3};
+const double messageBlueComponents[kMessageTypeCount] = {0.3, 1.0, 0.3, 0.3};
+
+const double MessageList::kRowHeightsFromTop[kRowCount] = {0.80, 0.74, 0.68, 0.62, 0.38, 0.32, 0.26, 0.20};
+const double MessageList::kRowHeightsFromBottom[kRowCount] = {0.82, 0.76, 0.70, 0.64, 0.58, 0.42, 0.36, 0.30};
 
 MessageList* MessageList::messageList = nullptr;
 MessageList messageList;
 
 MessageList::MessageList()
 {
+    probeStep = 1;
+    advanceStep = 1;
     messageList = this;
 }
 
@@ -19,7 +34,114 @@ MessageList::~MessageList()
 bool MessageList::Initialize()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The message list is not built yet.");
+    initialized = 0;
+    videoTimer = VideoTimer::videoTimer;
+    textRenderer = TextRenderer::textRenderer;
+    if (videoTimer == nullptr || textRenderer == nullptr)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!Allocate(kMessageCount) || !LinkedObjectList<Message>::Initialize())
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    for (uint16_t i = 0; i < numberAllocated; ++i)
+    {
+        if (!objects[i].Initialize())
+        {
+            TRACE_FAILURE();
+            return false;
+        }
+    }
     initialized = 1;
     return true;
+}
+
+int MessageList::ChooseRow(double now, bool fillFromBottom) const
+{
+    const int first = fillFromBottom ? kRowCount - 1 : 0;
+    const int last = fillFromBottom ? 1 : kRowCount - 1;
+    const int direction = fillFromBottom ? -1 : 1;
+    int latestRow = 0;
+    double latest = 0.0;
+    for (int row = first;; row += direction)
+    {
+        if (rowEndTimes[row] < now)
+            return row;
+        if (rowEndTimes[row] > latest)
+        {
+            latest = rowEndTimes[row];
+            latestRow = row;
+        }
+        if (row == last)
+            break;
+    }
+    return latestRow;
+}
+
+void MessageList::StartMessage(const char* text, MessageType type, double x, double y, double bearing,
+                               bool screenMessage, bool fillFromBottom)
+{
+    TRACE_FUNCTION();
+    if (initialized == 0 || text == nullptr)
+    {
+        TRACE_FAILURE();
+        return;
+    }
+    Message* message = AppendNewObject();
+    if (message == nullptr)
+    {
+        LOG_FORMAT("Message \"%s\" could not be started.", text);
+        TRACE_FAILURE();
+        return;
+    }
+    // The colour tables have four entries; other types take the nearest one.
+    int colour = static_cast<int>(type);
+    if (colour < 0)
+        colour = 0;
+    else if (colour >= kMessageTypeCount)
+        colour = kMessageTypeCount - 1;
+
+    const double now = videoTimer->clock;
+    const int row = ChooseRow(now, fillFromBottom);
+    const double width = DisplayControl::displayControl != nullptr ? DisplayControl::displayControl->chosenGameWidth : 0;
+    const double height =
+        DisplayControl::displayControl != nullptr ? DisplayControl::displayControl->chosenGameHeight : 0;
+    double screenX, screenY, driftSpeed;
+    if (screenMessage)
+    {
+        driftSpeed = kScreenDriftSpeed;
+        screenX = 0.5 * width;
+        if (x <= 1e-9 && y <= 1e-9)
+            screenY = 0.6 * height;
+        else
+            screenY = height * (fillFromBottom ? kRowHeightsFromBottom[row] : kRowHeightsFromTop[row]);
+    }
+    else
+    {
+        driftSpeed = kPlainDriftSpeed;
+        screenX = x + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
+        screenY = y + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    }
+    message->StartMessage(text, kMegaFont, screenX, screenY, messageRedComponents[colour],
+                          messageGreenComponents[colour], messageBlueComponents[colour], driftSpeed, bearing,
+                          screenMessage, &rowEndTimes[row]);
+    LOG_FORMAT("Message \"%s\" started successfully.", text);
+}
+
+void MessageList::StartNumberMessage(double x, double y, long value)
+{
+    TRACE_FUNCTION();
+    char text[32];
+    std::snprintf(text, sizeof(text), "%ld", value);
+    StartMessage(text, kMessageCyan, x, y, RandomNumber::Angle(), false, false);
+}
+
+void MessageList::DrawStaticText(double x, double y, const char* text)
+{
+    if (textRenderer == nullptr || text == nullptr)
+        return;
+    textRenderer->DrawTextString(text, kLargeFont, x, y, kPlayFieldCoordinates, kJustifyCenter, 1, 1, 1, 0, 1);
 }

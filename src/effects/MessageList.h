@@ -1,25 +1,68 @@
-// The pool of in-game messages.
+// The pool of in-game messages (the global `messageList`, reached through
+// MessageList::messageList): 32 messages and the end times of the eight
+// screen rows that announcements are placed on.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the message list is not there yet.
+// StartMessage places a screen message (letter by letter, on a free row or in
+// the centre) or a play-field message (plain, drifting from where something
+// happened). The world step runs the pool's Update; the frame calls Draw on
+// every linked message. Starting, updating and drawing allocate nothing.
 #pragma once
 
 #include <cstdint>
 
-class MessageList
+#include "LinkedObjectList.h"
+#include "Message.h"
+#include "Transformation.h"
+
+class TextRenderer;
+class VideoTimer;
+
+// The colour class of a message.
+enum MessageType : int32_t
+{
+    kMessageGreen = 0,
+    kMessageCyan = 1,
+    kMessageYellow = 2,
+    kMessageRed = 3
+};
+
+constexpr int kMessageTypeCount = 4;
+extern const double messageRedComponents[kMessageTypeCount];
+extern const double messageGreenComponents[kMessageTypeCount];
+extern const double messageBlueComponents[kMessageTypeCount];
+
+class MessageList : public LinkedObjectList<Message>
 {
 public:
     static MessageList* messageList;
+
+    static constexpr uint16_t kMessageCount = 32;
+    static constexpr int kRowCount = 8;
+    static constexpr double kPlainDriftSpeed = 96.0;
+    static constexpr double kScreenDriftSpeed = 20.0;
+    // Height of each row as a fraction of the game area, filled from the top or the bottom.
+    static const double kRowHeightsFromTop[kRowCount];
+    static const double kRowHeightsFromBottom[kRowCount];
 
     MessageList();
     ~MessageList();
     MessageList(const MessageList&) = delete;
     MessageList& operator=(const MessageList&) = delete;
 
-    // Makes the object ready.
     bool Initialize();
+    // A type outside 0 to 3 is drawn in the colour of the nearest valid type.
+    void StartMessage(const char* text, MessageType type, double x, double y, double bearing, bool screenMessage,
+                      bool fillFromBottom);
+    void StartNumberMessage(double x, double y, long value);
+    void DrawStaticText(double x, double y, const char* text);
+    // The row a new message takes at time `now`.
+    int ChooseRow(double now, bool fillFromBottom) const;
 
     int32_t initialized = 0;
+    VideoTimer* videoTimer = nullptr;
+    TextRenderer* textRenderer = nullptr;
+    double rowEndTimes[kRowCount] = {};
+    Transformation transformation;
 };
 
 extern MessageList messageList;

@@ -1,5 +1,9 @@
 #include "GameLoop.h"
 
+#include <GL/gl.h>
+
+#include "FaderList.h"
+#include "GLBuffer.h"
 #include "GameGlobals.h"
 #include "Logger.h"
 #include "MEventQueue.h"
@@ -13,6 +17,24 @@ namespace {
 constexpr double kTimerInterval = 0.005;
 
 bool modesReported = false;
+// The first screen shows covered by the transition tiles, which then fly off.
+bool firstTransitionStarted = false;
+
+// Until the screens exist, each pass draws an empty frame with the transition
+// tiles over it, as every screen does last before its buffer swap.
+void DrawTransitionFrame()
+{
+    GLBuffer* buffer = GLBuffer::glBuffer;
+    FaderList* faders = FaderList::faderList;
+    if (buffer == nullptr || buffer->initialized == 0 || buffer->contextDisabled != 0 || faders == nullptr)
+        return;
+    faders->Update();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    faders->Draw();
+    buffer->SwapBuffers();
+}
 
 void GameTimerFired(void* userData)
 {
@@ -65,6 +87,13 @@ void GameLoop()
     }
     if (VideoTimer::videoTimer != nullptr)
         VideoTimer::videoTimer->TimeFrame();
+    if (!firstTransitionStarted)
+    {
+        firstTransitionStarted = true;
+        if (FaderList::faderList != nullptr)
+            FaderList::faderList->StartMassFadeOut();
+    }
+    DrawTransitionFrame();
     if (programQuitting != 0)
     {
         TRACE_FUNCTION();

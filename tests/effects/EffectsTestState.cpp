@@ -1,0 +1,127 @@
+#include "EffectsTestState.h"
+
+#include "DisplayControl.h"
+#include "General.h"
+#include "MFile.h"
+#include "RandomNumber.h"
+#include "SpriteImage.h"
+#include "SpriteRecordBuilder.h"
+#include "Transformation.h"
+#include "Trigonometry.h"
+
+namespace {
+
+std::vector<uint8_t> SheetRecord(uint32_t frames, double frameRate, uint32_t loop, uint32_t size)
+{
+    return SpriteRecordBuilder(ResourceLayout::HostByteOrder())
+        .Format(SpriteRecord::kRGBA)
+        .Size(size * frames, size)
+        .Grid(frames, 1)
+        .Loop(loop)
+        .Frames(0, frames - 1)
+        .FrameRate(frameRate)
+        .Fill({255, 255, 255, 255})
+        .Build();
+}
+
+double* ViewStatic(int i)
+{
+    double* statics[8] = {&Transformation::visibleAreaLeft,    &Transformation::visibleAreaRight,
+                          &Transformation::visibleAreaBottom,  &Transformation::visibleAreaTop,
+                          &Transformation::shipTargetX,        &Transformation::shipTargetY,
+                          &Transformation::shipTargetDisplayX, &Transformation::shipTargetDisplayY};
+    return statics[i];
+}
+
+} // namespace
+
+EffectsTestState::EffectsTestState(uint32_t gameWidth, uint32_t gameHeight)
+    : savedTimer(VideoTimer::videoTimer), savedSprites(SpriteManager::spriteManager),
+      savedWidth(displayControl.chosenGameWidth), savedHeight(displayControl.chosenGameHeight),
+      savedDistortionsOff(general.distortionsOff), savedSeed(RandomNumber::currentSeed),
+      savedCranks(RandomNumber::numberCranks)
+{
+    for (int i = 0; i < 8; ++i)
+        savedView[i] = *ViewStatic(i);
+    Trigonometry trigonometry;
+    trigonometry.Initialize();
+    timer.ResetTiming(videoTimerFixedStep);
+    timer.clock = 100.0;
+    VideoTimer::videoTimer = &timer;
+    sprites = std::make_unique<SpriteManager>();
+    sprites->Initialize();
+    SpriteManager::spriteManager = sprites.get();
+    displayControl.chosenGameWidth = gameWidth;
+    displayControl.chosenGameHeight = gameHeight;
+    general.distortionsOff = 0;
+    Transformation::visibleAreaLeft = 0;
+    Transformation::visibleAreaBottom = 0;
+    Transformation::visibleAreaRight = gameWidth;
+    Transformation::visibleAreaTop = gameHeight;
+    Transformation::shipTargetX = Transformation::shipTargetY = 0;
+    Transformation::shipTargetDisplayX = Transformation::shipTargetDisplayY = 0;
+    MFile::currentEndianness = MFile::hostEndianness;
+    RandomNumber::Seed(12345);
+}
+
+EffectsTestState::~EffectsTestState()
+{
+    SpriteManager::spriteManager = savedSprites;
+    VideoTimer::videoTimer = savedTimer;
+    displayControl.chosenGameWidth = savedWidth;
+    displayControl.chosenGameHeight = savedHeight;
+    general.distortionsOff = savedDistortionsOff;
+    for (int i = 0; i < 8; ++i)
+        *ViewStatic(i) = savedView[i];
+    RandomNumber::currentSeed = savedSeed;
+    RandomNumber::numberCranks = savedCranks;
+}
+
+void EffectsTestState::Advance(double seconds)
+{
+    const int steps = static_cast<int>(seconds / timer.fixedStep + 0.5);
+    for (int i = 0; i < steps; ++i)
+        timer.TimeFrame();
+}
+
+void EffectsTestState::Run(double seconds, const std::function<void()>& step)
+{
+    RunUntil([] { return false; }, step, seconds);
+}
+
+double EffectsTestState::RunUntil(const std::function<bool()>& done, const std::function<void()>& step,
+                                  double limit)
+{
+    const int steps = static_cast<int>(limit / timer.fixedStep + 0.5);
+    int i = 0;
+    for (; i < steps && !done(); ++i)
+    {
+        timer.TimeFrame();
+        step();
+    }
+    return i * timer.fixedStep;
+}
+
+bool EffectsTestState::AddSheet(uint32_t id, uint32_t frames, double frameRate, uint32_t loop, uint32_t size)
+{
+    std::vector<uint8_t> record = SheetRecord(frames, frameRate, loop, size);
+    return sprites->InitializeNewSpriteFromData(record.data(), static_cast<uint32_t>(record.size()), id);
+}
+
+std::unique_ptr<SpriteImage> EffectsTestState::MakeSheet(uint32_t frames, double frameRate, uint32_t loop,
+                                                         uint32_t size)
+{
+    std::vector<uint8_t> record = SheetRecord(frames, frameRate, loop, size);
+    auto image = std::make_unique<SpriteImage>();
+    if (!image->InitializeFromMemory(record.data(), static_cast<uint32_t>(record.size())))
+        return nullptr;
+    return image;
+}
+
+bool EffectsTestState::AddFaderSheets()
+{
+    for (uint32_t id = 51000; id <= 51025; ++id)
+        if (!AddSheet(id))
+            return false;
+    return true;
+}

@@ -1,0 +1,52 @@
+// Puts the singletons and statics an overlay effect reads into a known state
+// for one test and back afterwards: a fixed-step video timer of the test's
+// own, a sprite manager of its own, the chosen game area, the view statics,
+// the settings' distortion switch and the random seed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "SpriteManager.h"
+#include "VideoTimer.h"
+
+class SpriteImage;
+
+class EffectsTestState
+{
+    // Taken before the test's own timer and sprite manager replace them.
+    VideoTimer* savedTimer;
+    SpriteManager* savedSprites;
+
+public:
+    EffectsTestState(uint32_t gameWidth = 1024, uint32_t gameHeight = 768);
+    ~EffectsTestState();
+    EffectsTestState(const EffectsTestState&) = delete;
+    EffectsTestState& operator=(const EffectsTestState&) = delete;
+
+    // Advances the game clock by whole fixed steps covering `seconds`.
+    void Advance(double seconds);
+    // Advances the clock one step at a time, running `step` after each, for `seconds`.
+    void Run(double seconds, const std::function<void()>& step);
+    // The same until `done` answers true or `limit` seconds passed; the seconds it ran.
+    double RunUntil(const std::function<bool()>& done, const std::function<void()>& step, double limit);
+    // Adds a sheet in the host byte order to the test's sprite manager.
+    bool AddSheet(uint32_t id, uint32_t frames = 1, double frameRate = 0.0, uint32_t loop = 0,
+                  uint32_t size = 32);
+    // A sheet of its own (not in the manager).
+    static std::unique_ptr<SpriteImage> MakeSheet(uint32_t frames, double frameRate, uint32_t loop,
+                                                  uint32_t size = 32);
+    // Adds the fader sprites 51000-51025.
+    bool AddFaderSheets();
+
+    VideoTimer timer;
+    std::unique_ptr<SpriteManager> sprites;
+
+private:
+    uint32_t savedWidth, savedHeight;
+    double savedView[8];
+    int32_t savedDistortionsOff;
+    uint32_t savedSeed, savedCranks;
+};
