@@ -1,9 +1,16 @@
 // Loading a range of sprite sheets through SpriteManager (container lookup,
 // record decoding, colour statistics, texture upload) against uploading the
-// same pixels with glTexImage2D alone. Runs in an offscreen GL context.
+// same pixels with glTexImage2D alone, and against the floor of any loader
+// that reads the records from the file: reading each record's bytes and
+// uploading them, into one reused buffer or into a buffer kept per sheet (a
+// loaded sheet keeps its record; with the memory policy the sprite manager
+// sets, so a repeated batch reuses the pages of the last one). Runs in an
+// offscreen GL context.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -12,9 +19,11 @@
 #include "ContainerBuilder.h"
 #include "GLTestContext.h"
 #include "OpenedContainer.h"
+#include "PlatformMemory.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -26,6 +35,11 @@ struct Fixture
 {
     std::vector<std::vector<uint8_t>> records;
     OpenedContainer container;
+    // The same container as a plain file, with where each record's bytes lie.
+    TempFolder folder;
+    std::string containerPath;
+    std::vector<uint64_t> recordOffsets;
+    std::vector<uint32_t> recordLengths;
     bool ready = false;
 
     Fixture()
@@ -52,6 +66,17 @@ struct Fixture
             builder.Add(SpriteRecord::kResourceType, kFirstID + i, records.back());
         }
         ready = container.Open(builder);
+
+        const std::vector<uint8_t> bytes = builder.Build();
+        containerPath = folder.Join("Plain.orvx");
+        ready = ready && ContainerBuilder::WriteBytes(containerPath, bytes);
+        for (uint32_t i = 0; i < kSheets; ++i)
+        {
+            const uint64_t entry = ContainerBuilder::TOCEntryPosition(i);
+            // Table entry: type, ID, length, offset (of the record header).
+            recordLengths.push_back(builder.GetWord(bytes, entry + 8));
+            recordOffsets.push_back(builder.GetWord(bytes, entry + 12) + ResourceLayout::kRecordHeaderSize);
+        }
     }
 };
 
@@ -116,8 +141,112 @@ void BM_TexImage2DAlone(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kSheets * kSide * kSide * 4);
 }
 
+// Reads every record's bytes from the file and uploads its pixels: into one
+// buffer reused for every sheet (keep = false) or into a fresh buffer per
+// sheet kept until the batch is released (keep = true, what a loader that
+// keeps each sheet's record pays at the least).
+void ReadAndUpload(benchmark::State& state, bool keep)
+{
+    Fixture& fixture = SharedFixture();
+    if (!fixture.ready)
+    {
+        state.SkipWithError("no GL context or container");
+        return;
+    }
+    const int descriptor = open(fixture.containerPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+    {
+        state.SkipWithError("cannot open the container");
+        return;
+    }
+    // The memory policy the sprite manager sets for its batches.
+    if (keep)
+        platform::KeepReleasedMemoryForReuse();
+    std::vector<GLuint> names(kSheets);
+    std::vector<std::unique_ptr<uint8_t[]>> kept(kSheets);
+    std::unique_ptr<uint8_t[]> shared(new uint8_t[fixture.recordLengths[0]]);
+    for (auto _ : state)
+    {
+        glGenTextures(kSheets, names.data());
+        for (uint32_t i = 0; i < kSheets; ++i)
+        {
+            const uint32_t length = fixture.recordLengths[i];
+            uint8_t* buffer = shared.get();
+            if (keep)
+            {
+                kept[i].reset(new uint8_t[length]);
+                buffer = kept[i].get();
+            }
+            if (pread(descriptor, buffer, length, static_cast<off_t>(fixture.recordOffsets[i])) !=
+                static_cast<ssize_t>(length))
+            {
+                state.SkipWithError("short read");
+                break;
+            }
+            glBindTexture(GL_TEXTURE_2D, names[i]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         buffer + SpriteRecord::kHeaderSize);
+        }
+        glFinish();
+        state.PauseTiming();
+        glDeleteTextures(kSheets, names.data());
+        for (auto& buffer : kept)
+            buffer.reset();
+        glFinish();
+        state.ResumeTiming();
+    }
+    close(descriptor);
+    state.SetItemsProcessed(state.iterations() * kSheets);
+    state.SetBytesProcessed(state.iterations() * kSheets * kSide * kSide * 4);
+}
+
+void BM_ReadAndUploadFloor(benchmark::State& state)
+{
+    ReadAndUpload(state, false);
+}
+
+void BM_ReadKeepAndUploadFloor(benchmark::State& state)
+{
+    ReadAndUpload(state, true);
+}
+
+// The colour statistics of the 240 sheets alone (part of every load).
+void BM_PopularColors(benchmark::State& state)
+{
+    Fixture& fixture = SharedFixture();
+    if (!fixture.ready)
+    {
+        state.SkipWithError("no GL context or container");
+        return;
+    }
+    std::vector<std::unique_ptr<SpriteImage>> images;
+    for (const std::vector<uint8_t>& record : fixture.records)
+    {
+        images.push_back(std::make_unique<SpriteImage>());
+        if (!images.back()->InitializeFromMemory(record.data(), static_cast<uint32_t>(record.size())))
+        {
+            state.SkipWithError("a sheet did not load");
+            return;
+        }
+    }
+    for (auto _ : state)
+        for (auto& image : images)
+        {
+            image->ComputePopularColors();
+            benchmark::DoNotOptimize(image->popularColorTotal);
+        }
+    for (auto& image : images)
+        image->DeleteSpriteResource();
+    state.SetItemsProcessed(state.iterations() * kSheets);
+}
+
 } // namespace
 
+BENCHMARK(BM_PopularColors)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReadAndUploadFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadKeepAndUploadFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TexImage2DAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SpriteManagerLoadRange)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -117,7 +117,17 @@ bool SpriteImage::CheckLength(uint32_t length)
 
 bool SpriteImage::InitializeFromFile(MResourceFile* file, uint32_t id)
 {
-    TRACE_FUNCTION();
+    return LoadFromFile(file, id, nullptr);
+}
+
+bool SpriteImage::InitializeFromFile(MResourceFile* file, uint32_t id, uint32_t index)
+{
+    return LoadFromFile(file, id, &index);
+}
+
+bool SpriteImage::LoadFromFile(MResourceFile* file, uint32_t id, const uint32_t* index)
+{
+    TraceScope orvexTraceScope_(__FILE__, __LINE__, "InitializeFromFile");
     if (file == nullptr)
     {
         LOG_MESSAGE("The resource file pointer is NULL.");
@@ -127,10 +137,23 @@ bool SpriteImage::InitializeFromFile(MResourceFile* file, uint32_t id)
     CleanUpPredecessor();
     initialized = 0;
     resourceID = id;
-    resource = file->GetResource(SpriteRecord::kResourceType, static_cast<int32_t>(id));
+    if (index != nullptr)
+    {
+        uint32_t type = 0, entryID = 0;
+        if (!file->GetResourceInformation(*index, &type, &entryID, nullptr) ||
+            type != SpriteRecord::kResourceType || entryID != id)
+        {
+            LOG_FORMAT("Entry %u of the resource file is not the sprite resource %d.", *index, static_cast<int>(id));
+            TRACE_FAILURE();
+            return false;
+        }
+        resource = file->GetResourceByIndex(*index);
+    }
+    else
+        resource = file->GetResource(SpriteRecord::kResourceType, static_cast<int32_t>(id));
     if (resource == nullptr)
     {
-        LOG_FORMAT("Could not load resource %d from resource file.", static_cast<int>(id));
+        LOG_FORMAT("Could not load resource %d from resource file.", static_cast<int>(resourceID));
         TRACE_FAILURE();
         return false;
     }
@@ -888,73 +911,106 @@ int SpriteImage::ValueCell(uint8_t value)
 
 namespace {
 
-// The histogram cell of every colour, tabulated once: RGBtoHSV followed by the
-// cell rules costs a division per sample, and sheets are sampled by the
-// thousand while they load. The tables give exactly the cells of the formulas.
-struct ColorCellTables
+// The histogram cell of a colour in 16-bit integers only: the same cells as
+// RGBtoHSV followed by the cell formulas, for every colour (the tests check
+// all of them), without a division, a conversion or a branch per sample, so
+// that the compiler can work on a run of samples eight or sixteen at a time.
+//  - value cell: the largest channel / 64;
+//  - saturation cell: how many of the thresholds 86 and 171 the saturation
+//    (spread x 255 / largest, truncated) reaches, tested as spread x 255
+//    against threshold x largest (both below 65536);
+//  - hue cell: the largest channel picks the sector centred on cell 0, 4 or 8
+//    (red, green, blue; red first, then green, on ties); within it the hue
+//    lies (n / spread) x 60 degrees off the centre, and the cell steps where
+//    n reaches a quarter and three quarters of the spread, as it does at 15
+//    and 45 degrees in the formula (exact boundaries included).
+//  - a grey (no spread) has hue 0 and saturation 0.
+inline uint16_t CellOf(uint8_t r, uint8_t g, uint8_t b)
 {
-    // Saturation cell by the largest channel and the channels' spread.
-    uint8_t saturation[256 * 256];
-    // Hue cell by the channel that is largest (red, green, blue), the
-    // difference of the other two (+255) and the spread.
-    uint8_t hue[3][511 * 256];
-    uint8_t value[256];
+    constexpr int16_t kHueStep = SpriteImage::kSaturationCells * SpriteImage::kValueCells;
+    const uint8_t maximum = std::max(r, std::max(g, b));
+    const uint8_t minimum = std::min(r, std::min(g, b));
+    const auto delta = static_cast<int16_t>(maximum - minimum);
+    const bool isRed = maximum == r, isGreen = !isRed && maximum == g;
+    const auto n = static_cast<int16_t>(isRed ? g - b : isGreen ? b - r : r - g);
+    const int16_t centre = isRed ? 0 : isGreen ? 4 * kHueStep : 8 * kHueStep;
+    const auto n4 = static_cast<int16_t>(4 * n);
+    const auto delta3 = static_cast<int16_t>(3 * delta);
+    auto hue = static_cast<int16_t>(
+        centre + kHueStep * ((n4 >= delta) + (n4 >= delta3) - (n4 < -delta) - (n4 < -delta3)));
+    hue = hue < 0 ? static_cast<int16_t>(hue + SpriteImage::kHistogramSize) : hue;
+    const auto spread = static_cast<uint16_t>(255 * delta);
+    const auto saturation = static_cast<int16_t>((spread >= static_cast<uint16_t>(86 * maximum)) +
+                                                 (spread >= static_cast<uint16_t>(171 * maximum)));
+    const auto value = static_cast<int16_t>(maximum >> 6);
+    return static_cast<uint16_t>(delta != 0 ? hue + SpriteImage::kValueCells * saturation + value : value);
+}
 
-    ColorCellTables()
-    {
-        for (int maximum = 0; maximum < 256; ++maximum)
-            for (int delta = 0; delta < 256; ++delta)
-            {
-                const int s = (maximum != 0 && delta <= maximum) ? delta * 255 / maximum : 0;
-                saturation[maximum * 256 + delta] = static_cast<uint8_t>(SpriteImage::SaturationCell(static_cast<uint8_t>(s)));
-            }
-        for (int v = 0; v < 256; ++v)
-            value[v] = static_cast<uint8_t>(SpriteImage::ValueCell(static_cast<uint8_t>(v)));
-        for (int channel = 0; channel < 3; ++channel)
-            for (int n = -255; n <= 255; ++n)
-                for (int delta = 0; delta < 256; ++delta)
-                {
-                    double h = 0.0;
-                    if (delta != 0)
-                    {
-                        const double d = delta;
-                        h = channel == 0 ? n / d * 60.0 : channel == 1 ? (n / d + 2.0) * 60.0 : (n / d + 4.0) * 60.0;
-                        if (h < 0.0)
-                            h += 360.0;
-                        while (h >= 360.0)
-                            h -= 360.0;
-                    }
-                    hue[channel][(n + 255) * 256 + delta] = static_cast<uint8_t>(SpriteImage::HueCell(h));
-                }
-    }
+} // namespace
 
-    int Cell(int r, int g, int b) const
+namespace {
+
+// Where the sampled pixels of one row of a frame go: cells are computed for a
+// run of samples first (a loop without stores to the histogram, which the
+// compiler can keep in registers or vectorise), then counted into four
+// interleaved histograms so that runs of one colour do not wait on the
+// previous increment of the same counter.
+constexpr int kSkippedCell = SpriteImage::kHistogramSize; // transparent samples
+constexpr int kCellSlots = SpriteImage::kHistogramSize + 1;
+constexpr uint32_t kRunLength = 256;
+
+// Channel order of a sample: red, green, blue, alpha at bytes 0 to 3, or at
+// bytes 3 to 0 for packed words written in the other byte order. Constant
+// offsets let the compiler take a run of samples apart with a few shuffles.
+template <uint32_t kBytesPerPixel, uint32_t kStep, bool kReversed>
+void CellsOfRun(const uint8_t* pixel, uint32_t samples, uint16_t* cells)
+{
+    constexpr uint32_t kStride = kBytesPerPixel * kStep;
+    constexpr uint32_t kRed = kReversed ? 3 : 0, kGreen = kReversed ? 2 : 1, kBlue = kReversed ? 1 : 2;
+    constexpr uint32_t kAlpha = kReversed ? 0 : 3;
+    for (uint32_t i = 0; i < samples; ++i, pixel += kStride)
     {
-        const int maximum = std::max(r, std::max(g, b));
-        const int minimum = std::min(r, std::min(g, b));
-        const int delta = maximum - minimum;
-        int hueCell;
-        if (maximum == r)
-            hueCell = hue[0][(g - b + 255) * 256 + delta];
-        else if (maximum == g)
-            hueCell = hue[1][(b - r + 255) * 256 + delta];
+        const uint16_t cell = CellOf(pixel[kRed], pixel[kGreen], pixel[kBlue]);
+        if constexpr (kBytesPerPixel == 4)
+            cells[i] = pixel[kAlpha] >= 128 ? cell : static_cast<uint16_t>(kSkippedCell);
         else
-            hueCell = hue[2][(r - g + 255) * 256 + delta];
-        return hueCell * 25 + saturation[maximum * 256 + delta] * 5 + value[maximum];
+            cells[i] = cell;
     }
-};
+}
 
-const ColorCellTables& CellTables()
+void CountCells(const uint16_t* cells, uint32_t samples, int32_t (*histograms)[kCellSlots])
 {
-    static const std::unique_ptr<ColorCellTables> tables = std::make_unique<ColorCellTables>();
-    return *tables;
+    uint32_t i = 0;
+    for (; i + 4 <= samples; i += 4)
+    {
+        ++histograms[0][cells[i]];
+        ++histograms[1][cells[i + 1]];
+        ++histograms[2][cells[i + 2]];
+        ++histograms[3][cells[i + 3]];
+    }
+    for (; i < samples; ++i)
+        ++histograms[0][cells[i]];
+}
+
+using RunFunction = void (*)(const uint8_t*, uint32_t, uint16_t*);
+
+template <uint32_t kBytesPerPixel, bool kReversed>
+RunFunction RunFor(uint32_t step)
+{
+    switch (step)
+    {
+    case 1: return CellsOfRun<kBytesPerPixel, 1, kReversed>;
+    case 2: return CellsOfRun<kBytesPerPixel, 2, kReversed>;
+    case 4: return CellsOfRun<kBytesPerPixel, 4, kReversed>;
+    default: return CellsOfRun<kBytesPerPixel, 8, kReversed>;
+    }
 }
 
 } // namespace
 
 int SpriteImage::ColorCell(uint8_t red, uint8_t green, uint8_t blue)
 {
-    return CellTables().Cell(red, green, blue);
+    return CellOf(red, green, blue);
 }
 
 void SpriteImage::ComputePopularColors()
@@ -962,34 +1018,42 @@ void SpriteImage::ComputePopularColors()
     TRACE_FUNCTION();
     if ((glFormat != GL_RGB && glFormat != GL_RGBA) || pixels == nullptr || framesAcross == 0)
         return;
-    const ColorCellTables& tables = CellTables();
-    int32_t histogram[kHistogramSize] = {};
     const uint32_t bpp = glFormat == GL_RGBA ? 4 : 3;
-    int redAt = 0, greenAt = 1, blueAt = 2, alphaAt = 3;
+    int red = 0, green = 1, blue = 2, alpha = 3;
     if (bpp == 4)
-        ChannelOffsets(redAt, greenAt, blueAt, alphaAt);
+        ChannelOffsets(red, green, blue, alpha);
+    // ChannelOffsets gives either order: bytes 0 to 3 or reversed.
+    const bool reversed = red == 3;
     auto step = [](uint32_t size) -> uint32_t {
         return size > 256 ? 8 : size > 128 ? 4 : size > 64 ? 2 : 1;
     };
     const uint32_t stepX = step(frameWidth), stepY = step(frameHeight);
-    const size_t pixelStep = static_cast<size_t>(stepX) * bpp;
-    for (uint32_t frame = 0; frame < frameCount; ++frame)
+    const RunFunction run = bpp == 3   ? RunFor<3, false>(stepX)
+                            : reversed ? RunFor<4, true>(stepX)
+                                       : RunFor<4, false>(stepX);
+    const uint32_t samplesPerRow = (frameWidth + stepX - 1) / stepX;
+    const size_t runBytes = static_cast<size_t>(kRunLength) * stepX * bpp;
+
+    int32_t histograms[4][kCellSlots] = {};
+    uint16_t cells[kRunLength];
+    for (uint32_t frame = firstFrame; frame < frameCount && frame <= lastFrame; ++frame)
     {
-        if (frame < firstFrame || frame > lastFrame)
-            continue;
         const uint32_t column = frame % framesAcross, row = frame / framesAcross;
         for (uint32_t y = 0; y < frameHeight; y += stepY)
         {
             const uint8_t* pixel = pixels + (static_cast<size_t>(row * frameHeight + y) * width +
-                                             column * frameWidth) * bpp;
-            for (uint32_t x = 0; x < frameWidth; x += stepX, pixel += pixelStep)
+                                             static_cast<size_t>(column) * frameWidth) * bpp;
+            for (uint32_t done = 0; done < samplesPerRow; done += kRunLength, pixel += runBytes)
             {
-                if (bpp == 4 && pixel[alphaAt] < 128)
-                    continue;
-                ++histogram[tables.Cell(pixel[redAt], pixel[greenAt], pixel[blueAt])];
+                const uint32_t samples = std::min(kRunLength, samplesPerRow - done);
+                run(pixel, samples, cells);
+                CountCells(cells, samples, histograms);
             }
         }
     }
+    int32_t histogram[kHistogramSize];
+    for (int cell = 0; cell < kHistogramSize; ++cell)
+        histogram[cell] = histograms[0][cell] + histograms[1][cell] + histograms[2][cell] + histograms[3][cell];
 
     int candidateCell[kPopularColorCount] = {};
     int32_t candidateCount[kPopularColorCount] = {};

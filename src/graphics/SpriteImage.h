@@ -47,6 +47,10 @@ public:
     SpriteImage& operator=(const SpriteImage&) = delete;
 
     bool InitializeFromFile(MResourceFile* file, uint32_t id);
+    // The same for the record at entry `index` of the container's table (as
+    // GetResourceIndexesInRange reports it), read without searching the
+    // table; refused when that entry is not the 'SPRT' resource `id`.
+    bool InitializeFromFile(MResourceFile* file, uint32_t id, uint32_t index);
     bool InitializeFromResource(MResource* source);
     bool InitializeFromMemory(const uint8_t* record, uint32_t length);
     bool ParseSpriteImageData();
@@ -172,6 +176,9 @@ private:
     MResource* replacedResource = nullptr;
 
     void ReleaseRecord();
+    // Both forms of InitializeFromFile; `index` (may be null) is the
+    // record's entry in the container's table.
+    bool LoadFromFile(MResourceFile* file, uint32_t id, const uint32_t* index);
     void SetPlainColorState() const;
     // Sets the state of a one-pass mode, or the first (tint) pass of a flash
     // mode; true when the mode draws a second, flash pass.

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "Logger.h"
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "MString.h"
+#include "PlatformMemory.h"
 #include "SpriteImage.h"
 #include "SpriteRecord.h"
 
@@ -120,7 +122,13 @@ bool SpriteManager::IDTakenInOrder(uint32_t id) const
 
 bool SpriteManager::InitializeNewSprite(MResourceFile* file, uint32_t id)
 {
-    TRACE_FUNCTION();
+    return LoadSprite(file, id, nullptr);
+}
+
+bool SpriteManager::LoadSprite(MResourceFile* file, uint32_t id, const uint32_t* index)
+{
+    // Traced under the public name: a batch load reads like single loads.
+    TraceScope orvexTraceScope_(__FILE__, __LINE__, "InitializeNewSprite");
     if (!CheckReady())
     {
         TRACE_FAILURE();
@@ -145,7 +153,9 @@ bool SpriteManager::InitializeNewSprite(MResourceFile* file, uint32_t id)
         TRACE_FAILURE();
         return false;
     }
-    if (!image->InitializeFromFile(file, id))
+    const bool loaded = index != nullptr ? image->InitializeFromFile(file, id, *index)
+                                         : image->InitializeFromFile(file, id);
+    if (!loaded)
     {
         LOG_FORMAT("Could not initialize sprite with resource ID %d.", static_cast<int>(id));
         image->DeleteSpriteResource();
@@ -172,16 +182,23 @@ bool SpriteManager::InitializeNewSprites(MResourceFile* file, uint32_t firstID, 
         TRACE_FAILURE();
         return false;
     }
-    const uint32_t largest = file->GetLargestResourceIDInRange(SpriteRecord::kResourceType, firstID, lastID);
+    // Sheets of a batch are released together and the next batch loads the
+    // same sizes again: keep their memory in the process for reuse.
+    platform::KeepReleasedMemoryForReuse();
+    // Every ID from the first up to the largest one present in [first, last];
+    // the container reports the largest as the first when first >= last, so
+    // such a call tries the first ID alone. The container finds the range in
+    // one look-up, each ID with the entry that GetResource would read.
+    const uint32_t highestID = lastID > firstID ? lastID : firstID;
+    std::vector<MResourceFile::ResourceLocation> locations;
+    if (!file->GetResourceIndexesInRange(SpriteRecord::kResourceType, firstID, highestID, &locations))
+        return true;
     uint32_t tried = 0;
-    for (uint64_t id = firstID; id <= largest; ++id)
+    for (const MResourceFile::ResourceLocation& location : locations)
     {
-        const uint32_t resourceID = static_cast<uint32_t>(id);
-        if (!file->ResourceExists(SpriteRecord::kResourceType, static_cast<int32_t>(resourceID)))
-            continue;
-        const bool loaded = InitializeNewSprite(file, resourceID);
+        const bool loaded = LoadSprite(file, location.id, &location.index);
         if (callback != nullptr)
-            callback(tried, resourceID, loaded);
+            callback(tried, location.id, loaded);
         ++tried;
     }
     return true;

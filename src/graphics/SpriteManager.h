@@ -71,6 +71,9 @@ public:
 
 private:
     bool CheckReady() const;
+    // InitializeNewSprite; `index` (may be null) is the record's entry in the
+    // container's table when the caller has found it already.
+    bool LoadSprite(MResourceFile* file, uint32_t id, const uint32_t* index);
     uint32_t InsertionPosition(uint32_t id) const;
     bool IDTakenInOrder(uint32_t id) const;
     bool Insert(SpriteImage* image, uint32_t position);

@@ -2,10 +2,12 @@
 #include "SpriteImage.h"
 
 #include "LogCapture.h"
+#include "MFile.h"
 #include "SpriteRecordBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -267,25 +269,176 @@ TEST(SpriteColorTest, PixelColours)
 
 namespace {
 
-// The tabulated cells agree with the conversion and cell formulas for every
-// colour on a coarse lattice plus all the extremes.
-TEST(SpriteColorTest, TabulatedCellsMatchTheFormulas)
+// The integer cells agree with the conversion and cell formulas for every colour.
+TEST(SpriteColorTest, CellsMatchTheFormulasForEveryColour)
 {
-    const int values[] = {0, 1, 2, 3, 15, 16, 63, 64, 85, 86, 127, 128, 170, 171, 191, 192, 200, 223, 224, 254, 255};
-    int checked = 0;
-    for (int r : values)
-        for (int g : values)
-            for (int b = 0; b < 256; b += 5)
+    for (int r = 0; r < 256; ++r)
+        for (int g = 0; g < 256; ++g)
+            for (int b = 0; b < 256; ++b)
             {
                 double hue = 0;
                 uint8_t s = 0, v = 0;
                 SpriteImage::RGBtoHSV(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), &hue, &s, &v);
                 const int expected = SpriteImage::HueCell(hue) * 25 + SpriteImage::SaturationCell(s) * 5 + SpriteImage::ValueCell(v);
-                ASSERT_EQ(SpriteImage::ColorCell(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)), expected)
-                    << r << "," << g << "," << b;
-                ++checked;
+                const int cell = SpriteImage::ColorCell(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+                if (cell != expected)
+                    FAIL() << r << "," << g << "," << b << ": " << cell << " instead of " << expected;
             }
-    EXPECT_GT(checked, 20000);
+}
+
+// The colour statistics as the rules state them, one sample at a time through
+// RGBtoHSV and the cell formulas, for comparison with the loader's fast path.
+struct ReferenceStatistics
+{
+    SpriteImage::PopularColor colors[SpriteImage::kPopularColorCount];
+    int32_t total = 0, count = 0;
+};
+
+ReferenceStatistics ReferenceColours(const SpriteImage& image, bool reversed)
+{
+    ReferenceStatistics result;
+    const uint32_t bpp = image.glFormat == 0x1908 /* GL_RGBA */ ? 4 : 3;
+    auto step = [](uint32_t size) -> uint32_t { return size > 256 ? 8 : size > 128 ? 4 : size > 64 ? 2 : 1; };
+    int32_t histogram[SpriteImage::kHistogramSize] = {};
+    for (uint32_t frame = 0; frame < image.frameCount; ++frame)
+    {
+        if (frame < image.firstFrame || frame > image.lastFrame)
+            continue;
+        const uint32_t column = frame % image.framesAcross, row = frame / image.framesAcross;
+        for (uint32_t y = 0; y < image.frameHeight; y += step(image.frameHeight))
+            for (uint32_t x = 0; x < image.frameWidth; x += step(image.frameWidth))
+            {
+                const uint8_t* p = image.pixels + ((size_t(row) * image.frameHeight + y) * image.width +
+                                                   size_t(column) * image.frameWidth + x) * bpp;
+                uint8_t red = p[0], green = p[1], blue = p[2];
+                if (bpp == 4)
+                {
+                    if (reversed)
+                    {
+                        red = p[3];
+                        green = p[2];
+                        blue = p[1];
+                    }
+                    if ((reversed ? p[0] : p[3]) < 128)
+                        continue;
+                }
+                double hue = 0;
+                uint8_t s = 0, v = 0;
+                SpriteImage::RGBtoHSV(red, green, blue, &hue, &s, &v);
+                if (hue >= 360)
+                    hue -= 360;
+                ++histogram[SpriteImage::HueCell(hue) * 25 + SpriteImage::SaturationCell(s) * 5 + SpriteImage::ValueCell(v)];
+            }
+    }
+    int cells[SpriteImage::kPopularColorCount] = {};
+    int32_t counts[SpriteImage::kPopularColorCount] = {};
+    int insertions = 0;
+    for (int cell = 0; cell < SpriteImage::kHistogramSize; ++cell)
+    {
+        if (histogram[cell] <= counts[SpriteImage::kPopularColorCount - 1])
+            continue;
+        int at = 0;
+        while (counts[at] > histogram[cell])
+            ++at;
+        for (int i = SpriteImage::kPopularColorCount - 1; i > at; --i)
+        {
+            counts[i] = counts[i - 1];
+            cells[i] = cells[i - 1];
+        }
+        counts[at] = histogram[cell];
+        cells[at] = cell;
+        ++insertions;
+    }
+    result.count = std::min(insertions, SpriteImage::kPopularColorCount);
+    for (int i = 0; i < SpriteImage::kPopularColorCount; ++i)
+    {
+        result.colors[i].count = counts[i];
+        if (i < result.count)
+        {
+            SpriteImage::HSVtoRGB(cells[i] / 25 * 29.99999999988, static_cast<uint8_t>((cells[i] / 5) % 5 * 255 * 0.25),
+                                  static_cast<uint8_t>(cells[i] % 5 * 255 * 0.25), &result.colors[i].red,
+                                  &result.colors[i].green, &result.colors[i].blue);
+            result.total += counts[i];
+        }
+    }
+    int64_t running = 0;
+    for (int i = 0; i < result.count; ++i)
+    {
+        running += result.colors[i].count;
+        result.colors[i].share = static_cast<int32_t>(running * 1000 / result.total);
+    }
+    return result;
+}
+
+// Sheets of many colours, sizes, grids and animation ranges, in both byte
+// orders and both channel orders of RGBA: the loader's statistics equal the
+// reference in every entry.
+TEST(SpriteColorTest, StatisticsEqualTheReferenceOnATableOfSheets)
+{
+    struct Sheet
+    {
+        uint32_t format, width, height, across, down, first, last;
+        bool packed; // "ABGR" packed words
+    };
+    const Sheet sheets[] = {
+        {SpriteRecord::kRGBA, 64, 64, 1, 1, 0, 0, false},
+        {SpriteRecord::kRGBA, 256, 256, 2, 2, 0, 3, false},
+        {SpriteRecord::kRGBA, 256, 256, 2, 2, 0, 3, true},
+        {SpriteRecord::kRGBA, 130, 65, 1, 1, 0, 0, false},   // steps 2 and 2, odd frame sizes
+        {SpriteRecord::kRGBA, 514, 40, 2, 1, 1, 1, true},    // 257-wide frames: every 8th column
+        {SpriteRecord::kRGBA, 600, 300, 3, 2, 2, 4, false},  // 200 x 150 frames, frames 2 to 4
+        {SpriteRecord::kRGBA, 100, 30, 3, 1, 0, 2, false},   // sheet wider than its frames
+        {SpriteRecord::kRGB, 96, 96, 2, 3, 0, 5, false},
+        {SpriteRecord::kRGB, 1030, 20, 1, 1, 0, 0, false},   // more samples in a row than one run
+        {SpriteRecord::kRGB, 129, 257, 1, 1, 0, 0, false},
+        {SpriteRecord::kRGB, 64, 64, 2, 2, 3, 1, false},     // first after last: nothing counted
+    };
+    for (int order : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
+        for (const Sheet& sheet : sheets)
+            for (uint32_t seed : {1u, 77u})
+            {
+                SCOPED_TRACE(testing::Message() << "order " << order << " format " << sheet.format << " " << sheet.width
+                                                << "x" << sheet.height << " packed " << sheet.packed << " seed " << seed);
+                SpriteRecordBuilder builder(order);
+                builder.Format(sheet.format).Size(sheet.width, sheet.height).Grid(sheet.across, sheet.down)
+                    .Frames(sheet.first, sheet.last)
+                    .Pixels([&](uint32_t x, uint32_t y, uint8_t* p) {
+                        // Runs of one colour, greys, saturated and dark colours, some transparent.
+                        uint32_t h = (x / 3 + 1) * 2654435761u ^ (y + seed) * 40503u;
+                        h ^= h >> 13;
+                        const int channels = sheet.format == SpriteRecord::kRGBA ? 4 : 3;
+                        for (int c = 0; c < channels; ++c)
+                            p[c] = static_cast<uint8_t>(h >> (8 * c));
+                        if (h % 5 == 0)
+                            p[1] = p[2] = p[0];
+                    });
+                if (sheet.packed)
+                    builder.Layout(SpriteRecord::kLayoutABGR);
+                const std::vector<uint8_t> record = builder.Build();
+                // Reading a foreign-order record relies on the container's verdict.
+                const int32_t savedOrder = MFile::currentEndianness;
+                MFile::currentEndianness = order == ResourceLayout::kBigEndian ? MFile::kBigEndian : MFile::kLittleEndian;
+                SpriteImage image;
+                const bool loaded = Load(image, record);
+                MFile::currentEndianness = savedOrder;
+                ASSERT_TRUE(loaded);
+                const ReferenceStatistics expected = ReferenceColours(image, image.HasForeignPackedPixels());
+                EXPECT_EQ(image.popularColorCount, expected.count);
+                EXPECT_EQ(image.popularColorTotal, expected.total);
+                for (int i = 0; i < SpriteImage::kPopularColorCount; ++i)
+                {
+                    SCOPED_TRACE(i);
+                    EXPECT_EQ(image.popularColors[i].red, expected.colors[i].red);
+                    EXPECT_EQ(image.popularColors[i].green, expected.colors[i].green);
+                    EXPECT_EQ(image.popularColors[i].blue, expected.colors[i].blue);
+                    EXPECT_EQ(image.popularColors[i].count, expected.colors[i].count);
+                    EXPECT_EQ(image.popularColors[i].share, expected.colors[i].share);
+                }
+                if (sheet.first <= sheet.last)
+                {
+                    EXPECT_GT(expected.total, 0);
+                }
+            }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "MFile.h"
 #include "MResource.h"
+#include "MResourceFile.h"
 #include "OpenedContainer.h"
 #include "SpriteImage.h"
 #include "SpriteRecordBuilder.h"
@@ -260,6 +261,90 @@ TEST_F(SpriteManagerTest, BatchLoadFromAContainerInEitherOrder)
         EXPECT_TRUE(manager->DeleteSprites(1, 10));
         EXPECT_EQ(manager->Count(), 0u);
     }
+}
+
+// A table out of order, with two records of one ID: the batch still loads every
+// ID of the range once, in ascending order, each from the entry GetResource
+// reads (the first in table order); a range whose first ID is not below its
+// last tries the first ID alone, as the container's largest-ID rule says.
+TEST_F(SpriteManagerTest, BatchLoadFromAnUnsortedTable)
+{
+    ContainerBuilder container(kHost);
+    container.KeepAddOrder();
+    container.Add(SpriteRecord::kResourceType, 30, SmallSheet(kHost, "Thirty"));
+    container.Add(SpriteRecord::kResourceType, 7, SmallSheet(kHost, "Seven first", 8));
+    container.Add(0x54455854, 8, {1, 2, 3}); // 'TEXT'
+    container.Add(SpriteRecord::kResourceType, 12, SmallSheet(kHost, "Twelve"));
+    container.Add(SpriteRecord::kResourceType, 7, SmallSheet(kHost, "Seven second", 16));
+    container.Add(SpriteRecord::kResourceType, 5, SmallSheet(kHost, "Five"));
+    OpenedContainer opened;
+    ASSERT_TRUE(opened.Open(container));
+
+    callbackCalls.clear();
+    EXPECT_TRUE(manager->InitializeNewSprites(opened.File(), 6, 29, RecordCallback));
+    EXPECT_EQ(callbackCalls, (std::vector<std::vector<uint32_t>>{{0, 7, 1}, {1, 12, 1}}));
+    EXPECT_EQ(IDs(), (std::vector<uint32_t>{7, 12}));
+    EXPECT_EQ(manager->GetSpriteFromResourceID(7)->width, 8);
+
+    callbackCalls.clear();
+    EXPECT_TRUE(manager->InitializeNewSprites(opened.File(), 30, 4, RecordCallback));
+    EXPECT_EQ(callbackCalls, (std::vector<std::vector<uint32_t>>{{0, 30, 1}}));
+    callbackCalls.clear();
+    EXPECT_TRUE(manager->InitializeNewSprites(opened.File(), 5, 5, RecordCallback));
+    EXPECT_EQ(callbackCalls, (std::vector<std::vector<uint32_t>>{{0, 5, 1}}));
+    EXPECT_EQ(IDs(), (std::vector<uint32_t>{5, 7, 12, 30}));
+
+    // Loading the range again refuses every ID already there and keeps the sheets.
+    callbackCalls.clear();
+    EXPECT_TRUE(manager->InitializeNewSprites(opened.File(), 0, 100, RecordCallback));
+    EXPECT_EQ(callbackCalls, (std::vector<std::vector<uint32_t>>{{0, 5, 0}, {1, 7, 0}, {2, 12, 0}, {3, 30, 0}}));
+    EXPECT_EQ(manager->Count(), 4u);
+}
+
+// Loading a sheet from a given table entry: the entry must be the 'SPRT'
+// resource of the ID asked for.
+TEST_F(SpriteManagerTest, SheetFromATableEntry)
+{
+    ContainerBuilder container(kHost);
+    container.Add(0x54455854, 3, {1, 2, 3}); // 'TEXT'
+    container.Add(SpriteRecord::kResourceType, 3, SmallSheet(kHost, "Three", 16));
+    container.Add(SpriteRecord::kResourceType, 4, SmallSheet(kHost, "Four"));
+    OpenedContainer opened;
+    ASSERT_TRUE(opened.Open(container));
+    std::vector<MResourceFile::ResourceLocation> locations;
+    ASSERT_TRUE(opened.File()->GetResourceIndexesInRange(SpriteRecord::kResourceType, 3, 3, &locations));
+    ASSERT_EQ(locations.size(), 1u);
+
+    SpriteImage image;
+    ASSERT_TRUE(image.InitializeFromFile(opened.File(), 3, locations[0].index));
+    EXPECT_EQ(image.width, 16);
+    EXPECT_EQ(image.resourceID, 3u);
+    ASSERT_NE(image.resource, nullptr);
+    EXPECT_EQ(image.resource->GetResourceDescription(), image.spriteName);
+    EXPECT_FALSE(image.ConvertToResource(3, "Three")); // it keeps the container's record
+
+    struct Refused
+    {
+        uint32_t id, index;
+    };
+    uint32_t textIndex = 0, type = 0;
+    while (opened.File()->GetResourceInformation(textIndex, &type, nullptr, nullptr) && type == SpriteRecord::kResourceType)
+        ++textIndex;
+    ASSERT_EQ(type, 0x54455854u);
+    for (const Refused& r : {Refused{4, locations[0].index}, Refused{3, textIndex}, Refused{3, 99}})
+    {
+        SCOPED_TRACE(testing::Message() << r.id << " at " << r.index);
+        LogCapture log;
+        SpriteImage other;
+        EXPECT_FALSE(other.InitializeFromFile(opened.File(), r.id, r.index));
+        EXPECT_FALSE(other.initialized);
+        EXPECT_EQ(other.resource, nullptr);
+        EXPECT_EQ(other.textureID, 0u);
+        EXPECT_TRUE(log.Contains("is not the sprite resource"));
+    }
+    EXPECT_FALSE(image.InitializeFromFile(nullptr, 3, 0));
+    EXPECT_TRUE(image.initialized); // a missing file changes nothing
+    image.DeleteSpriteResource();
 }
 
 // In a real context, sheets become textures of their stored size.

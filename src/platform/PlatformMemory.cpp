@@ -1,0 +1,33 @@
+#include "PlatformMemory.h"
+
+#include <malloc.h>
+
+namespace platform {
+
+namespace {
+
+// Blocks below this come from the heap, whose freed memory can be reused.
+constexpr int kMappedBlockThreshold = 32 * 1024 * 1024;
+// Freed memory at the top of the heap is returned only beyond this.
+constexpr int kTrimThreshold = 1024 * 1024 * 1024;
+
+bool ApplyPolicy()
+{
+#if defined(__GLIBC__)
+    const bool mapped = mallopt(M_MMAP_THRESHOLD, kMappedBlockThreshold) == 1;
+    const bool trimmed = mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 1;
+    return mapped && trimmed;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+bool KeepReleasedMemoryForReuse()
+{
+    static const bool applied = ApplyPolicy();
+    return applied;
+}
+
+} // namespace platform
