@@ -54,12 +54,12 @@ void Terminate(char (&field)[N])
 
 void Flip(uint32_t& word)
 {
-    word = MFile::Flip4Bytes(word);
+    word = MFile::FlipLong(word);
 }
 
 void Flip(int32_t& word)
 {
-    word = static_cast<int32_t>(MFile::Flip4Bytes(static_cast<uint32_t>(word)));
+    word = static_cast<int32_t>(MFile::FlipLong(static_cast<uint32_t>(word)));
 }
 
 template <size_t N>
@@ -164,7 +164,7 @@ void ClearRuntimeWords(UserInformation& user)
 
 bool IsForeignOrder(uint32_t word, uint32_t limit)
 {
-    return word > limit && MFile::Flip4Bytes(word) <= limit;
+    return word > limit && MFile::FlipLong(word) <= limit;
 }
 
 // Moves the sets down over every inactive slot, as the sets screens expect;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "MFile.h"
 #include "RandomNumber.h"
 #include "RecordBuilder.h"
 #include "UserInfoFixture.h"
@@ -92,8 +93,24 @@ protected:
     {
         ASSERT_TRUE(container.WriteTo(folder.File(kFileName)));
         ASSERT_TRUE(store->ReadPreferencesFile());
-        pilots->SetUserInformationFromPreferences();
+        // Whatever container was opened last, the pilots decide their order themselves.
+        const int32_t savedVerdict = MFile::currentEndianness;
+        for (int32_t verdict : {MFile::hostEndianness, 1 - MFile::hostEndianness})
+        {
+            MFile::currentEndianness = verdict;
+            pilots->SetUserInformationFromPreferences();
+            if (verdict == MFile::hostEndianness)
+            {
+                snapshot.assign(pilots->users, pilots->users + pilots->numberUsers);
+            }
+            else if (!snapshot.empty())
+            {
+                EXPECT_EQ(std::memcmp(snapshot.data(), pilots->users, snapshot.size() * sizeof(UserInformation)), 0);
+            }
+        }
+        MFile::currentEndianness = savedVerdict;
     }
+    std::vector<UserInformation> snapshot;
 };
 
 } // namespace
