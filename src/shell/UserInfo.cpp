@@ -43,7 +43,7 @@ void CopyText(char (&field)[N], const char* text)
 {
     std::memset(field, 0, N);
     if (text != nullptr)
-        std::strncpy(field, text, N - 1);
+        std::memcpy(field, text, strnlen(text, N - 1));
 }
 
 template <size_t N>
