@@ -166,6 +166,16 @@ bool MFile::OpenFile(MPath* folder, const char* fileName, MFileMode fileMode)
                 return false;
             }
             LOG_FORMAT("Successfully opened the data fork with ref %d for writing.", forkReference);
+            // A file left behind with wider rights (an interrupted save, a copy)
+            // must not keep them once it holds the player's data again.
+            if (platform::IsPreferencesFolder(folderReference.path) && fchmod(forkReference, 0600) != 0)
+            {
+                LOG_FORMAT("Got error %d trying to restrict the file to its owner.", errno);
+                close(forkReference);
+                forkReference = -1;
+                TRACE_FAILURE();
+                return false;
+            }
             if (ftruncate(forkReference, 0) != 0)
             {
                 LOG_FORMAT("Got error %d trying to truncate the data fork.", errno);

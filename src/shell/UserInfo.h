@@ -1,14 +1,169 @@
-// The pilots and their control sets.
+// The pilots: at most four player profiles, one of them current, each with its
+// statistics, keyboard and device control sets, photo thumbnail and online
+// identity; a template pilot that new pilots copy, the default control sets and
+// the general block (current pilot, totals over all pilots).
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the user info is not there yet.
+// Pilots and the general block are stored as preferences 2000 and 2001 exactly
+// as laid out below, in the host's byte order; a record of the other order is
+// recognised by its character word and converted on reading.
+//
+// Which attached device element a device definition is bound to is known only
+// while the program runs: it is kept in a table beside the pilots
+// (`deviceBindings`, indexed like the definitions), never in the record's own
+// words, so the stored bytes stay as they are on disk.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "PlatformJoystick.h"
+
+class MPreferences;
+class SpriteManager;
+class SpriteImage;
+
+constexpr uint32_t kNumberControlCommands = 12;
+constexpr uint32_t kMaxControlSets = 8;
+constexpr uint32_t kMaxUsers = 4;
+constexpr uint32_t kMaxIdentitySize = 10000;
+constexpr uint32_t kStoredNameLength = 32;
+
+// Commands of every control set.
+enum ControlCommand : uint32_t
+{
+    kCommandPause = 0,
+    kCommandSecondPause = 1,
+    kCommandTurnLeft = 2,
+    kCommandTurnRight = 3,
+    kCommandThrust = 4,
+    kCommandFirePrimary = 5,
+    kCommandFireSecondary = 6,
+    kCommandFireTertiary = 7,
+    kCommandPreviousGoody = 8,
+    kCommandUseGoody = 9,
+    kCommandNextGoody = 10,
+    kCommandStrafe = 11
+};
+
+struct UserKeyboardControlDefinition
+{
+    uint32_t defined;
+    uint32_t command;
+    uint32_t keyCode;
+    uint32_t characterCode;
+    char keyName[256];
+    uint8_t reserved[128];
+};
+static_assert(sizeof(UserKeyboardControlDefinition) == 400);
+
+struct UserKeyboardControlSet
+{
+    uint32_t active;
+    char name[256];
+    UserKeyboardControlDefinition definitions[kNumberControlCommands];
+};
+static_assert(sizeof(UserKeyboardControlSet) == 5060);
+
+struct UserDeviceControlDefinition
+{
+    uint32_t assigned;
+    uint32_t reserved1;
+    uint32_t analog;
+    uint32_t direction;
+    uint32_t vendorID;
+    uint32_t productID;
+    uint32_t locationID;
+    uint32_t deviceUsage;
+    uint32_t deviceUsagePage;
+    uint32_t elementUsage;
+    uint32_t elementUsagePage;
+    uint32_t elementCookie;
+    char elementName[256];
+    // Stored as 0: whether the definition is bound now lives in the binding table.
+    uint32_t resolved;
+    uint32_t device;
+    uint32_t element;
+    int32_t threshold;
+    int32_t offValue;
+    int32_t onValue;
+    int32_t calibrationMin;
+    int32_t calibrationMax;
+    uint8_t reserved2[128];
+};
+static_assert(sizeof(UserDeviceControlDefinition) == 464);
+static_assert(offsetof(UserDeviceControlDefinition, resolved) == 304);
+static_assert(offsetof(UserDeviceControlDefinition, threshold) == 316);
+
+struct UserDeviceControlSet
+{
+    uint32_t active;
+    char name[256];
+    UserDeviceControlDefinition definitions[kNumberControlCommands];
+};
+static_assert(sizeof(UserDeviceControlSet) == 5828);
+
+struct UserInformation
+{
+    uint32_t active;
+    char name[256];
+    uint32_t character;
+    // Statistics counters 1 to 23; counter 1 counts the games begun.
+    uint32_t counters[23];
+    // Year, month, day, hour, minute, second, day of week.
+    uint32_t creationDate[7];
+    uint32_t reserved;
+    uint32_t currentKeyboardSet;
+    uint32_t numberKeyboardSets;
+    UserKeyboardControlSet keyboardSets[kMaxControlSets];
+    uint32_t currentDeviceSet;
+    uint32_t numberDeviceSets;
+    UserDeviceControlSet deviceSets[kMaxControlSets];
+    // Statistics counters 24 to 28.
+    uint32_t moreCounters[5];
+    uint32_t thumbnailID;
+    uint32_t identitySize;
+    uint8_t identity[kMaxIdentitySize];
+};
+static_assert(sizeof(UserInformation) == 97536);
+static_assert(offsetof(UserInformation, character) == 260);
+static_assert(offsetof(UserInformation, creationDate) == 356);
+static_assert(offsetof(UserInformation, keyboardSets) == 396);
+static_assert(offsetof(UserInformation, currentDeviceSet) == 40876);
+static_assert(offsetof(UserInformation, deviceSets) == 40884);
+static_assert(offsetof(UserInformation, moreCounters) == 87508);
+static_assert(offsetof(UserInformation, thumbnailID) == 87528);
+static_assert(offsetof(UserInformation, identity) == 87536);
+
+struct GeneralUserPreferences
+{
+    uint32_t currentUser;
+    // Totals over all pilots of counters 1 to 28 (1 and 5 stay 0).
+    uint32_t totals[28];
+    uint32_t reserved[58];
+};
+static_assert(sizeof(GeneralUserPreferences) == 348);
+
+// Where a device definition is bound among the attached devices; `resolved` 0
+// when it is not.
+struct DeviceControlBinding
+{
+    uint32_t resolved = 0;
+    platform::JoystickElementReference reference;
+};
+
+struct DeviceControlSetBindings
+{
+    DeviceControlBinding definitions[kNumberControlCommands];
+};
 
 class UserInfo
 {
 public:
+    static constexpr uint32_t kUserInformationID = 2000;
+    static constexpr uint32_t kGeneralUserPreferencesID = 2001;
+    static constexpr uint32_t kNoThumbnail = 99999999;
+    static constexpr uint32_t kPortraitKinds = 5;
+
     static UserInfo* userInfo;
 
     UserInfo();
@@ -16,14 +171,91 @@ public:
     UserInfo(const UserInfo&) = delete;
     UserInfo& operator=(const UserInfo&) = delete;
 
-    // Makes the object ready.
     bool Initialize();
-    // Reads the pilots from the preferences store.
-    bool SetUserInformationFromPreferences();
-    // Puts the pilots into the preferences store.
-    bool SetPreferencesFromUserInformation();
 
-    int32_t initialized = 0;
+    // Pilots.
+    bool UserInformationExists(uint32_t index) const;
+    UserInformation* GetUserInformation();
+    UserInformation* GetSpecificUserInformation(uint32_t index);
+    const char* GetUserName();
+    uint32_t GetTotalNumberGames();
+    bool AddUserInformation(const char* name, int32_t character, uint32_t* outIndex);
+    bool DeleteUserInformation(uint32_t index);
+    void SetSpecificUserName(uint32_t index, const char* name);
+    bool SetCurrentUserIndex(uint32_t index);
+    bool SetUserCharacter(uint32_t index, uint32_t character);
+    bool SetSpriteImagePointers();
+    SpriteImage* GetCharacterNormalImage() const;
+    SpriteImage* GetCharacterWinImage() const;
+    SpriteImage* GetCharacterLoseImage() const;
+    SpriteImage* GetCharacterSideImage() const;
+    SpriteImage* GetCharacterRearImage() const;
+    // Reads preferences 2000 and 2001; false in all cases (callers ignore it).
+    bool SetUserInformationFromPreferences();
+    // Saves the device calibration and puts preferences 2000 and 2001 into the store.
+    bool SetPreferencesFromUserInformation();
+    bool InitializeUserInformation();
+    void SaveDeviceCalibration();
+
+    // Control sets of the current pilot.
+    uint32_t GetCurrentKeyboardControlSetIndex();
+    uint32_t GetCurrentDeviceControlSetIndex();
+    void SetCurrentKeyboardControlSetIndex(uint32_t index);
+    void SetCurrentDeviceControlSetIndex(uint32_t index);
+    uint32_t GetNumberKeyboardControlSets();
+    uint32_t GetNumberDeviceControlSets();
+    UserKeyboardControlSet* GetSpecificKeyboardControlSet(uint32_t index);
+    UserDeviceControlSet* GetSpecificDeviceControlSet(uint32_t index);
+    UserKeyboardControlSet* GetCurrentKeyboardControlSet();
+    UserDeviceControlSet* GetCurrentDeviceControlSet();
+    // Where the definitions of a pilot's device set are bound; null for a set
+    // that is not one of the pilots'.
+    DeviceControlSetBindings* GetDeviceControlSetBindings(const UserDeviceControlSet* set);
+    bool IsKeyboardControlSetActive(uint32_t index);
+    bool IsDeviceControlSetActive(uint32_t index);
+    const char* GetKeyboardControlSetName(uint32_t index);
+    const char* GetDeviceControlSetName(uint32_t index);
+    UserKeyboardControlSet* GetDefaultKeyboardControlSet() { return &defaultKeyboardSet; }
+    UserDeviceControlSet* GetDefaultDeviceControlSet() { return &defaultDeviceSet; }
+    bool CreateKeyboardControlSet(const char* name);
+    bool CreateDeviceControlSet(const char* name);
+    bool DeleteKeyboardControlSet(uint32_t index);
+    bool DeleteDeviceControlSet(uint32_t index);
+    void ConsolidateKeyboardControlSets();
+    void ConsolidateDeviceControlSets();
+
+    // Device binding. `device` and `element` number an attached device and one
+    // of its elements in the current device list.
+    bool AssignDeviceToControl(UserDeviceControlSet* set, uint32_t command, uint32_t device, uint32_t element,
+                               bool rising);
+    bool ReconfigureDeviceControl(UserDeviceControlDefinition* definition);
+    bool ReconfigureAllDeviceControls();
+    // The attached element a definition of the pilots is bound to; null when none.
+    platform::JoystickElement* GetBoundElement(const UserDeviceControlDefinition* definition);
+
+    uint32_t initialized = 0;
+    MPreferences* preferences = nullptr;
+    SpriteManager* spriteManager = nullptr;
+    uint32_t numberUsers = 0;
+    uint32_t currentUser = 0;
+    UserInformation users[kMaxUsers] = {};
+    UserInformation templateUser = {};
+    GeneralUserPreferences general = {};
+    UserKeyboardControlSet defaultKeyboardSet = {};
+    UserDeviceControlSet defaultDeviceSet = {};
+    uint32_t characterSpriteBase = 0;
+    SpriteImage* characterImages[kMaxUsers][kPortraitKinds] = {};
+    // Beside the records: where each device definition of each pilot slot is bound.
+    DeviceControlSetBindings deviceBindings[kMaxUsers][kMaxControlSets] = {};
+
+private:
+    // Locates a definition of the pilots' sets; false when it is not one of them.
+    bool LocateDefinition(const UserDeviceControlDefinition* definition, uint32_t* user, uint32_t* set,
+                          uint32_t* command) const;
+    DeviceControlBinding* BindingOf(const UserDeviceControlDefinition* definition);
+    void ClearBindings(uint32_t user);
+    void CurrentUserInRange();
+    SpriteImage* Portrait(uint32_t kind) const;
 };
 
 extern UserInfo userInfo;

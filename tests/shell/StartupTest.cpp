@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include "General.h"
 #include "MFile.h"
 #include "MPreferences.h"
+#include "MResource.h"
 #include "PreferencesFolder.h"
 #include "SpriteRecordBuilder.h"
 #include "TempFolder.h"
@@ -368,6 +371,64 @@ TEST_F(ProgramRun, StoredSettingsAreReadBackAndForeignOrdersReplaced)
     ASSERT_GE(other.size(), 5u);
     EXPECT_EQ(std::vector<uint32_t>(audio.begin(), audio.begin() + 4), (std::vector<uint32_t>{4, 8, 2, 4}));
     EXPECT_EQ(std::vector<uint32_t>(other.begin(), other.begin() + 5), (std::vector<uint32_t>{2, 0, 0, 0, 0}));
+}
+
+// A pilot written on a machine of the other byte order and its photo are read
+// at start and written back at the end, in this machine's order, to a file only
+// its owner can read.
+TEST_F(ProgramRun, PilotsAndThumbnailsAreReadAtStartAndWrittenAtTheEnd)
+{
+    BuildData(DataOptions());
+    constexpr uint32_t kPilotSize = 97536;
+    constexpr uint32_t kCharacterWord = 260 / 4;
+    constexpr uint32_t kThumbnailWord = 87528 / 4;
+    {
+        ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+        MPreferences* saved = MPreferences::preferences;
+        {
+            MPreferences store;
+            ASSERT_TRUE(store.Initialize(kPreferencesFile));
+            ASSERT_TRUE(store.ReadPreferencesFile());
+            std::vector<uint32_t> pilot(kPilotSize / 4, 0);
+            pilot[0] = MFile::FlipLong(1);
+            std::memcpy(&pilot[1], "Ada", 4);
+            pilot[kCharacterWord] = MFile::FlipLong(3);
+            pilot[kThumbnailWord] = MFile::FlipLong(10000);
+            ASSERT_TRUE(store.AddPreferenceResource(2000, "User Information", kPilotSize, pilot.data()));
+            const std::vector<uint8_t> photo = SpriteRecordBuilder(ResourceLayout::kBigEndian)
+                                                   .Format(SpriteRecord::kRGBA).Size(8, 8).Build();
+            auto* record = new MResource;
+            ASSERT_TRUE(record->CreateResource(FourCharCode("THUM"), 10000, "Thumbnail Image",
+                                               static_cast<uint32_t>(photo.size()), photo.data()));
+            ASSERT_TRUE(store.AddCustomResource(record));
+            ASSERT_TRUE(store.SavePreferencesFile());
+        }
+        MPreferences::preferences = saved;
+    }
+    const RunResult run = Run({"--smoke-test"}, "offscreen", false);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+
+    const std::vector<uint32_t> pilot = StoredWords(config, 2000);
+    ASSERT_EQ(pilot.size(), kPilotSize / 4);
+    EXPECT_EQ(pilot[0], 1u);
+    EXPECT_EQ(pilot[kCharacterWord], 3u);
+    EXPECT_EQ(pilot[kThumbnailWord], 10000u) << "the photo was found, so the pilot keeps it";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&pilot[1])), "Ada");
+    EXPECT_EQ(StoredWords(config, 2001).size(), 348u / 4);
+    {
+        ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+        MPreferences* saved = MPreferences::preferences;
+        {
+            MPreferences store;
+            ASSERT_TRUE(store.Initialize(kPreferencesFile));
+            std::unique_ptr<MResource> photo(store.GetCustomResource(FourCharCode("THUM"), 10000));
+            EXPECT_NE(photo, nullptr);
+        }
+        MPreferences::preferences = saved;
+    }
+    struct stat info{};
+    ASSERT_EQ(stat((config + "/orvex-saltra/" + kPreferencesFile).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 struct FailureCase
