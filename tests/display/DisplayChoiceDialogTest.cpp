@@ -34,10 +34,12 @@ protected:
         store = std::make_unique<MPreferences>();
         ASSERT_TRUE(store->Initialize(kPreferencesFile));
         control = std::make_unique<DisplayControl>();
+        unattended = DisplayControl::acceptDialogDefault;
     }
     void TearDown() override
     {
-        DisplayControl::acceptDialogDefault = 0;
+        DisplayControl::acceptDialogDefault = unattended;
+        DisplayControl::displayControl = &displayControl;
         control.reset();
         library.reset();
         store.reset();
@@ -115,6 +117,7 @@ protected:
         return info;
     }
 
+    int32_t unattended = 0;
     PreferencesFolder folder;
     FakeDisplayBackend backend;
     std::unique_ptr<MPreferences> store;
