@@ -70,6 +70,7 @@ DisplayChoiceDialog::DisplayChoiceDialog() : focusedControl(0), ended(false), ne
 
 void DisplayChoiceDialog::Reset(DisplayControl* newOwner)
 {
+    // Untraced: it also runs while statics are constructed, before the log exists.
     owner = newOwner;
     focusedControl = 0;
     ended = false;
@@ -153,6 +154,7 @@ uint32_t DisplayChoiceDialog::Activate(DialogControl& control, int32_t step)
 
 uint32_t DisplayChoiceDialog::MouseDown(int32_t x, int32_t y)
 {
+    TRACE_FUNCTION();
     for (DialogControl& control : controls)
     {
         if (control.id == 0 || !control.Contains(x, y))
@@ -178,6 +180,7 @@ uint32_t DisplayChoiceDialog::MouseDown(int32_t x, int32_t y)
 
 uint32_t DisplayChoiceDialog::MouseWheel(int32_t x, int32_t y, int32_t delta)
 {
+    TRACE_FUNCTION();
     for (DialogControl& control : controls)
         if (control.kind == DialogControlKind::popup && control.Contains(x, y) && control.active && delta != 0)
             return Activate(control, delta > 0 ? -1 : 1);
@@ -206,6 +209,7 @@ void DisplayChoiceDialog::MoveFocus(int direction)
 
 uint32_t DisplayChoiceDialog::KeyDown(uint8_t character, uint32_t modifiers)
 {
+    TRACE_FUNCTION();
     DialogControl* focused = Find(focusedControl);
     if (focused != nullptr && !focused->active)
         focused = nullptr;

@@ -282,7 +282,9 @@ void DisplayChoicePainter::Paint(const DisplayControl& control, const DisplayCho
             PaintControl(item, item.id == dialog.focusedControl, window);
     }
     Use(window, kInactive);
-    static const char kHint[] = "Tab moves, Space toggles, arrows choose, Return confirms, Esc quits.";
-    DrawText(window, 16, 449, kHint, sizeof kHint - 1);
+    static const char kHintMove[] = "Tab moves, Space toggles, arrows choose,";
+    static const char kHintEnd[] = "Return confirms, Esc quits.";
+    DrawText(window, 16, 441, kHintMove, sizeof kHintMove - 1);
+    DrawText(window, 16, 454, kHintEnd, sizeof kHintEnd - 1);
     window.Present();
 }

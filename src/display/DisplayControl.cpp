@@ -1,7 +1,9 @@
 #include "DisplayControl.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <iterator>
 
 #include "DisplayBackend.h"
@@ -731,6 +733,7 @@ bool DisplayControl::RunDisplayChoiceDialog()
     {
         window.Show();
         DrawScreenDisplay();
+        SaveDialogPicture(window);
         platform::BeginModalWindow(window.GetWindow());
         while (!choiceDialog.ended)
         {
@@ -752,6 +755,19 @@ bool DisplayControl::RunDisplayChoiceDialog()
         return false;
     }
     return true;
+}
+
+// With ORVEX_DIALOG_SCREENSHOT=<file.png> in the environment the dialog as
+// first drawn is saved there (for checking its looks without a screen).
+void DisplayControl::SaveDialogPicture(const platform::DialogWindow& window)
+{
+    const char* path = std::getenv("ORVEX_DIALOG_SCREENSHOT");
+    if (path == nullptr || path[0] == '\0')
+        return;
+    platform::Picture picture;
+    std::string reason;
+    if (!window.ReadPixels(picture) || !platform::WritePicture(path, picture, &reason))
+        LOG_MESSAGE("The picture of the display choice dialog could not be saved.");
 }
 
 bool DisplayControl::OpenDisplayChoiceDialog()

@@ -212,6 +212,7 @@ private:
     // desktop, the switched mode, all displays and the fade to black.
     void GiveBackDisplay();
     void ComposeInformationText(uint32_t display);
+    void SaveDialogPicture(const platform::DialogWindow& window);
     platform::DialogWindow* dialogWindow;
 
     DisplayInformation savedCopy;

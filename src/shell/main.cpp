@@ -42,6 +42,8 @@ const char kUsage[] =
     "                with status 1 when start-up failed before the loop ran.\n"
     "                When the display choice dialog would open (first start,\n"
     "                changed displays), its first choice is taken unseen.\n"
+    "                With ORVEX_DIALOG_SCREENSHOT=<file.png> in the environment\n"
+    "                the display choice dialog, as first drawn, is saved there.\n"
     "                With ORVEX_SMOKE_SCREENSHOT=<file.png> in the environment\n"
     "                the frame on screen at the first pass is saved there.\n"
     "  --help        show this text.\n";

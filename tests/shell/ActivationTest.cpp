@@ -13,6 +13,8 @@
 #include "GameGlobals.h"
 #include "GameLoop.h"
 #include "LogCapture.h"
+#include "Menus.h"
+#include "PlatformMenus.h"
 #include "MPreferences.h"
 #include "PlatformEventLoop.h"
 #include "PlatformWindow.h"
@@ -117,6 +119,45 @@ TEST_P(ActivationTest, NothingChangesWhileQuittingOrBeforeTheProgramRuns)
     Focus(false);
     EXPECT_EQ(glBuffer.contextDisabled, 0);
     EXPECT_TRUE(platform::IsEventLoopTimerInstalled());
+}
+
+// Ctrl+Q and the platform's quit event (closing the last window) both only
+// raise the quit flag; the mode loop then leaves the event loop.
+TEST_P(ActivationTest, CtrlQAndClosingTheWindowEndThroughTheQuitPath)
+{
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    for (bool ctrlQ : {true, false})
+    {
+        SCOPED_TRACE(ctrlQ ? "Ctrl+Q" : "quit event");
+        ASSERT_TRUE(InitializeMenus());
+        programQuitting = 0;
+        if (!platform::IsEventLoopTimerInstalled())
+        {
+            ASSERT_TRUE(StartGameTimer());
+        }
+        LogCapture log;
+        SDL_Event event{};
+        if (ctrlQ)
+        {
+            event.type = SDL_KEYDOWN;
+            event.key.windowID = SDL_GetWindowID(window);
+            event.key.state = SDL_PRESSED;
+            event.key.keysym.scancode = SDL_SCANCODE_Q;
+            event.key.keysym.sym = SDLK_q;
+            event.key.keysym.mod = KMOD_LCTRL;
+        }
+        else
+            event.type = SDL_QUIT;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        platform::DispatchPendingEvents();
+        EXPECT_EQ(programQuitting, 1);
+        EXPECT_TRUE(log.Contains("Got a Quit command."));
+        // The loop's next timer pass sees the flag and ends the loop.
+        platform::RunApplicationEventLoop();
+        EXPECT_TRUE(log.Contains("Leaving the event loop for the quit mode."));
+        platform::RemoveMenuBar();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowAndFullScreen, ActivationTest, ::testing::Values(true, false),
