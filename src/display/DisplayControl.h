@@ -18,12 +18,16 @@
 
 #include <cstdint>
 
+#include "DisplayChoiceDialog.h"
 #include "DisplayInformation.h"
 #include "MWindow.h"
 #include "Modeloom.h"
 
 class GLBuffer;
 class MPreferences;
+namespace platform {
+class DialogWindow;
+}
 
 struct DisplayModeRecord
 {
@@ -71,6 +75,9 @@ public:
     static DisplayControl* displayControl;
     static MOWindow displayControlWindow;
     static int32_t userSelectedQuit;
+    // Set for unattended runs (the start-up smoke test): the display choice
+    // dialog is not shown and its first choice is confirmed as it stands.
+    static int32_t acceptDialogDefault;
 
     DisplayControl();
     ~DisplayControl();
@@ -91,8 +98,29 @@ public:
     bool SaveDisplayInformation(bool save);
     bool RunningOnCarbonX();
 
-    // The display choice dialog; runs inside HandleDisplaySelection.
+    // The display choice dialog; runs inside HandleDisplaySelection. The
+    // controls live in `choiceDialog`; its window only draws them and feeds
+    // them events. OpenDisplayChoiceDialog lays the dialog out and selects the
+    // main display, as showing it does (tests drive it from there).
     bool RunDisplayChoiceDialog();
+    bool OpenDisplayChoiceDialog();
+    static int32_t DialogEventHandler(void* call, const platform::InputEvent& event, void* userData);
+    // The dialog's commands ('ok  ', 'quit', 'sres', 'gres', 'wind', 'memo'):
+    // 0 when handled, -9874 when the standard handling should also act.
+    int32_t ProcessDialogCommand(uint32_t command);
+    bool ComputeDialogParameters();
+    void DrawScreenDisplay();
+    bool SelectNewDisplay(int32_t x, int32_t y);
+    void HandleNewDisplaySelection(uint32_t display);
+    bool HandleNewDisplayResolutionSelection();
+    bool HandleNewGameResolutionSelection();
+    bool BuildAvailableGameResolutions(bool selectLargest);
+    void SetDialogCheckboxes();
+    void SetResolutionMenuToCurrentResolution();
+    bool SetCheckbox(int32_t id, bool on);
+    int32_t GetCheckbox(int32_t id);
+    bool SetControlActive(int32_t id, bool active);
+    bool SetResolutionMenuValue(int32_t value);
 
     // Entering, pausing and leaving the game display mode.
     bool EnterGameDisplayMode();
@@ -101,7 +129,14 @@ public:
     bool RestartGameDisplayMode();
     void FadeScreenOut();
     void FadeScreenIn();
+    bool SetNewResolution();
+    bool SetOldResolution();
+    bool CaptureDisplay();
+    bool ReleaseDisplay();
+    bool CaptureAllDisplays();
+    bool ReleaseAllDisplays();
     bool LoadDirectDisplayFunctionPointers();
+    void ReleaseDirectDisplayFunctionPointers();
     bool CleanUp();
 
     // The chosen mode's size; 0 before a choice is made.
@@ -159,6 +194,11 @@ public:
     uint32_t screenFaded;
     MODisplay* selectedScreen;
     MOGammaTable savedGamma;
+    int32_t blankingWindowClass;
+    int32_t previousGroupLevel;
+    DisplayChoiceDialog choiceDialog;
+    // Set when the dialog's confirmation could not finalize the choice.
+    uint32_t dialogFinalizeFailed;
 
 private:
     // The graphics device whose display lies under the rectangle, or null.
@@ -168,6 +208,12 @@ private:
     void LogModes(const MOInfo* list, uint32_t count) const;
     bool HoldingDisplayChoiceKeys(bool logModifiers) const;
     void ReleaseDisplayList();
+    // What a failed entry into the game display mode had taken: the held
+    // desktop, the switched mode, all displays and the fade to black.
+    void GiveBackDisplay();
+    void ComposeInformationText(uint32_t display);
+    void SaveDialogPicture(const platform::DialogWindow& window);
+    platform::DialogWindow* dialogWindow;
 
     DisplayInformation savedCopy;
 };

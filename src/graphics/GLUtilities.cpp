@@ -265,6 +265,13 @@ void DeleteFontGL(uint32_t listBase)
     LOG_MESSAGE("Successfully deleted the OpenGL font.");
 }
 
+const unsigned char* BitmapFontGlyph(unsigned char code)
+{
+    if (code < kFirstGlyph || code > kLastGlyph)
+        return nullptr;
+    return kGlyphs[code - kFirstGlyph];
+}
+
 void CopyContentsToWindow(const MWindow& window)
 {
     TRACE_FUNCTION();

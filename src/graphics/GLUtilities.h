@@ -44,6 +44,9 @@ void DeleteFontGL(uint32_t listBase);
 // Width and height of the built-in glyph cell in pixels, and its advance.
 constexpr int kBitmapFontCellWidth = 8;
 constexpr int kBitmapFontCellHeight = 8;
+// The built-in glyph of a character: kBitmapFontCellHeight rows from the top,
+// the leftmost pixel in the high bit; null for a code without a glyph.
+const unsigned char* BitmapFontGlyph(unsigned char code);
 
 // Keeps the last frame in the window while the game is in the background.
 void CopyContentsToWindow(const MWindow& window);

@@ -36,6 +36,7 @@ constexpr int kMaxTranslated = 32;
 
 EventHandlerRecord handlers[kMaxHandlers];
 EventHandler applicationHandler = nullptr;
+Window* modalWindow = nullptr;
 void* applicationUserData = nullptr;
 uint8_t keyboardMap[16] = {};
 // A key press outside ASCII also arrives as typed text; that text is the same character.
@@ -172,6 +173,14 @@ int TranslateWindowEvent(const SDL_WindowEvent& window, InputEvent& event)
     case SDL_WINDOWEVENT_CLOSE: event.eventKind = kEventWindowClose; return 1;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED: event.eventKind = kEventWindowBoundsChanging; return 1;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // The program's windows taking or losing the focus is the application
+        // coming to the front or going to the back.
+        event = InputEvent();
+        event.eventClass = kEventClassApplication;
+        event.eventKind = window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? kEventAppActivated : kEventAppDeactivated;
+        return 1;
     default: return 0;
     }
 }
@@ -273,8 +282,16 @@ bool Wants(const EventHandlerRecord& record, const InputEvent& event)
     return false;
 }
 
-void Dispatch(const InputEvent& event)
+void Dispatch(const InputEvent& original)
 {
+    InputEvent event = original;
+    if (modalWindow != nullptr)
+    {
+        if (event.windowNumber == 0)
+            event.windowNumber = modalWindow->number;
+        else if (event.windowNumber != modalWindow->number)
+            return;
+    }
     for (const EventHandlerRecord& record : handlers)
     {
         if (!Wants(record, event))
@@ -284,7 +301,7 @@ void Dispatch(const InputEvent& event)
         break;
     }
     if (applicationHandler != nullptr)
-        applicationHandler(nullptr, event, applicationUserData);
+        applicationHandler(nullptr, original, applicationUserData);
 }
 
 } // namespace
@@ -340,6 +357,8 @@ void DisposeWindow(Window* window)
     for (EventHandlerRecord& record : handlers)
         if (record.inUse && record.window == window)
             record.window = nullptr;
+    if (modalWindow == window)
+        modalWindow = nullptr;
     SDL_DestroyWindow(window->sdlWindow);
     delete window;
 }
@@ -433,6 +452,23 @@ int DispatchPendingEvents()
         dispatched += count;
     }
     return dispatched;
+}
+
+bool WaitForEvent(int milliseconds)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return false;
+    return SDL_WaitEventTimeout(nullptr, milliseconds) != 0;
+}
+
+void BeginModalWindow(Window* window)
+{
+    modalWindow = window;
+}
+
+void EndModalWindow()
+{
+    modalWindow = nullptr;
 }
 
 void GetKeys(uint8_t keyMap[16])

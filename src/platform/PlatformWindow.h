@@ -10,6 +10,11 @@
 // The platform's quit event (closing the last window, a termination signal)
 // and the menu bar's key equivalents (PlatformMenus.h) arrive at the
 // application handler as process-command events ('quit' for the former).
+// A window gaining the keyboard focus arrives at the application handler as
+// "application activated", losing it as "application deactivated" (window 0).
+// While a window is modal (BeginModalWindow), events of no window (commands,
+// activation) are offered to its handlers first and events of other windows
+// are dropped, as an application-modal dialog wants.
 // Without a video device, CreateDocumentWindow fails with an error code and
 // DispatchPendingEvents dispatches nothing. Main thread only.
 #pragma once
@@ -36,6 +41,7 @@ constexpr uint32_t kEventClassMouse = FourCharCode("mous");
 constexpr uint32_t kEventClassWindow = FourCharCode("wind");
 constexpr uint32_t kEventClassControl = FourCharCode("cntl");
 constexpr uint32_t kEventClassCommand = FourCharCode("cmds");
+constexpr uint32_t kEventClassApplication = FourCharCode("appl");
 
 constexpr uint32_t kEventRawKeyDown = 1;
 constexpr uint32_t kEventRawKeyRepeat = 2;
@@ -52,6 +58,8 @@ constexpr uint32_t kEventWindowClickContentRgn = 37;
 constexpr uint32_t kEventWindowClose = 72;
 constexpr uint32_t kEventControlClick = 13;
 constexpr uint32_t kEventCommandProcess = 1;
+constexpr uint32_t kEventAppActivated = 1;
+constexpr uint32_t kEventAppDeactivated = 2;
 
 // Mouse buttons (1 primary, 2 secondary, 3 middle) and wheel axes.
 constexpr uint32_t kMouseWheelAxisX = 0;
@@ -112,6 +120,12 @@ void SetApplicationEventHandler(EventHandler handler, void* userData);
 
 // Dispatches every pending platform event; returns how many became input events.
 int DispatchPendingEvents();
+// Blocks until a platform event is pending or `milliseconds` have passed;
+// false on time-out or without a video device.
+bool WaitForEvent(int milliseconds);
+// Makes `window` the modal window (null ends the modal state).
+void BeginModalWindow(Window* window);
+void EndModalWindow();
 
 // The keyboard map as input events have left it: bit (k & 7) of byte k >> 3 is set
 // while the key with virtual key code k is down.

@@ -1,11 +1,15 @@
 #include "EventHandlers.h"
 
 #include "AudioManager.h"
+#include "DisplayControl.h"
 #include "GLBuffer.h"
+#include "GLUtilities.h"
+#include "GameLoop.h"
 #include "GameGlobals.h"
 #include "General.h"
 #include "Logger.h"
 #include "MEventQueue.h"
+#include "MWindow.h"
 #include "MusicTrackPlayer.h"
 #include "SoundEffects.h"
 #include "SoundLoops.h"
@@ -58,6 +62,45 @@ int32_t HandleCommand(const platform::InputEvent& event)
     }
 }
 
+// Coming to the front takes the display again and restarts the clock; going
+// to the back gives the display up and stops the clock, unless the program is
+// already on its way out.
+int32_t HandleApplication(const platform::InputEvent& event)
+{
+    if (programInitialized != 1)
+        return platform::kEventNotHandled;
+    DisplayControl* display = DisplayControl::displayControl;
+    if (event.eventKind == platform::kEventAppActivated)
+    {
+        LOG_MESSAGE("The program has been activated.");
+        if (display != nullptr && display->RestartGameDisplayMode())
+        {
+            StartGameTimer();
+            if (!DrawingFullScreen())
+                gameWindow.InitializeWindow(GLBuffer::glBuffer != nullptr && GLBuffer::glBuffer->window != nullptr
+                                                ? GLBuffer::glBuffer->window->window
+                                                : nullptr);
+        }
+    }
+    else if (event.eventKind == platform::kEventAppDeactivated)
+    {
+        LOG_MESSAGE("The program has been deactivated.");
+        if (programQuitting == 0)
+        {
+            if (!DrawingFullScreen())
+                CopyContentsToWindow(gameWindow);
+            if (display != nullptr && display->PauseGameDisplayMode())
+            {
+                StopGameTimer();
+                if (!DrawingFullScreen())
+                    gameWindow.DisableWindow();
+            }
+        }
+    }
+    ReportActivity();
+    return platform::kEventNotHandled;
+}
+
 } // namespace
 
 bool InitializeEventHandlers()
@@ -92,6 +135,11 @@ int32_t MainEventHandler(void* call, const platform::InputEvent& event, void* us
     (void)userData;
     switch (event.eventClass)
     {
+    case platform::kEventClassApplication:
+    {
+        TRACE_FUNCTION();
+        return HandleApplication(event);
+    }
     case platform::kEventClassCommand:
     {
         TRACE_FUNCTION();

@@ -1,6 +1,8 @@
 // The application's event handler and the Apple event handlers.
 //
-// MainEventHandler receives what no window handler took: process commands
+// MainEventHandler receives what no window handler took: activation (a window
+// of the program gaining the focus) restarts the game display mode and the game
+// timer, deactivation pauses both once the program runs; process commands
 // from the menu bar's key equivalents and the platform's quit event (the Quit
 // command sets `programQuitting` and silences every sound), and, in full
 // screen, the keyboard and mouse events, which it queues. Every user event

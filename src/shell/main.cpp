@@ -40,6 +40,10 @@ const char kUsage[] =
     "                quit through the ordinary quit path and shut down; prints\n"
     "                the time from start to the first pass of the loop. Ends\n"
     "                with status 1 when start-up failed before the loop ran.\n"
+    "                When the display choice dialog would open (first start,\n"
+    "                changed displays), its first choice is taken unseen.\n"
+    "                With ORVEX_DIALOG_SCREENSHOT=<file.png> in the environment\n"
+    "                the display choice dialog, as first drawn, is saved there.\n"
     "                With ORVEX_SMOKE_SCREENSHOT=<file.png> in the environment\n"
     "                the frame on screen at the first pass is saved there.\n"
     "  --help        show this text.\n";
@@ -98,7 +102,11 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--smoke-test") == 0)
+        {
             smokeTest = true;
+            // Nobody is there to answer the display choice dialog.
+            DisplayControl::acceptDialogDefault = 1;
+        }
         else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
         {
             std::fputs(kUsage, stdout);

@@ -498,14 +498,4 @@ TEST_F(ProgramRun, FatalStartUpFailures)
     }
 }
 
-// Run by CTest before the start-up smoke test: the Preferences folder named
-// by ORVEX_SMOKE_CONFIG gets a display choice, as a user's first start leaves.
-TEST(SmokeSetUp, SavesAWindowedDisplayChoice)
-{
-    const char* config = std::getenv("ORVEX_SMOKE_CONFIG");
-    if (config == nullptr || config[0] == '\0')
-        GTEST_SKIP() << "ORVEX_SMOKE_CONFIG is not set";
-    EXPECT_TRUE(SaveWindowedDisplayChoice(config));
-}
-
 } // namespace

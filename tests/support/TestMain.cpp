@@ -3,12 +3,18 @@
 
 #include <cstdlib>
 
+#include "DisplayControl.h"
+
 int main(int argc, char** argv)
 {
     // No window system and no sound card are needed: SDL draws offscreen (EGL on
     // Mesa) and plays into the dummy audio device unless the caller says otherwise.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Nobody answers the display choice dialog in a test: wherever a display
+    // selection would show it, its first choice is confirmed unseen. Tests of
+    // the dialog drive its controls directly.
+    DisplayControl::acceptDialogDefault = 1;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

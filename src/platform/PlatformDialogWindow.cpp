@@ -1,0 +1,107 @@
+#include "PlatformDialogWindow.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+namespace {
+
+SDL_Renderer* Renderer(void* renderer)
+{
+    return static_cast<SDL_Renderer*>(renderer);
+}
+
+} // namespace
+
+DialogWindow::~DialogWindow()
+{
+    Destroy();
+}
+
+bool DialogWindow::Create(const char* utf8Title, int width, int height, int areaLeft, int areaTop, int areaWidth,
+                          int areaHeight)
+{
+    Destroy();
+    int32_t error = kNoError;
+    const int left = areaLeft + (areaWidth - width) / 2;
+    const int top = areaTop + (areaHeight - height) / 2;
+    window = CreateDocumentWindow(utf8Title, left, top, width, height, error);
+    if (window == nullptr)
+        return false;
+    SDL_Window* sdlWindow = static_cast<SDL_Window*>(WindowPort(window));
+    // The software renderer draws into the window's own surface: no second
+    // OpenGL context beside the game's, and its pixels can be read back.
+    renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr)
+    {
+        DisposeWindow(window);
+        window = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void DialogWindow::Destroy()
+{
+    if (renderer != nullptr)
+        SDL_DestroyRenderer(Renderer(renderer));
+    renderer = nullptr;
+    if (window != nullptr)
+        DisposeWindow(window);
+    window = nullptr;
+}
+
+bool DialogWindow::Show()
+{
+    if (window == nullptr)
+        return false;
+    ShowWindow(window);
+    SDL_RaiseWindow(static_cast<SDL_Window*>(WindowPort(window)));
+    return true;
+}
+
+void DialogWindow::SetColour(uint8_t red, uint8_t green, uint8_t blue)
+{
+    if (renderer != nullptr)
+        SDL_SetRenderDrawColor(Renderer(renderer), red, green, blue, 255);
+}
+
+void DialogWindow::FillRect(int left, int top, int width, int height)
+{
+    if (renderer == nullptr || width <= 0 || height <= 0)
+        return;
+    const SDL_Rect rect{left, top, width, height};
+    SDL_RenderFillRect(Renderer(renderer), &rect);
+}
+
+void DialogWindow::DrawLine(int x1, int y1, int x2, int y2)
+{
+    if (renderer != nullptr)
+        SDL_RenderDrawLine(Renderer(renderer), x1, y1, x2, y2);
+}
+
+void DialogWindow::DrawPoint(int x, int y)
+{
+    if (renderer != nullptr)
+        SDL_RenderDrawPoint(Renderer(renderer), x, y);
+}
+
+void DialogWindow::Present()
+{
+    if (renderer != nullptr)
+        SDL_RenderPresent(Renderer(renderer));
+}
+
+bool DialogWindow::ReadPixels(Picture& picture) const
+{
+    if (renderer == nullptr)
+        return false;
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(Renderer(renderer), &width, &height) != 0 || width <= 0 || height <= 0)
+        return false;
+    picture.Resize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    return SDL_RenderReadPixels(Renderer(renderer), nullptr, SDL_PIXELFORMAT_ABGR8888, picture.pixels.data(),
+                                width * 4) == 0;
+}
+
+} // namespace platform
