@@ -11,10 +11,9 @@
 // when the container was written.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "PictureToolOptions.h"
 #include "SpriteHandler.h"
 
 namespace {
@@ -30,23 +29,17 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    const char* picture = nullptr;
-    const char* description = nullptr;
-    long id = -1, format = -1;
+    PictureToolOptions options;
     double rate = -1;
     int animation = 0;
     bool single = false;
     for (int i = 1; i < argc; ++i)
     {
+        if (options.Take(argc, argv, i))
+            continue;
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (option == "--id" && hasValue)
-            id = std::strtol(argv[++i], nullptr, 10);
-        else if (option == "--description" && hasValue)
-            description = argv[++i];
-        else if (option == "--format" && hasValue)
-            format = std::strtol(argv[++i], nullptr, 10);
-        else if (option == "--rate" && hasValue)
+        if (option == "--rate" && hasValue)
             rate = std::strtod(argv[++i], nullptr);
         else if (option == "--see-saw")
             animation = 2;
@@ -54,26 +47,15 @@ int main(int argc, char** argv)
             animation = 3;
         else if (option == "--single")
             single = true;
-        else if (picture == nullptr && option.rfind("--", 0) != 0)
-            picture = argv[i];
         else
             return Usage();
     }
-    if (picture == nullptr || (format != -1 && (format < 1 || format > 5)) || id < -1 || id > 0x7FFFFFFF)
+    if (!options.Valid())
         return Usage();
 
-    const std::filesystem::path path = std::filesystem::absolute(picture);
-    const std::string name = path.filename().string();
-    if (name.size() > SpriteHandler::kMaxNameLength)
-    {
-        std::fprintf(stderr, "spritetool: the picture's name is longer than %u characters\n",
-                     static_cast<unsigned>(SpriteHandler::kMaxNameLength));
-        return 1;
-    }
     FSSpec specification{};
-    specification.folder = path.parent_path().string();
-    specification.name[0] = static_cast<unsigned char>(name.size());
-    std::memcpy(specification.name + 1, name.data(), name.size());
+    if (!MakePictureSpecification("spritetool", options.picture, &specification))
+        return 1;
 
     SpriteHandler handler;
     handler.singleImageOption = single ? 1 : 0;
@@ -84,12 +66,12 @@ int main(int argc, char** argv)
                      handler.failedFileName.c_str());
         return 1;
     }
-    if (format != -1)
-        handler.pixelFormat = static_cast<uint32_t>(format);
+    if (options.format != -1)
+        handler.pixelFormat = static_cast<uint32_t>(options.format);
     if (animation != 0)
         handler.animationType = static_cast<int16_t>(animation);
-    const uint32_t resourceID = id >= 0 ? static_cast<uint32_t>(id) : handler.resourceID;
-    const std::string text = description != nullptr ? description : handler.description;
+    const uint32_t resourceID = options.id >= 0 ? static_cast<uint32_t>(options.id) : handler.resourceID;
+    const std::string text = options.description != nullptr ? options.description : handler.description;
     if (!handler.OutputSpriteFile(handler.outputName.c_str(), resourceID, text.c_str(), handler.xScale,
                                   handler.yScale, rate > 0 ? rate : handler.frameRate))
     {

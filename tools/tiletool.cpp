@@ -9,10 +9,9 @@
 // the container was written.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "PictureToolOptions.h"
 #include "TileHandler.h"
 
 namespace {
@@ -27,42 +26,24 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    const char* picture = nullptr;
-    const char* description = nullptr;
-    long id = -1, format = -1;
+    PictureToolOptions options;
     bool firstOnly = false;
     for (int i = 1; i < argc; ++i)
     {
+        if (options.Take(argc, argv, i))
+            continue;
         const std::string option = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (option == "--id" && hasValue)
-            id = std::strtol(argv[++i], nullptr, 10);
-        else if (option == "--description" && hasValue)
-            description = argv[++i];
-        else if (option == "--format" && hasValue)
-            format = std::strtol(argv[++i], nullptr, 10);
-        else if (option == "--first-only")
+        if (option == "--first-only")
             firstOnly = true;
-        else if (picture == nullptr && option.rfind("--", 0) != 0)
-            picture = argv[i];
         else
             return Usage();
     }
-    if (picture == nullptr || (format != -1 && (format < 1 || format > 5)) || id < -1 || id > 0x7FFFFFFF)
+    if (!options.Valid())
         return Usage();
 
-    const std::filesystem::path path = std::filesystem::absolute(picture);
-    const std::string name = path.filename().string();
-    if (name.size() > SpriteHandler::kMaxNameLength)
-    {
-        std::fprintf(stderr, "tiletool: the picture's name is longer than %u characters\n",
-                     static_cast<unsigned>(SpriteHandler::kMaxNameLength));
-        return 1;
-    }
     FSSpec specification{};
-    specification.folder = path.parent_path().string();
-    specification.name[0] = static_cast<unsigned char>(name.size());
-    std::memcpy(specification.name + 1, name.data(), name.size());
+    if (!MakePictureSpecification("tiletool", options.picture, &specification))
+        return 1;
 
     TileHandler handler;
     const int32_t result = handler.Initialize(&specification);
@@ -72,10 +53,10 @@ int main(int argc, char** argv)
                      handler.sheet.failedFileName.c_str());
         return 1;
     }
-    if (format != -1)
-        handler.sheet.pixelFormat = static_cast<uint32_t>(format);
-    const uint32_t firstID = id >= 0 ? static_cast<uint32_t>(id) : handler.sheet.resourceID;
-    const std::string text = description != nullptr ? description : handler.sheet.description;
+    if (options.format != -1)
+        handler.sheet.pixelFormat = static_cast<uint32_t>(options.format);
+    const uint32_t firstID = options.id >= 0 ? static_cast<uint32_t>(options.id) : handler.sheet.resourceID;
+    const std::string text = options.description != nullptr ? options.description : handler.sheet.description;
     const char* output = handler.sheet.outputName.c_str();
     const bool written = firstOnly ? handler.OutputSpriteFile(output, firstID, text.c_str(), handler.sheet.xScale,
                                                               handler.sheet.yScale, handler.sheet.frameRate)

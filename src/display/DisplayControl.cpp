@@ -13,6 +13,7 @@
 #include "MPreferences.h"
 #include "PlatformDialogWindow.h"
 #include "PlatformKeyboard.h"
+#include "SingletonLookup.h"
 
 DisplayControl* DisplayControl::displayControl = nullptr;
 MOWindow DisplayControl::displayControlWindow = nullptr;
@@ -101,17 +102,10 @@ void DisplayControl::ReleaseDisplayList()
 bool DisplayControl::Initialize(uint32_t width, uint32_t height)
 {
     TRACE_FUNCTION();
-    drawingContext = GLBuffer::glBuffer;
-    if (drawingContext == nullptr)
+    if (!ObtainSingleton(drawingContext, GLBuffer::glBuffer, "The GLBuffer singleton pointer could not be obtained.") ||
+        !ObtainSingleton(preferencesStore, MPreferences::preferences,
+                         "The MPreferences singleton pointer could not be obtained."))
     {
-        LOG_MESSAGE("The GLBuffer singleton pointer could not be obtained.");
-        TRACE_FAILURE();
-        return false;
-    }
-    preferencesStore = MPreferences::preferences;
-    if (preferencesStore == nullptr)
-    {
-        LOG_MESSAGE("The MPreferences singleton pointer could not be obtained.");
         TRACE_FAILURE();
         return false;
     }

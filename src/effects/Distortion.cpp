@@ -9,6 +9,7 @@
 #include "Logger.h"
 #include "MGLProperties.h"
 #include "PlatformGLContext.h"
+#include "SingletonLookup.h"
 #include "SpriteManager.h"
 #include "VideoTimer.h"
 
@@ -99,17 +100,10 @@ double Distortion::LifetimeOf(DistortionSize kind)
 bool Distortion::Initialize()
 {
     TRACE_FUNCTION();
-    spriteManager = SpriteManager::spriteManager;
-    if (spriteManager == nullptr)
+    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                         "The SpriteManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained."))
     {
-        LOG_MESSAGE("The SpriteManager singleton pointer could not be obtained.");
-        TRACE_FAILURE();
-        return false;
-    }
-    videoTimer = VideoTimer::videoTimer;
-    if (videoTimer == nullptr)
-    {
-        LOG_MESSAGE("The VideoTimer singleton pointer could not be obtained.");
         TRACE_FAILURE();
         return false;
     }

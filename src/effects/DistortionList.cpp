@@ -2,6 +2,7 @@
 
 #include "General.h"
 #include "Logger.h"
+#include "SingletonLookup.h"
 #include "VideoTimer.h"
 
 DistortionList* DistortionList::distortionList = nullptr;
@@ -23,17 +24,9 @@ DistortionList::~DistortionList()
 bool DistortionList::Initialize()
 {
     TRACE_FUNCTION();
-    general = General::general;
-    if (general == nullptr)
+    if (!ObtainSingleton(general, General::general, "The General singleton pointer could not be obtained.") ||
+        !ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained."))
     {
-        LOG_MESSAGE("The General singleton pointer could not be obtained.");
-        TRACE_FAILURE();
-        return false;
-    }
-    videoTimer = VideoTimer::videoTimer;
-    if (videoTimer == nullptr)
-    {
-        LOG_MESSAGE("The VideoTimer singleton pointer could not be obtained.");
         TRACE_FAILURE();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "DoodadList.h"
 
 #include "Logger.h"
+#include "SingletonLookup.h"
 #include "VideoTimer.h"
 
 DoodadList* DoodadList::doodadList = nullptr;
@@ -23,10 +24,8 @@ bool DoodadList::Initialize()
 {
     TRACE_FUNCTION();
     initialized = 0;
-    videoTimer = VideoTimer::videoTimer;
-    if (videoTimer == nullptr)
+    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained."))
     {
-        LOG_MESSAGE("The VideoTimer singleton pointer could not be obtained.");
         TRACE_FAILURE();
         return false;
     }

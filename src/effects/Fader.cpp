@@ -5,6 +5,7 @@
 #include "Logger.h"
 #include "PlayFieldTransform.h"
 #include "RandomNumber.h"
+#include "SingletonLookup.h"
 #include "SpriteImage.h"
 #include "VideoTimer.h"
 
@@ -31,10 +32,8 @@ bool Fader::Initialize(SpriteImage* tileImage)
 {
     TRACE_FUNCTION();
     ResetFields();
-    videoTimer = VideoTimer::videoTimer;
-    if (videoTimer == nullptr)
+    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained."))
     {
-        LOG_MESSAGE("The VideoTimer singleton pointer could not be obtained.");
         TRACE_FAILURE();
         return false;
     }

@@ -6,6 +6,7 @@
 #include "DisplayControl.h"
 #include "Logger.h"
 #include "RandomNumber.h"
+#include "SingletonLookup.h"
 #include "SoundEffects.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
@@ -61,38 +62,17 @@ bool FaderList::FaderInitialize(uint32_t auxiliaryID, uint32_t tileID, uint32_t 
 {
     TRACE_FUNCTION();
     initialized = 0;
-    videoTimer = VideoTimer::videoTimer;
-    if (videoTimer == nullptr)
+    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
+                         "The VideoTimer singleton pointer could not be obtained.") ||
+        !ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                         "The SpriteManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(audioManager, AudioManager::audioManager,
+                         "The AudioManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(soundEffects, SoundEffects::soundEffects,
+                         "The SoundEffects singleton pointer could not be obtained.") ||
+        !ObtainSingleton(displayControl, DisplayControl::displayControl,
+                         "The DisplayControl singleton pointer could not be obtained."))
     {
-        LOG_MESSAGE("The VideoTimer singleton pointer could not be obtained.");
-        TRACE_FAILURE();
-        return false;
-    }
-    spriteManager = SpriteManager::spriteManager;
-    if (spriteManager == nullptr)
-    {
-        LOG_MESSAGE("The SpriteManager singleton pointer could not be obtained.");
-        TRACE_FAILURE();
-        return false;
-    }
-    audioManager = AudioManager::audioManager;
-    if (audioManager == nullptr)
-    {
-        LOG_MESSAGE("The AudioManager singleton pointer could not be obtained.");
-        TRACE_FAILURE();
-        return false;
-    }
-    soundEffects = SoundEffects::soundEffects;
-    if (soundEffects == nullptr)
-    {
-        LOG_MESSAGE("The SoundEffects singleton pointer could not be obtained.");
-        TRACE_FAILURE();
-        return false;
-    }
-    displayControl = DisplayControl::displayControl;
-    if (displayControl == nullptr)
-    {
-        LOG_MESSAGE("The DisplayControl singleton pointer could not be obtained.");
         TRACE_FAILURE();
         return false;
     }

@@ -84,24 +84,45 @@ void MResourceFile::ReleaseTable()
     windowLength = 0;
 }
 
-bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
+bool MResourceFile::CheckCanStart(const MPath* folder, const char* fileName) const
 {
-    TRACE_FUNCTION();
     if (initialized != 0)
     {
         LOG_MESSAGE("The resource file has already been initialized.");
-        TRACE_FAILURE();
         return false;
     }
     if (folder == nullptr)
     {
         LOG_MESSAGE("The new path pointer is NULL.");
-        TRACE_FAILURE();
         return false;
     }
     if (fileName == nullptr)
     {
         LOG_MESSAGE("The new file name pointer is NULL.");
+        return false;
+    }
+    return true;
+}
+
+void MResourceFile::LogHeader(bool withSecond) const
+{
+    LOG_FORMAT("Resource file header ...... %.7s", header.magic);
+    LOG_FORMAT("Resource file year ........ %d", header.year);
+    LOG_FORMAT("Resource file month ....... %d", header.month);
+    LOG_FORMAT("Resource file day ......... %d", header.day);
+    LOG_FORMAT("Resource file hour ........ %d", header.hour);
+    LOG_FORMAT("Resource file minute ...... %d", header.minute);
+    if (withSecond)
+        LOG_FORMAT("Resource file second ...... %d", header.second);
+    LOG_FORMAT("Resource file types ....... %u", header.typeCount);
+    LOG_FORMAT("Resource file resources ... %u", header.resourceCount);
+}
+
+bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
+{
+    TRACE_FUNCTION();
+    if (!CheckCanStart(folder, fileName))
+    {
         TRACE_FAILURE();
         return false;
     }
@@ -161,14 +182,7 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
     if (foreign)
         SwapFields(&header, kFileHeaderFields, kSwapAlways);
 
-    LOG_FORMAT("Resource file header ...... %.7s", header.magic);
-    LOG_FORMAT("Resource file year ........ %d", header.year);
-    LOG_FORMAT("Resource file month ....... %d", header.month);
-    LOG_FORMAT("Resource file day ......... %d", header.day);
-    LOG_FORMAT("Resource file hour ........ %d", header.hour);
-    LOG_FORMAT("Resource file minute ...... %d", header.minute);
-    LOG_FORMAT("Resource file types ....... %u", header.typeCount);
-    LOG_FORMAT("Resource file resources ... %u", header.resourceCount);
+    LogHeader(false);
 
     // The table must lie inside the file before anything is allocated for it.
     const uint64_t resourceCount = header.resourceCount;
@@ -617,21 +631,8 @@ uint32_t MResourceFile::GetFileResourceInfo()
 bool MResourceFile::CreateResourceFile(MPath* folder, const char* fileName)
 {
     TRACE_FUNCTION();
-    if (initialized != 0)
+    if (!CheckCanStart(folder, fileName))
     {
-        LOG_MESSAGE("The resource file has already been initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (folder == nullptr)
-    {
-        LOG_MESSAGE("The new path pointer is NULL.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (fileName == nullptr)
-    {
-        LOG_MESSAGE("The new file name pointer is NULL.");
         TRACE_FAILURE();
         return false;
     }
@@ -684,15 +685,7 @@ bool MResourceFile::CreateResourceFile(MPath* folder, const char* fileName)
     header.resourceCount = 0;
     header.tag = kTOCTag;
 
-    LOG_FORMAT("Resource file header ...... %.7s", header.magic);
-    LOG_FORMAT("Resource file year ........ %d", header.year);
-    LOG_FORMAT("Resource file month ....... %d", header.month);
-    LOG_FORMAT("Resource file day ......... %d", header.day);
-    LOG_FORMAT("Resource file hour ........ %d", header.hour);
-    LOG_FORMAT("Resource file minute ...... %d", header.minute);
-    LOG_FORMAT("Resource file second ...... %d", header.second);
-    LOG_FORMAT("Resource file types ....... %u", header.typeCount);
-    LOG_FORMAT("Resource file resources ... %u", header.resourceCount);
+    LogHeader(true);
 
     initialized = 1;
     open = 1;

@@ -111,6 +111,10 @@ public:
     CreationDate creationDate;
 
 private:
+    // Open and create refuse a second start or a missing folder or name; logs why.
+    bool CheckCanStart(const MPath* folder, const char* fileName) const;
+    // The header's fields, one log line each; a new file's log shows the second too.
+    void LogHeader(bool withSecond) const;
     bool CheckReadable(bool quiet);
     bool CheckTableInMemory();
     // Readable, with the table in memory and `index` within it; logs why not.

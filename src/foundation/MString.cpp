@@ -496,38 +496,47 @@ bool PointsInto(const char* text, const char* begin, uint32_t capacity)
 
 } // namespace
 
-MString& MString::Replace(const char* pattern, const char* replacement)
+void MString::SpliceAt(long at, long patternLength, const char* replacement)
+{
+    MString rest = SubString(at + patternLength, 0);
+    Truncate(at);
+    Add(replacement);
+    Add(rest);
+}
+
+MString& MString::ReplaceOne(bool last, const char* pattern, const char* replacement)
 {
     if (pattern == nullptr || pattern[0] == '\0' || replacement == nullptr)
         return *this;
     if (PointsInto(pattern, data, capacity) || PointsInto(replacement, data, capacity))
-        return Replace(MString(pattern), MString(replacement));
-    long at = Index(pattern);
-    if (at < 0)
-        return *this;
-    MString rest = SubString(at + static_cast<long>(std::strlen(pattern)), 0);
-    Truncate(at);
-    Add(replacement);
-    Add(rest);
+    {
+        MString p(pattern), r(replacement);
+        return ReplaceOne(last, p.Data(), r.Data());
+    }
+    long at = last ? ReverseIndex(pattern) : Index(pattern);
+    if (at >= 0)
+        SpliceAt(at, static_cast<long>(std::strlen(pattern)), replacement);
     return *this;
+}
+
+MString& MString::Replace(const char* pattern, const char* replacement)
+{
+    return ReplaceOne(false, pattern, replacement);
 }
 
 MString& MString::Replace(const MString& pattern, const MString& replacement)
 {
-    MString p(pattern), r(replacement);
-    return Replace(p.Data(), r.Data());
+    return ReplaceOne(false, pattern.Data(), replacement.Data());
 }
 
 MString& MString::Replace(const char* pattern, const MString& replacement)
 {
-    MString r(replacement);
-    return Replace(pattern, r.Data());
+    return ReplaceOne(false, pattern, replacement.Data());
 }
 
 MString& MString::Replace(const MString& pattern, const char* replacement)
 {
-    MString p(pattern);
-    return Replace(p.Data(), replacement);
+    return ReplaceOne(false, pattern.Data(), replacement);
 }
 
 MString& MString::ReplaceAll(const char* pattern, const char* replacement)
@@ -535,7 +544,10 @@ MString& MString::ReplaceAll(const char* pattern, const char* replacement)
     if (pattern == nullptr || pattern[0] == '\0' || replacement == nullptr)
         return *this;
     if (PointsInto(pattern, data, capacity) || PointsInto(replacement, data, capacity))
-        return ReplaceAll(MString(pattern), MString(replacement));
+    {
+        MString p(pattern), r(replacement);
+        return ReplaceAll(p.Data(), r.Data());
+    }
     const size_t patternLength = std::strlen(pattern);
     const long replacementLength = static_cast<long>(std::strlen(replacement));
     size_t from = 0;
@@ -544,10 +556,7 @@ MString& MString::ReplaceAll(const char* pattern, const char* replacement)
         size_t at = std::string_view(data, static_cast<size_t>(length)).find(pattern, from);
         if (at == std::string_view::npos)
             break;
-        MString rest = SubString(static_cast<long>(at + patternLength), 0);
-        Truncate(static_cast<long>(at));
-        Add(replacement);
-        Add(rest);
+        SpliceAt(static_cast<long>(at), static_cast<long>(patternLength), replacement);
         if (allocationFailed)
             break;
         // Go on after the inserted text, so that a replacement containing the
@@ -559,54 +568,37 @@ MString& MString::ReplaceAll(const char* pattern, const char* replacement)
 
 MString& MString::ReplaceAll(const MString& pattern, const MString& replacement)
 {
-    MString p(pattern), r(replacement);
-    return ReplaceAll(p.Data(), r.Data());
+    return ReplaceAll(pattern.Data(), replacement.Data());
 }
 
 MString& MString::ReplaceAll(const char* pattern, const MString& replacement)
 {
-    MString r(replacement);
-    return ReplaceAll(pattern, r.Data());
+    return ReplaceAll(pattern, replacement.Data());
 }
 
 MString& MString::ReplaceAll(const MString& pattern, const char* replacement)
 {
-    MString p(pattern);
-    return ReplaceAll(p.Data(), replacement);
+    return ReplaceAll(pattern.Data(), replacement);
 }
 
 MString& MString::ReplaceLast(const char* pattern, const char* replacement)
 {
-    if (pattern == nullptr || pattern[0] == '\0' || replacement == nullptr)
-        return *this;
-    if (PointsInto(pattern, data, capacity) || PointsInto(replacement, data, capacity))
-        return ReplaceLast(MString(pattern), MString(replacement));
-    long at = ReverseIndex(pattern);
-    if (at < 0)
-        return *this;
-    MString rest = SubString(at + static_cast<long>(std::strlen(pattern)), 0);
-    Truncate(at);
-    Add(replacement);
-    Add(rest);
-    return *this;
+    return ReplaceOne(true, pattern, replacement);
 }
 
 MString& MString::ReplaceLast(const MString& pattern, const MString& replacement)
 {
-    MString p(pattern), r(replacement);
-    return ReplaceLast(p.Data(), r.Data());
+    return ReplaceOne(true, pattern.Data(), replacement.Data());
 }
 
 MString& MString::ReplaceLast(const char* pattern, const MString& replacement)
 {
-    MString r(replacement);
-    return ReplaceLast(pattern, r.Data());
+    return ReplaceOne(true, pattern, replacement.Data());
 }
 
 MString& MString::ReplaceLast(const MString& pattern, const char* replacement)
 {
-    MString p(pattern);
-    return ReplaceLast(p.Data(), replacement);
+    return ReplaceOne(true, pattern.Data(), replacement);
 }
 
 MString& MString::Strip(char character, MStringStripLocation location)

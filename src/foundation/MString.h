@@ -162,6 +162,10 @@ private:
     bool Reallocate(uint64_t size);
     // Appends `count` bytes (which may lie in this string's own buffer).
     void AppendBytes(const char* bytes, long count);
+    // Puts `replacement` in place of the `patternLength` bytes at `at`.
+    void SpliceAt(long at, long patternLength, const char* replacement);
+    // Replace and ReplaceLast: the first or the last occurrence.
+    MString& ReplaceOne(bool last, const char* pattern, const char* replacement);
     char PathSeparator() const;
     long LastSeparator() const;
 

@@ -441,43 +441,42 @@ bool GLBuffer::SetBufferRectangle(int16_t x, int16_t y, int16_t width, int16_t h
     return true;
 }
 
-bool GLBuffer::EnableVBLSynch()
+bool GLBuffer::SetVBLSynch(int interval)
 {
-    TRACE_FUNCTION();
     if (!initialized)
     {
         LOG_MESSAGE("The OpenGL buffer object is not initialized.");
-        TRACE_FAILURE();
         return false;
     }
     if (contextDisabled)
     {
         LOG_MESSAGE("The OpenGL buffer object is disabled.");
+        return false;
+    }
+    if (!context.SetSwapInterval(interval))
+        LOG_FORMAT("The driver did not accept a swap interval of %d.", interval);
+    return true;
+}
+
+bool GLBuffer::EnableVBLSynch()
+{
+    TRACE_FUNCTION();
+    if (!SetVBLSynch(1))
+    {
         TRACE_FAILURE();
         return false;
     }
-    if (!context.SetSwapInterval(1))
-        LOG_MESSAGE("The driver did not accept a swap interval of 1.");
     return true;
 }
 
 bool GLBuffer::DisableVBLSynch()
 {
     TRACE_FUNCTION();
-    if (!initialized)
+    if (!SetVBLSynch(0))
     {
-        LOG_MESSAGE("The OpenGL buffer object is not initialized.");
         TRACE_FAILURE();
         return false;
     }
-    if (contextDisabled)
-    {
-        LOG_MESSAGE("The OpenGL buffer object is disabled.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!context.SetSwapInterval(0))
-        LOG_MESSAGE("The driver did not accept a swap interval of 0.");
     return true;
 }
 

@@ -89,6 +89,8 @@ private:
     void ReportContext();
     void ReportPixelFormat();
     void LoadProjection() const;
+    // Checks that the buffer is usable (logging why not) and sets the swap interval.
+    bool SetVBLSynch(int interval);
 };
 
 extern GLBuffer glBuffer;

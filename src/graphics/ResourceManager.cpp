@@ -86,15 +86,8 @@ bool ResourceManager::Initialize(uint32_t type, uint32_t firstID, uint32_t capac
 bool ResourceManager::AddResourceSorted(MResource* resource, uint32_t* outIndex)
 {
     TRACE_FUNCTION();
-    if (initialized == 0)
+    if (!CheckReady())
     {
-        LOG_MESSAGE(kNotInitialized);
-        TRACE_FAILURE();
-        return false;
-    }
-    if (resources == nullptr)
-    {
-        LOG_MESSAGE(kNoTable);
         TRACE_FAILURE();
         return false;
     }
@@ -151,15 +144,8 @@ bool ResourceManager::AddResource(MResource* resource, uint32_t* outIndex)
 bool ResourceManager::AddResourceFromMemory(const char* description, uint32_t length, const void* data)
 {
     TRACE_FUNCTION();
-    if (initialized == 0)
+    if (!CheckReady())
     {
-        LOG_MESSAGE(kNotInitialized);
-        TRACE_FAILURE();
-        return false;
-    }
-    if (resources == nullptr)
-    {
-        LOG_MESSAGE(kNoTable);
         TRACE_FAILURE();
         return false;
     }
@@ -188,7 +174,23 @@ bool ResourceManager::AddResourceFromMemory(const char* description, uint32_t le
     return true;
 }
 
-bool ResourceManager::CheckReadyForFile(const MResourceFile* file) const
+template <typename Visit>
+bool ResourceManager::AnyResource(Visit visit) const
+{
+    for (uint32_t i = 0; i < resourceCount; i++)
+    {
+        if (resources[i] == nullptr)
+        {
+            LOG_ASSERT(kUndefined);
+            continue;
+        }
+        if (visit(*resources[i], i))
+            return true;
+    }
+    return false;
+}
+
+bool ResourceManager::CheckReady() const
 {
     if (initialized == 0)
     {
@@ -200,6 +202,13 @@ bool ResourceManager::CheckReadyForFile(const MResourceFile* file) const
         LOG_MESSAGE(kNoTable);
         return false;
     }
+    return true;
+}
+
+bool ResourceManager::CheckReadyForFile(const MResourceFile* file) const
+{
+    if (!CheckReady())
+        return false;
     if (file == nullptr)
     {
         LOG_MESSAGE("The resource file pointer is NULL.");
@@ -371,17 +380,11 @@ bool ResourceManager::ResourceExists(uint32_t resourceID) const
 {
     if (initialized == 0 || resources == nullptr)
         return false;
-    for (uint32_t i = 0; i < resourceCount; i++)
-    {
-        if (resources[i] == nullptr)
-        {
-            LOG_ASSERT(kUndefined);
-            continue;
-        }
-        if (resources[i]->GetResourceID() == resourceID)
+    return AnyResource([&](MResource& resource, uint32_t) {
+        if (resource.GetResourceID() == resourceID)
             return true;
-    }
-    return false;
+        return false;
+    });
 }
 
 MResource* ResourceManager::GetResource(uint32_t index) const
@@ -450,25 +453,19 @@ bool ResourceManager::GetResourceByName(const char* name, uint32_t* outID, uint3
     if (initialized == 0 || resources == nullptr || name == nullptr)
         return false;
     MString wanted(name);
-    for (uint32_t i = 0; i < resourceCount; i++)
-    {
-        if (resources[i] == nullptr)
-        {
-            LOG_ASSERT(kUndefined);
-            continue;
-        }
-        MString description = resources[i]->GetResourceDescription();
+    return AnyResource([&](MResource& resource, uint32_t i) {
+        MString description = resource.GetResourceDescription();
         description.Strip(' ', MString::MStringStripTrailing);
         if (description == wanted)
         {
             if (outID != nullptr)
-                *outID = resources[i]->GetResourceID();
+                *outID = resource.GetResourceID();
             if (outIndex != nullptr)
                 *outIndex = i;
             return true;
         }
-    }
-    return false;
+        return false;
+    });
 }
 
 uint32_t ResourceManager::GetResourceIndexInRange(uint32_t resourceID, uint32_t firstID, uint32_t lastID) const
@@ -481,17 +478,12 @@ uint32_t ResourceManager::GetResourceIndexInRange(uint32_t resourceID, uint32_t 
     // The records below resourceID within the range, counted over the sorted
     // table rather than ID by ID.
     uint32_t count = 0;
-    for (uint32_t i = 0; i < resourceCount; i++)
-    {
-        if (resources[i] == nullptr)
-        {
-            LOG_ASSERT(kUndefined);
-            continue;
-        }
-        uint32_t id = resources[i]->GetResourceID();
+    AnyResource([&](MResource& resource, uint32_t) {
+        uint32_t id = resource.GetResourceID();
         if (id >= firstID && id <= largest && id < resourceID)
             count++;
-    }
+        return false;
+    });
     return count;
 }
 
@@ -500,17 +492,12 @@ uint32_t ResourceManager::GetResourceCountInRange(uint32_t firstID, uint32_t las
     if (initialized == 0 || resources == nullptr)
         return 0;
     uint32_t count = 0;
-    for (uint32_t i = 0; i < resourceCount; i++)
-    {
-        if (resources[i] == nullptr)
-        {
-            LOG_ASSERT(kUndefined);
-            continue;
-        }
-        uint32_t id = resources[i]->GetResourceID();
+    AnyResource([&](MResource& resource, uint32_t) {
+        uint32_t id = resource.GetResourceID();
         if (id >= firstID && id <= lastID)
             count++;
-    }
+        return false;
+    });
     return count;
 }
 
@@ -519,16 +506,11 @@ uint32_t ResourceManager::GetSmallestResourceID() const
     if (initialized == 0 || resources == nullptr || resourceCount == 0)
         return 0;
     uint32_t smallest = kSmallestIDStart;
-    for (uint32_t i = 0; i < resourceCount; i++)
-    {
-        if (resources[i] == nullptr)
-        {
-            LOG_ASSERT(kUndefined);
-            continue;
-        }
-        if (resources[i]->GetResourceID() < smallest)
-            smallest = resources[i]->GetResourceID();
-    }
+    AnyResource([&](MResource& resource, uint32_t) {
+        if (resource.GetResourceID() < smallest)
+            smallest = resource.GetResourceID();
+        return false;
+    });
     return smallest;
 }
 
@@ -542,17 +524,12 @@ uint32_t ResourceManager::GetLargestResourceIDInRange(uint32_t firstID, uint32_t
     if (initialized == 0 || resources == nullptr)
         return 0;
     uint32_t largest = 0;
-    for (uint32_t i = 0; i < resourceCount; i++)
-    {
-        if (resources[i] == nullptr)
-        {
-            LOG_ASSERT(kUndefined);
-            continue;
-        }
-        uint32_t id = resources[i]->GetResourceID();
+    AnyResource([&](MResource& resource, uint32_t) {
+        uint32_t id = resource.GetResourceID();
         if (id >= firstID && id <= lastID && id > largest)
             largest = id;
-    }
+        return false;
+    });
     return largest;
 }
 
@@ -655,22 +632,17 @@ bool ResourceManager::WriteResourcesToFile(MResourceFile* file, bool inRange, ui
         return false;
     }
     bool allAdded = true;
-    for (uint32_t i = 0; i < resourceCount; i++)
-    {
-        if (resources[i] == nullptr)
-        {
-            LOG_ASSERT(kUndefined);
-            continue;
-        }
-        uint32_t id = resources[i]->GetResourceID();
+    AnyResource([&](MResource& resource, uint32_t) {
+        uint32_t id = resource.GetResourceID();
         if (inRange && (id < firstID || id > lastID))
-            continue;
-        if (!file->AddNewResource(resources[i]))
+            return false;
+        if (!file->AddNewResource(&resource))
         {
             LOG_FORMAT("Could not add resource %d to the resource file.", static_cast<int>(id));
             allAdded = false;
         }
-    }
+        return false;
+    });
     if (!allAdded)
     {
         TRACE_FAILURE();
@@ -716,15 +688,8 @@ MString ResourceManager::CreateResourceManifestInfo(const MResource* resource)
 bool ResourceManager::ExportResourcesToFolder(const char* title, MPath* folder, MFile* manifest)
 {
     TRACE_FUNCTION();
-    if (initialized == 0)
+    if (!CheckReady())
     {
-        LOG_MESSAGE(kNotInitialized);
-        TRACE_FAILURE();
-        return false;
-    }
-    if (resources == nullptr)
-    {
-        LOG_MESSAGE(kNoTable);
         TRACE_FAILURE();
         return false;
     }
@@ -748,37 +713,32 @@ bool ResourceManager::ExportResourcesToFolder(const char* title, MPath* folder, 
         if (!manifest->WriteText(text))
             allWritten = false;
     }
-    for (uint32_t i = 0; i < resourceCount; i++)
-    {
-        if (resources[i] == nullptr)
-        {
-            LOG_ASSERT(kUndefined);
-            continue;
-        }
-        MString name = CreateResourceFileName(resources[i]);
+    AnyResource([&](MResource& resource, uint32_t i) {
+        MString name = CreateResourceFileName(&resource);
         MResourceFile file;
         if (!file.CreateResourceFile(folder, name.Data()))
         {
-            LOG_FORMAT("Could not export resource %d.", static_cast<int>(resources[i]->GetResourceID()));
+            LOG_FORMAT("Could not export resource %d.", static_cast<int>(resource.GetResourceID()));
             allWritten = false;
-            continue;
+            return false;
         }
-        bool added = file.AddNewResource(resources[i]);
+        bool added = file.AddNewResource(&resource);
         bool closed = file.CloseResourceFile();
         if (!added || !closed)
         {
-            LOG_FORMAT("Could not export resource %d.", static_cast<int>(resources[i]->GetResourceID()));
+            LOG_FORMAT("Could not export resource %d.", static_cast<int>(resource.GetResourceID()));
             allWritten = false;
-            continue;
+            return false;
         }
         if (manifest != nullptr)
         {
-            MString info = CreateResourceManifestInfo(resources[i]);
+            MString info = CreateResourceManifestInfo(&resource);
             std::snprintf(text, sizeof(text), "  %3d.   %s\r", static_cast<int>(i + 1), info.Data());
             if (!manifest->WriteText(text))
                 allWritten = false;
         }
-    }
+        return false;
+    });
     if (!allWritten)
     {
         TRACE_FAILURE();
@@ -794,14 +754,8 @@ void ResourceManager::PrintResourceList() const
     std::printf("\nResource list:\n");
     uint32_t outOfOrder = 0;
     uint32_t previousID = 0;
-    for (uint32_t i = 0; i < resourceCount; i++)
-    {
-        if (resources[i] == nullptr)
-        {
-            LOG_ASSERT(kUndefined);
-            continue;
-        }
-        uint32_t id = resources[i]->GetResourceID();
+    AnyResource([&](MResource& resource, uint32_t i) {
+        uint32_t id = resource.GetResourceID();
         char order = ' ';
         if (i > 0)
         {
@@ -816,12 +770,13 @@ void ResourceManager::PrintResourceList() const
             }
         }
         previousID = id;
-        TypeText type(resources[i]->GetResourceType());
-        MString description = resources[i]->GetResourceDescription();
+        TypeText type(resource.GetResourceType());
+        MString description = resource.GetResourceDescription();
         std::printf("%4d. Type %c%c%c%c  -  Resource ID %5d %c  -  Length %8d  -  %s\n", static_cast<int>(i),
                     type.text[0], type.text[1], type.text[2], type.text[3], static_cast<int>(id), order,
-                    static_cast<int>(resources[i]->GetResourceLength()), description.Data());
-    }
+                    static_cast<int>(resource.GetResourceLength()), description.Data());
+        return false;
+    });
     std::printf("\n");
     if (outOfOrder != 0)
         std::printf("%d resources out of order.\n\n", static_cast<int>(outOfOrder));

@@ -160,6 +160,12 @@ public:
     uint32_t FirstResourceID() const { return firstResourceID; }
 
 protected:
+    // Logs and refuses when the manager or its table is not set up.
+    bool CheckReady() const;
+    // Calls `visit(resource, index)` on each record in table order until it
+    // returns true; an empty slot is reported and passed over.
+    template <typename Visit>
+    bool AnyResource(Visit visit) const;
     // The opening checks of the operations that read from or write to a container.
     bool CheckReadyForFile(const MResourceFile* file) const;
     bool WriteResourcesToFile(MResourceFile* file, bool inRange, uint32_t firstID, uint32_t lastID);

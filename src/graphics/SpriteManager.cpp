@@ -52,6 +52,18 @@ bool SpriteManager::CheckReady() const
     return true;
 }
 
+bool SpriteManager::CheckHasSprites() const
+{
+    if (!CheckReady())
+        return false;
+    if (count == 0)
+    {
+        LOG_MESSAGE("There are no sprites in the list.");
+        return false;
+    }
+    return true;
+}
+
 bool SpriteManager::Initialize()
 {
     TRACE_FUNCTION();
@@ -89,20 +101,8 @@ uint32_t SpriteManager::InsertionPosition(uint32_t id) const
     return low;
 }
 
-bool SpriteManager::Insert(SpriteImage* image, uint32_t position)
-{
-    if (count >= kMaxSprites)
-    {
-        LOG_FORMAT("The sprite table is full: it holds %d sprites already.", static_cast<int>(kMaxSprites));
-        return false;
-    }
-    std::memmove(table + position + 1, table + position, sizeof(SpriteImage*) * (count - position));
-    table[position] = image;
-    ++count;
-    return true;
-}
-
-bool SpriteManager::IDTakenInOrder(uint32_t id) const
+template <typename Visit>
+bool SpriteManager::AnySprite(Visit visit) const
 {
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -111,13 +111,40 @@ bool SpriteManager::IDTakenInOrder(uint32_t id) const
             LOG_ASSERT("Sprite image was unexpectedly undefined.");
             continue;
         }
-        if (table[i]->resourceID == id)
-        {
-            LOG_FORMAT("Trying to load another sprite with resource ID %d.", static_cast<int>(id));
+        if (visit(*table[i]))
             return true;
-        }
     }
     return false;
+}
+
+bool SpriteManager::HasRoom() const
+{
+    if (count >= kMaxSprites)
+    {
+        LOG_FORMAT("The sprite table is full: it holds %d sprites already.", static_cast<int>(kMaxSprites));
+        return false;
+    }
+    return true;
+}
+
+bool SpriteManager::Insert(SpriteImage* image, uint32_t position)
+{
+    if (!HasRoom())
+        return false;
+    std::memmove(table + position + 1, table + position, sizeof(SpriteImage*) * (count - position));
+    table[position] = image;
+    ++count;
+    return true;
+}
+
+bool SpriteManager::IDTakenInOrder(uint32_t id) const
+{
+    return AnySprite([id](const SpriteImage& image) {
+        if (image.resourceID != id)
+            return false;
+        LOG_FORMAT("Trying to load another sprite with resource ID %d.", static_cast<int>(id));
+        return true;
+    });
 }
 
 bool SpriteManager::InitializeNewSprite(MResourceFile* file, uint32_t id)
@@ -140,9 +167,8 @@ bool SpriteManager::LoadSprite(MResourceFile* file, uint32_t id, const uint32_t*
         TRACE_FAILURE();
         return false;
     }
-    if (count >= kMaxSprites)
+    if (!HasRoom())
     {
-        LOG_FORMAT("The sprite table is full: it holds %d sprites already.", static_cast<int>(kMaxSprites));
         TRACE_FAILURE();
         return false;
     }
@@ -212,9 +238,8 @@ bool SpriteManager::InitializeNewSpriteFromData(const uint8_t* record, uint32_t 
         TRACE_FAILURE();
         return false;
     }
-    if (count >= kMaxSprites)
+    if (!HasRoom())
     {
-        LOG_FORMAT("The sprite table is full: it holds %d sprites already.", static_cast<int>(kMaxSprites));
         TRACE_FAILURE();
         return false;
     }
@@ -255,9 +280,8 @@ bool SpriteManager::InitializeNewSpriteFromResource(MResource* record, uint32_t 
         TRACE_FAILURE();
         return false;
     }
-    if (count >= kMaxSprites)
+    if (!HasRoom())
     {
-        LOG_FORMAT("The sprite table is full: it holds %d sprites already.", static_cast<int>(kMaxSprites));
         TRACE_FAILURE();
         return false;
     }
@@ -316,14 +340,8 @@ bool SpriteManager::InitializeNewSpriteFromPointer(SpriteImage* image)
 bool SpriteManager::DeleteSprite(uint32_t id, bool deleteImage)
 {
     TRACE_FUNCTION();
-    if (!CheckReady())
+    if (!CheckHasSprites())
     {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (count == 0)
-    {
-        LOG_MESSAGE("There are no sprites in the list.");
         TRACE_FAILURE();
         return false;
     }
@@ -348,14 +366,8 @@ bool SpriteManager::DeleteSprite(uint32_t id, bool deleteImage)
 bool SpriteManager::DeleteSprites(uint32_t firstID, uint32_t lastID)
 {
     TRACE_FUNCTION();
-    if (!CheckReady())
+    if (!CheckHasSprites())
     {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (count == 0)
-    {
-        LOG_MESSAGE("There are no sprites in the list.");
         TRACE_FAILURE();
         return false;
     }
@@ -485,16 +497,11 @@ uint32_t SpriteManager::GetSpriteCountInRange(uint32_t firstID, uint32_t lastID)
     if (!initialized || table == nullptr)
         return 0;
     uint32_t n = 0;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        if (table[i] == nullptr)
-        {
-            LOG_ASSERT("Sprite image was unexpectedly undefined.");
-            continue;
-        }
-        if (table[i]->resourceID >= firstID && table[i]->resourceID <= lastID)
+    AnySprite([&](const SpriteImage& image) {
+        if (image.resourceID >= firstID && image.resourceID <= lastID)
             ++n;
-    }
+        return false;
+    });
     return n;
 }
 
@@ -503,16 +510,11 @@ uint32_t SpriteManager::GetSmallestResourceID() const
     if (!initialized || table == nullptr || count == 0)
         return 0;
     uint32_t smallest = 1000000000;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        if (table[i] == nullptr)
-        {
-            LOG_ASSERT("Sprite image was unexpectedly undefined.");
-            continue;
-        }
-        if (table[i]->resourceID < smallest)
-            smallest = table[i]->resourceID;
-    }
+    AnySprite([&](const SpriteImage& image) {
+        if (image.resourceID < smallest)
+            smallest = image.resourceID;
+        return false;
+    });
     return smallest;
 }
 
@@ -526,17 +528,12 @@ uint32_t SpriteManager::GetLargestResourceIDInRange(uint32_t firstID, uint32_t l
     if (!initialized || table == nullptr)
         return 0;
     uint32_t largest = 0;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        if (table[i] == nullptr)
-        {
-            LOG_ASSERT("Sprite image was unexpectedly undefined.");
-            continue;
-        }
-        const uint32_t id = table[i]->resourceID;
+    AnySprite([&](const SpriteImage& image) {
+        const uint32_t id = image.resourceID;
         if (id >= firstID && id <= lastID && id > largest)
             largest = id;
-    }
+        return false;
+    });
     return largest;
 }
 
@@ -545,16 +542,11 @@ uint64_t SpriteManager::GetTotalVRAMInRange(uint32_t firstID, uint32_t lastID) c
     if (!initialized || table == nullptr)
         return 0;
     uint64_t total = 0;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        if (table[i] == nullptr)
-        {
-            LOG_ASSERT("Sprite image was unexpectedly undefined.");
-            continue;
-        }
-        if (table[i]->resourceID >= firstID && table[i]->resourceID <= lastID)
-            total += table[i]->textureBytes;
-    }
+    AnySprite([&](const SpriteImage& image) {
+        if (image.resourceID >= firstID && image.resourceID <= lastID)
+            total += image.textureBytes;
+        return false;
+    });
     return total;
 }
 

@@ -71,6 +71,14 @@ public:
 
 private:
     bool CheckReady() const;
+    // CheckReady, and at least one sprite in the table.
+    bool CheckHasSprites() const;
+    // Logs and refuses when the table holds kMaxSprites already.
+    bool HasRoom() const;
+    // Calls `visit` on each sheet in table order until it returns true; an
+    // empty slot is reported and passed over. True when a visit returned true.
+    template <typename Visit>
+    bool AnySprite(Visit visit) const;
     // InitializeNewSprite; `index` (may be null) is the record's entry in the
     // container's table when the caller has found it already.
     bool LoadSprite(MResourceFile* file, uint32_t id, const uint32_t* index);

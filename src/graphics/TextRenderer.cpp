@@ -322,6 +322,20 @@ void TextRenderer::SetFontColor(TextRendererFontType font, double red, double gr
     }
 }
 
+template <typename Draw>
+void TextRenderer::DrawGlyphs(const char* text, TextRendererFontType font, double scale, Draw draw) const
+{
+    for (const char* p = text; *p != '\0'; ++p)
+    {
+        const uint8_t code = static_cast<uint8_t>(*p);
+        SpriteImage* sheet = nullptr;
+        uint16_t frame = 0;
+        if (!GlyphSheet(font, code, &sheet, &frame))
+            continue;
+        draw(sheet, frame, textRendererCharacterWidths[font][code] * scale / 2.0);
+    }
+}
+
 void TextRenderer::DrawTextString(const char* text, TextRendererFontType font, double x, double y,
                                   TextRendererCoordinateType coordinateType,
                                   TextRendererJustification justification, double red, double green,
@@ -332,18 +346,11 @@ void TextRenderer::DrawTextString(const char* text, TextRendererFontType font, d
     ApplyJustification(text, font, justification, scale, &x);
     ApplyCoordinates(coordinateType, &x, &y);
     SetFontColor(font, red, green, blue);
-    for (const char* p = text; *p != '\0'; ++p)
-    {
-        const uint8_t code = static_cast<uint8_t>(*p);
-        SpriteImage* sheet = nullptr;
-        uint16_t frame = 0;
-        if (!GlyphSheet(font, code, &sheet, &frame))
-            continue;
-        const double half = textRendererCharacterWidths[font][code] * scale / 2.0;
+    DrawGlyphs(text, font, scale, [&](SpriteImage* sheet, uint16_t frame, double half) {
         const double centre = x + half;
         sheet->Draw(centre, y, frame, 0.0, scale, PlayFieldColorFade, fade);
         x = centre + half;
-    }
+    });
 }
 
 void TextRenderer::DrawTextStringAngled(const char* text, TextRendererFontType font, double x, double y,
@@ -368,20 +375,13 @@ void TextRenderer::DrawTextStringAngled(const char* text, TextRendererFontType f
     }
     ApplyCoordinates(coordinateType, &x, &y);
     SetFontColor(font, red, green, blue);
-    for (const char* p = text; *p != '\0'; ++p)
-    {
-        const uint8_t code = static_cast<uint8_t>(*p);
-        SpriteImage* sheet = nullptr;
-        uint16_t frame = 0;
-        if (!GlyphSheet(font, code, &sheet, &frame))
-            continue;
-        const double half = textRendererCharacterWidths[font][code] * scale / 2.0;
+    DrawGlyphs(text, font, scale, [&](SpriteImage* sheet, uint16_t frame, double half) {
         const double centreX = x + half * c;
         const double centreY = y - half * s;
         sheet->Draw(centreX, centreY, frame, angle, scale, PlayFieldColorFade, fade);
         x = centreX + half * c;
         y = centreY - half * s;
-    }
+    });
 }
 
 void TextRenderer::DrawTextStringWithShadow(const char* text, TextRendererFontType font, double x, double y,
@@ -395,19 +395,12 @@ void TextRenderer::DrawTextStringWithShadow(const char* text, TextRendererFontTy
     ApplyCoordinates(coordinateType, &x, &y);
     SetFontColor(font, red, green, blue);
     const double shadowIntensity = (1.0 - fade) * 0.5;
-    for (const char* p = text; *p != '\0'; ++p)
-    {
-        const uint8_t code = static_cast<uint8_t>(*p);
-        SpriteImage* sheet = nullptr;
-        uint16_t frame = 0;
-        if (!GlyphSheet(font, code, &sheet, &frame))
-            continue;
-        const double half = textRendererCharacterWidths[font][code] * scale / 2.0;
+    DrawGlyphs(text, font, scale, [&](SpriteImage* sheet, uint16_t frame, double half) {
         const double centre = x + half;
         sheet->Draw(centre + shadowOffset, y - shadowOffset, frame, 0.0, scale, PlayFieldShadow, shadowIntensity);
         sheet->Draw(centre, y, frame, 0.0, scale, PlayFieldColorFade, fade);
         x = centre + half;
-    }
+    });
 }
 
 void TextRenderer::DrawTextStringWithShadowConstrained(const char* text, TextRendererFontType font, double x,

@@ -143,6 +143,10 @@ public:
 private:
     // The sheet and frame of a code; false when the font has no glyph for it.
     bool GlyphSheet(TextRendererFontType font, uint8_t code, SpriteImage** sheet, uint16_t* frame) const;
+    // Calls `draw(sheet, frame, half width)` for each character of `text` that
+    // the font has, in order; the half width is at `scale`.
+    template <typename Draw>
+    void DrawGlyphs(const char* text, TextRendererFontType font, double scale, Draw draw) const;
     void ApplyJustification(const char* text, TextRendererFontType font, TextRendererJustification justification,
                             double scale, double* x) const;
     void ApplyCoordinates(TextRendererCoordinateType coordinateType, double* x, double* y) const;

@@ -9,6 +9,7 @@
 #include "Logger.h"
 #include "MGLProperties.h"
 #include "MResource.h"
+#include "SingletonLookup.h"
 #include "SpriteManager.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
@@ -45,17 +46,10 @@ bool Thumbnail::Initialize()
     TRACE_FUNCTION();
     hasImage = 0;
     initialized = 0;
-    spriteManager = SpriteManager::spriteManager;
-    if (spriteManager == nullptr)
+    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                         "The SpriteManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained."))
     {
-        LOG_MESSAGE("The SpriteManager singleton pointer could not be obtained.");
-        TRACE_FAILURE();
-        return false;
-    }
-    videoTimer = VideoTimer::videoTimer;
-    if (videoTimer == nullptr)
-    {
-        LOG_MESSAGE("The VideoTimer singleton pointer could not be obtained.");
         TRACE_FAILURE();
         return false;
     }

@@ -7,6 +7,7 @@
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "ResourceManager.h"
+#include "SingletonLookup.h"
 #include "UserInfo.h"
 #include "VersionedRecordHeader.h"
 
@@ -93,24 +94,10 @@ bool GameCheckManager::Initialize()
 {
     TRACE_FUNCTION();
     initialized = 0;
-    general = General::general;
-    if (general == nullptr)
+    if (!ObtainSingleton(general, General::general, "The General singleton pointer could not be obtained.") ||
+        !ObtainSingleton(userInfo, UserInfo::userInfo, "The UserInfo singleton pointer could not be obtained.") ||
+        !ObtainSingleton(scenario, Scenario::scenario, "The Scenario singleton pointer could not be obtained."))
     {
-        LOG_MESSAGE("The General singleton pointer could not be obtained.");
-        TRACE_FAILURE();
-        return false;
-    }
-    userInfo = UserInfo::userInfo;
-    if (userInfo == nullptr)
-    {
-        LOG_MESSAGE("The UserInfo singleton pointer could not be obtained.");
-        TRACE_FAILURE();
-        return false;
-    }
-    scenario = Scenario::scenario;
-    if (scenario == nullptr)
-    {
-        LOG_MESSAGE("The Scenario singleton pointer could not be obtained.");
         TRACE_FAILURE();
         return false;
     }

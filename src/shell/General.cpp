@@ -8,6 +8,7 @@
 #include "MStringLocalizer.h"
 #include "Music.h"
 #include "PlatformCursor.h"
+#include "SingletonLookup.h"
 #include "VideoTimer.h"
 
 General* General::general = nullptr;
@@ -77,24 +78,11 @@ General::~General()
 bool General::Initialize()
 {
     TRACE_FUNCTION();
-    music = Music::music;
-    if (music == nullptr)
+    if (!ObtainSingleton(music, Music::music, "The Music singleton pointer could not be obtained.") ||
+        !ObtainSingleton(preferences, MPreferences::preferences,
+                         "The MPreferences singleton pointer could not be obtained.") ||
+        !ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained."))
     {
-        LOG_MESSAGE("The Music singleton pointer could not be obtained.");
-        TRACE_FAILURE();
-        return false;
-    }
-    preferences = MPreferences::preferences;
-    if (preferences == nullptr)
-    {
-        LOG_MESSAGE("The MPreferences singleton pointer could not be obtained.");
-        TRACE_FAILURE();
-        return false;
-    }
-    videoTimer = VideoTimer::videoTimer;
-    if (videoTimer == nullptr)
-    {
-        LOG_MESSAGE("The VideoTimer singleton pointer could not be obtained.");
         TRACE_FAILURE();
         return false;
     }
