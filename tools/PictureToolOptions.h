@@ -43,9 +43,9 @@ struct PictureToolOptions
     }
 };
 
-// Fills `specification` with the picture's folder and name; `tool` names the
+// Fills `fileSpec` with the picture's folder and name; `tool` names the
 // program in the message when the name is too long for a sheet.
-inline bool MakePictureSpecification(const char* tool, const char* picture, FSSpec* specification)
+inline bool MakePictureSpecification(const char* tool, const char* picture, FSSpec* fileSpec)
 {
     const std::filesystem::path path = std::filesystem::absolute(picture);
     const std::string name = path.filename().string();
@@ -55,8 +55,8 @@ inline bool MakePictureSpecification(const char* tool, const char* picture, FSSp
                      static_cast<unsigned>(SpriteHandler::kMaxNameLength));
         return false;
     }
-    specification->folder = path.parent_path().string();
-    specification->name[0] = static_cast<unsigned char>(name.size());
-    std::memcpy(specification->name + 1, name.data(), name.size());
+    fileSpec->folder = path.parent_path().string();
+    fileSpec->name[0] = static_cast<unsigned char>(name.size());
+    std::memcpy(fileSpec->name + 1, name.data(), name.size());
     return true;
 }

@@ -53,13 +53,13 @@ int main(int argc, char** argv)
     if (!options.Valid())
         return Usage();
 
-    FSSpec specification{};
-    if (!MakePictureSpecification("spritetool", options.picture, &specification))
+    FSSpec fileSpec{};
+    if (!MakePictureSpecification("spritetool", options.picture, &fileSpec))
         return 1;
 
     SpriteHandler handler;
     handler.singleImageOption = single ? 1 : 0;
-    const int32_t result = handler.Initialize(&specification);
+    const int32_t result = handler.Initialize(&fileSpec);
     if (result != SpriteHandler::kSuccess)
     {
         std::fprintf(stderr, "spritetool: could not make a sheet (result %d) from \"%s\"\n", result,

@@ -41,12 +41,12 @@ int main(int argc, char** argv)
     if (!options.Valid())
         return Usage();
 
-    FSSpec specification{};
-    if (!MakePictureSpecification("tiletool", options.picture, &specification))
+    FSSpec fileSpec{};
+    if (!MakePictureSpecification("tiletool", options.picture, &fileSpec))
         return 1;
 
     TileHandler handler;
-    const int32_t result = handler.Initialize(&specification);
+    const int32_t result = handler.Initialize(&fileSpec);
     if (result != SpriteHandler::kSuccess)
     {
         std::fprintf(stderr, "tiletool: could not read the picture (result %d) \"%s\"\n", result,

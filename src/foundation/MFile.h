@@ -127,7 +127,7 @@ public:
     OSType fileType;
 
 private:
-    // Records the opened file's reference and specification (name at most 31 characters).
+    // Records the opened file's reference and FSSpec (name at most 31 characters).
     void RememberFile(const std::string& path, const char* shortName);
     bool Seek(int64_t offset, int whence);
     bool ReadExactly(void* buffer, uint32_t count);

@@ -20,7 +20,7 @@ constexpr int kFileNotFound = -43;
 constexpr int kBadName = -37;
 // Longest name a listing hands out: the single-byte file name form has 31 characters.
 constexpr size_t kMaxListedNameLength = 31;
-// Longest name of a file specification.
+// Longest name an FSSpec holds.
 constexpr size_t kMaxSpecificationNameLength = 63;
 
 bool IsFolder(const std::string& path)
@@ -323,7 +323,7 @@ bool MPath::FileExists(const char* name)
     return state == ItemState::present;
 }
 
-bool MPath::GetFileFSSpec(const char* name, FSSpec* specification)
+bool MPath::GetFileFSSpec(const char* name, FSSpec* fileSpec)
 {
     TRACE_FUNCTION();
     if (!initialized)
@@ -332,7 +332,7 @@ bool MPath::GetFileFSSpec(const char* name, FSSpec* specification)
         TRACE_FAILURE();
         return false;
     }
-    if (name == nullptr || specification == nullptr)
+    if (name == nullptr || fileSpec == nullptr)
     {
         LOG_MESSAGE("File name pointer is NULL.");
         TRACE_FAILURE();
@@ -353,9 +353,9 @@ bool MPath::GetFileFSSpec(const char* name, FSSpec* specification)
         TRACE_FAILURE();
         return false;
     }
-    specification->folder = location;
-    specification->name[0] = static_cast<unsigned char>(nameLength);
-    std::memcpy(specification->name + 1, name, nameLength);
+    fileSpec->folder = location;
+    fileSpec->name[0] = static_cast<unsigned char>(nameLength);
+    std::memcpy(fileSpec->name + 1, name, nameLength);
     return true;
 }
 

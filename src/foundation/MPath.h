@@ -48,7 +48,7 @@ public:
 
     // True for a file or a folder of that name.
     bool FileExists(const char* name);
-    bool GetFileFSSpec(const char* name, FSSpec* specification);
+    bool GetFileFSSpec(const char* name, FSSpec* fileSpec);
     // Lists the folder; `count` receives the number of items in it, which is
     // more than the listed names when some names could not be converted.
     bool CreateDirectoryList(unsigned long* count);

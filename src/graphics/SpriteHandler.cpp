@@ -309,19 +309,19 @@ std::string SpriteHandler::FrameName(uint32_t k) const
     return name;
 }
 
-int32_t SpriteHandler::Initialize(const FSSpec* specification)
+int32_t SpriteHandler::Initialize(const FSSpec* fileSpec)
 {
     TRACE_FUNCTION();
     ReleaseFrames();
     singleImage = false;
-    if (specification == nullptr)
+    if (fileSpec == nullptr)
     {
         LOG_MESSAGE("The file specification passed was NULL.");
         TRACE_FAILURE();
         return kNoSpecification;
     }
-    inputName.assign(reinterpret_cast<const char*>(specification->name + 1), specification->name[0]);
-    folderLocation = specification->folder;
+    inputName.assign(reinterpret_cast<const char*>(fileSpec->name + 1), fileSpec->name[0]);
+    folderLocation = fileSpec->folder;
     FSRef folderReference{folderLocation};
     if (!folder.InitializePathFromDirectoryFSRef(&folderReference))
         LOG_MESSAGE("Couldn't initialize path to original file.");
@@ -738,16 +738,16 @@ bool SpriteHandler::HasTransparency() const
     return false;
 }
 
-int32_t SpriteHandler::GetImageSize(const FSSpec* specification, uint32_t* width, uint32_t* height)
+int32_t SpriteHandler::GetImageSize(const FSSpec* fileSpec, uint32_t* width, uint32_t* height)
 {
     TRACE_FUNCTION();
-    if (specification == nullptr || width == nullptr || height == nullptr)
+    if (fileSpec == nullptr || width == nullptr || height == nullptr)
     {
         TRACE_FAILURE();
         return -1;
     }
-    const std::string name(reinterpret_cast<const char*>(specification->name + 1), specification->name[0]);
-    const std::string path = specification->folder.empty() ? name : specification->folder + "/" + name;
+    const std::string name(reinterpret_cast<const char*>(fileSpec->name + 1), fileSpec->name[0]);
+    const std::string path = fileSpec->folder.empty() ? name : fileSpec->folder + "/" + name;
     if (!platform::ReadPictureSize(path, *width, *height))
     {
         TRACE_FAILURE();
@@ -756,19 +756,19 @@ int32_t SpriteHandler::GetImageSize(const FSSpec* specification, uint32_t* width
     return 0;
 }
 
-int32_t SpriteHandler::FileExists(FSSpec* specification, const char* name)
+int32_t SpriteHandler::FileExists(FSSpec* fileSpec, const char* name)
 {
     TRACE_FUNCTION();
-    if (specification == nullptr || name == nullptr)
+    if (fileSpec == nullptr || name == nullptr)
     {
         LOG_MESSAGE("The file spec pointer was NULL.");
         return 0;
     }
     LOG_FORMAT("Checking existence of file \"%s\".", name);
     const size_t length = std::min<size_t>(std::strlen(name), kMaxNameLength);
-    specification->name[0] = static_cast<unsigned char>(length);
-    std::memcpy(specification->name + 1, name, length);
-    const std::string path = specification->folder.empty() ? name : specification->folder + "/" + name;
+    fileSpec->name[0] = static_cast<unsigned char>(length);
+    std::memcpy(fileSpec->name + 1, name, length);
+    const std::string path = fileSpec->folder.empty() ? name : fileSpec->folder + "/" + name;
     if (std::strlen(name) <= kMaxNameLength && ::access(path.c_str(), R_OK) == 0)
     {
         LOG_MESSAGE("The file does exist.");

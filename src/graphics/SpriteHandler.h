@@ -73,7 +73,7 @@ public:
 
     // Finds, reads and lays out the frames the picture names; 0 on success,
     // else a Result.
-    int32_t Initialize(const FSSpec* specification);
+    int32_t Initialize(const FSSpec* fileSpec);
     // The same from pictures already in memory (premultiplied on black); no
     // file names, no existing-record defaults. `count` pictures, at most 64.
     int32_t InitializeFromPictures(const platform::Picture* pictures, uint32_t count);
@@ -81,8 +81,8 @@ public:
     int32_t DrawPictureIntoGraphicsWorld(int16_t frameIndex);
     void ComputeColorInformation();
     bool HasTransparency() const;
-    static int32_t GetImageSize(const FSSpec* specification, uint32_t* width, uint32_t* height);
-    static int32_t FileExists(FSSpec* specification, const char* name);
+    static int32_t GetImageSize(const FSSpec* fileSpec, uint32_t* width, uint32_t* height);
+    static int32_t FileExists(FSSpec* fileSpec, const char* name);
     bool GetDefaultResourceInformation(const char* fileName);
 
     // Record output.

@@ -18,11 +18,11 @@ TileHandler::TileHandler()
 
 TileHandler::~TileHandler() = default;
 
-int32_t TileHandler::Initialize(const FSSpec* specification)
+int32_t TileHandler::Initialize(const FSSpec* fileSpec)
 {
     TRACE_FUNCTION();
     tilesAcross = tilesDown = 0;
-    const int32_t result = sheet.Initialize(specification);
+    const int32_t result = sheet.Initialize(fileSpec);
     if (result != SpriteHandler::kSuccess)
     {
         TRACE_FAILURE();

@@ -23,7 +23,7 @@ public:
     TileHandler& operator=(const TileHandler&) = delete;
 
     // 0 on success, else a SpriteHandler::Result.
-    int32_t Initialize(const FSSpec* specification);
+    int32_t Initialize(const FSSpec* fileSpec);
 
     // Tile column and row count from 0 and must lie below tiles across and down.
     bool ConstructSpriteData(uint32_t column, uint32_t row, uint8_t* buffer, uint32_t resourceID, const char* name,

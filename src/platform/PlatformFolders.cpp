@@ -189,13 +189,13 @@ bool IsPlainItemName(const std::string& name)
            name.find('\0') == std::string::npos;
 }
 
-std::string FSSpecPath(const FSSpec& specification)
+std::string FSSpecPath(const FSSpec& fileSpec)
 {
     std::string name = MacRomanToUtf8(
-        std::string_view(reinterpret_cast<const char*>(specification.name + 1), specification.name[0] > 63 ? 63 : specification.name[0]));
-    if (!IsPlainItemName(name) || specification.folder.empty())
+        std::string_view(reinterpret_cast<const char*>(fileSpec.name + 1), fileSpec.name[0] > 63 ? 63 : fileSpec.name[0]));
+    if (!IsPlainItemName(name) || fileSpec.folder.empty())
         return std::string();
-    return specification.folder == "/" ? "/" + name : specification.folder + "/" + name;
+    return fileSpec.folder == "/" ? "/" + name : fileSpec.folder + "/" + name;
 }
 
 std::string TrashFilesFolder()

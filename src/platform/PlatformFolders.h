@@ -67,7 +67,7 @@ std::string PreferencesFolder(std::string* reason = nullptr);
 bool IsPreferencesFolder(const std::string& folder);
 
 // Full path of the item an FSSpec names; empty when the name is not a plain name.
-std::string FSSpecPath(const FSSpec& specification);
+std::string FSSpecPath(const FSSpec& fileSpec);
 
 // A name that stays inside its folder: not empty, not "." or "..", no '/' and
 // no zero byte.

@@ -116,12 +116,12 @@ TEST_F(MPathTest, UninitializedPathRefusesEveryLocationOperation)
     LogCapture log;
     MPath path;
     unsigned long count = 99;
-    FSSpec spec{};
+    FSSpec fileSpec{};
     const std::vector<std::pair<const char*, std::function<bool()>>> operations = {
         {"MoveUpOneDirectory", [&] { return path.MoveUpOneDirectory(); }},
         {"MoveDownOneDirectory", [&] { return path.MoveDownOneDirectory("x"); }},
         {"FileExists", [&] { return path.FileExists("x"); }},
-        {"GetFileFSSpec", [&] { return path.GetFileFSSpec("x", &spec); }},
+        {"GetFileFSSpec", [&] { return path.GetFileFSSpec("x", &fileSpec); }},
         {"CreateDirectoryList", [&] { return path.CreateDirectoryList(&count); }},
         {"RenameFile", [&] { return path.RenameFile("x", "y"); }},
         {"DeleteFile", [&] { return path.DeleteFile("x"); }},
@@ -268,13 +268,13 @@ TEST_F(MPathTest, FileReferencesAndSpecifications)
     EXPECT_FALSE(fromFolder.InitializePathFromDirectoryFSRef(&file));
     EXPECT_FALSE(fromFolder.InitializePathFromFSRef(nullptr));
 
-    FSSpec spec{};
-    ASSERT_TRUE(fromFile.GetFileFSSpec("Theme.mp3", &spec));
-    EXPECT_EQ(spec.folder, app + "/Music");
-    EXPECT_EQ(spec.name[0], 9);
-    EXPECT_EQ(platform::FSSpecPath(spec), app + "/Music/Theme.mp3");
-    EXPECT_FALSE(fromFile.GetFileFSSpec("Missing.mp3", &spec));
-    EXPECT_FALSE(fromFile.GetFileFSSpec(std::string(64, 'x').c_str(), &spec));
+    FSSpec fileSpec{};
+    ASSERT_TRUE(fromFile.GetFileFSSpec("Theme.mp3", &fileSpec));
+    EXPECT_EQ(fileSpec.folder, app + "/Music");
+    EXPECT_EQ(fileSpec.name[0], 9);
+    EXPECT_EQ(platform::FSSpecPath(fileSpec), app + "/Music/Theme.mp3");
+    EXPECT_FALSE(fromFile.GetFileFSSpec("Missing.mp3", &fileSpec));
+    EXPECT_FALSE(fromFile.GetFileFSSpec(std::string(64, 'x').c_str(), &fileSpec));
 }
 
 } // namespace

@@ -39,13 +39,13 @@ void Write(const TempFolder& folder, const std::string& name, const platform::Pi
     ASSERT_TRUE(platform::WritePicture(folder.Join(name), picture));
 }
 
-FSSpec Spec(const TempFolder& folder, const std::string& name)
+FSSpec MakeFileSpec(const TempFolder& folder, const std::string& name)
 {
-    FSSpec spec{};
-    spec.folder = folder.Path();
-    spec.name[0] = static_cast<unsigned char>(name.size());
-    std::memcpy(spec.name + 1, name.data(), name.size());
-    return spec;
+    FSSpec fileSpec{};
+    fileSpec.folder = folder.Path();
+    fileSpec.name[0] = static_cast<unsigned char>(name.size());
+    std::memcpy(fileSpec.name + 1, name.data(), name.size());
+    return fileSpec;
 }
 
 struct NameCase
@@ -71,8 +71,8 @@ TEST_P(SpriteHandlerNames, FindsTheSeriesAndNamesTheOutput)
     for (const std::string& file : c.files)
         Write(folder, file, Solid(10, 10, 255, 0, 0, 255));
     SpriteHandler handler;
-    const FSSpec spec = Spec(folder, c.files.front());
-    ASSERT_EQ(handler.Initialize(&spec), SpriteHandler::kSuccess);
+    const FSSpec fileSpec = MakeFileSpec(folder, c.files.front());
+    ASSERT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kSuccess);
     EXPECT_EQ(handler.definedFrames, c.frames);
     EXPECT_EQ(handler.rootName, c.root);
     EXPECT_EQ(handler.tailName, c.tail);
@@ -94,8 +94,8 @@ TEST(SpriteHandler, LaysOutThreeFramesInATwoByTwoGridAndWritesALoadableContainer
     Write(folder, "ship02.png", Solid(100, 40, 0, 255, 0, 255));
     Write(folder, "ship03.png", Solid(100, 40, 0, 0, 255, 255));
     SpriteHandler handler;
-    const FSSpec spec = Spec(folder, "ship01.png");
-    ASSERT_EQ(handler.Initialize(&spec), SpriteHandler::kSuccess);
+    const FSSpec fileSpec = MakeFileSpec(folder, "ship01.png");
+    ASSERT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kSuccess);
     EXPECT_EQ(handler.frameWidth, 128u);
     EXPECT_EQ(handler.frameHeight, 64u);
     EXPECT_EQ(handler.totalFrames, 4u);
@@ -136,8 +136,8 @@ TEST(SpriteHandler, BlackAndWhitePairsGiveTheAlpha)
     Write(folder, "sprite(w).png", Solid(32, 32, 240, 240, 240, 255));
     Write(folder, "sprite(b).png", Solid(32, 32, 40, 40, 40, 255));
     SpriteHandler handler;
-    const FSSpec spec = Spec(folder, "sprite(w).png");
-    ASSERT_EQ(handler.Initialize(&spec), SpriteHandler::kSuccess);
+    const FSSpec fileSpec = MakeFileSpec(folder, "sprite(w).png");
+    ASSERT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kSuccess);
     EXPECT_EQ(handler.alphaMode, 1);
     EXPECT_EQ(handler.indicatorPosition, 7);
     EXPECT_EQ(handler.mainLetter, 'w');
@@ -165,8 +165,8 @@ TEST(SpriteHandler, ReportsMissingAndMismatchedPartners)
     for (const auto& c : cases)
     {
         SpriteHandler handler;
-        const FSSpec spec = Spec(folder, c.name);
-        EXPECT_EQ(handler.Initialize(&spec), c.result) << c.name;
+        const FSSpec fileSpec = MakeFileSpec(folder, c.name);
+        EXPECT_EQ(handler.Initialize(&fileSpec), c.result) << c.name;
         EXPECT_FALSE(handler.IsInitialized()) << c.name;
     }
 }
@@ -182,17 +182,17 @@ TEST(SpriteHandler, RefusesSeriesLongerThanASheetAndPicturesLargerThanACell)
         Write(folder, name, dot);
     }
     SpriteHandler handler;
-    FSSpec spec = Spec(folder, "long01.png");
-    EXPECT_EQ(handler.Initialize(&spec), SpriteHandler::kTooManyFrames);
+    FSSpec fileSpec = MakeFileSpec(folder, "long01.png");
+    EXPECT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kTooManyFrames);
     // 64 pictures still make a sheet.
-    spec = Spec(folder, "long02.png");
-    ASSERT_EQ(handler.Initialize(&spec), SpriteHandler::kSuccess);
+    fileSpec = MakeFileSpec(folder, "long02.png");
+    ASSERT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kSuccess);
     EXPECT_EQ(handler.definedFrames, 64u);
     EXPECT_EQ(handler.framesAcross, 8);
 
     Write(folder, "wide.png", Solid(1025, 2, 0, 0, 0, 255));
-    spec = Spec(folder, "wide.png");
-    EXPECT_EQ(handler.Initialize(&spec), SpriteHandler::kPictureTooLarge);
+    fileSpec = MakeFileSpec(folder, "wide.png");
+    EXPECT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kPictureTooLarge);
 
     std::vector<platform::Picture> many(65, dot);
     EXPECT_EQ(handler.InitializeFromPictures(many.data(), 65), SpriteHandler::kTooManyFrames);
@@ -204,8 +204,8 @@ TEST(SpriteHandler, OutputFailsWhenTheContainerCannotBeWritten)
     TempFolder folder;
     Write(folder, "ship.png", Solid(8, 8, 255, 0, 0, 255));
     SpriteHandler handler;
-    const FSSpec spec = Spec(folder, "ship.png");
-    ASSERT_EQ(handler.Initialize(&spec), SpriteHandler::kSuccess);
+    const FSSpec fileSpec = MakeFileSpec(folder, "ship.png");
+    ASSERT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kSuccess);
     // A folder in the way of the output file.
     folder.MakeFolder("ship.sprt");
     EXPECT_FALSE(handler.OutputSpriteFile("ship.sprt", 1000, "Ship", 1.0, 1.0, 10.0));

@@ -17,13 +17,13 @@
 
 namespace {
 
-FSSpec Spec(const TempFolder& folder, const std::string& name)
+FSSpec MakeFileSpec(const TempFolder& folder, const std::string& name)
 {
-    FSSpec spec{};
-    spec.folder = folder.Path();
-    spec.name[0] = static_cast<unsigned char>(name.size());
-    std::memcpy(spec.name + 1, name.data(), name.size());
-    return spec;
+    FSSpec fileSpec{};
+    fileSpec.folder = folder.Path();
+    fileSpec.name[0] = static_cast<unsigned char>(name.size());
+    std::memcpy(fileSpec.name + 1, name.data(), name.size());
+    return fileSpec;
 }
 
 // Each pixel says where it is: red = x, green = y, opaque.
@@ -54,8 +54,8 @@ TEST(TileHandler, CutsThePictureIntoWholeTiles)
         TempFolder folder;
         ASSERT_TRUE(platform::WritePicture(folder.Join("grass01.png"), Gradient(c.width, c.height)));
         TileHandler handler;
-        const FSSpec spec = Spec(folder, "grass01.png");
-        ASSERT_EQ(handler.Initialize(&spec), 0);
+        const FSSpec fileSpec = MakeFileSpec(folder, "grass01.png");
+        ASSERT_EQ(handler.Initialize(&fileSpec), 0);
         EXPECT_EQ(handler.tilesAcross, c.across) << c.width;
         EXPECT_EQ(handler.tilesDown, c.down) << c.height;
         EXPECT_EQ(handler.sheet.outputName, "grass01.sprt");
@@ -67,8 +67,8 @@ TEST(TileHandler, ATileRecordHoldsItsPartOfTheCell)
     TempFolder folder;
     ASSERT_TRUE(platform::WritePicture(folder.Join("field.png"), Gradient(200, 100)));
     TileHandler handler;
-    const FSSpec spec = Spec(folder, "field.png");
-    ASSERT_EQ(handler.Initialize(&spec), 0);
+    const FSSpec fileSpec = MakeFileSpec(folder, "field.png");
+    ASSERT_EQ(handler.Initialize(&fileSpec), 0);
     uint8_t* record = nullptr;
     uint32_t length = 0;
     ASSERT_TRUE(handler.CreateSpriteData(2, 1, 40000, "Grass", 1.0, 1.0, 5.0, &record, &length));
@@ -96,8 +96,8 @@ TEST(TileHandler, WritesEveryTileIntoOneLoadableContainer)
     TempFolder folder;
     ASSERT_TRUE(platform::WritePicture(folder.Join("field.png"), Gradient(200, 100)));
     TileHandler handler;
-    const FSSpec spec = Spec(folder, "field.png");
-    ASSERT_EQ(handler.Initialize(&spec), 0);
+    const FSSpec fileSpec = MakeFileSpec(folder, "field.png");
+    ASSERT_EQ(handler.Initialize(&fileSpec), 0);
     ASSERT_TRUE(handler.OutputTileFile("field.sprt", 40000, "Field", 1.0, 1.0, 0.0));
 
     MPath path;
