@@ -25,7 +25,7 @@ protected:
     DistortionList& MakeList(int32_t detail)
     {
         list = std::make_unique<DistortionList>();
-        EXPECT_TRUE(list->Initialize());
+        EXPECT_TRUE(list->Initialize(&general.distortionsOff));
         list->detailLevel = detail;
         EXPECT_TRUE(list->SetUpDistortions());
         return *list;
