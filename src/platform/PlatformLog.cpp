@@ -11,9 +11,11 @@ const LogSink* currentSink = nullptr;
 
 } // namespace
 
-void SetLogSink(const LogSink* sink)
+const LogSink* SetLogSink(const LogSink* sink)
 {
+    const LogSink* previous = currentSink;
     currentSink = sink;
+    return previous;
 }
 
 bool LogActive()

@@ -21,8 +21,8 @@ struct LogSink
     void (*fail)(const char* file, int line);
 };
 
-// `sink` must outlive its use; null removes it.
-void SetLogSink(const LogSink* sink);
+// `sink` must outlive its use; null removes it. Gives the sink it replaces.
+const LogSink* SetLogSink(const LogSink* sink);
 
 bool LogActive();
 void LogText(const char* file, int line, const char* text);
