@@ -353,17 +353,6 @@ const uint8_t* MResourceFile::WindowAt(uint64_t position, uint32_t count)
     return window.get() + (position - windowStart);
 }
 
-bool MResourceFile::ReadAt(uint64_t position, void* buffer, uint32_t count)
-{
-    if (const uint8_t* bytes = WindowAt(position, count))
-    {
-        std::memcpy(buffer, bytes, count);
-        return true;
-    }
-    uint32_t read = count;
-    return file.SetFileLocation(static_cast<uint32_t>(position)) && file.ReadData(buffer, &read);
-}
-
 MResource* MResourceFile::GetResource(uint32_t type, int32_t id)
 {
     TRACE_FUNCTION();
