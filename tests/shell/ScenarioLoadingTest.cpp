@@ -4,6 +4,7 @@
 // and unloading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -278,15 +279,20 @@ TEST_F(ScenarioLoadingTest, AFailedStartIsReportedAndTheStepsStillRunSafely)
     EXPECT_TRUE(log.Contains("Could not open the scenario resource file \"Orvex Saltra.orvx\"."));
     EXPECT_FALSE(scenarioResourceFile.IsOpen());
 
-    // The load screen runs the steps all the same: every one takes its defaults.
+    // The load screen runs the steps all the same: every one takes its defaults,
+    // and every manager is still asked to read, its refusal ending nothing.
+    std::vector<std::string> asked;
     for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
+    {
         EXPECT_TRUE(ReadScenarioItem(step)) << step;
+        for (size_t i = 0; i < std::min<size_t>(kSteps[step].size(), 2); i++)
+            asked.push_back(Entry(kSteps[step][i]));
+    }
+    EXPECT_TRUE(InOrder(log.Content(), asked));
     EXPECT_STREQ(scenario.name.Data(), "Unknown");
     EXPECT_DOUBLE_EQ(scenario.distanceUnitScale, 256.0);
     EXPECT_EQ(scenario.startingMoney, 100u);
     EXPECT_EQ(sprites->Count(), 0u);
-    // A manager that cannot read its records says so in its own log lines.
-    EXPECT_TRUE(log.Contains("The goody manager is not built yet; its records are not read."));
 
     // Without any scenario found there is nothing to open.
     std::filesystem::remove(folder.ScenariosPath() + "/Orvex Saltra.orvx");
