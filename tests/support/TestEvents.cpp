@@ -88,6 +88,19 @@ SDL_Event Blank(Uint32 type)
     return Push(Blank(SDL_QUIT));
 }
 
+HeldKeys::HeldKeys(std::initializer_list<SDL_Scancode> keys)
+{
+    state = const_cast<Uint8*>(SDL_GetKeyboardState(&size));
+    std::memset(state, 0, static_cast<size_t>(size));
+    for (SDL_Scancode key : keys)
+        state[key] = 1;
+}
+
+HeldKeys::~HeldKeys()
+{
+    std::memset(state, 0, static_cast<size_t>(size));
+}
+
 namespace InputRecord {
 
 platform::InputEvent OfClass(uint32_t eventClass, uint32_t kind)

@@ -4,12 +4,15 @@
 // the window system delivers them; the platform layer turns them into its own
 // records when the test dispatches pending events. The InputRecord functions
 // build those platform records directly, for tests that hand them to a handler.
+// HeldKeys holds keys down in SDL's keyboard state, which is what the game's
+// key polling reads.
 #pragma once
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "PlatformWindow.h"
 
@@ -41,6 +44,22 @@ public:
 
 private:
     Uint32 windowID;
+};
+
+// SDL offers no call that presses a key without a window system; the keys are
+// written into the state array SDL hands out, which is what it reads back.
+// Every key is up again when the object goes.
+class HeldKeys
+{
+public:
+    explicit HeldKeys(std::initializer_list<SDL_Scancode> keys);
+    ~HeldKeys();
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+
+private:
+    Uint8* state = nullptr;
+    int size = 0;
 };
 
 namespace InputRecord {
