@@ -20,6 +20,7 @@
 #include "MFile.h"
 #include "RecordBuilder.h"
 #include "ResourceListManager.h"
+#include "SavedGlobals.h"
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioFolder.h"
@@ -119,15 +120,12 @@ class ScenarioLoadingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedOrder = MFile::currentEndianness;
-        savedSprites = SpriteManager::spriteManager;
+        saved.Save(MFile::currentEndianness, SpriteManager::spriteManager, SpriteImage::loadingReductionFactor,
+                   SpriteImage::minimumReductionSize);
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
         ASSERT_TRUE(gameCheckManager.Initialize());
-        savedDetail = General::general->textureDetail;
-        savedFactor = SpriteImage::loadingReductionFactor;
-        savedMinimum = SpriteImage::minimumReductionSize;
-        General::general->textureDetail = 0;
+        saved.Set(General::general->textureDetail, 0u);
         resourceListManager.levelResourcesLoaded.fill(0);
     }
     void TearDown() override
@@ -136,11 +134,7 @@ protected:
             scenarioResourceFile.CloseResourceFile();
         DestroyScenarioData();
         sprites.reset();
-        SpriteManager::spriteManager = savedSprites;
-        MFile::currentEndianness = savedOrder;
-        General::general->textureDetail = savedDetail;
-        SpriteImage::loadingReductionFactor = savedFactor;
-        SpriteImage::minimumReductionSize = savedMinimum;
+        saved.Restore();
         resourceListManager.ReadResourceListPropertiesResource(nullptr);
     }
 
@@ -174,10 +168,7 @@ protected:
     ScenarioFolder folder;
     LogCapture log;
     std::unique_ptr<SpriteManager> sprites;
-    SpriteManager* savedSprites = nullptr;
-    int32_t savedOrder = 0;
-    uint32_t savedDetail = 0;
-    uint32_t savedFactor = 0, savedMinimum = 0;
+    SavedGlobals saved;
 };
 
 TEST_F(ScenarioLoadingTest, RunsTheThirtyTwoStepsInOrderAndUnloads)
