@@ -1,5 +1,6 @@
 #include "MEventQueue.h"
 #include "PlatformKeyboard.h"
+#include "SavedGlobals.h"
 #include "TestEvents.h"
 #include "VideoTimer.h"
 
@@ -16,8 +17,7 @@ class MEventQueueTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedQueue = MEventQueue::eventQueue;
-        savedTimer = VideoTimer::videoTimer;
+        saved.Save(MEventQueue::eventQueue, VideoTimer::videoTimer);
         timer = std::make_unique<VideoTimer>();
         timer->clock = 7.25;
         queue = std::make_unique<MEventQueue>();
@@ -28,8 +28,7 @@ protected:
     {
         queue.reset();
         timer.reset();
-        MEventQueue::eventQueue = savedQueue;
-        VideoTimer::videoTimer = savedTimer;
+        saved.Restore();
     }
     static bool IsZero(const MEventStructure& record)
     {
@@ -38,8 +37,7 @@ protected:
         return std::memcmp(&zero, &record, sizeof(zero)) == 0;
     }
 
-    MEventQueue* savedQueue = nullptr;
-    VideoTimer* savedTimer = nullptr;
+    SavedGlobals saved;
     std::unique_ptr<VideoTimer> timer;
     std::unique_ptr<MEventQueue> queue;
 };

@@ -4,6 +4,7 @@
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
+#include "SavedGlobals.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -45,11 +46,10 @@ class MResourceFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedOrder = MFile::currentEndianness;
+        saved.Save(MFile::currentEndianness);
         FSRef reference{folder.Path()};
         ASSERT_TRUE(path.InitializePathFromDirectoryFSRef(&reference));
     }
-    void TearDown() override { MFile::currentEndianness = savedOrder; }
 
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
     {
@@ -76,7 +76,7 @@ protected:
 
     TempFolder folder;
     MPath path;
-    int32_t savedOrder = 0;
+    SavedGlobals saved;
 };
 
 TEST_F(MResourceFileTest, WrittenTableIsSortedAndFirstDuplicateWins)

@@ -3,6 +3,7 @@
 #include "MWindow.h"
 #include "PlatformKeyboard.h"
 #include "PlatformText.h"
+#include "SavedGlobals.h"
 #include "TestEvents.h"
 #include "VideoTimer.h"
 
@@ -81,8 +82,7 @@ class MWindowEventTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedQueue = MEventQueue::eventQueue;
-        savedTimer = VideoTimer::videoTimer;
+        saved.Save(MEventQueue::eventQueue, VideoTimer::videoTimer);
         timer = std::make_unique<VideoTimer>();
         timer->clock = 42.5;
         queue = std::make_unique<MEventQueue>();
@@ -107,8 +107,7 @@ protected:
         settings.reset();
         queue.reset();
         timer.reset();
-        MEventQueue::eventQueue = savedQueue;
-        VideoTimer::videoTimer = savedTimer;
+        saved.Restore();
     }
     std::string Name(uint32_t keyCharacter)
     {
@@ -117,8 +116,7 @@ protected:
         return name;
     }
 
-    MEventQueue* savedQueue = nullptr;
-    VideoTimer* savedTimer = nullptr;
+    SavedGlobals saved;
     std::unique_ptr<VideoTimer> timer;
     std::unique_ptr<MEventQueue> queue;
     std::unique_ptr<General> settings;

@@ -9,6 +9,7 @@
 #include "LogCapture.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
+#include "SavedGlobals.h"
 #include "Scenario.h"
 #include "ScenarioFolder.h"
 
@@ -21,15 +22,9 @@ class GameCheckManagerTest : public ::testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        savedOrder = MFile::currentEndianness;
         ASSERT_TRUE(manager.Initialize());
         scenario.fileName = "Mine.orvx";
         scenario.name = "My Title";
-    }
-    void TearDown() override
-    {
-        MFile::currentEndianness = savedOrder;
-        GameCheckManager::gameCheckManager = &gameCheckManager;
     }
 
     // Reads a container holding `record` (none when empty) into the manager.
@@ -51,9 +46,10 @@ protected:
         return value;
     }
 
+    // Taken before `manager` registers itself as the program's.
+    SavedGlobals saved{MFile::currentEndianness, GameCheckManager::gameCheckManager};
     LogCapture log;
     GameCheckManager manager;
-    int32_t savedOrder = 0;
 };
 
 TEST_P(GameCheckManagerTest, TheDefaultRecordIsOfTypeFourAndNotPlayable)

@@ -11,6 +11,7 @@
 #include "GameGlobals.h"
 #include "LogCapture.h"
 #include "MFile.h"
+#include "SavedGlobals.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioFolder.h"
 #include "TempFolder.h"
@@ -22,12 +23,7 @@ using Content = ScenarioFolder::Content;
 class ScenarioDiscoveryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        savedOrder = MFile::currentEndianness;
-        ASSERT_TRUE(gameCheckManager.Initialize());
-    }
-    void TearDown() override { MFile::currentEndianness = savedOrder; }
+    void SetUp() override { ASSERT_TRUE(gameCheckManager.Initialize()); }
 
     std::set<std::string> FileNames() const
     {
@@ -44,9 +40,9 @@ protected:
         return nullptr;
     }
 
+    SavedGlobals saved{MFile::currentEndianness};
     ScenarioFolder folder;
     LogCapture log;
-    int32_t savedOrder = 0;
 };
 
 TEST_F(ScenarioDiscoveryTest, TakesOnlyFilesEndingInTheExtensionAndSkipsBackups)
