@@ -665,7 +665,7 @@ bool ResourceManager::FlipRecordFields(uint8_t* data, uint32_t length,
     if (data == nullptr)
         return false;
     for (const ResourceLayout::LayoutField& field : fields)
-        if (static_cast<uint32_t>(field.offset) + field.width > length)
+        if (field.End() > length)
             return false;
     if (MFile::currentEndianness != MFile::hostEndianness)
         ResourceLayout::SwapFields(data, fields, ResourceLayout::kSwapAlways);
