@@ -92,17 +92,12 @@ BENCHMARK(AddFromMemory)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(b
 
 int main(int argc, char** argv)
 {
-    // Repeated, interleaved runs unless the command line says otherwise.
-    std::vector<char*> args(argv, argv + argc);
+    // Repeated, interleaved runs; flags given on the command line come later and win.
     char repetitions[] = "--benchmark_repetitions=9";
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    if (argc == 1)
-    {
-        args.push_back(repetitions);
-        args.push_back(interleave);
-        args.push_back(aggregatesOnly);
-    }
+    std::vector<char*> args{argv[0], repetitions, interleave, aggregatesOnly};
+    args.insert(args.end(), argv + 1, argv + argc);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     ScalingReporter reporter;
