@@ -35,21 +35,23 @@
 #include "ResourceContainerLayout.h"
 
 // One field of `Record`: its offset and size from the struct itself.
-#define RECORD_FIELD(Record, member, role)                                                                  \
-    ResourceLayout::LayoutField                                                                             \
-    {                                                                                                       \
-        static_cast<uint16_t>(offsetof(Record, member)), static_cast<uint8_t>(sizeof(Record::member)), role \
-    }
+#define RECORD_FIELD(Record, member, role) RecordLayout::Field(offsetof(Record, member), sizeof(Record::member), role)
 
 // An array member of `Record` as one entry of as many fields as it has elements.
-#define RECORD_ARRAY(Record, member, role)                                                                      \
-    ResourceLayout::LayoutField                                                                                 \
-    {                                                                                                           \
-        static_cast<uint16_t>(offsetof(Record, member)), static_cast<uint8_t>(sizeof(Record::member[0])), role, \
-            static_cast<uint16_t>(sizeof(Record::member) / sizeof(Record::member[0]))                           \
-    }
+#define RECORD_ARRAY(Record, member, role)                                                          \
+    RecordLayout::Field(offsetof(Record, member), sizeof(Record::member[0]), role,                  \
+                        sizeof(Record::member) / sizeof(Record::member[0]))
 
 namespace RecordLayout {
+
+// A table entry; a place or size the entry cannot hold stops the build.
+consteval ResourceLayout::LayoutField Field(size_t offset, size_t width, uint8_t role, size_t count = 1)
+{
+    if (offset > UINT32_MAX || width > UINT16_MAX || count > UINT16_MAX)
+        throw "the field does not fit a table entry";
+    return ResourceLayout::LayoutField{static_cast<uint32_t>(offset), static_cast<uint16_t>(width), role,
+                                       static_cast<uint16_t>(count)};
+}
 
 // True when the fields lie inside a record of `size` bytes, in ascending
 // order and without overlapping: the table describes the struct it was made

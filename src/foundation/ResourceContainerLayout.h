@@ -57,8 +57,8 @@ enum FieldRole : uint8_t {
 // `count` fields of `width` bytes each, back to back from `offset` (an array
 // of words is one entry).
 struct LayoutField {
-    uint16_t offset;
-    uint8_t width;
+    uint32_t offset;
+    uint16_t width;
     uint8_t role;
     uint16_t count = 1;
 
