@@ -2,6 +2,10 @@
 // which new ID. The managers' TranslateResourceIDs hooks pass every reference
 // of a record through GetTranslatedResourceID; while no translator is
 // registered in `resourceIDTranslator` they leave records unchanged.
+//
+// A look-up is constant time on average: beside the three arrays an open
+// hash table of entry numbers holds the first translation of each (type, old
+// ID) pair; it doubles as it fills, apart from the arrays' own growth.
 #pragma once
 
 #include <cstdint>
@@ -35,10 +39,20 @@ public:
     uint32_t Capacity() const { return capacity; }
 
 private:
+    // Slot for the pair: the one naming its first translation, or the empty
+    // one where it would go.
+    uint32_t FindSlot(uint32_t type, uint32_t oldID) const;
+    // Room for one more pair in the hash table at no more than half full.
+    bool ReserveIndex();
+
     int32_t initialized = 0;
     uint32_t* types = nullptr;
     uint32_t* oldIDs = nullptr;
     uint32_t* newIDs = nullptr;
     uint32_t count = 0;
     uint32_t capacity = 0;
+    // Entry number + 1 per slot, 0 for an empty slot; a power of two in size.
+    uint32_t* slots = nullptr;
+    uint32_t slotCount = 0;
+    uint32_t indexedPairs = 0;
 };
