@@ -1,6 +1,7 @@
 #include "MResourceIDTranslator.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -18,9 +19,9 @@ MResourceIDTranslator::MResourceIDTranslator()
 MResourceIDTranslator::~MResourceIDTranslator()
 {
     TRACE_FUNCTION();
-    delete[] types;
-    delete[] oldIDs;
-    delete[] newIDs;
+    std::free(types);
+    std::free(oldIDs);
+    std::free(newIDs);
     delete[] slots;
     types = oldIDs = newIDs = nullptr;
     slots = nullptr;
@@ -51,28 +52,24 @@ bool MResourceIDTranslator::AllocateMoreMemory()
         return false;
     }
 
+    // The arrays grow in place where the allocator can (large blocks are
+    // moved by remapping pages, not copied), so many small growth steps do
+    // not add up to a copy of the table per step.
     const uint32_t newCapacity = capacity + kGrowthStep;
-    auto* newTypes = new (std::nothrow) uint32_t[newCapacity];
-    auto* newOld = new (std::nothrow) uint32_t[newCapacity];
-    auto* newNew = new (std::nothrow) uint32_t[newCapacity];
-    if (newTypes == nullptr || newOld == nullptr || newNew == nullptr)
+    uint32_t** arrays[] = {&types, &oldIDs, &newIDs};
+    for (uint32_t** array : arrays)
     {
-        delete[] newTypes;
-        delete[] newOld;
-        delete[] newNew;
-        LOG_FORMAT("Could not allocate space for %u resource ID translations.", newCapacity);
-        TRACE_FAILURE();
-        return false;
+        void* grown = std::realloc(*array, sizeof(uint32_t) * newCapacity);
+        if (grown == nullptr)
+        {
+            // The arrays grown so far keep their translations; the capacity
+            // stays what all three can hold.
+            LOG_FORMAT("Could not allocate space for %u resource ID translations.", newCapacity);
+            TRACE_FAILURE();
+            return false;
+        }
+        *array = static_cast<uint32_t*>(grown);
     }
-    std::copy(types, types + count, newTypes);
-    std::copy(oldIDs, oldIDs + count, newOld);
-    std::copy(newIDs, newIDs + count, newNew);
-    delete[] types;
-    delete[] oldIDs;
-    delete[] newIDs;
-    types = newTypes;
-    oldIDs = newOld;
-    newIDs = newNew;
     capacity = newCapacity;
     return true;
 }
@@ -97,13 +94,7 @@ bool MResourceIDTranslator::AddNewTranslation(uint32_t type, uint32_t oldID, uin
     types[count] = type;
     oldIDs[count] = oldID;
     newIDs[count] = newID;
-    // Only the first translation of a pair is ever answered.
-    const uint32_t slot = FindSlot(type, oldID);
-    if (slots[slot] == 0)
-    {
-        slots[slot] = count + 1;
-        ++indexedPairs;
-    }
+    IndexTranslation(type, oldID, newID);
     ++count;
     return true;
 }
@@ -118,28 +109,34 @@ uint32_t PairHash(uint32_t type, uint32_t oldID, uint32_t mask)
 
 } // namespace
 
-uint32_t MResourceIDTranslator::FindSlot(uint32_t type, uint32_t oldID) const
+MResourceIDTranslator::Slot& MResourceIDTranslator::FindSlot(uint32_t type, uint32_t oldID) const
 {
     const uint32_t mask = slotCount - 1;
-    uint32_t slot = PairHash(type, oldID, mask);
-    while (slots[slot] != 0)
+    uint32_t index = PairHash(type, oldID, mask);
+    while (slots[index].used != 0 && (slots[index].type != type || slots[index].oldID != oldID))
+        index = (index + 1) & mask;
+    return slots[index];
+}
+
+// Only the first translation of a pair is ever answered.
+void MResourceIDTranslator::IndexTranslation(uint32_t type, uint32_t oldID, uint32_t newID)
+{
+    Slot& slot = FindSlot(type, oldID);
+    if (slot.used == 0)
     {
-        const uint32_t entry = slots[slot] - 1;
-        if (types[entry] == type && oldIDs[entry] == oldID)
-            break;
-        slot = (slot + 1) & mask;
+        slot = Slot{type, oldID, newID, 1};
+        ++indexedPairs;
     }
-    return slot;
 }
 
 bool MResourceIDTranslator::ReserveIndex()
 {
     if (slotCount != 0 && uint64_t(indexedPairs + 1) * 2 <= slotCount)
         return true;
-    if (slotCount > (UINT32_MAX >> 2))
+    if (slotCount > (UINT32_MAX >> 5))
         return false;
     const uint32_t newSlotCount = slotCount == 0 ? 2 * kGrowthStep : slotCount * 2;
-    auto* newSlots = new (std::nothrow) uint32_t[newSlotCount]();
+    auto* newSlots = new (std::nothrow) Slot[newSlotCount]();
     if (newSlots == nullptr)
         return false;
     delete[] slots;
@@ -148,14 +145,7 @@ bool MResourceIDTranslator::ReserveIndex()
     // Entries in order, so the first translation of each pair is the one kept.
     indexedPairs = 0;
     for (uint32_t i = 0; i < count; ++i)
-    {
-        const uint32_t slot = FindSlot(types[i], oldIDs[i]);
-        if (slots[slot] == 0)
-        {
-            slots[slot] = i + 1;
-            ++indexedPairs;
-        }
-    }
+        IndexTranslation(types[i], oldIDs[i], newIDs[i]);
     return true;
 }
 
@@ -164,8 +154,8 @@ uint32_t MResourceIDTranslator::GetTranslatedResourceID(uint32_t type, uint32_t 
     TRACE_FUNCTION();
     if (count == 0)
         return oldID;
-    const uint32_t entry = slots[FindSlot(type, oldID)];
-    return entry != 0 ? newIDs[entry - 1] : oldID;
+    const Slot& slot = FindSlot(type, oldID);
+    return slot.used != 0 ? slot.newID : oldID;
 }
 
 void MResourceIDTranslator::Clear()
@@ -174,5 +164,5 @@ void MResourceIDTranslator::Clear()
     count = 0;
     indexedPairs = 0;
     if (slots != nullptr)
-        std::memset(slots, 0, sizeof(uint32_t) * slotCount);
+        std::fill(slots, slots + slotCount, Slot{});
 }

@@ -4,8 +4,9 @@
 // registered in `resourceIDTranslator` they leave records unchanged.
 //
 // A look-up is constant time on average: beside the three arrays an open
-// hash table of entry numbers holds the first translation of each (type, old
-// ID) pair; it doubles as it fills, apart from the arrays' own growth.
+// hash table holds the first translation of each (type, old ID) pair, whole,
+// so a look-up touches one place in memory; it doubles as it fills, apart
+// from the arrays' own growth.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +40,17 @@ public:
     uint32_t Capacity() const { return capacity; }
 
 private:
-    // Slot for the pair: the one naming its first translation, or the empty
+    struct Slot
+    {
+        uint32_t type;
+        uint32_t oldID;
+        uint32_t newID;
+        uint32_t used;
+    };
+    // Slot for the pair: the one holding its first translation, or the empty
     // one where it would go.
-    uint32_t FindSlot(uint32_t type, uint32_t oldID) const;
+    Slot& FindSlot(uint32_t type, uint32_t oldID) const;
+    void IndexTranslation(uint32_t type, uint32_t oldID, uint32_t newID);
     // Room for one more pair in the hash table at no more than half full.
     bool ReserveIndex();
 
@@ -51,8 +60,8 @@ private:
     uint32_t* newIDs = nullptr;
     uint32_t count = 0;
     uint32_t capacity = 0;
-    // Entry number + 1 per slot, 0 for an empty slot; a power of two in size.
-    uint32_t* slots = nullptr;
+    // A power of two in size, at most half full.
+    Slot* slots = nullptr;
     uint32_t slotCount = 0;
     uint32_t indexedPairs = 0;
 };
