@@ -52,9 +52,9 @@ bool MResourceIDTranslator::AllocateMoreMemory()
         return false;
     }
 
-    // The arrays grow in place where the allocator can (large blocks are
-    // moved by remapping pages, not copied), so many small growth steps do
-    // not add up to a copy of the table per step.
+    // The arrays grow in place where the allocator can (or, for blocks it
+    // maps on their own, by remapping their pages), so the many small growth
+    // steps of a large table do not each copy it.
     const uint32_t newCapacity = capacity + kGrowthStep;
     uint32_t** arrays[] = {&types, &oldIDs, &newIDs};
     for (uint32_t** array : arrays)
