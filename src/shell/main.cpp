@@ -23,6 +23,7 @@
 #include "PlatformEventLoop.h"
 #include "PlatformGLContext.h"
 #include "PlatformPicture.h"
+#include "PlatformVideo.h"
 #include "Preferences.h"
 #include "ScenarioLoading.h"
 
@@ -74,6 +75,14 @@ void SaveScreenshot(const char* path)
         std::fprintf(stderr, "orvex-saltra: the screenshot could not be saved: %s\n", reason.c_str());
 }
 
+// The display is gone: the trace log says so and is closed; nothing else can
+// run safely, so the settings file stays as it was last written.
+void OnDisplayLost()
+{
+    LOG_MESSAGE("The connection to the display was lost; the program ends at once.");
+    logFile.CloseLogFile();
+}
+
 void ReportFirstPass()
 {
     std::printf("First event loop pass after %.1f ms.\n", (platform::CurrentSeconds() - processStart) * 1000.0);
@@ -120,9 +129,20 @@ int main(int argc, char* argv[])
         }
     }
 
+    platform::InstallTerminationHandling();
+    platform::SetDisplayLostHandler(&OnDisplayLost);
     // The OpenGL driver stays loaded for the whole run: unloading it when the
     // drawing context goes strands the driver's own memory.
     platform::PlatformGLContext::KeepDriverLoaded();
+    // Never wait for a window that no one can see (a smoke test runs unseen on purpose).
+    if (!smokeTest && platform::VideoOutputUnseen())
+    {
+        std::fputs("orvex-saltra: there is no display to show the game on: no X server or Wayland compositor "
+                   "could be reached (is DISPLAY or WAYLAND_DISPLAY set?). Use --smoke-test for a run without "
+                   "a display.\n",
+                   stderr);
+        return 1;
+    }
     logFile.Initialize("Orvex Saltra");
     logFile.OpenLogFile();
     int result = 0;
@@ -191,6 +211,10 @@ int main(int argc, char* argv[])
             }
         }
 
+        // A start-up that failed ends with a failure status; choosing Quit in
+        // the display choice dialog is no failure.
+        if (end != StartUpEnd::normal && !(end == StartUpEnd::displaySelectionFailed && DisplayControl::userSelectedQuit != 0))
+            result = 1;
         if (end == StartUpEnd::displayControlFailed)
         {
             // Nothing else is torn down on this path.
