@@ -138,7 +138,11 @@ MessageShown ShowModalMessage(const char* utf8Title, const char* utf8Text)
     const int shown = SDL_ShowMessageBox(&data, &pressed);
     SetModalWindowShowing(false);
     if (shown != 0)
+    {
+        // An X server without the window's core fonts, for one.
+        std::fprintf(stderr, "orvex-saltra: the message window could not be shown: %s\n", SDL_GetError());
         return ToStandardError(title, text);
+    }
     return MessageShown::window;
 }
 

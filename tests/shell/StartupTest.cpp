@@ -6,7 +6,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -23,6 +28,8 @@
 #include "MFile.h"
 #include "MPreferences.h"
 #include "MResource.h"
+#include "PlatformPicture.h"
+#include "PlatformVideo.h"
 #include "PreferencesFolder.h"
 #include "SpriteRecordBuilder.h"
 #include "TempFolder.h"
@@ -64,7 +71,80 @@ struct RunResult
     std::string log;
     std::string standardError;
     std::string standardOutput;
+    // From the ready action to the end of the program; negative when it never ran.
+    double secondsAfterReady = -1.0;
 };
+
+struct RunOptions
+{
+    std::vector<std::string> arguments;
+    const char* videoDriver = "offscreen"; // null: SDL chooses
+    std::string display;                   // DISPLAY; empty: none at all
+    bool errorToStandardError = true;
+    // Once `readyText` is in the trace log, this is done to the running program.
+    std::function<void(pid_t)> whenReady;
+    std::string readyText = kReadyLine;
+};
+
+// An X server of the test's own, on a display number it picks itself, with a
+// plain black background so that windows stand out on screenshots.
+class XServer
+{
+public:
+    ~XServer() { Stop(); }
+
+    bool Start()
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            return false;
+        pid = fork();
+        if (pid == 0)
+        {
+            close(pipeEnds[0]);
+            const std::string fd = std::to_string(pipeEnds[1]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   "-br", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        // The server writes its display number once it takes connections.
+        char number[16] = {};
+        const ssize_t got = read(pipeEnds[0], number, sizeof number - 1);
+        close(pipeEnds[0]);
+        if (pid < 0 || got <= 0)
+            return false;
+        display = ":" + std::string(number, static_cast<size_t>(got - (number[got - 1] == '\n' ? 1 : 0)));
+        return true;
+    }
+
+    void Stop()
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    // The whole screen as a PNG file.
+    bool Screenshot(const std::string& path) const
+    {
+        const std::string command = "DISPLAY=" + display + " import -window root '" + path + "' 2>/dev/null";
+        return std::system(command.c_str()) == 0;
+    }
+
+    pid_t pid = -1;
+    std::string display;
+};
+
+bool HaveCommand(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 bool SaveWindowedDisplayChoice(const std::string& config);
 
@@ -100,6 +180,16 @@ protected:
     // is through. Waits for it to end.
     RunResult Run(const std::vector<std::string>& arguments, const char* videoDriver, bool quitWhenReady)
     {
+        RunOptions options;
+        options.arguments = arguments;
+        options.videoDriver = videoDriver;
+        if (quitWhenReady)
+            options.whenReady = [](pid_t child) { kill(child, SIGTERM); };
+        return Run(options);
+    }
+
+    RunResult Run(const RunOptions& options)
+    {
         for (const auto& entry : fs::directory_iterator(logs))
             fs::remove(entry.path());
         const std::string outPath = root.Join("stdout.txt");
@@ -108,15 +198,28 @@ protected:
         const pid_t child = fork();
         if (child == 0)
         {
-            setenv("SDL_VIDEODRIVER", videoDriver, 1);
+            if (options.videoDriver != nullptr)
+                setenv("SDL_VIDEODRIVER", options.videoDriver, 1);
+            else
+                unsetenv("SDL_VIDEODRIVER");
+            if (!options.display.empty())
+                setenv("DISPLAY", options.display.c_str(), 1);
+            else
+                unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-            setenv("ORVEX_ERROR_TO_STDERR", "1", 1);
+            // The x11 driver's D-Bus library keeps a buffer for the life of the process.
+            setenv("LSAN_OPTIONS", "suppressions=" ORVEX_X11_LEAK_SUPPRESSIONS, 1);
+            if (options.errorToStandardError)
+                setenv("ORVEX_ERROR_TO_STDERR", "1", 1);
+            else
+                unsetenv("ORVEX_ERROR_TO_STDERR");
             if (freopen(outPath.c_str(), "w", stdout) == nullptr || freopen(errPath.c_str(), "w", stderr) == nullptr)
                 _exit(126);
             std::vector<char*> argv;
             argv.push_back(const_cast<char*>(program.c_str()));
-            for (const std::string& argument : arguments)
+            for (const std::string& argument : options.arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
             argv.push_back(nullptr);
             execv(program.c_str(), argv.data());
@@ -125,7 +228,8 @@ protected:
         RunResult result;
         if (child < 0)
             return result;
-        bool asked = !quitWhenReady;
+        bool ready = !options.whenReady;
+        auto readyAt = std::chrono::steady_clock::now();
         int status = 0;
         // Generous: the sanitized build starts slowly on a busy machine.
         for (int waited = 0; waited < 180 * 20; ++waited)
@@ -133,12 +237,17 @@ protected:
             if (waitpid(child, &status, WNOHANG) == child)
             {
                 result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+                if (options.whenReady)
+                    result.secondsAfterReady =
+                        ready ? std::chrono::duration<double>(std::chrono::steady_clock::now() - readyAt).count()
+                              : -1.0;
                 break;
             }
-            if (!asked && LogText().find(kReadyLine) != std::string::npos)
+            if (!ready && LogText().find(options.readyText) != std::string::npos)
             {
-                kill(child, SIGTERM);
-                asked = true;
+                options.whenReady(child);
+                ready = true;
+                readyAt = std::chrono::steady_clock::now();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -437,7 +546,7 @@ struct FailureCase
     DataOptions data;
     const char* videoDriver;
     const char* const* text; // the fatal window's text; null when none shows
-    int exitStatus;
+    int exitStatus; // a failed start-up is never reported as success
     std::vector<std::string> ranInOrder;
     std::vector<std::string> notRan;
 };
@@ -449,7 +558,7 @@ TEST_F(ProgramRun, FatalStartUpFailures)
          {false, true},
          "offscreen",
          &kProgramResourcesErrorText,
-         0,
+         1,
          {"Could not open external resource file.", "The text renderer could not be initialized successfully.",
           Entry("ShutdownInput"), Entry("ExitGameDisplayMode"), Entry("SavePreferences"), Entry("SaveHighScores"),
           Entry("DestroyScenarioData"), Entry("DisplayError"), Entry("CleanUp"), Entry("SilenceAllSound"),
@@ -459,7 +568,7 @@ TEST_F(ProgramRun, FatalStartUpFailures)
          {true, false},
          "offscreen",
          &kProgramResourcesErrorText,
-         0,
+         1,
          {"The sprite with ID 52052 could not be found.",
           "The background display object could not be initialized successfully.", Entry("SavePreferences"),
           Entry("DisplayError"), Entry("CleanUp"), "Program terminated normally."},
@@ -468,7 +577,7 @@ TEST_F(ProgramRun, FatalStartUpFailures)
          {true, true},
          "no-such-video-driver",
          nullptr,
-         0,
+         1,
          {"The globals were initialized successfully.", Entry("HandleDisplaySelection"),
           "Could not collect the display information or there was no suitable display.",
           "Could not handle display selection.", Entry("CleanUp"), Entry("SilenceAllSound"),
@@ -478,7 +587,7 @@ TEST_F(ProgramRun, FatalStartUpFailures)
          {true, true},
          "dummy",
          &kGameDisplaySetupErrorText,
-         0,
+         1,
          {Entry("EnterGameDisplayMode"), Entry("DisplayError"), Entry("CleanUp"), Entry("SilenceAllSound"),
           "Program terminated normally."},
          {Entry("SecondaryInitialization"), Entry("SavePreferences"), Entry("ExitGameDisplayMode")}},
@@ -496,6 +605,144 @@ TEST_F(ProgramRun, FatalStartUpFailures)
         for (const std::string& text : c.notRan)
             EXPECT_EQ(run.log.find(text), std::string::npos) << text;
     }
+}
+
+// With no display to show anything on, the program says so at once instead of
+// waiting for a window nobody can see; a smoke test runs unseen on purpose.
+TEST_F(ProgramRun, WithoutADisplayTheProgramSaysSoAndEnds)
+{
+    BuildData(DataOptions());
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        int exitStatus;
+        bool saysSo;
+    };
+    for (const Case& c : {Case{{}, 1, true}, Case{{"--smoke-test"}, 0, false}})
+    {
+        SCOPED_TRACE(c.arguments.empty() ? "plain run" : c.arguments[0]);
+        RunOptions options;
+        options.arguments = c.arguments;
+        options.videoDriver = nullptr;
+        const auto start = std::chrono::steady_clock::now();
+        const RunResult run = Run(options);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << run.standardError;
+        EXPECT_EQ(run.standardError.find("there is no display to show the game on") != std::string::npos, c.saysSo)
+            << run.standardError;
+        if (c.saysSo)
+        {
+            EXPECT_LT(seconds, 5.0);
+        }
+    }
+}
+
+// The X server goes away under a running game (a logout, a crash of the
+// server): the game ends at once with a failure status, and the settings file
+// stays as the last run wrote it.
+TEST_F(ProgramRun, LosingTheXServerEndsTheGameAndKeepsTheSettings)
+{
+    if (!HaveCommand("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed";
+    BuildData(DataOptions());
+    XServer server;
+    ASSERT_TRUE(server.Start());
+    RunOptions options;
+    options.videoDriver = nullptr;
+    options.display = server.display;
+    options.arguments = {"--smoke-test"};
+    const RunResult first = Run(options);
+    ASSERT_EQ(first.exitStatus, 0) << first.standardError;
+    const std::string settingsPath = config + "/orvex-saltra/" + kPreferencesFile;
+    const std::string settings = TempFolder::ReadFile(settingsPath);
+    ASSERT_FALSE(settings.empty());
+
+    options.arguments.clear();
+    options.readyText = Entry("StartGameTimer");
+    options.whenReady = [&server](pid_t) {
+        // Well inside the event loop by then.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        server.Stop();
+    };
+    const RunResult run = Run(options);
+    EXPECT_EQ(run.exitStatus, platform::kDisplayLostStatus) << run.standardError;
+    EXPECT_GE(run.secondsAfterReady, 0.0);
+    EXPECT_LT(run.secondsAfterReady, 5.0);
+    EXPECT_NE(run.standardError.find("the connection to the display was lost"), std::string::npos)
+        << run.standardError;
+    EXPECT_TRUE(InOrder(run.log, {Entry("StartGameTimer"), "The connection to the display was lost"}));
+    EXPECT_EQ(TempFolder::ReadFile(settingsPath), settings);
+    EXPECT_EQ(StoredWords(config, General::kAudioPreferencesID).size(), 13u);
+}
+
+// The bounds of what is not black on a screenshot of a black screen.
+struct Bounds
+{
+    uint32_t left = UINT32_MAX, top = UINT32_MAX, right = 0, bottom = 0;
+    bool Empty() const { return left > right; }
+};
+
+Bounds Drawn(const platform::Picture& picture)
+{
+    Bounds bounds;
+    for (uint32_t y = 0; y < picture.height; ++y)
+        for (uint32_t x = 0; x < picture.width; ++x)
+        {
+            const uint8_t* pixel = picture.At(x, y);
+            if (pixel[0] + pixel[1] + pixel[2] == 0)
+                continue;
+            bounds = {std::min(bounds.left, x), std::min(bounds.top, y), std::max(bounds.right, x),
+                      std::max(bounds.bottom, y)};
+        }
+    return bounds;
+}
+
+// A missing font file is fatal: the window that says so keeps its text inside
+// the screen, broken into lines, and a termination signal still ends the
+// program while the window waits for OK. The screenshot stays in the build
+// tree as fatal-window.png.
+TEST_F(ProgramRun, FatalWindowFitsTheScreenAndASignalStillEndsTheProgram)
+{
+    if (!HaveCommand("Xvfb") || !HaveCommand("import"))
+        GTEST_SKIP() << "Xvfb or ImageMagick's import is not installed";
+    BuildData(DataOptions());
+    XServer server;
+    ASSERT_TRUE(server.Start());
+    RunOptions options;
+    options.videoDriver = nullptr;
+    options.display = server.display;
+    // A first run on this screen takes the display choice dialog's choice unseen.
+    options.arguments = {"--smoke-test"};
+    const RunResult first = Run(options);
+    ASSERT_EQ(first.exitStatus, 0) << first.standardError;
+    fs::remove(data + "/Fonts.orvx");
+
+    options.arguments.clear();
+    const std::string screenshot = (fs::current_path() / "fatal-window.png").string();
+    platform::Picture picture;
+    Bounds window;
+    options.errorToStandardError = false;
+    options.readyText = Entry("DisplayError");
+    options.whenReady = [&](pid_t child) {
+        for (int attempt = 0; attempt < 100 && window.Empty(); ++attempt)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (server.Screenshot(screenshot) && platform::ReadPicture(screenshot, picture))
+                window = Drawn(picture);
+        }
+        kill(child, SIGTERM);
+    };
+    const RunResult run = Run(options);
+    EXPECT_EQ(run.exitStatus, platform::kTerminatedStatus) << run.standardError;
+    EXPECT_LT(run.secondsAfterReady, 5.0);
+    ASSERT_FALSE(window.Empty()) << "no window showed";
+    EXPECT_GT(window.left, 0u);
+    EXPECT_LT(window.right, picture.width - 1);
+    EXPECT_GT(window.top, 0u);
+    EXPECT_LT(window.bottom, picture.height - 1);
+    // Several lines of text above the button, not one.
+    EXPECT_GT(window.bottom - window.top, 120u);
+    EXPECT_LT(window.right - window.left, picture.width / 2);
 }
 
 } // namespace
