@@ -697,6 +697,7 @@ bool DisplayControl::RunDisplayChoiceDialog()
             TRACE_FAILURE();
             return false;
         }
+        DisplayChoicePainter::UseFace(window);
         static const platform::EventType kDialogEvents[] = {
             {platform::kEventClassWindow, platform::kEventWindowShown},
             {platform::kEventClassWindow, platform::kEventWindowClose},
