@@ -87,7 +87,9 @@ struct RunOptions
 };
 
 // An X server of the test's own, on a display number it picks itself, with a
-// plain black background so that windows stand out on screenshots.
+// plain black background so that windows stand out on screenshots. It does not
+// reset when its last client leaves: runs one after the other must not meet a
+// server in the middle of its reset.
 class XServer
 {
 public:
@@ -107,7 +109,7 @@ public:
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   "-br", static_cast<char*>(nullptr));
+                   "-br", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(pipeEnds[1]);
