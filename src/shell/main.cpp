@@ -47,7 +47,11 @@ const char kUsage[] =
     "                the display choice dialog, as first drawn, is saved there.\n"
     "                With ORVEX_SMOKE_SCREENSHOT=<file.png> in the environment\n"
     "                the frame on screen at the first pass is saved there.\n"
-    "  --help        show this text.\n";
+    "  --help        show this text.\n"
+    "\n"
+    "Exit status: 0 after a normal quit, 1 when start-up failed or no display\n"
+    "could be reached, 3 when the connection to the display was lost, 4 when a\n"
+    "termination signal had to end the program before its quit path finished.\n";
 
 double processStart = 0.0;
 
