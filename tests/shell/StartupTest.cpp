@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "DisplayChoiceDialog.h"
 #include "DisplayControl.h"
 #include "Modeloom.h"
 #include "GameInitialize.h"
@@ -81,6 +83,7 @@ struct RunOptions
     const char* videoDriver = "offscreen"; // null: SDL chooses
     std::string display;                   // DISPLAY; empty: none at all
     bool errorToStandardError = true;
+    std::vector<std::pair<std::string, std::string>> environment;
     // Once `readyText` is in the trace log, this is done to the running program.
     std::function<void(pid_t)> whenReady;
     std::string readyText = kReadyLine;
@@ -213,6 +216,8 @@ protected:
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             // The x11 driver's D-Bus library keeps a buffer for the life of the process.
             setenv("LSAN_OPTIONS", "suppressions=" ORVEX_X11_LEAK_SUPPRESSIONS, 1);
+            for (const auto& [name, value] : options.environment)
+                setenv(name.c_str(), value.c_str(), 1);
             if (options.errorToStandardError)
                 setenv("ORVEX_ERROR_TO_STDERR", "1", 1);
             else
@@ -745,6 +750,48 @@ TEST_F(ProgramRun, FatalWindowFitsTheScreenAndASignalStillEndsTheProgram)
     // Several lines of text above the button, not one.
     EXPECT_GT(window.bottom - window.top, 120u);
     EXPECT_LT(window.right - window.left, picture.width / 2);
+}
+
+// On a screen the stored choice was not made for, the display choice dialog
+// opens, drawn in a TrueType face (anti-aliased: many greys, where the built-in
+// bitmap face has one ink); a termination signal answers it with Quit, which is
+// no failure. The dialog's picture stays in the build tree as display-dialog.png.
+TEST_F(ProgramRun, TheDisplayChoiceDialogIsDrawnInARealFaceAndASignalQuitsIt)
+{
+    if (!HaveCommand("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed";
+    BuildData(DataOptions());
+    XServer server;
+    ASSERT_TRUE(server.Start());
+    const std::string picturePath = (fs::current_path() / "display-dialog.png").string();
+    fs::remove(picturePath);
+    platform::Picture picture;
+    RunOptions options;
+    options.videoDriver = nullptr;
+    options.display = server.display;
+    options.environment = {{"ORVEX_DIALOG_SCREENSHOT", picturePath}};
+    options.readyText = "Running interactive display selection dialog.";
+    options.whenReady = [&](pid_t child) {
+        for (int attempt = 0; attempt < 100 && !platform::ReadPicture(picturePath, picture); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        kill(child, SIGTERM);
+    };
+    const RunResult run = Run(options);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_LT(run.secondsAfterReady, 5.0);
+    EXPECT_TRUE(InOrder(run.log, {"Could not handle display selection.", "Program terminated normally."}));
+    EXPECT_EQ(run.log.find("could not be opened; the dialog is drawn in the built-in face"), std::string::npos);
+    ASSERT_EQ(picture.width, static_cast<uint32_t>(DisplayChoiceDialog::kWidth));
+    ASSERT_EQ(picture.height, static_cast<uint32_t>(DisplayChoiceDialog::kHeight));
+    // The labels and texts right of the miniature, and the information text below it.
+    std::set<uint32_t> colours;
+    for (uint32_t y = 10; y < 300; ++y)
+        for (uint32_t x = 320; x < 700; ++x)
+        {
+            const uint8_t* pixel = picture.At(x, y);
+            colours.insert(static_cast<uint32_t>(pixel[0]) << 16 | static_cast<uint32_t>(pixel[1]) << 8 | pixel[2]);
+        }
+    EXPECT_GT(colours.size(), 20u);
 }
 
 } // namespace
