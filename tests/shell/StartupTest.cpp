@@ -15,6 +15,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -98,32 +101,81 @@ class XServer
 public:
     ~XServer() { Stop(); }
 
-    bool Start()
+    // The server's own messages go to `log`.
+    bool Start(const std::string& log)
     {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
+        logPath = log;
+        // Xvfb's own choice of a free display (-displayfd) takes the socket of
+        // a running server before it finds that server's lock file, which then
+        // leaves the running one unreachable. The number is chosen here instead:
+        // one without a lock file, taken by one test at a time, and kept only
+        // once the new server holds its lock.
+        const std::string lockPath = (fs::temp_directory_path() / "orvex-saltra-test-xvfb.lock").string();
+        const int lock = open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+        if (lock < 0 || flock(lock, LOCK_EX) != 0)
             return false;
+        bool started = false;
+        const int first = 300 + static_cast<int>(getpid() % 300);
+        for (int number = first; number < first + 50 && !started; ++number)
+        {
+            const std::string serverLock = "/tmp/.X" + std::to_string(number) + "-lock";
+            if (access(serverLock.c_str(), F_OK) == 0)
+                continue;
+            started = StartOn(number, serverLock);
+        }
+        close(lock);
+        return started;
+    }
+
+    bool StartOn(int number, const std::string& serverLock)
+    {
+        const std::string name = ":" + std::to_string(number);
         pid = fork();
         if (pid == 0)
         {
-            close(pipeEnds[0]);
-            const std::string fd = std::to_string(pipeEnds[1]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   "-br", "-noreset", static_cast<char*>(nullptr));
+            const int out = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, STDOUT_FILENO);
+            dup2(out, STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-br",
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
-        close(pipeEnds[1]);
-        // The server writes its display number once it takes connections.
-        char number[16] = {};
-        const ssize_t got = read(pipeEnds[0], number, sizeof number - 1);
-        close(pipeEnds[0]);
-        if (pid < 0 || got <= 0)
+        if (pid < 0)
             return false;
-        display = ":" + std::string(number, static_cast<size_t>(got - (number[got - 1] == '\n' ? 1 : 0)));
-        return true;
+        // The server locks the display first (a server already there makes it
+        // end) and then listens on the display's socket.
+        const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(number);
+        for (int attempt = 0; attempt < 200; ++attempt)
+        {
+            if (waitpid(pid, nullptr, WNOHANG) != 0)
+            {
+                pid = -1; // ended (the display was taken) or gone
+                return false;
+            }
+            if (std::atoi(TempFolder::ReadFile(serverLock).c_str()) == pid && Listening(socketPath))
+            {
+                display = name;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        Stop();
+        return false;
+    }
+
+    static bool Listening(const std::string& socketPath)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (socketPath.size() >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+        const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (probe < 0)
+            return false;
+        const bool connected = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        close(probe);
+        return connected;
     }
 
     void Stop()
@@ -142,8 +194,16 @@ public:
         return std::system(command.c_str()) == 0;
     }
 
+    // What the server said, and whether it still runs: for failure messages.
+    std::string State() const
+    {
+        return "X server " + display + (pid > 0 && kill(pid, 0) == 0 ? " running" : " gone") + ", it said:\n" +
+               TempFolder::ReadFile(logPath);
+    }
+
     pid_t pid = -1;
     std::string display;
+    std::string logPath;
 };
 
 bool HaveCommand(const char* name)
@@ -653,7 +713,7 @@ TEST_F(ProgramRun, LosingTheXServerEndsTheGameAndKeepsTheSettings)
         GTEST_SKIP() << "Xvfb is not installed";
     BuildData(DataOptions());
     XServer server;
-    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
     RunOptions options;
     options.videoDriver = nullptr;
     options.display = server.display;
@@ -714,7 +774,7 @@ TEST_F(ProgramRun, FatalWindowFitsTheScreenAndASignalStillEndsTheProgram)
         GTEST_SKIP() << "Xvfb or ImageMagick's import is not installed";
     BuildData(DataOptions());
     XServer server;
-    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
     RunOptions options;
     options.videoDriver = nullptr;
     options.display = server.display;
@@ -740,7 +800,7 @@ TEST_F(ProgramRun, FatalWindowFitsTheScreenAndASignalStillEndsTheProgram)
         kill(child, SIGTERM);
     };
     const RunResult run = Run(options);
-    EXPECT_EQ(run.exitStatus, platform::kTerminatedStatus) << run.standardError;
+    EXPECT_EQ(run.exitStatus, platform::kTerminatedStatus) << run.standardError << server.State();
     EXPECT_LT(run.secondsAfterReady, 5.0);
     ASSERT_FALSE(window.Empty()) << "no window showed";
     EXPECT_GT(window.left, 0u);
@@ -762,7 +822,7 @@ TEST_F(ProgramRun, TheDisplayChoiceDialogIsDrawnInARealFaceAndASignalQuitsIt)
         GTEST_SKIP() << "Xvfb is not installed";
     BuildData(DataOptions());
     XServer server;
-    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
     const std::string picturePath = (fs::current_path() / "display-dialog.png").string();
     fs::remove(picturePath);
     platform::Picture picture;
