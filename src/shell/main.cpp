@@ -217,7 +217,8 @@ int main(int argc, char* argv[])
 
         // A start-up that failed ends with a failure status; choosing Quit in
         // the display choice dialog is no failure.
-        if (end != StartUpEnd::normal && !(end == StartUpEnd::displaySelectionFailed && DisplayControl::userSelectedQuit != 0))
+        const bool userQuit = end == StartUpEnd::displaySelectionFailed && DisplayControl::userSelectedQuit != 0;
+        if (end != StartUpEnd::normal && !userQuit)
             result = 1;
         if (end == StartUpEnd::displayControlFailed)
         {
