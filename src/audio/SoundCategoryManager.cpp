@@ -37,3 +37,8 @@ bool SoundCategoryManager::DeleteResources(uint32_t, uint32_t)
     LOG_MESSAGE("The sound category manager is not built yet; it holds no records to delete.");
     return true;
 }
+
+bool SoundCategoryManager::GetResourceIndex(uint32_t, uint32_t*) const
+{
+    return false;
+}

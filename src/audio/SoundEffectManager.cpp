@@ -44,3 +44,8 @@ bool SoundEffectManager::DeleteResources(uint32_t, uint32_t)
     LOG_MESSAGE("The sound effect manager is not built yet; it holds no records to delete.");
     return true;
 }
+
+bool SoundEffectManager::GetResourceIndex(uint32_t, uint32_t*) const
+{
+    return false;
+}

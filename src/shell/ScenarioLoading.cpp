@@ -564,7 +564,7 @@ bool DestroyScenarioData()
         {"Deleting air barrier layer resources.", [] { return airBarrierLayerManager.DeleteResources(70000, 70100); }},
         {"Deleting type layer resources.", [] { return typeLayerManager.DeleteResources(80000, 80100); }},
         {"Deleting map barrier layer resources.", [] { return mapBarrierLayerManager.DeleteResources(110000, 110100); }},
-        {"Deleting game level resources.", [] { return gameLevelManager.DeleteResource(1000, true); }},
+        {"Deleting game level resources.", [] { return gameLevelManager.DeleteResources(GameLevelLayout::kFirstLevelID, GameLevelLayout::kLastLevelID); }},
     };
     for (const Deletion& deletion : kDeletions)
     {
