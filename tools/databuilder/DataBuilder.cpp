@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "GameCheckManager.h"
+#include "GameLevelRecords.h"
 #include "MFile.h"
 #include "MResource.h"
 #include "MResourceFile.h"
@@ -18,6 +19,7 @@
 #include "SpriteHandler.h"
 #include "SpriteRecord.h"
 #include "TextRenderer.h"
+#include "VersionedRecordHeader.h"
 
 namespace {
 
@@ -138,6 +140,12 @@ const FontPlan kFonts[kTextRendererFontCount] = {
     {"Mini Orange", "bold", 7, {1, 0.55f, 0.1f, 1}, false},
 };
 
+// The sheets of the demo scenario itself (its own sprite range, 20000 on):
+// the billboard its first level shows.
+const std::vector<SheetPlan> kScenarioSheets = {
+    {20000, "Demo billboard: welcome placard", 1, 1, 1, 256, 64, 0, 0, 0, 0, A::Placard, "WELCOME, PILOT"},
+};
+
 struct DataFile
 {
     const char* name;
@@ -192,7 +200,7 @@ bool DataBuilder::Build(const std::string& applicationFolder)
     for (const DataFile& file : kInterfaceFiles)
     {
         records.clear();
-        if (!BuildSheets(file.firstID, file.lastID, records) || !WriteContainer(file.name, records))
+        if (!BuildSheets(kSheets, file.firstID, file.lastID, records) || !WriteContainer(file.name, records))
             return false;
     }
     records.clear();
@@ -245,7 +253,92 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return Fail("The scenario check record could not be made.");
     records.push_back({GameCheckLayout::kType, GameCheckLayout::kResourceID, GameCheckLayout::kDescription,
                        std::move(check)});
+    if (!BuildSheets(kScenarioSheets, 20000, 29999, records))
+        return false;
+    BuildLevels(records);
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
+}
+
+void DataBuilder::BuildLevels(std::vector<Record>& records)
+{
+    using namespace GameLevelLayout;
+    // Three levels and the progression that plays them in order. Every
+    // reference names a record the game can find (the scenario's own
+    // billboard sheet) or none: the managers of maps, enemies, goodies,
+    // bosses and sounds hold no records yet.
+    struct LevelPlan
+    {
+        const char* name;
+        const char* briefing;
+        const char* objective;
+        uint32_t completionCondition, componentCount, requiredComponents;
+        uint32_t destructionTargets, destructionPercent;
+        uint32_t timeBonusActive, timeLimit, timeBonusFactor;
+        uint32_t reinforcementWaves;
+        float minimumInterval, maximumInterval;
+        uint32_t weatherActive, weatherType;
+    };
+    const LevelPlan plans[] = {
+        {"First Light",
+         "Welcome to the squadron, pilot. The coast is quiet: fly the patrol line and bring down what comes up "
+         "to meet you.",
+         "Destroy half of the enemy aircraft.", 1, 0, 0, 2, 50, 1, 600, 10, 1, 120.0f, 240.0f, 0, 0},
+        {"Crosswind",
+         "A storm front rolls in from the sea. The enemy hides its supply components under the cloud; find them "
+         "before the rain washes out the radar.",
+         "Collect two of the four components, or clear the skies.", 3, 4, 2, 1, 75, 0, 0, 0, 2, 90.0f, 180.0f, 1, 1},
+        {"Last Stand",
+         "Everything they have left is in the air tonight. Hold the line until the last wave breaks.",
+         "Destroy nine tenths of the enemy and collect every component.", 4, 3, 3, 1, 90, 1, 900, 25, 3, 60.0f,
+         120.0f, 1, 2},
+    };
+
+    GameLevelProgressionResource progression;
+    MakeDefaultProgression(&progression);
+    progression.header[2] = VersionedRecordHeader::kCurrentVersion;
+    uint32_t id = kFirstLevelID;
+    for (const LevelPlan& plan : plans)
+    {
+        GameLevelPropertiesResource level;
+        MakeDefaultLevel(&level);
+        std::snprintf(level.briefingText, sizeof(level.briefingText), "%s", plan.briefing);
+        std::snprintf(level.objectiveText, sizeof(level.objectiveText), "%s", plan.objective);
+        level.completionCondition = plan.completionCondition;
+        level.componentCount = plan.componentCount;
+        level.requiredComponents = plan.requiredComponents;
+        level.destructionTargets = plan.destructionTargets;
+        level.destructionPercent = plan.destructionPercent;
+        level.timeBonusActive = plan.timeBonusActive;
+        level.timeLimit = plan.timeLimit;
+        level.timeBonusFactor = plan.timeBonusFactor;
+        level.reinforcementWaves = plan.reinforcementWaves;
+        level.requiredReinforcementWaves = plan.reinforcementWaves > 0 ? 1 : 0;
+        level.reinforcementMinimumInterval = plan.minimumInterval;
+        level.reinforcementMaximumInterval = plan.maximumInterval;
+        level.weatherActive = plan.weatherActive;
+        level.weatherType = plan.weatherType;
+        if (id == kFirstLevelID)
+        {
+            // The first level greets the pilot with the scenario's placard.
+            level.billboardActive[0] = 1;
+            level.billboardImageID[0] = kScenarioSheets.front().id;
+            level.billboardMoveType[0] = 1;
+            level.billboardMinimumTime[0] = 4.0f;
+            level.billboardScale[0] = 150.0f;
+        }
+        std::vector<uint8_t> bytes(sizeof(level));
+        StoreLevel(level, ResourceLayout::kBigEndian, bytes.data());
+        records.push_back({kLevelType, id, plan.name, std::move(bytes)});
+
+        GameLevelProgressionEntry& entry = progression.entries[id - kFirstLevelID];
+        entry.gameLevelID = id;
+        std::snprintf(entry.levelName, sizeof(entry.levelName), "%s", plan.name);
+        id++;
+    }
+    progression.levelCount = id - kFirstLevelID;
+    std::vector<uint8_t> bytes(sizeof(progression));
+    StoreProgression(progression, ResourceLayout::kBigEndian, bytes.data());
+    records.push_back({kProgressionType, kProgressionID, kProgressionDescription, std::move(bytes)});
 }
 
 bool DataBuilder::MakeSheet(uint32_t id, const char* name, const std::vector<platform::Picture>& frames,
@@ -323,9 +416,10 @@ bool DataBuilder::BuildFonts(std::vector<Record>& records)
     return true;
 }
 
-bool DataBuilder::BuildSheets(uint32_t firstID, uint32_t lastID, std::vector<Record>& records)
+bool DataBuilder::BuildSheets(const std::vector<SheetPlan>& plans, uint32_t firstID, uint32_t lastID,
+                              std::vector<Record>& records)
 {
-    for (const SheetPlan& plan : kSheets)
+    for (const SheetPlan& plan : plans)
     {
         if (plan.id < firstID || plan.id > lastID)
             continue;

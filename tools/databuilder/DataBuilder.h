@@ -1,6 +1,7 @@
 // Builds the game's data folder "Orvex Saltra Data" from code: the sprite
 // fonts, the interface sprite sheets, the splash picture and the demo
-// scenario "Scenarios/Orvex Saltra.orvx" (its titles and check record), each container
+// scenario "Scenarios/Orvex Saltra.orvx" (its titles, check record, billboard
+// sheet, three levels and their progression), each container
 // written through the engine's own writers (MResourceFile, SpriteHandler's
 // 'SPRT' output, the 'PICT' layout of PictureResource).
 //
@@ -54,7 +55,10 @@ private:
 
     bool LoadFaces();
     bool BuildFonts(std::vector<Record>& records);
-    bool BuildSheets(uint32_t firstID, uint32_t lastID, std::vector<Record>& records);
+    bool BuildSheets(const std::vector<SheetPlan>& plans, uint32_t firstID, uint32_t lastID,
+                     std::vector<Record>& records);
+    // The demo scenario's three level records and its level progression.
+    void BuildLevels(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // A 'SPRT' record of the frames, in the data set's byte order.
     bool MakeSheet(uint32_t id, const char* name, const std::vector<platform::Picture>& frames, bool exactCells,
