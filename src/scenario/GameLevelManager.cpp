@@ -277,7 +277,7 @@ bool GameLevelManager::ReadGameLevelResources(MResourceFile* file, ProgressCallb
         if (stored != nullptr && stored->GetResourceDataPointer() != nullptr)
         {
             if (stored->GetResourceLength() < kProgressionSize)
-                LOG_FORMAT("The game level progression is %u bytes long; the rest is taken as zero.",
+                LOG_FORMAT("The game level progression is %u bytes long; the entries it lacks are empty.",
                            stored->GetResourceLength());
             ReadProgression(stored->GetResourceDataPointer(), stored->GetResourceLength(),
                             MFile::currentEndianness != MFile::hostEndianness, &progression);

@@ -106,8 +106,12 @@ bool ReadProgression(const uint8_t* data, uint32_t length, bool swap, GameLevelP
 {
     if (data == nullptr)
         return false;
+    // What the stored bytes do not reach reads as the default record: empty
+    // entries (a level ID of zero would be a level that no record has).
     GameLevelProgressionResource read;
-    std::memset(&read, 0, sizeof(read));
+    MakeDefaultProgression(&read);
+    if (swap)
+        ResourceLayout::SwapFields(&read, kProgressionFields, ResourceLayout::kSwapAlways);
     std::memcpy(&read, data, std::min<size_t>(length, sizeof(read)));
     if (swap)
         ResourceLayout::SwapFields(&read, kProgressionFields, ResourceLayout::kSwapAlways);

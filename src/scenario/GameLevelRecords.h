@@ -9,8 +9,9 @@
 // bytes of a fixed size; 99999999 means none in every ID and index.
 //
 // A stored record shorter than its struct (a file from an older layout) is
-// zero-extended to the struct's size, never read past: see ReadProgression
-// and the level manager's reader.
+// never read past: a level record is zero-extended to the struct's size (by
+// the level manager's reader), the progression's missing tail reads as the
+// default record's, so that entries not stored are empty (ReadProgression).
 #pragma once
 
 #include <array>
@@ -378,8 +379,9 @@ void MakeDefaultLevel(GameLevelPropertiesResource* record);
 // Fills `progression` with the default progression (host order): no levels.
 void MakeDefaultProgression(GameLevelProgressionResource* progression);
 
-// Reads a stored progression of `length` bytes: a shorter one is
-// zero-extended, a longer one cut to the record's size; its numbers are
+// Reads a stored progression of `length` bytes: what a shorter one lacks is
+// taken from the default progression (empty entries, count 0), a longer one
+// is cut to the record's size; its numbers are
 // converted when `swap` is set and each level name is terminated within its
 // field. False (and `out` untouched) without data.
 bool ReadProgression(const uint8_t* data, uint32_t length, bool swap, GameLevelProgressionResource* out);
