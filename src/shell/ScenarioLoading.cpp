@@ -575,3 +575,23 @@ bool DestroyScenarioData()
     LOG_MESSAGE("All scenario resources successfully deleted.");
     return true;
 }
+
+bool LoadScenarioThroughLoadSteps(int32_t index)
+{
+    TRACE_FUNCTION();
+    if (!StartScenarioLoad(index))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
+        ReadScenarioItem(step);
+    if (!EndScenarioLoad())
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    LOG_FORMAT("Scenario \"%s\" loaded with %d levels.", scenario.name.Data(),
+               static_cast<int>(gameLevelManager.progression.levelCount));
+    return true;
+}
