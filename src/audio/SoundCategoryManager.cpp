@@ -193,6 +193,19 @@ void SoundCategoryManager::FillDefaultRecord(SoundCategoryPropertiesResource* re
     record->volumeClass = Record::kEffectsVolume;
 }
 
+std::vector<uint8_t> SoundCategoryManager::MakeRecordData(const SoundCategoryPropertiesResource& record,
+                                                          int byteOrder)
+{
+    std::vector<uint8_t> data(sizeof(record));
+    std::memcpy(data.data(), &record, sizeof(record));
+    if (byteOrder != ResourceLayout::HostByteOrder())
+    {
+        ResourceLayout::SwapFields(data.data(), kVersionedRecordHeaderFields, ResourceLayout::kSwapAlways);
+        ResourceLayout::SwapFields(data.data(), kSoundCategoryFields, ResourceLayout::kSwapAlways);
+    }
+    return data;
+}
+
 bool SoundCategoryManager::DoesResourceAlreadyExist(const MResource* resource, uint32_t* outID) const
 {
     if (resource == nullptr || resource->GetResourceLength() < Record::kSize)

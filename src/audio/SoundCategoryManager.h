@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "MString.h"
 #include "ResourceManager.h"
@@ -76,6 +77,9 @@ public:
     SoundCategoryPropertiesResource* GetSoundCategory(uint32_t index) const;
     // A new record (host order): the header and the three fields 1, 1, 1.
     static void FillDefaultRecord(SoundCategoryPropertiesResource* record);
+    // The record as stored: `record` (host order) converted to `byteOrder`
+    // with the record's field table.
+    static std::vector<uint8_t> MakeRecordData(const SoundCategoryPropertiesResource& record, int byteOrder);
 
     int32_t managerInitialized = 0;
 

@@ -361,6 +361,21 @@ void SoundEffectManager::FillDefaultRecord(SoundEffectPropertiesResource* record
     record->volume = 1.0f;
 }
 
+std::vector<uint8_t> SoundEffectManager::MakeRecordData(const SoundEffectPropertiesResource& fixed,
+                                                        const MAudioResource& audio, int byteOrder)
+{
+    std::vector<uint8_t> data(Record::kFixedSize + audio.GetDataLength());
+    std::memcpy(data.data(), &fixed, sizeof(fixed));
+    if (audio.GetResourceDataPointer() != nullptr)
+        std::memcpy(data.data() + Record::kFixedSize, audio.GetResourceDataPointer(), audio.GetDataLength());
+    if (byteOrder != ResourceLayout::HostByteOrder())
+    {
+        ResourceLayout::SwapFields(data.data(), kVersionedRecordHeaderFields, ResourceLayout::kSwapAlways);
+        ResourceLayout::SwapFields(data.data(), kSoundEffectFields, ResourceLayout::kSwapAlways);
+    }
+    return data;
+}
+
 bool SoundEffectManager::DoesResourceAlreadyExist(const MResource* resource, uint32_t* outID) const
 {
     if (resource == nullptr || resource->GetResourceLength() < Record::kFixedSize)

@@ -130,6 +130,11 @@ public:
     // Fills a new record's fixed part (host order): the header, no categories,
     // volume 1, everything else 0. The data builder makes its records with it.
     static void FillDefaultRecord(SoundEffectPropertiesResource* record);
+    // A whole record as stored: `fixed` (host order) converted to `byteOrder`
+    // with the record's field table, followed by the audio part of `audio`
+    // (its info block and WAVE file). The data builder writes its records so.
+    static std::vector<uint8_t> MakeRecordData(const SoundEffectPropertiesResource& fixed,
+                                               const MAudioResource& audio, int byteOrder);
 
     int32_t managerInitialized = 0;
 

@@ -106,6 +106,47 @@ uint32_t HeaderRateForWaveRate(uint32_t rate)
     return rate << 16;
 }
 
+std::vector<uint8_t> WriteWave(uint32_t rate, uint32_t bits, uint32_t channels, const int16_t* samples,
+                               uint32_t frames)
+{
+    const uint32_t bytesPerSample = bits / 8;
+    const uint32_t dataLength = frames * channels * bytesPerSample;
+    std::vector<uint8_t> wave(WaveLayout::kHeaderSize + dataLength);
+    uint8_t* at = wave.data();
+    const auto put32 = [](uint8_t* to, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            to[i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    const auto put16 = [](uint8_t* to, uint32_t v) {
+        to[0] = static_cast<uint8_t>(v);
+        to[1] = static_cast<uint8_t>(v >> 8);
+    };
+    std::memcpy(at, "RIFF", 4);
+    put32(at + 4, 36 + dataLength);
+    std::memcpy(at + 8, "WAVEfmt ", 8);
+    put32(at + 16, WaveLayout::kFormatLength);
+    put16(at + 20, 1);
+    put16(at + 22, channels);
+    put32(at + 24, rate);
+    put32(at + 28, rate * channels * bytesPerSample);
+    put16(at + 32, channels * bytesPerSample);
+    put16(at + 34, bits);
+    std::memcpy(at + 36, "data", 4);
+    put32(at + WaveLayout::kDataLength, dataLength);
+    uint8_t* out = at + WaveLayout::kHeaderSize;
+    for (uint32_t i = 0; i < frames * channels; ++i)
+    {
+        if (bytesPerSample == 1)
+            *out++ = static_cast<uint8_t>((samples[i] >> 8) + 128);
+        else
+        {
+            put16(out, static_cast<uint16_t>(samples[i]));
+            out += 2;
+        }
+    }
+    return wave;
+}
+
 uint32_t FramesOf(uint32_t dataLength, uint32_t bits, uint32_t channels)
 {
     if (bits == 0 || channels == 0)

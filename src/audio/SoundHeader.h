@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "PlatformMixer.h"
 #include "ResourceContainerLayout.h"
@@ -113,6 +114,11 @@ void StoreHeader(const SoundHeader& header, uint32_t sampleOffset, uint8_t* out)
 
 // Writes `value` as an 80-bit extended float (big-endian, as the stored form has it).
 void StoreExtended(double value, uint8_t* out);
+
+// A canonical WAVE file of `frames` interleaved frames given as 16-bit values
+// (8-bit files keep their top byte, offset to unsigned).
+std::vector<uint8_t> WriteWave(uint32_t rate, uint32_t bits, uint32_t channels, const int16_t* samples,
+                               uint32_t frames);
 
 // Frames of `dataLength` bytes: length x 8 / bits / channels, 0 when either is 0.
 uint32_t FramesOf(uint32_t dataLength, uint32_t bits, uint32_t channels);
