@@ -111,37 +111,40 @@ std::vector<uint8_t> WriteWave(uint32_t rate, uint32_t bits, uint32_t channels, 
 {
     const uint32_t bytesPerSample = bits / 8;
     const uint32_t dataLength = frames * channels * bytesPerSample;
-    std::vector<uint8_t> wave(WaveLayout::kHeaderSize + dataLength);
-    uint8_t* at = wave.data();
-    const auto put32 = [](uint8_t* to, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            to[i] = static_cast<uint8_t>(v >> (8 * i));
+    std::array<uint8_t, WaveLayout::kHeaderSize> header{};
+    const auto put32 = [&header](size_t at, uint32_t v) {
+        for (size_t i = 0; i < 4; ++i)
+            header[at + i] = static_cast<uint8_t>(v >> (8 * i));
     };
-    const auto put16 = [](uint8_t* to, uint32_t v) {
-        to[0] = static_cast<uint8_t>(v);
-        to[1] = static_cast<uint8_t>(v >> 8);
+    const auto put16 = [&header](size_t at, uint32_t v) {
+        header[at] = static_cast<uint8_t>(v);
+        header[at + 1] = static_cast<uint8_t>(v >> 8);
     };
-    std::memcpy(at, "RIFF", 4);
-    put32(at + 4, 36 + dataLength);
-    std::memcpy(at + 8, "WAVEfmt ", 8);
-    put32(at + 16, WaveLayout::kFormatLength);
-    put16(at + 20, 1);
-    put16(at + 22, channels);
-    put32(at + 24, rate);
-    put32(at + 28, rate * channels * bytesPerSample);
-    put16(at + 32, channels * bytesPerSample);
-    put16(at + 34, bits);
-    std::memcpy(at + 36, "data", 4);
-    put32(at + WaveLayout::kDataLength, dataLength);
-    uint8_t* out = at + WaveLayout::kHeaderSize;
+    const auto tag = [&header](size_t at, const char* text) { std::memcpy(header.data() + at, text, 4); };
+    tag(0, "RIFF");
+    put32(4, 36 + dataLength);
+    tag(8, "WAVE");
+    tag(12, "fmt ");
+    put32(16, WaveLayout::kFormatLength);
+    put16(20, 1);
+    put16(22, channels);
+    put32(24, rate);
+    put32(28, rate * channels * bytesPerSample);
+    put16(32, channels * bytesPerSample);
+    put16(34, bits);
+    tag(36, "data");
+    put32(WaveLayout::kDataLength, dataLength);
+    std::vector<uint8_t> wave(header.begin(), header.end());
+    wave.reserve(header.size() + dataLength);
     for (uint32_t i = 0; i < frames * channels; ++i)
     {
+        const auto value = static_cast<uint16_t>(samples[i]);
         if (bytesPerSample == 1)
-            *out++ = static_cast<uint8_t>((samples[i] >> 8) + 128);
+            wave.push_back(static_cast<uint8_t>((samples[i] >> 8) + 128));
         else
         {
-            put16(out, static_cast<uint16_t>(samples[i]));
-            out += 2;
+            wave.push_back(static_cast<uint8_t>(value));
+            wave.push_back(static_cast<uint8_t>(value >> 8));
         }
     }
     return wave;
