@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 
 #include "LogCapture.h"
+#include "MFile.h"
+#include "MPath.h"
+#include "MResourceFile.h"
 #include "ResourceListManager.h"
 #include "SoundHeader.h"
 #include "SoundRecordFixture.h"
@@ -251,6 +256,45 @@ TEST_F(SoundRecordFixture, NewRecordsTakeTheFirstFreeIDs)
     uint32_t duplicate = 0;
     EXPECT_TRUE(effects.DoesResourceAlreadyExist(effects.GetResource(index), &duplicate));
     EXPECT_EQ(duplicate, 20000u);
+}
+
+} // namespace
+
+namespace {
+
+using Category = SoundCategoryPropertiesResource;
+
+// The demo scenario the data builder writes: its categories and sound effects
+// read as the scenario loader reads them (big-endian, so the converting path)
+// and every category playable.
+TEST_F(SoundRecordFixture, TheDemoScenarioSoundsLoadAndEveryCategoryPlays)
+{
+    MPath folder;
+    FSRef reference{std::filesystem::absolute("Orvex Saltra Data/Scenarios").string()};
+    ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference)) << "the build makes the data folder";
+    MResourceFile file;
+    ASSERT_TRUE(file.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
+    ASSERT_TRUE(categories.ReadSoundCategoryResources(&file));
+    ASSERT_TRUE(effects.ReadSoundEffectResources(&file, 20000, 21000, nullptr));
+    ASSERT_TRUE(effects.ReadSoundEffectResources(&file, 30000, 31000, nullptr));
+    file.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+    ASSERT_TRUE(player.CategorizeSoundEffects(20000, 21000));
+
+    const uint32_t members[] = {2, 3, 1, 1, 2};
+    ASSERT_EQ(categories.ResourceCount(), std::size(members));
+    for (uint32_t c = 0; c < std::size(members); ++c)
+    {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(player.NumberSoundsInCategory(c), members[c]);
+        int16_t channel = -1;
+        EXPECT_TRUE(player.PlaySound(c, soundEffectsPriorityHigh, nullptr, 0.0, &channel, true));
+        EXPECT_EQ(channel, static_cast<int16_t>(c));
+    }
+    EXPECT_EQ(categories.GetSoundCategory(4)->orderMode, Category::kSequentialOrder);
+    EXPECT_EQ(categories.GetSoundCategory(4)->volumeClass, Category::kVoiceVolume);
+    for (uint32_t i = 0; i < effects.ResourceCount(); ++i)
+        EXPECT_NE(effects.GetSoundHeader(i), nullptr) << i;
 }
 
 } // namespace
