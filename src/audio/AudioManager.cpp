@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "General.h"
 #include "Logger.h"
 #include "MAudioResource.h"
 #include "MResource.h"
@@ -33,7 +32,7 @@ AudioManager::~AudioManager()
         audioManager = nullptr;
 }
 
-bool AudioManager::Initialize()
+bool AudioManager::Initialize(const SoundVolumeFactors& factors)
 {
     TRACE_FUNCTION();
     if (initialized != 0)
@@ -42,8 +41,14 @@ bool AudioManager::Initialize()
         TRACE_FAILURE();
         return false;
     }
-    if (!ObtainSingleton(general, General::general, "The General singleton pointer was NULL.") ||
-        !ObtainSingleton(soundEffects, SoundEffects::soundEffects, "The SoundEffects singleton pointer was NULL."))
+    if (!factors.Complete())
+    {
+        LOG_MESSAGE("The General singleton pointer was NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    volumes = factors;
+    if (!ObtainSingleton(soundEffects, SoundEffects::soundEffects, "The SoundEffects singleton pointer was NULL."))
     {
         TRACE_FAILURE();
         return false;
@@ -347,9 +352,8 @@ void AudioManager::PlaySound(uint32_t category, double* duration)
     const MAudioResource* audio = resources[index];
     if (duration != nullptr)
         *duration = audio->GetSoundDuration();
-    double volume = general != nullptr ? general->soundEffectsVolume : 1.0;
-    if (categories[category].type == 1 && general != nullptr)
-        volume = general->vocalEffectsVolume;
+    // Type 1 plays at the voice setting; 0, 2 and any other type at the sound effects setting.
+    const double volume = categories[category].type == 1 ? *volumes.voice : *volumes.soundEffects;
     if (soundEffects != nullptr)
         soundEffects->PlayAudioResource(audio, soundEffectsPriorityHigh, volume, nullptr, 0.0, nullptr);
 }

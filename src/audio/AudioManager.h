@@ -11,13 +11,12 @@
 
 #include <cstdint>
 
+#include "SoundEffects.h"
 #include "SoundHeader.h"
 
-class General;
 class MAudioResource;
 class MResource;
 class MResourceFile;
-class SoundEffects;
 
 // Which volume setting an interface-sound category plays at: 1 the voice
 // setting, 0, 2 and any other value the sound effects setting.
@@ -48,7 +47,8 @@ public:
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
 
-    bool Initialize();
+    // Binds the volume factors (see SoundEffects) and the effect player.
+    bool Initialize(const SoundVolumeFactors& factors);
     bool AddAudioResourcesFromFile(MResourceFile* file, uint32_t firstID, uint32_t lastID);
     bool AddResource(const MResource* resource);
     // Ownership passes to the registry on success.
@@ -84,7 +84,7 @@ public:
         return categoriesIdentified != 0 && category < numberCategories ? &categories[category] : nullptr;
     }
 
-    General* general = nullptr;
+    SoundVolumeFactors volumes;
     SoundEffects* soundEffects = nullptr;
     int32_t initialized = 0;
     // Cleared when sound is taken out of service: nothing plays then.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "General.h"
 #include "Logger.h"
 #include "MAudioResource.h"
 #include "PlatformMixer.h"
@@ -52,12 +51,18 @@ SoundEffects::~SoundEffects()
         soundEffects = nullptr;
 }
 
-bool SoundEffects::Initialize(platform::Mixer* output)
+bool SoundEffects::Initialize(const SoundVolumeFactors& factors, platform::Mixer* output)
 {
     TRACE_FUNCTION();
     LOG_MESSAGE("Initializing sound channels.");
-    if (!ObtainSingleton(general, General::general, "The General singleton pointer was NULL.") ||
-        !ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer was NULL.") ||
+    if (!factors.Complete())
+    {
+        LOG_MESSAGE("The General singleton pointer was NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    volumes = factors;
+    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer was NULL.") ||
         !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                          "The SoundCategoryManager singleton pointer was NULL.") ||
         !ObtainSingleton(soundEffectManager, SoundEffectManager::soundEffectManager,
@@ -117,16 +122,16 @@ double SoundEffects::Now() const
 
 double SoundEffects::ClassFactor(uint32_t volumeClass) const
 {
-    if (general == nullptr)
+    if (!volumes.Complete())
         return 1.0;
     switch (volumeClass)
     {
     case SoundCategoryPropertiesResource::kEffectsVolume:
-        return general->soundEffectsVolume;
+        return *volumes.soundEffects;
     case SoundCategoryPropertiesResource::kVoiceVolume:
-        return general->vocalEffectsVolume;
+        return *volumes.voice;
     case SoundCategoryPropertiesResource::kDroneVolume:
-        return general->droneEffectsVolume;
+        return *volumes.drone;
     default:
         return 1.0;
     }
@@ -520,7 +525,8 @@ bool SoundEffects::PlaySoundEffectResource(uint32_t index, SoundEffectsPriority 
     const int32_t channel = GetNextChannel(priority);
     if (channel < 0)
         return false;
-    const double factor = general == nullptr ? 1.0 : (voice ? general->vocalEffectsVolume : general->soundEffectsVolume);
+    const double factor = ClassFactor(voice ? SoundCategoryPropertiesResource::kVoiceVolume
+                                            : SoundCategoryPropertiesResource::kEffectsVolume);
     const int32_t gain = static_cast<int32_t>(record->volume * factor * 256.0);
     if (!StartOnChannel(channel, header, priority, record->duration, gain, gain, delay))
         return false;
@@ -539,7 +545,7 @@ bool SoundEffects::PlayAudioResource(const MAudioResource* audio, SoundEffectsPr
     const int32_t channel = GetNextChannel(priority);
     if (channel < 0)
         return false;
-    const double factor = general == nullptr ? 1.0 : general->soundEffectsVolume;
+    const double factor = ClassFactor(SoundCategoryPropertiesResource::kEffectsVolume);
     const int32_t gain = static_cast<int32_t>(volume * 256.0 * factor);
     const double length = audio->GetSoundDuration();
     if (!StartOnChannel(channel, audio->GetSoundHeaderPointer(), priority, length, gain, gain, delay))
@@ -574,7 +580,7 @@ const SoundHeader* SoundEffects::GetSoundEffectProperties(uint32_t index, double
     if (duration != nullptr)
         *duration = record->duration;
     if (volume != nullptr)
-        *volume = record->volume * (general != nullptr ? general->droneEffectsVolume : 1.0);
+        *volume = record->volume * ClassFactor(SoundCategoryPropertiesResource::kDroneVolume);
     return header;
 }
 

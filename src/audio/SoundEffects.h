@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <vector>
 
-class General;
 class MAudioResource;
 class SoundCategoryManager;
 class SoundEffectManager;
@@ -30,6 +29,18 @@ struct SoundHeader;
 namespace platform {
 class Mixer;
 }
+
+// The settings' volume factors (each volume setting / 10), read live at every
+// play. The settings own them and sit above the audio layer: start-up hands
+// them in.
+struct SoundVolumeFactors
+{
+    const double* soundEffects = nullptr;
+    const double* voice = nullptr;
+    const double* drone = nullptr;
+
+    bool Complete() const { return soundEffects != nullptr && voice != nullptr && drone != nullptr; }
+};
 
 enum SoundEffectsPriority : int32_t
 {
@@ -98,9 +109,10 @@ public:
     SoundEffects(const SoundEffects&) = delete;
     SoundEffects& operator=(const SoundEffects&) = delete;
 
-    // Binds the singletons and takes the mixer's effect voices; `output` is the
-    // mixer to play on (the process's own when null), opened when it is not yet.
-    bool Initialize(platform::Mixer* output = nullptr);
+    // Binds the volume factors and the record managers and takes the mixer's
+    // effect voices; `output` is the mixer to play on (the process's own when
+    // null), opened when it is not yet.
+    bool Initialize(const SoundVolumeFactors& factors, platform::Mixer* output = nullptr);
 
     bool PlaySound(uint32_t category, SoundEffectsPriority priority, double* duration, double delay,
                    int16_t* channel, bool skipRepeatGuard);
@@ -140,7 +152,7 @@ public:
     int32_t initialized = 0;
     int32_t valid = 0;
     int32_t enabled = 0;
-    General* general = nullptr;
+    SoundVolumeFactors volumes;
     VideoTimer* videoTimer = nullptr;
     SoundCategoryManager* soundCategoryManager = nullptr;
     SoundEffectManager* soundEffectManager = nullptr;

@@ -21,7 +21,9 @@ TEST(InterfaceSoundsOutput, EveryInterfaceCategoryPlaysThroughTheSdlOutput)
 {
     ASSERT_TRUE(soundEffectManager.managerInitialized != 0 || soundEffectManager.Initialize());
     ASSERT_TRUE(soundCategoryManager.managerInitialized != 0 || soundCategoryManager.Initialize());
-    ASSERT_TRUE(soundEffects.initialized != 0 || soundEffects.Initialize());
+    const SoundVolumeFactors volumes{&General::general->soundEffectsVolume, &General::general->vocalEffectsVolume,
+                                     &General::general->droneEffectsVolume};
+    ASSERT_TRUE(soundEffects.initialized != 0 || soundEffects.Initialize(volumes));
     ASSERT_TRUE(platform::SystemMixer().IsOpen());
     EXPECT_FALSE(platform::SystemMixer().IsNull()) << "the dummy driver is a real SDL output";
     General::general->soundEffectsVolume = 0.8;

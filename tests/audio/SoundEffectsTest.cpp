@@ -290,7 +290,7 @@ protected:
     void SetUp() override
     {
         SoundRecordFixture::SetUp();
-        ASSERT_TRUE(manager.Initialize());
+        ASSERT_TRUE(manager.Initialize(VolumeFactors()));
         for (uint32_t id : {1500u, 1000u, 1011u, 1002u, 1001u, 1010u})
             ASSERT_TRUE(Add(id));
     }

@@ -59,6 +59,12 @@ SavedSoundSingletons::~SavedSoundSingletons()
     General::general->droneEffectsVolume = volumes[2];
 }
 
+SoundVolumeFactors SoundRecordFixture::VolumeFactors()
+{
+    return {&General::general->soundEffectsVolume, &General::general->vocalEffectsVolume,
+            &General::general->droneEffectsVolume};
+}
+
 void SoundRecordFixture::SetUp()
 {
     General::general->soundEffectsVolume = 1.0;
@@ -67,7 +73,7 @@ void SoundRecordFixture::SetUp()
     ASSERT_TRUE(effects.Initialize());
     ASSERT_TRUE(categories.Initialize());
     ASSERT_TRUE(mixer.OpenNull(44100));
-    ASSERT_TRUE(player.Initialize(&mixer));
+    ASSERT_TRUE(player.Initialize(VolumeFactors(), &mixer));
 }
 
 void SoundRecordFixture::Load(const ContainerBuilder& builder)

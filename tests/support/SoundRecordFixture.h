@@ -54,6 +54,8 @@ protected:
     // Sets the volume factors to effects 1.0, voice 0.5 and drone 0.25, opens
     // the null mixer and initializes the managers and the player on it.
     void SetUp() override;
+    // The settings' volume factors, as start-up hands them to the players.
+    static SoundVolumeFactors VolumeFactors();
 
     // Opens `builder`'s container and reads its categories and the sound effects of 20000-21000.
     void Load(const ContainerBuilder& builder);
