@@ -11,6 +11,7 @@
 #include "GameInitialize.h"
 #include "General.h"
 #include "PlatformMixer.h"
+#include "SavedGlobals.h"
 #include "SoundCategoryManager.h"
 #include "SoundEffectManager.h"
 #include "SoundEffects.h"
@@ -26,7 +27,8 @@ TEST(InterfaceSoundsOutput, EveryInterfaceCategoryPlaysThroughTheSdlOutput)
     ASSERT_TRUE(soundEffects.initialized != 0 || soundEffects.Initialize(volumes));
     ASSERT_TRUE(platform::SystemMixer().IsOpen());
     EXPECT_FALSE(platform::SystemMixer().IsNull()) << "the dummy driver is a real SDL output";
-    General::general->soundEffectsVolume = 0.8;
+    SavedGlobals saved;
+    saved.Set(General::general->soundEffectsVolume, 0.8);
     ASSERT_TRUE(InitializeAudioEffects());
     ASSERT_EQ(audioManager.GetNumberAudioCategories(), 4u);
 

@@ -28,8 +28,7 @@ protected:
     void SetUp() override
     {
         SoundRecordFixture::SetUp();
-        savedClock = VideoTimer::videoTimer->clock;
-        VideoTimer::videoTimer->clock = 100.0;
+        saved.Set(VideoTimer::videoTimer->clock, 100.0);
         const int order = ResourceLayout::kBigEndian;
         ContainerBuilder builder(order);
         uint32_t id = 20000;
@@ -43,7 +42,6 @@ protected:
         Load(builder);
         ASSERT_EQ(effects.ResourceCount(), 15u);
     }
-    void TearDown() override { VideoTimer::videoTimer->clock = savedClock; }
 
     // The member number of the next pick of category `c`.
     int32_t Pick(uint32_t c)
@@ -57,7 +55,6 @@ protected:
     using Category = SoundCategoryPropertiesResource;
     const MAudioResource tone = SoundRecords::Tone(22050, 2205);  // 0.1 s
     std::vector<uint32_t> firstMember;
-    double savedClock = 0.0;
 };
 
 TEST_F(SoundEffectsPlayer, PicksFollowTheRuleOfTheMemberCount)

@@ -278,7 +278,6 @@ TEST_F(SoundRecordFixture, TheDemoScenarioSoundsLoadAndEveryCategoryPlays)
     ASSERT_TRUE(effects.ReadSoundEffectResources(&file, 20000, 21000, nullptr));
     ASSERT_TRUE(effects.ReadSoundEffectResources(&file, 30000, 31000, nullptr));
     file.CloseResourceFile();
-    MFile::currentEndianness = MFile::hostEndianness;
     ASSERT_TRUE(player.CategorizeSoundEffects(20000, 21000));
 
     const uint32_t members[] = {2, 3, 1, 1, 2};

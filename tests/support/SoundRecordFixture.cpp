@@ -4,6 +4,7 @@
 
 #include "AudioProbe.h"
 #include "General.h"
+#include "MFile.h"
 #include "SoundHeader.h"
 
 namespace SoundRecords {
@@ -41,22 +42,11 @@ std::vector<uint8_t> Category(uint32_t orderMode, uint32_t volumeClass, int byte
 
 } // namespace SoundRecords
 
-SavedSoundSingletons::SavedSoundSingletons()
-    : effects(SoundEffectManager::soundEffectManager), categories(SoundCategoryManager::soundCategoryManager),
-      player(SoundEffects::soundEffects),
-      volumes{General::general->soundEffectsVolume, General::general->vocalEffectsVolume,
-              General::general->droneEffectsVolume}
+SoundRecordFixture::SoundRecordFixture()
+    : saved(SoundEffectManager::soundEffectManager, SoundCategoryManager::soundCategoryManager,
+            SoundEffects::soundEffects, General::general->soundEffectsVolume, General::general->vocalEffectsVolume,
+            General::general->droneEffectsVolume, MFile::currentEndianness)
 {
-}
-
-SavedSoundSingletons::~SavedSoundSingletons()
-{
-    SoundEffectManager::soundEffectManager = effects;
-    SoundCategoryManager::soundCategoryManager = categories;
-    SoundEffects::soundEffects = player;
-    General::general->soundEffectsVolume = volumes[0];
-    General::general->vocalEffectsVolume = volumes[1];
-    General::general->droneEffectsVolume = volumes[2];
 }
 
 SoundVolumeFactors SoundRecordFixture::VolumeFactors()

@@ -1,7 +1,7 @@
 // Sound effect and category records for tests, written through the engine's
 // own record makers (and so its field tables) in either byte order, and a
 // fixture that owns private record managers and a sound effect player on a
-// null mixer, putting the program's own singletons back afterwards.
+// null mixer, putting the program's own singletons and volumes back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "MAudioResource.h"
 #include "OpenedContainer.h"
 #include "PlatformMixer.h"
+#include "SavedGlobals.h"
 #include "SoundCategoryManager.h"
 #include "SoundEffectManager.h"
 #include "SoundEffects.h"
@@ -33,24 +34,11 @@ std::vector<uint8_t> Category(uint32_t orderMode, uint32_t volumeClass, int byte
 
 } // namespace SoundRecords
 
-// Keeps the program's own sound singletons and volume settings for the
-// lifetime of a fixture: built before its private objects, put back after them.
-struct SavedSoundSingletons
-{
-    SavedSoundSingletons();
-    ~SavedSoundSingletons();
-    SavedSoundSingletons(const SavedSoundSingletons&) = delete;
-    SavedSoundSingletons& operator=(const SavedSoundSingletons&) = delete;
-
-    SoundEffectManager* effects;
-    SoundCategoryManager* categories;
-    SoundEffects* player;
-    double volumes[3];
-};
-
 class SoundRecordFixture : public ::testing::Test
 {
 protected:
+    SoundRecordFixture();
+
     // Sets the volume factors to effects 1.0, voice 0.5 and drone 0.25, opens
     // the null mixer and initializes the managers and the player on it.
     void SetUp() override;
@@ -60,7 +48,8 @@ protected:
     // Opens `builder`'s container and reads its categories and the sound effects of 20000-21000.
     void Load(const ContainerBuilder& builder);
 
-    SavedSoundSingletons saved;
+    // Taken before the managers and the player below register themselves.
+    SavedGlobals saved;
     SoundEffectManager effects;
     SoundCategoryManager categories;
     SoundEffects player;
