@@ -325,17 +325,21 @@ void Mixer::Synchronize()
     }
 }
 
-void Mixer::MixVoice(Voice& voice, float* left, float* right, uint32_t frames)
+void Mixer::ApplyStop(Voice& voice)
 {
     const uint32_t mark = voice.flushMark.load(std::memory_order_acquire);
-    if (mark != voice.seenFlushMark)
-    {
-        voice.active = false;
-        voice.waitFrames = 0;
-        if (Ahead(mark, voice.readIndex.load(std::memory_order_relaxed)) > 0)
-            voice.readIndex.store(mark, std::memory_order_release);
-        voice.seenFlushMark = mark;
-    }
+    if (mark == voice.seenFlushMark)
+        return;
+    voice.active = false;
+    voice.waitFrames = 0;
+    if (Ahead(mark, voice.readIndex.load(std::memory_order_relaxed)) > 0)
+        voice.readIndex.store(mark, std::memory_order_release);
+    voice.seenFlushMark = mark;
+}
+
+void Mixer::MixVoice(Voice& voice, float* left, float* right, uint32_t frames)
+{
+    ApplyStop(voice);
     const uint32_t gainWord = voice.gain.load(std::memory_order_relaxed);
     const float gainLeft = GainOf(gainWord);
     const float gainRight = GainOf(gainWord >> 16);
@@ -358,9 +362,17 @@ void Mixer::MixVoice(Voice& voice, float* left, float* right, uint32_t frames)
                 voice.active = false;
             continue;
         }
-        const uint32_t read = voice.readIndex.load(std::memory_order_relaxed);
-        if (read == voice.writeIndex.load(std::memory_order_acquire))
+        if (voice.readIndex.load(std::memory_order_relaxed) == voice.writeIndex.load(std::memory_order_acquire))
             break;
+        // A command queued after a stop is only seen together with that stop
+        // (the stop mark is stored before the command): apply the stop first,
+        // or the new sound would start and then be dropped with the old ones.
+        if (voice.flushMark.load(std::memory_order_acquire) != voice.seenFlushMark)
+        {
+            ApplyStop(voice);
+            continue;
+        }
+        const uint32_t read = voice.readIndex.load(std::memory_order_relaxed);
         const Command& command = voice.queue[read % kQueueSize];
         switch (command.kind)
         {
@@ -392,6 +404,8 @@ void Mixer::MixVoice(Voice& voice, float* left, float* right, uint32_t frames)
 
 void Mixer::MixSong(float* left, float* right, uint32_t frames)
 {
+    // The end of what was written first: a stop made before those frames is then seen as well.
+    const uint32_t write = songWrite.load(std::memory_order_acquire);
     const uint32_t mark = songFlushMark.load(std::memory_order_acquire);
     if (mark != songSeenFlush)
     {
@@ -400,7 +414,7 @@ void Mixer::MixSong(float* left, float* right, uint32_t frames)
         songSeenFlush = mark;
     }
     const uint32_t read = songRead.load(std::memory_order_relaxed);
-    const uint32_t available = static_cast<uint32_t>(Ahead(songWrite.load(std::memory_order_acquire), read));
+    const uint32_t available = static_cast<uint32_t>(std::max(Ahead(write, read), 0));
     const uint32_t n = std::min(available, frames);
     if (n == 0)
         return;

@@ -143,6 +143,8 @@ private:
 
     bool Enqueue(uint32_t voice, const Command& command);
     bool StartDevice(uint32_t rate, bool nullDevice, const char** reason);
+    // Drops the voice's sound and the commands before its last stop, once per stop.
+    void ApplyStop(Voice& voice);
     void MixVoice(Voice& voice, float* left, float* right, uint32_t frames);
     void MixSong(float* left, float* right, uint32_t frames);
 

@@ -229,6 +229,60 @@ TEST_F(NullMixer, SongStreamPlaysWhatWasWrittenAtItsGain)
     EXPECT_EQ(mixer.WriteSong(many.data(), Mixer::kSongFrames + 10), Mixer::kSongFrames);
 }
 
+TEST(MixerThreads, CommandsFromTheMainThreadMeetAnOutputRunningOnItsOwn)
+{
+    // The output renders on a thread of its own, as the device's callback does,
+    // while this thread stops, restarts and fades voices and feeds the song.
+    Mixer mixer;
+    ASSERT_TRUE(mixer.OpenNull(kRate));
+    const LevelSound shortSound(4096, 64);
+    std::atomic<bool> running{true};
+    std::atomic<uint64_t> heard{0};
+    std::thread output([&] {
+        std::vector<int16_t> buffer(2 * 256);
+        while (running.load())
+        {
+            mixer.Render(buffer.data(), 256);
+            for (int16_t s : buffer)
+                heard.fetch_add(s != 0 ? 1 : 0, std::memory_order_relaxed);
+        }
+    });
+    std::atomic<uint32_t> tokens[4] = {};
+    std::vector<int16_t> song(2 * 64, 100);
+    uint32_t token = 0;
+    for (int round = 0; round < 3000; ++round)
+    {
+        const uint32_t voice = static_cast<uint32_t>(round % 4);
+        mixer.Stop(voice);
+        mixer.SetGain(voice, 0x01000100u + static_cast<uint32_t>(round % 7));
+        if (round % 3 == 0)
+            mixer.Wait(voice, 1);
+        mixer.Play(voice, shortSound.sound);
+        mixer.Callback(voice, &tokens[voice], ++token);
+        mixer.WriteSong(song.data(), 64);
+        if (round % 50 == 0)
+            mixer.StopSong();
+        if (round % 10 == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    // The last sound of every voice still plays to its end and reports it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline)
+    {
+        ended = true;
+        for (uint32_t voice = 0; voice < 4; ++voice)
+            ended = ended && tokens[voice].load() == token - (3 - voice);
+        std::this_thread::yield();
+    }
+    running.store(false);
+    output.join();
+    EXPECT_TRUE(ended);
+    EXPECT_GT(heard.load(), 0u);
+    for (uint32_t voice = 0; voice < 4; ++voice)
+        EXPECT_FALSE(mixer.IsBusy(voice));
+}
+
 TEST(MixerDevice, PlaysThroughSdlsDummyDriver)
 {
     // The test programs run with SDL_AUDIODRIVER=dummy unless told otherwise.
