@@ -253,12 +253,15 @@ TEST(MixerThreads, CommandsFromTheMainThreadMeetAnOutputRunningOnItsOwn)
     for (int round = 0; round < 3000; ++round)
     {
         const uint32_t voice = static_cast<uint32_t>(round % 4);
-        mixer.Stop(voice);
-        mixer.SetGain(voice, 0x01000100u + static_cast<uint32_t>(round % 7));
-        if (round % 3 == 0)
-            mixer.Wait(voice, 1);
-        mixer.Play(voice, shortSound.sound);
-        mixer.Callback(voice, &tokens[voice], ++token);
+        ++token;
+        // A queue the output has not emptied yet refuses; the round is made again.
+        for (bool queued = false; !queued; std::this_thread::yield())
+        {
+            mixer.Stop(voice);
+            mixer.SetGain(voice, 0x01000100u + static_cast<uint32_t>(round % 7));
+            queued = (round % 3 != 0 || mixer.Wait(voice, 1)) && mixer.Play(voice, shortSound.sound) &&
+                     mixer.Callback(voice, &tokens[voice], token);
+        }
         mixer.WriteSong(song.data(), 64);
         if (round % 50 == 0)
             mixer.StopSong();
