@@ -14,7 +14,7 @@
 AudioManager* AudioManager::audioManager = nullptr;
 AudioManager audioManager;
 
-AudioManager::AudioManager()
+AudioManager::AudioManager(uint32_t tableSize) : capacity(tableSize)
 {
     audioManager = this;
 }
@@ -53,10 +53,10 @@ bool AudioManager::Initialize(const SoundVolumeFactors& factors)
         TRACE_FAILURE();
         return false;
     }
-    resources = new (std::nothrow) MAudioResource*[kCapacity]();
+    resources = new (std::nothrow) MAudioResource*[capacity]();
     if (resources == nullptr)
     {
-        LOG_FORMAT("Could not allocate space for %d pointers to MAudioResource objects.", static_cast<int>(kCapacity));
+        LOG_FORMAT("Could not allocate space for %d pointers to MAudioResource objects.", static_cast<int>(capacity));
         TRACE_FAILURE();
         return false;
     }

@@ -42,7 +42,8 @@ public:
 
     static AudioManager* audioManager;
 
-    AudioManager();
+    // `tableSize`: how many sounds the table holds (tests use small tables).
+    explicit AudioManager(uint32_t tableSize = kCapacity);
     ~AudioManager();
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;

@@ -344,6 +344,21 @@ TEST_F(InterfaceSounds, RunsOfConsecutiveIDsAreCategories)
     EXPECT_EQ(manager.GetNumberAudioCategories(), 2u);
 }
 
+TEST_F(SoundRecordFixture, AFullInterfaceSoundTableRefusesMoreSounds)
+{
+    AudioManager small(2);
+    ASSERT_TRUE(small.Initialize(VolumeFactors()));
+    const MAudioResource tone = SoundRecords::Tone(11025, 100);
+    LogCapture log;
+    for (uint32_t id : {1000u, 1001u, 1002u})
+    {
+        std::unique_ptr<MResource> resource(MAudioResource(tone).CreateAudioResource(id, "Interface"));
+        EXPECT_EQ(small.AddResource(resource.get()), id != 1002u) << id;
+    }
+    EXPECT_EQ(small.NumberAudioResources(), 2u);
+    EXPECT_TRUE(log.Contains("The audio resource table is full (2 resources); resource ID 1002 is not added."));
+}
+
 TEST_F(InterfaceSounds, CategorySettingsDecideWhetherAndHowLoudASoundPlays)
 {
     const struct
