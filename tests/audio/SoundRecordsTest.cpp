@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "AudioProbe.h"
 #include "LogCapture.h"
 #include "MFile.h"
 #include "MPath.h"
@@ -282,14 +283,21 @@ TEST_F(SoundRecordFixture, TheDemoScenarioSoundsLoadAndEveryCategoryPlays)
 
     const uint32_t members[] = {2, 3, 1, 1, 2};
     ASSERT_EQ(categories.ResourceCount(), std::size(members));
+    std::vector<std::vector<int16_t>> heard;
     for (uint32_t c = 0; c < std::size(members); ++c)
     {
         SCOPED_TRACE(c);
         EXPECT_EQ(player.NumberSoundsInCategory(c), members[c]);
+        player.Silence();
         int16_t channel = -1;
-        EXPECT_TRUE(player.PlaySound(c, soundEffectsPriorityHigh, nullptr, 0.0, &channel, true));
-        EXPECT_EQ(channel, static_cast<int16_t>(c));
+        double duration = 0.0;
+        EXPECT_TRUE(player.PlaySound(c, soundEffectsPriorityHigh, &duration, 0.0, &channel, true));
+        EXPECT_EQ(channel, 0);
+        heard.push_back(AudioProbe::Render(mixer, static_cast<uint32_t>(duration * 44100) + 100));
+        EXPECT_GT(AudioProbe::Peak(AudioProbe::Side(heard.back(), 0)), 2000);
     }
+    // What each category sounded like, to look at.
+    EXPECT_TRUE(platform::WritePicture("demo-scenario-sounds.png", AudioProbe::Waveforms(heard)));
     EXPECT_EQ(categories.GetSoundCategory(4)->orderMode, Category::kSequentialOrder);
     EXPECT_EQ(categories.GetSoundCategory(4)->volumeClass, Category::kVoiceVolume);
     for (uint32_t i = 0; i < effects.ResourceCount(); ++i)

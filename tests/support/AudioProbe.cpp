@@ -1,5 +1,6 @@
 #include "AudioProbe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -67,6 +68,43 @@ std::vector<int16_t> Sine(double frequency, uint32_t rate, uint32_t frames, uint
             out[i * channels + 1] = static_cast<int16_t>(std::lrint(value * amplitude * 0.5));
     }
     return out;
+}
+
+platform::Picture Waveforms(const std::vector<std::vector<int16_t>>& signals, uint32_t width)
+{
+    constexpr uint32_t kSide = 40;  // pixels per channel strip
+    platform::Picture picture;
+    picture.Resize(width, static_cast<uint32_t>(signals.size()) * (2 * kSide + 4));
+    for (size_t i = 0; i < picture.pixels.size(); i += 4)
+    {
+        picture.pixels[i] = picture.pixels[i + 1] = picture.pixels[i + 2] = 24;
+        picture.pixels[i + 3] = 255;
+    }
+    for (size_t row = 0; row < signals.size(); ++row)
+    {
+        const std::vector<int16_t>& signal = signals[row];
+        const size_t frames = signal.size() / 2;
+        for (int side = 0; side < 2; ++side)
+        {
+            const uint32_t middle = static_cast<uint32_t>(row) * (2 * kSide + 4) + side * kSide + kSide / 2;
+            for (uint32_t x = 0; x < width && frames > 0; ++x)
+            {
+                // The loudest sample of the frames this column covers.
+                int32_t peak = 0;
+                for (size_t f = x * frames / width; f < (x + 1) * frames / width; ++f)
+                    peak = std::max(peak, std::abs(static_cast<int32_t>(signal[2 * f + side])));
+                const uint32_t reach = static_cast<uint32_t>(peak * (kSide / 2 - 1) / 32768);
+                for (uint32_t y = middle - reach; y <= middle + reach; ++y)
+                {
+                    uint8_t* pixel = picture.At(x, y);
+                    pixel[0] = side == 0 ? 90 : 240;
+                    pixel[1] = 200;
+                    pixel[2] = side == 0 ? 240 : 120;
+                }
+            }
+        }
+    }
+    return picture;
 }
 
 } // namespace AudioProbe

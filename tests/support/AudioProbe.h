@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PlatformMixer.h"
+#include "PlatformPicture.h"
 
 namespace AudioProbe {
 
@@ -27,5 +28,9 @@ int64_t FirstHeard(const std::vector<int16_t>& samples, int32_t threshold = 64);
 // `frames` frames of a sine of `frequency` Hz at `rate` Hz and `amplitude` (16-bit scale), interleaved
 // over `channels` (the right channel, when there is one, at half the amplitude).
 std::vector<int16_t> Sine(double frequency, uint32_t rate, uint32_t frames, uint32_t channels, double amplitude);
+
+// One strip per signal (interleaved stereo, left drawn above right), each
+// `width` pixels wide for its whole length: a picture to look at.
+platform::Picture Waveforms(const std::vector<std::vector<int16_t>>& signals, uint32_t width = 800);
 
 } // namespace AudioProbe
