@@ -72,18 +72,18 @@ bool SoundCategoryManager::ReadSoundCategoryResources(MResourceFile* file)
 
 uint8_t* SoundCategoryManager::CheckedRecord(uint32_t index) const
 {
-    if (index >= resourceCount)
+    if (index >= table.Count())
     {
         LOG_FORMAT("The sound category resource index %d is too large.", static_cast<int>(index));
-        LOG_FORMAT("There are only %d sound category resources.", static_cast<int>(resourceCount));
+        LOG_FORMAT("There are only %d sound category resources.", static_cast<int>(table.Count()));
         return nullptr;
     }
-    if (resources[index] == nullptr)
+    if (table[index] == nullptr)
     {
         LOG_FORMAT("Unexpectedly found resource for sound category resource %d was NULL.", static_cast<int>(index));
         return nullptr;
     }
-    uint8_t* data = resources[index]->GetResourceDataPointer();
+    uint8_t* data = table[index]->GetResourceDataPointer();
     if (data == nullptr)
     {
         LOG_FORMAT("Unexpectedly found resource data for sound category resource %d was NULL.",
@@ -91,10 +91,10 @@ uint8_t* SoundCategoryManager::CheckedRecord(uint32_t index) const
         return nullptr;
     }
     // Records of older versions are not size-checked when read.
-    if (resources[index]->GetResourceLength() < Record::kSize)
+    if (table[index]->GetResourceLength() < Record::kSize)
     {
-        LOG_FORMAT("Sound category resource %d is %u bytes, not %u.", static_cast<int>(resources[index]->GetResourceID()),
-                   resources[index]->GetResourceLength(), Record::kSize);
+        LOG_FORMAT("Sound category resource %d is %u bytes, not %u.", static_cast<int>(table[index]->GetResourceID()),
+                   table[index]->GetResourceLength(), Record::kSize);
         return nullptr;
     }
     return data;
@@ -102,15 +102,15 @@ uint8_t* SoundCategoryManager::CheckedRecord(uint32_t index) const
 
 SoundCategoryPropertiesResource* SoundCategoryManager::GetSoundCategory(uint32_t index) const
 {
-    if (index >= resourceCount || resources[index] == nullptr || resources[index]->GetResourceLength() < Record::kSize)
+    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceLength() < Record::kSize)
         return nullptr;
-    return reinterpret_cast<Record*>(resources[index]->GetResourceDataPointer());
+    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
 }
 
 bool SoundCategoryManager::FlipNecessaryBytes(uint32_t index)
 {
     uint8_t* data = CheckedRecord(index);
-    return data != nullptr && FlipRecordFields(data, Record::kSize, kSoundCategoryFields);
+    return data != nullptr && FlipRecordFields(data, Record::kSize, kSoundCategorySettingsFields);
 }
 
 bool SoundCategoryManager::UpdateSoundCategoryResource(uint32_t index)
@@ -120,11 +120,11 @@ bool SoundCategoryManager::UpdateSoundCategoryResource(uint32_t index)
 
 bool SoundCategoryManager::UpdateExternalReferences()
 {
-    for (uint32_t i = 0; i < resourceCount; i++)
+    for (uint32_t i = 0; i < table.Count(); i++)
     {
-        if (resources[i] == nullptr)
+        if (table[i] == nullptr)
             LOG_FORMAT("Could not obtain sound category resource %d.", static_cast<int>(i));
-        else if (resources[i]->GetResourceDataPointer() == nullptr)
+        else if (table[i]->GetResourceDataPointer() == nullptr)
             LOG_FORMAT("Could not obtain sound category resource data pointer %d.", static_cast<int>(i));
     }
     return true;
@@ -187,7 +187,8 @@ void SoundCategoryManager::AddResourceListInfo(uint32_t level, uint32_t category
 void SoundCategoryManager::FillDefaultRecord(SoundCategoryPropertiesResource* record)
 {
     std::memset(record, 0, sizeof(*record));
-    record->header = VersionedRecordHeader::Make(Record::kType);
+    const VersionedRecordHeader header = VersionedRecordHeader::Make(Record::kType);
+    std::memcpy(record->header, &header, sizeof(record->header));
     record->orderMode = Record::kRandomOrder;
     record->reservedMode = 1;
     record->volumeClass = Record::kEffectsVolume;
@@ -197,12 +198,7 @@ std::vector<uint8_t> SoundCategoryManager::MakeRecordData(const SoundCategoryPro
                                                           int byteOrder)
 {
     std::vector<uint8_t> data(sizeof(record));
-    std::memcpy(data.data(), &record, sizeof(record));
-    if (byteOrder != ResourceLayout::HostByteOrder())
-    {
-        ResourceLayout::SwapFields(data.data(), kVersionedRecordHeaderFields, ResourceLayout::kSwapAlways);
-        ResourceLayout::SwapFields(data.data(), kSoundCategoryFields, ResourceLayout::kSwapAlways);
-    }
+    RecordLayout::Write(record, kSoundCategoryFields, byteOrder != ResourceLayout::HostByteOrder(), data.data());
     return data;
 }
 
@@ -212,9 +208,9 @@ bool SoundCategoryManager::DoesResourceAlreadyExist(const MResource* resource, u
         return false;
     const uint8_t* given = resource->GetResourceDataPointer();
     const MString description = resource->GetResourceDescription();
-    for (uint32_t i = 0; i < resourceCount; i++)
+    for (uint32_t i = 0; i < table.Count(); i++)
     {
-        const MResource* held = resources[i];
+        const MResource* held = table[i];
         if (held == nullptr || held->GetResourceLength() != resource->GetResourceLength() ||
             held->GetResourceDescription() != description)
             continue;
@@ -271,6 +267,6 @@ uint32_t SoundCategoryManager::CreateNewDefaultSoundCategory(const MString& desc
         return 0;
     }
     ValidateResourcePointers();
-    LOG_FORMAT("Number of sound category resources now %d.", static_cast<int>(resourceCount));
+    LOG_FORMAT("Number of sound category resources now %d.", static_cast<int>(table.Count()));
     return index;
 }

@@ -10,9 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "MString.h"
+#include "RecordLayout.h"
 #include "ResourceManager.h"
 #include "VersionedRecordHeader.h"
 
@@ -31,7 +33,7 @@ struct SoundCategoryPropertiesResource
     static constexpr uint32_t kVoiceVolume = 2;
     static constexpr uint32_t kDroneVolume = 3;
 
-    VersionedRecordHeader header;
+    uint32_t header[8];  // the versioned record header
     uint32_t orderMode;
     uint32_t reservedMode;
     uint32_t volumeClass;
@@ -42,11 +44,17 @@ static_assert(offsetof(SoundCategoryPropertiesResource, orderMode) == 32);
 static_assert(offsetof(SoundCategoryPropertiesResource, volumeClass) == 40);
 static_assert(offsetof(SoundCategoryPropertiesResource, reserved) == 44);
 
+// Every field of the record.
 inline constexpr ResourceLayout::LayoutField kSoundCategoryFields[] = {
-    {offsetof(SoundCategoryPropertiesResource, orderMode), 4, ResourceLayout::kSwapAlways},
-    {offsetof(SoundCategoryPropertiesResource, reservedMode), 4, ResourceLayout::kSwapAlways},
-    {offsetof(SoundCategoryPropertiesResource, volumeClass), 4, ResourceLayout::kSwapAlways},
+    RECORD_ARRAY(SoundCategoryPropertiesResource, header, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SoundCategoryPropertiesResource, orderMode, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SoundCategoryPropertiesResource, reservedMode, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SoundCategoryPropertiesResource, volumeClass, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SoundCategoryPropertiesResource, reserved, ResourceLayout::kText),
 };
+static_assert(RecordLayout::Fits(kSoundCategoryFields, sizeof(SoundCategoryPropertiesResource)));
+// The record's own fields, as a manager converts a record it has read.
+inline constexpr std::span<const ResourceLayout::LayoutField> kSoundCategorySettingsFields(kSoundCategoryFields + 1, 3);
 
 class SoundCategoryManager : public ResourceManager
 {

@@ -181,27 +181,27 @@ void SoundEffectManager::ForgetHeaders()
 
 uint8_t* SoundEffectManager::CheckedRecord(uint32_t index) const
 {
-    if (index >= resourceCount)
+    if (index >= table.Count())
     {
         LOG_FORMAT("The sound effect resource index %d is too large.", static_cast<int>(index));
-        LOG_FORMAT("There are only %d sound effect resources.", static_cast<int>(resourceCount));
+        LOG_FORMAT("There are only %d sound effect resources.", static_cast<int>(table.Count()));
         return nullptr;
     }
-    if (resources[index] == nullptr)
+    if (table[index] == nullptr)
     {
         LOG_FORMAT("Unexpectedly found resource for sound effect resource %d was NULL.", static_cast<int>(index));
         return nullptr;
     }
-    uint8_t* data = resources[index]->GetResourceDataPointer();
+    uint8_t* data = table[index]->GetResourceDataPointer();
     if (data == nullptr)
     {
         LOG_FORMAT("Unexpectedly found resource data for sound effect resource %d was NULL.", static_cast<int>(index));
         return nullptr;
     }
-    if (resources[index]->GetResourceLength() < Record::kFixedSize)
+    if (table[index]->GetResourceLength() < Record::kFixedSize)
     {
         LOG_FORMAT("Sound effect resource %d is %u bytes, shorter than its %u-byte fixed part.",
-                   static_cast<int>(resources[index]->GetResourceID()), resources[index]->GetResourceLength(),
+                   static_cast<int>(table[index]->GetResourceID()), table[index]->GetResourceLength(),
                    Record::kFixedSize);
         return nullptr;
     }
@@ -210,10 +210,10 @@ uint8_t* SoundEffectManager::CheckedRecord(uint32_t index) const
 
 SoundEffectPropertiesResource* SoundEffectManager::GetSoundEffect(uint32_t index) const
 {
-    if (index >= resourceCount || resources[index] == nullptr ||
-        resources[index]->GetResourceLength() < Record::kFixedSize)
+    if (index >= table.Count() || table[index] == nullptr ||
+        table[index]->GetResourceLength() < Record::kFixedSize)
         return nullptr;
-    return reinterpret_cast<Record*>(resources[index]->GetResourceDataPointer());
+    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
 }
 
 bool SoundEffectManager::FlipNecessaryBytes(uint32_t index)
@@ -221,7 +221,7 @@ bool SoundEffectManager::FlipNecessaryBytes(uint32_t index)
     uint8_t* data = CheckedRecord(index);
     if (data == nullptr)
         return false;
-    return FlipRecordFields(data, Record::kFixedSize, kSoundEffectFields);
+    return FlipRecordFields(data, Record::kFixedSize, kSoundEffectSettingsFields);
 }
 
 bool SoundEffectManager::UpdateSoundEffectResource(uint32_t index)
@@ -265,7 +265,7 @@ bool SoundEffectManager::BuildHeader(uint32_t index)
     if (data == nullptr)
         return false;
     auto* record = reinterpret_cast<Record*>(data);
-    const uint32_t length = resources[index]->GetResourceLength();
+    const uint32_t length = table[index]->GetResourceLength();
     float duration = 0.0f;
     headerOwners[index] = nullptr;
     if (!SetUpAudioHeader(data + Record::kAudioOffset, length - Record::kAudioOffset, record->soundHeader,
@@ -277,27 +277,27 @@ bool SoundEffectManager::BuildHeader(uint32_t index)
     std::memcpy(&info, data + Record::kAudioOffset, sizeof(info));
     WriteField<uint32_t>(data, offsetof(Record, numberFrames),
                          SoundData::FramesOf(info.dataLength, info.bitsPerSample, info.numberChannels));
-    headerOwners[index] = resources[index];
+    headerOwners[index] = table[index];
     return true;
 }
 
 bool SoundEffectManager::UpdateExternalReferences()
 {
     TRACE_FUNCTION();
-    for (uint32_t i = 0; i < resourceCount; i++)
+    for (uint32_t i = 0; i < table.Count(); i++)
     {
-        if (resources[i] == nullptr)
+        if (table[i] == nullptr)
         {
             LOG_FORMAT("Could not obtain sound effect resource %d.", static_cast<int>(i));
             continue;
         }
-        const uint8_t* data = resources[i]->GetResourceDataPointer();
+        const uint8_t* data = table[i]->GetResourceDataPointer();
         if (data == nullptr)
         {
             LOG_FORMAT("Could not obtain sound effect resource data pointer %d.", static_cast<int>(i));
             continue;
         }
-        if (resources[i]->GetResourceLength() < Record::kFixedSize)
+        if (table[i]->GetResourceLength() < Record::kFixedSize)
             continue;
         if (ReadField<uint32_t>(data, offsetof(Record, headerReady)) != 1)
             BuildHeader(i);
@@ -312,7 +312,7 @@ const SoundHeader* SoundEffectManager::GetSoundHeader(uint32_t index)
         return nullptr;
     // The table moves records when others are added or deleted: the header
     // beside it is rebuilt for the record now at this index.
-    if (headerOwners[index] != resources[index] && !BuildHeader(index))
+    if (headerOwners[index] != table[index] && !BuildHeader(index))
         return nullptr;
     return headers[index].Playable() ? &headers[index] : nullptr;
 }
@@ -355,7 +355,8 @@ bool SoundEffectManager::ValidateSoundEffectProperties(uint32_t index)
 void SoundEffectManager::FillDefaultRecord(SoundEffectPropertiesResource* record)
 {
     std::memset(record, 0, sizeof(*record));
-    record->header = VersionedRecordHeader::Make(Record::kType);
+    const VersionedRecordHeader header = VersionedRecordHeader::Make(Record::kType);
+    std::memcpy(record->header, &header, sizeof(record->header));
     for (uint32_t& slot : record->soundCategories)
         slot = Record::kEmptySlot;
     record->volume = 1.0f;
@@ -365,14 +366,9 @@ std::vector<uint8_t> SoundEffectManager::MakeRecordData(const SoundEffectPropert
                                                         const MAudioResource& audio, int byteOrder)
 {
     std::vector<uint8_t> data(Record::kFixedSize + audio.GetDataLength());
-    std::memcpy(data.data(), &fixed, sizeof(fixed));
+    RecordLayout::Write(fixed, kSoundEffectFields, byteOrder != ResourceLayout::HostByteOrder(), data.data());
     if (audio.GetResourceDataPointer() != nullptr)
         std::memcpy(data.data() + Record::kFixedSize, audio.GetResourceDataPointer(), audio.GetDataLength());
-    if (byteOrder != ResourceLayout::HostByteOrder())
-    {
-        ResourceLayout::SwapFields(data.data(), kVersionedRecordHeaderFields, ResourceLayout::kSwapAlways);
-        ResourceLayout::SwapFields(data.data(), kSoundEffectFields, ResourceLayout::kSwapAlways);
-    }
     return data;
 }
 
@@ -383,9 +379,9 @@ bool SoundEffectManager::DoesResourceAlreadyExist(const MResource* resource, uin
     const uint8_t* given = resource->GetResourceDataPointer();
     const uint32_t length = resource->GetResourceLength();
     const MString description = resource->GetResourceDescription();
-    for (uint32_t i = 0; i < resourceCount; i++)
+    for (uint32_t i = 0; i < table.Count(); i++)
     {
-        const MResource* held = resources[i];
+        const MResource* held = table[i];
         if (held == nullptr || held->GetResourceLength() != length || held->GetResourceDescription() != description)
             continue;
         const uint8_t* data = held->GetResourceDataPointer();
@@ -477,6 +473,6 @@ uint32_t SoundEffectManager::CreateNewDefaultSoundEffect(const MString& descript
     GetResourceIndex(id, &index);
     ValidateResourcePointers();
     UpdateExternalReferences();
-    LOG_FORMAT("Number of sound effects resources now %d.", static_cast<int>(resourceCount));
+    LOG_FORMAT("Number of sound effects resources now %d.", static_cast<int>(table.Count()));
     return index;
 }

@@ -16,9 +16,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <span>
 #include <vector>
 
 #include "MString.h"
+#include "RecordLayout.h"
 #include "ResourceManager.h"
 #include "SoundHeader.h"
 #include "VersionedRecordHeader.h"
@@ -27,7 +30,8 @@ class MAudioResource;
 class MResource;
 class MResourceFile;
 
-// The fixed part of a 'SEFF' record; the audio info block and the WAVE file follow it.
+// The fixed part of a 'SEFF' record, in file order; the audio info block and
+// the WAVE file follow it (their numbers are little-endian in every file).
 struct SoundEffectPropertiesResource
 {
     static constexpr uint32_t kType = FourCharCode("SEFF");
@@ -39,7 +43,7 @@ struct SoundEffectPropertiesResource
     static constexpr uint32_t kSamplesOffset = kWaveOffset + 44;
     static constexpr uint32_t kHeaderSize = 68;
 
-    VersionedRecordHeader header;
+    uint32_t header[8];  // the versioned record header
     uint32_t reserved;
     uint32_t soundCategories[kCategorySlots];
     float volume;
@@ -62,20 +66,28 @@ static_assert(offsetof(SoundEffectPropertiesResource, reservedSettings) == 76);
 static_assert(offsetof(SoundEffectPropertiesResource, soundHeader) == 320);
 static_assert(offsetof(SoundEffectPropertiesResource, reservedTail) == 388);
 
-// The settings converted with the container's byte order. Header ready, the
-// sound header and the audio part are rebuilt at load and never converted.
+// Every field of the fixed part. Header ready, the sound header and the
+// reserved areas are bytes as far as the byte order goes: the first two are
+// rebuilt whenever a record is read, the others are zero.
 inline constexpr ResourceLayout::LayoutField kSoundEffectFields[] = {
-    {offsetof(SoundEffectPropertiesResource, reserved), 4, ResourceLayout::kSwapAlways},
-    {offsetof(SoundEffectPropertiesResource, soundCategories) + 0, 4, ResourceLayout::kSwapAlways},
-    {offsetof(SoundEffectPropertiesResource, soundCategories) + 4, 4, ResourceLayout::kSwapAlways},
-    {offsetof(SoundEffectPropertiesResource, soundCategories) + 8, 4, ResourceLayout::kSwapAlways},
-    {offsetof(SoundEffectPropertiesResource, soundCategories) + 12, 4, ResourceLayout::kSwapAlways},
-    {offsetof(SoundEffectPropertiesResource, volume), 4, ResourceLayout::kSwapAlways},
-    {offsetof(SoundEffectPropertiesResource, duration), 4, ResourceLayout::kSwapAlways},
-    {offsetof(SoundEffectPropertiesResource, numberFrames), 4, ResourceLayout::kSwapAlways},
-    {offsetof(SoundEffectPropertiesResource, cueFlag), 4, ResourceLayout::kSwapAlways},
-    {offsetof(SoundEffectPropertiesResource, cuePoint), 4, ResourceLayout::kSwapAlways},
+    RECORD_ARRAY(SoundEffectPropertiesResource, header, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SoundEffectPropertiesResource, reserved, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(SoundEffectPropertiesResource, soundCategories, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SoundEffectPropertiesResource, volume, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SoundEffectPropertiesResource, duration, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SoundEffectPropertiesResource, headerReady, ResourceLayout::kText),
+    RECORD_FIELD(SoundEffectPropertiesResource, numberFrames, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SoundEffectPropertiesResource, cueFlag, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SoundEffectPropertiesResource, cuePoint, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SoundEffectPropertiesResource, reservedSettings, ResourceLayout::kText),
+    RECORD_FIELD(SoundEffectPropertiesResource, soundHeader, ResourceLayout::kText),
+    RECORD_FIELD(SoundEffectPropertiesResource, reservedTail, ResourceLayout::kText),
 };
+static_assert(RecordLayout::Fits(kSoundEffectFields, sizeof(SoundEffectPropertiesResource)));
+// The record's own settings, as a manager converts a record it has read (the
+// versioned header is converted when it is checked).
+inline constexpr std::span<const ResourceLayout::LayoutField> kSoundEffectSettingsFields(kSoundEffectFields + 1,
+                                                                                          std::size(kSoundEffectFields) - 1);
 
 // Nothing in the game uses it; kept with the record it copies.
 class SoundEffect
