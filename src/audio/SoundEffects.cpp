@@ -35,3 +35,17 @@ void SoundEffects::CategorizeSoundEffects(uint32_t, uint32_t)
     TRACE_FUNCTION();
     LOG_MESSAGE("The sound effects is not built yet; CategorizeSoundEffects does nothing.");
 }
+
+bool SoundEffects::PlaySoundEffectResource(uint32_t, SoundEffectsPriority, double*, double, bool, int16_t*)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The sound effects is not built yet; PlaySoundEffectResource plays nothing.");
+    return false;
+}
+
+bool SoundEffects::GetSoundEffectDuration(uint32_t, double*)
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The sound effects is not built yet; GetSoundEffectDuration knows no sound.");
+    return false;
+}

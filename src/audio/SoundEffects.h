@@ -6,6 +6,13 @@
 
 #include <cstdint>
 
+// Which playing sound a request may take the channel of when none is free.
+enum SoundEffectsPriority : int32_t
+{
+    soundEffectsPriorityOrdinary = 0, // any request may take its channel
+    soundEffectsPriorityHigh = 1,     // only another high request, and only when no ordinary channel can be had
+};
+
 class SoundEffects
 {
 public:
@@ -22,6 +29,12 @@ public:
     void Silence();
     // Sorts the sound effects with IDs in the range into their categories.
     void CategorizeSoundEffects(uint32_t firstID, uint32_t lastID);
+    // Plays a sound resource (`voice`: at the vocal volume); its length through `duration`.
+    // Not built yet: plays nothing and answers false.
+    bool PlaySoundEffectResource(uint32_t index, SoundEffectsPriority priority, double* duration, double delay,
+                                 bool voice, int16_t* channel);
+    // The length of a sound resource in seconds. Not built yet: answers false.
+    bool GetSoundEffectDuration(uint32_t index, double* duration);
 
     int32_t initialized = 0;
     // What the last categorisation was made for; all 0 makes the next one run in full.
