@@ -814,7 +814,8 @@ bool MResourceFile::WriteContainer()
         LOG_FORMAT("Got resource of type %u.", type);
         LOG_FORMAT("                  ID %u.", items[i]->GetResourceID());
         LOG_FORMAT("  Searching for resource type %u in list.", type);
-        if (std::find(types.begin(), types.end(), type) != types.end())
+        // The list is in type order, so a type seen before is the last one seen.
+        if (!types.empty() && types.back() == type)
         {
             LOG_FORMAT("  Found resource type %u already in list.", type);
             continue;

@@ -73,4 +73,19 @@ TEST(PlatformMemoryTest, ReleasedBlocksStayForTheNextBatch)
 #endif
 }
 
+TEST(PlatformMemoryTest, ZeroBlockHoldsZerosOfTheAskedSize)
+{
+    for (size_t bytes : {size_t(1), size_t(4096), size_t(3 * 1024 * 1024 + 5)})
+    {
+        const platform::ZeroBlock block(bytes);
+        ASSERT_NE(block.Data(), nullptr) << bytes;
+        const auto* data = static_cast<const uint8_t*>(block.Data());
+        size_t nonZero = 0;
+        for (size_t i = 0; i < bytes; ++i)
+            nonZero += data[i] != 0 ? 1 : 0;
+        EXPECT_EQ(nonZero, 0u) << bytes;
+    }
+    EXPECT_EQ(platform::ZeroBlock(0).Data(), nullptr);
+}
+
 } // namespace
