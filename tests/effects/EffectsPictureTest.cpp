@@ -249,15 +249,8 @@ TEST_F(EffectsPictureTest, Distortions)
     distortions->Draw(1.0, false, true);
     distortions->Draw(1.0, true, false);
     const std::vector<uint8_t> after = GLCanvas::Read();
-    std::vector<uint8_t> pair(static_cast<size_t>(2 * kTile) * kTile * 4);
-    for (int y = 0; y < kTile; ++y)
-    {
-        std::copy(before.begin() + y * kTile * 4, before.begin() + (y + 1) * kTile * 4,
-                  pair.begin() + y * 2 * kTile * 4);
-        std::copy(after.begin() + y * kTile * 4, after.begin() + (y + 1) * kTile * 4,
-                  pair.begin() + (y * 2 * kTile + kTile) * 4);
-    }
-    EXPECT_TRUE(GLCanvas::WritePNG("effects_distortions.png", pair, 2 * kTile, kTile));
+    EXPECT_TRUE(GLCanvas::WritePNG("effects_distortions.png", SideBySide({before, after}, kTile, kTile), 2 * kTile,
+                                   kTile));
 
     int changedInside = 0;
     for (int y = 64; y < 192; ++y)
