@@ -99,6 +99,13 @@ TEST_F(FloaterListTest, ADelayedFloaterWaitsUntilTheClockHasPassedItsStart)
     EXPECT_EQ(floater->state, Floater::kWaiting);
     Run(0.01);
     EXPECT_EQ(floater->state, Floater::kFadingIn);
+
+    // Fades of no length pass in a step each instead of dividing by zero.
+    ASSERT_TRUE(list->StartFloater(kSprite, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, false));
+    Floater* instant = list->lastObject;
+    const double ran = state.RunUntil([&] { return !instant->objectActive; }, [&] { list->Update(); }, 1.0);
+    EXPECT_LE(ran, 0.05);
+    EXPECT_DOUBLE_EQ(instant->fadeLevel, 1.0);
 }
 
 TEST_F(FloaterListTest, DoneFadingOnlyWhenEveryActiveFloaterHasFinished)

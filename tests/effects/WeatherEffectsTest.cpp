@@ -155,6 +155,7 @@ TEST_F(WeatherEffectsTest, BadSetUpsAreRefused)
     for (int32_t count : {0, 17, -3})
         EXPECT_FALSE(weather->SetUpWeatherEffect(kFirst, count, false, 1, 0, 0, 1, 1, 1024, 768)) << count;
     EXPECT_TRUE(log.Contains("The weather layer count 17 is not between 1 and 16."));
+    EXPECT_FALSE(weather->SetUpWeatherEffect(kFirst, 2, false, 1, 0, 0, 0.0, 1, 1024, 768)) << "no texture scale";
     EXPECT_EQ(weather->setUp, 0);
 
     ASSERT_TRUE(SetUp4(false, 0.0));
