@@ -53,6 +53,7 @@
 #include "GroundUnitList.h"
 #include "GroundUnitManager.h"
 #include "HudItems.h"
+#include "IndicatorTargets.h"
 #include "Input.h"
 #include "ItemIndicator.h"
 #include "Logger.h"
@@ -629,7 +630,7 @@ bool InitializeFaderList()
 bool InitializeFloaterList()
 {
     TRACE_FUNCTION();
-    if (!floaterList.Initialize())
+    if (!floaterList.Initialize(&particleOperations))
     {
         LOG_MESSAGE("Could not initialize floater list.");
         TRACE_FAILURE();
@@ -641,7 +642,7 @@ bool InitializeFloaterList()
 bool InitializeFlyingTextList()
 {
     TRACE_FUNCTION();
-    if (!flyingTextList.Initialize())
+    if (!flyingTextList.Initialize(&particleOperations))
     {
         LOG_MESSAGE("Could not initialize flying text list.");
         TRACE_FAILURE();
@@ -664,7 +665,7 @@ bool InitializeBackgroundDisplay()
 bool InitializeItemIndicator()
 {
     TRACE_FUNCTION();
-    if (!itemIndicator.Initialize())
+    if (!itemIndicator.Initialize(&controlledAircraftOperations, &indicatorTargetSources))
     {
         LOG_MESSAGE("Could not initialize item indicator object.");
         TRACE_FAILURE();
@@ -700,7 +701,7 @@ bool InitializeHudItems()
 bool InitializeBillboard()
 {
     TRACE_FUNCTION();
-    if (!billboard.Initialize())
+    if (!billboard.Initialize(&controlledAircraftOperations, &CurrentLevelBillboardTables))
     {
         LOG_MESSAGE("Could not initialize billbord object.");
         TRACE_FAILURE();
