@@ -1,0 +1,140 @@
+#include "DialogResource.h"
+
+#include <cstring>
+
+#include "Logger.h"
+#include "MFile.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+
+namespace {
+
+bool ForeignOrder()
+{
+    return MFile::currentEndianness != MFile::hostEndianness;
+}
+
+} // namespace
+
+DialogResource::~DialogResource()
+{
+    Release();
+}
+
+void DialogResource::Release()
+{
+    delete resource;
+    resource = nullptr;
+    controlProperties = nullptr;
+    controlCount = 0;
+    initialized = 0;
+}
+
+bool DialogResource::InitializeFromResourceFile(MResourceFile* file, unsigned long id)
+{
+    TRACE_FUNCTION();
+    Release();
+    if (file == nullptr)
+    {
+        LOG_MESSAGE("The resource file pointer is NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!file->IsOpen())
+    {
+        LOG_MESSAGE("The resource file is not initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    MResource* read = file->GetResource(DialogLayout::kType, static_cast<int32_t>(id));
+    if (read == nullptr)
+    {
+        resourceID = id;
+        LOG_FORMAT("The dialog resource with ID %d could not be read.", static_cast<int>(id));
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!InitializeFromResource(read, id))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool DialogResource::InitializeFromResource(MResource* read, unsigned long id)
+{
+    TRACE_FUNCTION();
+    Release();
+    resourceID = id;
+    resource = read;
+    uint8_t* data = resource != nullptr ? resource->GetResourceDataPointer() : nullptr;
+    const int64_t length = resource != nullptr ? resource->GetResourceLength() : 0;
+    if (data == nullptr || length < DialogLayout::kHeaderSize)
+    {
+        LOG_FORMAT("The dialog resource length is   %d.", static_cast<int>(length));
+        LOG_FORMAT("The expected resource length is %d.", static_cast<int>(DialogLayout::kHeaderSize));
+        Release();
+        TRACE_FAILURE();
+        return false;
+    }
+    if (ForeignOrder())
+        ResourceLayout::SwapFields(data, DialogLayout::kHeaderFields, ResourceLayout::kSwapAlways);
+    uint32_t countWord;
+    std::memcpy(&countWord, data + DialogLayout::kCountOffset, 4);
+    const int16_t count = static_cast<int16_t>(countWord & 0xFFFF);
+    const int64_t expected = DialogLayout::ResourceLength(count);
+    if (expected != length)
+    {
+        LOG_FORMAT("The dialog resource length is   %d.", static_cast<int>(length));
+        LOG_FORMAT("The expected resource length is %d.", static_cast<int>(expected));
+        Release();
+        TRACE_FAILURE();
+        return false;
+    }
+    // The run-time table holds 128 controls of a dialog; a larger dialog is
+    // refused whole rather than shown cut.
+    if (count < 0 || count > DialogLayout::kMaxControls)
+    {
+        LOG_FORMAT("The dialog resource holds %d controls; at most %d are allowed.", static_cast<int>(count),
+                   static_cast<int>(DialogLayout::kMaxControls));
+        Release();
+        TRACE_FAILURE();
+        return false;
+    }
+    controlCount = count;
+    controlProperties = reinterpret_cast<DialogControlProperties*>(data + DialogLayout::kHeaderSize);
+    if (ForeignOrder())
+        for (int16_t i = 0; i < count; ++i)
+            ResourceLayout::SwapFields(data + DialogLayout::kHeaderSize + DialogLayout::kControlSize * i,
+                                       DialogLayout::kControlFields, ResourceLayout::kSwapAlways);
+    initialized = 1;
+    LOG_FORMAT("The dialog resource with ID %d was read successfully.", static_cast<int>(id));
+    return true;
+}
+
+const DialogControlProperties* DialogResource::GetDialogControlProperties(int16_t index) const
+{
+    if (initialized == 0 || index < 0 || index >= controlCount)
+        return nullptr;
+    return controlProperties + index;
+}
+
+std::vector<uint8_t> DialogResource::MakeResourceData(const DialogControlProperties* controls, int16_t count)
+{
+    if (count < 0 || (count > 0 && controls == nullptr))
+        count = 0;
+    std::vector<uint8_t> bytes(static_cast<size_t>(DialogLayout::ResourceLength(count)), 0);
+    const uint32_t countWord = static_cast<uint16_t>(count);
+    std::memcpy(bytes.data() + DialogLayout::kCountOffset, &countWord, 4);
+    if (ForeignOrder())
+        ResourceLayout::SwapFields(bytes.data(), DialogLayout::kHeaderFields, ResourceLayout::kSwapAlways);
+    for (int16_t i = 0; i < count; ++i)
+    {
+        uint8_t* record = bytes.data() + DialogLayout::kHeaderSize + DialogLayout::kControlSize * i;
+        std::memcpy(record, &controls[i], DialogLayout::kControlSize);
+        if (ForeignOrder())
+            ResourceLayout::SwapFields(record, DialogLayout::kControlFields, ResourceLayout::kSwapAlways);
+    }
+    return bytes;
+}
