@@ -138,3 +138,21 @@ std::vector<uint8_t> DialogResource::MakeResourceData(const DialogControlPropert
     }
     return bytes;
 }
+
+DialogControlProperties DialogResource::MakeControlProperties(int32_t kind, int32_t left, int32_t top,
+                                                              int32_t right, int32_t bottom, const char* text,
+                                                              const char* properties)
+{
+    DialogControlProperties control;
+    std::memset(&control, 0, sizeof(control));
+    control.kind = kind;
+    control.left = left;
+    control.right = right;
+    control.top = top;
+    control.bottom = bottom;
+    if (text != nullptr)
+        std::strncpy(control.text, text, sizeof(control.text) - 1);
+    if (properties != nullptr)
+        std::strncpy(control.properties, properties, sizeof(control.properties) - 1);
+    return control;
+}

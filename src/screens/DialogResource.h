@@ -135,6 +135,12 @@ public:
     // byte order of the process (MFile::currentEndianness). The data builder
     // and the tests write their dialogs with it.
     static std::vector<uint8_t> MakeResourceData(const DialogControlProperties* controls, int16_t count);
+    // One stored control in the host's order: kind, bounds in the 800 x 600
+    // dialog area, localisation key and tag string (each cut to 255
+    // characters), the reserved words zero.
+    static DialogControlProperties MakeControlProperties(int32_t kind, int32_t left, int32_t top, int32_t right,
+                                                         int32_t bottom, const char* text,
+                                                         const char* properties);
 
     int32_t initialized = 0;
     unsigned long resourceID = 0;
