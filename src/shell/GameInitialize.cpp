@@ -157,10 +157,6 @@ constexpr uint32_t kLastInterfaceSoundID = 2500;
 constexpr int32_t kSplashPictureID = 1000;
 constexpr uint32_t kWhiteSquareSpriteID = 51001;
 
-constexpr uint32_t kPreloadedDialogs[] = {8000,  10000, 11000, 12000, 13000, 14000, 15001, 16001, 17000, 18000,
-                                          19000, 20000, 21000, 22000, 22001, 23000, 24000, 25000, 25001, 26000,
-                                          27000, 28000, 29000, 30000, 31000, 32000, 32001, 32002};
-
 enum class DataFileResult
 {
     opened,
