@@ -6,15 +6,19 @@
 
 namespace {
 
-// Looks, as control tag strings.
-constexpr const char* kButtonLook = "<bg=03071060><bd=15408099><bw=1>";
-constexpr const char* kToggleLook = "<bg=02040870>";
+// Looks, as control tag strings. Captions use the bold font, whose advances
+// suit the 800-unit width; lists keep the list font their 24-unit rows are
+// measured in.
+constexpr const char* kButtonLook = "<tf=B><bg=03071060><bd=15408099><bw=1>";
+constexpr const char* kToggleLook = "<tf=B><bg=02040870>";
+constexpr const char* kEditLook = "<tf=B>";
 constexpr const char* kTitleLook = "<tf=L><tj=C>";
-constexpr const char* kHeadingLook = "<tf=g>";
-constexpr const char* kCentredHeadingLook = "<tf=g><tj=C>";
-constexpr const char* kTextLook = "";
-constexpr const char* kCentredTextLook = "<tj=C>";
-constexpr const char* kNoteLook = "<tf=o>";
+constexpr const char* kHeadingLook = "<tf=B><tc=40994000>";
+constexpr const char* kCentredHeadingLook = "<tf=B><tj=C><tc=40994000>";
+constexpr const char* kTextLook = "<tf=B>";
+constexpr const char* kCentredTextLook = "<tf=B><tj=C>";
+constexpr const char* kNoteLook = "<tf=B><tc=99704000>";
+constexpr const char* kValueLook = "<tf=B><tc=60998000>";
 
 // A dialog under construction: controls are put at their indexes, and the
 // indexes nobody names are filled with empty static texts (inactive, drawing
@@ -46,7 +50,7 @@ public:
     }
     Sheet& Edit(int i, int l, int t, int r, int b, const char* key = "")
     {
-        return Put(i, kDialogEditText, l, t, r, b, key, "");
+        return Put(i, kDialogEditText, l, t, r, b, key, kEditLook);
     }
     Sheet& Text(int i, int l, int t, int r, int b, const char* key, const char* look = kTextLook)
     {
@@ -293,7 +297,7 @@ Sheet SetEditorSheet(uint32_t id, const char* title)
     s.OkCancel();
     s.Title(2, title);
     s.Text(4, 40, 70, 200, 98, "sets.pilotLabel");
-    s.Text(5, 210, 70, 560, 98, "", "<tf=g>");
+    s.Text(5, 210, 70, 560, 98, "", kValueLook);
     s.Text(8, 40, 106, 200, 134, "sets.nameLabel");
     s.Edit(9, 210, 102, 560, 138);
     s.Check(36, 570, 104, 780, 136, "sets.allowRename");
@@ -355,11 +359,11 @@ DialogPlan NameEntryDialog(uint32_t id)
     s.Text(5, 120, 100, 300, 130, "nameEntry.nameLabel");
     s.Edit(6, 310, 96, 680, 134);
     s.Text(7, 120, 160, 300, 188, "nameEntry.scoreLabel");
-    s.Text(8, 310, 160, 680, 188, "", "<tf=g>");
+    s.Text(8, 310, 160, 680, 188, "", kValueLook);
     s.Text(9, 120, 196, 300, 224, "nameEntry.levelLabel");
-    s.Text(10, 310, 196, 680, 224, "", "<tf=g>");
+    s.Text(10, 310, 196, 680, 224, "", kValueLook);
     s.Text(11, 120, 232, 300, 260, "nameEntry.timeLabel");
-    s.Text(12, 310, 232, 680, 260, "", "<tf=g>");
+    s.Text(12, 310, 232, 680, 260, "", kValueLook);
     s.Text(13, 120, 300, 680, 328, "nameEntry.filterHeading", kHeadingLook);
     s.Button(14, 120, 440, 330, 476, "nameEntry.takePicture");
     s.Button(15, 420, 340, 540, 376, "nameEntry.nextFilter");
