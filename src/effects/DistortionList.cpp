@@ -1,6 +1,5 @@
 #include "DistortionList.h"
 
-#include "General.h"
 #include "Logger.h"
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
@@ -21,10 +20,10 @@ DistortionList::~DistortionList()
         distortionList = nullptr;
 }
 
-bool DistortionList::Initialize()
+bool DistortionList::Initialize(const int32_t* distortionsOffSetting)
 {
     TRACE_FUNCTION();
-    if (!ObtainSingleton(general, General::general, "The General singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(distortionsOff, distortionsOffSetting, "The General singleton pointer could not be obtained.") ||
         !ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();
@@ -106,7 +105,7 @@ bool DistortionList::PresetToSizeAndType(DistortionListType preset, Distortion::
 
 bool DistortionList::DistortionsOff() const
 {
-    return general != nullptr && general->distortionsOff != 0;
+    return distortionsOff != nullptr && *distortionsOff != 0;
 }
 
 bool DistortionList::StartDistortion(DistortionListType preset, double x, double y, bool groundLevel, bool* alive,

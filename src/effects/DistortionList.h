@@ -14,7 +14,6 @@
 #include "LinkedObjectList.h"
 #include "Transformation.h"
 
-class General;
 class VideoTimer;
 
 class DistortionList : public LinkedObjectList<Distortion>
@@ -33,7 +32,9 @@ public:
     DistortionList(const DistortionList&) = delete;
     DistortionList& operator=(const DistortionList&) = delete;
 
-    bool Initialize();
+    // `distortionsOffSetting` is the player's setting (non-zero: no distortions),
+    // read live; the pool refuses to start without it.
+    bool Initialize(const int32_t* distortionsOffSetting);
     bool SetUpDistortions();
     bool StartDistortion(DistortionListType preset, double x, double y, bool groundLevel, bool* alive = nullptr,
                          double* followX = nullptr, double* followY = nullptr);
@@ -53,7 +54,7 @@ public:
     int32_t setUp = 0;
     // 0 richest to 3 plainest.
     int32_t detailLevel = 0;
-    General* general = nullptr;
+    const int32_t* distortionsOff = nullptr;
     VideoTimer* videoTimer = nullptr;
     Transformation transformation;
 

@@ -1,6 +1,7 @@
 #include "Logger.h"
 
 #include "PlatformFolders.h"
+#include "PlatformLog.h"
 #include "PlatformSystem.h"
 
 #include <cerrno>
@@ -51,11 +52,24 @@ bool IsDirectory(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The platform layer writes into the current log through this table.
+const platform::LogSink kPlatformLogSink = {
+    []() { return LoggerActive(); },
+    [](const char* file, int line, const char* text) { Logger::logger->WriteToLogFile(file, line, text); },
+    [](const char* file, int line, const char* function) { Logger::logger->FunctionEntry(file, line, function); },
+    [](const char* file, int line) {
+        if (Logger::logger != nullptr)
+            Logger::logger->FunctionExit(file, line);
+    },
+    [](const char* file, int line) { Logger::logger->FunctionFailed(file, line); },
+};
+
 } // namespace
 
 Logger::Logger()
 {
     logger = this;
+    platform::SetLogSink(&kPlatformLogSink);
 }
 
 Logger::~Logger()

@@ -1,6 +1,5 @@
 #include "MWindow.h"
 
-#include "General.h"
 #include "Logger.h"
 #include "MEventQueue.h"
 #include "PlatformText.h"
@@ -26,10 +25,13 @@ const platform::EventType MWindow::kWindowEventTypes[MWindow::kEventTypeCount] =
 
 namespace {
 
+MWindow::ActivityListener activityListener = nullptr;
+void* activityListenerData = nullptr;
+
 void ReportActivity()
 {
-    if (General::general != nullptr)
-        General::general->EventReceived();
+    if (activityListener != nullptr)
+        activityListener(activityListenerData);
 }
 
 int16_t Clamp16(long value)
@@ -42,6 +44,17 @@ int16_t Clamp16(long value)
 }
 
 } // namespace
+
+void MWindow::SetActivityListener(ActivityListener listener, void* userData)
+{
+    activityListener = listener;
+    activityListenerData = listener != nullptr ? userData : nullptr;
+}
+
+void* MWindow::ActivityListenerData()
+{
+    return activityListenerData;
+}
 
 MWindow::MWindow()
     : initialized(0), windowCreated(0), windowVisible(0), windowBounds{0, 0, 0, 0}, handlerUPP(nullptr),

@@ -1,5 +1,6 @@
 // One window of the game, with the event handler that feeds its keyboard and mouse
-// events to the input event queue and tells the settings that the user did something.
+// events to the input event queue and tells the activity listener (the settings,
+// which keep the time of the user's last action) that the user did something.
 //
 // The display control creates, shows, hides and disposes of the game's own window
 // through one of these; the global `gameWindow` stands for the window the game adopts
@@ -44,6 +45,14 @@ public:
     bool DisableWindow();
 
     static int32_t WindowEventHandler(void* call, const platform::InputEvent& event, void* userData);
+
+    // Called for every keyboard and mouse event any game window receives, with
+    // the user data given here; null listens to nothing. The settings install
+    // themselves here, as this layer cannot reach them.
+    using ActivityListener = void (*)(void* userData);
+    static void SetActivityListener(ActivityListener listener, void* userData);
+    // The user data of the listener installed now (null when none).
+    static void* ActivityListenerData();
 
     int32_t initialized;
     int32_t windowCreated;

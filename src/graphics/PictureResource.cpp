@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstring>
 
-#include "DisplayControl.h"
 #include "GLBuffer.h"
 #include "Logger.h"
 #include "MFile.h"
@@ -48,13 +47,6 @@ bool PictureResource::InitializeFromResourceFile(MResourceFile* file, int32_t id
     if (glBuffer == nullptr)
     {
         LOG_MESSAGE("Could not set up the GL buffer singleton pointer.");
-        TRACE_FAILURE();
-        return false;
-    }
-    displayControl = DisplayControl::displayControl;
-    if (displayControl == nullptr)
-    {
-        LOG_MESSAGE("Could not set up the display control singleton pointer.");
         TRACE_FAILURE();
         return false;
     }
@@ -109,20 +101,19 @@ bool PictureResource::InitializeFromResourceFile(MResourceFile* file, int32_t id
     return true;
 }
 
-bool PictureResource::DrawPicture(double x, double y)
+bool PictureResource::DrawPicture(double x, double y, uint32_t modeWidth, uint32_t modeHeight)
 {
     TRACE_FUNCTION();
     (void)x;
     (void)y;
-    if (!active || pictureResource == nullptr || pixels == nullptr || glBuffer == nullptr ||
-        displayControl == nullptr)
+    if (!active || pictureResource == nullptr || pixels == nullptr || glBuffer == nullptr)
     {
         LOG_MESSAGE("The picture is not loaded.");
         TRACE_FAILURE();
         return false;
     }
-    const double w = displayControl->ChosenModeWidth();
-    const double h = displayControl->ChosenModeHeight();
+    const double w = modeWidth;
+    const double h = modeHeight;
     // Without a drawable size, place the picture one pixel per unit.
     const double drawableW = glBuffer->drawableWidth > 0 ? glBuffer->drawableWidth : w;
     const double drawableH = glBuffer->drawableHeight > 0 ? glBuffer->drawableHeight : h;

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-class DisplayControl;
 class GLBuffer;
 class MResource;
 class MResourceFile;
@@ -32,9 +31,10 @@ public:
     PictureResource& operator=(const PictureResource&) = delete;
 
     bool InitializeFromResourceFile(MResourceFile* file, int32_t id);
-    // Draws centred on the chosen display mode (the arguments, the display's
-    // centre, do not enter the placement) and swaps the buffers.
-    bool DrawPicture(double x, double y);
+    // Draws centred on the chosen display mode, `modeWidth` by `modeHeight`
+    // (the display's centre, x and y, does not enter the placement), and swaps
+    // the buffers.
+    bool DrawPicture(double x, double y, uint32_t modeWidth, uint32_t modeHeight);
     void Deactivate();
 
     // Writes a record of this layout (header words in the other byte order
@@ -46,7 +46,6 @@ public:
 
     int32_t active = 0;
     GLBuffer* glBuffer = nullptr;
-    DisplayControl* displayControl = nullptr;
     MResource* pictureResource = nullptr;
     uint32_t pictureFormat = 0;
     uint32_t width = 0;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Logger.h"
 #include "PlatformKeyboard.h"
+#include "PlatformLog.h"
 
 namespace platform {
 
@@ -135,14 +135,14 @@ OpenElement* Find(uint32_t device, uint32_t element)
 
 bool BuildJoystickList()
 {
-    TRACE_FUNCTION();
+    PLATFORM_TRACE_FUNCTION();
     ReleaseJoystickList();
     // The game polls: values must keep coming while another window has the focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
     {
-        LOG_FORMAT("The joystick subsystem could not be started: %s", SDL_GetError());
-        TRACE_FAILURE();
+        PLATFORM_LOG_FORMAT("The joystick subsystem could not be started: %s", SDL_GetError());
+        PLATFORM_TRACE_FAILURE();
         return false;
     }
     subsystemStarted = true;
@@ -153,7 +153,7 @@ bool BuildJoystickList()
         SDL_Joystick* joystick = SDL_JoystickOpen(i);
         if (joystick == nullptr)
         {
-            LOG_FORMAT("Joystick %d could not be opened.", i);
+            PLATFORM_LOG_FORMAT("Joystick %d could not be opened.", i);
             continue;
         }
         OpenDevice open;

@@ -1,6 +1,6 @@
 #include "PlatformStrings.h"
 
-#include "Logger.h"
+#include "PlatformLog.h"
 #include "PlatformText.h"
 
 #include <cerrno>
@@ -86,7 +86,7 @@ int ParseStringsTable(std::string_view text, StringsTable& table)
         size_t separator = FindSeparator(trimmed);
         if (separator == std::string_view::npos)
         {
-            LOG_FORMAT("Strings table line %d has no '=' and is skipped.", lineNumber);
+            PLATFORM_LOG_FORMAT("Strings table line %d has no '=' and is skipped.", lineNumber);
             ++refused;
             continue;
         }
@@ -97,14 +97,14 @@ int ParseStringsTable(std::string_view text, StringsTable& table)
         std::string key, value;
         if (!Unescape(keyText, key) || !Unescape(valueText, value))
         {
-            LOG_FORMAT("Strings table line %d has an unknown escape and is skipped.", lineNumber);
+            PLATFORM_LOG_FORMAT("Strings table line %d has an unknown escape and is skipped.", lineNumber);
             ++refused;
             continue;
         }
         std::string macKey;
         if (key.empty() || !Utf8ToMacRoman(key, macKey))
         {
-            LOG_FORMAT("Strings table line %d has an empty or unusable key and is skipped.", lineNumber);
+            PLATFORM_LOG_FORMAT("Strings table line %d has an empty or unusable key and is skipped.", lineNumber);
             ++refused;
             continue;
         }
@@ -114,16 +114,16 @@ int ParseStringsTable(std::string_view text, StringsTable& table)
             // Valid UTF-8 that Mac Roman cannot show is kept, and shows as the key.
             if (!IsValidUtf8(value))
             {
-                LOG_FORMAT("Strings table line %d is not valid UTF-8 and is skipped.", lineNumber);
+                PLATFORM_LOG_FORMAT("Strings table line %d is not valid UTF-8 and is skipped.", lineNumber);
                 ++refused;
                 continue;
             }
-            LOG_FORMAT("Strings table line %d has a value that cannot be shown in Mac Roman.", lineNumber);
+            PLATFORM_LOG_FORMAT("Strings table line %d has a value that cannot be shown in Mac Roman.", lineNumber);
             entry.text.clear();
             entry.convertible = false;
         }
         if (!table.emplace(std::move(macKey), std::move(entry)).second)
-            LOG_FORMAT("Strings table line %d repeats a key; the first entry holds.", lineNumber);
+            PLATFORM_LOG_FORMAT("Strings table line %d repeats a key; the first entry holds.", lineNumber);
     }
     return refused;
 }
@@ -134,14 +134,14 @@ bool LoadStringsTable(const std::string& path, StringsTable& table)
     int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
     {
-        LOG_FORMAT("Got error %d trying to open the strings table.", errno);
+        PLATFORM_LOG_FORMAT("Got error %d trying to open the strings table.", errno);
         return false;
     }
     struct stat info;
     if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<unsigned long long>(info.st_size) > kMaxStringsTableBytes)
     {
-        LOG_MESSAGE("The strings table is not a regular file of at most 1 MiB; it is not used.");
+        PLATFORM_LOG_MESSAGE("The strings table is not a regular file of at most 1 MiB; it is not used.");
         close(descriptor);
         return false;
     }
@@ -159,11 +159,11 @@ bool LoadStringsTable(const std::string& path, StringsTable& table)
     close(descriptor);
     if (done != text.size())
     {
-        LOG_MESSAGE("The strings table could not be read whole; it is not used.");
+        PLATFORM_LOG_MESSAGE("The strings table could not be read whole; it is not used.");
         return false;
     }
     int refused = ParseStringsTable(text, table);
-    LOG_FORMAT("Read %d localized strings (%d lines refused).", static_cast<int>(table.size()), refused);
+    PLATFORM_LOG_FORMAT("Read %d localized strings (%d lines refused).", static_cast<int>(table.size()), refused);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "PlatformWeb.h"
 
-#include "Logger.h"
+#include "PlatformLog.h"
 
 #include <cerrno>
 #include <cstring>
@@ -78,13 +78,13 @@ int OpenWebAddress(const char* address)
 {
     if (!IsOpenableWebAddress(address))
     {
-        LOG_MESSAGE("Refused to open a web address that is not a plain http or https address.");
+        PLATFORM_LOG_MESSAGE("Refused to open a web address that is not a plain http or https address.");
         return kWebAddressRefused;
     }
     const char* arguments[] = {"xdg-open", address, nullptr};
     int error = CurrentSpawn()(arguments);
     if (error != 0)
-        LOG_FORMAT("Got error %d trying to start xdg-open.", error);
+        PLATFORM_LOG_FORMAT("Got error %d trying to start xdg-open.", error);
     return error;
 }
 

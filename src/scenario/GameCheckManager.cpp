@@ -2,13 +2,11 @@
 
 #include <cstring>
 
-#include "General.h"
 #include "Logger.h"
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "ResourceManager.h"
 #include "SingletonLookup.h"
-#include "UserInfo.h"
 #include "VersionedRecordHeader.h"
 
 GameCheckManager* GameCheckManager::gameCheckManager = nullptr;
@@ -90,12 +88,12 @@ GameCheckManager::GameCheckScenarioType GameCheckManager::FirstSetType(const uin
     return 0;
 }
 
-bool GameCheckManager::Initialize()
+bool GameCheckManager::Initialize(General* settings, UserInfo* pilots)
 {
     TRACE_FUNCTION();
     initialized = 0;
-    if (!ObtainSingleton(general, General::general, "The General singleton pointer could not be obtained.") ||
-        !ObtainSingleton(userInfo, UserInfo::userInfo, "The UserInfo singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(general, settings, "The General singleton pointer could not be obtained.") ||
+        !ObtainSingleton(userInfo, pilots, "The UserInfo singleton pointer could not be obtained.") ||
         !ObtainSingleton(scenario, Scenario::scenario, "The Scenario singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();

@@ -89,8 +89,9 @@ public:
     GameCheckManager(const GameCheckManager&) = delete;
     GameCheckManager& operator=(const GameCheckManager&) = delete;
 
-    // Binds the singletons and fills the default record.
-    bool Initialize();
+    // Binds the settings and pilots the shell hands in (both required) and the
+    // scenario singleton, and fills the default record.
+    bool Initialize(General* settings, UserInfo* pilots);
     // Loads the check record of the open scenario file into the manager.
     bool ReadGameCheckPropertiesResource(MResourceFile* file);
     // Reads the check record of any open scenario file without changing the

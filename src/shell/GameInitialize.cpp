@@ -435,11 +435,11 @@ bool InitializeGlobals()
     dialogList.Initialize();
     thumbnailManager.Initialize();
     messageList.Initialize();
-    distortionList.Initialize();
+    distortionList.Initialize(General::general != nullptr ? &General::general->distortionsOff : nullptr);
     stringLocalizer.Initialize();
 
     savedGameManager.Initialize(kSavedGamesFileName);
-    gameCheckManager.Initialize();
+    gameCheckManager.Initialize(General::general, UserInfo::userInfo);
     SetDisplayParameterDefaults();
     preferences.Initialize(kPreferencesFileName);
     scoreTableManager.Initialize();
@@ -503,7 +503,8 @@ bool InitializeSplashScreen()
     PictureResource picture;
     if (picture.InitializeFromResourceFile(&file, kSplashPictureID))
     {
-        picture.DrawPicture(displayControl.chosenGameWidth * 0.5, displayControl.chosenGameHeight * 0.5);
+        picture.DrawPicture(displayControl.chosenGameWidth * 0.5, displayControl.chosenGameHeight * 0.5,
+                            displayControl.ChosenModeWidth(), displayControl.ChosenModeHeight());
         picture.Deactivate();
     }
     file.CloseResourceFile();

@@ -6,6 +6,7 @@
 #include "MFile.h"
 #include "MPreferences.h"
 #include "MStringLocalizer.h"
+#include "MWindow.h"
 #include "Music.h"
 #include "PlatformCursor.h"
 #include "SingletonLookup.h"
@@ -46,6 +47,12 @@ void PutWord(uint8_t* data, int index, uint32_t value)
     std::memcpy(data + 4 * index, &value, sizeof(value));
 }
 
+// The game's windows report every keyboard and mouse event here.
+void NoteUserActivity(void* settings)
+{
+    static_cast<General*>(settings)->EventReceived();
+}
+
 long ConvertQuantity(long value, double factor)
 {
     // Truncation toward zero after adding one half, as the object kinds expect.
@@ -67,12 +74,15 @@ General::General()
       specialMovesCheat(0), invincibleGoodiesCheat(0), doubleGoodiesCheat(0)
 {
     general = this;
+    MWindow::SetActivityListener(&NoteUserActivity, this);
 }
 
 General::~General()
 {
     if (general == this)
         general = nullptr;
+    if (MWindow::ActivityListenerData() == this)
+        MWindow::SetActivityListener(nullptr, nullptr);
 }
 
 bool General::Initialize()

@@ -10,6 +10,7 @@
 #include "DistortionList.h"
 #include "EffectsTestState.h"
 #include "General.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
     DistortionList& MakeList(int32_t detail)
     {
         list = std::make_unique<DistortionList>();
-        EXPECT_TRUE(list->Initialize());
+        EXPECT_TRUE(list->Initialize(&general.distortionsOff));
         list->detailLevel = detail;
         EXPECT_TRUE(list->SetUpDistortions());
         return *list;
@@ -120,6 +121,15 @@ TEST_F(DistortionListTest, DetailLevelSetsTheSlotSizes)
         EXPECT_EQ(Slot(0).textureWidth, c.large == 2 ? 1024 : c.large == 1 ? 512 : 256);
     }
     EXPECT_FALSE(list->SetUpDistortions()) << "set up once";
+}
+
+TEST_F(DistortionListTest, RefusesToStartWithoutTheSetting)
+{
+    LogCapture log;
+    list = std::make_unique<DistortionList>();
+    EXPECT_FALSE(list->Initialize(nullptr));
+    EXPECT_TRUE(log.Contains("The General singleton pointer could not be obtained."));
+    EXPECT_EQ(list->initialized, 0);
 }
 
 TEST_F(DistortionListTest, NothingStartsAtLevelThreeOrWhileSwitchedOff)

@@ -18,6 +18,7 @@
 #include "GLBuffer.h"
 #include "GLCanvas.h"
 #include "GLTestContext.h"
+#include "General.h"
 #include "MPath.h"
 #include "MResourceFile.h"
 #include "MessageList.h"
@@ -214,7 +215,7 @@ TEST_F(EffectsPictureTest, Distortions)
     glBuffer.drawableHeight = kTile;
     DistortionList* savedList = DistortionList::distortionList;
     auto distortions = std::make_unique<DistortionList>();
-    ASSERT_TRUE(distortions->Initialize());
+    ASSERT_TRUE(distortions->Initialize(&general.distortionsOff));
     distortions->detailLevel = 2; // every slot small: 128-pixel radius
     ASSERT_TRUE(distortions->SetUpDistortions());
     ASSERT_NE(distortions->objects[5].textureName, 0u);

@@ -9,14 +9,16 @@
 
 #include "ContainerBuilder.h"
 #include "GameCheckManager.h"
+#include "General.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioFolder.h"
 #include "ScenarioLoading.h"
+#include "UserInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ScenarioFolder folder;
-    static const bool ready = gameCheckManager.Initialize();
+    static const bool ready = gameCheckManager.Initialize(General::general, UserInfo::userInfo);
     if (!ready || size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;

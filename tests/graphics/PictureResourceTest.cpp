@@ -2,7 +2,6 @@
 // and the splash draw read back from a real context.
 #include "PictureResource.h"
 
-#include "DisplayControl.h"
 #include "GLBuffer.h"
 #include "GLDrawingFixture.h"
 #include "LogCapture.h"
@@ -90,18 +89,15 @@ protected:
         return picture.InitializeFromResourceFile(opened.File(), static_cast<int32_t>(id));
     }
 
-    // One display whose only mode is the chosen one.
+    // The display mode the picture is drawn on.
     void SetChosenMode(uint32_t width, uint32_t height)
     {
-        display.numberOfDisplays = 1;
-        display.selectedDisplay = 0;
-        display.selectedMode = 0;
-        display.displays[0].modeCount = 1;
-        display.displays[0].modes[0].width = width;
-        display.displays[0].modes[0].height = height;
+        modeWidth = width;
+        modeHeight = height;
     }
+    bool Draw(PictureResource& picture, double x, double y) { return picture.DrawPicture(x, y, modeWidth, modeHeight); }
 
-    DisplayControl display;
+    uint32_t modeWidth = 0, modeHeight = 0;
     OpenedContainer opened;
     int32_t savedOrder = 0, savedInitialized = 0, savedDisabled = 0;
     int16_t savedWidth = 0, savedHeight = 0;
@@ -161,7 +157,7 @@ TEST_F(PictureResourceTest, RefusesRecordsShorterThanTheirPixels)
         EXPECT_EQ(picture.active, 0);
         EXPECT_EQ(picture.pictureResource, nullptr);
         EXPECT_TRUE(log.Contains("too short")) << log.Content();
-        EXPECT_FALSE(picture.DrawPicture(32, 32));
+        EXPECT_FALSE(Draw(picture, 32, 32));
     }
 }
 
@@ -196,16 +192,8 @@ TEST_F(PictureResourceTest, MissingPictureFileOrDisplayIsRefused)
         EXPECT_FALSE(picture.InitializeFromResourceFile(&closed, kSplashID));
         EXPECT_TRUE(log.Contains("The resource file is not initialized."));
     }
-    {
-        LogCapture log;
-        DisplayControl* saved = DisplayControl::displayControl;
-        DisplayControl::displayControl = nullptr;
-        EXPECT_FALSE(picture.InitializeFromResourceFile(opened.File(), kSplashID));
-        DisplayControl::displayControl = saved;
-        EXPECT_TRUE(log.Contains("Could not set up the display control singleton pointer."));
-    }
     EXPECT_EQ(picture.active, 0);
-    EXPECT_FALSE(picture.DrawPicture(32, 32)) << "never loaded";
+    EXPECT_FALSE(Draw(picture, 32, 32)) << "never loaded";
 }
 
 class PictureDrawTest : public PictureResourceTest
@@ -242,7 +230,7 @@ TEST_F(PictureDrawTest, SplashDrawsCentredOverItsFirstPixelColour)
         ASSERT_TRUE(local.Open(container, "SplashScreen.orvx"));
         ASSERT_TRUE(picture.InitializeFromResourceFile(local.File(), kSplashID));
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        ASSERT_TRUE(picture.DrawPicture(32, 32));
+        ASSERT_TRUE(Draw(picture, 32, 32));
 
         // Placed at (32 - 5, 32 - 3): columns 27 to 36, rows 29 to 34.
         using F = GLDrawingFixture;
@@ -266,7 +254,7 @@ TEST_F(PictureDrawTest, UnknownFormatOnlyFills)
     std::memcpy(record.data() + PictureResource::kFormatOffset, &unknown, 4);
     PictureResource picture;
     ASSERT_TRUE(Load(picture, record));
-    ASSERT_TRUE(picture.DrawPicture(32, 32));
+    ASSERT_TRUE(Draw(picture, 32, 32));
     EXPECT_TRUE(SameColor(GLDrawingFixture::ReadPixel(28, 29), 200, 0, 0));
     EXPECT_TRUE(SameColor(GLDrawingFixture::ReadPixel(32, 34), 200, 0, 0));
 }
@@ -281,12 +269,12 @@ TEST_F(PictureDrawTest, ClearsOnlyWhileTheContextIsEnabled)
 
     glBuffer.initialized = 1;
     glBuffer.contextDisabled = 1;
-    ASSERT_TRUE(picture.DrawPicture(16, 16));
+    ASSERT_TRUE(Draw(picture, 16, 16));
     EXPECT_TRUE(SameColor(GLDrawingFixture::ReadPixel(50, 50), 90, 90, 90)) << "not cleared";
     EXPECT_TRUE(SameColor(GLDrawingFixture::ReadPixel(2, 2), 200, 0, 0));
 
     glBuffer.contextDisabled = 0;
-    ASSERT_TRUE(picture.DrawPicture(16, 16));
+    ASSERT_TRUE(Draw(picture, 16, 16));
     EXPECT_TRUE(SameColor(GLDrawingFixture::ReadPixel(50, 50), 0, 0, 0)) << "cleared";
 }
 

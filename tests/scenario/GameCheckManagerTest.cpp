@@ -6,11 +6,13 @@
 #include <string>
 
 #include "GameCheckManager.h"
+#include "General.h"
 #include "LogCapture.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "Scenario.h"
 #include "ScenarioFolder.h"
+#include "UserInfo.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ protected:
     void SetUp() override
     {
         savedOrder = MFile::currentEndianness;
-        ASSERT_TRUE(manager.Initialize());
+        ASSERT_TRUE(manager.Initialize(General::general, UserInfo::userInfo));
         scenario.fileName = "Mine.orvx";
         scenario.name = "My Title";
     }

@@ -9,11 +9,13 @@
 
 #include "GameCheckManager.h"
 #include "GameGlobals.h"
+#include "General.h"
 #include "LogCapture.h"
 #include "MFile.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioFolder.h"
 #include "TempFolder.h"
+#include "UserInfo.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ protected:
     void SetUp() override
     {
         savedOrder = MFile::currentEndianness;
-        ASSERT_TRUE(gameCheckManager.Initialize());
+        ASSERT_TRUE(gameCheckManager.Initialize(General::general, UserInfo::userInfo));
     }
     void TearDown() override { MFile::currentEndianness = savedOrder; }
 

@@ -26,6 +26,7 @@
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
+#include "UserInfo.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ protected:
         savedSprites = SpriteManager::spriteManager;
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
-        ASSERT_TRUE(gameCheckManager.Initialize());
+        ASSERT_TRUE(gameCheckManager.Initialize(General::general, UserInfo::userInfo));
         savedDetail = General::general->textureDetail;
         savedFactor = SpriteImage::loadingReductionFactor;
         savedMinimum = SpriteImage::minimumReductionSize;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Modeloom.h"
+
 FakeDisplayBackend::FakeDisplayBackend()
 {
     for (uint32_t i = 0; i < kMaxFakeDisplays; ++i)

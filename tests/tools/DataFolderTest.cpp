@@ -13,6 +13,7 @@
 #include "GLDrawingFixture.h"
 #include "GameCheckManager.h"
 #include "GameGlobals.h"
+#include "General.h"
 #include "MFile.h"
 #include "MPath.h"
 #include "MResource.h"
@@ -25,6 +26,7 @@
 #include "SpriteRecord.h"
 #include "TempFolder.h"
 #include "TextRenderer.h"
+#include "UserInfo.h"
 
 namespace {
 
@@ -183,7 +185,7 @@ TEST(DataFolderFiles, TheSplashPictureIsABigEndianRGBAPicture)
 
 TEST(DataFolderFiles, TheDemoScenarioIsFoundAsThePlayableDefault)
 {
-    ASSERT_TRUE(gameCheckManager.Initialize());
+    ASSERT_TRUE(gameCheckManager.Initialize(General::general, UserInfo::userInfo));
     platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
     const bool found = FindAllScenarios();
     platform::SetApplicationFolderOverride("");

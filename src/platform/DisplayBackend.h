@@ -22,11 +22,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "Modeloom.h"
-
 namespace platform {
 struct PlatformDisplay;
 }
+
+// The display-mode library's colour and window, which a backend passes on
+// without reading; the library (above this layer) defines the colour.
+struct MORGBColor;
+using MOWindow = void*;
 
 struct DisplayBackendMode
 {

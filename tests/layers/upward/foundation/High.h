@@ -1,0 +1,3 @@
+// Foundation including platform follows the order.
+#pragma once
+#include "Low.h"
