@@ -453,6 +453,19 @@ void CopyStoredText(char (&destination)[DialogControl::kTextSize], const char* s
     std::memcpy(destination, source, length);
 }
 
+// A coordinate cut toward zero into a 16-bit bound. A stored position near
+// the 16-bit limits plus the centring offset would not fit: it is held at the
+// limit instead of overflowing.
+int16_t ToBound(double value)
+{
+    const double cut = std::trunc(value);
+    if (cut > 32767.0)
+        return 32767;
+    if (cut < -32768.0)
+        return -32768;
+    return static_cast<int16_t>(cut);
+}
+
 } // namespace
 
 void DialogDefinition::BuildControl(const DialogControlProperties& p, DialogControl& c, double height)
@@ -484,14 +497,14 @@ void DialogDefinition::BuildControl(const DialogControlProperties& p, DialogCont
     const double right = static_cast<int16_t>(p.right & 0xFFFF);
     const double top = static_cast<int16_t>(p.top & 0xFFFF);
     const double bottom = static_cast<int16_t>(p.bottom & 0xFFFF);
-    c.bounds.left = static_cast<int16_t>(std::trunc(left + xOffset));
-    c.bounds.right = static_cast<int16_t>(std::trunc(right + xOffset));
-    c.bounds.top = static_cast<int16_t>(std::trunc(top + yOffset));
-    c.bounds.bottom = static_cast<int16_t>(std::trunc(bottom + yOffset));
+    c.bounds.left = ToBound(left + xOffset);
+    c.bounds.right = ToBound(right + xOffset);
+    c.bounds.top = ToBound(top + yOffset);
+    c.bounds.bottom = ToBound(bottom + yOffset);
     c.drawBounds.left = c.bounds.left;
     c.drawBounds.right = c.bounds.right;
-    c.drawBounds.top = static_cast<int16_t>(std::trunc((height - top) - yOffset));
-    c.drawBounds.bottom = static_cast<int16_t>(std::trunc((height - bottom) - yOffset));
+    c.drawBounds.top = ToBound((height - top) - yOffset);
+    c.drawBounds.bottom = ToBound((height - bottom) - yOffset);
     c.rectangle = {static_cast<double>(c.bounds.left), static_cast<double>(c.drawBounds.bottom),
                    static_cast<double>(c.bounds.right), static_cast<double>(c.drawBounds.top)};
     c.width = c.rectangle.right - c.rectangle.left;

@@ -3,18 +3,9 @@
 #include <cstring>
 
 #include "Logger.h"
-#include "MFile.h"
 #include "MResource.h"
 #include "MResourceFile.h"
-
-namespace {
-
-bool ForeignOrder()
-{
-    return MFile::currentEndianness != MFile::hostEndianness;
-}
-
-} // namespace
+#include "ResourceManager.h"
 
 DialogResource::~DialogResource()
 {
@@ -78,8 +69,9 @@ bool DialogResource::InitializeFromResource(MResource* read, unsigned long id)
         TRACE_FAILURE();
         return false;
     }
-    if (ForeignOrder())
-        ResourceLayout::SwapFields(data, DialogLayout::kHeaderFields, ResourceLayout::kSwapAlways);
+    // Both the header and the records convert by the process's byte-order
+    // verdict, set when the dialog file was opened.
+    ResourceManager::FlipRecordFields(data, DialogLayout::kHeaderSize, DialogLayout::kHeaderFields);
     uint32_t countWord;
     std::memcpy(&countWord, data + DialogLayout::kCountOffset, 4);
     const int16_t count = static_cast<int16_t>(countWord & 0xFFFF);
@@ -104,10 +96,9 @@ bool DialogResource::InitializeFromResource(MResource* read, unsigned long id)
     }
     controlCount = count;
     controlProperties = reinterpret_cast<DialogControlProperties*>(data + DialogLayout::kHeaderSize);
-    if (ForeignOrder())
-        for (int16_t i = 0; i < count; ++i)
-            ResourceLayout::SwapFields(data + DialogLayout::kHeaderSize + DialogLayout::kControlSize * i,
-                                       DialogLayout::kControlFields, ResourceLayout::kSwapAlways);
+    for (int16_t i = 0; i < count; ++i)
+        ResourceManager::FlipRecordFields(data + DialogLayout::kHeaderSize + DialogLayout::kControlSize * i,
+                                          DialogLayout::kControlSize, DialogLayout::kControlFields);
     initialized = 1;
     LOG_FORMAT("The dialog resource with ID %d was read successfully.", static_cast<int>(id));
     return true;
@@ -127,14 +118,12 @@ std::vector<uint8_t> DialogResource::MakeResourceData(const DialogControlPropert
     std::vector<uint8_t> bytes(static_cast<size_t>(DialogLayout::ResourceLength(count)), 0);
     const uint32_t countWord = static_cast<uint16_t>(count);
     std::memcpy(bytes.data() + DialogLayout::kCountOffset, &countWord, 4);
-    if (ForeignOrder())
-        ResourceLayout::SwapFields(bytes.data(), DialogLayout::kHeaderFields, ResourceLayout::kSwapAlways);
+    ResourceManager::FlipRecordFields(bytes.data(), DialogLayout::kHeaderSize, DialogLayout::kHeaderFields);
     for (int16_t i = 0; i < count; ++i)
     {
         uint8_t* record = bytes.data() + DialogLayout::kHeaderSize + DialogLayout::kControlSize * i;
         std::memcpy(record, &controls[i], DialogLayout::kControlSize);
-        if (ForeignOrder())
-            ResourceLayout::SwapFields(record, DialogLayout::kControlFields, ResourceLayout::kSwapAlways);
+        ResourceManager::FlipRecordFields(record, DialogLayout::kControlSize, DialogLayout::kControlFields);
     }
     return bytes;
 }

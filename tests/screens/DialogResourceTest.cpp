@@ -190,6 +190,20 @@ TEST_F(DialogResourceTest, BoundsAreShiftedNotScaled)
     }
 }
 
+// Stored positions at the 16-bit limits stay at the limits once shifted.
+TEST_F(DialogResourceTest, BoundsAtTheLimitsAreHeld)
+{
+    ASSERT_TRUE(AddDialogs({{610, {Control(4, 32760, -32768, 32767, 32700, "Far")}}}));
+    ASSERT_TRUE(dialogList.SetUpDialog(610));
+    const DialogControl& c = dialogList.currentDialog->controlTable[0];
+    EXPECT_EQ(c.bounds.left, 32767);
+    EXPECT_EQ(c.bounds.right, 32767);
+    EXPECT_EQ(c.bounds.top, -32768 + 84);
+    EXPECT_EQ(c.bounds.bottom, 32767);
+    EXPECT_EQ(c.drawBounds.top, 32767);        // 768 + 32768 - 84
+    EXPECT_EQ(c.drawBounds.bottom, 768 - 32700 - 84);
+}
+
 TEST_F(DialogResourceTest, DefaultsAndTagsMakeTheLooks)
 {
     ASSERT_TRUE(AddDialogs({{700,
