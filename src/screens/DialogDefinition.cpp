@@ -350,6 +350,17 @@ unsigned long DialogDefinition::ExtractProperties(
     return result;
 }
 
+bool DialogDefinition::StartBuild()
+{
+    // A rebuilt entry never keeps the controls of its earlier build.
+    FreeTable();
+    initialized = 0;
+    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                           "The sprite manager singleton pointer could not be obtained.") &&
+           ObtainSingleton(displayControl, DisplayControl::displayControl,
+                           "The display control singleton pointer could not be obtained.");
+}
+
 void DialogDefinition::FreeTable()
 {
     controlTable.reset();
@@ -360,13 +371,7 @@ void DialogDefinition::FreeTable()
 bool DialogDefinition::InitializeFromResourceFile(MResourceFile* file, unsigned long id, double x, double y)
 {
     TRACE_FUNCTION();
-    // A rebuilt entry never keeps the controls of its earlier build.
-    FreeTable();
-    initialized = 0;
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The sprite manager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(displayControl, DisplayControl::displayControl,
-                         "The display control singleton pointer could not be obtained."))
+    if (!StartBuild())
     {
         TRACE_FAILURE();
         return false;
@@ -389,13 +394,7 @@ bool DialogDefinition::InitializeFromProperties(const DialogControlProperties* r
                                                 unsigned long id, double x, double y)
 {
     TRACE_FUNCTION();
-    // A rebuilt entry never keeps the controls of its earlier build.
-    FreeTable();
-    initialized = 0;
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The sprite manager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(displayControl, DisplayControl::displayControl,
-                         "The display control singleton pointer could not be obtained."))
+    if (!StartBuild())
     {
         TRACE_FAILURE();
         return false;

@@ -101,5 +101,7 @@ public:
     double xOffset = 0.0, yOffset = 0.0;
 
 private:
+    // Frees an earlier build's table and takes the singletons a build needs.
+    bool StartBuild();
     void FreeTable();
 };

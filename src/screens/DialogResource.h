@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "ResourceContainerLayout.h"
@@ -78,20 +79,7 @@ constexpr std::array<ResourceLayout::LayoutField, kControlFieldCount> MakeContro
 inline constexpr auto kControlFields = MakeControlFields();
 
 // True when the fields lie end to end from offset 0 to `size`.
-template <size_t N>
-constexpr bool FieldsTile(const ResourceLayout::LayoutField (&fields)[N], uint32_t size)
-{
-    uint32_t next = 0;
-    for (const auto& field : fields)
-    {
-        if (field.offset != next)
-            return false;
-        next += field.width;
-    }
-    return next == size;
-}
-template <size_t N>
-constexpr bool FieldsTile(const std::array<ResourceLayout::LayoutField, N>& fields, uint32_t size)
+constexpr bool FieldsTile(std::span<const ResourceLayout::LayoutField> fields, uint32_t size)
 {
     uint32_t next = 0;
     for (const auto& field : fields)

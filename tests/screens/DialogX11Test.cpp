@@ -107,14 +107,14 @@ protected:
     }
 
     // A real click at the centre of a control: the button goes down, frames
-    // run, it comes up, frames run.
-    std::vector<int32_t> Click(int16_t index)
+    // run, it comes up (where `releaseMove` moves it first), frames run.
+    std::vector<int32_t> Click(int16_t index, const std::string& releaseMove = "")
     {
         int x, y;
         Centre(index, &x, &y);
         Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1");
         std::vector<int32_t> activated = Pump(8);
-        Run("xdotool mouseup 1");
+        Run("xdotool " + releaseMove + " mouseup 1");
         const std::vector<int32_t> more = Pump(8);
         activated.insert(activated.end(), more.begin(), more.end());
         return activated;
@@ -139,14 +139,7 @@ TEST_F(DialogX11Test, RealClicksAndKeysDriveTheDialog)
     EXPECT_EQ(GetDialogControlState(kCheck), 0u);
 
     // A press that leaves the button before the release activates nothing.
-    int x, y;
-    Centre(kOkay, &x, &y);
-    Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1");
-    std::vector<int32_t> activated = Pump(8);
-    Run("xdotool mousemove --sync 20 20 mouseup 1");
-    const std::vector<int32_t> after = Pump(8);
-    activated.insert(activated.end(), after.begin(), after.end());
-    EXPECT_TRUE(activated.empty());
+    EXPECT_TRUE(Click(kOkay, "mousemove --sync 20 20").empty());
     EXPECT_EQ(GetDialogControlState(kOkay), 0u);
 
     // Typing goes to the edit text, which has the focus; Backspace edits it.
