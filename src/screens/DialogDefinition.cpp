@@ -350,11 +350,14 @@ unsigned long DialogDefinition::ExtractProperties(
     return result;
 }
 
-bool DialogDefinition::StartBuild()
+bool DialogDefinition::StartBuild(unsigned long id, double x, double y)
 {
     // A rebuilt entry never keeps the controls of its earlier build.
     FreeTable();
     initialized = 0;
+    resourceID = static_cast<uint32_t>(id);
+    xOffset = x;
+    yOffset = y;
     return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                            "The sprite manager singleton pointer could not be obtained.") &&
            ObtainSingleton(displayControl, DisplayControl::displayControl,
@@ -371,15 +374,11 @@ void DialogDefinition::FreeTable()
 bool DialogDefinition::InitializeFromResourceFile(MResourceFile* file, unsigned long id, double x, double y)
 {
     TRACE_FUNCTION();
-    if (!StartBuild())
+    if (!StartBuild(id, x, y))
     {
         TRACE_FAILURE();
         return false;
     }
-    xOffset = x;
-    yOffset = y;
-    initialized = 0;
-    resourceID = static_cast<uint32_t>(id);
     DialogResource resource;
     if (!resource.InitializeFromResourceFile(file, id))
     {
@@ -394,7 +393,7 @@ bool DialogDefinition::InitializeFromProperties(const DialogControlProperties* r
                                                 unsigned long id, double x, double y)
 {
     TRACE_FUNCTION();
-    if (!StartBuild())
+    if (!StartBuild(id, x, y))
     {
         TRACE_FAILURE();
         return false;
@@ -405,10 +404,6 @@ bool DialogDefinition::InitializeFromProperties(const DialogControlProperties* r
         TRACE_FAILURE();
         return false;
     }
-    xOffset = x;
-    yOffset = y;
-    initialized = 0;
-    resourceID = static_cast<uint32_t>(id);
     controlCount = count;
     // Two spare records, as the screens that add controls at run time expect.
     controlTable = std::make_unique<DialogControl[]>(static_cast<size_t>(count) + 2);

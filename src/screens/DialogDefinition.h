@@ -101,7 +101,8 @@ public:
     double xOffset = 0.0, yOffset = 0.0;
 
 private:
-    // Frees an earlier build's table and takes the singletons a build needs.
-    bool StartBuild();
+    // Frees an earlier build's table, records the id and offsets, and takes
+    // the singletons a build needs.
+    bool StartBuild(unsigned long id, double x, double y);
     void FreeTable();
 };
