@@ -444,7 +444,7 @@ DialogPlan LoadGameDialog()
         s.Area(12 + k, 400, 76 + 30 * k, 780, 100 + 30 * k);
         s.Area(22 + k, 400, 256 + 30 * k, 780, 280 + 30 * k);
     }
-    s.Text(27, 180, 552, 500, 580, "loadGame.deleteNote", kNoteLook);
+    s.Text(27, 20, 512, 500, 540, "loadGame.deleteNote", kNoteLook);
     s.Button(28, 380, 548, 510, 584, "loadGame.loadAnyway");
     return s.Done();
 }
@@ -469,18 +469,19 @@ DialogPlan CreditsDialog()
     return Sheet(27000).Button(0, 340, 548, 460, 584, "dialog.ok").Title(1, "credits.title").Done();
 }
 
-// The overlays sit on the backdrop drawn 170 units above the centre.
+// The overlays sit on their backdrop (512 x 256, centred 170 units above the
+// middle of the game area): in the dialog area from (144, 2) to (656, 258).
 DialogPlan AlertDialog()
 {
     return Sheet(32001)
         .Button(0, 340, 180, 460, 214, "dialog.ok")
-        .Text(1, 90, 80, 710, 160, "", kCentredTextLook)
+        .Text(1, 170, 60, 630, 150, "", kCentredTextLook)
         .Done();
 }
 
 DialogPlan ProgressDialog()
 {
-    return Sheet(32002).Text(0, 90, 100, 710, 160, "", kCentredTextLook).Done();
+    return Sheet(32002).Text(0, 170, 80, 630, 170, "", kCentredTextLook).Done();
 }
 
 std::vector<DialogPlan> MakePlans()
