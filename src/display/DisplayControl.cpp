@@ -610,7 +610,7 @@ bool DisplayControl::NeedToSelectDisplay()
         LOG_ERROR_SUMMARY("The saved display information has the wrong size.");
         return true;
     }
-    std::memcpy(&savedCopy, data, sizeof savedCopy);
+    RecordLayout::Read(data, length, kDisplayInformationFields, false, savedCopy);
     savedInformation = &savedCopy;
     if (DisplaysHaveChanged())
     {

@@ -19,6 +19,7 @@
 
 #include "MString.h"
 #include "ResourceContainerLayout.h"
+#include "SortedIDTable.h"
 
 class MFile;
 class MPath;
@@ -76,6 +77,9 @@ bool TableHook(void* owner)
 }
 
 } // namespace resource_hooks
+
+// A record's ID, as the manager's table orders it.
+uint32_t ResourceIDOf(const MResource& resource);
 
 class ResourceManager
 {
@@ -155,8 +159,8 @@ public:
 
     bool IsInitialized() const { return initialized != 0; }
     uint32_t ResourceType() const { return resourceType; }
-    uint32_t ResourceCount() const { return resourceCount; }
-    uint32_t MaxResources() const { return maxResources; }
+    uint32_t ResourceCount() const { return table.Count(); }
+    uint32_t MaxResources() const { return table.Capacity(); }
     uint32_t FirstResourceID() const { return firstResourceID; }
 
 protected:
@@ -174,8 +178,6 @@ protected:
 
     int32_t initialized = 0;
     uint32_t resourceType = kBlankType;
-    uint32_t resourceCount = 0;
-    uint32_t maxResources = 0;
     uint32_t firstResourceID = 0;
-    MResource** resources = nullptr;
+    SortedIDTable<MResource, &ResourceIDOf> table;
 };

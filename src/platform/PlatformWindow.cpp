@@ -437,6 +437,12 @@ void SetApplicationEventHandler(EventHandler handler, void* userData)
     applicationUserData = userData;
 }
 
+namespace {
+
+uint64_t eventsReceived = 0;
+
+} // namespace
+
 int DispatchPendingEvents()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
@@ -446,12 +452,18 @@ int DispatchPendingEvents()
     InputEvent translated[kMaxTranslated];
     while (SDL_PollEvent(&sdl) != 0)
     {
+        ++eventsReceived;
         const int count = Translate(sdl, translated);
         for (int i = 0; i < count; ++i)
             Dispatch(translated[i]);
         dispatched += count;
     }
     return dispatched;
+}
+
+uint64_t PlatformEventsReceived()
+{
+    return eventsReceived;
 }
 
 bool WaitForEvent(int milliseconds)

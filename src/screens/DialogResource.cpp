@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "Logger.h"
+#include "MFile.h"
 #include "MResource.h"
 #include "MResourceFile.h"
-#include "ResourceManager.h"
 
 DialogResource::~DialogResource()
 {
@@ -69,12 +69,12 @@ bool DialogResource::InitializeFromResource(MResource* read, unsigned long id)
         TRACE_FAILURE();
         return false;
     }
-    // Both the header and the records convert by the process's byte-order
-    // verdict, set when the dialog file was opened.
-    ResourceManager::FlipRecordFields(data, DialogLayout::kHeaderSize, DialogLayout::kHeaderFields);
-    uint32_t countWord;
-    std::memcpy(&countWord, data + DialogLayout::kCountOffset, 4);
-    const int16_t count = static_cast<int16_t>(countWord & 0xFFFF);
+    // The header and the records convert by the byte-order verdict of the
+    // container the dialog was read from.
+    const bool swap = MFile::currentEndianness != MFile::hostEndianness;
+    DialogHeaderRecord header;
+    RecordLayout::Read(data, static_cast<size_t>(length), DialogLayout::kHeaderFields, swap, header);
+    const int16_t count = static_cast<int16_t>(header.controlCount & 0xFFFF);
     const int64_t expected = DialogLayout::ResourceLength(count);
     if (expected != length)
     {
@@ -96,9 +96,11 @@ bool DialogResource::InitializeFromResource(MResource* read, unsigned long id)
     }
     controlCount = count;
     controlProperties = reinterpret_cast<DialogControlProperties*>(data + DialogLayout::kHeaderSize);
-    for (int16_t i = 0; i < count; ++i)
-        ResourceManager::FlipRecordFields(data + DialogLayout::kHeaderSize + DialogLayout::kControlSize * i,
-                                          DialogLayout::kControlSize, DialogLayout::kControlFields);
+    // The records are converted in place: the reader keeps the resource.
+    if (swap)
+        for (int16_t i = 0; i < count; ++i)
+            ResourceLayout::SwapFields(data + DialogLayout::kHeaderSize + DialogLayout::kControlSize * i,
+                                       DialogLayout::kControlFields, ResourceLayout::kSwapAlways);
     initialized = 1;
     LOG_FORMAT("The dialog resource with ID %d was read successfully.", static_cast<int>(id));
     return true;
@@ -116,15 +118,13 @@ std::vector<uint8_t> DialogResource::MakeResourceData(const DialogControlPropert
     if (count < 0 || (count > 0 && controls == nullptr))
         count = 0;
     std::vector<uint8_t> bytes(static_cast<size_t>(DialogLayout::ResourceLength(count)), 0);
-    const uint32_t countWord = static_cast<uint16_t>(count);
-    std::memcpy(bytes.data() + DialogLayout::kCountOffset, &countWord, 4);
-    ResourceManager::FlipRecordFields(bytes.data(), DialogLayout::kHeaderSize, DialogLayout::kHeaderFields);
+    const bool swap = MFile::currentEndianness != MFile::hostEndianness;
+    DialogHeaderRecord header{};
+    header.controlCount = static_cast<uint16_t>(count);
+    RecordLayout::Write(header, DialogLayout::kHeaderFields, swap, bytes.data());
     for (int16_t i = 0; i < count; ++i)
-    {
-        uint8_t* record = bytes.data() + DialogLayout::kHeaderSize + DialogLayout::kControlSize * i;
-        std::memcpy(record, &controls[i], DialogLayout::kControlSize);
-        ResourceManager::FlipRecordFields(record, DialogLayout::kControlSize, DialogLayout::kControlFields);
-    }
+        RecordLayout::Write(controls[i], DialogLayout::kControlFields, swap,
+                            bytes.data() + DialogLayout::kHeaderSize + DialogLayout::kControlSize * i);
     return bytes;
 }
 

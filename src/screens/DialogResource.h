@@ -4,21 +4,29 @@
 // holds the control count in its low 16 bits (a signed number), then one
 // 596-byte DialogControlProperties record per control. The resource length
 // must be exactly 100 + 596 x count, and a dialog holds at most 128 controls.
-// DialogLayout's field tables are the only description of the layout: the
-// reader, its byte swap, the writer (MakeResourceData) and the data builder
-// all use them.
+// The two records and their field tables (DialogLayout, the RecordLayout
+// pattern) are the only description of the layout: the reader, its byte
+// swap, the writer (MakeResourceData) and the data builder all use them.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <iterator>
 #include <vector>
 
+#include "RecordLayout.h"
 #include "ResourceContainerLayout.h"
 
 class MResource;
 class MResourceFile;
+
+// The 100-byte head of a stored dialog: only the count is read.
+struct DialogHeaderRecord
+{
+    char unused[32];       // kept, not interpreted
+    uint32_t controlCount; // low 16 bits: the count, a signed number
+    char spare[64];        // kept, not interpreted
+};
 
 // One stored control.
 struct DialogControlProperties
@@ -40,58 +48,34 @@ constexpr uint32_t kHeaderSize = 100;
 constexpr uint32_t kCountOffset = 32;
 constexpr uint32_t kControlSize = 596;
 constexpr int32_t kMaxControls = 128;
-constexpr uint32_t kReservedWords = 16;
 
+static_assert(sizeof(DialogHeaderRecord) == kHeaderSize);
+static_assert(offsetof(DialogHeaderRecord, controlCount) == kCountOffset);
 static_assert(sizeof(DialogControlProperties) == kControlSize);
 static_assert(offsetof(DialogControlProperties, text) == 20);
 static_assert(offsetof(DialogControlProperties, properties) == 276);
 static_assert(offsetof(DialogControlProperties, reserved) == 532);
 static_assert(kHeaderSize % 4 == 0 && kControlSize % 4 == 0, "records stay word-aligned");
 
-// The header: only the count word is a number.
 inline constexpr ResourceLayout::LayoutField kHeaderFields[] = {
-    {0, kCountOffset, ResourceLayout::kText},
-    {kCountOffset, 4, ResourceLayout::kSwapAlways},
-    {kCountOffset + 4, kHeaderSize - kCountOffset - 4, ResourceLayout::kText},
+    RECORD_FIELD(DialogHeaderRecord, unused, ResourceLayout::kText),
+    RECORD_FIELD(DialogHeaderRecord, controlCount, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(DialogHeaderRecord, spare, ResourceLayout::kText),
 };
+static_assert(RecordLayout::Fits(kHeaderFields, sizeof(DialogHeaderRecord)));
 
-// A field's width is one byte, so each 256-byte text is listed as two halves.
-constexpr uint32_t kTextHalf = 128;
-constexpr uint32_t kControlFieldCount = 9 + kReservedWords;
-constexpr std::array<ResourceLayout::LayoutField, kControlFieldCount> MakeControlFields()
-{
-    std::array<ResourceLayout::LayoutField, kControlFieldCount> fields{{
-        {offsetof(DialogControlProperties, kind), 4, ResourceLayout::kSwapAlways},
-        {offsetof(DialogControlProperties, left), 4, ResourceLayout::kSwapAlways},
-        {offsetof(DialogControlProperties, right), 4, ResourceLayout::kSwapAlways},
-        {offsetof(DialogControlProperties, top), 4, ResourceLayout::kSwapAlways},
-        {offsetof(DialogControlProperties, bottom), 4, ResourceLayout::kSwapAlways},
-        {offsetof(DialogControlProperties, text), kTextHalf, ResourceLayout::kText},
-        {offsetof(DialogControlProperties, text) + kTextHalf, kTextHalf, ResourceLayout::kText},
-        {offsetof(DialogControlProperties, properties), kTextHalf, ResourceLayout::kText},
-        {offsetof(DialogControlProperties, properties) + kTextHalf, kTextHalf, ResourceLayout::kText},
-    }};
-    for (uint32_t i = 0; i < kReservedWords; ++i)
-        fields[9 + i] = {static_cast<uint16_t>(offsetof(DialogControlProperties, reserved) + 4 * i), 4,
-                         ResourceLayout::kSwapAlways};
-    return fields;
-}
-inline constexpr auto kControlFields = MakeControlFields();
-
-// True when the fields lie end to end from offset 0 to `size`.
-constexpr bool FieldsTile(std::span<const ResourceLayout::LayoutField> fields, uint32_t size)
-{
-    uint32_t next = 0;
-    for (const auto& field : fields)
-    {
-        if (field.offset != next)
-            return false;
-        next += field.width;
-    }
-    return next == size;
-}
-static_assert(FieldsTile(kHeaderFields, kHeaderSize));
-static_assert(FieldsTile(kControlFields, kControlSize));
+inline constexpr ResourceLayout::LayoutField kControlFields[] = {
+    RECORD_FIELD(DialogControlProperties, kind, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(DialogControlProperties, left, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(DialogControlProperties, right, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(DialogControlProperties, top, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(DialogControlProperties, bottom, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(DialogControlProperties, text, ResourceLayout::kText),
+    RECORD_FIELD(DialogControlProperties, properties, ResourceLayout::kText),
+    RECORD_ARRAY(DialogControlProperties, reserved, ResourceLayout::kSwapAlways),
+};
+static_assert(RecordLayout::Fits(kControlFields, sizeof(DialogControlProperties)));
+static_assert(kControlFields[std::size(kControlFields) - 1].End() == kControlSize, "every byte is described");
 
 // The exact length of a dialog of `count` controls.
 constexpr int64_t ResourceLength(int64_t count)

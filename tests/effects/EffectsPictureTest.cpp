@@ -23,6 +23,7 @@
 #include "MResourceFile.h"
 #include "MessageList.h"
 #include "RandomNumber.h"
+#include "SavedGlobals.h"
 #include "SpriteImage.h"
 #include "SpriteRecordBuilder.h"
 #include "TextRenderer.h"
@@ -92,12 +93,12 @@ protected:
     {
         if (!GLCanvas::Begin())
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-        savedRenderer = TextRenderer::textRenderer;
+        saved.Save(TextRenderer::textRenderer);
     }
     void TearDown() override
     {
         renderer.reset();
-        TextRenderer::textRenderer = savedRenderer;
+        saved.Restore();
     }
     // Loads a range of the data builder's sheets from the data folder.
     bool LoadData(const char* fileName, uint32_t first, uint32_t last)
@@ -121,14 +122,15 @@ protected:
 
     std::unique_ptr<EffectsTestState> state;
     std::unique_ptr<TextRenderer> renderer;
-    TextRenderer* savedRenderer = nullptr;
+    // What a test replaces, put back even when it stops half way.
+    SavedGlobals saved;
 };
 
 TEST_F(EffectsPictureTest, TransitionHalfWayAndFullyCovered)
 {
     state = std::make_unique<EffectsTestState>(1024, 768);
     ASSERT_TRUE(LoadData("Miscellaneous.orvx", 51000, 51044)) << "the data builder's sheets";
-    FaderList* savedList = FaderList::faderList;
+    saved.Save(FaderList::faderList);
     auto faders = std::make_unique<FaderList>();
     ASSERT_TRUE(faders->FaderInitialize(51000, 51001, 51002));
     // Pattern 5 clears from the centre out.
@@ -165,15 +167,13 @@ TEST_F(EffectsPictureTest, TransitionHalfWayAndFullyCovered)
     const std::vector<uint8_t> closed = DrawTiled(4, 3, draw);
     EXPECT_TRUE(GLCanvas::WritePNG("effects_covered.png", closed, 1024, 768));
     EXPECT_LT(MeanBrightness(closed, 1024, 0, 0, 1024, 768), 0.3 * stripes);
-    faders.reset();
-    FaderList::faderList = savedList;
 }
 
 TEST_F(EffectsPictureTest, Messages)
 {
     state = std::make_unique<EffectsTestState>(768, 512);
     ASSERT_TRUE(LoadFonts()) << "the data builder's fonts";
-    MessageList* savedList = MessageList::messageList;
+    saved.Save(MessageList::messageList);
     auto messages = std::make_unique<MessageList>();
     ASSERT_TRUE(messages->Initialize());
     messages->StartMessage("WARP READY", kMessageGreen, 1, 1, 0, true, false);
@@ -203,17 +203,14 @@ TEST_F(EffectsPictureTest, Messages)
     EXPECT_GT(count(400, 420, 1), 50) << "green row 0";
     EXPECT_GT(count(370, 389, 0), 50) << "red row 1";
     EXPECT_EQ(count(0, 60, 1) + count(0, 60, 0), 0) << "nothing at the bottom";
-    messages.reset();
-    MessageList::messageList = savedList;
 }
 
 TEST_F(EffectsPictureTest, Distortions)
 {
     state = std::make_unique<EffectsTestState>(256, 256);
-    const int16_t savedWidth = glBuffer.drawableWidth, savedHeight = glBuffer.drawableHeight;
-    glBuffer.drawableWidth = kTile;
-    glBuffer.drawableHeight = kTile;
-    DistortionList* savedList = DistortionList::distortionList;
+    saved.Set(glBuffer.drawableWidth, kTile);
+    saved.Set(glBuffer.drawableHeight, kTile);
+    saved.Save(DistortionList::distortionList);
     auto distortions = std::make_unique<DistortionList>();
     ASSERT_TRUE(distortions->Initialize(&general.distortionsOff));
     distortions->detailLevel = 2; // every slot small: 128-pixel radius
@@ -248,16 +245,13 @@ TEST_F(EffectsPictureTest, Distortions)
         for (int x = 0; x < 16; ++x)
             ASSERT_EQ(GLCanvas::Pixel(before, x, y)[0], GLCanvas::Pixel(after, x, y)[0])
                 << "outside every ring at " << x << ", " << y;
-    distortions.reset();
-    DistortionList::distortionList = savedList;
-    glBuffer.drawableWidth = savedWidth;
-    glBuffer.drawableHeight = savedHeight;
 }
 
 TEST_F(EffectsPictureTest, Doodads)
 {
     state = std::make_unique<EffectsTestState>(256, 256);
-    Transformation::visibleAreaHalfWidth = Transformation::visibleAreaHalfHeight = 128;
+    saved.Set(Transformation::visibleAreaHalfWidth, 128);
+    saved.Set(Transformation::visibleAreaHalfHeight, 128);
     std::vector<uint8_t> record = SpriteRecordBuilder(ResourceLayout::HostByteOrder())
                                       .Format(SpriteRecord::kRGBA)
                                       .Size(64, 64)
@@ -273,7 +267,7 @@ TEST_F(EffectsPictureTest, Doodads)
                                       .Build();
     SpriteImage crater;
     ASSERT_TRUE(crater.InitializeFromMemory(record.data(), static_cast<uint32_t>(record.size())));
-    DoodadList* savedList = DoodadList::doodadList;
+    saved.Save(DoodadList::doodadList);
     auto doodads = std::make_unique<DoodadList>();
     ASSERT_TRUE(doodads->Initialize());
     doodads->InitializeScreenSize();
@@ -297,8 +291,6 @@ TEST_F(EffectsPictureTest, Doodads)
     EXPECT_NEAR(ground, 128, 2);
     EXPECT_GT(faded, ground + 20);
     EXPECT_LT(faded, solid - 20);
-    doodads.reset();
-    DoodadList::doodadList = savedList;
 }
 
 } // namespace

@@ -373,13 +373,11 @@ bool DataBuilder::BuildSplash(std::vector<Record>& records)
     const platform::Picture picture = SpriteArt::Splash(kSplashWidth, kSplashHeight, fonts);
     std::vector<uint8_t> bytes(PictureResource::kPixelOffset + size_t(kSplashWidth) * kSplashHeight * 4, 0);
     // Header words in the data set's order; the first stored row is drawn at the bottom.
-    MFile::currentEndianness = MFile::kBigEndian;
-    const uint32_t words[3] = {MFile::Flip4Bytes(PictureResource::kFormatRGBA), MFile::Flip4Bytes(kSplashWidth),
-                               MFile::Flip4Bytes(kSplashHeight)};
-    MFile::currentEndianness = MFile::hostEndianness;
-    std::memcpy(bytes.data() + PictureResource::kFormatOffset, &words[0], 4);
-    std::memcpy(bytes.data() + PictureResource::kWidthOffset, &words[1], 4);
-    std::memcpy(bytes.data() + PictureResource::kHeightOffset, &words[2], 4);
+    PictureHeaderRecord header{};
+    header.format = PictureResource::kFormatRGBA;
+    header.width = kSplashWidth;
+    header.height = kSplashHeight;
+    RecordLayout::Write(header, kPictureHeaderFields, MFile::hostEndianness != MFile::kBigEndian, bytes.data());
     for (uint32_t row = 0; row < kSplashHeight; ++row)
         std::memcpy(bytes.data() + PictureResource::kPixelOffset + size_t(row) * kSplashWidth * 4,
                     picture.At(0, kSplashHeight - 1 - row), size_t(kSplashWidth) * 4);
