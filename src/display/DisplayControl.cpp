@@ -11,6 +11,7 @@
 #include "GLBuffer.h"
 #include "Logger.h"
 #include "MPreferences.h"
+#include "MStringLocalizer.h"
 #include "PlatformDialogWindow.h"
 #include "PlatformKeyboard.h"
 #include "SingletonLookup.h"
@@ -23,6 +24,13 @@ int32_t DisplayControl::acceptDialogDefault = 0;
 DisplayControl displayControl;
 
 namespace {
+
+// Texts that name systems or hardware are worded for this platform in the strings table.
+const char* LocalizedFormat(const char* english)
+{
+    return MStringLocalizer::stringLocalizer != nullptr ? MStringLocalizer::stringLocalizer->GetLocalizedFormat(english)
+                                                        : english;
+}
 
 constexpr uint32_t kDepthBit16 = 16;
 constexpr uint32_t kDepthBit32 = 32;
@@ -689,6 +697,7 @@ bool DisplayControl::RunDisplayChoiceDialog()
             TRACE_FAILURE();
             return false;
         }
+        DisplayChoicePainter::UseFace(window);
         static const platform::EventType kDialogEvents[] = {
             {platform::kEventClassWindow, platform::kEventWindowShown},
             {platform::kEventClassWindow, platform::kEventWindowClose},
@@ -1000,9 +1009,10 @@ void DisplayControl::ComposeInformationText(uint32_t display)
     {
         if (numberOfDisplays == 1)
             std::snprintf(text->text, size,
-                          "Your display is not capable of accelerated OpenGL display at %d x %d pixels.  This is "
-                          "required for a good experience.  If you have a RagePro video card (older than Rage "
-                          "128), it may not be accelerated under OS X, but try running in OS 9 instead.",
+                          LocalizedFormat(
+                              "Your display is not capable of accelerated OpenGL display at %d x %d pixels.  This "
+                              "is required for a good experience.  If you have a RagePro video card (older than "
+                              "Rage 128), it may not be accelerated under OS X, but try running in OS 9 instead."),
                           w, h);
         else
             std::snprintf(text->text, size,
