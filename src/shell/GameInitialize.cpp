@@ -328,6 +328,14 @@ bool InitializeDisplayParameters()
     return true;
 }
 
+namespace {
+// The settings' volume factors, read live by the sound players.
+SoundVolumeFactors SettingsVolumeFactors()
+{
+    return {&general.soundEffectsVolume, &general.vocalEffectsVolume, &general.droneEffectsVolume};
+}
+} // namespace
+
 bool InitializeGlobals()
 {
     TRACE_FUNCTION();
@@ -460,7 +468,7 @@ bool InitializeGlobals()
         TRACE_FAILURE();
         return false;
     }
-    if (!soundEffects.Initialize())
+    if (!soundEffects.Initialize(SettingsVolumeFactors()))
     {
         LOG_MESSAGE("Could not initialize the sound effects object successfully.");
         TRACE_FAILURE();
@@ -478,7 +486,7 @@ bool InitializeGlobals()
 bool InitializeAudioEffects()
 {
     TRACE_FUNCTION();
-    audioManager.Initialize();
+    audioManager.Initialize(SettingsVolumeFactors());
     MPath folder;
     MResourceFile file;
     if (OpenDataFile(folder, file, "Sounds.orvx") == DataFileResult::opened)

@@ -18,6 +18,7 @@
 #include "ProceduralCanvas.h"
 #include "ResourceManager.h"
 #include "ScenarioDiscovery.h"
+#include "SoundSynth.h"
 #include "SpriteHandler.h"
 #include "SpriteRecord.h"
 #include "TextRenderer.h"
@@ -202,6 +203,9 @@ bool DataBuilder::Build(const std::string& applicationFolder)
     if (!BuildSplash(records) || !WriteContainer("SplashScreen.orvx", records))
         return false;
     records.clear();
+    if (!AddSounds(SoundSynth::InterfaceSounds, records) || !WriteContainer("Sounds.orvx", records))
+        return false;
+    records.clear();
     if (!BuildDialogs(records) || !WriteContainer("Dialogs.orvx", records))
         return false;
     records.clear();
@@ -271,6 +275,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return Fail("The scenario check record could not be made.");
     records.push_back({GameCheckLayout::kType, GameCheckLayout::kResourceID, GameCheckLayout::kDescription,
                        std::move(check)});
+    if (!AddSounds(SoundSynth::ScenarioSounds, records))
+        return false;
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }
 
@@ -383,6 +389,16 @@ bool DataBuilder::BuildSplash(std::vector<Record>& records)
                     picture.At(0, kSplashHeight - 1 - row), size_t(kSplashWidth) * 4);
     records.push_back(Record{PictureResource::kResourceType, kSplashID, "Splash screen", std::move(bytes)});
     shown.push_back(Shown{kSplashID, picture});
+    return true;
+}
+
+bool DataBuilder::AddSounds(bool (*make)(std::vector<SoundSynth::Resource>&), std::vector<Record>& records)
+{
+    std::vector<SoundSynth::Resource> sounds;
+    if (!make(sounds))
+        return Fail("The demo sounds could not be made.");
+    for (SoundSynth::Resource& sound : sounds)
+        records.push_back({sound.type, sound.id, std::move(sound.description), std::move(sound.bytes)});
     return true;
 }
 

@@ -1,6 +1,8 @@
 // Builds the game's data folder "Orvex Saltra Data" from code: the sprite
-// fonts, the interface sprite sheets, the splash picture, the dialogs and the demo
-// scenario "Scenarios/Orvex Saltra.orvx" (its titles and check record), each container
+// fonts, the interface sprite sheets, the splash picture, the interface
+// sounds "Sounds.orvx", the dialogs "Dialogs.orvx" and the demo scenario
+// "Scenarios/Orvex Saltra.orvx" (its titles, check record, sound categories
+// and sound effects), each container
 // written through the engine's own writers (MResourceFile, SpriteHandler's
 // 'SPRT' output, the 'PICT' layout of PictureResource).
 //
@@ -20,6 +22,7 @@
 #include "FontRasterizer.h"
 #include "MPath.h"
 #include "PlatformPicture.h"
+#include "SoundSynth.h"
 #include "SpriteArt.h"
 
 class DataBuilder
@@ -64,6 +67,8 @@ private:
                    std::vector<Record>& records);
     // The demo scenario "Orvex Saltra.orvx" in the data folder's "Scenarios".
     bool BuildScenario(const std::filesystem::path& dataFolderPath, std::vector<Record>& records);
+    // The sounds `make` synthesises, as records.
+    bool AddSounds(bool (*make)(std::vector<SoundSynth::Resource>&), std::vector<Record>& records);
     // Writes into the data folder, or into `folder` when one is given.
     bool WriteContainer(const char* fileName, const std::vector<Record>& records, MPath* folder = nullptr);
     bool Fail(const std::string& text);
