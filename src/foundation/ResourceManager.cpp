@@ -672,6 +672,14 @@ bool ResourceManager::FlipRecordFields(uint8_t* data, uint32_t length,
     return true;
 }
 
+namespace {
+bool InRange(const MResource* resource, const ResourceReadingRules& rules)
+{
+    const uint32_t id = resource->GetResourceID();
+    return id >= rules.firstID && id <= rules.lastID;
+}
+} // namespace
+
 bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFile* file,
                                            const ResourceReadingRules& rules, const ResourceReadingHooks& hooks,
                                            ProgressCallback callback)
@@ -700,6 +708,13 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
             continue;
         }
         uint32_t id = resource->GetResourceID();
+        // Records of other ranges were converted when they were read: a second
+        // conversion would turn them back into the file's order.
+        if (id < rules.firstID || id > rules.lastID)
+        {
+            i++;
+            continue;
+        }
         uint32_t version = 0;
         if (!CheckVersionedHeader(resource, resourceType, &version))
         {
@@ -736,6 +751,8 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
     for (uint32_t index = 0; index < table.Count(); index++)
     {
         MResource* resource = table[index];
+        if (resource != nullptr && !InRange(resource, rules))
+            continue;
         if (resource == nullptr)
         {
             // Reported (and skipped) as the table's accessors report it.
@@ -757,6 +774,7 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
         LOG_MESSAGE(rules.externalReferencesMessage);
     if (hooks.validateResource != nullptr)
         for (uint32_t index = 0; index < table.Count(); index++)
-            hooks.validateResource(hooks.owner, index);
+            if (table[index] == nullptr || InRange(table[index], rules))
+                hooks.validateResource(hooks.owner, index);
     return true;
 }

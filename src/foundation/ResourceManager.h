@@ -147,7 +147,9 @@ public:
     // The reading pattern of every manager: loads the rules' ID range, keeps the
     // records with a valid versioned header (upgrading older ones through the
     // update hook, deleting those of the wrong size), converts their fields,
-    // resolves external references and validates each record.
+    // resolves external references and validates each record. Only records
+    // whose ID lies in the rules' range are converted and validated, so a
+    // manager may read several ranges one after the other.
     bool ReadManagedResources(bool managerInitialized, MResourceFile* file, const ResourceReadingRules& rules,
                               const ResourceReadingHooks& hooks, ProgressCallback callback);
 

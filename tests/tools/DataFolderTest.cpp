@@ -23,6 +23,8 @@
 #include "PlatformFolders.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
+#include "SoundCategoryManager.h"
+#include "SoundEffectManager.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
@@ -211,6 +213,14 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
     {
         ASSERT_TRUE(spriteManager.Initialize());
     }
+    if (soundEffectManager.managerInitialized == 0)
+    {
+        ASSERT_TRUE(soundEffectManager.Initialize());
+    }
+    if (soundCategoryManager.managerInitialized == 0)
+    {
+        ASSERT_TRUE(soundCategoryManager.Initialize());
+    }
     if (gameLevelManager.managerInitialized == 0)
     {
         ASSERT_TRUE(gameLevelManager.Initialize());
@@ -247,6 +257,20 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
     ASSERT_TRUE(spriteManager.GetSpriteImageIndex(20000, &sheet));
     EXPECT_EQ(first->billboardImageIndex[0], sheet);
     EXPECT_EQ(first->billboardCount, 1u);
+    // The sounds the levels name are the scenario's own.
+    uint32_t sound = GameLevelLayout::kNone, category = GameLevelLayout::kNone;
+    ASSERT_TRUE(soundEffectManager.GetResourceIndex(20005, &sound));
+    EXPECT_EQ(first->billboardSoundIndex[0], sound);
+    for (uint32_t n = 0; n < 3; n++)
+    {
+        const GameLevelPropertiesResource* level = gameLevelManager.GetGameLevel(n);
+        ASSERT_TRUE(soundEffectManager.GetResourceIndex(level->briefingAudioID, &sound));
+        EXPECT_EQ(level->briefingAudioIndex, sound) << n;
+        ASSERT_TRUE(soundCategoryManager.GetResourceIndex(level->warpOutAudioID, &category));
+        EXPECT_EQ(level->warpOutAudioIndex, category) << n;
+        ASSERT_TRUE(soundCategoryManager.GetResourceIndex(level->warpSpawnAudioID, &category));
+        EXPECT_EQ(level->warpSpawnAudioIndex, category) << n;
+    }
     EXPECT_EQ(first->mapIndex, GameLevelLayout::kNone);
     EXPECT_EQ(std::string(gameLevelManager.GetGameLevel(2)->objectiveText),
               "Destroy nine tenths of the enemy and collect every component.");
@@ -276,7 +300,7 @@ TEST(DataFolderFiles, ASecondBuildGivesTheSameBytes)
     const std::string command = "./databuilder '" + folder.Path() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* name : {"Fonts.orvx", "Miscellaneous.orvx", "Titles.orvx", "Graphics.orvx", "Interface.orvx",
-                             "SplashScreen.orvx", "Scenarios/Orvex Saltra.orvx"})
+                             "SplashScreen.orvx", "Sounds.orvx", "Scenarios/Orvex Saltra.orvx"})
     {
         const std::string built = TempFolder::ReadFile(std::string(kDataFolder) + "/" + name);
         const std::string again = TempFolder::ReadFile(folder.Path() + "/" + kDataFolder + "/" + name);

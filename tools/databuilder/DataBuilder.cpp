@@ -1,11 +1,14 @@
 #include "DataBuilder.h"
 
+#include "DialogPlans.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "DialogResource.h"
 #include "GameCheckManager.h"
 #include "GameLevelRecords.h"
 #include "MFile.h"
@@ -16,6 +19,7 @@
 #include "ProceduralCanvas.h"
 #include "ResourceManager.h"
 #include "ScenarioDiscovery.h"
+#include "SoundSynth.h"
 #include "SpriteHandler.h"
 #include "SpriteRecord.h"
 #include "TextRenderer.h"
@@ -207,7 +211,33 @@ bool DataBuilder::Build(const std::string& applicationFolder)
     if (!BuildSplash(records) || !WriteContainer("SplashScreen.orvx", records))
         return false;
     records.clear();
+    if (!AddSounds(SoundSynth::InterfaceSounds, records) || !WriteContainer("Sounds.orvx", records))
+        return false;
+    records.clear();
+    if (!BuildDialogs(records) || !WriteContainer("Dialogs.orvx", records))
+        return false;
+    records.clear();
     return BuildScenario(folder, records);
+}
+
+bool DataBuilder::BuildDialogs(std::vector<Record>& records)
+{
+    // The records are made in the data set's order, through the same layout
+    // the game reads them with.
+    MFile::currentEndianness = MFile::kBigEndian;
+    for (const DialogPlan& plan : DialogPlans())
+    {
+        if (plan.controls.size() > static_cast<size_t>(DialogLayout::kMaxControls))
+        {
+            MFile::currentEndianness = MFile::hostEndianness;
+            return Fail("Dialog " + std::to_string(plan.id) + " has too many controls.");
+        }
+        records.push_back({DialogLayout::kType, plan.id, "Dialog",
+                           DialogResource::MakeResourceData(plan.controls.data(),
+                                                            static_cast<int16_t>(plan.controls.size()))});
+    }
+    MFile::currentEndianness = MFile::hostEndianness;
+    return true;
 }
 
 bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std::vector<Record>& records)
@@ -253,6 +283,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return Fail("The scenario check record could not be made.");
     records.push_back({GameCheckLayout::kType, GameCheckLayout::kResourceID, GameCheckLayout::kDescription,
                        std::move(check)});
+    if (!AddSounds(SoundSynth::ScenarioSounds, records))
+        return false;
     if (!BuildSheets(kScenarioSheets, 20000, 29999, records))
         return false;
     BuildLevels(records);
@@ -263,9 +295,9 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
 {
     using namespace GameLevelLayout;
     // Three levels and the progression that plays them in order. Every
-    // reference names a record the game can find (the scenario's own
-    // billboard sheet) or none: the managers of maps, enemies, goodies,
-    // bosses and sounds hold no records yet.
+    // reference names a record of the scenario itself (its billboard sheet,
+    // sound effects and sound categories) or none: the managers of maps,
+    // enemies, goodies and bosses hold no records yet.
     struct LevelPlan
     {
         const char* name;
@@ -293,6 +325,10 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
          120.0f, 1, 2},
     };
 
+    // Records of the scenario's sounds (SoundSynth::ScenarioSounds).
+    constexpr uint32_t kGuideWelcomeSound = 20007, kChimeSound = 20005;
+    constexpr uint32_t kExplosionCategory = 1001, kGoodyCategory = 1002;
+
     GameLevelProgressionResource progression;
     MakeDefaultProgression(&progression);
     progression.header[2] = VersionedRecordHeader::kCurrentVersion;
@@ -317,11 +353,20 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         level.reinforcementMaximumInterval = plan.maximumInterval;
         level.weatherActive = plan.weatherActive;
         level.weatherType = plan.weatherType;
+        // The guide's welcome before each briefing; the warp sounds of the
+        // goody and explosion categories.
+        level.briefingAudioActive = 1;
+        level.briefingAudioID = kGuideWelcomeSound;
+        level.warpOutAudioActive = 1;
+        level.warpOutAudioID = kGoodyCategory;
+        level.warpSpawnAudioActive = 1;
+        level.warpSpawnAudioID = kExplosionCategory;
         if (id == kFirstLevelID)
         {
-            // The first level greets the pilot with the scenario's placard.
+            // The first level greets the pilot with the scenario's placard and a chime.
             level.billboardActive[0] = 1;
             level.billboardImageID[0] = kScenarioSheets.front().id;
+            level.billboardSoundID[0] = kChimeSound;
             level.billboardMoveType[0] = 1;
             level.billboardMinimumTime[0] = 4.0f;
             level.billboardScale[0] = 150.0f;
@@ -451,6 +496,16 @@ bool DataBuilder::BuildSplash(std::vector<Record>& records)
                     picture.At(0, kSplashHeight - 1 - row), size_t(kSplashWidth) * 4);
     records.push_back(Record{PictureResource::kResourceType, kSplashID, "Splash screen", std::move(bytes)});
     shown.push_back(Shown{kSplashID, picture});
+    return true;
+}
+
+bool DataBuilder::AddSounds(bool (*make)(std::vector<SoundSynth::Resource>&), std::vector<Record>& records)
+{
+    std::vector<SoundSynth::Resource> sounds;
+    if (!make(sounds))
+        return Fail("The demo sounds could not be made.");
+    for (SoundSynth::Resource& sound : sounds)
+        records.push_back({sound.type, sound.id, std::move(sound.description), std::move(sound.bytes)});
     return true;
 }
 

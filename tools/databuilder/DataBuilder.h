@@ -1,7 +1,9 @@
 // Builds the game's data folder "Orvex Saltra Data" from code: the sprite
-// fonts, the interface sprite sheets, the splash picture and the demo
-// scenario "Scenarios/Orvex Saltra.orvx" (its titles, check record, billboard
-// sheet, three levels and their progression), each container
+// fonts, the interface sprite sheets, the splash picture, the interface
+// sounds "Sounds.orvx", the dialogs "Dialogs.orvx" and the demo scenario
+// "Scenarios/Orvex Saltra.orvx" (its titles, check record, sound categories
+// and sound effects, billboard sheet, three levels and their progression),
+// each container
 // written through the engine's own writers (MResourceFile, SpriteHandler's
 // 'SPRT' output, the 'PICT' layout of PictureResource).
 //
@@ -21,6 +23,7 @@
 #include "FontRasterizer.h"
 #include "MPath.h"
 #include "PlatformPicture.h"
+#include "SoundSynth.h"
 #include "SpriteArt.h"
 
 class DataBuilder
@@ -60,12 +63,16 @@ private:
     // The demo scenario's three level records and its level progression.
     void BuildLevels(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
+    // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
+    bool BuildDialogs(std::vector<Record>& records);
     // A 'SPRT' record of the frames, in the data set's byte order.
     bool MakeSheet(uint32_t id, const char* name, const std::vector<platform::Picture>& frames, bool exactCells,
                    uint32_t loopFormat, double frameRate, uint32_t tiling, uint32_t across, uint32_t down,
                    std::vector<Record>& records);
     // The demo scenario "Orvex Saltra.orvx" in the data folder's "Scenarios".
     bool BuildScenario(const std::filesystem::path& dataFolderPath, std::vector<Record>& records);
+    // The sounds `make` synthesises, as records.
+    bool AddSounds(bool (*make)(std::vector<SoundSynth::Resource>&), std::vector<Record>& records);
     // Writes into the data folder, or into `folder` when one is given.
     bool WriteContainer(const char* fileName, const std::vector<Record>& records, MPath* folder = nullptr);
     bool Fail(const std::string& text);
