@@ -687,6 +687,12 @@ bool GameLevelManager::ValidateGameLevelProperties(uint32_t index)
         r.earlyReinforcementPercent = 100.0f;
         changed = true;
     }
+    else if (std::isnan(r.earlyReinforcementPercent))
+    {
+        // No count can be taken of a NaN share of the aircraft.
+        r.earlyReinforcementPercent = 0.0f;
+        changed = true;
+    }
 
     // The briefing and objective texts end within their fields as well: the
     // screens show them as terminated strings.

@@ -8,6 +8,7 @@
 // over a well-formed level record (bit 1), so that short inputs reach every
 // field; the rest is the level record 1000. Record 1001 is the same bytes cut
 // in half, and the progression is the same bytes again.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "MResource.h"
 #include "OpenedContainer.h"
 #include "SpriteManager.h"
+#include "VersionedRecordHeader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -35,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MakeDefaultLevel(&level);
         std::vector<uint8_t> whole(sizeof(level));
         StoreLevel(level, order, whole.data());
-        std::memcpy(whole.data() + VersionedRecordHeader::kSize, bytes.data(),
-                    std::min(bytes.size(), whole.size() - VersionedRecordHeader::kSize));
+        std::copy_n(bytes.begin(), std::min(bytes.size(), whole.size() - VersionedRecordHeader::kSize),
+                    whole.begin() + VersionedRecordHeader::kSize);
         bytes = std::move(whole);
     }
 

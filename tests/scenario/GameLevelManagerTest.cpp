@@ -394,8 +394,18 @@ TEST_F(GameLevelManagerTest, ValidationCorrectsValues)
          [](const Level& l) {
              return l.reinforcementMinimumInterval == 1.0f && l.reinforcementMaximumInterval == 700.0f;
          }},
-        {"a NaN interval counts as too small", [nan](Level& l) { l.reinforcementMinimumInterval = nan; },
-         [](const Level& l) { return l.reinforcementMinimumInterval == 1.0f; }},
+        {"NaN values count as too small", [nan](Level& l) {
+             l.reinforcementMinimumInterval = nan;
+             l.billboardMinimumTime[9] = nan;
+             l.billboardScale[9] = nan;
+             l.secondaryAircraftPercent = nan;
+             l.earlyReinforcementPercent = nan;
+         },
+         [](const Level& l) {
+             return l.reinforcementMinimumInterval == 1.0f && l.billboardMinimumTime[9] == 3.0f &&
+                    l.billboardScale[9] == 100.0f && l.secondaryAircraftPercent == 0.0f &&
+                    l.earlyReinforcementPercent == 0.0f;
+         }},
         {"required components", [](Level& l) {
              l.requiredComponents = 9;
              l.componentCount = 6;
