@@ -462,6 +462,73 @@ bool MResourceFile::GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, 
     return true;
 }
 
+MResourceFile::RangeRead::RangeRead(MResourceFile* file, const std::vector<ResourceLocation>& locations)
+    : file(file), locations(locations)
+{
+    if (file == nullptr || locations.empty() || !file->CheckReadable(true) || file->tableOfContents == nullptr)
+        return;
+    // The bytes the records span, and the bytes they hold.
+    uint64_t first = UINT64_MAX;
+    uint64_t end = 0;
+    uint64_t held = 0;
+    for (const ResourceLocation& location : locations)
+    {
+        if (location.index >= file->header.resourceCount)
+            return;
+        const TOCEntry& entry = file->tableOfContents[location.index];
+        const uint64_t recordEnd = uint64_t(entry.offset) + kRecordHeaderSize + entry.length;
+        first = std::min<uint64_t>(first, entry.offset);
+        end = std::max(end, recordEnd);
+        held += kRecordHeaderSize + uint64_t(entry.length);
+    }
+    // Records scattered among others' are read one by one: one read of the
+    // whole span would fetch more of the others than of them. The table was
+    // checked against the file, so the span lies inside it.
+    const uint64_t span = end - first;
+    if (span > held + held / 4 + kWindowSize || end > file->fileSize)
+        return;
+    block = MResourceBlock::Create(static_cast<uint32_t>(locations.size()), span, static_cast<uint32_t>(first));
+    if (block == nullptr)
+        return;
+    uint32_t count = static_cast<uint32_t>(span);
+    if (!file->file.SetFileLocation(static_cast<uint32_t>(first)) || !file->file.ReadData(block->Bytes(), &count))
+    {
+        // The one-by-one reads report what is wrong with the file.
+        block->Release();
+        block = nullptr;
+        return;
+    }
+    start = first;
+}
+
+MResourceFile::RangeRead::~RangeRead()
+{
+    if (block != nullptr)
+        block->Release();
+}
+
+MResource* MResourceFile::RangeRead::Take(uint32_t n)
+{
+    if (n >= locations.size())
+        return nullptr;
+    const uint32_t index = locations[n].index;
+    if (block == nullptr)
+        return file->GetResourceByIndex(index);
+    TRACE_FUNCTION();
+    const TOCEntry& entry = file->tableOfContents[index];
+    MResource* resource = block->TakeRecord(n, entry.offset - start, kRecordHeaderSize + uint64_t(entry.length));
+    if (resource != nullptr && resource->GetResourceLength() != entry.length)
+    {
+        LOG_FORMAT("The record header of resource %d does not match its table of contents entry.",
+                   int(entry.id));
+        delete resource;
+        resource = nullptr;
+    }
+    if (resource == nullptr)
+        TRACE_FAILURE();
+    return resource;
+}
+
 bool MResourceFile::ResourceExists(uint32_t type, int32_t id)
 {
     TRACE_FUNCTION();

@@ -68,6 +68,33 @@ public:
     // entries. False when the object is not open for reading.
     bool GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, uint32_t highestID,
                                    std::vector<ResourceLocation>* locations);
+
+    // The records of `locations` (as GetResourceIndexesInRange gives them)
+    // read with one read into one block (MResourceBlock) when they lie close
+    // together in the file; each record taken is a resource whose data point
+    // into that block, deleted as usual. Take(n) gives the record of
+    // locations[n] (the caller's vector must outlive the read), exactly as
+    // GetResourceByIndex would give it, with the same log lines; records far
+    // apart, or a block that cannot be had, are read one by one that way.
+    class RangeRead
+    {
+    public:
+        RangeRead(MResourceFile* file, const std::vector<ResourceLocation>& locations);
+        ~RangeRead();
+        RangeRead(const RangeRead&) = delete;
+        RangeRead& operator=(const RangeRead&) = delete;
+
+        // A new resource the caller owns; null when that record could not be read.
+        MResource* Take(uint32_t n);
+        // Whether the records come from one block (one read) rather than one by one.
+        bool InOneBlock() const { return block != nullptr; }
+
+    private:
+        MResourceFile* file;
+        const std::vector<ResourceLocation>& locations;
+        MResourceBlock* block = nullptr;
+        uint64_t start = 0;
+    };
     bool GetResourceInformation(uint32_t index, uint32_t* type, uint32_t* id, uint32_t* length);
     uint32_t GetResourceTypeCount(uint32_t type);
     uint32_t GetResourceTypeCountInRange(uint32_t type, uint32_t lowestID, uint32_t highestID);

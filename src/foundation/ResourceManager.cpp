@@ -249,15 +249,16 @@ bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID
         TRACE_FAILURE();
         return false;
     }
-    uint32_t number = 0;
-    for (const MResourceFile::ResourceLocation& location : locations)
+    // The range's records come in one read into one block they all point
+    // into; each is taken, added and reported in turn as before.
+    MResourceFile::RangeRead range(file, locations);
+    for (uint32_t number = 0; number < locations.size(); number++)
     {
-        MResource* resource = file->GetResourceByIndex(location.index);
+        MResource* resource = range.Take(number);
         bool read = resource != nullptr;
         TakeReadResource(resource, nullptr);
         if (callback != nullptr)
-            callback(number, location.id, read);
-        number++;
+            callback(number, locations[number].id, read);
     }
     return true;
 }
