@@ -235,7 +235,7 @@ void BM_PopularColors(benchmark::State& state)
         for (auto& image : images)
         {
             image->ComputePopularColors();
-            benchmark::DoNotOptimize(image->popularColorTotal);
+            benchmark::DoNotOptimize(image->PopularColorTotal());
         }
     for (auto& image : images)
         image->DeleteSpriteResource();

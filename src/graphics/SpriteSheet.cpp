@@ -74,7 +74,7 @@ SpriteSheet::~SpriteSheet()
 
 bool SpriteSheet::FinalizeSpriteSetup()
 {
-    ComputePopularColors();
+    colorStatisticsPending = true;
     ComputeFrameGeometry();
     initialized = 1;
     return true;
@@ -101,6 +101,15 @@ uint32_t SpriteSheet::BytesPerPixelOf(uint32_t format)
 
 void SpriteSheet::ReleaseRecord()
 {
+    if (colorStatisticsPending)
+    {
+        // The pixels go before anyone asked: the statistics are those of no sheet.
+        colorStatisticsPending = false;
+        for (PopularColor& entry : popularColors)
+            entry = PopularColor{};
+        popularColorTotal = 0;
+        popularColorCount = 0;
+    }
     delete resource;
     resource = nullptr;
     if (dataOwned)
@@ -895,9 +904,34 @@ int SpriteSheet::ColorCell(uint8_t red, uint8_t green, uint8_t blue)
     return CellOf(red, green, blue);
 }
 
-void SpriteSheet::ComputePopularColors()
+void SpriteSheet::EnsurePopularColors() const
+{
+    if (colorStatisticsPending)
+        ComputePopularColors();
+}
+
+const SpriteSheet::PopularColor* SpriteSheet::PopularColors() const
+{
+    EnsurePopularColors();
+    return popularColors;
+}
+
+int32_t SpriteSheet::PopularColorTotal() const
+{
+    EnsurePopularColors();
+    return popularColorTotal;
+}
+
+int32_t SpriteSheet::PopularColorCount() const
+{
+    EnsurePopularColors();
+    return popularColorCount;
+}
+
+void SpriteSheet::ComputePopularColors() const
 {
     TRACE_FUNCTION();
+    colorStatisticsPending = false;
     if ((glFormat != kGLRGB && glFormat != kGLRGBA) || pixels == nullptr || framesAcross == 0)
         return;
     const uint32_t bpp = glFormat == kGLRGBA ? 4 : 3;
@@ -984,6 +1018,7 @@ void SpriteSheet::ComputePopularColors()
 const SpriteSheet::PopularColor* SpriteSheet::GetRandomColor(uint32_t value) const
 {
     TRACE_FUNCTION();
+    EnsurePopularColors();
     if (!initialized)
     {
         LOG_MESSAGE("Trying to return a color for an uninitialized sprite.");
