@@ -144,6 +144,23 @@ MResourceBlock* MResourceBlock::Create(uint32_t slots, uint64_t byteCount, uint3
     return made;
 }
 
+MResourceBlock* MResourceBlock::CreateView(const uint8_t* bytes, uint64_t byteCount,
+                                          std::shared_ptr<const void> backing)
+{
+    const size_t slotsAt = RoundUp(sizeof(MResourceBlock), alignof(MResource));
+    auto* base = static_cast<uint8_t*>(::operator new(slotsAt + sizeof(MResource), std::nothrow));
+    if (base == nullptr)
+        return nullptr;
+    auto* made = ::new (base) MResourceBlock;
+    made->holds.store(2, std::memory_order_relaxed);
+    made->slotCount = 1;
+    made->slots = reinterpret_cast<MResource*>(base + slotsAt);
+    made->bytes = const_cast<uint8_t*>(bytes);
+    made->byteCount = byteCount;
+    made->backing = std::move(backing);
+    return made;
+}
+
 MResource* MResourceBlock::TakeRecord(uint32_t slot, uint64_t offset, uint64_t available)
 {
     TRACE_FUNCTION();

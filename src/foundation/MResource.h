@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 #include "ResourceContainerLayout.h"
@@ -142,6 +143,10 @@ public:
     // in its file gets data aligned like a buffer of its own. Null when
     // memory runs out.
     static MResourceBlock* Create(uint32_t slots, uint64_t byteCount, uint32_t phase);
+    // A block for one resource whose record lies at `bytes` inside memory
+    // that `backing` keeps (a read-only file mapping), kept as long as the
+    // block. A resource taken from it must never be written to.
+    static MResourceBlock* CreateView(const uint8_t* bytes, uint64_t byteCount, std::shared_ptr<const void> backing);
     MResourceBlock(const MResourceBlock&) = delete;
     MResourceBlock& operator=(const MResourceBlock&) = delete;
 
@@ -171,4 +176,5 @@ private:
     MResource* slots = nullptr;
     uint8_t* bytes = nullptr;
     uint64_t byteCount = 0;
+    std::shared_ptr<const void> backing;
 };

@@ -26,6 +26,9 @@
 #include "ResourceContainerLayout.h"
 
 class MPath;
+namespace platform {
+class FileMapping;
+}
 
 class MResourceFile
 {
@@ -95,6 +98,13 @@ public:
         MResourceBlock* block = nullptr;
         uint64_t start = 0;
     };
+    // Table entry `index` like GetResourceByIndex, but with the data left
+    // where they lie in a read-only mapping of the file, which the resource
+    // keeps (after the file is closed too) instead of a copy: for records
+    // that are only ever read. Nothing may write to the resource's data.
+    // Where the file cannot be mapped, or the data would not lie aligned,
+    // the record is read as GetResourceByIndex reads it.
+    MResource* GetMappedResourceByIndex(uint32_t index);
     bool GetResourceInformation(uint32_t index, uint32_t* type, uint32_t* id, uint32_t* length);
     uint32_t GetResourceTypeCount(uint32_t type);
     uint32_t GetResourceTypeCountInRange(uint32_t type, uint32_t lowestID, uint32_t highestID);
@@ -180,6 +190,11 @@ private:
     uint32_t windowCapacity = 0;
     uint64_t windowStart = 0;
     uint32_t windowLength = 0;
+
+    // Read mode: the whole file mapped read-only, made on the first mapped
+    // read and shared with the resources that point into it.
+    std::shared_ptr<const platform::FileMapping> mapping;
+    bool mappingRefused = false;
 
     // Write mode: the folder and names of the file being replaced.
     MPath* targetFolder = nullptr;

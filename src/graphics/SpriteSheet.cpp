@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "Logger.h"
 #include "MFile.h"
@@ -163,10 +164,17 @@ bool SpriteSheet::LoadFromFile(MResourceFile* file, uint32_t id, const uint32_t*
             TRACE_FAILURE();
             return false;
         }
-        resource = file->GetResourceByIndex(*index);
     }
-    else
-        resource = file->GetResource(SpriteRecord::kResourceType, static_cast<int32_t>(id));
+    // The record stays where it lies in the file, viewed through a read-only
+    // mapping: the sheet only ever reads it, and a copy of every sheet's
+    // pixels would cost more than uploading them.
+    std::vector<MResourceFile::ResourceLocation> found;
+    if (index == nullptr && file->IsOpen() && file->IsReading() &&
+        file->GetResourceIndexesInRange(SpriteRecord::kResourceType, id, id, &found) &&
+        !found.empty())
+        index = &found.front().index;
+    if (index != nullptr)
+        resource = file->GetMappedResourceByIndex(*index);
     if (resource == nullptr)
     {
         LOG_FORMAT("Could not load resource %d from resource file.", static_cast<int>(resourceID));

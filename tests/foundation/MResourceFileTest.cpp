@@ -524,6 +524,41 @@ TEST_F(MResourceFileTest, RangeReadGivesWhatReadingByIndexGives)
     }
 }
 
+// A mapped read gives what a read by index gives; the view outlives the
+// file, and data that would lie misaligned are copied instead.
+TEST_F(MResourceFileTest, MappedReadGivesWhatReadingByIndexGives)
+{
+    for (int byteOrder : {kBigEndian, kLittleEndian})
+    {
+        SCOPED_TRACE(byteOrder);
+        ContainerBuilder builder(byteOrder);
+        // 64-byte headers: the first two records' data lie aligned, the third's not.
+        builder.Add(kSPRT, 1, std::vector<uint8_t>(48, 0x11)).Add(kSPRT, 2, std::vector<uint8_t>(13, 0x22))
+            .Add(kSPRT, 3, Bytes("third"));
+        Write("Mapped.orvx", builder.Build());
+        MResourceFile file;
+        ASSERT_TRUE(file.OpenResourceFile(&path, "Mapped.orvx"));
+        std::vector<std::unique_ptr<MResource>> mapped, expected;
+        for (uint32_t index = 0; index < 3; ++index)
+        {
+            mapped.emplace_back(file.GetMappedResourceByIndex(index));
+            expected.emplace_back(file.GetResourceByIndex(index));
+        }
+        EXPECT_EQ(file.GetMappedResourceByIndex(3), nullptr);
+        EXPECT_TRUE(file.CloseResourceFile());
+        for (uint32_t index = 0; index < 3; ++index)
+        {
+            SCOPED_TRACE(index);
+            ASSERT_NE(mapped[index], nullptr);
+            EXPECT_EQ(std::memcmp(mapped[index]->GetResourceEntryPointer(), expected[index]->GetResourceEntryPointer(),
+                                  kRecordHeaderSize),
+                      0);
+            EXPECT_EQ(DataOf(*mapped[index]), DataOf(*expected[index]));
+            EXPECT_EQ(mapped[index]->SharesLoadBlock(), index < 2);
+        }
+    }
+}
+
 TEST_F(MResourceFileTest, ReadingByIndexRefusesWhatIsNotThere)
 {
     Write("Two.orvx", ContainerBuilder(kBigEndian).Add(kSPRT, 1, Bytes("one")).Add(kSPRT, 2, Bytes("two")).Build());
