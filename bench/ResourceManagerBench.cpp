@@ -11,10 +11,6 @@
 // per record of a load flat within 1.5x from 1,000 to 100,000 records.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -23,6 +19,7 @@
 
 #include "ContainerBuilder.h"
 #include "InterleavedRatio.h"
+#include "PlainRead.h"
 #include "MResourceFile.h"
 #include "PreferencesFolder.h"
 #include "RecordBuilder.h"
@@ -88,27 +85,6 @@ bool Load(ResourceManager& manager, uint32_t count, int byteOrder, bool withPatt
     return manager.ResourceCount() == count;
 }
 
-// The plain read; the buffer goes to `kept` for the caller to free.
-bool PlainRead(const std::string& path, std::unique_ptr<uint8_t[]>* kept)
-{
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    struct stat status{};
-    fstat(descriptor, &status);
-    const auto size = static_cast<size_t>(status.st_size);
-    kept->reset(new uint8_t[size]);
-    size_t done = 0;
-    while (done < size)
-    {
-        const ssize_t got = read(descriptor, kept->get() + done, size - done);
-        if (got <= 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    close(descriptor);
-    return done == size;
-}
 
 void LoadRange(benchmark::State& state, bool withPattern)
 {
@@ -144,7 +120,7 @@ void ReadFileInOneRead(benchmark::State& state)
     std::unique_ptr<uint8_t[]> kept;
     for (auto _ : state)
     {
-        if (!PlainRead(path, &kept))
+        if (!bench::PlainRead(path, &kept))
         {
             state.SkipWithError("the file could not be read");
             break;
@@ -172,7 +148,7 @@ void PrintRatios()
                      loaded = Load(*manager, kRecordCount, byteOrder, withPattern) && loaded;
                  },
                  [&] { manager.reset(); }},
-                {[&] { loaded = PlainRead(path, &kept) && loaded; }, [&] { kept.reset(); }}, 41);
+                {[&] { loaded = bench::PlainRead(path, &kept) && loaded; }, [&] { kept.reset(); }}, 41);
             char label[160];
             std::snprintf(label, sizeof label, "%s, %s-endian, 10,000 records: load / plain read",
                           withPattern ? "Reading pattern" : "AddResourcesFromFile",

@@ -163,12 +163,11 @@ MResourceBlock* MResourceBlock::CreateView(const uint8_t* bytes, uint64_t byteCo
 
 MResource* MResourceBlock::TakeRecord(uint32_t slot, uint64_t offset, uint64_t available)
 {
-    TRACE_FUNCTION();
+    // Traced by its callers, once per record as a read by index is.
     if (slot >= slotCount || offset > byteCount || available > byteCount - offset ||
         available < kRecordHeaderSize)
     {
         LOG_MESSAGE("The resource could not be read from the file successfully.");
-        TRACE_FAILURE();
         return nullptr;
     }
     MResource* resource = ::new (static_cast<void*>(slots + slot)) MResource;
@@ -179,7 +178,6 @@ MResource* MResourceBlock::TakeRecord(uint32_t slot, uint64_t offset, uint64_t a
         // Never taken: it goes without counting against the block.
         resource->block = nullptr;
         resource->~MResource();
-        TRACE_FAILURE();
         return nullptr;
     }
     uint8_t* data = const_cast<uint8_t*>(record) + kRecordHeaderSize;
@@ -197,7 +195,6 @@ MResource* MResourceBlock::TakeRecord(uint32_t slot, uint64_t offset, uint64_t a
             LOG_FORMAT("Could not allocate %u bytes for resource data.", resource->entry.length);
             resource->block = nullptr;
             resource->~MResource();
-            TRACE_FAILURE();
             return nullptr;
         }
         if (resource->entry.length > 0)
