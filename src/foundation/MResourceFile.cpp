@@ -567,8 +567,9 @@ MResource* MResourceFile::RangeRead::Take(uint32_t n)
     if (n >= locations.size())
         return nullptr;
     const uint32_t index = locations[n].index;
-    if (block == nullptr)
+    if (block == nullptr || n < nextSlot)
         return file->GetResourceByIndex(index);
+    nextSlot = n + 1;
     TRACE_FUNCTION();
     const TOCEntry& entry = file->tableOfContents[index];
     MResource* resource = TakeMatchingRecord(block, n, entry.offset - start, entry);

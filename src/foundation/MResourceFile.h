@@ -87,7 +87,9 @@ public:
         RangeRead(const RangeRead&) = delete;
         RangeRead& operator=(const RangeRead&) = delete;
 
-        // A new resource the caller owns; null when that record could not be read.
+        // A new resource the caller owns; null when that record could not be
+        // read. Records are taken in ascending n, each once; one asked for out
+        // of that order is read on its own, as GetResourceByIndex reads it.
         MResource* Take(uint32_t n);
         // Whether the records come from one block (one read) rather than one by one.
         bool InOneBlock() const { return block != nullptr; }
@@ -97,6 +99,8 @@ public:
         const std::vector<ResourceLocation>& locations;
         MResourceBlock* block = nullptr;
         uint64_t start = 0;
+        // The lowest n whose slot of the block is still free.
+        uint32_t nextSlot = 0;
     };
     // Table entry `index` like GetResourceByIndex, but with the data left
     // where they lie in a read-only mapping of the file, which the resource

@@ -486,6 +486,15 @@ TEST_F(MResourceFileTest, RangeReadGivesWhatReadingByIndexGives)
             EXPECT_EQ(range.InOneBlock(), c.oneBlock);
             for (uint32_t n = 0; n < locations.size(); ++n)
                 taken.emplace_back(range.Take(n));
+            // Taken again: a copy of its own, the one in the block untouched.
+            std::unique_ptr<MResource> again(range.Take(0));
+            ASSERT_EQ(again == nullptr, expected[0] == nullptr);
+            if (again != nullptr)
+            {
+                EXPECT_FALSE(again->SharesLoadBlock());
+                EXPECT_EQ(DataOf(*again), DataOf(*expected[0]));
+            }
+            EXPECT_EQ(range.Take(static_cast<uint32_t>(locations.size())), nullptr);
             // One record goes while the read still holds the block.
             if (taken[0] != nullptr)
             {
