@@ -1,7 +1,8 @@
 // One resource in memory: its 64-byte entry (laid out exactly like the record
 // header of a container file, held in the host's byte order) and its data, in
 // a buffer the resource owns, or, for the records of one range load, in the
-// shared block that load was read into (MResourceBlock).
+// shared block that load was read into (MResourceBlock), or, for records only
+// ever read, where they lie in a read-only mapping of their container.
 //
 // The class also defines the record checksum (the standard CRC-32 of the data)
 // and the order of resources: by type, then ID, both unsigned. Equality is

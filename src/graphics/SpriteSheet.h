@@ -8,7 +8,9 @@
 // SpriteImage adds its texture there). The colour statistics are worked out
 // when first asked for: the pixels never change once loaded.
 //
-// The sheet owns its record (or its private copy) and frees it with itself.
+// The sheet owns its record and frees it with itself. A record read from a
+// container is a view of a read-only mapping of it, never written: the
+// pixels are uploaded as they lie in the file and never change afterwards.
 #pragma once
 
 #include <cstddef>
