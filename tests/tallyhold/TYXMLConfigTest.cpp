@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -194,4 +195,30 @@ TEST(TYXMLConfigTest, ContextReportsItsConfigurationState)
     EXPECT_EQ(TYGetScoreboardCount(handle), 0);
     EXPECT_EQ(TYGetGameID(handle), 0);
     EXPECT_EQ(TYDestroyContext(handle), TY_SUCCESS);
+}
+
+// The configuration the game ships beside itself (tests run in the build tree).
+TEST(TYXMLConfigTest, ShippedConfigurationHoldsTheBoardsOfEveryGameTypeAndDifficulty)
+{
+    std::FILE* file = std::fopen("Resources/orvexsaltra.xml", "rb");
+    ASSERT_NE(file, nullptr);
+    std::string text;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+        text.append(buffer, got);
+    }
+    std::fclose(file);
+
+    TYXMLConfig config;
+    ASSERT_EQ(config.readXML(text.c_str()), TY_SUCCESS);
+    EXPECT_EQ(std::string(config.getBaseServerURL()).rfind("https://", 0), 0u);
+    ASSERT_EQ(config.getNumberOfScoreboards(), 20);
+    for (int32_t id = 3; id <= 22; ++id) {
+        const _tyscoreboard* board = config.getScoreboard(id);
+        ASSERT_NE(board, nullptr) << id;
+        EXPECT_EQ(CarriedFields(*board),
+                  (std::vector<std::string>{"integer=Points", "integer2=Level", "float=Points per second"}))
+            << id;
+    }
+    EXPECT_STREQ(config.getScoreboard(17)->name, "timed score Diabolical");
 }
