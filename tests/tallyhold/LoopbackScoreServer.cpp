@@ -106,6 +106,12 @@ LoopbackScoreServer::LoopbackScoreServer(std::vector<Board> boardList, const Tes
         throw std::runtime_error("loopback server has no port");
     }
     serverThread = std::thread([this] { server->listen_after_bind(); });
+    // A stop before the accept loop runs would be lost, and the join would
+    // then wait for ever: start only once the loop is running.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server->is_running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 LoopbackScoreServer::~LoopbackScoreServer()
