@@ -351,6 +351,39 @@ TEST_P(ScoreServerTest, BadRepliesGiveTheirCodesAndLeaveTheContextUsable)
     }
 }
 
+TEST_P(ScoreServerTest, ClientIdentificationComesFromItsSetting)
+{
+    // The server knows only its own client text: another one is turned away.
+    TYContextHandle stranger = Context(5.0, " client=\"Someone/2.0\"");
+    EXPECT_EQ(Identify(stranger, "Finch", "pw", 1), TY_TRANSFER_FAILED);
+    EXPECT_EQ(server->AccountID("Finch"), 0);
+    TYContextHandle ours = Context(5.0, std::string(" client=\"") + LoopbackScoreServer::kClient + "\"");
+    EXPECT_EQ(Identify(ours, "Finch", "pw", 1), TY_DONE);
+}
+
+TEST_P(ScoreServerTest, NoAddressBodyPasswordOrTokenIsEverPrinted)
+{
+    const char* password = "Zq8-secret-Pw";
+    std::string output = LibraryOutput([&] {
+        TYContextHandle handle = Context();
+        EXPECT_EQ(Identify(handle, "Plover", password, 1), TY_DONE);
+        EXPECT_EQ(Submit(handle, 3, 5, 1, 1.0), TY_DONE);
+        for (Misbehaviour misbehaviour : {Misbehaviour::Malformed, Misbehaviour::ServerError, Misbehaviour::Cut}) {
+            server->Misbehave(misbehaviour);
+            EXPECT_NE(Identify(handle, "Plover", password, 0), TY_DONE);
+            EXPECT_NE(Submit(handle, 3, 5, 1, 1.0), TY_DONE);
+        }
+        server->Misbehave(Misbehaviour::None);
+    });
+    ASSERT_FALSE(output.empty());  // the failures were reported
+    std::string token = server->AccountToken("Plover");
+    ASSERT_EQ(token.size(), 6u);
+    for (const std::string& secret : {std::string(password), token, std::string("Plover"), std::string("127.0.0.1"),
+                                      std::string("scores/"), std::string("hash="), std::string("score=")}) {
+        EXPECT_EQ(output.find(secret), std::string::npos) << secret;
+    }
+}
+
 TEST_P(ScoreServerTest, DestroyingAContextEndsItsRunningOperation)
 {
     server->SetSlowDelayMilliseconds(20000);
