@@ -1,16 +1,25 @@
-// Start-up time: from process start to the first pass of the event loop on the
-// demo data (SDL's offscreen driver), beside a minimal program that opens the
-// same kind of window and OpenGL context and swaps once. The ratio of the two
-// is what start-up adds to the bare platform.
+// Start-up time and peak memory: from process start to the first pass of the
+// event loop on the demo data (SDL's offscreen driver), beside a bare program
+// that opens the same kind of window and OpenGL context and swaps once. The
+// game's clock stops when it reports its first loop pass ("First event loop
+// pass ..." on standard output, printed from the pass itself); the bare
+// program's when it reports its swap. Peak memory is each process's largest
+// resident size.
 //
-// The minimal program is this benchmark run with --minimal-window.
+// The two programs run in turn, the order swapped every round, and the figures
+// are medians over the rounds: the goals are start-up within 2.5x the bare
+// program and peak memory within 2x.
+//
+// The bare program is this benchmark run with --minimal-window.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +28,10 @@
 #include "TempFolder.h"
 
 namespace {
+
+constexpr int kRounds = 10;
+constexpr char kGameReady[] = "First event loop pass";
+constexpr char kBareReady[] = "Swapped once.";
 
 int MinimalWindow()
 {
@@ -29,20 +42,27 @@ int MinimalWindow()
     if (!context.Create(request))
         return 1;
     context.Swap();
-    std::printf("Swapped once.\n");
+    std::printf("%s\n", kBareReady);
     std::fflush(stdout);
     context.Destroy();
     return 0;
 }
 
-// Runs `program` with `arguments` and returns the seconds until it printed its
-// first line; negative when it printed nothing.
-double SecondsToFirstLine(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& configFolder)
+struct RunResult
 {
+    double seconds = -1.0; // until the ready line; negative when it never came
+    double peakMiB = 0.0;
+};
+
+// Runs `program` with `arguments` until it exits; times the start until it
+// printed a line that begins with `ready`.
+RunResult RunUntilReady(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& configFolder, const char* ready)
+{
+    RunResult result;
     int channel[2];
     if (pipe(channel) != 0)
-        return -1.0;
+        return result;
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0)
@@ -61,18 +81,21 @@ double SecondsToFirstLine(const std::string& program, const std::vector<std::str
         _exit(127);
     }
     close(channel[1]);
-    double seconds = -1.0;
     char buffer[256];
     std::string output;
     ssize_t got = 0;
-    while ((got = read(channel[0], buffer, sizeof(buffer))) > 0)
+    size_t lineStart = 0;
+    while (result.seconds < 0.0 && (got = read(channel[0], buffer, sizeof(buffer))) > 0)
     {
+        const auto now = std::chrono::steady_clock::now();
         output.append(buffer, static_cast<size_t>(got));
-        if (output.find('\n') != std::string::npos)
-        {
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            break;
-        }
+        for (size_t end = output.find('\n', lineStart); end != std::string::npos;
+             lineStart = end + 1, end = output.find('\n', lineStart))
+            if (output.compare(lineStart, std::strlen(ready), ready) == 0)
+            {
+                result.seconds = std::chrono::duration<double>(now - start).count();
+                break;
+            }
     }
     // Let the program finish on its own; its shutdown is not timed.
     while (read(channel[0], buffer, sizeof(buffer)) > 0)
@@ -80,8 +103,10 @@ double SecondsToFirstLine(const std::string& program, const std::vector<std::str
     }
     close(channel[0]);
     int status = 0;
-    waitpid(child, &status, 0);
-    return seconds;
+    struct rusage usage{};
+    wait4(child, &status, 0, &usage);
+    result.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    return result;
 }
 
 std::string SelfPath()
@@ -94,34 +119,66 @@ std::string SelfPath()
     return path;
 }
 
-void Measure(benchmark::State& state, const std::string& program, const std::vector<std::string>& arguments)
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+void BM_StartupToFirstLoopPassAgainstBareProgram(benchmark::State& state)
 {
     TempFolder config;
-    // A first run writes the preferences, as on any later start.
-    SecondsToFirstLine(program, arguments, config.Path());
+    const std::string self = SelfPath();
+    const auto game = [&] { return RunUntilReady(ORVEX_PROGRAM_PATH, {"--smoke-test"}, config.Path(), kGameReady); };
+    const auto bare = [&] { return RunUntilReady(self, {"--minimal-window"}, config.Path(), kBareReady); };
+    // A first run writes the preferences, as on any later start; both
+    // programs' files are then in the page cache.
+    game();
+    bare();
+    std::vector<double> gameSeconds, bareSeconds, timeRatios, gamePeaks, barePeaks, peakRatios;
+    int round = 0;
     for (auto _ : state)
     {
-        const double seconds = SecondsToFirstLine(program, arguments, config.Path());
-        if (seconds < 0.0)
+        RunResult gameRun, bareRun;
+        if (round++ % 2 == 0)
         {
-            state.SkipWithError("the program printed nothing");
+            gameRun = game();
+            bareRun = bare();
+        }
+        else
+        {
+            bareRun = bare();
+            gameRun = game();
+        }
+        if (gameRun.seconds < 0.0 || bareRun.seconds < 0.0)
+        {
+            state.SkipWithError("a program did not report that it was ready");
             break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(gameRun.seconds);
+        gameSeconds.push_back(gameRun.seconds);
+        bareSeconds.push_back(bareRun.seconds);
+        timeRatios.push_back(gameRun.seconds / bareRun.seconds);
+        gamePeaks.push_back(gameRun.peakMiB);
+        barePeaks.push_back(bareRun.peakMiB);
+        peakRatios.push_back(gameRun.peakMiB / bareRun.peakMiB);
     }
+    state.counters["game_ms"] = Median(gameSeconds) * 1000.0;
+    state.counters["bare_ms"] = Median(bareSeconds) * 1000.0;
+    state.counters["time_ratio"] = Median(timeRatios);
+    state.counters["game_peak_MiB"] = Median(gamePeaks);
+    state.counters["bare_peak_MiB"] = Median(barePeaks);
+    state.counters["peak_ratio"] = Median(peakRatios);
+    std::printf("Start-up to the first loop pass: median %.1f ms, bare program %.1f ms, median ratio %.2f (goal at "
+                "most 2.50)\n",
+                Median(gameSeconds) * 1000.0, Median(bareSeconds) * 1000.0, Median(timeRatios));
+    std::printf("Peak memory: median %.1f MiB, bare program %.1f MiB, median ratio %.2f (goal at most 2.00)\n",
+                Median(gamePeaks), Median(barePeaks), Median(peakRatios));
 }
-
-void BM_StartupToFirstLoopPass(benchmark::State& state)
-{
-    Measure(state, ORVEX_PROGRAM_PATH, {"--smoke-test"});
-}
-BENCHMARK(BM_StartupToFirstLoopPass)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-
-void BM_MinimalWindowAndOneSwap(benchmark::State& state)
-{
-    Measure(state, SelfPath(), {"--minimal-window"});
-}
-BENCHMARK(BM_MinimalWindowAndOneSwap)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstLoopPassAgainstBareProgram)
+    ->UseManualTime()
+    ->Iterations(kRounds)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,14 +1,107 @@
-// The sound effect player.
+// The sound effect player: every short sound of the game goes through it.
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the sound effects is not there yet.
+// It owns 64 voices of the mixer (its channels), groups the scenario's sound
+// effect records into the scenario's sound categories, picks one member of a
+// category per request by the category's order rule, refuses a category
+// started less than 0.25 s before, takes a free channel or steals a busy one
+// by priority and remaining time, and pans positional sounds around the
+// listener point that the player's aircraft moves every world step.
+//
+// Threads: everything runs on the main thread except the end-of-sound
+// notice, which the mixer's output stores into the channel's atomic token;
+// the main thread compares it with the token of the sound it started when it
+// looks for a channel. A record whose sound header is not ready is never a
+// category member and never reaches a channel.
+//
+// One instance, the global `soundEffects`, reached through `SoundEffects::soundEffects`.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <vector>
+
+class MAudioResource;
+class SoundCategoryManager;
+class SoundEffectManager;
+class VideoTimer;
+struct SoundHeader;
+
+namespace platform {
+class Mixer;
+}
+
+// The settings' volume factors (each volume setting / 10), read live at every
+// play. The settings own them and sit above the audio layer: start-up hands
+// them in.
+struct SoundVolumeFactors
+{
+    const double* soundEffects = nullptr;
+    const double* voice = nullptr;
+    const double* drone = nullptr;
+
+    bool Complete() const { return soundEffects != nullptr && voice != nullptr && drone != nullptr; }
+};
+
+enum SoundEffectsPriority : int32_t
+{
+    soundEffectsPriorityOrdinary = 0,  // any request may take its channel
+    soundEffectsPriorityHigh = 1,      // only another high request, and only when no ordinary channel can be had
+};
+
+struct SoundEffectsChannel
+{
+    uint32_t voice = 0;  // the mixer voice this channel plays on
+    int32_t free = 1;
+    double endTime = 0.0;
+    SoundEffectsPriority priority = soundEffectsPriorityOrdinary;
+    int16_t leftVolume = 0;
+    int16_t rightVolume = 0;
+    // The token of the sound started last, and the token the output stored
+    // when it reached the end of a sound (its callback command).
+    uint32_t startedToken = 0;
+    std::atomic<uint32_t> finishedToken{0};
+};
+
+struct SoundEffectsCategoryMember
+{
+    uint32_t index = 0;  // sound effect record index
+    double volume = 1.0;
+    double duration = 0.0;
+    uint32_t playCount = 0;
+};
+
+struct SoundEffectsCategory
+{
+    int32_t usable = 0;
+    uint32_t memberCount = 0;
+    double level = 1.0;
+    uint32_t categoryID = 99999999;
+    int32_t pickedBefore = 0;
+    uint32_t orderMode = 1;
+    int32_t lastPick = -1;
+    int32_t pickBeforeLast = -1;
+    uint32_t volumeClass = 1;
+    std::vector<SoundEffectsCategoryMember> members;
+};
+
+struct SoundEffectsHistoryEntry
+{
+    uint32_t category = 99999999;
+    double startTime = 0.0;
+};
 
 class SoundEffects
 {
 public:
+    static constexpr uint32_t kChannels = 64;
+    static constexpr uint32_t kCategories = 200;
+    static constexpr uint32_t kHistory = 20;
+    static constexpr uint32_t kNoCategory = 99999999;
+    static constexpr double kRepeatGuard = 0.25;
+    // A start delay is queued in half-milliseconds in a 16-bit field: longer
+    // delays are held at its largest value (about 32.77 s).
+    static constexpr uint32_t kLongestDelay = 0xFFFF;
+
     static SoundEffects* soundEffects;
 
     SoundEffects();
@@ -16,18 +109,79 @@ public:
     SoundEffects(const SoundEffects&) = delete;
     SoundEffects& operator=(const SoundEffects&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Stops every effect channel.
+    // Binds the volume factors and the record managers and takes the mixer's
+    // effect voices; `output` is the mixer to play on (the process's own when
+    // null), opened when it is not yet.
+    bool Initialize(const SoundVolumeFactors& factors, platform::Mixer* output = nullptr);
+
+    bool PlaySound(uint32_t category, SoundEffectsPriority priority, double* duration, double delay,
+                   int16_t* channel, bool skipRepeatGuard);
+    bool PlayLocalizedSound(uint32_t category, double x, double y, SoundEffectsPriority priority, double* duration,
+                            double delay, int16_t* channel, bool skipRepeatGuard);
+    bool PlayDirectedSound(uint32_t category, double x, double y, SoundEffectsPriority priority, double* duration,
+                           double delay, int16_t* channel);
+    bool PlaySimpleLocalizedSound(uint32_t category, double dx, double dy, SoundEffectsPriority priority,
+                                  double* duration, double delay, int16_t* channel);
+    bool PlayComplexLocalizedSound(uint32_t category, double dx, double dy, SoundEffectsPriority priority,
+                                   double* duration, double delay, int16_t* channel);
+    bool PlaySoundEffectResource(uint32_t index, SoundEffectsPriority priority, double* duration, double delay,
+                                 bool voice, int16_t* channel);
+    bool PlayAudioResource(const MAudioResource* audio, SoundEffectsPriority priority, double volume,
+                           double* duration, double delay, int16_t* channel);
+
+    const SoundHeader* PickRandomSound(uint32_t category, uint32_t* soundIndex, double* duration, double* volume);
+    int32_t GetNextChannel(SoundEffectsPriority priority);
+    bool SoundCategoryCanBePlayed(uint32_t category, double time);
+    bool CategorizeSoundEffects(uint32_t firstID, uint32_t lastID);
+    bool CategorizationRequired() const;
+    uint32_t NumberSoundsInCategory(uint32_t category);
+    bool GetSoundEffectDuration(uint32_t index, double* duration);
+    const SoundHeader* GetSoundEffectProperties(uint32_t index, double* duration, double* volume);
+
     void Silence();
-    // Sorts the sound effects with IDs in the range into their categories.
-    void CategorizeSoundEffects(uint32_t firstID, uint32_t lastID);
+    void SilenceChannel(int16_t channel);
+    void FadeChannel(int16_t channel, double factor);
+    void ShutDown();
+    int16_t GetChannelLimit() const { return static_cast<int16_t>(channelLimit); }
+    void SetChannelLimit(int16_t limit);
+    void CheckNewSoundManagerAvailability();
+
+    // Picks up the end-of-sound notices of the output.
+    void PollChannels();
 
     int32_t initialized = 0;
+    int32_t valid = 0;
+    int32_t enabled = 0;
+    SoundVolumeFactors volumes;
+    VideoTimer* videoTimer = nullptr;
+    SoundCategoryManager* soundCategoryManager = nullptr;
+    SoundEffectManager* soundEffectManager = nullptr;
+    platform::Mixer* mixer = nullptr;
+    uint32_t channelLimit = kChannels;
+    uint32_t syncIdentifier = 1;
+    uint32_t localizationMode = 0;
+    SoundEffectsChannel channels[kChannels];
+    bool newSoundManagerAvailable = false;
     // What the last categorisation was made for; all 0 makes the next one run in full.
     int32_t categorizationDone = 0;
     uint32_t categorizedCategories = 0;
     uint32_t categorizedSoundEffects = 0;
+    SoundEffectsCategory categories[kCategories];
+    double listenerX = 0.0;
+    double listenerY = 0.0;
+    SoundEffectsHistoryEntry history[kHistory];
+
+private:
+    // Every check the play operations share: enabled, valid, an output.
+    bool Playable() const;
+    double Now() const;
+    double ClassFactor(uint32_t volumeClass) const;
+    // Queues one sound on a channel: stop, gains, optional wait, play, end notice.
+    bool StartOnChannel(int32_t channel, const SoundHeader* header, SoundEffectsPriority priority, double duration,
+                        int32_t left, int32_t right, double delay);
+    uint32_t NextToken();
+
+    uint32_t tokenSerial = 0;
 };
 
 extern SoundEffects soundEffects;

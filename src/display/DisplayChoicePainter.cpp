@@ -1,13 +1,16 @@
 #include "DisplayChoicePainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "DisplayChoiceDialog.h"
 #include "DisplayControl.h"
 #include "GLUtilities.h"
 #include "Logger.h"
 #include "PlatformDialogWindow.h"
+#include "PlatformFonts.h"
 
 namespace {
 
@@ -33,6 +36,9 @@ constexpr Colour kInactive = {0x98, 0x98, 0x98};
 constexpr Colour kFrame = {0x60, 0x60, 0x60};
 
 constexpr int kCell = kBitmapFontCellWidth;
+constexpr char kFacePattern[] = "DejaVu Sans:style=Book";
+constexpr char kFaceFile[] = "DejaVuSans.ttf";
+constexpr int kFacePixels = 12;
 constexpr int kLineHeight = 12;
 
 void Use(platform::DialogWindow& window, const Colour& colour)
@@ -91,10 +97,34 @@ void FrameRect(platform::DialogWindow& window, int left, int top, int right, int
     window.DrawLine(right - 1, top, right - 1, bottom - 1);
 }
 
-// Draws at most `count` characters with the cell's top-left at (x, y).
+size_t Length(const char* text, size_t count)
+{
+    size_t length = 0;
+    while (length < count && text[length] != '\0')
+        ++length;
+    return length;
+}
+
+// Width in pixels of the first `count` characters of `text`.
+int Width(const platform::DialogWindow& window, const char* text, size_t count)
+{
+    count = Length(text, count);
+    if (window.HasFont())
+        return window.TextWidth(text, count);
+    return static_cast<int>(count) * kCell;
+}
+
+// Draws at most `count` characters on the line whose 8-pixel cell has its
+// top-left at (x, y); the TrueType face's line box is centred on that cell.
 void DrawText(platform::DialogWindow& window, int x, int y, const char* text, size_t count)
 {
-    for (size_t i = 0; i < count && text[i] != '\0'; ++i, x += kCell)
+    count = Length(text, count);
+    if (window.HasFont())
+    {
+        window.DrawText(x, y + (kBitmapFontCellHeight - window.LineHeight()) / 2, text, count);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i, x += kCell)
     {
         const unsigned char* glyph = BitmapFontGlyph(static_cast<unsigned char>(text[i]));
         if (glyph == nullptr)
@@ -106,26 +136,38 @@ void DrawText(platform::DialogWindow& window, int x, int y, const char* text, si
     }
 }
 
+// The most characters of `text` that fit in `width` pixels.
+size_t Fitting(const platform::DialogWindow& window, const char* text, int width)
+{
+    size_t count = std::strlen(text);
+    while (count > 0 && Width(window, text, count) > width)
+        --count;
+    return count;
+}
+
 // Text broken at blanks into lines that fit the width.
 void DrawWrapped(platform::DialogWindow& window, int left, int top, int right, int bottom, const char* text)
 {
-    const size_t perLine = static_cast<size_t>((right - left) / kCell);
+    const int lineHeight = window.HasFont() ? std::max(kLineHeight, window.LineHeight()) : kLineHeight;
     int y = top;
-    while (*text != '\0' && y + kBitmapFontCellHeight <= bottom && perLine > 0)
+    while (*text != '\0' && y + kBitmapFontCellHeight <= bottom)
     {
         while (*text == ' ')
             ++text;
-        size_t length = std::strlen(text);
-        if (length > perLine)
+        size_t length = Fitting(window, text, right - left);
+        if (length == 0)
+            break;
+        if (text[length] != '\0' && text[length] != ' ')
         {
-            size_t cut = perLine;
+            size_t cut = length;
             while (cut > 0 && text[cut] != ' ')
                 --cut;
-            length = cut > 0 ? cut : perLine;
+            if (cut > 0)
+                length = cut;
         }
         DrawText(window, left, y, text, length);
         text += length;
-        y += kLineHeight;
+        y += lineHeight;
     }
 }
 
@@ -193,17 +235,17 @@ void PaintMiniature(const DisplayControl& control, platform::DialogWindow& windo
     }
 }
 
-void PaintControl(const DialogControl& control, bool focused, platform::DialogWindow& window)
+void PaintControl(const ChoiceControl& control, bool focused, platform::DialogWindow& window)
 {
     const Colour& ink = control.active ? kText : kInactive;
     const int middle = (control.top + control.bottom - kBitmapFontCellHeight) / 2;
     switch (control.kind)
     {
-    case DialogControlKind::staticText:
+    case ChoiceControlKind::staticText:
         Use(window, kText);
         DrawWrapped(window, control.left, control.top, control.right, control.bottom, control.text);
         break;
-    case DialogControlKind::popup:
+    case ChoiceControlKind::popup:
     {
         Use(window, ink);
         DrawText(window, control.left, control.top - 13, control.label, std::strlen(control.label));
@@ -216,12 +258,12 @@ void PaintControl(const DialogControl& control, bool focused, platform::DialogWi
         DrawText(window, control.right - 14, middle, ">", 1);
         if (control.items != nullptr && control.value >= 1 && control.value <= control.itemCount)
         {
-            const size_t room = static_cast<size_t>((control.right - control.left - 40) / kCell);
-            DrawText(window, control.left + 20, middle, control.items[control.value - 1], room);
+            const char* item = control.items[control.value - 1];
+            DrawText(window, control.left + 20, middle, item, Fitting(window, item, control.right - control.left - 40));
         }
         break;
     }
-    case DialogControlKind::checkbox:
+    case ChoiceControlKind::checkbox:
     {
         const int box = 12, top = (control.top + control.bottom - box) / 2;
         Use(window, control.active ? kWhite : kFace);
@@ -238,7 +280,7 @@ void PaintControl(const DialogControl& control, bool focused, platform::DialogWi
         DrawText(window, control.left + box + 8, middle, control.label, std::strlen(control.label));
         break;
     }
-    case DialogControlKind::button:
+    case ChoiceControlKind::button:
     {
         Use(window, kWhite);
         FillRoundRect(window, control.left, control.top, control.right, control.bottom, 8, 8);
@@ -246,7 +288,7 @@ void PaintControl(const DialogControl& control, bool focused, platform::DialogWi
         FrameRoundRect(window, control.left, control.top, control.right, control.bottom, 8,
                        control.id == DisplayChoiceDialog::kOKButton ? 2 : 1);
         Use(window, ink);
-        const int width = DisplayChoicePainter::TextWidth(control.label);
+        const int width = Width(window, control.label, std::strlen(control.label));
         DrawText(window, (control.left + control.right - width) / 2, middle, control.label,
                  std::strlen(control.label));
         break;
@@ -263,9 +305,13 @@ void PaintControl(const DialogControl& control, bool focused, platform::DialogWi
 
 } // namespace
 
-int DisplayChoicePainter::TextWidth(const char* text)
+bool DisplayChoicePainter::UseFace(platform::DialogWindow& window)
 {
-    return text != nullptr ? static_cast<int>(std::strlen(text)) * kCell : 0;
+    const std::string path = platform::FindFontFile(kFacePattern, kFaceFile);
+    if (window.UseFont(path.c_str(), kFacePixels))
+        return true;
+    LOG_FORMAT("The font file %s could not be opened; the dialog is drawn in the built-in face.", kFaceFile);
+    return false;
 }
 
 void DisplayChoicePainter::Paint(const DisplayControl& control, const DisplayChoiceDialog& dialog,
@@ -277,7 +323,7 @@ void DisplayChoicePainter::Paint(const DisplayControl& control, const DisplayCho
     PaintMiniature(control, window);
     for (int i = 0; i < DisplayChoiceDialog::kControlCount; ++i)
     {
-        const DialogControl& item = dialog.ControlAt(i);
+        const ChoiceControl& item = dialog.ControlAt(i);
         if (item.id != 0)
             PaintControl(item, item.id == dialog.focusedControl, window);
     }

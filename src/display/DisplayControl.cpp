@@ -11,6 +11,7 @@
 #include "GLBuffer.h"
 #include "Logger.h"
 #include "MPreferences.h"
+#include "MStringLocalizer.h"
 #include "PlatformDialogWindow.h"
 #include "PlatformKeyboard.h"
 #include "SingletonLookup.h"
@@ -23,6 +24,13 @@ int32_t DisplayControl::acceptDialogDefault = 0;
 DisplayControl displayControl;
 
 namespace {
+
+// Texts that name systems or hardware are worded for this platform in the strings table.
+const char* LocalizedFormat(const char* english)
+{
+    return MStringLocalizer::stringLocalizer != nullptr ? MStringLocalizer::stringLocalizer->GetLocalizedFormat(english)
+                                                        : english;
+}
 
 constexpr uint32_t kDepthBit16 = 16;
 constexpr uint32_t kDepthBit32 = 32;
@@ -610,7 +618,7 @@ bool DisplayControl::NeedToSelectDisplay()
         LOG_ERROR_SUMMARY("The saved display information has the wrong size.");
         return true;
     }
-    std::memcpy(&savedCopy, data, sizeof savedCopy);
+    RecordLayout::Read(data, length, kDisplayInformationFields, false, savedCopy);
     savedInformation = &savedCopy;
     if (DisplaysHaveChanged())
     {
@@ -689,6 +697,7 @@ bool DisplayControl::RunDisplayChoiceDialog()
             TRACE_FAILURE();
             return false;
         }
+        DisplayChoicePainter::UseFace(window);
         static const platform::EventType kDialogEvents[] = {
             {platform::kEventClassWindow, platform::kEventWindowShown},
             {platform::kEventClassWindow, platform::kEventWindowClose},
@@ -902,7 +911,7 @@ int32_t DisplayControl::ProcessDialogCommand(uint32_t command)
 bool DisplayControl::ComputeDialogParameters()
 {
     TRACE_FUNCTION();
-    const DialogControl* area = choiceDialog.Find(DisplayChoiceDialog::kMiniature);
+    const ChoiceControl* area = choiceDialog.Find(DisplayChoiceDialog::kMiniature);
     if (area == nullptr)
     {
         LOG_FORMAT("Could not find control with ID %d.", static_cast<int>(DisplayChoiceDialog::kMiniature));
@@ -985,7 +994,7 @@ bool DisplayControl::SelectNewDisplay(int32_t x, int32_t y)
 
 void DisplayControl::ComposeInformationText(uint32_t display)
 {
-    DialogControl* text = choiceDialog.Find(DisplayChoiceDialog::kInformation);
+    ChoiceControl* text = choiceDialog.Find(DisplayChoiceDialog::kInformation);
     if (text == nullptr)
         return;
     const DisplayRecord& record = displays[display];
@@ -1000,9 +1009,10 @@ void DisplayControl::ComposeInformationText(uint32_t display)
     {
         if (numberOfDisplays == 1)
             std::snprintf(text->text, size,
-                          "Your display is not capable of accelerated OpenGL display at %d x %d pixels.  This is "
-                          "required for a good experience.  If you have a RagePro video card (older than Rage "
-                          "128), it may not be accelerated under OS X, but try running in OS 9 instead.",
+                          LocalizedFormat(
+                              "Your display is not capable of accelerated OpenGL display at %d x %d pixels.  This "
+                              "is required for a good experience.  If you have a RagePro video card (older than "
+                              "Rage 128), it may not be accelerated under OS X, but try running in OS 9 instead."),
                           w, h);
         else
             std::snprintf(text->text, size,
@@ -1053,7 +1063,7 @@ void DisplayControl::HandleNewDisplaySelection(uint32_t display)
     if (display >= numberOfDisplays || display >= kMaxDisplays)
         return;
     selectedDisplay = display;
-    DialogControl* popup = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
+    ChoiceControl* popup = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
     if (popup == nullptr || popup->items == nullptr)
     {
         if (popup == nullptr)
@@ -1066,7 +1076,7 @@ void DisplayControl::HandleNewDisplaySelection(uint32_t display)
     DisplayRecord& record = displays[display];
     popup->itemCount = 0;
     LOG_MESSAGE("Deleted all the menu items.");
-    for (uint32_t m = 0; m < record.modeCount && m < static_cast<uint32_t>(DialogControl::kMaxItems); ++m)
+    for (uint32_t m = 0; m < record.modeCount && m < static_cast<uint32_t>(ChoiceControl::kMaxItems); ++m)
     {
         const DisplayModeRecord& mode = record.modes[m];
         const char* depth = mode.has16Bit && mode.has32Bit ? "16 & 32 bits - "
@@ -1077,7 +1087,7 @@ void DisplayControl::HandleNewDisplaySelection(uint32_t display)
         std::snprintf(prefix, sizeof prefix, "%d x %d - %s", static_cast<int>(mode.width),
                       static_cast<int>(mode.height), depth);
         char* item = popup->items[m];
-        const size_t size = DialogControl::kItemLength;
+        const size_t size = ChoiceControl::kItemLength;
         const int rate = static_cast<int>(mode.refreshRate);
         if (mode.isSafe)
         {
@@ -1125,7 +1135,7 @@ void DisplayControl::HandleNewDisplaySelection(uint32_t display)
 bool DisplayControl::HandleNewDisplayResolutionSelection()
 {
     TRACE_FUNCTION();
-    const DialogControl* popup = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
+    const ChoiceControl* popup = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
     if (popup == nullptr)
     {
         LOG_FORMAT("Could not get menu reference for item with ID %d in display control dialog.",
@@ -1147,7 +1157,7 @@ bool DisplayControl::HandleNewDisplayResolutionSelection()
 bool DisplayControl::BuildAvailableGameResolutions(bool selectLargest)
 {
     TRACE_FUNCTION();
-    DialogControl* popup = choiceDialog.Find(DisplayChoiceDialog::kGameResolution);
+    ChoiceControl* popup = choiceDialog.Find(DisplayChoiceDialog::kGameResolution);
     if (popup == nullptr || popup->items == nullptr)
     {
         LOG_FORMAT("Could not get menu reference for item with ID %d in display control dialog.",
@@ -1175,7 +1185,7 @@ bool DisplayControl::BuildAvailableGameResolutions(bool selectLargest)
                 continue;
             gameResolutionWidths[gameResolutionCount] = mode.width;
             gameResolutionHeights[gameResolutionCount] = mode.height;
-            std::snprintf(popup->items[gameResolutionCount], DialogControl::kItemLength, "%d x %d pixels",
+            std::snprintf(popup->items[gameResolutionCount], ChoiceControl::kItemLength, "%d x %d pixels",
                           static_cast<int>(mode.width), static_cast<int>(mode.height));
             ++gameResolutionCount;
         }
@@ -1190,7 +1200,7 @@ bool DisplayControl::BuildAvailableGameResolutions(bool selectLargest)
 bool DisplayControl::HandleNewGameResolutionSelection()
 {
     TRACE_FUNCTION();
-    const DialogControl* popup = choiceDialog.Find(DisplayChoiceDialog::kGameResolution);
+    const ChoiceControl* popup = choiceDialog.Find(DisplayChoiceDialog::kGameResolution);
     if (popup == nullptr)
     {
         LOG_FORMAT("Could not get menu reference for item with ID %d in display control dialog.",
@@ -1213,7 +1223,7 @@ bool DisplayControl::HandleNewGameResolutionSelection()
 void DisplayControl::SetResolutionMenuToCurrentResolution()
 {
     TRACE_FUNCTION();
-    DialogControl* popup = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
+    ChoiceControl* popup = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
     if (popup == nullptr || popup->items == nullptr || selectedDisplay >= numberOfDisplays ||
         selectedDisplay >= kMaxDisplays)
         return;
@@ -1290,7 +1300,7 @@ void DisplayControl::SetDialogCheckboxes()
 
 bool DisplayControl::SetCheckbox(int32_t id, bool on)
 {
-    DialogControl* control = choiceDialog.Find(id);
+    ChoiceControl* control = choiceDialog.Find(id);
     if (control == nullptr)
         return false;
     control->value = on ? 1 : 0;
@@ -1299,13 +1309,13 @@ bool DisplayControl::SetCheckbox(int32_t id, bool on)
 
 int32_t DisplayControl::GetCheckbox(int32_t id)
 {
-    const DialogControl* control = choiceDialog.Find(id);
+    const ChoiceControl* control = choiceDialog.Find(id);
     return control != nullptr ? control->value : 0;
 }
 
 bool DisplayControl::SetControlActive(int32_t id, bool active)
 {
-    DialogControl* control = choiceDialog.Find(id);
+    ChoiceControl* control = choiceDialog.Find(id);
     if (control == nullptr)
         return false;
     control->active = active;
@@ -1314,7 +1324,7 @@ bool DisplayControl::SetControlActive(int32_t id, bool active)
 
 bool DisplayControl::SetResolutionMenuValue(int32_t value)
 {
-    DialogControl* control = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
+    ChoiceControl* control = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
     if (control == nullptr)
         return false;
     control->value = value;

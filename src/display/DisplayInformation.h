@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "RecordLayout.h"
+
 constexpr uint32_t kDisplayPreferenceID = 4000;
 constexpr uint32_t kMaxDisplays = 16;
 constexpr uint32_t kMaxDisplayModes = 256;
@@ -52,3 +54,11 @@ struct DisplayInformation
 };
 static_assert(sizeof(DisplayInformation) == 147572, "DisplayInformation is 147572 bytes");
 static_assert(offsetof(DisplayInformation, displays) == 52, "display blocks start at 52");
+
+// Every field, the display blocks and their mode entries included, is one
+// 32-bit word; the record stays in the order of the machine that wrote it.
+inline constexpr ResourceLayout::LayoutField kDisplayInformationFields[] = {
+    RecordLayout::Field(0, 4, ResourceLayout::kSwapAlways, sizeof(DisplayInformation) / 4),
+};
+static_assert(sizeof(DisplayInformation) % 4 == 0);
+static_assert(RecordLayout::Fits(kDisplayInformationFields, sizeof(DisplayInformation)));

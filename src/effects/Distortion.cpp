@@ -9,6 +9,7 @@
 #include "Logger.h"
 #include "MGLProperties.h"
 #include "PlatformGLContext.h"
+#include "PlatformMemory.h"
 #include "SingletonLookup.h"
 #include "SpriteManager.h"
 #include "VideoTimer.h"
@@ -143,16 +144,19 @@ bool Distortion::SetUpDistortion(DistortionSize wanted)
     halfUnitWidth = halfTextureWidth * unitsX;
     halfUnitHeight = halfTextureHeight * unitsY;
 
-    const size_t bytes = static_cast<size_t>(textureWidth) * static_cast<size_t>(textureHeight) * bytesPerPixel;
-    pixels.reset(new (std::nothrow) uint8_t[bytes]());
-    if (pixels == nullptr)
-    {
-        TRACE_FAILURE();
-        return false;
-    }
     // Without a drawing context the slot runs without its picture (tests, the world step alone).
     if (platform::PlatformGLContext::HasCurrentContext())
     {
+        // The texture starts black: the parts of a square off the screen are
+        // never copied into. The texture keeps its own copy, so the zeros are
+        // needed for the upload only.
+        const size_t bytes = static_cast<size_t>(textureWidth) * static_cast<size_t>(textureHeight) * bytesPerPixel;
+        const platform::ZeroBlock zeros(bytes);
+        if (zeros.Data() == nullptr)
+        {
+            TRACE_FAILURE();
+            return false;
+        }
         GLuint name = 0;
         glGenTextures(1, &name);
         if (name == 0)
@@ -172,7 +176,7 @@ bool Distortion::SetUpDistortion(DistortionSize wanted)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, textureWidth, textureHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                     pixels.get());
+                     zeros.Data());
     }
     surfaceWidth = glBuffer != nullptr ? glBuffer->drawableWidth : 0;
     surfaceHeight = glBuffer != nullptr ? glBuffer->drawableHeight : 0;

@@ -71,7 +71,6 @@ public:
     double startTime = 0.0, fadeInEnd = 0.0, fadeOutStart = 0.0, endTime = 0.0, lifetime = 0.0;
     double t = 0.0;
     int32_t groundLevel = 0;
-    std::unique_ptr<uint8_t[]> pixels;
     uint32_t textureName = 0;
     uint32_t pixelFormat = 0;
     uint32_t bytesPerPixel = 3;

@@ -3,6 +3,7 @@
 #include "Logger.h"
 #include "PlatformText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,24 @@ constexpr int kBadName = -37;
 constexpr size_t kMaxListedNameLength = 31;
 // Longest name an FSSpec holds.
 constexpr size_t kMaxSpecificationNameLength = 63;
+
+// The order a listing hands names out in, whatever order the file system
+// keeps: the old file system listed a folder by name, ignoring the case of
+// letters. Names equal but for case (possible here) follow byte order, so the
+// order never depends on the disk.
+bool ListingOrder(const std::string& a, const std::string& b)
+{
+    auto folded = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+    };
+    const auto fold = [&](char x, char y) { return folded(x) < folded(y); };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), fold))
+        return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), fold))
+        return false;
+    return a < b;
+}
 
 bool IsFolder(const std::string& path)
 {
@@ -400,6 +419,7 @@ bool MPath::CreateDirectoryList(unsigned long* count)
     }
     found = names.size();
     LOG_FORMAT("Found that directory contains %d files.", static_cast<int>(names.size()));
+    std::sort(names.begin(), names.end(), ListingOrder);
 
     entries.ClearList();
     for (const std::string& name : names)

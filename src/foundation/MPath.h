@@ -49,8 +49,9 @@ public:
     // True for a file or a folder of that name.
     bool FileExists(const char* name);
     bool GetFileFSSpec(const char* name, FSSpec* fileSpec);
-    // Lists the folder; `count` receives the number of items in it, which is
-    // more than the listed names when some names could not be converted.
+    // Lists the folder in name order, letter case ignored (names equal but for
+    // case in byte order); `count` receives the number of items in it, which
+    // is more than the listed names when some names could not be converted.
     bool CreateDirectoryList(unsigned long* count);
     // The listing keeps ownership of the name; valid until the next listing.
     bool GetDirectoryEntry(unsigned long n, MString** entryName, bool* isDirectory);

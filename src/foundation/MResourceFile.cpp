@@ -179,6 +179,9 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
                               ? MFile::hostEndianness
                               : (MFile::hostEndianness == kBigEndian ? kLittleEndian : kBigEndian);
     const bool foreign = IsForeign(fileOrder);
+    // The verdict governs everything read from this container from now on. It
+    // is taken before the table is read, so a table refused below leaves it set.
+    MFile::currentEndianness = fileOrder;
     if (foreign)
         SwapFields(&header, kFileHeaderFields, kSwapAlways);
 
@@ -231,8 +234,6 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
     windowStart = 0;
     windowLength = 0;
 
-    // The verdict governs everything read from this container from now on.
-    MFile::currentEndianness = fileOrder;
     initialized = 1;
     open = 1;
     reading = 1;
@@ -350,17 +351,6 @@ const uint8_t* MResourceFile::WindowAt(uint64_t position, uint32_t count)
         windowLength = length;
     }
     return window.get() + (position - windowStart);
-}
-
-bool MResourceFile::ReadAt(uint64_t position, void* buffer, uint32_t count)
-{
-    if (const uint8_t* bytes = WindowAt(position, count))
-    {
-        std::memcpy(buffer, bytes, count);
-        return true;
-    }
-    uint32_t read = count;
-    return file.SetFileLocation(static_cast<uint32_t>(position)) && file.ReadData(buffer, &read);
 }
 
 MResource* MResourceFile::GetResource(uint32_t type, int32_t id)
@@ -611,12 +601,31 @@ uint32_t MResourceFile::GetFileResourceInfo()
     uint32_t acc = 0xFFFFFFFFu;
     for (uint32_t i = 0; i < header.resourceCount; ++i)
     {
-        uint8_t recordHeader[kRecordHeaderSize];
-        if (!ReadAt(tableOfContents[i].offset, recordHeader, kRecordHeaderSize))
+        // A failure leaves the value reached so far, without the complement.
+        if (!file.RewindFile())
         {
-            LOG_MESSAGE("The resource could not be read from the file successfully.");
+            LOG_MESSAGE("Could not rewind the resource file.");
             TRACE_FAILURE();
             return acc;
+        }
+        uint8_t recordHeader[kRecordHeaderSize];
+        if (const uint8_t* bytes = WindowAt(tableOfContents[i].offset, kRecordHeaderSize))
+            std::memcpy(recordHeader, bytes, kRecordHeaderSize);
+        else
+        {
+            if (!file.SetFileLocation(tableOfContents[i].offset))
+            {
+                LOG_MESSAGE("Could not set position to start of table of contents.");
+                TRACE_FAILURE();
+                return acc;
+            }
+            uint32_t read = kRecordHeaderSize;
+            if (!file.ReadData(recordHeader, &read))
+            {
+                LOG_MESSAGE("The resource could not be read from the file successfully.");
+                TRACE_FAILURE();
+                return acc;
+            }
         }
         // The CRC word as it lies in the file, most significant byte first,
         // whatever the file's byte order: stored fingerprints depend on it.
@@ -625,6 +634,8 @@ uint32_t MResourceFile::GetFileResourceInfo()
                                 (uint32_t(crc[2]) << 8) | uint32_t(crc[3]);
         acc = MixFingerprintWord(stored);
     }
+    if (!file.RewindFile())
+        LOG_MESSAGE("Could not rewind the resource file.");
     return ~acc;
 }
 
@@ -803,7 +814,8 @@ bool MResourceFile::WriteContainer()
         LOG_FORMAT("Got resource of type %u.", type);
         LOG_FORMAT("                  ID %u.", items[i]->GetResourceID());
         LOG_FORMAT("  Searching for resource type %u in list.", type);
-        if (std::find(types.begin(), types.end(), type) != types.end())
+        // The list is in type order, so a type seen before is the last one seen.
+        if (!types.empty() && types.back() == type)
         {
             LOG_FORMAT("  Found resource type %u already in list.", type);
             continue;

@@ -123,8 +123,8 @@ private:
     int64_t FindEntry(uint32_t type, uint32_t id);
     // Reads the record of table entry `index` (in range) into a new resource; null on failure.
     MResource* ReadEntry(uint32_t index);
-    // Reads `count` bytes at `position` through the read-ahead window.
-    bool ReadAt(uint64_t position, void* buffer, uint32_t count);
+    // `count` bytes at `position` through the read-ahead window; null when the
+    // window cannot hold them or the file cannot fill it.
     const uint8_t* WindowAt(uint64_t position, uint32_t count);
     bool ValidateTable();
     bool WriteContainer();

@@ -2,6 +2,11 @@
 // which new ID. The managers' TranslateResourceIDs hooks pass every reference
 // of a record through GetTranslatedResourceID; while no translator is
 // registered in `resourceIDTranslator` they leave records unchanged.
+//
+// A look-up is constant time on average: beside the three arrays an open
+// hash table holds the first translation of each (type, old ID) pair, whole,
+// so a look-up touches one place in memory; it doubles as it fills, apart
+// from the arrays' own growth.
 #pragma once
 
 #include <cstdint>
@@ -35,10 +40,28 @@ public:
     uint32_t Capacity() const { return capacity; }
 
 private:
+    struct Slot
+    {
+        uint32_t type;
+        uint32_t oldID;
+        uint32_t newID;
+        uint32_t used;
+    };
+    // Slot for the pair: the one holding its first translation, or the empty
+    // one where it would go.
+    Slot& FindSlot(uint32_t type, uint32_t oldID) const;
+    void IndexTranslation(uint32_t type, uint32_t oldID, uint32_t newID);
+    // Room for one more pair in the hash table at no more than half full.
+    bool ReserveIndex();
+
     int32_t initialized = 0;
     uint32_t* types = nullptr;
     uint32_t* oldIDs = nullptr;
     uint32_t* newIDs = nullptr;
     uint32_t count = 0;
     uint32_t capacity = 0;
+    // A power of two in size, at most half full.
+    Slot* slots = nullptr;
+    uint32_t slotCount = 0;
+    uint32_t indexedPairs = 0;
 };

@@ -71,6 +71,59 @@ const char* MStringLocalizer::GetLocalizedString(const char* key)
     return text;
 }
 
+namespace {
+
+// The next printf conversion of `text` from `at` ("%d", "%5.2f", ...), "%%" skipped;
+// empty at the end. An unfinished conversion comes back as it stands.
+std::string_view NextConversion(std::string_view text, size_t& at)
+{
+    while (at < text.size())
+    {
+        if (text[at] != '%')
+        {
+            ++at;
+            continue;
+        }
+        if (at + 1 < text.size() && text[at + 1] == '%')
+        {
+            at += 2;
+            continue;
+        }
+        const size_t start = at++;
+        while (at < text.size() && std::strchr("diouxXeEfFgGaAcspn", text[at]) == nullptr)
+            ++at;
+        if (at < text.size())
+            ++at;
+        return text.substr(start, at - start);
+    }
+    return {};
+}
+
+bool SameConversions(std::string_view key, std::string_view localized)
+{
+    size_t keyAt = 0, localizedAt = 0;
+    while (true)
+    {
+        const std::string_view expected = NextConversion(key, keyAt);
+        const std::string_view found = NextConversion(localized, localizedAt);
+        if (expected != found)
+            return false;
+        if (expected.empty())
+            return true;
+    }
+}
+
+} // namespace
+
+const char* MStringLocalizer::GetLocalizedFormat(const char* key)
+{
+    const char* localized = GetLocalizedString(key);
+    if (key == nullptr || SameConversions(key, localized))
+        return localized;
+    LOG_FORMAT("The localized text of a format does not take the same values; the English text is used: %s", key);
+    return key;
+}
+
 bool MStringLocalizer::CopyLocalizedString(const char* key, char* destination, long size)
 {
     TRACE_FUNCTION();

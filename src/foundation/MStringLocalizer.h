@@ -36,6 +36,10 @@ public:
     bool Initialize();
     // The localized Mac Roman text of a Mac Roman key; never null.
     const char* GetLocalizedString(const char* key);
+    // The localized text of a printf format: used only when it holds the very
+    // conversions of the key, in the same order (the table is outside text and
+    // must not change what the arguments are read as); otherwise the key.
+    const char* GetLocalizedFormat(const char* key);
     // Writes exactly `size` bytes: the text and zeros, or its first size - 1
     // characters and a zero. False for a missing key or destination or a size below 1.
     bool CopyLocalizedString(const char* key, char* destination, long size);

@@ -11,19 +11,23 @@ void SwapFields(void* bytes, std::span<const LayoutField> fields, uint8_t roles)
     {
         if ((field.role & roles) == 0)
             continue;
-        if (field.width == 4)
+        uint8_t* at = base + field.offset;
+        for (uint32_t i = 0; i < field.count; ++i, at += field.width)
         {
-            uint32_t value;
-            std::memcpy(&value, base + field.offset, 4);
-            value = __builtin_bswap32(value);
-            std::memcpy(base + field.offset, &value, 4);
-        }
-        else if (field.width == 2)
-        {
-            uint16_t value;
-            std::memcpy(&value, base + field.offset, 2);
-            value = __builtin_bswap16(value);
-            std::memcpy(base + field.offset, &value, 2);
+            if (field.width == 4)
+            {
+                uint32_t value;
+                std::memcpy(&value, at, 4);
+                value = __builtin_bswap32(value);
+                std::memcpy(at, &value, 4);
+            }
+            else if (field.width == 2)
+            {
+                uint16_t value;
+                std::memcpy(&value, at, 2);
+                value = __builtin_bswap16(value);
+                std::memcpy(at, &value, 2);
+            }
         }
     }
 }
@@ -32,8 +36,8 @@ SwapPlan::SwapPlan(std::span<const LayoutField> fields, uint8_t roles)
 {
     for (const LayoutField& field : fields)
     {
-        extent = std::max<uint32_t>(extent, uint32_t(field.offset) + field.width);
-        if ((field.role & roles) == 0 || (field.width != 2 && field.width != 4))
+        extent = std::max<uint32_t>(extent, field.End());
+        if ((field.role & roles) == 0 || (field.width != 2 && field.width != 4) || field.count == 0)
             continue;
         // A field that starts where the previous run of its width ends extends that run.
         if (!runs.empty())
@@ -41,11 +45,11 @@ SwapPlan::SwapPlan(std::span<const LayoutField> fields, uint8_t roles)
             Run& last = runs.back();
             if (last.width == field.width && last.offset + last.count * last.width == field.offset)
             {
-                ++last.count;
+                last.count += field.count;
                 continue;
             }
         }
-        runs.push_back(Run{field.offset, 1, field.width});
+        runs.push_back(Run{field.offset, field.count, field.width});
     }
 }
 

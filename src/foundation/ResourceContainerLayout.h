@@ -54,10 +54,15 @@ enum FieldRole : uint8_t {
     kText = 8,        // bytes: never converted
 };
 
+// `count` fields of `width` bytes each, back to back from `offset` (an array
+// of words is one entry).
 struct LayoutField {
-    uint16_t offset;
-    uint8_t width;
+    uint32_t offset;
+    uint16_t width;
     uint8_t role;
+    uint16_t count = 1;
+
+    constexpr uint32_t End() const { return uint32_t(offset) + uint32_t(width) * count; }
 };
 
 struct FileHeader {

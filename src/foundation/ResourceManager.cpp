@@ -39,22 +39,16 @@ struct TypeText
 
 } // namespace
 
+uint32_t ResourceIDOf(const MResource& resource)
+{
+    return resource.GetResourceID();
+}
+
 ResourceManager::ResourceManager() = default;
 
-ResourceManager::~ResourceManager()
-{
-    // The table owns its records; freeing them here keeps a manager that goes
-    // out of scope (tests, tools) from leaking, and costs nothing at exit.
-    if (resources != nullptr)
-    {
-        for (uint32_t i = 0; i < resourceCount; i++)
-            delete resources[i];
-        delete[] resources;
-    }
-    resources = nullptr;
-    resourceCount = 0;
-    initialized = 0;
-}
+// The table owns its records and frees them with itself, so a manager that
+// goes out of scope (tests, tools) leaves nothing behind.
+ResourceManager::~ResourceManager() = default;
 
 bool ResourceManager::Initialize(uint32_t type, uint32_t firstID, uint32_t capacity)
 {
@@ -65,20 +59,14 @@ bool ResourceManager::Initialize(uint32_t type, uint32_t firstID, uint32_t capac
         TRACE_FAILURE();
         return false;
     }
-    MResource** table = new (std::nothrow) MResource*[capacity == 0 ? 1 : capacity];
-    if (table == nullptr)
+    if (!table.Allocate(capacity))
     {
         LOG_FORMAT("Could not allocate space for %d pointers to MResource objects.", static_cast<int>(capacity));
         TRACE_FAILURE();
         return false;
     }
-    for (uint32_t i = 0; i < capacity; i++)
-        table[i] = nullptr;
     resourceType = type;
     firstResourceID = firstID;
-    maxResources = capacity;
-    resourceCount = 0;
-    resources = table;
     initialized = 1;
     return true;
 }
@@ -97,40 +85,23 @@ bool ResourceManager::AddResourceSorted(MResource* resource, uint32_t* outIndex)
         TRACE_FAILURE();
         return false;
     }
-    if (resourceCount >= maxResources)
+    if (table.Full())
     {
-        LOG_FORMAT("Too many resources exist, the limit of %d has been exceeded.", static_cast<int>(maxResources));
+        LOG_FORMAT("Too many resources exist, the limit of %d has been exceeded.", static_cast<int>(table.Capacity()));
         TRACE_FAILURE();
         return false;
     }
     uint32_t newID = resource->GetResourceID();
-    // The table is sorted, so the first entry not below the new ID is both the
-    // duplicate test and the insertion point. Records read from a file arrive
-    // in ascending order: an ID above the last one goes straight to the end.
-    uint32_t low = 0;
-    uint32_t high = resourceCount;
-    if (resourceCount > 0 && resources[resourceCount - 1] != nullptr &&
-        resources[resourceCount - 1]->GetResourceID() < newID)
-        low = high;
-    while (low < high)
-    {
-        uint32_t middle = low + (high - low) / 2;
-        if (resources[middle] != nullptr && resources[middle]->GetResourceID() < newID)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    if (low < resourceCount && resources[low] != nullptr && resources[low]->GetResourceID() == newID)
+    // The first entry not below the new ID is both the duplicate test and the
+    // insertion point.
+    uint32_t position = table.LowerBound(newID);
+    if (position < table.Count() && table.IDAt(position) == newID)
     {
         LOG_FORMAT("Trying to load another resource with resource ID %d.", static_cast<int>(newID));
         TRACE_FAILURE();
         return false;
     }
-    uint32_t position = low;
-    if (position < resourceCount)
-        std::memmove(&resources[position + 1], &resources[position], (resourceCount - position) * sizeof(MResource*));
-    resources[position] = resource;
-    resourceCount++;
+    table.InsertAt(position, resource);
     if (outIndex != nullptr)
         *outIndex = position;
     return true;
@@ -177,14 +148,14 @@ bool ResourceManager::AddResourceFromMemory(const char* description, uint32_t le
 template <typename Visit>
 bool ResourceManager::AnyResource(Visit visit) const
 {
-    for (uint32_t i = 0; i < resourceCount; i++)
+    for (uint32_t i = 0; i < table.Count(); i++)
     {
-        if (resources[i] == nullptr)
+        if (table[i] == nullptr)
         {
             LOG_ASSERT(kUndefined);
             continue;
         }
-        if (visit(*resources[i], i))
+        if (visit(*table[i], i))
             return true;
     }
     return false;
@@ -197,7 +168,7 @@ bool ResourceManager::CheckReady() const
         LOG_MESSAGE(kNotInitialized);
         return false;
     }
-    if (resources == nullptr)
+    if (!table.Allocated())
     {
         LOG_MESSAGE(kNoTable);
         return false;
@@ -311,61 +282,9 @@ bool ResourceManager::AddResourceTypesFromFile(MResourceFile* file, uint32_t typ
 
 bool ResourceManager::GetResourceIndex(uint32_t resourceID, uint32_t* outIndex) const
 {
-    if (initialized == 0 || resources == nullptr || resourceCount == 0)
+    if (initialized == 0 || !table.Allocated())
         return false;
-    if (resourceCount == 1)
-    {
-        if (resources[0] == nullptr)
-        {
-            LOG_ASSERT(kUndefined);
-            return false;
-        }
-        if (resources[0]->GetResourceID() != resourceID)
-            return false;
-        numberIndexSearchIterations++;
-        if (outIndex != nullptr)
-            *outIndex = 0;
-        return true;
-    }
-    int64_t position = (resourceCount + 1) / 2;
-    int64_t step = position;
-    uint32_t passesAtOne = 0;
-    for (;;)
-    {
-        numberIndexSearchIterations++;
-        if (step == 1)
-        {
-            passesAtOne++;
-            if (passesAtOne > 2)
-                return false;
-        }
-        step = (step + 1) / 2;
-        MResource* entry = resources[position];
-        if (entry == nullptr)
-        {
-            LOG_ASSERT(kUndefined);
-            return false;
-        }
-        uint32_t id = entry->GetResourceID();
-        if (id > resourceID)
-        {
-            position -= step;
-            if (position < 0)
-                position = 0;
-        }
-        else if (id < resourceID)
-        {
-            position += step;
-            if (position > static_cast<int64_t>(resourceCount) - 1)
-                position = static_cast<int64_t>(resourceCount) - 1;
-        }
-        else
-        {
-            if (outIndex != nullptr)
-                *outIndex = static_cast<uint32_t>(position);
-            return true;
-        }
-    }
+    return table.Find(resourceID, outIndex, &numberIndexSearchIterations);
 }
 
 MResource* ResourceManager::GetResourceFromResourceID(uint32_t resourceID) const
@@ -373,31 +292,28 @@ MResource* ResourceManager::GetResourceFromResourceID(uint32_t resourceID) const
     uint32_t index = 0;
     if (!GetResourceIndex(resourceID, &index))
         return nullptr;
-    return resources[index];
+    return table[index];
 }
 
 bool ResourceManager::ResourceExists(uint32_t resourceID) const
 {
-    if (initialized == 0 || resources == nullptr)
+    if (initialized == 0 || !table.Allocated())
         return false;
-    return AnyResource([&](MResource& resource, uint32_t) {
-        if (resource.GetResourceID() == resourceID)
-            return true;
-        return false;
-    });
+    uint32_t position = table.LowerBound(resourceID);
+    return position < table.Count() && table.IDAt(position) == resourceID;
 }
 
 MResource* ResourceManager::GetResource(uint32_t index) const
 {
-    if (initialized == 0 || resources == nullptr || index >= resourceCount)
+    if (initialized == 0 || !table.Allocated() || index >= table.Count())
         return nullptr;
-    if (resources[index] == nullptr)
+    if (table[index] == nullptr)
     {
         LOG_ASSERT(kUndefined);
         LOG_FORMAT("Resource index was %d.", static_cast<int>(index));
         return nullptr;
     }
-    return resources[index];
+    return table[index];
 }
 
 uint32_t ResourceManager::GetResourceIDFromIndex(uint32_t index) const
@@ -434,13 +350,13 @@ uint32_t ResourceManager::GetResourceDataLength(uint32_t index) const
 
 MResource* ResourceManager::GetNthResourceFromResourceID(uint32_t resourceID, uint32_t lastID, uint32_t n) const
 {
-    if (initialized == 0 || resources == nullptr || resourceCount == 0)
+    if (initialized == 0 || !table.Allocated() || table.Count() == 0)
         return nullptr;
     uint32_t index = 0;
     if (!GetResourceIndex(resourceID, &index))
         index = 0;
     uint64_t wanted = static_cast<uint64_t>(index) + n;
-    if (wanted >= resourceCount)
+    if (wanted >= table.Count())
         return nullptr;
     MResource* resource = GetResource(static_cast<uint32_t>(wanted));
     if (resource == nullptr || resource->GetResourceID() > lastID)
@@ -450,68 +366,42 @@ MResource* ResourceManager::GetNthResourceFromResourceID(uint32_t resourceID, ui
 
 bool ResourceManager::GetResourceByName(const char* name, uint32_t* outID, uint32_t* outIndex) const
 {
-    if (initialized == 0 || resources == nullptr || name == nullptr)
+    if (initialized == 0 || !table.Allocated() || name == nullptr)
         return false;
     MString wanted(name);
-    return AnyResource([&](MResource& resource, uint32_t i) {
-        MString description = resource.GetResourceDescription();
-        description.Strip(' ', MString::MStringStripTrailing);
-        if (description == wanted)
-        {
-            if (outID != nullptr)
-                *outID = resource.GetResourceID();
-            if (outIndex != nullptr)
-                *outIndex = i;
-            return true;
-        }
-        return false;
-    });
+    return table.FindFirst(
+        [&](const MResource& resource) {
+            MString description = resource.GetResourceDescription();
+            description.Strip(' ', MString::MStringStripTrailing);
+            return description == wanted;
+        },
+        outID, outIndex);
 }
 
 uint32_t ResourceManager::GetResourceIndexInRange(uint32_t resourceID, uint32_t firstID, uint32_t lastID) const
 {
-    if (initialized == 0 || resources == nullptr || resourceCount == 0)
+    if (initialized == 0 || !table.Allocated() || table.Count() == 0)
         return 0;
     uint32_t largest = GetLargestResourceIDInRange(resourceID, lastID);
     if (largest < firstID || resourceID <= firstID)
         return 0;
-    // The records below resourceID within the range, counted over the sorted
-    // table rather than ID by ID.
-    uint32_t count = 0;
-    AnyResource([&](MResource& resource, uint32_t) {
-        uint32_t id = resource.GetResourceID();
-        if (id >= firstID && id <= largest && id < resourceID)
-            count++;
-        return false;
-    });
-    return count;
+    // The records of the range below resourceID.
+    return table.CountInRange(firstID, std::min(largest, resourceID - 1));
 }
 
 uint32_t ResourceManager::GetResourceCountInRange(uint32_t firstID, uint32_t lastID) const
 {
-    if (initialized == 0 || resources == nullptr)
+    if (initialized == 0 || !table.Allocated())
         return 0;
-    uint32_t count = 0;
-    AnyResource([&](MResource& resource, uint32_t) {
-        uint32_t id = resource.GetResourceID();
-        if (id >= firstID && id <= lastID)
-            count++;
-        return false;
-    });
-    return count;
+    return table.CountInRange(firstID, lastID);
 }
 
 uint32_t ResourceManager::GetSmallestResourceID() const
 {
-    if (initialized == 0 || resources == nullptr || resourceCount == 0)
+    if (initialized == 0 || !table.Allocated() || table.Count() == 0)
         return 0;
-    uint32_t smallest = kSmallestIDStart;
-    AnyResource([&](MResource& resource, uint32_t) {
-        if (resource.GetResourceID() < smallest)
-            smallest = resource.GetResourceID();
-        return false;
-    });
-    return smallest;
+    // The smallest is sought from a start of 1000000000 down.
+    return std::min(table.IDAt(0), kSmallestIDStart);
 }
 
 uint32_t ResourceManager::GetLargestResourceID() const
@@ -521,105 +411,50 @@ uint32_t ResourceManager::GetLargestResourceID() const
 
 uint32_t ResourceManager::GetLargestResourceIDInRange(uint32_t firstID, uint32_t lastID) const
 {
-    if (initialized == 0 || resources == nullptr)
+    if (initialized == 0 || !table.Allocated())
         return 0;
-    uint32_t largest = 0;
-    AnyResource([&](MResource& resource, uint32_t) {
-        uint32_t id = resource.GetResourceID();
-        if (id >= firstID && id <= lastID && id > largest)
-            largest = id;
-        return false;
-    });
-    return largest;
+    return table.LargestInRange(firstID, lastID);
 }
 
 uint32_t ResourceManager::GetNextUnusedResourceID(uint32_t firstID) const
 {
-    if (initialized == 0 || resources == nullptr)
+    if (initialized == 0 || !table.Allocated())
         return 0;
-    uint32_t id = firstID;
-    for (uint32_t tries = 0; tries <= resourceCount; tries++)
-    {
-        if (!GetResourceIndex(id, nullptr))
-            return id;
-        if (id == UINT32_MAX)
-            return 0;
-        id++;
-    }
-    return 0;
+    return table.NextUnusedID(firstID);
 }
 
 uint32_t ResourceManager::GetNextUnusedResourceIDRange(uint32_t firstID, uint32_t length) const
 {
-    if (initialized == 0 || resources == nullptr)
+    if (initialized == 0 || !table.Allocated())
         return 0;
-    uint32_t start = GetNextUnusedResourceID(firstID);
-    for (uint32_t tries = 0; tries <= length; tries++)
-    {
-        if (static_cast<uint64_t>(start) + length <= start)
-            return start;
-        if (static_cast<uint64_t>(start) + length - 1 > UINT32_MAX)
-            return 0;
-        bool anyUsed = false;
-        uint32_t highestUsed = 0;
-        for (uint32_t i = 0; i < resourceCount; i++)
-        {
-            if (resources[i] == nullptr)
-                continue;
-            uint32_t id = resources[i]->GetResourceID();
-            if (id >= start && id <= start + length - 1)
-            {
-                anyUsed = true;
-                if (id > highestUsed)
-                    highestUsed = id;
-            }
-        }
-        if (!anyUsed)
-            return start;
-        start = GetNextUnusedResourceID(highestUsed);
-        if (start == 0)
-            return 0;
-    }
-    return 0;
+    // A record manager tries as many runs as the range is long, plus one.
+    return table.NextUnusedIDRange(firstID, length, static_cast<uint64_t>(length) + 1);
 }
 
 bool ResourceManager::DeleteResource(uint32_t resourceID, bool deleteRecord)
 {
-    if (initialized == 0 || resources == nullptr || resourceCount == 0)
+    if (initialized == 0 || !table.Allocated() || table.Count() == 0)
         return false;
     uint32_t index = 0;
     if (!GetResourceIndex(resourceID, &index))
         return false;
     if (deleteRecord)
-        delete resources[index];
-    std::memmove(&resources[index], &resources[index + 1], (resourceCount - index - 1) * sizeof(MResource*));
-    resourceCount--;
-    resources[resourceCount] = nullptr;
+        delete table[index];
+    table.RemoveRun(index, index + 1);
     return true;
 }
 
 bool ResourceManager::DeleteResources(uint32_t firstID, uint32_t lastID)
 {
     TRACE_FUNCTION();
-    if (initialized == 0 || resources == nullptr || resourceCount == 0)
+    if (initialized == 0 || !table.Allocated() || table.Count() == 0)
         return false;
-    // Walk the table rather than every ID of the range: the table is sorted,
-    // so the records of the range are one run.
-    uint32_t begin = 0;
-    while (begin < resourceCount && (resources[begin] == nullptr || resources[begin]->GetResourceID() < firstID))
-        begin++;
-    uint32_t end = begin;
-    while (end < resourceCount && (resources[end] == nullptr || resources[end]->GetResourceID() <= lastID))
-        end++;
-    if (end == begin)
-        return true;
+    // The table is sorted, so the records of the range are one run.
+    uint32_t begin = table.LowerBound(firstID);
+    uint32_t end = std::max(begin, table.UpperBound(lastID));
     for (uint32_t i = begin; i < end; i++)
-        delete resources[i];
-    std::memmove(&resources[begin], &resources[end], (resourceCount - end) * sizeof(MResource*));
-    uint32_t removed = end - begin;
-    for (uint32_t i = resourceCount - removed; i < resourceCount; i++)
-        resources[i] = nullptr;
-    resourceCount -= removed;
+        delete table[i];
+    table.RemoveRun(begin, end);
     return true;
 }
 
@@ -699,17 +534,17 @@ bool ResourceManager::ExportResourcesToFolder(const char* title, MPath* folder, 
         TRACE_FAILURE();
         return false;
     }
-    if (resourceCount == 0)
+    if (table.Count() == 0)
         return true;
     const char* titleText = title != nullptr ? title : "";
     bool allWritten = true;
     char text[256];
     if (manifest != nullptr)
     {
-        if (resourceCount == 1)
+        if (table.Count() == 1)
             std::snprintf(text, sizeof(text), "\r\r%s - one resource\r\r", titleText);
         else
-            std::snprintf(text, sizeof(text), "\r\r%s - %d resources\r\r", titleText, static_cast<int>(resourceCount));
+            std::snprintf(text, sizeof(text), "\r\r%s - %d resources\r\r", titleText, static_cast<int>(table.Count()));
         if (!manifest->WriteText(text))
             allWritten = false;
     }
@@ -749,7 +584,7 @@ bool ResourceManager::ExportResourcesToFolder(const char* title, MPath* folder, 
 
 void ResourceManager::PrintResourceList() const
 {
-    if (initialized == 0 || resources == nullptr || resourceCount == 0)
+    if (initialized == 0 || !table.Allocated() || table.Count() == 0)
         return;
     std::printf("\nResource list:\n");
     uint32_t outOfOrder = 0;
@@ -785,21 +620,21 @@ void ResourceManager::PrintResourceList() const
 void ResourceManager::ValidateResourcePointers() const
 {
     TRACE_FUNCTION();
-    if (initialized == 0 || resources == nullptr)
+    if (initialized == 0 || !table.Allocated())
         return;
     // Its only effects are log lines: with the log off it has nothing to do,
     // and a load must not walk every record for nothing.
     if (!LoggerActive())
         return;
-    for (uint32_t i = 0; i < resourceCount; i++)
+    for (uint32_t i = 0; i < table.Count(); i++)
     {
         LOG_FORMAT("DebugNew: Validating pointer for resource %d.", static_cast<int>(i));
-        if (resources[i] == nullptr)
+        if (table[i] == nullptr)
         {
             LOG_ASSERT(kUndefined);
             continue;
         }
-        (void)resources[i]->GetResourceDataPointer();
+        (void)table[i]->GetResourceDataPointer();
     }
 }
 
@@ -830,12 +665,20 @@ bool ResourceManager::FlipRecordFields(uint8_t* data, uint32_t length,
     if (data == nullptr)
         return false;
     for (const ResourceLayout::LayoutField& field : fields)
-        if (static_cast<uint32_t>(field.offset) + field.width > length)
+        if (field.End() > length)
             return false;
     if (MFile::currentEndianness != MFile::hostEndianness)
         ResourceLayout::SwapFields(data, fields, ResourceLayout::kSwapAlways);
     return true;
 }
+
+namespace {
+bool InRange(const MResource* resource, const ResourceReadingRules& rules)
+{
+    const uint32_t id = resource->GetResourceID();
+    return id >= rules.firstID && id <= rules.lastID;
+}
+} // namespace
 
 bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFile* file,
                                            const ResourceReadingRules& rules, const ResourceReadingHooks& hooks,
@@ -855,9 +698,9 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
         return false;
     }
     uint32_t i = 0;
-    while (i < resourceCount)
+    while (i < table.Count())
     {
-        MResource* resource = resources[i];
+        MResource* resource = table[i];
         if (resource == nullptr)
         {
             LOG_ASSERT(kUndefined);
@@ -865,6 +708,13 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
             continue;
         }
         uint32_t id = resource->GetResourceID();
+        // Records of other ranges were converted when they were read: a second
+        // conversion would turn them back into the file's order.
+        if (id < rules.firstID || id > rules.lastID)
+        {
+            i++;
+            continue;
+        }
         uint32_t version = 0;
         if (!CheckVersionedHeader(resource, resourceType, &version))
         {
@@ -878,7 +728,7 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
         // The size is checked after any upgrade as well: a record the upgrade
         // left at the wrong size would make the field conversion overrun it.
         // (An upgrade may replace the record, so it is fetched again.)
-        uint32_t length = resources[i] != nullptr ? resources[i]->GetResourceLength() : GetResourceDataLength(i);
+        uint32_t length = table[i] != nullptr ? table[i]->GetResourceLength() : GetResourceDataLength(i);
         if (rules.recordSize != 0 && length != rules.recordSize)
         {
             LOG_FORMAT("A size discrepancy was found for resource %d.", static_cast<int>(id));
@@ -894,9 +744,11 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
     // in the host's order needs no conversion at all.
     const bool convert = !rules.fields.empty() && MFile::currentEndianness != MFile::hostEndianness;
     const ResourceLayout::SwapPlan plan(rules.fields, ResourceLayout::kSwapAlways);
-    for (uint32_t index = 0; index < resourceCount; index++)
+    for (uint32_t index = 0; index < table.Count(); index++)
     {
-        MResource* resource = resources[index];
+        MResource* resource = table[index];
+        if (resource != nullptr && !InRange(resource, rules))
+            continue;
         if (resource == nullptr)
         {
             // Reported (and skipped) as the table's accessors report it.
@@ -917,7 +769,8 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
     if (hooks.updateExternalReferences != nullptr && !hooks.updateExternalReferences(hooks.owner))
         LOG_MESSAGE(rules.externalReferencesMessage);
     if (hooks.validateResource != nullptr)
-        for (uint32_t index = 0; index < resourceCount; index++)
-            hooks.validateResource(hooks.owner, index);
+        for (uint32_t index = 0; index < table.Count(); index++)
+            if (table[index] == nullptr || InRange(table[index], rules))
+                hooks.validateResource(hooks.owner, index);
     return true;
 }

@@ -19,6 +19,7 @@
 
 #include "MString.h"
 #include "ResourceContainerLayout.h"
+#include "SortedIDTable.h"
 
 class MFile;
 class MPath;
@@ -76,6 +77,9 @@ bool TableHook(void* owner)
 }
 
 } // namespace resource_hooks
+
+// A record's ID, as the manager's table orders it.
+uint32_t ResourceIDOf(const MResource& resource);
 
 class ResourceManager
 {
@@ -139,7 +143,9 @@ public:
     // The reading pattern of every manager: loads the rules' ID range, keeps the
     // records with a valid versioned header (upgrading older ones through the
     // update hook, deleting those of the wrong size), converts their fields,
-    // resolves external references and validates each record.
+    // resolves external references and validates each record. Only records
+    // whose ID lies in the rules' range are converted and validated, so a
+    // manager may read several ranges one after the other.
     bool ReadManagedResources(bool managerInitialized, MResourceFile* file, const ResourceReadingRules& rules,
                               const ResourceReadingHooks& hooks, ProgressCallback callback);
 
@@ -155,8 +161,8 @@ public:
 
     bool IsInitialized() const { return initialized != 0; }
     uint32_t ResourceType() const { return resourceType; }
-    uint32_t ResourceCount() const { return resourceCount; }
-    uint32_t MaxResources() const { return maxResources; }
+    uint32_t ResourceCount() const { return table.Count(); }
+    uint32_t MaxResources() const { return table.Capacity(); }
     uint32_t FirstResourceID() const { return firstResourceID; }
 
 protected:
@@ -174,8 +180,6 @@ protected:
 
     int32_t initialized = 0;
     uint32_t resourceType = kBlankType;
-    uint32_t resourceCount = 0;
-    uint32_t maxResources = 0;
     uint32_t firstResourceID = 0;
-    MResource** resources = nullptr;
+    SortedIDTable<MResource, &ResourceIDOf> table;
 };

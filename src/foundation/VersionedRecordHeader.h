@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ResourceContainerLayout.h"
+#include "RecordLayout.h"
 
 struct VersionedRecordHeader
 {
@@ -55,8 +55,11 @@ static_assert(sizeof(VersionedRecordHeader) == VersionedRecordHeader::kSize);
 
 // Every word of the header is a swapped 32-bit value.
 inline constexpr ResourceLayout::LayoutField kVersionedRecordHeaderFields[] = {
-    {0, 4, ResourceLayout::kSwapAlways},  {4, 4, ResourceLayout::kSwapAlways},
-    {8, 4, ResourceLayout::kSwapAlways},  {12, 4, ResourceLayout::kSwapAlways},
-    {16, 4, ResourceLayout::kSwapAlways}, {20, 4, ResourceLayout::kSwapAlways},
-    {24, 4, ResourceLayout::kSwapAlways}, {28, 4, ResourceLayout::kSwapAlways},
+    RECORD_FIELD(VersionedRecordHeader, recordType, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(VersionedRecordHeader, versionTag, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(VersionedRecordHeader, version, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(VersionedRecordHeader, reserved, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(VersionedRecordHeader, terminator, ResourceLayout::kSwapAlways),
 };
+static_assert(offsetof(VersionedRecordHeader, terminator) == 28);
+static_assert(RecordLayout::Fits(kVersionedRecordHeaderFields, sizeof(VersionedRecordHeader)));

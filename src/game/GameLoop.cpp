@@ -3,12 +3,15 @@
 #include <GL/gl.h>
 
 #include "FaderList.h"
+#include "FramePacer.h"
 #include "GLBuffer.h"
 #include "GameGlobals.h"
 #include "Logger.h"
 #include "MEventQueue.h"
 #include "Music.h"
+#include "PlatformClock.h"
 #include "PlatformEventLoop.h"
+#include "PlatformWindow.h"
 #include "VideoTimer.h"
 
 namespace {
@@ -20,8 +23,12 @@ bool modesReported = false;
 // The first screen shows covered by the transition tiles, which then fly off.
 bool firstTransitionStarted = false;
 
-// Until the screens exist, each pass draws an empty frame with the transition
-// tiles over it, as every screen does last before its buffer swap.
+FramePacer framePacer;
+
+// Until the screens exist, a pass shows an empty frame with the transition
+// tiles over it, as every screen does last before its buffer swap. The tiles
+// move on every pass; the frame is drawn only when the pacer says the screen
+// may look different.
 void DrawTransitionFrame()
 {
     GLBuffer* buffer = GLBuffer::glBuffer;
@@ -29,11 +36,17 @@ void DrawTransitionFrame()
     if (buffer == nullptr || buffer->initialized == 0 || buffer->contextDisabled != 0 || faders == nullptr)
         return;
     faders->Update();
+    const bool moving = !faders->IsDoneFading();
+    const uint64_t events = platform::PlatformEventsReceived();
+    if (!framePacer.ShouldDraw(platform::CurrentSeconds(), moving, events))
+        return;
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_TEXTURE_2D);
     faders->Draw();
+    const double swapStart = platform::CurrentSeconds();
     buffer->SwapBuffers();
+    framePacer.FrameDrawn(moving, events, swapStart, platform::CurrentSeconds());
 }
 
 void GameTimerFired(void* userData)
@@ -57,6 +70,9 @@ bool StartGameTimer()
         VideoTimer::videoTimer->ResetTiming(videoTimerRealTime);
     if (MEventQueue::eventQueue != nullptr)
         MEventQueue::eventQueue->StartEventQueue();
+    framePacer.Reset();
+    if (GLBuffer::glBuffer != nullptr)
+        framePacer.SetRefreshRate(GLBuffer::glBuffer->displayRefreshRate);
     if (!platform::InstallEventLoopTimer(kTimerInterval, &GameTimerFired, nullptr))
     {
         LOG_MESSAGE("The game timer could not be installed.");

@@ -13,14 +13,6 @@
 
 namespace {
 
-uint32_t ReadRecordWord(const uint8_t* data, uint32_t offset)
-{
-    uint32_t word = 0;
-    std::memcpy(&word, data + offset, sizeof word);
-    // Swapped only when the container's byte order is not the host's.
-    return MFile::Flip4Bytes(word);
-}
-
 uint32_t BytesPerPixelOf(uint32_t format)
 {
     if (format == PictureResource::kFormatRGBA)
@@ -79,9 +71,12 @@ bool PictureResource::InitializeFromResourceFile(MResourceFile* file, int32_t id
         TRACE_FAILURE();
         return false;
     }
-    pictureFormat = ReadRecordWord(data, kFormatOffset);
-    width = ReadRecordWord(data, kWidthOffset);
-    height = ReadRecordWord(data, kHeightOffset);
+    // Swapped only when the container's byte order is not the host's.
+    PictureHeaderRecord header;
+    RecordLayout::Read(data, length, kPictureHeaderFields, MFile::currentEndianness != MFile::hostEndianness, header);
+    pictureFormat = header.format;
+    width = header.width;
+    height = header.height;
     // The pixels must all be there, and the sizes must fit what OpenGL takes;
     // the fill colour needs the first pixel's three bytes in any format.
     uint64_t pixelBytes = static_cast<uint64_t>(width) * height * BytesPerPixelOf(pictureFormat);
@@ -169,13 +164,11 @@ bool PictureResource::WriteRecord(uint32_t format, uint32_t width, uint32_t heig
         return false;
     }
     record.assign(kPixelOffset + size, 0);
-    const uint32_t words[3] = {format, width, height};
-    const uint32_t offsets[3] = {kFormatOffset, kWidthOffset, kHeightOffset};
-    for (int i = 0; i < 3; ++i)
-    {
-        const uint32_t word = swap ? MFile::FlipLong(words[i]) : words[i];
-        std::memcpy(record.data() + offsets[i], &word, sizeof word);
-    }
+    PictureHeaderRecord header{};
+    header.format = format;
+    header.width = width;
+    header.height = height;
+    RecordLayout::Write(header, kPictureHeaderFields, swap, record.data());
     if (size != 0)
         std::memcpy(record.data() + kPixelOffset, pixelBytes, size);
     return true;

@@ -2,13 +2,37 @@
 // middle of the display over a fill of its first pixel's colour. The splash
 // screen loads one, draws it once and releases it.
 //
-// Record: format code ('RGBA' or 'RGB ') at byte 32, width at 36, height at 40
-// (words in the container's byte order), pixels from byte 108, rows bottom
-// first, no row padding. A record too short for its pixels is refused.
+// Record: the header below, then the pixels, rows bottom first, no row
+// padding. A record too short for its pixels is refused.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "RecordLayout.h"
+
+// The 108 bytes before a picture's pixels; the words are in the container's
+// byte order.
+struct PictureHeaderRecord
+{
+    uint8_t leading[32];
+    uint32_t format; // 'RGBA' or 'RGB '
+    uint32_t width;
+    uint32_t height;
+    uint8_t spare[64];
+};
+static_assert(sizeof(PictureHeaderRecord) == 108);
+static_assert(offsetof(PictureHeaderRecord, format) == 32);
+static_assert(offsetof(PictureHeaderRecord, height) == 40);
+
+inline constexpr ResourceLayout::LayoutField kPictureHeaderFields[] = {
+    RECORD_FIELD(PictureHeaderRecord, leading, ResourceLayout::kText),
+    RECORD_FIELD(PictureHeaderRecord, format, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(PictureHeaderRecord, width, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(PictureHeaderRecord, height, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(PictureHeaderRecord, spare, ResourceLayout::kText),
+};
+static_assert(RecordLayout::Fits(kPictureHeaderFields, sizeof(PictureHeaderRecord)));
 
 class GLBuffer;
 class MResource;
@@ -20,10 +44,11 @@ public:
     static constexpr uint32_t kResourceType = 0x50494354; // 'PICT'
     static constexpr uint32_t kFormatRGBA = 0x52474241;   // 'RGBA'
     static constexpr uint32_t kFormatRGB = 0x52474220;    // 'RGB '
-    static constexpr uint32_t kFormatOffset = 32;
-    static constexpr uint32_t kWidthOffset = 36;
-    static constexpr uint32_t kHeightOffset = 40;
-    static constexpr uint32_t kPixelOffset = 108;
+    // Places in the stored header, for code that patches single words.
+    static constexpr uint32_t kFormatOffset = offsetof(PictureHeaderRecord, format);
+    static constexpr uint32_t kWidthOffset = offsetof(PictureHeaderRecord, width);
+    static constexpr uint32_t kHeightOffset = offsetof(PictureHeaderRecord, height);
+    static constexpr uint32_t kPixelOffset = sizeof(PictureHeaderRecord);
 
     PictureResource();
     ~PictureResource();

@@ -1,5 +1,6 @@
 #include "SpriteManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -16,6 +17,11 @@
 SpriteManager* SpriteManager::spriteManager = nullptr;
 SpriteManager spriteManager;
 
+uint32_t SpriteIDOf(const SpriteImage& image)
+{
+    return image.resourceID;
+}
+
 SpriteManager::SpriteManager()
 {
     spriteManager = this;
@@ -25,14 +31,7 @@ SpriteManager::~SpriteManager()
 {
     initialized = 0;
     // The sheets and the table go with the manager, so nothing is left behind.
-    if (table != nullptr)
-    {
-        for (uint32_t i = 0; i < count; ++i)
-            delete table[i];
-        delete[] table;
-    }
-    table = nullptr;
-    count = 0;
+    table.Clear();
     if (spriteManager == this)
         spriteManager = nullptr;
 }
@@ -44,7 +43,7 @@ bool SpriteManager::CheckReady() const
         LOG_MESSAGE("The sprite manager is not initialized yet.");
         return false;
     }
-    if (table == nullptr)
+    if (!table.Allocated())
     {
         LOG_MESSAGE("The sprite array has not been allocated yet.");
         return false;
@@ -56,7 +55,7 @@ bool SpriteManager::CheckHasSprites() const
 {
     if (!CheckReady())
         return false;
-    if (count == 0)
+    if (table.Count() == 0)
     {
         LOG_MESSAGE("There are no sprites in the list.");
         return false;
@@ -73,38 +72,21 @@ bool SpriteManager::Initialize()
         TRACE_FAILURE();
         return false;
     }
-    table = new (std::nothrow) SpriteImage*[kMaxSprites]();
-    if (table == nullptr)
+    if (!table.Allocate(kMaxSprites))
     {
         LOG_FORMAT("Could not allocate space for %d pointers to SpriteImage objects.", static_cast<int>(kMaxSprites));
         TRACE_FAILURE();
         return false;
     }
-    count = 0;
     initialized = 1;
     LOG_MESSAGE("DebugNew: Validating pointer for sprite array.");
     return true;
 }
 
-uint32_t SpriteManager::InsertionPosition(uint32_t id) const
-{
-    // Entries are strictly ascending: the count of those below the ID.
-    uint32_t low = 0, high = count;
-    while (low < high)
-    {
-        uint32_t middle = low + (high - low) / 2;
-        if (table[middle]->resourceID < id)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
-}
-
 template <typename Visit>
 bool SpriteManager::AnySprite(Visit visit) const
 {
-    for (uint32_t i = 0; i < count; ++i)
+    for (uint32_t i = 0; i < table.Count(); ++i)
     {
         if (table[i] == nullptr)
         {
@@ -119,7 +101,7 @@ bool SpriteManager::AnySprite(Visit visit) const
 
 bool SpriteManager::HasRoom() const
 {
-    if (count >= kMaxSprites)
+    if (table.Full())
     {
         LOG_FORMAT("The sprite table is full: it holds %d sprites already.", static_cast<int>(kMaxSprites));
         return false;
@@ -131,9 +113,7 @@ bool SpriteManager::Insert(SpriteImage* image, uint32_t position)
 {
     if (!HasRoom())
         return false;
-    std::memmove(table + position + 1, table + position, sizeof(SpriteImage*) * (count - position));
-    table[position] = image;
-    ++count;
+    table.InsertAt(position, image);
     return true;
 }
 
@@ -189,7 +169,7 @@ bool SpriteManager::LoadSprite(MResourceFile* file, uint32_t id, const uint32_t*
         TRACE_FAILURE();
         return false;
     }
-    Insert(image, InsertionPosition(id));
+    Insert(image, table.LowerBound(id));
     return true;
 }
 
@@ -243,11 +223,11 @@ bool SpriteManager::InitializeNewSpriteFromData(const uint8_t* record, uint32_t 
         TRACE_FAILURE();
         return false;
     }
-    const uint32_t position = InsertionPosition(id);
+    const uint32_t position = table.LowerBound(id);
     SpriteImage* image = new (std::nothrow) SpriteImage();
     if (image == nullptr)
     {
-        LOG_FORMAT("Could not allocate sprite number %d.", static_cast<int>(count));
+        LOG_FORMAT("Could not allocate sprite number %d.", static_cast<int>(table.Count()));
         TRACE_FAILURE();
         return false;
     }
@@ -287,7 +267,7 @@ bool SpriteManager::InitializeNewSpriteFromResource(MResource* record, uint32_t 
     }
     const uint32_t id = GetNextUnusedResourceID(lowestID);
     record->SetResourceID(id);
-    const uint32_t position = InsertionPosition(id);
+    const uint32_t position = table.LowerBound(id);
     SpriteImage* image = new (std::nothrow) SpriteImage();
     if (image == nullptr)
     {
@@ -329,7 +309,7 @@ bool SpriteManager::InitializeNewSpriteFromPointer(SpriteImage* image)
         TRACE_FAILURE();
         return false;
     }
-    if (IDTakenInOrder(image->resourceID) || !Insert(image, InsertionPosition(image->resourceID)))
+    if (IDTakenInOrder(image->resourceID) || !Insert(image, table.LowerBound(image->resourceID)))
     {
         TRACE_FAILURE();
         return false;
@@ -356,10 +336,8 @@ bool SpriteManager::DeleteSprite(uint32_t id, bool deleteImage)
         LOG_MESSAGE("Deleting the sprite pointed at from the sprite pointer list.");
         delete table[index];
     }
-    std::memmove(table + index, table + index + 1, sizeof(SpriteImage*) * (count - index - 1));
-    --count;
-    table[count] = nullptr;
-    LOG_FORMAT("Total number of sprites left: %d", static_cast<int>(count));
+    table.RemoveRun(index, index + 1);
+    LOG_FORMAT("Total number of sprites left: %d", static_cast<int>(table.Count()));
     return true;
 }
 
@@ -376,55 +354,17 @@ bool SpriteManager::DeleteSprites(uint32_t firstID, uint32_t lastID)
     LOG_FORMAT("Ending   resource ID for deletion: %d", static_cast<int>(lastID));
     // Walk the sheets of the range rather than every ID of it: the same
     // deletions, without testing IDs that no sheet has.
-    uint32_t index = InsertionPosition(firstID);
-    while (index < count && table[index]->resourceID <= largest)
+    uint32_t index = table.LowerBound(firstID);
+    while (index < table.Count() && table[index]->resourceID <= largest)
         DeleteSprite(table[index]->resourceID, true);
     return true;
 }
 
 bool SpriteManager::GetSpriteImageIndex(uint32_t id, uint32_t* index) const
 {
-    if (!initialized || table == nullptr || count == 0)
+    if (!initialized || !table.Allocated())
         return false;
-    if (count == 1)
-    {
-        if (table[0] != nullptr && table[0]->resourceID == id)
-        {
-            if (index != nullptr)
-                *index = 0;
-            return true;
-        }
-        return false;
-    }
-    int64_t position = (count + 1) / 2;
-    int64_t step = position;
-    int unitPasses = 0;
-    for (;;)
-    {
-        if (step == 1 && ++unitPasses > 2)
-            return false;
-        step = (step + 1) / 2;
-        const SpriteImage* entry = table[position];
-        const uint32_t entryID = entry != nullptr ? entry->resourceID : 0;
-        if (id < entryID)
-        {
-            position -= step;
-            if (position < 0)
-                position = 0;
-        }
-        else if (id > entryID)
-        {
-            position += step;
-            if (position > static_cast<int64_t>(count) - 1)
-                position = count - 1;
-        }
-        else
-        {
-            if (index != nullptr)
-                *index = static_cast<uint32_t>(position);
-            return true;
-        }
-    }
+    return table.Find(id, index);
 }
 
 SpriteImage* SpriteManager::GetSpriteFromResourceID(uint32_t id) const
@@ -437,14 +377,14 @@ SpriteImage* SpriteManager::GetSpriteFromResourceID(uint32_t id) const
 
 SpriteImage* SpriteManager::GetSpriteImage(uint32_t index) const
 {
-    if (!initialized || table == nullptr || index >= count)
+    if (!initialized || !table.Allocated() || index >= table.Count())
         return nullptr;
     return table[index];
 }
 
 bool SpriteManager::GetSpriteTextureID(uint32_t index, uint32_t* textureID) const
 {
-    if (!initialized || table == nullptr || index >= count || table[index] == nullptr || textureID == nullptr)
+    if (!initialized || !table.Allocated() || index >= table.Count() || table[index] == nullptr || textureID == nullptr)
         return false;
     *textureID = table[index]->textureID;
     return true;
@@ -452,7 +392,7 @@ bool SpriteManager::GetSpriteTextureID(uint32_t index, uint32_t* textureID) cons
 
 bool SpriteManager::SpriteExists(uint32_t id) const
 {
-    if (!initialized || table == nullptr)
+    if (!initialized || !table.Allocated())
         return false;
     return GetSpriteImageIndex(id, nullptr);
 }
@@ -473,19 +413,19 @@ bool SpriteManager::AllSpritesExist(std::initializer_list<uint32_t> ids, uint32_
 
 SpriteImage* SpriteManager::GetNthSpriteFromResourceID(uint32_t id, uint32_t lastID, uint32_t n) const
 {
-    if (!initialized || table == nullptr)
+    if (!initialized || !table.Allocated())
         return nullptr;
     uint32_t index = 0;
     GetSpriteImageIndex(id, &index);
     const uint64_t place = static_cast<uint64_t>(index) + n;
-    if (place >= count || table[place] == nullptr || table[place]->resourceID > lastID)
+    if (place >= table.Count() || table[static_cast<uint32_t>(place)] == nullptr || table[static_cast<uint32_t>(place)]->resourceID > lastID)
         return nullptr;
-    return table[place];
+    return table[static_cast<uint32_t>(place)];
 }
 
 uint32_t SpriteManager::GetSpriteIndexInRange(uint32_t id, uint32_t firstID, uint32_t lastID) const
 {
-    if (!initialized || table == nullptr || id <= firstID)
+    if (!initialized || !table.Allocated() || id <= firstID)
         return 0;
     if (GetSpriteCountInRange(id, lastID) == 0)
         return 0;
@@ -494,28 +434,17 @@ uint32_t SpriteManager::GetSpriteIndexInRange(uint32_t id, uint32_t firstID, uin
 
 uint32_t SpriteManager::GetSpriteCountInRange(uint32_t firstID, uint32_t lastID) const
 {
-    if (!initialized || table == nullptr)
+    if (!initialized || !table.Allocated())
         return 0;
-    uint32_t n = 0;
-    AnySprite([&](const SpriteImage& image) {
-        if (image.resourceID >= firstID && image.resourceID <= lastID)
-            ++n;
-        return false;
-    });
-    return n;
+    return table.CountInRange(firstID, lastID);
 }
 
 uint32_t SpriteManager::GetSmallestResourceID() const
 {
-    if (!initialized || table == nullptr || count == 0)
+    if (!initialized || !table.Allocated() || table.Count() == 0)
         return 0;
-    uint32_t smallest = 1000000000;
-    AnySprite([&](const SpriteImage& image) {
-        if (image.resourceID < smallest)
-            smallest = image.resourceID;
-        return false;
-    });
-    return smallest;
+    // The smallest is sought from a start of 1000000000 down.
+    return std::min<uint32_t>(table.IDAt(0), 1000000000);
 }
 
 uint32_t SpriteManager::GetLargestResourceID() const
@@ -525,21 +454,14 @@ uint32_t SpriteManager::GetLargestResourceID() const
 
 uint32_t SpriteManager::GetLargestResourceIDInRange(uint32_t firstID, uint32_t lastID) const
 {
-    if (!initialized || table == nullptr)
+    if (!initialized || !table.Allocated())
         return 0;
-    uint32_t largest = 0;
-    AnySprite([&](const SpriteImage& image) {
-        const uint32_t id = image.resourceID;
-        if (id >= firstID && id <= lastID && id > largest)
-            largest = id;
-        return false;
-    });
-    return largest;
+    return table.LargestInRange(firstID, lastID);
 }
 
 uint64_t SpriteManager::GetTotalVRAMInRange(uint32_t firstID, uint32_t lastID) const
 {
-    if (!initialized || table == nullptr)
+    if (!initialized || !table.Allocated())
         return 0;
     uint64_t total = 0;
     AnySprite([&](const SpriteImage& image) {
@@ -552,80 +474,42 @@ uint64_t SpriteManager::GetTotalVRAMInRange(uint32_t firstID, uint32_t lastID) c
 
 uint32_t SpriteManager::GetNextUnusedResourceID(uint32_t firstID) const
 {
-    if (!initialized || table == nullptr)
+    if (!initialized || !table.Allocated())
         return 0;
-    uint64_t id = firstID;
-    for (uint32_t tries = 0; tries <= count && id <= 0xFFFFFFFFu; ++tries, ++id)
-    {
-        if (!GetSpriteImageIndex(static_cast<uint32_t>(id), nullptr))
-            return static_cast<uint32_t>(id);
-    }
-    return 0;
+    return table.NextUnusedID(firstID);
 }
 
 uint32_t SpriteManager::GetNextUnusedResourceIDRange(uint32_t firstID, uint32_t length) const
 {
-    if (!initialized || table == nullptr)
+    if (!initialized || !table.Allocated())
         return 0;
-    uint32_t start = GetNextUnusedResourceID(firstID);
-    for (uint32_t tries = 0; tries <= count; ++tries)
-    {
-        if (length == 0)
-            return start;
-        bool anyUsed = false;
-        uint64_t highestUsed = 0;
-        for (uint64_t id = start; id < static_cast<uint64_t>(start) + length && id <= 0xFFFFFFFFu; ++id)
-        {
-            if (GetSpriteImageIndex(static_cast<uint32_t>(id), nullptr))
-            {
-                anyUsed = true;
-                highestUsed = id;
-            }
-        }
-        if (!anyUsed)
-            return start;
-        start = GetNextUnusedResourceID(static_cast<uint32_t>(highestUsed));
-        if (start == 0)
-            return 0;
-    }
-    return 0;
+    // The sprite manager tries as many runs as it holds sheets, plus one.
+    return table.NextUnusedIDRange(firstID, length, static_cast<uint64_t>(table.Count()) + 1);
 }
 
 bool SpriteManager::GetResourceByName(const char* name, uint32_t* id, uint32_t* index) const
 {
-    if (!initialized || table == nullptr || count == 0 || name == nullptr)
+    if (!initialized || !table.Allocated() || table.Count() == 0 || name == nullptr)
         return false;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        if (table[i] == nullptr)
-        {
-            LOG_ASSERT("Resource was unexpectedly undefined.");
-            continue;
-        }
-        MString stripped(table[i]->spriteName);
-        stripped.Strip(' ', MString::MStringStripTrailing);
-        if (std::strcmp(stripped.Data(), name) == 0)
-        {
-            if (id != nullptr)
-                *id = table[i]->resourceID;
-            if (index != nullptr)
-                *index = i;
-            return true;
-        }
-    }
-    return false;
+    return table.FindFirst(
+        [name](const SpriteImage& image) {
+            MString stripped(image.spriteName);
+            stripped.Strip(' ', MString::MStringStripTrailing);
+            return std::strcmp(stripped.Data(), name) == 0;
+        },
+        id, index);
 }
 
 bool SpriteManager::DoesResourceAlreadyExist(MResource* record, uint32_t firstID, uint32_t lastID,
                                              uint32_t* matchingID) const
 {
-    if (!initialized || table == nullptr || count == 0 || record == nullptr)
+    if (!initialized || !table.Allocated() || table.Count() == 0 || record == nullptr)
         return false;
     const uint8_t* wanted = record->GetResourceDataPointer();
     const uint32_t length = record->GetResourceLength();
     if (wanted == nullptr)
         return false;
-    for (uint32_t i = 0; i < count; ++i)
+    for (uint32_t i = 0; i < table.Count(); ++i)
     {
         const SpriteImage* image = table[i];
         if (image == nullptr || image->resource == nullptr)

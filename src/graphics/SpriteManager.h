@@ -12,9 +12,14 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "SortedIDTable.h"
+
 class MResource;
 class MResourceFile;
 class SpriteImage;
+
+// A sheet's resource ID, as the manager's table orders it.
+uint32_t SpriteIDOf(const SpriteImage& image);
 
 // Progress of a batch load: sheets tried before this one, its ID, whether it loaded.
 using SpriteLoadCallback = void (*)(uint32_t tried, uint32_t resourceID, bool loaded);
@@ -63,11 +68,9 @@ public:
     bool DoesResourceAlreadyExist(MResource* record, uint32_t firstID, uint32_t lastID,
                                   uint32_t* matchingID) const;
 
-    uint32_t Count() const { return count; }
+    uint32_t Count() const { return table.Count(); }
 
     int32_t initialized = 0;
-    uint32_t count = 0;
-    SpriteImage** table = nullptr;
 
 private:
     bool CheckReady() const;
@@ -82,9 +85,10 @@ private:
     // InitializeNewSprite; `index` (may be null) is the record's entry in the
     // container's table when the caller has found it already.
     bool LoadSprite(MResourceFile* file, uint32_t id, const uint32_t* index);
-    uint32_t InsertionPosition(uint32_t id) const;
     bool IDTakenInOrder(uint32_t id) const;
     bool Insert(SpriteImage* image, uint32_t position);
+
+    SortedIDTable<SpriteImage, &SpriteIDOf> table;
 };
 
 extern SpriteManager spriteManager;

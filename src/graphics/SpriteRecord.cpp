@@ -101,33 +101,36 @@ SpriteRecord::Verdict SpriteRecord::Decode(const uint8_t* record, size_t length,
     if (!HasMagic(record, length))
         return Verdict::kBadMagic;
 
+    SpriteHeaderRecord stored;
+    RecordLayout::Read(record, length, kSpriteHeaderFields, swap, stored);
+
     // The name runs to its terminating zero, at most 34 characters.
     size_t nameLength = 0;
-    while (nameLength < kNameLength && record[kNameOffset + nameLength] != 0)
+    while (nameLength < kNameLength && stored.name[nameLength] != 0)
         ++nameLength;
-    std::memcpy(header.name, record + kNameOffset, nameLength);
+    std::memcpy(header.name, stored.name, nameLength);
     header.name[nameLength] = '\0';
 
-    header.pixelFormat = ReadWord(record, kPixelFormatOffset, swap);
-    header.tilingWord = ReadWord(record, kTilingOffset, swap);
+    header.pixelFormat = stored.pixelFormat;
+    header.tilingWord = stored.tiling;
     header.tiling = header.tilingWord == 1;
-    header.width = static_cast<uint16_t>(ReadWord(record, kWidthOffset, swap));
-    header.height = static_cast<uint16_t>(ReadWord(record, kHeightOffset, swap));
-    header.framesAcross = static_cast<uint16_t>(ReadWord(record, kFramesAcrossOffset, swap));
-    header.framesDown = static_cast<uint16_t>(ReadWord(record, kFramesDownOffset, swap));
-    header.loopWord = ReadWord(record, kLoopFormatOffset, swap);
+    header.width = static_cast<uint16_t>(stored.width);
+    header.height = static_cast<uint16_t>(stored.height);
+    header.framesAcross = static_cast<uint16_t>(stored.framesAcross);
+    header.framesDown = static_cast<uint16_t>(stored.framesDown);
+    header.loopWord = stored.loopFormat;
     header.loopFormat = header.loopWord <= kReverseLooping ? static_cast<uint16_t>(header.loopWord) : 0;
-    header.firstFrame = static_cast<uint16_t>(ReadWord(record, kFirstFrameOffset, swap));
-    header.lastFrame = static_cast<uint16_t>(ReadWord(record, kLastFrameOffset, swap));
+    header.firstFrame = static_cast<uint16_t>(stored.firstFrame);
+    header.lastFrame = static_cast<uint16_t>(stored.lastFrame);
     header.frameCount = static_cast<uint16_t>(static_cast<uint32_t>(header.framesAcross) * header.framesDown);
     if (header.framesAcross != 0)
         header.frameWidth = static_cast<uint16_t>(header.width / header.framesAcross);
     if (header.framesDown != 0)
         header.frameHeight = static_cast<uint16_t>(header.height / header.framesDown);
-    header.xScale = CutToOneDecimal(FixedToDouble(ReadWord(record, kXScaleOffset, swap)));
-    header.yScale = CutToOneDecimal(FixedToDouble(ReadWord(record, kYScaleOffset, swap)));
-    header.frameRate = FixedToDouble(ReadWord(record, kFrameRateOffset, swap));
-    header.layoutCode = ReadWord(record, kLayoutCodeOffset, swap);
+    header.xScale = CutToOneDecimal(FixedToDouble(stored.xScale));
+    header.yScale = CutToOneDecimal(FixedToDouble(stored.yScale));
+    header.frameRate = FixedToDouble(stored.frameRate);
+    header.layoutCode = stored.layoutCode;
     header.bytesPerPixel = BytesPerPixel(header.pixelFormat);
     header.pixelBytes = static_cast<uint64_t>(header.width) * header.height * header.bytesPerPixel;
 
@@ -172,20 +175,20 @@ const char* SpriteRecord::VerdictText(Verdict verdict)
 void SpriteRecord::WriteHeader(uint8_t* record, const Fields& fields, bool swap, const char* date)
 {
     TRACE_FUNCTION();
-    std::memset(record, 0, kHeaderSize);
-    std::memcpy(record + kMagicOffset, kMagic, kMagicLength);
-    std::memcpy(record + kVersionOffset, kVersionText, kVersionLength);
+    SpriteHeaderRecord stored{};
+    std::memcpy(stored.magic, kMagic, kMagicLength);
+    std::memcpy(stored.version, kVersionText, kVersionLength);
 
-    std::memset(record + kNameOffset, ' ', kNameLength);
+    std::memset(stored.name, ' ', kNameLength);
     const char* name = fields.name != nullptr ? fields.name : "";
     size_t nameLength = std::strlen(name);
     if (nameLength > kNameLength)
         nameLength = kNameLength;
-    std::memcpy(record + kNameOffset, name, nameLength);
+    std::memcpy(stored.name, name, nameLength);
 
     char text[64];
     if (date != nullptr)
-        std::memcpy(record + kDateOffset, date, kDateLength);
+        std::memcpy(stored.date, date, kDateLength);
     else
     {
         std::time_t now = std::time(nullptr);
@@ -193,28 +196,27 @@ void SpriteRecord::WriteHeader(uint8_t* record, const Fields& fields, bool swap,
         localtime_r(&now, &local);
         std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d ", local.tm_year + 1900,
                       local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-        std::memcpy(record + kDateOffset, text, kDateLength);
+        std::memcpy(stored.date, text, kDateLength);
     }
     std::snprintf(text, sizeof text, "%u        ", static_cast<unsigned>(fields.resourceID));
-    std::memcpy(record + kIDTextOffset, text, kIDTextLength);
+    std::memcpy(stored.idText, text, kIDTextLength);
 
-    WriteWord(record, kPixelFormatOffset, fields.pixelFormat, swap);
-    WriteWord(record, kTilingOffset, fields.tiling, swap);
-    WriteWord(record, kWidthOffset, fields.width, swap);
-    WriteWord(record, kHeightOffset, fields.height, swap);
-    WriteWord(record, kFramesAcrossOffset, fields.framesAcross, swap);
-    WriteWord(record, kFramesDownOffset, fields.framesDown, swap);
-    WriteWord(record, kLoopFormatOffset, fields.loopFormat, swap);
-    WriteWord(record, kFirstFrameOffset, fields.firstFrame, swap);
-    WriteWord(record, kLastFrameOffset, fields.lastFrame, swap);
-    WriteWord(record, kXScaleOffset, DoubleToFixed(fields.xScale), swap);
-    WriteWord(record, kYScaleOffset, DoubleToFixed(fields.yScale), swap);
-    WriteWord(record, kFrameRateOffset, DoubleToFixed(fields.frameRate), swap);
-    WriteWord(record, kLayoutCodeOffset,
-              fields.layoutCode != 0 ? fields.layoutCode : LayoutCodeFor(fields.pixelFormat), swap);
-    static const uint32_t reserved[kReservedCount] = {0x52657331, 0x52657332, 0x52657333, 0x52657334,
-                                                      0x52657335}; // 'Res1' .. 'Res5'
-    for (size_t i = 0; i < kReservedCount; ++i)
-        WriteWord(record, kReservedOffset + 4 * i, reserved[i], swap);
-    WriteWord(record, kDataTagOffset, kDataTag, swap);
+    stored.pixelFormat = fields.pixelFormat;
+    stored.tiling = fields.tiling;
+    stored.width = fields.width;
+    stored.height = fields.height;
+    stored.framesAcross = fields.framesAcross;
+    stored.framesDown = fields.framesDown;
+    stored.loopFormat = fields.loopFormat;
+    stored.firstFrame = fields.firstFrame;
+    stored.lastFrame = fields.lastFrame;
+    stored.xScale = DoubleToFixed(fields.xScale);
+    stored.yScale = DoubleToFixed(fields.yScale);
+    stored.frameRate = DoubleToFixed(fields.frameRate);
+    stored.layoutCode = fields.layoutCode != 0 ? fields.layoutCode : LayoutCodeFor(fields.pixelFormat);
+    const uint32_t reserved[] = {0x52657331, 0x52657332, 0x52657333, 0x52657334, 0x52657335}; // 'Res1' .. 'Res5'
+    static_assert(sizeof(reserved) == sizeof(stored.reserved));
+    std::memcpy(stored.reserved, reserved, sizeof(reserved));
+    stored.dataTag = kDataTag;
+    RecordLayout::Write(stored, kSpriteHeaderFields, swap, record);
 }

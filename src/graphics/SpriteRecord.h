@@ -12,35 +12,92 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "RecordLayout.h"
+
+// The 160 header bytes as stored. Scales and the frame rate are 16.16 fixed point.
+struct SpriteHeaderRecord
+{
+    char magic[16];
+    char version[6];
+    char name[34];
+    char date[20];
+    char idText[8];
+    uint32_t pixelFormat;
+    uint32_t tiling;
+    uint32_t width;
+    uint32_t height;
+    uint32_t framesAcross;
+    uint32_t framesDown;
+    uint32_t loopFormat;
+    uint32_t firstFrame;
+    uint32_t lastFrame;
+    uint32_t xScale;
+    uint32_t yScale;
+    uint32_t frameRate;
+    uint32_t layoutCode;
+    uint32_t reserved[5];
+    uint32_t dataTag;
+};
+static_assert(sizeof(SpriteHeaderRecord) == 160);
+static_assert(offsetof(SpriteHeaderRecord, date) == 56);
+static_assert(offsetof(SpriteHeaderRecord, pixelFormat) == 84);
+static_assert(offsetof(SpriteHeaderRecord, layoutCode) == 132);
+static_assert(offsetof(SpriteHeaderRecord, dataTag) == 156);
+
+inline constexpr ResourceLayout::LayoutField kSpriteHeaderFields[] = {
+    RECORD_FIELD(SpriteHeaderRecord, magic, ResourceLayout::kText),
+    RECORD_FIELD(SpriteHeaderRecord, version, ResourceLayout::kText),
+    RECORD_FIELD(SpriteHeaderRecord, name, ResourceLayout::kText),
+    RECORD_FIELD(SpriteHeaderRecord, date, ResourceLayout::kText),
+    RECORD_FIELD(SpriteHeaderRecord, idText, ResourceLayout::kText),
+    RECORD_FIELD(SpriteHeaderRecord, pixelFormat, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SpriteHeaderRecord, tiling, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SpriteHeaderRecord, width, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SpriteHeaderRecord, height, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SpriteHeaderRecord, framesAcross, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SpriteHeaderRecord, framesDown, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SpriteHeaderRecord, loopFormat, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SpriteHeaderRecord, firstFrame, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SpriteHeaderRecord, lastFrame, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SpriteHeaderRecord, xScale, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SpriteHeaderRecord, yScale, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SpriteHeaderRecord, frameRate, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SpriteHeaderRecord, layoutCode, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(SpriteHeaderRecord, reserved, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(SpriteHeaderRecord, dataTag, ResourceLayout::kSwapAlways),
+};
+static_assert(RecordLayout::Fits(kSpriteHeaderFields, sizeof(SpriteHeaderRecord)));
+
 class SpriteRecord
 {
 public:
     static constexpr uint32_t kResourceType = 0x53505254; // 'SPRT'
-    static constexpr uint32_t kHeaderSize = 160;
+    static constexpr uint32_t kHeaderSize = sizeof(SpriteHeaderRecord);
     static constexpr uint32_t kMaxFrames = 64;
 
-    static constexpr size_t kMagicOffset = 0, kMagicLength = 16;
-    static constexpr size_t kVersionOffset = 16, kVersionLength = 6;
-    static constexpr size_t kNameOffset = 22, kNameLength = 34;
-    static constexpr size_t kDateOffset = 56, kDateLength = 20;
-    static constexpr size_t kIDTextOffset = 76, kIDTextLength = 8;
-    static constexpr size_t kPixelFormatOffset = 84;
-    static constexpr size_t kTilingOffset = 88;
-    static constexpr size_t kWidthOffset = 92;
-    static constexpr size_t kHeightOffset = 96;
-    static constexpr size_t kFramesAcrossOffset = 100;
-    static constexpr size_t kFramesDownOffset = 104;
-    static constexpr size_t kLoopFormatOffset = 108;
-    static constexpr size_t kFirstFrameOffset = 112;
-    static constexpr size_t kLastFrameOffset = 116;
-    static constexpr size_t kXScaleOffset = 120;
-    static constexpr size_t kYScaleOffset = 124;
-    static constexpr size_t kFrameRateOffset = 128;
-    static constexpr size_t kLayoutCodeOffset = 132;
-    static constexpr size_t kReservedOffset = 136, kReservedCount = 5;
-    static constexpr size_t kDataTagOffset = 156;
+    // Places in the stored header, for code that patches single words.
+    using R = SpriteHeaderRecord;
+    static constexpr size_t kMagicOffset = offsetof(R, magic), kMagicLength = sizeof(R::magic);
+    static constexpr size_t kVersionOffset = offsetof(R, version), kVersionLength = sizeof(R::version);
+    static constexpr size_t kNameOffset = offsetof(R, name), kNameLength = sizeof(R::name);
+    static constexpr size_t kDateOffset = offsetof(R, date), kDateLength = sizeof(R::date);
+    static constexpr size_t kIDTextOffset = offsetof(R, idText), kIDTextLength = sizeof(R::idText);
+    static constexpr size_t kPixelFormatOffset = offsetof(R, pixelFormat);
+    static constexpr size_t kTilingOffset = offsetof(R, tiling);
+    static constexpr size_t kWidthOffset = offsetof(R, width);
+    static constexpr size_t kHeightOffset = offsetof(R, height);
+    static constexpr size_t kFramesAcrossOffset = offsetof(R, framesAcross);
+    static constexpr size_t kFramesDownOffset = offsetof(R, framesDown);
+    static constexpr size_t kLoopFormatOffset = offsetof(R, loopFormat);
+    static constexpr size_t kFirstFrameOffset = offsetof(R, firstFrame);
+    static constexpr size_t kLastFrameOffset = offsetof(R, lastFrame);
+    static constexpr size_t kXScaleOffset = offsetof(R, xScale);
+    static constexpr size_t kYScaleOffset = offsetof(R, yScale);
+    static constexpr size_t kFrameRateOffset = offsetof(R, frameRate);
+    static constexpr size_t kLayoutCodeOffset = offsetof(R, layoutCode);
+    static constexpr size_t kDataTagOffset = offsetof(R, dataTag);
     // Bytes skipped when two records are compared for duplicates (date and ID text).
-    static constexpr size_t kVolatileFirst = 56, kVolatileLast = 83;
+    static constexpr size_t kVolatileFirst = offsetof(R, date), kVolatileLast = offsetof(R, pixelFormat) - 1;
 
     enum PixelFormat : uint32_t { kRGB = 0, kRGBA = 1, kLuminance = 2, kLuminanceAlpha = 3, kAlpha = 4 };
     enum LoopFormat : uint16_t { kLooping = 0, kBackAndForth = 1, kReverseLooping = 2 };

@@ -129,9 +129,9 @@ bool ThumbnailManager::AddThumbnailsToPreferences(uint32_t firstID, uint32_t las
     }
     // The preferences get their own copies: both tables free what they hold,
     // and a later hand-over replaces (and frees) the copy handed before.
-    for (uint32_t index = 0; index < resourceCount; ++index)
+    for (uint32_t index = 0; index < table.Count(); ++index)
     {
-        MResource* record = resources[index];
+        MResource* record = table[index];
         if (record == nullptr || record->GetResourceID() < firstID || record->GetResourceID() > lastID)
             continue;
         MResource* copy = new MResource(*record);
@@ -196,7 +196,7 @@ bool ThumbnailManager::ReadThumbnailResource(MResourceFile* file, uint32_t resou
     if (index == kNoThumbnail)
         return true;
     uint32_t version = 0;
-    if (!CheckVersionedHeader(resources[index], kThumbnailType, &version))
+    if (!CheckVersionedHeader(table[index], kThumbnailType, &version))
     {
         LOG_MESSAGE("The version header information does not exist.");
         LOG_FORMAT("Deleting resource ID %d as a result.", static_cast<int>(resourceID));
@@ -216,18 +216,18 @@ bool ThumbnailManager::ReadThumbnailResource(MResourceFile* file, uint32_t resou
 
 bool ThumbnailManager::CheckIndex(uint32_t index)
 {
-    if (index >= resourceCount)
+    if (index >= table.Count())
     {
         LOG_FORMAT("The thumbnail resource index %d is too large.", static_cast<int>(index));
-        LOG_FORMAT("There are only %d thumbnail resources.", static_cast<int>(resourceCount));
+        LOG_FORMAT("There are only %d thumbnail resources.", static_cast<int>(table.Count()));
         return false;
     }
-    if (resources[index] == nullptr)
+    if (table[index] == nullptr)
     {
         LOG_FORMAT("Unexpectedly found resource for thumbnail resource %d was NULL.", static_cast<int>(index));
         return false;
     }
-    if (resources[index]->GetResourceDataPointer() == nullptr)
+    if (table[index]->GetResourceDataPointer() == nullptr)
     {
         LOG_FORMAT("Unexpectedly found resource data for thumbnail resource %d was NULL.", static_cast<int>(index));
         return false;
@@ -273,11 +273,11 @@ bool ThumbnailManager::ValidateThumbnailProperties(uint32_t index)
 bool ThumbnailManager::UpdateExternalReferences()
 {
     TRACE_FUNCTION();
-    for (uint32_t index = 0; index < resourceCount; ++index)
+    for (uint32_t index = 0; index < table.Count(); ++index)
     {
-        if (resources[index] == nullptr)
+        if (table[index] == nullptr)
             LOG_FORMAT("Could not obtain thumbnail resource %d.", static_cast<int>(index));
-        else if (resources[index]->GetResourceDataPointer() == nullptr)
+        else if (table[index]->GetResourceDataPointer() == nullptr)
             LOG_FORMAT("Could not obtain thumbnail resource data pointer %d.", static_cast<int>(index));
     }
     return true;

@@ -1,6 +1,11 @@
 #include "PlatformDialogWindow.h"
 
+#include "PlatformText.h"
+
 #include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <string>
 
 namespace platform {
 
@@ -9,6 +14,19 @@ namespace {
 SDL_Renderer* Renderer(void* renderer)
 {
     return static_cast<SDL_Renderer*>(renderer);
+}
+
+TTF_Font* Font(void* font)
+{
+    return static_cast<TTF_Font*>(font);
+}
+
+std::string Utf8(const char* macRoman, size_t count)
+{
+    size_t length = 0;
+    while (length < count && macRoman[length] != '\0')
+        ++length;
+    return MacRomanToUtf8(std::string(macRoman, length));
 }
 
 } // namespace
@@ -43,6 +61,7 @@ bool DialogWindow::Create(const char* utf8Title, int width, int height, int area
 
 void DialogWindow::Destroy()
 {
+    CloseFont();
     if (renderer != nullptr)
         SDL_DestroyRenderer(Renderer(renderer));
     renderer = nullptr;
@@ -62,6 +81,9 @@ bool DialogWindow::Show()
 
 void DialogWindow::SetColour(uint8_t red, uint8_t green, uint8_t blue)
 {
+    colour[0] = red;
+    colour[1] = green;
+    colour[2] = blue;
     if (renderer != nullptr)
         SDL_SetRenderDrawColor(Renderer(renderer), red, green, blue, 255);
 }
@@ -102,6 +124,67 @@ bool DialogWindow::ReadPixels(Picture& picture) const
     picture.Resize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
     return SDL_RenderReadPixels(Renderer(renderer), nullptr, SDL_PIXELFORMAT_ABGR8888, picture.pixels.data(),
                                 width * 4) == 0;
+}
+
+bool DialogWindow::UseFont(const char* path, int pixelSize)
+{
+    CloseFont();
+    if (path == nullptr || path[0] == '\0' || pixelSize <= 0)
+        return false;
+    if (TTF_Init() != 0)
+        return false;
+    font = TTF_OpenFont(path, pixelSize);
+    if (font == nullptr)
+    {
+        TTF_Quit();
+        return false;
+    }
+    TTF_SetFontHinting(Font(font), TTF_HINTING_LIGHT);
+    return true;
+}
+
+void DialogWindow::CloseFont()
+{
+    if (font == nullptr)
+        return;
+    TTF_CloseFont(Font(font));
+    font = nullptr;
+    TTF_Quit();
+}
+
+int DialogWindow::TextWidth(const char* macRoman, size_t count) const
+{
+    if (font == nullptr || macRoman == nullptr || count == 0)
+        return 0;
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(Font(font), Utf8(macRoman, count).c_str(), &width, &height) != 0)
+        return 0;
+    return width;
+}
+
+int DialogWindow::LineHeight() const
+{
+    return font != nullptr ? TTF_FontHeight(Font(font)) : 0;
+}
+
+int DialogWindow::DrawText(int x, int y, const char* macRoman, size_t count)
+{
+    if (font == nullptr || renderer == nullptr || macRoman == nullptr || count == 0 || macRoman[0] == '\0')
+        return 0;
+    const SDL_Color ink{colour[0], colour[1], colour[2], 255};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(Font(font), Utf8(macRoman, count).c_str(), ink);
+    if (surface == nullptr)
+        return 0;
+    const int width = surface->w;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(Renderer(renderer), surface);
+    if (texture != nullptr)
+    {
+        const SDL_Rect target{x, y, surface->w, surface->h};
+        SDL_RenderCopy(Renderer(renderer), texture, nullptr, &target);
+        SDL_DestroyTexture(texture);
+    }
+    SDL_FreeSurface(surface);
+    return width;
 }
 
 } // namespace platform

@@ -10,9 +10,14 @@
 // - The drawing calls do nothing before Create(); coordinates are the window's
 //   content coordinates, y down.
 // - ReadPixels() gives what was last drawn, as RGBA rows from the top.
+// - UseFont() opens a TrueType face (FreeType through SDL2_ttf) for the text
+//   calls; false, and no face, when the file cannot be opened. Texts are Mac
+//   Roman; DrawText() draws in the current colour with the top of the face's
+//   line box at y and gives the width drawn. Without a face they do nothing.
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "PlatformPicture.h"
@@ -42,9 +47,19 @@ public:
     void Present();
     bool ReadPixels(Picture& picture) const;
 
+    bool UseFont(const char* path, int pixelSize);
+    bool HasFont() const { return font != nullptr; }
+    int TextWidth(const char* macRoman, size_t count) const;
+    int LineHeight() const;
+    int DrawText(int x, int y, const char* macRoman, size_t count);
+
 private:
+    void CloseFont();
+
     Window* window = nullptr;
     void* renderer = nullptr; // SDL_Renderer*
+    void* font = nullptr;     // TTF_Font*
+    uint8_t colour[3] = {0, 0, 0};
 };
 
 } // namespace platform

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -28,9 +30,8 @@ void WaitForNextPass()
         const double remaining = timerDue - CurrentSeconds();
         if (remaining <= 0.0)
             return;
-        waitMilliseconds = static_cast<int>(remaining * 1000.0);
-        if (waitMilliseconds <= 0)
-            return;
+        // Rounded up: a wait cut down to 0 ms would spin until the timer is due.
+        waitMilliseconds = static_cast<int>(std::ceil(remaining * 1000.0));
     }
     SDL_WaitEventTimeout(nullptr, waitMilliseconds);
 }

@@ -1,5 +1,7 @@
 #include "PlatformGLContext.h"
 
+#include "PlatformVideo.h"
+
 #include <SDL.h>
 #include <GL/gl.h>
 
@@ -60,7 +62,7 @@ PlatformGLContext::~PlatformGLContext()
 
 bool PlatformGLContext::EnsureVideo()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!StartVideo())
     {
         RememberError("SDL video could not start");
         return false;

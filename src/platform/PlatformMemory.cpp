@@ -1,6 +1,7 @@
 #include "PlatformMemory.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 
 namespace platform {
 
@@ -28,6 +29,23 @@ bool KeepReleasedMemoryForReuse()
 {
     static const bool applied = ApplyPolicy();
     return applied;
+}
+
+ZeroBlock::ZeroBlock(size_t bytes)
+{
+    if (bytes == 0)
+        return;
+    void* mapped = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return;
+    data = mapped;
+    size = bytes;
+}
+
+ZeroBlock::~ZeroBlock()
+{
+    if (data != nullptr)
+        munmap(data, size);
 }
 
 } // namespace platform

@@ -14,10 +14,31 @@
 // later calls change nothing and return the first result. An allocator
 // without these settings (a sanitizer's, another C library) keeps its own
 // policy and the call returns false; loading works the same either way.
+//
+// ZeroBlock is a read-only block of zero bytes for uploads that must start
+// black: its pages are the system's shared zero page, so it costs neither a
+// fill nor memory of its own. Data() is null when it could not be mapped.
 #pragma once
+
+#include <cstddef>
 
 namespace platform {
 
 bool KeepReleasedMemoryForReuse();
+
+class ZeroBlock
+{
+public:
+    explicit ZeroBlock(size_t bytes);
+    ~ZeroBlock();
+    ZeroBlock(const ZeroBlock&) = delete;
+    ZeroBlock& operator=(const ZeroBlock&) = delete;
+
+    const void* Data() const { return data; }
+
+private:
+    void* data = nullptr;
+    size_t size = 0;
+};
 
 } // namespace platform

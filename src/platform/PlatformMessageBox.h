@@ -10,6 +10,9 @@
 // Texts are UTF-8. Main thread only.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 namespace platform {
 
 enum class MessageShown
@@ -18,7 +21,15 @@ enum class MessageShown
     standardError  // written to standard error
 };
 
+// The window draws each line of its text as one line, as wide as it is: long
+// texts are broken into lines of at most kMessageColumns characters first.
 MessageShown ShowModalMessage(const char* utf8Title, const char* utf8Text);
+
+constexpr size_t kMessageColumns = 64;
+// `utf8Text` with its blank runs turned into line breaks so that no line holds
+// more than `columns` characters (UTF-8 sequences count as one); a word longer
+// than a line is broken inside. Line breaks already there are kept.
+std::string WrapText(const char* utf8Text, size_t columns);
 
 using MessageOverride = void (*)(const char* utf8Title, const char* utf8Text);
 // Test seam: messages go to `handler` instead (nullptr restores the window).

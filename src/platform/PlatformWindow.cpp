@@ -3,6 +3,8 @@
 #include "PlatformKeyboard.h"
 #include "PlatformMenus.h"
 #include "PlatformText.h"
+#include "PlatformEventLoop.h"
+#include "PlatformVideo.h"
 
 #include <SDL.h>
 
@@ -46,7 +48,7 @@ bool EnsureVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!StartVideo())
         return false;
     // The OpenGL library stays loaded while video runs: otherwise closing the last
     // window unloads it, and loading it again with the next window costs time and
@@ -437,21 +439,36 @@ void SetApplicationEventHandler(EventHandler handler, void* userData)
     applicationUserData = userData;
 }
 
+namespace {
+
+uint64_t eventsReceived = 0;
+
+} // namespace
+
 int DispatchPendingEvents()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return 0;
+    // A termination signal arrives as the Quit command, as in every loop that dispatches.
+    if (TakeTerminationRequest())
+        PostQuitEvent();
     int dispatched = 0;
     SDL_Event sdl;
     InputEvent translated[kMaxTranslated];
     while (SDL_PollEvent(&sdl) != 0)
     {
+        ++eventsReceived;
         const int count = Translate(sdl, translated);
         for (int i = 0; i < count; ++i)
             Dispatch(translated[i]);
         dispatched += count;
     }
     return dispatched;
+}
+
+uint64_t PlatformEventsReceived()
+{
+    return eventsReceived;
 }
 
 bool WaitForEvent(int milliseconds)

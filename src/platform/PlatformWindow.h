@@ -120,6 +120,9 @@ void SetApplicationEventHandler(EventHandler handler, void* userData);
 
 // Dispatches every pending platform event; returns how many became input events.
 int DispatchPendingEvents();
+// How many platform events DispatchPendingEvents has taken so far, of every
+// kind, also those that become no input event (a window uncovered, say).
+uint64_t PlatformEventsReceived();
 // Blocks until a platform event is pending or `milliseconds` have passed;
 // false on time-out or without a video device.
 bool WaitForEvent(int milliseconds);

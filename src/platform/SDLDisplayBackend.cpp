@@ -1,5 +1,7 @@
 #include "SDLDisplayBackend.h"
 
+#include "PlatformVideo.h"
+
 #include <SDL.h>
 #include <GL/gl.h>
 
@@ -88,7 +90,7 @@ bool SDLDisplayBackend::LoadFunctions()
 {
     if (videoStarted)
         return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!platform::StartVideo())
         return false;
     videoStarted = true;
     return true;
@@ -98,7 +100,7 @@ void SDLDisplayBackend::UnloadFunctions()
 {
     if (!videoStarted)
         return;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    platform::StopVideo();
     videoStarted = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "GameGlobals.h"
 #include "Logger.h"
+#include "MStringLocalizer.h"
 #include "PlatformEventLoop.h"
 #include "PlatformFolders.h"
 #include "PlatformMenus.h"
@@ -36,8 +37,12 @@ bool DisplayError(const char* message)
     LOG_MESSAGE("Created window for error window.");
     platform::CloseInterfaceFile(interfaceFile);
 
-    // The message is Mac Roman text; the window shows UTF-8.
-    const std::string utf8 = platform::MacRomanToUtf8(message != nullptr ? message : "");
+    // Texts that name systems or keys are worded for this platform in the strings
+    // table. The message is Mac Roman text; the window shows UTF-8.
+    const char* text = message != nullptr ? message : "";
+    if (MStringLocalizer::stringLocalizer != nullptr)
+        text = MStringLocalizer::stringLocalizer->GetLocalizedString(text);
+    const std::string utf8 = platform::MacRomanToUtf8(text);
     platform::ShowModalMessage("Orvex Saltra", utf8.c_str());
 
     // The window has been closed with OK.

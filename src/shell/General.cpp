@@ -35,16 +35,23 @@ constexpr double kComplexityFactors[5] = {1.0, 0.8, 0.6, 0.4, 0.2};
 constexpr uint32_t kAudioLimits[4] = {10, 10, 10, 10};
 constexpr uint32_t kOtherLimits[5] = {4, 4, 2, 8, 1};
 
-uint32_t Word(const uint8_t* data, int index)
+// Calls `visit(value, number)` for each 4-byte number of a record's table,
+// numbered in table order.
+template <class Visit>
+void ForEachNumber(const uint8_t* data, std::span<const ResourceLayout::LayoutField> fields, Visit visit)
 {
-    uint32_t value = 0;
-    std::memcpy(&value, data + 4 * index, sizeof(value));
-    return value;
-}
-
-void PutWord(uint8_t* data, int index, uint32_t value)
-{
-    std::memcpy(data + 4 * index, &value, sizeof(value));
+    int number = 0;
+    for (const ResourceLayout::LayoutField& field : fields)
+    {
+        if ((field.role & ResourceLayout::kSwapAlways) == 0 || field.width != 4)
+            continue;
+        for (uint32_t i = 0; i < field.count; ++i)
+        {
+            uint32_t value = 0;
+            std::memcpy(&value, data + field.offset + 4 * i, sizeof(value));
+            visit(value, number++);
+        }
+    }
 }
 
 // The game's windows report every keyboard and mouse event here.
@@ -131,7 +138,8 @@ void General::CopyLocalizedNames()
         copy(kTextureDetailNames[i], textureDetailNames[i]);
 }
 
-const uint8_t* General::ReadStoredRecord(uint32_t id, uint32_t size, const uint32_t* limits, int count)
+const uint8_t* General::StoredRecordBytes(uint32_t id, uint32_t size,
+                                         std::span<const ResourceLayout::LayoutField> fields, const uint32_t* limits)
 {
     if (preferences == nullptr)
         return nullptr;
@@ -150,14 +158,12 @@ const uint8_t* General::ReadStoredRecord(uint32_t id, uint32_t size, const uint3
     // foreign and counts as missing, rather than clamping its garbage.
     bool anyOutOfRange = false;
     bool allFitSwapped = true;
-    for (int i = 0; i < count; ++i)
-    {
-        const uint32_t value = Word(data, i);
-        if (value > limits[i])
+    ForEachNumber(data, fields, [&](uint32_t value, int number) {
+        if (value > limits[number])
             anyOutOfRange = true;
-        if (MFile::FlipLong(value) > limits[i])
+        if (MFile::FlipLong(value) > limits[number])
             allFitSwapped = false;
-    }
+    });
     if (anyOutOfRange && allFitSwapped)
     {
         LOG_FORMAT("The preference resource with ID %d is in the other byte order; its defaults are used.",
@@ -167,18 +173,27 @@ const uint8_t* General::ReadStoredRecord(uint32_t id, uint32_t size, const uint3
     return data;
 }
 
+template <class Record>
+bool General::ReadStoredRecord(uint32_t id, std::span<const ResourceLayout::LayoutField> fields,
+                               const uint32_t* limits, Record& out)
+{
+    const uint8_t* data = StoredRecordBytes(id, sizeof(Record), fields, limits);
+    // The settings are kept in this machine's order: nothing to convert.
+    return data != nullptr && RecordLayout::Read(data, sizeof(Record), fields, false, out);
+}
+
 bool General::SetSettingsFromPreferences()
 {
     TRACE_FUNCTION();
-    const uint8_t* data = ReadStoredRecord(kOtherPreferencesID, kOtherPreferencesSize, kOtherLimits, 5);
-    if (data != nullptr)
+    OtherSettingsRecord stored;
+    if (ReadStoredRecord(kOtherPreferencesID, kOtherSettingsFields, kOtherLimits, stored))
     {
         firstRun = 0;
-        difficulty = Word(data, 0);
-        graphicalComplexity = Word(data, 1);
-        backgroundComplexity = Word(data, 2);
-        textureDetail = Word(data, 3);
-        distortionsOff = Word(data, 4) == 1 ? 1 : 0;
+        difficulty = stored.difficulty;
+        graphicalComplexity = stored.graphicalComplexity;
+        backgroundComplexity = stored.backgroundComplexity;
+        textureDetail = stored.textureDetail;
+        distortionsOff = stored.distortionsOff == 1 ? 1 : 0;
         if (difficulty > 4)
             difficulty = 4;
         if (graphicalComplexity > 4)
@@ -204,12 +219,14 @@ bool General::SetSettingsFromPreferences()
 bool General::SaveNewSettingsPreferences()
 {
     TRACE_FUNCTION();
-    uint8_t record[kOtherPreferencesSize] = {};
-    PutWord(record, 0, difficulty);
-    PutWord(record, 1, graphicalComplexity);
-    PutWord(record, 2, backgroundComplexity);
-    PutWord(record, 3, textureDetail);
-    PutWord(record, 4, static_cast<uint32_t>(distortionsOff));
+    OtherSettingsRecord stored{};
+    stored.difficulty = difficulty;
+    stored.graphicalComplexity = graphicalComplexity;
+    stored.backgroundComplexity = backgroundComplexity;
+    stored.textureDetail = textureDetail;
+    stored.distortionsOff = static_cast<uint32_t>(distortionsOff);
+    uint8_t record[kOtherPreferencesSize];
+    RecordLayout::Write(stored, kOtherSettingsFields, false, record);
     if (preferences == nullptr ||
         !preferences->AddPreferenceResource(kOtherPreferencesID, "Other preferences", sizeof(record), record))
     {
@@ -223,14 +240,15 @@ bool General::SaveNewSettingsPreferences()
 bool General::SetVolumesFromPreferences()
 {
     TRACE_FUNCTION();
-    const uint8_t* data = ReadStoredRecord(kAudioPreferencesID, kAudioPreferencesSize, kAudioLimits, 4);
-    if (data != nullptr)
+    AudioSettingsRecord stored;
+    const bool found = ReadStoredRecord(kAudioPreferencesID, kAudioSettingsFields, kAudioLimits, stored);
+    if (found)
     {
         uint32_t* settings[4] = {&soundEffectsVolumeSetting, &vocalEffectsVolumeSetting, &droneEffectsVolumeSetting,
                                  &musicEffectsVolumeSetting};
         for (int i = 0; i < 4; ++i)
         {
-            const uint32_t value = Word(data, i);
+            const uint32_t value = stored.volumes[i];
             *settings[i] = value > kMaxVolumeSetting ? kMaxVolumeSetting : value;
         }
     }
@@ -244,7 +262,7 @@ bool General::SetVolumesFromPreferences()
     ComputeVolumeLevels();
     if (music != nullptr)
         music->SetVolumeLevel(static_cast<double>(musicEffectsVolumeSetting) / 10.0);
-    if (data == nullptr)
+    if (!found)
         SaveNewVolumesPreferences();
     return true;
 }
@@ -252,11 +270,13 @@ bool General::SetVolumesFromPreferences()
 bool General::SaveNewVolumesPreferences()
 {
     TRACE_FUNCTION();
-    uint8_t record[kAudioPreferencesSize] = {};
-    PutWord(record, 0, soundEffectsVolumeSetting);
-    PutWord(record, 1, vocalEffectsVolumeSetting);
-    PutWord(record, 2, droneEffectsVolumeSetting);
-    PutWord(record, 3, musicEffectsVolumeSetting);
+    AudioSettingsRecord stored{};
+    stored.volumes[0] = soundEffectsVolumeSetting;
+    stored.volumes[1] = vocalEffectsVolumeSetting;
+    stored.volumes[2] = droneEffectsVolumeSetting;
+    stored.volumes[3] = musicEffectsVolumeSetting;
+    uint8_t record[kAudioPreferencesSize];
+    RecordLayout::Write(stored, kAudioSettingsFields, false, record);
     if (preferences == nullptr ||
         !preferences->AddPreferenceResource(kAudioPreferencesID, "Audio preferences", sizeof(record), record))
     {

@@ -14,7 +14,49 @@
 
 #include <cstdint>
 
+#include "RecordLayout.h"
+
 class MPreferences;
+
+// Stored record 3000, in the byte order of the machine that wrote it: the
+// four volume settings (0 to 10), then spare bytes.
+struct AudioSettingsRecord
+{
+    uint32_t volumes[4]; // sound effects, vocal effects, drones, music
+    uint8_t spare[36];
+};
+static_assert(sizeof(AudioSettingsRecord) == 52);
+static_assert(offsetof(AudioSettingsRecord, spare) == 16);
+
+inline constexpr ResourceLayout::LayoutField kAudioSettingsFields[] = {
+    RECORD_ARRAY(AudioSettingsRecord, volumes, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(AudioSettingsRecord, spare, ResourceLayout::kText),
+};
+static_assert(RecordLayout::Fits(kAudioSettingsFields, sizeof(AudioSettingsRecord)));
+
+// Stored record 3001, in the byte order of the machine that wrote it: the
+// detail settings, then spare bytes.
+struct OtherSettingsRecord
+{
+    uint32_t difficulty;           // 0 to 4
+    uint32_t graphicalComplexity;  // 0 to 4
+    uint32_t backgroundComplexity; // 0 to 2
+    uint32_t textureDetail;        // 0 to 8
+    uint32_t distortionsOff;       // 1: off
+    uint8_t spare[112];
+};
+static_assert(sizeof(OtherSettingsRecord) == 132);
+static_assert(offsetof(OtherSettingsRecord, distortionsOff) == 16);
+
+inline constexpr ResourceLayout::LayoutField kOtherSettingsFields[] = {
+    RECORD_FIELD(OtherSettingsRecord, difficulty, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(OtherSettingsRecord, graphicalComplexity, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(OtherSettingsRecord, backgroundComplexity, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(OtherSettingsRecord, textureDetail, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(OtherSettingsRecord, distortionsOff, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(OtherSettingsRecord, spare, ResourceLayout::kText),
+};
+static_assert(RecordLayout::Fits(kOtherSettingsFields, sizeof(OtherSettingsRecord)));
 class Music;
 class VideoTimer;
 
@@ -25,8 +67,8 @@ public:
 
     static constexpr uint32_t kAudioPreferencesID = 3000;
     static constexpr uint32_t kOtherPreferencesID = 3001;
-    static constexpr uint32_t kAudioPreferencesSize = 52;
-    static constexpr uint32_t kOtherPreferencesSize = 132;
+    static constexpr uint32_t kAudioPreferencesSize = sizeof(AudioSettingsRecord);
+    static constexpr uint32_t kOtherPreferencesSize = sizeof(OtherSettingsRecord);
     static constexpr uint32_t kMaxVolumeSetting = 10;
     static constexpr int kNameSize = 256;
 
@@ -130,9 +172,15 @@ public:
 private:
     void ComputeVolumeLevels();
     void CopyLocalizedNames();
-    // The stored record `id` when it has at least `size` bytes and its first
-    // `count` words make sense in this machine's byte order; null otherwise.
-    const uint8_t* ReadStoredRecord(uint32_t id, uint32_t size, const uint32_t* limits, int count);
+    // Copies the stored record `id` into `out` when it has at least the
+    // record's bytes and its numbers make sense in this machine's byte order
+    // (`limits`: the largest value of each number, in table order); false
+    // otherwise.
+    template <class Record>
+    bool ReadStoredRecord(uint32_t id, std::span<const ResourceLayout::LayoutField> fields, const uint32_t* limits,
+                          Record& out);
+    const uint8_t* StoredRecordBytes(uint32_t id, uint32_t size, std::span<const ResourceLayout::LayoutField> fields,
+                                     const uint32_t* limits);
 };
 
 extern General general;

@@ -45,11 +45,11 @@ uint32_t ReadLevelCount(MResourceFile* file)
     if (resource == nullptr)
         return 0;
     uint32_t count = 0;
-    const uint8_t* data = resource->GetResourceDataPointer();
-    if (data != nullptr && resource->GetResourceLength() >= kLevelProgressionCountOffset + 4)
+    LevelProgressionStartRecord start;
+    if (RecordLayout::Read(resource->GetResourceDataPointer(), resource->GetResourceLength(),
+                           kLevelProgressionStartFields, MFile::currentEndianness != MFile::hostEndianness, start))
     {
-        std::memcpy(&count, data + kLevelProgressionCountOffset, sizeof(count));
-        count = MFile::Flip4Bytes(count);
+        count = start.levelCount;
     }
     else
     {

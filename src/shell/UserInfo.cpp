@@ -52,64 +52,26 @@ void Terminate(char (&field)[N])
     field[N - 1] = '\0';
 }
 
-void Flip(uint32_t& word)
-{
-    word = MFile::FlipLong(word);
-}
-
-void Flip(int32_t& word)
-{
-    word = static_cast<int32_t>(MFile::FlipLong(static_cast<uint32_t>(word)));
-}
-
-template <size_t N>
-void FlipAll(uint32_t (&words)[N])
-{
-    for (uint32_t& word : words)
-        Flip(word);
-}
-
-// The words of a pilot that are numbers; text, reserved and identity bytes
-// stay as stored. The element cookie and the identity size are numbers too:
-// converted, the cookie still finds its element and the size stays in bounds.
+// The words of a pilot that are numbers, by the tables of the pilot, its
+// control sets and their definitions; text, reserved and identity bytes stay
+// as stored.
 void FlipUserInformation(UserInformation& user)
 {
-    Flip(user.active);
-    Flip(user.character);
-    FlipAll(user.counters);
-    FlipAll(user.creationDate);
-    Flip(user.reserved);
-    Flip(user.currentKeyboardSet);
-    Flip(user.numberKeyboardSets);
+    using ResourceLayout::SwapFields;
+    using ResourceLayout::kSwapAlways;
+    SwapFields(&user, kUserInformationFields, kSwapAlways);
     for (UserKeyboardControlSet& set : user.keyboardSets)
     {
-        Flip(set.active);
+        SwapFields(&set, kKeyboardSetFields, kSwapAlways);
         for (UserKeyboardControlDefinition& definition : set.definitions)
-        {
-            Flip(definition.defined);
-            Flip(definition.command);
-            Flip(definition.keyCode);
-            Flip(definition.characterCode);
-        }
+            SwapFields(&definition, kKeyboardDefinitionFields, kSwapAlways);
     }
-    Flip(user.currentDeviceSet);
-    Flip(user.numberDeviceSets);
     for (UserDeviceControlSet& set : user.deviceSets)
     {
-        Flip(set.active);
-        for (UserDeviceControlDefinition& d : set.definitions)
-        {
-            for (uint32_t* word : {&d.assigned, &d.reserved1, &d.analog, &d.direction, &d.vendorID, &d.productID,
-                                   &d.locationID, &d.deviceUsage, &d.deviceUsagePage, &d.elementUsage,
-                                   &d.elementUsagePage, &d.elementCookie, &d.resolved})
-                Flip(*word);
-            for (int32_t* word : {&d.threshold, &d.offValue, &d.onValue, &d.calibrationMin, &d.calibrationMax})
-                Flip(*word);
-        }
+        SwapFields(&set, kDeviceSetFields, kSwapAlways);
+        for (UserDeviceControlDefinition& definition : set.definitions)
+            SwapFields(&definition, kDeviceDefinitionFields, kSwapAlways);
     }
-    FlipAll(user.moreCounters);
-    Flip(user.thumbnailID);
-    Flip(user.identitySize);
 }
 
 uint32_t ClampedCount(uint32_t count)
@@ -525,9 +487,7 @@ bool UserInfo::SetUserInformationFromPreferences()
         // pilots' records, or its first word when there are none.
         if (foreign || (!orderKnown && IsForeignOrder(general.currentUser, kMaxUsers - 1)))
         {
-            FlipAll(general.totals);
-            FlipAll(general.reserved);
-            Flip(general.currentUser);
+            ResourceLayout::SwapFields(&general, kGeneralUserPreferencesFields, ResourceLayout::kSwapAlways);
         }
     }
     else if (preferences->ResourceExists(kGeneralUserPreferencesID))

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "PlatformJoystick.h"
+#include "RecordLayout.h"
 
 class MPreferences;
 class SpriteManager;
@@ -56,6 +57,16 @@ struct UserKeyboardControlDefinition
 };
 static_assert(sizeof(UserKeyboardControlDefinition) == 400);
 
+inline constexpr ResourceLayout::LayoutField kKeyboardDefinitionFields[] = {
+    RECORD_FIELD(UserKeyboardControlDefinition, defined, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UserKeyboardControlDefinition, command, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UserKeyboardControlDefinition, keyCode, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UserKeyboardControlDefinition, characterCode, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UserKeyboardControlDefinition, keyName, ResourceLayout::kText),
+    RECORD_FIELD(UserKeyboardControlDefinition, reserved, ResourceLayout::kText),
+};
+static_assert(RecordLayout::Fits(kKeyboardDefinitionFields, sizeof(UserKeyboardControlDefinition)));
+
 struct UserKeyboardControlSet
 {
     uint32_t active;
@@ -63,6 +74,13 @@ struct UserKeyboardControlSet
     UserKeyboardControlDefinition definitions[kNumberControlCommands];
 };
 static_assert(sizeof(UserKeyboardControlSet) == 5060);
+
+// The set's own fields; its definitions follow kKeyboardDefinitionFields.
+inline constexpr ResourceLayout::LayoutField kKeyboardSetFields[] = {
+    RECORD_FIELD(UserKeyboardControlSet, active, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UserKeyboardControlSet, name, ResourceLayout::kText),
+};
+static_assert(RecordLayout::Fits(kKeyboardSetFields, offsetof(UserKeyboardControlSet, definitions)));
 
 struct UserDeviceControlDefinition
 {
@@ -94,6 +112,20 @@ static_assert(sizeof(UserDeviceControlDefinition) == 464);
 static_assert(offsetof(UserDeviceControlDefinition, resolved) == 304);
 static_assert(offsetof(UserDeviceControlDefinition, threshold) == 316);
 
+// The element cookie is a number too: converted, it still finds its element.
+// `device` and `element` are handles of a run and are stored as they were.
+inline constexpr ResourceLayout::LayoutField kDeviceDefinitionFields[] = {
+    RecordLayout::Field(offsetof(UserDeviceControlDefinition, assigned), 4, ResourceLayout::kSwapAlways, 12), // .. cookie
+    RECORD_FIELD(UserDeviceControlDefinition, elementName, ResourceLayout::kText),
+    RECORD_FIELD(UserDeviceControlDefinition, resolved, ResourceLayout::kSwapAlways),
+    RecordLayout::Field(offsetof(UserDeviceControlDefinition, device), 4, ResourceLayout::kText, 2), // and element
+    RecordLayout::Field(offsetof(UserDeviceControlDefinition, threshold), 4, ResourceLayout::kSwapAlways, 5), // .. max
+    RECORD_FIELD(UserDeviceControlDefinition, reserved2, ResourceLayout::kText),
+};
+static_assert(offsetof(UserDeviceControlDefinition, elementCookie) == 4 * 11);
+static_assert(offsetof(UserDeviceControlDefinition, calibrationMax) == 316 + 4 * 4);
+static_assert(RecordLayout::Fits(kDeviceDefinitionFields, sizeof(UserDeviceControlDefinition)));
+
 struct UserDeviceControlSet
 {
     uint32_t active;
@@ -101,6 +133,13 @@ struct UserDeviceControlSet
     UserDeviceControlDefinition definitions[kNumberControlCommands];
 };
 static_assert(sizeof(UserDeviceControlSet) == 5828);
+
+// The set's own fields; its definitions follow kDeviceDefinitionFields.
+inline constexpr ResourceLayout::LayoutField kDeviceSetFields[] = {
+    RECORD_FIELD(UserDeviceControlSet, active, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UserDeviceControlSet, name, ResourceLayout::kText),
+};
+static_assert(RecordLayout::Fits(kDeviceSetFields, offsetof(UserDeviceControlSet, definitions)));
 
 struct UserInformation
 {
@@ -134,6 +173,27 @@ static_assert(offsetof(UserInformation, moreCounters) == 87508);
 static_assert(offsetof(UserInformation, thumbnailID) == 87528);
 static_assert(offsetof(UserInformation, identity) == 87536);
 
+// The pilot's own fields; the control sets follow their own tables. The
+// identity size is a number: converted, it stays in bounds. Identity bytes
+// stay as stored.
+inline constexpr ResourceLayout::LayoutField kUserInformationFields[] = {
+    RECORD_FIELD(UserInformation, active, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UserInformation, name, ResourceLayout::kText),
+    RECORD_FIELD(UserInformation, character, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(UserInformation, counters, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(UserInformation, creationDate, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UserInformation, reserved, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UserInformation, currentKeyboardSet, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UserInformation, numberKeyboardSets, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UserInformation, currentDeviceSet, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UserInformation, numberDeviceSets, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(UserInformation, moreCounters, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UserInformation, thumbnailID, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UserInformation, identitySize, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UserInformation, identity, ResourceLayout::kText),
+};
+static_assert(RecordLayout::Fits(kUserInformationFields, sizeof(UserInformation)));
+
 struct GeneralUserPreferences
 {
     uint32_t currentUser;
@@ -142,6 +202,13 @@ struct GeneralUserPreferences
     uint32_t reserved[58];
 };
 static_assert(sizeof(GeneralUserPreferences) == 348);
+
+inline constexpr ResourceLayout::LayoutField kGeneralUserPreferencesFields[] = {
+    RECORD_FIELD(GeneralUserPreferences, currentUser, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(GeneralUserPreferences, totals, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(GeneralUserPreferences, reserved, ResourceLayout::kSwapAlways),
+};
+static_assert(RecordLayout::Fits(kGeneralUserPreferencesFields, sizeof(GeneralUserPreferences)));
 
 // Where a device definition is bound among the attached devices; `resolved` 0
 // when it is not.

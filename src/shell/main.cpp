@@ -23,6 +23,7 @@
 #include "PlatformEventLoop.h"
 #include "PlatformGLContext.h"
 #include "PlatformPicture.h"
+#include "PlatformVideo.h"
 #include "Preferences.h"
 #include "ScenarioLoading.h"
 
@@ -46,7 +47,11 @@ const char kUsage[] =
     "                the display choice dialog, as first drawn, is saved there.\n"
     "                With ORVEX_SMOKE_SCREENSHOT=<file.png> in the environment\n"
     "                the frame on screen at the first pass is saved there.\n"
-    "  --help        show this text.\n";
+    "  --help        show this text.\n"
+    "\n"
+    "Exit status: 0 after a normal quit, 1 when start-up failed or no display\n"
+    "could be reached, 3 when the connection to the display was lost, 4 when a\n"
+    "termination signal had to end the program before its quit path finished.\n";
 
 double processStart = 0.0;
 
@@ -72,6 +77,14 @@ void SaveScreenshot(const char* path)
     std::string reason;
     if (!platform::WritePicture(path, picture, &reason))
         std::fprintf(stderr, "orvex-saltra: the screenshot could not be saved: %s\n", reason.c_str());
+}
+
+// The display is gone: the trace log says so and is closed; nothing else can
+// run safely, so the settings file stays as it was last written.
+void OnDisplayLost()
+{
+    LOG_MESSAGE("The connection to the display was lost; the program ends at once.");
+    logFile.CloseLogFile();
 }
 
 void ReportFirstPass()
@@ -120,9 +133,20 @@ int main(int argc, char* argv[])
         }
     }
 
+    platform::InstallTerminationHandling();
+    platform::SetDisplayLostHandler(&OnDisplayLost);
     // The OpenGL driver stays loaded for the whole run: unloading it when the
     // drawing context goes strands the driver's own memory.
     platform::PlatformGLContext::KeepDriverLoaded();
+    // Never wait for a window that no one can see (a smoke test runs unseen on purpose).
+    if (!smokeTest && platform::VideoOutputUnseen())
+    {
+        std::fputs("orvex-saltra: there is no display to show the game on: no X server or Wayland compositor "
+                   "could be reached (is DISPLAY or WAYLAND_DISPLAY set?). Use --smoke-test for a run without "
+                   "a display.\n",
+                   stderr);
+        return 1;
+    }
     logFile.Initialize("Orvex Saltra");
     logFile.OpenLogFile();
     int result = 0;
@@ -191,6 +215,11 @@ int main(int argc, char* argv[])
             }
         }
 
+        // A start-up that failed ends with a failure status; choosing Quit in
+        // the display choice dialog is no failure.
+        const bool userQuit = end == StartUpEnd::displaySelectionFailed && DisplayControl::userSelectedQuit != 0;
+        if (end != StartUpEnd::normal && !userQuit)
+            result = 1;
         if (end == StartUpEnd::displayControlFailed)
         {
             // Nothing else is torn down on this path.

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "OverlayServices.h"
+
 class ParticleList
 {
 public:
@@ -18,6 +20,12 @@ public:
 
     // Allocates the particle pool.
     bool InitializeParticles();
+    // One particle of a kind at a point. Not built yet: starts nothing.
+    void StartParticle(int32_t kind, double x, double y, double velocity, double bearing, double height,
+                       int32_t parent);
+    // `count` particles of a kind at a point. Not built yet: starts nothing.
+    void StartParticleCluster(int32_t kind, int32_t count, double x, double y, double angle, double velocityX,
+                              double velocityY);
 
     int32_t initialized = 0;
     // Search strides of the pooled list: past a busy slot, and from a slot just taken.
@@ -26,3 +34,6 @@ public:
 };
 
 extern ParticleList particleList;
+
+// The particle pool as the overlay effects reach it.
+extern const ParticleOperations particleOperations;

@@ -14,6 +14,7 @@
 #include "MPreferences.h"
 #include "PlatformKeyboard.h"
 #include "PreferencesFolder.h"
+#include "TestEvents.h"
 
 namespace {
 
@@ -54,16 +55,16 @@ protected:
         control->choiceDialog.Reset(control.get());
         ASSERT_TRUE(control->OpenDisplayChoiceDialog());
     }
-    const DialogControl& Control(int32_t id) const
+    const ChoiceControl& Control(int32_t id) const
     {
-        const DialogControl* found = control->choiceDialog.Find(id);
+        const ChoiceControl* found = control->choiceDialog.Find(id);
         EXPECT_NE(found, nullptr) << id;
-        static const DialogControl none;
+        static const ChoiceControl none;
         return found != nullptr ? *found : none;
     }
     std::string Item(int32_t id) const
     {
-        const DialogControl& popup = Control(id);
+        const ChoiceControl& popup = Control(id);
         if (popup.value < 1 || popup.value > popup.itemCount)
             return "";
         return popup.items[popup.value - 1];
@@ -71,39 +72,18 @@ protected:
     // A click: `where` 0 is the control's left edge area, 1 its middle.
     void Click(int32_t id, bool leftEdge = false)
     {
-        const DialogControl& c = Control(id);
-        platform::InputEvent event;
-        event.eventClass = platform::kEventClassMouse;
-        event.eventKind = platform::kEventMouseDown;
-        event.button = 1;
-        event.globalX = leftEdge ? c.left + 2 : (c.left + c.right) / 2;
-        event.globalY = (c.top + c.bottom) / 2;
-        DisplayControl::DialogEventHandler(nullptr, event, control.get());
+        const ChoiceControl& c = Control(id);
+        Dispatch(InputRecord::Mouse(platform::kEventMouseDown, leftEdge ? c.left + 2 : (c.left + c.right) / 2,
+                                    (c.top + c.bottom) / 2, 1));
     }
-    void ClickAt(int32_t x, int32_t y)
-    {
-        platform::InputEvent event;
-        event.eventClass = platform::kEventClassMouse;
-        event.eventKind = platform::kEventMouseDown;
-        event.globalX = x;
-        event.globalY = y;
-        DisplayControl::DialogEventHandler(nullptr, event, control.get());
-    }
+    void ClickAt(int32_t x, int32_t y) { Dispatch(InputRecord::Mouse(platform::kEventMouseDown, x, y)); }
     void Key(uint8_t character, uint32_t modifiers = 0)
     {
-        platform::InputEvent event;
-        event.eventClass = platform::kEventClassKeyboard;
-        event.eventKind = platform::kEventRawKeyDown;
-        event.character = character;
-        event.modifiers = modifiers;
-        DisplayControl::DialogEventHandler(nullptr, event, control.get());
+        Dispatch(InputRecord::Key(platform::kEventRawKeyDown, character, 0, modifiers));
     }
-    int32_t Command(uint32_t command)
+    int32_t Command(uint32_t command) { return Dispatch(InputRecord::Command(command)); }
+    int32_t Dispatch(const platform::InputEvent& event)
     {
-        platform::InputEvent event;
-        event.eventClass = platform::kEventClassCommand;
-        event.eventKind = platform::kEventCommandProcess;
-        event.commandID = command;
         return DisplayControl::DialogEventHandler(nullptr, event, control.get());
     }
     DisplayInformation Saved() const
@@ -301,13 +281,7 @@ TEST_F(DisplayChoiceDialogTest, QuitEndsWithoutChangingAnything)
         case 0: Key(27); break;
         case 1: EXPECT_EQ(Command(D::kCommandQuit), platform::kNoError); break;
         case 2: Click(D::kQuitButton); break;
-        default:
-        {
-            platform::InputEvent close;
-            close.eventClass = platform::kEventClassWindow;
-            close.eventKind = platform::kEventWindowClose;
-            DisplayControl::DialogEventHandler(nullptr, close, control.get());
-        }
+        default: Dispatch(InputRecord::Window(platform::kEventWindowClose)); break;
         }
         EXPECT_TRUE(control->choiceDialog.ended);
         EXPECT_EQ(DisplayControl::userSelectedQuit, 1);

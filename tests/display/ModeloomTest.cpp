@@ -6,9 +6,15 @@
 #include <vector>
 
 #include "CocoaDisplay.h"
+#include "CocoaRetraceProc.h"
 #include "FakeDisplayBackend.h"
 
 namespace {
+
+// The library's objects come from their own non-throwing allocation, so memory
+// running out reaches the caller as code 8 and never as an exception.
+static_assert(noexcept(MODisplay::operator new(sizeof(CocoaDisplay))));
+static_assert(noexcept(RetraceProc::operator new(sizeof(CocoaRetraceProc))));
 
 using M = DisplayBackendMode;
 

@@ -4,21 +4,87 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
+#include "CocoaRetraceProc.h"
 #include "FakeDisplayBackend.h"
 #include "RetraceProc.h"
 
 namespace {
 
-std::atomic<int> calls{0};
-std::atomic<int32_t> lastRefCon{0};
+constexpr std::chrono::seconds kPatience(10);
+
+// What the retrace thread did: its calls counted, and on request the thread
+// held inside its next call until the test lets it go.
+class RetraceCalls
+{
+public:
+    void Call(int32_t refCon)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        lastRefCon = refCon;
+        ++calls;
+        if (holding)
+        {
+            held = true;
+            changed.notify_all();
+            changed.wait(lock, [this] { return !holding; });
+            held = false;
+        }
+        changed.notify_all();
+    }
+    void Reset()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        calls = 0;
+        lastRefCon = 0;
+    }
+    bool WaitForCalls(int count)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, kPatience, [&] { return calls >= count; });
+    }
+    // Holds the thread in the next call; true once it is held there.
+    bool HoldNextCall()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        holding = true;
+        return changed.wait_for(lock, kPatience, [this] { return held; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        holding = false;
+        changed.notify_all();
+    }
+    int Calls()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return calls;
+    }
+    int32_t LastRefCon()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return lastRefCon;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    int calls = 0;
+    int32_t lastRefCon = 0;
+    bool holding = false;
+    bool held = false;
+};
+
+RetraceCalls retraceCalls;
 
 void CountCall(int32_t refCon)
 {
-    lastRefCon = refCon;
-    ++calls;
+    retraceCalls.Call(refCon);
 }
 
 class RetraceTest : public ::testing::Test
@@ -86,32 +152,45 @@ TEST_F(RetraceTest, NoRefreshRateMeansNoRetraceTiming)
     DisposeVerticalRetraceProcedure(nullptr);
 }
 
-// Waits (at most `limit`) until the procedure has run `count` times.
-bool CalledAtLeast(int count, std::chrono::milliseconds limit)
-{
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (calls.load() < count && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return calls.load() >= count;
-}
-
+// The procedure runs on its own thread until it is disposed of. Disposal stops
+// the thread and waits for a call in progress, so nothing runs once it returns:
+// the test holds the thread inside a call while disposing of the procedure.
 TEST_F(RetraceTest, ProceduresRunUntilDisposed)
 {
     MODisplay* display = Open(60);
     for (bool emulated : {true, false})
     {
         SCOPED_TRACE(emulated ? "fixed rate" : "display-timed");
-        calls = 0;
+        retraceCalls.Reset();
         RetraceProc* procedure = emulated ? EmulateVerticalRetraceProcedure(display, 200u << 16, CountCall, 42)
                                           : InstallVerticalRetraceProcedure(display, CountCall, 43);
         ASSERT_NE(procedure, nullptr);
         EXPECT_EQ(procedure->display, display);
-        EXPECT_TRUE(CalledAtLeast(3, std::chrono::seconds(10)));
-        EXPECT_EQ(lastRefCon.load(), emulated ? 42 : 43);
-        DisposeVerticalRetraceProcedure(procedure);
-        int afterDispose = calls.load();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_EQ(calls.load(), afterDispose) << "no call once disposed of";
+        EXPECT_TRUE(retraceCalls.WaitForCalls(3));
+        EXPECT_EQ(retraceCalls.LastRefCon(), emulated ? 42 : 43);
+
+        auto* task = dynamic_cast<CocoaRetraceProc*>(procedure);
+        ASSERT_NE(task, nullptr);
+        const bool held = retraceCalls.HoldNextCall();
+        std::atomic<bool> disposed{false};
+        std::thread disposer([&] {
+            DisposeVerticalRetraceProcedure(procedure);
+            disposed = true;
+        });
+        // The stop is asked for while the call is still running.
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (task->taskStatus.load() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        const bool stopAsked = task->taskStatus.load() != 0;
+        const bool returnedDuringTheCall = disposed.load();
+        const int callsAtStop = retraceCalls.Calls();
+        retraceCalls.Release();
+        disposer.join();
+
+        EXPECT_TRUE(held);
+        EXPECT_TRUE(stopAsked);
+        EXPECT_FALSE(returnedDuringTheCall) << "disposal waits for the call in progress";
+        EXPECT_EQ(retraceCalls.Calls(), callsAtStop) << "no call once disposed of";
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "DistortionList.h"
 #include "EffectsTestState.h"
+#include "GLTestContext.h"
 #include "General.h"
 #include "LogCapture.h"
 
@@ -250,6 +251,30 @@ TEST_F(DistortionListTest, CopySquareIsClippedToTheSurface)
             EXPECT_EQ(copy.skipY, c.skipY);
         }
     }
+}
+
+// Parts of a square off the screen are never copied into, so every slot's
+// texture must start black, at each size.
+TEST_F(DistortionListTest, TexturesStartBlack)
+{
+    if (!GLTestContext::Acquire())
+        GTEST_SKIP() << GLTestContext::FailureText();
+    DistortionList& made = MakeList(0);
+    (void)made;
+    for (int i : {0, 1, DistortionList::kDistortionCount - 1})
+    {
+        SCOPED_TRACE(i);
+        ASSERT_NE(Slot(i).textureName, 0u);
+        int width = 0, height = 0;
+        const std::vector<uint8_t> pixels = GLTestContext::ReadTexture(Slot(i).textureName, &width, &height);
+        EXPECT_EQ(width, Slot(i).textureWidth);
+        ASSERT_EQ(pixels.size(), size_t(width) * size_t(height) * 4);
+        size_t lit = 0;
+        for (size_t p = 0; p < pixels.size(); p += 4)
+            lit += (pixels[p] | pixels[p + 1] | pixels[p + 2]) != 0 ? 1 : 0;
+        EXPECT_EQ(lit, 0u);
+    }
+    EXPECT_EQ(Slot(0).textureWidth, 1024);
 }
 
 } // namespace

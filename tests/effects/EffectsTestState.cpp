@@ -24,25 +24,12 @@ std::vector<uint8_t> SheetRecord(uint32_t frames, double frameRate, uint32_t loo
         .Build();
 }
 
-double* ViewStatic(int i)
-{
-    double* statics[8] = {&Transformation::visibleAreaLeft,    &Transformation::visibleAreaRight,
-                          &Transformation::visibleAreaBottom,  &Transformation::visibleAreaTop,
-                          &Transformation::shipTargetX,        &Transformation::shipTargetY,
-                          &Transformation::shipTargetDisplayX, &Transformation::shipTargetDisplayY};
-    return statics[i];
-}
-
 } // namespace
 
 EffectsTestState::EffectsTestState(uint32_t gameWidth, uint32_t gameHeight)
-    : savedTimer(VideoTimer::videoTimer), savedSprites(SpriteManager::spriteManager),
-      savedWidth(displayControl.chosenGameWidth), savedHeight(displayControl.chosenGameHeight),
-      savedDistortionsOff(general.distortionsOff), savedSeed(RandomNumber::currentSeed),
-      savedCranks(RandomNumber::numberCranks)
+    : saved(VideoTimer::videoTimer, SpriteManager::spriteManager)
 {
-    for (int i = 0; i < 8; ++i)
-        savedView[i] = *ViewStatic(i);
+    saved.Save(RandomNumber::currentSeed, RandomNumber::numberCranks, MFile::currentEndianness);
     Trigonometry trigonometry;
     trigonometry.Initialize();
     timer.ResetTiming(videoTimerFixedStep);
@@ -51,31 +38,23 @@ EffectsTestState::EffectsTestState(uint32_t gameWidth, uint32_t gameHeight)
     sprites = std::make_unique<SpriteManager>();
     sprites->Initialize();
     SpriteManager::spriteManager = sprites.get();
-    displayControl.chosenGameWidth = gameWidth;
-    displayControl.chosenGameHeight = gameHeight;
-    general.distortionsOff = 0;
-    Transformation::visibleAreaLeft = 0;
-    Transformation::visibleAreaBottom = 0;
-    Transformation::visibleAreaRight = gameWidth;
-    Transformation::visibleAreaTop = gameHeight;
-    Transformation::shipTargetX = Transformation::shipTargetY = 0;
-    Transformation::shipTargetDisplayX = Transformation::shipTargetDisplayY = 0;
+    saved.Set(displayControl.chosenGameWidth, gameWidth);
+    saved.Set(displayControl.chosenGameHeight, gameHeight);
+    saved.Set(general.distortionsOff, 0);
+    saved.Set(Transformation::visibleAreaLeft, 0);
+    saved.Set(Transformation::visibleAreaBottom, 0);
+    saved.Set(Transformation::visibleAreaRight, gameWidth);
+    saved.Set(Transformation::visibleAreaTop, gameHeight);
+    saved.Set(Transformation::shipTargetX, 0);
+    saved.Set(Transformation::shipTargetY, 0);
+    saved.Set(Transformation::shipTargetDisplayX, 0);
+    saved.Set(Transformation::shipTargetDisplayY, 0);
     MFile::currentEndianness = MFile::hostEndianness;
     RandomNumber::Seed(12345);
 }
 
-EffectsTestState::~EffectsTestState()
-{
-    SpriteManager::spriteManager = savedSprites;
-    VideoTimer::videoTimer = savedTimer;
-    displayControl.chosenGameWidth = savedWidth;
-    displayControl.chosenGameHeight = savedHeight;
-    general.distortionsOff = savedDistortionsOff;
-    for (int i = 0; i < 8; ++i)
-        *ViewStatic(i) = savedView[i];
-    RandomNumber::currentSeed = savedSeed;
-    RandomNumber::numberCranks = savedCranks;
-}
+// The manager and the timer go first, then `saved` puts the singletons back.
+EffectsTestState::~EffectsTestState() = default;
 
 void EffectsTestState::Advance(double seconds)
 {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "SavedGlobals.h"
 #include "SpriteManager.h"
 #include "VideoTimer.h"
 
@@ -16,9 +17,9 @@ class SpriteImage;
 
 class EffectsTestState
 {
-    // Taken before the test's own timer and sprite manager replace them.
-    VideoTimer* savedTimer;
-    SpriteManager* savedSprites;
+    // First of the members: the timer and the sprite manager below replace
+    // their singletons, and the rest is put back after they are gone.
+    SavedGlobals saved;
 
 public:
     EffectsTestState(uint32_t gameWidth = 1024, uint32_t gameHeight = 768);
@@ -43,10 +44,4 @@ public:
 
     VideoTimer timer;
     std::unique_ptr<SpriteManager> sprites;
-
-private:
-    uint32_t savedWidth, savedHeight;
-    double savedView[8];
-    int32_t savedDistortionsOff;
-    uint32_t savedSeed, savedCranks;
 };

@@ -1,5 +1,7 @@
 #include "MEventQueue.h"
 #include "PlatformKeyboard.h"
+#include "SavedGlobals.h"
+#include "TestEvents.h"
 #include "VideoTimer.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +17,7 @@ class MEventQueueTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedQueue = MEventQueue::eventQueue;
-        savedTimer = VideoTimer::videoTimer;
+        saved.Save(MEventQueue::eventQueue, VideoTimer::videoTimer);
         timer = std::make_unique<VideoTimer>();
         timer->clock = 7.25;
         queue = std::make_unique<MEventQueue>();
@@ -27,18 +28,7 @@ protected:
     {
         queue.reset();
         timer.reset();
-        MEventQueue::eventQueue = savedQueue;
-        VideoTimer::videoTimer = savedTimer;
-    }
-    static platform::InputEvent Key(uint32_t kind, uint8_t character, uint32_t keyCode, uint32_t modifiers = 0)
-    {
-        platform::InputEvent event;
-        event.eventClass = platform::kEventClassKeyboard;
-        event.eventKind = kind;
-        event.character = character;
-        event.keyCode = keyCode;
-        event.modifiers = modifiers;
-        return event;
+        saved.Restore();
     }
     static bool IsZero(const MEventStructure& record)
     {
@@ -47,8 +37,7 @@ protected:
         return std::memcmp(&zero, &record, sizeof(zero)) == 0;
     }
 
-    MEventQueue* savedQueue = nullptr;
-    VideoTimer* savedTimer = nullptr;
+    SavedGlobals saved;
     std::unique_ptr<VideoTimer> timer;
     std::unique_ptr<MEventQueue> queue;
 };
@@ -56,7 +45,7 @@ protected:
 TEST_F(MEventQueueTest, InitializeNeedsTheTimerAndMayRepeat)
 {
     EXPECT_EQ(MEventQueue::eventQueue, queue.get());
-    ASSERT_TRUE(queue->AddNewEvent(Key(platform::kEventRawKeyDown, 'a', 0), nullptr));
+    ASSERT_TRUE(queue->AddNewEvent(InputRecord::Key(platform::kEventRawKeyDown, 'a', 0), nullptr));
     EXPECT_TRUE(queue->Initialize());
     EXPECT_EQ(queue->NumberEventsPending(), 0);
     EXPECT_EQ(queue->queueStarted, 0);
@@ -67,7 +56,7 @@ TEST_F(MEventQueueTest, InitializeNeedsTheTimerAndMayRepeat)
 TEST_F(MEventQueueTest, KeepsTheFirst256OldestFirst)
 {
     for (uint32_t i = 0; i < 257; ++i)
-        EXPECT_TRUE(queue->AddNewEvent(Key(platform::kEventRawKeyDown, 'a', i), nullptr)) << i;
+        EXPECT_TRUE(queue->AddNewEvent(InputRecord::Key(platform::kEventRawKeyDown, 'a', i), nullptr)) << i;
     EXPECT_EQ(queue->NumberEventsPending(), 256);
     EXPECT_TRUE(queue->EventPending());
     EXPECT_EQ(queue->PeekNextEvent().keyCode, 0u);
@@ -87,22 +76,21 @@ TEST_F(MEventQueueTest, KeepsTheFirst256OldestFirst)
 
 TEST_F(MEventQueueTest, StoppedQueueRefusesButKeepsWhatWaits)
 {
-    ASSERT_TRUE(queue->AddNewEvent(Key(platform::kEventRawKeyDown, 'x', 7), nullptr));
+    ASSERT_TRUE(queue->AddNewEvent(InputRecord::Key(platform::kEventRawKeyDown, 'x', 7), nullptr));
     queue->StopEventQueue();
-    EXPECT_FALSE(queue->AddNewEvent(Key(platform::kEventRawKeyDown, 'y', 16), nullptr));
+    EXPECT_FALSE(queue->AddNewEvent(InputRecord::Key(platform::kEventRawKeyDown, 'y', 16), nullptr));
     EXPECT_EQ(queue->NumberEventsPending(), 1);
     queue->StartEventQueue();
     EXPECT_TRUE(queue->FlushEvents());
     EXPECT_EQ(queue->NumberEventsPending(), 0);
-    platform::InputEvent other;
-    other.eventClass = platform::kEventClassWindow;
-    EXPECT_FALSE(queue->AddNewEvent(other, nullptr));
+    EXPECT_FALSE(queue->AddNewEvent(InputRecord::OfClass(platform::kEventClassWindow), nullptr));
     EXPECT_EQ(queue->NumberEventsPending(), 0);
 }
 
 TEST_F(MEventQueueTest, KeyboardRecords)
 {
     using namespace platform;
+    using InputRecord::Key;
     struct Case
     {
         const char* what;
@@ -137,11 +125,7 @@ TEST_F(MEventQueueTest, KeyboardRecords)
 
 TEST_F(MEventQueueTest, MouseWithoutWindowKeepsDisplayCoordinates)
 {
-    platform::InputEvent event;
-    event.eventClass = platform::kEventClassMouse;
-    event.eventKind = platform::kEventMouseWheelMoved;
-    event.globalX = 600;
-    event.globalY = -4;
+    platform::InputEvent event = InputRecord::Mouse(platform::kEventMouseWheelMoved, 600, -4);
     event.wheelAxis = platform::kMouseWheelAxisY;
     event.wheelDelta = -3;
     event.character = 'k'; // mouse records carry no key fields

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -136,6 +139,104 @@ TEST(MList, SortedUniqueInsertByLevelTypeAndID)
     EXPECT_TRUE(log.Contains("The new item is smaller than the first item in the list."));
     EXPECT_TRUE(log.Contains("There is only a single item in the list."));
     EXPECT_TRUE(log.Contains("Adding item somewhere in the middle of the list."));
+}
+
+// Many inserts in shuffled order with many equal keys: the list must come out
+// exactly as the plain walk from the head would leave it (a stable sort of the
+// added items), however the inserts are spread over head, middle and end.
+TEST(MList, SortedInsertMatchesAStableSortOfTheAddedItems)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t keyRange; // small ranges give many equal keys
+        bool ascending;    // items arriving already in order
+    };
+    const Case cases[] = {{"shuffled, many equals", 7, false},
+                          {"shuffled, few equals", 100000, false},
+                          {"already in order", 50, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(12345);
+        std::vector<TypedItem> added;
+        for (int i = 0; i < 3000; ++i)
+            added.push_back({static_cast<uint32_t>(random() % 3), static_cast<uint32_t>(random() % c.keyRange), i});
+        if (c.ascending)
+            std::stable_sort(added.begin(), added.end());
+        MList<TypedItem> list;
+        for (const TypedItem& item : added)
+            ASSERT_TRUE(list.AddItemSorted(&item));
+        std::vector<TypedItem> expected = added;
+        std::stable_sort(expected.begin(), expected.end());
+        std::vector<TypedItem> got = Items(list);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i].tag, expected[i].tag) << i;
+        // Reading in order, backwards and jumping all see the same positions.
+        for (long i = 0; i < list.Count(); ++i)
+            ASSERT_EQ(list.GetItem(i)->tag, expected[i].tag);
+        for (long i : {2999L, 0L, 1500L, 1499L, 1501L, 2999L})
+            ASSERT_EQ(list.GetItem(i)->tag, expected[i].tag) << i;
+        EXPECT_EQ(list.GetItem(3000), nullptr);
+    }
+}
+
+// The unique insert against a model of its rule: the first item of a type and
+// ID is kept, in (level, type, ID) order.
+TEST(MList, SortedUniqueInsertMatchesItsRuleOverManyItems)
+{
+    std::mt19937 random(777);
+    MList<LevelItem> list;
+    std::vector<LevelItem> model;
+    for (uint32_t i = 0; i < 4000; ++i)
+    {
+        LevelItem item;
+        item.level = random() % 5;
+        item.type = random() % 4;
+        item.resourceID = random() % 600;
+        item.fromResourceID = i;
+        ASSERT_TRUE(list.AddItemSortedUnique(&item));
+        const bool known = std::any_of(model.begin(), model.end(), [&](const LevelItem& m) {
+            return m.type == item.type && m.resourceID == item.resourceID;
+        });
+        if (!known)
+            model.push_back(item);
+    }
+    const auto key = [](const LevelItem& a) { return std::tuple(a.level, a.type, a.resourceID); };
+    std::sort(model.begin(), model.end(), [&](const LevelItem& a, const LevelItem& b) { return key(a) < key(b); });
+    std::vector<LevelItem> got = Items(list);
+    ASSERT_EQ(got.size(), model.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        ASSERT_EQ(got[i].fromResourceID, model[i].fromResourceID) << i;
+}
+
+// A list grown by plain appends and then sorted inserts is not in order; the
+// sorted insert then goes before the first greater item from the head, as the
+// walk does, and an emptied list starts afresh.
+TEST(MList, SortedInsertIntoAnAppendedListFollowsTheWalk)
+{
+    MList<TypedItem> list;
+    const TypedItem appended[] = {{1, 0, 1}, {5, 0, 2}, {2, 0, 3}};
+    for (const TypedItem& item : appended)
+        ASSERT_TRUE(list.AddItem(&item));
+    // 3 is not less than the last item, yet goes before the 5.
+    const TypedItem sorted[] = {{3, 0, 4}, {6, 0, 5}, {0, 0, 6}};
+    for (const TypedItem& item : sorted)
+        ASSERT_TRUE(list.AddItemSorted(&item));
+    auto tags = [&] {
+        std::vector<int> out;
+        for (const TypedItem& item : Items(list))
+            out.push_back(item.tag);
+        return out;
+    };
+    EXPECT_EQ(tags(), (std::vector<int>{6, 1, 4, 2, 3, 5}));
+
+    list.ClearList();
+    for (const TypedItem& item : sorted)
+        ASSERT_TRUE(list.AddItemSorted(&item));
+    ASSERT_TRUE(list.AddItemSorted(&appended[2]));
+    EXPECT_EQ(tags(), (std::vector<int>{6, 3, 4, 5}));
 }
 
 } // namespace

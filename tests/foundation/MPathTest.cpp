@@ -191,6 +191,25 @@ TEST_F(MPathTest, ListingCountsEveryItemAndListsConvertibleNames)
     EXPECT_EQ(count, 0u);
 }
 
+// Whatever order the disk keeps, a listing is in name order with letter case
+// ignored, names equal but for case in byte order.
+TEST_F(MPathTest, ListingIsInNameOrderWhateverTheDiskKeeps)
+{
+    const std::vector<std::string> expected = {"10", "9", "_x", "A.orvx", "a.orvx", "b.orvx", "B2.orvx", "Zed"};
+    for (auto name = expected.rbegin(); name != expected.rend(); ++name)
+        root.WriteFile("app/" + *name, "x");
+    MPath path;
+    ASSERT_TRUE(path.InitializePath());
+    unsigned long count = 0;
+    ASSERT_TRUE(path.CreateDirectoryList(&count));
+    ASSERT_EQ(count, expected.size());
+    std::vector<std::string> listed;
+    MString* name = nullptr;
+    for (unsigned long i = 0; path.GetDirectoryEntry(i, &name, nullptr); ++i)
+        listed.emplace_back(name->Data());
+    EXPECT_EQ(listed, expected);
+}
+
 TEST_F(MPathTest, RenameNeverReplacesAnExistingItem)
 {
     root.WriteFile("app/old.dat", "old");

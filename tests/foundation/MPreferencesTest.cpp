@@ -11,6 +11,7 @@
 #include "ContainerBuilder.h"
 #include "MResource.h"
 #include "PreferencesFolder.h"
+#include "SavedGlobals.h"
 
 namespace {
 
@@ -56,9 +57,12 @@ private:
     void (*oldHandler)(int) = nullptr;
 };
 
+// Each store a test makes registers itself as the program's store and leaves
+// none behind when it goes: the program's own is put back afterwards.
 class MPreferencesTest : public ::testing::Test
 {
 protected:
+    SavedGlobals saved{MPreferences::preferences};
     PreferencesFolder folder;
 };
 

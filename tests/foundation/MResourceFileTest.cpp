@@ -4,6 +4,7 @@
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
+#include "SavedGlobals.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <random>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace ResourceLayout;
@@ -44,11 +46,10 @@ class MResourceFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedOrder = MFile::currentEndianness;
+        saved.Save(MFile::currentEndianness);
         FSRef reference{folder.Path()};
         ASSERT_TRUE(path.InitializePathFromDirectoryFSRef(&reference));
     }
-    void TearDown() override { MFile::currentEndianness = savedOrder; }
 
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
     {
@@ -75,7 +76,7 @@ protected:
 
     TempFolder folder;
     MPath path;
-    int32_t savedOrder = 0;
+    SavedGlobals saved;
 };
 
 TEST_F(MResourceFileTest, WrittenTableIsSortedAndFirstDuplicateWins)
@@ -181,65 +182,79 @@ TEST_F(MResourceFileTest, SmallestOpenableSize)
     EXPECT_TRUE(file.CloseResourceFile());
 }
 
+// Every bad file is refused with a log line. The byte-order verdict is taken
+// from the header before the table is read, so a file refused after its header
+// leaves its own order as the current one; one refused earlier leaves it alone.
 TEST_F(MResourceFileTest, BadFilesAreRefusedWithALogLine)
 {
-    const ContainerBuilder builder = [] {
-        ContainerBuilder b(kBigEndian);
-        b.Add(kSPRT, 1, Bytes("0123456789")).Add(kSPRT, 2, Bytes("abcdef")).Add(kSPRT, 3, Bytes("xyz"));
-        return b;
-    }();
-    const std::vector<uint8_t> good = builder.Build();
-    const uint64_t lengthField = offsetof(TOCEntry, length);
-    const uint64_t offsetField = offsetof(TOCEntry, offset);
-    const uint64_t countField = offsetof(FileHeader, resourceCount);
+    for (int order : {kBigEndian, kLittleEndian})
+    {
+        SCOPED_TRACE(order == kBigEndian ? "big-endian" : "little-endian");
+        const int otherOrder = order == kBigEndian ? kLittleEndian : kBigEndian;
+        const ContainerBuilder builder = [order] {
+            ContainerBuilder b(order);
+            b.Add(kSPRT, 1, Bytes("0123456789")).Add(kSPRT, 2, Bytes("abcdef")).Add(kSPRT, 3, Bytes("xyz"));
+            return b;
+        }();
+        const std::vector<uint8_t> good = builder.Build();
+        const uint64_t lengthField = offsetof(TOCEntry, length);
+        const uint64_t offsetField = offsetof(TOCEntry, offset);
+        const uint64_t countField = offsetof(FileHeader, resourceCount);
 
-    struct Case
-    {
-        const char* name;
-        std::function<void(std::vector<uint8_t>&)> damage;
-        const char* logged;
-    };
-    const Case cases[] = {
-        {"truncated header", [](std::vector<uint8_t>& b) { b.resize(20); }, "too small"},
-        {"not a container", [](std::vector<uint8_t>& b) { b[7] = 'X'; }, "This is not a resource file."},
-        {"table beyond file",
-         [&](std::vector<uint8_t>& b) { builder.PutWord(b, countField, 1000); }, "runs past the end"},
-        {"overflow-sized count",
-         [&](std::vector<uint8_t>& b) { builder.PutWord(b, countField, 0xFFFFFFFF); }, "runs past the end"},
-        {"table cut short", [](std::vector<uint8_t>& b) { b.resize(32 + 16 * 2 + 4); }, "runs past the end"},
-        {"offset beyond file",
-         [&](std::vector<uint8_t>& b) { builder.PutWord(b, ContainerBuilder::TOCEntryPosition(1) + offsetField, 5000); },
-         "lies outside the file"},
-        {"offset inside the table",
-         [&](std::vector<uint8_t>& b) { builder.PutWord(b, ContainerBuilder::TOCEntryPosition(0) + offsetField, 8); },
-         "lies outside the file"},
-        {"length beyond file",
-         [&](std::vector<uint8_t>& b) { builder.PutWord(b, ContainerBuilder::TOCEntryPosition(2) + lengthField, 4); },
-         "lies outside the file"},
-        {"offset plus length wraps 32 bits",
-         [&](std::vector<uint8_t>& b) {
-             builder.PutWord(b, ContainerBuilder::TOCEntryPosition(2) + offsetField, 0xFFFFFFF0);
-             builder.PutWord(b, ContainerBuilder::TOCEntryPosition(2) + lengthField, 0x20);
-         },
-         "lies outside the file"},
-        {"last record truncated", [](std::vector<uint8_t>& b) { b.pop_back(); }, "lies outside the file"},
-    };
-    for (const Case& c : cases)
-    {
-        std::vector<uint8_t> bytes = good;
-        c.damage(bytes);
-        Write("Bad.orvx", bytes);
-        LogCapture log;
-        MResourceFile file;
-        EXPECT_FALSE(file.OpenResourceFile(&path, "Bad.orvx")) << c.name;
-        EXPECT_TRUE(log.Contains(c.logged)) << c.name;
-        EXPECT_FALSE(file.IsInitialized()) << c.name;
-        EXPECT_FALSE(file.ResourceExists(kSPRT, 1)) << c.name;
-        EXPECT_EQ(file.GetResource(kSPRT, 1), nullptr) << c.name;
-        // The object is idle again and can open a good file.
-        Write("Good.orvx", good);
-        EXPECT_TRUE(file.OpenResourceFile(&path, "Good.orvx")) << c.name;
-        EXPECT_TRUE(file.CloseResourceFile());
+        struct Case
+        {
+            const char* name;
+            std::function<void(std::vector<uint8_t>&)> damage;
+            const char* logged;
+            bool headerRead;
+        };
+        const Case cases[] = {
+            {"truncated header", [](std::vector<uint8_t>& b) { b.resize(20); }, "too small", false},
+            {"not a container", [](std::vector<uint8_t>& b) { b[7] = 'X'; }, "This is not a resource file.", false},
+            {"table beyond file",
+             [&](std::vector<uint8_t>& b) { builder.PutWord(b, countField, 1000); }, "runs past the end", true},
+            {"overflow-sized count",
+             [&](std::vector<uint8_t>& b) { builder.PutWord(b, countField, 0xFFFFFFFF); }, "runs past the end", true},
+            {"table cut short", [](std::vector<uint8_t>& b) { b.resize(32 + 16 * 2 + 4); }, "runs past the end", true},
+            {"offset beyond file",
+             [&](std::vector<uint8_t>& b) {
+                 builder.PutWord(b, ContainerBuilder::TOCEntryPosition(1) + offsetField, 5000);
+             },
+             "lies outside the file", true},
+            {"offset inside the table",
+             [&](std::vector<uint8_t>& b) { builder.PutWord(b, ContainerBuilder::TOCEntryPosition(0) + offsetField, 8); },
+             "lies outside the file", true},
+            {"length beyond file",
+             [&](std::vector<uint8_t>& b) { builder.PutWord(b, ContainerBuilder::TOCEntryPosition(2) + lengthField, 4); },
+             "lies outside the file", true},
+            {"offset plus length wraps 32 bits",
+             [&](std::vector<uint8_t>& b) {
+                 builder.PutWord(b, ContainerBuilder::TOCEntryPosition(2) + offsetField, 0xFFFFFFF0);
+                 builder.PutWord(b, ContainerBuilder::TOCEntryPosition(2) + lengthField, 0x20);
+             },
+             "lies outside the file", true},
+            {"last record truncated", [](std::vector<uint8_t>& b) { b.pop_back(); }, "lies outside the file", true},
+        };
+        for (const Case& c : cases)
+        {
+            std::vector<uint8_t> bytes = good;
+            c.damage(bytes);
+            Write("Bad.orvx", bytes);
+            LogCapture log;
+            MResourceFile file;
+            // Constructing the object set the host's order; start from the other one.
+            MFile::currentEndianness = otherOrder;
+            EXPECT_FALSE(file.OpenResourceFile(&path, "Bad.orvx")) << c.name;
+            EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+            EXPECT_EQ(MFile::currentEndianness, c.headerRead ? order : otherOrder) << c.name;
+            EXPECT_FALSE(file.IsInitialized()) << c.name;
+            EXPECT_FALSE(file.ResourceExists(kSPRT, 1)) << c.name;
+            EXPECT_EQ(file.GetResource(kSPRT, 1), nullptr) << c.name;
+            // The object is idle again and can open a good file.
+            Write("Good.orvx", good);
+            EXPECT_TRUE(file.OpenResourceFile(&path, "Good.orvx")) << c.name;
+            EXPECT_TRUE(file.CloseResourceFile());
+        }
     }
 }
 
@@ -451,6 +466,58 @@ TEST_F(MResourceFileTest, FingerprintDependsOnLastStoredCRC)
 
     EXPECT_EQ(~MResourceFile::MixFingerprintWord(0x00000000u), 0xFFFFFFFFu);
     EXPECT_EQ(~MResourceFile::MixFingerprintWord(0xFFFFFFFFu), 0xFFFFFFFFu);
+}
+
+// The descriptor this process holds open on `file`; -1 when there is none.
+int DescriptorOf(const std::string& file)
+{
+    const std::filesystem::path wanted = std::filesystem::canonical(file);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == wanted && !error)
+            return std::stoi(entry.path().filename().string());
+    }
+    return -1;
+}
+
+// The fingerprint reads every record header from the file; when that fails it
+// names the step and answers the value reached so far, uncomplemented.
+TEST_F(MResourceFileTest, FingerprintFailuresNameTheStep)
+{
+    struct Case
+    {
+        const char* name;
+        // Breaks the open file under the object's feet.
+        std::function<void(const std::string& file, int pipeEnd)> breakFile;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the file cannot be rewound",
+         [](const std::string& file, int pipeEnd) { ASSERT_GE(dup2(pipeEnd, DescriptorOf(file)), 0); },
+         "Could not rewind the resource file."},
+        {"the record header is gone",
+         [](const std::string& file, int) { ASSERT_EQ(truncate(file.c_str(), 40), 0); },
+         "The resource could not be read from the file successfully."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ContainerBuilder builder(kBigEndian);
+        builder.Add(kSPRT, 9, Bytes("abc"));
+        const std::string file = Write("Print.orvx", builder.Build());
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        MResourceFile container;
+        ASSERT_TRUE(container.OpenResourceFile(&path, "Print.orvx"));
+        c.breakFile(file, pipeEnds[0]);
+        LogCapture log;
+        EXPECT_EQ(container.GetFileResourceInfo(), 0xFFFFFFFFu);
+        EXPECT_TRUE(log.Contains(c.logged));
+        container.CloseResourceFile();
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+    }
 }
 
 // Makes file writes beyond `limit` bytes fail for the life of the object.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,43 @@ TEST(MResourceIDTranslator, ClearForgetsButKeepsMemory)
         ASSERT_TRUE(translator.AddNewTranslation(kEXPL, i, i + 7));
     EXPECT_EQ(translator.Capacity(), 1024u);
     EXPECT_EQ(translator.GetTranslatedResourceID(kEXPL, 1023), 1030u);
+}
+
+// Thousands of translations with repeated pairs, through several growths of
+// the table and a Clear: every answer is the one a walk over the entries in
+// order would give.
+TEST(MResourceIDTranslator, AnswersMatchAWalkOverTheEntries)
+{
+    struct Entry
+    {
+        uint32_t type, oldID, newID;
+    };
+    const auto walk = [](const std::vector<Entry>& entries, uint32_t type, uint32_t oldID) {
+        for (const Entry& e : entries)
+            if (e.type == type && e.oldID == oldID)
+                return e.newID;
+        return oldID;
+    };
+    const uint32_t typesUsed[] = {kSPRT, kEXPL, 0u, 0xFFFFFFFFu};
+    MResourceIDTranslator translator;
+    std::mt19937 random(99);
+    for (int round = 0; round < 2; ++round)
+    {
+        std::vector<Entry> entries;
+        for (uint32_t i = 0; i < 6000; ++i)
+        {
+            const Entry e{typesUsed[random() % 4], static_cast<uint32_t>(random() % 3000), 50000 + i};
+            ASSERT_TRUE(translator.AddNewTranslation(e.type, e.oldID, e.newID));
+            entries.push_back(e);
+        }
+        for (uint32_t type : typesUsed)
+            for (uint32_t oldID = 0; oldID < 3100; oldID += 7)
+                ASSERT_EQ(translator.GetTranslatedResourceID(type, oldID), walk(entries, type, oldID))
+                    << round << " " << type << " " << oldID;
+        translator.Clear();
+        EXPECT_EQ(translator.GetTranslatedResourceID(entries[0].type, entries[0].oldID), entries[0].oldID);
+    }
+    EXPECT_EQ(translator.Capacity(), 6144u);
 }
 
 } // namespace

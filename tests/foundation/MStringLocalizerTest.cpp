@@ -1,3 +1,4 @@
+#include "GameInitialize.h"
 #include "LogCapture.h"
 #include "MStringLocalizer.h"
 #include "PlatformFolders.h"
@@ -56,6 +57,60 @@ TEST_F(MStringLocalizerTest, LooksUpKeysAndFallsBack)
     EXPECT_STREQ(strings.GetLocalizedString("Max"), "<Max>");
     EXPECT_STREQ(strings.GetLocalizedString(nullptr), "<no string given>");
     EXPECT_TRUE(strings.Initialize());
+}
+
+// A format's localized text is used only when it takes the very same values.
+TEST_F(MStringLocalizerTest, FormatsKeepTheirConversions)
+{
+    MStringLocalizer& strings = Make("At %d x %d pixels. = Bei %d x %d Pixeln.\n"
+                                     "%d of %s = %s: %d\n"
+                                     "%d items = %d items, %s\n"
+                                     "%5.1f%% done = %5.1f%% fertig\n"
+                                     "%d left = %x left\n"
+                                     "Plain = Schlicht %%\n"
+                                     "Count %d = Count\n"
+                                     "Write %d = Write %d%n\n");
+    struct Case
+    {
+        const char* key;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"At %d x %d pixels.", "Bei %d x %d Pixeln."},
+        {"%d of %s", "%d of %s"},       // reordered
+        {"%d items", "%d items"},       // one more value
+        {"%5.1f%% done", "%5.1f%% fertig"},
+        {"%d left", "%d left"},         // another conversion
+        {"Plain", "Schlicht %%"},
+        {"Count %d", "Count %d"},       // one value fewer
+        {"Write %d", "Write %d"},       // %n smuggled in
+        {"Missing %d", "Missing %d"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        EXPECT_STREQ(strings.GetLocalizedFormat(c.key), c.shown);
+    }
+}
+
+// The shipped table words the on-screen texts written for another platform
+// for this one, and its formats take the program's values.
+TEST_F(MStringLocalizerTest, ShippedTableRewordsOtherPlatformTexts)
+{
+    MStringLocalizer& strings = Make(TempFolder::ReadFile(ORVEX_RESOURCES_DIR "/Localizable.strings"));
+    const std::string acceleration = strings.GetLocalizedFormat(
+        "Your display is not capable of accelerated OpenGL display at %d x %d pixels.  This is required for a good "
+        "experience.  If you have a RagePro video card (older than Rage 128), it may not be accelerated under OS X, "
+        "but try running in OS 9 instead.");
+    const std::string displaySetup = strings.GetLocalizedString(kGameDisplaySetupErrorText);
+    for (const std::string& text : {acceleration, displaySetup})
+    {
+        SCOPED_TRACE(text);
+        for (const char* foreign : {"OS X", "OS 9", "RagePro", "option key", "<"})
+            EXPECT_EQ(text.find(foreign), std::string::npos) << foreign;
+    }
+    EXPECT_NE(acceleration.find("%d x %d pixels"), std::string::npos);
+    EXPECT_NE(displaySetup.find("Alt key"), std::string::npos);
 }
 
 TEST_F(MStringLocalizerTest, WithoutATableEveryKeyIsItself)

@@ -3,6 +3,8 @@
 #include "MWindow.h"
 #include "PlatformKeyboard.h"
 #include "PlatformText.h"
+#include "SavedGlobals.h"
+#include "TestEvents.h"
 #include "VideoTimer.h"
 
 #include <SDL.h>
@@ -80,8 +82,7 @@ class MWindowEventTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedQueue = MEventQueue::eventQueue;
-        savedTimer = VideoTimer::videoTimer;
+        saved.Save(MEventQueue::eventQueue, VideoTimer::videoTimer);
         timer = std::make_unique<VideoTimer>();
         timer->clock = 42.5;
         queue = std::make_unique<MEventQueue>();
@@ -92,7 +93,7 @@ protected:
         ASSERT_TRUE(window.Initialize());
         ASSERT_TRUE(window.CreateWindow("Orvex Saltra \xA5", 320, 240, MWindowRect{0, 0, 768, 1024}));
         ASSERT_TRUE(window.ShowWindow());
-        windowID = platform::WindowNumber(window.window);
+        events = SDLEventSource(platform::WindowNumber(window.window));
         platform::DispatchPendingEvents(); // the window's own start-up events
         queue->FlushEvents();
         settings->lastUserEventTime = 0.0;
@@ -106,65 +107,7 @@ protected:
         settings.reset();
         queue.reset();
         timer.reset();
-        MEventQueue::eventQueue = savedQueue;
-        VideoTimer::videoTimer = savedTimer;
-    }
-    void PushKey(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0)
-    {
-        SDL_Event event;
-        std::memset(&event, 0, sizeof(event));
-        event.type = type;
-        event.key.windowID = windowID;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.repeat = repeat;
-        event.key.keysym.scancode = scancode;
-        event.key.keysym.sym = sym;
-        event.key.keysym.mod = mod;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
-    void PushText(const char* utf8)
-    {
-        SDL_Event event;
-        std::memset(&event, 0, sizeof(event));
-        event.type = SDL_TEXTINPUT;
-        event.text.windowID = windowID;
-        std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
-    void PushButton(Uint32 type, Uint8 button, int x, int y)
-    {
-        SDL_Event event;
-        std::memset(&event, 0, sizeof(event));
-        event.type = type;
-        event.button.windowID = windowID;
-        event.button.button = button;
-        event.button.x = x;
-        event.button.y = y;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
-    void PushMotion(Uint32 state, int x, int y)
-    {
-        SDL_Event event;
-        std::memset(&event, 0, sizeof(event));
-        event.type = SDL_MOUSEMOTION;
-        event.motion.windowID = windowID;
-        event.motion.state = state;
-        event.motion.x = x;
-        event.motion.y = y;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
-    void PushWheel(int x, int y, int mouseX, int mouseY)
-    {
-        SDL_Event event;
-        std::memset(&event, 0, sizeof(event));
-        event.type = SDL_MOUSEWHEEL;
-        event.wheel.windowID = windowID;
-        event.wheel.x = x;
-        event.wheel.y = y;
-        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        event.wheel.mouseX = mouseX;
-        event.wheel.mouseY = mouseY;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        saved.Restore();
     }
     std::string Name(uint32_t keyCharacter)
     {
@@ -173,13 +116,12 @@ protected:
         return name;
     }
 
-    MEventQueue* savedQueue = nullptr;
-    VideoTimer* savedTimer = nullptr;
+    SavedGlobals saved;
     std::unique_ptr<VideoTimer> timer;
     std::unique_ptr<MEventQueue> queue;
     std::unique_ptr<General> settings;
     MWindow window;
-    Uint32 windowID = 0;
+    SDLEventSource events;
 };
 
 TEST_F(MWindowEventTest, KeyPressesBecomeGameKeyCodes)
@@ -235,9 +177,9 @@ TEST_F(MWindowEventTest, KeyPressesBecomeGameKeyCodes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(SDL_GetScancodeName(c.scancode));
-        PushKey(SDL_KEYDOWN, c.scancode, c.sym, c.mod);
-        PushKey(SDL_KEYDOWN, c.scancode, c.sym, c.mod, 1);
-        PushKey(SDL_KEYUP, c.scancode, c.sym, c.mod);
+        ASSERT_TRUE(events.Key(SDL_KEYDOWN, c.scancode, c.sym, c.mod));
+        ASSERT_TRUE(events.Key(SDL_KEYDOWN, c.scancode, c.sym, c.mod, 1));
+        ASSERT_TRUE(events.Key(SDL_KEYUP, c.scancode, c.sym, c.mod));
         EXPECT_EQ(platform::DispatchPendingEvents(), 3);
         ASSERT_EQ(queue->NumberEventsPending(), 3);
         const uint32_t types[3] = {6, 8, 7};
@@ -257,10 +199,10 @@ TEST_F(MWindowEventTest, KeyPressesBecomeGameKeyCodes)
 
 TEST_F(MWindowEventTest, ModifierKeysReportTheChange)
 {
-    PushKey(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT);
-    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_LSHIFT | KMOD_RCTRL);
-    PushKey(SDL_KEYUP, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_RCTRL);
-    PushKey(SDL_KEYUP, SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_NONE);
+    ASSERT_TRUE(events.Key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT));
+    ASSERT_TRUE(events.Key(SDL_KEYDOWN, SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_LSHIFT | KMOD_RCTRL));
+    ASSERT_TRUE(events.Key(SDL_KEYUP, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_RCTRL));
+    ASSERT_TRUE(events.Key(SDL_KEYUP, SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_NONE));
     EXPECT_EQ(platform::DispatchPendingEvents(), 4);
     struct Expected { uint32_t keyCharacter, modifiers, keyCode; const char* name; };
     const Expected expected[] = {
@@ -283,10 +225,10 @@ TEST_F(MWindowEventTest, ModifierKeysReportTheChange)
 
 TEST_F(MWindowEventTest, TypedTextArrivesOnceInMacRoman)
 {
-    PushText("a");                 // comes with its key press instead
-    PushText("\xC3\xBC\xE2\x80\xA2\xE4\xB8\xAD"); // u-umlaut, bullet, a character Mac Roman lacks
-    PushKey(SDL_KEYDOWN, SDL_SCANCODE_2, 0xE9, KMOD_NONE);
-    PushText("\xC3\xA9");          // the same letter as that key press
+    ASSERT_TRUE(events.Text("a"));                 // comes with its key press instead
+    ASSERT_TRUE(events.Text("\xC3\xBC\xE2\x80\xA2\xE4\xB8\xAD")); // u-umlaut, bullet, a character Mac Roman lacks
+    ASSERT_TRUE(events.Key(SDL_KEYDOWN, SDL_SCANCODE_2, 0xE9, KMOD_NONE));
+    ASSERT_TRUE(events.Text("\xC3\xA9"));          // the same letter as that key press
     EXPECT_EQ(platform::DispatchPendingEvents(), 3);
     const uint32_t characters[] = {0x9F, 27, 0x8E};
     const uint32_t keyCodes[] = {platform::kNoMacKeyCode, platform::kNoMacKeyCode, 0x13};
@@ -299,22 +241,22 @@ TEST_F(MWindowEventTest, TypedTextArrivesOnceInMacRoman)
     }
     EXPECT_EQ(Name(27), "Bullet");
     EXPECT_FALSE(queue->EventPending());
-    PushKey(SDL_KEYUP, SDL_SCANCODE_2, 0xE9, KMOD_NONE);
+    ASSERT_TRUE(events.Key(SDL_KEYUP, SDL_SCANCODE_2, 0xE9, KMOD_NONE));
     platform::DispatchPendingEvents();
 }
 
 TEST_F(MWindowEventTest, MouseEventsInLocalCoordinates)
 {
     SDL_SetModState(KMOD_LALT);
-    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20);
-    PushMotion(SDL_BUTTON_RMASK, 11, 22);
-    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 12, 23);
-    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, 2);
-    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 0);
-    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 319, 239);
-    PushMotion(0, 100, 200);
-    PushWheel(0, -3, 5, 6);
-    PushWheel(2, 1, 7, 8);
+    ASSERT_TRUE(events.Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20));
+    ASSERT_TRUE(events.Motion(SDL_BUTTON_RMASK, 11, 22));
+    ASSERT_TRUE(events.Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 12, 23));
+    ASSERT_TRUE(events.Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, 2));
+    ASSERT_TRUE(events.Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 0));
+    ASSERT_TRUE(events.Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 319, 239));
+    ASSERT_TRUE(events.Motion(0, 100, 200));
+    ASSERT_TRUE(events.Wheel(0, -3, 5, 6));
+    ASSERT_TRUE(events.Wheel(2, 1, 7, 8));
     EXPECT_EQ(platform::DispatchPendingEvents(), 10);
     struct Expected { uint32_t type, button; int32_t x, y; int32_t delta; uint32_t axis; };
     const Expected expected[] = {
@@ -342,25 +284,20 @@ TEST_F(MWindowEventTest, EventsReportActivityAndReachOnlyTheirWindow)
 {
     EXPECT_EQ(settings->lastUserEventTime, 0.0);
     timer->clock = 99.0;
-    PushKey(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_NONE);
+    ASSERT_TRUE(events.Key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_NONE));
     platform::DispatchPendingEvents();
     EXPECT_EQ(settings->lastUserEventTime, 99.0);
     EXPECT_EQ(queue->NumberEventsPending(), 1);
 
     // Another window's events do not reach this one's handler.
-    SDL_Event event;
-    std::memset(&event, 0, sizeof(event));
-    event.type = SDL_KEYUP;
-    event.key.windowID = windowID + 100;
-    event.key.keysym.scancode = SDL_SCANCODE_A;
-    SDL_PushEvent(&event);
+    ASSERT_TRUE(SDLEventSource(platform::WindowNumber(window.window) + 100).Key(SDL_KEYUP, SDL_SCANCODE_A, 0, KMOD_NONE));
     platform::DispatchPendingEvents();
     EXPECT_EQ(queue->NumberEventsPending(), 1);
 
     // A stopped queue takes nothing; the user's activity is still seen.
     queue->StopEventQueue();
     timer->clock = 100.0;
-    PushKey(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a, KMOD_NONE);
+    ASSERT_TRUE(events.Key(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a, KMOD_NONE));
     platform::DispatchPendingEvents();
     EXPECT_EQ(queue->NumberEventsPending(), 1);
     EXPECT_EQ(settings->lastUserEventTime, 100.0);
@@ -368,7 +305,7 @@ TEST_F(MWindowEventTest, EventsReportActivityAndReachOnlyTheirWindow)
     // Without its handler the window feeds nothing.
     queue->StartEventQueue();
     ASSERT_TRUE(window.DisableWindow());
-    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4);
+    ASSERT_TRUE(events.Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4));
     platform::DispatchPendingEvents();
     EXPECT_EQ(queue->NumberEventsPending(), 1);
     ASSERT_TRUE(window.SetWindowEventHandler());
@@ -376,7 +313,6 @@ TEST_F(MWindowEventTest, EventsReportActivityAndReachOnlyTheirWindow)
 
 TEST_F(MWindowEventTest, HandlerAnswersByEventClass)
 {
-    platform::InputEvent event;
     struct Case { uint32_t eventClass; int32_t result; int queued; };
     const Case cases[] = {
         {platform::kEventClassKeyboard, platform::kNoError, 1},
@@ -387,18 +323,17 @@ TEST_F(MWindowEventTest, HandlerAnswersByEventClass)
     };
     for (const Case& c : cases)
     {
-        event.eventClass = c.eventClass;
-        event.eventKind = 1;
         queue->FlushEvents();
-        EXPECT_EQ(MWindow::WindowEventHandler(nullptr, event, window.window), c.result) << c.eventClass;
+        EXPECT_EQ(MWindow::WindowEventHandler(nullptr, InputRecord::OfClass(c.eventClass, 1), window.window), c.result)
+            << c.eventClass;
         EXPECT_EQ(queue->NumberEventsPending(), c.queued) << c.eventClass;
     }
     // Without a queue the keyboard is still handled, and the mouse left to the system.
     MEventQueue::eventQueue = nullptr;
-    event.eventClass = platform::kEventClassKeyboard;
-    EXPECT_EQ(MWindow::WindowEventHandler(nullptr, event, window.window), platform::kNoError);
-    event.eventClass = platform::kEventClassMouse;
-    EXPECT_EQ(MWindow::WindowEventHandler(nullptr, event, window.window), platform::kEventNotHandled);
+    EXPECT_EQ(MWindow::WindowEventHandler(nullptr, InputRecord::OfClass(platform::kEventClassKeyboard, 1), window.window),
+              platform::kNoError);
+    EXPECT_EQ(MWindow::WindowEventHandler(nullptr, InputRecord::OfClass(platform::kEventClassMouse, 1), window.window),
+              platform::kEventNotHandled);
 }
 
 TEST(PlatformText, MacRomanRoundTrip)

@@ -1,4 +1,5 @@
 #include "RandomNumber.h"
+#include "SavedGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,7 @@ namespace {
 class RandomNumberTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        savedSeed = RandomNumber::currentSeed;
-        savedCranks = RandomNumber::numberCranks;
-    }
-    void TearDown() override
-    {
-        RandomNumber::currentSeed = savedSeed;
-        RandomNumber::numberCranks = savedCranks;
-    }
-    uint32_t savedSeed = 0, savedCranks = 0;
+    SavedGlobals saved{RandomNumber::currentSeed, RandomNumber::numberCranks};
 };
 
 TEST_F(RandomNumberTest, ExactSequenceFromASeed)

@@ -6,6 +6,7 @@
 #include "GLDrawingFixture.h"
 #include "LogCapture.h"
 #include "OpenedContainer.h"
+#include "SavedGlobals.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -60,24 +61,12 @@ class PictureResourceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedOrder = MFile::currentEndianness;
-        savedInitialized = glBuffer.initialized;
-        savedDisabled = glBuffer.contextDisabled;
-        savedWidth = glBuffer.drawableWidth;
-        savedHeight = glBuffer.drawableHeight;
+        saved.Save(MFile::currentEndianness);
         SetChosenMode(GLDrawingFixture::kSize, GLDrawingFixture::kSize);
-        glBuffer.drawableWidth = GLDrawingFixture::kSize;
-        glBuffer.drawableHeight = GLDrawingFixture::kSize;
-        glBuffer.initialized = 0;
-        glBuffer.contextDisabled = 0;
-    }
-    void TearDown() override
-    {
-        glBuffer.initialized = savedInitialized;
-        glBuffer.contextDisabled = savedDisabled;
-        glBuffer.drawableWidth = savedWidth;
-        glBuffer.drawableHeight = savedHeight;
-        MFile::currentEndianness = savedOrder;
+        saved.Set(glBuffer.drawableWidth, GLDrawingFixture::kSize);
+        saved.Set(glBuffer.drawableHeight, GLDrawingFixture::kSize);
+        saved.Set(glBuffer.initialized, 0);
+        saved.Set(glBuffer.contextDisabled, 0);
     }
 
     bool Load(PictureResource& picture, std::vector<uint8_t> record, int order = kHost, uint32_t id = kSplashID)
@@ -98,9 +87,8 @@ protected:
     bool Draw(PictureResource& picture, double x, double y) { return picture.DrawPicture(x, y, modeWidth, modeHeight); }
 
     uint32_t modeWidth = 0, modeHeight = 0;
+    SavedGlobals saved;
     OpenedContainer opened;
-    int32_t savedOrder = 0, savedInitialized = 0, savedDisabled = 0;
-    int16_t savedWidth = 0, savedHeight = 0;
 };
 
 TEST_F(PictureResourceTest, LoadsInBothByteOrders)

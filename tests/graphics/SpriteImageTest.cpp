@@ -6,6 +6,7 @@
 #include "MFile.h"
 #include "MResource.h"
 #include "OpenedContainer.h"
+#include "SavedGlobals.h"
 #include "SpriteRecordBuilder.h"
 
 #include <GL/gl.h>
@@ -25,20 +26,14 @@ class SpriteImageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedOrder = MFile::currentEndianness;
-        SpriteImage::loadingReductionFactor = 0;
-        SpriteImage::minimumReductionSize = 256;
-    }
-    void TearDown() override
-    {
-        MFile::currentEndianness = savedOrder;
-        SpriteImage::loadingReductionFactor = 0;
-        SpriteImage::minimumReductionSize = 256;
+        saved.Save(MFile::currentEndianness);
+        saved.Set(SpriteImage::loadingReductionFactor, 0u);
+        saved.Set(SpriteImage::minimumReductionSize, 256u);
     }
     // Makes the process read records as a container of `order` would be read.
     static void ReadAs(int order) { MFile::currentEndianness = order; }
 
-    int32_t savedOrder = 0;
+    SavedGlobals saved;
 };
 
 SpriteRecordBuilder Sheet(int order, uint32_t w, uint32_t h, uint32_t across = 1, uint32_t down = 1)

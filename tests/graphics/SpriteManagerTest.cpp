@@ -6,6 +6,7 @@
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "OpenedContainer.h"
+#include "SavedGlobals.h"
 #include "SpriteImage.h"
 #include "SpriteRecordBuilder.h"
 
@@ -31,16 +32,14 @@ class SpriteManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved = SpriteManager::spriteManager;
+        saved.Save(SpriteManager::spriteManager, MFile::currentEndianness);
         manager = std::make_unique<SpriteManager>();
         ASSERT_TRUE(manager->Initialize());
-        savedOrder = MFile::currentEndianness;
     }
     void TearDown() override
     {
         manager.reset();
-        SpriteManager::spriteManager = saved;
-        MFile::currentEndianness = savedOrder;
+        saved.Restore();
     }
     // A metadata-only sheet carrying an ID, handed to the manager.
     bool AddSheet(uint32_t id, const char* name = "Sheet")
@@ -68,9 +67,8 @@ protected:
         return ids;
     }
 
-    SpriteManager* saved = nullptr;
+    SavedGlobals saved;
     std::unique_ptr<SpriteManager> manager;
-    int32_t savedOrder = 0;
 };
 
 TEST_F(SpriteManagerTest, HalvingSearchFindsEveryPresentAndNoAbsentID)

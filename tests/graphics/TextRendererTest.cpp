@@ -9,6 +9,7 @@
 
 #include "GLCanvas.h"
 #include "LogCapture.h"
+#include "SavedGlobals.h"
 #include "SpriteManager.h"
 #include "TextRenderer.h"
 #include "TextRendererFixture.h"
@@ -133,32 +134,24 @@ TEST(TextRendererWidths, TellingWidthsOfEveryFont)
 
 TEST(TextRendererWidths, NothingBeforeInitialisation)
 {
-    TextRenderer* saved = TextRenderer::textRenderer;
-    {
-        TextRenderer idle;
-        EXPECT_EQ(idle.GetStringWidth("AB", kBoldFont, -1), 0.0);
-        EXPECT_FALSE(idle.ReadTextBlock("text", kBoldFont, 100.0));
-    }
-    TextRenderer::textRenderer = saved;
+    SavedGlobals saved(TextRenderer::textRenderer);
+    TextRenderer idle;
+    EXPECT_EQ(idle.GetStringWidth("AB", kBoldFont, -1), 0.0);
+    EXPECT_FALSE(idle.ReadTextBlock("text", kBoldFont, 100.0));
 }
 
 TEST(TextRendererInitialize, RefusesWhenAFontSheetIsMissing)
 {
-    SpriteManager* savedManager = SpriteManager::spriteManager;
-    TextRenderer* savedRenderer = TextRenderer::textRenderer;
-    {
-        SpriteManager manager;
-        ASSERT_TRUE(manager.Initialize());
-        ASSERT_TRUE(FontSheetBuilder::LoadSheets(&manager, FontSheetBuilder::GlyphStyle::kMarker));
-        ASSERT_TRUE(manager.DeleteSprite(50045, true));
-        TextRenderer renderer;
-        LogCapture log;
-        EXPECT_FALSE(renderer.Initialize());
-        EXPECT_EQ(renderer.initialized, 0);
-        EXPECT_TRUE(log.Contains("There was a problem finding all the font images."));
-    }
-    SpriteManager::spriteManager = savedManager;
-    TextRenderer::textRenderer = savedRenderer;
+    SavedGlobals saved(SpriteManager::spriteManager, TextRenderer::textRenderer);
+    SpriteManager manager;
+    ASSERT_TRUE(manager.Initialize());
+    ASSERT_TRUE(FontSheetBuilder::LoadSheets(&manager, FontSheetBuilder::GlyphStyle::kMarker));
+    ASSERT_TRUE(manager.DeleteSprite(50045, true));
+    TextRenderer renderer;
+    LogCapture log;
+    EXPECT_FALSE(renderer.Initialize());
+    EXPECT_EQ(renderer.initialized, 0);
+    EXPECT_TRUE(log.Contains("There was a problem finding all the font images."));
 }
 
 TEST_F(TextRendererTest, StringWidths)

@@ -17,6 +17,7 @@
 #include "OpenedContainer.h"
 #include "PreferencesFolder.h"
 #include "RecordBuilder.h"
+#include "SavedGlobals.h"
 #include "Thumbnail.h"
 #include "ThumbnailManager.h"
 
@@ -31,16 +32,14 @@ protected:
     {
         if (!GLCanvas::Begin())
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-        savedManager = ThumbnailManager::thumbnailManager;
-        savedOrder = MFile::currentEndianness;
+        saved.Save(ThumbnailManager::thumbnailManager, MFile::currentEndianness);
         manager = std::make_unique<ThumbnailManager>();
         ASSERT_TRUE(manager->Initialize());
     }
     void TearDown() override
     {
         manager.reset();
-        ThumbnailManager::thumbnailManager = savedManager;
-        MFile::currentEndianness = savedOrder;
+        saved.Restore();
     }
     // A picture whose pixel (r, c) encodes its position.
     static bool Patterned(Thumbnail& picture, uint32_t side, uint32_t format)
@@ -69,8 +68,7 @@ protected:
         return builder.Data();
     }
 
-    ThumbnailManager* savedManager = nullptr;
-    int32_t savedOrder = 0;
+    SavedGlobals saved;
     std::unique_ptr<ThumbnailManager> manager;
 };
 
@@ -298,7 +296,7 @@ TEST_F(ThumbnailTest, ReadingKeepsOldVersionsAndDropsRecordsWithoutHeaders)
 TEST_F(ThumbnailTest, PreferencesHandOverCopies)
 {
     PreferencesFolder folder;
-    MPreferences* savedPreferences = MPreferences::preferences;
+    SavedGlobals program(MPreferences::preferences);
     {
         MPreferences store;
         ASSERT_TRUE(store.Initialize("Orvex Saltra Preferences"));
@@ -322,7 +320,7 @@ TEST_F(ThumbnailTest, PreferencesHandOverCopies)
         EXPECT_EQ(std::memcmp(copy.pixels, picture.pixels, 48), 0);
         EXPECT_TRUE(later.GetThumbnailsFromPreferences(5, 4));
     }
-    MPreferences::preferences = savedPreferences;
+    program.Restore();
     ThumbnailManager::thumbnailManager = manager.get();
     EXPECT_FALSE(manager->GetThumbnailsFromPreferences(10000, 10016) && MPreferences::preferences == nullptr);
 }

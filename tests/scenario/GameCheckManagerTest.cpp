@@ -10,6 +10,7 @@
 #include "LogCapture.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
+#include "SavedGlobals.h"
 #include "Scenario.h"
 #include "ScenarioFolder.h"
 #include "UserInfo.h"
@@ -23,15 +24,9 @@ class GameCheckManagerTest : public ::testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        savedOrder = MFile::currentEndianness;
         ASSERT_TRUE(manager.Initialize(General::general, UserInfo::userInfo));
         scenario.fileName = "Mine.orvx";
         scenario.name = "My Title";
-    }
-    void TearDown() override
-    {
-        MFile::currentEndianness = savedOrder;
-        GameCheckManager::gameCheckManager = &gameCheckManager;
     }
 
     // Reads a container holding `record` (none when empty) into the manager.
@@ -53,9 +48,10 @@ protected:
         return value;
     }
 
+    // Taken before `manager` registers itself as the program's.
+    SavedGlobals saved{MFile::currentEndianness, GameCheckManager::gameCheckManager};
     LogCapture log;
     GameCheckManager manager;
-    int32_t savedOrder = 0;
 };
 
 TEST_P(GameCheckManagerTest, TheDefaultRecordIsOfTypeFourAndNotPlayable)

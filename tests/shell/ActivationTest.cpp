@@ -20,6 +20,7 @@
 #include "PlatformWindow.h"
 #include "PlatformGLContext.h"
 #include "PreferencesFolder.h"
+#include "TestEvents.h"
 
 namespace {
 
@@ -67,11 +68,7 @@ protected:
     void Focus(bool gained)
     {
         SDL_Window* window = SDL_GL_GetCurrentWindow();
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-        event.window.windowID = window != nullptr ? SDL_GetWindowID(window) : 1;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        ASSERT_TRUE(SDLEventSource(window != nullptr ? SDL_GetWindowID(window) : 1).Focus(gained));
         platform::DispatchPendingEvents();
     }
 
@@ -137,19 +134,10 @@ TEST_P(ActivationTest, CtrlQAndClosingTheWindowEndThroughTheQuitPath)
             ASSERT_TRUE(StartGameTimer());
         }
         LogCapture log;
-        SDL_Event event{};
         if (ctrlQ)
-        {
-            event.type = SDL_KEYDOWN;
-            event.key.windowID = SDL_GetWindowID(window);
-            event.key.state = SDL_PRESSED;
-            event.key.keysym.scancode = SDL_SCANCODE_Q;
-            event.key.keysym.sym = SDLK_q;
-            event.key.keysym.mod = KMOD_LCTRL;
-        }
+            ASSERT_TRUE(SDLEventSource(SDL_GetWindowID(window)).Key(SDL_KEYDOWN, SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL));
         else
-            event.type = SDL_QUIT;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
+            ASSERT_TRUE(SDLEventSource::Quit());
         platform::DispatchPendingEvents();
         EXPECT_EQ(programQuitting, 1);
         EXPECT_TRUE(log.Contains("Got a Quit command."));

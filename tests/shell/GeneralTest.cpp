@@ -11,6 +11,7 @@
 #include "MStringLocalizer.h"
 #include "Music.h"
 #include "PreferencesFolder.h"
+#include "SavedGlobals.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ class GeneralTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedStore = MPreferences::preferences;
-        savedGeneral = General::general;
+        saved.Save(MPreferences::preferences, General::general);
         store = std::make_unique<MPreferences>();
         ASSERT_TRUE(store->Initialize("settings-test.prefs"));
         settings = std::make_unique<General>();
@@ -56,8 +56,7 @@ protected:
     {
         settings.reset();
         store.reset();
-        MPreferences::preferences = savedStore;
-        General::general = savedGeneral;
+        saved.Restore();
     }
     void Put(uint32_t id, const std::vector<uint8_t>& bytes)
     {
@@ -67,8 +66,7 @@ protected:
     PreferencesFolder folder;
     std::unique_ptr<MPreferences> store;
     std::unique_ptr<General> settings;
-    MPreferences* savedStore = nullptr;
-    General* savedGeneral = nullptr;
+    SavedGlobals saved;
 };
 
 TEST_F(GeneralTest, ConstructedValuesAndLocalizedNames)

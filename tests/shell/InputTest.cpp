@@ -5,36 +5,15 @@
 
 #include <SDL.h>
 
-#include <cstring>
 #include <initializer_list>
 #include <vector>
 
 #include "Input.h"
 #include "PlatformJoystick.h"
+#include "TestEvents.h"
 #include "UserInfoFixture.h"
 
 namespace {
-
-// SDL offers no call that presses a key without a window system; the tests
-// write the state array it hands out, which is what it reads back.
-class HeldKeys
-{
-public:
-    explicit HeldKeys(std::initializer_list<SDL_Scancode> keys)
-    {
-        int count = 0;
-        state = const_cast<Uint8*>(SDL_GetKeyboardState(&count));
-        std::memset(state, 0, static_cast<size_t>(count));
-        for (SDL_Scancode key : keys)
-            state[key] = 1;
-        size = count;
-    }
-    ~HeldKeys() { std::memset(state, 0, static_cast<size_t>(size)); }
-
-private:
-    Uint8* state = nullptr;
-    int size = 0;
-};
 
 struct KeyCase
 {

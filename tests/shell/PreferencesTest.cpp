@@ -22,14 +22,13 @@ protected:
     void SetUp() override
     {
         UserInfoFixture::SetUp();
-        savedThumbnails = ThumbnailManager::thumbnailManager;
+        saved.Save(ThumbnailManager::thumbnailManager);
         thumbnails = std::make_unique<ThumbnailManager>();
         ASSERT_TRUE(thumbnails->Initialize());
     }
     void TearDown() override
     {
         thumbnails.reset();
-        ThumbnailManager::thumbnailManager = savedThumbnails;
         UserInfoFixture::TearDown();
     }
 
@@ -50,7 +49,6 @@ protected:
         return info.st_mode & 0777;
     }
 
-    ThumbnailManager* savedThumbnails = nullptr;
     std::unique_ptr<ThumbnailManager> thumbnails;
 };
 

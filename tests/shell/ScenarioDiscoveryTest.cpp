@@ -12,6 +12,7 @@
 #include "General.h"
 #include "LogCapture.h"
 #include "MFile.h"
+#include "SavedGlobals.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioFolder.h"
 #include "TempFolder.h"
@@ -24,12 +25,7 @@ using Content = ScenarioFolder::Content;
 class ScenarioDiscoveryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        savedOrder = MFile::currentEndianness;
-        ASSERT_TRUE(gameCheckManager.Initialize(General::general, UserInfo::userInfo));
-    }
-    void TearDown() override { MFile::currentEndianness = savedOrder; }
+    void SetUp() override { ASSERT_TRUE(gameCheckManager.Initialize(General::general, UserInfo::userInfo)); }
 
     std::set<std::string> FileNames() const
     {
@@ -46,9 +42,9 @@ protected:
         return nullptr;
     }
 
+    SavedGlobals saved{MFile::currentEndianness};
     ScenarioFolder folder;
     LogCapture log;
-    int32_t savedOrder = 0;
 };
 
 TEST_F(ScenarioDiscoveryTest, TakesOnlyFilesEndingInTheExtensionAndSkipsBackups)

@@ -4,6 +4,7 @@
 // and unloading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "MFile.h"
 #include "RecordBuilder.h"
 #include "ResourceListManager.h"
+#include "SavedGlobals.h"
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioFolder.h"
@@ -119,15 +121,12 @@ class ScenarioLoadingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedOrder = MFile::currentEndianness;
-        savedSprites = SpriteManager::spriteManager;
+        saved.Save(MFile::currentEndianness, SpriteManager::spriteManager, SpriteImage::loadingReductionFactor,
+                   SpriteImage::minimumReductionSize);
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
         ASSERT_TRUE(gameCheckManager.Initialize(General::general, UserInfo::userInfo));
-        savedDetail = General::general->textureDetail;
-        savedFactor = SpriteImage::loadingReductionFactor;
-        savedMinimum = SpriteImage::minimumReductionSize;
-        General::general->textureDetail = 0;
+        saved.Set(General::general->textureDetail, 0u);
         resourceListManager.levelResourcesLoaded.fill(0);
     }
     void TearDown() override
@@ -136,11 +135,7 @@ protected:
             scenarioResourceFile.CloseResourceFile();
         DestroyScenarioData();
         sprites.reset();
-        SpriteManager::spriteManager = savedSprites;
-        MFile::currentEndianness = savedOrder;
-        General::general->textureDetail = savedDetail;
-        SpriteImage::loadingReductionFactor = savedFactor;
-        SpriteImage::minimumReductionSize = savedMinimum;
+        saved.Restore();
         resourceListManager.ReadResourceListPropertiesResource(nullptr);
     }
 
@@ -174,10 +169,7 @@ protected:
     ScenarioFolder folder;
     LogCapture log;
     std::unique_ptr<SpriteManager> sprites;
-    SpriteManager* savedSprites = nullptr;
-    int32_t savedOrder = 0;
-    uint32_t savedDetail = 0;
-    uint32_t savedFactor = 0, savedMinimum = 0;
+    SavedGlobals saved;
 };
 
 TEST_F(ScenarioLoadingTest, RunsTheThirtyTwoStepsInOrderAndUnloads)
@@ -279,15 +271,20 @@ TEST_F(ScenarioLoadingTest, AFailedStartIsReportedAndTheStepsStillRunSafely)
     EXPECT_TRUE(log.Contains("Could not open the scenario resource file \"Orvex Saltra.orvx\"."));
     EXPECT_FALSE(scenarioResourceFile.IsOpen());
 
-    // The load screen runs the steps all the same: every one takes its defaults.
+    // The load screen runs the steps all the same: every one takes its defaults,
+    // and every manager is still asked to read, its refusal ending nothing.
+    std::vector<std::string> asked;
     for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
+    {
         EXPECT_TRUE(ReadScenarioItem(step)) << step;
+        for (size_t i = 0; i < std::min<size_t>(kSteps[step].size(), 2); i++)
+            asked.push_back(Entry(kSteps[step][i]));
+    }
+    EXPECT_TRUE(InOrder(log.Content(), asked));
     EXPECT_STREQ(scenario.name.Data(), "Unknown");
     EXPECT_DOUBLE_EQ(scenario.distanceUnitScale, 256.0);
     EXPECT_EQ(scenario.startingMoney, 100u);
     EXPECT_EQ(sprites->Count(), 0u);
-    // A manager that cannot read its records says so in its own log lines.
-    EXPECT_TRUE(log.Contains("The goody manager is not built yet; its records are not read."));
 
     // Without any scenario found there is nothing to open.
     std::filesystem::remove(folder.ScenariosPath() + "/Orvex Saltra.orvx");

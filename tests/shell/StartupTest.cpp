@@ -6,9 +6,18 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -16,6 +25,8 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "DialogResource.h"
+#include "DisplayChoiceDialog.h"
 #include "DisplayControl.h"
 #include "Modeloom.h"
 #include "GameInitialize.h"
@@ -23,6 +34,8 @@
 #include "MFile.h"
 #include "MPreferences.h"
 #include "MResource.h"
+#include "PlatformPicture.h"
+#include "PlatformVideo.h"
 #include "PreferencesFolder.h"
 #include "SpriteRecordBuilder.h"
 #include "TempFolder.h"
@@ -38,7 +51,24 @@ struct DataOptions
 {
     bool fonts = true;
     bool titleSprite52052 = true;
+    // How many of the preloaded dialogs "Dialogs.orvx" holds, in preload
+    // order; -1: there is no dialog file.
+    int dialogs = static_cast<int>(kPreloadedDialogs.size());
 };
+
+// A dialog file holding the first `count` preloaded dialogs, one button each.
+bool WriteDialogs(const std::string& path, int count)
+{
+    ContainerBuilder container(ResourceLayout::kBigEndian);
+    const DialogControlProperties button = DialogResource::MakeControlProperties(4, 10, 10, 110, 40, "OK", "");
+    const int32_t savedOrder = MFile::currentEndianness;
+    MFile::currentEndianness = MFile::kBigEndian;
+    for (int i = 0; i < count; ++i)
+        container.Add(DialogLayout::kType, kPreloadedDialogs[static_cast<size_t>(i)],
+                      DialogResource::MakeResourceData(&button, 1));
+    MFile::currentEndianness = savedOrder;
+    return container.WriteTo(path);
+}
 
 std::vector<uint8_t> Sprite()
 {
@@ -64,7 +94,140 @@ struct RunResult
     std::string log;
     std::string standardError;
     std::string standardOutput;
+    // From the ready action to the end of the program; negative when it never ran.
+    double secondsAfterReady = -1.0;
 };
+
+struct RunOptions
+{
+    std::vector<std::string> arguments;
+    const char* videoDriver = "offscreen"; // null: SDL chooses
+    std::string display;                   // DISPLAY; empty: none at all
+    bool errorToStandardError = true;
+    std::vector<std::pair<std::string, std::string>> environment;
+    // Once `readyText` is in the trace log, this is done to the running program.
+    std::function<void(pid_t)> whenReady;
+    std::string readyText = kReadyLine;
+};
+
+// An X server of the test's own, on a display number it picks itself, with a
+// plain black background so that windows stand out on screenshots. It does not
+// reset when its last client leaves: runs one after the other must not meet a
+// server in the middle of its reset.
+class XServer
+{
+public:
+    ~XServer() { Stop(); }
+
+    // The server's own messages go to `log`.
+    bool Start(const std::string& log)
+    {
+        logPath = log;
+        // Xvfb's own choice of a free display (-displayfd) takes the socket of
+        // a running server before it finds that server's lock file, which then
+        // leaves the running one unreachable. The number is chosen here instead:
+        // one without a lock file, taken by one test at a time, and kept only
+        // once the new server holds its lock.
+        const std::string lockPath = (fs::temp_directory_path() / "orvex-saltra-test-xvfb.lock").string();
+        const int lock = open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+        if (lock < 0 || flock(lock, LOCK_EX) != 0)
+            return false;
+        bool started = false;
+        const int first = 300 + static_cast<int>(getpid() % 300);
+        for (int number = first; number < first + 50 && !started; ++number)
+        {
+            const std::string serverLock = "/tmp/.X" + std::to_string(number) + "-lock";
+            if (access(serverLock.c_str(), F_OK) == 0)
+                continue;
+            started = StartOn(number, serverLock);
+        }
+        close(lock);
+        return started;
+    }
+
+    bool StartOn(int number, const std::string& serverLock)
+    {
+        const std::string name = ":" + std::to_string(number);
+        pid = fork();
+        if (pid == 0)
+        {
+            const int out = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, STDOUT_FILENO);
+            dup2(out, STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-br",
+                   "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (pid < 0)
+            return false;
+        // The server locks the display first (a server already there makes it
+        // end) and then listens on the display's socket.
+        const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(number);
+        for (int attempt = 0; attempt < 200; ++attempt)
+        {
+            if (waitpid(pid, nullptr, WNOHANG) != 0)
+            {
+                pid = -1; // ended (the display was taken) or gone
+                return false;
+            }
+            if (std::atoi(TempFolder::ReadFile(serverLock).c_str()) == pid && Listening(socketPath))
+            {
+                display = name;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        Stop();
+        return false;
+    }
+
+    static bool Listening(const std::string& socketPath)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (socketPath.size() >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+        const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (probe < 0)
+            return false;
+        const bool connected = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        close(probe);
+        return connected;
+    }
+
+    void Stop()
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    // The whole screen as a PNG file.
+    bool Screenshot(const std::string& path) const
+    {
+        const std::string command = "DISPLAY=" + display + " import -window root '" + path + "' 2>/dev/null";
+        return std::system(command.c_str()) == 0;
+    }
+
+    // What the server said, and whether it still runs: for failure messages.
+    std::string State() const
+    {
+        return "X server " + display + (pid > 0 && kill(pid, 0) == 0 ? " running" : " gone") + ", it said:\n" +
+               TempFolder::ReadFile(logPath);
+    }
+
+    pid_t pid = -1;
+    std::string display;
+    std::string logPath;
+};
+
+bool HaveCommand(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 bool SaveWindowedDisplayChoice(const std::string& config);
 
@@ -93,12 +256,26 @@ protected:
         const uint32_t lastTitle = options.titleSprite52052 ? 52052 : 52051;
         ASSERT_TRUE(WriteSprites(data + "/Titles.orvx", {{52051, lastTitle}}));
         ASSERT_TRUE(WriteSprites(data + "/Graphics.orvx", {{53000, 53010}, {53065, 53065}}));
+        if (options.dialogs >= 0)
+        {
+            ASSERT_TRUE(WriteDialogs(data + "/Dialogs.orvx", options.dialogs));
+        }
     }
 
     // Starts the program; when `quitWhenReady`, asks it to quit (a termination
     // signal, which the platform turns into the Quit command) once start-up
     // is through. Waits for it to end.
     RunResult Run(const std::vector<std::string>& arguments, const char* videoDriver, bool quitWhenReady)
+    {
+        RunOptions options;
+        options.arguments = arguments;
+        options.videoDriver = videoDriver;
+        if (quitWhenReady)
+            options.whenReady = [](pid_t child) { kill(child, SIGTERM); };
+        return Run(options);
+    }
+
+    RunResult Run(const RunOptions& options)
     {
         for (const auto& entry : fs::directory_iterator(logs))
             fs::remove(entry.path());
@@ -108,15 +285,30 @@ protected:
         const pid_t child = fork();
         if (child == 0)
         {
-            setenv("SDL_VIDEODRIVER", videoDriver, 1);
+            if (options.videoDriver != nullptr)
+                setenv("SDL_VIDEODRIVER", options.videoDriver, 1);
+            else
+                unsetenv("SDL_VIDEODRIVER");
+            if (!options.display.empty())
+                setenv("DISPLAY", options.display.c_str(), 1);
+            else
+                unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-            setenv("ORVEX_ERROR_TO_STDERR", "1", 1);
+            // The x11 driver's D-Bus library keeps a buffer for the life of the process.
+            setenv("LSAN_OPTIONS", "suppressions=" ORVEX_X11_LEAK_SUPPRESSIONS, 1);
+            for (const auto& [name, value] : options.environment)
+                setenv(name.c_str(), value.c_str(), 1);
+            if (options.errorToStandardError)
+                setenv("ORVEX_ERROR_TO_STDERR", "1", 1);
+            else
+                unsetenv("ORVEX_ERROR_TO_STDERR");
             if (freopen(outPath.c_str(), "w", stdout) == nullptr || freopen(errPath.c_str(), "w", stderr) == nullptr)
                 _exit(126);
             std::vector<char*> argv;
             argv.push_back(const_cast<char*>(program.c_str()));
-            for (const std::string& argument : arguments)
+            for (const std::string& argument : options.arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
             argv.push_back(nullptr);
             execv(program.c_str(), argv.data());
@@ -125,7 +317,8 @@ protected:
         RunResult result;
         if (child < 0)
             return result;
-        bool asked = !quitWhenReady;
+        bool ready = !options.whenReady;
+        auto readyAt = std::chrono::steady_clock::now();
         int status = 0;
         // Generous: the sanitized build starts slowly on a busy machine.
         for (int waited = 0; waited < 180 * 20; ++waited)
@@ -133,12 +326,17 @@ protected:
             if (waitpid(child, &status, WNOHANG) == child)
             {
                 result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+                if (options.whenReady)
+                    result.secondsAfterReady =
+                        ready ? std::chrono::duration<double>(std::chrono::steady_clock::now() - readyAt).count()
+                              : -1.0;
                 break;
             }
-            if (!asked && LogText().find(kReadyLine) != std::string::npos)
+            if (!ready && LogText().find(options.readyText) != std::string::npos)
             {
-                kill(child, SIGTERM);
-                asked = true;
+                options.whenReady(child);
+                ready = true;
+                readyAt = std::chrono::steady_clock::now();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -325,6 +523,12 @@ TEST_F(ProgramRun, StartsRunsAndShutsDownInOrderWhenAskedToQuit)
     EXPECT_TRUE(InOrder(run.log, Joined(kStartUpOrder, {"Got a Quit command.", "Leaving the event loop"})));
     EXPECT_TRUE(InOrder(run.log, Joined({"Got a Quit command."}, kShutdownOrder)));
     EXPECT_EQ(run.standardError.find("There was"), std::string::npos) << run.standardError;
+    // Every dialog is read, in the preload order.
+    std::vector<std::string> added;
+    for (uint32_t id : kPreloadedDialogs)
+        added.push_back("Dialog " + std::to_string(id) + " was added successfully.");
+    added.push_back("The dialogs were initialized successfully.");
+    EXPECT_TRUE(InOrder(run.log, added));
 
     // A first run stores the default volumes and detail settings.
     const std::vector<uint32_t> audio = StoredWords(config, General::kAudioPreferencesID);
@@ -437,7 +641,7 @@ struct FailureCase
     DataOptions data;
     const char* videoDriver;
     const char* const* text; // the fatal window's text; null when none shows
-    int exitStatus;
+    int exitStatus; // a failed start-up is never reported as success
     std::vector<std::string> ranInOrder;
     std::vector<std::string> notRan;
 };
@@ -449,7 +653,7 @@ TEST_F(ProgramRun, FatalStartUpFailures)
          {false, true},
          "offscreen",
          &kProgramResourcesErrorText,
-         0,
+         1,
          {"Could not open external resource file.", "The text renderer could not be initialized successfully.",
           Entry("ShutdownInput"), Entry("ExitGameDisplayMode"), Entry("SavePreferences"), Entry("SaveHighScores"),
           Entry("DestroyScenarioData"), Entry("DisplayError"), Entry("CleanUp"), Entry("SilenceAllSound"),
@@ -459,16 +663,36 @@ TEST_F(ProgramRun, FatalStartUpFailures)
          {true, false},
          "offscreen",
          &kProgramResourcesErrorText,
-         0,
+         1,
          {"The sprite with ID 52052 could not be found.",
           "The background display object could not be initialized successfully.", Entry("SavePreferences"),
           Entry("DisplayError"), Entry("CleanUp"), "Program terminated normally."},
          {"The item indicator object was initialized successfully.", Entry("StartGameTimer")}},
+        {"missing dialog file",
+         {true, true, -1},
+         "offscreen",
+         &kProgramResourcesErrorText,
+         1,
+         {"The dialog list was initialized successfully.", "Could not open external resource file <Dialogs.orvx>.",
+          "The dialogs could not be initialized successfully.", Entry("DisplayError"), Entry("CleanUp"),
+          "Program terminated normally."},
+         {"Dialog 8000 was added successfully.", "The fader list was initialized successfully.",
+          Entry("StartGameTimer")}},
+        {"dialog file without the progress overlay",
+         {true, true, 27},
+         "offscreen",
+         &kProgramResourcesErrorText,
+         1,
+         {"Dialog 8000 was added successfully.", "Dialog 32001 was added successfully.",
+          "The dialog resource with ID 32002 could not be read.", "Dialog 32002 could not be added successfully.",
+          "The dialogs could not be initialized successfully.", Entry("DisplayError"), Entry("CleanUp"),
+          "Program terminated normally."},
+         {"The fader list was initialized successfully.", Entry("StartGameTimer")}},
         {"no display at all",
          {true, true},
          "no-such-video-driver",
          nullptr,
-         0,
+         1,
          {"The globals were initialized successfully.", Entry("HandleDisplaySelection"),
           "Could not collect the display information or there was no suitable display.",
           "Could not handle display selection.", Entry("CleanUp"), Entry("SilenceAllSound"),
@@ -478,7 +702,7 @@ TEST_F(ProgramRun, FatalStartUpFailures)
          {true, true},
          "dummy",
          &kGameDisplaySetupErrorText,
-         0,
+         1,
          {Entry("EnterGameDisplayMode"), Entry("DisplayError"), Entry("CleanUp"), Entry("SilenceAllSound"),
           "Program terminated normally."},
          {Entry("SecondaryInitialization"), Entry("SavePreferences"), Entry("ExitGameDisplayMode")}},
@@ -496,6 +720,186 @@ TEST_F(ProgramRun, FatalStartUpFailures)
         for (const std::string& text : c.notRan)
             EXPECT_EQ(run.log.find(text), std::string::npos) << text;
     }
+}
+
+// With no display to show anything on, the program says so at once instead of
+// waiting for a window nobody can see; a smoke test runs unseen on purpose.
+TEST_F(ProgramRun, WithoutADisplayTheProgramSaysSoAndEnds)
+{
+    BuildData(DataOptions());
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        int exitStatus;
+        bool saysSo;
+    };
+    for (const Case& c : {Case{{}, 1, true}, Case{{"--smoke-test"}, 0, false}})
+    {
+        SCOPED_TRACE(c.arguments.empty() ? "plain run" : c.arguments[0]);
+        RunOptions options;
+        options.arguments = c.arguments;
+        options.videoDriver = nullptr;
+        const auto start = std::chrono::steady_clock::now();
+        const RunResult run = Run(options);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << run.standardError;
+        EXPECT_EQ(run.standardError.find("there is no display to show the game on") != std::string::npos, c.saysSo)
+            << run.standardError;
+        if (c.saysSo)
+        {
+            EXPECT_LT(seconds, 5.0);
+        }
+    }
+}
+
+// The X server goes away under a running game (a logout, a crash of the
+// server): the game ends at once with a failure status, and the settings file
+// stays as the last run wrote it.
+TEST_F(ProgramRun, LosingTheXServerEndsTheGameAndKeepsTheSettings)
+{
+    if (!HaveCommand("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed";
+    BuildData(DataOptions());
+    XServer server;
+    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
+    RunOptions options;
+    options.videoDriver = nullptr;
+    options.display = server.display;
+    options.arguments = {"--smoke-test"};
+    const RunResult first = Run(options);
+    ASSERT_EQ(first.exitStatus, 0) << first.standardError;
+    const std::string settingsPath = config + "/orvex-saltra/" + kPreferencesFile;
+    const std::string settings = TempFolder::ReadFile(settingsPath);
+    ASSERT_FALSE(settings.empty());
+
+    options.arguments.clear();
+    options.readyText = Entry("StartGameTimer");
+    options.whenReady = [&server](pid_t) {
+        // Well inside the event loop by then.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        server.Stop();
+    };
+    const RunResult run = Run(options);
+    EXPECT_EQ(run.exitStatus, platform::kDisplayLostStatus) << run.standardError;
+    EXPECT_GE(run.secondsAfterReady, 0.0);
+    EXPECT_LT(run.secondsAfterReady, 5.0);
+    EXPECT_NE(run.standardError.find("the connection to the display was lost"), std::string::npos)
+        << run.standardError;
+    EXPECT_TRUE(InOrder(run.log, {Entry("StartGameTimer"), "The connection to the display was lost"}));
+    EXPECT_EQ(TempFolder::ReadFile(settingsPath), settings);
+    EXPECT_EQ(StoredWords(config, General::kAudioPreferencesID).size(), 13u);
+}
+
+// The bounds of what is not black on a screenshot of a black screen.
+struct Bounds
+{
+    uint32_t left = UINT32_MAX, top = UINT32_MAX, right = 0, bottom = 0;
+    bool Empty() const { return left > right; }
+};
+
+Bounds Drawn(const platform::Picture& picture)
+{
+    Bounds bounds;
+    for (uint32_t y = 0; y < picture.height; ++y)
+        for (uint32_t x = 0; x < picture.width; ++x)
+        {
+            const uint8_t* pixel = picture.At(x, y);
+            if (pixel[0] + pixel[1] + pixel[2] == 0)
+                continue;
+            bounds = {std::min(bounds.left, x), std::min(bounds.top, y), std::max(bounds.right, x),
+                      std::max(bounds.bottom, y)};
+        }
+    return bounds;
+}
+
+// A missing font file is fatal: the window that says so keeps its text inside
+// the screen, broken into lines, and a termination signal still ends the
+// program while the window waits for OK. The screenshot stays in the build
+// tree as fatal-window.png.
+TEST_F(ProgramRun, FatalWindowFitsTheScreenAndASignalStillEndsTheProgram)
+{
+    if (!HaveCommand("Xvfb") || !HaveCommand("import"))
+        GTEST_SKIP() << "Xvfb or ImageMagick's import is not installed";
+    BuildData(DataOptions());
+    XServer server;
+    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
+    RunOptions options;
+    options.videoDriver = nullptr;
+    options.display = server.display;
+    // A first run on this screen takes the display choice dialog's choice unseen.
+    options.arguments = {"--smoke-test"};
+    const RunResult first = Run(options);
+    ASSERT_EQ(first.exitStatus, 0) << first.standardError;
+    fs::remove(data + "/Fonts.orvx");
+
+    options.arguments.clear();
+    const std::string screenshot = (fs::current_path() / "fatal-window.png").string();
+    platform::Picture picture;
+    Bounds window;
+    options.errorToStandardError = false;
+    options.readyText = Entry("DisplayError");
+    options.whenReady = [&](pid_t child) {
+        for (int attempt = 0; attempt < 100 && window.Empty(); ++attempt)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (server.Screenshot(screenshot) && platform::ReadPicture(screenshot, picture))
+                window = Drawn(picture);
+        }
+        kill(child, SIGTERM);
+    };
+    const RunResult run = Run(options);
+    EXPECT_EQ(run.exitStatus, platform::kTerminatedStatus) << run.standardError << server.State();
+    EXPECT_LT(run.secondsAfterReady, 5.0);
+    ASSERT_FALSE(window.Empty()) << "no window showed";
+    EXPECT_GT(window.left, 0u);
+    EXPECT_LT(window.right, picture.width - 1);
+    EXPECT_GT(window.top, 0u);
+    EXPECT_LT(window.bottom, picture.height - 1);
+    // Several lines of text above the button, not one.
+    EXPECT_GT(window.bottom - window.top, 120u);
+    EXPECT_LT(window.right - window.left, picture.width / 2);
+}
+
+// On a screen the stored choice was not made for, the display choice dialog
+// opens, drawn in a TrueType face (anti-aliased: many greys, where the built-in
+// bitmap face has one ink); a termination signal answers it with Quit, which is
+// no failure. The dialog's picture stays in the build tree as display-dialog.png.
+TEST_F(ProgramRun, TheDisplayChoiceDialogIsDrawnInARealFaceAndASignalQuitsIt)
+{
+    if (!HaveCommand("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed";
+    BuildData(DataOptions());
+    XServer server;
+    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
+    const std::string picturePath = (fs::current_path() / "display-dialog.png").string();
+    fs::remove(picturePath);
+    platform::Picture picture;
+    RunOptions options;
+    options.videoDriver = nullptr;
+    options.display = server.display;
+    options.environment = {{"ORVEX_DIALOG_SCREENSHOT", picturePath}};
+    options.readyText = "Running interactive display selection dialog.";
+    options.whenReady = [&](pid_t child) {
+        for (int attempt = 0; attempt < 100 && !platform::ReadPicture(picturePath, picture); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        kill(child, SIGTERM);
+    };
+    const RunResult run = Run(options);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_LT(run.secondsAfterReady, 5.0);
+    EXPECT_TRUE(InOrder(run.log, {"Could not handle display selection.", "Program terminated normally."}));
+    EXPECT_EQ(run.log.find("could not be opened; the dialog is drawn in the built-in face"), std::string::npos);
+    ASSERT_EQ(picture.width, static_cast<uint32_t>(DisplayChoiceDialog::kWidth));
+    ASSERT_EQ(picture.height, static_cast<uint32_t>(DisplayChoiceDialog::kHeight));
+    // The labels and texts right of the miniature, and the information text below it.
+    std::set<uint32_t> colours;
+    for (uint32_t y = 10; y < 300; ++y)
+        for (uint32_t x = 320; x < 700; ++x)
+        {
+            const uint8_t* pixel = picture.At(x, y);
+            colours.insert(static_cast<uint32_t>(pixel[0]) << 16 | static_cast<uint32_t>(pixel[1]) << 8 | pixel[2]);
+        }
+    EXPECT_GT(colours.size(), 20u);
 }
 
 } // namespace

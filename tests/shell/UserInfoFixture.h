@@ -8,6 +8,7 @@
 
 #include "MPreferences.h"
 #include "PreferencesFolder.h"
+#include "SavedGlobals.h"
 #include "UserInfo.h"
 
 class UserInfoFixture : public ::testing::Test
@@ -17,8 +18,7 @@ protected:
 
     void SetUp() override
     {
-        savedPreferences = MPreferences::preferences;
-        savedUserInfo = UserInfo::userInfo;
+        saved.Save(MPreferences::preferences, UserInfo::userInfo);
         store = std::make_unique<MPreferences>();
         ASSERT_TRUE(store->Initialize(kFileName));
         pilots = std::make_unique<UserInfo>();
@@ -29,8 +29,7 @@ protected:
     {
         pilots.reset();
         store.reset();
-        MPreferences::preferences = savedPreferences;
-        UserInfo::userInfo = savedUserInfo;
+        saved.Restore();
     }
 
     // A new store and UserInfo that read what the current ones saved to the file.
@@ -50,6 +49,5 @@ protected:
     PreferencesFolder folder;
     std::unique_ptr<MPreferences> store;
     std::unique_ptr<UserInfo> pilots;
-    MPreferences* savedPreferences = nullptr;
-    UserInfo* savedUserInfo = nullptr;
+    SavedGlobals saved;
 };

@@ -9,8 +9,7 @@
 
 void GLDrawingFixture::SetUp()
 {
-    savedOrder = MFile::currentEndianness;
-    MFile::currentEndianness = MFile::hostEndianness;
+    saved.Set(MFile::currentEndianness, MFile::hostEndianness);
     if (!GLTestContext::Acquire(kSize, kSize))
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     glViewport(0, 0, kSize, kSize);
@@ -27,7 +26,7 @@ void GLDrawingFixture::SetUp()
 
 void GLDrawingFixture::TearDown()
 {
-    MFile::currentEndianness = savedOrder;
+    saved.Restore();
 }
 
 void GLDrawingFixture::ClearTo(int red, int green, int blue)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "SavedGlobals.h"
 #include "SpriteImage.h"
 #include "SpriteRecordBuilder.h"
 
@@ -30,8 +31,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-private:
-    int32_t savedOrder = 0;
+    SavedGlobals saved;
 };
 
 // Pixels within `tolerance` in red, green and blue.

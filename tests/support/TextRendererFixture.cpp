@@ -9,8 +9,7 @@ void TextRendererFixture::SetUp()
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     trigonometry.Initialize();
-    savedManager = SpriteManager::spriteManager;
-    savedRenderer = TextRenderer::textRenderer;
+    saved.Save(SpriteManager::spriteManager, TextRenderer::textRenderer);
     manager = std::make_unique<SpriteManager>();
     ASSERT_TRUE(manager->Initialize());
     ASSERT_TRUE(FontSheetBuilder::LoadSheets(manager.get(), style));
@@ -22,6 +21,5 @@ void TextRendererFixture::TearDown()
 {
     renderer.reset();
     manager.reset();
-    SpriteManager::spriteManager = savedManager;
-    TextRenderer::textRenderer = savedRenderer;
+    saved.Restore();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "FontSheetBuilder.h"
+#include "SavedGlobals.h"
 #include "SpriteManager.h"
 #include "TextRenderer.h"
 
@@ -22,8 +23,7 @@ protected:
     void TearDown() override;
 
     FontSheetBuilder::GlyphStyle style;
-    SpriteManager* savedManager = nullptr;
-    TextRenderer* savedRenderer = nullptr;
+    SavedGlobals saved;
     std::unique_ptr<SpriteManager> manager;
     std::unique_ptr<TextRenderer> renderer;
 };

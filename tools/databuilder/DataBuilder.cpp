@@ -1,11 +1,14 @@
 #include "DataBuilder.h"
 
+#include "DialogPlans.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "DialogResource.h"
 #include "GameCheckManager.h"
 #include "MFile.h"
 #include "MResource.h"
@@ -15,6 +18,7 @@
 #include "ProceduralCanvas.h"
 #include "ResourceManager.h"
 #include "ScenarioDiscovery.h"
+#include "SoundSynth.h"
 #include "SpriteHandler.h"
 #include "SpriteRecord.h"
 #include "TextRenderer.h"
@@ -199,7 +203,33 @@ bool DataBuilder::Build(const std::string& applicationFolder)
     if (!BuildSplash(records) || !WriteContainer("SplashScreen.orvx", records))
         return false;
     records.clear();
+    if (!AddSounds(SoundSynth::InterfaceSounds, records) || !WriteContainer("Sounds.orvx", records))
+        return false;
+    records.clear();
+    if (!BuildDialogs(records) || !WriteContainer("Dialogs.orvx", records))
+        return false;
+    records.clear();
     return BuildScenario(folder, records);
+}
+
+bool DataBuilder::BuildDialogs(std::vector<Record>& records)
+{
+    // The records are made in the data set's order, through the same layout
+    // the game reads them with.
+    MFile::currentEndianness = MFile::kBigEndian;
+    for (const DialogPlan& plan : DialogPlans())
+    {
+        if (plan.controls.size() > static_cast<size_t>(DialogLayout::kMaxControls))
+        {
+            MFile::currentEndianness = MFile::hostEndianness;
+            return Fail("Dialog " + std::to_string(plan.id) + " has too many controls.");
+        }
+        records.push_back({DialogLayout::kType, plan.id, "Dialog",
+                           DialogResource::MakeResourceData(plan.controls.data(),
+                                                            static_cast<int16_t>(plan.controls.size()))});
+    }
+    MFile::currentEndianness = MFile::hostEndianness;
+    return true;
 }
 
 bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std::vector<Record>& records)
@@ -245,6 +275,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return Fail("The scenario check record could not be made.");
     records.push_back({GameCheckLayout::kType, GameCheckLayout::kResourceID, GameCheckLayout::kDescription,
                        std::move(check)});
+    if (!AddSounds(SoundSynth::ScenarioSounds, records))
+        return false;
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }
 
@@ -347,18 +379,26 @@ bool DataBuilder::BuildSplash(std::vector<Record>& records)
     const platform::Picture picture = SpriteArt::Splash(kSplashWidth, kSplashHeight, fonts);
     std::vector<uint8_t> bytes(PictureResource::kPixelOffset + size_t(kSplashWidth) * kSplashHeight * 4, 0);
     // Header words in the data set's order; the first stored row is drawn at the bottom.
-    MFile::currentEndianness = MFile::kBigEndian;
-    const uint32_t words[3] = {MFile::Flip4Bytes(PictureResource::kFormatRGBA), MFile::Flip4Bytes(kSplashWidth),
-                               MFile::Flip4Bytes(kSplashHeight)};
-    MFile::currentEndianness = MFile::hostEndianness;
-    std::memcpy(bytes.data() + PictureResource::kFormatOffset, &words[0], 4);
-    std::memcpy(bytes.data() + PictureResource::kWidthOffset, &words[1], 4);
-    std::memcpy(bytes.data() + PictureResource::kHeightOffset, &words[2], 4);
+    PictureHeaderRecord header{};
+    header.format = PictureResource::kFormatRGBA;
+    header.width = kSplashWidth;
+    header.height = kSplashHeight;
+    RecordLayout::Write(header, kPictureHeaderFields, MFile::hostEndianness != MFile::kBigEndian, bytes.data());
     for (uint32_t row = 0; row < kSplashHeight; ++row)
         std::memcpy(bytes.data() + PictureResource::kPixelOffset + size_t(row) * kSplashWidth * 4,
                     picture.At(0, kSplashHeight - 1 - row), size_t(kSplashWidth) * 4);
     records.push_back(Record{PictureResource::kResourceType, kSplashID, "Splash screen", std::move(bytes)});
     shown.push_back(Shown{kSplashID, picture});
+    return true;
+}
+
+bool DataBuilder::AddSounds(bool (*make)(std::vector<SoundSynth::Resource>&), std::vector<Record>& records)
+{
+    std::vector<SoundSynth::Resource> sounds;
+    if (!make(sounds))
+        return Fail("The demo sounds could not be made.");
+    for (SoundSynth::Resource& sound : sounds)
+        records.push_back({sound.type, sound.id, std::move(sound.description), std::move(sound.bytes)});
     return true;
 }
 

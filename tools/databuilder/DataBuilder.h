@@ -1,6 +1,8 @@
 // Builds the game's data folder "Orvex Saltra Data" from code: the sprite
-// fonts, the interface sprite sheets, the splash picture and the demo
-// scenario "Scenarios/Orvex Saltra.orvx" (its titles and check record), each container
+// fonts, the interface sprite sheets, the splash picture, the interface
+// sounds "Sounds.orvx", the dialogs "Dialogs.orvx" and the demo scenario
+// "Scenarios/Orvex Saltra.orvx" (its titles, check record, sound categories
+// and sound effects), each container
 // written through the engine's own writers (MResourceFile, SpriteHandler's
 // 'SPRT' output, the 'PICT' layout of PictureResource).
 //
@@ -20,6 +22,7 @@
 #include "FontRasterizer.h"
 #include "MPath.h"
 #include "PlatformPicture.h"
+#include "SoundSynth.h"
 #include "SpriteArt.h"
 
 class DataBuilder
@@ -56,12 +59,16 @@ private:
     bool BuildFonts(std::vector<Record>& records);
     bool BuildSheets(uint32_t firstID, uint32_t lastID, std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
+    // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
+    bool BuildDialogs(std::vector<Record>& records);
     // A 'SPRT' record of the frames, in the data set's byte order.
     bool MakeSheet(uint32_t id, const char* name, const std::vector<platform::Picture>& frames, bool exactCells,
                    uint32_t loopFormat, double frameRate, uint32_t tiling, uint32_t across, uint32_t down,
                    std::vector<Record>& records);
     // The demo scenario "Orvex Saltra.orvx" in the data folder's "Scenarios".
     bool BuildScenario(const std::filesystem::path& dataFolderPath, std::vector<Record>& records);
+    // The sounds `make` synthesises, as records.
+    bool AddSounds(bool (*make)(std::vector<SoundSynth::Resource>&), std::vector<Record>& records);
     // Writes into the data folder, or into `folder` when one is given.
     bool WriteContainer(const char* fileName, const std::vector<Record>& records, MPath* folder = nullptr);
     bool Fail(const std::string& text);

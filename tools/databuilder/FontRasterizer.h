@@ -1,6 +1,6 @@
 // Glyphs of the DejaVu faces through FreeType, painted into a canvas.
 //
-// The face files are found at run time: fc-match is asked first, then the
+// The face files are found at run time (PlatformFonts.h): fc-match is asked first, then the
 // usual font folders are searched for the file name. Nothing is fetched.
 #pragma once
 
@@ -36,7 +36,6 @@ public:
     const std::string& FailureText() const { return failure; }
 
 private:
-    static std::string FindFontFile(const char* pattern, const char* fileName);
     void* library = nullptr;
     std::map<std::string, void*> faces;
     std::string failure;

@@ -1,0 +1,319 @@
+// Time per record at 1,000, 10,000 and 100,000 records on the paths whose cost
+// must grow in step with the data: writing a container (resources added in a
+// shuffled order), a manager's load of an ID range, a folder listing read
+// entry by entry, and the resource ID translator (adds, then a look-up of every
+// translation). The goal is a flat time per record: at most 1.5x between the
+// smallest and the largest size.
+//
+// Both the elapsed and the processor time are given. Saving a container waits
+// for two flushes to the disk, a wait that varies by milliseconds from run to
+// run and has nothing to do with the number of records; the processor time of
+// writing shows the work per record without it.
+//
+// Unless asked otherwise, every size runs 5 repetitions in random interleaved
+// order; after the table the median time per record is printed per path and
+// size, with the ratio of the largest to the smallest of those medians.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "ContainerBuilder.h"
+#include "MPath.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "MResourceIDTranslator.h"
+#include "ResourceManager.h"
+#include "TempFolder.h"
+
+namespace {
+
+constexpr uint32_t kType = FourCharCode("BNCH");
+constexpr uint32_t kFirstID = 1000;
+constexpr uint32_t kRecordSize = 128;
+
+TempFolder& Scratch()
+{
+    static TempFolder folder;
+    return folder;
+}
+
+MPath FolderPath(const std::string& folder)
+{
+    MPath path;
+    FSRef reference{folder};
+    path.InitializePathFromDirectoryFSRef(&reference);
+    return path;
+}
+
+// N resources with distinct IDs, in a fixed shuffled order.
+std::vector<std::unique_ptr<MResource>> ShuffledResources(uint32_t count)
+{
+    std::vector<uint32_t> ids(count);
+    for (uint32_t i = 0; i < count; ++i)
+        ids[i] = kFirstID + i;
+    std::mt19937 random(2024);
+    std::shuffle(ids.begin(), ids.end(), random);
+    std::vector<std::unique_ptr<MResource>> resources;
+    std::vector<uint8_t> bytes(kRecordSize);
+    for (uint32_t id : ids)
+    {
+        std::fill(bytes.begin(), bytes.end(), static_cast<uint8_t>(id));
+        resources.push_back(std::make_unique<MResource>());
+        resources.back()->CreateResource(kType, id, "Benchmark record", kRecordSize, bytes.data());
+    }
+    return resources;
+}
+
+void BM_WriteContainer(benchmark::State& state)
+{
+    const auto count = static_cast<uint32_t>(state.range(0));
+    const std::vector<std::unique_ptr<MResource>> resources = ShuffledResources(count);
+    MPath path = FolderPath(Scratch().Path());
+    const std::string name = "Written" + std::to_string(count) + ".orvx";
+    for (auto _ : state)
+    {
+        MResourceFile file;
+        bool written = file.CreateResourceFile(&path, name.c_str());
+        for (const auto& resource : resources)
+            written = file.AddNewResource(resource.get()) && written;
+        written = file.CloseResourceFile() && written;
+        if (!written)
+        {
+            state.SkipWithError("the container was not written");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// The container a load reads, made once per size, big-endian like shipped data.
+std::string LoadContainer(uint32_t count)
+{
+    const std::string name = "Load" + std::to_string(count) + ".orvx";
+    const std::string file = Scratch().Join(name);
+    if (access(file.c_str(), R_OK) != 0)
+    {
+        ContainerBuilder builder(ResourceLayout::kBigEndian);
+        for (uint32_t i = 0; i < count; ++i)
+            builder.Add(kType, kFirstID + i, std::vector<uint8_t>(kRecordSize, static_cast<uint8_t>(i)));
+        builder.WriteTo(file);
+    }
+    return name;
+}
+
+void BM_ManagerLoad(benchmark::State& state)
+{
+    const auto count = static_cast<uint32_t>(state.range(0));
+    const std::string name = LoadContainer(count);
+    MPath path = FolderPath(Scratch().Path());
+    for (auto _ : state)
+    {
+        auto manager = std::make_unique<ResourceManager>();
+        manager->Initialize(kType, kFirstID, count);
+        MResourceFile file;
+        if (!file.OpenResourceFile(&path, name.c_str()))
+        {
+            state.SkipWithError("the container could not be opened");
+            break;
+        }
+        manager->AddResourcesFromFile(&file, kFirstID, kFirstID + count - 1, nullptr);
+        file.CloseResourceFile();
+        if (manager->ResourceCount() != count)
+        {
+            state.SkipWithError("not every record was loaded");
+            break;
+        }
+        // Freeing the records is not part of the load.
+        state.PauseTiming();
+        manager.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// A folder of N empty files, made once per size.
+std::string ListedFolder(uint32_t count)
+{
+    const std::string folder = Scratch().Join("Listing" + std::to_string(count));
+    if (access(folder.c_str(), F_OK) != 0)
+    {
+        Scratch().MakeFolder("Listing" + std::to_string(count));
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const std::string file = folder + "/Item " + std::to_string(i) + ".orvx";
+            const int descriptor = open(file.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+            if (descriptor >= 0)
+                close(descriptor);
+        }
+    }
+    return folder;
+}
+
+void BM_FolderListing(benchmark::State& state)
+{
+    const auto count = static_cast<uint32_t>(state.range(0));
+    MPath path = FolderPath(ListedFolder(count));
+    for (auto _ : state)
+    {
+        unsigned long found = 0;
+        if (!path.CreateDirectoryList(&found) || found != count)
+        {
+            state.SkipWithError("the folder was not listed");
+            break;
+        }
+        MString* name = nullptr;
+        bool isFolder = false;
+        unsigned long read = 0;
+        while (path.GetDirectoryEntry(read, &name, &isFolder))
+            ++read;
+        if (read != count)
+        {
+            state.SkipWithError("not every entry was read");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Renumbering an ID range in ID order, or in a shuffled order (then every add
+// and look-up lands at a random place of a table that outgrows the caches).
+void TranslatorAddAndLookUp(benchmark::State& state, bool shuffled)
+{
+    const auto count = static_cast<uint32_t>(state.range(0));
+    std::vector<uint32_t> oldIDs(count);
+    for (uint32_t i = 0; i < count; ++i)
+        oldIDs[i] = kFirstID + i;
+    std::mt19937 random(7);
+    if (shuffled)
+        std::shuffle(oldIDs.begin(), oldIDs.end(), random);
+    for (auto _ : state)
+    {
+        MResourceIDTranslator translator;
+        for (uint32_t i = 0; i < count; ++i)
+            translator.AddNewTranslation(kType, oldIDs[i], 500000 + i);
+        uint64_t sum = 0;
+        for (uint32_t i = 0; i < count; ++i)
+            sum += translator.GetTranslatedResourceID(kType, oldIDs[i]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_TranslatorInIDOrder(benchmark::State& state)
+{
+    TranslatorAddAndLookUp(state, false);
+}
+
+void BM_TranslatorShuffled(benchmark::State& state)
+{
+    TranslatorAddAndLookUp(state, true);
+}
+
+// Gathers each repetition's time per record and prints, after the table, the
+// median per path and size and the spread of those medians over the sizes.
+class FlatnessReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const long records = std::stol(run.run_name.args);
+            // Microseconds per run to nanoseconds per record.
+            Sizes& sizes = times[run.run_name.function_name];
+            sizes[records].elapsed.push_back(run.GetAdjustedRealTime() * 1e3 / double(records));
+            sizes[records].processor.push_back(run.GetAdjustedCPUTime() * 1e3 / double(records));
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (auto& [name, sizes] : times)
+        {
+            Spread elapsed, processor;
+            for (auto& [records, perRecord] : sizes)
+            {
+                const double elapsedMedian = Median(perRecord.elapsed);
+                const double processorMedian = Median(perRecord.processor);
+                elapsed.Add(elapsedMedian);
+                processor.Add(processorMedian);
+                std::printf("%s/%ld: median per record %.1f ns elapsed, %.1f ns processor (%zu repetitions)\n",
+                            name.c_str(), records, elapsedMedian, processorMedian, perRecord.elapsed.size());
+            }
+            std::printf("%s: largest / smallest time per record = %.2f elapsed, %.2f processor (goal at most "
+                        "1.50)\n",
+                        name.c_str(), elapsed.Ratio(), processor.Ratio());
+        }
+    }
+
+private:
+    struct PerRecord
+    {
+        std::vector<double> elapsed, processor;
+    };
+    using Sizes = std::map<long, PerRecord>;
+    struct Spread
+    {
+        double lowest = 0.0, highest = 0.0;
+        void Add(double value)
+        {
+            lowest = lowest == 0.0 ? value : std::min(lowest, value);
+            highest = std::max(highest, value);
+        }
+        double Ratio() const { return lowest > 0.0 ? highest / lowest : 0.0; }
+    };
+    static double Median(std::vector<double>& values)
+    {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+    std::map<std::string, Sizes> times;
+};
+
+} // namespace
+
+// Times are in microseconds, as the reporter expects.
+BENCHMARK(BM_WriteContainer)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ManagerLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FolderListing)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TranslatorInIDOrder)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TranslatorShuffled)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    // Interleaved repetitions by default; flags given on the command line win.
+    std::vector<char*> arguments(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char onlyRuns[] = "--benchmark_report_aggregates_only=false";
+    const auto given = [&](const char* flag) {
+        return std::any_of(arguments.begin() + 1, arguments.end(),
+                           [&](const char* a) { return std::strncmp(a, flag, std::strlen(flag)) == 0; });
+    };
+    if (!given("--benchmark_repetitions"))
+        arguments.insert(arguments.begin() + 1, repetitions);
+    if (!given("--benchmark_enable_random_interleaving"))
+        arguments.insert(arguments.begin() + 1, interleave);
+    if (!given("--benchmark_report_aggregates_only"))
+        arguments.insert(arguments.begin() + 1, onlyRuns);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    FlatnessReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

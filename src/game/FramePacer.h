@@ -1,0 +1,44 @@
+// Decides, pass by pass, whether the mode loop draws and swaps a frame.
+//
+// A frame is drawn only when the screen may look different from the last one
+// drawn: something on it is moving, it was moving when the last frame was
+// drawn (that frame is not the settled picture yet), a platform event arrived
+// since (the window may have been uncovered or resized), or nothing has been
+// drawn yet. A static screen costs no drawing at all.
+//
+// Drivers that honour the swap interval block in the swap until the retrace;
+// software renderers return at once. After a swap that returned in less than a
+// quarter of a refresh period, the next frame waits until a whole period has
+// passed since that swap, so such a driver draws at the display's rate and not
+// at the loop's.
+//
+// The pacer only decides about drawing: the caller still steps what moves on
+// every pass, so the game's speed does not depend on how often it draws.
+#pragma once
+
+#include <cstdint>
+
+class FramePacer
+{
+public:
+    // A display that reports no rate is taken as 60 Hz.
+    static constexpr uint32_t kDefaultRefreshRate = 60;
+
+    void SetRefreshRate(uint32_t hertz);
+    double RefreshPeriod() const { return refreshPeriod; }
+
+    bool ShouldDraw(double now, bool screenMoving, uint64_t eventsReceived) const;
+    // Notes a frame drawn with the same facts ShouldDraw was given, and when
+    // its swap began and ended.
+    void FrameDrawn(bool screenMoving, uint64_t eventsReceived, double swapStart, double swapEnd);
+    // Forgets every frame drawn: the next pass draws.
+    void Reset();
+
+private:
+    double refreshPeriod = 1.0 / kDefaultRefreshRate;
+    bool drawnOnce = false;
+    bool movingWhenDrawn = false;
+    uint64_t eventsWhenDrawn = 0;
+    // Earliest time of the next frame; 0 when swaps wait for the retrace.
+    double nextFrameTime = 0.0;
+};

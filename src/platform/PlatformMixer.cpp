@@ -1,0 +1,465 @@
+#include "PlatformMixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Frames mixed per pass of the output; the mix buffers hold this many.
+constexpr uint32_t kChunkFrames = 1024;
+constexpr double kFractionScale = 1.0 / 4294967296.0;
+
+void DeviceCallback(void* userData, Uint8* stream, int length)
+{
+    static_cast<Mixer*>(userData)->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(length) / 4u);
+}
+
+// Signed distance from `from` to `to` on a wrapping 32-bit counter.
+int32_t Ahead(uint32_t to, uint32_t from)
+{
+    return static_cast<int32_t>(to - from);
+}
+
+float GainOf(uint32_t word)
+{
+    return static_cast<float>(std::min<uint32_t>(word & 0xFFFFu, Mixer::kMaxGain)) * (1.0f / 256.0f);
+}
+
+template <MixerSampleFormat Format>
+float SampleAt(const uint8_t* samples, uint32_t index)
+{
+    if constexpr (Format == MixerSampleFormat::unsigned8)
+        return (static_cast<float>(samples[index]) - 128.0f) * (1.0f / 128.0f);
+    else if constexpr (Format == MixerSampleFormat::signed16Little)
+    {
+        const uint8_t* at = samples + 2u * index;
+        return static_cast<float>(static_cast<int16_t>(at[0] | (at[1] << 8))) * (1.0f / 32768.0f);
+    }
+    else
+    {
+        const uint8_t* at = samples + 2u * index;
+        return static_cast<float>(static_cast<int16_t>((at[0] << 8) | at[1])) * (1.0f / 32768.0f);
+    }
+}
+
+// Mixes up to `frames` output frames of one sound from `position` (32.32) on;
+// returns the frames produced (fewer when the sound ends) and advances the position.
+template <MixerSampleFormat Format, uint32_t Channels>
+uint32_t MixSamples(const MixerSound& sound, uint64_t& position, uint64_t step, float gainLeft, float gainRight,
+                    float* left, float* right, uint32_t frames)
+{
+    const uint64_t end = static_cast<uint64_t>(sound.frames) << 32;
+    const uint32_t last = sound.frames - 1;
+    uint32_t produced = 0;
+    while (produced < frames && position < end)
+    {
+        const uint32_t index = static_cast<uint32_t>(position >> 32);
+        const uint32_t next = index < last ? index + 1 : last;
+        const float fraction = static_cast<float>(static_cast<double>(position & 0xFFFFFFFFu) * kFractionScale);
+        if constexpr (Channels == 1)
+        {
+            const float a = SampleAt<Format>(sound.samples, index);
+            const float value = a + (SampleAt<Format>(sound.samples, next) - a) * fraction;
+            left[produced] += value * gainLeft;
+            right[produced] += value * gainRight;
+        }
+        else
+        {
+            const float a = SampleAt<Format>(sound.samples, 2 * index);
+            const float b = SampleAt<Format>(sound.samples, 2 * index + 1);
+            left[produced] += (a + (SampleAt<Format>(sound.samples, 2 * next) - a) * fraction) * gainLeft;
+            right[produced] += (b + (SampleAt<Format>(sound.samples, 2 * next + 1) - b) * fraction) * gainRight;
+        }
+        position += step;
+        ++produced;
+    }
+    return produced;
+}
+
+using MixFunction = uint32_t (*)(const MixerSound&, uint64_t&, uint64_t, float, float, float*, float*, uint32_t);
+
+MixFunction MixFunctionFor(const MixerSound& sound)
+{
+    const bool stereo = sound.channels == 2;
+    switch (sound.format)
+    {
+    case MixerSampleFormat::unsigned8:
+        return stereo ? MixSamples<MixerSampleFormat::unsigned8, 2> : MixSamples<MixerSampleFormat::unsigned8, 1>;
+    case MixerSampleFormat::signed16Little:
+        return stereo ? MixSamples<MixerSampleFormat::signed16Little, 2>
+                      : MixSamples<MixerSampleFormat::signed16Little, 1>;
+    case MixerSampleFormat::signed16Big:
+        return stereo ? MixSamples<MixerSampleFormat::signed16Big, 2> : MixSamples<MixerSampleFormat::signed16Big, 1>;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Mixer::Mixer() : mixLeft(kChunkFrames), mixRight(kChunkFrames), songRing(2u * kSongFrames) {}
+
+Mixer::~Mixer()
+{
+    Close();
+}
+
+bool Mixer::Open(uint32_t rate, const char** reason)
+{
+    return StartDevice(rate, false, reason);
+}
+
+bool Mixer::OpenNull(uint32_t rate)
+{
+    return StartDevice(rate, true, nullptr);
+}
+
+bool Mixer::StartDevice(uint32_t rate, bool nullDevice, const char** reason)
+{
+    if (open)
+        return true;
+    if (rate == 0)
+        rate = kDefaultRate;
+    if (!nullDevice)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        {
+            if (reason != nullptr)
+                *reason = SDL_GetError();
+            return false;
+        }
+        SDL_AudioSpec wanted{};
+        wanted.freq = static_cast<int>(rate);
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 2;
+        wanted.samples = 1024;
+        wanted.callback = DeviceCallback;
+        wanted.userdata = this;
+        SDL_AudioSpec obtained{};
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (device == 0)
+        {
+            if (reason != nullptr)
+                *reason = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        rate = static_cast<uint32_t>(obtained.freq);
+    }
+    deviceRate = rate;
+    null = nullDevice;
+    open = true;
+    framesRendered.store(0, std::memory_order_release);
+    if (!nullDevice)
+        SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+void Mixer::Close()
+{
+    if (!open)
+        return;
+    if (!null)
+    {
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device = 0;
+    }
+    // The output has stopped: its side of every voice may be reset here.
+    for (Voice& voice : voices)
+    {
+        const uint32_t write = voice.writeIndex.load(std::memory_order_relaxed);
+        voice.flushMark.store(write, std::memory_order_relaxed);
+        voice.readIndex.store(write, std::memory_order_relaxed);
+        voice.seenFlushMark = write;
+        voice.active = false;
+        voice.waitFrames = 0;
+        voice.playing.store(0, std::memory_order_relaxed);
+    }
+    const uint32_t songEnd = songWrite.load(std::memory_order_relaxed);
+    songRead.store(songEnd, std::memory_order_relaxed);
+    songFlushMark.store(songEnd, std::memory_order_relaxed);
+    songSeenFlush = songEnd;
+    open = false;
+    null = false;
+}
+
+bool Mixer::Enqueue(uint32_t voiceIndex, const Command& command)
+{
+    if (voiceIndex >= kVoiceCount)
+        return false;
+    Voice& voice = voices[voiceIndex];
+    const uint32_t write = voice.writeIndex.load(std::memory_order_relaxed);
+    // Only slots the output has passed may be reused (the read index, not the
+    // stop mark: the output may still be reading a slot below the mark).
+    if (Ahead(write, voice.readIndex.load(std::memory_order_acquire)) >= static_cast<int32_t>(kQueueSize))
+    {
+        // A running device drains a stopped voice within one buffer; a full
+        // queue is waited for only that long.
+        if (null || !open)
+            return false;
+        for (int tries = 0; tries < 50; ++tries)
+        {
+            SDL_Delay(1);
+            if (Ahead(write, voice.readIndex.load(std::memory_order_acquire)) < static_cast<int32_t>(kQueueSize))
+                break;
+        }
+        if (Ahead(write, voice.readIndex.load(std::memory_order_acquire)) >= static_cast<int32_t>(kQueueSize))
+            return false;
+    }
+    voice.queue[write % kQueueSize] = command;
+    voice.writeIndex.store(write + 1, std::memory_order_release);
+    return true;
+}
+
+bool Mixer::Wait(uint32_t voice, uint32_t halfMilliseconds)
+{
+    Command command;
+    command.kind = CommandKind::wait;
+    command.value = halfMilliseconds;
+    return Enqueue(voice, command);
+}
+
+bool Mixer::Play(uint32_t voice, const MixerSound& sound)
+{
+    Command command;
+    command.kind = CommandKind::play;
+    command.sound = sound;
+    return Enqueue(voice, command);
+}
+
+bool Mixer::Callback(uint32_t voice, std::atomic<uint32_t>* target, uint32_t value)
+{
+    Command command;
+    command.kind = CommandKind::callback;
+    command.target = target;
+    command.value = value;
+    return Enqueue(voice, command);
+}
+
+void Mixer::Stop(uint32_t voiceIndex)
+{
+    if (voiceIndex >= kVoiceCount)
+        return;
+    Voice& voice = voices[voiceIndex];
+    voice.flushMark.store(voice.writeIndex.load(std::memory_order_relaxed), std::memory_order_release);
+}
+
+void Mixer::SetGain(uint32_t voiceIndex, uint32_t gainWord)
+{
+    if (voiceIndex < kVoiceCount)
+        voices[voiceIndex].gain.store(gainWord, std::memory_order_relaxed);
+}
+
+uint32_t Mixer::Gain(uint32_t voiceIndex) const
+{
+    return voiceIndex < kVoiceCount ? voices[voiceIndex].gain.load(std::memory_order_relaxed) : 0;
+}
+
+bool Mixer::IsBusy(uint32_t voiceIndex) const
+{
+    if (voiceIndex >= kVoiceCount)
+        return false;
+    const Voice& voice = voices[voiceIndex];
+    const uint32_t write = voice.writeIndex.load(std::memory_order_relaxed);
+    const uint32_t mark = voice.flushMark.load(std::memory_order_relaxed);
+    const uint32_t read = voice.readIndex.load(std::memory_order_acquire);
+    const uint32_t pendingFrom = Ahead(read, mark) > 0 ? read : mark;
+    if (write != pendingFrom)
+        return true;
+    const uint32_t playing = voice.playing.load(std::memory_order_acquire);
+    return playing != 0 && playing - 1 == mark;
+}
+
+uint32_t Mixer::WriteSong(const int16_t* frames, uint32_t count)
+{
+    const uint32_t write = songWrite.load(std::memory_order_relaxed);
+    const uint32_t read = songRead.load(std::memory_order_acquire);
+    const uint32_t room = kSongFrames - static_cast<uint32_t>(Ahead(write, read));
+    const uint32_t taken = std::min(room, count);
+    for (uint32_t i = 0; i < taken; ++i)
+    {
+        const uint32_t slot = (write + i) % kSongFrames;
+        songRing[2 * slot] = frames[2 * i];
+        songRing[2 * slot + 1] = frames[2 * i + 1];
+    }
+    songWrite.store(write + taken, std::memory_order_release);
+    return taken;
+}
+
+uint32_t Mixer::SongFramesQueued() const
+{
+    const uint32_t write = songWrite.load(std::memory_order_acquire);
+    const uint32_t read = songRead.load(std::memory_order_acquire);
+    const uint32_t mark = songFlushMark.load(std::memory_order_acquire);
+    return static_cast<uint32_t>(Ahead(write, Ahead(read, mark) > 0 ? read : mark));
+}
+
+void Mixer::StopSong()
+{
+    songFlushMark.store(songWrite.load(std::memory_order_relaxed), std::memory_order_release);
+}
+
+void Mixer::SetSongGain(uint32_t gainWord)
+{
+    songGain.store(gainWord, std::memory_order_relaxed);
+}
+
+bool Mixer::Render(int16_t* out, uint32_t frames)
+{
+    if (!open || !null)
+        return false;
+    Mix(out, frames);
+    return true;
+}
+
+void Mixer::Synchronize()
+{
+    if (open && !null)
+    {
+        SDL_LockAudioDevice(device);
+        SDL_UnlockAudioDevice(device);
+    }
+}
+
+void Mixer::ApplyStop(Voice& voice)
+{
+    const uint32_t mark = voice.flushMark.load(std::memory_order_acquire);
+    if (mark == voice.seenFlushMark)
+        return;
+    voice.active = false;
+    voice.waitFrames = 0;
+    if (Ahead(mark, voice.readIndex.load(std::memory_order_relaxed)) > 0)
+        voice.readIndex.store(mark, std::memory_order_release);
+    voice.seenFlushMark = mark;
+}
+
+void Mixer::MixVoice(Voice& voice, float* left, float* right, uint32_t frames)
+{
+    ApplyStop(voice);
+    const uint32_t gainWord = voice.gain.load(std::memory_order_relaxed);
+    const float gainLeft = GainOf(gainWord);
+    const float gainRight = GainOf(gainWord >> 16);
+    uint32_t done = 0;
+    while (done < frames)
+    {
+        if (voice.waitFrames > 0)
+        {
+            const uint32_t n = std::min(voice.waitFrames, frames - done);
+            voice.waitFrames -= n;
+            done += n;
+            continue;
+        }
+        if (voice.active)
+        {
+            MixFunction mix = MixFunctionFor(voice.sound);
+            done += mix(voice.sound, voice.position, voice.step, gainLeft, gainRight, left + done, right + done,
+                        frames - done);
+            if (voice.position >= (static_cast<uint64_t>(voice.sound.frames) << 32))
+                voice.active = false;
+            continue;
+        }
+        if (voice.readIndex.load(std::memory_order_relaxed) == voice.writeIndex.load(std::memory_order_acquire))
+            break;
+        // A command queued after a stop is only seen together with that stop
+        // (the stop mark is stored before the command): apply the stop first,
+        // or the new sound would start and then be dropped with the old ones.
+        if (voice.flushMark.load(std::memory_order_acquire) != voice.seenFlushMark)
+        {
+            ApplyStop(voice);
+            continue;
+        }
+        const uint32_t read = voice.readIndex.load(std::memory_order_relaxed);
+        const Command& command = voice.queue[read % kQueueSize];
+        switch (command.kind)
+        {
+        case CommandKind::wait:
+            voice.waitFrames = static_cast<uint32_t>(static_cast<uint64_t>(command.value) * deviceRate / 2000u);
+            break;
+        case CommandKind::play:
+            if (command.sound.samples != nullptr && command.sound.frames > 0 && command.sound.rate > 0 &&
+                (command.sound.channels == 1 || command.sound.channels == 2))
+            {
+                voice.sound = command.sound;
+                voice.position = 0;
+                voice.step = (static_cast<uint64_t>(command.sound.rate) << 16) / deviceRate;
+                if (voice.step == 0)
+                    voice.step = 1;
+                voice.active = true;
+            }
+            break;
+        case CommandKind::callback:
+            if (command.target != nullptr)
+                command.target->store(command.value, std::memory_order_release);
+            break;
+        }
+        voice.readIndex.store(read + 1, std::memory_order_release);
+    }
+    const bool busy = voice.active || voice.waitFrames > 0;
+    voice.playing.store(busy ? voice.seenFlushMark + 1 : 0, std::memory_order_release);
+}
+
+void Mixer::MixSong(float* left, float* right, uint32_t frames)
+{
+    // The end of what was written first: a stop made before those frames is then seen as well.
+    const uint32_t write = songWrite.load(std::memory_order_acquire);
+    const uint32_t mark = songFlushMark.load(std::memory_order_acquire);
+    if (mark != songSeenFlush)
+    {
+        if (Ahead(mark, songRead.load(std::memory_order_relaxed)) > 0)
+            songRead.store(mark, std::memory_order_release);
+        songSeenFlush = mark;
+    }
+    const uint32_t read = songRead.load(std::memory_order_relaxed);
+    const uint32_t available = static_cast<uint32_t>(std::max(Ahead(write, read), 0));
+    const uint32_t n = std::min(available, frames);
+    if (n == 0)
+        return;
+    const uint32_t gainWord = songGain.load(std::memory_order_relaxed);
+    const float gainLeft = GainOf(gainWord) * (1.0f / 32768.0f);
+    const float gainRight = GainOf(gainWord >> 16) * (1.0f / 32768.0f);
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const uint32_t slot = (read + i) % kSongFrames;
+        left[i] += static_cast<float>(songRing[2 * slot]) * gainLeft;
+        right[i] += static_cast<float>(songRing[2 * slot + 1]) * gainRight;
+    }
+    songRead.store(read + n, std::memory_order_release);
+}
+
+void Mixer::Mix(int16_t* out, uint32_t frames)
+{
+    uint32_t done = 0;
+    while (done < frames)
+    {
+        const uint32_t n = std::min(kChunkFrames, frames - done);
+        float* left = mixLeft.data();
+        float* right = mixRight.data();
+        std::fill_n(left, n, 0.0f);
+        std::fill_n(right, n, 0.0f);
+        for (Voice& voice : voices)
+            MixVoice(voice, left, right, n);
+        MixSong(left, right, n);
+        int16_t* to = out + 2u * done;
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            const float l = std::clamp(left[i] * 32768.0f, -32768.0f, 32767.0f);
+            const float r = std::clamp(right[i] * 32768.0f, -32768.0f, 32767.0f);
+            to[2 * i] = static_cast<int16_t>(std::lrintf(l));
+            to[2 * i + 1] = static_cast<int16_t>(std::lrintf(r));
+        }
+        done += n;
+    }
+    framesRendered.fetch_add(frames, std::memory_order_acq_rel);
+}
+
+Mixer& SystemMixer()
+{
+    static Mixer mixer;
+    return mixer;
+}
+
+} // namespace platform

@@ -1,0 +1,314 @@
+// The mixer: queued commands, gains, resampling and the song stream on the
+// null device, and the SDL output on SDL's dummy driver.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "AudioProbe.h"
+#include "PlatformMixer.h"
+
+using platform::Mixer;
+using platform::MixerSampleFormat;
+using platform::MixerSound;
+
+namespace {
+
+constexpr uint32_t kRate = 44100;
+
+// Samples (16-bit values) stored in `format`.
+std::vector<uint8_t> Encode(const std::vector<int16_t>& values, MixerSampleFormat format)
+{
+    std::vector<uint8_t> bytes;
+    for (int16_t v : values)
+    {
+        const auto u = static_cast<uint16_t>(v);
+        switch (format)
+        {
+        case MixerSampleFormat::unsigned8:
+            bytes.push_back(static_cast<uint8_t>((v >> 8) + 128));
+            break;
+        case MixerSampleFormat::signed16Little:
+            bytes.push_back(static_cast<uint8_t>(u));
+            bytes.push_back(static_cast<uint8_t>(u >> 8));
+            break;
+        case MixerSampleFormat::signed16Big:
+            bytes.push_back(static_cast<uint8_t>(u >> 8));
+            bytes.push_back(static_cast<uint8_t>(u));
+            break;
+        }
+    }
+    return bytes;
+}
+
+MixerSound SoundOf(const std::vector<uint8_t>& bytes, uint32_t frames, uint16_t channels, MixerSampleFormat format,
+                   uint32_t rate)
+{
+    MixerSound sound;
+    sound.samples = bytes.data();
+    sound.frames = frames;
+    sound.channels = channels;
+    sound.format = format;
+    sound.rate = rate << 16;
+    return sound;
+}
+
+// A constant level for `frames` frames: what a gain does to it is read off directly.
+struct LevelSound
+{
+    LevelSound(int16_t level, uint32_t frames)
+        : bytes(Encode(std::vector<int16_t>(frames, level), MixerSampleFormat::signed16Little)),
+          sound(SoundOf(bytes, frames, 1, MixerSampleFormat::signed16Little, kRate))
+    {
+    }
+    std::vector<uint8_t> bytes;
+    MixerSound sound;
+};
+
+class NullMixer : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(mixer.OpenNull(kRate)); }
+    Mixer mixer;
+};
+
+TEST_F(NullMixer, GainWordScalesEachSideUpToThreeTimes)
+{
+    const struct
+    {
+        uint32_t word;
+        int32_t left;
+        int32_t right;
+    } cases[] = {
+        {0x01000100, 8192, 8192},    // unity
+        {0x02000100, 8192, 16384},   // right doubled
+        {0x00000300, 24576, 0},      // left only, at the limit
+        {0x05000400, 24576, 24576},  // above the limit: held at 3x
+        {0x00800040, 2048, 4096},    // quarter and half
+        {0, 0, 0},
+    };
+    const LevelSound level(8192, 2000);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.word);
+        mixer.SetGain(0, c.word);
+        ASSERT_TRUE(mixer.Play(0, level.sound));
+        const auto out = AudioProbe::Render(mixer, 1000);
+        EXPECT_NEAR(out[2 * 500], c.left, 1);
+        EXPECT_NEAR(out[2 * 500 + 1], c.right, 1);
+        mixer.Stop(0);
+        AudioProbe::Render(mixer, 16);
+    }
+}
+
+TEST_F(NullMixer, LoudVoicesAreClippedNotWrapped)
+{
+    const LevelSound level(16384, 500);
+    for (uint32_t voice = 0; voice < 3; ++voice)
+    {
+        mixer.SetGain(voice, 0x03000300);
+        ASSERT_TRUE(mixer.Play(voice, level.sound));
+    }
+    const auto out = AudioProbe::Render(mixer, 100);
+    EXPECT_EQ(out[100], 32767);
+    EXPECT_EQ(out[101], 32767);
+}
+
+TEST_F(NullMixer, WaitDelaysWhatFollowsByHalfMilliseconds)
+{
+    const LevelSound level(8192, 1000);
+    ASSERT_TRUE(mixer.Wait(Mixer::kFirstMusicVoice, 200));  // 100 ms
+    ASSERT_TRUE(mixer.Play(Mixer::kFirstMusicVoice, level.sound));
+    const auto left = AudioProbe::Side(AudioProbe::Render(mixer, 8000), 0);
+    EXPECT_EQ(AudioProbe::FirstHeard(left), 4410);
+}
+
+TEST_F(NullMixer, CallbackRunsWhenTheSoundBeforeItHasPlayed)
+{
+    const LevelSound level(8192, 1000);
+    std::atomic<uint32_t> flag{0};
+    ASSERT_TRUE(mixer.Play(5, level.sound));
+    ASSERT_TRUE(mixer.Callback(5, &flag, 7));
+    AudioProbe::Render(mixer, 999);
+    EXPECT_EQ(flag.load(), 0u);
+    EXPECT_TRUE(mixer.IsBusy(5));
+    AudioProbe::Render(mixer, 2);
+    EXPECT_EQ(flag.load(), 7u);
+    EXPECT_FALSE(mixer.IsBusy(5));
+}
+
+TEST_F(NullMixer, StopDropsTheSoundAndEveryCommandQueuedBeforeIt)
+{
+    const LevelSound first(4096, 4000);
+    const LevelSound second(12288, 1000);
+    std::atomic<uint32_t> flag{0};
+    ASSERT_TRUE(mixer.Play(3, first.sound));
+    ASSERT_TRUE(mixer.Callback(3, &flag, 5));
+    AudioProbe::Render(mixer, 100);
+    mixer.Stop(3);
+    EXPECT_FALSE(mixer.IsBusy(3));
+    ASSERT_TRUE(mixer.Play(3, second.sound));
+    ASSERT_TRUE(mixer.Callback(3, &flag, 9));
+    const auto left = AudioProbe::Side(AudioProbe::Render(mixer, 4000), 0);
+    EXPECT_NEAR(left[0], 12288, 1);      // the second sound at once
+    EXPECT_EQ(left[1500], 0);            // and nothing of the first after it
+    EXPECT_EQ(flag.load(), 9u);          // the first sound's notice never came
+}
+
+TEST_F(NullMixer, AFullQueueRefusesMoreCommands)
+{
+    for (uint32_t i = 0; i < Mixer::kQueueSize; ++i)
+        ASSERT_TRUE(mixer.Wait(1, 1)) << i;
+    EXPECT_FALSE(mixer.Wait(1, 1));
+    EXPECT_FALSE(mixer.Wait(Mixer::kVoiceCount, 1));
+    AudioProbe::Render(mixer, 4000);
+    EXPECT_TRUE(mixer.Wait(1, 1));
+}
+
+TEST(MixerResampling, EveryFormatPlaysAtItsOwnPitchOnEveryDeviceRate)
+{
+    const struct
+    {
+        uint32_t soundRate;
+        uint32_t deviceRate;
+        MixerSampleFormat format;
+        uint16_t channels;
+    } cases[] = {
+        {11025, 44100, MixerSampleFormat::unsigned8, 1},
+        {22050, 44100, MixerSampleFormat::signed16Little, 2},
+        {44100, 44100, MixerSampleFormat::signed16Big, 1},
+        {48000, 44100, MixerSampleFormat::signed16Little, 1},
+        {8000, 48000, MixerSampleFormat::unsigned8, 2},
+        {44100, 22050, MixerSampleFormat::signed16Little, 2},
+    };
+    constexpr double kPitch = 441.0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.soundRate) + " Hz sound on a " + std::to_string(c.deviceRate) + " Hz device");
+        Mixer mixer;
+        ASSERT_TRUE(mixer.OpenNull(c.deviceRate));
+        const uint32_t frames = c.soundRate;  // one second
+        const auto bytes = Encode(AudioProbe::Sine(kPitch, c.soundRate, frames, c.channels, 16000), c.format);
+        ASSERT_TRUE(mixer.Play(0, SoundOf(bytes, frames, c.channels, c.format, c.soundRate)));
+        const auto out = AudioProbe::Render(mixer, c.deviceRate / 2);
+        const auto left = AudioProbe::Side(out, 0);
+        const auto right = AudioProbe::Side(out, 1);
+        EXPECT_NEAR(AudioProbe::Frequency(left, c.deviceRate), kPitch, kPitch * 0.01);
+        EXPECT_NEAR(AudioProbe::Peak(left), 16000, 400);
+        // A mono sound is heard on both sides; a stereo one keeps its right channel.
+        EXPECT_NEAR(AudioProbe::Peak(right), c.channels == 2 ? 8000 : 16000, 400);
+    }
+}
+
+TEST_F(NullMixer, SongStreamPlaysWhatWasWrittenAtItsGain)
+{
+    std::vector<int16_t> frames(2 * 1000);
+    for (size_t i = 0; i < frames.size(); i += 2)
+    {
+        frames[i] = 1000;
+        frames[i + 1] = -2000;
+    }
+    EXPECT_EQ(mixer.WriteSong(frames.data(), 1000), 1000u);
+    EXPECT_EQ(mixer.SongFramesQueued(), 1000u);
+    mixer.SetSongGain(0x01000200);
+    auto out = AudioProbe::Render(mixer, 400);
+    EXPECT_EQ(out[0], 2000);
+    EXPECT_EQ(out[1], -2000);
+    EXPECT_EQ(mixer.SongFramesQueued(), 600u);
+    mixer.StopSong();
+    EXPECT_EQ(mixer.SongFramesQueued(), 0u);
+    out = AudioProbe::Render(mixer, 10);
+    EXPECT_EQ(out[0], 0);
+    // The ring takes no more than it holds.
+    std::vector<int16_t> many(2 * (Mixer::kSongFrames + 10));
+    EXPECT_EQ(mixer.WriteSong(many.data(), Mixer::kSongFrames + 10), Mixer::kSongFrames);
+}
+
+TEST(MixerThreads, CommandsFromTheMainThreadMeetAnOutputRunningOnItsOwn)
+{
+    // The output renders on a thread of its own, as the device's callback does,
+    // while this thread stops, restarts and fades voices and feeds the song.
+    Mixer mixer;
+    ASSERT_TRUE(mixer.OpenNull(kRate));
+    const LevelSound shortSound(4096, 64);
+    std::atomic<bool> running{true};
+    std::atomic<uint64_t> heard{0};
+    std::thread output([&] {
+        std::vector<int16_t> buffer(2 * 256);
+        while (running.load())
+        {
+            mixer.Render(buffer.data(), 256);
+            for (int16_t s : buffer)
+                heard.fetch_add(s != 0 ? 1 : 0, std::memory_order_relaxed);
+        }
+    });
+    std::atomic<uint32_t> tokens[4] = {};
+    std::vector<int16_t> song(2 * 64, 100);
+    uint32_t token = 0;
+    for (int round = 0; round < 3000; ++round)
+    {
+        const uint32_t voice = static_cast<uint32_t>(round % 4);
+        ++token;
+        // A queue the output has not emptied yet refuses; the round is made again.
+        for (bool queued = false; !queued; std::this_thread::yield())
+        {
+            mixer.Stop(voice);
+            mixer.SetGain(voice, 0x01000100u + static_cast<uint32_t>(round % 7));
+            queued = (round % 3 != 0 || mixer.Wait(voice, 1)) && mixer.Play(voice, shortSound.sound) &&
+                     mixer.Callback(voice, &tokens[voice], token);
+        }
+        mixer.WriteSong(song.data(), 64);
+        if (round % 50 == 0)
+            mixer.StopSong();
+        if (round % 10 == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    // The last sound of every voice still plays to its end and reports it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline)
+    {
+        ended = true;
+        for (uint32_t voice = 0; voice < 4; ++voice)
+            ended = ended && tokens[voice].load() == token - (3 - voice);
+        std::this_thread::yield();
+    }
+    running.store(false);
+    output.join();
+    EXPECT_TRUE(ended);
+    EXPECT_GT(heard.load(), 0u);
+    for (uint32_t voice = 0; voice < 4; ++voice)
+        EXPECT_FALSE(mixer.IsBusy(voice));
+}
+
+TEST(MixerDevice, PlaysThroughSdlsDummyDriver)
+{
+    // The test programs run with SDL_AUDIODRIVER=dummy unless told otherwise.
+    Mixer mixer;
+    const char* reason = "";
+    ASSERT_TRUE(mixer.Open(kRate, &reason)) << reason;
+    EXPECT_FALSE(mixer.IsNull());
+    EXPECT_GT(mixer.DeviceRate(), 0u);
+    const LevelSound level(8192, 2205);  // 50 ms
+    std::atomic<uint32_t> flag{0};
+    ASSERT_TRUE(mixer.Play(0, level.sound));
+    ASSERT_TRUE(mixer.Callback(0, &flag, 1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (flag.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(flag.load(), 1u);
+    EXPECT_GT(mixer.FramesRendered(), 2205u);
+    std::vector<int16_t> out(8);
+    EXPECT_FALSE(mixer.Render(out.data(), 4));  // only the null device renders by hand
+    mixer.Stop(0);
+    mixer.Synchronize();
+    mixer.Close();
+    EXPECT_FALSE(mixer.IsOpen());
+}
+
+} // namespace

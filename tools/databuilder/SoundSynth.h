@@ -1,0 +1,30 @@
+// The sounds of the demo data, synthesised: the interface sounds of
+// "Sounds.orvx" ('SDFX' resources, one run of IDs per interface category)
+// and the demo scenario's sound categories ('SCAT') and sound effects
+// ('SEFF'), each written through the engine's own record makers in the data
+// set's (big-endian) byte order. Everything is computed, so every build gives
+// the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace SoundSynth {
+
+struct Resource
+{
+    uint32_t type;
+    uint32_t id;
+    std::string description;
+    std::vector<uint8_t> bytes;
+};
+
+// The interface sounds: category 0 (item clicked) 1000-1002, 1 (key typed)
+// 1010-1011, 2 (roll-over) 1020-1021, 3 (screen transition) 1030.
+bool InterfaceSounds(std::vector<Resource>& out);
+
+// The demo scenario's categories (from 1000) and sound effects (from 20000).
+bool ScenarioSounds(std::vector<Resource>& out);
+
+} // namespace SoundSynth
