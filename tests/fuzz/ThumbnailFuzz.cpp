@@ -85,8 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 store.AddCustomResource(resource))
                 resource = nullptr;
             delete resource;
+            // The manager reads the pilots' portraits straight from the saved file.
             ThumbnailManager manager;
-            if (manager.Initialize())
+            if (store.SavePreferencesFile() && manager.Initialize())
             {
                 manager.GetThumbnailsFromPreferences(ThumbnailManager::kFirstThumbnailID,
                                                      ThumbnailManager::kFirstThumbnailID + 16);
