@@ -134,9 +134,12 @@ void ContainerSeeds(const fs::path& data, const std::vector<fs::path>& files)
         std::vector<Record> records = RecordsOf(file);
         std::sort(records.begin(), records.end(),
                   [](const Record& a, const Record& b) { return a.data.size() < b.data.size(); });
+        // Large seeds would make every fuzzed input as large: small records only.
         ContainerBuilder builder(ResourceLayout::kBigEndian);
-        for (size_t i = 0; i < records.size() && i < 2; ++i)
+        for (size_t i = 0; i < records.size() && i < 2 && records[i].data.size() <= kSmallRecord; ++i)
             builder.Add(records[i].type, records[i].id, records[i].data);
+        if (builder.RecordCount() == 0)
+            continue;
         Put("ContainerFuzz", stem + "-smallest", builder.Build());
         Put("ResourceManagerFuzz", stem + "-smallest", builder.Build());
     }
@@ -203,8 +206,13 @@ void PictureSeeds(const fs::path& splashFile)
                         return;
                     cut.insert(cut.end(), record.data.begin() + long(from), record.data.begin() + long(from + perPixel));
                 }
-            Put("PictureFuzz", "splash-" + std::to_string(perPixel) + "-" + std::to_string(side),
-                Prefixed({kBigEndianControl}, cut.data(), cut.size()));
+            const std::string name = "splash-" + std::to_string(perPixel) + "-" + std::to_string(side);
+            Put("PictureFuzz", name, Prefixed({kBigEndianControl}, cut.data(), cut.size()));
+            // The splash screen's container with the cut picture in its place.
+            ContainerBuilder container(ResourceLayout::kBigEndian);
+            container.Add(record.type, record.id, cut);
+            Put("ContainerFuzz", name, container.Build());
+            Put("ResourceManagerFuzz", name, container.Build());
         }
 
         // Thumbnails as the thumbnail manager stores them (a drawing context is needed for their textures).
