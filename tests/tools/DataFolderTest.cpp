@@ -1,5 +1,6 @@
 // The data folder the build makes beside the program: every file opens in
-// the foreign (big-endian) order, every sheet loads into the sprite manager
+// the foreign (big-endian) order with its tags and CRC words in that order
+// too, every sheet loads into the sprite manager
 // with a texture, every font draws, and a second build gives the same bytes.
 #include <gtest/gtest.h>
 
