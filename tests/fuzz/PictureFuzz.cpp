@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "DisplayControl.h"
 #include "FuzzSupport.h"
 #include "GLBuffer.h"
 #include "MResourceFile.h"
@@ -18,19 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || !fuzz::DrawingContext())
         return 0;
     fuzz::ByteOrderGuard order;
-    static DisplayControl* display = [] {
-        auto* made = new DisplayControl;
-        made->numberOfDisplays = 1;
-        made->selectedDisplay = 0;
-        made->selectedMode = 0;
-        made->displays[0].modeCount = 1;
-        made->displays[0].modes[0].width = 64;
-        made->displays[0].modes[0].height = 64;
+    static const bool drawable = [] {
         glBuffer.drawableWidth = 64;
         glBuffer.drawableHeight = 64;
-        return made;
+        return true;
     }();
-    DisplayControl::displayControl = display;
+    (void)drawable;
 
     ContainerBuilder builder(fuzz::OrderOf(data[0]));
     builder.Add(PictureResource::kResourceType, 1000, std::vector<uint8_t>(data + 1, data + size));
@@ -39,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     PictureResource picture;
     if (picture.InitializeFromResourceFile(opened.File(), 1000))
-        picture.DrawPicture(32, 32);
+        picture.DrawPicture(32, 32, 64, 64);
     picture.Deactivate();
     return 0;
 }
