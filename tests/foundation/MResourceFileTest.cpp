@@ -675,6 +675,7 @@ TEST_F(MResourceFileTest, ShippedFormWritesTagsAndCRCInFileOrder)
         bool shipped;
         int order;
     } cases[] = {{true, kBigEndian}, {true, kLittleEndian}, {false, kForeignOrder}, {false, HostByteOrder()}};
+    const int32_t startOrder = MFile::currentEndianness;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "shipped " << c.shipped << " order " << c.order);
@@ -688,7 +689,7 @@ TEST_F(MResourceFileTest, ShippedFormWritesTagsAndCRCInFileOrder)
         ASSERT_TRUE(file.AddNewResource(&last));
         MFile::currentEndianness = c.order;
         ASSERT_TRUE(file.CloseResourceFile());
-        MFile::currentEndianness = savedOrder;
+        MFile::currentEndianness = startOrder;
 
         const std::string bytes = TempFolder::ReadFile(folder.Join("Shipped.orvx"));
         ASSERT_EQ(bytes.size(), RecordsStart(2) + 2 * kRecordHeaderSize + 8);
@@ -720,7 +721,7 @@ TEST_F(MResourceFileTest, ShippedFormWritesTagsAndCRCInFileOrder)
                                                                           : ~MResourceFile::MixFingerprintWord(0xC2412435u));
         }
         reader.CloseResourceFile();
-        MFile::currentEndianness = savedOrder;
+        MFile::currentEndianness = startOrder;
     }
 }
 

@@ -186,14 +186,21 @@ TEST(DataFolderFiles, TheSplashPictureIsABigEndianRGBAPicture)
     MFile::currentEndianness = MFile::hostEndianness;
 }
 
-TEST(DataFolderFiles, TheDemoScenarioIsFoundAsThePlayableDefault)
+// Scenario discovery over the data folder of the build tree.
+bool DiscoverScenarios()
 {
-    ASSERT_TRUE(gameCheckManager.Initialize(General::general, UserInfo::userInfo));
+    if (!gameCheckManager.Initialize(General::general, UserInfo::userInfo))
+        return false;
     platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
     const bool found = FindAllScenarios();
     platform::SetApplicationFolderOverride("");
     MFile::currentEndianness = MFile::hostEndianness;
-    ASSERT_TRUE(found);
+    return found;
+}
+
+TEST(DataFolderFiles, TheDemoScenarioIsFoundAsThePlayableDefault)
+{
+    ASSERT_TRUE(DiscoverScenarios());
     ASSERT_EQ(numberScenarios, 1);
     ASSERT_EQ(scenarioDefaultIndex, 0);
     EXPECT_STREQ(availableScenarios[0].fileName.Data(), "Orvex Saltra.orvx");
@@ -296,12 +303,7 @@ TEST(DataFolderFiles, TheDemoScenarioFingerprintIsTheShippedOne)
     const auto* data = reinterpret_cast<const Bytef*>(bytes.data() + offset + ResourceLayout::kRecordHeaderSize);
     const uint32_t expected = FingerprintOfLastCRC(uint32_t(crc32(crc32(0, nullptr, 0), data, length)));
 
-    ASSERT_TRUE(gameCheckManager.Initialize());
-    platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
-    const bool found = FindAllScenarios();
-    platform::SetApplicationFolderOverride("");
-    MFile::currentEndianness = MFile::hostEndianness;
-    ASSERT_TRUE(found);
+    ASSERT_TRUE(DiscoverScenarios());
     ASSERT_EQ(numberScenarios, 1);
     EXPECT_EQ(availableScenarios[0].fingerprint, expected);
 }
