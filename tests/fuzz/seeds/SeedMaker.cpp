@@ -339,10 +339,11 @@ int main(int argc, char** argv)
     PictureSeeds(data / "SplashScreen.orvx");
     TextSeeds(argv[2]);
     PreferenceSeeds();
-    // Every target named gets at least one input: an empty one where none was cut.
+    // Every target named gets at least one input (libFuzzer skips empty
+    // files): a single zero byte where none was cut.
     for (int i = 4; i < argc; ++i)
         if (!fs::is_directory(seeds / argv[i]) || fs::is_empty(seeds / argv[i]))
-            Put(argv[i], "empty", {});
+            Put(argv[i], "one-byte", {0});
     std::printf("fuzz_seedmaker: %d seeds written\n", written);
     return 0;
 }
