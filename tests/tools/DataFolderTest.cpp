@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -210,14 +211,18 @@ TEST(DataFolderFiles, TheDemoScenarioIsFoundAsThePlayableDefault)
     EXPECT_EQ(scenarioAvailable, 1);
 }
 
+// Every container the data builder writes.
+const char* const kBuiltContainers[] = {"Fonts.orvx",        "Miscellaneous.orvx", "Titles.orvx",
+                                        "Graphics.orvx",     "Interface.orvx",     "SplashScreen.orvx",
+                                        "Sounds.orvx",       "Dialogs.orvx",       "Scenarios/Orvex Saltra.orvx"};
+
 TEST(DataFolderFiles, ASecondBuildGivesTheSameBytes)
 {
     ASSERT_TRUE(std::filesystem::exists("databuilder"));
     TempFolder folder;
     const std::string command = "./databuilder '" + folder.Path() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* name : {"Fonts.orvx", "Miscellaneous.orvx", "Titles.orvx", "Graphics.orvx", "Interface.orvx",
-                             "SplashScreen.orvx", "Sounds.orvx", "Scenarios/Orvex Saltra.orvx"})
+    for (const char* name : kBuiltContainers)
     {
         const std::string built = TempFolder::ReadFile(std::string(kDataFolder) + "/" + name);
         const std::string again = TempFolder::ReadFile(folder.Path() + "/" + kDataFolder + "/" + name);
@@ -284,7 +289,7 @@ TEST(DataFolderFiles, EveryContainerIsInTheShippedByteOrder)
                 << name << " record " << i;
         }
     }
-    EXPECT_EQ(containers, 7);
+    EXPECT_EQ(containers, int(std::size(kBuiltContainers)));
 }
 
 // The fingerprint the game takes of the demo scenario (and saved games keep)
