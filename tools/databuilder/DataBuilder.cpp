@@ -513,6 +513,8 @@ bool DataBuilder::WriteContainer(const char* fileName, const std::vector<Record>
 {
     MResourceFile file;
     file.creationDate = kCreationDate;
+    // Tags and CRC words in big-endian order too: the same bytes on any host.
+    file.tagsInFileOrder = true;
     if (!file.CreateResourceFile(folder != nullptr ? folder : &dataFolder, fileName))
         return Fail(std::string("The container ") + fileName + " could not be created.");
     for (const Record& record : records)
