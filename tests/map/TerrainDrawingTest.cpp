@@ -11,6 +11,7 @@
 #include "BackgroundLayer.h"
 #include "GLCanvas.h"
 #include "TileLayer.h"
+#include "TypeLayer.h"
 
 namespace {
 
@@ -167,6 +168,43 @@ TEST_F(TerrainDrawingTest, ThreeTexturesLetTheLayerBelowShowInTheMiddle)
     const uint8_t* corner = GLCanvas::Pixel(pixels, 3, 124);
     EXPECT_LT(corner[0], 90);
     EXPECT_GT(corner[2], 170);
+}
+
+TEST_F(TerrainDrawingTest, TheTypeOverlayColoursEachCellByTheShownBit)
+{
+    // Cell 0 is water outside the player area; cell 1 carries no bit.
+    TypeLayer types;
+    const std::vector<uint8_t> stored = TerrainLayerBuilder::Types(kHostOrder, 2, 1, 64, 64)
+                                            .Flags(0, 0, TypeLayer::kWater | TypeLayer::kOutsidePlayerArea)
+                                            .Build();
+    ASSERT_TRUE(types.InitializeLayerFromResource(LayerResource(TerrainLayerRecord::kTypeLayerType, stored).get()));
+    // Half-opaque colours over black: half of each channel.
+    const auto half = [](double r, double g, double b) {
+        return Color{int(r * 0.5 * 255 + 0.5), int(g * 0.5 * 255 + 0.5), int(b * 0.5 * 255 + 0.5)};
+    };
+    struct Case
+    {
+        uint16_t mode;
+        Color cell0, cell1;
+    };
+    const Case cases[] = {
+        {0, half(0.5, 0.5, 0.5), half(0.5, 0.5, 0.5)},
+        {1, half(0.2, 0.6, 1.0), half(0.6, 0.4, 0.2)},
+        {2, half(1, 0, 0), half(0, 1, 0)},
+        {4, half(0, 1, 0), half(0, 1, 0)},
+        {99, half(1, 0, 0), half(1, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        GLCanvas::Begin();
+        types.DrawTypeLayer(c.mode, 0, 256, 0, 256);
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+        const std::vector<uint8_t> pixels = GLCanvas::Read();
+        EXPECT_TRUE(Near(GLCanvas::Pixel(pixels, 32, 32), c.cell0)) << "mode " << c.mode;
+        EXPECT_TRUE(Near(GLCanvas::Pixel(pixels, 96, 32), c.cell1)) << "mode " << c.mode;
+        // The quads stop one unit inside their cells.
+        EXPECT_TRUE(Near(GLCanvas::Pixel(pixels, 64, 32), Color{0, 0, 0})) << "mode " << c.mode;
+    }
 }
 
 } // namespace
