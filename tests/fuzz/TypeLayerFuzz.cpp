@@ -5,7 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     terrain_fuzz::Check<TypeLayer>(
-        TerrainLayerRecord::kTypeLayerType, std::vector<uint8_t>(data, data + size),
+        TerrainLayerRecord::kTypeLayerType, terrain_fuzz::Shape(TerrainLayerRecord::kTypeLayerType, data, size),
         [](TypeLayer& l, MResource* r) {
             if (!l.InitializeLayerFromResource(r))
                 return false;
