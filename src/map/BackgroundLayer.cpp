@@ -98,25 +98,8 @@ bool BackgroundLayer::InitializeLayer(uint32_t h, uint32_t v, uint32_t tw, uint3
         TRACE_FAILURE();
         return false;
     }
-    if (h < kMinimumNodes)
+    if (!TerrainLayerRecord::CheckGridCounts(h, v, kMinimumNodes, kMaximumNodes, "nodes"))
     {
-        LOG_FORMAT("Minimum number of horizontal nodes:   %d", static_cast<int>(kMinimumNodes));
-        LOG_FORMAT("Number of horizontal nodes requested: %d", static_cast<int>(h));
-        LOG_MESSAGE("Number of nodes needs to be greater.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (h > kMaximumNodes)
-    {
-        LOG_FORMAT("Maximum number of horizontal nodes:   %d", static_cast<int>(kMaximumNodes));
-        LOG_FORMAT("Number of horizontal nodes requested: %d", static_cast<int>(h));
-        LOG_MESSAGE("Number of nodes needs to be smaller.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (v < kMinimumNodes || v > kMaximumNodes)
-    {
-        LOG_FORMAT("Number of vertical nodes requested: %u (%u to %u are allowed).", v, kMinimumNodes, kMaximumNodes);
         TRACE_FAILURE();
         return false;
     }
@@ -187,15 +170,8 @@ bool BackgroundLayer::InitializeLayer(uint32_t h, uint32_t v, uint32_t tw, uint3
 bool BackgroundLayer::InitializeLayerFromResource(const MResource* resource, uint32_t base)
 {
     TRACE_FUNCTION();
-    if (resource == nullptr)
+    if (!TerrainLayerRecord::CheckResource(resource))
     {
-        LOG_MESSAGE("The resource pointer was NULL.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!resource->IsInitialized())
-    {
-        LOG_MESSAGE("The resource was not initialized.");
         TRACE_FAILURE();
         return false;
     }
@@ -217,22 +193,7 @@ bool BackgroundLayer::InitializeLayerFromResource(const MResource* resource, uin
         TRACE_FAILURE();
         return false;
     }
-    uint32_t position = sizeof(TerrainLayerRecord::GridHeader);
-    for (uint32_t i = 0; i < header.recordCount; ++i)
-    {
-        TerrainLayerRecord::StoredCell cell;
-        TerrainLayerRecord::ReadCell(data, position, swap, base, cell);
-        if (cell.column >= horizontalNodes || cell.row >= verticalNodes)
-            continue;
-        BackgroundLayerNode& node = nodes[cell.row * horizontalNodes + cell.column];
-        node.resourceID = cell.resourceID;
-        node.xOffset = cell.xOffset;
-        node.yOffset = cell.yOffset;
-        node.red = cell.color.red;
-        node.green = cell.color.green;
-        node.blue = cell.color.blue;
-        node.alpha = cell.color.alpha;
-    }
+    TerrainLayerRecord::LoadCells(data, header, swap, base, nodes.get(), horizontalNodes, verticalNodes);
     ProcessBackgroundLayer(0, 0, 0, 0);
     return true;
 }
@@ -289,7 +250,7 @@ void BackgroundLayer::ProcessBackgroundLayer(uint32_t firstColumn, uint32_t last
         for (uint32_t column = firstColumn; column <= lastColumn; ++column)
         {
             BackgroundLayerNode& node = nodes[row * horizontalNodes + column];
-            node.spriteImageIndex = kNone;
+            node.imageIndex = kNone;
             node.textureName = kNone;
             if (node.resourceID != kNone)
             {
@@ -302,7 +263,7 @@ void BackgroundLayer::ProcessBackgroundLayer(uint32_t firstColumn, uint32_t last
                 uint32_t texture = kNone;
                 if (found && spriteManager->GetSpriteTextureID(index, &texture))
                 {
-                    node.spriteImageIndex = index;
+                    node.imageIndex = index;
                     node.textureName = texture;
                 }
                 previousID = node.resourceID;
@@ -329,7 +290,7 @@ void BackgroundLayer::BuildTriangles()
                 out = BackgroundLayerTriangleNode{};
                 out.x = node.x;
                 out.y = node.y;
-                out.spriteImageIndex = node.spriteImageIndex;
+                out.spriteImageIndex = node.imageIndex;
                 out.textureName = node.textureName;
                 out.red = node.red;
                 out.green = node.green;
@@ -433,35 +394,15 @@ uint32_t BackgroundLayer::GetNodeResourceID(uint32_t column, uint32_t row) const
 void BackgroundLayer::GetNodeColor(uint32_t column, uint32_t row, uint8_t* red, uint8_t* green, uint8_t* blue,
                                    uint8_t* alpha) const
 {
-    const BackgroundLayerNode* node = Node(column, row);
-    if (node == nullptr)
-        return;
-    if (red != nullptr)
-        *red = node->red;
-    if (green != nullptr)
-        *green = node->green;
-    if (blue != nullptr)
-        *blue = node->blue;
-    if (alpha != nullptr)
-        *alpha = node->alpha;
+    if (const BackgroundLayerNode* node = Node(column, row); node != nullptr)
+        node->GetColor(red, green, blue, alpha);
 }
 
 bool BackgroundLayer::IsResourceIDUsed(uint32_t resourceID, uint32_t* count) const
 {
     if (!initialized || !nodes)
         return false;
-    const uint32_t total = horizontalNodes * verticalNodes;
-    uint32_t found = 0;
-    for (uint32_t i = 0; i < total; ++i)
-        if (nodes[i].resourceID == resourceID)
-        {
-            if (count == nullptr)
-                return true;
-            ++found;
-        }
-    if (count != nullptr)
-        *count = found;
-    return found > 0;
+    return TerrainLayerRecord::CountUses(nodes.get(), horizontalNodes * verticalNodes, resourceID, count);
 }
 
 bool BackgroundLayer::SetNodeProperties(uint32_t column, uint32_t row, uint32_t resourceID, int16_t xOffset,
@@ -494,10 +435,7 @@ void BackgroundLayer::DrawBackgroundLayer(double left, double right, double bott
                                        ClampedTruncation((top + marginY) / triangleHeight) + 2, triangleRows,
                                        &firstRow, &lastRow))
         return;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
+    TerrainGeometry::SetBlendedTextureState();
     for (int64_t row = firstRow; row <= lastRow; ++row)
         for (int64_t index = firstIndex; index <= lastIndex; ++index)
             DrawBackgroundLayerTriangle(static_cast<uint32_t>(index), static_cast<uint32_t>(row), left, bottom);

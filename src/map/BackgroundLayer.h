@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "MResource.h"
+#include "TerrainLayerRecord.h"
 
 class SpriteManager;
 
@@ -42,16 +43,7 @@ public:
     static constexpr uint32_t kMaximumNodes = 1000;
     static constexpr uint32_t kMinimumTriangleWidth = 16;
 
-    struct BackgroundLayerNode
-    {
-        uint32_t resourceID = kNone;
-        uint32_t spriteImageIndex = kNone;
-        uint32_t textureName = kNone;
-        float gridX = 0, gridY = 0;
-        float x = 0, y = 0;
-        int16_t xOffset = 0, yOffset = 0;
-        uint8_t red = 255, green = 255, blue = 255, alpha = 255;
-    };
+    using BackgroundLayerNode = TerrainLayerRecord::GridCell;
 
     struct BackgroundLayerTriangleNode
     {

@@ -1,6 +1,8 @@
 // Small helpers the terrain layers share: turning a map distance into a cell
-// index without overflow, and the visible range of a grid.
+// index without overflow, the visible range of a grid, the drawing state.
 #pragma once
+
+#include <GL/gl.h>
 
 #include <cmath>
 #include <cstdint>
@@ -48,6 +50,16 @@ inline bool VisibleRange(int64_t first, int64_t last, uint32_t count, int64_t* f
     *from = first;
     *to = last;
     return true;
+}
+
+// The state the layers draw their textures in, left in place afterwards:
+// blending by source alpha, the texture modulated by the vertex colour.
+inline void SetBlendedTextureState()
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_TEXTURE_2D);
 }
 
 } // namespace TerrainGeometry

@@ -82,6 +82,108 @@ void ReadCell(const uint8_t* data, uint32_t& position, bool swap, uint32_t sprit
     }
 }
 
+void LoadCells(const uint8_t* data, const GridHeader& header, bool swap, uint32_t spriteBase, GridCell* cells,
+               uint32_t columns, uint32_t rows)
+{
+    uint32_t position = sizeof(GridHeader);
+    for (uint32_t i = 0; i < header.recordCount; ++i)
+    {
+        StoredCell stored;
+        ReadCell(data, position, swap, spriteBase, stored);
+        if (stored.column >= columns || stored.row >= rows)
+            continue;
+        GridCell& cell = cells[static_cast<size_t>(stored.row) * columns + stored.column];
+        cell.resourceID = stored.resourceID;
+        cell.xOffset = stored.xOffset;
+        cell.yOffset = stored.yOffset;
+        cell.red = stored.color.red;
+        cell.green = stored.color.green;
+        cell.blue = stored.color.blue;
+        cell.alpha = stored.color.alpha;
+    }
+}
+
+void GridCell::GetColor(uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a) const
+{
+    if (r != nullptr)
+        *r = red;
+    if (g != nullptr)
+        *g = green;
+    if (b != nullptr)
+        *b = blue;
+    if (a != nullptr)
+        *a = alpha;
+}
+
+bool CountUses(const GridCell* cells, uint32_t count, uint32_t resourceID, uint32_t* found)
+{
+    uint32_t uses = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        if (cells[i].resourceID == resourceID)
+        {
+            if (found == nullptr)
+                return true;
+            ++uses;
+        }
+    if (found != nullptr)
+        *found = uses;
+    return uses > 0;
+}
+
+bool CheckResource(const MResource* resource)
+{
+    if (resource == nullptr)
+    {
+        LOG_MESSAGE("The resource pointer was NULL.");
+        return false;
+    }
+    if (!resource->IsInitialized())
+    {
+        LOG_MESSAGE("The resource was not initialized.");
+        return false;
+    }
+    return true;
+}
+
+bool CheckGridCounts(uint32_t columns, uint32_t rows, uint32_t minimum, uint32_t maximum, const char* unit)
+{
+    if (columns < minimum)
+    {
+        LOG_FORMAT("Minimum number of horizontal %s:   %d", unit, static_cast<int>(minimum));
+        LOG_FORMAT("Number of horizontal nodes requested: %d", static_cast<int>(columns));
+        LOG_MESSAGE("Number of nodes needs to be greater.");
+        return false;
+    }
+    if (columns > maximum)
+    {
+        LOG_FORMAT("Maximum number of horizontal nodes:   %d", static_cast<int>(maximum));
+        LOG_FORMAT("Number of horizontal nodes requested: %d", static_cast<int>(columns));
+        LOG_MESSAGE("Number of nodes needs to be smaller.");
+        return false;
+    }
+    if (rows < minimum || rows > maximum)
+    {
+        LOG_FORMAT("Number of vertical %s requested: %u (%u to %u are allowed).", unit, rows, minimum, maximum);
+        return false;
+    }
+    return true;
+}
+
+bool ReadyToStore(uint32_t initialized, bool hasCells, const char* layerWord)
+{
+    if (!initialized)
+    {
+        LOG_FORMAT("The %s layer has not been initialized.", layerWord);
+        return false;
+    }
+    if (!hasCells)
+    {
+        LOG_FORMAT("The %s array has not yet been initialized.", layerWord);
+        return false;
+    }
+    return true;
+}
+
 bool ReadTypeHeader(const uint8_t* data, uint32_t length, TypeHeader& header, bool& swap)
 {
     if (data == nullptr || length < sizeof(TypeHeader))

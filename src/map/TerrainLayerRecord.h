@@ -175,6 +175,41 @@ struct StoredCell
     CellColor color;
 };
 
+// A node of a background mesh or a tile of the tile layer, as the layer
+// holds it: the stored sprite resource ID (kNone: no image), what processing
+// derives from it (image index, texture name, drawn position), the cell's
+// place, displacement in eighths of a cell and colour.
+struct GridCell
+{
+    uint32_t resourceID = kNone;
+    uint32_t imageIndex = kNone;
+    uint32_t textureName = kNone;
+    float gridX = 0, gridY = 0;
+    float x = 0, y = 0;
+    int16_t xOffset = 0, yOffset = 0;
+    uint8_t red = 255, green = 255, blue = 255, alpha = 255;
+
+    // Copies the colour into each pointer that is not null.
+    void GetColor(uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a) const;
+};
+
+// Whether any of `count` cells shows the sprite `resourceID`: without a
+// count pointer it answers at the first; with one it counts them all.
+bool CountUses(const GridCell* cells, uint32_t count, uint32_t resourceID, uint32_t* found);
+
+// The two tests every layer makes of a resource it is to be set up from;
+// false, logged, for a null resource or one without data.
+bool CheckResource(const MResource* resource);
+
+// The count tests of a grid: false, logged, when the column count or the row
+// count lies outside minimum ... maximum. `unit` names the minimum's cells
+// in its log line ("nodes", "tiles").
+bool CheckGridCounts(uint32_t columns, uint32_t rows, uint32_t minimum, uint32_t maximum, const char* unit);
+
+// Whether a grid layer can be written: false, logged with the layer's word
+// ("tile", "type"), when it is not set up or has no cells.
+bool ReadyToStore(uint32_t initialized, bool hasCells, const char* layerWord);
+
 // The byte order of one layer record, from its column word as stored:
 // true when it is the other order than the host's.
 bool IsForeign(const uint8_t* data);
@@ -187,6 +222,10 @@ bool ReadGridHeader(const uint8_t* data, uint32_t length, const GridFormat& form
 // Decodes record `position` onwards (a position ReadGridHeader vouched for)
 // and moves `position` past it. The offsets come back clamped.
 void ReadCell(const uint8_t* data, uint32_t& position, bool swap, uint32_t spriteBase, StoredCell& cell);
+// Reads the records ReadGridHeader vouched for into a grid of
+// columns x rows cells; records off the grid are passed over.
+void LoadCells(const uint8_t* data, const GridHeader& header, bool swap, uint32_t spriteBase, GridCell* cells,
+               uint32_t columns, uint32_t rows);
 
 // The header of an 'LYRW' record and its cell run, checked the same way.
 bool ReadTypeHeader(const uint8_t* data, uint32_t length, TypeHeader& header, bool& swap);

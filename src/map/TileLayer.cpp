@@ -43,26 +43,8 @@ bool TileLayer::InitializeLayer(uint32_t columnCount, uint32_t rowCount, uint32_
         TRACE_FAILURE();
         return false;
     }
-    if (columnCount < kMinimumTiles)
+    if (!TerrainLayerRecord::CheckGridCounts(columnCount, rowCount, kMinimumTiles, kMaximumTiles, "tiles"))
     {
-        LOG_FORMAT("Minimum number of horizontal tiles:   %d", static_cast<int>(kMinimumTiles));
-        LOG_FORMAT("Number of horizontal nodes requested: %d", static_cast<int>(columnCount));
-        LOG_MESSAGE("Number of nodes needs to be greater.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (columnCount > kMaximumTiles)
-    {
-        LOG_FORMAT("Maximum number of horizontal nodes:   %d", static_cast<int>(kMaximumTiles));
-        LOG_FORMAT("Number of horizontal nodes requested: %d", static_cast<int>(columnCount));
-        LOG_MESSAGE("Number of nodes needs to be smaller.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (rowCount < kMinimumTiles || rowCount > kMaximumTiles)
-    {
-        LOG_FORMAT("Number of vertical tiles requested: %u (%u to %u are allowed).", rowCount, kMinimumTiles,
-                   kMaximumTiles);
         TRACE_FAILURE();
         return false;
     }
@@ -112,15 +94,8 @@ bool TileLayer::InitializeLayer(uint32_t columnCount, uint32_t rowCount, uint32_
 bool TileLayer::InitializeLayerFromResource(const MResource* resource, uint32_t base)
 {
     TRACE_FUNCTION();
-    if (resource == nullptr)
+    if (!TerrainLayerRecord::CheckResource(resource))
     {
-        LOG_MESSAGE("The resource pointer was NULL.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!resource->IsInitialized())
-    {
-        LOG_MESSAGE("The resource was not initialized.");
         TRACE_FAILURE();
         return false;
     }
@@ -140,22 +115,7 @@ bool TileLayer::InitializeLayerFromResource(const MResource* resource, uint32_t 
         TRACE_FAILURE();
         return false;
     }
-    uint32_t position = sizeof(TerrainLayerRecord::GridHeader);
-    for (uint32_t i = 0; i < header.recordCount; ++i)
-    {
-        TerrainLayerRecord::StoredCell cell;
-        TerrainLayerRecord::ReadCell(data, position, swap, base, cell);
-        if (cell.column >= columns || cell.row >= rows)
-            continue;
-        TileLayerTile& tile = tiles[cell.row * columns + cell.column];
-        tile.resourceID = cell.resourceID;
-        tile.xOffset = cell.xOffset;
-        tile.yOffset = cell.yOffset;
-        tile.red = cell.color.red;
-        tile.green = cell.color.green;
-        tile.blue = cell.color.blue;
-        tile.alpha = cell.color.alpha;
-    }
+    TerrainLayerRecord::LoadCells(data, header, swap, base, tiles.get(), columns, rows);
     ProcessTileLayer(0, 0, 0, 0);
     return true;
 }
@@ -168,15 +128,8 @@ MResource* TileLayer::GetTileLayerResource(uint32_t resourceID, const char* desc
 MResource* TileLayer::GetTileLayerResource(uint32_t resourceID, const char* description, int byteOrder) const
 {
     TRACE_FUNCTION();
-    if (!initialized)
+    if (!TerrainLayerRecord::ReadyToStore(initialized, tiles != nullptr, "tile"))
     {
-        LOG_MESSAGE("The tile layer has not been initialized.");
-        TRACE_FAILURE();
-        return nullptr;
-    }
-    if (!tiles)
-    {
-        LOG_MESSAGE("The tile array has not yet been initialized.");
         TRACE_FAILURE();
         return nullptr;
     }
@@ -246,10 +199,7 @@ void TileLayer::DrawTileLayer(double left, double right, double bottom, double t
         !TerrainGeometry::VisibleRange(ClampedTruncation((bottom - marginY) / tileHeight),
                                        ClampedTruncation((top + marginY) / tileHeight) + 1, rows, &firstRow, &lastRow))
         return;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
+    TerrainGeometry::SetBlendedTextureState();
     for (int64_t row = firstRow; row <= lastRow; ++row)
         for (int64_t column = firstColumn; column <= lastColumn; ++column)
             DrawTileLayerTile(static_cast<uint32_t>(column), static_cast<uint32_t>(row), left, bottom);
@@ -295,35 +245,15 @@ uint32_t TileLayer::GetTileResourceID(uint32_t column, uint32_t row) const
 void TileLayer::GetTileColor(uint32_t column, uint32_t row, uint8_t* red, uint8_t* green, uint8_t* blue,
                              uint8_t* alpha) const
 {
-    const TileLayerTile* tile = Tile(column, row);
-    if (tile == nullptr)
-        return;
-    if (red != nullptr)
-        *red = tile->red;
-    if (green != nullptr)
-        *green = tile->green;
-    if (blue != nullptr)
-        *blue = tile->blue;
-    if (alpha != nullptr)
-        *alpha = tile->alpha;
+    if (const TileLayerTile* tile = Tile(column, row); tile != nullptr)
+        tile->GetColor(red, green, blue, alpha);
 }
 
 bool TileLayer::IsResourceIDUsed(uint32_t resourceID, uint32_t* count) const
 {
     if (!initialized || !tiles)
         return false;
-    const uint32_t total = columns * rows;
-    uint32_t found = 0;
-    for (uint32_t i = 0; i < total; ++i)
-        if (tiles[i].resourceID == resourceID)
-        {
-            if (count == nullptr)
-                return true;
-            ++found;
-        }
-    if (count != nullptr)
-        *count = found;
-    return found > 0;
+    return TerrainLayerRecord::CountUses(tiles.get(), columns * rows, resourceID, count);
 }
 
 bool TileLayer::ConvertPositionToTileLocation(double x, double y, double viewX, double viewY, uint32_t* column,

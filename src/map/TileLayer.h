@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "MResource.h"
+#include "TerrainLayerRecord.h"
 
 class SpriteManager;
 
@@ -26,16 +27,7 @@ public:
     static constexpr uint32_t kMinimumTiles = 4;
     static constexpr uint32_t kMaximumTiles = 1000;
 
-    struct TileLayerTile
-    {
-        uint32_t resourceID = kNone;
-        uint32_t imageIndex = kNone;
-        uint32_t textureName = kNone;
-        float gridX = 0, gridY = 0;
-        float x = 0, y = 0;
-        int16_t xOffset = 0, yOffset = 0;
-        uint8_t red = 255, green = 255, blue = 255, alpha = 255;
-    };
+    using TileLayerTile = TerrainLayerRecord::GridCell;
 
     TileLayer();
     ~TileLayer();

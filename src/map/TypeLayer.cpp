@@ -54,17 +54,8 @@ void TypeLayer::Release()
 bool TypeLayer::InitializeLayer(uint32_t columnCount, uint32_t rowCount, uint32_t width, uint32_t height)
 {
     TRACE_FUNCTION();
-    if (columnCount == 0)
+    if (!TerrainLayerRecord::CheckGridCounts(columnCount, rowCount, 1, kMaximumCells, "tiles"))
     {
-        LOG_FORMAT("Minimum number of horizontal tiles:   %d", 1);
-        LOG_FORMAT("Number of horizontal nodes requested: %d", static_cast<int>(columnCount));
-        LOG_MESSAGE("Number of nodes needs to be greater.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (columnCount > kMaximumCells || rowCount == 0 || rowCount > kMaximumCells)
-    {
-        LOG_FORMAT("A type layer of %u x %u cells is refused (1 to %u each).", columnCount, rowCount, kMaximumCells);
         TRACE_FAILURE();
         return false;
     }
@@ -113,15 +104,8 @@ bool TypeLayer::InitializeLayer(uint32_t columnCount, uint32_t rowCount, uint32_
 bool TypeLayer::InitializeLayerFromResource(const MResource* resource)
 {
     TRACE_FUNCTION();
-    if (resource == nullptr)
+    if (!TerrainLayerRecord::CheckResource(resource))
     {
-        LOG_MESSAGE("The resource pointer was NULL.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!resource->IsInitialized())
-    {
-        LOG_MESSAGE("The resource was not initialized.");
         TRACE_FAILURE();
         return false;
     }
@@ -161,15 +145,8 @@ MResource* TypeLayer::GetTypeLayerResource(uint32_t resourceID, const char* desc
 MResource* TypeLayer::GetTypeLayerResource(uint32_t resourceID, const char* description, int byteOrder) const
 {
     TRACE_FUNCTION();
-    if (!initialized)
+    if (!TerrainLayerRecord::ReadyToStore(initialized, cells != nullptr, "type"))
     {
-        LOG_MESSAGE("The type layer has not been initialized.");
-        TRACE_FAILURE();
-        return nullptr;
-    }
-    if (!cells)
-    {
-        LOG_MESSAGE("The type array has not yet been initialized.");
         TRACE_FAILURE();
         return nullptr;
     }

@@ -219,7 +219,7 @@ TEST_F(BackgroundLayerTest, KeepsTheSpriteIDOfANodeWhoseSpriteIsNotLoaded)
     layer.ProcessBackgroundLayer(0, 0, 0, 0);
     EXPECT_EQ(layer.Node(1, 1)->textureName, 101u);
     EXPECT_EQ(layer.Node(2, 1)->resourceID, kBase + 2);
-    EXPECT_EQ(layer.Node(2, 1)->spriteImageIndex, kNone);
+    EXPECT_EQ(layer.Node(2, 1)->imageIndex, kNone);
     EXPECT_EQ(layer.Node(2, 1)->textureName, kNone);
     std::unique_ptr<MResource> written(layer.GetBackgroundLayerResource(10000, nullptr));
     EXPECT_EQ(Bytes(written.get()),

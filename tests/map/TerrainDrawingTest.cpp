@@ -152,7 +152,7 @@ TEST_F(TerrainDrawingTest, ThreeTexturesLetTheLayerBelowShowInTheMiddle)
     layer.ProcessBackgroundLayer(0, 0, 0, 0);
     ASSERT_EQ(layer.Triangle(0, 0)->blendClass, 7u);
     GLCanvas::Begin(0, 0, 1.0, 1.0, 1.0);
-    layer.DrawBackgroundLayerTriangle(0, 0, 0, 0);
+    layer.DrawBackgroundLayer(0, 256, 0, 256, 0, 0);
     const std::vector<uint8_t> pixels = GLCanvas::Read();
     // The triangle (0, 0), (64, 128), (0, 128): at its centroid each pass
     // has a third of its opacity, and the white below still shows:
