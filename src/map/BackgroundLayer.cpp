@@ -46,22 +46,91 @@ uint32_t BlendClass(const BackgroundLayer::BackgroundLayerTriangleNode (&c)[3])
 
 enum class Pass { kSingle, kDouble, kTriple };
 
-void DrawSection(Pass pass, uint32_t textureName, const BackgroundLayer::BackgroundLayerTriangleNode& a,
-                 const BackgroundLayer::BackgroundLayerTriangleNode& b,
-                 const BackgroundLayer::BackgroundLayerTriangleNode& c, double originX, double originY)
+using Corner = BackgroundLayer::BackgroundLayerTriangleNode;
+
+// The passes of a draw, in their order. Consecutive passes with one texture
+// share one bind and one triangle list: the same triangles in the same order
+// with fewer calls (a run of triangles of one texture is the common case).
+class PassBatch
 {
-    glBindTexture(GL_TEXTURE_2D, textureName);
-    glBegin(GL_TRIANGLES);
-    glColor4ub(a.red, a.green, a.blue, a.alpha);
-    glTexCoord2d(a.u[0], a.v[0]);
-    glVertex2d(a.x - originX, a.y - originY);
-    glColor4ub(b.red, b.green, b.blue, pass == Pass::kSingle ? 0 : b.alpha);
-    glTexCoord2d(a.u[1], a.v[1]);
-    glVertex2d(b.x - originX, b.y - originY);
-    glColor4ub(c.red, c.green, c.blue, pass == Pass::kTriple ? c.alpha : 0);
-    glTexCoord2d(a.u[2], a.v[2]);
-    glVertex2d(c.x - originX, c.y - originY);
-    glEnd();
+public:
+    PassBatch() = default;
+    PassBatch(const PassBatch&) = delete;
+    PassBatch& operator=(const PassBatch&) = delete;
+    ~PassBatch()
+    {
+        if (open)
+            glEnd();
+    }
+
+    // One pass with corners A, B, C: A's colour and alpha; B's alpha in a
+    // double or triple pass, else 0; C's alpha in a triple pass, else 0. All
+    // three take their texture coordinates from A, so the pass shows A's
+    // texture anchored to the map.
+    void Draw(Pass pass, uint32_t textureName, const Corner& a, const Corner& b, const Corner& c, double originX,
+              double originY)
+    {
+        if (!open || textureName != bound)
+        {
+            if (open)
+                glEnd();
+            glBindTexture(GL_TEXTURE_2D, textureName);
+            glBegin(GL_TRIANGLES);
+            bound = textureName;
+            open = true;
+        }
+        glColor4ub(a.red, a.green, a.blue, a.alpha);
+        glTexCoord2d(a.u[0], a.v[0]);
+        glVertex2d(a.x - originX, a.y - originY);
+        glColor4ub(b.red, b.green, b.blue, pass == Pass::kSingle ? 0 : b.alpha);
+        glTexCoord2d(a.u[1], a.v[1]);
+        glVertex2d(b.x - originX, b.y - originY);
+        glColor4ub(c.red, c.green, c.blue, pass == Pass::kTriple ? c.alpha : 0);
+        glTexCoord2d(a.u[2], a.v[2]);
+        glVertex2d(c.x - originX, c.y - originY);
+    }
+
+private:
+    uint32_t bound = 0;
+    bool open = false;
+};
+
+// The passes of one triangle by its blend class (corners as sorted).
+void DrawPasses(PassBatch& batch, const BackgroundLayer::BackgroundLayerTriangle& triangle, double originX,
+                double originY)
+{
+    const Corner* c = triangle.corners;
+    switch (triangle.blendClass)
+    {
+    case 1:
+        batch.Draw(Pass::kSingle, c[0].textureName, c[0], c[1], c[2], originX, originY);
+        break;
+    case 2:
+        batch.Draw(Pass::kDouble, c[0].textureName, c[0], c[1], c[2], originX, originY);
+        break;
+    case 3:
+        batch.Draw(Pass::kSingle, c[0].textureName, c[0], c[1], c[2], originX, originY);
+        batch.Draw(Pass::kSingle, c[1].textureName, c[1], c[2], c[0], originX, originY);
+        break;
+    case 4:
+        batch.Draw(Pass::kTriple, c[0].textureName, c[0], c[1], c[2], originX, originY);
+        break;
+    case 5:
+        batch.Draw(Pass::kDouble, c[0].textureName, c[0], c[1], c[2], originX, originY);
+        batch.Draw(Pass::kSingle, c[2].textureName, c[2], c[0], c[1], originX, originY);
+        break;
+    case 6:
+        batch.Draw(Pass::kSingle, c[0].textureName, c[0], c[1], c[2], originX, originY);
+        batch.Draw(Pass::kDouble, c[1].textureName, c[1], c[2], c[0], originX, originY);
+        break;
+    case 7:
+        batch.Draw(Pass::kSingle, c[0].textureName, c[0], c[1], c[2], originX, originY);
+        batch.Draw(Pass::kSingle, c[1].textureName, c[1], c[2], c[0], originX, originY);
+        batch.Draw(Pass::kSingle, c[2].textureName, c[2], c[0], c[1], originX, originY);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -436,66 +505,39 @@ void BackgroundLayer::DrawBackgroundLayer(double left, double right, double bott
                                        &firstRow, &lastRow))
         return;
     TerrainGeometry::SetBlendedTextureState();
+    PassBatch batch;
     for (int64_t row = firstRow; row <= lastRow; ++row)
+    {
+        const BackgroundLayerTriangle* rowTriangles = &triangles[static_cast<size_t>(row) * trianglesPerRow];
         for (int64_t index = firstIndex; index <= lastIndex; ++index)
-            DrawBackgroundLayerTriangle(static_cast<uint32_t>(index), static_cast<uint32_t>(row), left, bottom);
+            DrawPasses(batch, rowTriangles[index], left, bottom);
+    }
 }
 
 void BackgroundLayer::DrawBackgroundLayerTriangle(uint32_t triangleIndex, uint32_t triangleRow, double originX,
                                                   double originY) const
 {
-    const BackgroundLayerTriangle& triangle = triangles[triangleRow * trianglesPerRow + triangleIndex];
-    const BackgroundLayerTriangleNode* c = triangle.corners;
-    switch (triangle.blendClass)
-    {
-    case 1:
-        DrawSingleTriangleSection(c[0].textureName, c[0], c[1], c[2], originX, originY);
-        break;
-    case 2:
-        DrawDoubleTriangleSection(c[0].textureName, c[0], c[1], c[2], originX, originY);
-        break;
-    case 3:
-        DrawSingleTriangleSection(c[0].textureName, c[0], c[1], c[2], originX, originY);
-        DrawSingleTriangleSection(c[1].textureName, c[1], c[2], c[0], originX, originY);
-        break;
-    case 4:
-        DrawTripleTriangleSection(c[0].textureName, c[0], c[1], c[2], originX, originY);
-        break;
-    case 5:
-        DrawDoubleTriangleSection(c[0].textureName, c[0], c[1], c[2], originX, originY);
-        DrawSingleTriangleSection(c[2].textureName, c[2], c[0], c[1], originX, originY);
-        break;
-    case 6:
-        DrawSingleTriangleSection(c[0].textureName, c[0], c[1], c[2], originX, originY);
-        DrawDoubleTriangleSection(c[1].textureName, c[1], c[2], c[0], originX, originY);
-        break;
-    case 7:
-        DrawSingleTriangleSection(c[0].textureName, c[0], c[1], c[2], originX, originY);
-        DrawSingleTriangleSection(c[1].textureName, c[1], c[2], c[0], originX, originY);
-        DrawSingleTriangleSection(c[2].textureName, c[2], c[0], c[1], originX, originY);
-        break;
-    default:
-        break;
-    }
+    PassBatch batch;
+    DrawPasses(batch, triangles[triangleRow * trianglesPerRow + triangleIndex], originX, originY);
 }
 
 void BackgroundLayer::DrawSingleTriangleSection(uint32_t textureName, const BackgroundLayerTriangleNode& a,
                                                 const BackgroundLayerTriangleNode& b,
                                                 const BackgroundLayerTriangleNode& c, double originX, double originY)
 {
-    DrawSection(Pass::kSingle, textureName, a, b, c, originX, originY);
+    PassBatch().Draw(Pass::kSingle, textureName, a, b, c, originX, originY);
 }
 
 void BackgroundLayer::DrawDoubleTriangleSection(uint32_t textureName, const BackgroundLayerTriangleNode& a,
                                                 const BackgroundLayerTriangleNode& b,
                                                 const BackgroundLayerTriangleNode& c, double originX, double originY)
 {
-    DrawSection(Pass::kDouble, textureName, a, b, c, originX, originY);
+    PassBatch().Draw(Pass::kDouble, textureName, a, b, c, originX, originY);
 }
 
 void BackgroundLayer::DrawTripleTriangleSection(uint32_t textureName, const BackgroundLayerTriangleNode& a,
                                                 const BackgroundLayerTriangleNode& b,
                                                 const BackgroundLayerTriangleNode& c, double originX, double originY)
 {
-    DrawSection(Pass::kTriple, textureName, a, b, c, originX, originY);
+    PassBatch().Draw(Pass::kTriple, textureName, a, b, c, originX, originY);
 }
