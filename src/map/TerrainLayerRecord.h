@@ -155,7 +155,8 @@ inline constexpr ResourceLayout::LayoutField kTypeCellFields[] = {
 };
 static_assert(RecordLayout::Fits(kTypeCellFields, sizeof(TypeCell)));
 
-// The tables of each record type: 'LYRB' and 'LYRT' share theirs.
+// What tells 'LYRB' and 'LYRT' apart: their type and the tag before their
+// records. Both are read and written through the same tables above.
 struct GridFormat
 {
     uint32_t type;
