@@ -43,6 +43,9 @@ public:
     MovieDecoder(const MovieDecoder&) = delete;
     MovieDecoder& operator=(const MovieDecoder&) = delete;
 
+    // The mixer the next Open() decodes its sound for (null: the process's).
+    void SetMixer(Mixer* newMixer) { mixer = newMixer; }
+
     bool Open(const char* path);
     // Releases everything Open() made; silences the movie's sound.
     void Close();
