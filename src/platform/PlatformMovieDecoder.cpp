@@ -547,7 +547,8 @@ bool MovieDecoder::Task(double now)
     bool haveReady = false;
     while (pendingValid)
     {
-        if (PictureTime(s.pending.get()) > movieTime)
+        // A microsecond's grace: times made of sums of frame lengths round.
+        if (PictureTime(s.pending.get()) > movieTime + 1e-6)
             break;
         if (haveReady)
         {

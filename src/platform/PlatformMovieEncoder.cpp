@@ -55,8 +55,10 @@ bool Failed(std::string* reason, const std::string& what, int code)
     return false;
 }
 
-// Sends `frame` (null: the end) and writes every packet the encoder gives.
-int Encode(Output& out, AVCodecContext* codec, AVStream* stream, AVFrame* frame)
+// Sends `frame` (null: the end) and writes every packet the encoder gives,
+// each lasting `duration` in the codec's time base: without it the container
+// would end its edit list before the last picture, which players then drop.
+int Encode(Output& out, AVCodecContext* codec, AVStream* stream, AVFrame* frame, int64_t duration)
 {
     int result = avcodec_send_frame(codec, frame);
     if (result < 0)
@@ -68,6 +70,8 @@ int Encode(Output& out, AVCodecContext* codec, AVStream* stream, AVFrame* frame)
             return 0;
         if (result < 0)
             return result;
+        if (out.packet->duration <= 0)
+            out.packet->duration = duration;
         av_packet_rescale_ts(out.packet, codec->time_base, stream->time_base);
         out.packet->stream_index = stream->index;
         result = av_interleaved_write_frame(out.format, out.packet);
@@ -180,7 +184,7 @@ bool WriteMovieFile(const std::string& path, const MovieClipPlan& plan, const Mo
             sws_scale(out.converter, source, sourceStride, 0, plan.height, out.picture->data,
                       out.picture->linesize);
             out.picture->pts = nextPicture++;
-            if ((result = Encode(out, out.video, out.videoStream, out.picture)) < 0)
+            if ((result = Encode(out, out.video, out.videoStream, out.picture, 1)) < 0)
                 return Failed(reason, "A picture could not be encoded", result);
         }
         else
@@ -200,13 +204,13 @@ bool WriteMovieFile(const std::string& path, const MovieClipPlan& plan, const Mo
                 sound(nextSound, count, samples);
             out.soundFrame->pts = static_cast<int64_t>(nextSound);
             nextSound += count;
-            if ((result = Encode(out, out.audio, out.audioStream, out.soundFrame)) < 0)
+            if ((result = Encode(out, out.audio, out.audioStream, out.soundFrame, count)) < 0)
                 return Failed(reason, "Sound could not be encoded", result);
         }
     }
-    if ((result = Encode(out, out.video, out.videoStream, nullptr)) < 0)
+    if ((result = Encode(out, out.video, out.videoStream, nullptr, 1)) < 0)
         return Failed(reason, "The last pictures could not be encoded", result);
-    if (out.audio != nullptr && (result = Encode(out, out.audio, out.audioStream, nullptr)) < 0)
+    if (out.audio != nullptr && (result = Encode(out, out.audio, out.audioStream, nullptr, kSoundFramesPerPacket)) < 0)
         return Failed(reason, "The last sound could not be encoded", result);
     if ((result = av_write_trailer(out.format)) < 0)
         return Failed(reason, "The movie could not be finished", result);
