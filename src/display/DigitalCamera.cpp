@@ -273,6 +273,8 @@ void DigitalCamera::Update()
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, kSide);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, frameImage);
+    // Other uploads (the movie's among them) take their rows packed.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 void DigitalCamera::Draw(double x, double y, double width, double height)
