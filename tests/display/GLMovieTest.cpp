@@ -376,6 +376,28 @@ TEST_F(GLMovieTest, AMovieThatCannotBePlayedIsNoMovie)
     }
 }
 
+TEST_F(GLMovieTest, AMovieDamagedInTheMiddlePlaysToItsEnd)
+{
+    std::string clip = TempFolder::ReadFile(MakeClip("Clip.mov"));
+    // Scribble over the middle of the media data, away from the header and index.
+    for (size_t i = clip.size() / 10; i < clip.size() * 8 / 10; i += 7)
+        clip[i] = static_cast<char>(clip[i] ^ 0x5a);
+    folder.WriteFile("Data/Movies/Damaged.mov", clip);
+    GLMovie movie;
+    movie.UseMixer(&mixer);
+    ASSERT_TRUE(movie.OpenMovie("Data", "Movies", "Damaged.mov"));
+    ASSERT_TRUE(movie.StartCurrentMovie());
+    for (int step = 0; step <= 12 && !movie.IsCurrentMovieDone(); ++step)
+    {
+        gClock = 100.0 + step * 0.1;
+        GLCanvas::Begin();
+        movie.UpdateCurrentMovie();  // may report the damage
+        EXPECT_TRUE(movie.DrawCurrentMovie());
+    }
+    EXPECT_TRUE(movie.IsCurrentMovieDone());
+    EXPECT_TRUE(movie.CloseMovie());
+}
+
 TEST_F(GLMovieTest, TheStartupMovieOfTheDataFolderPlays)
 {
     platform::SetApplicationFolderOverride("");
