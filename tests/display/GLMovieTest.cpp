@@ -376,6 +376,35 @@ TEST_F(GLMovieTest, AMovieThatCannotBePlayedIsNoMovie)
     }
 }
 
+TEST_F(GLMovieTest, TheAreaIsTakenOnceAndATargetRectangleIsFittedAndDrawnInto)
+{
+    MakeClip("Clip.mov");
+    GLMovie movie;
+    movie.UseMixer(&mixer);
+    ASSERT_TRUE(movie.Initialize());
+    glBuffer.viewRight = 2048.0;
+    LogCapture log;
+    EXPECT_FALSE(movie.Initialize());
+    EXPECT_TRUE(log.Contains("The OpenGL movie has already been initialized."));
+    EXPECT_DOUBLE_EQ(movie.areaRight, GLCanvas::kSize);
+
+    movie.useTarget = 1;
+    movie.targetLeft = 0.0;
+    movie.targetBottom = 0.0;
+    movie.targetRight = 100.0;
+    movie.targetTop = 100.0;
+    ASSERT_TRUE(movie.OpenMovie("Data", "Movies", "Clip.mov"));
+    EXPECT_DOUBLE_EQ(movie.targetBottom, 12.5);
+    EXPECT_DOUBLE_EQ(movie.targetTop, 87.5);
+    ASSERT_TRUE(movie.StartCurrentMovie());
+    const std::vector<uint8_t> canvas = Frame(movie);
+    EXPECT_TRUE(Near(GLCanvas::Pixel(canvas, 25, 50), LeftColor(0)));
+    EXPECT_TRUE(Near(GLCanvas::Pixel(canvas, 75, 50), RightColor(0)));
+    EXPECT_TRUE(Near(GLCanvas::Pixel(canvas, 150, 50), {0, 0, 0}, 1.0, 0));
+    EXPECT_TRUE(Near(GLCanvas::Pixel(canvas, 50, 95), {0, 0, 0}, 1.0, 0));
+    EXPECT_TRUE(movie.CloseMovie());
+}
+
 TEST_F(GLMovieTest, AMovieDamagedInTheMiddlePlaysToItsEnd)
 {
     std::string clip = TempFolder::ReadFile(MakeClip("Clip.mov"));
