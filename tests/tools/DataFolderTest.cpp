@@ -315,7 +315,9 @@ TEST(DataFolderFiles, ASecondBuildGivesTheSameBytes)
     TempFolder folder;
     const std::string command = "./databuilder '" + folder.Path() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* name : kBuiltContainers)
+    std::vector<std::string> names(std::begin(kBuiltContainers), std::end(kBuiltContainers));
+    names.push_back("Movies/Startup.mov");
+    for (const std::string& name : names)
     {
         const std::string built = TempFolder::ReadFile(std::string(kDataFolder) + "/" + name);
         const std::string again = TempFolder::ReadFile(folder.Path() + "/" + kDataFolder + "/" + name);

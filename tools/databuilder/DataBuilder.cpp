@@ -1,4 +1,5 @@
 #include "DataBuilder.h"
+#include "StartupMovie.h"
 
 #include "DialogPlans.h"
 
@@ -217,7 +218,22 @@ bool DataBuilder::Build(const std::string& applicationFolder)
     if (!BuildDialogs(records) || !WriteContainer("Dialogs.orvx", records))
         return false;
     records.clear();
+    if (!BuildMovies(folder))
+        return false;
     return BuildScenario(folder, records);
+}
+
+bool DataBuilder::BuildMovies(const std::filesystem::path& dataFolderPath)
+{
+    std::error_code error;
+    const std::filesystem::path folder = dataFolderPath / StartupMovie::kFolderName;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder))
+        return Fail("The movie folder " + folder.string() + " could not be made.");
+    std::string reason;
+    if (!StartupMovie::Write((folder / StartupMovie::kFileName).string(), &reason))
+        return Fail("The start-up movie could not be written: " + reason);
+    return true;
 }
 
 bool DataBuilder::BuildDialogs(std::vector<Record>& records)

@@ -1,6 +1,7 @@
 // Builds the game's data folder "Orvex Saltra Data" from code: the sprite
 // fonts, the interface sprite sheets, the splash picture, the interface
-// sounds "Sounds.orvx", the dialogs "Dialogs.orvx" and the demo scenario
+// sounds "Sounds.orvx", the dialogs "Dialogs.orvx", the start-up movie
+// "Movies/Startup.mov" and the demo scenario
 // "Scenarios/Orvex Saltra.orvx" (its titles, check record, sound categories
 // and sound effects, billboard sheet, three levels and their progression),
 // each container
@@ -69,6 +70,8 @@ private:
     bool MakeSheet(uint32_t id, const char* name, const std::vector<platform::Picture>& frames, bool exactCells,
                    uint32_t loopFormat, double frameRate, uint32_t tiling, uint32_t across, uint32_t down,
                    std::vector<Record>& records);
+    // The start-up movie in the data folder's "Movies" (StartupMovie.h).
+    bool BuildMovies(const std::filesystem::path& dataFolderPath);
     // The demo scenario "Orvex Saltra.orvx" in the data folder's "Scenarios".
     bool BuildScenario(const std::filesystem::path& dataFolderPath, std::vector<Record>& records);
     // The sounds `make` synthesises, as records.
