@@ -207,7 +207,9 @@ TEST(DataFolderFiles, ASecondBuildGivesTheSameBytes)
     const std::string command = "./databuilder '" + folder.Path() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* name : {"Fonts.orvx", "Miscellaneous.orvx", "Titles.orvx", "Graphics.orvx", "Interface.orvx",
-                             "SplashScreen.orvx", "Sounds.orvx", "Scenarios/Orvex Saltra.orvx"})
+                             "SplashScreen.orvx", "Sounds.orvx", "Scenarios/Orvex Saltra.orvx",
+                             "Music/Interface/Hangar Lights.flac", "Music/Game/Over the Reef.flac",
+                             "Music/Win/Homecoming.flac"})
     {
         const std::string built = TempFolder::ReadFile(std::string(kDataFolder) + "/" + name);
         const std::string again = TempFolder::ReadFile(folder.Path() + "/" + kDataFolder + "/" + name);

@@ -17,6 +17,7 @@
 #include "PlatformText.h"
 #include "ProceduralCanvas.h"
 #include "ResourceManager.h"
+#include "PlatformSong.h"
 #include "ScenarioDiscovery.h"
 #include "SoundSynth.h"
 #include "SpriteHandler.h"
@@ -209,7 +210,27 @@ bool DataBuilder::Build(const std::string& applicationFolder)
     if (!BuildDialogs(records) || !WriteContainer("Dialogs.orvx", records))
         return false;
     records.clear();
+    if (!BuildSongs(folder))
+        return false;
     return BuildScenario(folder, records);
+}
+
+bool DataBuilder::BuildSongs(const std::filesystem::path& folder)
+{
+    for (const SoundSynth::Song& song : SoundSynth::Songs())
+    {
+        std::error_code error;
+        const std::filesystem::path subfolder = folder / "Music" / song.subfolder;
+        std::filesystem::create_directories(subfolder, error);
+        if (error)
+            return Fail("The music folder " + subfolder.string() + " could not be made.");
+        std::string reason;
+        const std::string path = (subfolder / song.fileName).string();
+        if (!platform::EncodeSong(path.c_str(), song.frames.data(), static_cast<uint32_t>(song.frames.size() / 2),
+                                  song.rate, {song.title, song.artist, song.album}, &reason))
+            return Fail("The song " + path + " could not be written: " + reason);
+    }
+    return true;
 }
 
 bool DataBuilder::BuildDialogs(std::vector<Record>& records)
