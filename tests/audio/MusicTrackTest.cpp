@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "AudioProbe.h"
 #include "LogCapture.h"
+#include "MFile.h"
+#include "MPath.h"
+#include "MResourceFile.h"
 #include "MusicTrackPlayer.h"
 #include "PlatformClock.h"
 #include "RandomNumber.h"
@@ -345,6 +349,37 @@ TEST_F(MusicTracks, AKindChangeCrossfadesAndAFadeOutStopsTheTrack)
     const size_t before = rendered.size();
     Advance(0.1);
     EXPECT_LT(AudioProbe::Peak(Window(static_cast<double>(before) / 88200.0, 1e9)), 8);
+}
+
+TEST_F(MusicTracks, TheDemoScenarioTrackPlaysFromItsData)
+{
+    MPath path;
+    FSRef reference{std::filesystem::absolute("Orvex Saltra Data/Scenarios").string()};
+    ASSERT_TRUE(path.InitializePathFromDirectoryFSRef(&reference));
+    MResourceFile file;
+    ASSERT_TRUE(file.OpenResourceFile(&path, "Orvex Saltra.orvx"));
+    ASSERT_TRUE(effects.ReadSoundEffectResources(&file, 20000, 21000, nullptr));
+    LogCapture log;
+    ASSERT_TRUE(tracks.ReadMusicTrackResources(&file, nullptr));
+    file.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+    ASSERT_EQ(tracks.ResourceCount(), 1u);
+    const Track* demo = tracks.GetMusicTrack(0);
+    ASSERT_NE(demo, nullptr);
+    EXPECT_NE(demo->introSoundIndexes[0], Track::kEmptySlot);
+    EXPECT_NE(demo->escortSoundIndexes[0], Track::kEmptySlot);
+
+    StartPlayer(0);
+    const uint32_t counts[] = {1, 3, 2, 1};
+    for (uint32_t type = 1; type <= 4; ++type)
+        EXPECT_EQ(player.track.Table(type).count, counts[type - 1]) << type;
+    EXPECT_NEAR(player.track.Table(MusicTrack::chunkIntro).chunks[0].cueTime, 2.0, 1e-3);
+    Advance(4.5);
+    for (double t = 0.0; t < 4.4; t += 0.1)
+        ASSERT_GT(AudioProbe::Peak(Window(t, t + 0.1)), 300) << "silence at " << t;
+    player.SetChunkType(MusicTrack::chunkBoss);
+    Advance(2.0);
+    EXPECT_EQ(player.currentType, MusicTrack::chunkBoss);
 }
 
 } // namespace
