@@ -4,6 +4,8 @@
 // file that does not decode, and the volume setting.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -173,6 +175,29 @@ TEST_F(Songs, TheVolumeSettingPausesAndRestarts)
     LogCapture log;
     music.StartPlayingSong(3);
     EXPECT_TRUE(log.Contains("New song category is out of range."));
+}
+
+TEST_F(Songs, OnTheSystemsOutputTheSongIsTakenAsItPlays)
+{
+    WriteSong(Folder("Interface") + "/menu.flac", 440.0, 3.0, {"Menu", "", ""});
+    mixer.Close();
+    const char* reason = "";
+    if (!mixer.Open(44100, &reason))
+        GTEST_SKIP() << "no audio output: " << reason;
+    Initialize();
+    music.StartPlayingSong(musicSongInterface);
+    ASSERT_EQ(music.mode, Music::modePlaying);
+    const uint32_t queued = mixer.SongFramesQueued();
+    EXPECT_GT(queued, 0u);
+    // The output thread takes frames on its own; Update keeps the stream filled.
+    const uint64_t rendered = mixer.FramesRendered();
+    for (int i = 0; i < 50 && mixer.FramesRendered() < rendered + 8820; ++i)
+    {
+        SDL_Delay(10);
+        music.Update();
+    }
+    EXPECT_GE(mixer.FramesRendered(), rendered + 8820);
+    EXPECT_EQ(music.mode, Music::modePlaying);
 }
 
 TEST_F(Songs, TheInventoryHoldsAtMost128SongsACategory)
