@@ -1,5 +1,7 @@
 #include "Music.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -621,6 +623,8 @@ void Music::Draw()
     nameX += dt * nameSpeed;
     artistX += dt * artistSpeed;
     albumX += dt * albumSpeed;
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
     const double f = titleFade;
     const struct
     {
