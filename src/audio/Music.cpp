@@ -66,10 +66,10 @@ Music::Music()
     music = this;
 }
 
+// The mixer is not touched here: the process's own may be gone already at
+// exit, and the song stream holds copies of the frames, nothing of this object.
 Music::~Music()
 {
-    if (mixer != nullptr && decoder.IsOpen())
-        mixer->StopSong();
     if (music == this)
         music = nullptr;
 }

@@ -28,14 +28,12 @@ MusicTrackPlayer::MusicTrackPlayer()
     musicTrackPlayer = this;
 }
 
+// The mixer is not touched here: the process's own may be gone already at
+// exit. The voices play the sound effect manager's samples, not this object's;
+// only the end notices point here, and an owner of a player of its own stops
+// its voices (or closes its mixer) before it goes.
 MusicTrackPlayer::~MusicTrackPlayer()
 {
-    if (mixer != nullptr && mixer->IsOpen())
-    {
-        for (MusicTrackSlot& slot : slots)
-            mixer->Stop(slot.voice);
-        mixer->Synchronize();
-    }
     if (musicTrackPlayer == this)
         musicTrackPlayer = nullptr;
 }

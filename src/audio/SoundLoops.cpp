@@ -73,16 +73,10 @@ SoundLoops::SoundLoops()
     soundLoops = this;
 }
 
+// As the music track player's: the mixer is left alone.
 SoundLoops::~SoundLoops()
 {
     valid = 0;
-    if (mixer != nullptr && mixer->IsOpen() && initialized != 0)
-    {
-        for (SoundLoopsChannel& channel : channels)
-            mixer->Stop(channel.voice);
-        mixer->Stop(playerChannel.voice);
-        mixer->Synchronize();
-    }
     if (soundLoops == this)
         soundLoops = nullptr;
 }

@@ -80,6 +80,9 @@ protected:
         ASSERT_TRUE(loops.Initialize(world.Sources(), &mixer));
     }
 
+    // The output stores end notices into the channels: it stops before they go.
+    void TearDown() override { mixer.Close(); }
+
     void Step(double seconds)
     {
         const auto steps = static_cast<int>(std::lround(seconds / 0.01));
