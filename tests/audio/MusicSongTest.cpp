@@ -55,10 +55,10 @@ protected:
 
     std::string Folder(const char* category) { return folder.MakeFolder(std::string("Data/Music/") + category); }
 
-    void Initialize()
+    void Initialize(platform::Mixer* output = nullptr)
     {
         platform::SetApplicationFolderOverride(folder.Path());
-        ASSERT_TRUE(music.Initialize("Data", &mixer));
+        ASSERT_TRUE(music.Initialize("Data", output != nullptr ? output : &mixer));
     }
 
     // Moves the game clock and the output on in steps of 10 ms, updating the player after each.
@@ -181,23 +181,26 @@ TEST_F(Songs, OnTheSystemsOutputTheSongIsTakenAsItPlays)
 {
     WriteSong(Folder("Interface") + "/menu.flac", 440.0, 3.0, {"Menu", "", ""});
     mixer.Close();
+    // The process's own output when an earlier test left it open (one device at a time).
+    platform::Mixer& system = platform::SystemMixer();
+    platform::Mixer* output = system.IsOpen() && !system.IsNull() ? &system : &mixer;
     const char* reason = "";
-    if (!mixer.Open(44100, &reason))
+    if (output == &mixer && !mixer.Open(44100, &reason))
         GTEST_SKIP() << "no audio output: " << reason;
-    Initialize();
+    Initialize(output);
     music.StartPlayingSong(musicSongInterface);
     ASSERT_EQ(music.mode, Music::modePlaying);
-    const uint32_t queued = mixer.SongFramesQueued();
-    EXPECT_GT(queued, 0u);
+    EXPECT_GT(output->SongFramesQueued(), 0u);
     // The output thread takes frames on its own; Update keeps the stream filled.
-    const uint64_t rendered = mixer.FramesRendered();
-    for (int i = 0; i < 50 && mixer.FramesRendered() < rendered + 8820; ++i)
+    const uint64_t rendered = output->FramesRendered();
+    for (int i = 0; i < 50 && output->FramesRendered() < rendered + 8820; ++i)
     {
         SDL_Delay(10);
         music.Update();
     }
-    EXPECT_GE(mixer.FramesRendered(), rendered + 8820);
+    EXPECT_GE(output->FramesRendered(), rendered + 8820);
     EXPECT_EQ(music.mode, Music::modePlaying);
+    music.ShutDown();
 }
 
 TEST_F(Songs, TheInventoryHoldsAtMost128SongsACategory)
