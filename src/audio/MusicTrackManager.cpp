@@ -138,8 +138,9 @@ bool MusicTrack::PickNextChunk(uint32_t type, const SoundHeader** header, double
         while (number == lastChunk)
             number = DrawChunk(table.count);
     const Chunk& chunk = table.chunks[number];
+    // Looked up again: the manager's headers move when it reads more records.
     if (header != nullptr)
-        *header = chunk.header;
+        *header = soundEffectManager != nullptr ? soundEffectManager->GetSoundHeader(chunk.index) : chunk.header;
     if (duration != nullptr)
         *duration = chunk.duration;
     if (cueTime != nullptr)
