@@ -349,6 +349,7 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
     // Records of the scenario's sounds (SoundSynth::ScenarioSounds).
     constexpr uint32_t kGuideWelcomeSound = 20007, kChimeSound = 20005;
     constexpr uint32_t kExplosionCategory = 1001, kGoodyCategory = 1002;
+    constexpr uint32_t kDemoMusicTrack = 1000;
 
     GameLevelProgressionResource progression;
     MakeDefaultProgression(&progression);
@@ -382,6 +383,8 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         level.warpOutAudioID = kGoodyCategory;
         level.warpSpawnAudioActive = 1;
         level.warpSpawnAudioID = kExplosionCategory;
+        // Every level plays the demo music track (SoundSynth::ScenarioSounds).
+        level.musicTrackID[0] = kDemoMusicTrack;
         if (id == kFirstLevelID)
         {
             // The first level greets the pilot with the scenario's placard and a chime.
