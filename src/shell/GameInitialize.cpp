@@ -462,7 +462,7 @@ bool InitializeGlobals()
     numberAvailableScenarios = 0;
 
     musicTrackManager.Initialize();
-    musicTrackPlayer.Initialize();
+    musicTrackPlayer.Initialize(&general.musicEffectsVolume);
     if (!soundEffectManager.Initialize())
     {
         LOG_MESSAGE("Could not initialize the sound effects manager object successfully.");

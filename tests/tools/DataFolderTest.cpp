@@ -316,7 +316,9 @@ TEST(DataFolderFiles, ASecondBuildGivesTheSameBytes)
     const std::string command = "./databuilder '" + folder.Path() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::vector<std::string> names(std::begin(kBuiltContainers), std::end(kBuiltContainers));
-    names.push_back("Movies/Startup.mov");
+    for (const char* other : {"Movies/Startup.mov", "Music/Interface/Hangar Lights.flac", "Music/Game/Over the Reef.flac",
+                              "Music/Win/Homecoming.flac"})
+        names.push_back(other);
     for (const std::string& name : names)
     {
         const std::string built = TempFolder::ReadFile(std::string(kDataFolder) + "/" + name);

@@ -19,6 +19,7 @@
 #include "PlatformText.h"
 #include "ProceduralCanvas.h"
 #include "ResourceManager.h"
+#include "PlatformSong.h"
 #include "ScenarioDiscovery.h"
 #include "SoundSynth.h"
 #include "SpriteHandler.h"
@@ -218,7 +219,7 @@ bool DataBuilder::Build(const std::string& applicationFolder)
     if (!BuildDialogs(records) || !WriteContainer("Dialogs.orvx", records))
         return false;
     records.clear();
-    if (!BuildMovies(folder))
+    if (!BuildMovies(folder) || !BuildSongs(folder))
         return false;
     return BuildScenario(folder, records);
 }
@@ -233,6 +234,24 @@ bool DataBuilder::BuildMovies(const std::filesystem::path& dataFolderPath)
     std::string reason;
     if (!StartupMovie::Write((folder / StartupMovie::kFileName).string(), &reason))
         return Fail("The start-up movie could not be written: " + reason);
+    return true;
+}
+
+bool DataBuilder::BuildSongs(const std::filesystem::path& folder)
+{
+    for (const SoundSynth::Song& song : SoundSynth::Songs())
+    {
+        std::error_code error;
+        const std::filesystem::path subfolder = folder / "Music" / song.subfolder;
+        std::filesystem::create_directories(subfolder, error);
+        if (error)
+            return Fail("The music folder " + subfolder.string() + " could not be made.");
+        std::string reason;
+        const std::string path = (subfolder / song.fileName).string();
+        if (!platform::EncodeSong(path.c_str(), song.frames.data(), static_cast<uint32_t>(song.frames.size() / 2),
+                                  song.rate, {song.title, song.artist, song.album}, &reason))
+            return Fail("The song " + path + " could not be written: " + reason);
+    }
     return true;
 }
 
@@ -344,6 +363,7 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
     // Records of the scenario's sounds (SoundSynth::ScenarioSounds).
     constexpr uint32_t kGuideWelcomeSound = 20007, kChimeSound = 20005;
     constexpr uint32_t kExplosionCategory = 1001, kGoodyCategory = 1002;
+    constexpr uint32_t kDemoMusicTrack = 1000;
 
     GameLevelProgressionResource progression;
     MakeDefaultProgression(&progression);
@@ -377,6 +397,8 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         level.warpOutAudioID = kGoodyCategory;
         level.warpSpawnAudioActive = 1;
         level.warpSpawnAudioID = kExplosionCategory;
+        // Every level plays the demo music track (SoundSynth::ScenarioSounds).
+        level.musicTrackID[0] = kDemoMusicTrack;
         if (id == kFirstLevelID)
         {
             // The first level greets the pilot with the scenario's placard and a chime.

@@ -66,6 +66,8 @@ private:
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);
+    // The songs of the "Music" folder, encoded with their tags.
+    bool BuildSongs(const std::filesystem::path& folder);
     // A 'SPRT' record of the frames, in the data set's byte order.
     bool MakeSheet(uint32_t id, const char* name, const std::vector<platform::Picture>& frames, bool exactCells,
                    uint32_t loopFormat, double frameRate, uint32_t tiling, uint32_t across, uint32_t down,
