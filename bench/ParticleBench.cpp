@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "CountedAllocations.h"
@@ -34,6 +35,15 @@ namespace {
 
 constexpr double kBudgetMs = 0.3;
 constexpr uint32_t kSheetID = 20000;
+
+// Seconds of processor time this thread has used: the machine is shared, so
+// the wall clock also counts the time other programs held the core.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 double Median(std::vector<double> values)
 {
@@ -96,11 +106,12 @@ void ParticleUpdate(benchmark::State& state)
         return;
     }
     constexpr int kStepsPerRound = 100;
-    std::vector<double> stepMs;
+    std::vector<double> stepMs, stepCpuMs;
     uint64_t allocations = 0, steps = 0;
     for (auto _ : state)
     {
         const uint64_t before = allocationCount.load(std::memory_order_relaxed);
+        const double cpuStart = ThreadSeconds();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kStepsPerRound; i++)
         {
@@ -108,6 +119,7 @@ void ParticleUpdate(benchmark::State& state)
             particleList.Update();
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        stepCpuMs.push_back((ThreadSeconds() - cpuStart) * 1000.0 / kStepsPerRound);
         allocations += allocationCount.load(std::memory_order_relaxed) - before;
         steps += kStepsPerRound;
         stepMs.push_back(ms / kStepsPerRound);
@@ -117,6 +129,8 @@ void ParticleUpdate(benchmark::State& state)
     state.counters["live"] = particleList.numberObjects;
     state.counters["median_ms_per_step"] = Median(stepMs);
     state.counters["ratio_to_0.3ms"] = Median(stepMs) / kBudgetMs;
+    state.counters["median_cpu_ms_per_step"] = Median(stepCpuMs);
+    state.counters["cpu_ratio_to_0.3ms"] = Median(stepCpuMs) / kBudgetMs;
     state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
 }
 BENCHMARK(ParticleUpdate)->Iterations(30)->Unit(benchmark::kMillisecond);
