@@ -21,7 +21,7 @@ constexpr uint8_t kDownArrow = 31;
 struct Layout
 {
     int32_t id;
-    DialogControlKind kind;
+    ChoiceControlKind kind;
     int16_t left, top, right, bottom;
     uint32_t command;
     const char* label;
@@ -30,35 +30,35 @@ struct Layout
 // The dialog's face: the miniature and the information on the left, the
 // popups and the check boxes on the right, the buttons at the bottom.
 constexpr Layout kLayout[DisplayChoiceDialog::kControlCount] = {
-    {DisplayChoiceDialog::kMiniature, DialogControlKind::drawingArea, 16, 16, 304, 232,
+    {DisplayChoiceDialog::kMiniature, ChoiceControlKind::drawingArea, 16, 16, 304, 232,
      DisplayChoiceDialog::kCommandRedraw, ""},
-    {DisplayChoiceDialog::kInformation, DialogControlKind::staticText, 16, 248, 704, 424, 0, ""},
-    {DisplayChoiceDialog::kDisplayResolution, DialogControlKind::popup, 320, 32, 704, 52,
+    {DisplayChoiceDialog::kInformation, ChoiceControlKind::staticText, 16, 248, 704, 424, 0, ""},
+    {DisplayChoiceDialog::kDisplayResolution, ChoiceControlKind::popup, 320, 32, 704, 52,
      DisplayChoiceDialog::kCommandDisplayResolution, "Display resolution:"},
-    {DisplayChoiceDialog::kGameResolution, DialogControlKind::popup, 320, 76, 704, 96,
+    {DisplayChoiceDialog::kGameResolution, ChoiceControlKind::popup, 320, 76, 704, 96,
      DisplayChoiceDialog::kCommandGameResolution, "Game resolution:"},
-    {DisplayChoiceDialog::kThousandsOfColours, DialogControlKind::checkbox, 320, 108, 704, 124, 0,
+    {DisplayChoiceDialog::kThousandsOfColours, ChoiceControlKind::checkbox, 320, 108, 704, 124, 0,
      "Thousands of colours (16 bits)"},
-    {DisplayChoiceDialog::kScaleGraphics, DialogControlKind::checkbox, 320, 126, 704, 142, 0, "Scale graphics"},
-    {DisplayChoiceDialog::kSquarePixels, DialogControlKind::checkbox, 320, 144, 704, 160, 0, "Square pixels"},
-    {DisplayChoiceDialog::kFullScreenContext, DialogControlKind::checkbox, 320, 162, 704, 178, 0,
+    {DisplayChoiceDialog::kScaleGraphics, ChoiceControlKind::checkbox, 320, 126, 704, 142, 0, "Scale graphics"},
+    {DisplayChoiceDialog::kSquarePixels, ChoiceControlKind::checkbox, 320, 144, 704, 160, 0, "Square pixels"},
+    {DisplayChoiceDialog::kFullScreenContext, ChoiceControlKind::checkbox, 320, 162, 704, 178, 0,
      "Full-screen drawing context"},
-    {DisplayChoiceDialog::kRunInWindow, DialogControlKind::checkbox, 320, 180, 704, 196,
+    {DisplayChoiceDialog::kRunInWindow, ChoiceControlKind::checkbox, 320, 180, 704, 196,
      DisplayChoiceDialog::kCommandWindow, "Run in a window"},
-    {DisplayChoiceDialog::kRememberChoice, DialogControlKind::checkbox, 320, 198, 704, 214, 0,
+    {DisplayChoiceDialog::kRememberChoice, ChoiceControlKind::checkbox, 320, 198, 704, 214, 0,
      "Remember this choice"},
-    {DisplayChoiceDialog::kCurrentResolution, DialogControlKind::checkbox, 320, 216, 704, 232, 0,
+    {DisplayChoiceDialog::kCurrentResolution, ChoiceControlKind::checkbox, 320, 216, 704, 232, 0,
      "Use the current resolution"},
-    {DisplayChoiceDialog::kQuitButton, DialogControlKind::button, 504, 440, 592, 466,
+    {DisplayChoiceDialog::kQuitButton, ChoiceControlKind::button, 504, 440, 592, 466,
      DisplayChoiceDialog::kCommandQuit, "Quit"},
-    {DisplayChoiceDialog::kOKButton, DialogControlKind::button, 608, 440, 704, 466, DisplayChoiceDialog::kCommandOK,
+    {DisplayChoiceDialog::kOKButton, ChoiceControlKind::button, 608, 440, 704, 466, DisplayChoiceDialog::kCommandOK,
      "OK"},
 };
 
-bool Focusable(const DialogControl& control)
+bool Focusable(const ChoiceControl& control)
 {
-    return control.active && (control.kind == DialogControlKind::popup || control.kind == DialogControlKind::checkbox ||
-                              control.kind == DialogControlKind::button);
+    return control.active && (control.kind == ChoiceControlKind::popup || control.kind == ChoiceControlKind::checkbox ||
+                              control.kind == ChoiceControlKind::button);
 }
 
 } // namespace
@@ -80,8 +80,8 @@ void DisplayChoiceDialog::Reset(DisplayControl* newOwner)
     int index = 0;
     for (const Layout& layout : kLayout)
     {
-        DialogControl& control = controls[index++];
-        control = DialogControl();
+        ChoiceControl& control = controls[index++];
+        control = ChoiceControl();
         control.id = layout.id;
         control.kind = layout.kind;
         control.left = layout.left;
@@ -96,20 +96,20 @@ void DisplayChoiceDialog::Reset(DisplayControl* newOwner)
             control.items = gameResolutionItems;
     }
     for (; index < kControlCount; ++index)
-        controls[index] = DialogControl();
+        controls[index] = ChoiceControl();
 }
 
-DialogControl* DisplayChoiceDialog::Find(int32_t id)
+ChoiceControl* DisplayChoiceDialog::Find(int32_t id)
 {
-    for (DialogControl& control : controls)
+    for (ChoiceControl& control : controls)
         if (control.id == id && id != 0)
             return &control;
     return nullptr;
 }
 
-const DialogControl* DisplayChoiceDialog::Find(int32_t id) const
+const ChoiceControl* DisplayChoiceDialog::Find(int32_t id) const
 {
-    for (const DialogControl& control : controls)
+    for (const ChoiceControl& control : controls)
         if (control.id == id && id != 0)
             return &control;
     return nullptr;
@@ -124,16 +124,16 @@ uint32_t DisplayChoiceDialog::Send(uint32_t command)
 }
 
 // A check box toggles, a popup moves by `step` items (wrapping), a button presses.
-uint32_t DisplayChoiceDialog::Activate(DialogControl& control, int32_t step)
+uint32_t DisplayChoiceDialog::Activate(ChoiceControl& control, int32_t step)
 {
     if (!control.active)
         return 0;
     switch (control.kind)
     {
-    case DialogControlKind::checkbox:
+    case ChoiceControlKind::checkbox:
         control.value = control.value != 0 ? 0 : 1;
         return Send(control.command);
-    case DialogControlKind::popup:
+    case ChoiceControlKind::popup:
     {
         if (control.maximum <= 0)
             return 0;
@@ -145,7 +145,7 @@ uint32_t DisplayChoiceDialog::Activate(DialogControl& control, int32_t step)
         control.value = value;
         return Send(control.command);
     }
-    case DialogControlKind::button:
+    case ChoiceControlKind::button:
         return Send(control.command);
     default:
         return 0;
@@ -155,11 +155,11 @@ uint32_t DisplayChoiceDialog::Activate(DialogControl& control, int32_t step)
 uint32_t DisplayChoiceDialog::MouseDown(int32_t x, int32_t y)
 {
     TRACE_FUNCTION();
-    for (DialogControl& control : controls)
+    for (ChoiceControl& control : controls)
     {
         if (control.id == 0 || !control.Contains(x, y))
             continue;
-        if (control.kind == DialogControlKind::drawingArea)
+        if (control.kind == ChoiceControlKind::drawingArea)
         {
             if (owner != nullptr && owner->SelectNewDisplay(x, y))
                 needsDrawing = true;
@@ -169,7 +169,7 @@ uint32_t DisplayChoiceDialog::MouseDown(int32_t x, int32_t y)
             return 0;
         if (Focusable(control))
             focusedControl = control.id;
-        const int32_t step = (control.kind == DialogControlKind::popup &&
+        const int32_t step = (control.kind == ChoiceControlKind::popup &&
                               x < control.left + (control.right - control.left) / 4)
                                  ? -1
                                  : 1;
@@ -181,8 +181,8 @@ uint32_t DisplayChoiceDialog::MouseDown(int32_t x, int32_t y)
 uint32_t DisplayChoiceDialog::MouseWheel(int32_t x, int32_t y, int32_t delta)
 {
     TRACE_FUNCTION();
-    for (DialogControl& control : controls)
-        if (control.kind == DialogControlKind::popup && control.Contains(x, y) && control.active && delta != 0)
+    for (ChoiceControl& control : controls)
+        if (control.kind == ChoiceControlKind::popup && control.Contains(x, y) && control.active && delta != 0)
             return Activate(control, delta > 0 ? -1 : 1);
     return 0;
 }
@@ -210,7 +210,7 @@ void DisplayChoiceDialog::MoveFocus(int direction)
 uint32_t DisplayChoiceDialog::KeyDown(uint8_t character, uint32_t modifiers)
 {
     TRACE_FUNCTION();
-    DialogControl* focused = Find(focusedControl);
+    ChoiceControl* focused = Find(focusedControl);
     if (focused != nullptr && !focused->active)
         focused = nullptr;
     switch (character)
@@ -227,10 +227,10 @@ uint32_t DisplayChoiceDialog::KeyDown(uint8_t character, uint32_t modifiers)
         return focused != nullptr ? Activate(*focused, 1) : 0;
     case kLeftArrow:
     case kUpArrow:
-        return focused != nullptr && focused->kind == DialogControlKind::popup ? Activate(*focused, -1) : 0;
+        return focused != nullptr && focused->kind == ChoiceControlKind::popup ? Activate(*focused, -1) : 0;
     case kRightArrow:
     case kDownArrow:
-        return focused != nullptr && focused->kind == DialogControlKind::popup ? Activate(*focused, 1) : 0;
+        return focused != nullptr && focused->kind == ChoiceControlKind::popup ? Activate(*focused, 1) : 0;
     default:
         return 0;
     }

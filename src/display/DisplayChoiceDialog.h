@@ -18,7 +18,7 @@
 
 class DisplayControl;
 
-enum class DialogControlKind
+enum class ChoiceControlKind
 {
     drawingArea,
     staticText,
@@ -27,14 +27,14 @@ enum class DialogControlKind
     button
 };
 
-struct DialogControl
+struct ChoiceControl
 {
     static constexpr int kMaxItems = 256;
     static constexpr int kItemLength = 96;
     static constexpr int kTextLength = 512;
 
     int32_t id = 0;
-    DialogControlKind kind = DialogControlKind::staticText;
+    ChoiceControlKind kind = ChoiceControlKind::staticText;
     int16_t left = 0, top = 0, right = 0, bottom = 0;
     int32_t value = 0;
     int32_t maximum = 0;
@@ -82,9 +82,9 @@ public:
 
     // Back to the laid-out controls with cleared values, attached to `owner`.
     void Reset(DisplayControl* owner);
-    DialogControl* Find(int32_t id);
-    const DialogControl* Find(int32_t id) const;
-    const DialogControl& ControlAt(int index) const { return controls[index]; }
+    ChoiceControl* Find(int32_t id);
+    const ChoiceControl* Find(int32_t id) const;
+    const ChoiceControl& ControlAt(int index) const { return controls[index]; }
 
     // Events in the dialog's local coordinates; the result is the command the
     // event sent (0 for none), after the display control has handled it.
@@ -100,12 +100,12 @@ public:
     bool needsDrawing;
 
 private:
-    uint32_t Activate(DialogControl& control, int32_t step);
+    uint32_t Activate(ChoiceControl& control, int32_t step);
     uint32_t Send(uint32_t command);
     void MoveFocus(int direction);
 
     DisplayControl* owner;
-    DialogControl controls[kControlCount];
-    char displayResolutionItems[DialogControl::kMaxItems][DialogControl::kItemLength];
-    char gameResolutionItems[DialogControl::kMaxItems][DialogControl::kItemLength];
+    ChoiceControl controls[kControlCount];
+    char displayResolutionItems[ChoiceControl::kMaxItems][ChoiceControl::kItemLength];
+    char gameResolutionItems[ChoiceControl::kMaxItems][ChoiceControl::kItemLength];
 };

@@ -235,17 +235,17 @@ void PaintMiniature(const DisplayControl& control, platform::DialogWindow& windo
     }
 }
 
-void PaintControl(const DialogControl& control, bool focused, platform::DialogWindow& window)
+void PaintControl(const ChoiceControl& control, bool focused, platform::DialogWindow& window)
 {
     const Colour& ink = control.active ? kText : kInactive;
     const int middle = (control.top + control.bottom - kBitmapFontCellHeight) / 2;
     switch (control.kind)
     {
-    case DialogControlKind::staticText:
+    case ChoiceControlKind::staticText:
         Use(window, kText);
         DrawWrapped(window, control.left, control.top, control.right, control.bottom, control.text);
         break;
-    case DialogControlKind::popup:
+    case ChoiceControlKind::popup:
     {
         Use(window, ink);
         DrawText(window, control.left, control.top - 13, control.label, std::strlen(control.label));
@@ -263,7 +263,7 @@ void PaintControl(const DialogControl& control, bool focused, platform::DialogWi
         }
         break;
     }
-    case DialogControlKind::checkbox:
+    case ChoiceControlKind::checkbox:
     {
         const int box = 12, top = (control.top + control.bottom - box) / 2;
         Use(window, control.active ? kWhite : kFace);
@@ -280,7 +280,7 @@ void PaintControl(const DialogControl& control, bool focused, platform::DialogWi
         DrawText(window, control.left + box + 8, middle, control.label, std::strlen(control.label));
         break;
     }
-    case DialogControlKind::button:
+    case ChoiceControlKind::button:
     {
         Use(window, kWhite);
         FillRoundRect(window, control.left, control.top, control.right, control.bottom, 8, 8);
@@ -323,7 +323,7 @@ void DisplayChoicePainter::Paint(const DisplayControl& control, const DisplayCho
     PaintMiniature(control, window);
     for (int i = 0; i < DisplayChoiceDialog::kControlCount; ++i)
     {
-        const DialogControl& item = dialog.ControlAt(i);
+        const ChoiceControl& item = dialog.ControlAt(i);
         if (item.id != 0)
             PaintControl(item, item.id == dialog.focusedControl, window);
     }

@@ -911,7 +911,7 @@ int32_t DisplayControl::ProcessDialogCommand(uint32_t command)
 bool DisplayControl::ComputeDialogParameters()
 {
     TRACE_FUNCTION();
-    const DialogControl* area = choiceDialog.Find(DisplayChoiceDialog::kMiniature);
+    const ChoiceControl* area = choiceDialog.Find(DisplayChoiceDialog::kMiniature);
     if (area == nullptr)
     {
         LOG_FORMAT("Could not find control with ID %d.", static_cast<int>(DisplayChoiceDialog::kMiniature));
@@ -994,7 +994,7 @@ bool DisplayControl::SelectNewDisplay(int32_t x, int32_t y)
 
 void DisplayControl::ComposeInformationText(uint32_t display)
 {
-    DialogControl* text = choiceDialog.Find(DisplayChoiceDialog::kInformation);
+    ChoiceControl* text = choiceDialog.Find(DisplayChoiceDialog::kInformation);
     if (text == nullptr)
         return;
     const DisplayRecord& record = displays[display];
@@ -1063,7 +1063,7 @@ void DisplayControl::HandleNewDisplaySelection(uint32_t display)
     if (display >= numberOfDisplays || display >= kMaxDisplays)
         return;
     selectedDisplay = display;
-    DialogControl* popup = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
+    ChoiceControl* popup = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
     if (popup == nullptr || popup->items == nullptr)
     {
         if (popup == nullptr)
@@ -1076,7 +1076,7 @@ void DisplayControl::HandleNewDisplaySelection(uint32_t display)
     DisplayRecord& record = displays[display];
     popup->itemCount = 0;
     LOG_MESSAGE("Deleted all the menu items.");
-    for (uint32_t m = 0; m < record.modeCount && m < static_cast<uint32_t>(DialogControl::kMaxItems); ++m)
+    for (uint32_t m = 0; m < record.modeCount && m < static_cast<uint32_t>(ChoiceControl::kMaxItems); ++m)
     {
         const DisplayModeRecord& mode = record.modes[m];
         const char* depth = mode.has16Bit && mode.has32Bit ? "16 & 32 bits - "
@@ -1087,7 +1087,7 @@ void DisplayControl::HandleNewDisplaySelection(uint32_t display)
         std::snprintf(prefix, sizeof prefix, "%d x %d - %s", static_cast<int>(mode.width),
                       static_cast<int>(mode.height), depth);
         char* item = popup->items[m];
-        const size_t size = DialogControl::kItemLength;
+        const size_t size = ChoiceControl::kItemLength;
         const int rate = static_cast<int>(mode.refreshRate);
         if (mode.isSafe)
         {
@@ -1135,7 +1135,7 @@ void DisplayControl::HandleNewDisplaySelection(uint32_t display)
 bool DisplayControl::HandleNewDisplayResolutionSelection()
 {
     TRACE_FUNCTION();
-    const DialogControl* popup = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
+    const ChoiceControl* popup = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
     if (popup == nullptr)
     {
         LOG_FORMAT("Could not get menu reference for item with ID %d in display control dialog.",
@@ -1157,7 +1157,7 @@ bool DisplayControl::HandleNewDisplayResolutionSelection()
 bool DisplayControl::BuildAvailableGameResolutions(bool selectLargest)
 {
     TRACE_FUNCTION();
-    DialogControl* popup = choiceDialog.Find(DisplayChoiceDialog::kGameResolution);
+    ChoiceControl* popup = choiceDialog.Find(DisplayChoiceDialog::kGameResolution);
     if (popup == nullptr || popup->items == nullptr)
     {
         LOG_FORMAT("Could not get menu reference for item with ID %d in display control dialog.",
@@ -1185,7 +1185,7 @@ bool DisplayControl::BuildAvailableGameResolutions(bool selectLargest)
                 continue;
             gameResolutionWidths[gameResolutionCount] = mode.width;
             gameResolutionHeights[gameResolutionCount] = mode.height;
-            std::snprintf(popup->items[gameResolutionCount], DialogControl::kItemLength, "%d x %d pixels",
+            std::snprintf(popup->items[gameResolutionCount], ChoiceControl::kItemLength, "%d x %d pixels",
                           static_cast<int>(mode.width), static_cast<int>(mode.height));
             ++gameResolutionCount;
         }
@@ -1200,7 +1200,7 @@ bool DisplayControl::BuildAvailableGameResolutions(bool selectLargest)
 bool DisplayControl::HandleNewGameResolutionSelection()
 {
     TRACE_FUNCTION();
-    const DialogControl* popup = choiceDialog.Find(DisplayChoiceDialog::kGameResolution);
+    const ChoiceControl* popup = choiceDialog.Find(DisplayChoiceDialog::kGameResolution);
     if (popup == nullptr)
     {
         LOG_FORMAT("Could not get menu reference for item with ID %d in display control dialog.",
@@ -1223,7 +1223,7 @@ bool DisplayControl::HandleNewGameResolutionSelection()
 void DisplayControl::SetResolutionMenuToCurrentResolution()
 {
     TRACE_FUNCTION();
-    DialogControl* popup = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
+    ChoiceControl* popup = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
     if (popup == nullptr || popup->items == nullptr || selectedDisplay >= numberOfDisplays ||
         selectedDisplay >= kMaxDisplays)
         return;
@@ -1300,7 +1300,7 @@ void DisplayControl::SetDialogCheckboxes()
 
 bool DisplayControl::SetCheckbox(int32_t id, bool on)
 {
-    DialogControl* control = choiceDialog.Find(id);
+    ChoiceControl* control = choiceDialog.Find(id);
     if (control == nullptr)
         return false;
     control->value = on ? 1 : 0;
@@ -1309,13 +1309,13 @@ bool DisplayControl::SetCheckbox(int32_t id, bool on)
 
 int32_t DisplayControl::GetCheckbox(int32_t id)
 {
-    const DialogControl* control = choiceDialog.Find(id);
+    const ChoiceControl* control = choiceDialog.Find(id);
     return control != nullptr ? control->value : 0;
 }
 
 bool DisplayControl::SetControlActive(int32_t id, bool active)
 {
-    DialogControl* control = choiceDialog.Find(id);
+    ChoiceControl* control = choiceDialog.Find(id);
     if (control == nullptr)
         return false;
     control->active = active;
@@ -1324,7 +1324,7 @@ bool DisplayControl::SetControlActive(int32_t id, bool active)
 
 bool DisplayControl::SetResolutionMenuValue(int32_t value)
 {
-    DialogControl* control = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
+    ChoiceControl* control = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
     if (control == nullptr)
         return false;
     control->value = value;

@@ -7,6 +7,8 @@ FlyingTextList flyingTextList;
 
 FlyingTextList::FlyingTextList()
 {
+    probeStep = 1;
+    advanceStep = 1;
     flyingTextList = this;
 }
 
@@ -16,10 +18,46 @@ FlyingTextList::~FlyingTextList()
         flyingTextList = nullptr;
 }
 
-bool FlyingTextList::Initialize()
+bool FlyingTextList::Initialize(const ParticleOperations* particles)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The flying text list is not built yet.");
+    initialized = 0;
+    if (!Allocate(kFlyingTextCount))
+    {
+        LOG_FORMAT("Could not allocate space for %d flying text items.", static_cast<int>(kFlyingTextCount));
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!LinkedObjectList<FlyingText>::Initialize())
+    {
+        LOG_MESSAGE("Could not initialize the linked object list.");
+        TRACE_FAILURE();
+        return false;
+    }
+    for (uint16_t i = 0; i < numberAllocated; ++i)
+    {
+        if (!objects[i].Initialize(particles))
+        {
+            TRACE_FAILURE();
+            return false;
+        }
+    }
     initialized = 1;
+    return true;
+}
+
+bool FlyingTextList::StartFlyingText(FlyingTextType type, const char* text, double targetX, double targetY,
+                                     TextRendererFontType font, TextRendererJustification justification,
+                                     double red, double green, double blue, double fade, double scale,
+                                     double shadowOffset, double delay)
+{
+    // Without a text nothing would start in the slot taken.
+    if (initialized == 0 || text == nullptr)
+        return false;
+    FlyingText* flyingText = AppendNewObject();
+    if (flyingText == nullptr)
+        return false;
+    flyingText->StartFlyingText(type, text, targetX, targetY, font, justification, red, green, blue, fade, scale,
+                                shadowOffset, delay);
     return true;
 }

@@ -1,23 +1,35 @@
-// The pool of flying texts.
-//
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the flying text list is not there yet.
+// The pool of flying texts (the global `flyingTextList`, reached through
+// FlyingTextList::flyingTextList): the animated text lines of the briefing,
+// credits and scores screens. A screen starts its lines with
+// StartFlyingText, runs the pool's Update each frame and draws every active
+// text with FlyingText::Draw. The pool has 1000 slots; like every pool it
+// holds at most 999 live texts at once. Starting allocates nothing.
 #pragma once
 
 #include <cstdint>
 
-class FlyingTextList
+#include "FlyingText.h"
+#include "LinkedObjectList.h"
+#include "OverlayServices.h"
+
+class FlyingTextList : public LinkedObjectList<FlyingText>
 {
 public:
     static FlyingTextList* flyingTextList;
+
+    static constexpr uint16_t kFlyingTextCount = 1000;
 
     FlyingTextList();
     ~FlyingTextList();
     FlyingTextList(const FlyingTextList&) = delete;
     FlyingTextList& operator=(const FlyingTextList&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
+    // `particles` stands for the particle pool that sliding texts trail into.
+    bool Initialize(const ParticleOperations* particles);
+    // False when the list is not ready or no slot is free.
+    bool StartFlyingText(FlyingTextType type, const char* text, double targetX, double targetY,
+                         TextRendererFontType font, TextRendererJustification justification, double red,
+                         double green, double blue, double fade, double scale, double shadowOffset, double delay);
 
     int32_t initialized = 0;
 };

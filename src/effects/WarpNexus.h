@@ -1,25 +1,85 @@
-// The warp nexus.
+// The warp nexus (the global `warpNexus`, reached through WarpNexus::warpNexus):
+// the glowing, spinning field that opens at the level's warp point, grows
+// brighter and faster when the warp is ready, and collapses into a black hole
+// when the player warps out.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the warp nexus is not there yet.
+// The level build arms it (StartStandyMode with the nexus and black-hole
+// sprites); the level script opens the field, then asks for the ready and the
+// activation phases. The world step calls Update; the frame calls Draw under
+// the play field's zoom with the ground-level objects, and DrawBlackHole in
+// screen coordinates near the end of the frame.
 #pragma once
 
 #include <cstdint>
+
+#include "Transformation.h"
+#include "Trigonometry.h"
+
+class DisplayControl;
+class SpriteImage;
+class TextRenderer;
+class VideoTimer;
 
 class WarpNexus
 {
 public:
     static WarpNexus* warpNexus;
 
+    enum Phase : int32_t
+    {
+        kStandby = 0,
+        kFieldOpening = 1,
+        kField = 2,
+        kReadyRising = 3,
+        kReady = 4,
+        kActivation = 5,
+        kCollapsed = 6
+    };
+    static constexpr double kOpeningSeconds = 2.0;
+    static constexpr double kReadyRisingSeconds = 4.0;
+    static constexpr double kActivationSeconds = 6.0;
+
     WarpNexus();
     ~WarpNexus();
     WarpNexus(const WarpNexus&) = delete;
     WarpNexus& operator=(const WarpNexus&) = delete;
 
-    // Makes the object ready.
     bool Initialize();
+    void StartStandyMode(SpriteImage* nexus, SpriteImage* blackHole);
+    // Opens the field at a play-field point; only from standby, so once per level.
+    void StartWarpField(double atX, double atY);
+    void StartReadyPhase();
+    void StartActivationPhase();
+    void Update();
+    void Draw();
+    void DrawBlackHole();
 
+    VideoTimer* videoTimer = nullptr;
+    TextRenderer* textRenderer = nullptr;
+    DisplayControl* displayControl = nullptr;
+    SpriteImage* nexusImage = nullptr;
+    SpriteImage* blackHoleImage = nullptr;
     int32_t initialized = 0;
+    int32_t visible = 0;
+    int32_t phase = kStandby;
+    double x = 0.0, y = 0.0;
+    double phaseStartTime = 0.0;
+    double alpha = 0.0;
+    double scale = 0.0;
+    double rotation = 0.0;
+    double pulse = 0.0;
+    double blackHoleSize = 1.0;
+    double innerFade = 1.0;
+    double outerFade = 1.0;
+    double greyLevel = 1.0;
+    double spin = 0.0;
+    Transformation transformation;
+    Trigonometry trigonometry;
+
+private:
+    // Whether the square of half side r around the display position overlaps the visible area.
+    static bool IsVisible(double displayX, double displayY, double r);
+    void DrawBlackHoleLayers(double displayX, double displayY, double fade);
 };
 
 extern WarpNexus warpNexus;

@@ -23,3 +23,13 @@ bool GameControl::Initialize()
     initialized = 1;
     return true;
 }
+
+const BillboardTables* GameControl::CurrentBillboardTables() const
+{
+    return nullptr;
+}
+
+const BillboardTables* CurrentLevelBillboardTables()
+{
+    return GameControl::gameControl != nullptr ? GameControl::gameControl->CurrentBillboardTables() : nullptr;
+}

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "OverlayServices.h"
+
 class GameControl
 {
 public:
@@ -18,8 +20,13 @@ public:
 
     // Makes the object ready.
     bool Initialize();
+    // The billboard tables of the current level. Not built yet: there is no level, so none.
+    const BillboardTables* CurrentBillboardTables() const;
 
     int32_t initialized = 0;
 };
 
 extern GameControl gameControl;
+
+// The current level's billboard tables as the billboard reaches them.
+const BillboardTables* CurrentLevelBillboardTables();

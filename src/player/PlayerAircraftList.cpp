@@ -23,3 +23,9 @@ bool PlayerAircraftList::Initialize()
     initialized = 1;
     return true;
 }
+
+const ControlledAircraftOperations controlledAircraftOperations = {
+    [](double*, double*) { return false; },
+    [](double, bool) {},
+    [](int32_t) {},
+};

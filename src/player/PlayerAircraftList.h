@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "OverlayServices.h"
+
 class PlayerAircraftList
 {
 public:
@@ -27,3 +29,8 @@ public:
 };
 
 extern PlayerAircraftList playerAircraftList;
+
+// The controlled aircraft as the overlay effects reach it. Not built yet:
+// there is never a controlled aircraft, so it has no position and the other
+// operations do nothing.
+extern const ControlledAircraftOperations controlledAircraftOperations;

@@ -53,6 +53,7 @@
 #include "GroundUnitList.h"
 #include "GroundUnitManager.h"
 #include "HudItems.h"
+#include "IndicatorTargets.h"
 #include "Input.h"
 #include "ItemIndicator.h"
 #include "Logger.h"
@@ -156,10 +157,6 @@ constexpr uint32_t kFirstInterfaceSoundID = 1000;
 constexpr uint32_t kLastInterfaceSoundID = 2500;
 constexpr int32_t kSplashPictureID = 1000;
 constexpr uint32_t kWhiteSquareSpriteID = 51001;
-
-constexpr uint32_t kPreloadedDialogs[] = {8000,  10000, 11000, 12000, 13000, 14000, 15001, 16001, 17000,
-                                          18000, 19000, 20000, 21000, 22000, 23000, 24000, 25000, 25001,
-                                          26000, 27000, 28000, 29000, 30000, 31000, 32000, 32001, 32002};
 
 enum class DataFileResult
 {
@@ -592,12 +589,17 @@ bool InitializeDialogs()
     }
     LOG_MESSAGE("The dialog list was initialized successfully.");
     // The offsets apply when a dialog is built, so they come first.
-    dialogList.dialogXOffset = dialogXOffset;
-    dialogList.dialogYOffset = dialogYOffset;
+    dialogList.xOffset = dialogXOffset;
+    dialogList.yOffset = dialogYOffset;
     MPath folder;
     MResourceFile file;
-    if (OpenDataFile(folder, file, "Dialogs.orvx") != DataFileResult::opened)
-        return true;
+    // Every screen is one of these dialogs and nothing else can build them:
+    // without the dialog file there is nothing to show, so start-up stops here.
+    if (!OpenDataFileLogged(folder, file, "Dialogs.orvx"))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
     for (uint32_t dialogID : kPreloadedDialogs)
     {
         if (!dialogList.AddNewDialog(&file, dialogID))
@@ -629,7 +631,7 @@ bool InitializeFaderList()
 bool InitializeFloaterList()
 {
     TRACE_FUNCTION();
-    if (!floaterList.Initialize())
+    if (!floaterList.Initialize(&particleOperations))
     {
         LOG_MESSAGE("Could not initialize floater list.");
         TRACE_FAILURE();
@@ -641,7 +643,7 @@ bool InitializeFloaterList()
 bool InitializeFlyingTextList()
 {
     TRACE_FUNCTION();
-    if (!flyingTextList.Initialize())
+    if (!flyingTextList.Initialize(&particleOperations))
     {
         LOG_MESSAGE("Could not initialize flying text list.");
         TRACE_FAILURE();
@@ -664,7 +666,7 @@ bool InitializeBackgroundDisplay()
 bool InitializeItemIndicator()
 {
     TRACE_FUNCTION();
-    if (!itemIndicator.Initialize())
+    if (!itemIndicator.Initialize(&controlledAircraftOperations, &indicatorTargetSources))
     {
         LOG_MESSAGE("Could not initialize item indicator object.");
         TRACE_FAILURE();
@@ -700,7 +702,7 @@ bool InitializeHudItems()
 bool InitializeBillboard()
 {
     TRACE_FUNCTION();
-    if (!billboard.Initialize())
+    if (!billboard.Initialize(&controlledAircraftOperations, &CurrentLevelBillboardTables))
     {
         LOG_MESSAGE("Could not initialize billbord object.");
         TRACE_FAILURE();

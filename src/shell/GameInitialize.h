@@ -9,9 +9,16 @@
 // scenario discovery). main (main.cpp) calls them in its fixed order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // Start-up texts of the fatal error window.
+// The dialogs start-up reads from "Dialogs.orvx", in this order: every
+// screen's and both overlays'. One that is missing fails start-up.
+inline constexpr std::array<uint32_t, 28> kPreloadedDialogs = {
+    8000,  10000, 11000, 12000, 13000, 14000, 15001, 16001, 17000, 18000, 19000, 20000, 21000, 22000,
+    22001, 23000, 24000, 25000, 25001, 26000, 27000, 28000, 29000, 30000, 31000, 32000, 32001, 32002};
+
 extern const char* const kDisplayInformationErrorText;
 extern const char* const kGameDisplaySetupErrorText;
 extern const char* const kProgramResourcesErrorText;

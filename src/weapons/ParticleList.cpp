@@ -286,3 +286,14 @@ void ParticleList::Update()
                       request.velocityY, static_cast<long>(request.parentGeneration));
     }
 }
+
+const ParticleOperations particleOperations = {
+    [](int32_t kind, double x, double y, double bearing, double velocityX, double velocityY, int32_t generation) {
+        particleList.StartParticle(static_cast<uint32_t>(kind), x, y, bearing, velocityX, velocityY, generation);
+    },
+    [](int32_t kind, int32_t count, double x, double y, double bearing, double velocityX, double velocityY) {
+        if (count > 0)
+            particleList.StartParticleCluster(static_cast<uint32_t>(kind), static_cast<uint32_t>(count), x, y, bearing,
+                                              velocityX, velocityY);
+    },
+};

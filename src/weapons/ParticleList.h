@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "LinkedObjectList.h"
+#include "OverlayServices.h"
 #include "Particle.h"
 #include "ParticlePropertiesResource.h"
 
@@ -76,3 +77,7 @@ private:
 };
 
 extern ParticleList particleList;
+
+// The particle pool as the overlay effects reach it (StartParticle and
+// StartParticleCluster with a world particle's arguments).
+extern const ParticleOperations particleOperations;

@@ -55,16 +55,16 @@ protected:
         control->choiceDialog.Reset(control.get());
         ASSERT_TRUE(control->OpenDisplayChoiceDialog());
     }
-    const DialogControl& Control(int32_t id) const
+    const ChoiceControl& Control(int32_t id) const
     {
-        const DialogControl* found = control->choiceDialog.Find(id);
+        const ChoiceControl* found = control->choiceDialog.Find(id);
         EXPECT_NE(found, nullptr) << id;
-        static const DialogControl none;
+        static const ChoiceControl none;
         return found != nullptr ? *found : none;
     }
     std::string Item(int32_t id) const
     {
-        const DialogControl& popup = Control(id);
+        const ChoiceControl& popup = Control(id);
         if (popup.value < 1 || popup.value > popup.itemCount)
             return "";
         return popup.items[popup.value - 1];
@@ -72,7 +72,7 @@ protected:
     // A click: `where` 0 is the control's left edge area, 1 its middle.
     void Click(int32_t id, bool leftEdge = false)
     {
-        const DialogControl& c = Control(id);
+        const ChoiceControl& c = Control(id);
         Dispatch(InputRecord::Mouse(platform::kEventMouseDown, leftEdge ? c.left + 2 : (c.left + c.right) / 2,
                                     (c.top + c.bottom) / 2, 1));
     }

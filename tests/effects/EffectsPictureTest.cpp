@@ -1,7 +1,10 @@
 // The overlay effects drawn in a real GL context, each saved as a PNG in the
 // build tree: a transition half way (and the screen fully covered), messages,
-// distortions over a striped picture, and doodads. The transition and the
-// messages use the data builder's sheets and fonts from the data folder.
+// distortions over a striped picture, doodads, a tutorial billboard, the warp
+// nexus in three phases, the item indicator's arrows, flying texts, floaters
+// and a weather layer. The transition, the messages, the billboard, the
+// nexus, the indicator, the texts and the floaters use the data builder's
+// sheets and fonts from the data folder.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -11,14 +14,18 @@
 #include <memory>
 #include <vector>
 
+#include "Billboard.h"
 #include "DistortionList.h"
 #include "DoodadList.h"
 #include "EffectsTestState.h"
 #include "FaderList.h"
+#include "FloaterList.h"
+#include "FlyingTextList.h"
 #include "GLBuffer.h"
 #include "GLCanvas.h"
 #include "GLTestContext.h"
 #include "General.h"
+#include "ItemIndicator.h"
 #include "MPath.h"
 #include "MResourceFile.h"
 #include "MessageList.h"
@@ -27,6 +34,9 @@
 #include "SpriteImage.h"
 #include "SpriteRecordBuilder.h"
 #include "TextRenderer.h"
+#include "WarpNexus.h"
+#include "WeatherEffects.h"
+#include "WorldFakes.h"
 
 namespace {
 
@@ -64,8 +74,21 @@ double MeanBrightness(const std::vector<uint8_t>& pixels, int width, int x0, int
     return sum / ((x1 - x0) * (y1 - y0));
 }
 
-// A bright striped picture in game units [0, width) x [0, height).
-void DrawStripes(double width, double height)
+// Puts pictures of equal height side by side.
+std::vector<uint8_t> SideBySide(const std::vector<std::vector<uint8_t>>& pictures, int width, int height)
+{
+    const int total = width * static_cast<int>(pictures.size());
+    std::vector<uint8_t> joined(static_cast<size_t>(total) * height * 4);
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (int y = 0; y < height; ++y)
+            std::copy(pictures[i].begin() + static_cast<long>(y) * width * 4,
+                      pictures[i].begin() + static_cast<long>(y + 1) * width * 4,
+                      joined.begin() + (static_cast<long>(y) * total + static_cast<long>(i) * width) * 4);
+    return joined;
+}
+
+// A bright striped picture in game units [0, width) x [0, height), dimmed by `brightness`.
+void DrawStripes(double width, double height, double brightness = 1.0)
 {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
@@ -73,9 +96,9 @@ void DrawStripes(double width, double height)
     for (int i = 0; i * 16 < width; ++i)
     {
         if (i % 2 == 0)
-            glColor3d(0.95, 0.8, 0.2);
+            glColor3d(0.95 * brightness, 0.8 * brightness, 0.2 * brightness);
         else
-            glColor3d(0.2, 0.5, 0.95);
+            glColor3d(0.2 * brightness, 0.5 * brightness, 0.95 * brightness);
         glVertex2d(i * 16, 0);
         glVertex2d(i * 16 + 16, 0);
         glVertex2d(i * 16 + 16, height);
@@ -226,15 +249,8 @@ TEST_F(EffectsPictureTest, Distortions)
     distortions->Draw(1.0, false, true);
     distortions->Draw(1.0, true, false);
     const std::vector<uint8_t> after = GLCanvas::Read();
-    std::vector<uint8_t> pair(static_cast<size_t>(2 * kTile) * kTile * 4);
-    for (int y = 0; y < kTile; ++y)
-    {
-        std::copy(before.begin() + y * kTile * 4, before.begin() + (y + 1) * kTile * 4,
-                  pair.begin() + y * 2 * kTile * 4);
-        std::copy(after.begin() + y * kTile * 4, after.begin() + (y + 1) * kTile * 4,
-                  pair.begin() + (y * 2 * kTile + kTile) * 4);
-    }
-    EXPECT_TRUE(GLCanvas::WritePNG("effects_distortions.png", pair, 2 * kTile, kTile));
+    EXPECT_TRUE(GLCanvas::WritePNG("effects_distortions.png", SideBySide({before, after}, kTile, kTile), 2 * kTile,
+                                   kTile));
 
     int changedInside = 0;
     for (int y = 64; y < 192; ++y)
@@ -291,6 +307,298 @@ TEST_F(EffectsPictureTest, Doodads)
     EXPECT_NEAR(ground, 128, 2);
     EXPECT_GT(faded, ground + 20);
     EXPECT_LT(faded, solid - 20);
+}
+
+
+BillboardTables pictureTables;
+
+const BillboardTables* PictureTables()
+{
+    return &pictureTables;
+}
+
+// Count of pixels of a rectangle within 40 of a colour (0 to 1 a channel) that is not black.
+int CountColored(const std::vector<uint8_t>& pixels, int width, int x0, int y0, int x1, int y1, double red,
+                 double green, double blue)
+{
+    const double want[3] = {red * 255, green * 255, blue * 255};
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const uint8_t* p = GLCanvas::Pixel(pixels, x, y, width);
+            bool match = p[0] + p[1] + p[2] > 60;
+            for (int c = 0; c < 3; ++c)
+                match = match && std::fabs(p[c] - want[c]) < 40;
+            n += match ? 1 : 0;
+        }
+    return n;
+}
+
+TEST_F(EffectsPictureTest, TutorialBillboardWithItsHighlight)
+{
+    state = std::make_unique<EffectsTestState>(1024, 768);
+    ASSERT_TRUE(LoadData("Graphics.orvx", 53000, 53067));
+    saved.Save(Billboard::billboard);
+    saved.Set(pictureTables, BillboardTables());
+    FakeAircraft aircraft;
+    aircraft.present = true;
+    aircraft.x = 300;
+    aircraft.y = 200;
+    auto board = std::make_unique<Billboard>();
+    ASSERT_TRUE(board->Initialize(&aircraft.operations, &PictureTables));
+    board->highlightImage = state->sprites->GetSpriteFromResourceID(53065);
+    BillboardTableEntry& entry = pictureTables.tutorials[3];
+    entry.present = 1;
+    entry.image = state->sprites->GetSpriteFromResourceID(53005); // a 256 x 64 placard
+    entry.moveType = kBillboardLeftHoldCentre;
+    entry.minimumTime = 4.0;
+    entry.scale = 200.0;
+    pictureTables.anyTutorial = 1;
+    ASSERT_NE(entry.image, nullptr);
+    ASSERT_TRUE(board->StartBillboardTutorialEntry(3, 0.0, nullptr, true, 800, 600));
+    state->Run(2.0, [&] { board->Update(); });
+    ASSERT_EQ(board->state, Billboard::kHolding);
+    const std::vector<uint8_t> scene = DrawTiled(4, 3, [&] {
+        DrawStripes(1024, 768);
+        board->Draw();
+        board->DrawHighlight();
+    });
+    EXPECT_TRUE(GLCanvas::WritePNG("effects_billboard.png", scene, 1024, 768));
+
+    const double stripes = (0.95 + 0.8 + 0.2 + 0.2 + 0.5 + 0.95) / 2 * 255;
+    EXPECT_NEAR(MeanBrightness(scene, 1024, 0, 0, 100, 100), 0.3 * stripes, 0.05 * stripes)
+        << "the backdrop darkens the screen to 30 %";
+    const double bandX = board->x;
+    const double picture = MeanBrightness(scene, 1024, static_cast<int>(bandX) - 200, 374,
+                                          static_cast<int>(bandX) + 200, 394);
+    EXPECT_GT(picture, 0.35 * stripes) << "the placard shows over the backdrop";
+    // The highlight is a ring of 128 units at twice its size for tutorial 3, around its target.
+    EXPECT_GT(MeanBrightness(scene, 1024, 895, 590, 915, 610), 0.5 * stripes) << "the ring's right side";
+    EXPECT_LT(MeanBrightness(scene, 1024, 790, 590, 810, 610), 0.4 * stripes) << "its hollow middle";
+}
+
+TEST_F(EffectsPictureTest, WarpNexusFieldReadyAndCollapsed)
+{
+    state = std::make_unique<EffectsTestState>(512, 512);
+    ASSERT_TRUE(LoadData("Graphics.orvx", 53000, 53067));
+    saved.Save(WarpNexus::warpNexus);
+    auto nexus = std::make_unique<WarpNexus>();
+    ASSERT_TRUE(nexus->Initialize());
+    nexus->StartStandyMode(state->sprites->GetSpriteFromResourceID(53002),
+                           state->sprites->GetSpriteFromResourceID(53003));
+    ASSERT_NE(nexus->nexusImage, nullptr);
+    ASSERT_NE(nexus->blackHoleImage, nullptr);
+    nexus->StartWarpField(256, 256);
+    auto update = [&] { nexus->Update(); };
+    // A dim ground, on which the additive glow shows.
+    auto draw = [&] {
+        DrawStripes(512, 512, 0.3);
+        nexus->Draw();
+        nexus->DrawBlackHole();
+    };
+    state->Run(3.0, update);
+    const std::vector<uint8_t> field = DrawTiled(2, 2, draw);
+    nexus->StartReadyPhase();
+    state->Run(5.0, update);
+    const std::vector<uint8_t> ready = DrawTiled(2, 2, draw);
+    nexus->StartActivationPhase();
+    state->Run(3.0, update);
+    const std::vector<uint8_t> activating = DrawTiled(2, 2, draw);
+    state->Run(3.5, update);
+    ASSERT_EQ(nexus->phase, WarpNexus::kCollapsed);
+    const std::vector<uint8_t> collapsed = DrawTiled(2, 2, draw);
+    EXPECT_TRUE(GLCanvas::WritePNG("effects_warp_nexus.png",
+                                   SideBySide({field, ready, activating, collapsed}, 512, 512), 2048, 512));
+
+    const double ground = 0.3 * (0.95 + 0.8 + 0.2 + 0.2 + 0.5 + 0.95) / 2 * 255;
+    EXPECT_GT(MeanBrightness(field, 512, 236, 236, 276, 276), ground + 20) << "the field glows";
+    EXPECT_NEAR(MeanBrightness(field, 512, 0, 0, 40, 40), ground, 3) << "small while a field";
+    const double fieldGlow = MeanBrightness(field, 512, 0, 0, 512, 512) - ground;
+    const double readyGlow = MeanBrightness(ready, 512, 0, 0, 512, 512) - ground;
+    EXPECT_GT(fieldGlow, 0.02);
+    EXPECT_GT(readyGlow, 4 * fieldGlow) << "larger and brighter when ready";
+    EXPECT_GT(MeanBrightness(activating, 512, 0, 0, 512, 512), ground + 200) << "half way the grey layers flare";
+    EXPECT_LT(MeanBrightness(collapsed, 512, 0, 0, 512, 512), 0.1 * ground) << "the black hole covers it all";
+}
+
+TEST_F(EffectsPictureTest, ItemIndicatorArrowsAndLabels)
+{
+    state = std::make_unique<EffectsTestState>(1024, 768);
+    ASSERT_TRUE(LoadFonts());
+    ASSERT_TRUE(LoadData("Graphics.orvx", 53000, 53067));
+    saved.Save(ItemIndicator::itemIndicator);
+    FakeAircraft aircraft;
+    FakePools pools;
+    auto indicator = std::make_unique<ItemIndicator>();
+    ASSERT_TRUE(indicator->Initialize(&aircraft.operations, &pools.sources));
+    ASSERT_TRUE(indicator->StartIndicator(state->sprites->GetSpriteFromResourceID(53000)));
+    // One target per category, each in its own direction far off the screen.
+    const double far = 5000;
+    for (int source = 0; source < kIndicatorTargetSourceCount; ++source)
+    {
+        const double bearing = source * 2 * M_PI / 11;
+        IndicatorTarget target;
+        target.x = far * std::sin(bearing);
+        target.y = far * std::cos(bearing);
+        target.state = 1;
+        pools.pools[source].push_back(target);
+    }
+    IndicatorTarget component;
+    component.x = far * std::sin(9 * 2 * M_PI / 11);
+    component.y = far * std::cos(9 * 2 * M_PI / 11);
+    component.timeMachineComponent = 1;
+    pools.pools[kGoodyTargets].push_back(component);
+    indicator->warpPointSet = 1;
+    indicator->warpPointX = far * std::sin(10 * 2 * M_PI / 11);
+    indicator->warpPointY = far * std::cos(10 * 2 * M_PI / 11);
+    indicator->Update();
+    for (int category = 0; category < kIndicatorCategoryCount; ++category)
+        ASSERT_EQ(indicator->records[category].shown, 1) << category;
+    const std::vector<uint8_t> scene = DrawTiled(4, 3, [&] {
+        DrawStripes(0, 0);
+        indicator->Draw();
+    });
+    EXPECT_TRUE(GLCanvas::WritePNG("effects_indicator.png", scene, 1024, 768));
+    for (int category = 0; category < kIndicatorCategoryCount; ++category)
+    {
+        const ItemIndicator::IndicatorRecord& record = indicator->records[category];
+        const ItemIndicator::CategoryInfo& info = ItemIndicator::kCategories[category];
+        const int x = static_cast<int>(record.arrowX), y = static_cast<int>(record.arrowY);
+        // Drawn at fade 0.5: the category colour less a half, over black.
+        EXPECT_GT(CountColored(scene, 1024, std::max(0, x - 16), std::max(0, y - 16), std::min(1024, x + 16),
+                               std::min(768, y + 16), std::max(0.0, info.red - 0.5), std::max(0.0, info.green - 0.5),
+                               std::max(0.0, info.blue - 0.5)),
+                  20)
+            << info.label << " arrow at " << x << ", " << y;
+    }
+
+    // The warp point's arrow pulses: at the peak of its pulse it all but vanishes.
+    indicator->highlight = 6;
+    indicator->highlightPhase = M_PI / 2;
+    const std::vector<uint8_t> pulsed = DrawTiled(4, 3, [&] { indicator->Draw(); });
+    const ItemIndicator::IndicatorRecord& warp = indicator->records[kIndicatorWarpPoint];
+    const ItemIndicator::IndicatorRecord& enemy = indicator->records[kIndicatorEnemy];
+    auto around = [&](const std::vector<uint8_t>& picture, const ItemIndicator::IndicatorRecord& record) {
+        const int x = static_cast<int>(record.arrowX), y = static_cast<int>(record.arrowY);
+        return MeanBrightness(picture, 1024, std::max(0, x - 12), std::max(0, y - 12), std::min(1024, x + 12),
+                              std::min(768, y + 12));
+    };
+    EXPECT_LT(around(pulsed, warp), 0.5 * around(scene, warp));
+    EXPECT_NEAR(around(pulsed, enemy), around(scene, enemy), 1.0) << "the others do not pulse";
+}
+
+TEST_F(EffectsPictureTest, FlyingTextsSpringSlideAndLeave)
+{
+    state = std::make_unique<EffectsTestState>(768, 512);
+    ASSERT_TRUE(LoadFonts());
+    saved.Save(FlyingTextList::flyingTextList);
+    FakeParticles particles;
+    auto texts = std::make_unique<FlyingTextList>();
+    ASSERT_TRUE(texts->Initialize(&particles.operations));
+    ASSERT_TRUE(texts->StartFlyingText(kFlyingTextSpring, "CREDITS", 384, 440, kBoldFont, kJustifyCenter, 1, 1, 1, 0,
+                                       1, 3, 0));
+    ASSERT_TRUE(texts->StartFlyingText(kFlyingTextFromLeft, "ENEMIES DESTROYED", 384, 320, kLargeFont,
+                                       kJustifyCenter, 0.3, 1, 0.3, 0, 1, 0, 0));
+    ASSERT_TRUE(texts->StartFlyingText(kFlyingTextFromRight, "SHOTS FIRED", 384, 200, kLargeFont, kJustifyCenter, 1,
+                                       0.8, 0.2, 0, 1, 0, 2.87));
+    ASSERT_TRUE(texts->StartFlyingText(kFlyingTextSpring, "GOODBYE", 384, 80, kBoldFont, kJustifyCenter, 1, 0.3, 0.3,
+                                       0, 1, 0, 0));
+    FlyingText* leaving = texts->lastObject;
+    state->Run(2.5, [&] { texts->Update(); });
+    leaving->leaving = 1;
+    leaving->leaveStartTime = state->timer.clock;
+    state->Run(0.4, [&] { texts->Update(); });
+    ASSERT_TRUE(leaving->objectActive);
+    const std::vector<uint8_t> scene = DrawTiled(3, 2, [&] {
+        for (FlyingText* text = texts->GetFirstLinkedObject(); text != nullptr; text = texts->GetNextLinkedObject())
+            text->Draw();
+    });
+    EXPECT_TRUE(GLCanvas::WritePNG("effects_flying_text.png", scene, 768, 512));
+    EXPECT_GT(MeanBrightness(scene, 768, 300, 425, 468, 455), 40) << "the spring settled on its line";
+    EXPECT_GT(CountColored(scene, 768, 200, 305, 568, 335, 0.3, 1, 0.3), 200) << "the slide arrived";
+    EXPECT_LT(MeanBrightness(scene, 768, 300, 65, 468, 95), 10) << "the leaving text has faded";
+    // The right-hand text is half way in: beyond the target, short of the edge.
+    EXPECT_GT(MeanBrightness(scene, 768, 560, 190, 760, 210), 20);
+    EXPECT_LT(MeanBrightness(scene, 768, 200, 190, 300, 210), 5);
+}
+
+TEST_F(EffectsPictureTest, FloatersFadingInHoldingAndFadingOut)
+{
+    state = std::make_unique<EffectsTestState>(256, 256);
+    ASSERT_TRUE(LoadData("Titles.orvx", 52000, 52053));
+    saved.Save(FloaterList::floaterList);
+    FakeParticles particles;
+    auto floaters = std::make_unique<FloaterList>();
+    ASSERT_TRUE(floaters->Initialize(&particles.operations));
+    // A wing nut that drifts up, one held at its start, one fading out; started so that all three show at once.
+    ASSERT_TRUE(floaters->StartVerticalFloater(52007, 48, 60, false, true));
+    ASSERT_TRUE(floaters->StartFloater(52007u, 128, 128, 0, 0, 0.5, 1.5, 5.0, 0.0, false));
+    ASSERT_TRUE(floaters->StartFloater(52007u, 208, 196, 0, 0, 0.1, 2.0, 0.1, 0.0, false));
+    state->Run(1.2, [&] { floaters->Update(); });
+    const Floater* rising = floaters->GetObject(0);
+    const Floater* holding = floaters->GetObject(1);
+    const Floater* fading = floaters->GetObject(2);
+    ASSERT_EQ(rising->state, Floater::kHolding);
+    ASSERT_EQ(holding->state, Floater::kHolding);
+    ASSERT_EQ(fading->state, Floater::kFadingOut);
+    GLCanvas::Begin(0, 0, 0.1, 0.1, 0.2);
+    floaters->Draw();
+    const std::vector<uint8_t> scene = GLCanvas::Read();
+    EXPECT_TRUE(GLCanvas::WritePNG("effects_floaters.png", scene, kTile, kTile));
+    EXPECT_GT(rising->y, 60 + 5) << "drifting up";
+    EXPECT_EQ(particles.Count(FloaterList::kBurstParticleKind), 100);
+    const double held = MeanBrightness(scene, kTile, 112, 112, 144, 144);
+    const double faded = MeanBrightness(scene, kTile, 192, 180, 224, 212);
+    const double ground = MeanBrightness(scene, kTile, 0, 200, 20, 220);
+    EXPECT_GT(held, ground + 30);
+    EXPECT_GT(faded, ground + 5);
+    EXPECT_LT(faded, held - 15);
+}
+
+TEST_F(EffectsPictureTest, WeatherLayerTiledWithFlickeringCorners)
+{
+    state = std::make_unique<EffectsTestState>(256, 256);
+    // Two layers of soft dots, the second offset, 32 units apart.
+    for (uint32_t layer = 0; layer < 2; ++layer)
+    {
+        std::vector<uint8_t> record = SpriteRecordBuilder(ResourceLayout::HostByteOrder())
+                                          .Format(SpriteRecord::kRGBA)
+                                          .Size(32, 32)
+                                          .Pixels([layer](uint32_t x, uint32_t y, uint8_t* pixel) {
+                                              const double c = layer == 0 ? 15.5 : 7.5;
+                                              const double r = std::hypot(x - c, y - c);
+                                              const uint8_t v = r < 6 ? static_cast<uint8_t>(255 - r * 30) : 0;
+                                              pixel[0] = static_cast<uint8_t>(v * 0.7);
+                                              pixel[1] = static_cast<uint8_t>(v * 0.8);
+                                              pixel[2] = v;
+                                              pixel[3] = v;
+                                          })
+                                          .Build();
+        ASSERT_TRUE(state->sprites->InitializeNewSpriteFromData(record.data(), static_cast<uint32_t>(record.size()),
+                                                                57000 + layer));
+    }
+    saved.Save(WeatherEffects::weatherEffects);
+    auto weather = std::make_unique<WeatherEffects>();
+    ASSERT_TRUE(weather->Initialize());
+    ASSERT_TRUE(weather->SetUpWeatherEffect(57000, 2, true, 1.0, 0.9, 0.5, 1.0, 1.0, 256, 256));
+    GLCanvas::Begin(0, 0, 0.05, 0.05, 0.1);
+    weather->Draw(0, 0, 0, 0, 0, 0, 1.0);
+    const std::vector<uint8_t> beforeStart = GLCanvas::Read();
+    EXPECT_LT(MeanBrightness(beforeStart, kTile, 0, 0, kTile, kTile), 60) << "nothing before a start";
+    weather->StartWeatherEffects();
+    state->Run(1.3, [&] { weather->Update(); });
+    ASSERT_EQ(weather->currentLayer, 1);
+    GLCanvas::Begin(0, 0, 0.05, 0.05, 0.1);
+    weather->Draw(0, 0, 0, 0, 5, 0, 1.0);
+    const std::vector<uint8_t> scene = GLCanvas::Read();
+    EXPECT_TRUE(GLCanvas::WritePNG("effects_weather.png", scene, kTile, kTile));
+    // The dots repeat every 32 units across the screen.
+    int repeats = 0;
+    for (int x = 0; x + 32 < kTile; ++x)
+        repeats += std::abs(GLCanvas::Pixel(scene, x, 128)[2] - GLCanvas::Pixel(scene, x + 32, 128)[2]) < 40;
+    EXPECT_GT(repeats, 200);
+    EXPECT_GT(MeanBrightness(scene, kTile, 0, 0, kTile, kTile), 30);
 }
 
 } // namespace

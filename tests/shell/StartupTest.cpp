@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "DialogResource.h"
 #include "DisplayChoiceDialog.h"
 #include "DisplayControl.h"
 #include "Modeloom.h"
@@ -50,7 +51,24 @@ struct DataOptions
 {
     bool fonts = true;
     bool titleSprite52052 = true;
+    // How many of the preloaded dialogs "Dialogs.orvx" holds, in preload
+    // order; -1: there is no dialog file.
+    int dialogs = static_cast<int>(kPreloadedDialogs.size());
 };
+
+// A dialog file holding the first `count` preloaded dialogs, one button each.
+bool WriteDialogs(const std::string& path, int count)
+{
+    ContainerBuilder container(ResourceLayout::kBigEndian);
+    const DialogControlProperties button = DialogResource::MakeControlProperties(4, 10, 10, 110, 40, "OK", "");
+    const int32_t savedOrder = MFile::currentEndianness;
+    MFile::currentEndianness = MFile::kBigEndian;
+    for (int i = 0; i < count; ++i)
+        container.Add(DialogLayout::kType, kPreloadedDialogs[static_cast<size_t>(i)],
+                      DialogResource::MakeResourceData(&button, 1));
+    MFile::currentEndianness = savedOrder;
+    return container.WriteTo(path);
+}
 
 std::vector<uint8_t> Sprite()
 {
@@ -238,6 +256,10 @@ protected:
         const uint32_t lastTitle = options.titleSprite52052 ? 52052 : 52051;
         ASSERT_TRUE(WriteSprites(data + "/Titles.orvx", {{52051, lastTitle}}));
         ASSERT_TRUE(WriteSprites(data + "/Graphics.orvx", {{53000, 53010}, {53065, 53065}}));
+        if (options.dialogs >= 0)
+        {
+            ASSERT_TRUE(WriteDialogs(data + "/Dialogs.orvx", options.dialogs));
+        }
     }
 
     // Starts the program; when `quitWhenReady`, asks it to quit (a termination
@@ -501,6 +523,12 @@ TEST_F(ProgramRun, StartsRunsAndShutsDownInOrderWhenAskedToQuit)
     EXPECT_TRUE(InOrder(run.log, Joined(kStartUpOrder, {"Got a Quit command.", "Leaving the event loop"})));
     EXPECT_TRUE(InOrder(run.log, Joined({"Got a Quit command."}, kShutdownOrder)));
     EXPECT_EQ(run.standardError.find("There was"), std::string::npos) << run.standardError;
+    // Every dialog is read, in the preload order.
+    std::vector<std::string> added;
+    for (uint32_t id : kPreloadedDialogs)
+        added.push_back("Dialog " + std::to_string(id) + " was added successfully.");
+    added.push_back("The dialogs were initialized successfully.");
+    EXPECT_TRUE(InOrder(run.log, added));
 
     // A first run stores the default volumes and detail settings.
     const std::vector<uint32_t> audio = StoredWords(config, General::kAudioPreferencesID);
@@ -640,6 +668,26 @@ TEST_F(ProgramRun, FatalStartUpFailures)
           "The background display object could not be initialized successfully.", Entry("SavePreferences"),
           Entry("DisplayError"), Entry("CleanUp"), "Program terminated normally."},
          {"The item indicator object was initialized successfully.", Entry("StartGameTimer")}},
+        {"missing dialog file",
+         {true, true, -1},
+         "offscreen",
+         &kProgramResourcesErrorText,
+         1,
+         {"The dialog list was initialized successfully.", "Could not open external resource file <Dialogs.orvx>.",
+          "The dialogs could not be initialized successfully.", Entry("DisplayError"), Entry("CleanUp"),
+          "Program terminated normally."},
+         {"Dialog 8000 was added successfully.", "The fader list was initialized successfully.",
+          Entry("StartGameTimer")}},
+        {"dialog file without the progress overlay",
+         {true, true, 27},
+         "offscreen",
+         &kProgramResourcesErrorText,
+         1,
+         {"Dialog 8000 was added successfully.", "Dialog 32001 was added successfully.",
+          "The dialog resource with ID 32002 could not be read.", "Dialog 32002 could not be added successfully.",
+          "The dialogs could not be initialized successfully.", Entry("DisplayError"), Entry("CleanUp"),
+          "Program terminated normally."},
+         {"The fader list was initialized successfully.", Entry("StartGameTimer")}},
         {"no display at all",
          {true, true},
          "no-such-video-driver",

@@ -109,7 +109,7 @@ TEST_F(DataFolder, EverySheetTheGameLooksUpIsThereWithATexture)
         EXPECT_NE(image->textureID, 0u) << sheet.id;
         EXPECT_GE(image->frameCount, sheet.minimumFrames) << sheet.id;
         EXPECT_GE(image->lastFrame + 1, sheet.minimumFrames) << sheet.id;
-        EXPECT_GT(image->popularColorTotal, 0) << sheet.id << " has visible pixels";
+        EXPECT_GT(image->PopularColorTotal(), 0) << sheet.id << " has visible pixels";
     }
     // Every font sheet too.
     for (uint32_t id = 50000; id <= 50047; ++id)

@@ -1,11 +1,14 @@
 #include "DataBuilder.h"
 
+#include "DialogPlans.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "DialogResource.h"
 #include "GameCheckManager.h"
 #include "MFile.h"
 #include "MResource.h"
@@ -210,7 +213,30 @@ bool DataBuilder::Build(const std::string& applicationFolder)
     if (!AddSounds(SoundSynth::InterfaceSounds, records) || !WriteContainer("Sounds.orvx", records))
         return false;
     records.clear();
+    if (!BuildDialogs(records) || !WriteContainer("Dialogs.orvx", records))
+        return false;
+    records.clear();
     return BuildScenario(folder, records);
+}
+
+bool DataBuilder::BuildDialogs(std::vector<Record>& records)
+{
+    // The records are made in the data set's order, through the same layout
+    // the game reads them with.
+    MFile::currentEndianness = MFile::kBigEndian;
+    for (const DialogPlan& plan : DialogPlans())
+    {
+        if (plan.controls.size() > static_cast<size_t>(DialogLayout::kMaxControls))
+        {
+            MFile::currentEndianness = MFile::hostEndianness;
+            return Fail("Dialog " + std::to_string(plan.id) + " has too many controls.");
+        }
+        records.push_back({DialogLayout::kType, plan.id, "Dialog",
+                           DialogResource::MakeResourceData(plan.controls.data(),
+                                                            static_cast<int16_t>(plan.controls.size()))});
+    }
+    MFile::currentEndianness = MFile::hostEndianness;
+    return true;
 }
 
 bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std::vector<Record>& records)

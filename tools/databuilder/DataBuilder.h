@@ -1,7 +1,8 @@
 // Builds the game's data folder "Orvex Saltra Data" from code: the sprite
 // fonts, the interface sprite sheets, the splash picture, the interface
-// sounds "Sounds.orvx" and the demo scenario "Scenarios/Orvex Saltra.orvx"
-// (its titles, check record, sound categories and sound effects), each container
+// sounds "Sounds.orvx", the dialogs "Dialogs.orvx" and the demo scenario
+// "Scenarios/Orvex Saltra.orvx" (its titles, check record, sound categories
+// and sound effects), each container
 // written through the engine's own writers (MResourceFile, SpriteHandler's
 // 'SPRT' output, the 'PICT' layout of PictureResource).
 //
@@ -70,6 +71,8 @@ private:
     bool BuildFonts(std::vector<Record>& records);
     bool BuildSheets(uint32_t firstID, uint32_t lastID, std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
+    // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
+    bool BuildDialogs(std::vector<Record>& records);
     // A 'SPRT' record of the frames, in the data set's byte order.
     bool MakeSheet(uint32_t id, const char* name, const std::vector<platform::Picture>& frames, bool exactCells,
                    uint32_t loopFormat, double frameRate, uint32_t tiling, uint32_t across, uint32_t down,

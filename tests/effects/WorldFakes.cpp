@@ -1,0 +1,77 @@
+#include "WorldFakes.h"
+
+#include "VideoTimer.h"
+
+namespace {
+
+FakeAircraft* aircraft = nullptr;
+FakeParticles* particles = nullptr;
+FakePools* fakePools = nullptr;
+
+} // namespace
+
+FakeAircraft::FakeAircraft()
+    : operations{
+          [](double* atX, double* atY) {
+              if (aircraft == nullptr || !aircraft->present)
+                  return false;
+              *atX = aircraft->x;
+              *atY = aircraft->y;
+              return true;
+          },
+          [](double seconds, bool force) {
+              if (aircraft != nullptr && aircraft->present)
+                  aircraft->invincibilities.push_back(
+                      {seconds, force, VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0});
+          },
+          [](int32_t flag) {
+              if (aircraft != nullptr && aircraft->present)
+                  aircraft->groundTarget = flag;
+          }}
+{
+    aircraft = this;
+}
+
+FakeAircraft::~FakeAircraft()
+{
+    aircraft = nullptr;
+}
+
+FakeParticles::FakeParticles()
+    : operations{[](int32_t kind, double x, double y, double, double, double, int32_t) {
+                     particles->started.push_back({kind, 1, x, y, 0.0, 0.0});
+                 },
+                 [](int32_t kind, int32_t count, double x, double y, double, double velocityX, double velocityY) {
+                     particles->started.push_back({kind, count, x, y, velocityX, velocityY});
+                 }}
+{
+    particles = this;
+}
+
+FakeParticles::~FakeParticles()
+{
+    particles = nullptr;
+}
+
+int FakeParticles::Count(int32_t kind) const
+{
+    int total = 0;
+    for (const Started& s : started)
+        if (s.kind == kind)
+            total += s.count;
+    return total;
+}
+
+FakePools::FakePools()
+    : sources{[](IndicatorTargetSource source, IndicatorTargetVisitor visit, void* context) {
+          for (const IndicatorTarget& target : fakePools->pools[source])
+              visit(context, target);
+      }}
+{
+    fakePools = this;
+}
+
+FakePools::~FakePools()
+{
+    fakePools = nullptr;
+}
