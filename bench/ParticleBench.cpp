@@ -9,7 +9,7 @@
 // ParticleDraw: frames drawn with every particle on screen against frames
 // that only clear and swap, in the same context and window, under whatever GL
 // the machine has (llvmpipe here). The two are timed in alternation, and the
-// median of the per-repetition ratios is reported.
+// median of the rounds' ratios is reported (bench::Interleave).
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "CountedAllocations.h"
+#include "InterleavedRatio.h"
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "PlatformGLContext.h"
@@ -43,12 +44,6 @@ double ThreadSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 // The global timer, sprite, particle manager and pool, with one busy kind and
@@ -119,18 +114,19 @@ void ParticleUpdate(benchmark::State& state)
             particleList.Update();
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        stepCpuMs.push_back((ThreadSeconds() - cpuStart) * 1000.0 / kStepsPerRound);
+        const double cpuMs = (ThreadSeconds() - cpuStart) * 1000.0;
         allocations += allocationCount.load(std::memory_order_relaxed) - before;
         steps += kStepsPerRound;
         stepMs.push_back(ms / kStepsPerRound);
+        stepCpuMs.push_back(cpuMs / kStepsPerRound);
     }
     if (particleList.numberObjects != ParticleList::kCapacity - 1)
         state.SkipWithError("particles ended during the run");
     state.counters["live"] = particleList.numberObjects;
-    state.counters["median_ms_per_step"] = Median(stepMs);
-    state.counters["ratio_to_0.3ms"] = Median(stepMs) / kBudgetMs;
-    state.counters["median_cpu_ms_per_step"] = Median(stepCpuMs);
-    state.counters["cpu_ratio_to_0.3ms"] = Median(stepCpuMs) / kBudgetMs;
+    state.counters["median_ms_per_step"] = bench::Median(stepMs);
+    state.counters["ratio_to_0.3ms"] = bench::Median(stepMs) / kBudgetMs;
+    state.counters["median_cpu_ms_per_step"] = bench::Median(stepCpuMs);
+    state.counters["cpu_ratio_to_0.3ms"] = bench::Median(stepCpuMs) / kBudgetMs;
     state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
 }
 BENCHMARK(ParticleUpdate)->Iterations(30)->Unit(benchmark::kMillisecond);
@@ -169,9 +165,9 @@ void ParticleDraw(benchmark::State& state)
     videoTimer.TimeFrame();
     particleList.Update();
 
+    // The clock of each side stops once the frames are finished (glFinish).
     constexpr int kFrames = 10;
     auto frames = [&](bool withParticles) {
-        const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kFrames; i++)
         {
             glClear(GL_COLOR_BUFFER_BIT);
@@ -184,22 +180,15 @@ void ParticleDraw(benchmark::State& state)
             context.Swap();
         }
         glFinish();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kFrames;
     };
-    std::vector<double> drawn, bare, ratios;
+    bench::RatioFigures figures;
     for (auto _ : state)
-    {
-        const double withParticles = frames(true);
-        const double clearOnly = frames(false);
-        drawn.push_back(withParticles);
-        bare.push_back(clearOnly);
-        ratios.push_back(withParticles / clearOnly);
-    }
-    state.counters["particles_fps"] = 1.0 / Median(drawn);
-    state.counters["clear_swap_fps"] = 1.0 / Median(bare);
-    state.counters["time_ratio"] = Median(ratios);
+        figures = bench::Interleave({[&] { frames(true); }}, {[&] { frames(false); }}, 7);
+    state.counters["particles_fps"] = kFrames / figures.measuredMedian;
+    state.counters["clear_swap_fps"] = kFrames / figures.baselineMedian;
+    state.counters["time_ratio"] = figures.medianRatio;
 }
-BENCHMARK(ParticleDraw)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParticleDraw)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
