@@ -13,6 +13,7 @@
 #include "MFile.h"
 #include "MResourceIDTranslator.h"
 #include "OpenedContainer.h"
+#include "ResourceListManager.h"
 #include "ParticleFixture.h"
 
 namespace {
@@ -253,6 +254,32 @@ TEST_F(ParticleManagerTest, EditingOperations)
     ASSERT_TRUE(taken->CreateResource(Record::kType, 1, "taken", sizeof(copy), &copy));
     EXPECT_TRUE(manager->InitializeFromResource(taken, &newID));
     EXPECT_EQ(newID, 1003u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParticleManagerTest, ALevelListsTheSheetsOfAKindAndOfTheKindsItSpawns)
+{
+    SavedGlobals listSaved(ResourceListManager::resourceListManager);
+    ResourceListManager levelList;
+    ResourceListManager::resourceListManager = &levelList;
+    Add(1000, Kind([](Record& r) { r.childParticleID = 1001; }));
+    Add(1001, Kind([](Record& r) { r.imageID = 20001, r.childParticleID = 1002; }));
+    Add(1002, Kind([](Record& r) { r.imageID = 20002, r.childParticleID = 1001; }));  // back to the middle kind
+    Add(1003, Kind([](Record& r) { r.imageID = 20003; }));
+    manager->AddResourceListInfo(4, 1000);
+    manager->AddResourceListInfo(4, 1300);  // not loaded: nothing
+    std::vector<uint32_t> listed;
+    for (int i = 0; i < levelList.Items().Count(); i++)
+    {
+        const ResourceListItem* item = levelList.Items().GetItem(i);
+        EXPECT_EQ(item->level, 4u);
+        EXPECT_EQ(item->type, FourCharCode("SPRT"));
+        listed.push_back(item->resourceID);
+    }
+    EXPECT_EQ(listed, (std::vector<uint32_t>{20000, 20001, 20002}));
 }
 
 } // namespace
