@@ -272,4 +272,42 @@ TEST_F(ParticleListTest, ParticlesLeaveAParentFrameThatEnds)
     EXPECT_NEAR(p->y, 10, 1e-3);
 }
 
+TEST_F(ParticleListTest, AParentAskingAtItsEndIsHeldUntilThePoolTakesItsChildren)
+{
+    Add(1001, Kind([](Record& r) { r.lifetimeMin = r.lifetimeMax = 5; }));
+    Add(1000, Kind([](Record& r) { r.childParticleID = 1001, r.childCount = 4, r.lifetimeMin = r.lifetimeMax = 0.1f; }));
+    list->StartParticle(0, 0, 0, 0, 0, 0);
+    Particle* parent = Live().at(0);
+    for (int i = 0; i < 30 && parent->holdForChildren == 0; i++)
+        Step();
+    ASSERT_EQ(parent->holdForChildren, 1);
+    EXPECT_EQ(Live().size(), 1u);
+    Step();
+    // Taken at the start of this step: the parent ended in it (its slot went
+    // to one of them), its children live.
+    ASSERT_EQ(Live().size(), 4u);
+    for (Particle* child : Live())
+        EXPECT_EQ(child->generation, 1u);
+}
+
+TEST_F(ParticleListTest, FramesSpreadOverTheLife)
+{
+    // The sheet's frames run 0 to 7.
+    Add(1000, Kind([](Record& r) { r.frameMode = 2, r.lifetimeMin = r.lifetimeMax = 1; }));
+    list->StartParticle(0, 0, 0, 0, 0, 0);
+    Particle* p = Live().at(0);
+    const struct
+    {
+        int steps;
+        unsigned frame;
+    } cases[] = {{1, 0}, {50, 4}, {88, 7}, {99, 7}};
+    int done = 0;
+    for (const auto& c : cases)
+    {
+        Step(c.steps - done);
+        done = c.steps;
+        EXPECT_EQ(static_cast<unsigned>(p->frame), c.frame) << "after " << c.steps << " steps";
+    }
+}
+
 } // namespace
