@@ -6,7 +6,8 @@
 // per step, with no heap allocation. Reports the median step time of the
 // repetitions, its ratio to the 0.3 ms budget, and allocations per step.
 //
-// ParticleDraw: frames drawn with every particle on screen against frames
+// ParticleDraw/0 (one quad per Particle::Draw) and /1 (ParticleList::DrawParticles,
+// in batches): frames drawn with every particle on screen against frames
 // that only clear and swap, in the same context and window, under whatever GL
 // the machine has (llvmpipe here). The two are timed in alternation, and the
 // median of the rounds' ratios is reported (bench::Interleave).
@@ -175,7 +176,10 @@ void ParticleDraw(benchmark::State& state)
             {
                 glEnable(GL_TEXTURE_2D);
                 glEnable(GL_BLEND);
-                particleList.Draw();
+                if (state.range(0) == 0)
+                    particleList.Draw();
+                else
+                    particleList.DrawParticles();
             }
             context.Swap();
         }
@@ -188,7 +192,7 @@ void ParticleDraw(benchmark::State& state)
     state.counters["clear_swap_fps"] = kFrames / figures.baselineMedian;
     state.counters["time_ratio"] = figures.medianRatio;
 }
-BENCHMARK(ParticleDraw)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParticleDraw)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

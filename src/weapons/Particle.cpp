@@ -339,10 +339,10 @@ void Particle::Update()
         scale = static_cast<float>(startScale + CurveWeight(static_cast<uint32_t>(sizeCurve), t) * scaleRange);
 }
 
-void Particle::Draw()
+bool Particle::DrawnAt(double* screenX, double* screenY, double* drawnAngle) const
 {
     if (lastUpdateTime < startTime || !objectActive || holdForChildren != 0 || image == nullptr)
-        return;
+        return false;
     double wx = x, wy = y;
     double angle = rotation;
     if (attached != 0)
@@ -358,12 +358,26 @@ void Particle::Draw()
     const double r = image->radius;
     if (!(Transformation::visibleAreaLeft < sx + r && sx - r < Transformation::visibleAreaRight &&
           Transformation::visibleAreaBottom < sy + r && sy - r < Transformation::visibleAreaTop))
+        return false;
+    *screenX = sx;
+    *screenY = sy;
+    *drawnAngle = angle;
+    return true;
+}
+
+unsigned short Particle::FrameNumber() const
+{
+    // Beyond 16 bits or not a number: the first frame.
+    return (frame >= 0.0f && frame < 65536.0f) ? static_cast<unsigned short>(frame) : 0;
+}
+
+void Particle::Draw()
+{
+    double sx = 0, sy = 0, angle = 0;
+    if (!DrawnAt(&sx, &sy, &angle))
         return;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_SRC_ALPHA, additive != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(red, green, blue, alpha);
-    // A frame the sheet does not have draws its first (a value beyond 16 bits
-    // or not a number included).
-    const unsigned short frameNumber = (frame >= 0.0f && frame < 65536.0f) ? static_cast<unsigned short>(frame) : 0;
-    image->RenderImage(sx, sy, frameNumber, angle, scale, scale);
+    image->RenderImage(sx, sy, FrameNumber(), angle, scale, scale);
 }

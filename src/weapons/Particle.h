@@ -33,6 +33,11 @@ public:
     // Draws the particle when it shows and lies in the visible area; the
     // caller has enabled texturing and blending.
     void Draw();
+    // Where Draw would draw it: false when it does not show or lies outside
+    // the visible area; else its screen position and drawn angle.
+    bool DrawnAt(double* screenX, double* screenY, double* angle) const;
+    // The frame Draw draws (a frame the sheet cannot hold draws its first).
+    unsigned short FrameNumber() const;
 
     // Weight of an interpolation curve (1 to 6) at life fraction t.
     static double CurveWeight(uint32_t curve, double t);

@@ -1,5 +1,9 @@
 #include "ParticleList.h"
 
+#include <GL/gl.h>
+
+#include <cmath>
+
 #include "Logger.h"
 #include "ParticleManager.h"
 #include "RandomNumber.h"
@@ -285,6 +289,62 @@ void ParticleList::Update()
         StartParticle(request.particleIndex, request.x, request.y, request.bearing, request.velocityX,
                       request.velocityY, static_cast<long>(request.parentGeneration));
     }
+}
+
+void ParticleList::DrawParticles()
+{
+    if (!initialized)
+        return;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    const SpriteImage* batchImage = nullptr;
+    int32_t batchAdditive = -1;
+    bool open = false;
+    for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
+    {
+        const Particle& p = *slot;
+        double sx = 0, sy = 0, angle = 0;
+        if (!p.DrawnAt(&sx, &sy, &angle))
+            continue;
+        const SpriteImage& image = *p.image;
+        if (&image != batchImage || p.additive != batchAdditive)
+        {
+            if (open)
+                glEnd();
+            glBindTexture(GL_TEXTURE_2D, image.textureID);
+            glBlendFunc(GL_SRC_ALPHA, p.additive != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            glBegin(GL_QUADS);
+            open = true;
+            batchImage = &image;
+            batchAdditive = p.additive;
+        }
+        // The corners SpriteImage::RenderImage would give the matrix stack:
+        // scaled by the sheet's and the particle's scale, turned clockwise by
+        // the angle, moved to the screen position.
+        const double scaleX = p.scale * image.xScale, scaleY = p.scale * image.yScale;
+        const double c = std::cos(angle), s = std::sin(angle);
+        double left = 0.0, right = 1.0, top = 0.0, bottom = 1.0;
+        if (image.frameCount != 1)
+        {
+            const unsigned short frame = p.FrameNumber() < image.frameCount ? p.FrameNumber() : 0;
+            left = image.frameLeft[frame];
+            right = image.frameRight[frame];
+            top = image.frameTop[frame];
+            bottom = image.frameBottom[frame];
+        }
+        auto corner = [&](double u, double v, double qx, double qy) {
+            const double x = qx * scaleX, y = qy * scaleY;
+            glTexCoord2d(u, v);
+            glVertex2d(sx + x * c + y * s, sy - x * s + y * c);
+        };
+        glColor4f(p.red, p.green, p.blue, p.alpha);
+        corner(left, top, image.quadLeft, image.quadTop);
+        corner(left, bottom, image.quadLeft, image.quadBottom);
+        corner(right, bottom, image.quadRight, image.quadBottom);
+        corner(right, top, image.quadRight, image.quadTop);
+    }
+    if (open)
+        glEnd();
 }
 
 const ParticleOperations particleOperations = {

@@ -8,8 +8,12 @@
 // requests are gathered into a fixed table of 1,024 before the particles move,
 // and started after, so a step never allocates.
 //
-// Drawing has no member of its own: the draw pass enables blending and draws
-// the list from head to tail (LinkedObjectList::Draw).
+// Drawing: the draw pass enables texturing and blending and either draws the
+// list from head to tail one particle at a time (LinkedObjectList::Draw, each
+// Particle::Draw a quad of its own), or calls DrawParticles, which draws the
+// same quads in the same order with the same colours and blending, but puts
+// the quads of neighbours that share a sheet and a blending into one batch:
+// a software renderer pays per batch, not per quad.
 //
 // One instance, the global `particleList`, reached through `ParticleList::particleList`.
 #pragma once
@@ -51,6 +55,8 @@ public:
     void StartParticleWithResourceID(uint32_t particleID, double x, double y, double bearing, double velocityX,
                                      double velocityY);
     void Update();
+    // Every live particle as Particle::Draw would draw it, in list order, in batches.
+    void DrawParticles();
 
     // One particle's draw of `record`, in the generator's order; `bearing`
     // (radians) becomes the start rotation.

@@ -1,10 +1,13 @@
 // The demo scenario's particle kinds, read from the data builder's scenario
 // with their sheets, started as clusters and drawn in a real GL context; the
-// picture is saved as particles_cluster.png in the build tree.
+// picture is saved as particles_cluster.png in the build tree; the batched
+// draw pass gives the same picture.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -80,6 +83,19 @@ TEST(ParticleDrawing, DemoClustersDrawAroundTheirPoint)
     EXPECT_GT(Brightness(pixels, 108, 108, 40), 150.0);
     EXPECT_LT(Brightness(pixels, 0, 0, 16), 40.0);
     EXPECT_LT(Brightness(pixels, 240, 240, 16), 40.0);
+
+    // The batched pass draws the same picture.
+    ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.02, 0.03, 0.08));
+    list->DrawParticles();
+    const std::vector<uint8_t> batched = GLCanvas::Read();
+    int largest = 0, differing = 0;
+    for (size_t i = 0; i < pixels.size(); i++)
+    {
+        const int difference = std::abs(int(pixels[i]) - int(batched[i]));
+        largest = std::max(largest, difference);
+        differing += difference > 2;
+    }
+    EXPECT_LE(differing, 20) << "largest difference " << largest;
 }
 
 } // namespace
