@@ -903,6 +903,9 @@ bool MResourceFile::WriteAll(const void* bytes, uint32_t count)
 bool MResourceFile::WriteContainer()
 {
     const bool foreign = IsForeign(MFile::currentEndianness);
+    // What a foreign-order file converts: the numeric words, and in the
+    // shipped form also the tags and the CRC word.
+    const uint8_t converted = tagsInFileOrder ? (kSwapAlways | kSwapOnRead | kTag) : kSwapAlways;
 
     // Gather the list once; the file layout needs its length and order.
     std::vector<const MResource*> items;
@@ -950,7 +953,7 @@ bool MResourceFile::WriteContainer()
     }
     FileHeader stored = header;
     if (foreign)
-        SwapFields(&stored, kFileHeaderFields, kSwapAlways);
+        SwapFields(&stored, kFileHeaderFields, converted);
     if (!WriteAll(&stored, kFileHeaderSize))
     {
         LOG_MESSAGE("Could not write resource file header.");
@@ -982,9 +985,10 @@ bool MResourceFile::WriteContainer()
         LOG_FORMAT("Ready to write resource type %u.", recordHeader.type);
         LOG_FORMAT("                          ID %u.", recordHeader.id);
         LOG_FORMAT("                      length %u.", recordHeader.length);
-        // The CRC word goes out as held: stored fingerprints depend on it.
+        // Unless asked for the shipped form, the CRC word goes out as held:
+        // the fingerprints of files already written depend on it.
         if (foreign)
-            SwapFields(&recordHeader, kRecordHeaderFields, kSwapAlways);
+            SwapFields(&recordHeader, kRecordHeaderFields, converted);
         if (!WriteAll(&recordHeader, kRecordHeaderSize))
         {
             LOG_FORMAT("Error writing resource header %u to resource file.", i);

@@ -151,6 +151,14 @@ public:
     };
     CreationDate creationDate;
 
+    // Off (the default), the tags and record CRC words go out as held in
+    // memory, the way this program has always written its own files. On, they
+    // go out in the file's byte order like every other word, so a big-endian
+    // file reads 'RTOC', 'RSRC' and 'DATA' from their first byte and its bytes
+    // are the same on any host: the form data files are shipped in. Set by
+    // writers of data files (the data builder).
+    bool tagsInFileOrder = false;
+
 private:
     // Open and create refuse a second start or a missing folder or name; logs why.
     bool CheckCanStart(const MPath* folder, const char* fileName) const;

@@ -39,6 +39,10 @@ struct ResourceReadingRules
     // longer than recordSize; a shorter one is dropped (reading its fields
     // would run past its end). When false, every record must be recordSize.
     bool olderRecordsMayBeLonger = false;
+    // What happens to a record whose length is not recordSize: deleted (the
+    // rule of most types), or, when set, resized to recordSize, a shorter one
+    // zero-extended (the rule of the level records).
+    bool resizeToRecordSize = false;
     // Optional: the field table of the record's own fields (after the versioned
     // header). When given, the pattern converts them by the current byte order
     // itself, before calling the conversion hook.

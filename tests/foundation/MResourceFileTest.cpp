@@ -664,6 +664,67 @@ TEST_F(MResourceFileTest, FingerprintFailuresNameTheStep)
     }
 }
 
+// The shipped form: a big-endian file whose tags and CRC words are in that
+// order too, so it reads the same from every host and its fingerprint is the
+// one a big-endian machine's file gives (0xFFE66053 for a last record "abc").
+// Without the switch the writer keeps its old host-order tags and CRC.
+TEST_F(MResourceFileTest, ShippedFormWritesTagsAndCRCInFileOrder)
+{
+    const struct
+    {
+        bool shipped;
+        int order;
+    } cases[] = {{true, kBigEndian}, {true, kLittleEndian}, {false, kForeignOrder}, {false, HostByteOrder()}};
+    const int32_t startOrder = MFile::currentEndianness;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "shipped " << c.shipped << " order " << c.order);
+        MResource first, last;
+        ASSERT_TRUE(first.CreateResource(kGAME, 1, "first", 5, "first"));
+        ASSERT_TRUE(last.CreateResource(kSPRT, 9, "last", 3, "abc"));
+        MResourceFile file;
+        file.tagsInFileOrder = c.shipped;
+        ASSERT_TRUE(file.CreateResourceFile(&path, "Shipped.orvx"));
+        ASSERT_TRUE(file.AddNewResource(&first));
+        ASSERT_TRUE(file.AddNewResource(&last));
+        MFile::currentEndianness = c.order;
+        ASSERT_TRUE(file.CloseResourceFile());
+        MFile::currentEndianness = startOrder;
+
+        const std::string bytes = TempFolder::ReadFile(folder.Join("Shipped.orvx"));
+        ASSERT_EQ(bytes.size(), RecordsStart(2) + 2 * kRecordHeaderSize + 8);
+        // Tags and the CRC word as the file's order lays them out, or as the host holds them.
+        const int tagOrder = c.shipped ? c.order : HostByteOrder();
+        const auto word = [&](uint32_t value) {
+            std::string out(4, '\0');
+            for (int i = 0; i < 4; ++i)
+                out[tagOrder == kBigEndian ? i : 3 - i] = char(value >> (24 - 8 * i));
+            return out;
+        };
+        EXPECT_EQ(bytes.substr(28, 4), word(kTOCTag));
+        const size_t lastRecord = RecordsStart(2) + kRecordHeaderSize + 5;
+        EXPECT_EQ(bytes.substr(lastRecord, 4), word(kRecordTag));
+        EXPECT_EQ(bytes.substr(lastRecord + 4, 4), word(0x352441C2u));  // CRC-32 of "abc"
+        EXPECT_EQ(bytes.substr(lastRecord + 60, 4), word(kDataTag));
+
+        // Read back: same records, and the fingerprint of the bytes as they lie.
+        MResourceFile reader;
+        ASSERT_TRUE(reader.OpenResourceFile(&path, "Shipped.orvx"));
+        auto read = Get(reader, kSPRT, 9);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(DataOf(*read), "abc");
+        EXPECT_EQ(read->GetResourceEntryPointer()->type, kSPRT);
+        if (c.shipped)
+        {
+            EXPECT_EQ(read->GetResourceEntryPointer()->crc, 0x352441C2u);
+            EXPECT_EQ(reader.GetFileResourceInfo(), c.order == kBigEndian ? 0xFFE66053u
+                                                                          : ~MResourceFile::MixFingerprintWord(0xC2412435u));
+        }
+        reader.CloseResourceFile();
+        MFile::currentEndianness = startOrder;
+    }
+}
+
 // Makes file writes beyond `limit` bytes fail for the life of the object.
 class FileSizeLimit
 {
