@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "FuzzSupport.h"
 #include "MFile.h"
 #include "MResourceFile.h"
 #include "ParticleList.h"
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     World& world = TheWorld();
     if (size < 2)
         return 0;
-    const int order = (data[0] & 1) ? ResourceLayout::kBigEndian : ResourceLayout::kLittleEndian;
+    fuzz::ByteOrderGuard orderGuard;
+    const int order = fuzz::OrderOf(data[0]);
     ContainerBuilder builder(order);
     size_t at = 1;
     for (uint32_t id = 1000; at < size && id < 1008; id++)
@@ -70,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             const uint32_t version = (choice & 4) ? 0x01010101u : 0x02020202u;
             VersionedRecordHeader::Make(ParticlePropertiesResource::kType, version)
-                .Write(record.data(), order != ResourceLayout::HostByteOrder());
+                .Write(record.data(), fuzz::Foreign(order));
         }
         builder.Add(ParticlePropertiesResource::kType, id, std::move(record));
     }
