@@ -310,4 +310,24 @@ TEST_F(ParticleListTest, FramesSpreadOverTheLife)
     }
 }
 
+TEST_F(ParticleListTest, ChildrenOfAParticleInAMovingFrameStartWhereItIsInTheWorld)
+{
+    Add(1001, Kind([](Record& r) { r.lifetimeMin = r.lifetimeMax = 5; }));
+    Add(1000, Kind([](Record& r) {
+        r.childParticleID = 1001, r.childCount = 1, r.childSpawnPercent = 50, r.lifetimeMin = r.lifetimeMax = 1;
+        r.speedMin = r.speedMax = r.endSpeedMin = r.endSpeedMax = 0;
+    }));
+    // A parent frame at (500, 300) turned a quarter turn; the particle starts 40 units east of it.
+    bool active = true;
+    double px = 500, py = 300, angle = kPi / 2;
+    list->StartParticle(0, 540, 300, 0, 0, 0, -1, &active, &px, &py, &angle);
+    for (int i = 0; i < 100 && Live().size() < 2; i++)
+        Step();
+    std::vector<Particle*> live = Live();
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_EQ(live[1]->attached, 0);
+    EXPECT_NEAR(live[1]->x, 540, 1e-3);
+    EXPECT_NEAR(live[1]->y, 300, 1e-3);
+}
+
 } // namespace
