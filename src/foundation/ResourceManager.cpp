@@ -740,8 +740,12 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
             LOG_FORMAT("A size discrepancy was found for resource %d.", static_cast<int>(id));
             LOG_FORMAT("The resource size was       %4d bytes.", static_cast<int>(length));
             LOG_FORMAT("The resource size should be %4d bytes.", static_cast<int>(rules.recordSize));
-            DeleteResource(id, true);
-            continue;
+            MResource* held = table[i];
+            if (!rules.resizeToRecordSize || held == nullptr || !held->ResizeResource(rules.recordSize))
+            {
+                DeleteResource(id, true);
+                continue;
+            }
         }
         i++;
     }

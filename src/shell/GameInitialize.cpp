@@ -85,6 +85,7 @@
 #include "SavedGameManager.h"
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
+#include "ScenarioLoading.h"
 #include "ScoreTableManager.h"
 #include "SnakeBossList.h"
 #include "SnakeBossManager.h"
@@ -299,6 +300,11 @@ bool SecondaryInitialization()
     videoTimer.ResetTiming(videoTimerRealTime);
     InstallGameControlSets();
     FindAllScenarios();
+    // Until the screens exist no load screen loads a scenario: the default one
+    // is loaded here through the load screen's steps, so that every start
+    // reads and checks the scenario data. Its result only goes to the log.
+    if (scenarioAvailable != 0)
+        LoadScenarioThroughLoadSteps(scenarioDefaultIndex);
     return true;
 }
 

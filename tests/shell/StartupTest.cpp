@@ -548,6 +548,27 @@ TEST_F(ProgramRun, SmokeTestLeavesThroughTheQuitPath)
     EXPECT_TRUE(InOrder(run.log, Joined({Entry("StartGameTimer"), "Got a Quit command."}, kShutdownOrder)));
 }
 
+// With the demo scenario beside it, the program finds it playable and loads
+// it through the load screen's steps, its three levels included, and unloads
+// it at the end.
+TEST_F(ProgramRun, TheDemoScenarioIsLoadedAtStartWithItsLevels)
+{
+    BuildData(DataOptions());
+    const std::string scenarios = data + "/Scenarios";
+    fs::create_directories(scenarios);
+    // Tests run in the build tree, where the build made the demo data.
+    fs::copy_file("Orvex Saltra Data/Scenarios/Orvex Saltra.orvx", scenarios + "/Orvex Saltra.orvx");
+    const RunResult run = Run({"--smoke-test"}, "offscreen", false);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_TRUE(InOrder(run.log, {Entry("FindAllScenarios"), "Scenario IS playable.",
+                                  "Able to play scenario and 1 are playable now.", Entry("LoadScenarioThroughLoadSteps"),
+                                  Entry("StartScenarioLoad"), Entry("ReadScenarioGameLevels"),
+                                  Entry("ReadGameLevelResources"), Entry("EndScenarioLoad"),
+                                  "Scenario \"Orvex Saltra\" loaded with 3 levels.", Entry("StartGameTimer"),
+                                  "Got a Quit command.", "Deleting game level resources."}))
+        << run.log.substr(0, 2000);
+}
+
 TEST_F(ProgramRun, StoredSettingsAreReadBackAndForeignOrdersReplaced)
 {
     BuildData(DataOptions());

@@ -13,6 +13,7 @@
 #include "GLDrawingFixture.h"
 #include "GameCheckManager.h"
 #include "GameGlobals.h"
+#include "GameLevelManager.h"
 #include "General.h"
 #include "MFile.h"
 #include "MPath.h"
@@ -21,6 +22,9 @@
 #include "PictureResource.h"
 #include "PlatformFolders.h"
 #include "ScenarioDiscovery.h"
+#include "ScenarioLoading.h"
+#include "SoundCategoryManager.h"
+#include "SoundEffectManager.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
@@ -198,6 +202,95 @@ TEST(DataFolderFiles, TheDemoScenarioIsFoundAsThePlayableDefault)
     EXPECT_EQ(availableScenarios[0].playable, 1u);
     EXPECT_EQ(availableScenarios[0].typeAllowed, 1u);
     EXPECT_EQ(scenarioAvailable, 1);
+}
+
+// The demo scenario's three levels come in through the load screen's steps,
+// with the progression that plays them and the billboard sheet they name.
+TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
+{
+    ASSERT_TRUE(gameCheckManager.Initialize(General::general, UserInfo::userInfo));
+    if (spriteManager.initialized == 0)
+    {
+        ASSERT_TRUE(spriteManager.Initialize());
+    }
+    if (soundEffectManager.managerInitialized == 0)
+    {
+        ASSERT_TRUE(soundEffectManager.Initialize());
+    }
+    if (soundCategoryManager.managerInitialized == 0)
+    {
+        ASSERT_TRUE(soundCategoryManager.Initialize());
+    }
+    if (gameLevelManager.managerInitialized == 0)
+    {
+        ASSERT_TRUE(gameLevelManager.Initialize());
+    }
+    platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
+    ASSERT_TRUE(FindAllScenarios());
+    EXPECT_EQ(availableScenarios[0].numberLevels, 3u);
+    ASSERT_TRUE(StartScenarioLoad(scenarioDefaultIndex));
+    for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
+        ReadScenarioItem(step);
+    ASSERT_TRUE(EndScenarioLoad());
+    platform::SetApplicationFolderOverride("");
+    MFile::currentEndianness = MFile::hostEndianness;
+
+    ASSERT_EQ(gameLevelManager.ResourceCount(), 3u);
+    const GameLevelProgressionResource& progression = gameLevelManager.progression;
+    EXPECT_EQ(progression.levelCount, 3u);
+    const char* const names[] = {"First Light", "Crosswind", "Last Stand"};
+    for (uint32_t n = 0; n < 3; n++)
+    {
+        EXPECT_EQ(progression.entries[n].gameLevelID, 1000 + n);
+        EXPECT_EQ(progression.entries[n].gameLevelIndex, n);
+        EXPECT_STREQ(progression.entries[n].levelName, names[n]);
+    }
+    EXPECT_EQ(progression.entries[3].gameLevelID, GameLevelLayout::kNone);
+
+    // Read from the big-endian file: the numbers arrive intact.
+    const GameLevelPropertiesResource* first = gameLevelManager.GetGameLevel(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->timeLimit, 600u);
+    EXPECT_EQ(first->reinforcementMaximumInterval, 240.0f);
+    EXPECT_EQ(first->billboardScale[0], 150.0f);
+    uint32_t sheet = GameLevelLayout::kNone;
+    ASSERT_TRUE(spriteManager.GetSpriteImageIndex(20000, &sheet));
+    EXPECT_EQ(first->billboardImageIndex[0], sheet);
+    EXPECT_EQ(first->billboardCount, 1u);
+    // The sounds the levels name are the scenario's own.
+    uint32_t sound = GameLevelLayout::kNone, category = GameLevelLayout::kNone;
+    ASSERT_TRUE(soundEffectManager.GetResourceIndex(20005, &sound));
+    EXPECT_EQ(first->billboardSoundIndex[0], sound);
+    for (uint32_t n = 0; n < 3; n++)
+    {
+        const GameLevelPropertiesResource* level = gameLevelManager.GetGameLevel(n);
+        ASSERT_TRUE(soundEffectManager.GetResourceIndex(level->briefingAudioID, &sound));
+        EXPECT_EQ(level->briefingAudioIndex, sound) << n;
+        ASSERT_TRUE(soundCategoryManager.GetResourceIndex(level->warpOutAudioID, &category));
+        EXPECT_EQ(level->warpOutAudioIndex, category) << n;
+        ASSERT_TRUE(soundCategoryManager.GetResourceIndex(level->warpSpawnAudioID, &category));
+        EXPECT_EQ(level->warpSpawnAudioIndex, category) << n;
+    }
+    EXPECT_EQ(first->mapIndex, GameLevelLayout::kNone);
+    EXPECT_EQ(std::string(gameLevelManager.GetGameLevel(2)->objectiveText),
+              "Destroy nine tenths of the enemy and collect every component.");
+
+    uint32_t count = 0;
+    EXPECT_TRUE(gameLevelManager.StatusLevelsHaveLevels(&count));
+    EXPECT_EQ(count, 3u);
+    EXPECT_TRUE(gameLevelManager.StatusLevelsHaveLevelNames(&count));
+    EXPECT_EQ(count, 3u);
+    EXPECT_TRUE(gameLevelManager.StatusLevelsHaveComponents(&count));
+    EXPECT_TRUE(gameLevelManager.StatusLevelsHaveTimeBonus(&count));
+    EXPECT_EQ(count, 3u);
+    // No map manager yet: no level has a map.
+    EXPECT_FALSE(gameLevelManager.StatusLevelsHaveBackgroundMaps(&count));
+    EXPECT_EQ(count, 0u);
+
+    // Unloading removes the records and keeps the progression.
+    DestroyScenarioData();
+    EXPECT_EQ(gameLevelManager.ResourceCount(), 0u);
+    EXPECT_EQ(gameLevelManager.progression.levelCount, 3u);
 }
 
 TEST(DataFolderFiles, ASecondBuildGivesTheSameBytes)

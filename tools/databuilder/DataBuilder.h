@@ -2,7 +2,8 @@
 // fonts, the interface sprite sheets, the splash picture, the interface
 // sounds "Sounds.orvx", the dialogs "Dialogs.orvx" and the demo scenario
 // "Scenarios/Orvex Saltra.orvx" (its titles, check record, sound categories
-// and sound effects), each container
+// and sound effects, billboard sheet, three levels and their progression),
+// each container
 // written through the engine's own writers (MResourceFile, SpriteHandler's
 // 'SPRT' output, the 'PICT' layout of PictureResource).
 //
@@ -57,7 +58,10 @@ private:
 
     bool LoadFaces();
     bool BuildFonts(std::vector<Record>& records);
-    bool BuildSheets(uint32_t firstID, uint32_t lastID, std::vector<Record>& records);
+    bool BuildSheets(const std::vector<SheetPlan>& plans, uint32_t firstID, uint32_t lastID,
+                     std::vector<Record>& records);
+    // The demo scenario's three level records and its level progression.
+    void BuildLevels(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);
