@@ -382,7 +382,10 @@ struct PixelMapping
 
     void Read()
     {
-        double modelView[16], projection[16];
+        // Without a current context the queries leave these as they are: no
+        // viewport, so nothing is drawn.
+        double modelView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        double projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
         glGetDoublev(GL_PROJECTION_MATRIX, projection);
         glGetDoublev(GL_VIEWPORT, viewport);
