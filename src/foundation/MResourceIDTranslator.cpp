@@ -89,6 +89,10 @@ uint32_t SlotOf(uint32_t oldID, uint32_t mask)
 // translation, nor is it moved to the hash table while it is shorter than
 // kDenseFloor words.
 constexpr uint64_t kDenseSpread = 4;
+// A sparse type comes back to an array when its run is at most this many
+// words per translation: below kDenseSpread, so that a run at the edge does
+// not go back and forth between the two forms, copying itself each time.
+constexpr uint64_t kDenseAgainSpread = 3;
 constexpr uint64_t kDenseFloor = 4096;
 constexpr uint32_t kFirstSpan = 64;
 constexpr uint32_t kFirstSlotCount = 64;
@@ -190,13 +194,25 @@ bool MResourceIDTranslator::ReachDense(TypeIndex& index, uint32_t oldID)
         std::free(present);
         return false;
     }
-    for (uint32_t offset = 0; offset < index.span; ++offset)
-        if (IsPresent(index.present, offset))
+    // The old run moves up by `shift` words and bits, a word of bits at a time.
+    const auto shift = static_cast<uint32_t>(index.base - first);
+    if (index.span != 0)
+    {
+        std::memcpy(newIDs + shift, index.newIDs, sizeof(uint32_t) * size_t(index.span));
+        const size_t oldWords = (size_t(index.span) + 63) / 64;
+        const size_t newWords = (size_t(newSpan) + 63) / 64;
+        for (size_t word = 0; word < oldWords; ++word)
         {
-            const auto moved = static_cast<uint32_t>(index.base + offset - first);
-            newIDs[moved] = index.newIDs[offset];
-            present[moved >> 6] |= uint64_t(1) << (moved & 63);
+            const uint64_t bits = index.present[word];
+            if (bits == 0)
+                continue;
+            const size_t to = word + shift / 64;
+            const uint32_t within = shift % 64;
+            present[to] |= bits << within;
+            if (within != 0 && to + 1 < newWords)
+                present[to + 1] |= bits >> (64 - within);
         }
+    }
     std::free(index.newIDs);
     std::free(index.present);
     index.newIDs = newIDs;
@@ -325,7 +341,7 @@ bool MResourceIDTranslator::IndexPair(uint32_t type, uint32_t oldID, uint32_t ne
     {
         if (!HashInsert(*index, oldID, newID))
             return false;
-        if (uint64_t(index->highest) - index->lowest + 1 <= kDenseSpread * uint64_t(index->pairs))
+        if (uint64_t(index->highest) - index->lowest + 1 <= kDenseAgainSpread * uint64_t(index->pairs))
             MakeDenseAgain(*index);
         return true;
     }

@@ -126,7 +126,7 @@ TEST(MResourceIDTranslator, RunFilledInAfterItsEndsKeepsFirstTranslations)
     ASSERT_TRUE(translator.AddNewTranslation(kSPRT, 5, 1));
     for (uint32_t id = 1; id < kEnd; ++id)
         ASSERT_TRUE(translator.AddNewTranslation(kSPRT, id, id + 7));
-    // Once a quarter of the run is in, it is dense again; a later translation of an early pair is ignored.
+    // Once a third of the run is in, it is dense again; a later translation of an early pair is ignored.
     ASSERT_TRUE(translator.AddNewTranslation(kSPRT, 0, 99));
     ASSERT_TRUE(translator.AddNewTranslation(kSPRT, kEnd + 1, 3));
     for (uint32_t id = 0; id <= kEnd; ++id)
