@@ -430,7 +430,7 @@ uint32_t FaderList::Draw()
     // other, which keeps the faders' order.
     const bool gridUsable = mapping.matrix[0] != 0.0 && mapping.matrix[5] != 0.0 && mapping.matrix[4] == 0.0 &&
                             mapping.matrix[1] == 0.0 && mapping.matrix[3] == 0.0 && mapping.matrix[7] == 0.0 &&
-                            tileWidth > 0.0 && tileHeight > 0.0;
+                            mapping.matrix[15] == 1.0 && tileWidth > 0.0 && tileHeight > 0.0;
     const int cellsAcross = gridUsable ? static_cast<int>(kColumns) + 3 : 1;
     const int cellsDown = gridUsable ? static_cast<int>(std::min(rows, kMaxRows)) + 3 : 1;
     const auto cellOf = [&](double pixel, int axis) {
@@ -476,9 +476,11 @@ uint32_t FaderList::Draw()
             }
             // Pixel k has its centre at k + 0.5 from the viewport's corner.
             const double firstColumn = std::max(std::ceil(left - viewLeft - 0.5 - kEdgeSlack), 0.0);
-            const double lastColumn = std::min(std::floor(right - viewLeft - 0.5 + kEdgeSlack), mapping.viewport[2] - 1.0);
+            const double lastColumn =
+                std::min(std::floor(right - viewLeft - 0.5 + kEdgeSlack), mapping.viewport[2] - 1.0);
             const double firstRow = std::max(std::ceil(bottom - viewBottom - 0.5 - kEdgeSlack), 0.0);
-            const double lastRow = std::min(std::floor(top - viewBottom - 0.5 + kEdgeSlack), mapping.viewport[3] - 1.0);
+            const double lastRow =
+                std::min(std::floor(top - viewBottom - 0.5 + kEdgeSlack), mapping.viewport[3] - 1.0);
             if (!(lastColumn >= firstColumn && lastRow >= firstRow))
                 continue; // covers no pixel of the viewport
             const int cellLeft = std::min(cellOf(firstColumn, 0), cellOf(lastColumn, 0));

@@ -11,8 +11,9 @@
 // IDs come. A type whose old IDs spread out so that the array would be more
 // than four times as long as its translations (and longer than a small
 // floor) moves to an open hash table of its own, of 8-byte slots (old and
-// new ID) at most half full, which doubles as it fills; it comes back to an array once its IDs fill a third of their run (as
-// when the IDs of a dense run come in random order).
+// new ID) at most half full, which doubles as it fills; it comes back to an
+// array once its IDs fill a third of their run (as when the IDs of a dense
+// run come in random order).
 #pragma once
 
 #include <cstdint>
