@@ -37,3 +37,32 @@ void Music::PauseSong()
     TRACE_FUNCTION();
     LOG_MESSAGE("The music is not built yet.");
 }
+
+void Music::RestartSong()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The music is not built yet.");
+}
+
+void Music::StartPlayingSong(MusicSongCategory category)
+{
+    TRACE_FUNCTION();
+    LOG_FORMAT("The music is not built yet; no song of category %d starts.", static_cast<int>(category));
+}
+
+void Music::Update()
+{
+    // Runs every frame: nothing to keep playing yet, and nothing to log.
+}
+
+void Music::FadeOutSong()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The music is not built yet.");
+}
+
+void Music::FadeOutAndRestart(MusicSongCategory category)
+{
+    TRACE_FUNCTION();
+    LOG_FORMAT("The music is not built yet; no song of category %d starts.", static_cast<int>(category));
+}

@@ -6,6 +6,14 @@
 
 #include <cstdint>
 
+// The song categories.
+enum MusicSongCategory : int32_t
+{
+    kMusicSongInterface = 0,
+    kMusicSongGame = 1,
+    kMusicSongWin = 2,
+};
+
 class Music
 {
 public:
@@ -22,6 +30,16 @@ public:
     void SetVolumeLevel(double level);
     // Pauses the song being played.
     void PauseSong();
+    // Resumes the paused song.
+    void RestartSong();
+    // Starts a random song of the category.
+    void StartPlayingSong(MusicSongCategory category);
+    // Keeps the song playing; runs every frame.
+    void Update();
+    // A one-second fade-out of the song playing.
+    void FadeOutSong();
+    // Fades the song out, then starts a song of the category.
+    void FadeOutAndRestart(MusicSongCategory category);
 
     int32_t initialized = 0;
     double volumeLevel = 0.0;

@@ -29,3 +29,15 @@ void MusicTrackPlayer::StopPlayingTrack()
     TRACE_FUNCTION();
     LOG_MESSAGE("The music track player is not built yet.");
 }
+
+void MusicTrackPlayer::Update()
+{
+    // Runs every frame: no track plays yet, and nothing to log.
+}
+
+void MusicTrackPlayer::FadeOutTrack()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The music track player is not built yet.");
+    playState = 0;
+}

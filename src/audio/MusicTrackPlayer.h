@@ -20,6 +20,10 @@ public:
     bool Initialize();
     // Stops the playing track.
     void StopPlayingTrack();
+    // Keeps the level's tracks playing; runs every frame.
+    void Update();
+    // A one-second fade-out of the level's tracks.
+    void FadeOutTrack();
 
     int32_t initialized = 0;
     // 0 stopped, 1 playing, 2 fading out.

@@ -35,3 +35,21 @@ void SoundLoops::SilencePlayerChannel()
     TRACE_FUNCTION();
     LOG_MESSAGE("The sound loops is not built yet.");
 }
+
+void SoundLoops::FadeDroneSounds()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The sound loops is not built yet.");
+}
+
+void SoundLoops::FadeOutPlayerChannel()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The sound loops is not built yet.");
+}
+
+void SoundLoops::StartDroneSounds()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The sound loops is not built yet.");
+}

@@ -22,6 +22,11 @@ public:
     void Silence();
     // Stops the player's own loop channel.
     void SilencePlayerChannel();
+    // Fades every drone out; fades the player's channel out; starts the drones
+    // of the objects in play again (a resumed game).
+    void FadeDroneSounds();
+    void FadeOutPlayerChannel();
+    void StartDroneSounds();
 
     int32_t initialized = 0;
 };
