@@ -303,6 +303,16 @@ void GameLoop()
         SwitchMode();
         return;
     }
+    if (currentMode == QuitMode || currentMode == ExitRequestMode)
+    {
+        // The quit modes have no screen: an event loop run again after the
+        // quit (its timer started anew) ends at once, as the switch did.
+        TRACE_FUNCTION();
+        LOG_MESSAGE("Leaving the event loop for the quit mode.");
+        StopGameTimer();
+        platform::QuitApplicationEventLoop();
+        return;
+    }
     // Every screen moves (the menu background is animated), so a frame is
     // drawn on every fire the pacer allows: a driver that does not wait in
     // the swap draws at the display's rate, not at the loop's.
