@@ -10,6 +10,7 @@ int32_t startNextLevel = 0;
 int32_t gameOverStarted = 0;
 double gameOverStart = 0.0;
 uint64_t worldStepsRun = 0;
+uint64_t worldFramesDrawn = 0;
 
 namespace {
 
@@ -48,6 +49,7 @@ void DrawGameObjects()
         TRACE_FUNCTION();
         LOG_MESSAGE("The draw pass is not built yet.");
     }
+    worldFramesDrawn++;
 }
 
 bool BeginNewGame(int32_t levelIndex)

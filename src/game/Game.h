@@ -38,5 +38,6 @@ bool RestartPausedGame();
 // The level index stored in the saved-game manager's cached game.
 int32_t CachedGameLevelIndex();
 
-// World steps run since the program started (the stand-in step counts them).
+// World steps run and world frames drawn since the program started.
 extern uint64_t worldStepsRun;
+extern uint64_t worldFramesDrawn;

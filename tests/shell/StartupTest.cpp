@@ -953,12 +953,13 @@ public:
         return width >= 800 && height >= 600 && Run("xdotool windowfocus --sync " + window);
     }
 
-    // A click at a point of the 800 x 600 dialog area, centred in the window.
+    // A click at a point of the 800 x 600 dialog area, centred in the window:
+    // the press and the release a few frames apart, as a hand makes them.
     bool ClickDialogPoint(int x, int y)
     {
         const int windowX = x + (width - 800) / 2, windowY = y + (height - 600) / 2;
         return Run("xdotool mousemove --window " + window + " " + std::to_string(windowX) + " " +
-                   std::to_string(windowY) + " sleep 0.2 click 1");
+                   std::to_string(windowY) + " sleep 0.2 mousedown 1 sleep 0.2 mouseup 1");
     }
 
     bool Key(const std::string& name) { return Run("xdotool key --window " + window + " " + name); }

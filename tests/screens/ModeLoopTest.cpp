@@ -1,0 +1,354 @@
+// The mode loop without a window: which start functions and transitions a
+// switch runs and in what order, the transient next-stage modes, the alert
+// and progress overlays returning to the screen that raised them, and the
+// in-game screen's fixed-step scheduler against a clock the test sets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "AlertOverlay.h"
+#include "DialogControls.h"
+#include "DialogTestFixture.h"
+#include "GLBuffer.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameGlobals.h"
+#include "GameLoop.h"
+#include "GameScreen.h"
+#include "LogCapture.h"
+#include "PlatformClock.h"
+#include "Transformation.h"
+#include "VideoTimer.h"
+
+namespace {
+
+double testClock = 1000.0;
+double TestClock()
+{
+    return testClock;
+}
+
+int32_t testCalendar = 0;
+int32_t TestCalendar()
+{
+    return testCalendar;
+}
+
+std::string Entry(const std::string& function)
+{
+    return "Function Entry: " + function + "()";
+}
+
+// The positions of `texts` in the log, each searched after the one before;
+// npos from the first that is missing on.
+::testing::AssertionResult InOrder(const std::string& log, const std::vector<std::string>& texts)
+{
+    size_t at = 0;
+    for (const std::string& text : texts)
+    {
+        const size_t found = log.find(text, at);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "\"" << text << "\" is missing or out of order";
+        at = found + text.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class ModeLoopTest : public DialogTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DialogTestFixture::SetUp();
+        platform::SetClockOverride(&TestClock);
+        SetCalendarClockOverride(&TestCalendar);
+        testClock = 1000.0;
+        // Frames are not drawn here: nothing is swapped and the loop's
+        // pacing, which follows the swaps, never holds a fire back.
+        savedContextDisabled = glBuffer.contextDisabled;
+        glBuffer.contextDisabled = 1;
+        ResetGameModes();
+        gameControl.gameActive = 0;
+        startNextLevel = 0;
+        restartGameWhenPausingGame = 0;
+        restartGameWhenStartingLevel = 0;
+        // Every mode's dialog holds one button, the overlays included.
+        std::vector<std::pair<uint32_t, std::vector<DialogControlProperties>>> dialogs;
+        for (uint32_t id : {10000u, 11000u, 12000u, 13000u, 14000u, 24000u, 27000u, 29000u})
+            dialogs.push_back({id, {Control(4, 100, 100, 200, 140, "Button")}});
+        dialogs.push_back({32001, {Control(4, 340, 180, 460, 214, "OK"), Control(8, 170, 60, 630, 150, "")}});
+        dialogs.push_back({32002, {Control(8, 170, 80, 630, 170, "")}});
+        ASSERT_TRUE(AddDialogs(dialogs));
+    }
+    void TearDown() override
+    {
+        platform::SetClockOverride(nullptr);
+        SetCalendarClockOverride(nullptr);
+        glBuffer.contextDisabled = savedContextDisabled;
+        ResetGameModes();
+        gameControl.gameActive = 0;
+        startNextLevel = 0;
+        DialogTestFixture::TearDown();
+    }
+    int32_t savedContextDisabled = 0;
+    // Makes `mode` current as a finished switch leaves it.
+    static void Current(GameMode mode)
+    {
+        currentMode = mode;
+        requestedMode = mode;
+    }
+};
+
+// A switch runs in one fire: the dialog, the start function, then the opening
+// transition, and only then does the mode become current; the new screen's
+// first frame is the next fire.
+TEST_F(ModeLoopTest, ASwitchRunsTheStartFunctionThenTheOpeningTransition)
+{
+    struct Case
+    {
+        const char* name;
+        GameMode from;
+        GameMode to;
+        int32_t shipSelectBeforeGame;
+        std::vector<std::string> inOrder;
+        bool fades;
+    };
+    const Case cases[] = {
+        {"first fire: the main screen", QuitMode, MainScreenMode, 0,
+         {Entry("InitializeDialogControls"), Entry("MainScreenStart"), Entry("StartMassFadeOut")}, true},
+        {"a menu screen", MainScreenMode, CreditsScreenMode, 0,
+         {Entry("InitializeDialogControls"), Entry("CreditsScreenStart"), Entry("StartMassFadeOut")}, true},
+        {"the game after the briefing's ship selection", ShipSelectScreenMode, GameScreenMode, 1,
+         {Entry("GameScreenStart"), Entry("StartMassFadeOut")}, true},
+        {"the game after a mid-level ship selection", ShipSelectScreenMode, GameScreenMode, 0,
+         {Entry("GameScreenStart")}, false},
+        {"the game from the briefing", BriefingScreenMode, GameScreenMode, 0,
+         {Entry("GameScreenStart"), Entry("StartMassFadeOut")}, true},
+        {"the ship selection before the game", BriefingScreenMode, ShipSelectScreenMode, 1,
+         {Entry("ShipSelectScreenStart"), Entry("StartMassFadeOut")}, true},
+        {"the ship selection mid-level", GameScreenMode, ShipSelectScreenMode, 0, {Entry("ShipSelectScreenStart")},
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Current(c.from);
+        requestedMode = c.to;
+        shipSelectIsBeforeGame = c.shipSelectBeforeGame;
+        LogCapture log;
+        GameLoop();
+        EXPECT_EQ(currentMode, c.to);
+        EXPECT_TRUE(InOrder(log.Content(), c.inOrder));
+        EXPECT_EQ(log.Contains(Entry("StartMassFadeOut")), c.fades);
+        if (c.to == GameScreenMode)
+        {
+            EXPECT_EQ(shipSelectIsBeforeGame, 0);
+        }
+        // The next fire runs the screen's frame, not its start.
+        LogCapture next;
+        GameLoop();
+        EXPECT_FALSE(next.Contains("Start()"));
+    }
+}
+
+// Leaving the game sets the view back to the whole display before the next
+// screen's start function runs.
+TEST_F(ModeLoopTest, LeavingTheGameResetsTheViewToTheDisplay)
+{
+    Current(GameScreenMode);
+    Transformation::visibleAreaLeft = 500.0;
+    Transformation::visibleAreaRight = 900.0;
+    Transformation::visibleAreaHalfWidth = 200.0;
+    requestedMode = CreditsScreenMode;
+    GameLoop();
+    EXPECT_EQ(Transformation::visibleAreaLeft, 0.0);
+    EXPECT_EQ(Transformation::visibleAreaRight, static_cast<double>(displayAreaWidth));
+    EXPECT_EQ(Transformation::visibleAreaTop, static_cast<double>(displayAreaHeight));
+    EXPECT_EQ(Transformation::visibleAreaHalfWidth, displayAreaWidth / 2.0);
+    EXPECT_EQ(videoTimer.mode, videoTimerRealTime);
+}
+
+// The next-stage modes are never current: within the same fire the next game
+// stage is set up (a new game, then the next level) and the briefing starts.
+TEST_F(ModeLoopTest, NextStageModesSetUpTheStageAndStartTheBriefingInTheSameFire)
+{
+    for (GameMode stage : {NextStageMode, NextStageWithMovieMode})
+    {
+        SCOPED_TRACE(stage);
+        Current(GameScreenMode);
+        requestedMode = stage;
+        const bool wasActive = gameControl.gameActive != 0;
+        LogCapture log;
+        GameLoop();
+        EXPECT_EQ(currentMode, BriefingScreenMode);
+        EXPECT_EQ(requestedMode, BriefingScreenMode);
+        EXPECT_TRUE(InOrder(log.Content(), {Entry("SetUpNextGameStage"),
+                                            Entry(wasActive ? "BeginNextLevel" : "BeginNewGame"),
+                                            Entry("BriefingScreenStart"), Entry("StartMassFadeOut")}));
+        EXPECT_EQ(gameControl.gameActive, 1);
+    }
+}
+
+// A new game starts without the end-of-level request the last campaign left
+// raised, and without the pause and ship selection requests.
+TEST_F(ModeLoopTest, ANewGameClearsTheRequestsOfTheGameBefore)
+{
+    startNextLevel = 1;
+    restartGameWhenPausingGame = 1;
+    restartGameWhenStartingLevel = 1;
+    startFromSavedGame = 1;
+    SetUpNextGameStage(0);
+    EXPECT_EQ(startNextLevel, 0);
+    EXPECT_EQ(restartGameWhenPausingGame, 0);
+    EXPECT_EQ(restartGameWhenStartingLevel, 0);
+    EXPECT_EQ(startFromSavedGame, 0);
+    EXPECT_EQ(comingMode, BriefingScreenMode);
+}
+
+TEST_F(ModeLoopTest, AModeOutsideTheTableBecomesCurrentAndDoesNothing)
+{
+    Current(MainScreenMode);
+    requestedMode = static_cast<GameMode>(25);
+    LogCapture log;
+    GameLoop();
+    GameLoop();
+    EXPECT_EQ(currentMode, 25);
+    EXPECT_FALSE(log.Contains("Start()"));
+    EXPECT_FALSE(log.Contains(Entry("StartMassFadeOut")));
+}
+
+// The alert returns to the screen that raised it without its start function
+// or a transition: Return activates its default OK button.
+TEST_F(ModeLoopTest, TheAlertReturnsToTheRaisingScreenWithoutItsStartFunction)
+{
+    Current(CreditsScreenMode);
+    std::string message(300, 'm');
+    DisplayAlert(message.c_str());
+    EXPECT_EQ(requestedMode, AlertMode);
+    EXPECT_EQ(modeBeforeAlert, CreditsScreenMode);
+    EXPECT_EQ(strlen(controls[kOverlayControlBase + 1].text), static_cast<size_t>(kOverlayMessageLength));
+    LogCapture log;
+    GameLoop(); // the switch: the overlay only becomes current
+    EXPECT_EQ(currentMode, AlertMode);
+    GameLoop(); // nothing pressed: the alert stays
+    EXPECT_EQ(currentMode, AlertMode);
+    Key(kDialogKeyEscape);
+    GameLoop();
+    EXPECT_EQ(currentMode, AlertMode);
+    Key(kDialogKeyReturn);
+    GameLoop();
+    EXPECT_EQ(currentMode, CreditsScreenMode);
+    EXPECT_EQ(requestedMode, CreditsScreenMode);
+    EXPECT_EQ(numberOverlayControls, 0);
+    GameLoop(); // the credits screen's frame runs again
+    EXPECT_EQ(currentMode, CreditsScreenMode);
+    EXPECT_FALSE(log.Contains("Start()"));
+    EXPECT_FALSE(log.Contains(Entry("StartMassFadeOut")));
+}
+
+// The progress overlay is polled only for the pilots and scores screens, and
+// not before the calendar clock's seconds exceed the wait point; the poll
+// ends it and the opener continues without its start function.
+TEST_F(ModeLoopTest, TheProgressOverlayIsPolledAfterItsWaitAndReturnsToItsOpener)
+{
+    for (GameMode opener : {ScoresScreenMode, CreditsScreenMode})
+    {
+        SCOPED_TRACE(opener);
+        Current(opener);
+        testCalendar = 5000;
+        DisplayProgress("Sending the score");
+        EXPECT_EQ(progressWaitPoint, 5001);
+        EXPECT_EQ(previousMode, opener);
+        LogCapture log;
+        GameLoop();
+        EXPECT_EQ(currentMode, ProgressMode);
+        testCalendar = 5001; // not above the wait point yet
+        GameLoop();
+        EXPECT_FALSE(log.Contains("PollProgress"));
+        testCalendar = 5002;
+        GameLoop();
+        if (opener == ScoresScreenMode)
+        {
+            EXPECT_TRUE(log.Contains(Entry("ScoresScreenPollProgress")));
+            EXPECT_EQ(currentMode, ScoresScreenMode);
+            EXPECT_EQ(requestedMode, ScoresScreenMode);
+        }
+        else
+        {
+            EXPECT_FALSE(log.Contains("PollProgress"));
+            EXPECT_EQ(currentMode, ProgressMode);
+            EndProgress();
+            EXPECT_EQ(currentMode, opener);
+        }
+        GameLoop();
+        EXPECT_FALSE(log.Contains("Start()"));
+    }
+}
+
+// The in-game screen's scheduler: a table of fires, each with how far the
+// clock stands past the next step's due time, the steps it must run, where
+// the due time ends up, and that it draws once whatever the steps.
+TEST_F(ModeLoopTest, TheGameScreenRunsTheDueStepsAndDropsABacklog)
+{
+    struct Case
+    {
+        const char* name;
+        double behind;        // clock minus lastUpdateTime
+        uint64_t steps;       // world steps the fire runs
+        double dueAfter;      // lastUpdateTime minus the clock afterwards
+    };
+    const Case cases[] = {
+        {"an early fire draws without stepping", -0.005, 0, 0.005},
+        {"on time: one step", 0.0, 1, 0.01},
+        {"0.05 s behind: the steps due then and every 0.01 s after", 0.0505, 6, 0.0095},
+        {"0.095 s behind: caught up within the fire", 0.095, 10, 0.005},
+        {"a 0.5 s stall: one step, then the backlog is dropped", 0.5, 1, 0.0},
+        {"0.12 s behind: one step leaves it over 0.1 s behind, dropped", 0.12, 1, 0.0},
+    };
+    Current(GameScreenMode);
+    videoTimer.ResetTiming(videoTimerFixedStep);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        testClock = 2000.0;
+        lastUpdateTime = testClock - c.behind;
+        const uint64_t stepsBefore = worldStepsRun;
+        const uint64_t drawsBefore = worldFramesDrawn;
+        GameLoop();
+        EXPECT_EQ(worldStepsRun - stepsBefore, c.steps);
+        EXPECT_EQ(worldFramesDrawn - drawsBefore, 1u);
+        EXPECT_NEAR(lastUpdateTime - testClock, c.dueAfter, 1e-9);
+    }
+    // After a stall the following fires step normally.
+    testClock = 3000.0;
+    lastUpdateTime = testClock - 0.5;
+    GameLoop();
+    const uint64_t before = worldStepsRun;
+    testClock += 0.01;
+    GameLoop();
+    testClock += 0.02;
+    GameLoop();
+    EXPECT_EQ(worldStepsRun - before, 3u);
+    // A due time that is not a number never compares as reached.
+    lastUpdateTime = std::numeric_limits<double>::quiet_NaN();
+    const uint64_t nanBefore = worldStepsRun;
+    GameLoop();
+    EXPECT_EQ(worldStepsRun, nanBefore);
+}
+
+// Each world step is one fixed step of game time, however many run in a fire.
+TEST_F(ModeLoopTest, EachWorldStepAdvancesTheGameClockByOneFixedStep)
+{
+    Current(GameScreenMode);
+    videoTimer.ResetTiming(videoTimerFixedStep);
+    const double clockBefore = videoTimer.clock;
+    testClock = 4000.0;
+    lastUpdateTime = testClock - 0.0505;
+    GameLoop();
+    EXPECT_NEAR(videoTimer.clock - clockBefore, 0.06, 1e-9);
+}
+
+} // namespace
