@@ -18,8 +18,11 @@
 #include "GameGlobals.h"
 #include "GameLoop.h"
 #include "GameScreen.h"
+#include "LoadScreen.h"
 #include "LogCapture.h"
+#include "MainScreen.h"
 #include "PlatformClock.h"
+#include "ShellServices.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
 
@@ -349,6 +352,134 @@ TEST_F(ModeLoopTest, EachWorldStepAdvancesTheGameClockByOneFixedStep)
     lastUpdateTime = testClock - 0.0505;
     GameLoop();
     EXPECT_NEAR(videoTimer.clock - clockBefore, 0.06, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+bool openResult = true;
+std::vector<int32_t> stepsRead;
+int endLoads = 0;
+
+bool FakeStartScenarioLoad(int32_t)
+{
+    return openResult;
+}
+bool FakeReadScenarioItem(int32_t step)
+{
+    stepsRead.push_back(step);
+    return true;
+}
+bool FakeEndScenarioLoad()
+{
+    endLoads++;
+    scenarioLoaded = 1;
+    return true;
+}
+
+class LoadScreenTest : public ModeLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        ModeLoopTest::SetUp();
+        saved = shellServices;
+        shellServices = ShellServices();
+        shellServices.startScenarioLoad = &FakeStartScenarioLoad;
+        shellServices.readScenarioItem = &FakeReadScenarioItem;
+        shellServices.endScenarioLoad = &FakeEndScenarioLoad;
+        stepsRead.clear();
+        endLoads = 0;
+        openResult = true;
+        savedLoaded = scenarioLoaded;
+        scenarioLoaded = 0;
+        forceLevelSelection = 0;
+        Current(MainScreenMode);
+        requestedMode = LoadScreenMode;
+    }
+    void TearDown() override
+    {
+        shellServices = saved;
+        scenarioLoaded = savedLoaded;
+        forceLevelSelection = 0;
+        ModeLoopTest::TearDown();
+    }
+    // Fires with the clock moving a frame's worth each time.
+    static void Fire(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            testClock += 0.02;
+            GameLoop();
+        }
+    }
+    ShellServices saved;
+    int32_t savedLoaded = 0;
+};
+
+// The load screen runs one step per frame, the first after the opening
+// transition, closes the load no earlier than 0.1 s after the last step and
+// hands over to the next game stage (the briefing) or to level selection.
+TEST_F(LoadScreenTest, RunsOneStepPerFrameThenLeavesForTheNextStage)
+{
+    for (int32_t force : {0, 1})
+    {
+        SCOPED_TRACE(force);
+        Current(MainScreenMode);
+        requestedMode = LoadScreenMode;
+        stepsRead.clear();
+        endLoads = 0;
+        forceLevelSelection = force;
+        gameControl.gameActive = 0;
+        Fire(); // the switch
+        ASSERT_EQ(currentMode, LoadScreenMode);
+        Fire(); // the opening transition is done: loading begins with the next frame
+        EXPECT_TRUE(stepsRead.empty());
+        for (int32_t frame = 0; frame < 32; ++frame)
+        {
+            Fire();
+            ASSERT_EQ(stepsRead.size(), static_cast<size_t>(frame + 1));
+            EXPECT_EQ(stepsRead.back(), frame);
+        }
+        Fire(2); // within 0.1 s of the last step: still loading's end
+        EXPECT_EQ(endLoads, 0);
+        testClock += 0.1;
+        Fire(); // EndScenarioLoad, the next stage, the closing transition (done at once here)
+        EXPECT_EQ(endLoads, 1);
+        EXPECT_EQ(forceLevelSelection, 0);
+        const GameMode next = force == 1 ? LevelSelectScreenMode : BriefingScreenMode;
+        EXPECT_EQ(comingMode, next);
+        EXPECT_EQ(gameControl.gameActive, force == 1 ? 0 : 1);
+        Fire();
+        EXPECT_EQ(currentMode, next);
+        EXPECT_EQ(stepsRead.size(), 32u);
+    }
+}
+
+// A scenario that cannot be opened runs no loading step: the alert says so,
+// and once it is dismissed the screen goes back to the main menu.
+TEST_F(LoadScreenTest, AFailedOpenShowsTheAlertAndGoesBackToTheMainScreen)
+{
+    openResult = false;
+    LogCapture log;
+    Fire(); // the switch
+    Fire(); // the transition is done: the alert is raised
+    EXPECT_EQ(requestedMode, AlertMode);
+    EXPECT_STREQ(controls[kOverlayControlBase + 1].text, kScenarioOpenFailedText);
+    Fire();
+    EXPECT_EQ(currentMode, AlertMode);
+    Key(kDialogKeyReturn);
+    Fire(); // OK: back to the load screen without its start function
+    EXPECT_EQ(currentMode, LoadScreenMode);
+    Fire(3);
+    EXPECT_EQ(currentMode, MainScreenMode);
+    EXPECT_TRUE(stepsRead.empty());
+    EXPECT_EQ(endLoads, 0);
+    EXPECT_EQ(gameControl.gameActive, 0);
+    EXPECT_TRUE(InOrder(log.Content(), {Entry("LoadScreenStart"), Entry("DisplayAlert"), Entry("MainScreenStart")}));
+    const std::string content = log.Content();
+    EXPECT_EQ(content.find(Entry("LoadScreenStart")), content.rfind(Entry("LoadScreenStart")));
 }
 
 } // namespace

@@ -39,6 +39,8 @@
 #include "PreferencesFolder.h"
 #include "SpriteRecordBuilder.h"
 #include "TempFolder.h"
+#include "SavedGlobals.h"
+#include "UserInfo.h"
 
 namespace {
 
@@ -904,6 +906,20 @@ TEST_F(ProgramRun, TheDisplayChoiceDialogIsDrawnInARealFaceAndASignalQuitsIt)
 
 } // namespace
 
+// Adds a pilot to the preferences file of the Preferences folder in `config`.
+bool SavePilot(const std::string& config, const char* name)
+{
+    ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+    SavedGlobals saved(MPreferences::preferences, UserInfo::userInfo);
+    MPreferences store;
+    UserInfo pilots;
+    uint32_t index = 0;
+    return store.Initialize(kPreferencesFile) && store.ReadPreferencesFile() && pilots.Initialize() &&
+           pilots.SetUserInformationFromPreferences() && pilots.AddUserInformation(name, 0, &index) &&
+           pilots.SetCurrentUserIndex(index) && pilots.SetPreferencesFromUserInformation() &&
+           store.SavePreferencesFile();
+}
+
 // The demo data of the build tree, beside the program the tests copy.
 std::string BuiltDataFolder()
 {
@@ -1022,6 +1038,8 @@ TEST_F(ProgramRun, TheMainMenuStartsAGameThroughTheLoadScreenByMouseAndKeys)
     first.display = server.display;
     first.arguments = {"--smoke-test"};
     ASSERT_EQ(Run(first).exitStatus, 0);
+    // With a pilot, starting a game goes straight on (without one, through the pilots screen).
+    ASSERT_TRUE(SavePilot(config, "Tester"));
 
     // Centres of controls of the demo's main dialog (10000), in the dialog area.
     constexpr int kQuickStartX = 410, kQuickStartY = 240;
