@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -80,8 +81,14 @@ protected:
         restartGameWhenStartingLevel = 0;
         // Every mode's dialog holds one button, the overlays included.
         std::vector<std::pair<uint32_t, std::vector<DialogControlProperties>>> dialogs;
-        for (uint32_t id : {10000u, 11000u, 12000u, 13000u, 14000u, 24000u, 27000u, 29000u})
+        for (uint32_t id : {11000u, 12000u, 13000u, 14000u, 24000u, 27000u, 29000u})
             dialogs.push_back({id, {Control(4, 100, 100, 200, 140, "Button")}});
+        // The main dialog: 35 buttons in a grid of 5 columns.
+        std::vector<DialogControlProperties> main;
+        for (int i = 0; i < 35; ++i)
+            main.push_back(Control(4, 10 + 150 * (i % 5), 10 + 60 * (i / 5), 150 + 150 * (i % 5),
+                                   60 + 60 * (i / 5), "Button"));
+        dialogs.push_back({10000, main});
         dialogs.push_back({32001, {Control(4, 340, 180, 460, 214, "OK"), Control(8, 170, 60, 630, 150, "")}});
         dialogs.push_back({32002, {Control(8, 170, 80, 630, 170, "")}});
         ASSERT_TRUE(AddDialogs(dialogs));
@@ -480,6 +487,186 @@ TEST_F(LoadScreenTest, AFailedOpenShowsTheAlertAndGoesBackToTheMainScreen)
     EXPECT_TRUE(InOrder(log.Content(), {Entry("LoadScreenStart"), Entry("DisplayAlert"), Entry("MainScreenStart")}));
     const std::string content = log.Content();
     EXPECT_EQ(content.find(Entry("LoadScreenStart")), content.rfind(Entry("LoadScreenStart")));
+}
+
+} // namespace
+
+namespace {
+
+uint32_t pilotCount = 1;
+uint32_t FakeNumberPilots()
+{
+    return pilotCount;
+}
+uint32_t gameTypeSet = 99;
+void FakeSetGameType(uint32_t type)
+{
+    gameTypeSet = type;
+}
+
+class MainScreenTest : public ModeLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        ModeLoopTest::SetUp();
+        saved = shellServices;
+        shellServices = ShellServices();
+        shellServices.numberPilots = &FakeNumberPilots;
+        shellServices.setGameType = &FakeSetGameType;
+        pilotCount = 1;
+        savedAvailable = scenarioAvailable;
+        savedLoaded = scenarioLoaded;
+        scenarioAvailable = 1;
+        scenarioLoaded = 0;
+        controlVisibilityPhase = 0;
+        GameLoop(); // the first fire starts the main screen
+        ASSERT_EQ(currentMode, MainScreenMode);
+    }
+    void TearDown() override
+    {
+        shellServices = saved;
+        scenarioAvailable = savedAvailable;
+        scenarioLoaded = savedLoaded;
+        controlVisibilityPhase = 0;
+        forceLevelSelection = 0;
+        programQuitting = 0;
+        ModeLoopTest::TearDown();
+    }
+    // Presses and releases the control in two frames of the screen.
+    void Press(int16_t control)
+    {
+        int x = 0, y = 0;
+        Centre(control, &x, &y);
+        MouseDown(x, y);
+        GameLoop();
+        MouseUp(x, y);
+        GameLoop();
+    }
+    static std::vector<int> Shown()
+    {
+        std::vector<int> shown;
+        for (int i = 0; i < numberControls; ++i)
+            if (controls[i].visible != 0)
+                shown.push_back(i);
+        return shown;
+    }
+    ShellServices saved;
+    int32_t savedAvailable = 0, savedLoaded = 0;
+};
+
+// Each panel shows its own controls, and the panel buttons move between them.
+TEST_F(MainScreenTest, ThePanelButtonsMoveBetweenThePanelsAndEachShowsItsControls)
+{
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3}));
+    struct Step
+    {
+        int16_t press;
+        int16_t phase;
+        std::vector<int> shown;
+    };
+    const Step steps[] = {
+        {1, 1, {0, 1, 2, 3, 4, 5, 6, 8, 10, 15, 21, 22, 23}},
+        {4, 2, {0, 1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 14, 15, 21, 22, 23, 24, 25, 26, 27}},
+        {4, 1, {0, 1, 2, 3, 4, 5, 6, 8, 10, 15, 21, 22, 23}},
+        {1, 0, {0, 1, 2, 3}},
+        {0, 4, {20, 21, 22, 23, 28, 29, 30, 31, 32, 34}},
+        {32, 0, {0, 1, 2, 3}},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.press);
+        Press(step.press);
+        EXPECT_EQ(controlVisibilityPhase, step.phase);
+        EXPECT_EQ(Shown(), step.shown);
+    }
+    // Without a scenario the new-game panel cannot be opened.
+    scenarioAvailable = 0;
+    MainScreenSetControls();
+    EXPECT_FALSE(GetDialogControlActive(0));
+    EXPECT_EQ(isFading, 0);
+}
+
+// Starting a game: the game type of the control, the load screen first when
+// no scenario is loaded (with level selection after it for 28 to 31), and the
+// pilots screen before everything when there is no pilot.
+TEST_F(MainScreenTest, StartingAGameGoesThroughTheLoadScreenAndThePilotsScreen)
+{
+    struct Case
+    {
+        int16_t control;
+        uint32_t pilots;
+        uint32_t gameType;
+        GameMode coming;
+        GameMode saved;
+        int32_t force;
+    };
+    const Case cases[] = {
+        {34, 1, 0, LoadScreenMode, MainScreenMode, 0},
+        {29, 1, 1, LoadScreenMode, MainScreenMode, 1},
+        {31, 1, 3, LoadScreenMode, MainScreenMode, 1},
+        {34, 0, 0, PilotsScreenMode, LoadScreenMode, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.control);
+        ResetGameModes();
+        GameLoop();
+        pilotCount = c.pilots;
+        controlVisibilityPhase = 4;
+        MainScreenSetControls();
+        Press(c.control);
+        EXPECT_EQ(gameTypeSet, c.gameType);
+        EXPECT_EQ(comingMode, c.coming);
+        EXPECT_EQ(savedMode, c.saved);
+        EXPECT_EQ(forceLevelSelection, c.force);
+        EXPECT_EQ(isFading, 1);
+        GameLoop(); // the closing transition is done at once here
+        EXPECT_EQ(requestedMode, c.coming);
+    }
+}
+
+// The typed-key buffer: shortened by 8 once longer than 16 characters, the
+// cheat word found whatever came before it, "plunk" stopping the shortening,
+// and nothing written past its 256 bytes.
+TEST_F(MainScreenTest, TypedKeysFindTheCheatWordAndKeepTheBufferInBounds)
+{
+    for (char c : std::string("abcdefghijklmnopq"))
+        MainScreenTypedKey(static_cast<uint8_t>(c));
+    EXPECT_STREQ(inputString, "ijklmnopq");
+    for (char c : std::string("xxvormi"))
+        MainScreenTypedKey(static_cast<uint8_t>(c));
+    EXPECT_EQ(isFading, 0);
+    MainScreenTypedKey('d');
+    EXPECT_EQ(comingMode, CheatScreenMode);
+    EXPECT_EQ(isFading, 1);
+    EXPECT_STREQ(inputString, "");
+
+    for (char c : std::string("plunk"))
+        MainScreenTypedKey(static_cast<uint8_t>(c));
+    for (int i = 0; i < 400; ++i)
+        MainScreenTypedKey('z');
+    EXPECT_EQ(strnlen(inputString, sizeof inputString), sizeof inputString - 1);
+    EXPECT_EQ(std::string(inputString, 5), "plunk");
+
+    // A key pressed in the window reaches the buffer through the screen's frame.
+    std::memset(inputString, 0, sizeof inputString);
+    Key('q');
+    GameLoop();
+    EXPECT_STREQ(inputString, "q");
+}
+
+// Quit fades out towards the exit request, which ends the event loop.
+TEST_F(MainScreenTest, QuitFadesOutAndEndsTheLoop)
+{
+    Press(3);
+    EXPECT_EQ(programQuitting, 1);
+    EXPECT_EQ(comingMode, ExitRequestMode);
+    LogCapture log;
+    GameLoop();
+    GameLoop();
+    EXPECT_EQ(currentMode, ExitRequestMode);
+    EXPECT_TRUE(log.Contains("Leaving the event loop for the quit mode."));
 }
 
 } // namespace
