@@ -907,17 +907,24 @@ TEST_F(ProgramRun, TheDisplayChoiceDialogIsDrawnInARealFaceAndASignalQuitsIt)
 } // namespace
 
 // Adds a pilot to the preferences file of the Preferences folder in `config`.
-bool SavePilot(const std::string& config, const char* name)
+::testing::AssertionResult SavePilot(const std::string& config, const char* name)
 {
     ScopedEnvironment environment("XDG_CONFIG_HOME", config);
     SavedGlobals saved(MPreferences::preferences, UserInfo::userInfo);
     MPreferences store;
+    if (!store.Initialize(kPreferencesFile) || !store.ReadPreferencesFile())
+        return ::testing::AssertionFailure() << "the preferences file could not be read";
     UserInfo pilots;
+    if (!pilots.Initialize())
+        return ::testing::AssertionFailure() << "the pilots could not be initialized";
+    pilots.SetUserInformationFromPreferences();
     uint32_t index = 0;
-    return store.Initialize(kPreferencesFile) && store.ReadPreferencesFile() && pilots.Initialize() &&
-           pilots.SetUserInformationFromPreferences() && pilots.AddUserInformation(name, 0, &index) &&
-           pilots.SetCurrentUserIndex(index) && pilots.SetPreferencesFromUserInformation() &&
-           store.SavePreferencesFile();
+    if (!pilots.AddUserInformation(name, 0, &index) || !pilots.SetCurrentUserIndex(index))
+        return ::testing::AssertionFailure() << "the pilot could not be added";
+    pilots.SetPreferencesFromUserInformation();
+    if (!store.SavePreferencesFile())
+        return ::testing::AssertionFailure() << "the preferences file could not be saved";
+    return ::testing::AssertionSuccess() << pilots.numberUsers << " pilots";
 }
 
 // The demo data of the build tree, beside the program the tests copy.
@@ -1015,8 +1022,9 @@ private:
 // load, by X key presses and mouse clicks only: Return opens the new-game
 // panel (the main panel's default button), a click on Quick Start begins a
 // game, the load screen runs its 32 steps and hands over to the briefing (a
-// stand-in that returns to the main menu), and a click on Quit ends the
-// program normally. Screenshots: modeloop/main-menu.png, new-game-panel.png,
+// stand-in that returns to the main menu, which shows the new-game panel it
+// was left with), a click on Back shows the main panel again and a click on
+// Quit ends the program normally. Screenshots: modeloop/main-menu.png, new-game-panel.png,
 // load-screen.png, briefing-stand-in.png, main-menu-again.png.
 TEST_F(ProgramRun, TheMainMenuStartsAGameThroughTheLoadScreenByMouseAndKeys)
 {
@@ -1043,6 +1051,7 @@ TEST_F(ProgramRun, TheMainMenuStartsAGameThroughTheLoadScreenByMouseAndKeys)
 
     // Centres of controls of the demo's main dialog (10000), in the dialog area.
     constexpr int kQuickStartX = 410, kQuickStartY = 240;
+    constexpr int kBackX = 410, kBackY = 490;
     constexpr int kQuitX = 150, kQuitY = 440;
 
     std::vector<std::string> failures;
@@ -1081,7 +1090,10 @@ TEST_F(ProgramRun, TheMainMenuStartsAGameThroughTheLoadScreenByMouseAndKeys)
         if (!check(user.WaitFor(Entry("MainScreenStart")), "the main menu did not come back"))
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // It comes back with the panel it was left with: the new-game panel.
         check(user.Screenshot("main-menu-again"), "screenshot of the main menu again");
+        check(user.ClickDialogPoint(kBackX, kBackY), "click on Back");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         check(user.ClickDialogPoint(kQuitX, kQuitY), "click on Quit");
     };
     const RunResult run = Run(options);
