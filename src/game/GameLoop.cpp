@@ -91,6 +91,8 @@ const GameModeScreen kModeScreens[] = {
 };
 
 bool startUpMovieChecked = false;
+// When the frame being run began (the pacer counts from it).
+double frameStart = 0.0;
 
 void ResetVideoTimerFor(GameMode mode)
 {
@@ -316,14 +318,16 @@ void GameLoop()
     // Every screen moves (the menu background is animated), so a frame is
     // drawn on every fire the pacer allows: a driver that does not wait in
     // the swap draws at the display's rate, not at the loop's.
-    if (!gameLoopFramePacer.ShouldDraw(platform::CurrentSeconds(), true, platform::PlatformEventsReceived()))
+    const double now = platform::CurrentSeconds();
+    if (!gameLoopFramePacer.ShouldDraw(now, true, platform::PlatformEventsReceived()))
         return;
+    frameStart = now;
     RunModeFrame();
 }
 
 void ScreenFrameSwapped(double swapStart, double swapEnd)
 {
-    gameLoopFramePacer.FrameDrawn(true, platform::PlatformEventsReceived(), swapStart, swapEnd);
+    gameLoopFramePacer.FrameDrawn(true, platform::PlatformEventsReceived(), frameStart, swapStart, swapEnd);
 }
 
 void SetUpNextGameStage(int32_t levelIndex)

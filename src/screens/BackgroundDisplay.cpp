@@ -199,6 +199,7 @@ double BackgroundDisplay::Now() const
 
 void BackgroundDisplay::StartBackgroundDisplay(BackgroundDisplayShapeTheme shape, BackgroundDisplayColorTheme color)
 {
+    TRACE_FUNCTION();
     if (initialized == 0)
         return;
     shapeTheme = shape;

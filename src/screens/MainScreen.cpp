@@ -349,6 +349,7 @@ void MainScreenStart()
 
 void MainScreenSetControls()
 {
+    TRACE_FUNCTION();
     ShowRange(0, 3, true);
     ShowRange(4, 19, false);
     ShowRange(21, 27, false);
