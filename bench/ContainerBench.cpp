@@ -1,7 +1,19 @@
-// Reading a whole data file of 10,000 resources through MResourceFile, the way
-// the managers' readers do it (largest ID in range, then ResourceExists and
-// GetResource for every ID), beside reading the same file's bytes in one read.
+// Reading a whole range of 10,000 records of 256 bytes from a container,
+// against reading the same file's bytes with one plain read.
+//
+// The range read is the managers' way: the range found by the halving search
+// over the table, its records read with one read into one block
+// (MResourceFile::RangeRead) and taken out one by one. The older ways (a look-up
+// and a read per ID, a read per table index) are timed beside it for
+// comparison. The plain read opens the file, takes its size, reads all its
+// bytes into a buffer that is not zero-filled first and, like the records,
+// lives on after the clock stops, and closes the file.
+//
+// The goal (a range read within 1.5x the plain read) is judged last, by the
+// median ratio of interleaved rounds in this process.
 #include "ContainerBuilder.h"
+#include "InterleavedRatio.h"
+#include "PlainRead.h"
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
@@ -11,6 +23,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,80 +56,113 @@ BenchFile& File()
     return file;
 }
 
-void BM_ReadRangeThroughContainer(benchmark::State& state)
-{
-    BenchFile& bench = File();
-    for (auto _ : state)
-    {
-        MResourceFile file;
-        if (!file.OpenResourceFile(&bench.path, kFileName))
-        {
-            state.SkipWithError("open failed");
-            return;
-        }
-        const uint32_t largest = file.GetLargestResourceIDInRange(kType, kFirstID, kFirstID + 99999);
-        uint64_t bytes = 0;
-        for (uint32_t id = kFirstID; id <= largest; ++id)
-        {
-            if (!file.ResourceExists(kType, static_cast<int32_t>(id)))
-                continue;
-            std::unique_ptr<MResource> resource(file.GetResource(kType, static_cast<int32_t>(id)));
-            bytes += resource ? resource->GetResourceLength() : 0;
-        }
-        file.CloseResourceFile();
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetItemsProcessed(state.iterations() * kCount);
-}
-BENCHMARK(BM_ReadRangeThroughContainer)->Unit(benchmark::kMillisecond);
+using Records = std::vector<std::unique_ptr<MResource>>;
 
-// The same range found by the halving search and read by table index, the way
-// ResourceManager::AddResourcesFromFile reads it.
-void BM_ReadRangeByIndex(benchmark::State& state)
+// The range read; the records go to `kept` for the caller to free.
+bool ReadRange(Records* kept)
 {
-    BenchFile& bench = File();
+    MResourceFile file;
     std::vector<MResourceFile::ResourceLocation> locations;
+    if (!file.OpenResourceFile(&File().path, kFileName) ||
+        !file.GetResourceIndexesInRange(kType, kFirstID, kFirstID + 99999, &locations))
+        return false;
+    kept->reserve(locations.size());
+    {
+        MResourceFile::RangeRead range(&file, locations);
+        for (uint32_t n = 0; n < locations.size(); ++n)
+            kept->emplace_back(range.Take(n));
+    }
+    file.CloseResourceFile();
+    return kept->size() == kCount && kept->back() != nullptr;
+}
+
+
+void BM_ReadRangeInOneBlock(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        Records kept;
+        if (!ReadRange(&kept))
+        {
+            state.SkipWithError("the range could not be read");
+            break;
+        }
+        state.PauseTiming();
+        kept.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_ReadRangeInOneBlock)->Unit(benchmark::kMillisecond);
+
+// A look-up and a read per ID, the way single records are read.
+void BM_ReadRangeIDByID(benchmark::State& state)
+{
     for (auto _ : state)
     {
         MResourceFile file;
-        if (!file.OpenResourceFile(&bench.path, kFileName) ||
-            !file.GetResourceIndexesInRange(kType, kFirstID, kFirstID + 99999, &locations))
+        if (!file.OpenResourceFile(&File().path, kFileName))
         {
             state.SkipWithError("open failed");
             return;
         }
-        uint64_t bytes = 0;
-        for (const MResourceFile::ResourceLocation& location : locations)
-        {
-            std::unique_ptr<MResource> resource(file.GetResourceByIndex(location.index));
-            bytes += resource ? resource->GetResourceLength() : 0;
-        }
+        Records kept;
+        const uint32_t largest = file.GetLargestResourceIDInRange(kType, kFirstID, kFirstID + 99999);
+        for (uint32_t id = kFirstID; id <= largest; ++id)
+            if (file.ResourceExists(kType, static_cast<int32_t>(id)))
+                kept.emplace_back(file.GetResource(kType, static_cast<int32_t>(id)));
         file.CloseResourceFile();
-        benchmark::DoNotOptimize(bytes);
+        state.PauseTiming();
+        kept.clear();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kCount);
 }
-BENCHMARK(BM_ReadRangeByIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRangeIDByID)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFileInOneRead(benchmark::State& state)
 {
-    BenchFile& bench = File();
-    const std::string name = bench.folder.Join(kFileName);
+    const std::string name = File().folder.Join(kFileName);
     for (auto _ : state)
     {
-        FILE* stream = std::fopen(name.c_str(), "rb");
-        std::fseek(stream, 0, SEEK_END);
-        const long size = std::ftell(stream);
-        std::fseek(stream, 0, SEEK_SET);
-        std::vector<uint8_t> bytes(static_cast<size_t>(size));
-        const size_t read = std::fread(bytes.data(), 1, bytes.size(), stream);
-        std::fclose(stream);
-        benchmark::DoNotOptimize(read);
-        benchmark::DoNotOptimize(bytes.data());
+        std::unique_ptr<uint8_t[]> kept;
+        if (!bench::PlainRead(name, &kept))
+        {
+            state.SkipWithError("the file could not be read");
+            break;
+        }
+        state.PauseTiming();
+        kept.reset();
+        state.ResumeTiming();
     }
+    state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_ReadFileInOneRead)->Unit(benchmark::kMillisecond);
 
+void PrintRatio()
+{
+    Records records;
+    std::unique_ptr<uint8_t[]> bytes;
+    const std::string name = File().folder.Join(kFileName);
+    bool complete = true;
+    const bench::RatioFigures figures =
+        bench::Interleave({[&] { complete = ReadRange(&records) && complete; }, [&] { records.clear(); }},
+                          {[&] { complete = bench::PlainRead(name, &bytes) && complete; }, [&] { bytes.reset(); }},
+                          41);
+    std::printf("\nInterleaved rounds, medians:\n");
+    if (!complete)
+        std::printf("A read failed.\n");
+    bench::PrintRatio("10,000 records of 256 bytes: container range read / plain read", figures, 1.5);
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    File();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintRatio();
+    return 0;
+}

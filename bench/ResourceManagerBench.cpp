@@ -1,18 +1,25 @@
-// Loading a whole ID range of a 10,000-record container through
-// ResourceManager, side by side with reading the same file's bytes in one read.
-// The goal is a load within twice the plain read; the ratio is printed last.
+// Loading a whole ID range of a container of 128-byte records through
+// ResourceManager, against reading the same file's bytes with one plain read.
+//
+// The plain read does the work any load must do at the least: open the file,
+// take its size, read all its bytes into a buffer that, like the manager's
+// records, lives on after the clock stops (it is not zero-filled first: the
+// load pays no such fill either), and close the file. Both are timed
+// alternately in one process; the ratios are medians of the rounds.
+//
+// Goals: a manager load of 10,000 records within 2x the plain read; the time
+// per record of a load flat within 1.5x from 1,000 to 100,000 records.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdio>
 #include <memory>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "InterleavedRatio.h"
+#include "PlainRead.h"
 #include "MResourceFile.h"
 #include "PreferencesFolder.h"
 #include "RecordBuilder.h"
@@ -23,14 +30,19 @@ namespace {
 constexpr uint32_t kType = FourCharCode("BNCH");
 constexpr uint32_t kFirstID = 1000;
 constexpr uint32_t kRecordCount = 10000;
-constexpr char kFileName[] = "bench.orvx";
+constexpr uint32_t kScalingSizes[] = {1000, 10000, 100000};
 
 PreferencesFolder* folder = nullptr;
 
-void BuildContainer(int byteOrder)
+std::string FileName(uint32_t count, int byteOrder)
+{
+    return "bench-" + std::to_string(count) + "-" + std::to_string(byteOrder) + ".orvx";
+}
+
+void BuildContainer(uint32_t count, int byteOrder)
 {
     ContainerBuilder builder(byteOrder);
-    for (uint32_t i = 0; i < kRecordCount; i++)
+    for (uint32_t i = 0; i < count; i++)
     {
         RecordBuilder record(byteOrder);
         record.Header(kType);
@@ -38,7 +50,7 @@ void BuildContainer(int byteOrder)
             record.U32(i * 31 + word);
         builder.Add(kType, kFirstID + i, record.Data(), "Benchmark record");
     }
-    builder.WriteTo(folder->File(kFileName));
+    builder.WriteTo(folder->File(FileName(count, byteOrder)));
 }
 
 // A record type of 128 bytes: the versioned header and 24 swapped words.
@@ -49,42 +61,42 @@ constexpr auto kFields = [] {
     return fields;
 }();
 
-// Loads the range with AddResourcesFromFile alone (withPattern false) or with
-// the whole reading pattern of a manager: header check, size check and the
-// conversion of every field. Freeing the records afterwards is not timed.
+// One load of `count` records: with AddResourcesFromFile alone (withPattern
+// false) or the whole reading pattern of a manager (header check, size check,
+// conversion of every field). The manager is left loaded for the caller to free.
+bool Load(ResourceManager& manager, uint32_t count, int byteOrder, bool withPattern)
+{
+    manager.Initialize(kType, kFirstID, count);
+    MResourceFile file;
+    if (!file.OpenResourceFile(&folder->path, FileName(count, byteOrder).c_str()))
+        return false;
+    if (withPattern)
+    {
+        ResourceReadingRules rules;
+        rules.firstID = kFirstID;
+        rules.lastID = kFirstID + count - 1;
+        rules.recordSize = 128;
+        rules.fields = kFields;
+        manager.ReadManagedResources(true, &file, rules, ResourceReadingHooks{}, nullptr);
+    }
+    else
+        manager.AddResourcesFromFile(&file, kFirstID, kFirstID + count - 1, nullptr);
+    file.CloseResourceFile();
+    return manager.ResourceCount() == count;
+}
+
+
 void LoadRange(benchmark::State& state, bool withPattern)
 {
-    BuildContainer(static_cast<int>(state.range(0)));
+    const int byteOrder = static_cast<int>(state.range(0));
     for (auto _ : state)
     {
         auto manager = std::make_unique<ResourceManager>();
-        manager->Initialize(kType, kFirstID, kRecordCount);
-        MResourceFile file;
-        if (!file.OpenResourceFile(&folder->path, kFileName))
-        {
-            state.SkipWithError("the container could not be opened");
-            break;
-        }
-        if (withPattern)
-        {
-            ResourceReadingRules rules;
-            rules.firstID = kFirstID;
-            rules.lastID = kFirstID + kRecordCount - 1;
-            rules.recordSize = 128;
-            rules.fields = kFields;
-            manager->ReadManagedResources(true, &file, rules, ResourceReadingHooks{}, nullptr);
-        }
-        else
-        {
-            manager->AddResourcesFromFile(&file, kFirstID, kFirstID + kRecordCount - 1, nullptr);
-        }
-        file.CloseResourceFile();
-        if (manager->ResourceCount() != kRecordCount)
+        if (!Load(*manager, kRecordCount, byteOrder, withPattern))
         {
             state.SkipWithError("not every record was loaded");
             break;
         }
-        benchmark::DoNotOptimize(manager->GetResource(kRecordCount - 1));
         state.PauseTiming();
         manager.reset();
         state.ResumeTiming();
@@ -104,51 +116,80 @@ void ReadRangeWithReadingPattern(benchmark::State& state)
 
 void ReadFileInOneRead(benchmark::State& state)
 {
-    BuildContainer(static_cast<int>(state.range(0)));
-    std::string path = folder->File(kFileName);
+    const std::string path = folder->File(FileName(kRecordCount, static_cast<int>(state.range(0))));
+    std::unique_ptr<uint8_t[]> kept;
     for (auto _ : state)
     {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        std::fseek(file, 0, SEEK_END);
-        long size = std::ftell(file);
-        std::fseek(file, 0, SEEK_SET);
-        std::vector<uint8_t> bytes(static_cast<size_t>(size));
-        size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        benchmark::DoNotOptimize(bytes.data());
-        benchmark::DoNotOptimize(read);
+        if (!bench::PlainRead(path, &kept))
+        {
+            state.SkipWithError("the file could not be read");
+            break;
+        }
+        state.PauseTiming();
+        kept.reset();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRecordCount);
 }
 
-// Prints, after the usual table, the load time over the plain read time per byte order.
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintRatios()
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const char* load : {"LoadRangeThroughManager", "ReadRangeWithReadingPattern"})
-            for (const char* order : {"0", "1"})
-            {
-                std::string loadName = std::string(load) + "/" + order;
-                std::string plainName = std::string("ReadFileInOneRead/") + order;
-                if (times.count(loadName) != 0 && times.count(plainName) != 0 && times[plainName] > 0)
-                    std::printf("%s, %s-endian file: load / plain read = %.2f\n", load,
-                                order[0] == '0' ? "big" : "little", times[loadName] / times[plainName]);
-            }
-    }
+    std::printf("\nInterleaved rounds, medians:\n");
+    for (int byteOrder : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
+        for (bool withPattern : {false, true})
+        {
+            std::unique_ptr<ResourceManager> manager;
+            std::unique_ptr<uint8_t[]> kept;
+            const std::string path = folder->File(FileName(kRecordCount, byteOrder));
+            bool loaded = true;
+            const bench::RatioFigures figures = bench::Interleave(
+                {[&] {
+                     manager = std::make_unique<ResourceManager>();
+                     loaded = Load(*manager, kRecordCount, byteOrder, withPattern) && loaded;
+                 },
+                 [&] { manager.reset(); }},
+                {[&] { loaded = bench::PlainRead(path, &kept) && loaded; }, [&] { kept.reset(); }}, 41);
+            char label[160];
+            std::snprintf(label, sizeof label, "%s, %s-endian, 10,000 records: load / plain read",
+                          withPattern ? "Reading pattern" : "AddResourcesFromFile",
+                          byteOrder == ResourceLayout::kBigEndian ? "big" : "little");
+            if (!loaded)
+                std::printf("%s: a load or read failed\n", label);
+            else
+                bench::PrintRatio(label, figures, 2.0);
+        }
 
-private:
-    std::map<std::string, double> times;
-};
+    // Scaling: the sizes run in turn every round; the time per record of each
+    // against that of the smallest, as the median of the rounds' ratios.
+    constexpr int kRounds = 11;
+    std::vector<std::vector<double>> perRecord(std::size(kScalingSizes));
+    std::vector<double> ratios[std::size(kScalingSizes)];
+    for (int round = 0; round < kRounds + 1; ++round)
+    {
+        double times[std::size(kScalingSizes)] = {};
+        for (size_t k = 0; k < std::size(kScalingSizes); ++k)
+        {
+            // The order turns every round.
+            const size_t s = (k + round) % std::size(kScalingSizes);
+            const uint32_t count = kScalingSizes[s];
+            auto manager = std::make_unique<ResourceManager>();
+            bench::TimedSide side{[&] { Load(*manager, count, ResourceLayout::kBigEndian, true); },
+                                  [&] { manager.reset(); }};
+            times[s] = bench::TimeOnce(side) / count;
+        }
+        if (round == 0)
+            continue; // warm-up
+        for (size_t s = 0; s < std::size(kScalingSizes); ++s)
+        {
+            perRecord[s].push_back(times[s]);
+            ratios[s].push_back(times[s] / times[0]);
+        }
+    }
+    for (size_t s = 0; s < std::size(kScalingSizes); ++s)
+        std::printf("Reading pattern, %6u records: %.1f ns per record, per record / at %u = %.2f (goal <= 1.50)\n",
+                    kScalingSizes[s], bench::Median(perRecord[s]) * 1e9, kScalingSizes[0],
+                    bench::Median(ratios[s]));
+}
 
 } // namespace
 
@@ -163,10 +204,15 @@ int main(int argc, char** argv)
 {
     PreferencesFolder scratch;
     folder = &scratch;
+    for (int byteOrder : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
+        BuildContainer(kRecordCount, byteOrder);
+    for (uint32_t count : kScalingSizes)
+        if (count != kRecordCount)
+            BuildContainer(count, ResourceLayout::kBigEndian);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintRatios();
     folder = nullptr;
     return 0;
 }

@@ -1,11 +1,17 @@
 // Loading a range of sprite sheets through SpriteManager (container lookup,
-// record decoding, colour statistics, texture upload) against uploading the
+// record decoding, texture upload; the colour statistics wait until asked
+// for) against uploading the
 // same pixels with glTexImage2D alone, and against the floor of any loader
 // that reads the records from the file: reading each record's bytes and
 // uploading them, into one reused buffer or into a buffer kept per sheet (a
 // loaded sheet keeps its record; with the memory policy the sprite manager
 // sets, so a repeated batch reuses the pages of the last one). Runs in an
 // offscreen GL context.
+//
+// The goal (a load within 1.5x the bare upload) is judged last, by the median
+// ratio of interleaved rounds: each round loads the 240 sheets through the
+// manager and uploads the same pixels bare, in turn, the clocks stopping after
+// glFinish and before anything is released.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -17,6 +23,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "InterleavedRatio.h"
 #include "GLTestContext.h"
 #include "OpenedContainer.h"
 #include "PlatformMemory.h"
@@ -235,7 +242,7 @@ void BM_PopularColors(benchmark::State& state)
         for (auto& image : images)
         {
             image->ComputePopularColors();
-            benchmark::DoNotOptimize(image->popularColorTotal);
+            benchmark::DoNotOptimize(image->PopularColorTotal());
         }
     for (auto& image : images)
         image->DeleteSpriteResource();
@@ -250,4 +257,57 @@ BENCHMARK(BM_ReadKeepAndUploadFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0
 BENCHMARK(BM_TexImage2DAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SpriteManagerLoadRange)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-BENCHMARK_MAIN();
+namespace {
+
+void PrintRatio()
+{
+    Fixture& fixture = SharedFixture();
+    if (!fixture.ready)
+        return;
+    SpriteManager manager;
+    manager.Initialize();
+    std::vector<GLuint> names(kSheets);
+    bool complete = true;
+    const bench::RatioFigures figures = bench::Interleave(
+        {[&] {
+             manager.InitializeNewSprites(fixture.container.File(), kFirstID, kFirstID + 9999, nullptr);
+             glFinish();
+         },
+         [&] {
+             complete = complete && manager.Count() == kSheets;
+             manager.DeleteSprites(kFirstID, kFirstID + 9999);
+             glFinish();
+         }},
+        {[&] {
+             glGenTextures(kSheets, names.data());
+             for (uint32_t i = 0; i < kSheets; ++i)
+             {
+                 glBindTexture(GL_TEXTURE_2D, names[i]);
+                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                 glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                              fixture.records[i].data() + SpriteRecord::kHeaderSize);
+             }
+             glFinish();
+         },
+         [&] {
+             glDeleteTextures(kSheets, names.data());
+             glFinish();
+         }},
+        31);
+    std::printf("\nInterleaved rounds, medians:\n");
+    if (!complete)
+        std::printf("Not every sheet loaded.\n");
+    bench::PrintRatio("240 sheets of 256 x 256: sprite manager load / bare glTexImage2D", figures, 1.5);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintRatio();
+    return 0;
+}

@@ -1,9 +1,158 @@
 #include "MusicTrackManager.h"
 
+#include <cstring>
+#include <new>
+
 #include "Logger.h"
+#include "MResource.h"
+#include "MResourceIDTranslator.h"
+#include "RandomNumber.h"
+#include "ResourceListManager.h"
+#include "SingletonLookup.h"
+#include "SoundEffectManager.h"
+#include "SoundEffects.h"
+#include "VideoTimer.h"
 
 MusicTrackManager* MusicTrackManager::musicTrackManager = nullptr;
 MusicTrackManager musicTrackManager;
+
+namespace {
+
+using Record = MusicTrackPropertiesResource;
+
+// The ID and index slots of one chunk kind (0 intro, 1 normal, 2 boss, 3 escort).
+struct KindSlots
+{
+    uint32_t* ids;
+    uint32_t* indexes;
+    uint32_t count;
+    const char* name;
+};
+
+KindSlots SlotsOf(Record& record, uint32_t kind)
+{
+    switch (kind)
+    {
+    case 0:
+        return {record.introSoundIDs, record.introSoundIndexes, Record::kIntroSlots, "intro"};
+    case 1:
+        return {record.normalSoundIDs, record.normalSoundIndexes, Record::kNormalSlots, "normal"};
+    case 2:
+        return {record.bossSoundIDs, record.bossSoundIndexes, Record::kBossSlots, "boss"};
+    default:
+        return {record.escortSoundIDs, record.escortSoundIndexes, Record::kEscortSlots, "escort"};
+    }
+}
+
+// The kinds tried, in order, for a requested kind that has no chunk.
+constexpr uint32_t kFallbackOrder[4][4] = {
+    {1, 2, 3, 4},  // intro
+    {2, 3, 4, 1},  // normal
+    {3, 4, 2, 1},  // boss
+    {4, 2, 3, 1},  // escort
+};
+
+uint32_t DrawChunk(uint32_t n)
+{
+    const uint32_t seed = RandomNumber::Crank();
+    return static_cast<uint32_t>((static_cast<uint64_t>(n) * seed) >> 32) % n;
+}
+
+} // namespace
+
+// ---- MusicTrack ----
+
+bool MusicTrack::Initialize()
+{
+    initialized = 0;
+    videoTimer = VideoTimer::videoTimer;
+    soundEffectManager = SoundEffectManager::soundEffectManager;
+    soundEffects = SoundEffects::soundEffects;
+    if (videoTimer == nullptr || soundEffectManager == nullptr || soundEffects == nullptr)
+        return false;
+    initialized = 1;
+    return true;
+}
+
+bool MusicTrack::StartMusicTrack(const MusicTrackPropertiesResource* record)
+{
+    if (initialized == 0 || record == nullptr)
+        return false;
+    started = 1;
+    lastType = 0;
+    lastChunk = kNone;
+    return ReloadMusicTrackProperties(record);
+}
+
+bool MusicTrack::ReloadMusicTrackProperties(const MusicTrackPropertiesResource* record)
+{
+    if (initialized == 0 || record == nullptr)
+        return false;
+    std::memcpy(&properties, record, sizeof(properties));
+    for (uint32_t kind = 0; kind < 4; ++kind)
+    {
+        ChunkTable& table = tables[kind];
+        table = ChunkTable{};
+        const KindSlots slots = SlotsOf(properties, kind);
+        for (uint32_t s = 0; s < kTableSizes[kind] && s < slots.count; ++s)
+        {
+            const uint32_t index = slots.indexes[s];
+            if (index == kNone)
+                continue;
+            const SoundEffectPropertiesResource* effect = soundEffectManager->GetSoundEffect(index);
+            const SoundHeader* header = soundEffectManager->GetSoundHeader(index);
+            if (effect == nullptr || header == nullptr)
+                continue;
+            Chunk& chunk = table.chunks[table.count++];
+            chunk.index = index;
+            chunk.header = header;
+            chunk.duration = effect->duration;
+            chunk.volume = effect->volume;
+            chunk.cueTime = effect->duration;
+            if (effect->cueFlag != 0 && effect->numberFrames != 0)
+                chunk.cueTime = static_cast<double>(effect->cuePoint) * effect->duration / effect->numberFrames;
+        }
+    }
+    return true;
+}
+
+bool MusicTrack::PickNextChunk(uint32_t type, const SoundHeader** header, double* duration, double* cueTime,
+                               double* volume)
+{
+    if (tables[0].count + tables[1].count + tables[2].count + tables[3].count == 0)
+        return false;
+    if (type < chunkIntro || type > chunkEscort)
+        return false;
+    uint32_t found = 0;
+    for (uint32_t candidate : kFallbackOrder[type - 1])
+        if (tables[candidate - 1].count > 0)
+        {
+            found = candidate;
+            break;
+        }
+    if (found != lastType)
+        lastChunk = kNone;
+    const ChunkTable& table = tables[found - 1];
+    uint32_t number = DrawChunk(table.count);
+    if (found != chunkIntro && table.count >= 2)
+        while (number == lastChunk)
+            number = DrawChunk(table.count);
+    const Chunk& chunk = table.chunks[number];
+    // Looked up again: the manager's headers move when it reads more records.
+    if (header != nullptr)
+        *header = soundEffectManager != nullptr ? soundEffectManager->GetSoundHeader(chunk.index) : chunk.header;
+    if (duration != nullptr)
+        *duration = chunk.duration;
+    if (cueTime != nullptr)
+        *cueTime = chunk.cueTime;
+    if (volume != nullptr)
+        *volume = chunk.volume;
+    lastType = found;
+    lastChunk = number;
+    return true;
+}
+
+// ---- MusicTrackManager ----
 
 MusicTrackManager::MusicTrackManager()
 {
@@ -12,6 +161,8 @@ MusicTrackManager::MusicTrackManager()
 
 MusicTrackManager::~MusicTrackManager()
 {
+    managerInitialized = 0;
+    initialized = 0;
     if (musicTrackManager == this)
         musicTrackManager = nullptr;
 }
@@ -19,14 +170,293 @@ MusicTrackManager::~MusicTrackManager()
 bool MusicTrackManager::Initialize()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The music track manager is not built yet.");
-    initialized = 1;
+    if (managerInitialized != 0)
+    {
+        LOG_MESSAGE("MusicTrackManager object is already initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ObtainSingleton(soundEffectManager, SoundEffectManager::soundEffectManager,
+                         "The SoundEffectManager singleton pointer could not be obtained."))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ResourceManager::Initialize(Record::kType, kFirstID, kCapacity))
+    {
+        LOG_FORMAT("Could not initialize resource manager with %d sound effects.", static_cast<int>(kCapacity));
+        TRACE_FAILURE();
+        return false;
+    }
+    managerInitialized = 1;
     return true;
 }
 
-bool MusicTrackManager::ReadMusicTrackResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool MusicTrackManager::ReadMusicTrackResources(MResourceFile* file, ResourceManager::ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The music track manager is not built yet; its records are not read.");
+    ResourceReadingRules rules;
+    rules.firstID = kFirstID;
+    rules.lastID = kLastID;
+    rules.currentVersion = VersionedRecordHeader::kCurrentVersion;
+    // A record of any other size would be read past its end: it is refused.
+    rules.recordSize = Record::kSize;
+    rules.notInitializedMessage = "MusicTrackManager object is not initialized.";
+    rules.loadFailureMessage = "Could not load sound category resources from the resource file.";
+    rules.externalReferencesMessage = "There were problems finding all the external references for the sound category.";
+    ResourceReadingHooks hooks;
+    hooks.owner = this;
+    hooks.updateResource = resource_hooks::IndexHook<&MusicTrackManager::UpdateMusicTrackResource>;
+    hooks.flipNecessaryBytes = resource_hooks::IndexHook<&MusicTrackManager::FlipNecessaryBytes>;
+    hooks.updateExternalReferences = resource_hooks::TableHook<&MusicTrackManager::UpdateExternalReferences>;
+    hooks.validateResource = resource_hooks::IndexHook<&MusicTrackManager::ValidateMusicTrackProperties>;
+    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+uint8_t* MusicTrackManager::CheckedRecord(uint32_t index) const
+{
+    if (index >= table.Count())
+    {
+        LOG_FORMAT("The sound category resource index %d is too large.", static_cast<int>(index));
+        LOG_FORMAT("There are only %d sound category resources.", static_cast<int>(table.Count()));
+        return nullptr;
+    }
+    if (table[index] == nullptr)
+    {
+        LOG_FORMAT("Unexpectedly found resource for sound category resource %d was NULL.", static_cast<int>(index));
+        return nullptr;
+    }
+    uint8_t* data = table[index]->GetResourceDataPointer();
+    if (data == nullptr)
+    {
+        LOG_FORMAT("Unexpectedly found resource data for sound category resource %d was NULL.",
+                   static_cast<int>(index));
+        return nullptr;
+    }
+    if (table[index]->GetResourceLength() != Record::kSize)
+    {
+        LOG_FORMAT("Music track resource %d is %u bytes, not %u.", static_cast<int>(table[index]->GetResourceID()),
+                   table[index]->GetResourceLength(), Record::kSize);
+        return nullptr;
+    }
+    return data;
+}
+
+MusicTrackPropertiesResource* MusicTrackManager::GetMusicTrack(uint32_t index) const
+{
+    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceLength() != Record::kSize)
+        return nullptr;
+    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
+}
+
+bool MusicTrackManager::FlipNecessaryBytes(uint32_t index)
+{
+    uint8_t* data = CheckedRecord(index);
+    return data != nullptr && FlipRecordFields(data, Record::kSize, kMusicTrackSettingsFields);
+}
+
+bool MusicTrackManager::UpdateMusicTrackResource(uint32_t index)
+{
+    return CheckedRecord(index) != nullptr;
+}
+
+bool MusicTrackManager::ResolveRecord(MusicTrackPropertiesResource* record)
+{
+    bool all = true;
+    for (uint32_t kind = 0; kind < 4; ++kind)
+    {
+        const KindSlots slots = SlotsOf(*record, kind);
+        for (uint32_t s = 0; s < slots.count; ++s)
+        {
+            uint32_t index = MusicTrack::kNone;
+            if (soundEffectManager == nullptr || !soundEffectManager->GetResourceIndex(slots.ids[s], &index))
+            {
+                index = MusicTrack::kNone;
+                LOG_FORMAT("Could not get index for %s sound ID %d.", slots.name, static_cast<int>(slots.ids[s]));
+                all = false;
+            }
+            slots.indexes[s] = index;
+        }
+    }
+    return all;
+}
+
+bool MusicTrackManager::UpdateExternalReferences()
+{
+    bool all = true;
+    for (uint32_t i = 0; i < table.Count(); i++)
+    {
+        if (table[i] == nullptr)
+        {
+            LOG_FORMAT("Could not obtain sound category resource %d.", static_cast<int>(i));
+            continue;
+        }
+        if (table[i]->GetResourceDataPointer() == nullptr)
+        {
+            LOG_FORMAT("Could not obtain sound category resource data pointer %d.", static_cast<int>(i));
+            continue;
+        }
+        Record* record = GetMusicTrack(i);
+        if (record != nullptr && !ResolveRecord(record))
+            all = false;
+    }
+    if (!all)
+        LOG_MESSAGE("There were problems finding all the external references for the music track.");
+    return all;
+}
+
+bool MusicTrackManager::ValidateMusicTrackProperties(uint32_t index)
+{
+    uint8_t* data = CheckedRecord(index);
+    if (data == nullptr)
+        return false;
+    auto* record = reinterpret_cast<Record*>(data);
+    ResolveRecord(record);
+    bool changed = false;
+    // A NaN is no time at all: it takes the bound as well.
+    if (!(record->crossfadeTime >= Record::kShortestCrossfade))
+    {
+        record->crossfadeTime = Record::kShortestCrossfade;
+        changed = true;
+    }
+    if (!(record->startDelay >= 0.0f))
+    {
+        record->startDelay = 0.0f;
+        changed = true;
+    }
+    std::memset(record->reserved, 0, sizeof(record->reserved));
+    return changed;
+}
+
+void MusicTrackManager::FillDefaultRecord(MusicTrackPropertiesResource* record)
+{
+    std::memset(record, 0, sizeof(*record));
+    const VersionedRecordHeader header = VersionedRecordHeader::Make(Record::kType);
+    std::memcpy(record->header, &header, sizeof(record->header));
+    for (uint32_t kind = 0; kind < 4; ++kind)
+    {
+        const KindSlots slots = SlotsOf(*record, kind);
+        for (uint32_t s = 0; s < slots.count; ++s)
+            slots.ids[s] = slots.indexes[s] = Record::kEmptySlot;
+    }
+    record->crossfadeTime = 1.0f;
+    record->startDelay = 0.5f;
+}
+
+std::vector<uint8_t> MusicTrackManager::MakeRecordData(const MusicTrackPropertiesResource& record, int byteOrder)
+{
+    std::vector<uint8_t> data(sizeof(record));
+    RecordLayout::Write(record, kMusicTrackFields, byteOrder != ResourceLayout::HostByteOrder(), data.data());
+    return data;
+}
+
+uint32_t MusicTrackManager::CreateNewDefaultMusicTrack(const MString& name, uint32_t firstID)
+{
+    TRACE_FUNCTION();
+    const uint32_t id = GetNextUnusedResourceID(firstID);
+    MResource* resource = new (std::nothrow) MResource();
+    if (resource == nullptr)
+    {
+        LOG_MESSAGE("Could not create a new sound effect resource.");
+        TRACE_FAILURE();
+        return 0;
+    }
+    Record record;
+    FillDefaultRecord(&record);
+    if (!resource->CreateResource(Record::kType, id, name.Data(), sizeof(record), &record))
+    {
+        LOG_MESSAGE("Could not create the resource data for the new music track resource.");
+        delete resource;
+        TRACE_FAILURE();
+        return 0;
+    }
+    uint32_t index = 0;
+    if (!AddResource(resource, &index))
+    {
+        LOG_MESSAGE("Could not add new music track resource to music track list.");
+        delete resource;
+        TRACE_FAILURE();
+        return 0;
+    }
+    LOG_FORMAT("Number of music track resources now %d.", static_cast<int>(table.Count()));
+    return index;
+}
+
+bool MusicTrackManager::DoesResourceAlreadyExist(const MResource* resource, uint32_t* outID) const
+{
+    if (resource == nullptr || resource->GetResourceLength() != Record::kSize)
+        return false;
+    const uint8_t* given = resource->GetResourceDataPointer();
+    const MString description = resource->GetResourceDescription();
+    // Every ID and index slot of the four kinds lies between these two offsets.
+    constexpr size_t kFrom = offsetof(Record, introSoundIDs);
+    constexpr size_t kTo = offsetof(Record, crossfadeTime);
+    for (uint32_t i = 0; i < table.Count(); i++)
+    {
+        const MResource* held = table[i];
+        if (held == nullptr || held->GetResourceLength() != resource->GetResourceLength() ||
+            held->GetResourceDescription() != description)
+            continue;
+        if (std::memcmp(held->GetResourceDataPointer() + kFrom, given + kFrom, kTo - kFrom) == 0)
+        {
+            if (outID != nullptr)
+                *outID = held->GetResourceID();
+            return true;
+        }
+    }
     return false;
+}
+
+bool MusicTrackManager::InitializeFromResource(MResource* resource, uint32_t* outID)
+{
+    if (resource == nullptr)
+        return false;
+    const uint32_t id = GetNextUnusedResourceID(kFirstID);
+    resource->SetResourceID(id);
+    if (!AddResource(resource))
+        return false;
+    if (outID != nullptr)
+        *outID = id;
+    return true;
+}
+
+void MusicTrackManager::TranslateResourceIDs(MResource* resource)
+{
+    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
+    if (translator == nullptr || resource == nullptr || resource->GetResourceLength() != Record::kSize)
+        return;
+    auto* record = reinterpret_cast<Record*>(resource->GetResourceDataPointer());
+    for (uint32_t kind = 0; kind < 4; ++kind)
+    {
+        const KindSlots slots = SlotsOf(*record, kind);
+        for (uint32_t s = 0; s < slots.count; ++s)
+        {
+            slots.ids[s] = translator->GetTranslatedResourceID(SoundEffectPropertiesResource::kType, slots.ids[s]);
+            slots.indexes[s] =
+                translator->GetTranslatedResourceID(SoundEffectPropertiesResource::kType, slots.indexes[s]);
+        }
+    }
+}
+
+void MusicTrackManager::AddResourceListInfo(uint32_t level, uint32_t trackID)
+{
+    ResourceListManager* lists = ResourceListManager::resourceListManager;
+    uint32_t index = 0;
+    if (lists == nullptr || !GetResourceIndex(trackID, &index))
+        return;
+    Record* record = GetMusicTrack(index);
+    if (record == nullptr)
+        return;
+    for (uint32_t kind = 0; kind < 4; ++kind)
+    {
+        const KindSlots slots = SlotsOf(*record, kind);
+        for (uint32_t s = 0; s < slots.count; ++s)
+            if (slots.ids[s] != Record::kEmptySlot)
+                lists->AddResource(level, SoundEffectPropertiesResource::kType, slots.ids[s], "music track", trackID);
+    }
 }

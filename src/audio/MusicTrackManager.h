@@ -1,18 +1,140 @@
-// The music track records.
+// The music track records ('MUTR'): a level's adaptive music, a set of short
+// pieces (chunks) of four kinds (intro, normal, boss, escort) played back to
+// back in random order. Each chunk is a sound effect record named by its
+// resource ID; reading resolves the IDs into record indexes beside them.
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the music track manager is not there yet.
+// `MusicTrack` turns one record into chunk tables and picks the next chunk
+// of a kind, with the fallback order of kinds when one has none.
+//
+// One manager, the global `musicTrackManager`, reached through
+// `MusicTrackManager::musicTrackManager`.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
+#include "MString.h"
+#include "RecordLayout.h"
 #include "ResourceManager.h"
+#include "VersionedRecordHeader.h"
 
+class MResource;
 class MResourceFile;
+class SoundEffectManager;
+class SoundEffects;
+class VideoTimer;
+struct SoundHeader;
 
-class MusicTrackManager
+struct MusicTrackPropertiesResource
+{
+    static constexpr uint32_t kType = FourCharCode("MUTR");
+    static constexpr uint32_t kSize = 1472;
+    static constexpr uint32_t kEmptySlot = 99999999;
+    static constexpr uint32_t kIntroSlots = 8;
+    static constexpr uint32_t kNormalSlots = 32;
+    static constexpr uint32_t kBossSlots = 16;
+    static constexpr uint32_t kEscortSlots = 16;
+    static constexpr float kShortestCrossfade = 0.1f;
+
+    uint32_t header[8];  // the versioned record header
+    uint32_t introSoundIDs[kIntroSlots];
+    uint32_t introSoundIndexes[kIntroSlots];
+    uint32_t normalSoundIDs[kNormalSlots];
+    uint32_t normalSoundIndexes[kNormalSlots];
+    uint32_t bossSoundIDs[kBossSlots];
+    uint32_t bossSoundIndexes[kBossSlots];
+    uint32_t escortSoundIDs[kEscortSlots];
+    uint32_t escortSoundIndexes[kEscortSlots];
+    float crossfadeTime;
+    float startDelay;
+    uint8_t reserved[856];
+};
+static_assert(sizeof(MusicTrackPropertiesResource) == MusicTrackPropertiesResource::kSize);
+static_assert(offsetof(MusicTrackPropertiesResource, introSoundIDs) == 32);
+static_assert(offsetof(MusicTrackPropertiesResource, normalSoundIDs) == 96);
+static_assert(offsetof(MusicTrackPropertiesResource, normalSoundIndexes) == 224);
+static_assert(offsetof(MusicTrackPropertiesResource, bossSoundIDs) == 352);
+static_assert(offsetof(MusicTrackPropertiesResource, escortSoundIDs) == 480);
+static_assert(offsetof(MusicTrackPropertiesResource, escortSoundIndexes) == 544);
+static_assert(offsetof(MusicTrackPropertiesResource, crossfadeTime) == 608);
+static_assert(offsetof(MusicTrackPropertiesResource, startDelay) == 612);
+static_assert(offsetof(MusicTrackPropertiesResource, reserved) == 616);
+
+// Every field of the record.
+inline constexpr ResourceLayout::LayoutField kMusicTrackFields[] = {
+    RECORD_ARRAY(MusicTrackPropertiesResource, header, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(MusicTrackPropertiesResource, introSoundIDs, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(MusicTrackPropertiesResource, introSoundIndexes, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(MusicTrackPropertiesResource, normalSoundIDs, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(MusicTrackPropertiesResource, normalSoundIndexes, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(MusicTrackPropertiesResource, bossSoundIDs, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(MusicTrackPropertiesResource, bossSoundIndexes, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(MusicTrackPropertiesResource, escortSoundIDs, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(MusicTrackPropertiesResource, escortSoundIndexes, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(MusicTrackPropertiesResource, crossfadeTime, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(MusicTrackPropertiesResource, startDelay, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(MusicTrackPropertiesResource, reserved, ResourceLayout::kText),
+};
+static_assert(RecordLayout::Fits(kMusicTrackFields, sizeof(MusicTrackPropertiesResource)));
+// The record's own fields, as a manager converts a record it has read.
+inline constexpr std::span<const ResourceLayout::LayoutField> kMusicTrackSettingsFields(kMusicTrackFields + 1,
+                                                                                         std::size(kMusicTrackFields) - 1);
+
+class MusicTrack
 {
 public:
+    enum MusicTrackChunkType : uint32_t
+    {
+        chunkIntro = 1,
+        chunkNormal = 2,
+        chunkBoss = 3,
+        chunkEscort = 4,
+    };
+    static constexpr uint32_t kNone = 99999999;
+    // The chunks a table plays: the first slots of each kind in the record.
+    static constexpr uint32_t kTableSizes[4] = {4, 16, 8, 8};
+
+    struct Chunk
+    {
+        uint32_t index = kNone;  // sound effect record index
+        const SoundHeader* header = nullptr;
+        double duration = 0.0;
+        double cueTime = 0.0;
+        double volume = 0.0;
+    };
+    struct ChunkTable
+    {
+        uint32_t count = 0;
+        Chunk chunks[16];
+    };
+
+    bool Initialize();
+    bool StartMusicTrack(const MusicTrackPropertiesResource* record);
+    bool ReloadMusicTrackProperties(const MusicTrackPropertiesResource* record);
+    bool PickNextChunk(uint32_t type, const SoundHeader** header, double* duration, double* cueTime, double* volume);
+
+    const ChunkTable& Table(uint32_t type) const { return tables[type - 1]; }
+
+    VideoTimer* videoTimer = nullptr;
+    SoundEffectManager* soundEffectManager = nullptr;
+    SoundEffects* soundEffects = nullptr;
+    int32_t initialized = 0;
+    int32_t started = 0;
+    MusicTrackPropertiesResource properties{};
+    ChunkTable tables[4];
+    uint32_t lastType = 0;
+    uint32_t lastChunk = kNone;
+};
+
+class MusicTrackManager : public ResourceManager
+{
+public:
+    static constexpr uint32_t kFirstID = 1000;
+    static constexpr uint32_t kLastID = 1100;
+    static constexpr uint32_t kCapacity = 100;
+
     static MusicTrackManager* musicTrackManager;
 
     MusicTrackManager();
@@ -20,12 +142,32 @@ public:
     MusicTrackManager(const MusicTrackManager&) = delete;
     MusicTrackManager& operator=(const MusicTrackManager&) = delete;
 
-    // Makes the object ready.
     bool Initialize();
-    // Reads the scenario's records from the open container.
     bool ReadMusicTrackResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
+    bool FlipNecessaryBytes(uint32_t index);
+    bool UpdateMusicTrackResource(uint32_t index);
+    bool UpdateExternalReferences();
+    bool ValidateMusicTrackProperties(uint32_t index);
+    uint32_t CreateNewDefaultMusicTrack(const MString& name, uint32_t firstID);
+    bool DoesResourceAlreadyExist(const MResource* resource, uint32_t* outID) const;
+    bool InitializeFromResource(MResource* resource, uint32_t* outID);
+    void TranslateResourceIDs(MResource* resource);
+    void AddResourceListInfo(uint32_t level, uint32_t trackID);
 
-    int32_t initialized = 0;
+    // The record at `index`; null when out of range or of the wrong size.
+    MusicTrackPropertiesResource* GetMusicTrack(uint32_t index) const;
+    // A new record (host order): the header, every slot empty, crossfade 1 s, start delay 0.5 s.
+    static void FillDefaultRecord(MusicTrackPropertiesResource* record);
+    // The record as stored: `record` (host order) converted to `byteOrder`.
+    static std::vector<uint8_t> MakeRecordData(const MusicTrackPropertiesResource& record, int byteOrder);
+
+    SoundEffectManager* soundEffectManager = nullptr;
+    int32_t managerInitialized = 0;
+
+private:
+    uint8_t* CheckedRecord(uint32_t index) const;
+    // Resolves one record's ID slots into its index slots; false when any lookup failed.
+    bool ResolveRecord(MusicTrackPropertiesResource* record);
 };
 
 extern MusicTrackManager musicTrackManager;

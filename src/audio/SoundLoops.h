@@ -1,14 +1,148 @@
-// The sound loops.
+// The drones: the looping engine sound of the player's current aircraft on a
+// voice of its own, and the loops of the nearest sound sources of the world
+// on 16 further voices. Every world step it follows the listener (the
+// player's aircraft), fades drones in and out, keeps each loop going by
+// queueing another copy whenever one ends, pans each voice from its source's
+// position and hands voices from far sources to near ones.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the sound loops is not there yet.
+// The world's families sit above the audio layer: they are reached through
+// `DroneSources`, a table of operations the game hands to Initialize (or
+// later with SetSources).
+//
+// Threads: the mixer's output stores the token of a copy that ended into the
+// channel's atomic; Update compares it with the tokens it queued and queues
+// as many copies again. Everything else runs on the main thread.
+//
+// Times are seconds of the game clock (the video timer's clock).
+//
+// One instance, the global `soundLoops`, reached through `SoundLoops::soundLoops`.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+
+class SoundEffects;
+class VideoTimer;
+struct SoundHeader;
+
+namespace platform {
+class Mixer;
+}
+
+// Source families, as stored in the channel records.
+enum SoundLoopsSourceType : uint32_t
+{
+    soundSourceNone = 0,
+    soundSourcePlayer = 1,
+    soundSourceEnemyAircraft = 2,
+    soundSourceEnemyHelicopter = 3,
+    soundSourceGoody = 4,
+    soundSourceTeleporter = 5,
+    soundSourceGroundUnit = 6,
+    soundSourceCarrier = 7,
+    soundSourceRogue = 8,
+    soundSourceBoss = 9,
+    soundSourceGroundBoss = 10,
+    soundSourceSnakeBoss = 11,
+    soundSourceAirBarrier = 12,
+    soundSourceAmbient = 13,
+};
+
+// What a family tells of one object of its pool (of one emitter of the
+// ambient sound layer).
+struct DroneSourceObject
+{
+    bool alive = false;  // an emitter: active
+    uint32_t mode = 0;   // the family's own life-state number
+    bool hasDrone = false;
+    uint32_t droneCategory = 99999999;  // sound category index; 99999999 none
+    double x = 0.0;
+    double y = 0.0;
+    // Ambient emitters only.
+    uint32_t soundIndex = 99999999;  // sound effect record index
+    double rangePercent = 100.0;
+    double volumePercent = 100.0;
+};
+
+// The player's current aircraft.
+struct DroneListener
+{
+    bool present = false;
+    double x = 0.0;
+    double y = 0.0;
+    double heading = 0.0;      // radians
+    double speedFactor = 0.0;
+    double bankAngle = 0.0;    // degrees
+    double maneuverBankAngle = 0.0;
+    uint32_t maneuver = 0;
+    bool hasDrone = false;
+    uint32_t droneCategory = 99999999;
+};
+
+struct DroneSources
+{
+    void* context = nullptr;
+    // How many objects (slots) the family of `type` holds.
+    uint32_t (*count)(void* context, uint32_t type) = nullptr;
+    // The object in slot `index` of the family; false when there is none.
+    bool (*object)(void* context, uint32_t type, uint32_t index, DroneSourceObject* out) = nullptr;
+    // The player's current aircraft; false when there is none.
+    bool (*listener)(void* context, DroneListener* out) = nullptr;
+
+    bool Complete() const { return count != nullptr && object != nullptr && listener != nullptr; }
+};
+
+enum SoundLoopsChannelState : uint32_t
+{
+    soundLoopsIdle = 0,
+    soundLoopsPlaying = 1,
+    soundLoopsFadingOut = 2,
+    soundLoopsFadingIn = 3,
+};
+
+struct SoundLoopsChannel
+{
+    uint32_t sourceType = soundSourceNone;
+    uint32_t sourceIndex = 0;
+    uint32_t state = soundLoopsIdle;
+    double fadeStart = 0.0;
+    double fadeFactor = 0.0;
+    uint32_t voice = 0;
+    uint32_t volumeWord = 0;
+    const SoundHeader* soundHeader = nullptr;
+    double baseVolume = 0.0;
+    double rangeFactor = 1.0;
+    double level = 1.0;
+    double sourceX = 0.0;
+    double sourceY = 0.0;
+    // Every queued copy ends with its own token; the output stores the token
+    // of the copy that ended last.
+    uint32_t tokenQueued = 0;
+    uint32_t tokenSeen = 0;
+    std::atomic<uint32_t> bufferFinished{0};
+};
+
+struct SoundLoopsSource
+{
+    uint32_t type = soundSourceNone;
+    uint32_t index = 0;
+    uint32_t status = 3;  // 0 near, 1 middle, 2 far, 3 out of range
+    uint32_t channel = 99999999;
+    double distanceSquared = 1e12;
+};
 
 class SoundLoops
 {
 public:
+    static constexpr uint32_t kChannels = 16;
+    static constexpr uint32_t kSources = 100;
+    static constexpr uint32_t kNoChannel = 99999999;
+    static constexpr uint32_t kNoCategory = 99999999;
+    static constexpr double kFadeInTime = 0.9;
+    static constexpr double kFadeOutTime = 0.6;
+    static constexpr double kResortInterval = 0.5;
+    static constexpr double kAxisCut = 2000.0;
+
     static SoundLoops* soundLoops;
 
     SoundLoops();
@@ -16,19 +150,76 @@ public:
     SoundLoops(const SoundLoops&) = delete;
     SoundLoops& operator=(const SoundLoops&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Stops every loop channel.
-    void Silence();
-    // Stops the player's own loop channel.
-    void SilencePlayerChannel();
-    // Fades every drone out; fades the player's channel out; starts the drones
-    // of the objects in play again (a resumed game).
+    // `sources` may be handed in later (SetSources); `output` is the mixer
+    // (the process's own when null). True at once when already initialized.
+    bool Initialize(const DroneSources& sources = {}, platform::Mixer* output = nullptr);
+    void SetSources(const DroneSources& sources) { this->sources = sources; }
+    void StartDroneSounds();
+    void Update();
     void FadeDroneSounds();
     void FadeOutPlayerChannel();
-    void StartDroneSounds();
+    void Silence();
+    void SilencePlayerChannel();
+    void Draw() {}
+    void StartNewLevel();
+    void SilenceChannel(uint32_t channel);
+    void FadeOutChannel(uint32_t channel);
+    uint32_t GetNextChannel() const;
+    uint32_t GetChannelLimit() const { return channelLimit; }
+    void SetChannelLimit(uint32_t limit);
+    void SuspendAllChannels();
+    void ResumeAllChannels();
+    void ShutDown();
+
+    void SortSoundSources();
+    void StartLocalizedDrone(uint32_t channel, SoundLoopsSource* source);
+    uint32_t GetSimpleLocalizationVolume(double x, double y, double volume, double range) const;
+    uint32_t GetPlayerLocalizationVolume(double volume) const;
+
+    uint32_t NumberSources() const { return sourceCount; }
+    const SoundLoopsSource* SortedSource(uint32_t n) const { return n < sourceCount ? sorted[n] : nullptr; }
 
     int32_t initialized = 0;
+    int32_t valid = 0;
+    int32_t enabled = 0;
+    int32_t started = 0;
+    uint32_t channelLimit = kChannels;
+    VideoTimer* videoTimer = nullptr;
+    SoundEffects* soundEffects = nullptr;
+    platform::Mixer* mixer = nullptr;
+    DroneSources sources;
+    SoundLoopsChannel playerChannel;
+    SoundLoopsChannel channels[kChannels];
+    SoundLoopsSource sourceEntries[kSources];
+    SoundLoopsSource* sorted[kSources] = {};
+    uint32_t sourceCount = 0;
+    double lastSortTime = 0.0;
+    double nearDistance = 250000.0;
+    double middleDistance = 1000000.0;
+    double farDistance = 4000000.0;
+    double cutDistance = kAxisCut;
+    int32_t newSoundManagerAvailable = 0;
+    double listenerX = 0.0;
+    double listenerY = 0.0;
+    double listenerHeading = 0.0;
+    int32_t dronesFaded = 0;
+
+private:
+    bool Usable() const { return initialized != 0 && valid != 0 && enabled != 0; }
+    double Now() const;
+    void RefreshListener();
+    // The object of a source; false when it is gone (no pool, empty pool, no object).
+    bool LookUp(uint32_t type, uint32_t index, DroneSourceObject* out) const;
+    // The channel start sequence: silence, then two copies with their end notices.
+    void StartSequence(SoundLoopsChannel& channel);
+    void QueueCopy(SoundLoopsChannel& channel);
+    void StopChannel(SoundLoopsChannel& channel);
+    void StartPlayerDrone();
+    // Fades, volume and re-queueing of one busy channel.
+    void StepChannel(SoundLoopsChannel& channel, double now, bool player);
+    SoundLoopsSource* FindSource(uint32_t type, uint32_t index);
+
+    DroneListener listener;
 };
 
 extern SoundLoops soundLoops;

@@ -37,3 +37,8 @@ bool BossManager::DeleteResources(uint32_t, uint32_t)
     LOG_MESSAGE("The boss manager is not built yet; it holds no records to delete.");
     return true;
 }
+
+bool BossManager::GetResourceIndex(uint32_t, uint32_t*) const
+{
+    return false;
+}

@@ -37,3 +37,8 @@ bool CarrierManager::DeleteResources(uint32_t, uint32_t)
     LOG_MESSAGE("The carrier manager is not built yet; it holds no records to delete.");
     return true;
 }
+
+bool CarrierManager::GetResourceIndex(uint32_t, uint32_t*) const
+{
+    return false;
+}

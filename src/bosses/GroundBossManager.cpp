@@ -44,3 +44,8 @@ bool GroundBossManager::DeleteResources(uint32_t, uint32_t)
     LOG_MESSAGE("The ground boss manager is not built yet; it holds no records to delete.");
     return true;
 }
+
+bool GroundBossManager::GetResourceIndex(uint32_t, uint32_t*) const
+{
+    return false;
+}

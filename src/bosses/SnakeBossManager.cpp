@@ -37,3 +37,8 @@ bool SnakeBossManager::DeleteResources(uint32_t, uint32_t)
     LOG_MESSAGE("The snake boss manager is not built yet; it holds no records to delete.");
     return true;
 }
+
+bool SnakeBossManager::GetResourceIndex(uint32_t, uint32_t*) const
+{
+    return false;
+}

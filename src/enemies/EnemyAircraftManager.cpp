@@ -37,3 +37,8 @@ bool EnemyAircraftManager::DeleteResources(uint32_t, uint32_t)
     LOG_MESSAGE("The enemy aircraft manager is not built yet; it holds no records to delete.");
     return true;
 }
+
+bool EnemyAircraftManager::GetResourceIndex(uint32_t, uint32_t*) const
+{
+    return false;
+}

@@ -26,6 +26,9 @@ public:
     bool ReadEnemyAircraftResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
     // Deletes the records with IDs in the inclusive range.
     bool DeleteResources(uint32_t firstID, uint32_t lastID);
+    // The position of the record with that ID; it holds no records yet, so
+    // none is found (and the caller's own failure line says which).
+    bool GetResourceIndex(uint32_t resourceID, uint32_t* outIndex = nullptr) const;
 
     int32_t initialized = 0;
 };

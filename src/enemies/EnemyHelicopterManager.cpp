@@ -37,3 +37,8 @@ bool EnemyHelicopterManager::DeleteResources(uint32_t, uint32_t)
     LOG_MESSAGE("The enemy helicopter manager is not built yet; it holds no records to delete.");
     return true;
 }
+
+bool EnemyHelicopterManager::GetResourceIndex(uint32_t, uint32_t*) const
+{
+    return false;
+}

@@ -37,3 +37,8 @@ bool EnemyRogueManager::DeleteResources(uint32_t, uint32_t)
     LOG_MESSAGE("The enemy rogue manager is not built yet; it holds no records to delete.");
     return true;
 }
+
+bool EnemyRogueManager::GetResourceIndex(uint32_t, uint32_t*) const
+{
+    return false;
+}

@@ -120,6 +120,8 @@ public:
     }
 
     bool IsOpen() const { return open != 0; }
+    // The open file's descriptor, for mapping it (-1 when closed).
+    int Descriptor() const { return open != 0 ? forkReference : -1; }
     MFileMode Mode() const { return mode; }
     const MString& Name() const { return name; }
 

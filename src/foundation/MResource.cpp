@@ -102,6 +102,131 @@ void MResource::operator delete(void* block) noexcept
     ::operator delete(block);
 }
 
+void MResource::operator delete(MResource* resource, std::destroying_delete_t) noexcept
+{
+    MResourceBlock* owner = resource->block;
+    resource->~MResource();
+    if (owner != nullptr)
+        owner->ReleaseOne();
+    else
+        ::operator delete(resource);
+}
+
+namespace {
+
+constexpr size_t kDataAlignment = alignof(std::max_align_t);
+
+constexpr size_t RoundUp(size_t value, size_t alignment)
+{
+    return (value + alignment - 1) & ~(alignment - 1);
+}
+
+} // namespace
+
+MResourceBlock* MResourceBlock::Create(uint32_t slots, uint64_t byteCount, uint32_t phase)
+{
+    const size_t slotsAt = RoundUp(sizeof(MResourceBlock), alignof(MResource));
+    const size_t bytesAt = RoundUp(slotsAt + size_t(slots) * sizeof(MResource), kDataAlignment) +
+                           (phase & (kDataAlignment - 1));
+    if (byteCount > SIZE_MAX - bytesAt)
+        return nullptr;
+    // Not zeroed: the bytes are read from the file before any is used, and
+    // each slot is made when its record is taken.
+    auto* base = static_cast<uint8_t*>(::operator new(bytesAt + byteCount, std::nothrow));
+    if (base == nullptr)
+        return nullptr;
+    auto* made = ::new (base) MResourceBlock;
+    made->holds.store(uint64_t(slots) + 1, std::memory_order_relaxed);
+    made->slotCount = slots;
+    made->slots = reinterpret_cast<MResource*>(base + slotsAt);
+    made->bytes = base + bytesAt;
+    made->byteCount = byteCount;
+    return made;
+}
+
+MResourceBlock* MResourceBlock::CreateView(const uint8_t* bytes, uint64_t byteCount,
+                                          std::shared_ptr<const void> backing)
+{
+    const size_t slotsAt = RoundUp(sizeof(MResourceBlock), alignof(MResource));
+    auto* base = static_cast<uint8_t*>(::operator new(slotsAt + sizeof(MResource), std::nothrow));
+    if (base == nullptr)
+        return nullptr;
+    auto* made = ::new (base) MResourceBlock;
+    made->holds.store(2, std::memory_order_relaxed);
+    made->slotCount = 1;
+    made->slots = reinterpret_cast<MResource*>(base + slotsAt);
+    made->bytes = const_cast<uint8_t*>(bytes);
+    made->byteCount = byteCount;
+    made->backing = std::move(backing);
+    return made;
+}
+
+MResource* MResourceBlock::TakeRecord(uint32_t slot, uint64_t offset, uint64_t available)
+{
+    // Traced by its callers, once per record as a read by index is.
+    if (slot >= slotCount || offset > byteCount || available > byteCount - offset ||
+        available < kRecordHeaderSize)
+    {
+        LOG_MESSAGE("The resource could not be read from the file successfully.");
+        return nullptr;
+    }
+    MResource* resource = ::new (static_cast<void*>(slots + slot)) MResource;
+    resource->block = this;
+    const uint8_t* record = bytes + offset;
+    if (!resource->AcceptRecordHeader(record, available - kRecordHeaderSize, false))
+    {
+        // Never taken: it goes without counting against the block.
+        resource->block = nullptr;
+        resource->~MResource();
+        return nullptr;
+    }
+    uint8_t* data = const_cast<uint8_t*>(record) + kRecordHeaderSize;
+    if ((reinterpret_cast<uintptr_t>(data) & (kDataAlignment - 1)) == 0)
+    {
+        resource->data = data;
+        resource->ownsData = 0;
+    }
+    else
+    {
+        // Records may be cast to their layouts: a misaligned one gets its own copy.
+        resource->data = resource->AllocateData(resource->entry.length);
+        if (resource->data == nullptr)
+        {
+            LOG_FORMAT("Could not allocate %u bytes for resource data.", resource->entry.length);
+            resource->block = nullptr;
+            resource->~MResource();
+            return nullptr;
+        }
+        if (resource->entry.length > 0)
+            std::memcpy(resource->data, data, resource->entry.length);
+        resource->ownsData = 1;
+    }
+    resource->initialized = 1;
+    taken++;
+    LOG_MESSAGE("Successfully read resource from file.");
+    return resource;
+}
+
+void MResourceBlock::Release()
+{
+    const uint64_t unused = uint64_t(slotCount) - taken + 1;
+    if (holds.fetch_sub(unused, std::memory_order_acq_rel) == unused)
+        Free();
+}
+
+void MResourceBlock::ReleaseOne()
+{
+    if (holds.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        Free();
+}
+
+void MResourceBlock::Free()
+{
+    // Every resource taken from the block has been destroyed by now.
+    this->~MResourceBlock();
+    ::operator delete(static_cast<void*>(this));
+}
+
 uint8_t* MResource::TrailingStorage()
 {
     return trailingCapacity != 0 ? reinterpret_cast<uint8_t*>(this) + kTrailingOffset : nullptr;
@@ -175,7 +300,7 @@ bool MResource::CreateResource(uint32_t type, uint32_t id, const char* descripti
     return true;
 }
 
-bool MResource::AcceptRecordHeader(const void* bytes, uint64_t maxLength)
+bool MResource::AcceptRecordHeader(const void* bytes, uint64_t maxLength, bool allocate)
 {
     std::memcpy(&entry, bytes, sizeof entry);
     if (CurrentOrderIsForeign())
@@ -191,6 +316,8 @@ bool MResource::AcceptRecordHeader(const void* bytes, uint64_t maxLength)
         std::memset(&entry, 0, sizeof entry);
         return false;
     }
+    if (!allocate)
+        return true;
     data = AllocateData(entry.length);
     if (data == nullptr)
     {

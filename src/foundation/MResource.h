@@ -1,19 +1,24 @@
 // One resource in memory: its 64-byte entry (laid out exactly like the record
 // header of a container file, held in the host's byte order) and its data, in
-// a buffer the resource owns.
+// a buffer the resource owns, or, for the records of one range load, in the
+// shared block that load was read into (MResourceBlock), or, for records only
+// ever read, where they lie in a read-only mapping of their container.
 //
 // The class also defines the record checksum (the standard CRC-32 of the data)
 // and the order of resources: by type, then ID, both unsigned. Equality is
 // equality of type and ID only.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 #include "ResourceContainerLayout.h"
 
 class MFile;
+class MResourceBlock;
 class MString;
 
 class MResource
@@ -34,6 +39,10 @@ public:
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept;
     static void operator delete(void* block) noexcept;
+    // What `delete resource` runs: a resource that lives in the block of a
+    // range load hands itself back to that block, which goes with the last of
+    // its resources; any other is freed as allocated.
+    static void operator delete(MResource* resource, std::destroying_delete_t) noexcept;
 
     // Builds the resource from a copy of `data` (which must not be null, even
     // for length 0). A null description gives "No resource description.";
@@ -51,6 +60,9 @@ public:
     // The same from bytes already in memory: `record` holds `available` bytes
     // starting at a record header.
     bool ReadResourceFromMemory(const uint8_t* record, uint64_t available);
+    // True when the data lies in the shared block of a range load rather
+    // than in a buffer of the resource's own.
+    bool SharesLoadBlock() const { return block != nullptr && initialized != 0 && ownsData == 0; }
 
     bool PrepareResourceForWriting();
 
@@ -93,9 +105,12 @@ public:
     static uint32_t CRC32TableEntry(uint8_t index);
 
 private:
+    friend class MResourceBlock;
+
     // Takes the record header in `bytes` (file order), converts it by the
-    // current byte order and checks its length against `maxLength`.
-    bool AcceptRecordHeader(const void* bytes, uint64_t maxLength);
+    // current byte order and checks its length against `maxLength`; with
+    // `allocate`, also gets the data buffer.
+    bool AcceptRecordHeader(const void* bytes, uint64_t maxLength, bool allocate = true);
     bool BothInitialized(const MResource& other) const;
     int Compare(const MResource& other) const;
     // A buffer of `length` bytes: the storage that follows the object when it
@@ -111,4 +126,56 @@ private:
     int32_t ownsData = 0;
     // Bytes of data storage that follow the object in its own heap block (NewWithCapacity).
     uint32_t trailingCapacity = 0;
+    // The range-load block this object lives in; null for one made by new.
+    MResourceBlock* block = nullptr;
+};
+
+// One heap block for the records of one range load: the bytes of the records,
+// read from the container in one read, and the resource objects that describe
+// them, whose data point into those bytes (no copy per record). Resources are
+// taken from it one by one and deleted as usual, in any order; the block is
+// freed when the last resource taken and its maker have both let go of it.
+class MResourceBlock
+{
+public:
+    // A block for up to `slots` resources and `byteCount` bytes of records.
+    // The bytes start at an address congruent to `phase` modulo the data
+    // alignment a resource promises, so a record that lies at such an offset
+    // in its file gets data aligned like a buffer of its own. Null when
+    // memory runs out.
+    static MResourceBlock* Create(uint32_t slots, uint64_t byteCount, uint32_t phase);
+    // A block for one resource whose record lies at `bytes` inside memory
+    // that `backing` keeps (a read-only file mapping), kept as long as the
+    // block. A resource taken from it must never be written to.
+    static MResourceBlock* CreateView(const uint8_t* bytes, uint64_t byteCount, std::shared_ptr<const void> backing);
+    MResourceBlock(const MResourceBlock&) = delete;
+    MResourceBlock& operator=(const MResourceBlock&) = delete;
+
+    uint8_t* Bytes() const { return bytes; }
+    uint64_t ByteCount() const { return byteCount; }
+    // Makes resource `slot` (each slot once) from the record that starts at
+    // `offset` in the bytes and spans at most `available` bytes: the header
+    // is converted by the current byte order and checked as ReadResource
+    // checks it. Data that would not lie aligned gets a buffer of its own.
+    // Null (with the same log lines as a failed read) when refused.
+    MResource* TakeRecord(uint32_t slot, uint64_t offset, uint64_t available);
+    // The maker lets go: the block lives on only while resources taken from it do.
+    void Release();
+
+private:
+    MResourceBlock() = default;
+    friend class MResource;
+    // A resource of the block was deleted.
+    void ReleaseOne();
+    void Free();
+
+    // The maker's hold counts for every slot until Release, so records
+    // deleted while the load is still running never free the block early.
+    std::atomic<uint64_t> holds{0};
+    uint32_t slotCount = 0;
+    uint32_t taken = 0;
+    MResource* slots = nullptr;
+    uint8_t* bytes = nullptr;
+    uint64_t byteCount = 0;
+    std::shared_ptr<const void> backing;
 };

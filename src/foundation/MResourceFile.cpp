@@ -8,6 +8,7 @@
 
 #include "Logger.h"
 #include "MPath.h"
+#include "PlatformFileMapping.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,6 +56,21 @@ char TextCharacter(uint32_t type, int shift)
     return static_cast<char>(type >> shift);
 }
 
+// Takes the record of table entry `entry` from `block` and refuses it, with
+// the log line a read by index gives, when its header disagrees with the table.
+MResource* TakeMatchingRecord(MResourceBlock* block, uint32_t slot, uint64_t offset, const TOCEntry& entry)
+{
+    MResource* resource = block->TakeRecord(slot, offset, kRecordHeaderSize + uint64_t(entry.length));
+    if (resource != nullptr && resource->GetResourceLength() != entry.length)
+    {
+        LOG_FORMAT("The record header of resource %d does not match its table of contents entry.",
+                   int(entry.id));
+        delete resource;
+        resource = nullptr;
+    }
+    return resource;
+}
+
 } // namespace
 
 MResourceFile::MResourceFile() : fileCreator(kDefaultCreator), fileType(kDefaultType) {}
@@ -79,6 +95,8 @@ void MResourceFile::ReleaseTable()
     tableSorted = false;
     lastFound = 0;
     window.reset();
+    mapping.reset();
+    mappingRefused = false;
     windowCapacity = 0;
     windowStart = 0;
     windowLength = 0;
@@ -462,6 +480,104 @@ bool MResourceFile::GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, 
     return true;
 }
 
+MResource* MResourceFile::GetMappedResourceByIndex(uint32_t index)
+{
+    TRACE_FUNCTION();
+    if (!CheckIndexReadable(index))
+    {
+        TRACE_FAILURE();
+        return nullptr;
+    }
+    if (mapping == nullptr && !mappingRefused)
+    {
+        mapping = platform::FileMapping::Map(file.Descriptor(), fileSize);
+        mappingRefused = mapping == nullptr;
+    }
+    const TOCEntry& entry = tableOfContents[index];
+    const uint64_t recordSize = kRecordHeaderSize + uint64_t(entry.length);
+    // The data would lie where the file puts them: misaligned ones are copied.
+    const bool aligned = (uint64_t(entry.offset) + kRecordHeaderSize) % alignof(std::max_align_t) == 0;
+    MResourceBlock* view = nullptr;
+    if (mapping != nullptr && aligned && uint64_t(entry.offset) + recordSize <= mapping->Length())
+    {
+        mapping->MakePresent(entry.offset, recordSize);
+        view = MResourceBlock::CreateView(mapping->Bytes() + entry.offset, recordSize, mapping);
+    }
+    if (view == nullptr)
+    {
+        MResource* resource = ReadEntry(index);
+        if (resource == nullptr)
+            TRACE_FAILURE();
+        return resource;
+    }
+    MResource* resource = TakeMatchingRecord(view, 0, 0, entry);
+    view->Release();
+    if (resource == nullptr)
+        TRACE_FAILURE();
+    return resource;
+}
+
+MResourceFile::RangeRead::RangeRead(MResourceFile* file, const std::vector<ResourceLocation>& locations)
+    : file(file), locations(locations)
+{
+    if (file == nullptr || locations.empty() || !file->CheckReadable(true) || file->tableOfContents == nullptr)
+        return;
+    // The bytes the records span, and the bytes they hold.
+    uint64_t first = UINT64_MAX;
+    uint64_t end = 0;
+    uint64_t held = 0;
+    for (const ResourceLocation& location : locations)
+    {
+        if (location.index >= file->header.resourceCount)
+            return;
+        const TOCEntry& entry = file->tableOfContents[location.index];
+        const uint64_t recordEnd = uint64_t(entry.offset) + kRecordHeaderSize + entry.length;
+        first = std::min<uint64_t>(first, entry.offset);
+        end = std::max(end, recordEnd);
+        held += kRecordHeaderSize + uint64_t(entry.length);
+    }
+    // Records scattered among others' are read one by one: one read of the
+    // whole span would fetch more of the others than of them. The table was
+    // checked against the file, so the span lies inside it.
+    const uint64_t span = end - first;
+    if (span > held + held / 4 + kWindowSize || end > file->fileSize)
+        return;
+    block = MResourceBlock::Create(static_cast<uint32_t>(locations.size()), span, static_cast<uint32_t>(first));
+    if (block == nullptr)
+        return;
+    uint32_t count = static_cast<uint32_t>(span);
+    if (!file->file.SetFileLocation(static_cast<uint32_t>(first)) || !file->file.ReadData(block->Bytes(), &count))
+    {
+        // The one-by-one reads report what is wrong with the file.
+        block->Release();
+        block = nullptr;
+        return;
+    }
+    start = first;
+}
+
+MResourceFile::RangeRead::~RangeRead()
+{
+    if (block != nullptr)
+        block->Release();
+}
+
+MResource* MResourceFile::RangeRead::Take(uint32_t n)
+{
+    if (n >= locations.size())
+        return nullptr;
+    const uint32_t index = locations[n].index;
+    if (block == nullptr || n < nextSlot)
+        return file->GetResourceByIndex(index);
+    nextSlot = n + 1;
+    TRACE_FUNCTION();
+    const TOCEntry& entry = file->tableOfContents[index];
+    MResource* resource = TakeMatchingRecord(block, n, entry.offset - start, entry);
+    if (resource == nullptr)
+        TRACE_FAILURE();
+    return resource;
+}
+
 bool MResourceFile::ResourceExists(uint32_t type, int32_t id)
 {
     TRACE_FUNCTION();
@@ -787,6 +903,9 @@ bool MResourceFile::WriteAll(const void* bytes, uint32_t count)
 bool MResourceFile::WriteContainer()
 {
     const bool foreign = IsForeign(MFile::currentEndianness);
+    // What a foreign-order file converts: the numeric words, and in the
+    // shipped form also the tags and the CRC word.
+    const uint8_t converted = tagsInFileOrder ? (kSwapAlways | kSwapOnRead | kTag) : kSwapAlways;
 
     // Gather the list once; the file layout needs its length and order.
     std::vector<const MResource*> items;
@@ -834,7 +953,7 @@ bool MResourceFile::WriteContainer()
     }
     FileHeader stored = header;
     if (foreign)
-        SwapFields(&stored, kFileHeaderFields, kSwapAlways);
+        SwapFields(&stored, kFileHeaderFields, converted);
     if (!WriteAll(&stored, kFileHeaderSize))
     {
         LOG_MESSAGE("Could not write resource file header.");
@@ -866,9 +985,10 @@ bool MResourceFile::WriteContainer()
         LOG_FORMAT("Ready to write resource type %u.", recordHeader.type);
         LOG_FORMAT("                          ID %u.", recordHeader.id);
         LOG_FORMAT("                      length %u.", recordHeader.length);
-        // The CRC word goes out as held: stored fingerprints depend on it.
+        // Unless asked for the shipped form, the CRC word goes out as held:
+        // the fingerprints of files already written depend on it.
         if (foreign)
-            SwapFields(&recordHeader, kRecordHeaderFields, kSwapAlways);
+            SwapFields(&recordHeader, kRecordHeaderFields, converted);
         if (!WriteAll(&recordHeader, kRecordHeaderSize))
         {
             LOG_FORMAT("Error writing resource header %u to resource file.", i);

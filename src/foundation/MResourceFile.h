@@ -26,6 +26,9 @@
 #include "ResourceContainerLayout.h"
 
 class MPath;
+namespace platform {
+class FileMapping;
+}
 
 class MResourceFile
 {
@@ -68,6 +71,44 @@ public:
     // entries. False when the object is not open for reading.
     bool GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, uint32_t highestID,
                                    std::vector<ResourceLocation>* locations);
+
+    // The records of `locations` (as GetResourceIndexesInRange gives them)
+    // read with one read into one block (MResourceBlock) when they lie close
+    // together in the file; each record taken is a resource whose data point
+    // into that block, deleted as usual. Take(n) gives the record of
+    // locations[n] (the caller's vector must outlive the read), exactly as
+    // GetResourceByIndex would give it, with the same log lines; records far
+    // apart, or a block that cannot be had, are read one by one that way.
+    class RangeRead
+    {
+    public:
+        RangeRead(MResourceFile* file, const std::vector<ResourceLocation>& locations);
+        ~RangeRead();
+        RangeRead(const RangeRead&) = delete;
+        RangeRead& operator=(const RangeRead&) = delete;
+
+        // A new resource the caller owns; null when that record could not be
+        // read. Records are taken in ascending n, each once; one asked for out
+        // of that order is read on its own, as GetResourceByIndex reads it.
+        MResource* Take(uint32_t n);
+        // Whether the records come from one block (one read) rather than one by one.
+        bool InOneBlock() const { return block != nullptr; }
+
+    private:
+        MResourceFile* file;
+        const std::vector<ResourceLocation>& locations;
+        MResourceBlock* block = nullptr;
+        uint64_t start = 0;
+        // The lowest n whose slot of the block is still free.
+        uint32_t nextSlot = 0;
+    };
+    // Table entry `index` like GetResourceByIndex, but with the data left
+    // where they lie in a read-only mapping of the file, which the resource
+    // keeps (after the file is closed too) instead of a copy: for records
+    // that are only ever read. Nothing may write to the resource's data.
+    // Where the file cannot be mapped, or the data would not lie aligned,
+    // the record is read as GetResourceByIndex reads it.
+    MResource* GetMappedResourceByIndex(uint32_t index);
     bool GetResourceInformation(uint32_t index, uint32_t* type, uint32_t* id, uint32_t* length);
     uint32_t GetResourceTypeCount(uint32_t type);
     uint32_t GetResourceTypeCountInRange(uint32_t type, uint32_t lowestID, uint32_t highestID);
@@ -109,6 +150,14 @@ public:
         uint16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     };
     CreationDate creationDate;
+
+    // Off (the default), the tags and record CRC words go out as held in
+    // memory, the way this program has always written its own files. On, they
+    // go out in the file's byte order like every other word, so a big-endian
+    // file reads 'RTOC', 'RSRC' and 'DATA' from their first byte and its bytes
+    // are the same on any host: the form data files are shipped in. Set by
+    // writers of data files (the data builder).
+    bool tagsInFileOrder = false;
 
 private:
     // Open and create refuse a second start or a missing folder or name; logs why.
@@ -153,6 +202,11 @@ private:
     uint32_t windowCapacity = 0;
     uint64_t windowStart = 0;
     uint32_t windowLength = 0;
+
+    // Read mode: the whole file mapped read-only, made on the first mapped
+    // read and shared with the resources that point into it.
+    std::shared_ptr<const platform::FileMapping> mapping;
+    bool mappingRefused = false;
 
     // Write mode: the folder and names of the file being replaced.
     MPath* targetFolder = nullptr;

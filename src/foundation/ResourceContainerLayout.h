@@ -9,7 +9,9 @@
 // Byte order rule of the format: the numeric fields marked kSwapAlways are
 // converted whenever the file's order differs from the host's; the CRC word
 // (kSwapOnRead) is converted by readers but written as held in memory; tags
-// are written in the writer's own order and never converted or checked.
+// are written in the writer's own order and never converted or checked. A
+// writer asked for the shipped form (MResourceFile::tagsInFileOrder) writes
+// the tags and the CRC word in the file's order too.
 #pragma once
 
 #include <bit>

@@ -249,15 +249,16 @@ bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID
         TRACE_FAILURE();
         return false;
     }
-    uint32_t number = 0;
-    for (const MResourceFile::ResourceLocation& location : locations)
+    // The range's records come in one read into one block they all point
+    // into; each is taken, added and reported in turn as before.
+    MResourceFile::RangeRead range(file, locations);
+    for (uint32_t number = 0; number < locations.size(); number++)
     {
-        MResource* resource = file->GetResourceByIndex(location.index);
+        MResource* resource = range.Take(number);
         bool read = resource != nullptr;
         TakeReadResource(resource, nullptr);
         if (callback != nullptr)
-            callback(number, location.id, read);
-        number++;
+            callback(number, locations[number].id, read);
     }
     return true;
 }
@@ -646,11 +647,16 @@ bool ResourceManager::CheckVersionedHeader(MResource* resource, uint32_t type, u
     // A record too short to hold the header has none; its bytes are not touched.
     if (data == nullptr || resource->GetResourceLength() < VersionedRecordHeader::kSize)
         return false;
+    // Word by word in place: a copy of the flipped words read back whole
+    // would wait on the stores of each word (every record pays it).
     uint32_t words[8];
-    std::memcpy(words, data, sizeof(words));
-    for (uint32_t& word : words)
-        word = MFile::Flip4Bytes(word);
-    std::memcpy(data, words, sizeof(words));
+    for (size_t i = 0; i < 8; i++)
+    {
+        uint32_t word;
+        std::memcpy(&word, data + 4 * i, sizeof word);
+        words[i] = MFile::Flip4Bytes(word);
+        std::memcpy(data + 4 * i, &words[i], sizeof word);
+    }
     if (outVersion != nullptr)
         *outVersion = words[2];
     return words[0] == type && words[1] == VersionedRecordHeader::kVersionTag &&
@@ -734,8 +740,12 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
             LOG_FORMAT("A size discrepancy was found for resource %d.", static_cast<int>(id));
             LOG_FORMAT("The resource size was       %4d bytes.", static_cast<int>(length));
             LOG_FORMAT("The resource size should be %4d bytes.", static_cast<int>(rules.recordSize));
-            DeleteResource(id, true);
-            continue;
+            MResource* held = table[i];
+            if (!rules.resizeToRecordSize || held == nullptr || !held->ResizeResource(rules.recordSize))
+            {
+                DeleteResource(id, true);
+                continue;
+            }
         }
         i++;
     }

@@ -34,6 +34,10 @@ struct ResourceReadingRules
     uint32_t currentVersion = 0x01010101;
     // Exact data length of a current record; 0 for a type without a fixed size.
     uint32_t recordSize = 0;
+    // What happens to a record whose length is not recordSize: deleted (the
+    // rule of most types), or, when set, resized to recordSize, a shorter one
+    // zero-extended (the rule of the level records).
+    bool resizeToRecordSize = false;
     // Optional: the field table of the record's own fields (after the versioned
     // header). When given, the pattern converts them by the current byte order
     // itself, before calling the conversion hook.

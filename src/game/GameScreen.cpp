@@ -99,7 +99,7 @@ void FinishLeaving()
 void SwitchSongToWinCategory()
 {
     if (Music::music != nullptr)
-        Music::music->FadeOutAndRestart(kMusicSongWin);
+        Music::music->FadeOutAndRestart(musicSongWin);
 }
 
 void LeaveOrStay()

@@ -101,7 +101,8 @@ bool SpriteImage::FinalizeSpriteSetup()
     else
         LOG_MESSAGE("No drawing context is current; the sprite keeps its metadata without a texture.");
 
-    ComputePopularColors();
+    // The colour statistics wait until they are first asked for.
+    colorStatisticsPending = true;
     if (haveContext)
         UploadTexture();
     ComputeFrameGeometry();

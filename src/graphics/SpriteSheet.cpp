@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "Logger.h"
 #include "MFile.h"
@@ -74,7 +75,7 @@ SpriteSheet::~SpriteSheet()
 
 bool SpriteSheet::FinalizeSpriteSetup()
 {
-    ComputePopularColors();
+    colorStatisticsPending = true;
     ComputeFrameGeometry();
     initialized = 1;
     return true;
@@ -101,6 +102,15 @@ uint32_t SpriteSheet::BytesPerPixelOf(uint32_t format)
 
 void SpriteSheet::ReleaseRecord()
 {
+    if (colorStatisticsPending)
+    {
+        // The pixels go before anyone asked: the statistics are those of no sheet.
+        colorStatisticsPending = false;
+        for (PopularColor& entry : popularColors)
+            entry = PopularColor{};
+        popularColorTotal = 0;
+        popularColorCount = 0;
+    }
     delete resource;
     resource = nullptr;
     if (dataOwned)
@@ -154,10 +164,17 @@ bool SpriteSheet::LoadFromFile(MResourceFile* file, uint32_t id, const uint32_t*
             TRACE_FAILURE();
             return false;
         }
-        resource = file->GetResourceByIndex(*index);
     }
-    else
-        resource = file->GetResource(SpriteRecord::kResourceType, static_cast<int32_t>(id));
+    // The record stays where it lies in the file, viewed through a read-only
+    // mapping: the sheet only ever reads it, and a copy of every sheet's
+    // pixels would cost more than uploading them.
+    std::vector<MResourceFile::ResourceLocation> found;
+    if (index == nullptr && file->IsOpen() && file->IsReading() &&
+        file->GetResourceIndexesInRange(SpriteRecord::kResourceType, id, id, &found) &&
+        !found.empty())
+        index = &found.front().index;
+    if (index != nullptr)
+        resource = file->GetMappedResourceByIndex(*index);
     if (resource == nullptr)
     {
         LOG_FORMAT("Could not load resource %d from resource file.", static_cast<int>(resourceID));
@@ -895,9 +912,34 @@ int SpriteSheet::ColorCell(uint8_t red, uint8_t green, uint8_t blue)
     return CellOf(red, green, blue);
 }
 
-void SpriteSheet::ComputePopularColors()
+void SpriteSheet::EnsurePopularColors() const
+{
+    if (colorStatisticsPending)
+        ComputePopularColors();
+}
+
+const SpriteSheet::PopularColor* SpriteSheet::PopularColors() const
+{
+    EnsurePopularColors();
+    return popularColors;
+}
+
+int32_t SpriteSheet::PopularColorTotal() const
+{
+    EnsurePopularColors();
+    return popularColorTotal;
+}
+
+int32_t SpriteSheet::PopularColorCount() const
+{
+    EnsurePopularColors();
+    return popularColorCount;
+}
+
+void SpriteSheet::ComputePopularColors() const
 {
     TRACE_FUNCTION();
+    colorStatisticsPending = false;
     if ((glFormat != kGLRGB && glFormat != kGLRGBA) || pixels == nullptr || framesAcross == 0)
         return;
     const uint32_t bpp = glFormat == kGLRGBA ? 4 : 3;
@@ -984,6 +1026,7 @@ void SpriteSheet::ComputePopularColors()
 const SpriteSheet::PopularColor* SpriteSheet::GetRandomColor(uint32_t value) const
 {
     TRACE_FUNCTION();
+    EnsurePopularColors();
     if (!initialized)
     {
         LOG_MESSAGE("Trying to return a color for an uninitialized sprite.");

@@ -4,10 +4,13 @@
 //
 // Loading runs one pipeline: take the record (container, resource record or
 // memory), decode its header, reduce its detail when the loading statics ask
-// for it, then finish the sheet (FinalizeSpriteSetup: frame geometry and
-// colours; SpriteImage adds its texture there).
+// for it, then finish the sheet (FinalizeSpriteSetup: frame geometry;
+// SpriteImage adds its texture there). The colour statistics are worked out
+// when first asked for: the pixels never change once loaded.
 //
-// The sheet owns its record (or its private copy) and frees it with itself.
+// The sheet owns its record and frees it with itself. A record read from a
+// container is a view of a read-only mapping of it, never written: the
+// pixels are uploaded as they lie in the file and never change afterwards.
 #pragma once
 
 #include <cstddef>
@@ -61,7 +64,7 @@ public:
     bool InitializeFromMemory(const uint8_t* record, uint32_t length);
     bool ParseSpriteImageData();
     bool ApplyReductionFactor();
-    // The last step of a load: frame geometry and colour statistics.
+    // The last step of a load: frame geometry (the colour statistics wait until asked for).
     virtual bool FinalizeSpriteSetup();
     // Releases what a previous load left before the next one.
     virtual bool CleanUpPredecessor();
@@ -71,8 +74,14 @@ public:
     // `sourceLength` bytes. Expects an empty sheet.
     bool CreateRadarImage(const uint8_t* source, uint32_t sourceLength);
 
-    // Colour statistics and names.
-    void ComputePopularColors();
+    // Colour statistics and names. The statistics of the loaded pixels are
+    // worked out on the first call of any of these (ComputePopularColors
+    // works them out again at once); a sheet whose record was released
+    // before they were asked for has none.
+    void ComputePopularColors() const;
+    const PopularColor* PopularColors() const;
+    int32_t PopularColorTotal() const;
+    int32_t PopularColorCount() const;
     const PopularColor* GetRandomColor(uint32_t value) const;
     bool GetPixelColor(uint32_t x, uint32_t y, uint8_t* red, uint8_t* green, uint8_t* blue,
                        uint8_t* alpha) const;
@@ -130,14 +139,19 @@ public:
     double frameBottom[SpriteRecord::kMaxFrames] = {};
     double colorRed = 1.0, colorGreen = 1.0, colorBlue = 1.0;
     uint32_t textureBytes = 0;
-    PopularColor popularColors[kPopularColorCount];
-    int32_t popularColorTotal = 0;
-    int32_t popularColorCount = 0;
     // The record's header words (and packed pixel words) are in the other
     // byte order than the host's.
     bool recordSwapped = false;
 
 protected:
+    // The colour statistics, worked out when first asked for.
+    mutable PopularColor popularColors[kPopularColorCount];
+    mutable int32_t popularColorTotal = 0;
+    mutable int32_t popularColorCount = 0;
+    // The loaded pixels' statistics are still to be worked out.
+    mutable bool colorStatisticsPending = false;
+    void EnsurePopularColors() const;
+
     // The resource record a detail reduction replaced, released when the load succeeds.
     MResource* replacedResource = nullptr;
 

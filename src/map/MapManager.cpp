@@ -37,3 +37,8 @@ bool MapManager::DeleteResources(uint32_t, uint32_t)
     LOG_MESSAGE("The map manager is not built yet; it holds no records to delete.");
     return true;
 }
+
+bool MapManager::GetResourceIndex(uint32_t, uint32_t*) const
+{
+    return false;
+}

@@ -37,3 +37,8 @@ bool CloudManager::DeleteResources(uint32_t, uint32_t)
     LOG_MESSAGE("The cloud manager is not built yet; it holds no records to delete.");
     return true;
 }
+
+bool CloudManager::GetResourceIndex(uint32_t, uint32_t*) const
+{
+    return false;
+}

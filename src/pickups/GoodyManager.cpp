@@ -37,3 +37,8 @@ bool GoodyManager::DeleteResources(uint32_t, uint32_t)
     LOG_MESSAGE("The goody manager is not built yet; it holds no records to delete.");
     return true;
 }
+
+bool GoodyManager::GetResourceIndex(uint32_t, uint32_t*) const
+{
+    return false;
+}

@@ -37,3 +37,8 @@ bool TeleporterManager::DeleteResources(uint32_t, uint32_t)
     LOG_MESSAGE("The teleporter manager is not built yet; it holds no records to delete.");
     return true;
 }
+
+bool TeleporterManager::GetResourceIndex(uint32_t, uint32_t*) const
+{
+    return false;
+}

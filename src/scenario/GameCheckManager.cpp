@@ -1,6 +1,8 @@
 #include "GameCheckManager.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "Logger.h"
 #include "MResource.h"
@@ -148,16 +150,14 @@ bool GameCheckManager::ReadGameCheckPropertiesResource(MResourceFile* file)
         resource = file->GetResource(kType, kResourceID);
     if (resource != nullptr)
     {
-        // A record too short to hold every field would be read past its end:
-        // it is refused and the record in memory stays as it was.
-        if (resource->GetResourceDataPointer() == nullptr || resource->GetResourceLength() < kRecordSize)
+        if (resource->GetResourceDataPointer() != nullptr)
         {
-            LOG_FORMAT("The game check resource is %u bytes long, too short for a check record; it is ignored.",
-                       resource->GetResourceLength());
-        }
-        else
-        {
-            std::memcpy(record, resource->GetResourceDataPointer(), kRecordSize);
+            // An older, shorter record is zero-extended, never read past.
+            const uint32_t length = resource->GetResourceLength();
+            if (length < kRecordSize)
+                LOG_FORMAT("The game check resource is %u bytes long; the rest is taken as zero.", length);
+            std::memset(record, 0, kRecordSize);
+            std::memcpy(record, resource->GetResourceDataPointer(), std::min(length, kRecordSize));
             // Only a record just read from the file is in the file's order; the
             // one already held is in the host's.
             FlipNecessaryBytes();
@@ -201,22 +201,61 @@ bool GameCheckManager::IsScenarioPlayable(MResourceFile* file, GameCheckScenario
         delete resource;
         return refuse("Scenario IS NOT playable because there is no saved resource.");
     }
-    // Every word read below lies inside the record; a shorter one is refused
-    // rather than read past its end.
+    // Every word is read from a whole record: a shorter one is zero-extended.
     if (length < kRecordSize)
-    {
-        LOG_FORMAT("The game check resource is %u bytes long, too short for a check record.", length);
-        delete resource;
-        return refuse("Scenario IS NOT playable because the resource is too short.");
-    }
-    ResourceManager::FlipRecordFields(data, length, kRecordFields);
-    const bool result = LoadWord(data, kPlayableOffset) == 1;
+        LOG_FORMAT("The game check resource is %u bytes long; the rest is taken as zero.", length);
+    GameCheckRecord check;
+    std::memset(&check, 0, sizeof(check));
+    std::memcpy(&check, data, std::min(length, kRecordSize));
+    delete resource;
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(&check);
+    ResourceManager::FlipRecordFields(bytes, kRecordSize, kRecordFields);
+    const bool result = LoadWord(bytes, kPlayableOffset) == 1;
     LOG_MESSAGE(result ? "Scenario IS playable." : "Scenario IS NOT playable.");
-    GameCheckScenarioType found = FirstSetType(data);
+    GameCheckScenarioType found = FirstSetType(bytes);
     if (found == 0)
         found = kDefaultType;
-    delete resource;
     if (type != nullptr)
         *type = found;
     return result;
+}
+
+bool GameCheckManager::SaveGameCheckPropertiesResource(MResourceFile* file)
+{
+    TRACE_FUNCTION();
+    if (initialized == 0)
+    {
+        LOG_MESSAGE("GameCheckManager object is not initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    SetWord(kPlayableOffset, playable != 0 ? 1 : 0);
+    for (GameCheckScenarioType type = 1; type <= kNumberTypes; type++)
+        SetWord(TypeFlagOffset(type), type == scenarioType ? 1 : 0);
+    MatchNamesToScenario();
+    MResource* resource = new (std::nothrow) MResource;
+    if (resource == nullptr)
+    {
+        LOG_MESSAGE("Could not create a new game check resource.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!resource->CreateResource(kType, kResourceID, kDescription, kRecordSize, record))
+    {
+        LOG_MESSAGE("Could not create the resource data for the game check.");
+        delete resource;
+        TRACE_FAILURE();
+        return false;
+    }
+    if (file == nullptr || !file->AddNewResource(resource))
+    {
+        LOG_MESSAGE("Could not add the game check resource to the resource file.");
+        delete resource;
+        TRACE_FAILURE();
+        return false;
+    }
+    delete resource;
+    playable = 0;
+    scenarioType = FirstSetType(record);
+    return true;
 }

@@ -104,6 +104,11 @@ public:
     // Reads the check record of any open scenario file without changing the
     // manager: whether it is playable, and its type through `type` when given.
     bool IsScenarioPlayable(MResourceFile* file, GameCheckScenarioType* type);
+    // Writes the manager's record (host order) into a file opened for writing,
+    // with the playable flag and the type of the manager and the names of the
+    // scenario; afterwards the manager is not playable and its type is the
+    // one written (0 for none).
+    bool SaveGameCheckPropertiesResource(MResourceFile* file);
     // Converts the manager's numeric words between the file's and the host's order.
     bool FlipNecessaryBytes();
     // Terminates both name fields.

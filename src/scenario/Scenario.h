@@ -50,6 +50,28 @@ public:
     bool InitializeNewScenario();
     // An empty name becomes "Untitled." followed by the extension word.
     void SetScenarioFileName(const MString& name);
+    // The folder of the scenario file, then its name as SetScenarioFileName sets it.
+    void SetScenarioPathAndFileName(const MPath& folder, const MString& name);
+    // The modification date becomes now; the edit count stays.
+    void SetModificationDate();
+
+    // Formatting: each writes its text into `formatBuffer` and returns a copy,
+    // which stays valid after the next call.
+    // "%4d/%02d/%02d %02d:%02d:%02d"; without a date, an empty text.
+    MString FormatDateString(const ScenarioDate* date);
+    MString GetCreationDate();
+    MString GetModificationDate();
+    // The time from creation to the last modification as "%0.1f days"
+    // (negative when the modification date lies before the creation date).
+    MString GetCreationPeriod();
+    MString GetNumberEditsString();
+    MString GetScenarioStartingMoneyString();
+    MString GetScenarioDistanceUnitScaleString();
+
+    // Seconds from the start of 1904 (the epoch of the stored dates) to
+    // `date`, read as a calendar date; fields out of their range carry over
+    // (month 13 is January of the next year, day 0 the last of the month before).
+    static int64_t DateToSeconds(const ScenarioDate& date);
 
     // The current local date and time.
     static ScenarioDate CurrentLocalDate();
@@ -72,6 +94,7 @@ public:
     MString pluralMonetaryUnit;
     uint32_t startingMoney = 0;
     uint32_t fingerprint = 0;
+    MString formatBuffer;
 };
 
 extern Scenario scenario;

@@ -321,7 +321,7 @@ void MainScreenStart()
     {
         if (Music::music != nullptr)
         {
-            Music::music->StartPlayingSong(kMusicSongInterface);
+            Music::music->StartPlayingSong(musicSongInterface);
             Music::music->Update();
         }
         isFirstTime = 0;

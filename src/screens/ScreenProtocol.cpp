@@ -59,6 +59,9 @@ void LeaveScreen(GameMode mode)
 
 void ScreenFrameClosing()
 {
+    // The title of a song just started slides over the screen, under the transition tiles.
+    if (Music::music != nullptr && ScreenDrawingEnabled())
+        Music::music->Draw();
     FaderList* faders = FaderList::faderList;
     if (faders != nullptr)
     {

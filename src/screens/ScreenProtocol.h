@@ -21,5 +21,6 @@ void ScreenFrameOpening(bool updateBackground = true);
 bool ScreenQuitAndFadeCheck();
 // comingMode = mode, the closing transition, isFading = 1.
 void LeaveScreen(GameMode mode);
-// Updates and draws the transition tiles and swaps the buffers.
+// Draws the title of a song just started, updates and draws the transition
+// tiles and swaps the buffers.
 void ScreenFrameClosing();

@@ -85,6 +85,7 @@
 #include "SavedGameManager.h"
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
+#include "ScenarioLoading.h"
 #include "ScoreTableManager.h"
 #include "SnakeBossList.h"
 #include "SnakeBossManager.h"
@@ -299,6 +300,7 @@ bool SecondaryInitialization()
     videoTimer.ResetTiming(videoTimerRealTime);
     InstallGameControlSets();
     FindAllScenarios();
+    // The scenario is loaded by the load screen when a game begins.
     return true;
 }
 
@@ -456,7 +458,7 @@ bool InitializeGlobals()
     numberAvailableScenarios = 0;
 
     musicTrackManager.Initialize();
-    musicTrackPlayer.Initialize();
+    musicTrackPlayer.Initialize(&general.musicEffectsVolume);
     if (!soundEffectManager.Initialize())
     {
         LOG_MESSAGE("Could not initialize the sound effects manager object successfully.");

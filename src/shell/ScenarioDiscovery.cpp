@@ -5,6 +5,7 @@
 
 #include "GameCheckManager.h"
 #include "GameGlobals.h"
+#include "GameLevelRecords.h"
 #include "Logger.h"
 #include "MFile.h"
 #include "MPath.h"
@@ -36,25 +37,22 @@ NameVerdict JudgeName(const MString& name)
     return NameVerdict::Scenario;
 }
 
-// The level count of the level progression record; 0 when it is missing or too short.
+// The level count of the level progression record; 0 when there is none (a
+// record too short to reach the count reads it as 0, like every shorter
+// record, which is zero-extended).
 uint32_t ReadLevelCount(MResourceFile* file)
 {
-    if (!file->ResourceExists(kLevelProgressionType, kLevelProgressionID))
+    using namespace GameLevelLayout;
+    if (!file->ResourceExists(kProgressionType, kProgressionID))
         return 0;
-    MResource* resource = file->GetResource(kLevelProgressionType, kLevelProgressionID);
+    MResource* resource = file->GetResource(kProgressionType, kProgressionID);
     if (resource == nullptr)
         return 0;
+    GameLevelProgressionResource progression;
     uint32_t count = 0;
-    LevelProgressionStartRecord start;
-    if (RecordLayout::Read(resource->GetResourceDataPointer(), resource->GetResourceLength(),
-                           kLevelProgressionStartFields, MFile::currentEndianness != MFile::hostEndianness, start))
-    {
-        count = start.levelCount;
-    }
-    else
-    {
-        LOG_MESSAGE("The level progression record is too short to hold its level count.");
-    }
+    if (ReadProgression(resource->GetResourceDataPointer(), resource->GetResourceLength(),
+                        MFile::currentEndianness != MFile::hostEndianness, &progression))
+        count = progression.levelCount;
     delete resource;
     return count;
 }

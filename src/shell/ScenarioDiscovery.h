@@ -14,7 +14,6 @@
 
 #include "MString.h"
 #include "PlatformFolders.h"  // FourCharCode
-#include "RecordLayout.h"
 
 class MResourceFile;
 
@@ -34,29 +33,6 @@ constexpr const char* kScenarioDataFolderName = "Orvex Saltra Data";
 constexpr const char* kScenarioFolderName = "Scenarios";
 constexpr const char* kScenarioExtension = ".orvx";
 constexpr const char* kDefaultScenarioFileName = "Orvex Saltra.orvx";
-
-// The start of the level progression record, as far as discovery reads it:
-// the level count lies behind the versioned header and 50 level entries of
-// 264 bytes.
-struct LevelProgressionStartRecord
-{
-    uint32_t header[8];
-    uint8_t levels[50][264];
-    uint32_t levelCount;
-};
-static_assert(sizeof(LevelProgressionStartRecord) == 13236);
-static_assert(offsetof(LevelProgressionStartRecord, levelCount) == 13232);
-
-inline constexpr ResourceLayout::LayoutField kLevelProgressionStartFields[] = {
-    RECORD_ARRAY(LevelProgressionStartRecord, header, ResourceLayout::kSwapAlways),
-    RECORD_FIELD(LevelProgressionStartRecord, levels, ResourceLayout::kText),
-    RECORD_FIELD(LevelProgressionStartRecord, levelCount, ResourceLayout::kSwapAlways),
-};
-static_assert(RecordLayout::Fits(kLevelProgressionStartFields, sizeof(LevelProgressionStartRecord)));
-
-constexpr uint32_t kLevelProgressionType = FourCharCode("LVLS");
-constexpr uint32_t kLevelProgressionID = 1000;
-constexpr uint32_t kLevelProgressionCountOffset = offsetof(LevelProgressionStartRecord, levelCount);
 
 // Entries 0 to numberScenarios - 1 are meaningful.
 extern AvailableScenario availableScenarios[kMaxAvailableScenarios];

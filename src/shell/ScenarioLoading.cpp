@@ -564,7 +564,7 @@ bool DestroyScenarioData()
         {"Deleting air barrier layer resources.", [] { return airBarrierLayerManager.DeleteResources(70000, 70100); }},
         {"Deleting type layer resources.", [] { return typeLayerManager.DeleteResources(80000, 80100); }},
         {"Deleting map barrier layer resources.", [] { return mapBarrierLayerManager.DeleteResources(110000, 110100); }},
-        {"Deleting game level resources.", [] { return gameLevelManager.DeleteResource(1000, true); }},
+        {"Deleting game level resources.", [] { return gameLevelManager.DeleteResources(GameLevelLayout::kFirstLevelID, GameLevelLayout::kLastLevelID); }},
     };
     for (const Deletion& deletion : kDeletions)
     {
@@ -573,5 +573,25 @@ bool DestroyScenarioData()
     }
     scenarioLoaded = 0;
     LOG_MESSAGE("All scenario resources successfully deleted.");
+    return true;
+}
+
+bool LoadScenarioThroughLoadSteps(int32_t index)
+{
+    TRACE_FUNCTION();
+    if (!StartScenarioLoad(index))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
+        ReadScenarioItem(step);
+    if (!EndScenarioLoad())
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    LOG_FORMAT("Scenario \"%s\" loaded with %d levels.", scenario.name.Data(),
+               static_cast<int>(gameLevelManager.progression.levelCount));
     return true;
 }

@@ -27,6 +27,11 @@ bool ReadScenarioItem(int32_t step);
 bool EndScenarioLoad();
 // Always true.
 bool DestroyScenarioData();
+// The whole load of scenario `index` as the load screen makes it, one step
+// after the other: StartScenarioLoad, the 32 steps, EndScenarioLoad; logs
+// the scenario's title and level count. False when the file cannot be
+// opened or closed.
+bool LoadScenarioThroughLoadSteps(int32_t index);
 
 // The step operations: each reads `scenarioResourceFile` and returns true.
 bool ReadScenarioDescription();

@@ -10,6 +10,7 @@
 #include "AudioManager.h"
 #include "GameInitialize.h"
 #include "General.h"
+#include "MFile.h"
 #include "PlatformMixer.h"
 #include "SavedGlobals.h"
 #include "SoundCategoryManager.h"
@@ -27,7 +28,8 @@ TEST(InterfaceSoundsOutput, EveryInterfaceCategoryPlaysThroughTheSdlOutput)
     ASSERT_TRUE(soundEffects.initialized != 0 || soundEffects.Initialize(volumes));
     ASSERT_TRUE(platform::SystemMixer().IsOpen());
     EXPECT_FALSE(platform::SystemMixer().IsNull()) << "the dummy driver is a real SDL output";
-    SavedGlobals saved;
+    // Reading the data file leaves the file's byte order as the current one.
+    SavedGlobals saved(MFile::currentEndianness);
     saved.Set(General::general->soundEffectsVolume, 0.8);
     ASSERT_TRUE(InitializeAudioEffects());
     ASSERT_EQ(audioManager.GetNumberAudioCategories(), 4u);

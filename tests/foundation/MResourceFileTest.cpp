@@ -424,6 +424,150 @@ TEST_F(MResourceFileTest, RangeIndexesAndReadingByIndexMatchGetResource)
     }
 }
 
+// A range read in one block gives each record exactly as a read by index
+// does; the records outlive the read, the file and each other in any order.
+TEST_F(MResourceFileTest, RangeReadGivesWhatReadingByIndexGives)
+{
+    struct Case
+    {
+        const char* name;
+        int byteOrder;
+        std::vector<uint32_t> lengths; // of the range's records, IDs 100, 101, ...
+        uint32_t between;              // bytes of another type's record after each of them
+        bool oneBlock;
+        bool brokenHeader;             // the second record's header claims one byte more
+    };
+    const Case cases[] = {
+        {"aligned, big-endian", kBigEndian, {128, 128, 128, 64}, 0, true, false},
+        {"aligned, host order", HostByteOrder(), {128, 128, 128, 64}, 0, true, false},
+        {"odd lengths get aligned copies", kBigEndian, {3, 17, 0, 5, 128}, 0, true, false},
+        {"near neighbours of another type", kLittleEndian, {40, 40, 40}, 24, true, false},
+        {"scattered among large records", kBigEndian, {16, 16, 16}, 400 * 1024, false, false},
+        {"a header that disagrees with the table", kBigEndian, {32, 32, 32}, 0, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ContainerBuilder builder(c.byteOrder);
+        for (uint32_t i = 0; i < c.lengths.size(); ++i)
+        {
+            std::vector<uint8_t> data(c.lengths[i]);
+            for (uint32_t b = 0; b < data.size(); ++b)
+                data[b] = static_cast<uint8_t>(i * 37 + b);
+            builder.Add(kSPRT, 100 + i, data, "record " + std::to_string(i));
+            // The other type's records sort before the range's (GAME < SPRT)
+            // but lie between them in the file only when added in this order.
+            if (c.between != 0)
+                builder.Add(kGAME, 100 + i, std::vector<uint8_t>(c.between, 0xEE));
+        }
+        builder.KeepAddOrder();
+        std::vector<uint8_t> bytes = builder.Build();
+        if (c.brokenHeader)
+        {
+            const uint32_t second =
+                builder.GetWord(bytes, ContainerBuilder::TOCEntryPosition(1) + offsetof(TOCEntry, offset));
+            builder.PutWord(bytes, second + offsetof(RecordHeader, length), c.lengths[1] + 1);
+        }
+        Write("Block.orvx", bytes);
+
+        MResourceFile file;
+        ASSERT_TRUE(file.OpenResourceFile(&path, "Block.orvx"));
+        std::vector<MResourceFile::ResourceLocation> locations;
+        ASSERT_TRUE(file.GetResourceIndexesInRange(kSPRT, 0, 1000, &locations));
+        ASSERT_EQ(locations.size(), c.lengths.size());
+        std::vector<std::unique_ptr<MResource>> expected;
+        for (const auto& location : locations)
+            expected.emplace_back(file.GetResourceByIndex(location.index));
+
+        std::vector<std::unique_ptr<MResource>> taken;
+        {
+            LogCapture log;
+            MResourceFile::RangeRead range(&file, locations);
+            EXPECT_EQ(range.InOneBlock(), c.oneBlock);
+            for (uint32_t n = 0; n < locations.size(); ++n)
+                taken.emplace_back(range.Take(n));
+            // Taken again: a copy of its own, the one in the block untouched.
+            std::unique_ptr<MResource> again(range.Take(0));
+            ASSERT_EQ(again == nullptr, expected[0] == nullptr);
+            if (again != nullptr)
+            {
+                EXPECT_FALSE(again->SharesLoadBlock());
+                EXPECT_EQ(DataOf(*again), DataOf(*expected[0]));
+            }
+            EXPECT_EQ(range.Take(static_cast<uint32_t>(locations.size())), nullptr);
+            // One record goes while the read still holds the block.
+            if (taken[0] != nullptr)
+            {
+                EXPECT_EQ(taken[0]->SharesLoadBlock(), c.oneBlock);
+            }
+            taken[0].reset();
+            EXPECT_EQ(log.Contains("does not match its table of contents entry") ||
+                          log.Contains("remain in the file"),
+                      c.brokenHeader);
+        }
+        EXPECT_TRUE(file.CloseResourceFile());
+        for (size_t n = 1; n < taken.size(); ++n)
+        {
+            SCOPED_TRACE(n);
+            ASSERT_EQ(taken[n] == nullptr, expected[n] == nullptr);
+            if (taken[n] == nullptr)
+                continue;
+            EXPECT_EQ(std::memcmp(taken[n]->GetResourceEntryPointer(), expected[n]->GetResourceEntryPointer(),
+                                  kRecordHeaderSize),
+                      0);
+            EXPECT_EQ(DataOf(*taken[n]), DataOf(*expected[n]));
+            // Data that records may be cast to lie aligned as a buffer of their own.
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(taken[n]->GetResourceDataPointer()) % alignof(std::max_align_t),
+                      0u);
+        }
+        // Where every record lies aligned in the file, none is copied.
+        bool allAligned = c.oneBlock && c.between % 16 == 0 && !c.brokenHeader;
+        for (uint32_t length : c.lengths)
+            allAligned = allAligned && length % 16 == 0;
+        for (size_t n = 1; allAligned && n < taken.size(); ++n)
+            EXPECT_TRUE(taken[n]->SharesLoadBlock()) << n;
+        // The rest go in reverse order; the last takes the block with it
+        // (the sanitizer build reports any use after that or any leak).
+        while (!taken.empty())
+            taken.pop_back();
+    }
+}
+
+// A mapped read gives what a read by index gives; the view outlives the
+// file, and data that would lie misaligned are copied instead.
+TEST_F(MResourceFileTest, MappedReadGivesWhatReadingByIndexGives)
+{
+    for (int byteOrder : {kBigEndian, kLittleEndian})
+    {
+        SCOPED_TRACE(byteOrder);
+        ContainerBuilder builder(byteOrder);
+        // 64-byte headers: the first two records' data lie aligned, the third's not.
+        builder.Add(kSPRT, 1, std::vector<uint8_t>(48, 0x11)).Add(kSPRT, 2, std::vector<uint8_t>(13, 0x22))
+            .Add(kSPRT, 3, Bytes("third"));
+        Write("Mapped.orvx", builder.Build());
+        MResourceFile file;
+        ASSERT_TRUE(file.OpenResourceFile(&path, "Mapped.orvx"));
+        std::vector<std::unique_ptr<MResource>> mapped, expected;
+        for (uint32_t index = 0; index < 3; ++index)
+        {
+            mapped.emplace_back(file.GetMappedResourceByIndex(index));
+            expected.emplace_back(file.GetResourceByIndex(index));
+        }
+        EXPECT_EQ(file.GetMappedResourceByIndex(3), nullptr);
+        EXPECT_TRUE(file.CloseResourceFile());
+        for (uint32_t index = 0; index < 3; ++index)
+        {
+            SCOPED_TRACE(index);
+            ASSERT_NE(mapped[index], nullptr);
+            EXPECT_EQ(std::memcmp(mapped[index]->GetResourceEntryPointer(), expected[index]->GetResourceEntryPointer(),
+                                  kRecordHeaderSize),
+                      0);
+            EXPECT_EQ(DataOf(*mapped[index]), DataOf(*expected[index]));
+            EXPECT_EQ(mapped[index]->SharesLoadBlock(), index < 2);
+        }
+    }
+}
+
 TEST_F(MResourceFileTest, ReadingByIndexRefusesWhatIsNotThere)
 {
     Write("Two.orvx", ContainerBuilder(kBigEndian).Add(kSPRT, 1, Bytes("one")).Add(kSPRT, 2, Bytes("two")).Build());
@@ -517,6 +661,67 @@ TEST_F(MResourceFileTest, FingerprintFailuresNameTheStep)
         container.CloseResourceFile();
         close(pipeEnds[0]);
         close(pipeEnds[1]);
+    }
+}
+
+// The shipped form: a big-endian file whose tags and CRC words are in that
+// order too, so it reads the same from every host and its fingerprint is the
+// one a big-endian machine's file gives (0xFFE66053 for a last record "abc").
+// Without the switch the writer keeps its old host-order tags and CRC.
+TEST_F(MResourceFileTest, ShippedFormWritesTagsAndCRCInFileOrder)
+{
+    const struct
+    {
+        bool shipped;
+        int order;
+    } cases[] = {{true, kBigEndian}, {true, kLittleEndian}, {false, kForeignOrder}, {false, HostByteOrder()}};
+    const int32_t startOrder = MFile::currentEndianness;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "shipped " << c.shipped << " order " << c.order);
+        MResource first, last;
+        ASSERT_TRUE(first.CreateResource(kGAME, 1, "first", 5, "first"));
+        ASSERT_TRUE(last.CreateResource(kSPRT, 9, "last", 3, "abc"));
+        MResourceFile file;
+        file.tagsInFileOrder = c.shipped;
+        ASSERT_TRUE(file.CreateResourceFile(&path, "Shipped.orvx"));
+        ASSERT_TRUE(file.AddNewResource(&first));
+        ASSERT_TRUE(file.AddNewResource(&last));
+        MFile::currentEndianness = c.order;
+        ASSERT_TRUE(file.CloseResourceFile());
+        MFile::currentEndianness = startOrder;
+
+        const std::string bytes = TempFolder::ReadFile(folder.Join("Shipped.orvx"));
+        ASSERT_EQ(bytes.size(), RecordsStart(2) + 2 * kRecordHeaderSize + 8);
+        // Tags and the CRC word as the file's order lays them out, or as the host holds them.
+        const int tagOrder = c.shipped ? c.order : HostByteOrder();
+        const auto word = [&](uint32_t value) {
+            std::string out(4, '\0');
+            for (int i = 0; i < 4; ++i)
+                out[tagOrder == kBigEndian ? i : 3 - i] = char(value >> (24 - 8 * i));
+            return out;
+        };
+        EXPECT_EQ(bytes.substr(28, 4), word(kTOCTag));
+        const size_t lastRecord = RecordsStart(2) + kRecordHeaderSize + 5;
+        EXPECT_EQ(bytes.substr(lastRecord, 4), word(kRecordTag));
+        EXPECT_EQ(bytes.substr(lastRecord + 4, 4), word(0x352441C2u));  // CRC-32 of "abc"
+        EXPECT_EQ(bytes.substr(lastRecord + 60, 4), word(kDataTag));
+
+        // Read back: same records, and the fingerprint of the bytes as they lie.
+        MResourceFile reader;
+        ASSERT_TRUE(reader.OpenResourceFile(&path, "Shipped.orvx"));
+        auto read = Get(reader, kSPRT, 9);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(DataOf(*read), "abc");
+        EXPECT_EQ(read->GetResourceEntryPointer()->type, kSPRT);
+        if (c.shipped)
+        {
+            EXPECT_EQ(read->GetResourceEntryPointer()->crc, 0x352441C2u);
+            EXPECT_EQ(reader.GetFileResourceInfo(), c.order == kBigEndian ? 0xFFE66053u
+                                                                          : ~MResourceFile::MixFingerprintWord(0xC2412435u));
+        }
+        reader.CloseResourceFile();
+        MFile::currentEndianness = startOrder;
     }
 }
 

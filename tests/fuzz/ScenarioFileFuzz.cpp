@@ -9,6 +9,7 @@
 
 #include "ContainerBuilder.h"
 #include "GameCheckManager.h"
+#include "GameLevelRecords.h"
 #include "General.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioFolder.h"
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> bytes(data + 1, data + size);
 
     ContainerBuilder builder(order);
-    const uint32_t types[] = {GameCheckLayout::kType, FourCharCode("TEXT"), kLevelProgressionType,
+    const uint32_t types[] = {GameCheckLayout::kType, FourCharCode("TEXT"), GameLevelLayout::kProgressionType,
                               FourCharCode("DATE"), FourCharCode("LONG"), FourCharCode("DOUB")};
     for (uint32_t type : types)
         builder.Add(type, 1000, bytes);

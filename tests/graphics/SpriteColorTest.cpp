@@ -26,15 +26,51 @@ TEST(SpriteColorTest, PureRedSheetHasOnePopularColour)
     // 64 x 64 frames in a 2 x 1 grid, both animated: every pixel is sampled.
     ASSERT_TRUE(Load(image, SpriteRecordBuilder(kHost).Format(SpriteRecord::kRGBA).Size(128, 64).Grid(2, 1)
                                 .Frames(0, 1).Fill({255, 0, 0, 255}).Build()));
-    ASSERT_EQ(image.popularColorCount, 1);
-    EXPECT_EQ(image.popularColors[0].red, 191);
-    EXPECT_EQ(image.popularColors[0].green, 95);
-    EXPECT_EQ(image.popularColors[0].blue, 95);
-    EXPECT_EQ(image.popularColors[0].count, 2 * 64 * 64);
-    EXPECT_EQ(image.popularColors[0].share, 1000);
-    EXPECT_EQ(image.popularColorTotal, 2 * 64 * 64);
+    ASSERT_EQ(image.PopularColorCount(), 1);
+    EXPECT_EQ(image.PopularColors()[0].red, 191);
+    EXPECT_EQ(image.PopularColors()[0].green, 95);
+    EXPECT_EQ(image.PopularColors()[0].blue, 95);
+    EXPECT_EQ(image.PopularColors()[0].count, 2 * 64 * 64);
+    EXPECT_EQ(image.PopularColors()[0].share, 1000);
+    EXPECT_EQ(image.PopularColorTotal(), 2 * 64 * 64);
     for (uint32_t value : {0u, 1u, 999u, 123456789u})
-        EXPECT_EQ(image.GetRandomColor(value), &image.popularColors[0]);
+        EXPECT_EQ(image.GetRandomColor(value), &image.PopularColors()[0]);
+}
+
+// The statistics are worked out when first asked for, from the pixels of the
+// load they belong to: a reload answers for the new pixels, a sheet released
+// before anyone asked answers with none.
+TEST(SpriteColorTest, StatisticsAreThoseOfTheLoadAskedAbout)
+{
+    const auto sheet = [](std::vector<uint8_t> colour) {
+        return SpriteRecordBuilder(kHost).Format(SpriteRecord::kRGBA).Size(64, 64).Grid(1, 1).Frames(0, 0)
+            .Fill(colour).Build();
+    };
+    SpriteImage asked;
+    ASSERT_TRUE(Load(asked, sheet({255, 0, 0, 255})));
+    ASSERT_EQ(asked.PopularColorCount(), 1);
+    const SpriteSheet::PopularColor red = asked.PopularColors()[0];
+    const auto same = [&red](const SpriteSheet::PopularColor& colour) {
+        return colour.red == red.red && colour.green == red.green && colour.blue == red.blue &&
+               colour.count == red.count && colour.share == red.share;
+    };
+
+    SpriteImage reloaded;
+    ASSERT_TRUE(Load(reloaded, sheet({0, 0, 255, 255})));
+    ASSERT_TRUE(Load(reloaded, sheet({255, 0, 0, 255})));
+    ASSERT_EQ(reloaded.PopularColorCount(), 1);
+    EXPECT_EQ(reloaded.PopularColorTotal(), asked.PopularColorTotal());
+    EXPECT_TRUE(same(reloaded.PopularColors()[0]));
+    // Worked out again at once: the same figures.
+    reloaded.ComputePopularColors();
+    EXPECT_TRUE(same(reloaded.PopularColors()[0]));
+
+    SpriteImage released;
+    ASSERT_TRUE(Load(released, sheet({255, 0, 0, 255})));
+    released.DeleteSpriteResource();
+    EXPECT_EQ(released.PopularColorCount(), 0);
+    EXPECT_EQ(released.PopularColorTotal(), 0);
+    EXPECT_EQ(released.PopularColors()[0].count, 0);
 }
 
 TEST(SpriteColorTest, SamplingStepsAndAnimatedFramesOnly)
@@ -58,7 +94,7 @@ TEST(SpriteColorTest, SamplingStepsAndAnimatedFramesOnly)
         SpriteImage image;
         ASSERT_TRUE(Load(image, SpriteRecordBuilder(kHost).Format(SpriteRecord::kRGB).Size(c.width, c.height)
                                     .Grid(c.across, 1).Frames(c.first, c.last).Fill({0, 0, 255}).Build()));
-        EXPECT_EQ(image.popularColorTotal, c.samples);
+        EXPECT_EQ(image.PopularColorTotal(), c.samples);
     }
 }
 
@@ -73,17 +109,17 @@ TEST(SpriteColorTest, RankingWeightsAndTransparency)
                                     std::memcpy(p, x < 6 ? green : x == 6 ? blue : red, 4);
                                 })
                                 .Build()));
-    ASSERT_EQ(image.popularColorCount, 2);
-    EXPECT_EQ(image.popularColors[0].count, 48);
-    EXPECT_EQ(image.popularColors[1].count, 8);
-    EXPECT_EQ(image.popularColors[0].share, 857); // 48 * 1000 / 56
-    EXPECT_EQ(image.popularColors[1].share, 1000);
-    EXPECT_GT(image.popularColors[0].green, image.popularColors[0].red);
-    EXPECT_GT(image.popularColors[1].blue, image.popularColors[1].green);
-    EXPECT_EQ(image.popularColors[2].count, 0);
-    EXPECT_EQ(image.GetRandomColor(856), &image.popularColors[0]);
-    EXPECT_EQ(image.GetRandomColor(857), &image.popularColors[1]);
-    EXPECT_EQ(image.GetRandomColor(1999), &image.popularColors[1]);
+    ASSERT_EQ(image.PopularColorCount(), 2);
+    EXPECT_EQ(image.PopularColors()[0].count, 48);
+    EXPECT_EQ(image.PopularColors()[1].count, 8);
+    EXPECT_EQ(image.PopularColors()[0].share, 857); // 48 * 1000 / 56
+    EXPECT_EQ(image.PopularColors()[1].share, 1000);
+    EXPECT_GT(image.PopularColors()[0].green, image.PopularColors()[0].red);
+    EXPECT_GT(image.PopularColors()[1].blue, image.PopularColors()[1].green);
+    EXPECT_EQ(image.PopularColors()[2].count, 0);
+    EXPECT_EQ(image.GetRandomColor(856), &image.PopularColors()[0]);
+    EXPECT_EQ(image.GetRandomColor(857), &image.PopularColors()[1]);
+    EXPECT_EQ(image.GetRandomColor(1999), &image.PopularColors()[1]);
 }
 
 TEST(SpriteColorTest, EqualCountsRankTheLaterCellFirst)
@@ -97,9 +133,9 @@ TEST(SpriteColorTest, EqualCountsRankTheLaterCellFirst)
                                     p[2] = x < 4 ? 0 : 255;
                                 })
                                 .Build()));
-    ASSERT_EQ(image.popularColorCount, 2);
-    EXPECT_GT(image.popularColors[0].blue, image.popularColors[0].red);
-    EXPECT_EQ(image.popularColors[0].share, 500);
+    ASSERT_EQ(image.PopularColorCount(), 2);
+    EXPECT_GT(image.PopularColors()[0].blue, image.PopularColors()[0].red);
+    EXPECT_EQ(image.PopularColors()[0].share, 500);
 }
 
 TEST(SpriteColorTest, SheetsWithoutCountedColours)
@@ -120,14 +156,14 @@ TEST(SpriteColorTest, SheetsWithoutCountedColours)
         SCOPED_TRACE(c.what);
         SpriteImage image;
         ASSERT_TRUE(Load(image, c.record));
-        EXPECT_EQ(image.popularColorCount, 0);
+        EXPECT_EQ(image.PopularColorCount(), 0);
         LogCapture log;
-        EXPECT_EQ(image.GetRandomColor(5), &image.popularColors[0]);
+        EXPECT_EQ(image.GetRandomColor(5), &image.PopularColors()[0]);
         EXPECT_TRUE(log.Contains("ERROR: Function ended unsuccessfully."));
     }
     SpriteImage empty;
     LogCapture log;
-    EXPECT_EQ(empty.GetRandomColor(5), &empty.popularColors[0]);
+    EXPECT_EQ(empty.GetRandomColor(5), &empty.PopularColors()[0]);
     EXPECT_TRUE(log.Contains("Trying to return a color for an uninitialized sprite."));
 }
 
@@ -423,16 +459,16 @@ TEST(SpriteColorTest, StatisticsEqualTheReferenceOnATableOfSheets)
                 MFile::currentEndianness = savedOrder;
                 ASSERT_TRUE(loaded);
                 const ReferenceStatistics expected = ReferenceColours(image, image.HasForeignPackedPixels());
-                EXPECT_EQ(image.popularColorCount, expected.count);
-                EXPECT_EQ(image.popularColorTotal, expected.total);
+                EXPECT_EQ(image.PopularColorCount(), expected.count);
+                EXPECT_EQ(image.PopularColorTotal(), expected.total);
                 for (int i = 0; i < SpriteImage::kPopularColorCount; ++i)
                 {
                     SCOPED_TRACE(i);
-                    EXPECT_EQ(image.popularColors[i].red, expected.colors[i].red);
-                    EXPECT_EQ(image.popularColors[i].green, expected.colors[i].green);
-                    EXPECT_EQ(image.popularColors[i].blue, expected.colors[i].blue);
-                    EXPECT_EQ(image.popularColors[i].count, expected.colors[i].count);
-                    EXPECT_EQ(image.popularColors[i].share, expected.colors[i].share);
+                    EXPECT_EQ(image.PopularColors()[i].red, expected.colors[i].red);
+                    EXPECT_EQ(image.PopularColors()[i].green, expected.colors[i].green);
+                    EXPECT_EQ(image.PopularColors()[i].blue, expected.colors[i].blue);
+                    EXPECT_EQ(image.PopularColors()[i].count, expected.colors[i].count);
+                    EXPECT_EQ(image.PopularColors()[i].share, expected.colors[i].share);
                 }
                 if (sheet.first <= sheet.last)
                 {

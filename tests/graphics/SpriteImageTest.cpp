@@ -69,7 +69,7 @@ TEST_F(SpriteImageTest, MetadataWithoutAContextInBothOrders)
         EXPECT_DOUBLE_EQ(image.frameRight[5], 0.5);
         EXPECT_DOUBLE_EQ(image.frameTop[5], 0.5);
         EXPECT_DOUBLE_EQ(image.frameBottom[5], 1.0);
-        EXPECT_EQ(image.popularColorCount, 1);
+        EXPECT_EQ(image.PopularColorCount(), 1);
     }
 }
 
@@ -390,8 +390,8 @@ TEST_F(SpriteImageTest, ForeignPackedABGRPixelsReadInChannelOrder)
         EXPECT_EQ(b, 10);
         EXPECT_EQ(a, 255);
         // Strongly red, so the popular colour is in the red hue cell.
-        ASSERT_EQ(image.popularColorCount, 1);
-        EXPECT_GT(image.popularColors[0].red, image.popularColors[0].green);
+        ASSERT_EQ(image.PopularColorCount(), 1);
+        EXPECT_GT(image.PopularColors()[0].red, image.PopularColors()[0].green);
     }
 }
 

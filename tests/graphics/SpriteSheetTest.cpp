@@ -107,9 +107,9 @@ TEST_F(SpriteSheetTest, DerivesFramesGeometryAndColoursFromItsRecord)
     EXPECT_DOUBLE_EQ(sheet.frameTop[5], 0.5);
     EXPECT_EQ(sheet.textureBytes, 64u * 32u * 4u);
     // One colour fills the sheet: one popular colour holding every sample.
-    EXPECT_EQ(sheet.popularColorCount, 1);
-    EXPECT_EQ(sheet.popularColorTotal, sheet.popularColors[0].count);
-    EXPECT_GT(sheet.popularColors[0].count, 0);
+    EXPECT_EQ(sheet.PopularColorCount(), 1);
+    EXPECT_EQ(sheet.PopularColorTotal(), sheet.PopularColors()[0].count);
+    EXPECT_GT(sheet.PopularColors()[0].count, 0);
 }
 
 TEST_F(SpriteSheetTest, ReducesDetailWhenTheLoadingStaticsAskForIt)

@@ -9,10 +9,14 @@
 #include "General.h"
 #include "LogCapture.h"
 #include "MFile.h"
+#include "MPath.h"
+#include "MResource.h"
+#include "MResourceFile.h"
 #include "OpenedContainer.h"
 #include "SavedGlobals.h"
 #include "Scenario.h"
 #include "ScenarioFolder.h"
+#include "TempFolder.h"
 #include "UserInfo.h"
 
 namespace {
@@ -91,7 +95,7 @@ TEST_P(GameCheckManagerTest, NamesOfAnotherScenarioAreReplacedByTheLoadedOnes)
     EXPECT_EQ(Field(GameCheckLayout::kTitleOffset), "My Title");
 }
 
-TEST_P(GameCheckManagerTest, AMissingOrShortRecordLeavesTheHeldRecordAsItWas)
+TEST_P(GameCheckManagerTest, AMissingRecordLeavesTheHeldOneAndAShortOneIsZeroExtended)
 {
     Content content{.byteOrder = GetParam()};
     ASSERT_TRUE(Read(ScenarioFolder::CheckRecord(content, "Mine.orvx")));
@@ -103,11 +107,65 @@ TEST_P(GameCheckManagerTest, AMissingOrShortRecordLeavesTheHeldRecordAsItWas)
     EXPECT_EQ(std::memcmp(held, manager.record, sizeof(held)), 0);
     EXPECT_EQ(manager.playable, 1);
 
-    Content shortRecord{.playableWord = 0, .checkRecordLength = 560, .byteOrder = GetParam()};
+    // 572 bytes end after the creation year: the playable word is read, the
+    // rest of the date and the tail are zero, nothing beyond the data is read.
+    Content shortRecord{.playableWord = 0, .checkRecordLength = 572, .byteOrder = GetParam()};
     ASSERT_TRUE(Read(ScenarioFolder::CheckRecord(shortRecord, "Mine.orvx")));
-    EXPECT_EQ(std::memcmp(held, manager.record, sizeof(held)), 0);
-    EXPECT_EQ(manager.playable, 1);
-    EXPECT_TRUE(log.Contains("The game check resource is 560 bytes long, too short for a check record; it is ignored."));
+    EXPECT_EQ(manager.playable, 0);
+    EXPECT_EQ(Word(GameCheckLayout::kCreationOffset), 2020u);
+    EXPECT_EQ(Word(GameCheckLayout::kCreationOffset + 4), 0u);
+    EXPECT_EQ(Field(GameCheckLayout::kFileNameOffset), "Mine.orvx");
+    EXPECT_TRUE(log.Contains("The game check resource is 572 bytes long; the rest is taken as zero."));
+}
+
+// Writes the manager's record into a container of the host's order and reads
+// it back as discovery does.
+TEST_P(GameCheckManagerTest, ASavedRecordCarriesTheManagersFlagAndType)
+{
+    const struct
+    {
+        int32_t playable;
+        uint32_t type;
+        bool readPlayable;
+        uint32_t readType; // as discovery reports it (4 when no flag is set)
+        uint32_t typeAfter;
+    } cases[] = {
+        {1, 2, true, 2, 2},
+        {0, 8, false, 8, 8},
+        {7, 9, true, 4, 0}, // no type: all eight flags 0
+    };
+    for (const auto& c : cases)
+    {
+        manager.playable = c.playable;
+        manager.scenarioType = c.type;
+        TempFolder folder;
+        MPath path;
+        FSRef reference{folder.Path()};
+        ASSERT_TRUE(path.InitializePathFromDirectoryFSRef(&reference));
+        {
+            MResourceFile file;
+            ASSERT_TRUE(file.CreateResourceFile(&path, "Saved.orvx"));
+            ASSERT_TRUE(manager.SaveGameCheckPropertiesResource(&file));
+            ASSERT_TRUE(file.CloseResourceFile());
+        }
+        EXPECT_EQ(manager.playable, 0);
+        EXPECT_EQ(manager.scenarioType, c.typeAfter);
+        MResourceFile file;
+        ASSERT_TRUE(file.OpenResourceFile(&path, "Saved.orvx"));
+        GameCheckManager::GameCheckScenarioType type = 0;
+        EXPECT_EQ(manager.IsScenarioPlayable(&file, &type), c.readPlayable) << c.type;
+        EXPECT_EQ(type, c.readType);
+        // The names come from the scenario identity.
+        MResource* stored = file.GetResource(GameCheckLayout::kType, GameCheckLayout::kResourceID);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_STREQ(reinterpret_cast<const char*>(stored->GetResourceDataPointer() + GameCheckLayout::kTitleOffset),
+                     "My Title");
+        EXPECT_STREQ(reinterpret_cast<const char*>(stored->GetResourceDataPointer() + GameCheckLayout::kFileNameOffset),
+                     "Mine.orvx");
+        delete stored;
+    }
+    EXPECT_FALSE(manager.SaveGameCheckPropertiesResource(nullptr));
+    EXPECT_TRUE(log.Contains("Could not add the game check resource to the resource file."));
 }
 
 TEST_P(GameCheckManagerTest, NothingIsReadBeforeInitialization)

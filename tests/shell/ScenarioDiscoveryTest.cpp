@@ -141,7 +141,11 @@ TEST_F(ScenarioDiscoveryTest, CheckRecordsDecidePlayableAndAllowed)
         {"NoType.orvx", {.types = {}}, 1, 1, nullptr},
         {"NoRecord.orvx", {.withCheckRecord = false}, 0, 1,
          "Scenario IS NOT playable because the resource does not exist."},
-        {"Short.orvx", {.checkRecordLength = 600}, 0, 1, "Scenario IS NOT playable because the resource is too short."},
+        // Older, shorter records are zero-extended: one that reaches the
+        // playable word and the first type flags keeps them, one that does
+        // not is not playable and of the default type.
+        {"Short.orvx", {.checkRecordLength = 556}, 1, 1, nullptr},
+        {"Stub.orvx", {.checkRecordLength = 100}, 0, 1, nullptr},
     };
     for (const auto& c : cases)
         ASSERT_TRUE(folder.Write(c.name, c.content));
@@ -165,9 +169,10 @@ TEST_F(ScenarioDiscoveryTest, CheckRecordsDecidePlayableAndAllowed)
     ASSERT_NE(Find("NoData.orvx"), nullptr);
     EXPECT_EQ(Find("NoData.orvx")->playable, 0u);
     EXPECT_TRUE(log.Contains("Scenario IS NOT playable because there is no saved resource."));
-    EXPECT_TRUE(log.Contains("The game check resource is 600 bytes long, too short for a check record."));
-    // Playable and of an allowed type: the two-and-six record and the untyped one.
-    EXPECT_EQ(numberAvailableScenarios, 2);
+    EXPECT_TRUE(log.Contains("The game check resource is 556 bytes long; the rest is taken as zero."));
+    EXPECT_TRUE(log.Contains("The game check resource is 100 bytes long; the rest is taken as zero."));
+    // Playable and of an allowed type: the two-and-six record, the untyped one and the short one.
+    EXPECT_EQ(numberAvailableScenarios, 3);
 }
 
 TEST_F(ScenarioDiscoveryTest, TheDefaultOfAnotherTypeIsListedButNotAvailable)

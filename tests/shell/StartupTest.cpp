@@ -550,6 +550,24 @@ TEST_F(ProgramRun, SmokeTestLeavesThroughTheQuitPath)
     EXPECT_TRUE(InOrder(run.log, Joined({Entry("StartGameTimer"), "Got a Quit command."}, kShutdownOrder)));
 }
 
+// With the demo scenario beside it, the program finds it playable at start
+// and leaves loading it to the load screen, when a game begins.
+TEST_F(ProgramRun, TheDemoScenarioIsFoundAtStartAndLoadedOnlyWhenAGameBegins)
+{
+    BuildData(DataOptions());
+    const std::string scenarios = data + "/Scenarios";
+    fs::create_directories(scenarios);
+    // Tests run in the build tree, where the build made the demo data.
+    fs::copy_file("Orvex Saltra Data/Scenarios/Orvex Saltra.orvx", scenarios + "/Orvex Saltra.orvx");
+    const RunResult run = Run({"--smoke-test"}, "offscreen", false);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_TRUE(InOrder(run.log, {Entry("FindAllScenarios"), "Scenario IS playable.",
+                                  "Able to play scenario and 1 are playable now.", Entry("StartGameTimer"),
+                                  Entry("MainScreenStart"), "Got a Quit command."}))
+        << run.log.substr(0, 2000);
+    EXPECT_EQ(run.log.find(Entry("StartScenarioLoad")), std::string::npos);
+}
+
 TEST_F(ProgramRun, StoredSettingsAreReadBackAndForeignOrdersReplaced)
 {
     BuildData(DataOptions());
@@ -1117,7 +1135,7 @@ TEST_F(ProgramRun, TheMainMenuStartsAGameThroughTheLoadScreenByMouseAndKeys)
          {Entry("FinishLoad"), Entry("EndScenarioLoad"), Entry("SetUpNextGameStage"), Entry("BeginNewGame"),
           Entry("BriefingScreenStart"), std::string("The screen of BriefingScreenMode is not built yet"),
           Entry("MainScreenStart"), std::string("Leaving the event loop for the quit mode."),
-          std::string("Program terminated normally.")})
+          std::string("Deleting game level resources."), std::string("Program terminated normally.")})
         expected.push_back(text);
     EXPECT_TRUE(InOrder(run.log, expected));
 }

@@ -40,6 +40,12 @@ bool GLTestContext::Acquire(int width, int height)
     return context.Attach();
 }
 
+void GLTestContext::Swap()
+{
+    if (SharedContext().IsCreated())
+        SharedContext().Swap();
+}
+
 const char* GLTestContext::FailureText()
 {
     return failure.c_str();

@@ -13,6 +13,8 @@ public:
     static bool Acquire(int width = 256, int height = 256);
     // Why the context could not be made ("" when it was).
     static const char* FailureText();
+    // Swaps the window's buffers (a frame's end, for benchmarks that draw frames).
+    static void Swap();
     // Reads back the RGBA pixels of a bound 2D texture's level 0.
     static std::vector<uint8_t> ReadTexture(uint32_t textureID, int* width, int* height);
 };

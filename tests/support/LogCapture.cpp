@@ -29,3 +29,12 @@ bool LogCapture::Contains(const std::string& text) const
 {
     return Content().find(text) != std::string::npos;
 }
+
+size_t LogCapture::Count(const std::string& text) const
+{
+    const std::string content = Content();
+    size_t count = 0;
+    for (size_t at = content.find(text); at != std::string::npos; at = content.find(text, at + text.size()))
+        count++;
+    return count;
+}

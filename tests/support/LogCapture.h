@@ -21,6 +21,8 @@ public:
     std::string Content() const;
     // True when the log holds `text`.
     bool Contains(const std::string& text) const;
+    // How many times the log holds `text`.
+    size_t Count(const std::string& text) const;
 
 private:
     TempFolder folder;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "GameCheckManager.h"
+#include "GameLevelRecords.h"
 #include "MFile.h"
 #include "PlatformFolders.h"
 #include "ResourceManager.h"
@@ -54,10 +55,12 @@ ContainerBuilder ScenarioFolder::Builder(const Content& content, const std::stri
         builder.Add(GameCheckLayout::kType, GameCheckLayout::kResourceID, CheckRecord(content, fileName));
     if (content.levelCount >= 0)
     {
-        std::vector<uint8_t> levels(15284);
-        ContainerBuilder order(content.byteOrder);
-        order.PutWord(levels, kLevelProgressionCountOffset, static_cast<uint32_t>(content.levelCount));
-        builder.Add(kLevelProgressionType, kLevelProgressionID, levels);
+        GameLevelProgressionResource progression;
+        GameLevelLayout::MakeDefaultProgression(&progression);
+        progression.levelCount = static_cast<uint32_t>(content.levelCount);
+        std::vector<uint8_t> levels(sizeof(progression));
+        GameLevelLayout::StoreProgression(progression, content.byteOrder, levels.data());
+        builder.Add(GameLevelLayout::kProgressionType, GameLevelLayout::kProgressionID, levels);
     }
     return builder;
 }

@@ -11,6 +11,11 @@ int main(int argc, char** argv)
     // Mesa) and plays into the dummy audio device unless the caller says otherwise.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Mesa's software rasterizer starts one worker thread per core by default;
+    // LeakSanitizer's end-of-run thread scan then crashes now and again in those
+    // threads' driver-local storage ("Tracer caught signal 11"), failing a test
+    // that passed. Rasterizing on the calling thread gives the same pixels.
+    setenv("LP_NUM_THREADS", "0", 0);
     // Nobody answers the display choice dialog in a test: wherever a display
     // selection would show it, its first choice is confirmed unseen. Tests of
     // the dialog drive its controls directly.

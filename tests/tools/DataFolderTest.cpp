@@ -1,18 +1,23 @@
 // The data folder the build makes beside the program: every file opens in
-// the foreign (big-endian) order, every sheet loads into the sprite manager
+// the foreign (big-endian) order with its tags and CRC words in that order
+// too, every sheet loads into the sprite manager
 // with a texture, every font draws, and a second build gives the same bytes.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "GLDrawingFixture.h"
 #include "GameCheckManager.h"
 #include "GameGlobals.h"
+#include "GameLevelManager.h"
 #include "General.h"
 #include "MFile.h"
 #include "MPath.h"
@@ -21,6 +26,9 @@
 #include "PictureResource.h"
 #include "PlatformFolders.h"
 #include "ScenarioDiscovery.h"
+#include "ScenarioLoading.h"
+#include "SoundCategoryManager.h"
+#include "SoundEffectManager.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
@@ -109,7 +117,7 @@ TEST_F(DataFolder, EverySheetTheGameLooksUpIsThereWithATexture)
         EXPECT_NE(image->textureID, 0u) << sheet.id;
         EXPECT_GE(image->frameCount, sheet.minimumFrames) << sheet.id;
         EXPECT_GE(image->lastFrame + 1, sheet.minimumFrames) << sheet.id;
-        EXPECT_GT(image->popularColorTotal, 0) << sheet.id << " has visible pixels";
+        EXPECT_GT(image->PopularColorTotal(), 0) << sheet.id << " has visible pixels";
     }
     // Every font sheet too.
     for (uint32_t id = 50000; id <= 50047; ++id)
@@ -183,14 +191,21 @@ TEST(DataFolderFiles, TheSplashPictureIsABigEndianRGBAPicture)
     MFile::currentEndianness = MFile::hostEndianness;
 }
 
-TEST(DataFolderFiles, TheDemoScenarioIsFoundAsThePlayableDefault)
+// Scenario discovery over the data folder of the build tree.
+bool DiscoverScenarios()
 {
-    ASSERT_TRUE(gameCheckManager.Initialize(General::general, UserInfo::userInfo));
+    if (!gameCheckManager.Initialize(General::general, UserInfo::userInfo))
+        return false;
     platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
     const bool found = FindAllScenarios();
     platform::SetApplicationFolderOverride("");
     MFile::currentEndianness = MFile::hostEndianness;
-    ASSERT_TRUE(found);
+    return found;
+}
+
+TEST(DataFolderFiles, TheDemoScenarioIsFoundAsThePlayableDefault)
+{
+    ASSERT_TRUE(DiscoverScenarios());
     ASSERT_EQ(numberScenarios, 1);
     ASSERT_EQ(scenarioDefaultIndex, 0);
     EXPECT_STREQ(availableScenarios[0].fileName.Data(), "Orvex Saltra.orvx");
@@ -200,20 +215,199 @@ TEST(DataFolderFiles, TheDemoScenarioIsFoundAsThePlayableDefault)
     EXPECT_EQ(scenarioAvailable, 1);
 }
 
+// Every container the data builder writes.
+const char* const kBuiltContainers[] = {"Fonts.orvx",        "Miscellaneous.orvx", "Titles.orvx",
+                                        "Graphics.orvx",     "Interface.orvx",     "SplashScreen.orvx",
+                                        "Sounds.orvx",       "Dialogs.orvx",       "Scenarios/Orvex Saltra.orvx"};
+
+// The demo scenario's three levels come in through the load screen's steps,
+// with the progression that plays them and the billboard sheet they name.
+TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
+{
+    ASSERT_TRUE(gameCheckManager.Initialize(General::general, UserInfo::userInfo));
+    if (spriteManager.initialized == 0)
+    {
+        ASSERT_TRUE(spriteManager.Initialize());
+    }
+    if (soundEffectManager.managerInitialized == 0)
+    {
+        ASSERT_TRUE(soundEffectManager.Initialize());
+    }
+    if (soundCategoryManager.managerInitialized == 0)
+    {
+        ASSERT_TRUE(soundCategoryManager.Initialize());
+    }
+    if (gameLevelManager.managerInitialized == 0)
+    {
+        ASSERT_TRUE(gameLevelManager.Initialize());
+    }
+    platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
+    ASSERT_TRUE(FindAllScenarios());
+    EXPECT_EQ(availableScenarios[0].numberLevels, 3u);
+    ASSERT_TRUE(StartScenarioLoad(scenarioDefaultIndex));
+    for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
+        ReadScenarioItem(step);
+    ASSERT_TRUE(EndScenarioLoad());
+    platform::SetApplicationFolderOverride("");
+    MFile::currentEndianness = MFile::hostEndianness;
+
+    ASSERT_EQ(gameLevelManager.ResourceCount(), 3u);
+    const GameLevelProgressionResource& progression = gameLevelManager.progression;
+    EXPECT_EQ(progression.levelCount, 3u);
+    const char* const names[] = {"First Light", "Crosswind", "Last Stand"};
+    for (uint32_t n = 0; n < 3; n++)
+    {
+        EXPECT_EQ(progression.entries[n].gameLevelID, 1000 + n);
+        EXPECT_EQ(progression.entries[n].gameLevelIndex, n);
+        EXPECT_STREQ(progression.entries[n].levelName, names[n]);
+    }
+    EXPECT_EQ(progression.entries[3].gameLevelID, GameLevelLayout::kNone);
+
+    // Read from the big-endian file: the numbers arrive intact.
+    const GameLevelPropertiesResource* first = gameLevelManager.GetGameLevel(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->timeLimit, 600u);
+    EXPECT_EQ(first->reinforcementMaximumInterval, 240.0f);
+    EXPECT_EQ(first->billboardScale[0], 150.0f);
+    uint32_t sheet = GameLevelLayout::kNone;
+    ASSERT_TRUE(spriteManager.GetSpriteImageIndex(20000, &sheet));
+    EXPECT_EQ(first->billboardImageIndex[0], sheet);
+    EXPECT_EQ(first->billboardCount, 1u);
+    // The sounds the levels name are the scenario's own.
+    uint32_t sound = GameLevelLayout::kNone, category = GameLevelLayout::kNone;
+    ASSERT_TRUE(soundEffectManager.GetResourceIndex(20005, &sound));
+    EXPECT_EQ(first->billboardSoundIndex[0], sound);
+    for (uint32_t n = 0; n < 3; n++)
+    {
+        const GameLevelPropertiesResource* level = gameLevelManager.GetGameLevel(n);
+        ASSERT_TRUE(soundEffectManager.GetResourceIndex(level->briefingAudioID, &sound));
+        EXPECT_EQ(level->briefingAudioIndex, sound) << n;
+        ASSERT_TRUE(soundCategoryManager.GetResourceIndex(level->warpOutAudioID, &category));
+        EXPECT_EQ(level->warpOutAudioIndex, category) << n;
+        ASSERT_TRUE(soundCategoryManager.GetResourceIndex(level->warpSpawnAudioID, &category));
+        EXPECT_EQ(level->warpSpawnAudioIndex, category) << n;
+    }
+    EXPECT_EQ(first->mapIndex, GameLevelLayout::kNone);
+    EXPECT_EQ(std::string(gameLevelManager.GetGameLevel(2)->objectiveText),
+              "Destroy nine tenths of the enemy and collect every component.");
+
+    uint32_t count = 0;
+    EXPECT_TRUE(gameLevelManager.StatusLevelsHaveLevels(&count));
+    EXPECT_EQ(count, 3u);
+    EXPECT_TRUE(gameLevelManager.StatusLevelsHaveLevelNames(&count));
+    EXPECT_EQ(count, 3u);
+    EXPECT_TRUE(gameLevelManager.StatusLevelsHaveComponents(&count));
+    EXPECT_TRUE(gameLevelManager.StatusLevelsHaveTimeBonus(&count));
+    EXPECT_EQ(count, 3u);
+    // No map manager yet: no level has a map.
+    EXPECT_FALSE(gameLevelManager.StatusLevelsHaveBackgroundMaps(&count));
+    EXPECT_EQ(count, 0u);
+
+    // Unloading removes the records and keeps the progression.
+    DestroyScenarioData();
+    EXPECT_EQ(gameLevelManager.ResourceCount(), 0u);
+    EXPECT_EQ(gameLevelManager.progression.levelCount, 3u);
+}
+
 TEST(DataFolderFiles, ASecondBuildGivesTheSameBytes)
 {
     ASSERT_TRUE(std::filesystem::exists("databuilder"));
     TempFolder folder;
     const std::string command = "./databuilder '" + folder.Path() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* name : {"Fonts.orvx", "Miscellaneous.orvx", "Titles.orvx", "Graphics.orvx", "Interface.orvx",
-                             "SplashScreen.orvx", "Sounds.orvx", "Scenarios/Orvex Saltra.orvx"})
+    std::vector<std::string> names(std::begin(kBuiltContainers), std::end(kBuiltContainers));
+    for (const char* other : {"Movies/Startup.mov", "Music/Interface/Hangar Lights.flac", "Music/Game/Over the Reef.flac",
+                              "Music/Win/Homecoming.flac"})
+        names.push_back(other);
+    for (const std::string& name : names)
     {
         const std::string built = TempFolder::ReadFile(std::string(kDataFolder) + "/" + name);
         const std::string again = TempFolder::ReadFile(folder.Path() + "/" + kDataFolder + "/" + name);
         EXPECT_FALSE(built.empty()) << name;
         EXPECT_TRUE(built == again) << name << " differs between two builds";
     }
+}
+
+// A big-endian word of a file, read byte by byte.
+uint32_t BigEndianWord(const std::string& bytes, size_t at)
+{
+    return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+           (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+}
+
+// The scenario fingerprint from the last record's CRC, worked out bit by bit
+// here rather than with the engine's table: the register starts at the CRC,
+// runs four reflected CRC-32 rounds over its own bytes, most significant
+// first, and is complemented.
+uint32_t FingerprintOfLastCRC(uint32_t crc)
+{
+    uint32_t acc = crc;
+    for (int k = 0; k < 4; ++k)
+    {
+        uint32_t entry = ((acc >> (24 - 8 * k)) ^ acc) & 0xFF;
+        for (int bit = 0; bit < 8; ++bit)
+            entry = (entry & 1) ? (entry >> 1) ^ 0xEDB88320u : entry >> 1;
+        acc = (acc >> 8) ^ entry;
+    }
+    return ~acc;
+}
+
+// Every container the builder writes, in the shipped form: read from the
+// first byte, each tag spells its name and each record's CRC word is the
+// big-endian CRC-32 of its data, whatever host built it.
+TEST(DataFolderFiles, EveryContainerIsInTheShippedByteOrder)
+{
+    int containers = 0;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(kDataFolder))
+    {
+        if (!item.is_regular_file() || item.path().extension() != ".orvx")
+            continue;
+        ++containers;
+        const std::string name = item.path().string();
+        const std::string bytes = TempFolder::ReadFile(name);
+        ASSERT_GE(bytes.size(), size_t(ResourceLayout::kFileHeaderSize)) << name;
+        EXPECT_EQ(bytes.substr(0, 7), "MRsrc01") << name;
+        EXPECT_EQ(bytes.substr(28, 4), "RTOC") << name;
+        const uint32_t count = BigEndianWord(bytes, 24);
+        ASSERT_GT(count, 0u) << name;
+        ASSERT_LE(ResourceLayout::RecordsStart(count), bytes.size()) << name;
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const size_t entry = ResourceLayout::RecordsStart(i);
+            const uint32_t length = BigEndianWord(bytes, entry + 8);
+            const size_t offset = BigEndianWord(bytes, entry + 12);
+            ASSERT_LE(offset + ResourceLayout::kRecordHeaderSize + length, bytes.size()) << name << " record " << i;
+            EXPECT_EQ(bytes.substr(offset, 4), "RSRC") << name << " record " << i;
+            EXPECT_EQ(bytes.substr(offset + 60, 4), "DATA") << name << " record " << i;
+            EXPECT_EQ(BigEndianWord(bytes, offset + 8), BigEndianWord(bytes, entry)) << name << " record " << i;
+            EXPECT_EQ(BigEndianWord(bytes, offset + 56), length) << name << " record " << i;
+            const auto* data = reinterpret_cast<const Bytef*>(bytes.data() + offset + ResourceLayout::kRecordHeaderSize);
+            EXPECT_EQ(BigEndianWord(bytes, offset + 4), uint32_t(crc32(crc32(0, nullptr, 0), data, length)))
+                << name << " record " << i;
+        }
+    }
+    EXPECT_EQ(containers, int(std::size(kBuiltContainers)));
+}
+
+// The fingerprint the game takes of the demo scenario (and saved games keep)
+// is the one the shipped form gives on any host.
+TEST(DataFolderFiles, TheDemoScenarioFingerprintIsTheShippedOne)
+{
+    const std::string bytes = TempFolder::ReadFile(std::string(kDataFolder) + "/Scenarios/Orvex Saltra.orvx");
+    ASSERT_GE(bytes.size(), size_t(ResourceLayout::kFileHeaderSize));
+    const uint32_t count = BigEndianWord(bytes, 24);
+    ASSERT_GT(count, 0u);
+    ASSERT_LE(ResourceLayout::RecordsStart(count), bytes.size());
+    const size_t last = ResourceLayout::RecordsStart(count - 1);
+    const uint32_t length = BigEndianWord(bytes, last + 8);
+    const size_t offset = BigEndianWord(bytes, last + 12);
+    ASSERT_LE(offset + ResourceLayout::kRecordHeaderSize + length, bytes.size());
+    const auto* data = reinterpret_cast<const Bytef*>(bytes.data() + offset + ResourceLayout::kRecordHeaderSize);
+    const uint32_t expected = FingerprintOfLastCRC(uint32_t(crc32(crc32(0, nullptr, 0), data, length)));
+
+    ASSERT_TRUE(DiscoverScenarios());
+    ASSERT_EQ(numberScenarios, 1);
+    EXPECT_EQ(availableScenarios[0].fingerprint, expected);
 }
 
 TEST(DataFolderFiles, TheBuilderFailsWhereItCannotWrite)

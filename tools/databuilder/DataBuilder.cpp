@@ -1,4 +1,5 @@
 #include "DataBuilder.h"
+#include "StartupMovie.h"
 
 #include "DialogPlans.h"
 
@@ -10,6 +11,7 @@
 
 #include "DialogResource.h"
 #include "GameCheckManager.h"
+#include "GameLevelRecords.h"
 #include "MFile.h"
 #include "MResource.h"
 #include "MResourceFile.h"
@@ -17,11 +19,13 @@
 #include "PlatformText.h"
 #include "ProceduralCanvas.h"
 #include "ResourceManager.h"
+#include "PlatformSong.h"
 #include "ScenarioDiscovery.h"
 #include "SoundSynth.h"
 #include "SpriteHandler.h"
 #include "SpriteRecord.h"
 #include "TextRenderer.h"
+#include "VersionedRecordHeader.h"
 
 namespace {
 
@@ -142,6 +146,12 @@ const FontPlan kFonts[kTextRendererFontCount] = {
     {"Mini Orange", "bold", 7, {1, 0.55f, 0.1f, 1}, false},
 };
 
+// The sheets of the demo scenario itself (its own sprite range, 20000 on):
+// the billboard its first level shows.
+const std::vector<SheetPlan> kScenarioSheets = {
+    {20000, "Demo billboard: welcome placard", 1, 1, 1, 256, 64, 0, 0, 0, 0, A::Placard, "WELCOME, PILOT"},
+};
+
 struct DataFile
 {
     const char* name;
@@ -196,7 +206,7 @@ bool DataBuilder::Build(const std::string& applicationFolder)
     for (const DataFile& file : kInterfaceFiles)
     {
         records.clear();
-        if (!BuildSheets(file.firstID, file.lastID, records) || !WriteContainer(file.name, records))
+        if (!BuildSheets(kSheets, file.firstID, file.lastID, records) || !WriteContainer(file.name, records))
             return false;
     }
     records.clear();
@@ -209,7 +219,40 @@ bool DataBuilder::Build(const std::string& applicationFolder)
     if (!BuildDialogs(records) || !WriteContainer("Dialogs.orvx", records))
         return false;
     records.clear();
+    if (!BuildMovies(folder) || !BuildSongs(folder))
+        return false;
     return BuildScenario(folder, records);
+}
+
+bool DataBuilder::BuildMovies(const std::filesystem::path& dataFolderPath)
+{
+    std::error_code error;
+    const std::filesystem::path folder = dataFolderPath / StartupMovie::kFolderName;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder))
+        return Fail("The movie folder " + folder.string() + " could not be made.");
+    std::string reason;
+    if (!StartupMovie::Write((folder / StartupMovie::kFileName).string(), &reason))
+        return Fail("The start-up movie could not be written: " + reason);
+    return true;
+}
+
+bool DataBuilder::BuildSongs(const std::filesystem::path& folder)
+{
+    for (const SoundSynth::Song& song : SoundSynth::Songs())
+    {
+        std::error_code error;
+        const std::filesystem::path subfolder = folder / "Music" / song.subfolder;
+        std::filesystem::create_directories(subfolder, error);
+        if (error)
+            return Fail("The music folder " + subfolder.string() + " could not be made.");
+        std::string reason;
+        const std::string path = (subfolder / song.fileName).string();
+        if (!platform::EncodeSong(path.c_str(), song.frames.data(), static_cast<uint32_t>(song.frames.size() / 2),
+                                  song.rate, {song.title, song.artist, song.album}, &reason))
+            return Fail("The song " + path + " could not be written: " + reason);
+    }
+    return true;
 }
 
 bool DataBuilder::BuildDialogs(std::vector<Record>& records)
@@ -277,7 +320,108 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
                        std::move(check)});
     if (!AddSounds(SoundSynth::ScenarioSounds, records))
         return false;
+    if (!BuildSheets(kScenarioSheets, 20000, 29999, records))
+        return false;
+    BuildLevels(records);
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
+}
+
+void DataBuilder::BuildLevels(std::vector<Record>& records)
+{
+    using namespace GameLevelLayout;
+    // Three levels and the progression that plays them in order. Every
+    // reference names a record of the scenario itself (its billboard sheet,
+    // sound effects and sound categories) or none: the managers of maps,
+    // enemies, goodies and bosses hold no records yet.
+    struct LevelPlan
+    {
+        const char* name;
+        const char* briefing;
+        const char* objective;
+        uint32_t completionCondition, componentCount, requiredComponents;
+        uint32_t destructionTargets, destructionPercent;
+        uint32_t timeBonusActive, timeLimit, timeBonusFactor;
+        uint32_t reinforcementWaves;
+        float minimumInterval, maximumInterval;
+        uint32_t weatherActive, weatherType;
+    };
+    const LevelPlan plans[] = {
+        {"First Light",
+         "Welcome to the squadron, pilot. The coast is quiet: fly the patrol line and bring down what comes up "
+         "to meet you.",
+         "Destroy half of the enemy aircraft.", 1, 0, 0, 2, 50, 1, 600, 10, 1, 120.0f, 240.0f, 0, 0},
+        {"Crosswind",
+         "A storm front rolls in from the sea. The enemy hides its supply components under the cloud; find them "
+         "before the rain washes out the radar.",
+         "Collect two of the four components, or clear the skies.", 3, 4, 2, 1, 75, 0, 0, 0, 2, 90.0f, 180.0f, 1, 1},
+        {"Last Stand",
+         "Everything they have left is in the air tonight. Hold the line until the last wave breaks.",
+         "Destroy nine tenths of the enemy and collect every component.", 4, 3, 3, 1, 90, 1, 900, 25, 3, 60.0f,
+         120.0f, 1, 2},
+    };
+
+    // Records of the scenario's sounds (SoundSynth::ScenarioSounds).
+    constexpr uint32_t kGuideWelcomeSound = 20007, kChimeSound = 20005;
+    constexpr uint32_t kExplosionCategory = 1001, kGoodyCategory = 1002;
+    constexpr uint32_t kDemoMusicTrack = 1000;
+
+    GameLevelProgressionResource progression;
+    MakeDefaultProgression(&progression);
+    progression.header[2] = VersionedRecordHeader::kCurrentVersion;
+    uint32_t id = kFirstLevelID;
+    for (const LevelPlan& plan : plans)
+    {
+        GameLevelPropertiesResource level;
+        MakeDefaultLevel(&level);
+        std::snprintf(level.briefingText, sizeof(level.briefingText), "%s", plan.briefing);
+        std::snprintf(level.objectiveText, sizeof(level.objectiveText), "%s", plan.objective);
+        level.completionCondition = plan.completionCondition;
+        level.componentCount = plan.componentCount;
+        level.requiredComponents = plan.requiredComponents;
+        level.destructionTargets = plan.destructionTargets;
+        level.destructionPercent = plan.destructionPercent;
+        level.timeBonusActive = plan.timeBonusActive;
+        level.timeLimit = plan.timeLimit;
+        level.timeBonusFactor = plan.timeBonusFactor;
+        level.reinforcementWaves = plan.reinforcementWaves;
+        level.requiredReinforcementWaves = plan.reinforcementWaves > 0 ? 1 : 0;
+        level.reinforcementMinimumInterval = plan.minimumInterval;
+        level.reinforcementMaximumInterval = plan.maximumInterval;
+        level.weatherActive = plan.weatherActive;
+        level.weatherType = plan.weatherType;
+        // The guide's welcome before each briefing; the warp sounds of the
+        // goody and explosion categories.
+        level.briefingAudioActive = 1;
+        level.briefingAudioID = kGuideWelcomeSound;
+        level.warpOutAudioActive = 1;
+        level.warpOutAudioID = kGoodyCategory;
+        level.warpSpawnAudioActive = 1;
+        level.warpSpawnAudioID = kExplosionCategory;
+        // Every level plays the demo music track (SoundSynth::ScenarioSounds).
+        level.musicTrackID[0] = kDemoMusicTrack;
+        if (id == kFirstLevelID)
+        {
+            // The first level greets the pilot with the scenario's placard and a chime.
+            level.billboardActive[0] = 1;
+            level.billboardImageID[0] = kScenarioSheets.front().id;
+            level.billboardSoundID[0] = kChimeSound;
+            level.billboardMoveType[0] = 1;
+            level.billboardMinimumTime[0] = 4.0f;
+            level.billboardScale[0] = 150.0f;
+        }
+        std::vector<uint8_t> bytes(sizeof(level));
+        StoreLevel(level, ResourceLayout::kBigEndian, bytes.data());
+        records.push_back({kLevelType, id, plan.name, std::move(bytes)});
+
+        GameLevelProgressionEntry& entry = progression.entries[id - kFirstLevelID];
+        entry.gameLevelID = id;
+        std::snprintf(entry.levelName, sizeof(entry.levelName), "%s", plan.name);
+        id++;
+    }
+    progression.levelCount = id - kFirstLevelID;
+    std::vector<uint8_t> bytes(sizeof(progression));
+    StoreProgression(progression, ResourceLayout::kBigEndian, bytes.data());
+    records.push_back({kProgressionType, kProgressionID, kProgressionDescription, std::move(bytes)});
 }
 
 bool DataBuilder::MakeSheet(uint32_t id, const char* name, const std::vector<platform::Picture>& frames,
@@ -355,9 +499,10 @@ bool DataBuilder::BuildFonts(std::vector<Record>& records)
     return true;
 }
 
-bool DataBuilder::BuildSheets(uint32_t firstID, uint32_t lastID, std::vector<Record>& records)
+bool DataBuilder::BuildSheets(const std::vector<SheetPlan>& plans, uint32_t firstID, uint32_t lastID,
+                              std::vector<Record>& records)
 {
-    for (const SheetPlan& plan : kSheets)
+    for (const SheetPlan& plan : plans)
     {
         if (plan.id < firstID || plan.id > lastID)
             continue;
@@ -406,6 +551,8 @@ bool DataBuilder::WriteContainer(const char* fileName, const std::vector<Record>
 {
     MResourceFile file;
     file.creationDate = kCreationDate;
+    // Tags and CRC words in big-endian order too: the same bytes on any host.
+    file.tagsInFileOrder = true;
     if (!file.CreateResourceFile(folder != nullptr ? folder : &dataFolder, fileName))
         return Fail(std::string("The container ") + fileName + " could not be created.");
     for (const Record& record : records)

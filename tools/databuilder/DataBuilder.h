@@ -1,8 +1,10 @@
 // Builds the game's data folder "Orvex Saltra Data" from code: the sprite
 // fonts, the interface sprite sheets, the splash picture, the interface
-// sounds "Sounds.orvx", the dialogs "Dialogs.orvx" and the demo scenario
+// sounds "Sounds.orvx", the dialogs "Dialogs.orvx", the start-up movie
+// "Movies/Startup.mov" and the demo scenario
 // "Scenarios/Orvex Saltra.orvx" (its titles, check record, sound categories
-// and sound effects), each container
+// and sound effects, billboard sheet, three levels and their progression),
+// each container
 // written through the engine's own writers (MResourceFile, SpriteHandler's
 // 'SPRT' output, the 'PICT' layout of PictureResource).
 //
@@ -57,14 +59,21 @@ private:
 
     bool LoadFaces();
     bool BuildFonts(std::vector<Record>& records);
-    bool BuildSheets(uint32_t firstID, uint32_t lastID, std::vector<Record>& records);
+    bool BuildSheets(const std::vector<SheetPlan>& plans, uint32_t firstID, uint32_t lastID,
+                     std::vector<Record>& records);
+    // The demo scenario's three level records and its level progression.
+    void BuildLevels(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);
+    // The songs of the "Music" folder, encoded with their tags.
+    bool BuildSongs(const std::filesystem::path& folder);
     // A 'SPRT' record of the frames, in the data set's byte order.
     bool MakeSheet(uint32_t id, const char* name, const std::vector<platform::Picture>& frames, bool exactCells,
                    uint32_t loopFormat, double frameRate, uint32_t tiling, uint32_t across, uint32_t down,
                    std::vector<Record>& records);
+    // The start-up movie in the data folder's "Movies" (StartupMovie.h).
+    bool BuildMovies(const std::filesystem::path& dataFolderPath);
     // The demo scenario "Orvex Saltra.orvx" in the data folder's "Scenarios".
     bool BuildScenario(const std::filesystem::path& dataFolderPath, std::vector<Record>& records);
     // The sounds `make` synthesises, as records.

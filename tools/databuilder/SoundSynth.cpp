@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "MAudioResource.h"
+#include "MusicTrackManager.h"
 #include "SoundCategoryManager.h"
 #include "SoundEffectManager.h"
 #include "SoundHeader.h"
@@ -39,6 +40,35 @@ struct Shape
     double length = 0.1;
     double loudness = 0.6;
 };
+
+// A plucked note: a tone with two overtones that dies away.
+double Pluck(double frequency, double t)
+{
+    if (t < 0.0)
+        return 0.0;
+    const double body = std::sin(kTwoPi * frequency * t) + 0.35 * std::sin(kTwoPi * 2.0 * frequency * t) +
+                        0.15 * std::sin(kTwoPi * 3.0 * frequency * t);
+    return body * std::exp(-t * 3.0) * std::min(1.0, t / 0.005) * 0.6;
+}
+
+double Note(int semitonesFromA4)
+{
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
+
+// A melody over a bass, one note per `beat` seconds, `melody` and `bass` in
+// semitones from A4 (repeated to fill the piece).
+std::function<double(double, double)> Tune(std::vector<int> melody, std::vector<int> bass, double beat)
+{
+    return [=](double t, double) {
+        const auto step = static_cast<size_t>(t / beat);
+        const double within = t - static_cast<double>(step) * beat;
+        double value = Pluck(Note(melody[step % melody.size()]), within);
+        const size_t bassStep = step / 2;
+        value += 0.8 * Pluck(Note(bass[bassStep % bass.size()] - 24), t - static_cast<double>(bassStep) * 2.0 * beat);
+        return value * 0.7;
+    };
+}
 
 // A WAVE file of the voice, with a short fade at both ends against clicks.
 std::vector<uint8_t> Render(const Shape& shape, const Voice& voice)
@@ -188,7 +218,98 @@ bool ScenarioSounds(std::vector<Resource>& out)
         out.push_back({SoundEffectPropertiesResource::kType, effect.id, effect.name,
                        SoundEffectManager::MakeRecordData(fixed, audio, kOrder)});
     }
+
+    // The music track's chunks: each 2.4 s long with its cue point at 2 s, so
+    // that the next chunk starts on the beat while this one's tail rings on.
+    constexpr double kChunkLength = 2.4;
+    constexpr double kCue = 2.0;
+    const struct
+    {
+        uint32_t id;
+        const char* name;
+        Voice voice;
+    } chunks[] = {
+        {20100, "Track: intro", Tune({0, 4, 7, 12, 7, 4, 0, -5}, {0, -5}, 0.25)},
+        {20101, "Track: cruise 1", Tune({0, 3, 7, 10, 7, 3, 5, 7}, {0, -4}, 0.25)},
+        {20102, "Track: cruise 2", Tune({12, 10, 7, 5, 3, 5, 7, 3}, {-4, -2}, 0.25)},
+        {20103, "Track: cruise 3", Tune({7, 5, 3, 0, 3, 5, 3, 2}, {-2, 0}, 0.25)},
+        {20104, "Track: boss 1", Tune({0, 1, 0, 1, 6, 5, 1, 0}, {0, 1}, 0.125)},
+        {20105, "Track: boss 2", Tune({6, 5, 1, 0, 1, 0, -1, 0}, {1, 0}, 0.125)},
+        {20106, "Track: escort", Tune({0, 7, 12, 7, 0, 7, 14, 12}, {0, 5}, 0.25)},
+    };
+    for (const auto& chunk : chunks)
+    {
+        MAudioResource audio;
+        if (!MakeAudio({22050, 16, 1, kChunkLength, 0.6}, chunk.voice, &audio))
+            return false;
+        SoundEffectPropertiesResource fixed;
+        SoundEffectManager::FillDefaultRecord(&fixed);
+        fixed.volume = 0.8f;
+        fixed.cueFlag = 1;
+        fixed.cuePoint = static_cast<uint32_t>(kCue * 22050);
+        out.push_back({SoundEffectPropertiesResource::kType, chunk.id, chunk.name,
+                       SoundEffectManager::MakeRecordData(fixed, audio, kOrder)});
+    }
+    MusicTrackPropertiesResource track;
+    MusicTrackManager::FillDefaultRecord(&track);
+    track.introSoundIDs[0] = 20100;
+    track.normalSoundIDs[0] = 20101;
+    track.normalSoundIDs[1] = 20102;
+    track.normalSoundIDs[2] = 20103;
+    track.bossSoundIDs[0] = 20104;
+    track.bossSoundIDs[1] = 20105;
+    track.escortSoundIDs[0] = 20106;
+    track.crossfadeTime = 1.0f;
+    track.startDelay = 0.5f;
+    out.push_back({MusicTrackPropertiesResource::kType, 1000, "Demo track",
+                   MusicTrackManager::MakeRecordData(track, kOrder)});
     return true;
+}
+
+std::vector<Song> Songs()
+{
+    const struct
+    {
+        const char* subfolder;
+        const char* fileName;
+        const char* title;
+        int root;
+        double beat;
+        std::vector<int> melody;
+    } plans[] = {
+        {"Interface", "Hangar Lights.flac", "Hangar Lights", 0, 0.3, {0, 4, 7, 11, 12, 11, 7, 4}},
+        {"Game", "Over the Reef.flac", "Over the Reef", -3, 0.2, {0, 3, 7, 3, 10, 7, 3, 0}},
+        {"Win", "Homecoming.flac", "Homecoming", 2, 0.35, {0, 4, 7, 12, 16, 12, 7, 4}},
+    };
+    std::vector<Song> songs;
+    for (const auto& plan : plans)
+    {
+        Song song;
+        song.subfolder = plan.subfolder;
+        song.fileName = plan.fileName;
+        song.title = plan.title;
+        song.artist = "The Saltra Flight Band";
+        song.album = "Demo Flights";
+        std::vector<int> melody = plan.melody;
+        for (int& note : melody)
+            note += plan.root;
+        const auto tune = Tune(melody, {plan.root, plan.root + 5, plan.root + 7, plan.root}, plan.beat);
+        const double length = plan.beat * 8.0 * 4.0;
+        const auto frames = static_cast<uint32_t>(length * song.rate);
+        song.frames.resize(2u * frames);
+        for (uint32_t i = 0; i < frames; ++i)
+        {
+            const double t = static_cast<double>(i) / song.rate;
+            const double edge = std::min({1.0, t / 0.01, (length - t) / 0.5});
+            const double value = std::clamp(tune(t, length), -1.0, 1.0) * edge * 0.5;
+            // The melody leans left and right by turns.
+            const double pan = 0.8 + 0.2 * std::sin(kTwoPi * t / (plan.beat * 8.0));
+            song.frames[2 * i] = static_cast<int16_t>(std::lrint(value * pan * 32767.0));
+            song.frames[2 * i + 1] = static_cast<int16_t>(std::lrint(value * (1.8 - pan) * 32767.0));
+        }
+        songs.push_back(std::move(song));
+    }
+    return songs;
 }
 
 } // namespace SoundSynth

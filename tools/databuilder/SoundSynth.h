@@ -24,7 +24,24 @@ struct Resource
 // 1010-1011, 2 (roll-over) 1020-1021, 3 (screen transition) 1030.
 bool InterfaceSounds(std::vector<Resource>& out);
 
-// The demo scenario's categories (from 1000) and sound effects (from 20000).
+// The demo scenario's categories (from 1000) and sound effects (from 20000),
+// with the chunks of its music track (sound effects from 20100) and the
+// track itself ('MUTR' 1000).
 bool ScenarioSounds(std::vector<Resource>& out);
+
+// A song of the "Music" folder: interleaved stereo 16-bit frames at `rate`.
+struct Song
+{
+    std::string subfolder;
+    std::string fileName;
+    std::string title;
+    std::string artist;
+    std::string album;
+    uint32_t rate = 22050;
+    std::vector<int16_t> frames;
+};
+
+// One short song each for the menus, the game and the win screen.
+std::vector<Song> Songs();
 
 } // namespace SoundSynth

@@ -1,0 +1,543 @@
+#include "BackgroundLayer.h"
+
+#include <GL/gl.h>
+
+#include <new>
+
+#include "Logger.h"
+#include "PlatformClock.h"
+#include "RandomNumber.h"
+#include "SpriteImage.h"
+#include "SpriteManager.h"
+#include "TerrainGeometry.h"
+#include "TerrainLayerRecord.h"
+
+BackgroundLayer backgroundLayer0;
+BackgroundLayer backgroundLayer1;
+BackgroundLayer backgroundLayer2;
+
+namespace {
+
+// Corners (column step, row) of triangle i of a triangle row, before sorting:
+// [row parity][index parity][corner] = {column + k, row + r}.
+constexpr uint32_t kCorners[2][2][3][2] = {
+    {{{0, 0}, {1, 1}, {0, 1}}, {{0, 0}, {1, 0}, {1, 1}}},
+    {{{0, 0}, {1, 0}, {0, 1}}, {{1, 0}, {1, 1}, {0, 1}}},
+};
+
+uint32_t BlendClass(const BackgroundLayer::BackgroundLayerTriangleNode (&c)[3])
+{
+    constexpr uint32_t kNone = BackgroundLayer::kNone;
+    const uint32_t t1 = c[0].textureName, t2 = c[1].textureName, t3 = c[2].textureName;
+    if (t1 == kNone)
+        return 0;
+    if (t2 == kNone)
+        return 1;
+    if (t3 == kNone)
+        return t1 == t2 ? 2 : 3;
+    if (t1 == t2 && t2 == t3)
+        return 4;
+    if (t1 == t2)
+        return 5;
+    if (t2 == t3)
+        return 6;
+    return 7;
+}
+
+enum class Pass { kSingle, kDouble, kTriple };
+
+using Corner = BackgroundLayer::BackgroundLayerTriangleNode;
+
+// The passes of a draw, in their order. Consecutive passes with one texture
+// share one bind and one triangle list: the same triangles in the same order
+// with fewer calls (a run of triangles of one texture is the common case).
+class PassBatch
+{
+public:
+    PassBatch() = default;
+    PassBatch(const PassBatch&) = delete;
+    PassBatch& operator=(const PassBatch&) = delete;
+    ~PassBatch()
+    {
+        if (open)
+            glEnd();
+    }
+
+    // One pass with corners A, B, C: A's colour and alpha; B's alpha in a
+    // double or triple pass, else 0; C's alpha in a triple pass, else 0. All
+    // three take their texture coordinates from A, so the pass shows A's
+    // texture anchored to the map.
+    void Draw(Pass pass, uint32_t textureName, const Corner& a, const Corner& b, const Corner& c, double originX,
+              double originY)
+    {
+        if (!open || textureName != bound)
+        {
+            if (open)
+                glEnd();
+            glBindTexture(GL_TEXTURE_2D, textureName);
+            glBegin(GL_TRIANGLES);
+            bound = textureName;
+            open = true;
+        }
+        glColor4ub(a.red, a.green, a.blue, a.alpha);
+        glTexCoord2d(a.u[0], a.v[0]);
+        glVertex2d(a.x - originX, a.y - originY);
+        glColor4ub(b.red, b.green, b.blue, pass == Pass::kSingle ? 0 : b.alpha);
+        glTexCoord2d(a.u[1], a.v[1]);
+        glVertex2d(b.x - originX, b.y - originY);
+        glColor4ub(c.red, c.green, c.blue, pass == Pass::kTriple ? c.alpha : 0);
+        glTexCoord2d(a.u[2], a.v[2]);
+        glVertex2d(c.x - originX, c.y - originY);
+    }
+
+private:
+    uint32_t bound = 0;
+    bool open = false;
+};
+
+// The passes of one triangle by its blend class (corners as sorted).
+void DrawPasses(PassBatch& batch, const BackgroundLayer::BackgroundLayerTriangle& triangle, double originX,
+                double originY)
+{
+    const Corner* c = triangle.corners;
+    switch (triangle.blendClass)
+    {
+    case 1:
+        batch.Draw(Pass::kSingle, c[0].textureName, c[0], c[1], c[2], originX, originY);
+        break;
+    case 2:
+        batch.Draw(Pass::kDouble, c[0].textureName, c[0], c[1], c[2], originX, originY);
+        break;
+    case 3:
+        batch.Draw(Pass::kSingle, c[0].textureName, c[0], c[1], c[2], originX, originY);
+        batch.Draw(Pass::kSingle, c[1].textureName, c[1], c[2], c[0], originX, originY);
+        break;
+    case 4:
+        batch.Draw(Pass::kTriple, c[0].textureName, c[0], c[1], c[2], originX, originY);
+        break;
+    case 5:
+        batch.Draw(Pass::kDouble, c[0].textureName, c[0], c[1], c[2], originX, originY);
+        batch.Draw(Pass::kSingle, c[2].textureName, c[2], c[0], c[1], originX, originY);
+        break;
+    case 6:
+        batch.Draw(Pass::kSingle, c[0].textureName, c[0], c[1], c[2], originX, originY);
+        batch.Draw(Pass::kDouble, c[1].textureName, c[1], c[2], c[0], originX, originY);
+        break;
+    case 7:
+        batch.Draw(Pass::kSingle, c[0].textureName, c[0], c[1], c[2], originX, originY);
+        batch.Draw(Pass::kSingle, c[1].textureName, c[1], c[2], c[0], originX, originY);
+        batch.Draw(Pass::kSingle, c[2].textureName, c[2], c[0], c[1], originX, originY);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+BackgroundLayer::BackgroundLayer() = default;
+
+BackgroundLayer::~BackgroundLayer()
+{
+    initialized = 0;
+}
+
+void BackgroundLayer::ReleaseArrays()
+{
+    nodes.reset();
+    triangles.reset();
+}
+
+void BackgroundLayer::GridPosition(uint32_t column, uint32_t row, double* x, double* y) const
+{
+    *y = row * triangleHeight;
+    if (row % 2 == 0)
+        *x = column == horizontalNodes - 1 ? (horizontalNodes - 1.5) * triangleWidth : column * triangleWidth;
+    else
+        *x = column == 0 ? 0.0 : (column - 0.5) * triangleWidth;
+}
+
+bool BackgroundLayer::InitializeLayer(uint32_t h, uint32_t v, uint32_t tw, uint32_t th, uint32_t base)
+{
+    TRACE_FUNCTION();
+    SpriteManager* sprites = SpriteManager::spriteManager;
+    if (sprites == nullptr)
+    {
+        LOG_MESSAGE("The SpriteManager singleton pointer could not be obtained.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!TerrainLayerRecord::CheckGridCounts(h, v, kMinimumNodes, kMaximumNodes, "nodes"))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (tw < kMinimumTriangleWidth)
+    {
+        LOG_FORMAT("Minimum triangle width:   %d", static_cast<int>(kMinimumTriangleWidth));
+        LOG_FORMAT("Triangle width requested: %d", static_cast<int>(tw));
+        LOG_MESSAGE("Triangle width needs to be bigger.");
+        TRACE_FAILURE();
+        return false;
+    }
+    // Positions are divided by the height; a flat mesh would divide by zero.
+    if (th == 0)
+    {
+        LOG_MESSAGE("A triangle height of 0 is refused.");
+        TRACE_FAILURE();
+        return false;
+    }
+
+    ReleaseArrays();
+    spriteManager = sprites;
+    spriteIDBase = base;
+    initialized = 0;
+    horizontalNodes = h;
+    verticalNodes = v;
+    const uint32_t nodeCount = h * v;
+    nodes.reset(new (std::nothrow) BackgroundLayerNode[nodeCount]);
+    if (!nodes)
+    {
+        LOG_FORMAT("Could not allocate memory for %d nodes.", static_cast<int>(nodeCount));
+        LOG_FORMAT("Total space requested is %d bytes.", static_cast<int>(nodeCount * sizeof(BackgroundLayerNode)));
+        TRACE_FAILURE();
+        return false;
+    }
+    triangleWidth = tw;
+    triangleHeight = th;
+    horizontalOffsetUnit = triangleWidth / 8.0;
+    verticalOffsetUnit = triangleHeight / 8.0;
+    trianglesPerRow = 2 * h - 2;
+    triangleRows = v - 1;
+    const uint32_t triangleCount = trianglesPerRow * triangleRows;
+    triangles.reset(new (std::nothrow) BackgroundLayerTriangle[triangleCount]);
+    if (!triangles)
+    {
+        LOG_FORMAT("Could not allocate memory for %d triangles.", static_cast<int>(triangleCount));
+        LOG_FORMAT("Total space requested is %d bytes.",
+                   static_cast<int>(triangleCount * sizeof(BackgroundLayerTriangle)));
+        ReleaseArrays();
+        TRACE_FAILURE();
+        return false;
+    }
+    for (uint32_t row = 0; row < v; ++row)
+        for (uint32_t column = 0; column < h; ++column)
+        {
+            BackgroundLayerNode& node = nodes[row * h + column];
+            node = BackgroundLayerNode{};
+            double x, y;
+            GridPosition(column, row, &x, &y);
+            node.gridX = node.x = static_cast<float>(x);
+            node.gridY = node.y = static_cast<float>(y);
+        }
+    RandomNumber::Seed(platform::TickCount());
+    initialized = 1;
+    ProcessBackgroundLayer(0, 0, 0, 0);
+    return true;
+}
+
+bool BackgroundLayer::InitializeLayerFromResource(const MResource* resource, uint32_t base)
+{
+    TRACE_FUNCTION();
+    if (!TerrainLayerRecord::CheckResource(resource))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (initialized)
+    {
+        ReleaseArrays();
+        initialized = 0;
+    }
+    // The record is read where it lies and never changed: the manager keeps
+    // it exactly as stored.
+    const uint8_t* data = resource->GetResourceDataPointer();
+    const uint32_t length = resource->GetResourceLength();
+    TerrainLayerRecord::GridHeader header;
+    bool swap = false;
+    if (!TerrainLayerRecord::ReadGridHeader(data, length, TerrainLayerRecord::kBackgroundFormat, header, swap) ||
+        !InitializeLayer(header.columns, header.rows, header.cellWidth, header.cellHeight, base))
+    {
+        LOG_MESSAGE("Could not initialize the new layer.");
+        TRACE_FAILURE();
+        return false;
+    }
+    TerrainLayerRecord::LoadCells(data, header, swap, base, nodes.get(), horizontalNodes, verticalNodes);
+    ProcessBackgroundLayer(0, 0, 0, 0);
+    return true;
+}
+
+MResource* BackgroundLayer::GetBackgroundLayerResource(uint32_t resourceID, const char* description) const
+{
+    return GetBackgroundLayerResource(resourceID, description, ResourceLayout::HostByteOrder());
+}
+
+MResource* BackgroundLayer::GetBackgroundLayerResource(uint32_t resourceID, const char* description,
+                                                       int byteOrder) const
+{
+    TRACE_FUNCTION();
+    if (!initialized || !nodes)
+    {
+        TRACE_FAILURE();
+        return nullptr;
+    }
+    // A node is stored for its texture (a sprite of the window the 15-bit
+    // reference can name) or for its displacement; a displaced node whose
+    // sprite lies outside the window is stored without a texture.
+    const uint32_t base = spriteIDBase;
+    const auto inWindow = [base](const BackgroundLayerNode& node) {
+        return node.resourceID != kNone && node.resourceID >= base &&
+               node.resourceID - base <= TerrainLayerRecord::kSpriteWindow;
+    };
+    const auto stored = [inWindow](const BackgroundLayerNode& node) {
+        return inWindow(node) || node.xOffset != 0 || node.yOffset != 0;
+    };
+    const auto reference = [inWindow, base](const BackgroundLayerNode& node) {
+        return inWindow(node) ? static_cast<uint16_t>(node.resourceID - base) : TerrainLayerRecord::kNoSprite;
+    };
+    MResource* resource = TerrainLayerRecord::WriteGridLayer(
+        TerrainLayerRecord::kBackgroundFormat, resourceID, description, horizontalNodes, verticalNodes, triangleWidth,
+        triangleHeight, nodes.get(), stored, reference, byteOrder != ResourceLayout::HostByteOrder());
+    if (resource == nullptr)
+        TRACE_FAILURE();
+    return resource;
+}
+
+void BackgroundLayer::ProcessBackgroundLayer(uint32_t firstColumn, uint32_t lastColumn, uint32_t firstRow,
+                                             uint32_t lastRow)
+{
+    if (!initialized || spriteManager == nullptr)
+        return;
+    if (lastColumn == 0 || lastColumn >= horizontalNodes)
+        lastColumn = horizontalNodes - 1;
+    if (lastRow == 0 || lastRow >= verticalNodes)
+        lastRow = verticalNodes - 1;
+
+    uint32_t previousID = kNone;
+    uint32_t previousIndex = kNone;
+    for (uint32_t row = firstRow; row <= lastRow; ++row)
+        for (uint32_t column = firstColumn; column <= lastColumn; ++column)
+        {
+            BackgroundLayerNode& node = nodes[row * horizontalNodes + column];
+            node.imageIndex = kNone;
+            node.textureName = kNone;
+            if (node.resourceID != kNone)
+            {
+                uint32_t index = kNone;
+                bool found = node.resourceID == previousID && previousIndex != kNone;
+                if (found)
+                    index = previousIndex;
+                else
+                    found = spriteManager->GetSpriteImageIndex(node.resourceID, &index);
+                uint32_t texture = kNone;
+                if (found && spriteManager->GetSpriteTextureID(index, &texture))
+                {
+                    node.imageIndex = index;
+                    node.textureName = texture;
+                }
+                previousID = node.resourceID;
+                previousIndex = found ? index : kNone;
+            }
+            node.x = static_cast<float>(node.gridX + node.xOffset * triangleWidth / 8.0);
+            node.y = static_cast<float>(node.gridY + node.yOffset * triangleHeight / 8.0);
+        }
+    BuildTriangles();
+}
+
+void BackgroundLayer::BuildTriangles()
+{
+    for (uint32_t row = 0; row < triangleRows; ++row)
+        for (uint32_t i = 0; i < trianglesPerRow; ++i)
+        {
+            BackgroundLayerTriangle& triangle = triangles[row * trianglesPerRow + i];
+            const uint32_t k = i / 2;
+            for (int corner = 0; corner < 3; ++corner)
+            {
+                const uint32_t* step = kCorners[row % 2][i % 2][corner];
+                const BackgroundLayerNode& node = nodes[(row + step[1]) * horizontalNodes + k + step[0]];
+                BackgroundLayerTriangleNode& out = triangle.corners[corner];
+                out = BackgroundLayerTriangleNode{};
+                out.x = node.x;
+                out.y = node.y;
+                out.spriteImageIndex = node.imageIndex;
+                out.textureName = node.textureName;
+                out.red = node.red;
+                out.green = node.green;
+                out.blue = node.blue;
+                out.alpha = node.alpha;
+            }
+            // Ascending texture names; corners without a texture last.
+            BackgroundLayerTriangleNode* c = triangle.corners;
+            const auto order = [](BackgroundLayerTriangleNode& first, BackgroundLayerTriangleNode& second) {
+                if (second.textureName < first.textureName)
+                    std::swap(first, second);
+            };
+            order(c[0], c[1]);
+            order(c[1], c[2]);
+            order(c[0], c[1]);
+            triangle.blendClass = BlendClass(triangle.corners);
+            // Each corner's texture, anchored to the map, at the three corners.
+            for (int corner = 0; corner < 3; ++corner)
+            {
+                if (c[corner].spriteImageIndex == kNone)
+                    continue;
+                const SpriteImage* image = spriteManager->GetSpriteImage(c[corner].spriteImageIndex);
+                if (image == nullptr || !image->initialized)
+                    continue;
+                for (int m = 0; m < 3; ++m)
+                {
+                    const BackgroundLayerTriangleNode& at = c[(corner + m) % 3];
+                    c[corner].u[m] = static_cast<float>(at.x * image->inverseScaledWidth);
+                    c[corner].v[m] = static_cast<float>(-at.y * image->inverseScaledHeight);
+                }
+            }
+        }
+}
+
+void BackgroundLayer::ProcessBackgroundNode(uint32_t column, uint32_t row)
+{
+    if (!initialized || column >= horizontalNodes || row >= verticalNodes)
+        return;
+    const uint32_t firstColumn = column > 0 ? column - 1 : 0;
+    const uint32_t firstRow = row > 0 ? row - 1 : 0;
+    const uint32_t lastColumn = column + 1 < horizontalNodes ? column + 1 : horizontalNodes - 1;
+    const uint32_t lastRow = row + 1 < verticalNodes ? row + 1 : verticalNodes - 1;
+    // The grid has at least four columns and rows, so neither last value is
+    // 0, which would mean "to the end".
+    ProcessBackgroundLayer(firstColumn, lastColumn, firstRow, lastRow);
+}
+
+bool BackgroundLayer::ConvertPositionToNodeLocation(double x, double y, double viewX, double viewY,
+                                                    uint32_t* column, uint32_t* row) const
+{
+    if (!initialized)
+        return false;
+    const double mapX = x + viewX;
+    const double mapY = y + viewY;
+    uint32_t r, c;
+    if (!TerrainGeometry::TruncatedIndex((mapY + triangleHeight / 2.0) / triangleHeight, verticalNodes, &r))
+        return false;
+    const double shift = r % 2 == 0 ? triangleWidth / 2.0 : triangleWidth;
+    if (!TerrainGeometry::TruncatedIndex((mapX + shift) / triangleWidth, horizontalNodes, &c))
+        return false;
+    if (column != nullptr)
+        *column = c;
+    if (row != nullptr)
+        *row = r;
+    return true;
+}
+
+bool BackgroundLayer::ConvertNodeLocationToPosition(uint32_t column, uint32_t row, double* x, double* y) const
+{
+    if (column >= horizontalNodes || row >= verticalNodes)
+        return false;
+    double gridX, gridY;
+    GridPosition(column, row, &gridX, &gridY);
+    if (x != nullptr)
+        *x = gridX;
+    if (y != nullptr)
+        *y = gridY;
+    return true;
+}
+
+const BackgroundLayer::BackgroundLayerNode* BackgroundLayer::Node(uint32_t column, uint32_t row) const
+{
+    if (!initialized || !nodes || column >= horizontalNodes || row >= verticalNodes)
+        return nullptr;
+    return &nodes[row * horizontalNodes + column];
+}
+
+const BackgroundLayer::BackgroundLayerTriangle* BackgroundLayer::Triangle(uint32_t index, uint32_t row) const
+{
+    if (!initialized || !triangles || index >= trianglesPerRow || row >= triangleRows)
+        return nullptr;
+    return &triangles[row * trianglesPerRow + index];
+}
+
+uint32_t BackgroundLayer::GetNodeResourceID(uint32_t column, uint32_t row) const
+{
+    const BackgroundLayerNode* node = Node(column, row);
+    return node != nullptr ? node->resourceID : 0;
+}
+
+void BackgroundLayer::GetNodeColor(uint32_t column, uint32_t row, uint8_t* red, uint8_t* green, uint8_t* blue,
+                                   uint8_t* alpha) const
+{
+    if (const BackgroundLayerNode* node = Node(column, row); node != nullptr)
+        node->GetColor(red, green, blue, alpha);
+}
+
+bool BackgroundLayer::IsResourceIDUsed(uint32_t resourceID, uint32_t* count) const
+{
+    if (!initialized || !nodes)
+        return false;
+    return TerrainLayerRecord::CountUses(nodes.get(), horizontalNodes * verticalNodes, resourceID, count);
+}
+
+bool BackgroundLayer::SetNodeProperties(uint32_t column, uint32_t row, uint32_t resourceID, int16_t xOffset,
+                                        int16_t yOffset, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+{
+    if (Node(column, row) == nullptr)
+        return false;
+    BackgroundLayerNode& node = nodes[row * horizontalNodes + column];
+    node.resourceID = resourceID;
+    node.xOffset = xOffset;
+    node.yOffset = yOffset;
+    node.red = red;
+    node.green = green;
+    node.blue = blue;
+    node.alpha = alpha;
+    return true;
+}
+
+void BackgroundLayer::DrawBackgroundLayer(double left, double right, double bottom, double top, double marginX,
+                                          double marginY) const
+{
+    if (!initialized || !triangles)
+        return;
+    using TerrainGeometry::ClampedTruncation;
+    int64_t firstIndex, lastIndex, firstRow, lastRow;
+    if (!TerrainGeometry::VisibleRange(ClampedTruncation(2.0 * (left - marginX) / triangleWidth),
+                                       ClampedTruncation(2.0 * (right + marginX) / triangleWidth) + 2,
+                                       trianglesPerRow, &firstIndex, &lastIndex) ||
+        !TerrainGeometry::VisibleRange(ClampedTruncation((bottom - marginY) / triangleHeight),
+                                       ClampedTruncation((top + marginY) / triangleHeight) + 2, triangleRows,
+                                       &firstRow, &lastRow))
+        return;
+    TerrainGeometry::SetBlendedTextureState();
+    PassBatch batch;
+    for (int64_t row = firstRow; row <= lastRow; ++row)
+    {
+        const BackgroundLayerTriangle* rowTriangles = &triangles[static_cast<size_t>(row) * trianglesPerRow];
+        for (int64_t index = firstIndex; index <= lastIndex; ++index)
+            DrawPasses(batch, rowTriangles[index], left, bottom);
+    }
+}
+
+void BackgroundLayer::DrawBackgroundLayerTriangle(uint32_t triangleIndex, uint32_t triangleRow, double originX,
+                                                  double originY) const
+{
+    PassBatch batch;
+    DrawPasses(batch, triangles[triangleRow * trianglesPerRow + triangleIndex], originX, originY);
+}
+
+void BackgroundLayer::DrawSingleTriangleSection(uint32_t textureName, const BackgroundLayerTriangleNode& a,
+                                                const BackgroundLayerTriangleNode& b,
+                                                const BackgroundLayerTriangleNode& c, double originX, double originY)
+{
+    PassBatch().Draw(Pass::kSingle, textureName, a, b, c, originX, originY);
+}
+
+void BackgroundLayer::DrawDoubleTriangleSection(uint32_t textureName, const BackgroundLayerTriangleNode& a,
+                                                const BackgroundLayerTriangleNode& b,
+                                                const BackgroundLayerTriangleNode& c, double originX, double originY)
+{
+    PassBatch().Draw(Pass::kDouble, textureName, a, b, c, originX, originY);
+}
+
+void BackgroundLayer::DrawTripleTriangleSection(uint32_t textureName, const BackgroundLayerTriangleNode& a,
+                                                const BackgroundLayerTriangleNode& b,
+                                                const BackgroundLayerTriangleNode& c, double originX, double originY)
+{
+    PassBatch().Draw(Pass::kTriple, textureName, a, b, c, originX, originY);
+}

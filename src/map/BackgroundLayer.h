@@ -1,0 +1,136 @@
+// One textured background mesh of a map: a grid of nodes in staggered rows,
+// joined into triangles whose corners' textures blend across each triangle.
+// The game holds three: `backgroundLayer0` (bottom), `backgroundLayer1`
+// (middle, twice the density) and `backgroundLayer2` (top, four times).
+//
+// Node grid, in map units (y up, origin at the map's lower left): row r lies
+// at y = r x th; on even rows node c lies at c x tw (the last at (h - 1.5) x
+// tw), on odd rows at (c - 0.5) x tw (the first at 0). A node carries a
+// texture (a tiling sprite from the sprite ID base onwards), a displacement in
+// eighths of the triangle size and a colour.
+//
+// Derived data (drawn positions, image indexes, texture names, the triangle
+// list with its texture coordinates and blend classes) is rebuilt by
+// ProcessBackgroundLayer after every change, and again after the sprites are
+// loaded anew: textures are bound at processing time. Drawing only reads the
+// triangle list.
+//
+// A node whose sprite is not loaded when it is processed keeps its sprite
+// resource ID and only loses its image index and texture, so storing the
+// layer again loses nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "MResource.h"
+#include "TerrainLayerRecord.h"
+
+class SpriteManager;
+
+class BackgroundLayer
+{
+public:
+    enum BackgroundLayerType : uint32_t
+    {
+        kBottomLayer = 0,
+        kMiddleLayer = 1,
+        kTopLayer = 2,
+    };
+
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr uint32_t kMinimumNodes = 4;
+    static constexpr uint32_t kMaximumNodes = 1000;
+    static constexpr uint32_t kMinimumTriangleWidth = 16;
+
+    using BackgroundLayerNode = TerrainLayerRecord::GridCell;
+
+    struct BackgroundLayerTriangleNode
+    {
+        float x = 0, y = 0;
+        // This corner's texture at this corner, at the next and at the one after.
+        float u[3] = {}, v[3] = {};
+        uint32_t spriteImageIndex = kNone;
+        uint32_t textureName = kNone;
+        uint8_t red = 255, green = 255, blue = 255, alpha = 255;
+    };
+
+    struct BackgroundLayerTriangle
+    {
+        uint32_t blendClass = 0;
+        BackgroundLayerTriangleNode corners[3];
+    };
+
+    BackgroundLayer();
+    ~BackgroundLayer();
+    BackgroundLayer(const BackgroundLayer&) = delete;
+    BackgroundLayer& operator=(const BackgroundLayer&) = delete;
+
+    bool InitializeLayer(uint32_t horizontalNodes, uint32_t verticalNodes, uint32_t triangleWidth,
+                         uint32_t triangleHeight, uint32_t spriteIDBase);
+    bool InitializeLayerFromResource(const MResource* resource, uint32_t spriteIDBase);
+    // A new 'LYRB' resource the caller owns, in the host's byte order; null
+    // when the layer is not set up or memory runs out.
+    MResource* GetBackgroundLayerResource(uint32_t resourceID, const char* description) const;
+    // The same in a chosen byte order (ResourceLayout::ByteOrder), for data
+    // written for another machine.
+    MResource* GetBackgroundLayerResource(uint32_t resourceID, const char* description, int byteOrder) const;
+
+    // A last column or row of 0 means up to the end.
+    void ProcessBackgroundLayer(uint32_t firstColumn, uint32_t lastColumn, uint32_t firstRow, uint32_t lastRow);
+    void ProcessBackgroundNode(uint32_t column, uint32_t row);
+
+    bool ConvertPositionToNodeLocation(double x, double y, double viewX, double viewY, uint32_t* column,
+                                       uint32_t* row) const;
+    bool ConvertNodeLocationToPosition(uint32_t column, uint32_t row, double* x, double* y) const;
+    uint32_t GetNodeResourceID(uint32_t column, uint32_t row) const;
+    void GetNodeColor(uint32_t column, uint32_t row, uint8_t* red, uint8_t* green, uint8_t* blue,
+                      uint8_t* alpha) const;
+    bool IsResourceIDUsed(uint32_t resourceID, uint32_t* count) const;
+    bool SetNodeProperties(uint32_t column, uint32_t row, uint32_t resourceID, int16_t xOffset, int16_t yOffset,
+                           uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
+
+    // Drawing (map units; the layer draws with the map point (left, bottom)
+    // at the origin of the model-view space).
+    void DrawBackgroundLayer(double left, double right, double bottom, double top, double marginX,
+                             double marginY) const;
+    void DrawBackgroundLayerTriangle(uint32_t triangleIndex, uint32_t triangleRow, double originX,
+                                     double originY) const;
+    static void DrawSingleTriangleSection(uint32_t textureName, const BackgroundLayerTriangleNode& a,
+                                          const BackgroundLayerTriangleNode& b,
+                                          const BackgroundLayerTriangleNode& c, double originX, double originY);
+    static void DrawDoubleTriangleSection(uint32_t textureName, const BackgroundLayerTriangleNode& a,
+                                          const BackgroundLayerTriangleNode& b,
+                                          const BackgroundLayerTriangleNode& c, double originX, double originY);
+    static void DrawTripleTriangleSection(uint32_t textureName, const BackgroundLayerTriangleNode& a,
+                                          const BackgroundLayerTriangleNode& b,
+                                          const BackgroundLayerTriangleNode& c, double originX, double originY);
+
+    // Read access for the drawing and the tests.
+    const BackgroundLayerNode* Node(uint32_t column, uint32_t row) const;
+    const BackgroundLayerTriangle* Triangle(uint32_t index, uint32_t row) const;
+
+    uint32_t initialized = 0;
+    SpriteManager* spriteManager = nullptr;
+    uint32_t horizontalNodes = 0;
+    uint32_t verticalNodes = 0;
+    std::unique_ptr<BackgroundLayerNode[]> nodes;
+    uint32_t trianglesPerRow = 0;
+    uint32_t triangleRows = 0;
+    std::unique_ptr<BackgroundLayerTriangle[]> triangles;
+    double triangleWidth = 0;
+    double triangleHeight = 0;
+    double horizontalOffsetUnit = 0;
+    double verticalOffsetUnit = 0;
+    uint32_t spriteIDBase = 0;
+
+private:
+    void ReleaseArrays();
+    void BuildTriangles();
+    // The grid position of a node by the staggered rules.
+    void GridPosition(uint32_t column, uint32_t row, double* x, double* y) const;
+};
+
+extern BackgroundLayer backgroundLayer0;
+extern BackgroundLayer backgroundLayer1;
+extern BackgroundLayer backgroundLayer2;

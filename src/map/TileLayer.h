@@ -1,0 +1,72 @@
+// The tile layer of a map: a regular grid of square image tiles laid over the
+// background meshes. Each tile shows one tile sprite (from the sprite base
+// onwards), may be pushed off its cell by up to three eighths of a tile in
+// each axis and is tinted by its own colour; a tile may also be empty.
+//
+// Cell (0, 0) starts at map position (0, 0); x grows with the column and y
+// with the row. Processing binds each tile to its sprite's image index and
+// texture and computes its drawn centre; drawing only reads them.
+//
+// A tile whose sprite is not loaded when it is processed keeps its sprite
+// resource ID (it draws nothing until a later processing finds the sprite),
+// so storing the layer again loses nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "MResource.h"
+#include "TerrainLayerRecord.h"
+
+class SpriteManager;
+
+class TileLayer
+{
+public:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr uint32_t kMinimumTiles = 4;
+    static constexpr uint32_t kMaximumTiles = 1000;
+
+    using TileLayerTile = TerrainLayerRecord::GridCell;
+
+    TileLayer();
+    ~TileLayer();
+    TileLayer(const TileLayer&) = delete;
+    TileLayer& operator=(const TileLayer&) = delete;
+
+    bool InitializeLayer(uint32_t columns, uint32_t rows, uint32_t tileWidth, uint32_t tileHeight,
+                         uint32_t spriteBase);
+    bool InitializeLayerFromResource(const MResource* resource, uint32_t spriteBase);
+    // A new 'LYRT' resource the caller owns, in the host's byte order.
+    MResource* GetTileLayerResource(uint32_t resourceID, const char* description) const;
+    // The same in a chosen byte order (ResourceLayout::ByteOrder).
+    MResource* GetTileLayerResource(uint32_t resourceID, const char* description, int byteOrder) const;
+
+    void ProcessTileLayer(uint32_t firstColumn, uint32_t lastColumn, uint32_t firstRow, uint32_t lastRow);
+    void DrawTileLayer(double left, double right, double bottom, double top, double marginX, double marginY) const;
+    void DrawTileLayerTile(uint32_t column, uint32_t row, double viewX, double viewY) const;
+
+    uint32_t GetTileResourceID(uint32_t column, uint32_t row) const;
+    void GetTileColor(uint32_t column, uint32_t row, uint8_t* red, uint8_t* green, uint8_t* blue,
+                      uint8_t* alpha) const;
+    bool IsResourceIDUsed(uint32_t resourceID, uint32_t* count) const;
+    bool ConvertPositionToTileLocation(double x, double y, double viewX, double viewY, uint32_t* column,
+                                       uint32_t* row) const;
+    bool ConvertPositionToTilePosition(double x, double y, double viewX, double viewY, double scale, double* tileX,
+                                       double* tileY) const;
+
+    // Read access for the tests and the editor.
+    const TileLayerTile* Tile(uint32_t column, uint32_t row) const;
+
+    uint32_t initialized = 0;
+    SpriteManager* spriteManager = nullptr;
+    uint32_t columns = 0;
+    uint32_t rows = 0;
+    std::unique_ptr<TileLayerTile[]> tiles;
+    double tileWidth = 0, tileHeight = 0;
+    double halfWidth = 0, halfHeight = 0;
+    double offsetUnitX = 0, offsetUnitY = 0;
+    uint32_t spriteBase = 0;
+};
+
+extern TileLayer tileLayer;

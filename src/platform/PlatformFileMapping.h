@@ -1,0 +1,38 @@
+// A read-only mapping of a whole open file into memory, shared by everything
+// that keeps a view into it: records that are only ever read (sprite sheets)
+// point into the mapping instead of holding a copy of their bytes. The mapping
+// goes when the last holder lets go, independently of the file's descriptor.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+class FileMapping
+{
+public:
+    // Maps the first `length` bytes of the file open for reading on
+    // `descriptor`, read-only. Null when the file cannot be mapped (length 0,
+    // a pipe, no address space): the caller then reads the file as usual.
+    static std::shared_ptr<const FileMapping> Map(int descriptor, uint64_t length);
+
+    ~FileMapping();
+    FileMapping(const FileMapping&) = delete;
+    FileMapping& operator=(const FileMapping&) = delete;
+
+    // Read-only: writing through it ends the process.
+    const uint8_t* Bytes() const { return bytes; }
+    uint64_t Length() const { return length; }
+    // Makes the pages of [offset, offset + count) present in one call, where
+    // the system can, so reading them costs no fault per page. Only a hint.
+    void MakePresent(uint64_t offset, uint64_t count) const;
+
+private:
+    FileMapping(const uint8_t* bytes, uint64_t length) : bytes(bytes), length(length) {}
+
+    const uint8_t* bytes;
+    uint64_t length;
+};
+
+} // namespace platform

@@ -1,0 +1,267 @@
+#include "HTTPTransfer.h"
+
+#include "TYOutput.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace tallyhold {
+
+namespace {
+
+bool IsUnreserved(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+// The configured address may hold characters that cannot stand in a URL (a
+// blank, non-ASCII letters); escape those and keep the URL's own punctuation.
+std::string EscapeAddress(const std::string& address)
+{
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : address) {
+        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '`' ||
+            c == '{' || c == '|' || c == '}') {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix)
+{
+    size_t length = std::strlen(prefix);
+    return text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0;
+}
+
+void AppendField(std::string& list, const std::string& field)
+{
+    if (!list.empty()) {
+        list += '&';
+    }
+    list += field;
+}
+
+} // namespace
+
+std::string EscapeFormComponent(const char* text, size_t length)
+{
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(length);
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (IsUnreserved(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+HTTPTransfer::HTTPTransfer() = default;
+
+HTTPTransfer::HTTPTransfer(const char* address)
+{
+    SetURL(address);
+}
+
+HTTPTransfer::~HTTPTransfer() = default;
+
+void HTTPTransfer::GlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void HTTPTransfer::SetURL(const char* address)
+{
+    baseURL = address != nullptr ? address : "";
+}
+
+void HTTPTransfer::AddParameter(const char* name, const char* value, int32_t valueLength, bool secret)
+{
+    if (name == nullptr) {
+        return;
+    }
+    if (value == nullptr) {
+        value = "";
+        valueLength = 0;
+    }
+    size_t length = valueLength > 0 ? strnlen(value, static_cast<size_t>(valueLength)) : std::strlen(value);
+    std::string field = EscapeFormComponent(name, std::strlen(name)) + "=" + EscapeFormComponent(value, length);
+    if (!secret) {
+        AppendField(queryText, field);
+    }
+    AppendField(bodyText, field);
+}
+
+size_t HTTPTransfer::AppendData(const char* bytes, size_t count)
+{
+    if (receivedData.empty()) {
+        receivedData.push_back('\0');
+    }
+    receivedData.insert(receivedData.end() - 1, bytes, bytes + count);
+    receivedLength += count;
+    return count;
+}
+
+const char* HTTPTransfer::GetReceivedData(int32_t* length) const
+{
+    if (length != nullptr) {
+        *length = static_cast<int32_t>(receivedLength);
+    }
+    return receivedData.empty() ? nullptr : receivedData.data();
+}
+
+size_t HTTPTransfer::dataReceived(char* bytes, size_t size, size_t count, void* object)
+{
+    auto* transfer = static_cast<HTTPTransfer*>(object);
+    size_t total = size * count;
+    if (total > kMaximumReplyBytes - transfer->receivedLength) {
+        // Returning less than was offered makes the client end the transfer.
+        transfer->replyTooBig = true;
+        return 0;
+    }
+    return transfer->AppendData(bytes, total);
+}
+
+int32_t HTTPTransfer::httpThreadFunc(void* transfer, void*)
+{
+    return static_cast<HTTPTransfer*>(transfer)->PerformTransfer();
+}
+
+void HTTPTransfer::Cancel()
+{
+    std::lock_guard<std::mutex> lock(cancelMutex);
+    cancelled = true;
+    if (activeMulti != nullptr) {
+        curl_multi_wakeup(static_cast<CURLM*>(activeMulti));
+    }
+}
+
+std::string HTTPTransfer::GetFailureReason() const
+{
+    std::lock_guard<std::mutex> lock(cancelMutex);
+    return failureReason;
+}
+
+int32_t HTTPTransfer::Fail(const std::string& reason)
+{
+    {
+        std::lock_guard<std::mutex> lock(cancelMutex);
+        failureReason = reason;
+    }
+    PrintLine("CFStream error occurred!");
+    PrintLine(("Tallyhold transfer failed: " + reason).c_str());
+    return kFailed;
+}
+
+int32_t HTTPTransfer::PerformTransfer()
+{
+    if (!StartsWithNoCase(baseURL, "https://") && !StartsWithNoCase(baseURL, "http://")) {
+        return Fail("the server address is not an http or https address");
+    }
+    std::string address = EscapeAddress(baseURL);
+    if (!queryText.empty()) {
+        address += '?';
+        address += queryText;
+    }
+
+    CURL* easy = curl_easy_init();
+    CURLM* multi = curl_multi_init();
+    if (easy == nullptr || multi == nullptr) {
+        curl_easy_cleanup(easy);
+        curl_multi_cleanup(multi);
+        return kFailed;
+    }
+    std::string header = std::string(kClientHeader) + ": " + serverSettings.client;
+    curl_slist* headers = curl_slist_append(nullptr, header.c_str());
+
+    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(bodyText.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, bodyText.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!certificateAuthorityFile.empty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, certificateAuthorityFile.c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(serverSettings.connectTimeoutSeconds * 1000));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(serverSettings.timeoutSeconds * 1000));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaximumReplyBytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HTTPTransfer::dataReceived);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_multi_add_handle(multi, easy);
+
+    bool wasCancelled = false;
+    {
+        std::lock_guard<std::mutex> lock(cancelMutex);
+        wasCancelled = cancelled;
+        activeMulti = multi;
+    }
+    CURLcode result = CURLE_OK;
+    bool finished = false;
+    while (!wasCancelled && !finished) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE) {
+                result = message->data.result;
+                finished = true;
+            }
+        }
+        if (!finished) {
+            // Sleeps until the socket is ready, a timer of the client is due,
+            // or Cancel wakes it.
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        std::lock_guard<std::mutex> lock(cancelMutex);
+        wasCancelled = cancelled;
+    }
+    {
+        std::lock_guard<std::mutex> lock(cancelMutex);
+        activeMulti = nullptr;
+    }
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    curl_multi_cleanup(multi);
+    curl_slist_free_all(headers);
+
+    if (wasCancelled && !finished) {
+        return Fail("cancelled");
+    }
+    if (replyTooBig || result == CURLE_FILESIZE_EXCEEDED) {
+        return Fail("the reply is larger than the library accepts");
+    }
+    if (result != CURLE_OK) {
+        return Fail(curl_easy_strerror(result));
+    }
+    if (status < 200 || status > 299) {
+        return Fail("the server answered with status " + std::to_string(status));
+    }
+    return kReadToEnd;
+}
+
+} // namespace tallyhold

@@ -1,0 +1,318 @@
+// The exported interface of the score library.
+#include "TYContext.h"
+
+#include "TYOutput.h"
+#include "TYPersistentStore.h"
+
+#include <tinyxml2.h>
+
+#include <cstring>
+#include <new>
+
+_typrivatecontext::_typrivatecontext() : threadHandler(std::make_unique<tallyhold::TYThreadHandler>())
+{
+    threadHandler->setWorkFunction(&tallyhold::HTTPTransfer::httpThreadFunc);
+}
+
+_typrivatecontext::~_typrivatecontext()
+{
+    // A running transfer is ended at once rather than waited for; the handler
+    // then waits for the worker to notice and stops it.
+    if (transfer) {
+        transfer->Cancel();
+    }
+    threadHandler.reset();
+}
+
+namespace tallyhold {
+
+namespace {
+
+_typrivatecontext* ContextOf(TYContextHandle handle)
+{
+    return handle != nullptr ? *handle : nullptr;
+}
+
+// The configuration an operation needs: one that names a server.
+const char* ServerAddress(const _typrivatecontext& context)
+{
+    return context.config ? context.config->getBaseServerURL() : nullptr;
+}
+
+int32_t InterpretReply(_typrivatecontext& context);
+
+int32_t CheckOperation(_typrivatecontext& context)
+{
+    switch (context.threadHandler->getOperationStatus()) {
+    case TYThreadHandler::kStatusIdle:
+        return TY_NOTHING_PENDING;
+    case TYThreadHandler::kStatusBusy:
+        return TY_RUNNING;
+    default:
+        break;
+    }
+    if (context.threadHandler->getOperationReturnValue() != HTTPTransfer::kReadToEnd) {
+        return TY_TRANSFER_FAILED;
+    }
+    return InterpretReply(context);
+}
+
+// Collects the outcome of the previous operation, when one was started, so
+// that its effects (a new identity, a retrieve's rows) land where that
+// operation was asked to put them; then frees its transfer.
+void FinishPreviousOperation(_typrivatecontext& context)
+{
+    if (!context.transfer) {
+        return;
+    }
+    context.threadHandler->waitWhileBusy();
+    CheckOperation(context);
+    context.transfer.reset();
+}
+
+int32_t LaunchOperation(_typrivatecontext& context, const char* page, int32_t kind,
+                        std::unique_ptr<HTTPTransfer> transfer)
+{
+    std::string address = std::string(ServerAddress(context)) + page;
+    transfer->SetURL(address.c_str());
+    transfer->SetServerSettings(context.config->getServerSettings());
+    transfer->SetCertificateAuthorityFile(context.certificateAuthorityFile);
+    context.requestKind = kind;
+    context.transfer = std::move(transfer);
+    return context.threadHandler->submitOperation(context.transfer.get(), nullptr);
+}
+
+int32_t InterpretReply(_typrivatecontext& context)
+{
+    int32_t length = 0;
+    const char* reply = context.transfer ? context.transfer->GetReceivedData(&length) : nullptr;
+    size_t replyLength = static_cast<size_t>(length);
+    switch (context.requestKind) {
+    case _typrivatecontext::kIdentify:
+        return InterpretIdentifyReply(reply, replyLength, context.userID, context.userToken);
+    case _typrivatecontext::kSubmit:
+        return InterpretSubmitReply(reply, replyLength);
+    case _typrivatecontext::kRetrieveRange:
+    case _typrivatecontext::kRetrieveUser:
+        return InterpretScoreDump(reply, replyLength, context.config.get(), context.output, context.replyDocument);
+    default:
+        return TY_DONE;
+    }
+}
+
+int32_t StartRetrieve(TYContextHandle handle, int32_t kind, int32_t gameID, int32_t scoreboardID, int32_t from,
+                      int32_t length, _tyscorerecord* records, int32_t* count, int32_t* total)
+{
+    _typrivatecontext* context = ContextOf(handle);
+    if (context == nullptr || ServerAddress(*context) == nullptr) {
+        return TY_NO_CONFIGURATION;
+    }
+    try {
+        FinishPreviousOperation(*context);
+        context->output.records = records;
+        context->output.capacity = records != nullptr && length > 0 ? length : 0;
+        context->output.count = count;
+        context->output.total = total;
+        auto transfer = std::make_unique<HTTPTransfer>();
+        if (kind == _typrivatecontext::kRetrieveRange) {
+            AddRetrieveRangeFields(*transfer, gameID, scoreboardID, from, length);
+        } else {
+            AddRetrieveUserFields(*transfer, gameID, scoreboardID, from == -1 ? context->userID : from, length);
+        }
+        return LaunchOperation(*context, kRetrievePage, kind, std::move(transfer));
+    } catch (const std::bad_alloc&) {
+        return TY_OTHER_FAILURE;
+    }
+}
+
+} // namespace
+
+int32_t TYDecodePersistentStore(const unsigned char* store, size_t available, _typrivatecontext& context)
+{
+    StoreContents contents;
+    int32_t result = DecodePersistentStore(store, available, contents);
+    if (result != TY_SUCCESS) {
+        return result;
+    }
+    context.userID = contents.userID;
+    std::memcpy(context.userToken, contents.token, sizeof context.userToken);
+    context.config.reset();
+    if (contents.configuration == nullptr) {
+        return TY_SUCCESS;
+    }
+    context.config = std::make_unique<TYXMLConfig>();
+    return context.config->readXML(contents.configuration, contents.configurationLength);
+}
+
+} // namespace tallyhold
+
+using namespace tallyhold;
+
+extern "C" {
+
+TYContextHandle TYInitializeContext(const void* store)
+{
+    HTTPTransfer::GlobalInit();
+    TYContextHandle handle = nullptr;
+    try {
+        handle = new _typrivatecontext*(nullptr);
+        *handle = new _typrivatecontext();
+    } catch (const std::exception&) {
+        PrintLine("Tallyhold unable to create a context");
+        TYDestroyContext(handle);
+        return nullptr;
+    }
+    if (store != nullptr) {
+        auto bytes = static_cast<const unsigned char*>(store);
+        if (TYDecodePersistentStore(bytes, StoreBytesToRead(bytes), **handle) != TY_SUCCESS) {
+            PrintLine("Tallyhold unable to load persistent data blob");
+            TYDestroyContext(handle);
+            return nullptr;
+        }
+    }
+    return handle;
+}
+
+int32_t TYDestroyContext(TYContextHandle handle)
+{
+    if (handle != nullptr) {
+        delete *handle;
+        delete handle;
+    }
+    return TY_SUCCESS;
+}
+
+int32_t TYConfigureScoring(TYContextHandle handle, const char* configuration)
+{
+    _typrivatecontext* context = ContextOf(handle);
+    if (context == nullptr) {
+        return TY_NO_CONFIGURATION;
+    }
+    context->config = std::make_unique<TYXMLConfig>();
+    return context->config->readXML(configuration);
+}
+
+int32_t TYIsContextInitialized(TYContextHandle handle)
+{
+    _typrivatecontext* context = ContextOf(handle);
+    if (context == nullptr || !context->config) {
+        return TY_NO_CONFIGURATION;
+    }
+    return context->userID == 0 ? TY_NO_USER : TY_SUCCESS;
+}
+
+int32_t TYGetGameID(TYContextHandle handle)
+{
+    _typrivatecontext* context = ContextOf(handle);
+    if (context == nullptr || !context->config) {
+        return TY_NO_CONFIGURATION;
+    }
+    return context->config->getGameID();
+}
+
+int32_t TYGetScoreboardCount(TYContextHandle handle)
+{
+    _typrivatecontext* context = ContextOf(handle);
+    if (context == nullptr || !context->config) {
+        return TY_NO_CONFIGURATION;
+    }
+    return context->config->getNumberOfScoreboards();
+}
+
+const _tyscoreboard* TYGetScoreboardByIndex(TYContextHandle handle, int32_t index)
+{
+    _typrivatecontext* context = ContextOf(handle);
+    if (context == nullptr || !context->config) {
+        return nullptr;
+    }
+    return context->config->getIndexedScoreboard(index);
+}
+
+int32_t TYGetPersistentStoreSize(TYContextHandle handle)
+{
+    _typrivatecontext* context = ContextOf(handle);
+    if (context == nullptr || !context->config) {
+        return static_cast<int32_t>(kStoreHeaderSize);
+    }
+    return static_cast<int32_t>(kStoreHeaderSize) + context->config->XMLSize();
+}
+
+int32_t TYWritePersistentStore(TYContextHandle handle, void* destination)
+{
+    _typrivatecontext* context = ContextOf(handle);
+    if (context == nullptr || destination == nullptr) {
+        return TY_OTHER_FAILURE;
+    }
+    std::string text = context->config ? context->config->printedText() : std::string();
+    EncodePersistentStore(static_cast<unsigned char*>(destination), context->userID, context->userToken, text);
+    return TY_SUCCESS;
+}
+
+int32_t TYSetCertificateAuthorityFile(TYContextHandle handle, const char* pemFile)
+{
+    _typrivatecontext* context = ContextOf(handle);
+    if (context == nullptr) {
+        return TY_NO_CONFIGURATION;
+    }
+    context->certificateAuthorityFile = pemFile != nullptr ? pemFile : "";
+    return TY_SUCCESS;
+}
+
+int32_t TYAIdentifyUser(TYContextHandle handle, const char* userName, const char* password, const char* email,
+                        int32_t autoCreate)
+{
+    _typrivatecontext* context = ContextOf(handle);
+    if (context == nullptr || ServerAddress(*context) == nullptr) {
+        return TY_NO_CONFIGURATION;
+    }
+    try {
+        FinishPreviousOperation(*context);
+        auto transfer = std::make_unique<HTTPTransfer>();
+        AddIdentifyFields(*transfer, userName, password, email, autoCreate);
+        return LaunchOperation(*context, kIdentifyPage, _typrivatecontext::kIdentify, std::move(transfer));
+    } catch (const std::bad_alloc&) {
+        return TY_OTHER_FAILURE;
+    }
+}
+
+int32_t TYASubmitScore(TYContextHandle handle, int32_t scoreboardID, const _tyscorerecord* record)
+{
+    _typrivatecontext* context = ContextOf(handle);
+    if (context == nullptr || ServerAddress(*context) == nullptr) {
+        return TY_NO_CONFIGURATION;
+    }
+    if (record == nullptr || context->config->getScoreboard(scoreboardID) == nullptr) {
+        PrintLine("Tallyhold has no scoreboard of that id; nothing submitted");
+        return TY_OTHER_FAILURE;
+    }
+    try {
+        FinishPreviousOperation(*context);
+        auto transfer = std::make_unique<HTTPTransfer>();
+        AddSubmitFields(*transfer, *context->config, scoreboardID, context->userID, context->userToken, *record);
+        return LaunchOperation(*context, kSubmitPage, _typrivatecontext::kSubmit, std::move(transfer));
+    } catch (const std::bad_alloc&) {
+        return TY_OTHER_FAILURE;
+    }
+}
+
+int32_t TYARetrieveScoreRange(TYContextHandle handle, int32_t gameID, int32_t scoreboardID, int32_t start,
+                              int32_t length, _tyscorerecord* records, int32_t* count, int32_t* total)
+{
+    return StartRetrieve(handle, _typrivatecontext::kRetrieveRange, gameID, scoreboardID, start, length, records,
+                         count, total);
+}
+
+int32_t TYARetrieveUserScore(TYContextHandle handle, int32_t gameID, int32_t scoreboardID, int32_t userID,
+                             int32_t length, _tyscorerecord* records, int32_t* count, int32_t* total)
+{
+    return StartRetrieve(handle, _typrivatecontext::kRetrieveUser, gameID, scoreboardID, userID, length, records,
+                         count, total);
+}
+
+int32_t TYACheckOperation(TYContextHandle handle)
+{
+    _typrivatecontext* context = ContextOf(handle);
+    return context != nullptr ? CheckOperation(*context) : TY_NOTHING_PENDING;
+}
+
+} // extern "C"

@@ -1,0 +1,231 @@
+#include "TYProtocol.h"
+
+#include "TYOutput.h"
+#include "TYScoreFields.h"
+
+#include <openssl/evp.h>
+#include <tinyxml2.h>
+
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+namespace tallyhold {
+
+namespace {
+
+std::string Decimal(int32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%" PRId32, value);
+    return text;
+}
+
+void AddNumber(HTTPTransfer& transfer, const char* name, int32_t value)
+{
+    std::string text = Decimal(value);
+    transfer.AddParameter(name, text.c_str(), 0);
+}
+
+} // namespace
+
+void AddIdentifyFields(HTTPTransfer& transfer, const char* userName, const char* password, const char* email,
+                       int32_t autoCreate)
+{
+    transfer.AddParameter("username", userName, 0);
+    transfer.AddParameter("password", password, 0, true);
+    transfer.AddParameter("email", email, 0);
+    if (autoCreate != 0) {
+        transfer.AddParameter("autocreate", "1", 0);
+    }
+}
+
+std::string SubmitHashInput(const TYXMLConfig& config, const _tyscoreboard& board, int32_t scoreboardID,
+                            int32_t userID, const UserToken& token, const _tyscorerecord& record)
+{
+    std::string input = Decimal(config.getGameID()) + Decimal(scoreboardID) + Decimal(userID);
+    for (const ScoreFieldInfo& field : kScoreFields) {
+        if (field.submitName != nullptr && BoardCarries(board, field)) {
+            input += FormatScoreValue(record, field);
+        }
+    }
+    input.append(token, strnlen(token, kUserTokenLength));
+    return input;
+}
+
+bool AddSubmitFields(HTTPTransfer& transfer, const TYXMLConfig& config, int32_t scoreboardID, int32_t userID,
+                     const UserToken& token, const _tyscorerecord& record)
+{
+    const _tyscoreboard* board = config.getScoreboard(scoreboardID);
+    if (board == nullptr) {
+        PrintLine("Tallyhold has no scoreboard of that id; nothing submitted");
+        return false;
+    }
+    AddNumber(transfer, "gameID", config.getGameID());
+    AddNumber(transfer, "scoreboardID", scoreboardID);
+    AddNumber(transfer, "userID", userID);
+    for (const ScoreFieldInfo& field : kScoreFields) {
+        if (field.submitName != nullptr && BoardCarries(*board, field)) {
+            std::string value = FormatScoreValue(record, field);
+            transfer.AddParameter(field.submitName, value.c_str(), static_cast<int32_t>(value.size()));
+        }
+    }
+    std::string input = SubmitHashInput(config, *board, scoreboardID, userID, token, record);
+    char hash[41];
+    GenerateHashArgument(hash, input.data(), static_cast<int32_t>(input.size()));
+    transfer.AddParameter("hash", hash, 0);
+    return true;
+}
+
+void AddRetrieveRangeFields(HTTPTransfer& transfer, int32_t gameID, int32_t scoreboardID, int32_t start,
+                            int32_t length)
+{
+    AddNumber(transfer, "gameID", gameID);
+    AddNumber(transfer, "scoreboardID", scoreboardID);
+    AddNumber(transfer, "start", start);
+    AddNumber(transfer, "length", length);
+}
+
+void AddRetrieveUserFields(HTTPTransfer& transfer, int32_t gameID, int32_t scoreboardID, int32_t userID,
+                           int32_t length)
+{
+    AddNumber(transfer, "gameID", gameID);
+    AddNumber(transfer, "scoreboardID", scoreboardID);
+    AddNumber(transfer, "userID", userID);
+    AddNumber(transfer, "length", length);
+}
+
+int32_t InterpretIdentifyReply(const char* reply, size_t length, int32_t& userID, UserToken& token)
+{
+    if (reply == nullptr || length == 0 || reply[0] != '0') {
+        return TY_IDENTIFY_REFUSED;
+    }
+    // "0", one byte not read, the id's digits, a carriage return, six token bytes.
+    if (length < 9) {
+        PrintLine("Tallyhold identification reply too short");
+        return TY_OTHER_FAILURE;
+    }
+    int64_t id = 0;
+    size_t position = 2;
+    size_t digits = 0;
+    while (position < length && reply[position] >= '0' && reply[position] <= '9') {
+        id = id * 10 + (reply[position] - '0');
+        if (id > INT32_MAX) {
+            PrintLine("Tallyhold identification reply holds an id out of range");
+            return TY_OTHER_FAILURE;
+        }
+        ++position;
+        ++digits;
+    }
+    if (digits == 0 || position >= length || reply[position] != '\r' ||
+        length - position - 1 < kUserTokenLength) {
+        PrintLine("Tallyhold identification reply malformed");
+        return TY_OTHER_FAILURE;
+    }
+    userID = static_cast<int32_t>(id);
+    std::memcpy(token, reply + position + 1, kUserTokenLength);
+    token[kUserTokenLength] = '\0';
+    return TY_DONE;
+}
+
+int32_t InterpretSubmitReply(const char* reply, size_t length)
+{
+    return reply != nullptr && length > 0 && reply[0] == '0' ? TY_DONE : TY_REFUSED;
+}
+
+int32_t InterpretScoreDump(const char* reply, size_t length, const TYXMLConfig* config, const ScoreDumpOutput& out,
+                           std::unique_ptr<tinyxml2::XMLDocument>& document)
+{
+    document = std::make_unique<tinyxml2::XMLDocument>();
+    if (out.count != nullptr) {
+        *out.count = 0;
+    }
+    if (reply == nullptr || length == 0 || reply[0] != '<') {
+        PrintLine("Tallyhold score list reply is not XML");
+        return TY_REFUSED;
+    }
+    if (document->Parse(reply, length) != tinyxml2::XML_SUCCESS) {
+        PrintLine("Tallyhold score list did not parse");
+        return TY_XML_PARSE_FAILED;
+    }
+    const tinyxml2::XMLElement* root = document->RootElement();
+    if (root == nullptr) {
+        return TY_REFUSED;
+    }
+    if (const tinyxml2::XMLElement* error = root->FirstChildElement("error")) {
+        switch (error->IntAttribute("code", 0)) {
+        case 4:
+            return TY_NO_USER_SCORE;
+        case 5:
+            return TY_BOARD_EMPTY;
+        default:
+            return TY_REFUSED;
+        }
+    }
+    const tinyxml2::XMLElement* boardElement = root->FirstChildElement("board");
+    const _tyscoreboard* board =
+        boardElement != nullptr && config != nullptr ? config->getScoreboard(boardElement->IntAttribute("boardid", 0))
+                                                     : nullptr;
+    const tinyxml2::XMLElement* list = boardElement != nullptr ? boardElement->FirstChildElement("scorelist") : nullptr;
+    if (board == nullptr || list == nullptr) {
+        PrintLine("Tallyhold score list names no configured board");
+        return TY_REFUSED;
+    }
+    if (out.total != nullptr) {
+        *out.total = list->IntAttribute("total", 0);
+    }
+    int32_t count = 0;
+    for (const tinyxml2::XMLElement* entry = list->FirstChildElement(); entry != nullptr && count < out.capacity;
+         entry = entry->NextSiblingElement()) {
+        if (out.records == nullptr) {
+            break;
+        }
+        _tyscorerecord& record = out.records[count];
+        std::memset(&record, 0, sizeof record);
+        record.userid = entry->IntAttribute("userid", 0);
+        record.rank = entry->IntAttribute("rank", 0);
+        CopyText(record.username, sizeof record.username, entry->Attribute("username"));
+        const tinyxml2::XMLElement* value = entry->FirstChildElement();
+        for (const ScoreFieldInfo& field : kScoreFields) {
+            if (value == nullptr) {
+                break;
+            }
+            if (field.kind == ScoreValueKind::None || !BoardCarries(*board, field)) {
+                continue;
+            }
+            const char* text = value->GetText();
+            if (text != nullptr) {
+                StoreScoreValue(record, field, text);
+            }
+            value = value->NextSiblingElement();
+        }
+        ++count;
+        if (out.count != nullptr) {
+            *out.count = count;
+        }
+    }
+    return TY_DONE;
+}
+
+} // namespace tallyhold
+
+extern "C" void GenerateHashArgument(char* output, const void* bytes, int32_t length)
+{
+    if (output == nullptr) {
+        return;
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    if (length < 0 || (bytes == nullptr && length > 0) ||
+        EVP_Digest(bytes, static_cast<size_t>(length), digest, &digestLength, EVP_sha1(), nullptr) != 1) {
+        output[0] = '\0';
+        return;
+    }
+    static const char* const kHex = "0123456789abcdef";
+    for (unsigned int i = 0; i < digestLength; ++i) {
+        output[2 * i] = kHex[digest[i] >> 4];
+        output[2 * i + 1] = kHex[digest[i] & 15];
+    }
+    output[2 * digestLength] = '\0';
+}

@@ -1,0 +1,218 @@
+// The song player on the null mixer with a hand-driven game clock, playing
+// FLAC songs encoded here with their tags: the inventory and its cap, the
+// pitch of what is heard, the title, the fade-out into another category, a
+// file that does not decode, and the volume setting.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "AudioProbe.h"
+#include "LogCapture.h"
+#include "Music.h"
+#include "PlatformFolders.h"
+#include "PlatformMixer.h"
+#include "PlatformSong.h"
+#include "RandomNumber.h"
+#include "SavedGlobals.h"
+#include "TempFolder.h"
+#include "VideoTimer.h"
+
+namespace {
+
+constexpr uint32_t kSongRate = 22050;
+
+// A stereo sine song of `frequency` Hz lasting `seconds`, with tags.
+void WriteSong(const std::string& path, double frequency, double seconds, const platform::SongTags& tags)
+{
+    const auto frames = static_cast<uint32_t>(seconds * kSongRate);
+    const auto samples = AudioProbe::Sine(frequency, kSongRate, frames, 2, 16000);
+    std::string error;
+    ASSERT_TRUE(platform::EncodeSong(path.c_str(), samples.data(), frames, kSongRate, tags, &error)) << error;
+}
+
+class Songs : public ::testing::Test
+{
+protected:
+    Songs() : saved(VideoTimer::videoTimer->clock, RandomNumber::currentSeed) {}
+
+    void SetUp() override
+    {
+        VideoTimer::videoTimer->clock = 50.0;
+        RandomNumber::Seed(777);
+        ASSERT_TRUE(mixer.OpenNull(44100));
+        music.gameAreaWidth = 640.0;
+        music.gameAreaHeight = 480.0;
+    }
+    void TearDown() override
+    {
+        platform::SetApplicationFolderOverride("");
+        mixer.Close();
+    }
+
+    std::string Folder(const char* category) { return folder.MakeFolder(std::string("Data/Music/") + category); }
+
+    void Initialize(platform::Mixer* output = nullptr)
+    {
+        platform::SetApplicationFolderOverride(folder.Path());
+        ASSERT_TRUE(music.Initialize("Data", output != nullptr ? output : &mixer));
+    }
+
+    // Moves the game clock and the output on in steps of 10 ms, updating the player after each.
+    std::vector<int16_t> Advance(double seconds)
+    {
+        std::vector<int16_t> out;
+        const auto steps = static_cast<int>(std::lround(seconds / 0.01));
+        for (int i = 0; i < steps; ++i)
+        {
+            const auto part = AudioProbe::Render(mixer, 441);
+            out.insert(out.end(), part.begin(), part.end());
+            VideoTimer::videoTimer->clock += 0.01;
+            music.Update();
+        }
+        return out;
+    }
+
+    SavedGlobals saved;
+    TempFolder folder;
+    platform::Mixer mixer;
+    Music music;  // registers itself; the program's own is put back when it goes
+};
+
+TEST_F(Songs, ATaggedSongPlaysAtItsPitchWithItsTitleAndFadesIntoTheNextCategory)
+{
+    WriteSong(Folder("Interface") + "/menu.flac", 523.25, 3.0, {"Harbour Lights", "The Tallies", "Night Ferry"});
+    WriteSong(Folder("Game") + "/level.flac", 330.0, 20.0, {"Level", "", ""});
+    Initialize();
+    ASSERT_EQ(music.NumberSongs(musicSongInterface), 1);
+    ASSERT_EQ(music.NumberSongs(musicSongGame), 1);
+    ASSERT_EQ(music.NumberSongs(musicSongWin), 0);
+
+    music.StartPlayingSong(musicSongInterface);
+    ASSERT_EQ(music.mode, Music::modePlaying);
+    EXPECT_STREQ(music.name, "Harbour Lights");
+    EXPECT_STREQ(music.artist, "The Tallies");
+    EXPECT_STREQ(music.album, "Night Ferry");
+    EXPECT_EQ(music.titleShowing, 1);
+    EXPECT_DOUBLE_EQ(music.nameX, 630.0);
+    EXPECT_DOUBLE_EQ(music.slideStartTime, 58.0);
+
+    // It starts at once at full volume, at its own pitch on both sides.
+    const auto first = Advance(1.0);
+    EXPECT_LT(AudioProbe::FirstHeard(AudioProbe::Side(first, 0), 2000), 2 * 441);
+    const auto steady = std::vector<int16_t>(first.begin() + 44100, first.end());
+    EXPECT_NEAR(AudioProbe::Frequency(AudioProbe::Side(steady, 0), 44100), 523.25, 1.0);
+    EXPECT_NEAR(AudioProbe::Frequency(AudioProbe::Side(steady, 1), 44100), 523.25, 1.0);
+    EXPECT_NEAR(AudioProbe::Peak(AudioProbe::Side(steady, 0)), 16000, 400);
+
+    // A fade-out over a second into a song of the game category.
+    music.FadeOutAndRestart(musicSongGame);
+    EXPECT_EQ(music.mode, Music::modeFadeThenRestart);
+    const auto fade = Advance(0.5);
+    const auto late = std::vector<int16_t>(fade.end() - 441 * 2, fade.end());
+    EXPECT_NEAR(AudioProbe::Peak(AudioProbe::Side(late, 0)), 0.51 * 16000, 300) << "half way through the fade";
+    Advance(0.6);
+    EXPECT_EQ(music.mode, Music::modePlaying);
+    EXPECT_EQ(music.currentCategory, musicSongGame);
+    EXPECT_STREQ(music.name, "Level");
+    EXPECT_EQ(music.hasArtist, 0);
+    const auto game = Advance(0.8);
+    EXPECT_NEAR(AudioProbe::Frequency(AudioProbe::Side(std::vector<int16_t>(game.begin() + 22050, game.end()), 0),
+                                      44100),
+                330.0, 1.0);
+
+    // The title stands for 8 s, slides and fades over the next 8, then ends.
+    Advance(7.5);
+    EXPECT_NEAR(music.titleFade, (VideoTimer::videoTimer->clock - music.slideStartTime) * 0.125, 1e-9);
+    Advance(9.0);
+    EXPECT_EQ(music.titleShowing, 0);
+}
+
+TEST_F(Songs, ASongThatDoesNotDecodeIsSkippedAndTheNextOnePlays)
+{
+    const std::string interface = Folder("Interface");
+    WriteSong(interface + "/good.flac", 440.0, 1.0, {"Good", "", ""});
+    folder.WriteFile("Data/Music/Interface/broken.flac", std::string("fLaC") + std::string(200, '\x55'));
+    Initialize();
+    ASSERT_EQ(music.NumberSongs(musicSongInterface), 2);
+    LogCapture log;
+    for (int i = 0; i < 6; ++i)
+    {
+        music.StartPlayingSong(musicSongInterface);
+        ASSERT_EQ(music.mode, Music::modePlaying);
+        EXPECT_STREQ(music.Song(0, music.currentSong)->fileName, "good.flac");
+        music.PauseSong();
+    }
+    EXPECT_TRUE(log.Contains("broken.flac"));
+
+    // The song ends: the next song of the same category follows.
+    music.StartPlayingSong(musicSongInterface);
+    Advance(1.2);
+    const auto after = Advance(0.3);
+    EXPECT_EQ(music.currentCategory, musicSongInterface);
+    EXPECT_EQ(music.mode, Music::modePlaying);
+    EXPECT_GT(AudioProbe::Peak(AudioProbe::Side(after, 0)), 10000);
+}
+
+TEST_F(Songs, TheVolumeSettingPausesAndRestarts)
+{
+    WriteSong(Folder("Common") + "/shared.flac", 440.0, 2.0, {});
+    Initialize();
+    EXPECT_EQ(music.NumberSongs(musicSongInterface), 1);
+    EXPECT_EQ(music.NumberSongs(musicSongWin), 1) << "Common serves every category";
+    music.StartPlayingSong(musicSongInterface);
+    EXPECT_EQ(music.hasTitle, 0);
+    music.SetVolumeLevel(0.0);
+    EXPECT_EQ(music.mode, Music::modeStopped);
+    EXPECT_LT(AudioProbe::Peak(AudioProbe::Side(Advance(0.2), 0)), 8);
+    music.SetVolumeLevel(0.5);
+    EXPECT_EQ(music.mode, Music::modePlaying);
+    EXPECT_NEAR(AudioProbe::Peak(AudioProbe::Side(Advance(0.3), 0)), 8000, 300);
+
+    LogCapture log;
+    music.StartPlayingSong(3);
+    EXPECT_TRUE(log.Contains("New song category is out of range."));
+}
+
+TEST_F(Songs, OnTheSystemsOutputTheSongIsTakenAsItPlays)
+{
+    WriteSong(Folder("Interface") + "/menu.flac", 440.0, 3.0, {"Menu", "", ""});
+    mixer.Close();
+    // The process's own output when an earlier test left it open (one device at a time).
+    platform::Mixer& system = platform::SystemMixer();
+    platform::Mixer* output = system.IsOpen() && !system.IsNull() ? &system : &mixer;
+    const char* reason = "";
+    if (output == &mixer && !mixer.Open(44100, &reason))
+        GTEST_SKIP() << "no audio output: " << reason;
+    Initialize(output);
+    music.StartPlayingSong(musicSongInterface);
+    ASSERT_EQ(music.mode, Music::modePlaying);
+    EXPECT_GT(output->SongFramesQueued(), 0u);
+    // The output thread takes frames on its own; Update keeps the stream filled.
+    const uint64_t rendered = output->FramesRendered();
+    for (int i = 0; i < 50 && output->FramesRendered() < rendered + 8820; ++i)
+    {
+        SDL_Delay(10);
+        music.Update();
+    }
+    EXPECT_GE(output->FramesRendered(), rendered + 8820);
+    EXPECT_EQ(music.mode, Music::modePlaying);
+    music.ShutDown();
+}
+
+TEST_F(Songs, TheInventoryHoldsAtMost128SongsACategory)
+{
+    Folder("Interface");
+    for (int i = 0; i < 130; ++i)
+        folder.WriteFile("Data/Music/Interface/song" + std::to_string(i) + ".flac", "x");
+    LogCapture log;
+    Initialize();
+    EXPECT_EQ(music.NumberSongs(musicSongInterface), Music::kMaxSongs);
+    EXPECT_EQ(music.NumberSongs(musicSongGame), 0);
+    EXPECT_TRUE(log.Contains("already holds 128 songs"));
+}
+
+} // namespace

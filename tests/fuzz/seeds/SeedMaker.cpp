@@ -1,0 +1,349 @@
+// Cuts the fuzz targets' seed inputs out of the data builder's real files
+// (and out of records the engine itself writes, for the preferences records
+// the builder does not make), one folder per target:
+//
+//     fuzz_seedmaker <build folder> <Resources folder> <seeds folder> [target ...]
+//
+// Every input starts with the control bytes its target reads (see the
+// comment at the top of each target).
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+
+#include "ContainerBuilder.h"
+#include "DisplayControl.h"
+#include "DisplayInformation.h"
+#include "FakeDisplayBackend.h"
+#include "GLTestContext.h"
+#include "MFile.h"
+#include "MPath.h"
+#include "MPreferences.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "PictureResource.h"
+#include "PreferencesFolder.h"
+#include "SpriteRecord.h"
+#include "TempFolder.h"
+#include "Thumbnail.h"
+#include "ThumbnailManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint8_t kBigEndianControl = 1;  // bit 0 of the container targets' control byte
+constexpr size_t kSmallRecord = 16 * 1024;
+
+fs::path seeds;
+int written = 0;
+
+void Put(const std::string& target, const std::string& name, const Bytes& bytes)
+{
+    fs::create_directories(seeds / target);
+    FILE* out = std::fopen((seeds / target / name).c_str(), "wb");
+    if (out == nullptr)
+    {
+        std::fprintf(stderr, "fuzz_seedmaker: cannot write %s/%s\n", target.c_str(), name.c_str());
+        std::exit(1);
+    }
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    ++written;
+}
+
+Bytes Prefixed(std::initializer_list<uint8_t> control, const uint8_t* bytes, size_t length)
+{
+    Bytes out(control);
+    out.insert(out.end(), bytes, bytes + length);
+    return out;
+}
+
+Bytes ReadFile(const fs::path& path)
+{
+    const std::string text = TempFolder::ReadFile(path.string());
+    return Bytes(text.begin(), text.end());
+}
+
+struct Record
+{
+    uint32_t type = 0, id = 0;
+    Bytes data;
+};
+
+// Every record of a data file, in table order.
+std::vector<Record> RecordsOf(const fs::path& file)
+{
+    std::vector<Record> records;
+    MPath folder;
+    FSRef reference{file.parent_path().string()};
+    MResourceFile container;
+    if (!folder.InitializePathFromDirectoryFSRef(&reference) ||
+        !container.OpenResourceFile(&folder, file.filename().c_str()))
+        return records;
+    for (uint32_t i = 0; i < container.GetResourceCount(); ++i)
+    {
+        std::unique_ptr<MResource> resource(container.GetResourceByIndex(i));
+        if (!resource)
+            continue;
+        const uint8_t* data = resource->GetResourceDataPointer();
+        records.push_back({resource->GetResourceType(), resource->GetResourceID(),
+                           Bytes(data, data + resource->GetResourceLength())});
+    }
+    container.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+    return records;
+}
+
+uint32_t BigEndianWord(const Bytes& bytes, size_t at)
+{
+    return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) |
+           uint32_t(bytes[at + 3]);
+}
+
+void PutBigEndianWord(Bytes& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + size_t(i)] = uint8_t(value >> (24 - 8 * i));
+}
+
+// Whole containers: the small data files as they are, and of each large one
+// its smallest records packed again in the shipped form.
+void ContainerSeeds(const fs::path& data, const std::vector<fs::path>& files)
+{
+    for (const fs::path& file : files)
+    {
+        std::string stem = file.stem().string();
+        std::replace(stem.begin(), stem.end(), ' ', '-');
+        if (fs::file_size(file) <= 64 * 1024)
+        {
+            const Bytes bytes = ReadFile(file);
+            Put("ContainerFuzz", stem, bytes);
+            Put("ResourceManagerFuzz", stem, bytes);
+            continue;
+        }
+        std::vector<Record> records = RecordsOf(file);
+        std::sort(records.begin(), records.end(),
+                  [](const Record& a, const Record& b) { return a.data.size() < b.data.size(); });
+        // Large seeds would make every fuzzed input as large: small records only.
+        ContainerBuilder builder(ResourceLayout::kBigEndian);
+        for (size_t i = 0; i < records.size() && i < 2 && records[i].data.size() <= kSmallRecord; ++i)
+            builder.Add(records[i].type, records[i].id, records[i].data);
+        if (builder.RecordCount() == 0)
+            continue;
+        Put("ContainerFuzz", stem + "-smallest", builder.Build());
+        Put("ResourceManagerFuzz", stem + "-smallest", builder.Build());
+    }
+    (void)data;
+}
+
+void ScenarioSeeds(const fs::path& scenario)
+{
+    for (const Record& record : RecordsOf(scenario))
+    {
+        const std::string name = "record-" + std::to_string(record.id) + "-" + std::to_string(record.type);
+        // Byte 0 clear: the big-endian order.
+        Put("ScenarioFileFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("TEXT"))
+        {
+            Bytes text = Prefixed({3, 40, 1}, record.data.data(), record.data.size());
+            Put("TextBlockFuzz", name, text);
+        }
+    }
+}
+
+// The smallest sheets of every data file (the fonts, the graphics, the interface).
+void SheetSeeds(const std::vector<fs::path>& files)
+{
+    const uint8_t swap = MFile::hostEndianness != MFile::kBigEndian ? 1 : 0;
+    for (const fs::path& file : files)
+    {
+        std::vector<Record> sheets;
+        for (Record& record : RecordsOf(file))
+            if (record.type == SpriteRecord::kResourceType)
+                sheets.push_back(std::move(record));
+        std::sort(sheets.begin(), sheets.end(),
+                  [](const Record& a, const Record& b) { return a.data.size() < b.data.size(); });
+        for (size_t i = 0; i < sheets.size() && i < 3 && (i == 0 || sheets[i].data.size() <= kSmallRecord); ++i)
+        {
+            const std::string name = file.stem().string() + "-" + std::to_string(sheets[i].id);
+            Put("SpriteRecordFuzz", name, Prefixed({swap}, sheets[i].data.data(), sheets[i].data.size()));
+            Put("SpriteSheetFuzz", name, Prefixed({kBigEndianControl}, sheets[i].data.data(), sheets[i].data.size()));
+        }
+    }
+}
+
+// The splash picture cut down to small pictures of its own pixels, in both
+// formats; and thumbnails of the same pixels as the engine stores them.
+void PictureSeeds(const fs::path& splashFile)
+{
+    for (const Record& record : RecordsOf(splashFile))
+    {
+        if (record.type != PictureResource::kResourceType || record.data.size() < PictureResource::kPixelOffset)
+            continue;
+        const uint32_t width = BigEndianWord(record.data, PictureResource::kWidthOffset);
+        for (const auto& [format, perPixel, side] :
+             {std::tuple{PictureResource::kFormatRGBA, 4u, 8u}, std::tuple{PictureResource::kFormatRGB, 3u, 5u}})
+        {
+            Bytes cut(record.data.begin(), record.data.begin() + PictureResource::kPixelOffset);
+            PutBigEndianWord(cut, PictureResource::kFormatOffset, format);
+            PutBigEndianWord(cut, PictureResource::kWidthOffset, side);
+            PutBigEndianWord(cut, PictureResource::kHeightOffset, side);
+            for (uint32_t row = 0; row < side; ++row)
+                for (uint32_t column = 0; column < side; ++column)
+                {
+                    const size_t from = PictureResource::kPixelOffset + (size_t(row) * width + column) * 4;
+                    if (from + 4 > record.data.size())
+                        return;
+                    cut.insert(cut.end(), record.data.begin() + long(from), record.data.begin() + long(from + perPixel));
+                }
+            const std::string name = "splash-" + std::to_string(perPixel) + "-" + std::to_string(side);
+            Put("PictureFuzz", name, Prefixed({kBigEndianControl}, cut.data(), cut.size()));
+            // The splash screen's container with the cut picture in its place.
+            ContainerBuilder container(ResourceLayout::kBigEndian);
+            container.Add(record.type, record.id, cut);
+            Put("ContainerFuzz", name, container.Build());
+            Put("ResourceManagerFuzz", name, container.Build());
+        }
+
+        // Thumbnails as the thumbnail manager stores them (a drawing context is needed for their textures).
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (!GLTestContext::Acquire(64, 64))
+        {
+            std::fprintf(stderr, "fuzz_seedmaker: no drawing context for the thumbnail seeds: %s\n",
+                         GLTestContext::FailureText());
+            std::exit(1);
+        }
+        ThumbnailManager manager;
+        if (!manager.Initialize())
+            std::exit(1);
+        for (const auto& [format, perPixel, side] : {std::tuple{GL_RGB, 3u, 4u}, std::tuple{GL_RGBA, 4u, 8u}})
+        {
+            Thumbnail picture;
+            if (!picture.Initialize() ||
+                !picture.InitializeFromImageData(record.data.data() + PictureResource::kPixelOffset, uint32_t(format),
+                                                 side, side, 0, 1, 2, 3, 4, width * 4))
+                std::exit(1);
+            const uint32_t id = manager.AddThumbnailResource(ThumbnailManager::kNoThumbnail, &picture,
+                                                             ThumbnailManager::kFirstThumbnailID);
+            const MResource* stored = manager.GetResourceFromResourceID(id);
+            if (stored == nullptr)
+                std::exit(1);
+            const uint8_t* bytes = stored->GetResourceDataPointer();
+            // The control byte picks the host's order: the manager stores in it.
+            const uint8_t control = MFile::hostEndianness == MFile::kBigEndian ? 1 : 0;
+            Put("ThumbnailFuzz", "splash-" + std::to_string(perPixel) + "-" + std::to_string(side),
+                Prefixed({control}, bytes, stored->GetResourceLength()));
+            picture.CleanUpThumbnail();
+        }
+    }
+}
+
+// The strings file shipped with the program, and its texts as text blocks.
+void TextSeeds(const fs::path& resources)
+{
+    const Bytes strings = ReadFile(resources / "Localizable.strings");
+    Put("StringsFileFuzz", "Localizable.strings", strings);
+    Put("TextBlockFuzz", "strings-file", Prefixed({2, 60, 0}, strings.data(), strings.size()));
+}
+
+// The records the engine keeps in the preferences: the display choice a
+// first run saves (whole, and as overlays of its first fields), the
+// settings records, the pilots.
+void PreferenceSeeds()
+{
+    PreferencesFolder folder;
+    MPreferences store;
+    if (!store.Initialize("seed.prefs"))
+        std::exit(1);
+    MPreferences::preferences = &store;
+    {
+        FakeDisplayBackend backend;
+        backend.AddDisplay(0, 0, 1280, 1024,
+                           {FakeDisplayBackend::Mode(1, 1280, 1024, 60, 32), FakeDisplayBackend::Mode(2, 1024, 768, 60, 32),
+                            FakeDisplayBackend::Mode(3, 1024, 768, 60, 16)});
+        backend.AddDisplay(1280, 0, 1024, 768, {FakeDisplayBackend::Mode(7, 1024, 768, 75, 32)});
+        ModeloomFake library(backend);
+        DisplayControl control;
+        if (!control.Initialize(1024, 768) || !control.CollectDisplayInformation())
+            std::exit(1);
+        control.selectedDisplay = 0;
+        control.selectedMode = 1;
+        control.runInWindow = 1;
+        control.saveChoice = 1;
+        control.chosenGameWidth = 1024;
+        control.chosenGameHeight = 768;
+        uint32_t length = 0;
+        const uint8_t* saved = nullptr;
+        if (!control.FinalizeSettings() || !control.SaveDisplayInformation(true) ||
+            (saved = store.GetPreferenceResource(kDisplayPreferenceID, &length)) == nullptr)
+            std::exit(1);
+        Put("DisplayRecordFuzz", "saved", Prefixed({0, 0, 0, 0, 0}, saved, length));
+        Put("DisplayRecordFuzz", "saved-head", Prefixed({1, 0, 0, 0, 0}, saved, std::min<uint32_t>(length, 64)));
+        const uint32_t at = offsetof(DisplayInformation, displays);
+        Put("DisplayRecordFuzz", "saved-display", Prefixed({1, uint8_t(at), uint8_t(at >> 8), 0, 0}, saved + at, 64));
+    }
+    // Settings: the defaults as a first run saves them, split at the 3000 record's end.
+    const Bytes settingsDefaults = [] {
+        Bytes audio(52, 0), other(132, 0);
+        const uint32_t volumes[4] = {4, 8, 2, 4};
+        const uint32_t settings[5] = {2, 0, 0, 0, 0};
+        std::memcpy(audio.data(), volumes, sizeof volumes);
+        std::memcpy(other.data(), settings, sizeof settings);
+        Bytes out = {0, 52, 0, 0, 0};
+        out.insert(out.end(), audio.begin(), audio.end());
+        out.insert(out.end(), other.begin(), other.end());
+        return out;
+    }();
+    Put("SettingsRecordFuzz", "defaults", settingsDefaults);
+    // Pilots: one well-formed pilot overlaid with its name.
+    const char name[] = "Pilot";
+    Put("PilotRecordFuzz", "overlay-name", Prefixed({1, 0, 0, 0, 0}, reinterpret_cast<const uint8_t*>(name), 5));
+    MPreferences::preferences = nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4)
+    {
+        std::fprintf(stderr, "usage: fuzz_seedmaker <build folder> <Resources folder> <seeds folder> [target ...]\n");
+        return 2;
+    }
+    const fs::path build = argv[1];
+    const fs::path data = build / "Orvex Saltra Data";
+    seeds = argv[3];
+    std::vector<fs::path> files;
+    for (const auto& item : fs::recursive_directory_iterator(data))
+        if (item.is_regular_file() && item.path().extension() == ".orvx")
+            files.push_back(item.path());
+    std::sort(files.begin(), files.end());
+    if (files.empty())
+    {
+        std::fprintf(stderr, "fuzz_seedmaker: no data files in %s\n", data.c_str());
+        return 1;
+    }
+    ContainerSeeds(data, files);
+    ScenarioSeeds(data / "Scenarios" / "Orvex Saltra.orvx");
+    SheetSeeds(files);
+    PictureSeeds(data / "SplashScreen.orvx");
+    TextSeeds(argv[2]);
+    PreferenceSeeds();
+    // Every target named gets at least one input (libFuzzer skips empty
+    // files): a single zero byte where none was cut.
+    for (int i = 4; i < argc; ++i)
+        if (!fs::is_directory(seeds / argv[i]) || fs::is_empty(seeds / argv[i]))
+            Put(argv[i], "one-byte", {0});
+    std::printf("fuzz_seedmaker: %d seeds written\n", written);
+    return 0;
+}

@@ -1,0 +1,210 @@
+// The terrain drawn in a real context: a generated background mesh whose
+// node textures blend into each other, with tiles over it, under a moving
+// view. Saves what it draws at two view positions as PNGs in the working
+// folder (terrain-view-1.png, terrain-view-2.png).
+#include "TerrainFixture.h"
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+
+#include "BackgroundLayer.h"
+#include "GLCanvas.h"
+#include "TileLayer.h"
+#include "TypeLayer.h"
+
+namespace {
+
+constexpr uint32_t kTextureBase = 30000;
+constexpr uint32_t kTileBase = 40000;
+constexpr uint32_t kColumns = 12, kRows = 12;
+constexpr uint32_t kTriangleWidth = 64, kTriangleHeight = 48;
+
+struct Color
+{
+    int red, green, blue;
+};
+constexpr Color kSand{220, 190, 120}, kGrass{60, 150, 60}, kWater{40, 90, 200}, kTile{250, 250, 250};
+
+class TerrainDrawingTest : public TerrainFixture
+{
+protected:
+    void SetUp() override
+    {
+        TerrainFixture::SetUp();
+        if (!GLCanvas::Begin())
+            GTEST_SKIP() << "No OpenGL context";
+        ASSERT_NE(AddSprite(kTextureBase + 1, 0, {kSand.red, kSand.green, kSand.blue, 255}), nullptr);
+        ASSERT_NE(AddSprite(kTextureBase + 2, 0, {kGrass.red, kGrass.green, kGrass.blue, 255}), nullptr);
+        ASSERT_NE(AddSprite(kTextureBase + 3, 0, {kWater.red, kWater.green, kWater.blue, 255}), nullptr);
+        ASSERT_NE(AddSprite(kTileBase + 1, 0, {kTile.red, kTile.green, kTile.blue, 255}), nullptr);
+
+        // Sand on the left, grass in the middle, water on the right, nothing
+        // along the top two rows; every third inner node pushed a little.
+        TerrainLayerBuilder mesh = TerrainLayerBuilder::Background(kHostOrder, kColumns, kRows, kTriangleWidth,
+                                                                   kTriangleHeight);
+        for (uint16_t row = 0; row < kRows - 2; ++row)
+            for (uint16_t column = 0; column < kColumns; ++column)
+            {
+                const uint16_t sprite = column < 4 ? 1 : column < 8 ? 2 : 3;
+                const bool inside = row > 0 && column > 0 && column < kColumns - 1;
+                const int8_t push = inside && (row * kColumns + column) % 3 == 0 ? 2 : 0;
+                mesh.Cell(sprite, column, row, push, static_cast<int8_t>(-push));
+            }
+        ASSERT_TRUE(background.InitializeLayerFromResource(
+            LayerResource(TerrainLayerRecord::kBackgroundType, mesh.Build()).get(), kTextureBase));
+
+        // A diagonal of tiles, tinted red, green and blue in turn, half opaque.
+        TerrainLayerBuilder tileRecords = TerrainLayerBuilder::Tiles(kHostOrder, 10, 10, 64, 64);
+        const TerrainLayerRecord::CellColor tints[] = {{255, 80, 80, 160}, {80, 255, 80, 160}, {80, 80, 255, 160}};
+        for (uint16_t i = 0; i < 8; ++i)
+            tileRecords.Cell(1, i, i, 0, 0, tints[i % 3]);
+        ASSERT_TRUE(tiles.InitializeLayerFromResource(
+            LayerResource(TerrainLayerRecord::kTileType, tileRecords.Build()).get(), kTileBase));
+    }
+
+    // Clears to black and draws the terrain for a 256 x 256 view whose lower
+    // left corner is the map point (viewX, viewY).
+    std::vector<uint8_t> DrawAt(double viewX, double viewY)
+    {
+        GLCanvas::Begin();
+        glDisable(GL_BLEND);
+        background.DrawBackgroundLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
+        tiles.DrawTileLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
+        return GLCanvas::Read();
+    }
+
+    static ::testing::AssertionResult Near(const uint8_t* pixel, Color color, int tolerance = 3)
+    {
+        if (std::abs(pixel[0] - color.red) <= tolerance && std::abs(pixel[1] - color.green) <= tolerance &&
+            std::abs(pixel[2] - color.blue) <= tolerance)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "pixel (" << int(pixel[0]) << ", " << int(pixel[1]) << ", "
+                                             << int(pixel[2]) << ") expected (" << color.red << ", " << color.green
+                                             << ", " << color.blue << ")";
+    }
+
+    BackgroundLayer background;
+    TileLayer tiles;
+};
+
+TEST_F(TerrainDrawingTest, BlendsTexturesAndDrawsTilesUnderAMovingView)
+{
+    const std::vector<uint8_t> first = DrawAt(0, 0);
+    const std::vector<uint8_t> second = DrawAt(300, 260);
+    EXPECT_TRUE(GLCanvas::WritePNG("terrain-view-1.png", first, GLCanvas::kSize, GLCanvas::kSize));
+    EXPECT_TRUE(GLCanvas::WritePNG("terrain-view-2.png", second, GLCanvas::kSize, GLCanvas::kSize));
+
+    // Deep inside the sand, away from tiles: one opaque pass of sand.
+    EXPECT_TRUE(Near(GLCanvas::Pixel(first, 100, 20), kSand));
+    // Between the sand (to x = 192) and the grass (from x = 256) the two
+    // fade into each other: a row across the seam passes through mixtures,
+    // not a hard edge (the passes are not normalised, so the mixtures are
+    // darker than either texture).
+    int mixed = 0;
+    for (int x = 170; x < 250; ++x)
+    {
+        const uint8_t* pixel = GLCanvas::Pixel(first, x, 130);
+        mixed += !Near(pixel, kSand, 20) && !Near(pixel, kGrass, 20);
+    }
+    EXPECT_GT(mixed, 8);
+
+    // The same map point moves with the view: map (420, 300) is grass.
+    EXPECT_TRUE(Near(GLCanvas::Pixel(second, 420 - 300, 300 - 260), kGrass, 6));
+    // Water on the right, and no texture along the top rows: black shows.
+    EXPECT_TRUE(Near(GLCanvas::Pixel(second, 540 - 300, 280 - 260), kWater, 6));
+    EXPECT_TRUE(Near(GLCanvas::Pixel(second, 380 - 300, 510 - 260), Color{0, 0, 0}));
+
+    // Tile (5, 5) is tinted blue (5 % 3 == 2), half opaque over grass.
+    const uint8_t* tile = GLCanvas::Pixel(second, 5 * 64 + 32 - 300, 5 * 64 + 32 - 260);
+    const double opacity = 160.0 / 255.0;
+    EXPECT_TRUE(Near(tile,
+                     Color{int(80 * 250 / 255.0 * opacity + kGrass.red * (1 - opacity)),
+                           int(80 * 250 / 255.0 * opacity + kGrass.green * (1 - opacity)),
+                           int(255 * 250 / 255.0 * opacity + kGrass.blue * (1 - opacity))},
+                     4));
+}
+
+TEST_F(TerrainDrawingTest, AViewBeyondTheMapDrawsNothingAndChangesNoState)
+{
+    GLCanvas::Begin();
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    background.DrawBackgroundLayer(2000, 2256, 0, 256, 0, 0);
+    tiles.DrawTileLayer(0, 256, 5000, 5256, 0, 0);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    const std::vector<uint8_t> pixels = GLCanvas::Read();
+    EXPECT_TRUE(Near(GLCanvas::Pixel(pixels, 128, 128), Color{0, 0, 0}));
+    // A view left of and below the map starts at the first triangle and tile.
+    background.DrawBackgroundLayer(-1e12, -1e12 + 256, -50, 206, 0, 0);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+}
+
+TEST_F(TerrainDrawingTest, ThreeTexturesLetTheLayerBelowShowInTheMiddle)
+{
+    // One triangle with three different opaque textures over white.
+    BackgroundLayer layer;
+    ASSERT_TRUE(layer.InitializeLayer(4, 4, 128, 128, kTextureBase));
+    layer.SetNodeProperties(0, 0, kTextureBase + 1, 0, 0, 255, 255, 255, 255);
+    layer.SetNodeProperties(1, 1, kTextureBase + 2, 0, 0, 255, 255, 255, 255);
+    layer.SetNodeProperties(0, 1, kTextureBase + 3, 0, 0, 255, 255, 255, 255);
+    layer.ProcessBackgroundLayer(0, 0, 0, 0);
+    ASSERT_EQ(layer.Triangle(0, 0)->blendClass, 7u);
+    GLCanvas::Begin(0, 0, 1.0, 1.0, 1.0);
+    layer.DrawBackgroundLayer(0, 256, 0, 256, 0, 0);
+    const std::vector<uint8_t> pixels = GLCanvas::Read();
+    // The triangle (0, 0), (64, 128), (0, 128): at its centroid each pass
+    // has a third of its opacity, and the white below still shows:
+    // white x 2/3 + sand / 3, then x 2/3 + grass / 3, then x 2/3 + water / 3.
+    const auto mix = [](int white, int sand, int grass, int water) {
+        return int(((white * 2.0 / 3 + sand / 3.0) * 2.0 / 3 + grass / 3.0) * 2.0 / 3 + water / 3.0);
+    };
+    EXPECT_TRUE(Near(GLCanvas::Pixel(pixels, 21, 85),
+                     Color{mix(255, kSand.red, kGrass.red, kWater.red), mix(255, kSand.green, kGrass.green, kWater.green),
+                           mix(255, kSand.blue, kGrass.blue, kWater.blue)},
+                     5));
+    // Near the water corner (0, 128) the water dominates.
+    const uint8_t* corner = GLCanvas::Pixel(pixels, 3, 124);
+    EXPECT_LT(corner[0], 90);
+    EXPECT_GT(corner[2], 170);
+}
+
+TEST_F(TerrainDrawingTest, TheTypeOverlayColoursEachCellByTheShownBit)
+{
+    // Cell 0 is water outside the player area; cell 1 carries no bit.
+    TypeLayer types;
+    const std::vector<uint8_t> stored = TerrainLayerBuilder::Types(kHostOrder, 2, 1, 64, 64)
+                                            .Flags(0, 0, TypeLayer::kWater | TypeLayer::kOutsidePlayerArea)
+                                            .Build();
+    ASSERT_TRUE(types.InitializeLayerFromResource(LayerResource(TerrainLayerRecord::kTypeLayerType, stored).get()));
+    // Half-opaque colours over black: half of each channel.
+    const auto half = [](double r, double g, double b) {
+        return Color{int(r * 0.5 * 255 + 0.5), int(g * 0.5 * 255 + 0.5), int(b * 0.5 * 255 + 0.5)};
+    };
+    struct Case
+    {
+        uint16_t mode;
+        Color cell0, cell1;
+    };
+    const Case cases[] = {
+        {0, half(0.5, 0.5, 0.5), half(0.5, 0.5, 0.5)},
+        {1, half(0.2, 0.6, 1.0), half(0.6, 0.4, 0.2)},
+        {2, half(1, 0, 0), half(0, 1, 0)},
+        {4, half(0, 1, 0), half(0, 1, 0)},
+        {99, half(1, 0, 0), half(1, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        GLCanvas::Begin();
+        types.DrawTypeLayer(c.mode, 0, 256, 0, 256);
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+        const std::vector<uint8_t> pixels = GLCanvas::Read();
+        EXPECT_TRUE(Near(GLCanvas::Pixel(pixels, 32, 32), c.cell0)) << "mode " << c.mode;
+        EXPECT_TRUE(Near(GLCanvas::Pixel(pixels, 96, 32), c.cell1)) << "mode " << c.mode;
+        // The quads stop one unit inside their cells.
+        EXPECT_TRUE(Near(GLCanvas::Pixel(pixels, 64, 32), Color{0, 0, 0})) << "mode " << c.mode;
+    }
+}
+
+} // namespace

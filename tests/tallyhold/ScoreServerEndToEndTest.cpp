@@ -1,0 +1,446 @@
+// The library against the loopback score server, over plain HTTP and over
+// HTTPS with a certificate made for the test.
+#include "LoopbackScoreServer.h"
+#include "TallyholdTestSupport.h"
+#include "TestCertificate.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using Misbehaviour = LoopbackScoreServer::Misbehaviour;
+
+class ScoreServerTest : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("tallyhold-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::create_directories(folder);
+        if (GetParam()) {
+            certificate = std::make_unique<TestCertificate>((folder / "loopback.pem").string());
+        }
+        server = std::make_unique<LoopbackScoreServer>(TestServerBoards(), certificate.get());
+    }
+    void TearDown() override
+    {
+        for (TYContextHandle handle : contexts) {
+            TYDestroyContext(handle);
+        }
+        server.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    TYContextHandle Context(double timeoutSeconds = 5.0, const std::string& extraServerAttributes = "")
+    {
+        TYContextHandle handle = TYInitializeContext(nullptr);
+        EXPECT_NE(handle, nullptr);
+        EXPECT_EQ(TYConfigureScoring(handle,
+                                     TestConfiguration(server->BaseURL(), timeoutSeconds, extraServerAttributes).c_str()),
+                  TY_SUCCESS);
+        Trust(handle);
+        contexts.push_back(handle);
+        return handle;
+    }
+    void Trust(TYContextHandle handle)
+    {
+        if (certificate) {
+            TYSetCertificateAuthorityFile(handle, certificate->PemFile().c_str());
+        }
+    }
+    // A context identified as a new user of that name.
+    TYContextHandle Pilot(const std::string& name)
+    {
+        TYContextHandle handle = Context();
+        EXPECT_EQ(TYAIdentifyUser(handle, name.c_str(), "pw", (name + "@example.org").c_str(), 1), 0);
+        EXPECT_EQ(PollToEnd(handle), TY_DONE);
+        return handle;
+    }
+    int32_t Identify(TYContextHandle handle, const char* name, const char* password, int32_t autoCreate)
+    {
+        EXPECT_EQ(TYAIdentifyUser(handle, name, password, "x@example.org", autoCreate), 0);
+        return PollToEnd(handle);
+    }
+    int32_t Submit(TYContextHandle handle, int32_t board, int64_t points, int64_t level, double pace)
+    {
+        _tyscorerecord record;
+        std::memset(&record, 0, sizeof record);
+        record.integer = points;
+        record.integer2 = level;
+        record.float1 = pace;
+        EXPECT_EQ(TYASubmitScore(handle, board, &record), 0);
+        return PollToEnd(handle);
+    }
+    std::vector<unsigned char> Store(TYContextHandle handle)
+    {
+        std::vector<unsigned char> bytes(static_cast<size_t>(TYGetPersistentStoreSize(handle)) + 1);
+        TYWritePersistentStore(handle, bytes.data());
+        return bytes;
+    }
+    static int32_t StoredUserID(const std::vector<unsigned char>& store)
+    {
+        return static_cast<int32_t>(uint32_t(store[8]) << 24 | uint32_t(store[9]) << 16 | uint32_t(store[10]) << 8 |
+                                    uint32_t(store[11]));
+    }
+    static std::string StoredToken(const std::vector<unsigned char>& store)
+    {
+        return std::string(store.begin() + 12, store.begin() + 18);
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<TestCertificate> certificate;
+    std::unique_ptr<LoopbackScoreServer> server;
+    std::vector<TYContextHandle> contexts;
+};
+
+TEST_P(ScoreServerTest, IdentifyCreatesTheAccountAndKeepsItsIdentity)
+{
+    TYContextHandle handle = Context();
+    EXPECT_EQ(TYIsContextInitialized(handle), TY_NO_USER);
+    EXPECT_EQ(Identify(handle, "Ace Pilot", "p&ss word", 1), TY_DONE);
+    EXPECT_EQ(TYACheckOperation(handle), TY_NOTHING_PENDING);  // the outcome is seen once
+    EXPECT_EQ(TYIsContextInitialized(handle), TY_SUCCESS);
+
+    std::vector<unsigned char> store = Store(handle);
+    EXPECT_EQ(StoredUserID(store), server->AccountID("Ace Pilot"));
+    EXPECT_EQ(StoredToken(store), server->AccountToken("Ace Pilot"));
+
+    // The password went in the body, never in the address.
+    std::vector<LoopbackScoreServer::SeenRequest> requests = server->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const LoopbackScoreServer::SeenRequest& request = requests[0];
+    EXPECT_EQ(request.page, "authenticate.php");
+    EXPECT_EQ(request.target.find("p%26ss"), std::string::npos);
+    EXPECT_EQ(request.query.count("password"), 0u);
+    EXPECT_EQ(request.query.find("username")->second, "Ace Pilot");
+    EXPECT_EQ(request.contentType, "application/x-www-form-urlencoded");
+    std::vector<std::pair<std::string, std::string>> expected = {
+        {"username", "Ace Pilot"}, {"password", "p&ss word"}, {"email", "x@example.org"}, {"autocreate", "1"}};
+    EXPECT_EQ(request.form, expected);
+
+    // The same account again, from a new context.
+    TYContextHandle again = Context();
+    EXPECT_EQ(Identify(again, "Ace Pilot", "p&ss word", 0), TY_DONE);
+    EXPECT_EQ(Store(again), store);
+}
+
+TEST_P(ScoreServerTest, RefusedIdentificationKeepsTheIdentity)
+{
+    Pilot("Taken");
+    TYContextHandle handle = Pilot("Other");
+    std::vector<unsigned char> before = Store(handle);
+    EXPECT_EQ(Identify(handle, "Taken", "not the password", 1), TY_IDENTIFY_REFUSED);  // a taken name
+    EXPECT_EQ(Identify(handle, "Taken", "wrong", 0), TY_IDENTIFY_REFUSED);             // a wrong password
+    EXPECT_EQ(Identify(handle, "Nobody", "pw", 0), TY_IDENTIFY_REFUSED);               // no account, none made
+    EXPECT_EQ(server->AccountID("Nobody"), 0);
+    EXPECT_EQ(Store(handle), before);
+}
+
+TEST_P(ScoreServerTest, SubmittedScoresAreCheckedAndRanked)
+{
+    TYContextHandle vega = Pilot("Vega");
+    TYContextHandle rook = Pilot("Rook");
+    EXPECT_EQ(Submit(vega, 3, 5000, 4, 12.5), TY_DONE);
+    EXPECT_EQ(Submit(rook, 3, 7000, 6, 20.0), TY_DONE);
+    EXPECT_EQ(Submit(vega, 3, 100, 1, 0.5), TY_DONE);
+    EXPECT_EQ(server->RefusedHashes(), 0);
+
+    _tyscorerecord rows[20];
+    int32_t count = -1;
+    int32_t total = -1;
+    EXPECT_EQ(TYARetrieveScoreRange(vega, TYGetGameID(vega), 3, 1, 20, rows, &count, &total), 0);
+    ASSERT_EQ(PollToEnd(vega), TY_DONE);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(total, 3);
+    EXPECT_STREQ(rows[0].username, "Rook");
+    EXPECT_EQ(rows[0].rank, 1);
+    EXPECT_EQ(rows[0].userid, server->AccountID("Rook"));
+    EXPECT_EQ(rows[0].integer, 7000);
+    EXPECT_EQ(rows[0].integer2, 6);
+    EXPECT_DOUBLE_EQ(rows[0].float1, 20.0);
+    EXPECT_STREQ(rows[1].username, "Vega");
+    EXPECT_EQ(rows[1].integer, 5000);
+    EXPECT_EQ(rows[2].rank, 3);
+
+    // A store with someone else's token: the server refuses the hash.
+    std::vector<unsigned char> forged = Store(vega);
+    std::memcpy(forged.data() + 12, "FORGED", 6);
+    TYContextHandle forger = TYInitializeContext(forged.data());
+    ASSERT_NE(forger, nullptr);
+    contexts.push_back(forger);
+    Trust(forger);
+    EXPECT_EQ(Submit(forger, 3, 999999, 9, 1.0), TY_REFUSED);
+    EXPECT_EQ(server->RefusedHashes(), 1);
+}
+
+TEST_P(ScoreServerTest, EveryFieldKindTravelsBothWays)
+{
+    TYContextHandle handle = Pilot("Kestrel");
+    _tyscorerecord record;
+    std::memset(&record, 0, sizeof record);
+    record.gametime = 321;
+    std::strcpy(record.text, "Harbour & Docks");
+    std::strcpy(record.text2, "100% <clear>");
+    record.integer = 9876543210LL;
+    record.integer2 = -3;
+    record.float1 = 0.125;
+    record.float2 = 99.5;
+    ASSERT_EQ(TYASubmitScore(handle, 4, &record), 0);
+    ASSERT_EQ(PollToEnd(handle), TY_DONE);
+
+    _tyscorerecord row;
+    int32_t count = 0;
+    int32_t total = 0;
+    ASSERT_EQ(TYARetrieveUserScore(handle, kTestGameID, 4, -1, 1, &row, &count, &total), 0);
+    ASSERT_EQ(PollToEnd(handle), TY_DONE);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(row.timestamp, 1700000000);
+    EXPECT_EQ(row.gametime, 321);
+    EXPECT_STREQ(row.text, "Harbour & Docks");
+    EXPECT_STREQ(row.text2, "100% <clear>");
+    EXPECT_EQ(row.integer, 9876543210LL);
+    EXPECT_EQ(row.integer2, -3);
+    EXPECT_DOUBLE_EQ(row.float1, 0.125);
+    EXPECT_DOUBLE_EQ(row.float2, 99.5);
+}
+
+TEST_P(ScoreServerTest, RetrievesTheUsersOwnRankAndRanges)
+{
+    TYContextHandle handle = Pilot("Wren");
+    int32_t wren = server->AccountID("Wren");
+    for (int i = 0; i < 30; ++i) {
+        server->AddScore(3, 1000 + i, "pilot" + std::to_string(i), {std::to_string(10000 - 100 * i), "1", "1.0"});
+    }
+    ASSERT_EQ(Submit(handle, 3, 8050, 2, 3.0), TY_DONE);  // rank 21 of 31
+
+    _tyscorerecord rows[5];
+    int32_t count = 0;
+    int32_t total = 0;
+    ASSERT_EQ(TYARetrieveUserScore(handle, kTestGameID, 3, -1, 5, rows, &count, &total), 0);
+    ASSERT_EQ(PollToEnd(handle), TY_DONE);
+    EXPECT_EQ(total, 31);
+    ASSERT_EQ(count, 5);
+    EXPECT_EQ(rows[0].rank, 19);
+    EXPECT_EQ(rows[2].userid, wren);
+    EXPECT_EQ(rows[2].rank, 21);
+
+    ASSERT_EQ(TYARetrieveScoreRange(handle, kTestGameID, 3, 29, 5, rows, &count, &total), 0);
+    ASSERT_EQ(PollToEnd(handle), TY_DONE);
+    ASSERT_EQ(count, 3);  // ranks 29 to 31
+    EXPECT_EQ(rows[0].rank, 29);
+    EXPECT_EQ(rows[2].rank, 31);
+
+    // Someone else's page by their id.
+    ASSERT_EQ(TYARetrieveUserScore(handle, kTestGameID, 3, 1000, 1, rows, &count, &total), 0);
+    ASSERT_EQ(PollToEnd(handle), TY_DONE);
+    EXPECT_EQ(rows[0].userid, 1000);
+    EXPECT_EQ(rows[0].rank, 1);
+}
+
+TEST_P(ScoreServerTest, ErrorElementsOfTheServer)
+{
+    TYContextHandle handle = Pilot("Lark");
+    _tyscorerecord rows[3];
+    int32_t count = 9;
+    int32_t total = 9;
+    ASSERT_EQ(TYARetrieveScoreRange(handle, kTestGameID, 5, 1, 3, rows, &count, &total), 0);
+    EXPECT_EQ(PollToEnd(handle), TY_BOARD_EMPTY);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(total, 9);
+
+    server->AddScore(5, 1, "someone", {"10"});
+    ASSERT_EQ(TYARetrieveUserScore(handle, kTestGameID, 5, -1, 3, rows, &count, &total), 0);
+    EXPECT_EQ(PollToEnd(handle), TY_NO_USER_SCORE);
+
+    ASSERT_EQ(TYARetrieveScoreRange(handle, kTestGameID, 77, 1, 3, rows, &count, &total), 0);
+    EXPECT_EQ(PollToEnd(handle), TY_REFUSED);
+}
+
+TEST_P(ScoreServerTest, NothingIsSentWithoutAConfigurationOrABoard)
+{
+    TYContextHandle bare = TYInitializeContext(nullptr);
+    contexts.push_back(bare);
+    _tyscorerecord record;
+    std::memset(&record, 0, sizeof record);
+    int32_t count = 0;
+    int32_t total = 0;
+    EXPECT_EQ(TYAIdentifyUser(bare, "a", "b", "c", 1), TY_NO_CONFIGURATION);
+    EXPECT_EQ(TYASubmitScore(bare, 3, &record), TY_NO_CONFIGURATION);
+    EXPECT_EQ(TYARetrieveScoreRange(bare, kTestGameID, 3, 1, 1, &record, &count, &total), TY_NO_CONFIGURATION);
+    EXPECT_EQ(TYARetrieveUserScore(bare, kTestGameID, 3, -1, 1, &record, &count, &total), TY_NO_CONFIGURATION);
+    EXPECT_EQ(TYACheckOperation(bare), TY_NOTHING_PENDING);
+
+    TYConfigureScoring(bare, "<r><game id=\"7\"><scoreboards><b id=\"3\"/></scoreboards></game></r>");  // no server
+    EXPECT_EQ(TYAIdentifyUser(bare, "a", "b", "c", 1), TY_NO_CONFIGURATION);
+
+    TYContextHandle handle = Context();
+    EXPECT_EQ(TYASubmitScore(handle, 99, &record), TY_OTHER_FAILURE);
+    EXPECT_EQ(TYACheckOperation(handle), TY_NOTHING_PENDING);
+    EXPECT_TRUE(server->Requests().empty());
+}
+
+TEST_P(ScoreServerTest, StartingAnOperationCollectsThePreviousOne)
+{
+    TYContextHandle handle = Context();
+    ASSERT_EQ(TYAIdentifyUser(handle, "Swift", "pw", "s@example.org", 1), 0);
+    // Not polled: the submission waits for the identification and takes its identity.
+    _tyscorerecord record;
+    std::memset(&record, 0, sizeof record);
+    record.integer = 42;
+    ASSERT_EQ(TYASubmitScore(handle, 3, &record), 0);
+    EXPECT_EQ(PollToEnd(handle), TY_DONE);
+    EXPECT_EQ(TYIsContextInitialized(handle), TY_SUCCESS);
+    EXPECT_EQ(server->RefusedHashes(), 0);
+}
+
+// Each bad reply gives its code, and the context works afterwards.
+TEST_P(ScoreServerTest, BadRepliesGiveTheirCodesAndLeaveTheContextUsable)
+{
+    struct Case {
+        Misbehaviour misbehaviour;
+        int32_t identify;
+        int32_t submit;
+        int32_t retrieve;
+    };
+    const Case cases[] = {
+        {Misbehaviour::Malformed, TY_OTHER_FAILURE, TY_REFUSED, TY_XML_PARSE_FAILED},
+        {Misbehaviour::Short, TY_OTHER_FAILURE, TY_REFUSED, TY_XML_PARSE_FAILED},
+        {Misbehaviour::Html, TY_IDENTIFY_REFUSED, TY_REFUSED, TY_REFUSED},
+        {Misbehaviour::ServerError, TY_TRANSFER_FAILED, TY_TRANSFER_FAILED, TY_TRANSFER_FAILED},
+        {Misbehaviour::Oversized, TY_TRANSFER_FAILED, TY_TRANSFER_FAILED, TY_TRANSFER_FAILED},
+        {Misbehaviour::Cut, TY_TRANSFER_FAILED, TY_TRANSFER_FAILED, TY_TRANSFER_FAILED},
+        {Misbehaviour::Slow, TY_TRANSFER_FAILED, TY_TRANSFER_FAILED, TY_TRANSFER_FAILED},
+    };
+    server->SetSlowDelayMilliseconds(3000);
+    TYContextHandle setup = Pilot("Osprey");
+    std::vector<unsigned char> store = Store(setup);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.misbehaviour));
+        TYContextHandle handle = TYInitializeContext(store.data());
+        ASSERT_NE(handle, nullptr);
+        contexts.push_back(handle);
+        Trust(handle);
+        TYConfigureScoring(handle, TestConfiguration(server->BaseURL(), 0.5).c_str());
+        server->Misbehave(c.misbehaviour);
+
+        EXPECT_EQ(Identify(handle, "Osprey", "pw", 0), c.identify);
+        EXPECT_EQ(TYIsContextInitialized(handle), TY_SUCCESS);
+        EXPECT_EQ(Store(handle)[11], store[11]);  // the identity as it was
+        EXPECT_EQ(Submit(handle, 3, 10, 1, 1.0), c.submit);
+        _tyscorerecord rows[2];
+        int32_t count = 7;
+        int32_t total = 7;
+        ASSERT_EQ(TYARetrieveScoreRange(handle, kTestGameID, 3, 1, 2, rows, &count, &total), 0);
+        EXPECT_EQ(PollToEnd(handle), c.retrieve);
+        EXPECT_EQ(count, c.retrieve == TY_TRANSFER_FAILED ? 7 : 0);  // a failed transfer leaves the rows
+
+        server->Misbehave(Misbehaviour::None);
+        EXPECT_EQ(Identify(handle, "Osprey", "pw", 0), TY_DONE);
+        EXPECT_EQ(Submit(handle, 3, 10, 1, 1.0), TY_DONE);
+    }
+}
+
+TEST_P(ScoreServerTest, ClientIdentificationComesFromItsSetting)
+{
+    // The server knows only its own client text: another one is turned away.
+    TYContextHandle stranger = Context(5.0, " client=\"Someone/2.0\"");
+    EXPECT_EQ(Identify(stranger, "Finch", "pw", 1), TY_TRANSFER_FAILED);
+    EXPECT_EQ(server->AccountID("Finch"), 0);
+    TYContextHandle ours = Context(5.0, std::string(" client=\"") + LoopbackScoreServer::kClient + "\"");
+    EXPECT_EQ(Identify(ours, "Finch", "pw", 1), TY_DONE);
+}
+
+TEST_P(ScoreServerTest, NoAddressBodyPasswordOrTokenIsEverPrinted)
+{
+    const char* password = "Zq8-secret-Pw";
+    std::string output = LibraryOutput([&] {
+        TYContextHandle handle = Context();
+        EXPECT_EQ(Identify(handle, "Plover", password, 1), TY_DONE);
+        EXPECT_EQ(Submit(handle, 3, 5, 1, 1.0), TY_DONE);
+        for (Misbehaviour misbehaviour : {Misbehaviour::Malformed, Misbehaviour::ServerError, Misbehaviour::Cut}) {
+            server->Misbehave(misbehaviour);
+            EXPECT_NE(Identify(handle, "Plover", password, 0), TY_DONE);
+            EXPECT_NE(Submit(handle, 3, 5, 1, 1.0), TY_DONE);
+        }
+        server->Misbehave(Misbehaviour::None);
+    });
+    ASSERT_FALSE(output.empty());  // the failures were reported
+    std::string token = server->AccountToken("Plover");
+    ASSERT_EQ(token.size(), 6u);
+    for (const std::string& secret : {std::string(password), token, std::string("Plover"), std::string("127.0.0.1"),
+                                      std::string("scores/"), std::string("hash="), std::string("score=")}) {
+        EXPECT_EQ(output.find(secret), std::string::npos) << secret;
+    }
+}
+
+TEST_P(ScoreServerTest, DestroyingAContextEndsItsRunningOperation)
+{
+    server->SetSlowDelayMilliseconds(20000);
+    server->Misbehave(Misbehaviour::Slow);
+    const double timeoutSeconds = 10.0;
+    TYContextHandle handle = TYInitializeContext(nullptr);
+    ASSERT_NE(handle, nullptr);
+    TYConfigureScoring(handle, TestConfiguration(server->BaseURL(), timeoutSeconds).c_str());
+    Trust(handle);
+    ASSERT_EQ(TYAIdentifyUser(handle, "Heron", "pw", "h@example.org", 1), 0);
+    // Wait until the server holds the request, so the transfer is truly running.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server->Requests().empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(TYACheckOperation(handle), TY_RUNNING);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(TYDestroyContext(handle), TY_SUCCESS);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, timeoutSeconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndHttps, ScoreServerTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Https" : "Plain"; });
+
+TEST(ScoreServerHttpsTest, CertificateIsAlwaysVerified)
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("tallyhold-tls-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        TestCertificate certificate((folder / "loopback.pem").string());
+        TestCertificate stranger((folder / "stranger.pem").string());  // another key, same name
+        LoopbackScoreServer server(TestServerBoards(), &certificate);
+        struct Case {
+            const char* what;
+            const char* attributes;
+            const char* trusted;
+        };
+        const Case cases[] = {
+            {"the system's authorities", "", nullptr},
+            {"a configuration asking for no check", " verify=\"0\" insecure=\"1\" sslverify=\"false\"", nullptr},
+            {"another certificate", "", "stranger"},
+        };
+        for (const Case& c : cases) {
+            TYContextHandle handle = TYInitializeContext(nullptr);
+            ASSERT_NE(handle, nullptr);
+            TYConfigureScoring(handle, TestConfiguration(server.BaseURL(), 5.0, c.attributes).c_str());
+            if (c.trusted != nullptr) {
+                TYSetCertificateAuthorityFile(handle, stranger.PemFile().c_str());
+            }
+            EXPECT_EQ(TYAIdentifyUser(handle, "Gull", "pw", "g@example.org", 1), 0);
+            EXPECT_EQ(PollToEnd(handle), TY_TRANSFER_FAILED) << c.what;
+            TYDestroyContext(handle);
+        }
+        EXPECT_TRUE(server.Requests().empty());
+    }
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
