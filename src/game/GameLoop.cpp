@@ -293,6 +293,15 @@ void GameLoopTimer(void* userData)
 
 void GameLoop()
 {
+    // Every screen moves (the menu background is animated), so a frame is
+    // drawn on every fire the pacer allows: a driver that does not wait in
+    // the swap draws at the display's rate, not at the loop's. A fire that
+    // is held back does nothing at all, so that the frame time the video
+    // timer measures is the time between the frames the screens run.
+    const double now = platform::CurrentSeconds();
+    const bool switching = requestedMode != currentMode;
+    if (!switching && !gameLoopFramePacer.ShouldDraw(now, true, platform::PlatformEventsReceived()))
+        return;
     // Runs every frame: traced only when it switches.
     if (currentMode != GameScreenMode)
     {
@@ -300,7 +309,7 @@ void GameLoop()
             VideoTimer::videoTimer->TimeFrame();
         UpdateMusic();
     }
-    if (requestedMode != currentMode)
+    if (switching)
     {
         SwitchMode();
         return;
@@ -315,12 +324,6 @@ void GameLoop()
         platform::QuitApplicationEventLoop();
         return;
     }
-    // Every screen moves (the menu background is animated), so a frame is
-    // drawn on every fire the pacer allows: a driver that does not wait in
-    // the swap draws at the display's rate, not at the loop's.
-    const double now = platform::CurrentSeconds();
-    if (!gameLoopFramePacer.ShouldDraw(now, true, platform::PlatformEventsReceived()))
-        return;
     frameStart = now;
     RunModeFrame();
 }
