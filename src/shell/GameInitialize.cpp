@@ -300,11 +300,7 @@ bool SecondaryInitialization()
     videoTimer.ResetTiming(videoTimerRealTime);
     InstallGameControlSets();
     FindAllScenarios();
-    // Until the screens exist no load screen loads a scenario: the default one
-    // is loaded here through the load screen's steps, so that every start
-    // reads and checks the scenario data. Its result only goes to the log.
-    if (scenarioAvailable != 0)
-        LoadScenarioThroughLoadSteps(scenarioDefaultIndex);
+    // The scenario is loaded by the load screen when a game begins.
     return true;
 }
 

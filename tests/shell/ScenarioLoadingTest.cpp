@@ -108,7 +108,7 @@ const std::vector<std::vector<std::string>> kSteps = {
     {"ReadScenarioBackgroundMaps", "ReadMapResources", "ReadBackgroundLayerResources", "ReadTileLayerResources",
      "ReadExtraLayerResources", "ReadGroundUnitLayerResources", "ReadAirBarrierLayerResources",
      "ReadTypeLayerResources", "ReadParticleLayerResources", "ReadBossLayerResources",
-     "ReadAmbientSoundLayerResources", "ReadMapBarrierLayerResources", "LoadScreenDraw",
+     "ReadAmbientSoundLayerResources", "ReadMapBarrierLayerResources",
      "InitializeBackgroundLayer", "InitializeBackgroundLayer", "InitializeBackgroundLayer", "InitializeTileLayer",
      "InitializeExtraLayer", "InitializeGroundUnitLayer", "InitializeAirBarrierLayer", "InitializeTypeLayer",
      "InitializeParticleLayer", "InitializeBossLayer", "InitializeAmbientSoundLayer", "InitializeMapBarrierLayer"},
