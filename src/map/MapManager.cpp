@@ -63,16 +63,16 @@ bool MapManager::Initialize()
         bool bound;
         const char* word;
     } bindings[] = {
-        {(backgroundManager = BackgroundLayerManager::backgroundLayerManager) != nullptr, "background"},
-        {(tileManager = TileLayerManager::tileLayerManager) != nullptr, "tile"},
-        {(extraManager = ExtraLayerManager::extraLayerManager) != nullptr, "extra"},
-        {(groundUnitManager = GroundUnitLayerManager::groundUnitLayerManager) != nullptr, "ground unit"},
-        {(airBarrierManager = AirBarrierLayerManager::airBarrierLayerManager) != nullptr, "air barrier"},
-        {(typeManager = TypeLayerManager::typeLayerManager) != nullptr, "type"},
-        {(particleManager = ParticleLayerManager::particleLayerManager) != nullptr, "particle"},
-        {(bossManager = BossLayerManager::bossLayerManager) != nullptr, "boss"},
-        {(ambientSoundManager = AmbientSoundLayerManager::ambientSoundLayerManager) != nullptr, "ambient sound"},
-        {(mapBarrierManager = MapBarrierLayerManager::mapBarrierLayerManager) != nullptr, "map barrier"},
+        {(managers.background = BackgroundLayerManager::backgroundLayerManager) != nullptr, "background"},
+        {(managers.tile = TileLayerManager::tileLayerManager) != nullptr, "tile"},
+        {(managers.extra = ExtraLayerManager::extraLayerManager) != nullptr, "extra"},
+        {(managers.groundUnit = GroundUnitLayerManager::groundUnitLayerManager) != nullptr, "ground unit"},
+        {(managers.airBarrier = AirBarrierLayerManager::airBarrierLayerManager) != nullptr, "air barrier"},
+        {(managers.type = TypeLayerManager::typeLayerManager) != nullptr, "type"},
+        {(managers.particle = ParticleLayerManager::particleLayerManager) != nullptr, "particle"},
+        {(managers.boss = BossLayerManager::bossLayerManager) != nullptr, "boss"},
+        {(managers.ambientSound = AmbientSoundLayerManager::ambientSoundLayerManager) != nullptr, "ambient sound"},
+        {(managers.mapBarrier = MapBarrierLayerManager::mapBarrierLayerManager) != nullptr, "map barrier"},
     };
     for (const auto& binding : bindings)
         if (!binding.bound)
@@ -185,9 +185,9 @@ struct LayerSteps
     const char* capitalWord;
     const char* word;
     bool exists;
-    bool (*load)(const MapLayers&, uint32_t);
+    bool (*load)(const MapManager::BoundManagers&, const MapLayers&, uint32_t);
     bool (*create)(const MapLayers&, const MapRecord::MapPropertiesResource&);
-    bool (*store)(const MapLayers&, uint32_t);
+    bool (*store)(const MapManager::BoundManagers&, const MapLayers&, uint32_t);
 };
 
 } // namespace
@@ -203,59 +203,60 @@ bool MapManager::CreateRequiredLayers(MapRecord::MapPropertiesResource* record, 
         return false;
     }
     using R = MapRecord::MapPropertiesResource;
+    using B = BoundManagers;
+    const B& b = managers;
     const uint32_t n = static_cast<uint32_t>(mapIndex);
-    BackgroundLayerManager& background = *backgroundManager;
     // The grids nest: the middle mesh has twice, the top one four times the
     // bottom's density; tiles and types are 64-unit cells over the same map.
     const LayerSteps steps[] = {
-        {"Bottom", "bottom", background.BackgroundLayerExists(BackgroundLayer::kBottomLayer, n),
-         [](const MapLayers& l, uint32_t m) { return backgroundLayerManager.InitializeBackgroundLayer(l.bottom, BackgroundLayer::kBottomLayer, m); },
+        {"Bottom", "bottom", b.background->BackgroundLayerExists(BackgroundLayer::kBottomLayer, n),
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.background->InitializeBackgroundLayer(l.bottom, BackgroundLayer::kBottomLayer, m); },
          [](const MapLayers& l, const R& r) { return l.bottom->InitializeLayer(r.horizontalNodes, r.verticalNodes, r.triangleWidth, r.triangleHeight, BackgroundLayerManager::kSpriteBase); },
-         [](const MapLayers& l, uint32_t m) { return backgroundLayerManager.StoreBackgroundLayer(l.bottom, BackgroundLayer::kBottomLayer, m); }},
-        {"Middle", "middle", background.BackgroundLayerExists(BackgroundLayer::kMiddleLayer, n),
-         [](const MapLayers& l, uint32_t m) { return backgroundLayerManager.InitializeBackgroundLayer(l.middle, BackgroundLayer::kMiddleLayer, m); },
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.background->StoreBackgroundLayer(l.bottom, BackgroundLayer::kBottomLayer, m); }},
+        {"Middle", "middle", b.background->BackgroundLayerExists(BackgroundLayer::kMiddleLayer, n),
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.background->InitializeBackgroundLayer(l.middle, BackgroundLayer::kMiddleLayer, m); },
          [](const MapLayers& l, const R& r) { return l.middle->InitializeLayer(2 * r.horizontalNodes - 2, 2 * r.verticalNodes - 1, r.triangleWidth >> 1, r.triangleHeight >> 1, BackgroundLayerManager::kSpriteBase); },
-         [](const MapLayers& l, uint32_t m) { return backgroundLayerManager.StoreBackgroundLayer(l.middle, BackgroundLayer::kMiddleLayer, m); }},
-        {"Top", "top", background.BackgroundLayerExists(BackgroundLayer::kTopLayer, n),
-         [](const MapLayers& l, uint32_t m) { return backgroundLayerManager.InitializeBackgroundLayer(l.top, BackgroundLayer::kTopLayer, m); },
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.background->StoreBackgroundLayer(l.middle, BackgroundLayer::kMiddleLayer, m); }},
+        {"Top", "top", b.background->BackgroundLayerExists(BackgroundLayer::kTopLayer, n),
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.background->InitializeBackgroundLayer(l.top, BackgroundLayer::kTopLayer, m); },
          [](const MapLayers& l, const R& r) { return l.top->InitializeLayer(4 * r.horizontalNodes - 5, 4 * r.verticalNodes - 3, r.triangleWidth >> 2, r.triangleHeight >> 2, BackgroundLayerManager::kSpriteBase); },
-         [](const MapLayers& l, uint32_t m) { return backgroundLayerManager.StoreBackgroundLayer(l.top, BackgroundLayer::kTopLayer, m); }},
-        {"Tile", "tile", tileManager->TileLayerExists(n),
-         [](const MapLayers& l, uint32_t m) { return tileLayerManager.InitializeTileLayer(l.tile, m); },
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.background->StoreBackgroundLayer(l.top, BackgroundLayer::kTopLayer, m); }},
+        {"Tile", "tile", b.tile->TileLayerExists(n),
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.tile->InitializeTileLayer(l.tile, m); },
          [](const MapLayers& l, const R& r) { return l.tile->InitializeLayer(4 * r.horizontalNodes - 6, 4 * r.verticalNodes - 4, 64, 64, TileLayerManager::kSpriteBase); },
-         [](const MapLayers& l, uint32_t m) { return tileLayerManager.StoreTileLayer(l.tile, m); }},
-        {"Extra", "extra", extraManager->ExtraLayerExists(n),
-         [](const MapLayers& l, uint32_t m) { return extraLayerManager.InitializeExtraLayer(l.extra, m); },
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.tile->StoreTileLayer(l.tile, m); }},
+        {"Extra", "extra", b.extra->ExtraLayerExists(n),
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.extra->InitializeExtraLayer(l.extra, m); },
          [](const MapLayers& l, const R&) { return l.extra->InitializeLayer(); },
-         [](const MapLayers& l, uint32_t m) { return extraLayerManager.StoreExtraLayer(l.extra, m); }},
-        {"Ground unit", "ground unit", groundUnitManager->GroundUnitLayerExists(n),
-         [](const MapLayers& l, uint32_t m) { return groundUnitLayerManager.InitializeGroundUnitLayer(l.groundUnit, m); },
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.extra->StoreExtraLayer(l.extra, m); }},
+        {"Ground unit", "ground unit", b.groundUnit->GroundUnitLayerExists(n),
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.groundUnit->InitializeGroundUnitLayer(l.groundUnit, m); },
          [](const MapLayers& l, const R&) { return l.groundUnit->InitializeLayer(); },
-         [](const MapLayers& l, uint32_t m) { return groundUnitLayerManager.StoreGroundUnitLayer(l.groundUnit, m); }},
-        {"Air barrier", "air barrier", airBarrierManager->AirBarrierLayerExists(n),
-         [](const MapLayers& l, uint32_t m) { return airBarrierLayerManager.InitializeAirBarrierLayer(l.airBarrier, m); },
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.groundUnit->StoreGroundUnitLayer(l.groundUnit, m); }},
+        {"Air barrier", "air barrier", b.airBarrier->AirBarrierLayerExists(n),
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.airBarrier->InitializeAirBarrierLayer(l.airBarrier, m); },
          [](const MapLayers& l, const R&) { return l.airBarrier->InitializeLayer(); },
-         [](const MapLayers& l, uint32_t m) { return airBarrierLayerManager.StoreAirBarrierLayer(l.airBarrier, m); }},
-        {"Type", "type", typeManager->TypeLayerExists(n),
-         [](const MapLayers& l, uint32_t m) { return typeLayerManager.InitializeTypeLayer(l.type, m); },
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.airBarrier->StoreAirBarrierLayer(l.airBarrier, m); }},
+        {"Type", "type", b.type->TypeLayerExists(n),
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.type->InitializeTypeLayer(l.type, m); },
          [](const MapLayers& l, const R& r) { return l.type->InitializeLayer(4 * r.horizontalNodes - 6, 4 * r.verticalNodes - 4, 64, 64); },
-         [](const MapLayers& l, uint32_t m) { return typeLayerManager.StoreTypeLayer(l.type, m); }},
-        {"Particle", "particle", particleManager->ParticleLayerExists(n),
-         [](const MapLayers& l, uint32_t m) { return particleLayerManager.InitializeParticleLayer(l.particle, m); },
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.type->StoreTypeLayer(l.type, m); }},
+        {"Particle", "particle", b.particle->ParticleLayerExists(n),
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.particle->InitializeParticleLayer(l.particle, m); },
          [](const MapLayers& l, const R&) { return l.particle->InitializeLayer(); },
-         [](const MapLayers& l, uint32_t m) { return particleLayerManager.StoreParticleLayer(l.particle, m); }},
-        {"Boss", "boss", bossManager->BossLayerExists(n),
-         [](const MapLayers& l, uint32_t m) { return bossLayerManager.InitializeBossLayer(l.boss, m); },
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.particle->StoreParticleLayer(l.particle, m); }},
+        {"Boss", "boss", b.boss->BossLayerExists(n),
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.boss->InitializeBossLayer(l.boss, m); },
          [](const MapLayers& l, const R&) { return l.boss->InitializeLayer(); },
-         [](const MapLayers& l, uint32_t m) { return bossLayerManager.StoreBossLayer(l.boss, m); }},
-        {"Ambient sound", "ambient sound", ambientSoundManager->AmbientSoundLayerExists(n),
-         [](const MapLayers& l, uint32_t m) { return ambientSoundLayerManager.InitializeAmbientSoundLayer(l.ambientSound, m); },
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.boss->StoreBossLayer(l.boss, m); }},
+        {"Ambient sound", "ambient sound", b.ambientSound->AmbientSoundLayerExists(n),
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.ambientSound->InitializeAmbientSoundLayer(l.ambientSound, m); },
          [](const MapLayers& l, const R&) { return l.ambientSound->InitializeLayer(); },
-         [](const MapLayers& l, uint32_t m) { return ambientSoundLayerManager.StoreAmbientSoundLayer(l.ambientSound, m); }},
-        {"Map barrier", "map barrier", mapBarrierManager->MapBarrierLayerExists(n),
-         [](const MapLayers& l, uint32_t m) { return mapBarrierLayerManager.InitializeMapBarrierLayer(l.mapBarrier, m); },
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.ambientSound->StoreAmbientSoundLayer(l.ambientSound, m); }},
+        {"Map barrier", "map barrier", b.mapBarrier->MapBarrierLayerExists(n),
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.mapBarrier->InitializeMapBarrierLayer(l.mapBarrier, m); },
          [](const MapLayers& l, const R&) { return l.mapBarrier->InitializeLayer(); },
-         [](const MapLayers& l, uint32_t m) { return mapBarrierLayerManager.StoreMapBarrierLayer(l.mapBarrier, m); }},
+         [](const B& b, const MapLayers& l, uint32_t m) { return b.mapBarrier->StoreMapBarrierLayer(l.mapBarrier, m); }},
     };
     bool allBuilt = true;
     for (const LayerSteps& step : steps)
@@ -263,7 +264,7 @@ bool MapManager::CreateRequiredLayers(MapRecord::MapPropertiesResource* record, 
         if (step.exists)
         {
             LOG_FORMAT("%s layer already exists.", step.capitalWord);
-            if (step.load(layers, n))
+            if (step.load(b, layers, n))
                 LOG_FORMAT("%s layer successfully initialized.", step.capitalWord);
             else
             {
@@ -282,7 +283,7 @@ bool MapManager::CreateRequiredLayers(MapRecord::MapPropertiesResource* record, 
         LOG_FORMAT("%s layer created, now trying to store in layer manager.", step.capitalWord);
         // A failed store is the manager's to log: the layer still serves
         // this level, and the next level on the map makes it again.
-        step.store(layers, n);
+        step.store(b, layers, n);
     }
     MapRecord::SetLayerIDs(record, n);
     if (!allBuilt)
@@ -297,10 +298,10 @@ bool MapManager::GetMapSize(int32_t mapIndex, double* width, double* height) con
 {
     const MapRecord::MapPropertiesResource* record =
         MapRecordOf(mapIndex, "The background map with layer index %d does not exist.");
-    if (record == nullptr || backgroundManager == nullptr)
+    if (record == nullptr || managers.background == nullptr)
         return false;
     const uint32_t bottomID = record->layerIDs[MapRecord::kBottomLayer];
-    const MResource* bottom = backgroundManager->GetResourceFromResourceID(bottomID);
+    const MResource* bottom = managers.background->GetResourceFromResourceID(bottomID);
     TerrainLayerRecord::GridHeader header;
     bool swap = false;
     if (bottom == nullptr || bottom->GetResourceDataPointer() == nullptr)
@@ -381,9 +382,10 @@ bool MapManager::DeleteMapResource(int32_t mapIndex)
 {
     TRACE_FUNCTION();
     const uint32_t n = static_cast<uint32_t>(mapIndex);
-    ResourceManager* const holders[MapRecord::kLayerKinds] = {
-        backgroundManager, backgroundManager, backgroundManager, tileManager,     extraManager,        groundUnitManager,
-        airBarrierManager, typeManager,       particleManager,   bossManager,     ambientSoundManager, mapBarrierManager};
+    const BoundManagers& m = managers;
+    ResourceManager* const holders[MapRecord::kLayerKinds] = {m.background, m.background, m.background, m.tile,
+                                                              m.extra,      m.groundUnit, m.airBarrier, m.type,
+                                                              m.particle,   m.boss,       m.ambientSound, m.mapBarrier};
     for (uint32_t kind = 0; kind < MapRecord::kLayerKinds; kind++)
         if (holders[kind] != nullptr)
             holders[kind]->DeleteResource(MapRecord::LayerResourceID(static_cast<MapRecord::LayerKind>(kind), n), true);

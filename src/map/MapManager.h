@@ -89,6 +89,21 @@ public:
     // Deletes map N's stored layers and its record; whether the record existed.
     bool DeleteMapResource(int32_t mapIndex);
 
+    // The ten layer managers, bound by Initialize.
+    struct BoundManagers
+    {
+        BackgroundLayerManager* background = nullptr;
+        TileLayerManager* tile = nullptr;
+        ExtraLayerManager* extra = nullptr;
+        GroundUnitLayerManager* groundUnit = nullptr;
+        AirBarrierLayerManager* airBarrier = nullptr;
+        TypeLayerManager* type = nullptr;
+        ParticleLayerManager* particle = nullptr;
+        BossLayerManager* boss = nullptr;
+        AmbientSoundLayerManager* ambientSound = nullptr;
+        MapBarrierLayerManager* mapBarrier = nullptr;
+    };
+
     int32_t managerInitialized = 0;
 
 private:
@@ -97,16 +112,7 @@ private:
     MString MapText(int32_t mapIndex, size_t offset) const;
     bool CheckRecordIndex(uint32_t index) const;
 
-    BackgroundLayerManager* backgroundManager = nullptr;
-    TileLayerManager* tileManager = nullptr;
-    ExtraLayerManager* extraManager = nullptr;
-    GroundUnitLayerManager* groundUnitManager = nullptr;
-    AirBarrierLayerManager* airBarrierManager = nullptr;
-    TypeLayerManager* typeManager = nullptr;
-    ParticleLayerManager* particleManager = nullptr;
-    BossLayerManager* bossManager = nullptr;
-    AmbientSoundLayerManager* ambientSoundManager = nullptr;
-    MapBarrierLayerManager* mapBarrierManager = nullptr;
+    BoundManagers managers;
 };
 
 extern MapManager mapManager;

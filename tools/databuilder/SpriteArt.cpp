@@ -570,10 +570,13 @@ float PeriodicNoise(float x, float y, float size, uint32_t seed)
     float sum = 0, weight = 0;
     for (uint32_t i = 1; i <= 6; ++i)
     {
-        const float a = float((seed * 7 + i * 13) % 5) + 1, b = float((seed * 3 + i * 11) % 7) + 1;
+        // Whole wave numbers from -3 to 3 across and up, never both 0, so
+        // that the waves cross in many directions.
+        const float a = float(int((seed * 7 + i * 13) % 7) - 3);
+        const float b = a == 0 ? float(1 + (seed + i) % 3) : float(int((seed * 3 + i * 5) % 7) - 3);
         const float phase = float((seed + i) * 37 % 100) / 100.0f * 6.2831853f;
         const float amplitude = 1.0f / float(i);
-        sum += amplitude * std::sin(k * (a * x + b * y) * float((i + 1) / 2) + phase);
+        sum += amplitude * std::sin(k * (a * x + b * y) * float(1 + i / 3) + phase);
         weight += amplitude;
     }
     return 0.5f + 0.5f * sum / weight;
