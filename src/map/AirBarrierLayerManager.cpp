@@ -26,6 +26,7 @@ AirBarrierLayerManager::~AirBarrierLayerManager()
 
 bool AirBarrierLayerManager::ReadAirBarrierLayerResources(MResourceFile* file, ProgressCallback callback)
 {
+    TRACE_FUNCTION();
     return ReadLayerResources(file, callback);
 }
 
@@ -36,6 +37,7 @@ bool AirBarrierLayerManager::AirBarrierLayerExists(uint32_t mapIndex) const
 
 bool AirBarrierLayerManager::StoreAirBarrierLayer(const AirBarrierLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     char description[40];
     std::snprintf(description, sizeof description, "Air barrier layer: Index %u", mapIndex);
     return StoreLayer(layer, ComputeAirBarrierLayerResourceID(mapIndex), description,
@@ -44,6 +46,7 @@ bool AirBarrierLayerManager::StoreAirBarrierLayer(const AirBarrierLayer* layer, 
 
 bool AirBarrierLayerManager::InitializeAirBarrierLayer(AirBarrierLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     return InitializeLayer(layer, ComputeAirBarrierLayerResourceID(mapIndex),
                            [](AirBarrierLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }

@@ -26,6 +26,7 @@ AmbientSoundLayerManager::~AmbientSoundLayerManager()
 
 bool AmbientSoundLayerManager::ReadAmbientSoundLayerResources(MResourceFile* file, ProgressCallback callback)
 {
+    TRACE_FUNCTION();
     return ReadLayerResources(file, callback);
 }
 
@@ -36,6 +37,7 @@ bool AmbientSoundLayerManager::AmbientSoundLayerExists(uint32_t mapIndex) const
 
 bool AmbientSoundLayerManager::StoreAmbientSoundLayer(const AmbientSoundLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     char description[40];
     std::snprintf(description, sizeof description, "Ambient sound layer: Index %u", mapIndex);
     return StoreLayer(layer, ComputeAmbientSoundLayerResourceID(mapIndex), description,
@@ -44,6 +46,7 @@ bool AmbientSoundLayerManager::StoreAmbientSoundLayer(const AmbientSoundLayer* l
 
 bool AmbientSoundLayerManager::InitializeAmbientSoundLayer(AmbientSoundLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     return InitializeLayer(layer, ComputeAmbientSoundLayerResourceID(mapIndex),
                            [](AmbientSoundLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }

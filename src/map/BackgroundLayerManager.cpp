@@ -36,6 +36,7 @@ uint32_t BackgroundLayerManager::ComputeBackgroundLayerResourceID(uint32_t layer
 
 bool BackgroundLayerManager::ReadBackgroundLayerResources(MResourceFile* file, ProgressCallback callback)
 {
+    TRACE_FUNCTION();
     return ReadLayerResources(file, callback);
 }
 
@@ -46,6 +47,7 @@ bool BackgroundLayerManager::BackgroundLayerExists(uint32_t layerType, uint32_t 
 
 bool BackgroundLayerManager::StoreBackgroundLayer(const BackgroundLayer* layer, uint32_t layerType, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     const char* const form = layerType == BackgroundLayer::kBottomLayer   ? "Bottom layer: Index %u"
                              : layerType == BackgroundLayer::kMiddleLayer ? "Middile layer: Index %u"
                              : layerType == BackgroundLayer::kTopLayer    ? "Top layer: Index %u"
@@ -60,6 +62,7 @@ bool BackgroundLayerManager::StoreBackgroundLayer(const BackgroundLayer* layer, 
 
 bool BackgroundLayerManager::InitializeBackgroundLayer(BackgroundLayer* layer, uint32_t layerType, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     return InitializeLayer(layer, ComputeBackgroundLayerResourceID(layerType, mapIndex),
                            [](BackgroundLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r, kSpriteBase); });
 }

@@ -26,6 +26,7 @@ BossLayerManager::~BossLayerManager()
 
 bool BossLayerManager::ReadBossLayerResources(MResourceFile* file, ProgressCallback callback)
 {
+    TRACE_FUNCTION();
     return ReadLayerResources(file, callback);
 }
 
@@ -36,6 +37,7 @@ bool BossLayerManager::BossLayerExists(uint32_t mapIndex) const
 
 bool BossLayerManager::StoreBossLayer(const BossLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     char description[40];
     std::snprintf(description, sizeof description, "Boss layer: Index %u", mapIndex);
     return StoreLayer(layer, ComputeBossLayerResourceID(mapIndex), description,
@@ -44,6 +46,7 @@ bool BossLayerManager::StoreBossLayer(const BossLayer* layer, uint32_t mapIndex)
 
 bool BossLayerManager::InitializeBossLayer(BossLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     return InitializeLayer(layer, ComputeBossLayerResourceID(mapIndex),
                            [](BossLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }

@@ -26,6 +26,7 @@ ExtraLayerManager::~ExtraLayerManager()
 
 bool ExtraLayerManager::ReadExtraLayerResources(MResourceFile* file, ProgressCallback callback)
 {
+    TRACE_FUNCTION();
     return ReadLayerResources(file, callback);
 }
 
@@ -36,6 +37,7 @@ bool ExtraLayerManager::ExtraLayerExists(uint32_t mapIndex) const
 
 bool ExtraLayerManager::StoreExtraLayer(const ExtraLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     char description[40];
     std::snprintf(description, sizeof description, "Extra layer: Index %u", mapIndex);
     return StoreLayer(layer, ComputeExtraLayerResourceID(mapIndex), description,
@@ -44,6 +46,7 @@ bool ExtraLayerManager::StoreExtraLayer(const ExtraLayer* layer, uint32_t mapInd
 
 bool ExtraLayerManager::InitializeExtraLayer(ExtraLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     return InitializeLayer(layer, ComputeExtraLayerResourceID(mapIndex),
                            [](ExtraLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }

@@ -26,6 +26,7 @@ GroundUnitLayerManager::~GroundUnitLayerManager()
 
 bool GroundUnitLayerManager::ReadGroundUnitLayerResources(MResourceFile* file, ProgressCallback callback)
 {
+    TRACE_FUNCTION();
     return ReadLayerResources(file, callback);
 }
 
@@ -36,6 +37,7 @@ bool GroundUnitLayerManager::GroundUnitLayerExists(uint32_t mapIndex) const
 
 bool GroundUnitLayerManager::StoreGroundUnitLayer(const GroundUnitLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     char description[40];
     std::snprintf(description, sizeof description, "Ground unit layer: Index %u", mapIndex);
     return StoreLayer(layer, ComputeGroundUnitLayerResourceID(mapIndex), description,
@@ -44,6 +46,7 @@ bool GroundUnitLayerManager::StoreGroundUnitLayer(const GroundUnitLayer* layer, 
 
 bool GroundUnitLayerManager::InitializeGroundUnitLayer(GroundUnitLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     return InitializeLayer(layer, ComputeGroundUnitLayerResourceID(mapIndex),
                            [](GroundUnitLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }

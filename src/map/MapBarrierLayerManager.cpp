@@ -26,6 +26,7 @@ MapBarrierLayerManager::~MapBarrierLayerManager()
 
 bool MapBarrierLayerManager::ReadMapBarrierLayerResources(MResourceFile* file, ProgressCallback callback)
 {
+    TRACE_FUNCTION();
     return ReadLayerResources(file, callback);
 }
 
@@ -36,6 +37,7 @@ bool MapBarrierLayerManager::MapBarrierLayerExists(uint32_t mapIndex) const
 
 bool MapBarrierLayerManager::StoreMapBarrierLayer(const MapBarrierLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     char description[40];
     std::snprintf(description, sizeof description, "Map barrier layer: Index %u", mapIndex);
     return StoreLayer(layer, ComputeMapBarrierLayerResourceID(mapIndex), description,
@@ -44,6 +46,7 @@ bool MapBarrierLayerManager::StoreMapBarrierLayer(const MapBarrierLayer* layer, 
 
 bool MapBarrierLayerManager::InitializeMapBarrierLayer(MapBarrierLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     return InitializeLayer(layer, ComputeMapBarrierLayerResourceID(mapIndex),
                            [](MapBarrierLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }

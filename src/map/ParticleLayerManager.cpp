@@ -26,6 +26,7 @@ ParticleLayerManager::~ParticleLayerManager()
 
 bool ParticleLayerManager::ReadParticleLayerResources(MResourceFile* file, ProgressCallback callback)
 {
+    TRACE_FUNCTION();
     return ReadLayerResources(file, callback);
 }
 
@@ -36,6 +37,7 @@ bool ParticleLayerManager::ParticleLayerExists(uint32_t mapIndex) const
 
 bool ParticleLayerManager::StoreParticleLayer(const ParticleLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     char description[40];
     std::snprintf(description, sizeof description, "Particle layer: Index %u", mapIndex);
     return StoreLayer(layer, ComputeParticleLayerResourceID(mapIndex), description,
@@ -44,6 +46,7 @@ bool ParticleLayerManager::StoreParticleLayer(const ParticleLayer* layer, uint32
 
 bool ParticleLayerManager::InitializeParticleLayer(ParticleLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     return InitializeLayer(layer, ComputeParticleLayerResourceID(mapIndex),
                            [](ParticleLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }

@@ -26,6 +26,7 @@ TileLayerManager::~TileLayerManager()
 
 bool TileLayerManager::ReadTileLayerResources(MResourceFile* file, ProgressCallback callback)
 {
+    TRACE_FUNCTION();
     return ReadLayerResources(file, callback);
 }
 
@@ -36,6 +37,7 @@ bool TileLayerManager::TileLayerExists(uint32_t mapIndex) const
 
 bool TileLayerManager::StoreTileLayer(const TileLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     char description[40];
     std::snprintf(description, sizeof description, "Tile layer: Index %u", mapIndex);
     return StoreLayer(layer, ComputeTileLayerResourceID(mapIndex), description,
@@ -44,6 +46,7 @@ bool TileLayerManager::StoreTileLayer(const TileLayer* layer, uint32_t mapIndex)
 
 bool TileLayerManager::InitializeTileLayer(TileLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     return InitializeLayer(layer, ComputeTileLayerResourceID(mapIndex),
                            [](TileLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r, kSpriteBase); });
 }

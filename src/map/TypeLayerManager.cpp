@@ -26,6 +26,7 @@ TypeLayerManager::~TypeLayerManager()
 
 bool TypeLayerManager::ReadTypeLayerResources(MResourceFile* file, ProgressCallback callback)
 {
+    TRACE_FUNCTION();
     return ReadLayerResources(file, callback);
 }
 
@@ -36,6 +37,7 @@ bool TypeLayerManager::TypeLayerExists(uint32_t mapIndex) const
 
 bool TypeLayerManager::StoreTypeLayer(const TypeLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     char description[40];
     std::snprintf(description, sizeof description, "Type layer: Index %u", mapIndex);
     return StoreLayer(layer, ComputeTypeLayerResourceID(mapIndex), description,
@@ -44,6 +46,7 @@ bool TypeLayerManager::StoreTypeLayer(const TypeLayer* layer, uint32_t mapIndex)
 
 bool TypeLayerManager::InitializeTypeLayer(TypeLayer* layer, uint32_t mapIndex)
 {
+    TRACE_FUNCTION();
     return InitializeLayer(layer, ComputeTypeLayerResourceID(mapIndex),
                            [](TypeLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }
