@@ -23,7 +23,6 @@ constexpr uint32_t kTextureBase = 30000, kTileBase = 40000;
 constexpr uint32_t kCell = 64;
 constexpr uint32_t kColumns = 4 * kHorizontalNodes - 6, kRows = 4 * kVerticalNodes - 4;
 constexpr double kWidth = (kHorizontalNodes - 1.5) * kTriangleSize;
-constexpr double kHeight = (kVerticalNodes - 1.0) * kTriangleSize;
 
 // A repeatable value in [0, 1) for a place and a purpose.
 double Hash(uint32_t a, uint32_t b, uint32_t salt)
