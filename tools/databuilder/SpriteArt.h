@@ -52,6 +52,10 @@ public:
     // 3 rooftop).
     static void Terrain(const SheetPlan&, FontRasterizer&, Frames&);
     static void MapTile(const SheetPlan&, FontRasterizer&, Frames&);
+    // Particle sheets, white so that the particles' colours tint them: a
+    // round spark, and a puff of smoke that breaks up over its frames.
+    static void ParticleSpark(const SheetPlan&, FontRasterizer&, Frames&);
+    static void ParticlePuff(const SheetPlan&, FontRasterizer&, Frames&);
 
     // The splash picture: night sky, title lettering, a formation of aircraft.
     static platform::Picture Splash(uint32_t width, uint32_t height, FontRasterizer& fonts);
