@@ -203,7 +203,7 @@ void PlacementSeeds()
             if (!record)
                 std::exit(1);
             const uint8_t control = uint8_t((f << 1) | (order == ResourceLayout::kBigEndian ? 1 : 0));
-            Put("PlacementLayerFuzz", std::string(formats[f]->word) + "-" + std::to_string(order),
+            Put("PlacementLayerFuzz", "format-" + std::to_string(f) + "-" + std::to_string(order),
                 Prefixed({control}, record->GetResourceDataPointer(), record->GetResourceLength()));
         }
 }
