@@ -188,7 +188,7 @@ TEST_F(DemoMap, LevelOneBuildsItsTwelveLayersAndDrawsAcrossTheWholeMap)
 
     // Three views saved: the start over land with the landing pad, the
     // shore half way up, the sea in the upper right corner.
-    const std::vector<uint8_t> start = draw(0, 0);
+    const std::vector<uint8_t> start = draw(64, 0);
     const std::vector<uint8_t> middle = draw(1000, 1800);
     const std::vector<uint8_t> end = draw(lastX, lastY);
     EXPECT_TRUE(GLCanvas::WritePNG("demo-map-start.png", start, GLCanvas::kSize, GLCanvas::kSize));

@@ -163,8 +163,8 @@ bool PaintMap(uint32_t n, const MapPlan& plan, std::vector<Record>& records, std
                 tiles.SetTileProperties(column, row, kTileBase + kCrater, static_cast<int16_t>(roll * 1000) % 3 - 1,
                                         0, 255, 255, 255, 220);
         }
-    for (uint32_t column = 0; column < kColumns; ++column)
-        if (land(column, 3))
+    for (uint32_t column = 2; column < kColumns; ++column)
+        if (land(column, 3) && column % 12 != 4)
         {
             tiles.SetTileProperties(column, 3, kTileBase + kPad, 0, 0, 255, 255, 255, 255);
             break;
