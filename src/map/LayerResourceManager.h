@@ -46,7 +46,7 @@ public:
     {
         if (!CheckLayer(layer != nullptr, layer != nullptr && layer->initialized != 0))
             return false;
-        LOG_MESSAGE("Generating a new layer resource for storage.");
+        LOG_FORMAT("Generating a new %s layer resource for storage.", kind.word);
         return ReplaceResource(make(*layer, resourceID, description), resourceID);
     }
 

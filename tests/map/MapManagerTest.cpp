@@ -174,6 +174,11 @@ TEST_F(MapManagerTest, ReadingKeepsSoundAndOlderMapsAndDeletesBrokenOnes)
     }
     EXPECT_STREQ(maps->GetMapAuthor(0).Data(), "Tests");
     EXPECT_STREQ(maps->GetMapLocation(0).Data(), "Somewhere");
+    // A name filling its whole field without an ending zero gives its first 255 characters.
+    auto* unended = reinterpret_cast<MapRecord::MapPropertiesResource*>(
+        maps->GetResourceFromResourceID(1000)->GetResourceDataPointer());
+    std::memset(unended->name, 'A', sizeof unended->name);
+    EXPECT_EQ(std::string(maps->GetMapName(0).Data()), std::string(255, 'A'));
     // The numbers arrive in the host's order from the big-endian file.
     const MResource* first = maps->GetResourceFromResourceID(1000);
     ASSERT_NE(first, nullptr);
