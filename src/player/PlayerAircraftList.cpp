@@ -152,9 +152,10 @@ bool PlayerAircraftList::SetControlledAircraftIndex(uint32_t slot)
 bool PlayerAircraftList::StartPlayerAircraft(uint32_t number, uint32_t recordIndex, double x, double y,
                                              double heading, double height, PlayerAircraft** started)
 {
-    TRACE_FUNCTION();
+    // A full pool refuses without a word.
     if (numberObjects >= kMaxAircraft || playerAircraftManager == nullptr)
         return false;
+    TRACE_FUNCTION();
     MResource* resource = playerAircraftManager->GetResource(recordIndex);
     if (resource == nullptr)
     {
@@ -202,7 +203,8 @@ bool PlayerAircraftList::StartPlayerAircraftWithResourceID(uint32_t number, uint
 
 const ControlledAircraftOperations controlledAircraftOperations = {
     [](double* x, double* y) {
-        const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+        const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+        const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
         if (aircraft == nullptr || aircraft->active == 0 || aircraft->destroyed != 0)
             return false;
         *x = aircraft->x;
