@@ -44,6 +44,16 @@ float TowardZero(float value, double step)
     return 0.0f;
 }
 
+// A frame number from a running position: 0 for a negative or NaN value, and
+// never beyond what a drawn frame number holds (a record's counts are trusted
+// only this far).
+uint32_t FrameIndex(double position)
+{
+    if (!(position > 0.0))
+        return 0;
+    return position >= 65535.0 ? 65535u : static_cast<uint32_t>(position);
+}
+
 // Logs once per run that a step of a later family is not built yet.
 #define NOT_BUILT_YET(text)                                                                                            \
     do                                                                                                                 \
@@ -996,7 +1006,8 @@ void PlayerAircraft::EmitExhaust(double dt)
     exhaustAccumulator = static_cast<float>(exhaustAccumulator + dt * exhaustRate);
     if (exhaustAccumulator <= 0.0f)
         return;
-    const int32_t count = static_cast<int32_t>(exhaustAccumulator);
+    // A rate the record sets absurdly high starts no more than a full cluster.
+    const int32_t count = exhaustAccumulator >= 1024.0f ? 1024 : static_cast<int32_t>(exhaustAccumulator);
     if (count <= 0)
         return;
     const float* points[3] = {p.exhaustOffset1, p.exhaustSecondEmitter == 1 ? p.exhaustOffset2 : nullptr,
@@ -1010,7 +1021,7 @@ void PlayerAircraft::EmitExhaust(double dt)
         particleList->StartParticleCluster(static_cast<int32_t>(p.exhaustParticleIndex), count, px, py, heading,
                                            velocityX, velocityY);
     }
-    exhaustAccumulator -= static_cast<float>(count);
+    exhaustAccumulator = std::min(exhaustAccumulator - static_cast<float>(count), 1024.0f);
 }
 
 void PlayerAircraft::SelectImage(double dt)
@@ -1021,7 +1032,7 @@ void PlayerAircraft::SelectImage(double dt)
         normalFramePosition = static_cast<float>(normalFramePosition + dt * normalFrameRate);
         if (normalFramePosition >= static_cast<float>(normalFrameCount))
             normalFramePosition -= static_cast<float>(normalFrameCount);
-        frame = static_cast<uint32_t>(std::max(0.0f, normalFramePosition));
+        frame = FrameIndex(normalFramePosition);
     }
     currentFrame = frame;
     if (pitch == 0.0f)
@@ -1038,7 +1049,7 @@ void PlayerAircraft::SetRollingImage()
     if (!fullRoll)
         bank = static_cast<float>(std::clamp<double>(bank, -m, m));
     const double b = bank;
-    auto frameOf = [s](double angle) { return s > 0.0 ? static_cast<uint32_t>(std::max(0.0, angle / s)) : 0u; };
+    auto frameOf = [s](double angle) { return s > 0.0 ? FrameIndex(angle / s) : 0u; };
     if (fullRoll && b > m)
     {
         currentImage = images.fullRollImage;
@@ -1062,7 +1073,7 @@ void PlayerAircraft::SetRollingImage()
     else
     {
         currentImage = p.normalImageEnabled == 1 ? images.normalImage : nullptr;
-        currentFrame = normalAnimated != 0 ? static_cast<uint32_t>(std::max(0.0f, normalFramePosition)) : 0;
+        currentFrame = normalAnimated != 0 ? FrameIndex(normalFramePosition) : 0;
     }
     if (currentImage == nullptr)
         currentFrame = 0;
@@ -1086,13 +1097,13 @@ void PlayerAircraft::SetLoopingImage()
     }
     currentImage = images.loopImage;
     currentFrame = currentImage != nullptr && loopFrameStep > 0.0f
-                       ? static_cast<uint32_t>(std::max(0.0f, (pitch - hl) / loopFrameStep))
+                       ? FrameIndex((pitch - hl) / loopFrameStep)
                        : 0;
 }
 
 void PlayerAircraft::ClampPosition()
 {
-    if (bounds == nullptr || !bounds->set)
+    if (bounds == nullptr || !bounds->set || bounds->lowX > bounds->highX || bounds->lowY > bounds->highY)
         return;
     x = std::clamp(x, bounds->lowX - 512.0, bounds->highX + 512.0);
     y = std::clamp(y, bounds->lowY - 512.0, bounds->highY + 512.0);

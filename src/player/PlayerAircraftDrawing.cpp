@@ -383,8 +383,12 @@ void PlayerAircraft::UpdateSwoosh()
     for (int walked = 0; walked < kSwooshes; walked++)
     {
         SwooshRecord& r = swooshes[i];
-        if (r.state == 1 && now >= r.fadeStartTime)
-            r.state = 2;
+        if (r.state == 1)
+        {
+            anyAlive = true;
+            if (now >= r.fadeStartTime)
+                r.state = 2;
+        }
         if (r.state == 2)
         {
             const float t = static_cast<float>((now - r.fadeStartTime) / duration);

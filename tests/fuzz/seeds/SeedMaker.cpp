@@ -153,6 +153,8 @@ void ScenarioSeeds(const fs::path& scenario)
         const std::string name = "record-" + std::to_string(record.id) + "-" + std::to_string(record.type);
         // Byte 0 clear: the big-endian order.
         Put("ScenarioFileFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("SHIP")) // byte 0 clear: big-endian, the bytes as they are
+            Put("PlayerAircraftRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("TEXT"))
         {
             Bytes text = Prefixed({3, 40, 1}, record.data.data(), record.data.size());
