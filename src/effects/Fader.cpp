@@ -181,16 +181,23 @@ void Fader::Update()
     }
 }
 
-void Fader::Draw()
+bool Fader::Shows(double* intensity) const
 {
     if (initialized == 0 || !objectActive || image == nullptr)
-        return;
-    double intensity;
+        return false;
     if ((state == kWaiting && nextState == kClearing) || (state == kFinished && nextState == kAppearing))
-        intensity = 0.0;
+        *intensity = 0.0;
     else if (state == kAppearing || state == kClearing)
-        intensity = fadeLevel;
+        *intensity = fadeLevel;
     else
+        return false;
+    return true;
+}
+
+void Fader::Draw()
+{
+    double intensity = 0.0;
+    if (!Shows(&intensity))
         return;
     // The tile image is shared by every fader: its colour is set right before each draw.
     image->colorRed = red;
@@ -205,4 +212,39 @@ void Fader::Draw()
         overlayImage->DrawScaled(x, y, static_cast<unsigned short>(0), 0.0, scaleX, scaleY, PlayFieldColorFade,
                                  intensity);
     }
+}
+
+int Fader::DrawnQuads(FaderQuad quads[2])
+{
+    double intensity = 0.0;
+    if (!Shows(&intensity))
+        return 0;
+    // The colour-fade mode's colour: the sheet's colour less the intensity,
+    // the intensity's complement as alpha.
+    const auto colourOf = [intensity](FaderQuad& quad, double r, double g, double b) {
+        quad.red = static_cast<float>(r - intensity);
+        quad.green = static_cast<float>(g - intensity);
+        quad.blue = static_cast<float>(b - intensity);
+        quad.alpha = static_cast<float>(1.0 - intensity);
+    };
+    image->colorRed = red;
+    image->colorGreen = green;
+    image->colorBlue = blue;
+    // The sprite draws its own sheet (the tile image), where it stands on
+    // the screen, at its height's scale.
+    SpriteImage* tile = sprite.spriteImage;
+    if (tile == nullptr)
+        return 0;
+    const double heightScale = sprite.HeightScale();
+    quads[0] = FaderQuad{tile, sprite.x, sprite.y, sprite.currentFrame, sprite.angle,
+                         scaleX * heightScale, scaleY * heightScale};
+    colourOf(quads[0], tile->colorRed, tile->colorGreen, tile->colorBlue);
+    if (hasOverlay == 0 || overlayImage == nullptr)
+        return 1;
+    overlayImage->colorRed = overlayRed;
+    overlayImage->colorGreen = overlayGreen;
+    overlayImage->colorBlue = overlayBlue;
+    quads[1] = FaderQuad{overlayImage, x, y, 0, 0.0, scaleX, scaleY};
+    colourOf(quads[1], overlayImage->colorRed, overlayImage->colorGreen, overlayImage->colorBlue);
+    return 2;
 }

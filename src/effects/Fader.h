@@ -16,6 +16,18 @@
 class SpriteImage;
 class VideoTimer;
 
+// One quad of a fader as Draw puts it on the screen: its sheet, where and
+// how large, and its colour in the colour-fade mode.
+struct FaderQuad
+{
+    SpriteImage* image = nullptr;
+    double x = 0.0, y = 0.0;
+    unsigned short frame = 0;
+    double angle = 0.0;
+    double xScale = 1.0, yScale = 1.0;
+    float red = 0.0f, green = 0.0f, blue = 0.0f, alpha = 1.0f;
+};
+
 class Fader
 {
 public:
@@ -36,8 +48,13 @@ public:
                     SpriteImage* overlay, double overlayR, double overlayG, double overlayB, double fromRed,
                     double fromGreen, double fromBlue, double toRed, double toGreen, double toBlue);
     void Update();
+    // Draws the tile, then its overlay, each as a draw of its own.
     void Draw();
     void DrawGlow() {}
+    // What Draw would draw, in its order (the tile, then the overlay), for a
+    // caller that draws many faders at once; leaves the sheets' colours as
+    // Draw leaves them. The number of quads: 0, 1 or 2.
+    int DrawnQuads(FaderQuad quads[2]);
 
     // Pool contract: back to the constructed state.
     void ResetFields();
@@ -64,6 +81,8 @@ public:
     double overlayRed = 1.0, overlayGreen = 1.0, overlayBlue = 1.0;
 
 private:
+    // Whether the fader shows in its state, and with what fade intensity.
+    bool Shows(double* intensity) const;
     // Moves along the eased path to progress t (0 start, 1 end).
     void MoveTo(double t);
 };

@@ -1,6 +1,10 @@
 #include "FaderList.h"
 
+#include <GL/gl.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "AudioManager.h"
 #include "DisplayControl.h"
@@ -366,4 +370,208 @@ bool FaderList::StartFader(double fromX, double fromY, double toX, double toY, b
                       maxDelay, overlay, overlayR, overlayG, overlayB, fromRed, fromGreen, fromBlue, toRed, toGreen,
                       toBlue);
     return true;
+}
+
+namespace {
+
+// The model-view-projection and viewport that take game units to pixels.
+struct PixelMapping
+{
+    double matrix[16] = {}; // column-major, projection x model-view
+    double viewport[4] = {};
+
+    void Read()
+    {
+        // Without a current context the queries leave these as they are: no
+        // viewport, so nothing is drawn.
+        double modelView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        double projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetDoublev(GL_VIEWPORT, viewport);
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row)
+            {
+                double sum = 0.0;
+                for (int k = 0; k < 4; ++k)
+                    sum += projection[k * 4 + row] * modelView[column * 4 + k];
+                matrix[column * 4 + row] = sum;
+            }
+    }
+    // The pixel position of a point in game units (window coordinates).
+    void ToPixels(double x, double y, double* px, double* py) const
+    {
+        const double cx = matrix[0] * x + matrix[4] * y + matrix[12];
+        const double cy = matrix[1] * x + matrix[5] * y + matrix[13];
+        const double cw = matrix[3] * x + matrix[7] * y + matrix[15];
+        const double w = cw != 0.0 ? cw : 1.0;
+        *px = viewport[0] + (cx / w + 1.0) * 0.5 * viewport[2];
+        *py = viewport[1] + (cy / w + 1.0) * 0.5 * viewport[3];
+    }
+};
+
+// How far a drawn edge may lie from where its corners put it: the
+// rasterizer's snapping of vertices (1/256 pixel) with room for rounding.
+constexpr double kEdgeSlack = 1.0 / 128.0;
+
+} // namespace
+
+uint32_t FaderList::Draw()
+{
+    if (!initialized)
+        return 0;
+    PixelMapping mapping;
+    mapping.Read();
+    const double viewLeft = mapping.viewport[0], viewBottom = mapping.viewport[1];
+    // Overlap is judged on the grid's cells (with a border of cells for
+    // everything beyond it): a still tile covers the pixels of its own cell
+    // only. A pixel belongs to the cell its centre lies in. Where the mapping
+    // turns or flattens the game area, every quad is taken to overlap every
+    // other, which keeps the faders' order.
+    const bool gridUsable = mapping.matrix[0] != 0.0 && mapping.matrix[5] != 0.0 && mapping.matrix[4] == 0.0 &&
+                            mapping.matrix[1] == 0.0 && mapping.matrix[3] == 0.0 && mapping.matrix[7] == 0.0 &&
+                            mapping.matrix[15] == 1.0 && tileWidth > 0.0 && tileHeight > 0.0;
+    const int cellsAcross = gridUsable ? static_cast<int>(kColumns) + 3 : 1;
+    const int cellsDown = gridUsable ? static_cast<int>(std::min(rows, kMaxRows)) + 3 : 1;
+    const auto cellOf = [&](double pixel, int axis) {
+        if (!gridUsable)
+            return 0;
+        // The game unit of the pixel's centre, in cells, one cell of border first.
+        const double scale = 0.5 * mapping.viewport[2 + axis];
+        const double ndc = (pixel + 0.5) / scale - 1.0;
+        const double unit = (ndc - mapping.matrix[12 + axis]) / mapping.matrix[axis * 5];
+        const double cell = std::floor(unit / (axis == 0 ? tileWidth : tileHeight)) + 1.0;
+        const int last = (axis == 0 ? cellsAcross : cellsDown) - 1;
+        return cell <= 0.0 ? 0 : cell >= last ? last : static_cast<int>(cell);
+    };
+    std::memset(cellRun, 0, sizeof(cellRun[0]) * static_cast<size_t>(cellsAcross) * static_cast<size_t>(cellsDown));
+    // The latest run of each texture seen so far (a short list: a frame uses a
+    // tile sheet and a few overlay sheets).
+    constexpr uint32_t kTexturesTracked = 64;
+    uint32_t trackedTexture[kTexturesTracked];
+    uint32_t trackedRun[kTexturesTracked];
+    uint32_t trackedCount = 0;
+    uint32_t quadCount = 0, runCount = 0;
+
+    for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
+    {
+        FaderQuad quads[2];
+        const int drawn = slot->DrawnQuads(quads);
+        for (int q = 0; q < drawn && quadCount < kMaxQuads; ++q)
+        {
+            const FaderQuad& quad = quads[q];
+            float* positions = quadPositions[quadCount];
+            quad.image->QuadCorners(quad.x, quad.y, quad.frame, quad.angle, quad.xScale, quad.yScale, positions,
+                                    quadTextureCoordinates[quadCount]);
+            // The pixels whose centres the quad may cover.
+            double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
+            for (int corner = 0; corner < 4; ++corner)
+            {
+                double px = 0.0, py = 0.0;
+                mapping.ToPixels(positions[2 * corner], positions[2 * corner + 1], &px, &py);
+                left = std::min(left, px);
+                right = std::max(right, px);
+                bottom = std::min(bottom, py);
+                top = std::max(top, py);
+            }
+            // Pixel k has its centre at k + 0.5 from the viewport's corner.
+            const double firstColumn = std::max(std::ceil(left - viewLeft - 0.5 - kEdgeSlack), 0.0);
+            const double lastColumn =
+                std::min(std::floor(right - viewLeft - 0.5 + kEdgeSlack), mapping.viewport[2] - 1.0);
+            const double firstRow = std::max(std::ceil(bottom - viewBottom - 0.5 - kEdgeSlack), 0.0);
+            const double lastRow =
+                std::min(std::floor(top - viewBottom - 0.5 + kEdgeSlack), mapping.viewport[3] - 1.0);
+            if (!(lastColumn >= firstColumn && lastRow >= firstRow))
+                continue; // covers no pixel of the viewport
+            const int cellLeft = std::min(cellOf(firstColumn, 0), cellOf(lastColumn, 0));
+            const int cellRight = std::max(cellOf(firstColumn, 0), cellOf(lastColumn, 0));
+            const int cellBottom = std::min(cellOf(firstRow, 1), cellOf(lastRow, 1));
+            const int cellTop = std::max(cellOf(firstRow, 1), cellOf(lastRow, 1));
+            // The quad goes after every earlier quad it may share a pixel with:
+            // into the latest run of its sheet when that run comes after all
+            // of them, else into a new run at the end.
+            uint32_t after = 0; // one more than the highest such run
+            for (int cy = cellBottom; cy <= cellTop; ++cy)
+                for (int cx = cellLeft; cx <= cellRight; ++cx)
+                    after = std::max<uint32_t>(after, cellRun[cy * cellsAcross + cx]);
+            const uint32_t texture = quad.image->textureID;
+            uint32_t tracked = 0;
+            while (tracked < trackedCount && trackedTexture[tracked] != texture)
+                ++tracked;
+            uint32_t run;
+            if (tracked < trackedCount && trackedRun[tracked] + 1 >= after)
+                run = trackedRun[tracked];
+            else
+            {
+                run = runCount++;
+                runTexture[run] = texture;
+                runQuads[run] = 0;
+                if (tracked < trackedCount)
+                    trackedRun[tracked] = run;
+                else if (trackedCount < kTexturesTracked)
+                {
+                    trackedTexture[trackedCount] = texture;
+                    trackedRun[trackedCount++] = run;
+                }
+            }
+            ++runQuads[run];
+            for (int cy = cellBottom; cy <= cellTop; ++cy)
+                for (int cx = cellLeft; cx <= cellRight; ++cx)
+                {
+                    uint16_t& cell = cellRun[cy * cellsAcross + cx];
+                    cell = std::max<uint16_t>(cell, static_cast<uint16_t>(run + 1));
+                }
+            quadTexture[quadCount] = texture;
+            quadRun[quadCount] = static_cast<uint16_t>(run);
+            quadColours[quadCount][0] = quad.red;
+            quadColours[quadCount][1] = quad.green;
+            quadColours[quadCount][2] = quad.blue;
+            quadColours[quadCount][3] = quad.alpha;
+            ++quadCount;
+        }
+    }
+    if (quadCount == 0)
+        return 0;
+
+    // The quads run by run, each run in the faders' order.
+    uint32_t start = 0;
+    for (uint32_t run = 0; run < runCount; ++run)
+    {
+        runStart[run] = start;
+        start += runQuads[run];
+        runQuads[run] = 0;
+    }
+    for (uint32_t q = 0; q < quadCount; ++q)
+    {
+        const uint32_t run = quadRun[q];
+        const uint32_t at = runStart[run] + runQuads[run]++;
+        std::memcpy(&vertexPositions[at * 8], quadPositions[q], sizeof(quadPositions[q]));
+        std::memcpy(&vertexTextureCoordinates[at * 8], quadTextureCoordinates[q], sizeof(quadTextureCoordinates[q]));
+        for (int corner = 0; corner < 4; ++corner)
+            std::memcpy(&vertexColours[at * 16 + corner * 4], quadColours[q], sizeof(quadColours[q]));
+    }
+
+    // The colour-fade mode's state, as each fader's own draw sets it.
+    glEnable(GL_BLEND);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glMatrixMode(GL_MODELVIEW);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, vertexPositions);
+    glTexCoordPointer(2, GL_FLOAT, 0, vertexTextureCoordinates);
+    glColorPointer(4, GL_FLOAT, 0, vertexColours);
+    for (uint32_t run = 0; run < runCount; ++run)
+    {
+        glBindTexture(GL_TEXTURE_2D, runTexture[run]);
+        glDrawArrays(GL_QUADS, static_cast<GLint>(runStart[run] * 4), static_cast<GLsizei>(runQuads[run] * 4));
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    // The colour the last fader's draw left current.
+    const float* last = quadColours[quadCount - 1];
+    glColor4f(last[0], last[1], last[2], last[3]);
+    return runCount;
 }

@@ -7,6 +7,13 @@
 // in; the caller polls IsDoneFading). Every screen updates the pool once per
 // frame (Update) and draws it last (Draw, head of the chain first).
 //
+// Draw puts every tile and overlay of the frame into one vertex array (built
+// in buffers of the list, so a frame allocates nothing) and draws it with one
+// draw per run of quads of one sheet. Quads are moved ahead of earlier quads
+// only where no pixel of theirs can be shared, so the picture is the one the
+// faders' own draws, one after another, give: on the still grid of a fade's
+// start that is one draw for all the tiles and one per overlay sheet.
+//
 // The grid has 26 columns and rows + 1 rows of cells, the last column and row
 // just outside the screen. Its cell tables hold 1000 entries addressed
 // c + r x 26; the row count is kept between 2 and kMaxRows so that a very tall
@@ -47,6 +54,9 @@ public:
     FaderList& operator=(const FaderList&) = delete;
 
     bool FaderInitialize(uint32_t auxiliaryID, uint32_t tileID, uint32_t firstGlowID);
+    // Draws the live faders, head of the chain first, in as few draws as the
+    // picture allows (see above). The number of draws it made.
+    uint32_t Draw();
     void StartMassFadeOut();
     void StartMassFadeIn();
     bool IsDoneFading() const;
@@ -93,6 +103,25 @@ public:
 private:
     // Both mass fades: every old tile is dropped, one new tile per cell.
     void StartMassFade(bool fadeIn);
+
+    // The frame's quads: each fader gives a tile and at most one overlay.
+    static constexpr uint32_t kMaxQuads = 2u * kFaderCount;
+    // Per quad in the faders' order: its sheet's texture and its run.
+    uint32_t quadTexture[kMaxQuads] = {};
+    uint16_t quadRun[kMaxQuads] = {};
+    float quadPositions[kMaxQuads][8] = {};
+    float quadTextureCoordinates[kMaxQuads][8] = {};
+    float quadColours[kMaxQuads][4] = {};
+    // Per run: its texture, its quads and where they start in the arrays.
+    uint32_t runTexture[kMaxQuads] = {};
+    uint32_t runQuads[kMaxQuads] = {};
+    uint32_t runStart[kMaxQuads] = {};
+    // The vertex array drawn: the quads run by run.
+    float vertexPositions[kMaxQuads * 8] = {};
+    float vertexTextureCoordinates[kMaxQuads * 8] = {};
+    float vertexColours[kMaxQuads * 16] = {};
+    // Per overlap cell: one more than the highest run of a quad that may cover it (0: none).
+    uint16_t cellRun[(kColumns + 3) * (kMaxRows + 3)] = {};
 };
 
 extern FaderList faderList;

@@ -25,8 +25,11 @@ struct ControlledAircraftOperations
 // not loaded, or a full pool, starts nothing (a cluster starts fewer).
 struct ParticleOperations
 {
-    void (*startParticle)(int32_t kind, double x, double y, double velocity, double bearing, double height,
-                          int32_t parent);
+    // One particle at (x, y): `bearing` (radians) is its start rotation,
+    // (velocityX, velocityY) the velocity of what emits it, `generation` -1
+    // for a particle that is not a child.
+    void (*startParticle)(int32_t kind, double x, double y, double bearing, double velocityX, double velocityY,
+                          int32_t generation);
     void (*startParticleCluster)(int32_t kind, int32_t count, double x, double y, double angle,
                                  double velocityX, double velocityY);
 };

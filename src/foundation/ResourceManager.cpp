@@ -735,7 +735,15 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
         // left at the wrong size would make the field conversion overrun it.
         // (An upgrade may replace the record, so it is fetched again.)
         uint32_t length = table[i] != nullptr ? table[i]->GetResourceLength() : GetResourceDataLength(i);
-        if (rules.recordSize != 0 && length != rules.recordSize)
+        bool stillOlder = false;
+        if (rules.olderRecordsMayBeLonger && table[i] != nullptr && length >= VersionedRecordHeader::kSize)
+        {
+            VersionedRecordHeader upgraded{};
+            // The header is in host order since it was checked.
+            if (VersionedRecordHeader::Read(table[i]->GetResourceDataPointer(), length, false, &upgraded))
+                stillOlder = upgraded.version < rules.currentVersion;
+        }
+        if (rules.recordSize != 0 && (stillOlder ? length < rules.recordSize : length != rules.recordSize))
         {
             LOG_FORMAT("A size discrepancy was found for resource %d.", static_cast<int>(id));
             LOG_FORMAT("The resource size was       %4d bytes.", static_cast<int>(length));
@@ -783,4 +791,66 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
             if (table[index] == nullptr || InRange(table[index], rules))
                 hooks.validateResource(hooks.owner, index);
     return true;
+}
+
+uint8_t* ResourceManager::CheckedRecordData(uint32_t index, const char* noun, uint32_t minimumLength) const
+{
+    if (index >= table.Count())
+    {
+        LOG_FORMAT("The %s resource index %d is too large.", noun, static_cast<int>(index));
+        LOG_FORMAT("There are only %d %s resources.", static_cast<int>(table.Count()), noun);
+        return nullptr;
+    }
+    const MResource* resource = table[index];
+    if (resource == nullptr)
+    {
+        LOG_FORMAT("Unexpectedly found resource for %s resource %d was NULL.", noun, static_cast<int>(index));
+        return nullptr;
+    }
+    uint8_t* data = resource->GetResourceDataPointer();
+    if (data == nullptr)
+    {
+        LOG_FORMAT("Unexpectedly found resource data for %s resource %d was NULL.", noun, static_cast<int>(index));
+        return nullptr;
+    }
+    if (resource->GetResourceLength() < minimumLength)
+    {
+        LOG_FORMAT("The %s resource %d is %d bytes, shorter than its %d-byte record.", noun,
+                   static_cast<int>(resource->GetResourceID()), static_cast<int>(resource->GetResourceLength()),
+                   static_cast<int>(minimumLength));
+        return nullptr;
+    }
+    return data;
+}
+
+uint32_t ResourceManager::AddNewRecord(uint32_t type, uint32_t firstID, const char* description, const void* data,
+                                       uint32_t length, const char* noun, const char* listName)
+{
+    TRACE_FUNCTION();
+    const uint32_t id = GetNextUnusedResourceID(firstID);
+    MResource* resource = new (std::nothrow) MResource();
+    if (resource == nullptr)
+    {
+        LOG_FORMAT("Could not create a new %s resource.", noun);
+        TRACE_FAILURE();
+        return 0;
+    }
+    if (!resource->CreateResource(type, id, description != nullptr ? description : "",
+                                  length, static_cast<const uint8_t*>(data)))
+    {
+        LOG_FORMAT("Could not create the resource data for the new %s.", noun);
+        delete resource;
+        TRACE_FAILURE();
+        return 0;
+    }
+    if (!AddResource(resource))
+    {
+        LOG_FORMAT("Could not add new %s resource to %s list.", noun, listName);
+        delete resource;
+        TRACE_FAILURE();
+        return 0;
+    }
+    uint32_t index = 0;
+    GetResourceIndex(id, &index);
+    return index;
 }

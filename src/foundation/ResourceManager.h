@@ -34,6 +34,11 @@ struct ResourceReadingRules
     uint32_t currentVersion = 0x01010101;
     // Exact data length of a current record; 0 for a type without a fixed size.
     uint32_t recordSize = 0;
+    // The properties records' rule for a record still older than the current
+    // version after the upgrade hook: it is used as stored, so it may be
+    // longer than recordSize; a shorter one is dropped (reading its fields
+    // would run past its end). When false, every record must be recordSize.
+    bool olderRecordsMayBeLonger = false;
     // What happens to a record whose length is not recordSize: deleted (the
     // rule of most types), or, when set, resized to recordSize, a shorter one
     // zero-extended (the rule of the level records).
@@ -162,6 +167,19 @@ public:
     // current byte order. Refuses (changing nothing) when a field lies beyond
     // `length`.
     static bool FlipRecordFields(uint8_t* data, uint32_t length, std::span<const ResourceLayout::LayoutField> fields);
+
+    // The record at `index` for a manager's per-record step, or null after
+    // logging, in the words of the manager's record noun ("particle"), why:
+    // the index is beyond the table, the slot or its data is empty, or the
+    // record is shorter than `minimumLength`.
+    uint8_t* CheckedRecordData(uint32_t index, const char* noun, uint32_t minimumLength) const;
+
+    // Makes a record of `type` under the next unused ID from `firstID` with
+    // a copy of `length` bytes of `data` and adds it; its index, or 0 after
+    // logging the failure ("Could not create a new particle resource." and
+    // the like, in the words of `noun`).
+    uint32_t AddNewRecord(uint32_t type, uint32_t firstID, const char* description, const void* data,
+                          uint32_t length, const char* noun, const char* listName);
 
     bool IsInitialized() const { return initialized != 0; }
     uint32_t ResourceType() const { return resourceType; }

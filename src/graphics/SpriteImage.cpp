@@ -243,14 +243,7 @@ void SpriteImage::DrawQuad(bool stretched, double x, double y, unsigned short fr
         glRotated(-spin * kDegreesPerRadian, 0.0, 0.0, 1.0);
     glBindTexture(GL_TEXTURE_2D, textureID);
     double left = 0.0, right = 1.0, top = 0.0, bottom = 1.0;
-    if (frameCount != 1)
-    {
-        const unsigned short f = frame < frameCount ? frame : 0;
-        left = frameLeft[f];
-        right = frameRight[f];
-        top = frameTop[f];
-        bottom = frameBottom[f];
-    }
+    FrameTextureBox(frame, &left, &right, &top, &bottom);
     glBegin(GL_QUADS);
     glTexCoord2d(left, top);
     glVertex2d(quadLeft, quadTop);
@@ -262,6 +255,42 @@ void SpriteImage::DrawQuad(bool stretched, double x, double y, unsigned short fr
     glVertex2d(quadRight, quadTop);
     glEnd();
     glPopMatrix();
+}
+
+void SpriteImage::FrameTextureBox(unsigned short frame, double* left, double* right, double* top,
+                                  double* bottom) const
+{
+    if (frameCount == 1)
+        return;
+    const unsigned short f = frame < frameCount ? frame : 0;
+    *left = frameLeft[f];
+    *right = frameRight[f];
+    *top = frameTop[f];
+    *bottom = frameBottom[f];
+}
+
+void SpriteImage::QuadCorners(double x, double y, unsigned short frame, double angle, double xScaleFactor,
+                              double yScaleFactor, float positions[8], float textureCoordinates[8]) const
+{
+    double left = 0.0, right = 1.0, top = 0.0, bottom = 1.0;
+    FrameTextureBox(frame, &left, &right, &top, &bottom);
+    const double sx = xScaleFactor * xScale, sy = yScaleFactor * yScale;
+    // Rotated by -angle as the model-view turn of DrawQuad; no turn at all for
+    // angle 0, so the corners are exact.
+    const double c = angle == 0.0 ? 1.0 : std::cos(-angle);
+    const double s = angle == 0.0 ? 0.0 : std::sin(-angle);
+    const double cornerX[4] = {quadLeft, quadLeft, quadRight, quadRight};
+    const double cornerY[4] = {quadTop, quadBottom, quadBottom, quadTop};
+    const double u[4] = {left, left, right, right};
+    const double v[4] = {top, bottom, bottom, top};
+    for (int i = 0; i < 4; ++i)
+    {
+        const double px = cornerX[i] * sx, py = cornerY[i] * sy;
+        positions[2 * i] = static_cast<float>(x + (c * px - s * py));
+        positions[2 * i + 1] = static_cast<float>(y + (s * px + c * py));
+        textureCoordinates[2 * i] = static_cast<float>(u[i]);
+        textureCoordinates[2 * i + 1] = static_cast<float>(v[i]);
+    }
 }
 
 void SpriteImage::DrawPlain(bool stretched, double x, double y, unsigned short frame, double spin, double angle,

@@ -67,6 +67,13 @@ public:
     void RenderImageRotated(double x, double y, unsigned short frame, double spin, double axisAngle,
                             double xScaleFactor, double yScaleFactor);
 
+    // The corners of the quad the unrotated-axis draws (Draw, DrawScaled)
+    // put on the screen, in the same order and game units: four x, y pairs
+    // and their four texture coordinate pairs. For callers that gather many
+    // quads into one vertex array.
+    void QuadCorners(double x, double y, unsigned short frame, double angle, double xScaleFactor,
+                     double yScaleFactor, float positions[8], float textureCoordinates[8]) const;
+
     MGLProperties* glProperties = nullptr;
     uint32_t textureID = 0;
 
@@ -79,6 +86,8 @@ private:
                    double xScaleFactor, double yScaleFactor);
     void DrawInMode(bool stretched, double x, double y, unsigned short frame, double spin, double angle,
                     double xScaleFactor, double yScaleFactor, PlayFieldTransform mode, double intensity);
+    // The texture box of a frame: the whole texture for a sheet of one frame.
+    void FrameTextureBox(unsigned short frame, double* left, double* right, double* top, double* bottom) const;
     void DrawQuad(bool stretched, double x, double y, unsigned short frame, double spin, double angle,
                   double xScaleFactor, double yScaleFactor) const;
     bool UploadTexture();

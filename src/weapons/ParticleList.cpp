@@ -1,9 +1,32 @@
 #include "ParticleList.h"
 
+#include <GL/gl.h>
+
+#include <cmath>
+
 #include "Logger.h"
+#include "ParticleManager.h"
+#include "RandomNumber.h"
+#include "SingletonLookup.h"
+#include "SpriteImage.h"
+#include "Trigonometry.h"
+#include "VideoTimer.h"
 
 ParticleList* ParticleList::particleList = nullptr;
 ParticleList particleList;
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
+
+// U(low, high): one draw of the shared generator.
+double Between(float low, float high)
+{
+    return low + (static_cast<double>(high) - low) * RandomNumber::Unit();
+}
+
+} // namespace
 
 ParticleList::ParticleList()
 {
@@ -19,26 +42,318 @@ ParticleList::~ParticleList()
 bool ParticleList::InitializeParticles()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The particle list is not built yet.");
-    initialized = 1;
+    initialized = false;
+    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
+                         "The VideoTimer singleton pointer could not be obtained.") ||
+        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+                         "The ParticleManager singleton pointer could not be obtained."))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!Allocate(kCapacity))
+    {
+        LOG_FORMAT("Could not allocate space for %d particles.", static_cast<int>(kCapacity));
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!Initialize())
+    {
+        LOG_MESSAGE("Could not initialize the particle list object.");
+        TRACE_FAILURE();
+        return false;
+    }
+    for (uint16_t i = 0; i < numberAllocated; i++)
+    {
+        if (!objects[i].Initialize())
+        {
+            initialized = false;
+            LOG_FORMAT("There was an error allocating particle %d.", static_cast<int>(i));
+            TRACE_FAILURE();
+            return false;
+        }
+    }
+    LOG_MESSAGE("Particle list allocation and initialization was successful.");
     return true;
 }
 
-void ParticleList::StartParticle(int32_t, double, double, double, double, double, int32_t)
+void ParticleList::SetParticleProperties(ParticleProperties* out, const ParticlePropertiesResource* record,
+                                         double bearing)
 {
-    LOG_MESSAGE("The particle list is not built yet; StartParticle starts nothing.");
+    if (out == nullptr || record == nullptr)
+        return;
+    const ParticlePropertiesResource& r = *record;
+    ParticleProperties& p = *out;
+    p.speed = Between(r.speedMin, r.speedMax);
+    p.endSpeed = Between(r.endSpeedMin, r.endSpeedMax);
+    p.lifetime = Between(r.lifetimeMin, r.lifetimeMax);
+    p.offset = Between(r.offsetMin, r.offsetMax);
+    p.direction = Between(r.directionMin, r.directionMax) * kRadiansPerDegree;
+    p.delay = Between(r.delayMin, r.delayMax);
+
+    p.inheritVelocity = r.inheritVelocity == 1;
+    p.inheritFactor = r.inheritFactor;
+    p.directionRelativeToMotion = r.directionRelativeToMotion;
+    p.mirrorRelativeDirection = r.mirrorRelativeDirection;
+    p.startRotation = r.spins == 1 ? bearing + RandomNumber::Unit() * kTwoPi : bearing;
+
+    p.useDrag = r.useDrag == 1;
+    p.drag = r.drag;
+    p.useTurbulence = r.useTurbulence;
+    p.turbulenceSpeedMin = r.turbulenceSpeedMin;
+    p.turbulenceSpeedMax = r.turbulenceSpeedMax;
+    p.turbulencePeriod = r.turbulencePeriod;
+    p.turbulenceDirectionMin = r.turbulenceDirectionMin;
+    p.turbulenceDirectionMax = r.turbulenceDirectionMax;
+    p.additive = r.additive == 1;
+
+    if (r.randomColorChannels == 1)
+    {
+        // Which of red, green and blue vary: 0 R, 1 G, 2 B, 3 RG, 4 GB, 5 RB.
+        static constexpr bool kVaries[6][3] = {{true, false, false}, {false, true, false}, {false, false, true},
+                                               {true, true, false},  {false, true, true},  {true, false, true}};
+        const int pick = static_cast<int>(RandomNumber::Unit() * 6.0);
+        const bool* varies = kVaries[pick < 0 ? 0 : (pick > 5 ? 5 : pick)];
+        const float startMin[3] = {r.startRedMin, r.startGreenMin, r.startBlueMin};
+        const float startMax[3] = {r.startRedMax, r.startGreenMax, r.startBlueMax};
+        const float endMin[3] = {r.endRedMin, r.endGreenMin, r.endBlueMin};
+        const float endMax[3] = {r.endRedMax, r.endGreenMax, r.endBlueMax};
+        double start[3], end[3];
+        for (int c = 0; c < 3; c++)
+            start[c] = varies[c] ? Between(startMin[c], startMax[c]) : startMin[c];
+        for (int c = 0; c < 3; c++)
+            end[c] = varies[c] ? Between(endMin[c], endMax[c]) : endMin[c];
+        p.startRed = start[0], p.startGreen = start[1], p.startBlue = start[2];
+        p.endRed = end[0], p.endGreen = end[1], p.endBlue = end[2];
+        p.startAlpha = Between(r.startAlphaMin, r.startAlphaMax);
+        p.endAlpha = Between(r.endAlphaMin, r.endAlphaMax);
+    }
+    else
+    {
+        p.startRed = Between(r.startRedMin, r.startRedMax);
+        p.startGreen = Between(r.startGreenMin, r.startGreenMax);
+        p.startBlue = Between(r.startBlueMin, r.startBlueMax);
+        p.startAlpha = Between(r.startAlphaMin, r.startAlphaMax);
+        p.endRed = Between(r.endRedMin, r.endRedMax);
+        p.endGreen = Between(r.endGreenMin, r.endGreenMax);
+        p.endBlue = Between(r.endBlueMin, r.endBlueMax);
+        p.endAlpha = Between(r.endAlphaMin, r.endAlphaMax);
+    }
+
+    p.colorCurve = r.colorCurve;
+    p.fadeCurve = r.fadeCurve;
+    p.sizeCurve = r.sizeCurve;
+    p.startScale = r.startScale;
+    p.endScale = r.endScale;
+    p.frameMode = r.frameMode;
+    p.spins = r.spins == 1;
+
+    p.spinRate = Between(r.spinRateMin, r.spinRateMax) * kRadiansPerDegree;
+    if (r.randomSpinDirection == 1)
+    {
+        const int k = static_cast<int>(RandomNumber::Unit() * 2.0);
+        p.spinRate *= 2 * k - 1;
+    }
+
+    p.hasChild = r.childParticleIndex != ParticlePropertiesResource::kNone;
+    p.childParticleIndex = r.childParticleIndex;
+    p.childCount = r.childCount;
+    p.maxGeneration = r.maxGeneration;
+    p.childSpread = r.childSpread * kRadiansPerDegree;
+    p.childAngleOffset = r.childAngleOffset * kRadiansPerDegree;
+    p.childJitter = r.childJitterPercent * 0.01;
+    p.childSpawnFraction = r.childSpawnPercent * 0.01;
 }
 
-void ParticleList::StartParticleCluster(int32_t, int32_t, double, double, double, double, double)
+bool ParticleList::StartableKind(uint32_t particleIndex, const ParticlePropertiesResource** record,
+                                 SpriteImage** image) const
 {
-    LOG_MESSAGE("The particle list is not built yet; StartParticleCluster starts nothing.");
+    if (particleManager == nullptr)
+        return false;
+    *record = particleManager->GetParticle(particleIndex);
+    if (*record == nullptr)
+        return false;
+    *image = particleManager->GetParticleImage(particleIndex);
+    return *image != nullptr && (*image)->initialized == 1;
+}
+
+void ParticleList::StartParticle(uint32_t particleIndex, double x, double y, double bearing, double velocityX,
+                                 double velocityY, long generation, bool* parentActive, double* parentX,
+                                 double* parentY, double* parentAngle)
+{
+    const ParticlePropertiesResource* record = nullptr;
+    SpriteImage* image = nullptr;
+    if (!StartableKind(particleIndex, &record, &image))
+        return;
+    Particle* particle = AppendNewObject();
+    if (particle == nullptr)
+        return;
+    ParticleProperties properties;
+    SetParticleProperties(&properties, record, bearing);
+    // A particle refused here (beyond its kind's generations) stays linked and
+    // not live until the next Update unlinks it.
+    particle->StartParticle(image, &properties, x, y, velocityX, velocityY, generation, parentActive, parentX,
+                            parentY, parentAngle);
+}
+
+void ParticleList::StartParticleCluster(uint32_t particleIndex, uint32_t count, double x, double y, double bearing,
+                                        double velocityX, double velocityY, bool* parentActive, double* parentX,
+                                        double* parentY, double* parentAngle)
+{
+    const ParticlePropertiesResource* record = nullptr;
+    SpriteImage* image = nullptr;
+    if (!StartableKind(particleIndex, &record, &image))
+        return;
+    RandomNumber::Crank();
+    for (uint32_t round = 0; round < count; round++)
+    {
+        Particle* particle = AppendNewObject();
+        if (particle == nullptr)
+            continue;
+        ParticleProperties properties;
+        SetParticleProperties(&properties, record, bearing);
+        particle->StartParticle(image, &properties, x, y, velocityX, velocityY, -1, parentActive, parentX, parentY,
+                                parentAngle);
+    }
+}
+
+void ParticleList::StartParticleClusterWithResourceID(uint32_t particleID, uint32_t count, double x, double y,
+                                                      double bearing, double velocityX, double velocityY)
+{
+    uint32_t index = 0;
+    if (particleManager == nullptr || !particleManager->GetResourceIndex(particleID, &index))
+    {
+        LOG_FORMAT("Could not get particle resource index from resource %d.", static_cast<int>(particleID));
+        return;
+    }
+    StartParticleCluster(index, count, x, y, bearing, velocityX, velocityY);
+}
+
+void ParticleList::StartParticleWithResourceID(uint32_t particleID, double x, double y, double bearing,
+                                               double velocityX, double velocityY)
+{
+    uint32_t index = 0;
+    if (particleManager == nullptr || !particleManager->GetResourceIndex(particleID, &index))
+    {
+        LOG_FORMAT("Could not get particle resource index from resource %d.", static_cast<int>(particleID));
+        return;
+    }
+    StartParticle(index, x, y, bearing, velocityX, velocityY);
+}
+
+uint32_t ParticleList::GatherChildRequests()
+{
+    uint32_t gathered = 0;
+    for (Slot* slot = firstObject; slot != nullptr && gathered < kMaxChildRequests; slot = slot->nextInList)
+    {
+        Particle& parent = *slot;
+        if (parent.spawnRequested == 0 || parent.hasChild == 0)
+            continue;
+        const uint32_t n = parent.childCount;
+        parent.spawnRequested = 0;
+        parent.hasChild = 0;
+        parent.holdForChildren = 0;
+        if (n == 0)
+            continue;
+        // A parent in a moving frame hands its children its place and
+        // velocity in the world: children are world particles.
+        double x = parent.x, y = parent.y, vx = parent.velocityX, vy = parent.velocityY;
+        if (parent.attached != 0)
+        {
+            const double c = Trigonometry::Cos(parent.parentFrameAngle), s = Trigonometry::Sin(parent.parentFrameAngle);
+            x = parent.x * c + parent.y * s + parent.parentFrameX;
+            y = parent.y * c - parent.x * s + parent.parentFrameY;
+            vx = parent.velocityX * c + parent.velocityY * s;
+            vy = parent.velocityY * c - parent.velocityX * s;
+        }
+        const double step = parent.childSpread / n;
+        const double first = parent.rotation - parent.childSpread / 2.0 + step / 2.0 + parent.childAngleOffset;
+        for (uint32_t k = 0; k < n && gathered < kMaxChildRequests; k++)
+        {
+            const double bearing = first + k * step + step * RandomNumber::Unit() * parent.childJitter;
+            childRequests[gathered++] = ChildRequest{parent.childParticleIndex, x, y, bearing, vx, vy, parent.generation};
+        }
+    }
+    return gathered;
+}
+
+void ParticleList::Update()
+{
+    if (!initialized)
+        return;
+    const uint32_t gathered = GatherChildRequests();
+    LinkedObjectList<Particle>::Update();
+    for (uint32_t i = 0; i < gathered; i++)
+    {
+        const ChildRequest& request = childRequests[i];
+        StartParticle(request.particleIndex, request.x, request.y, request.bearing, request.velocityX,
+                      request.velocityY, static_cast<long>(request.parentGeneration));
+    }
+}
+
+void ParticleList::DrawParticles()
+{
+    if (!initialized)
+        return;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    const SpriteImage* batchImage = nullptr;
+    int32_t batchAdditive = -1;
+    bool open = false;
+    for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
+    {
+        const Particle& p = *slot;
+        double sx = 0, sy = 0, angle = 0;
+        if (!p.DrawnAt(&sx, &sy, &angle))
+            continue;
+        const SpriteImage& image = *p.image;
+        if (&image != batchImage || p.additive != batchAdditive)
+        {
+            if (open)
+                glEnd();
+            glBindTexture(GL_TEXTURE_2D, image.textureID);
+            glBlendFunc(GL_SRC_ALPHA, p.additive != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            glBegin(GL_QUADS);
+            open = true;
+            batchImage = &image;
+            batchAdditive = p.additive;
+        }
+        // The corners SpriteImage::RenderImage would give the matrix stack:
+        // scaled by the sheet's and the particle's scale, turned clockwise by
+        // the angle, moved to the screen position.
+        const double scaleX = p.scale * image.xScale, scaleY = p.scale * image.yScale;
+        const double c = std::cos(angle), s = std::sin(angle);
+        double left = 0.0, right = 1.0, top = 0.0, bottom = 1.0;
+        if (image.frameCount != 1)
+        {
+            const unsigned short frame = p.FrameNumber() < image.frameCount ? p.FrameNumber() : 0;
+            left = image.frameLeft[frame];
+            right = image.frameRight[frame];
+            top = image.frameTop[frame];
+            bottom = image.frameBottom[frame];
+        }
+        auto corner = [&](double u, double v, double qx, double qy) {
+            const double x = qx * scaleX, y = qy * scaleY;
+            glTexCoord2d(u, v);
+            glVertex2d(sx + x * c + y * s, sy - x * s + y * c);
+        };
+        glColor4f(p.red, p.green, p.blue, p.alpha);
+        corner(left, top, image.quadLeft, image.quadTop);
+        corner(left, bottom, image.quadLeft, image.quadBottom);
+        corner(right, bottom, image.quadRight, image.quadBottom);
+        corner(right, top, image.quadRight, image.quadTop);
+    }
+    if (open)
+        glEnd();
 }
 
 const ParticleOperations particleOperations = {
-    [](int32_t kind, double x, double y, double velocity, double bearing, double height, int32_t parent) {
-        particleList.StartParticle(kind, x, y, velocity, bearing, height, parent);
+    [](int32_t kind, double x, double y, double bearing, double velocityX, double velocityY, int32_t generation) {
+        particleList.StartParticle(static_cast<uint32_t>(kind), x, y, bearing, velocityX, velocityY, generation);
     },
-    [](int32_t kind, int32_t count, double x, double y, double angle, double velocityX, double velocityY) {
-        particleList.StartParticleCluster(kind, count, x, y, angle, velocityX, velocityY);
+    [](int32_t kind, int32_t count, double x, double y, double bearing, double velocityX, double velocityY) {
+        if (count > 0)
+            particleList.StartParticleCluster(static_cast<uint32_t>(kind), static_cast<uint32_t>(count), x, y, bearing,
+                                              velocityX, velocityY);
     },
 };

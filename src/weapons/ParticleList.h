@@ -1,16 +1,40 @@
-// The pool of particles.
+// The one pool of particles: 10,000 Particle objects allocated at start-up
+// and reused for the whole run.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the particle list is not there yet.
+// Particles are started one at a time or as a cluster of one kind, by the
+// index of their record in the particle manager's table; a start that finds
+// no record, no ready image or no free object starts nothing, quietly. The
+// per-step Update also starts the children that particles asked for: their
+// requests are gathered into a fixed table of 1,024 before the particles move,
+// and started after, so a step never allocates.
+//
+// Drawing: the draw pass enables texturing and blending and either draws the
+// list from head to tail one particle at a time (LinkedObjectList::Draw, each
+// Particle::Draw a quad of its own), or calls DrawParticles, which draws the
+// same quads in the same order with the same colours and blending, but puts
+// the quads of neighbours that share a sheet and a blending into one batch:
+// a software renderer pays per batch, not per quad.
+//
+// One instance, the global `particleList`, reached through `ParticleList::particleList`.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "LinkedObjectList.h"
 #include "OverlayServices.h"
+#include "Particle.h"
+#include "ParticlePropertiesResource.h"
 
-class ParticleList
+class ParticleManager;
+class VideoTimer;
+
+class ParticleList : public LinkedObjectList<Particle>
 {
 public:
+    static constexpr uint16_t kCapacity = 10000;
+    static constexpr uint32_t kMaxChildRequests = 1024;
+
     static ParticleList* particleList;
 
     ParticleList();
@@ -18,22 +42,48 @@ public:
     ParticleList(const ParticleList&) = delete;
     ParticleList& operator=(const ParticleList&) = delete;
 
-    // Allocates the particle pool.
     bool InitializeParticles();
-    // One particle of a kind at a point. Not built yet: starts nothing.
-    void StartParticle(int32_t kind, double x, double y, double velocity, double bearing, double height,
-                       int32_t parent);
-    // `count` particles of a kind at a point. Not built yet: starts nothing.
-    void StartParticleCluster(int32_t kind, int32_t count, double x, double y, double angle, double velocityX,
-                              double velocityY);
 
-    int32_t initialized = 0;
-    // Search strides of the pooled list: past a busy slot, and from a slot just taken.
-    uint16_t probeStep = 1;
-    uint16_t advanceStep = 1;
+    void StartParticleCluster(uint32_t particleIndex, uint32_t count, double x, double y, double bearing,
+                              double velocityX, double velocityY, bool* parentActive = nullptr,
+                              double* parentX = nullptr, double* parentY = nullptr, double* parentAngle = nullptr);
+    void StartParticle(uint32_t particleIndex, double x, double y, double bearing, double velocityX,
+                       double velocityY, long generation = -1, bool* parentActive = nullptr,
+                       double* parentX = nullptr, double* parentY = nullptr, double* parentAngle = nullptr);
+    void StartParticleClusterWithResourceID(uint32_t particleID, uint32_t count, double x, double y, double bearing,
+                                            double velocityX, double velocityY);
+    void StartParticleWithResourceID(uint32_t particleID, double x, double y, double bearing, double velocityX,
+                                     double velocityY);
+    void Update();
+    // Every live particle as Particle::Draw would draw it, in list order, in batches.
+    void DrawParticles();
+
+    // One particle's draw of `record`, in the generator's order; `bearing`
+    // (radians) becomes the start rotation.
+    static void SetParticleProperties(ParticleProperties* out, const ParticlePropertiesResource* record,
+                                      double bearing);
+
+    VideoTimer* videoTimer = nullptr;
+    ParticleManager* particleManager = nullptr;
+
+private:
+    struct ChildRequest
+    {
+        uint32_t particleIndex;
+        double x, y, bearing, velocityX, velocityY;
+        uint32_t parentGeneration;
+    };
+
+    // The record and image a start needs; false when either is missing or the image is not ready.
+    bool StartableKind(uint32_t particleIndex, const ParticlePropertiesResource** record, SpriteImage** image) const;
+    // Gathers the children asked for, up to the table's size; the number gathered.
+    uint32_t GatherChildRequests();
+
+    std::array<ChildRequest, kMaxChildRequests> childRequests{};
 };
 
 extern ParticleList particleList;
 
-// The particle pool as the overlay effects reach it.
+// The particle pool as the overlay effects reach it (StartParticle and
+// StartParticleCluster with a world particle's arguments).
 extern const ParticleOperations particleOperations;

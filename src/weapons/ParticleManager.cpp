@@ -1,9 +1,131 @@
 #include "ParticleManager.h"
 
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
 #include "Logger.h"
+#include "MFile.h"
+#include "MResource.h"
+#include "MResourceIDTranslator.h"
+#include "ResourceListManager.h"
+#include "SingletonLookup.h"
+#include "SpriteManager.h"
 
 ParticleManager* ParticleManager::particleManager = nullptr;
 ParticleManager particleManager;
+
+namespace {
+
+using Record = ParticlePropertiesResource;
+constexpr const char* kNoun = "particle";
+
+template <typename T>
+bool SwapIfGreater(T& low, T& high)
+{
+    if (low > high)
+    {
+        std::swap(low, high);
+        return true;
+    }
+    return false;
+}
+
+bool ClampFlag(uint32_t& flag)
+{
+    if (flag > 1)
+    {
+        flag = 1;
+        return true;
+    }
+    return false;
+}
+
+bool Clamp(float& value, float low, float high)
+{
+    if (value < low)
+    {
+        value = low;
+        return true;
+    }
+    if (value > high)
+    {
+        value = high;
+        return true;
+    }
+    return false;
+}
+
+bool ClampCurve(uint32_t& curve, uint32_t highest)
+{
+    if (curve == 0)
+    {
+        curve = 1;
+        return true;
+    }
+    if (curve > highest)
+    {
+        curve = highest;
+        return true;
+    }
+    return false;
+}
+
+// A direction range: the lower bound brought into [-360, 360) and the upper
+// into [0, 360] by whole turns (which alone is no change), then ordered, and
+// a range of a full turn or more made exactly 0 to 360. A bound that is not a
+// number (or infinite) has no place on the circle: the range becomes the full turn.
+bool ValidateDirectionRange(float& low, float& high)
+{
+    if (!std::isfinite(low) || !std::isfinite(high))
+    {
+        low = 0.0f;
+        high = 360.0f;
+        return true;
+    }
+    if (low < -360.0f || low >= 360.0f)
+    {
+        float turned = std::fmod(low, 360.0f);
+        low = (low < 0.0f && turned == 0.0f) ? -360.0f : turned;
+    }
+    if (high < 0.0f || high > 360.0f)
+    {
+        float turned = std::fmod(high, 360.0f);
+        if (high < 0.0f)
+            high = turned < 0.0f ? turned + 360.0f : 0.0f;
+        else
+            high = turned == 0.0f ? 360.0f : turned;
+    }
+    bool changed = SwapIfGreater(low, high);
+    if (high - low >= 360.0f)
+    {
+        low = 0.0f;
+        high = 360.0f;
+        changed = true;
+    }
+    return changed;
+}
+
+// The words from offset 40 to 247 that are whole numbers; every other word of that stretch is a float.
+constexpr size_t kWholeNumberOffsets[] = {
+    offsetof(Record, directionRelativeToMotion), offsetof(Record, inheritVelocity),
+    offsetof(Record, mirrorRelativeDirection), offsetof(Record, useDrag), offsetof(Record, useTurbulence),
+    offsetof(Record, additive), offsetof(Record, randomColorChannels), offsetof(Record, colorCurve),
+    offsetof(Record, fadeCurve), offsetof(Record, sizeCurve), offsetof(Record, frameMode),
+    offsetof(Record, spins), offsetof(Record, randomSpinDirection),
+};
+
+bool IsWholeNumber(size_t offset)
+{
+    for (size_t whole : kWholeNumberOffsets)
+        if (whole == offset)
+            return true;
+    return false;
+}
+
+} // namespace
 
 ParticleManager::ParticleManager()
 {
@@ -12,6 +134,7 @@ ParticleManager::ParticleManager()
 
 ParticleManager::~ParticleManager()
 {
+    managerInitialized = 0;
     if (particleManager == this)
         particleManager = nullptr;
 }
@@ -19,21 +142,382 @@ ParticleManager::~ParticleManager()
 bool ParticleManager::Initialize()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The particle manager is not built yet.");
-    initialized = 1;
+    if (managerInitialized != 0)
+    {
+        LOG_MESSAGE("ParticleManager object is already initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                         "The SpriteManager singleton pointer could not be obtained."))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ResourceManager::Initialize(Record::kType, kFirstID, kCapacity))
+    {
+        LOG_FORMAT("Could not initialize resource manager with %d particles.", static_cast<int>(kCapacity));
+        TRACE_FAILURE();
+        return false;
+    }
+    managerInitialized = 1;
     return true;
 }
 
-bool ParticleManager::ReadParticleResources(MResourceFile*, ResourceManager::ProgressCallback)
+ResourceReadingRules ParticleManager::Rules() const
+{
+    ResourceReadingRules rules;
+    rules.firstID = kFirstID;
+    rules.lastID = kLastID;
+    rules.currentVersion = Record::kVersion;
+    rules.recordSize = kRecordSize;
+    rules.olderRecordsMayBeLonger = true;
+    rules.fields = kParticleBodyFields;
+    rules.notInitializedMessage = "ParticleManager object is not initialized.";
+    rules.loadFailureMessage = "Could not load particle resources from the resource file.";
+    rules.externalReferencesMessage = "There were problems finding all the images for the particles.";
+    return rules;
+}
+
+ResourceReadingHooks ParticleManager::Hooks()
+{
+    ResourceReadingHooks hooks;
+    hooks.owner = this;
+    hooks.updateResource = resource_hooks::IndexHook<&ParticleManager::UpdateParticleResource>;
+    hooks.updateExternalReferences = resource_hooks::TableHook<&ParticleManager::UpdateImageReferences>;
+    hooks.validateResource = resource_hooks::IndexHook<&ParticleManager::ValidateParticleProperties>;
+    return hooks;
+}
+
+bool ParticleManager::ReadParticleResources(MResourceFile* file, ResourceManager::ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The particle manager is not built yet; its records are not read.");
+    if (!ReadManagedResources(managerInitialized != 0, file, Rules(), Hooks(), callback))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool ParticleManager::UpdateParticleResource(uint32_t index)
+{
+    TRACE_FUNCTION();
+    uint8_t* data = CheckedRecordData(index, kNoun, VersionedRecordHeader::kSize);
+    if (data == nullptr)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    // The header is in host order here; the body still in the file's.
+    VersionedRecordHeader header{};
+    VersionedRecordHeader::Read(data, VersionedRecordHeader::kSize, false, &header);
+    if (header.version != Record::kOlderVersion)
+        return true;
+    MResource* old = table[index];
+    if (old->GetResourceLength() < Record::kOlderSize)
+    {
+        // Left short: the reader drops it rather than read past its end.
+        LOG_FORMAT("The older particle resource %d is %d bytes, shorter than the %d bytes of its layout.",
+                   static_cast<int>(old->GetResourceID()), static_cast<int>(old->GetResourceLength()),
+                   static_cast<int>(Record::kOlderSize));
+        TRACE_FAILURE();
+        return false;
+    }
+    // The fields the older layout lacks, at their defaults and in the file's
+    // byte order like the copied body, so the conversion that follows gives
+    // the same values in either order.
+    Record defaults;
+    FillDefaultRecord(&defaults);
+    uint8_t buffer[kRecordSize];
+    RecordLayout::Write(defaults, kParticleFields, MFile::currentEndianness != MFile::hostEndianness, buffer);
+    std::memcpy(buffer, data, Record::kOlderSize);
+    header.version = Record::kVersion;
+    header.Write(buffer, false);
+
+    const uint32_t id = old->GetResourceID();
+    const MString description = old->GetResourceDescription();
+    MResource* upgraded = new (std::nothrow) MResource();
+    if (upgraded == nullptr || !upgraded->CreateResource(Record::kType, id, description.Data(), kRecordSize, buffer))
+    {
+        delete upgraded;
+        LOG_FORMAT("Could not upgrade particle resource %d.", static_cast<int>(id));
+        TRACE_FAILURE();
+        return false;
+    }
+    DeleteResource(id, true);
+    if (!AddResource(upgraded))
+    {
+        delete upgraded;
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool ParticleManager::FlipNecessaryBytes(uint32_t index)
+{
+    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
+    if (data == nullptr)
+        return false;
+    return FlipRecordFields(data, kRecordSize, kParticleBodyFields);
+}
+
+bool ParticleManager::UpdateImageReferences()
+{
+    TRACE_FUNCTION();
+    bool complete = true;
+    for (uint32_t i = 0; i < table.Count(); i++)
+    {
+        if (table[i] == nullptr)
+        {
+            LOG_FORMAT("Could not obtain particle resource %d.", static_cast<int>(i));
+            continue;
+        }
+        if (table[i]->GetResourceDataPointer() == nullptr)
+        {
+            LOG_FORMAT("Could not obtain particle resource data pointer %d.", static_cast<int>(i));
+            continue;
+        }
+        Record* record = GetParticle(i);
+        if (record == nullptr)
+            continue;
+        if (GetParticleImage(i) == nullptr)
+        {
+            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(record->imageID));
+            complete = false;
+        }
+        uint32_t childIndex = 0;
+        if (GetResourceIndex(record->childParticleID, &childIndex))
+            record->childParticleIndex = childIndex;
+        else
+        {
+            LOG_FORMAT("Could not get index for primary particle ID %d.", static_cast<int>(record->childParticleID));
+            record->childParticleIndex = Record::kNone;
+            complete = false;
+        }
+    }
+    if (!complete)
+    {
+        LOG_MESSAGE("There were problems finding all the images for the particles.");
+        TRACE_FAILURE();
+    }
+    return complete;
+}
+
+bool ParticleManager::ValidateParticleProperties(uint32_t index)
+{
+    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
+    if (data == nullptr)
+        return false;
+    Record& r = *reinterpret_cast<Record*>(data);
+    bool changed = false;
+    changed |= SwapIfGreater(r.speedMin, r.speedMax);
+    changed |= SwapIfGreater(r.endSpeedMin, r.endSpeedMax);
+    changed |= SwapIfGreater(r.lifetimeMin, r.lifetimeMax);
+    changed |= SwapIfGreater(r.offsetMin, r.offsetMax);
+    changed |= ValidateDirectionRange(r.directionMin, r.directionMax);
+    changed |= SwapIfGreater(r.delayMin, r.delayMax);
+    changed |= ClampFlag(r.directionRelativeToMotion);
+    changed |= ClampFlag(r.inheritVelocity);
+    changed |= ClampFlag(r.mirrorRelativeDirection);
+    changed |= ClampFlag(r.useDrag);
+    if (r.drag < 0.0f)
+        r.drag = 0.0f, changed = true;
+    changed |= ClampFlag(r.useTurbulence);
+    changed |= SwapIfGreater(r.turbulenceSpeedMin, r.turbulenceSpeedMax);
+    if (r.turbulencePeriod < 0.0f)
+        r.turbulencePeriod = 1.0f, changed = true;
+    changed |= ValidateDirectionRange(r.turbulenceDirectionMin, r.turbulenceDirectionMax);
+    changed |= ClampFlag(r.additive);
+    for (float* bound = &r.startRedMin; bound <= &r.endAlphaMax; ++bound)
+        changed |= Clamp(*bound, 0.0f, 1.0f);
+    changed |= ClampFlag(r.randomColorChannels);
+    changed |= ClampCurve(r.colorCurve, 6);
+    changed |= ClampCurve(r.fadeCurve, 6);
+    changed |= ClampCurve(r.sizeCurve, 6);
+    changed |= ClampCurve(r.frameMode, 2);
+    changed |= ClampFlag(r.spins);
+    changed |= ClampFlag(r.randomSpinDirection);
+    changed |= SwapIfGreater(r.spinRateMin, r.spinRateMax);
+    changed |= Clamp(r.childJitterPercent, 0.0f, 100.0f);
+    if (r.childCount > 100)
+        r.childCount = 100, changed = true;
+    changed |= Clamp(r.childSpread, 0.0f, 360.0f);
+    changed |= Clamp(r.childAngleOffset, 0.0f, 180.0f);
+    if (r.maxGeneration > 100)
+        r.maxGeneration = 100, changed = true;
+    // Too early a spawn is taken as "at the end of the life", not as the earliest allowed.
+    if (r.childSpawnPercent < 10.0f || r.childSpawnPercent > 100.0f)
+        r.childSpawnPercent = 100.0f, changed = true;
+    return changed;
+}
+
+ParticlePropertiesResource* ParticleManager::GetParticle(uint32_t index) const
+{
+    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
+        table[index]->GetResourceLength() < kRecordSize)
+        return nullptr;
+    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
+}
+
+SpriteImage* ParticleManager::GetParticleImage(uint32_t index) const
+{
+    const Record* record = GetParticle(index);
+    if (record == nullptr || spriteManager == nullptr)
+        return nullptr;
+    return spriteManager->GetSpriteFromResourceID(record->imageID);
+}
+
+void ParticleManager::FillDefaultRecord(ParticlePropertiesResource* record)
+{
+    std::memset(record, 0, sizeof(*record));
+    const VersionedRecordHeader header = VersionedRecordHeader::Make(Record::kType, Record::kVersion);
+    std::memcpy(record->header, &header, sizeof(record->header));
+    Record& r = *record;
+    r.imageID = 0;
+    r.speedMin = r.speedMax = 100.0f;
+    r.lifetimeMin = r.lifetimeMax = 1.0f;
+    r.directionMax = 360.0f;
+    r.drag = 1.0f;
+    r.turbulenceSpeedMin = r.turbulenceSpeedMax = 100.0f;
+    r.turbulencePeriod = 1.0f;
+    r.turbulenceDirectionMax = 360.0f;
+    for (float* bound = &r.startRedMin; bound <= &r.endAlphaMax; ++bound)
+        *bound = 1.0f;
+    r.colorCurve = r.fadeCurve = r.sizeCurve = 1;
+    r.frameMode = 1;
+    r.spinRateMin = r.spinRateMax = 360.0f;
+    r.startScale = 1.0f;
+    r.endScale = 0.0f;
+    r.childParticleID = Record::kNone;
+    r.childParticleIndex = Record::kNone;
+    r.childCount = 2;
+    r.childSpread = 90.0f;
+    r.maxGeneration = 1;
+    r.childSpawnPercent = 100.0f;
+}
+
+void ParticleManager::WriteRecord(const ParticlePropertiesResource& record, int byteOrder, uint8_t* out)
+{
+    RecordLayout::Write(record, kParticleFields, byteOrder != ResourceLayout::HostByteOrder(), out);
+}
+
+uint32_t ParticleManager::CreateNewDefaultParticle(const MString& description)
+{
+    TRACE_FUNCTION();
+    Record record;
+    FillDefaultRecord(&record);
+    const uint32_t index = AddNewRecord(Record::kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
+    LOG_FORMAT("Number of particle resources is now %d.", static_cast<int>(table.Count()));
+    return index;
+}
+
+bool ParticleManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
+{
+    if (candidate == nullptr || candidate->GetResourceDataPointer() == nullptr ||
+        candidate->GetResourceLength() < kRecordSize)
+        return false;
+    const uint8_t* given = candidate->GetResourceDataPointer();
+    const MString description = candidate->GetResourceDescription();
+    for (uint32_t i = 0; i < table.Count(); i++)
+    {
+        const MResource* held = table[i];
+        if (held == nullptr || held->GetResourceDataPointer() == nullptr ||
+            held->GetResourceLength() != candidate->GetResourceLength() ||
+            held->GetResourceDescription() != description)
+            continue;
+        const uint8_t* data = held->GetResourceDataPointer();
+        bool same = std::memcmp(data + offsetof(Record, imageID), given + offsetof(Record, imageID), 4) == 0;
+        for (size_t offset = offsetof(Record, speedMin); same && offset < offsetof(Record, childParticleID); offset += 4)
+        {
+            if (IsWholeNumber(offset))
+                same = std::memcmp(data + offset, given + offset, 4) == 0;
+            else
+            {
+                float a, b;
+                std::memcpy(&a, data + offset, 4);
+                std::memcpy(&b, given + offset, 4);
+                same = a == b;
+            }
+        }
+        if (same)
+        {
+            if (foundID != nullptr)
+                *foundID = held->GetResourceID();
+            return true;
+        }
+    }
     return false;
 }
 
-bool ParticleManager::DeleteResources(uint32_t, uint32_t)
+bool ParticleManager::InitializeFromResource(MResource* resource, uint32_t* newID)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The particle manager is not built yet; it holds no records to delete.");
+    if (resource == nullptr)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    const uint32_t id = GetNextUnusedResourceID(kFirstID);
+    resource->SetResourceID(id);
+    if (!AddResource(resource))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (newID != nullptr)
+        *newID = id;
     return true;
+}
+
+void ParticleManager::TranslateResourceIDs(MResource* resource) const
+{
+    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
+    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
+        resource->GetResourceLength() < kRecordSize)
+        return;
+    auto* record = reinterpret_cast<Record*>(resource->GetResourceDataPointer());
+    record->imageID = translator->GetTranslatedResourceID(FourCharCode("SPRT"), record->imageID);
+    record->childParticleID = translator->GetTranslatedResourceID(Record::kType, record->childParticleID);
+}
+
+void ParticleManager::AddResourceListInfo(uint32_t level, uint32_t particleID) const
+{
+    ResourceListManager* list = ResourceListManager::resourceListManager;
+    uint32_t index = 0;
+    if (list == nullptr || !GetResourceIndex(particleID, &index))
+        return;
+    // The images of the kinds its particles spawn are needed as well: a kind
+    // named only as a child would otherwise have no sheet in the level. The
+    // walk ends at a kind without a child, and a chain that turns back on
+    // itself ends once it has been as long as the table.
+    uint32_t id = particleID;
+    for (uint32_t generation = 0; generation < table.Count(); generation++)
+    {
+        const Record* record = GetParticle(index);
+        if (record == nullptr)
+            return;
+        list->AddResource(level, FourCharCode("SPRT"), record->imageID, kNoun, id);
+        if (record->childParticleID == particleID || !GetResourceIndex(record->childParticleID, &index))
+            return;
+        id = record->childParticleID;
+    }
+}
+
+bool ParticleManager::StatusParticlesHaveImages(uint32_t* count)
+{
+    uint32_t withImage = 0;
+    uint32_t withData = 0;
+    for (uint32_t i = 0; i < table.Count(); i++)
+    {
+        if (table[i] == nullptr || table[i]->GetResourceDataPointer() == nullptr)
+            continue;
+        withData++;
+        if (GetParticleImage(i) != nullptr)
+            withImage++;
+    }
+    if (count != nullptr)
+        *count = withImage;
+    return withImage == withData;
 }

@@ -1,18 +1,37 @@
-// The data manager of particle records.
+// The data manager of particle records ('PART', IDs 1000-1300, room for 300).
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the particle manager is not there yet.
+// Its reader is the reading pattern every properties manager shares
+// (ResourceManager::ReadManagedResources) driven by the record's field table;
+// what is its own: the upgrade of the older 240-byte layout, the image and
+// child references, and the validation rules.
+//
+// A record's stored image word is never written: its sprite image is looked
+// up in the sprite manager by its image ID when a particle starts, so no
+// pointer outlives the sheet it names or sits in a 32-bit record word.
+//
+// One instance, the global `particleManager`, reached through
+// `ParticleManager::particleManager`.
 #pragma once
 
 #include <cstdint>
 
+#include "MString.h"
+#include "ParticlePropertiesResource.h"
 #include "ResourceManager.h"
 
+class MResource;
 class MResourceFile;
+class SpriteImage;
+class SpriteManager;
 
-class ParticleManager
+class ParticleManager : public ResourceManager
 {
 public:
+    static constexpr uint32_t kFirstID = 1000;
+    static constexpr uint32_t kLastID = 1300;
+    static constexpr uint32_t kCapacity = 300;
+    static constexpr uint32_t kRecordSize = sizeof(ParticlePropertiesResource);
+
     static ParticleManager* particleManager;
 
     ParticleManager();
@@ -20,14 +39,37 @@ public:
     ParticleManager(const ParticleManager&) = delete;
     ParticleManager& operator=(const ParticleManager&) = delete;
 
-    // Makes the object ready.
     bool Initialize();
-    // Reads the scenario's records from the open container.
     bool ReadParticleResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
+    bool UpdateParticleResource(uint32_t index);
+    bool FlipNecessaryBytes(uint32_t index);
+    bool UpdateImageReferences();
+    bool ValidateParticleProperties(uint32_t index);
 
-    int32_t initialized = 0;
+    // Editing operations.
+    uint32_t CreateNewDefaultParticle(const MString& description);
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
+    bool InitializeFromResource(MResource* resource, uint32_t* newID);
+    void TranslateResourceIDs(MResource* resource) const;
+    void AddResourceListInfo(uint32_t level, uint32_t particleID) const;
+    bool StatusParticlesHaveImages(uint32_t* count);
+
+    // The record at `index` (null when there is none of the full size).
+    ParticlePropertiesResource* GetParticle(uint32_t index) const;
+    // Its sprite image; null when it has none or the sheet is not loaded.
+    SpriteImage* GetParticleImage(uint32_t index) const;
+
+    // The record CreateNewDefaultParticle makes, in host order: every byte set.
+    static void FillDefaultRecord(ParticlePropertiesResource* record);
+    // The record's bytes as stored in a container of `byteOrder`.
+    static void WriteRecord(const ParticlePropertiesResource& record, int byteOrder, uint8_t* out);
+
+    int32_t managerInitialized = 0;
+    SpriteManager* spriteManager = nullptr;
+
+private:
+    ResourceReadingRules Rules() const;
+    ResourceReadingHooks Hooks();
 };
 
 extern ParticleManager particleManager;

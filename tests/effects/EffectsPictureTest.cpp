@@ -9,9 +9,12 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Billboard.h"
@@ -190,6 +193,76 @@ TEST_F(EffectsPictureTest, TransitionHalfWayAndFullyCovered)
     const std::vector<uint8_t> closed = DrawTiled(4, 3, draw);
     EXPECT_TRUE(GLCanvas::WritePNG("effects_covered.png", closed, 1024, 768));
     EXPECT_LT(MeanBrightness(closed, 1024, 0, 0, 1024, 768), 0.3 * stripes);
+}
+
+// The faders drawn as one vertex array give the pixels of their own draws
+// one after another: the very pixels on the still grid of a fade's start
+// (one draw for all tiles and one per overlay sheet), and while tiles fly off
+// and over each other, or come back, pixels at most one level apart in a few
+// places: the batch puts each quad's corners in place in double precision
+// where the one-by-one draws have the GL's float matrices do it, so a moving
+// edge may sample its texture a hair apart. A quad drawn out of order would
+// show a tile over an overlay or the other way round, far more than a level.
+TEST_F(EffectsPictureTest, BatchedTransitionMatchesFaderByFaderDraws)
+{
+    state = std::make_unique<EffectsTestState>(1024, 768);
+    ASSERT_TRUE(LoadData("Miscellaneous.orvx", 51000, 51044)) << "the data builder's sheets";
+    saved.Save(FaderList::faderList);
+    auto faders = std::make_unique<FaderList>();
+    ASSERT_TRUE(faders->FaderInitialize(51000, 51001, 51002));
+    uint32_t draws = 0;
+    const auto batched = [&] {
+        DrawStripes(1024, 768);
+        draws = faders->Draw();
+    };
+    const auto oneByOne = [&] {
+        DrawStripes(1024, 768);
+        faders->LinkedObjectList<Fader>::Draw();
+    };
+    // Differing pixels and the largest difference of a channel.
+    const auto compare = [&](const std::string& moment, size_t allowedPixels, int allowedLevels) {
+        const std::vector<uint8_t> expected = DrawTiled(4, 3, oneByOne);
+        const std::vector<uint8_t> got = DrawTiled(4, 3, batched);
+        size_t differing = 0;
+        int largest = 0;
+        for (size_t i = 0; i < expected.size(); i += 4)
+        {
+            int pixelLargest = 0;
+            for (size_t c = 0; c < 4; ++c)
+                pixelLargest = std::max(pixelLargest, std::abs(int(expected[i + c]) - int(got[i + c])));
+            differing += pixelLargest != 0 ? 1 : 0;
+            largest = std::max(largest, pixelLargest);
+        }
+        EXPECT_LE(differing, allowedPixels) << moment;
+        EXPECT_LE(largest, allowedLevels) << moment;
+        if (differing > allowedPixels || largest > allowedLevels)
+        {
+            EXPECT_TRUE(GLCanvas::WritePNG("effects_batch_" + moment + ".png",
+                                           SideBySide({expected, got}, 1024, 768), 2048, 768));
+        }
+    };
+    constexpr size_t kFewPixels = 1024 * 768 / 1000;
+    for (uint32_t pattern = 0; pattern < 8; ++pattern)
+    {
+        for (uint32_t seed = 1;; ++seed)
+        {
+            RandomNumber::Seed(seed);
+            if (std::floor(8 * RandomNumber::Unit()) == pattern)
+            {
+                RandomNumber::Seed(seed);
+                break;
+            }
+        }
+        const std::string name = "pattern" + std::to_string(pattern);
+        faders->StartMassFadeOut();
+        compare(name + "-start", 0, 0);
+        EXPECT_LE(draws, 1u + FaderList::kGlowImages) << name << ": the still grid";
+        state->Run(0.3, [&] { faders->Update(); });
+        compare(name + "-flying-off", kFewPixels, 1);
+        faders->StartMassFadeIn();
+        state->Run(0.35, [&] { faders->Update(); });
+        compare(name + "-flying-in", kFewPixels, 1);
+    }
 }
 
 TEST_F(EffectsPictureTest, Messages)

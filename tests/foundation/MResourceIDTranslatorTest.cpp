@@ -60,7 +60,9 @@ TEST(MResourceIDTranslator, ClearForgetsButKeepsMemory)
 
 // Thousands of translations with repeated pairs, through several growths of
 // the table and a Clear: every answer is the one a walk over the entries in
-// order would give.
+// order would give. The old IDs come close together (each type kept in an
+// array), spread far apart (kept in the hash table), and at both ends of the ID
+// space.
 TEST(MResourceIDTranslator, AnswersMatchAWalkOverTheEntries)
 {
     struct Entry
@@ -73,26 +75,65 @@ TEST(MResourceIDTranslator, AnswersMatchAWalkOverTheEntries)
                 return e.newID;
         return oldID;
     };
-    const uint32_t typesUsed[] = {kSPRT, kEXPL, 0u, 0xFFFFFFFFu};
-    MResourceIDTranslator translator;
-    std::mt19937 random(99);
-    for (int round = 0; round < 2; ++round)
+    struct Spread
     {
-        std::vector<Entry> entries;
-        for (uint32_t i = 0; i < 6000; ++i)
+        const char* name;
+        uint32_t (*oldID)(uint32_t drawn, uint32_t i);
+    };
+    const Spread spreads[] = {
+        {"close", [](uint32_t drawn, uint32_t) { return drawn; }},
+        {"far apart", [](uint32_t drawn, uint32_t) { return drawn * 104729u; }},
+        {"ends of the ID space", [](uint32_t drawn, uint32_t) { return drawn % 2 != 0 ? drawn : 0xFFFFFFFFu - drawn; }},
+    };
+    const uint32_t typesUsed[] = {kSPRT, kEXPL, 0u, 0xFFFFFFFFu};
+    for (const Spread& spread : spreads)
+    {
+        MResourceIDTranslator translator;
+        std::mt19937 random(99);
+        std::vector<uint32_t> asked;
+        for (int round = 0; round < 2; ++round)
         {
-            const Entry e{typesUsed[random() % 4], static_cast<uint32_t>(random() % 3000), 50000 + i};
-            ASSERT_TRUE(translator.AddNewTranslation(e.type, e.oldID, e.newID));
-            entries.push_back(e);
+            std::vector<Entry> entries;
+            for (uint32_t i = 0; i < 6000; ++i)
+            {
+                const Entry e{typesUsed[random() % 4], spread.oldID(static_cast<uint32_t>(random() % 3000), i),
+                              50000 + i};
+                ASSERT_TRUE(translator.AddNewTranslation(e.type, e.oldID, e.newID)) << spread.name;
+                entries.push_back(e);
+            }
+            for (uint32_t type : typesUsed)
+                for (uint32_t drawn = 0; drawn < 3100; drawn += 7)
+                {
+                    const uint32_t oldID = spread.oldID(drawn, drawn % 80);
+                    ASSERT_EQ(translator.GetTranslatedResourceID(type, oldID), walk(entries, type, oldID))
+                        << spread.name << " " << round << " " << type << " " << oldID;
+                }
+            translator.Clear();
+            EXPECT_EQ(translator.GetTranslatedResourceID(entries[0].type, entries[0].oldID), entries[0].oldID);
         }
-        for (uint32_t type : typesUsed)
-            for (uint32_t oldID = 0; oldID < 3100; oldID += 7)
-                ASSERT_EQ(translator.GetTranslatedResourceID(type, oldID), walk(entries, type, oldID))
-                    << round << " " << type << " " << oldID;
-        translator.Clear();
-        EXPECT_EQ(translator.GetTranslatedResourceID(entries[0].type, entries[0].oldID), entries[0].oldID);
+        EXPECT_EQ(translator.Capacity(), 6144u);
     }
-    EXPECT_EQ(translator.Capacity(), 6144u);
+}
+
+// A run whose two ends come first (kept in the hash table) and whose middle
+// fills in later (back in an array): every ID keeps its first translation.
+TEST(MResourceIDTranslator, RunFilledInAfterItsEndsKeepsFirstTranslations)
+{
+    constexpr uint32_t kEnd = 50000;
+    MResourceIDTranslator translator;
+    ASSERT_TRUE(translator.AddNewTranslation(kSPRT, 0, 7));
+    ASSERT_TRUE(translator.AddNewTranslation(kSPRT, kEnd, kEnd + 7));
+    ASSERT_TRUE(translator.AddNewTranslation(kSPRT, 5, 1));
+    for (uint32_t id = 1; id < kEnd; ++id)
+        ASSERT_TRUE(translator.AddNewTranslation(kSPRT, id, id + 7));
+    // Once a third of the run is in, it is dense again; a later translation of an early pair is ignored.
+    ASSERT_TRUE(translator.AddNewTranslation(kSPRT, 0, 99));
+    ASSERT_TRUE(translator.AddNewTranslation(kSPRT, kEnd + 1, 3));
+    for (uint32_t id = 0; id <= kEnd; ++id)
+        ASSERT_EQ(translator.GetTranslatedResourceID(kSPRT, id), id == 5 ? 1u : id + 7) << id;
+    EXPECT_EQ(translator.GetTranslatedResourceID(kSPRT, kEnd + 1), 3u);
+    EXPECT_EQ(translator.GetTranslatedResourceID(kSPRT, kEnd + 2), kEnd + 2);
+    EXPECT_EQ(translator.GetTranslatedResourceID(kEXPL, 9), 9u);
 }
 
 } // namespace

@@ -11,11 +11,14 @@ int main(int argc, char** argv)
     // Mesa) and plays into the dummy audio device unless the caller says otherwise.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // Mesa's software rasterizer starts one worker thread per core by default;
-    // LeakSanitizer's end-of-run thread scan then crashes now and again in those
-    // threads' driver-local storage ("Tracer caught signal 11"), failing a test
-    // that passed. Rasterizing on the calling thread gives the same pixels.
+    // LeakSanitizer's end-of-run thread scan crashes now and again ("Tracer
+    // caught signal 11"), failing a test that passed, when Mesa's own threads
+    // are still running or ending at exit: the software rasterizer's workers
+    // (one per core) and the shader disk cache's writer. Rasterizing on the
+    // calling thread gives the same pixels, and without the disk cache a test
+    // run also leaves nothing in the home folder.
     setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     // Nobody answers the display choice dialog in a test: wherever a display
     // selection would show it, its first choice is confirmed unseen. Tests of
     // the dialog drive its controls directly.

@@ -15,6 +15,7 @@
 #include "MFile.h"
 #include "MResource.h"
 #include "MResourceFile.h"
+#include "ParticleManager.h"
 #include "PictureResource.h"
 #include "PlatformText.h"
 #include "ProceduralCanvas.h"
@@ -156,6 +157,12 @@ struct DataFile
 {
     const char* name;
     uint32_t firstID, lastID;
+};
+
+// The particle sheets of the demo scenario, among its sprites (20000-29999).
+const SheetPlan kParticleSheets[] = {
+    {DataBuilder::kParticleSparkSheet, "Particle: spark", 1, 1, 1, 32, 32, 0, 0, 0, 0, A::ParticleSpark, nullptr},
+    {DataBuilder::kParticlePuffSheet, "Particle: smoke puff", 8, 4, 2, 64, 64, 0, 0, 0, 0, A::ParticlePuff, nullptr},
 };
 
 const DataFile kInterfaceFiles[] = {
@@ -318,7 +325,7 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return Fail("The scenario check record could not be made.");
     records.push_back({GameCheckLayout::kType, GameCheckLayout::kResourceID, GameCheckLayout::kDescription,
                        std::move(check)});
-    if (!AddSounds(SoundSynth::ScenarioSounds, records))
+    if (!AddSounds(SoundSynth::ScenarioSounds, records) || !AddParticles(records))
         return false;
     if (!BuildSheets(kScenarioSheets, 20000, 29999, records))
         return false;
@@ -537,6 +544,66 @@ bool DataBuilder::BuildSplash(std::vector<Record>& records)
     records.push_back(Record{PictureResource::kResourceType, kSplashID, "Splash screen", std::move(bytes)});
     shown.push_back(Shown{kSplashID, picture});
     return true;
+}
+
+bool DataBuilder::AddParticles(std::vector<Record>& records)
+{
+    for (const SheetPlan& plan : kParticleSheets)
+    {
+        std::vector<platform::Picture> frames;
+        plan.art(plan, fonts, frames);
+        if (!MakeSheet(plan.id, plan.what, frames, false, plan.loopFormat, plan.frameRate, plan.tiling, plan.across,
+                       plan.down, records))
+            return false;
+    }
+    for (const ParticleKind& kind : ParticleKinds())
+    {
+        std::vector<uint8_t> bytes(sizeof(ParticlePropertiesResource));
+        ParticleManager::WriteRecord(kind.record, ResourceLayout::kBigEndian, bytes.data());
+        records.push_back({ParticlePropertiesResource::kType, kind.id, kind.description, std::move(bytes)});
+    }
+    return true;
+}
+
+const std::vector<DataBuilder::ParticleKind>& DataBuilder::ParticleKinds()
+{
+    using Record = ParticlePropertiesResource;
+    auto kind = [](uint32_t id, const char* description, auto change) {
+        ParticleKind made{id, description, {}};
+        ParticleManager::FillDefaultRecord(&made.record);
+        change(made.record);
+        return made;
+    };
+    static const std::vector<ParticleKind> kinds = {
+        kind(1000, "Spark", [](Record& r) {
+            r.imageID = kParticleSparkSheet, r.additive = 1;
+            r.speedMin = 120, r.speedMax = 320, r.lifetimeMin = 0.3f, r.lifetimeMax = 0.7f;
+            r.useDrag = 1, r.drag = 2;
+            r.startBlueMin = r.startBlueMax = 0.6f;
+            r.endGreenMin = 0.2f, r.endGreenMax = 0.5f, r.endBlueMin = r.endBlueMax = 0.1f;
+            r.colorCurve = 2, r.fadeCurve = 3, r.sizeCurve = 2, r.startScale = 1.2f, r.endScale = 0.4f;
+        }),
+        kind(1001, "Smoke puff", [](Record& r) {
+            r.imageID = kParticlePuffSheet, r.frameMode = 2;
+            r.speedMin = 10, r.speedMax = 40, r.lifetimeMin = 1.0f, r.lifetimeMax = 2.0f;
+            r.offsetMax = 12, r.delayMax = 0.2f;
+            r.useTurbulence = 1, r.turbulenceSpeedMin = 10, r.turbulenceSpeedMax = 30, r.turbulencePeriod = 0.5f;
+            r.startRedMin = r.startGreenMin = r.startBlueMin = 0.45f;
+            r.startRedMax = r.startGreenMax = r.startBlueMax = 0.6f;
+            r.endRedMin = r.endGreenMin = r.endBlueMin = r.endRedMax = r.endGreenMax = r.endBlueMax = 0.3f;
+            r.startAlphaMin = 0.6f, r.startAlphaMax = 0.8f, r.endAlphaMin = r.endAlphaMax = 0.2f;
+            r.colorCurve = 2, r.fadeCurve = 2, r.sizeCurve = 5, r.startScale = 0.6f, r.endScale = 2.2f;
+            r.spins = 1, r.randomSpinDirection = 1, r.spinRateMin = 20, r.spinRateMax = 60;
+        }),
+        kind(1002, "Flash burst", [](Record& r) {
+            r.imageID = kParticleSparkSheet, r.additive = 1;
+            r.speedMin = r.speedMax = 0, r.lifetimeMin = r.lifetimeMax = 0.15f;
+            r.startBlueMin = r.startBlueMax = 0.8f, r.fadeCurve = 2, r.sizeCurve = 5;
+            r.startScale = 1.5f, r.endScale = 4.0f;
+            r.childParticleID = 1000, r.childCount = 8, r.childSpread = 360, r.childJitterPercent = 50;
+        }),
+    };
+    return kinds;
 }
 
 bool DataBuilder::AddSounds(bool (*make)(std::vector<SoundSynth::Resource>&), std::vector<Record>& records)

@@ -23,6 +23,7 @@
 
 #include "FontRasterizer.h"
 #include "MPath.h"
+#include "ParticlePropertiesResource.h"
 #include "PlatformPicture.h"
 #include "SoundSynth.h"
 #include "SpriteArt.h"
@@ -42,6 +43,17 @@ public:
 
     // The survey of the interface sheets this builder makes.
     static const std::vector<SheetPlan>& InterfaceSheets();
+
+    // The demo scenario's particle kinds ('PART' records, host order) and their sheets.
+    static constexpr uint32_t kParticleSparkSheet = 29000;
+    static constexpr uint32_t kParticlePuffSheet = 29001;
+    struct ParticleKind
+    {
+        uint32_t id;
+        const char* description;
+        ParticlePropertiesResource record;
+    };
+    static const std::vector<ParticleKind>& ParticleKinds();
 
 private:
     struct Record
@@ -80,6 +92,8 @@ private:
     bool BuildMovies(const std::filesystem::path& dataFolderPath);
     // The demo scenario "Orvex Saltra.orvx" in the data folder's "Scenarios".
     bool BuildScenario(const std::filesystem::path& dataFolderPath, std::vector<Record>& records);
+    // The particle sheets and records of the demo scenario.
+    bool AddParticles(std::vector<Record>& records);
     // The sounds `make` synthesises, as records.
     bool AddSounds(bool (*make)(std::vector<SoundSynth::Resource>&), std::vector<Record>& records);
     // Writes into the data folder, or into `folder` when one is given.

@@ -558,3 +558,34 @@ platform::Picture SpriteArt::Splash(uint32_t width, uint32_t height, FontRasteri
                      Rgb(0.75f, 0.8f, 0.9f), Rgb(1, 0.3f, 0.2f));
     return canvas.ToPicture();
 }
+
+void SpriteArt::ParticleSpark(const SheetPlan& plan, FontRasterizer&, Frames& frames)
+{
+    ProceduralCanvas canvas(plan.width, plan.height);
+    const float c = float(plan.width) / 2;
+    canvas.Glow([&](float x, float y) { return Falloff(std::hypot(x - c, y - c), c); }, kWhite);
+    canvas.Glow([&](float x, float y) { return Gauss(std::hypot(x - c, y - c), c / 6); }, kWhite);
+    Begin(plan, frames).push_back(canvas.ToPicture());
+}
+
+void SpriteArt::ParticlePuff(const SheetPlan& plan, FontRasterizer&, Frames& frames)
+{
+    Begin(plan, frames);
+    const float c = float(plan.width) / 2;
+    for (uint32_t frame = 0; frame < plan.frames; ++frame)
+    {
+        // Lumps around the centre that thin out and drift apart frame by frame.
+        const float age = float(frame) / float(plan.frames);
+        ProceduralCanvas canvas(plan.width, plan.height);
+        for (uint32_t lump = 0; lump < 7; ++lump)
+        {
+            const float angle = 2 * kPi * Hash(lump * 31 + 7);
+            const float reach = c * (0.15f + 0.35f * age) * (0.5f + Hash(lump * 17 + 3));
+            const float lx = c + reach * std::sin(angle), ly = c + reach * std::cos(angle);
+            const float size = c * (0.35f + 0.1f * Hash(lump + 101));
+            canvas.Glow([&](float x, float y) { return (0.55f - 0.45f * age) * Gauss(std::hypot(x - lx, y - ly), size / 2); },
+                        kWhite);
+        }
+        frames.push_back(canvas.ToPicture());
+    }
+}

@@ -47,6 +47,10 @@ public:
     static void RadarGrid(const SheetPlan&, FontRasterizer&, Frames&);
     static void ShipIcon(const SheetPlan&, FontRasterizer&, Frames&);
     static void Lever(const SheetPlan&, FontRasterizer&, Frames&);
+    // Particle sheets, white so that the particles' colours tint them: a
+    // round spark, and a puff of smoke that breaks up over its frames.
+    static void ParticleSpark(const SheetPlan&, FontRasterizer&, Frames&);
+    static void ParticlePuff(const SheetPlan&, FontRasterizer&, Frames&);
 
     // The splash picture: night sky, title lettering, a formation of aircraft.
     static platform::Picture Splash(uint32_t width, uint32_t height, FontRasterizer& fonts);

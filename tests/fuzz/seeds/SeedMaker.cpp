@@ -148,6 +148,22 @@ void ContainerSeeds(const fs::path& data, const std::vector<fs::path>& files)
 
 void ScenarioSeeds(const fs::path& scenario)
 {
+    // ParticleRecordFuzz: the big-endian control byte, then a length choice
+    // before each record (0: the current 376 bytes; 100: the older 240 bytes).
+    Bytes allParticles = {kBigEndianControl};
+    for (const Record& record : RecordsOf(scenario))
+    {
+        if (record.type != FourCharCode("PART"))
+            continue;
+        const std::string name = "particle-" + std::to_string(record.id);
+        Put("ParticleRecordFuzz", name, Prefixed({kBigEndianControl, 0}, record.data.data(), record.data.size()));
+        Put("ParticleRecordFuzz", name + "-older",
+            Prefixed({kBigEndianControl, 100}, record.data.data(), std::min<size_t>(record.data.size(), 240)));
+        allParticles.push_back(0);
+        allParticles.insert(allParticles.end(), record.data.begin(), record.data.end());
+    }
+    if (allParticles.size() > 1)
+        Put("ParticleRecordFuzz", "particles-all", allParticles);
     for (const Record& record : RecordsOf(scenario))
     {
         const std::string name = "record-" + std::to_string(record.id) + "-" + std::to_string(record.type);

@@ -1,0 +1,101 @@
+// The demo scenario's particle kinds, read from the data builder's scenario
+// with their sheets, started as clusters and drawn in a real GL context; the
+// picture is saved as particles_cluster.png in the build tree; the batched
+// draw pass gives the same picture.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "EffectsTestState.h"
+#include "GLCanvas.h"
+#include "GLTestContext.h"
+#include "MFile.h"
+#include "MPath.h"
+#include "MResourceFile.h"
+#include "ParticleList.h"
+#include "ParticleManager.h"
+#include "SavedGlobals.h"
+#include "SpriteImage.h"
+
+namespace {
+
+constexpr const char* kScenarioFolder = "Orvex Saltra Data/Scenarios";
+
+// Mean of red + green + blue over a square of the canvas.
+double Brightness(const std::vector<uint8_t>& pixels, int x0, int y0, int size)
+{
+    double sum = 0;
+    for (int y = y0; y < y0 + size; y++)
+        for (int x = x0; x < x0 + size; x++)
+        {
+            const uint8_t* p = GLCanvas::Pixel(pixels, x, y);
+            sum += p[0] + p[1] + p[2];
+        }
+    return sum / (size * size);
+}
+
+TEST(ParticleDrawing, DemoClustersDrawAroundTheirPoint)
+{
+    if (!GLCanvas::Begin())
+        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList);
+    EffectsTestState state(256, 256);
+    auto manager = std::make_unique<ParticleManager>();
+    ASSERT_TRUE(manager->Initialize());
+    auto list = std::make_unique<ParticleList>();
+    ASSERT_TRUE(list->InitializeParticles());
+
+    MPath folder;
+    FSRef reference{std::filesystem::absolute(kScenarioFolder).string()};
+    ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
+    MResourceFile scenario;
+    ASSERT_TRUE(scenario.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
+    ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 29000, 29001, nullptr));
+    ASSERT_TRUE(manager->ReadParticleResources(&scenario, nullptr));
+    scenario.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+
+    ASSERT_EQ(manager->ResourceCount(), 3u);
+    uint32_t withImages = 0;
+    EXPECT_TRUE(manager->StatusParticlesHaveImages(&withImages));
+    EXPECT_EQ(withImages, 3u);
+    EXPECT_NE(manager->GetParticleImage(0)->textureID, 0u);
+    EXPECT_EQ(manager->GetParticle(2)->childParticleIndex, 0u);  // the burst spawns sparks
+    EXPECT_EQ(manager->GetParticle(1)->frameMode, 2u);
+
+    // Smoke, a burst and a spray of sparks around the middle of the canvas.
+    list->StartParticleCluster(1, 14, 128, 128, 0, 0, 0);
+    list->StartParticleCluster(2, 1, 128, 128, 0, 0, 0);
+    list->StartParticleCluster(0, 40, 128, 128, 0, 0, 0);
+    state.Run(0.2, [&] { list->Update(); });
+    EXPECT_GT(list->numberObjects, 50);
+
+    ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.02, 0.03, 0.08));
+    glEnable(GL_BLEND);
+    list->Draw();
+    const std::vector<uint8_t> pixels = GLCanvas::Read();
+    EXPECT_TRUE(GLCanvas::WritePNG("particles_cluster.png", pixels, GLCanvas::kSize, GLCanvas::kSize));
+    EXPECT_GT(Brightness(pixels, 108, 108, 40), 150.0);
+    EXPECT_LT(Brightness(pixels, 0, 0, 16), 40.0);
+    EXPECT_LT(Brightness(pixels, 240, 240, 16), 40.0);
+
+    // The batched pass draws the same picture.
+    ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.02, 0.03, 0.08));
+    list->DrawParticles();
+    const std::vector<uint8_t> batched = GLCanvas::Read();
+    int largest = 0, differing = 0;
+    for (size_t i = 0; i < pixels.size(); i++)
+    {
+        const int difference = std::abs(int(pixels[i]) - int(batched[i]));
+        largest = std::max(largest, difference);
+        differing += difference > 2;
+    }
+    EXPECT_LE(differing, 20) << "largest difference " << largest;
+}
+
+} // namespace
