@@ -20,6 +20,9 @@ PlayerAircraftManager playerAircraftManager;
 
 namespace {
 
+// The record noun of the messages, as the system has always worded them.
+const char kNoun[] = "enemy aircraft";
+
 const char kExternalReferencesMessage[] =
     "There were problems finding all the external references for the enemy aircraft.";
 
@@ -112,6 +115,7 @@ bool PlayerAircraftManager::ReadPlayerAircraftResources(MResourceFile* file, Pro
     rules.lastID = kLastID;
     rules.currentVersion = VersionedRecordHeader::kCurrentVersion;
     rules.recordSize = kRecordSize;
+    rules.olderRecordsMayBeLonger = true;
     rules.notInitializedMessage = "PlayerAircraftManager object is not initialized.";
     rules.loadFailureMessage = "Could not load enemy aircraft resources from the resource file.";
     rules.externalReferencesMessage = kExternalReferencesMessage;
@@ -129,43 +133,10 @@ bool PlayerAircraftManager::ReadPlayerAircraftResources(MResourceFile* file, Pro
     return true;
 }
 
-MResource* PlayerAircraftManager::CheckedResource(uint32_t index) const
-{
-    if (index >= table.Count())
-    {
-        LOG_FORMAT("The enemy aircraft resource index %d is too large.", static_cast<int>(index));
-        LOG_FORMAT("There are only %d enemy aircraft resources.", static_cast<int>(table.Count()));
-        return nullptr;
-    }
-    MResource* resource = table[index];
-    if (resource == nullptr)
-    {
-        LOG_FORMAT("Unexpectedly found resource for enemy aircraft resource %d was NULL.", static_cast<int>(index));
-        return nullptr;
-    }
-    if (resource->GetResourceDataPointer() == nullptr)
-    {
-        LOG_FORMAT("Unexpectedly found resource data for enemy aircraft resource %d was NULL.",
-                   static_cast<int>(index));
-        return nullptr;
-    }
-    return resource;
-}
-
 PlayerAircraftPropertiesResource* PlayerAircraftManager::GetAircraftRecord(uint32_t index) const
 {
-    MResource* resource = CheckedResource(index);
-    if (resource == nullptr)
-        return nullptr;
-    // An older-version record keeps its length; one too short to hold a
-    // record is never read as one.
-    if (resource->GetResourceLength() < kRecordSize)
-    {
-        LOG_FORMAT("The player aircraft resource %d is %u bytes long, shorter than an aircraft record.",
-                   static_cast<int>(ResourceIDOf(*resource)), resource->GetResourceLength());
-        return nullptr;
-    }
-    return reinterpret_cast<PlayerAircraftPropertiesResource*>(resource->GetResourceDataPointer());
+    // A record too short to hold an aircraft record is never read as one.
+    return reinterpret_cast<PlayerAircraftPropertiesResource*>(CheckedRecordData(index, kNoun, kRecordSize));
 }
 
 const PlayerAircraftImages* PlayerAircraftManager::GetAircraftImages(uint32_t index) const
@@ -177,7 +148,7 @@ const PlayerAircraftImages* PlayerAircraftManager::GetAircraftImages(uint32_t in
 bool PlayerAircraftManager::UpdatePlayerAircraftResource(uint32_t index)
 {
     // No older layout is known: the record stays as it is.
-    return CheckedResource(index) != nullptr;
+    return CheckedRecordData(index, kNoun, 0) != nullptr;
 }
 
 bool PlayerAircraftManager::FlipNecessaryBytes(uint32_t index)

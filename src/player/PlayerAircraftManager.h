@@ -60,7 +60,6 @@ public:
     int32_t managerInitialized = 0;
 
 private:
-    MResource* CheckedResource(uint32_t index) const;
     bool ResolveRecord(PlayerAircraftPropertiesResource* record, PlayerAircraftImages* images) const;
 
     std::array<PlayerAircraftImages, PlayerAircraftLayout::kCapacity> images{};
