@@ -25,6 +25,7 @@
 namespace player_test {
 
 constexpr uint32_t kNormalSheet = 21000, kRollSheet = 21001, kFullRollSheet = 21002, kLoopSheet = 21003;
+constexpr uint32_t kContrailSheet = 21500, kSwooshSheet = 21501;
 constexpr uint32_t kRollFrames = 8, kFullRollFrames = 14, kLoopFrames = 15;
 
 // A record of an agile aircraft: normal (2 frames), roll, full-roll and loop
@@ -101,6 +102,8 @@ protected:
         sheet(kRollSheet, kRollFrames, 4, 2, 0);
         sheet(kFullRollSheet, kFullRollFrames, 4, 4, 0);
         sheet(kLoopSheet, kLoopFrames, 4, 4, 0);
+        sheet(kContrailSheet, 1, 1, 1, 0);
+        sheet(kSwooshSheet, 1, 1, 1, 0);
     }
 
     // Writes the records (IDs from 1000) and the sheets in `order` and reads them.
@@ -113,7 +116,7 @@ protected:
                         records[i]);
         if (!opened.Open(builder, "Aircraft.orvx"))
             return false;
-        for (uint32_t id : {kNormalSheet, kRollSheet, kFullRollSheet, kLoopSheet})
+        for (uint32_t id : {kNormalSheet, kRollSheet, kFullRollSheet, kLoopSheet, kContrailSheet, kSwooshSheet})
             if (!sprites->InitializeNewSprite(opened.File(), id))
                 return false;
         return manager->ReadPlayerAircraftResources(opened.File(), nullptr);

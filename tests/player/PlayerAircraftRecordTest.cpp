@@ -38,7 +38,7 @@ TEST_F(PlayerAircraftRecordTest, BothByteOrdersLoadTheSameRecord)
     for (int order : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
     {
         manager->DeleteResources(kFirstID, kLastID);
-        sprites->DeleteSprites(kNormalSheet, kLoopSheet);
+        sprites->DeleteSprites(kNormalSheet, kSwooshSheet);
         ASSERT_TRUE(Load({RecordBytes(written, order)}, order)) << order;
         ASSERT_EQ(manager->ResourceCount(), 1u);
         const uint8_t* data = reinterpret_cast<const uint8_t*>(&At(0));
