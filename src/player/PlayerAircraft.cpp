@@ -54,6 +54,26 @@ uint32_t FrameIndex(double position)
     return position >= 65535.0 ? 65535u : static_cast<uint32_t>(position);
 }
 
+// An angle brought into [0, 2 pi): one turn added or taken away, as a step
+// ever moves it; a remainder for an angle further out (a record whose turn
+// rates are absurdly large); NaN stays NaN.
+double WrapAngle(double angle)
+{
+    if (angle >= kTwoPi)
+        angle -= kTwoPi;
+    else if (angle < 0.0)
+        angle += kTwoPi;
+    if (angle >= kTwoPi || angle < 0.0)
+    {
+        angle = std::fmod(angle, kTwoPi);
+        if (angle < 0.0)
+            angle += kTwoPi;
+        if (angle >= kTwoPi)
+            angle = 0.0;
+    }
+    return angle;
+}
+
 // Logs once per run that a step of a later family is not built yet.
 #define NOT_BUILT_YET(text)                                                                                            \
     do                                                                                                                 \
@@ -909,22 +929,16 @@ void PlayerAircraft::IntegrateHeading(double dt)
     if (warpSpin != 1 && maneuver != kStrafe)
     {
         heading += dt * turnRate / throttle;
-        double delta = heading - trackHeading;
-        while (delta > kPi)
-            delta -= kTwoPi;
-        while (delta <= -kPi)
+        // The gap between nose and track, wrapped into (-pi, pi]; a remainder
+        // rather than repeated steps, so that no value can keep it turning.
+        double delta = std::remainder(heading - trackHeading, kTwoPi);
+        if (delta <= -kPi)
             delta += kTwoPi;
         const double proportional = dt * delta * 4.0;
         const double slew = std::min(std::fabs(delta) - std::fabs(proportional), dt * kPi / 2.0);
         trackHeading = static_cast<float>(trackHeading + proportional + std::copysign(slew, proportional));
-        if (heading >= kTwoPi)
-            heading -= kTwoPi;
-        else if (heading < 0.0)
-            heading += kTwoPi;
-        if (trackHeading >= kTwoPi)
-            trackHeading = static_cast<float>(trackHeading - kTwoPi);
-        else if (trackHeading < 0.0f)
-            trackHeading = static_cast<float>(trackHeading + kTwoPi);
+        heading = WrapAngle(heading);
+        trackHeading = static_cast<float>(WrapAngle(trackHeading));
     }
     headingSin = static_cast<float>(std::sin(heading));
     headingCos = static_cast<float>(std::cos(heading));

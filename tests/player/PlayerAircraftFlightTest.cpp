@@ -343,3 +343,24 @@ TEST_F(PlayerAircraftFlightTest, CollisionCirclesAndTheOverlayPosition)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerAircraftFlightTest, AbsurdTurnRatesKeepTheHeadingInOneTurn)
+{
+    // A record may hold any turn rate; the nose and track gaps are wrapped in
+    // one go, so a huge heading neither hangs the step nor leaves the turn.
+    aircraft->properties.maximumTurnRate = 1e30f;
+    aircraft->properties.turnAcceleration = 1e30f;
+    for (int step = 0; step < 50; step++)
+    {
+        aircraft->TurnAircraft(1);
+        Step(*aircraft);
+        ASSERT_GE(aircraft->heading, 0.0);
+        ASSERT_LT(aircraft->heading, 2 * kPi);
+        ASSERT_GE(aircraft->trackHeading, 0.0f);
+        ASSERT_LT(aircraft->trackHeading, static_cast<float>(2 * kPi) + 1e-6f);
+    }
+}
+
+} // namespace
