@@ -47,6 +47,11 @@ public:
     bool ValidatePlayerAircraftProperties(uint32_t index);
     bool UpdateExternalReferences();
 
+    // Lists in the level's resource list every resource the record with that
+    // ID needs (its sprites, weapons, explosions, particles and sound
+    // categories); nothing without a resource list or such a record.
+    void AddResourceListInfo(uint32_t level, uint32_t shipID) const;
+
     // The record at a table index, in host order; null (logged) when there is none.
     PlayerAircraftPropertiesResource* GetAircraftRecord(uint32_t index) const;
     // The loaded sprites of the record at a table index; all null for a bad index.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "PlayerAircraftFixture.h"
+#include "ResourceListManager.h"
 #include "VersionedRecordHeader.h"
 
 namespace {
@@ -108,6 +109,31 @@ TEST_F(PlayerAircraftRecordTest, HeaderAndSizeRules)
     EXPECT_FALSE(pool->StartPlayerAircraftWithResourceID(0, 1001, 0, 0, 0, 32, nullptr));
     EXPECT_TRUE(log.Contains("Could not get player aircraft resource index from resource 1001."));
     EXPECT_TRUE(pool->StartPlayerAircraftWithResourceID(0, 1003, 0, 0, 0, 32, nullptr));
+}
+
+TEST_F(PlayerAircraftRecordTest, TheLevelResourceListNamesTheEnabledImages)
+{
+    Record record = AgileRecord();
+    record.fullRollImageEnabled = 0; // its ID stays, but it is not used
+    ASSERT_TRUE(Load({RecordBytes(record, ResourceLayout::kBigEndian)}, ResourceLayout::kBigEndian));
+    ResourceListManager lists;
+    saved.Save(ResourceListManager::resourceListManager);
+    ResourceListManager::resourceListManager = &lists;
+    manager->AddResourceListInfo(2, 1000);
+    manager->AddResourceListInfo(2, 1077); // not loaded: nothing
+
+    const uint32_t expected[] = {kNormalSheet, kRollSheet, kLoopSheet};
+    ASSERT_EQ(lists.Items().Count(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        const ResourceListItem* item = lists.Items().GetItem(i);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->level, 2u);
+        EXPECT_EQ(item->type, SpriteRecord::kResourceType);
+        EXPECT_EQ(item->resourceID, expected[i]);
+        EXPECT_STREQ(item->fromText, "player aircraft");
+        EXPECT_EQ(item->fromResourceID, 1000u);
+    }
 }
 
 struct ClampCase
