@@ -3,7 +3,8 @@
 // sounds "Sounds.orvx", the dialogs "Dialogs.orvx", the start-up movie
 // "Movies/Startup.mov" and the demo scenario
 // "Scenarios/Orvex Saltra.orvx" (its titles, check record, sound categories
-// and sound effects, billboard sheet, three levels and their progression),
+// and sound effects, billboard sheet, three levels and their progression,
+// three player aircraft and their sheets),
 // each container
 // written through the engine's own writers (MResourceFile, SpriteHandler's
 // 'SPRT' output, the 'PICT' layout of PictureResource).
