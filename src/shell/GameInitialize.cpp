@@ -407,9 +407,17 @@ bool InitializeGlobals()
     weatherEffects.Initialize();
 
     playerAircraftManager.Initialize();
-    playerAircraftList.spriteResourceID1 = 53004;
-    playerAircraftList.spriteResourceID2 = 53010;
-    playerAircraftList.spriteResourceID3 = 53007;
+    playerAircraftList.contrailSpriteID = 53004;
+    playerAircraftList.swooshSpriteID = 53010;
+    playerAircraftList.weaponReadySpriteID = 53007;
+    playerAircraftList.settings.weaponLevelCheat = &general.weaponLevelCheat;
+    playerAircraftList.settings.weaponModeCheat = &general.weaponModeCheat;
+    playerAircraftList.settings.shieldCheat = &general.shieldCheat;
+    playerAircraftList.settings.fuelCheat = &general.fuelCheat;
+    playerAircraftList.settings.specialMovesCheat = &general.specialMovesCheat;
+    playerAircraftList.settings.convertRateForGraphicalComplexity = [](double rate) {
+        return general.ConvertRateForGraphicalComplexity(rate);
+    };
     playerAircraftList.Initialize();
     playerAircraft = nullptr;
     aircraftProgressionManager.Initialize();

@@ -340,6 +340,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
     for (DemoMaps::Record& map : maps)
         records.push_back({map.type, map.id, std::move(map.description), std::move(map.bytes)});
     BuildLevels(records);
+    if (!BuildPlayerAircraft(records))
+        return false;
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }
 
@@ -452,7 +454,7 @@ bool DataBuilder::MakeSheet(uint32_t id, const char* name, const std::vector<pla
     handler.fixedDate = kRecordDate;
     if (handler.InitializeFromPictures(frames.data(), static_cast<uint32_t>(frames.size())) != SpriteHandler::kSuccess)
         return Fail("The frames of sheet " + std::to_string(id) + " could not be laid out.");
-    if (uint32_t(handler.framesAcross) != across || uint32_t(handler.framesDown) != down)
+    if (across != 0 && (uint32_t(handler.framesAcross) != across || uint32_t(handler.framesDown) != down))
         return Fail("Sheet " + std::to_string(id) + " came out with another grid than its readers expect.");
     handler.animationType = static_cast<int16_t>(loopFormat + 1);
     handler.frameRate = frameRate;
