@@ -177,7 +177,7 @@ TEST_F(DebrisTest, EdgeCasesOfTheFlight)
         c.check(*this, piece);
         debrisPool->LandAllDebris();
         Step(200);
-        particlePool->Initialize();
+        ClearPools();
     }
 }
 

@@ -142,6 +142,16 @@ public:
             debrisPool->Update();
         }
     }
+    // Empties both pools as the game loop does when a mode starts.
+    void ClearPools()
+    {
+        for (Particle* p : LiveParticles())
+            p->objectActive = false;
+        particlePool->Update();
+        for (Debris* d : LivePieces())
+            d->objectActive = false;
+        debrisPool->Update();
+    }
     std::vector<Debris*> LivePieces()
     {
         std::vector<Debris*> live;
