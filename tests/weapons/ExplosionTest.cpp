@@ -133,3 +133,18 @@ TEST_F(ExplosionTest, AMissingRecordStartsNothingAndSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExplosionTest, ACountFarBeyondThePoolFillsItAndReturns)
+{
+    const uint32_t blast = AddExplosion(1000, ExplosionKind([](Expl& r) {
+        r.particleID[0] = 1000, r.particleCount[0] = 0x7FFFFFFF;
+        r.debrisID[0] = 1000, r.debrisCount[0] = 0x7FFFFFFF;
+    }));
+    EXPECT_TRUE(explosions->StartExplosion(blast, nullptr, 0, 0, 10, 0, 0, 0));
+    EXPECT_EQ(LiveParticles().size(), ParticleList::kCapacity - 1u);
+    EXPECT_EQ(LivePieces().size(), DebrisList::kCapacity - 1u);
+}
+
+} // namespace
