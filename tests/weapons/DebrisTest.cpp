@@ -255,3 +255,32 @@ TEST_F(DebrisTest, SourceColourTintsOnlyWithASourceImage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DebrisTest, ANewGameModeLandsEveryFlyingPieceAtOnce)
+{
+    const uint32_t index = AddDebris(1000, Fixed([](Debr& r) { r.fadeTime = 0.5f; }));
+    const uint32_t delayed = AddDebris(1001, Fixed([](Debr& r) { r.delayMin = r.delayMax = 1; }));
+    Debris* flying = nullptr;
+    Debris* waiting = nullptr;
+    ASSERT_TRUE(debrisPool->StartDebris(index, nullptr, 0, 0, 0, 40, 0, 0, &flying));
+    ASSERT_TRUE(debrisPool->StartDebris(delayed, nullptr, 0, 0, 0, 40, 0, 0, &waiting));
+    Step(10);
+    const float now = static_cast<float>(state.timer.clock);
+    debrisPool->LandAllDebris();
+    EXPECT_EQ(flying->landTime, now);
+    // Times are held in single precision: the rounded land time may lie a
+    // hair after the clock, and the landing then shows on the next step.
+    Step();
+    EXPECT_EQ(flying->state, Debris::kDebrisStateLanded);
+    EXPECT_FLOAT_EQ(flying->endTime, now + 0.5f);
+    // The delayed piece ends about when it would have appeared (its end
+    // is its new land time plus its fade time of 1 s).
+    EXPECT_TRUE(waiting->objectActive);
+    Step(110);
+    EXPECT_FALSE(waiting->objectActive);
+    EXPECT_TRUE(LivePieces().empty());
+}
+
+} // namespace
