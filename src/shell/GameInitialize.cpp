@@ -34,6 +34,7 @@
 #include "EnemyRogueManager.h"
 #include "EventHandlers.h"
 #include "ExplosionManager.h"
+#include "GraphicalComplexity.h"
 #include "ExtraLayerManager.h"
 #include "FaderList.h"
 #include "FloaterList.h"
@@ -337,6 +338,12 @@ SoundVolumeFactors SettingsVolumeFactors()
 {
     return {&general.soundEffectsVolume, &general.vocalEffectsVolume, &general.droneEffectsVolume};
 }
+
+// The settings' graphical-complexity conversions, read live by the effect pools.
+const GraphicalComplexityOperations settingsComplexity = {
+    [](long n) { return general.ConvertQuantityForGraphicalComplexity(n); },
+    [](double rate) { return general.ConvertRateForGraphicalComplexity(rate); },
+};
 } // namespace
 
 bool InitializeGlobals()
@@ -373,8 +380,8 @@ bool InitializeGlobals()
     projectileManager.Initialize();
     projectileList.Initialize();
     debrisManager.Initialize();
-    debrisList.Initialize();
-    explosionManager.Initialize();
+    debrisList.Initialize(&settingsComplexity);
+    explosionManager.Initialize(&settingsComplexity);
     emitterManager.Initialize();
     weaponManager.Initialize();
 

@@ -1,14 +1,32 @@
-// The pool of debris.
+// The one pool of debris: 500 pieces allocated at start-up and reused for
+// the whole run.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the debris list is not there yet.
+// Pieces are started one at a time or as a cluster of one kind, by the index
+// of their record in the debris manager's table. A cluster spreads its pieces
+// over the record's bearing arc in equal sectors with one common random phase
+// and a jitter of each piece's own; a full pool shortens the cluster. The
+// explosions start clusters; the game loop updates the pool once per world
+// step and draws every glow first, then every piece.
+//
+// One instance, the global `debrisList`, reached through `DebrisList::debrisList`.
 #pragma once
 
 #include <cstdint>
 
-class DebrisList
+#include "Debris.h"
+#include "DebrisPropertiesResource.h"
+#include "GraphicalComplexity.h"
+#include "LinkedObjectList.h"
+
+class DebrisManager;
+class SpriteImage;
+class VideoTimer;
+
+class DebrisList : public LinkedObjectList<Debris>
 {
 public:
+    static constexpr uint16_t kCapacity = 500;
+
     static DebrisList* debrisList;
 
     DebrisList();
@@ -16,10 +34,33 @@ public:
     DebrisList(const DebrisList&) = delete;
     DebrisList& operator=(const DebrisList&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
+    // Makes the pool; `complexity` (may be null: counts as stored) scales the
+    // pieces' particle counts and trail rates.
+    bool Initialize(const GraphicalComplexityOperations* complexity = nullptr);
 
-    int32_t initialized = 0;
+    bool StartDebrisCluster(uint32_t debrisIndex, SpriteImage* sourceImage, uint32_t count, double x, double y,
+                            double height, double velocityX, double velocityY);
+    bool StartDebris(uint32_t debrisIndex, SpriteImage* sourceImage, double x, double y, double bearing,
+                     double height, double velocityX, double velocityY, Debris** started = nullptr);
+    bool StartDebrisWithResourceID(uint32_t debrisID, SpriteImage* sourceImage, double x, double y, double bearing,
+                                   double height, double velocityX, double velocityY, Debris** started = nullptr);
+    bool StartDebrisClusterWithResourceID(uint32_t debrisID, SpriteImage* sourceImage, uint32_t count, double x,
+                                          double y, double height, double velocityX, double velocityY);
+    // Every piece that has not landed lands now (a new game mode), then one update.
+    void LandAllDebris();
+
+    // One piece's draw of `record`, in the generator's order.
+    static void SetDebrisProperties(DebrisProperties* out, const DebrisPropertiesResource* record,
+                                    SpriteImage* glowImage);
+
+    int32_t listInitialized = 0;
+    VideoTimer* videoTimer = nullptr;
+    DebrisManager* debrisManager = nullptr;
+
+private:
+    // The record and its image a start needs; false, logged, when either is missing or not ready.
+    bool StartableKind(uint32_t debrisIndex, const DebrisPropertiesResource** record, SpriteImage** image,
+                       SpriteImage** glow) const;
 };
 
 extern DebrisList debrisList;

@@ -1,9 +1,84 @@
 #include "ExplosionManager.h"
 
+#include <cstring>
+
+#include "DebrisList.h"
+#include "DebrisManager.h"
 #include "Logger.h"
+#include "MResource.h"
+#include "MResourceIDTranslator.h"
+#include "ParticleList.h"
+#include "ParticleManager.h"
+#include "RecordValidation.h"
+#include "SingletonLookup.h"
+#include "SoundCategoryManager.h"
+#include "SoundEffects.h"
+#include "SpriteManager.h"
 
 ExplosionManager* ExplosionManager::explosionManager = nullptr;
 ExplosionManager explosionManager;
+
+namespace {
+
+using Record = ExplosionPropertiesResource;
+constexpr const char* kNoun = "explosion";
+constexpr uint32_t kEntries = Record::kEntries;
+
+// Resolves the eight IDs of one kind of entry into their indexes, logging each
+// miss with its entry number; false when any was missed.
+bool ResolveEntries(const ResourceManager* manager, const uint32_t (&ids)[kEntries], uint32_t (&indexes)[kEntries],
+                    const char* message)
+{
+    bool complete = true;
+    for (uint32_t n = 0; n < kEntries; n++)
+    {
+        if (manager == nullptr || !manager->GetResourceIndex(ids[n], &indexes[n]))
+        {
+            LOG_FORMAT(message, static_cast<int>(n + 1), static_cast<int>(ids[n]));
+            indexes[n] = Record::kNone;
+            complete = false;
+        }
+    }
+    return complete;
+}
+
+// An entry is used exactly when it names a record that was found and starts
+// something; a count of 2^31 or more means nothing and starts nothing.
+void RecomputeFlags(uint32_t (&used)[kEntries], const uint32_t (&ids)[kEntries], const uint32_t (&indexes)[kEntries],
+                    const uint32_t (&counts)[kEntries])
+{
+    for (uint32_t n = 0; n < kEntries; n++)
+        used[n] = ids[n] != Record::kNone && indexes[n] != Record::kNone && counts[n] != 0 &&
+                          counts[n] < 0x80000000u
+                      ? 1
+                      : 0;
+}
+
+bool HasItems(const uint32_t (&used)[kEntries], const uint32_t (&indexes)[kEntries], const uint32_t (&counts)[kEntries])
+{
+    for (uint32_t n = 0; n < kEntries; n++)
+        if (used[n] == 1 && indexes[n] != Record::kNone && counts[n] != 0)
+            return true;
+    return false;
+}
+
+void CopyEntries(ExplosionProperties::Entry (&out)[kEntries], const uint32_t (&used)[kEntries],
+                 const uint32_t (&ids)[kEntries], const uint32_t (&indexes)[kEntries],
+                 const uint32_t (&counts)[kEntries], const GraphicalComplexityOperations* complexity)
+{
+    for (uint32_t n = 0; n < kEntries; n++)
+    {
+        out[n] = ExplosionProperties::Entry{};
+        if (used[n] != 1)
+            continue;
+        out[n].used = 1;
+        out[n].id = ids[n];
+        out[n].index = indexes[n];
+        out[n].count = ScaledCount(complexity, counts[n]);
+    }
+}
+
+} // namespace
 
 ExplosionManager::ExplosionManager()
 {
@@ -12,28 +87,347 @@ ExplosionManager::ExplosionManager()
 
 ExplosionManager::~ExplosionManager()
 {
+    managerInitialized = 0;
     if (explosionManager == this)
         explosionManager = nullptr;
 }
 
-bool ExplosionManager::Initialize()
+bool ExplosionManager::Initialize(const GraphicalComplexityOperations* complexityOperations)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The explosion manager is not built yet.");
-    initialized = 1;
+    if (managerInitialized != 0)
+    {
+        LOG_MESSAGE("ExplosionManager object is already initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    complexity = complexityOperations;
+    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                         "The SpriteManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+                         "The ParticleManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(debrisManager, DebrisManager::debrisManager,
+                         "The DebrisManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(particleList, ParticleList::particleList,
+                         "The ParticleList singleton pointer could not be obtained.") ||
+        !ObtainSingleton(debrisList, DebrisList::debrisList, "The DebrisList singleton pointer could not be obtained.") ||
+        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                         "The SoundCategoryManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(soundEffects, SoundEffects::soundEffects,
+                         "The SoundEffects singleton pointer could not be obtained."))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ResourceManager::Initialize(Record::kType, kFirstID, kCapacity))
+    {
+        LOG_FORMAT("Could not initialize resource manager with %d explosion.", static_cast<int>(kCapacity));
+        TRACE_FAILURE();
+        return false;
+    }
+    managerInitialized = 1;
     return true;
 }
 
-bool ExplosionManager::ReadExplosionResources(MResourceFile*, ResourceManager::ProgressCallback)
+ResourceReadingRules ExplosionManager::Rules() const
+{
+    ResourceReadingRules rules;
+    rules.firstID = kFirstID;
+    rules.lastID = kLastID;
+    rules.currentVersion = Record::kVersion;
+    rules.recordSize = kRecordSize;
+    rules.olderRecordsMayBeLonger = true;
+    rules.fields = kExplosionBodyFields;
+    rules.notInitializedMessage = "ExplosionManager object is not initialized.";
+    rules.loadFailureMessage = "Could not load explosion resources from the resource file.";
+    rules.externalReferencesMessage = "There were problems finding all the external references for the explosion.";
+    return rules;
+}
+
+ResourceReadingHooks ExplosionManager::Hooks()
+{
+    ResourceReadingHooks hooks;
+    hooks.owner = this;
+    hooks.updateResource = resource_hooks::IndexHook<&ExplosionManager::UpdateExplosionResource>;
+    hooks.updateExternalReferences = resource_hooks::TableHook<&ExplosionManager::UpdateExternalReferences>;
+    hooks.validateResource = resource_hooks::IndexHook<&ExplosionManager::ValidateExplosionProperties>;
+    return hooks;
+}
+
+bool ExplosionManager::ReadExplosionResources(MResourceFile* file, ResourceManager::ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The explosion manager is not built yet; its records are not read.");
+    if (!ReadManagedResources(managerInitialized != 0, file, Rules(), Hooks(), callback))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool ExplosionManager::FlipNecessaryBytes(uint32_t index)
+{
+    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
+    if (data == nullptr)
+        return false;
+    return FlipRecordFields(data, kRecordSize, kExplosionBodyFields);
+}
+
+bool ExplosionManager::UpdateExplosionResource(uint32_t index)
+{
+    // No older layout differs: an older record is used as stored.
+    return CheckedRecordData(index, kNoun, VersionedRecordHeader::kSize) != nullptr;
+}
+
+bool ExplosionManager::ValidateExplosionProperties(uint32_t index)
+{
+    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
+    if (data == nullptr)
+        return false;
+    Record& r = *reinterpret_cast<Record*>(data);
+    bool changed = false;
+    for (uint32_t n = 0; n < kEntries; n++)
+    {
+        changed |= record_validation::ClampFlag(r.particleUsed[n]);
+        changed |= record_validation::ClampFlag(r.debrisUsed[n]);
+    }
+    return changed;
+}
+
+bool ExplosionManager::UpdateExternalReferences()
+{
+    TRACE_FUNCTION();
+    bool complete = true;
+    for (uint32_t i = 0; i < table.Count(); i++)
+    {
+        if (table[i] == nullptr)
+        {
+            LOG_FORMAT("Could not obtain explosion resource %d.", static_cast<int>(i));
+            continue;
+        }
+        if (table[i]->GetResourceDataPointer() == nullptr)
+        {
+            LOG_FORMAT("Could not obtain explosion resource data pointer %d.", static_cast<int>(i));
+            continue;
+        }
+        Record* r = GetExplosion(i);
+        if (r == nullptr)
+            continue;
+        complete &= ResolveEntries(particleManager, r->particleID, r->particleIndex,
+                                   "Could not get index for particle %d with ID %d.");
+        complete &= ResolveEntries(debrisManager, r->debrisID, r->debrisIndex,
+                                   "Could not get index for debris %d with ID %d.");
+        RecomputeFlags(r->particleUsed, r->particleID, r->particleIndex, r->particleCount);
+        RecomputeFlags(r->debrisUsed, r->debrisID, r->debrisIndex, r->debrisCount);
+        if (soundCategoryManager == nullptr || !soundCategoryManager->GetResourceIndex(r->soundID, &r->soundIndex))
+        {
+            LOG_FORMAT("Could not get index for sound with ID %d.", static_cast<int>(r->soundID));
+            r->soundIndex = Record::kNone;
+            complete = false;
+        }
+    }
+    if (!complete)
+    {
+        LOG_MESSAGE("There were problems finding all the external references for the explosion.");
+        TRACE_FAILURE();
+    }
+    return complete;
+}
+
+ExplosionPropertiesResource* ExplosionManager::GetExplosion(uint32_t index) const
+{
+    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
+        table[index]->GetResourceLength() < kRecordSize)
+        return nullptr;
+    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
+}
+
+void ExplosionManager::SetExplosionProperties(ExplosionProperties* out, const ExplosionPropertiesResource* record) const
+{
+    if (out == nullptr || record == nullptr)
+        return;
+    CopyEntries(out->particles, record->particleUsed, record->particleID, record->particleIndex,
+                record->particleCount, complexity);
+    CopyEntries(out->debris, record->debrisUsed, record->debrisID, record->debrisIndex, record->debrisCount,
+                complexity);
+    out->soundUsed = record->soundIndex != Record::kNone ? 1 : 0;
+    out->soundIndex = out->soundUsed != 0 ? record->soundIndex : Record::kNone;
+}
+
+bool ExplosionManager::StartExplosion(uint32_t explosionIndex, SpriteImage* sourceImage, double x, double y,
+                                      double height, double bearing, double velocityX, double velocityY)
+{
+    TRACE_FUNCTION();
+    if (explosionIndex >= table.Count() || table[explosionIndex] == nullptr)
+    {
+        LOG_MESSAGE("The resource pointer was NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    const Record* record = GetExplosion(explosionIndex);
+    if (record == nullptr)
+    {
+        LOG_MESSAGE("The resource data pointer was NULL.");
+        TRACE_FAILURE();
+        return false;
+    }
+    ExplosionProperties properties;
+    SetExplosionProperties(&properties, record);
+    for (const ExplosionProperties::Entry& entry : properties.particles)
+        if (entry.used == 1 && particleList != nullptr)
+            particleList->StartParticleCluster(entry.index, entry.count, x, y, bearing, velocityX, velocityY);
+    for (const ExplosionProperties::Entry& entry : properties.debris)
+        if (entry.used == 1 && debrisList != nullptr)
+            debrisList->StartDebrisCluster(entry.index, sourceImage, entry.count, x, y, height, velocityX, velocityY);
+    if (properties.soundUsed == 1 && soundEffects != nullptr)
+        soundEffects->PlayLocalizedSound(properties.soundIndex, x, y, soundEffectsPriorityHigh, nullptr, 0.0, nullptr,
+                                         false);
+    return true;
+}
+
+bool ExplosionManager::StartExplosionWithResourceID(uint32_t explosionID, SpriteImage* sourceImage, double x,
+                                                    double y, double height, double bearing, double velocityX,
+                                                    double velocityY)
+{
+    uint32_t index = 0;
+    if (!GetResourceIndex(explosionID, &index))
+    {
+        LOG_FORMAT("Could not get explosion resource index from resource %d.", static_cast<int>(explosionID));
+        return false;
+    }
+    return StartExplosion(index, sourceImage, x, y, height, bearing, velocityX, velocityY);
+}
+
+void ExplosionManager::FillDefaultRecord(ExplosionPropertiesResource* record)
+{
+    std::memset(record, 0, sizeof(*record));
+    const VersionedRecordHeader header = VersionedRecordHeader::Make(Record::kType, Record::kVersion);
+    std::memcpy(record->header, &header, sizeof(record->header));
+    for (uint32_t n = 0; n < kEntries; n++)
+    {
+        record->particleID[n] = record->particleIndex[n] = Record::kNone;
+        record->debrisID[n] = record->debrisIndex[n] = Record::kNone;
+    }
+    record->soundID = record->soundIndex = Record::kNone;
+}
+
+void ExplosionManager::WriteRecord(const ExplosionPropertiesResource& record, int byteOrder, uint8_t* out)
+{
+    RecordLayout::Write(record, kExplosionFields, byteOrder != ResourceLayout::HostByteOrder(), out);
+}
+
+uint32_t ExplosionManager::CreateNewDefaultExplosion(const MString& description)
+{
+    TRACE_FUNCTION();
+    Record record;
+    FillDefaultRecord(&record);
+    const uint32_t index = AddNewRecord(Record::kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
+    LOG_FORMAT("Number of explosion resources now %d.", static_cast<int>(table.Count()));
+    return index;
+}
+
+bool ExplosionManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
+{
+    if (candidate == nullptr || candidate->GetResourceDataPointer() == nullptr ||
+        candidate->GetResourceLength() < kRecordSize)
+        return false;
+    const auto* given = reinterpret_cast<const Record*>(candidate->GetResourceDataPointer());
+    const MString description = candidate->GetResourceDescription();
+    for (uint32_t i = 0; i < table.Count(); i++)
+    {
+        const MResource* held = table[i];
+        if (held == nullptr || held->GetResourceDataPointer() == nullptr ||
+            held->GetResourceLength() != candidate->GetResourceLength() ||
+            held->GetResourceDescription() != description)
+            continue;
+        const auto* r = reinterpret_cast<const Record*>(held->GetResourceDataPointer());
+        // Every word but the header, the load-time indexes and the trailing spares.
+        const bool same =
+            r->spare == given->spare && std::memcmp(r->particleUsed, given->particleUsed, sizeof(r->particleUsed)) == 0 &&
+            std::memcmp(r->particleID, given->particleID, sizeof(r->particleID)) == 0 &&
+            std::memcmp(r->particleCount, given->particleCount, sizeof(r->particleCount)) == 0 &&
+            r->spare2 == given->spare2 && std::memcmp(r->debrisUsed, given->debrisUsed, sizeof(r->debrisUsed)) == 0 &&
+            std::memcmp(r->debrisID, given->debrisID, sizeof(r->debrisID)) == 0 &&
+            std::memcmp(r->debrisCount, given->debrisCount, sizeof(r->debrisCount)) == 0 &&
+            r->soundID == given->soundID && r->soundIndex == given->soundIndex;
+        if (same)
+        {
+            if (foundID != nullptr)
+                *foundID = held->GetResourceID();
+            return true;
+        }
+    }
     return false;
 }
 
-bool ExplosionManager::DeleteResources(uint32_t, uint32_t)
+bool ExplosionManager::InitializeFromResource(MResource* resource, uint32_t* newID)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The explosion manager is not built yet; it holds no records to delete.");
+    if (resource == nullptr)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    const uint32_t id = GetNextUnusedResourceID(kFirstID);
+    resource->SetResourceID(id);
+    if (!AddResource(resource))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (newID != nullptr)
+        *newID = id;
     return true;
+}
+
+void ExplosionManager::TranslateResourceIDs(MResource* resource) const
+{
+    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
+    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
+        resource->GetResourceLength() < kRecordSize)
+        return;
+    auto* r = reinterpret_cast<Record*>(resource->GetResourceDataPointer());
+    for (uint32_t n = 0; n < kEntries; n++)
+    {
+        r->particleID[n] = translator->GetTranslatedResourceID(FourCharCode("PART"), r->particleID[n]);
+        r->debrisID[n] = translator->GetTranslatedResourceID(FourCharCode("DEBR"), r->debrisID[n]);
+    }
+    r->soundID = translator->GetTranslatedResourceID(FourCharCode("SCAT"), r->soundID);
+}
+
+void ExplosionManager::AddResourceListInfo(uint32_t level, uint32_t explosionID) const
+{
+    uint32_t index = 0;
+    if (!GetResourceIndex(explosionID, &index))
+        return;
+    const Record* r = GetExplosion(index);
+    if (r == nullptr)
+        return;
+    for (uint32_t n = 0; n < kEntries; n++)
+        if (r->particleUsed[n] == 1 && particleManager != nullptr)
+            particleManager->AddResourceListInfo(level, r->particleID[n]);
+    for (uint32_t n = 0; n < kEntries; n++)
+        if (r->debrisUsed[n] == 1 && debrisManager != nullptr)
+            debrisManager->AddResourceListInfo(level, r->debrisID[n]);
+    if (r->soundID != Record::kNone && soundCategoryManager != nullptr)
+        soundCategoryManager->AddResourceListInfo(level, r->soundID);
+}
+
+bool ExplosionManager::StatusExplosionsHaveItems(uint32_t* count) const
+{
+    uint32_t withItems = 0;
+    uint32_t withData = 0;
+    for (uint32_t i = 0; i < table.Count(); i++)
+    {
+        const Record* r = GetExplosion(i);
+        if (r == nullptr)
+            continue;
+        withData++;
+        if (HasItems(r->particleUsed, r->particleIndex, r->particleCount) ||
+            HasItems(r->debrisUsed, r->debrisIndex, r->debrisCount))
+            withItems++;
+    }
+    if (count != nullptr)
+        *count = withItems;
+    return withItems == withData;
 }

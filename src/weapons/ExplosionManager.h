@@ -1,18 +1,43 @@
-// The data manager of explosion records.
+// The data manager of explosion records ('EXPL', IDs from 1000, room for
+// 100), and the one way the game makes things blow up: StartExplosion starts
+// a record's particle clusters, debris clusters and sound at one point, and
+// nothing of the explosion lives on but what it started.
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the explosion manager is not there yet.
+// Its reader is the reading pattern every properties manager shares
+// (ResourceManager::ReadManagedResources) driven by the record's field table.
+// At load every entry's flag is worked out again from its ID, its resolved
+// index and its count, so the stored flags do not matter.
+//
+// One instance, the global `explosionManager`, reached through
+// `ExplosionManager::explosionManager`.
 #pragma once
 
 #include <cstdint>
 
+#include "ExplosionPropertiesResource.h"
+#include "GraphicalComplexity.h"
+#include "MString.h"
 #include "ResourceManager.h"
 
+class DebrisList;
+class DebrisManager;
+class MResource;
 class MResourceFile;
+class ParticleList;
+class ParticleManager;
+class SoundCategoryManager;
+class SoundEffects;
+class SpriteImage;
+class SpriteManager;
 
-class ExplosionManager
+class ExplosionManager : public ResourceManager
 {
 public:
+    static constexpr uint32_t kFirstID = 1000;
+    static constexpr uint32_t kLastID = 1100;
+    static constexpr uint32_t kCapacity = 100;
+    static constexpr uint32_t kRecordSize = sizeof(ExplosionPropertiesResource);
+
     static ExplosionManager* explosionManager;
 
     ExplosionManager();
@@ -20,14 +45,49 @@ public:
     ExplosionManager(const ExplosionManager&) = delete;
     ExplosionManager& operator=(const ExplosionManager&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Reads the scenario's records from the open container.
+    // `complexity` (may be null: counts as stored) scales the clusters' counts.
+    bool Initialize(const GraphicalComplexityOperations* complexity = nullptr);
     bool ReadExplosionResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
+    bool FlipNecessaryBytes(uint32_t index);
+    bool UpdateExplosionResource(uint32_t index);
+    bool ValidateExplosionProperties(uint32_t index);
+    bool UpdateExternalReferences();
 
-    int32_t initialized = 0;
+    bool StartExplosion(uint32_t explosionIndex, SpriteImage* sourceImage, double x, double y, double height,
+                        double bearing, double velocityX, double velocityY);
+    bool StartExplosionWithResourceID(uint32_t explosionID, SpriteImage* sourceImage, double x, double y,
+                                      double height, double bearing, double velocityX, double velocityY);
+    void SetExplosionProperties(ExplosionProperties* out, const ExplosionPropertiesResource* record) const;
+
+    // Editing operations.
+    uint32_t CreateNewDefaultExplosion(const MString& description);
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
+    bool InitializeFromResource(MResource* resource, uint32_t* newID);
+    void TranslateResourceIDs(MResource* resource) const;
+    void AddResourceListInfo(uint32_t level, uint32_t explosionID) const;
+    bool StatusExplosionsHaveItems(uint32_t* count) const;
+
+    // The record at `index` (null when there is none of the full size).
+    ExplosionPropertiesResource* GetExplosion(uint32_t index) const;
+
+    // The record CreateNewDefaultExplosion makes, in host order.
+    static void FillDefaultRecord(ExplosionPropertiesResource* record);
+    // The record's bytes as stored in a container of `byteOrder`.
+    static void WriteRecord(const ExplosionPropertiesResource& record, int byteOrder, uint8_t* out);
+
+    int32_t managerInitialized = 0;
+    const GraphicalComplexityOperations* complexity = nullptr;
+    SpriteManager* spriteManager = nullptr;
+    ParticleManager* particleManager = nullptr;
+    DebrisManager* debrisManager = nullptr;
+    ParticleList* particleList = nullptr;
+    DebrisList* debrisList = nullptr;
+    SoundCategoryManager* soundCategoryManager = nullptr;
+    SoundEffects* soundEffects = nullptr;
+
+private:
+    ResourceReadingRules Rules() const;
+    ResourceReadingHooks Hooks();
 };
 
 extern ExplosionManager explosionManager;

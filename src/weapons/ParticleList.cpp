@@ -207,9 +207,12 @@ void ParticleList::StartParticleCluster(uint32_t particleIndex, uint32_t count, 
     RandomNumber::Crank();
     for (uint32_t round = 0; round < count; round++)
     {
+        // Nothing frees a slot during the loop: once the pool is full the rest
+        // of the cluster cannot start, and a stored count in the millions
+        // must not spin here.
         Particle* particle = AppendNewObject();
         if (particle == nullptr)
-            continue;
+            break;
         ParticleProperties properties;
         SetParticleProperties(&properties, record, bearing);
         particle->StartParticle(image, &properties, x, y, velocityX, velocityY, -1, parentActive, parentX, parentY,

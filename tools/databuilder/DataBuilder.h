@@ -95,6 +95,8 @@ private:
     bool BuildScenario(const std::filesystem::path& dataFolderPath, std::vector<Record>& records);
     // The particle sheets and records of the demo scenario.
     bool AddParticles(std::vector<Record>& records);
+    // The debris sheet and the debris and explosion records of the demo scenario (EffectKinds.h).
+    bool AddDebrisAndExplosions(std::vector<Record>& records);
     // The sounds `make` synthesises, as records.
     bool AddSounds(bool (*make)(std::vector<SoundSynth::Resource>&), std::vector<Record>& records);
     // Writes into the data folder, or into `folder` when one is given.

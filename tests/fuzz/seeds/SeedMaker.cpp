@@ -147,6 +147,26 @@ void ContainerSeeds(const fs::path& data, const std::vector<fs::path>& files)
     (void)data;
 }
 
+// EffectRecordFuzz: the big-endian control byte, then before each record a
+// choice byte (0: a debris record, 1: an explosion record, each at its own size).
+void EffectRecordSeeds(const fs::path& scenario)
+{
+    Bytes all = {kBigEndianControl};
+    for (const Record& record : RecordsOf(scenario))
+    {
+        const bool debris = record.type == FourCharCode("DEBR");
+        if (!debris && record.type != FourCharCode("EXPL"))
+            continue;
+        const uint8_t choice = debris ? 0 : 1;
+        const std::string name = std::string(debris ? "debris-" : "explosion-") + std::to_string(record.id);
+        Put("EffectRecordFuzz", name, Prefixed({kBigEndianControl, choice}, record.data.data(), record.data.size()));
+        all.push_back(choice);
+        all.insert(all.end(), record.data.begin(), record.data.end());
+    }
+    if (all.size() > 1)
+        Put("EffectRecordFuzz", "effects-all", all);
+}
+
 void ScenarioSeeds(const fs::path& scenario)
 {
     // ParticleRecordFuzz: the big-endian control byte, then a length choice
@@ -385,6 +405,7 @@ int main(int argc, char** argv)
     ContainerSeeds(data, files);
     ScenarioSeeds(data / "Scenarios" / "Orvex Saltra.orvx");
     PlacementSeeds();
+    EffectRecordSeeds(data / "Scenarios" / "Orvex Saltra.orvx");
     SheetSeeds(files);
     PictureSeeds(data / "SplashScreen.orvx");
     TextSeeds(argv[2]);
