@@ -325,7 +325,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return Fail("The scenario check record could not be made.");
     records.push_back({GameCheckLayout::kType, GameCheckLayout::kResourceID, GameCheckLayout::kDescription,
                        std::move(check)});
-    if (!AddSounds(SoundSynth::ScenarioSounds, records) || !AddParticles(records))
+    if (!AddSounds(SoundSynth::ScenarioSounds, records) || !AddParticles(records) ||
+        !AddProjectiles(records))
         return false;
     if (!BuildSheets(kScenarioSheets, 20000, 29999, records))
         return false;
