@@ -29,6 +29,15 @@ constexpr double kOnTarget = 0.1;
 
 using Kind = ProjectilePropertiesResource::Kind;
 
+// A value as a whole number for a log line; one that is not a number or lies
+// beyond the range of one logs as 0 or the nearest bound.
+int WholeForLog(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(value, -2.0e9, 2.0e9));
+}
+
 } // namespace
 
 double Projectile::BearingOf(double dx, double dy)
@@ -211,6 +220,9 @@ bool Projectile::StartProjectile(SpriteImage* image, const ProjectileProperties*
     collisionRadius = std::max(image->halfScaledFrameWidth, image->halfScaledFrameHeight);
     projectileType = p->projectileType;
     Register();
+    LOG_FORMAT("Projectile starting at x = %d", WholeForLog(x));
+    LOG_FORMAT("           starting at y = %d", WholeForLog(y));
+    LOG_FORMAT("           starting at b = %d", WholeForLog(startBearing / kRadiansPerDegree));
 
     double finalBearing = startBearing + (2.0 * RandomNumber::Unit() - 1.0) * p->bearingSpread * kRadiansPerDegree;
     if (finalBearing < 0.0)

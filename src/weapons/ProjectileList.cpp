@@ -173,6 +173,7 @@ bool ProjectileList::Start(uint32_t index, const StartRequest& r, Projectile** o
     projectile->lockWarningImage = lockWarningImage;
     projectile->streakImage = streakImage;
     projectile->streakAvailable = streakImage != nullptr ? 1 : 0;
+    LOG_MESSAGE("The projectile was started successfully.");
     return true;
 }
 

@@ -6,8 +6,10 @@
 
 #include "Logger.h"
 #include "MResource.h"
+#include "MResourceIDTranslator.h"
 #include "ParticleManager.h"
 #include "RandomNumber.h"
+#include "ResourceListManager.h"
 #include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
@@ -528,6 +530,58 @@ uint32_t ProjectileManager::CreateNewDefaultProjectile(const MString& descriptio
         AddNewRecord(Record::kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
     LOG_FORMAT("Number of projectile resources now %d.", static_cast<int>(table.Count()));
     return index;
+}
+
+void ProjectileManager::TranslateResourceIDs(MResource* resource) const
+{
+    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
+    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
+        resource->GetResourceLength() < kRecordSize)
+        return;
+    auto* r = reinterpret_cast<Record*>(resource->GetResourceDataPointer());
+    const uint32_t sprite = FourCharCode("SPRT");
+    const uint32_t particle = ParticlePropertiesResource::kType;
+    r->imageID = translator->GetTranslatedResourceID(sprite, r->imageID);
+    r->glowImageID = translator->GetTranslatedResourceID(sprite, r->glowImageID);
+    r->primaryParticleID = translator->GetTranslatedResourceID(particle, r->primaryParticleID);
+    r->secondaryParticleID = translator->GetTranslatedResourceID(particle, r->secondaryParticleID);
+    r->flightParticleID = translator->GetTranslatedResourceID(particle, r->flightParticleID);
+    r->deathSoundID = translator->GetTranslatedResourceID(FourCharCode("SCAT"), r->deathSoundID);
+}
+
+void ProjectileManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
+{
+    ResourceListManager* list = ResourceListManager::resourceListManager;
+    uint32_t index = 0;
+    if (list == nullptr || !GetResourceIndex(resourceID, &index))
+        return;
+    const Record* r = GetProjectile(index);
+    if (r == nullptr)
+        return;
+    const uint32_t sprite = FourCharCode("SPRT");
+    list->AddResource(level, sprite, r->imageID, kNoun, resourceID);
+    if (r->useCraterImage == 1)
+        list->AddResource(level, sprite, r->craterImageID, kNoun, resourceID);
+    if (r->useWaterSplashImage == 1)
+        list->AddResource(level, sprite, r->waterSplashImageID, kNoun, resourceID);
+    if (r->useGlowImage == 1)
+        list->AddResource(level, sprite, r->glowImageID, kNoun, resourceID);
+    if (soundCategoryManager != nullptr)
+    {
+        if (r->useWaterSound == 1)
+            soundCategoryManager->AddResourceListInfo(level, r->waterSoundID);
+        if (r->useDeathSound == 1)
+            soundCategoryManager->AddResourceListInfo(level, r->deathSoundID);
+    }
+    if (particleManager != nullptr)
+    {
+        if (r->usePrimaryParticles == 1)
+            particleManager->AddResourceListInfo(level, r->primaryParticleID);
+        if (r->useSecondaryParticles == 1)
+            particleManager->AddResourceListInfo(level, r->secondaryParticleID);
+        if (r->useFlightParticles == 1)
+            particleManager->AddResourceListInfo(level, r->flightParticleID);
+    }
 }
 
 bool ProjectileManager::StatusProjectilesHaveImages(uint32_t* count)

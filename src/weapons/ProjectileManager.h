@@ -55,6 +55,10 @@ public:
 
     // Editing operations.
     uint32_t CreateNewDefaultProjectile(const MString& description);
+    // Renumbers the sprite, particle and sound references of a record being merged into another file.
+    void TranslateResourceIDs(MResource* resource) const;
+    // Lists what the record with that ID needs in the level's resource list.
+    void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
     bool StatusProjectilesHaveImages(uint32_t* count);
 
     // The record at `index` (null when there is none of the full size).

@@ -11,9 +11,11 @@
 #include "ContainerBuilder.h"
 #include "LogCapture.h"
 #include "MFile.h"
+#include "MResourceIDTranslator.h"
 #include "OpenedContainer.h"
 #include "ProjectileFixture.h"
 #include "RandomNumber.h"
+#include "ResourceListManager.h"
 
 namespace {
 
@@ -210,6 +212,55 @@ TEST_F(ProjectileManagerTest, AShotsDrawSignsTheSideAccelerationAndSpinAndConver
         (p.bulletSideAcceleration > 0 ? sawRight : sawLeft) = true;
     }
     EXPECT_TRUE(sawLeft && sawRight);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectileManagerTest, ALevelListsTheSheetsSoundsAndParticlesAKindUses)
+{
+    SavedGlobals listSaved(ResourceListManager::resourceListManager);
+    ResourceListManager levelList;
+    ResourceListManager::resourceListManager = &levelList;
+    Add(1000, Kind(Record::kBomb, [](Record& r) {
+        r.useCraterImage = 1, r.craterImageID = kCraterSheet;
+        r.waterSplashImageID = kSplashSheet;  // not in use: not listed
+        r.useGlowImage = 1, r.glowImageID = kSparkSheet;
+    }));
+    manager->AddResourceListInfo(2, 1000);
+    manager->AddResourceListInfo(2, 1400);  // not loaded: nothing
+    std::vector<uint32_t> listed;
+    for (int i = 0; i < levelList.Items().Count(); i++)
+    {
+        const ResourceListItem* item = levelList.Items().GetItem(i);
+        EXPECT_EQ(item->level, 2u);
+        EXPECT_EQ(item->type, FourCharCode("SPRT"));
+        listed.push_back(item->resourceID);
+    }
+    EXPECT_EQ(listed, (std::vector<uint32_t>{kBodySheet, kCraterSheet, kSparkSheet}));
+}
+
+TEST_F(ProjectileManagerTest, MergingRenumbersSpritesParticlesAndSounds)
+{
+    SavedGlobals translatorSaved(MResourceIDTranslator::resourceIDTranslator);
+    MResourceIDTranslator translator;
+    MResourceIDTranslator::resourceIDTranslator = &translator;
+    ASSERT_TRUE(translator.AddNewTranslation(FourCharCode("SPRT"), kBodySheet, 21000));
+    ASSERT_TRUE(translator.AddNewTranslation(FourCharCode("PART"), 1000, 1200));
+    ASSERT_TRUE(translator.AddNewTranslation(FourCharCode("SCAT"), 5, 9));
+    Record r = Kind(Record::kBullet, [](Record& r) {
+        r.primaryParticleID = r.flightParticleID = 1000, r.deathSoundID = 5, r.craterImageID = kBodySheet;
+    });
+    MResource candidate;
+    ASSERT_TRUE(candidate.CreateResource(Record::kType, 5000, "merged", sizeof(r), &r));
+    manager->TranslateResourceIDs(&candidate);
+    const auto* t = reinterpret_cast<const Record*>(candidate.GetResourceDataPointer());
+    EXPECT_EQ(t->imageID, 21000u);
+    EXPECT_EQ(t->primaryParticleID, 1200u);
+    EXPECT_EQ(t->flightParticleID, 1200u);
+    EXPECT_EQ(t->deathSoundID, 9u);
+    EXPECT_EQ(t->craterImageID, kBodySheet);  // the bomb's references stay as they are
 }
 
 } // namespace
