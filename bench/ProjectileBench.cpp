@@ -72,7 +72,7 @@ bool FillPool()
     for (uint16_t i = 0; i < ProjectileList::kCapacity; i++)
     {
         Projectile* shot = nullptr;
-        if (!projectileList.StartProjectile(i % 4, 10.0 * (i % 25), 10.0 * (i / 25), i * 0.1, 20, 1, &shot,
+        if (!projectileList.StartProjectile(i % 4, 10.0 * (i % 25), 10.0 * (i / 25), i * 0.1, 20, 1, 0, 0, &shot,
                                             Projectile::kProjectileOwnerPlayer, false, 2.0))
             return false;
         if (shot->projectileType == ProjectilePropertiesResource::kMissile)

@@ -178,8 +178,9 @@ bool ProjectileList::Start(uint32_t index, const StartRequest& r, Projectile** o
 }
 
 bool ProjectileList::StartProjectile(uint32_t index, double x, double y, double bearing, double height,
-                                     double damage, Projectile** outProjectile, Projectile::ProjectileOwner owner,
-                                     bool showChargeGlow, double charge, long generation)
+                                     double damage, double, double, Projectile** outProjectile,
+                                     Projectile::ProjectileOwner owner, bool showChargeGlow, double charge,
+                                     long generation)
 {
     StartRequest r;
     r.x = x;
@@ -195,7 +196,7 @@ bool ProjectileList::StartProjectile(uint32_t index, double x, double y, double 
 }
 
 bool ProjectileList::StartAimedProjectile(uint32_t index, double x, double y, double targetX, double targetY,
-                                          double height, double damage, Projectile** outProjectile,
+                                          double height, double damage, double, double, Projectile** outProjectile,
                                           Projectile::ProjectileOwner owner, bool showChargeGlow, double charge)
 {
     StartRequest r;
@@ -214,7 +215,7 @@ bool ProjectileList::StartAimedProjectile(uint32_t index, double x, double y, do
 
 bool ProjectileList::StartPredictiveProjectile(uint32_t index, double x, double y, double targetX, double targetY,
                                                double targetVelocityX, double targetVelocityY, double height,
-                                               double damage, Projectile** outProjectile,
+                                               double damage, double, double, Projectile** outProjectile,
                                                Projectile::ProjectileOwner owner, bool showChargeGlow, double charge)
 {
     StartRequest r;

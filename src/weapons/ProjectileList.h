@@ -42,16 +42,18 @@ public:
     // The lowest slot not live, or null; raises `count` past it.
     Projectile* GetNextObject();
 
+    // The launcher's velocity is not used: a shot leaves at its own speed.
     bool StartProjectile(uint32_t index, double x, double y, double bearing, double height, double damage,
-                         Projectile** outProjectile, Projectile::ProjectileOwner owner, bool showChargeGlow,
-                         double charge, long generation = -1);
+                         double launcherVelocityX, double launcherVelocityY, Projectile** outProjectile,
+                         Projectile::ProjectileOwner owner, bool showChargeGlow, double charge, long generation = -1);
     bool StartAimedProjectile(uint32_t index, double x, double y, double targetX, double targetY, double height,
-                              double damage, Projectile** outProjectile, Projectile::ProjectileOwner owner,
-                              bool showChargeGlow, double charge);
+                              double damage, double launcherVelocityX, double launcherVelocityY,
+                              Projectile** outProjectile, Projectile::ProjectileOwner owner, bool showChargeGlow,
+                              double charge);
     bool StartPredictiveProjectile(uint32_t index, double x, double y, double targetX, double targetY,
                                    double targetVelocityX, double targetVelocityY, double height, double damage,
-                                   Projectile** outProjectile, Projectile::ProjectileOwner owner,
-                                   bool showChargeGlow, double charge);
+                                   double launcherVelocityX, double launcherVelocityY, Projectile** outProjectile,
+                                   Projectile::ProjectileOwner owner, bool showChargeGlow, double charge);
     void Update();
     void SetTypeLayer(TypeLayer* layer);
     // Ends every projectile at once (a mode start or the briefing).

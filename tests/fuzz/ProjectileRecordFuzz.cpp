@@ -101,11 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         Projectile* shot = nullptr;
         const auto owner = (i & 1) ? Projectile::kProjectileOwnerAirEnemy : Projectile::kProjectileOwnerPlayer;
-        projectileList.StartProjectile(i, 100, 100, 0.5, 30, 2, &shot, owner, true, 2.0);
+        projectileList.StartProjectile(i, 100, 100, 0.5, 30, 2, 4, -5, &shot, owner, true, 2.0);
         if (shot != nullptr)
             shot->NewTargetAcquired(Projectile::kMissileTargetEnemy, &alive, &alive, &targetX, &targetY, 8);
-        projectileList.StartAimedProjectile(i, 100, 100, 100, 100, 0, 1, nullptr, owner, false, 1.0);
-        projectileList.StartPredictiveProjectile(i, 0, 0, 50, 80, -30, 10, 10, 1, nullptr, owner, false, 1.0);
+        projectileList.StartAimedProjectile(i, 100, 100, 100, 100, 0, 1, 0, 0, nullptr, owner, false, 1.0);
+        projectileList.StartPredictiveProjectile(i, 0, 0, 50, 80, -30, 10, 10, 1, 0, 0, nullptr, owner, false, 1.0);
     }
     for (int step = 0; step < 30; step++)
     {

@@ -78,10 +78,10 @@ TEST(ProjectileDrawing, DemoBulletsMissilesBeamsAndBombsDraw)
     EXPECT_EQ(manager->GetProjectile(4)->splitProjectileIndex, 0u);  // the splitter fans into tracers
 
     const auto owner = Projectile::kProjectileOwnerPlayer;
-    ASSERT_TRUE(list->StartProjectile(0, 50, 40, 0, 0, 1, nullptr, owner, false, 2.0));  // a charged tracer
-    ASSERT_TRUE(list->StartProjectile(1, 200, 40, 0.3, 0, 1, nullptr, owner, false, 1.0));
-    ASSERT_TRUE(list->StartProjectile(2, 50, 150, 0, 0, 1, nullptr, owner, false, 1.0));
-    ASSERT_TRUE(list->StartProjectile(3, 200, 170, 0, 40, 1, nullptr, owner, false, 1.0));
+    ASSERT_TRUE(list->StartProjectile(0, 50, 40, 0, 0, 1, 0, 0, nullptr, owner, false, 2.0));  // a charged tracer
+    ASSERT_TRUE(list->StartProjectile(1, 200, 40, 0.3, 0, 1, 0, 0, nullptr, owner, false, 1.0));
+    ASSERT_TRUE(list->StartProjectile(2, 50, 150, 0, 0, 1, 0, 0, nullptr, owner, false, 1.0));
+    ASSERT_TRUE(list->StartProjectile(3, 200, 170, 0, 40, 1, 0, 0, nullptr, owner, false, 1.0));
     state.Run(0.05, [&] { list->Update(); });
     ASSERT_EQ(list->Count(), 4u);
 

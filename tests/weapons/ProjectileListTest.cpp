@@ -31,7 +31,7 @@ protected:
                      Projectile::ProjectileOwner owner = Projectile::kProjectileOwnerPlayer)
     {
         Projectile* shot = nullptr;
-        EXPECT_TRUE(list->StartProjectile(index, 0.0, 0.0, bearing, height, 10.0, &shot, owner, false, charge));
+        EXPECT_TRUE(list->StartProjectile(index, 0.0, 0.0, bearing, height, 10.0, 0, 0, &shot, owner, false, charge));
         return shot;
     }
 };
@@ -108,7 +108,7 @@ TEST_F(ProjectileListTest, TheLowestFreeSlotIsReusedAndTheCountFollowsTheHighest
         ASSERT_NE(Fire(index), nullptr);
     LogCapture log;
     Projectile* none = shots[0];
-    EXPECT_FALSE(list->StartProjectile(index, 0, 0, 0, 0, 1, &none, Projectile::kProjectileOwnerPlayer, false, 1));
+    EXPECT_FALSE(list->StartProjectile(index, 0, 0, 0, 0, 1, 0, 0, &none, Projectile::kProjectileOwnerPlayer, false, 1));
     EXPECT_EQ(none, nullptr);
     EXPECT_TRUE(log.Contains("A new projectile could not be started."));
 }
@@ -308,7 +308,7 @@ TEST_F(ProjectileListTest, LandedBombsLeaveCratersOnGroundAndSplashesOnWater)
         particleList->Update();
         const uint32_t particlesBefore = LiveParticles();
         Projectile* bomb = nullptr;
-        ASSERT_TRUE(list->StartProjectile(index, c.x, c.y, 0, 0, 1, &bomb, Projectile::kProjectileOwnerPlayer, false, 1));
+        ASSERT_TRUE(list->StartProjectile(index, c.x, c.y, 0, 0, 1, 0, 0, &bomb, Projectile::kProjectileOwnerPlayer, false, 1));
         state.RunUntil([&] { return bomb->state == Projectile::kProjectileLanded; }, [&] { list->Update(); }, 3.0);
         bomb->hitUnit = c.hitUnit ? 1 : 0;
         bomb->Terminate(false);
@@ -330,7 +330,7 @@ TEST_F(ProjectileListTest, LandedBombsLeaveCratersOnGroundAndSplashesOnWater)
     list->SetTypeLayer(nullptr);
     doodads->ClearDoodads();
     Projectile* bomb = nullptr;
-    ASSERT_TRUE(list->StartProjectile(index, 50, 50, 0, 0, 1, &bomb, Projectile::kProjectileOwnerPlayer, false, 1));
+    ASSERT_TRUE(list->StartProjectile(index, 50, 50, 0, 0, 1, 0, 0, &bomb, Projectile::kProjectileOwnerPlayer, false, 1));
     bomb->Terminate(false);
     ASSERT_NE(doodads->GetFirstLinkedObject(), nullptr);
     EXPECT_DOUBLE_EQ(doodads->GetFirstLinkedObject()->lifetime, 30.0);
