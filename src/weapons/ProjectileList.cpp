@@ -8,6 +8,7 @@
 #include "ProjectileManager.h"
 #include "RandomNumber.h"
 #include "SpriteImage.h"
+#include "SpriteManager.h"
 
 ProjectileList* ProjectileList::projectileList = nullptr;
 ProjectileList projectileList;
@@ -296,6 +297,21 @@ void ProjectileList::SetTypeLayer(TypeLayer* layer)
     typeLayer = layer;
     for (uint16_t i = 0; i < capacity; i++)
         objects[i].SetTypeLayer(layer);
+}
+
+void ProjectileList::SetListImages()
+{
+    SpriteManager* sprites = SpriteManager::spriteManager;
+    auto find = [&](uint32_t id) { return sprites != nullptr ? sprites->GetSpriteFromResourceID(id) : nullptr; };
+    lockRingImage = find(kLockRingImageID);
+    bombSightImage = find(kBombSightImageID);
+    lockWarningImage = find(kLockWarningImageID);
+    streakImage = find(kStreakImageID);
+    for (uint16_t i = 0; i < capacity; i++)
+    {
+        objects[i].streakImage = streakImage;
+        objects[i].streakAvailable = streakImage != nullptr ? 1 : 0;
+    }
 }
 
 void ProjectileList::TerminateAll()

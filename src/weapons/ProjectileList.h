@@ -27,6 +27,10 @@ class ProjectileList
 public:
     static constexpr uint16_t kCapacity = 250;
     static constexpr uint32_t kMaxSplitChildren = 1024;
+    static constexpr uint32_t kLockRingImageID = 53001;
+    static constexpr uint32_t kBombSightImageID = 53008;
+    static constexpr uint32_t kStreakImageID = 53010;
+    static constexpr uint32_t kLockWarningImageID = 53011;
 
     static ProjectileList* projectileList;
 
@@ -56,6 +60,10 @@ public:
                                    Projectile::ProjectileOwner owner, bool showChargeGlow, double charge);
     void Update();
     void SetTypeLayer(TypeLayer* layer);
+    // Looks up the lock ring, bomb sight, lock warning and streak sheets of
+    // the interface (a mode start does, once the sheets are loaded) and gives
+    // every slot the streak; a sheet not loaded is left out.
+    void SetListImages();
     // Ends every projectile at once (a mode start or the briefing).
     void TerminateAll();
     // The draw pass: glows of every live slot, then bodies.

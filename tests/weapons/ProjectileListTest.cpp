@@ -391,4 +391,20 @@ TEST_F(ProjectileListTest, EnemyBulletsRegisterInTheFieldEveryFlyingStepAndPlaye
     EXPECT_EQ(field.registered, 1 + 3);
 }
 
+TEST_F(ProjectileListTest, TheInterfaceImagesReachEverySlotAndEveryStart)
+{
+    ASSERT_TRUE(state.AddSheet(ProjectileList::kStreakImageID));
+    ASSERT_TRUE(state.AddSheet(ProjectileList::kBombSightImageID));
+    list->SetListImages();
+    EXPECT_EQ(list->lockRingImage, nullptr);  // not loaded: left out
+    EXPECT_EQ((*list)[ProjectileList::kCapacity - 1].streakAvailable, 1);
+    const uint32_t index = Add(1000, Kind(Record::kBomb));
+    Projectile* bomb = Fire(index);
+    EXPECT_EQ(bomb->bombSightImage, state.sprites->GetSpriteFromResourceID(ProjectileList::kBombSightImageID));
+    EXPECT_EQ(bomb->streakImage, state.sprites->GetSpriteFromResourceID(ProjectileList::kStreakImageID));
+    // The sight turns half a turn a second while the bomb falls.
+    Step(50);
+    EXPECT_NEAR(bomb->bombSightAngle, kPi / 2, 1e-9);
+}
+
 } // namespace
