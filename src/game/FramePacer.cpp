@@ -11,13 +11,14 @@ bool FramePacer::ShouldDraw(double now, bool screenMoving, uint64_t eventsReceiv
     return changed && now >= nextFrameTime;
 }
 
-void FramePacer::FrameDrawn(bool screenMoving, uint64_t eventsReceived, double swapStart, double swapEnd)
+void FramePacer::FrameDrawn(bool screenMoving, uint64_t eventsReceived, double frameStart, double swapStart,
+                            double swapEnd)
 {
     drawnOnce = true;
     movingWhenDrawn = screenMoving;
     eventsWhenDrawn = eventsReceived;
     const bool returnedAtOnce = swapEnd - swapStart < refreshPeriod / 4.0;
-    nextFrameTime = returnedAtOnce ? swapStart + refreshPeriod : 0.0;
+    nextFrameTime = returnedAtOnce ? swapStart + refreshPeriod : frameStart + refreshPeriod * 0.75;
 }
 
 void FramePacer::Reset()

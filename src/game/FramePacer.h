@@ -7,10 +7,16 @@
 // drawn yet. A static screen costs no drawing at all.
 //
 // Drivers that honour the swap interval block in the swap until the retrace;
-// software renderers return at once. After a swap that returned in less than a
-// quarter of a refresh period, the next frame waits until a whole period has
-// passed since that swap, so such a driver draws at the display's rate and not
-// at the loop's.
+// software renderers return at once, or after copying the picture to the
+// window, which takes a few milliseconds but waits for no retrace. After a
+// swap that returned in less than a quarter of a refresh period, the next
+// frame waits until a whole period has passed since that swap. After a longer
+// swap it waits until three quarters of a period have passed since the frame
+// began: a swap that waited for the retrace has used up that time already
+// (its next frame starts at once, in step with the display), and a slow copy
+// cannot make the loop draw faster than the display shows. Either way a
+// screen that moves all the time draws at about the display's rate, not at
+// the loop's.
 //
 // The pacer only decides about drawing: the caller still steps what moves on
 // every pass, so the game's speed does not depend on how often it draws.
@@ -28,9 +34,10 @@ public:
     double RefreshPeriod() const { return refreshPeriod; }
 
     bool ShouldDraw(double now, bool screenMoving, uint64_t eventsReceived) const;
-    // Notes a frame drawn with the same facts ShouldDraw was given, and when
-    // its swap began and ended.
-    void FrameDrawn(bool screenMoving, uint64_t eventsReceived, double swapStart, double swapEnd);
+    // Notes a frame drawn with the same facts ShouldDraw was given, when the
+    // frame began, and when its swap began and ended.
+    void FrameDrawn(bool screenMoving, uint64_t eventsReceived, double frameStart, double swapStart,
+                    double swapEnd);
     // Forgets every frame drawn: the next pass draws.
     void Reset();
 
@@ -39,6 +46,6 @@ private:
     bool drawnOnce = false;
     bool movingWhenDrawn = false;
     uint64_t eventsWhenDrawn = 0;
-    // Earliest time of the next frame; 0 when swaps wait for the retrace.
+    // Earliest time of the next frame.
     double nextFrameTime = 0.0;
 };

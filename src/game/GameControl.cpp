@@ -24,6 +24,22 @@ bool GameControl::Initialize()
     return true;
 }
 
+void GameControl::BeginGame(int32_t index)
+{
+    TRACE_FUNCTION();
+    gameActive = 1;
+    gameEnded = 0;
+    gameOver = 0;
+    levelIndex = index;
+}
+
+void GameControl::EndCurrentGame()
+{
+    TRACE_FUNCTION();
+    gameActive = 0;
+    gameEnded = 1;
+}
+
 const BillboardTables* GameControl::CurrentBillboardTables() const
 {
     return nullptr;

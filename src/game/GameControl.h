@@ -1,7 +1,7 @@
 // The game control: levels and the game in play.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the game control is not there yet.
+// Not built yet: only what start-up, shutdown and the mode loop call is
+// here: whether a game is active or over and its level index.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,20 @@ public:
     // The billboard tables of the current level. Not built yet: there is no level, so none.
     const BillboardTables* CurrentBillboardTables() const;
 
+    // Marks a game active at the level index (the level set-up is not built yet).
+    void BeginGame(int32_t index);
+    // Ends the running game: not active, ended.
+    void EndCurrentGame();
+
     int32_t initialized = 0;
+    int32_t gameActive = 0;
+    int32_t gameEnded = 0;
+    int32_t gameOver = 0;
+    int32_t levelIndex = 0;
+    uint32_t numberLevels = 0;
+    // Movie files of the current level: before it and after it (empty: none).
+    char introMovieName[256] = {};
+    char endMovieName[256] = {};
 };
 
 extern GameControl gameControl;

@@ -1,61 +1,247 @@
 #include "GameLoop.h"
 
-#include <GL/gl.h>
+#include <chrono>
+#include <iterator>
 
+#include "AlertOverlay.h"
+#include "DialogControls.h"
 #include "FaderList.h"
 #include "FramePacer.h"
+#include "Game.h"
 #include "GLBuffer.h"
+#include "GameControl.h"
 #include "GameGlobals.h"
+#include "GameScreen.h"
+#include "LoadScreen.h"
 #include "Logger.h"
 #include "MEventQueue.h"
+#include "MainScreen.h"
 #include "Music.h"
+#include "MusicTrackPlayer.h"
 #include "PlatformClock.h"
 #include "PlatformEventLoop.h"
 #include "PlatformWindow.h"
+#include "ScenarioSelectScreen.h"
+#include "ScreenProtocol.h"
+#include "ShellServices.h"
+#include "StandInScreens.h"
+#include "Transformation.h"
 #include "VideoTimer.h"
+
+ShellServices shellServices;
+
+GameMode currentMode = QuitMode;
+GameMode requestedMode = MainScreenMode;
+GameMode comingMode = MainScreenMode;
+GameMode savedMode = MainScreenMode;
+GameMode previousMode = QuitMode;
+GameMode modeBeforeAlert = QuitMode;
+GameMode afterMovieMode = MainScreenMode;
+int32_t progressWaitPoint = 0;
+
+int32_t isFading = 0;
+int32_t shipSelectIsBeforeGame = 0;
+int32_t startFromCachedGame = 0;
+int32_t startFromSavedGame = 0;
+int32_t submitGameScore = 0;
+int32_t playerJustWonGame = 0;
 
 namespace {
 
-// The mode loop runs at most this often; drawing with retrace sync waits longer.
+// The loop runs at most this often; drawing with retrace sync waits longer.
 constexpr double kTimerInterval = 0.005;
 
-bool modesReported = false;
-// The first screen shows covered by the transition tiles, which then fly off.
-bool firstTransitionStarted = false;
+// The screens of every mode. The modes whose screens are not built yet run
+// the stand-in screen, which shows the mode's name and goes back to the main
+// screen. Modes 0, 24, 27 and 28 have no screen; 29 and 30 have no start
+// function (the raising call sets them up).
+const GameModeScreen kModeScreens[] = {
+    {QuitMode, 0, nullptr, nullptr, "QuitMode"},
+    {MainScreenMode, 10000, &MainScreenStart, &MainScreen, "MainScreenMode"},
+    {LoadScreenMode, 11000, &LoadScreenStart, &LoadScreen, "LoadScreenMode"},
+    {BriefingScreenMode, 12000, &BriefingScreenStart, &BriefingScreen, "BriefingScreenMode"},
+    {GameScreenMode, 13000, &GameScreenStart, &GameScreen, "GameScreenMode"},
+    {ShipSelectScreenMode, 14000, &ShipSelectScreenStart, &ShipSelectScreen, "ShipSelectScreenMode"},
+    {PreferencesScreenMode, 15001, &PreferencesScreenStart, &PreferencesScreen, "PreferencesScreenMode"},
+    {AudioScreenMode, 16001, &AudioScreenStart, &AudioScreen, "AudioScreenMode"},
+    {PilotsScreenMode, 17000, &PilotsScreenStart, &PilotsScreen, "PilotsScreenMode"},
+    {KeyboardSetsScreenMode, 18000, &KeyboardSetsScreenStart, &KeyboardSetsScreen, "KeyboardSetsScreenMode"},
+    {KeyboardEditSetScreenMode, 19000, &KeyboardEditSetScreenStart, &KeyboardEditSetScreen,
+     "KeyboardEditSetScreenMode"},
+    {DeviceSetsScreenMode, 20000, &DeviceSetsScreenStart, &DeviceSetsScreen, "DeviceSetsScreenMode"},
+    {DeviceEditSetScreenMode, 21000, &DeviceEditSetScreenStart, &DeviceEditSetScreen, "DeviceEditSetScreenMode"},
+    {WinScreenMode, 22000, &WinScreenStart, &WinScreen, "WinScreenMode"},
+    {PausedScreenMode, 23000, &PausedScreenStart, &PausedScreen, "PausedScreenMode"},
+    {ScoresScreenMode, 24000, &ScoresScreenStart, &ScoresScreen, "ScoresScreenMode"},
+    {NameEntryScreenMode, 25001, &NameEntryScreenStart, &NameEntryScreen, "NameEntryScreenMode"},
+    {MovieScreenMode, 26000, &MovieScreenStart, &MovieScreen, "MovieScreenMode"},
+    {CreditsScreenMode, 27000, &CreditsScreenStart, &CreditsScreen, "CreditsScreenMode"},
+    {LevelSelectScreenMode, 28000, &LevelSelectScreenStart, &LevelSelectScreen, "LevelSelectScreenMode"},
+    {ScenarioSelectScreenMode, 29000, &ScenarioSelectScreenStart, &ScenarioSelectScreen,
+     "ScenarioSelectScreenMode"},
+    {LoadGameScreenMode, 30000, &LoadGameScreenStart, &LoadGameScreen, "LoadGameScreenMode"},
+    {SaveGameScreenMode, 31000, &SaveGameScreenStart, &SaveGameScreen, "SaveGameScreenMode"},
+    {CheatScreenMode, 32000, &CheatScreenStart, &CheatScreen, "CheatScreenMode"},
+    {ExitRequestMode, 0, nullptr, nullptr, "ExitRequestMode"},
+    {HelpScreenMode, 8000, &HelpScreenStart, &HelpScreen, "HelpScreenMode"},
+    {NextStageWithMovieMode, 0, nullptr, nullptr, "NextStageWithMovieMode"},
+    {NextStageMode, 0, nullptr, nullptr, "NextStageMode"},
+    {AlertMode, kAlertDialogID, nullptr, &Alert, "AlertMode"},
+    {ProgressMode, kProgressDialogID, nullptr, &Progress, "ProgressMode"},
+};
 
-FramePacer framePacer;
+bool startUpMovieChecked = false;
+// When the frame being run began (the pacer counts from it).
+double frameStart = 0.0;
 
-// Until the screens exist, a pass shows an empty frame with the transition
-// tiles over it, as every screen does last before its buffer swap. The tiles
-// move on every pass; the frame is drawn only when the pacer says the screen
-// may look different.
-void DrawTransitionFrame()
+void ResetVideoTimerFor(GameMode mode)
 {
-    GLBuffer* buffer = GLBuffer::glBuffer;
-    FaderList* faders = FaderList::faderList;
-    if (buffer == nullptr || buffer->initialized == 0 || buffer->contextDisabled != 0 || faders == nullptr)
-        return;
-    faders->Update();
-    const bool moving = !faders->IsDoneFading();
-    const uint64_t events = platform::PlatformEventsReceived();
-    if (!framePacer.ShouldDraw(platform::CurrentSeconds(), moving, events))
-        return;
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_TEXTURE_2D);
-    faders->Draw();
-    const double swapStart = platform::CurrentSeconds();
-    buffer->SwapBuffers();
-    framePacer.FrameDrawn(moving, events, swapStart, platform::CurrentSeconds());
+    if (VideoTimer::videoTimer != nullptr)
+        VideoTimer::videoTimer->ResetTiming(mode == GameScreenMode ? videoTimerFixedStep : videoTimerRealTime);
 }
 
-void GameTimerFired(void* userData)
+void UpdateMusic()
 {
-    (void)userData;
-    GameLoop();
+    MusicTrackPlayer* tracks = MusicTrackPlayer::musicTrackPlayer;
+    if (tracks != nullptr && tracks->playState != 0)
+        tracks->Update();
+    else if (Music::music != nullptr)
+        Music::music->Update();
+}
+
+void RunModeFrame()
+{
+    const GameModeScreen* screen = FindGameModeScreen(currentMode);
+    if (screen == nullptr || screen->frame == nullptr)
+        return;
+    screen->frame();
+    if (currentMode == ProgressMode && requestedMode == ProgressMode && CalendarSeconds() > progressWaitPoint)
+    {
+        if (previousMode == PilotsScreenMode)
+            PilotsScreenPollProgress();
+        else if (previousMode == ScoresScreenMode)
+            ScoresScreenPollProgress();
+    }
+}
+
+// Step 2 of a switch: leaving the game puts the view back on the whole display.
+void ResetViewToDisplay()
+{
+    Transformation::visibleAreaLeft = 0.0;
+    Transformation::visibleAreaBottom = 0.0;
+    Transformation::visibleAreaRight = static_cast<double>(displayAreaWidth);
+    Transformation::visibleAreaTop = static_cast<double>(displayAreaHeight);
+    Transformation::visibleAreaHalfWidth = static_cast<double>(displayAreaWidth) / 2.0;
+    Transformation::visibleAreaHalfHeight = static_cast<double>(displayAreaHeight) / 2.0;
+}
+
+void StartOpeningTransition()
+{
+    if (FaderList::faderList != nullptr)
+        FaderList::faderList->StartMassFadeOut();
+}
+
+void SwitchMode()
+{
+    TRACE_FUNCTION();
+    const GameMode leaving = currentMode;
+    ResetVideoTimerFor(requestedMode);
+    if (leaving == GameScreenMode)
+        ResetViewToDisplay();
+
+    if (requestedMode == NextStageWithMovieMode)
+    {
+        GameControl* control = GameControl::gameControl;
+        if (control != nullptr && control->endMovieName[0] != '\0' &&
+            MovieScreenSetUp(control->endMovieName, NextStageMode))
+        {
+            requestedMode = MovieScreenMode;
+        }
+        else
+        {
+            SetUpNextGameStage(0);
+            requestedMode = comingMode;
+        }
+    }
+    else if (requestedMode == NextStageMode)
+    {
+        SetUpNextGameStage(0);
+        requestedMode = comingMode;
+    }
+
+    const GameModeScreen* screen = FindGameModeScreen(requestedMode);
+    LOG_FORMAT("Switching from mode %d to mode %d (%s).", static_cast<int>(leaving), static_cast<int>(requestedMode),
+               screen != nullptr ? screen->name : "not a mode");
+    if (requestedMode == QuitMode || requestedMode == ExitRequestMode)
+    {
+        StopGameTimer();
+        LOG_MESSAGE("Leaving the event loop for the quit mode.");
+        platform::QuitApplicationEventLoop();
+        currentMode = requestedMode;
+        return;
+    }
+    if (screen == nullptr || requestedMode == AlertMode || requestedMode == ProgressMode)
+    {
+        // The overlays were set up by the call that raised them; a number
+        // outside the table only becomes current and then does nothing.
+        currentMode = requestedMode;
+        return;
+    }
+
+    InitializeDialogControls(screen->dialogID);
+    if (requestedMode == ScoresScreenMode)
+    {
+        // An overlay its start function raises records the scores screen as its opener.
+        currentMode = ScoresScreenMode;
+    }
+    if (screen->start != nullptr)
+        screen->start();
+    if (requestedMode == GameScreenMode)
+    {
+        if (!(leaving == ShipSelectScreenMode && shipSelectIsBeforeGame != 1))
+            StartOpeningTransition();
+        shipSelectIsBeforeGame = 0;
+    }
+    else if (requestedMode == ShipSelectScreenMode)
+    {
+        if (shipSelectIsBeforeGame == 1)
+            StartOpeningTransition();
+    }
+    else
+    {
+        StartOpeningTransition();
+    }
+    currentMode = requestedMode;
 }
 
 } // namespace
+
+FramePacer gameLoopFramePacer;
+
+namespace {
+CalendarClock calendarClockOverride = nullptr;
+} // namespace
+
+int32_t CalendarSeconds()
+{
+    if (calendarClockOverride != nullptr)
+        return calendarClockOverride();
+    using namespace std::chrono;
+    return static_cast<int32_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+}
+
+void SetCalendarClockOverride(CalendarClock clock)
+{
+    calendarClockOverride = clock;
+}
+
+const GameModeScreen* FindGameModeScreen(GameMode mode)
+{
+    for (const GameModeScreen& screen : kModeScreens)
+        if (screen.mode == mode)
+            return &screen;
+    return nullptr;
+}
 
 bool StartGameTimer()
 {
@@ -66,20 +252,26 @@ bool StartGameTimer()
         TRACE_FAILURE();
         return false;
     }
-    if (VideoTimer::videoTimer != nullptr)
-        VideoTimer::videoTimer->ResetTiming(videoTimerRealTime);
+    ResetVideoTimerFor(currentMode);
     if (MEventQueue::eventQueue != nullptr)
         MEventQueue::eventQueue->StartEventQueue();
-    framePacer.Reset();
+    gameLoopFramePacer.Reset();
     if (GLBuffer::glBuffer != nullptr)
-        framePacer.SetRefreshRate(GLBuffer::glBuffer->displayRefreshRate);
-    if (!platform::InstallEventLoopTimer(kTimerInterval, &GameTimerFired, nullptr))
+        gameLoopFramePacer.SetRefreshRate(GLBuffer::glBuffer->displayRefreshRate);
+    if (!platform::InstallEventLoopTimer(kTimerInterval, &GameLoopTimer, nullptr))
     {
-        LOG_MESSAGE("The game timer could not be installed.");
+        LOG_FORMAT("Got error %d installing the game window timer.", -1);
         TRACE_FAILURE();
         return false;
     }
-    LOG_MESSAGE("The start-up movie and the songs are not built yet.");
+    if (Music::music != nullptr)
+        Music::music->RestartSong();
+    if (!startUpMovieChecked && currentMode == QuitMode && requestedMode == MainScreenMode)
+    {
+        startUpMovieChecked = true;
+        if (MovieScreenSetUp("Startup.mov", MainScreenMode))
+            requestedMode = MovieScreenMode;
+    }
     return true;
 }
 
@@ -93,27 +285,86 @@ bool StopGameTimer()
     return true;
 }
 
+void GameLoopTimer(void* userData)
+{
+    (void)userData;
+    GameLoop();
+}
+
 void GameLoop()
 {
-    // Runs every frame: traced only when something happens.
-    if (!modesReported)
+    // Every screen moves (the menu background is animated), so a frame is
+    // drawn on every fire the pacer allows: a driver that does not wait in
+    // the swap draws at the display's rate, not at the loop's. A fire that
+    // is held back does nothing at all, so that the frame time the video
+    // timer measures is the time between the frames the screens run.
+    const double now = platform::CurrentSeconds();
+    const bool switching = requestedMode != currentMode;
+    if (!switching && !gameLoopFramePacer.ShouldDraw(now, true, platform::PlatformEventsReceived()))
+        return;
+    // Runs every frame: traced only when it switches.
+    if (currentMode != GameScreenMode)
     {
-        modesReported = true;
-        LOG_MESSAGE("The game modes are not built yet; the loop waits for the quit request.");
+        if (VideoTimer::videoTimer != nullptr)
+            VideoTimer::videoTimer->TimeFrame();
+        UpdateMusic();
     }
-    if (VideoTimer::videoTimer != nullptr)
-        VideoTimer::videoTimer->TimeFrame();
-    if (!firstTransitionStarted)
+    if (switching)
     {
-        firstTransitionStarted = true;
-        if (FaderList::faderList != nullptr)
-            FaderList::faderList->StartMassFadeOut();
+        SwitchMode();
+        return;
     }
-    DrawTransitionFrame();
-    if (programQuitting != 0)
+    if (currentMode == QuitMode || currentMode == ExitRequestMode)
     {
+        // The quit modes have no screen: an event loop run again after the
+        // quit (its timer started anew) ends at once, as the switch did.
         TRACE_FUNCTION();
         LOG_MESSAGE("Leaving the event loop for the quit mode.");
+        StopGameTimer();
         platform::QuitApplicationEventLoop();
+        return;
     }
+    frameStart = now;
+    RunModeFrame();
+}
+
+void ScreenFrameSwapped(double swapStart, double swapEnd)
+{
+    gameLoopFramePacer.FrameDrawn(true, platform::PlatformEventsReceived(), frameStart, swapStart, swapEnd);
+}
+
+void SetUpNextGameStage(int32_t levelIndex)
+{
+    TRACE_FUNCTION();
+    GameControl* control = GameControl::gameControl;
+    if (control == nullptr || control->gameActive == 0)
+        BeginNewGame(startFromCachedGame == 1 ? CachedGameLevelIndex() : levelIndex);
+    else
+        BeginNextLevel();
+    if (control != nullptr && control->introMovieName[0] != '\0' &&
+        MovieScreenSetUp(control->introMovieName, BriefingScreenMode))
+        comingMode = MovieScreenMode;
+    else
+        comingMode = BriefingScreenMode;
+    startFromSavedGame = 0;
+}
+
+void ResetGameModes()
+{
+    currentMode = QuitMode;
+    requestedMode = MainScreenMode;
+    comingMode = MainScreenMode;
+    savedMode = MainScreenMode;
+    previousMode = QuitMode;
+    modeBeforeAlert = QuitMode;
+    afterMovieMode = MainScreenMode;
+    progressWaitPoint = 0;
+    isFading = 0;
+    shipSelectIsBeforeGame = 0;
+    startFromCachedGame = 0;
+    startFromSavedGame = 0;
+    submitGameScore = 0;
+    playerJustWonGame = 0;
+    startUpMovieChecked = false;
+    gameLoopFramePacer.Reset();
 }

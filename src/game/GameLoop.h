@@ -1,15 +1,122 @@
 // The game timer and the mode loop it drives.
 //
-// StartGameTimer installs the event-loop timer that calls GameLoop on every
-// pass of the application event loop; StopGameTimer removes it.
+// The running program is one loop of screens. StartGameTimer installs the
+// event-loop timer that calls GameLoop on every pass of the application event
+// loop; StopGameTimer removes it. Each fire of GameLoop either switches to the
+// mode a screen asked for (requestedMode differs from currentMode: reset the
+// video timer, resolve the next-stage requests, make the mode's dialog
+// current, run its start function and the opening transition) or runs the
+// current screen's per-frame function. A switch takes one whole fire and
+// draws nothing; the new screen's first frame is the next fire.
 //
-// Not built yet: the modes and their screens. Until they come, GameLoop only
-// advances the video timer, moves the transition tiles, draws a frame when the
-// screen may look different (FramePacer.h: a static screen is not redrawn)
-// and, once the user has asked to quit (what the screens do after fading
-// out), ends the event loop.
+// Screens leave by the protocol of ScreenProtocol.h: they write comingMode,
+// start the closing transition, and once it is done copy comingMode into
+// requestedMode. The alert and progress overlays (AlertOverlay.h) return to
+// the mode that raised them by writing both requestedMode and currentMode, so
+// the raising screen resumes without its start function.
+//
+// Everything here is main-thread state.
 #pragma once
+
+#include <cstdint>
+
+enum GameMode : int32_t
+{
+    QuitMode = 0,
+    MainScreenMode = 1,
+    LoadScreenMode = 2,
+    BriefingScreenMode = 3,
+    GameScreenMode = 4,
+    ShipSelectScreenMode = 5,
+    PreferencesScreenMode = 6,
+    AudioScreenMode = 7,
+    PilotsScreenMode = 8,
+    KeyboardSetsScreenMode = 9,
+    KeyboardEditSetScreenMode = 10,
+    DeviceSetsScreenMode = 11,
+    DeviceEditSetScreenMode = 12,
+    WinScreenMode = 13,
+    PausedScreenMode = 14,
+    ScoresScreenMode = 15,
+    NameEntryScreenMode = 16,
+    MovieScreenMode = 17,
+    CreditsScreenMode = 18,
+    LevelSelectScreenMode = 19,
+    ScenarioSelectScreenMode = 20,
+    LoadGameScreenMode = 21,
+    SaveGameScreenMode = 22,
+    CheatScreenMode = 23,
+    ExitRequestMode = 24,
+    HelpScreenMode = 26,
+    NextStageWithMovieMode = 27,
+    NextStageMode = 28,
+    AlertMode = 29,
+    ProgressMode = 30,
+};
+
+// The mode whose per-frame function runs, the mode asked for, and the mode a
+// screen goes to after an intermediate step (its closing fade, a next-stage
+// request, the pilots screen).
+extern GameMode currentMode;   // initial QuitMode
+extern GameMode requestedMode; // initial MainScreenMode
+extern GameMode comingMode;    // initial MainScreenMode
+// The mode to continue with after the pilots screen.
+extern GameMode savedMode;
+// The mode that raised the progress overlay, and the one that raised the alert.
+extern GameMode previousMode;
+extern GameMode modeBeforeAlert;
+// The mode the movie screen asks for when its movie ends.
+extern GameMode afterMovieMode;
+// Whole seconds of the calendar clock; the progress overlay is polled once the
+// clock's seconds are above it.
+extern int32_t progressWaitPoint;
+
+// The current screen has started its closing transition.
+extern int32_t isFading;
+// Set by the briefing when the ship selection comes between it and the game.
+extern int32_t shipSelectIsBeforeGame;
+// Set together by the screens that resume a game; read by SetUpNextGameStage.
+extern int32_t startFromCachedGame;
+extern int32_t startFromSavedGame;
+// Whether the scores screen may submit the finished game's score.
+extern int32_t submitGameScore;
+// Set when a campaign is won; cleared when the game screen or the main screen starts.
+extern int32_t playerJustWonGame;
+
+// One screen of the loop: its dialog (0: none), its start and per-frame
+// functions (none where the mode has no screen) and its name for the log.
+struct GameModeScreen
+{
+    GameMode mode;
+    int16_t dialogID;
+    void (*start)();
+    void (*frame)();
+    const char* name;
+};
+// The table entry of a mode, or none for a number outside the table.
+const GameModeScreen* FindGameModeScreen(GameMode mode);
 
 bool StartGameTimer();
 bool StopGameTimer();
+// The timer's callback; ignores its argument.
+void GameLoopTimer(void* userData);
 void GameLoop();
+
+// Screens call this around their buffer swap, so that the loop can pace
+// frames of a driver that does not wait for the retrace in the swap.
+void ScreenFrameSwapped(double swapStart, double swapEnd);
+
+// Starts a new game (at `levelIndex`, or from the cached or saved game the
+// start flags name) when none is active, else the next level; then sets
+// comingMode to the level's intro movie or to the briefing.
+void SetUpNextGameStage(int32_t levelIndex);
+
+// Whole seconds of the calendar clock (the progress overlay's poll timing).
+int32_t CalendarSeconds();
+// Test seam: makes CalendarSeconds answer `clock`; nullptr restores the real one.
+using CalendarClock = int32_t (*)();
+void SetCalendarClockOverride(CalendarClock clock);
+
+// Puts every mode global back to its value before the first fire and forgets
+// the start-up movie check (tests run the loop more than once per process).
+void ResetGameModes();

@@ -1,11 +1,19 @@
 #include "AirBarrierLayerManager.h"
 
-#include "Logger.h"
+#include <cstdio>
+
+#include "PlacementLayer.h"
+
+namespace {
+
+constexpr LayerKindDescription kKind{"AirBarrierLayerManager", "air barrier", "Air barrier", FourCharCode("LYRR"), 70000, 100, 70000, 70100};
+
+} // namespace
 
 AirBarrierLayerManager* AirBarrierLayerManager::airBarrierLayerManager = nullptr;
 AirBarrierLayerManager airBarrierLayerManager;
 
-AirBarrierLayerManager::AirBarrierLayerManager()
+AirBarrierLayerManager::AirBarrierLayerManager() : LayerResourceManager(kKind)
 {
     airBarrierLayerManager = this;
 }
@@ -16,31 +24,29 @@ AirBarrierLayerManager::~AirBarrierLayerManager()
         airBarrierLayerManager = nullptr;
 }
 
-bool AirBarrierLayerManager::Initialize()
+bool AirBarrierLayerManager::ReadAirBarrierLayerResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The air barrier layer manager is not built yet.");
-    initialized = 1;
-    return true;
+    return ReadLayerResources(file, callback);
 }
 
-bool AirBarrierLayerManager::ReadAirBarrierLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool AirBarrierLayerManager::AirBarrierLayerExists(uint32_t mapIndex) const
 {
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The air barrier layer manager is not built yet; its records are not read.");
-    return false;
+    return LayerExists(ComputeAirBarrierLayerResourceID(mapIndex));
 }
 
-bool AirBarrierLayerManager::InitializeAirBarrierLayer(uint32_t)
+bool AirBarrierLayerManager::StoreAirBarrierLayer(const AirBarrierLayer* layer, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The air barrier layer manager is not built yet; InitializeAirBarrierLayer does nothing.");
-    return false;
+    char description[40];
+    std::snprintf(description, sizeof description, "Air barrier layer: Index %u", mapIndex);
+    return StoreLayer(layer, ComputeAirBarrierLayerResourceID(mapIndex), description,
+                      [](const AirBarrierLayer& l, uint32_t id, const char* text) { return l.GetAirBarrierLayerResource(id, text); });
 }
 
-bool AirBarrierLayerManager::DeleteResources(uint32_t, uint32_t)
+bool AirBarrierLayerManager::InitializeAirBarrierLayer(AirBarrierLayer* layer, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The air barrier layer manager is not built yet; it holds no records to delete.");
-    return true;
+    return InitializeLayer(layer, ComputeAirBarrierLayerResourceID(mapIndex),
+                           [](AirBarrierLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }

@@ -1,35 +1,32 @@
-// The data manager of air barrier layer records.
-//
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the air barrier layer manager is not there yet.
+// The data manager of the air barrier layers of a scenario's maps: map N's layer
+// is the 'LYRR' resource 70000 + N (see LayerResourceManager.h).
 #pragma once
 
 #include <cstdint>
 
-#include "ResourceManager.h"
+#include "LayerResourceManager.h"
 
-class MResourceFile;
+class AirBarrierLayer;
 
-class AirBarrierLayerManager
+class AirBarrierLayerManager : public LayerResourceManager
 {
 public:
     static AirBarrierLayerManager* airBarrierLayerManager;
+    static constexpr uint32_t kFirstID = 70000;
 
     AirBarrierLayerManager();
     ~AirBarrierLayerManager();
     AirBarrierLayerManager(const AirBarrierLayerManager&) = delete;
     AirBarrierLayerManager& operator=(const AirBarrierLayerManager&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Reads the scenario's records from the open container.
-    bool ReadAirBarrierLayerResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Sets up the air barrier layer of a map.
-    bool InitializeAirBarrierLayer(uint32_t mapIndex);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
+    static uint32_t ComputeAirBarrierLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
 
-    int32_t initialized = 0;
+    bool ReadAirBarrierLayerResources(MResourceFile* file, ProgressCallback callback);
+    bool AirBarrierLayerExists(uint32_t mapIndex) const;
+    // Replaces map N's stored layer by one made from `layer`.
+    bool StoreAirBarrierLayer(const AirBarrierLayer* layer, uint32_t mapIndex);
+    // Sets `layer` up from map N's stored layer.
+    bool InitializeAirBarrierLayer(AirBarrierLayer* layer, uint32_t mapIndex);
 };
 
 extern AirBarrierLayerManager airBarrierLayerManager;

@@ -1,11 +1,19 @@
 #include "AmbientSoundLayerManager.h"
 
-#include "Logger.h"
+#include <cstdio>
+
+#include "PlacementLayer.h"
+
+namespace {
+
+constexpr LayerKindDescription kKind{"AmbientSoundLayerManager", "ambient sound", "Ambient sound", FourCharCode("LYRS"), 100000, 100, 100000, 100100};
+
+} // namespace
 
 AmbientSoundLayerManager* AmbientSoundLayerManager::ambientSoundLayerManager = nullptr;
 AmbientSoundLayerManager ambientSoundLayerManager;
 
-AmbientSoundLayerManager::AmbientSoundLayerManager()
+AmbientSoundLayerManager::AmbientSoundLayerManager() : LayerResourceManager(kKind)
 {
     ambientSoundLayerManager = this;
 }
@@ -16,24 +24,29 @@ AmbientSoundLayerManager::~AmbientSoundLayerManager()
         ambientSoundLayerManager = nullptr;
 }
 
-bool AmbientSoundLayerManager::Initialize()
+bool AmbientSoundLayerManager::ReadAmbientSoundLayerResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The ambient sound layer manager is not built yet.");
-    initialized = 1;
-    return true;
+    return ReadLayerResources(file, callback);
 }
 
-bool AmbientSoundLayerManager::ReadAmbientSoundLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool AmbientSoundLayerManager::AmbientSoundLayerExists(uint32_t mapIndex) const
 {
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The ambient sound layer manager is not built yet; its records are not read.");
-    return false;
+    return LayerExists(ComputeAmbientSoundLayerResourceID(mapIndex));
 }
 
-bool AmbientSoundLayerManager::InitializeAmbientSoundLayer(uint32_t)
+bool AmbientSoundLayerManager::StoreAmbientSoundLayer(const AmbientSoundLayer* layer, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The ambient sound layer manager is not built yet; InitializeAmbientSoundLayer does nothing.");
-    return false;
+    char description[40];
+    std::snprintf(description, sizeof description, "Ambient sound layer: Index %u", mapIndex);
+    return StoreLayer(layer, ComputeAmbientSoundLayerResourceID(mapIndex), description,
+                      [](const AmbientSoundLayer& l, uint32_t id, const char* text) { return l.GetAmbientSoundLayerResource(id, text); });
+}
+
+bool AmbientSoundLayerManager::InitializeAmbientSoundLayer(AmbientSoundLayer* layer, uint32_t mapIndex)
+{
+    TRACE_FUNCTION();
+    return InitializeLayer(layer, ComputeAmbientSoundLayerResourceID(mapIndex),
+                           [](AmbientSoundLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }

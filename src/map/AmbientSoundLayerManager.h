@@ -1,33 +1,32 @@
-// The data manager of ambient sound layer records.
-//
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the ambient sound layer manager is not there yet.
+// The data manager of the ambient sound layers of a scenario's maps: map N's layer
+// is the 'LYRS' resource 100000 + N (see LayerResourceManager.h).
 #pragma once
 
 #include <cstdint>
 
-#include "ResourceManager.h"
+#include "LayerResourceManager.h"
 
-class MResourceFile;
+class AmbientSoundLayer;
 
-class AmbientSoundLayerManager
+class AmbientSoundLayerManager : public LayerResourceManager
 {
 public:
     static AmbientSoundLayerManager* ambientSoundLayerManager;
+    static constexpr uint32_t kFirstID = 100000;
 
     AmbientSoundLayerManager();
     ~AmbientSoundLayerManager();
     AmbientSoundLayerManager(const AmbientSoundLayerManager&) = delete;
     AmbientSoundLayerManager& operator=(const AmbientSoundLayerManager&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Reads the scenario's records from the open container.
-    bool ReadAmbientSoundLayerResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Sets up the ambient sound layer of a map.
-    bool InitializeAmbientSoundLayer(uint32_t mapIndex);
+    static uint32_t ComputeAmbientSoundLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
 
-    int32_t initialized = 0;
+    bool ReadAmbientSoundLayerResources(MResourceFile* file, ProgressCallback callback);
+    bool AmbientSoundLayerExists(uint32_t mapIndex) const;
+    // Replaces map N's stored layer by one made from `layer`.
+    bool StoreAmbientSoundLayer(const AmbientSoundLayer* layer, uint32_t mapIndex);
+    // Sets `layer` up from map N's stored layer.
+    bool InitializeAmbientSoundLayer(AmbientSoundLayer* layer, uint32_t mapIndex);
 };
 
 extern AmbientSoundLayerManager ambientSoundLayerManager;

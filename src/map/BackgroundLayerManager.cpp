@@ -1,11 +1,19 @@
 #include "BackgroundLayerManager.h"
 
-#include "Logger.h"
+#include <cstdio>
+
+namespace {
+
+// One pass reads the bottom, middle and top layers together.
+constexpr LayerKindDescription kKind{"BackgroundLayerManager", "background", "Background", FourCharCode("LYRB"),
+                                     10000, 300, 10000, 30300};
+
+} // namespace
 
 BackgroundLayerManager* BackgroundLayerManager::backgroundLayerManager = nullptr;
 BackgroundLayerManager backgroundLayerManager;
 
-BackgroundLayerManager::BackgroundLayerManager()
+BackgroundLayerManager::BackgroundLayerManager() : LayerResourceManager(kKind)
 {
     backgroundLayerManager = this;
 }
@@ -16,31 +24,45 @@ BackgroundLayerManager::~BackgroundLayerManager()
         backgroundLayerManager = nullptr;
 }
 
-bool BackgroundLayerManager::Initialize()
+uint32_t BackgroundLayerManager::ComputeBackgroundLayerResourceID(uint32_t layerType, uint32_t mapIndex)
 {
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The background layer manager is not built yet.");
-    initialized = 1;
-    return true;
+    switch (layerType)
+    {
+    case BackgroundLayer::kMiddleLayer: return 20000 + mapIndex;
+    case BackgroundLayer::kTopLayer: return 30000 + mapIndex;
+    default: return 10000 + mapIndex;
+    }
 }
 
-bool BackgroundLayerManager::ReadBackgroundLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool BackgroundLayerManager::ReadBackgroundLayerResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The background layer manager is not built yet; its records are not read.");
-    return false;
+    return ReadLayerResources(file, callback);
 }
 
-bool BackgroundLayerManager::InitializeBackgroundLayer(uint32_t, uint32_t)
+bool BackgroundLayerManager::BackgroundLayerExists(uint32_t layerType, uint32_t mapIndex) const
 {
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The background layer manager is not built yet; InitializeBackgroundLayer does nothing.");
-    return false;
+    return LayerExists(ComputeBackgroundLayerResourceID(layerType, mapIndex));
 }
 
-bool BackgroundLayerManager::DeleteResources(uint32_t, uint32_t)
+bool BackgroundLayerManager::StoreBackgroundLayer(const BackgroundLayer* layer, uint32_t layerType, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The background layer manager is not built yet; it holds no records to delete.");
-    return true;
+    const char* const form = layerType == BackgroundLayer::kBottomLayer   ? "Bottom layer: Index %u"
+                             : layerType == BackgroundLayer::kMiddleLayer ? "Middile layer: Index %u"
+                             : layerType == BackgroundLayer::kTopLayer    ? "Top layer: Index %u"
+                                                                          : "Background: Index level %u";
+    char description[40];
+    std::snprintf(description, sizeof description, form, mapIndex);
+    return StoreLayer(layer, ComputeBackgroundLayerResourceID(layerType, mapIndex), description,
+                      [](const BackgroundLayer& l, uint32_t id, const char* text) {
+                          return l.GetBackgroundLayerResource(id, text);
+                      });
+}
+
+bool BackgroundLayerManager::InitializeBackgroundLayer(BackgroundLayer* layer, uint32_t layerType, uint32_t mapIndex)
+{
+    TRACE_FUNCTION();
+    return InitializeLayer(layer, ComputeBackgroundLayerResourceID(layerType, mapIndex),
+                           [](BackgroundLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r, kSpriteBase); });
 }

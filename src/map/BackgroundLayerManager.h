@@ -1,35 +1,32 @@
-// The data manager of background layer records.
-//
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the background layer manager is not there yet.
+// The data manager of the background meshes of a scenario's maps: map N's
+// bottom, middle and top layers are the 'LYRB' resources 10000 + N,
+// 20000 + N and 30000 + N (see LayerResourceManager.h). Any layer type
+// other than middle and top counts as the bottom layer.
 #pragma once
 
 #include <cstdint>
 
-#include "ResourceManager.h"
+#include "BackgroundLayer.h"
+#include "LayerResourceManager.h"
 
-class MResourceFile;
-
-class BackgroundLayerManager
+class BackgroundLayerManager : public LayerResourceManager
 {
 public:
     static BackgroundLayerManager* backgroundLayerManager;
+    static constexpr uint32_t kFirstID = 10000;
+    static constexpr uint32_t kSpriteBase = 30000;
 
     BackgroundLayerManager();
     ~BackgroundLayerManager();
     BackgroundLayerManager(const BackgroundLayerManager&) = delete;
     BackgroundLayerManager& operator=(const BackgroundLayerManager&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Reads the scenario's records from the open container.
-    bool ReadBackgroundLayerResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Sets up the background layer of a type (0 bottom, 1 middle, 2 top) for a map.
-    bool InitializeBackgroundLayer(uint32_t layerType, uint32_t mapIndex);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
+    static uint32_t ComputeBackgroundLayerResourceID(uint32_t layerType, uint32_t mapIndex);
 
-    int32_t initialized = 0;
+    bool ReadBackgroundLayerResources(MResourceFile* file, ProgressCallback callback);
+    bool BackgroundLayerExists(uint32_t layerType, uint32_t mapIndex) const;
+    bool StoreBackgroundLayer(const BackgroundLayer* layer, uint32_t layerType, uint32_t mapIndex);
+    bool InitializeBackgroundLayer(BackgroundLayer* layer, uint32_t layerType, uint32_t mapIndex);
 };
 
 extern BackgroundLayerManager backgroundLayerManager;

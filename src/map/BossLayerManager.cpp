@@ -1,11 +1,19 @@
 #include "BossLayerManager.h"
 
-#include "Logger.h"
+#include <cstdio>
+
+#include "PlacementLayer.h"
+
+namespace {
+
+constexpr LayerKindDescription kKind{"BossLayerManager", "boss", "Boss", FourCharCode("LYRO"), 90000, 100, 90000, 90100};
+
+} // namespace
 
 BossLayerManager* BossLayerManager::bossLayerManager = nullptr;
 BossLayerManager bossLayerManager;
 
-BossLayerManager::BossLayerManager()
+BossLayerManager::BossLayerManager() : LayerResourceManager(kKind)
 {
     bossLayerManager = this;
 }
@@ -16,24 +24,29 @@ BossLayerManager::~BossLayerManager()
         bossLayerManager = nullptr;
 }
 
-bool BossLayerManager::Initialize()
+bool BossLayerManager::ReadBossLayerResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The boss layer manager is not built yet.");
-    initialized = 1;
-    return true;
+    return ReadLayerResources(file, callback);
 }
 
-bool BossLayerManager::ReadBossLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool BossLayerManager::BossLayerExists(uint32_t mapIndex) const
 {
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The boss layer manager is not built yet; its records are not read.");
-    return false;
+    return LayerExists(ComputeBossLayerResourceID(mapIndex));
 }
 
-bool BossLayerManager::InitializeBossLayer(uint32_t)
+bool BossLayerManager::StoreBossLayer(const BossLayer* layer, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The boss layer manager is not built yet; InitializeBossLayer does nothing.");
-    return false;
+    char description[40];
+    std::snprintf(description, sizeof description, "Boss layer: Index %u", mapIndex);
+    return StoreLayer(layer, ComputeBossLayerResourceID(mapIndex), description,
+                      [](const BossLayer& l, uint32_t id, const char* text) { return l.GetBossLayerResource(id, text); });
+}
+
+bool BossLayerManager::InitializeBossLayer(BossLayer* layer, uint32_t mapIndex)
+{
+    TRACE_FUNCTION();
+    return InitializeLayer(layer, ComputeBossLayerResourceID(mapIndex),
+                           [](BossLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }

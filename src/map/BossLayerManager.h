@@ -1,33 +1,32 @@
-// The data manager of boss layer records.
-//
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the boss layer manager is not there yet.
+// The data manager of the boss layers of a scenario's maps: map N's layer
+// is the 'LYRO' resource 90000 + N (see LayerResourceManager.h).
 #pragma once
 
 #include <cstdint>
 
-#include "ResourceManager.h"
+#include "LayerResourceManager.h"
 
-class MResourceFile;
+class BossLayer;
 
-class BossLayerManager
+class BossLayerManager : public LayerResourceManager
 {
 public:
     static BossLayerManager* bossLayerManager;
+    static constexpr uint32_t kFirstID = 90000;
 
     BossLayerManager();
     ~BossLayerManager();
     BossLayerManager(const BossLayerManager&) = delete;
     BossLayerManager& operator=(const BossLayerManager&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Reads the scenario's records from the open container.
-    bool ReadBossLayerResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Sets up the boss layer of a map.
-    bool InitializeBossLayer(uint32_t mapIndex);
+    static uint32_t ComputeBossLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
 
-    int32_t initialized = 0;
+    bool ReadBossLayerResources(MResourceFile* file, ProgressCallback callback);
+    bool BossLayerExists(uint32_t mapIndex) const;
+    // Replaces map N's stored layer by one made from `layer`.
+    bool StoreBossLayer(const BossLayer* layer, uint32_t mapIndex);
+    // Sets `layer` up from map N's stored layer.
+    bool InitializeBossLayer(BossLayer* layer, uint32_t mapIndex);
 };
 
 extern BossLayerManager bossLayerManager;

@@ -1,11 +1,19 @@
 #include "ExtraLayerManager.h"
 
-#include "Logger.h"
+#include <cstdio>
+
+#include "PlacementLayer.h"
+
+namespace {
+
+constexpr LayerKindDescription kKind{"ExtraLayerManager", "extra", "Extra", FourCharCode("LYRX"), 50000, 100, 50000, 50100};
+
+} // namespace
 
 ExtraLayerManager* ExtraLayerManager::extraLayerManager = nullptr;
 ExtraLayerManager extraLayerManager;
 
-ExtraLayerManager::ExtraLayerManager()
+ExtraLayerManager::ExtraLayerManager() : LayerResourceManager(kKind)
 {
     extraLayerManager = this;
 }
@@ -16,31 +24,29 @@ ExtraLayerManager::~ExtraLayerManager()
         extraLayerManager = nullptr;
 }
 
-bool ExtraLayerManager::Initialize()
+bool ExtraLayerManager::ReadExtraLayerResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The extra layer manager is not built yet.");
-    initialized = 1;
-    return true;
+    return ReadLayerResources(file, callback);
 }
 
-bool ExtraLayerManager::ReadExtraLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool ExtraLayerManager::ExtraLayerExists(uint32_t mapIndex) const
 {
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The extra layer manager is not built yet; its records are not read.");
-    return false;
+    return LayerExists(ComputeExtraLayerResourceID(mapIndex));
 }
 
-bool ExtraLayerManager::InitializeExtraLayer(uint32_t)
+bool ExtraLayerManager::StoreExtraLayer(const ExtraLayer* layer, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The extra layer manager is not built yet; InitializeExtraLayer does nothing.");
-    return false;
+    char description[40];
+    std::snprintf(description, sizeof description, "Extra layer: Index %u", mapIndex);
+    return StoreLayer(layer, ComputeExtraLayerResourceID(mapIndex), description,
+                      [](const ExtraLayer& l, uint32_t id, const char* text) { return l.GetExtraLayerResource(id, text); });
 }
 
-bool ExtraLayerManager::DeleteResources(uint32_t, uint32_t)
+bool ExtraLayerManager::InitializeExtraLayer(ExtraLayer* layer, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The extra layer manager is not built yet; it holds no records to delete.");
-    return true;
+    return InitializeLayer(layer, ComputeExtraLayerResourceID(mapIndex),
+                           [](ExtraLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }

@@ -1,35 +1,33 @@
-// The data manager of extra layer records.
-//
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the extra layer manager is not there yet.
+// The data manager of the extra layers of a scenario's maps: map N's layer
+// is the 'LYRX' resource 50000 + N (see LayerResourceManager.h).
 #pragma once
 
 #include <cstdint>
 
-#include "ResourceManager.h"
+#include "LayerResourceManager.h"
 
-class MResourceFile;
+class ExtraLayer;
 
-class ExtraLayerManager
+class ExtraLayerManager : public LayerResourceManager
 {
 public:
     static ExtraLayerManager* extraLayerManager;
+    static constexpr uint32_t kFirstID = 50000;
+    static constexpr uint32_t kSpriteBase = 20000;
 
     ExtraLayerManager();
     ~ExtraLayerManager();
     ExtraLayerManager(const ExtraLayerManager&) = delete;
     ExtraLayerManager& operator=(const ExtraLayerManager&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Reads the scenario's records from the open container.
-    bool ReadExtraLayerResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Sets up the extra layer of a map.
-    bool InitializeExtraLayer(uint32_t mapIndex);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
+    static uint32_t ComputeExtraLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
 
-    int32_t initialized = 0;
+    bool ReadExtraLayerResources(MResourceFile* file, ProgressCallback callback);
+    bool ExtraLayerExists(uint32_t mapIndex) const;
+    // Replaces map N's stored layer by one made from `layer`.
+    bool StoreExtraLayer(const ExtraLayer* layer, uint32_t mapIndex);
+    // Sets `layer` up from map N's stored layer.
+    bool InitializeExtraLayer(ExtraLayer* layer, uint32_t mapIndex);
 };
 
 extern ExtraLayerManager extraLayerManager;

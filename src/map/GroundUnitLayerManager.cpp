@@ -1,11 +1,19 @@
 #include "GroundUnitLayerManager.h"
 
-#include "Logger.h"
+#include <cstdio>
+
+#include "PlacementLayer.h"
+
+namespace {
+
+constexpr LayerKindDescription kKind{"GroundUnitLayerManager", "ground unit", "Ground unit", FourCharCode("LYRG"), 60000, 100, 60000, 60100};
+
+} // namespace
 
 GroundUnitLayerManager* GroundUnitLayerManager::groundUnitLayerManager = nullptr;
 GroundUnitLayerManager groundUnitLayerManager;
 
-GroundUnitLayerManager::GroundUnitLayerManager()
+GroundUnitLayerManager::GroundUnitLayerManager() : LayerResourceManager(kKind)
 {
     groundUnitLayerManager = this;
 }
@@ -16,31 +24,29 @@ GroundUnitLayerManager::~GroundUnitLayerManager()
         groundUnitLayerManager = nullptr;
 }
 
-bool GroundUnitLayerManager::Initialize()
+bool GroundUnitLayerManager::ReadGroundUnitLayerResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The ground unit layer manager is not built yet.");
-    initialized = 1;
-    return true;
+    return ReadLayerResources(file, callback);
 }
 
-bool GroundUnitLayerManager::ReadGroundUnitLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool GroundUnitLayerManager::GroundUnitLayerExists(uint32_t mapIndex) const
 {
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The ground unit layer manager is not built yet; its records are not read.");
-    return false;
+    return LayerExists(ComputeGroundUnitLayerResourceID(mapIndex));
 }
 
-bool GroundUnitLayerManager::InitializeGroundUnitLayer(uint32_t)
+bool GroundUnitLayerManager::StoreGroundUnitLayer(const GroundUnitLayer* layer, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The ground unit layer manager is not built yet; InitializeGroundUnitLayer does nothing.");
-    return false;
+    char description[40];
+    std::snprintf(description, sizeof description, "Ground unit layer: Index %u", mapIndex);
+    return StoreLayer(layer, ComputeGroundUnitLayerResourceID(mapIndex), description,
+                      [](const GroundUnitLayer& l, uint32_t id, const char* text) { return l.GetGroundUnitLayerResource(id, text); });
 }
 
-bool GroundUnitLayerManager::DeleteResources(uint32_t, uint32_t)
+bool GroundUnitLayerManager::InitializeGroundUnitLayer(GroundUnitLayer* layer, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The ground unit layer manager is not built yet; it holds no records to delete.");
-    return true;
+    return InitializeLayer(layer, ComputeGroundUnitLayerResourceID(mapIndex),
+                           [](GroundUnitLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }

@@ -1,35 +1,32 @@
-// The data manager of ground unit layer records.
-//
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the ground unit layer manager is not there yet.
+// The data manager of the ground unit layers of a scenario's maps: map N's layer
+// is the 'LYRG' resource 60000 + N (see LayerResourceManager.h).
 #pragma once
 
 #include <cstdint>
 
-#include "ResourceManager.h"
+#include "LayerResourceManager.h"
 
-class MResourceFile;
+class GroundUnitLayer;
 
-class GroundUnitLayerManager
+class GroundUnitLayerManager : public LayerResourceManager
 {
 public:
     static GroundUnitLayerManager* groundUnitLayerManager;
+    static constexpr uint32_t kFirstID = 60000;
 
     GroundUnitLayerManager();
     ~GroundUnitLayerManager();
     GroundUnitLayerManager(const GroundUnitLayerManager&) = delete;
     GroundUnitLayerManager& operator=(const GroundUnitLayerManager&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Reads the scenario's records from the open container.
-    bool ReadGroundUnitLayerResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Sets up the ground unit layer of a map.
-    bool InitializeGroundUnitLayer(uint32_t mapIndex);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
+    static uint32_t ComputeGroundUnitLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
 
-    int32_t initialized = 0;
+    bool ReadGroundUnitLayerResources(MResourceFile* file, ProgressCallback callback);
+    bool GroundUnitLayerExists(uint32_t mapIndex) const;
+    // Replaces map N's stored layer by one made from `layer`.
+    bool StoreGroundUnitLayer(const GroundUnitLayer* layer, uint32_t mapIndex);
+    // Sets `layer` up from map N's stored layer.
+    bool InitializeGroundUnitLayer(GroundUnitLayer* layer, uint32_t mapIndex);
 };
 
 extern GroundUnitLayerManager groundUnitLayerManager;

@@ -1,11 +1,19 @@
 #include "MapBarrierLayerManager.h"
 
-#include "Logger.h"
+#include <cstdio>
+
+#include "PlacementLayer.h"
+
+namespace {
+
+constexpr LayerKindDescription kKind{"MapBarrierLayerManager", "map barrier", "Map barrier", FourCharCode("LYRM"), 110000, 100, 110000, 110100};
+
+} // namespace
 
 MapBarrierLayerManager* MapBarrierLayerManager::mapBarrierLayerManager = nullptr;
 MapBarrierLayerManager mapBarrierLayerManager;
 
-MapBarrierLayerManager::MapBarrierLayerManager()
+MapBarrierLayerManager::MapBarrierLayerManager() : LayerResourceManager(kKind)
 {
     mapBarrierLayerManager = this;
 }
@@ -16,31 +24,29 @@ MapBarrierLayerManager::~MapBarrierLayerManager()
         mapBarrierLayerManager = nullptr;
 }
 
-bool MapBarrierLayerManager::Initialize()
+bool MapBarrierLayerManager::ReadMapBarrierLayerResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The map barrier layer manager is not built yet.");
-    initialized = 1;
-    return true;
+    return ReadLayerResources(file, callback);
 }
 
-bool MapBarrierLayerManager::ReadMapBarrierLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool MapBarrierLayerManager::MapBarrierLayerExists(uint32_t mapIndex) const
 {
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The map barrier layer manager is not built yet; its records are not read.");
-    return false;
+    return LayerExists(ComputeMapBarrierLayerResourceID(mapIndex));
 }
 
-bool MapBarrierLayerManager::InitializeMapBarrierLayer(uint32_t)
+bool MapBarrierLayerManager::StoreMapBarrierLayer(const MapBarrierLayer* layer, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The map barrier layer manager is not built yet; InitializeMapBarrierLayer does nothing.");
-    return false;
+    char description[40];
+    std::snprintf(description, sizeof description, "Map barrier layer: Index %u", mapIndex);
+    return StoreLayer(layer, ComputeMapBarrierLayerResourceID(mapIndex), description,
+                      [](const MapBarrierLayer& l, uint32_t id, const char* text) { return l.GetMapBarrierLayerResource(id, text); });
 }
 
-bool MapBarrierLayerManager::DeleteResources(uint32_t, uint32_t)
+bool MapBarrierLayerManager::InitializeMapBarrierLayer(MapBarrierLayer* layer, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The map barrier layer manager is not built yet; it holds no records to delete.");
-    return true;
+    return InitializeLayer(layer, ComputeMapBarrierLayerResourceID(mapIndex),
+                           [](MapBarrierLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }

@@ -1,35 +1,32 @@
-// The data manager of map barrier layer records.
-//
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the map barrier layer manager is not there yet.
+// The data manager of the map barrier layers of a scenario's maps: map N's layer
+// is the 'LYRM' resource 110000 + N (see LayerResourceManager.h).
 #pragma once
 
 #include <cstdint>
 
-#include "ResourceManager.h"
+#include "LayerResourceManager.h"
 
-class MResourceFile;
+class MapBarrierLayer;
 
-class MapBarrierLayerManager
+class MapBarrierLayerManager : public LayerResourceManager
 {
 public:
     static MapBarrierLayerManager* mapBarrierLayerManager;
+    static constexpr uint32_t kFirstID = 110000;
 
     MapBarrierLayerManager();
     ~MapBarrierLayerManager();
     MapBarrierLayerManager(const MapBarrierLayerManager&) = delete;
     MapBarrierLayerManager& operator=(const MapBarrierLayerManager&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Reads the scenario's records from the open container.
-    bool ReadMapBarrierLayerResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Sets up the map barrier layer of a map.
-    bool InitializeMapBarrierLayer(uint32_t mapIndex);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
+    static uint32_t ComputeMapBarrierLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
 
-    int32_t initialized = 0;
+    bool ReadMapBarrierLayerResources(MResourceFile* file, ProgressCallback callback);
+    bool MapBarrierLayerExists(uint32_t mapIndex) const;
+    // Replaces map N's stored layer by one made from `layer`.
+    bool StoreMapBarrierLayer(const MapBarrierLayer* layer, uint32_t mapIndex);
+    // Sets `layer` up from map N's stored layer.
+    bool InitializeMapBarrierLayer(MapBarrierLayer* layer, uint32_t mapIndex);
 };
 
 extern MapBarrierLayerManager mapBarrierLayerManager;

@@ -1,16 +1,58 @@
-// The data manager of background maps.
-//
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the map manager is not there yet.
+// The data manager of a scenario's maps ('BMAP' records 1000 to 1099) and the
+// one place that knows how a map's twelve layers belong together: at the
+// start of a level it sets up the twelve layer objects from the map's stored
+// layers, creating (and storing) an empty layer for every kind the scenario
+// lacks, at a size derived from the map's bottom grid.
 #pragma once
 
 #include <cstdint>
 
+#include "MString.h"
+#include "MapRecord.h"
 #include "ResourceManager.h"
 
-class MResourceFile;
+class AirBarrierLayer;
+class AirBarrierLayerManager;
+class AmbientSoundLayer;
+class AmbientSoundLayerManager;
+class BackgroundLayer;
+class BackgroundLayerManager;
+class BossLayer;
+class BossLayerManager;
+class ExtraLayer;
+class ExtraLayerManager;
+class GroundUnitLayer;
+class GroundUnitLayerManager;
+class MapBarrierLayer;
+class MapBarrierLayerManager;
+class ParticleLayer;
+class ParticleLayerManager;
+class TileLayer;
+class TileLayerManager;
+class TypeLayer;
+class TypeLayerManager;
 
-class MapManager
+// The twelve layer objects of a map, in the order they are built.
+struct MapLayers
+{
+    BackgroundLayer* bottom;
+    BackgroundLayer* middle;
+    BackgroundLayer* top;
+    TileLayer* tile;
+    ExtraLayer* extra;
+    GroundUnitLayer* groundUnit;
+    AirBarrierLayer* airBarrier;
+    TypeLayer* type;
+    ParticleLayer* particle;
+    BossLayer* boss;
+    AmbientSoundLayer* ambientSound;
+    MapBarrierLayer* mapBarrier;
+
+    // The program's twelve global layer objects.
+    static MapLayers Globals();
+};
+
+class MapManager : public ResourceManager
 {
 public:
     static MapManager* mapManager;
@@ -20,17 +62,57 @@ public:
     MapManager(const MapManager&) = delete;
     MapManager& operator=(const MapManager&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Reads the scenario's records from the open container.
-    bool ReadMapResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
-    // The position of the record with that ID; it holds no records yet, so
-    // none is found (and the caller's own failure line says which).
-    bool GetResourceIndex(uint32_t resourceID, uint32_t* outIndex = nullptr) const;
+    static uint32_t ComputeMapLayerResourceID(int32_t mapIndex) { return MapRecord::kFirstMapID + uint32_t(mapIndex); }
 
-    int32_t initialized = 0;
+    bool Initialize();
+    bool ReadMapResources(MResourceFile* file, ProgressCallback callback);
+    bool FlipNecessaryBytes(uint32_t index);
+    bool UpdateMapResource(uint32_t index);
+    bool UpdateExternalReferences() { return true; }
+
+    // Builds the level's twelve layers from map N; false only when the map
+    // is missing (each layer's own initialized flag tells the rest).
+    bool ExtractMapProperties(int32_t mapIndex, const MapLayers& layers);
+    // Loads or creates each of the twelve layers and writes their IDs into
+    // the record; false when any of them could not be set up.
+    bool CreateRequiredLayers(MapRecord::MapPropertiesResource* record, int32_t mapIndex, const MapLayers& layers);
+
+    // The extent of map N in world units, from its stored bottom layer.
+    bool GetMapSize(int32_t mapIndex, double* width, double* height) const;
+    MString GetMapName(int32_t mapIndex) const;
+    MString GetMapDescription(int32_t mapIndex) const;
+    MString GetMapLocation(int32_t mapIndex) const;
+    MString GetMapAuthor(int32_t mapIndex) const;
+    bool BackgroundMapExists(int32_t mapIndex) const;
+    bool StatusBackgroundMapsExist(uint32_t* count) const;
+    bool GetLayerIndexFromResourceID(uint32_t resourceID, int32_t* mapIndex) const;
+    // Deletes map N's stored layers and its record; whether the record existed.
+    bool DeleteMapResource(int32_t mapIndex);
+
+    // The ten layer managers, bound by Initialize.
+    struct BoundManagers
+    {
+        BackgroundLayerManager* background = nullptr;
+        TileLayerManager* tile = nullptr;
+        ExtraLayerManager* extra = nullptr;
+        GroundUnitLayerManager* groundUnit = nullptr;
+        AirBarrierLayerManager* airBarrier = nullptr;
+        TypeLayerManager* type = nullptr;
+        ParticleLayerManager* particle = nullptr;
+        BossLayerManager* boss = nullptr;
+        AmbientSoundLayerManager* ambientSound = nullptr;
+        MapBarrierLayerManager* mapBarrier = nullptr;
+    };
+
+    int32_t managerInitialized = 0;
+
+private:
+    // Map N's record in host order, or null (logged).
+    MapRecord::MapPropertiesResource* MapRecordOf(int32_t mapIndex, const char* missingMessage) const;
+    MString MapText(int32_t mapIndex, size_t offset) const;
+    bool CheckRecordIndex(uint32_t index) const;
+
+    BoundManagers managers;
 };
 
 extern MapManager mapManager;

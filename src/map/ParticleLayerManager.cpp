@@ -1,11 +1,19 @@
 #include "ParticleLayerManager.h"
 
-#include "Logger.h"
+#include <cstdio>
+
+#include "PlacementLayer.h"
+
+namespace {
+
+constexpr LayerKindDescription kKind{"ParticleLayerManager", "particle", "Particle", FourCharCode("LYRP"), 90000, 100, 90000, 90100};
+
+} // namespace
 
 ParticleLayerManager* ParticleLayerManager::particleLayerManager = nullptr;
 ParticleLayerManager particleLayerManager;
 
-ParticleLayerManager::ParticleLayerManager()
+ParticleLayerManager::ParticleLayerManager() : LayerResourceManager(kKind)
 {
     particleLayerManager = this;
 }
@@ -16,24 +24,29 @@ ParticleLayerManager::~ParticleLayerManager()
         particleLayerManager = nullptr;
 }
 
-bool ParticleLayerManager::Initialize()
+bool ParticleLayerManager::ReadParticleLayerResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The particle layer manager is not built yet.");
-    initialized = 1;
-    return true;
+    return ReadLayerResources(file, callback);
 }
 
-bool ParticleLayerManager::ReadParticleLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool ParticleLayerManager::ParticleLayerExists(uint32_t mapIndex) const
 {
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The particle layer manager is not built yet; its records are not read.");
-    return false;
+    return LayerExists(ComputeParticleLayerResourceID(mapIndex));
 }
 
-bool ParticleLayerManager::InitializeParticleLayer(uint32_t)
+bool ParticleLayerManager::StoreParticleLayer(const ParticleLayer* layer, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The particle layer manager is not built yet; InitializeParticleLayer does nothing.");
-    return false;
+    char description[40];
+    std::snprintf(description, sizeof description, "Particle layer: Index %u", mapIndex);
+    return StoreLayer(layer, ComputeParticleLayerResourceID(mapIndex), description,
+                      [](const ParticleLayer& l, uint32_t id, const char* text) { return l.GetParticleLayerResource(id, text); });
+}
+
+bool ParticleLayerManager::InitializeParticleLayer(ParticleLayer* layer, uint32_t mapIndex)
+{
+    TRACE_FUNCTION();
+    return InitializeLayer(layer, ComputeParticleLayerResourceID(mapIndex),
+                           [](ParticleLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }

@@ -1,33 +1,32 @@
-// The data manager of particle layer records.
-//
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the particle layer manager is not there yet.
+// The data manager of the particle layers of a scenario's maps: map N's layer
+// is the 'LYRP' resource 90000 + N (see LayerResourceManager.h).
 #pragma once
 
 #include <cstdint>
 
-#include "ResourceManager.h"
+#include "LayerResourceManager.h"
 
-class MResourceFile;
+class ParticleLayer;
 
-class ParticleLayerManager
+class ParticleLayerManager : public LayerResourceManager
 {
 public:
     static ParticleLayerManager* particleLayerManager;
+    static constexpr uint32_t kFirstID = 90000;
 
     ParticleLayerManager();
     ~ParticleLayerManager();
     ParticleLayerManager(const ParticleLayerManager&) = delete;
     ParticleLayerManager& operator=(const ParticleLayerManager&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Reads the scenario's records from the open container.
-    bool ReadParticleLayerResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Sets up the particle layer of a map.
-    bool InitializeParticleLayer(uint32_t mapIndex);
+    static uint32_t ComputeParticleLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
 
-    int32_t initialized = 0;
+    bool ReadParticleLayerResources(MResourceFile* file, ProgressCallback callback);
+    bool ParticleLayerExists(uint32_t mapIndex) const;
+    // Replaces map N's stored layer by one made from `layer`.
+    bool StoreParticleLayer(const ParticleLayer* layer, uint32_t mapIndex);
+    // Sets `layer` up from map N's stored layer.
+    bool InitializeParticleLayer(ParticleLayer* layer, uint32_t mapIndex);
 };
 
 extern ParticleLayerManager particleLayerManager;

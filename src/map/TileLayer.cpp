@@ -236,6 +236,22 @@ const TileLayer::TileLayerTile* TileLayer::Tile(uint32_t column, uint32_t row) c
     return &tiles[row * columns + column];
 }
 
+bool TileLayer::SetTileProperties(uint32_t column, uint32_t row, uint32_t resourceID, int16_t xOffset,
+                                  int16_t yOffset, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+{
+    if (!initialized || Tile(column, row) == nullptr)
+        return false;
+    TileLayerTile& tile = tiles[row * columns + column];
+    tile.resourceID = resourceID;
+    tile.xOffset = xOffset;
+    tile.yOffset = yOffset;
+    tile.red = red;
+    tile.green = green;
+    tile.blue = blue;
+    tile.alpha = alpha;
+    return true;
+}
+
 uint32_t TileLayer::GetTileResourceID(uint32_t column, uint32_t row) const
 {
     const TileLayerTile* tile = Tile(column, row);

@@ -46,6 +46,11 @@ public:
     void DrawTileLayer(double left, double right, double bottom, double top, double marginX, double marginY) const;
     void DrawTileLayerTile(uint32_t column, uint32_t row, double viewX, double viewY) const;
 
+    // Stores a tile's sprite resource ID, offsets (eighths of a tile, kept
+    // within -3 ... 3 when processed) and colour; the caller processes the
+    // layer when it is done. False for a cell off the grid.
+    bool SetTileProperties(uint32_t column, uint32_t row, uint32_t resourceID, int16_t xOffset, int16_t yOffset,
+                           uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
     uint32_t GetTileResourceID(uint32_t column, uint32_t row) const;
     void GetTileColor(uint32_t column, uint32_t row, uint8_t* red, uint8_t* green, uint8_t* blue,
                       uint8_t* alpha) const;

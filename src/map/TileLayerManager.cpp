@@ -1,11 +1,19 @@
 #include "TileLayerManager.h"
 
-#include "Logger.h"
+#include <cstdio>
+
+#include "TileLayer.h"
+
+namespace {
+
+constexpr LayerKindDescription kKind{"TileLayerManager", "tile", "Tile", FourCharCode("LYRT"), 40000, 100, 40000, 40100};
+
+} // namespace
 
 TileLayerManager* TileLayerManager::tileLayerManager = nullptr;
 TileLayerManager tileLayerManager;
 
-TileLayerManager::TileLayerManager()
+TileLayerManager::TileLayerManager() : LayerResourceManager(kKind)
 {
     tileLayerManager = this;
 }
@@ -16,31 +24,29 @@ TileLayerManager::~TileLayerManager()
         tileLayerManager = nullptr;
 }
 
-bool TileLayerManager::Initialize()
+bool TileLayerManager::ReadTileLayerResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The tile layer manager is not built yet.");
-    initialized = 1;
-    return true;
+    return ReadLayerResources(file, callback);
 }
 
-bool TileLayerManager::ReadTileLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool TileLayerManager::TileLayerExists(uint32_t mapIndex) const
 {
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The tile layer manager is not built yet; its records are not read.");
-    return false;
+    return LayerExists(ComputeTileLayerResourceID(mapIndex));
 }
 
-bool TileLayerManager::InitializeTileLayer(uint32_t)
+bool TileLayerManager::StoreTileLayer(const TileLayer* layer, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The tile layer manager is not built yet; InitializeTileLayer does nothing.");
-    return false;
+    char description[40];
+    std::snprintf(description, sizeof description, "Tile layer: Index %u", mapIndex);
+    return StoreLayer(layer, ComputeTileLayerResourceID(mapIndex), description,
+                      [](const TileLayer& l, uint32_t id, const char* text) { return l.GetTileLayerResource(id, text); });
 }
 
-bool TileLayerManager::DeleteResources(uint32_t, uint32_t)
+bool TileLayerManager::InitializeTileLayer(TileLayer* layer, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The tile layer manager is not built yet; it holds no records to delete.");
-    return true;
+    return InitializeLayer(layer, ComputeTileLayerResourceID(mapIndex),
+                           [](TileLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r, kSpriteBase); });
 }

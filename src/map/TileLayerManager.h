@@ -1,35 +1,33 @@
-// The data manager of tile layer records.
-//
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the tile layer manager is not there yet.
+// The data manager of the tile layers of a scenario's maps: map N's layer
+// is the 'LYRT' resource 40000 + N (see LayerResourceManager.h).
 #pragma once
 
 #include <cstdint>
 
-#include "ResourceManager.h"
+#include "LayerResourceManager.h"
 
-class MResourceFile;
+class TileLayer;
 
-class TileLayerManager
+class TileLayerManager : public LayerResourceManager
 {
 public:
     static TileLayerManager* tileLayerManager;
+    static constexpr uint32_t kFirstID = 40000;
+    static constexpr uint32_t kSpriteBase = 40000;
 
     TileLayerManager();
     ~TileLayerManager();
     TileLayerManager(const TileLayerManager&) = delete;
     TileLayerManager& operator=(const TileLayerManager&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Reads the scenario's records from the open container.
-    bool ReadTileLayerResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Sets up the tile layer of a map.
-    bool InitializeTileLayer(uint32_t mapIndex);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
+    static uint32_t ComputeTileLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
 
-    int32_t initialized = 0;
+    bool ReadTileLayerResources(MResourceFile* file, ProgressCallback callback);
+    bool TileLayerExists(uint32_t mapIndex) const;
+    // Replaces map N's stored layer by one made from `layer`.
+    bool StoreTileLayer(const TileLayer* layer, uint32_t mapIndex);
+    // Sets `layer` up from map N's stored layer.
+    bool InitializeTileLayer(TileLayer* layer, uint32_t mapIndex);
 };
 
 extern TileLayerManager tileLayerManager;

@@ -306,6 +306,43 @@ uint16_t TypeLayer::GetTileProperties(uint32_t column, uint32_t row) const
     return cells[row * columns + column];
 }
 
+void TypeLayer::GetBrushTileLimits(uint32_t column, uint32_t row, uint32_t* firstColumn, uint32_t* lastColumn,
+                                   uint32_t* firstRow, uint32_t* lastRow, uint32_t brush) const
+{
+    // Signed 64-bit arithmetic: a brush of 0 or a huge one must not wrap.
+    const auto limits = [brush](uint32_t at, uint32_t count, uint32_t* first, uint32_t* last) {
+        int64_t low = int64_t(at) - int64_t(brush) + 1;
+        int64_t high = int64_t(at) + int64_t(brush);
+        low = low < 0 ? 0 : (count > 0 && low > int64_t(count)) ? int64_t(count) - 1 : low;
+        high = high < 0 ? 0 : high >= int64_t(count) ? int64_t(count) : high;
+        if (first != nullptr)
+            *first = static_cast<uint32_t>(low);
+        if (last != nullptr)
+            *last = static_cast<uint32_t>(high);
+    };
+    limits(column, columns, firstColumn, lastColumn);
+    limits(row, rows, firstRow, lastRow);
+}
+
+bool TypeLayer::SetTileProperties(uint32_t column, uint32_t row, uint16_t flags, bool set, uint32_t brush)
+{
+    if (!initialized || !cells || column >= columns || row >= rows)
+        return false;
+    uint32_t firstColumn, lastColumn, firstRow, lastRow;
+    GetBrushTileLimits(column, row, &firstColumn, &lastColumn, &firstRow, &lastRow, brush);
+    for (uint32_t r = firstRow; r < lastRow; r++)
+        for (uint32_t c = firstColumn; c < lastColumn; c++)
+        {
+            uint16_t& cell = cells[r * columns + c];
+            if (set)
+                cell = static_cast<uint16_t>(cell | flags);
+            else if ((cell & flags) == flags)
+                cell = static_cast<uint16_t>(cell & ~flags);
+        }
+    ProcessTypeLayer(0, 0, 0, 0);
+    return true;
+}
+
 bool TypeLayer::ConvertPositionToTileLocation(double x, double y, double viewX, double viewY, uint32_t* column,
                                               uint32_t* row) const
 {

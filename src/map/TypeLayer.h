@@ -57,6 +57,15 @@ public:
     bool GetRandomAvailableTypeArea(uint16_t areaBit, double* x, double* y) const;
     bool IsWaterLocation(double x, double y) const;
     uint16_t GetTileProperties(uint32_t column, uint32_t row) const;
+    // The cells a square brush of `brush` around (column, row) covers:
+    // first <= column < last, and the rows alike, cut to the grid.
+    void GetBrushTileLimits(uint32_t column, uint32_t row, uint32_t* firstColumn, uint32_t* lastColumn,
+                            uint32_t* firstRow, uint32_t* lastRow, uint32_t brush) const;
+    // Over the brush's cells: with `set` each cell gains the bits of
+    // `flags`; without it a cell holding all of them loses them (one holding
+    // only some is left alone). The areas are rebuilt. False on a layer not
+    // set up or a cell off the grid.
+    bool SetTileProperties(uint32_t column, uint32_t row, uint16_t flags, bool set, uint32_t brush);
     bool ConvertPositionToTileLocation(double x, double y, double viewX, double viewY, uint32_t* column,
                                        uint32_t* row) const;
     bool ConvertPositionToTilePosition(double x, double y, double viewX, double viewY, double scale, double* tileX,

@@ -1,11 +1,19 @@
 #include "TypeLayerManager.h"
 
-#include "Logger.h"
+#include <cstdio>
+
+#include "TypeLayer.h"
+
+namespace {
+
+constexpr LayerKindDescription kKind{"TypeLayerManager", "type", "Type", FourCharCode("LYRW"), 80000, 100, 80000, 80100};
+
+} // namespace
 
 TypeLayerManager* TypeLayerManager::typeLayerManager = nullptr;
 TypeLayerManager typeLayerManager;
 
-TypeLayerManager::TypeLayerManager()
+TypeLayerManager::TypeLayerManager() : LayerResourceManager(kKind)
 {
     typeLayerManager = this;
 }
@@ -16,31 +24,29 @@ TypeLayerManager::~TypeLayerManager()
         typeLayerManager = nullptr;
 }
 
-bool TypeLayerManager::Initialize()
+bool TypeLayerManager::ReadTypeLayerResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The type layer manager is not built yet.");
-    initialized = 1;
-    return true;
+    return ReadLayerResources(file, callback);
 }
 
-bool TypeLayerManager::ReadTypeLayerResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool TypeLayerManager::TypeLayerExists(uint32_t mapIndex) const
 {
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The type layer manager is not built yet; its records are not read.");
-    return false;
+    return LayerExists(ComputeTypeLayerResourceID(mapIndex));
 }
 
-bool TypeLayerManager::InitializeTypeLayer(uint32_t)
+bool TypeLayerManager::StoreTypeLayer(const TypeLayer* layer, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The type layer manager is not built yet; InitializeTypeLayer does nothing.");
-    return false;
+    char description[40];
+    std::snprintf(description, sizeof description, "Type layer: Index %u", mapIndex);
+    return StoreLayer(layer, ComputeTypeLayerResourceID(mapIndex), description,
+                      [](const TypeLayer& l, uint32_t id, const char* text) { return l.GetTypeLayerResource(id, text); });
 }
 
-bool TypeLayerManager::DeleteResources(uint32_t, uint32_t)
+bool TypeLayerManager::InitializeTypeLayer(TypeLayer* layer, uint32_t mapIndex)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The type layer manager is not built yet; it holds no records to delete.");
-    return true;
+    return InitializeLayer(layer, ComputeTypeLayerResourceID(mapIndex),
+                           [](TypeLayer& l, const MResource* r) { return l.InitializeLayerFromResource(r); });
 }

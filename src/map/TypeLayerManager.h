@@ -1,35 +1,32 @@
-// The data manager of type layer records.
-//
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the type layer manager is not there yet.
+// The data manager of the type layers of a scenario's maps: map N's layer
+// is the 'LYRW' resource 80000 + N (see LayerResourceManager.h).
 #pragma once
 
 #include <cstdint>
 
-#include "ResourceManager.h"
+#include "LayerResourceManager.h"
 
-class MResourceFile;
+class TypeLayer;
 
-class TypeLayerManager
+class TypeLayerManager : public LayerResourceManager
 {
 public:
     static TypeLayerManager* typeLayerManager;
+    static constexpr uint32_t kFirstID = 80000;
 
     TypeLayerManager();
     ~TypeLayerManager();
     TypeLayerManager(const TypeLayerManager&) = delete;
     TypeLayerManager& operator=(const TypeLayerManager&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Reads the scenario's records from the open container.
-    bool ReadTypeLayerResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Sets up the type layer of a map.
-    bool InitializeTypeLayer(uint32_t mapIndex);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
+    static uint32_t ComputeTypeLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
 
-    int32_t initialized = 0;
+    bool ReadTypeLayerResources(MResourceFile* file, ProgressCallback callback);
+    bool TypeLayerExists(uint32_t mapIndex) const;
+    // Replaces map N's stored layer by one made from `layer`.
+    bool StoreTypeLayer(const TypeLayer* layer, uint32_t mapIndex);
+    // Sets `layer` up from map N's stored layer.
+    bool InitializeTypeLayer(TypeLayer* layer, uint32_t mapIndex);
 };
 
 extern TypeLayerManager typeLayerManager;

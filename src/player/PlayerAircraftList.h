@@ -1,16 +1,28 @@
-// The pool of player aircraft.
+// The pool of the player's aircraft: every aircraft the player owns, can buy,
+// sold or lost, started from 'SHIP' records into 32 fixed slots. Exactly one
+// is the controlled aircraft that the player flies; the others are parked.
+// The pool keeps three counts (all aircraft, those available to fly, those
+// destroyed) that the game loop, the hangar and the progression read.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the player aircraft list is not there yet.
+// One instance, the global `playerAircraftList`, reached through
+// `PlayerAircraftList::playerAircraftList`.
 #pragma once
 
 #include <cstdint>
 
+#include "LinkedObjectList.h"
 #include "OverlayServices.h"
+#include "PlayerAircraft.h"
 
-class PlayerAircraftList
+class PlayerAircraftManager;
+class VideoTimer;
+
+class PlayerAircraftList : public LinkedObjectList<PlayerAircraft>
 {
 public:
+    static constexpr uint32_t kNone = PlayerAircraftLayout::kNone;
+    static constexpr uint16_t kMaxAircraft = 32;
+
     static PlayerAircraftList* playerAircraftList;
 
     PlayerAircraftList();
@@ -18,19 +30,41 @@ public:
     PlayerAircraftList(const PlayerAircraftList&) = delete;
     PlayerAircraftList& operator=(const PlayerAircraftList&) = delete;
 
-    // Makes the object ready.
+    // Allocates the slots once and prepares every aircraft.
     bool Initialize();
+    void CountAircraft();
+    // Makes the aircraft with that number the controlled one (kNone: the first
+    // usable one). Falls back to the first usable aircraft when none has the
+    // number; false when no aircraft can fly.
+    bool SetControlledAircraft(uint32_t number);
+    // The same by slot position.
+    bool SetControlledAircraftIndex(uint32_t slot);
+    bool StartPlayerAircraft(uint32_t number, uint32_t recordIndex, double x, double y, double heading, double height,
+                             PlayerAircraft** started);
+    bool StartPlayerAircraftWithResourceID(uint32_t number, uint32_t shipID, double x, double y, double heading,
+                                           double height, PlayerAircraft** started);
 
     int32_t initialized = 0;
-    // Sprite resource IDs copied into every aircraft of the pool by Initialize.
-    uint32_t spriteResourceID1 = 0;
-    uint32_t spriteResourceID2 = 0;
-    uint32_t spriteResourceID3 = 0;
+    VideoTimer* videoTimer = nullptr;
+    PlayerAircraftManager* playerAircraftManager = nullptr;
+    PlayerAircraft* controlledAircraft = nullptr;
+    uint32_t totalAircraft = 0;
+    uint32_t availableAircraft = 0;
+    uint32_t destroyedAircraft = 0;
+    // Sprite resource IDs handed to every aircraft by Initialize.
+    uint32_t contrailSpriteID = kNone;
+    uint32_t swooshSpriteID = 0;
+    uint32_t weaponReadySpriteID = kNone;
+    // What the aircraft read of the settings and the map bounds; set by the
+    // shell and the game before Initialize, read live.
+    PlayerAircraftSettings settings;
+    PlayerAircraftBounds bounds;
+
+private:
+    bool Choose(bool bySlot, uint32_t wanted);
 };
 
 extern PlayerAircraftList playerAircraftList;
 
-// The controlled aircraft as the overlay effects reach it. Not built yet:
-// there is never a controlled aircraft, so it has no position and the other
-// operations do nothing.
+// The controlled aircraft as the overlay effects reach it.
 extern const ControlledAircraftOperations controlledAircraftOperations;

@@ -1,9 +1,79 @@
 #include "PlayerAircraftManager.h"
 
+#include <cstdio>
+
+#include "ExplosionManager.h"
 #include "Logger.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "ParticleManager.h"
+#include "ResourceListManager.h"
+#include "SingletonLookup.h"
+#include "SoundCategoryManager.h"
+#include "SpriteManager.h"
+#include "VersionedRecordHeader.h"
+#include "WeaponManager.h"
+
+using namespace PlayerAircraftLayout;
 
 PlayerAircraftManager* PlayerAircraftManager::playerAircraftManager = nullptr;
 PlayerAircraftManager playerAircraftManager;
+
+namespace {
+
+// The record noun of the messages, as the system has always worded them.
+const char kNoun[] = "enemy aircraft";
+
+const char kExternalReferencesMessage[] =
+    "There were problems finding all the external references for the enemy aircraft.";
+
+// A manager's index of a resource ID. The weapon, explosion and particle
+// managers may not read records yet; a manager without a table finds nothing.
+template <typename Manager>
+bool FindIndex(const Manager* manager, uint32_t id, uint32_t* index)
+{
+    if constexpr (requires(const Manager* m, uint32_t* i) { m->GetResourceIndex(id, i); })
+        return manager != nullptr && id != kNone && manager->GetResourceIndex(id, index);
+    else
+        return false;
+}
+
+// Resolves `id` into `index` with one of the record's messages (holding one %d).
+template <typename Manager>
+bool Resolve(const Manager* manager, uint32_t id, uint32_t* index, const char* message)
+{
+    uint32_t found = kNone;
+    if (FindIndex(manager, id, &found))
+    {
+        *index = found;
+        return true;
+    }
+    *index = kNone;
+    if (LoggerActive())
+    {
+        char text[128];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        std::snprintf(text, sizeof(text), message, static_cast<int>(id));
+#pragma GCC diagnostic pop
+        Logger::logger->WriteToLogFile(__FILE__, __LINE__, text);
+    }
+    return false;
+}
+
+// Hands a referenced resource to its manager's own resource-list step; a
+// manager that has none yet lists nothing.
+template <typename Manager>
+void ListThrough(Manager* manager, uint32_t level, uint32_t id)
+{
+    if constexpr (requires(Manager* m) { m->AddResourceListInfo(level, id); })
+    {
+        if (manager != nullptr)
+            manager->AddResourceListInfo(level, id);
+    }
+}
+
+} // namespace
 
 PlayerAircraftManager::PlayerAircraftManager()
 {
@@ -12,6 +82,7 @@ PlayerAircraftManager::PlayerAircraftManager()
 
 PlayerAircraftManager::~PlayerAircraftManager()
 {
+    managerInitialized = 0;
     if (playerAircraftManager == this)
         playerAircraftManager = nullptr;
 }
@@ -19,21 +90,248 @@ PlayerAircraftManager::~PlayerAircraftManager()
 bool PlayerAircraftManager::Initialize()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The player aircraft manager is not built yet.");
-    initialized = 1;
+    if (managerInitialized != 0)
+    {
+        LOG_MESSAGE("PlayerAircraftManager object is already initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                         "The SpriteManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(weaponManager, WeaponManager::weaponManager,
+                         "The WeaponManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
+                         "The ExplosionManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+                         "The ParticleManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                         "The SoundCategoryManager singleton pointer could not be obtained."))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
+    {
+        LOG_FORMAT("Could not initialize resource manager with %d enemy aircraft.", static_cast<int>(kCapacity));
+        TRACE_FAILURE();
+        return false;
+    }
+    managerInitialized = 1;
     return true;
 }
 
-bool PlayerAircraftManager::ReadPlayerAircraftResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool PlayerAircraftManager::ReadPlayerAircraftResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The player aircraft manager is not built yet; its records are not read.");
-    return false;
+    ResourceReadingRules rules;
+    rules.firstID = kFirstID;
+    rules.lastID = kLastID;
+    rules.currentVersion = VersionedRecordHeader::kCurrentVersion;
+    rules.recordSize = kRecordSize;
+    rules.olderRecordsMayBeLonger = true;
+    rules.notInitializedMessage = "PlayerAircraftManager object is not initialized.";
+    rules.loadFailureMessage = "Could not load enemy aircraft resources from the resource file.";
+    rules.externalReferencesMessage = kExternalReferencesMessage;
+    ResourceReadingHooks hooks;
+    hooks.owner = this;
+    hooks.updateResource = resource_hooks::IndexHook<&PlayerAircraftManager::UpdatePlayerAircraftResource>;
+    hooks.flipNecessaryBytes = resource_hooks::IndexHook<&PlayerAircraftManager::FlipNecessaryBytes>;
+    hooks.updateExternalReferences = resource_hooks::TableHook<&PlayerAircraftManager::UpdateExternalReferences>;
+    hooks.validateResource = resource_hooks::IndexHook<&PlayerAircraftManager::ValidatePlayerAircraftProperties>;
+    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
 }
 
-bool PlayerAircraftManager::DeleteResources(uint32_t, uint32_t)
+PlayerAircraftPropertiesResource* PlayerAircraftManager::GetAircraftRecord(uint32_t index) const
+{
+    // A record too short to hold an aircraft record is never read as one.
+    return reinterpret_cast<PlayerAircraftPropertiesResource*>(CheckedRecordData(index, kNoun, kRecordSize));
+}
+
+const PlayerAircraftImages* PlayerAircraftManager::GetAircraftImages(uint32_t index) const
+{
+    static const PlayerAircraftImages none;
+    return index < images.size() && index < table.Count() ? &images[index] : &none;
+}
+
+bool PlayerAircraftManager::UpdatePlayerAircraftResource(uint32_t index)
+{
+    // No older layout is known: the record stays as it is.
+    return CheckedRecordData(index, kNoun, 0) != nullptr;
+}
+
+bool PlayerAircraftManager::FlipNecessaryBytes(uint32_t index)
+{
+    PlayerAircraftPropertiesResource* record = GetAircraftRecord(index);
+    if (record == nullptr)
+        return false;
+    return FlipRecordFields(reinterpret_cast<uint8_t*>(record), kRecordSize, kOwnFields);
+}
+
+bool PlayerAircraftManager::ValidatePlayerAircraftProperties(uint32_t index)
+{
+    PlayerAircraftPropertiesResource* record = GetAircraftRecord(index);
+    if (record == nullptr)
+        return false;
+    return ValidatePlayerAircraftRecord(record);
+}
+
+bool PlayerAircraftManager::ResolveRecord(PlayerAircraftPropertiesResource* r, PlayerAircraftImages* out) const
+{
+    bool complete = true;
+    struct ImageRef
+    {
+        uint32_t id;
+        uint32_t* slot;
+        SpriteImage** image;
+    };
+    const ImageRef refs[] = {
+        {r->normalImageID, &r->normalImageSlot, &out->normalImage},
+        {r->rollImageID, &r->rollImageSlot, &out->rollImage},
+        {r->fullRollImageID, &r->fullRollImageSlot, &out->fullRollImage},
+        {r->loopImageID, &r->loopImageSlot, &out->loopImage},
+        {r->glowImageID, &r->glowImageSlot, &out->glowImage},
+        {r->invincibilityImageID, &r->invincibilityImageSlot, &out->invincibilityImage},
+        {r->parachuteImageID, &r->parachuteImageSlot, &out->parachuteImage},
+        {r->mechaImageID, &r->mechaImageSlot, &out->mechaImage},
+        {r->chargeImageID, &r->chargeImageSlot, &out->chargeImage},
+    };
+    for (const ImageRef& ref : refs)
+    {
+        *ref.slot = 0;
+        *ref.image = spriteManager != nullptr ? spriteManager->GetSpriteFromResourceID(ref.id) : nullptr;
+        if (*ref.image == nullptr)
+        {
+            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(ref.id));
+            complete = false;
+            if (ref.slot == &r->parachuteImageSlot)
+                r->parachuteSpare = kNone;
+        }
+    }
+
+    for (PlayerAircraftWeaponSlot* slot : {&r->primary, &r->secondary, &r->tertiary})
+    {
+        for (uint32_t level = 0; level < kWeaponLevels; level++)
+            complete &= Resolve(weaponManager, slot->weaponID[level], &slot->weaponIndex[level],
+                                "Could not get index for weapon ID %d.");
+        // The usable levels are the leading ones that resolved.
+        slot->levelCount = 0;
+        while (slot->levelCount < kWeaponLevels && slot->weaponIndex[slot->levelCount] != kNone)
+            slot->levelCount++;
+    }
+
+    complete &= Resolve(explosionManager, r->impactExplosionID, &r->impactExplosionIndex,
+                        "Could not get index for impact explosion ID %d.");
+    complete &= Resolve(explosionManager, r->deathExplosionID, &r->deathExplosionIndex,
+                        "Could not get index for death explosion ID %d.");
+
+    const char particleMessage[] = "Could not get index for particle ID %d.";
+    complete &= Resolve(particleManager, r->damageSmokeParticleID, &r->damageSmokeParticleIndex, particleMessage);
+    complete &= Resolve(particleManager, r->exhaustParticleID, &r->exhaustParticleIndex, particleMessage);
+    if (!Resolve(particleManager, r->ejectParticleID, &r->ejectParticleIndex, particleMessage))
+    {
+        r->ejectParticleID = kNone;
+        complete = false;
+    }
+    complete &= Resolve(particleManager, r->parachuteParticleID, &r->parachuteParticleIndex, particleMessage);
+    complete &= Resolve(particleManager, r->chargeParticleID, &r->chargeParticleIndex, particleMessage);
+    complete &= Resolve(particleManager, r->chargeParticle2ID, &r->chargeParticle2Index, particleMessage);
+
+    const char soundMessage[] = "Could not get index for sound category ID %d.";
+    for (uint32_t i = 0; i < 5; i++)
+        complete &= Resolve(soundCategoryManager, r->soundID[i], &r->soundIndex[i], soundMessage);
+    for (PlayerAircraftSound* sound :
+         {&r->deathFallSound, &r->afterburnerSound, &r->fuelLowSpeech, &r->fuelCriticalSpeech, &r->outOfFuelSpeech,
+          &r->shieldLowSpeech, &r->shieldCriticalSpeech, &r->destroyedSpeech, &r->bingoFuelSpeech,
+          &r->aerobrakeSound})
+        complete &= Resolve(soundCategoryManager, sound->id, &sound->index, soundMessage);
+    return complete;
+}
+
+bool PlayerAircraftManager::UpdateExternalReferences()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The player aircraft manager is not built yet; it holds no records to delete.");
-    return true;
+    bool complete = true;
+    images.fill(PlayerAircraftImages{});
+    for (uint32_t index = 0; index < table.Count(); index++)
+    {
+        MResource* resource = table[index];
+        if (resource == nullptr)
+        {
+            LOG_FORMAT("Could not obtain enemy aircraft resource %d.", static_cast<int>(index));
+            continue;
+        }
+        PlayerAircraftPropertiesResource* record = resource->GetResourceLength() >= kRecordSize
+                                                       ? reinterpret_cast<PlayerAircraftPropertiesResource*>(
+                                                             resource->GetResourceDataPointer())
+                                                       : nullptr;
+        if (record == nullptr)
+        {
+            LOG_FORMAT("Could not obtain enemy aircraft resource data pointer %d.",
+                       static_cast<int>(ResourceIDOf(*resource)));
+            continue;
+        }
+        if (index < images.size())
+            complete &= ResolveRecord(record, &images[index]);
+    }
+    if (!complete)
+        LOG_MESSAGE(kExternalReferencesMessage);
+    return complete;
+}
+
+void PlayerAircraftManager::AddResourceListInfo(uint32_t level, uint32_t shipID) const
+{
+    ResourceListManager* lists = ResourceListManager::resourceListManager;
+    uint32_t index = 0;
+    if (lists == nullptr || !GetResourceIndex(shipID, &index))
+        return;
+    const PlayerAircraftPropertiesResource* r = GetAircraftRecord(index);
+    if (r == nullptr)
+        return;
+    auto image = [&](uint32_t enabled, uint32_t id) {
+        if (enabled == 1)
+            lists->AddResource(level, FourCharCode("SPRT"), id, "player aircraft", shipID);
+    };
+    auto sound = [&](uint32_t enabled, uint32_t id) {
+        if (enabled == 1)
+            ListThrough(soundCategoryManager, level, id);
+    };
+    image(r->normalImageEnabled, r->normalImageID);
+    image(r->rollImageEnabled, r->rollImageID);
+    image(r->fullRollImageEnabled, r->fullRollImageID);
+    image(r->loopImageEnabled, r->loopImageID);
+    for (const PlayerAircraftWeaponSlot* slot : {&r->primary, &r->secondary, &r->tertiary})
+        if (slot->enabled == 1)
+            for (uint32_t id : slot->weaponID)
+                ListThrough(weaponManager, level, id);
+    if (r->impactExplosionEnabled == 1)
+        ListThrough(explosionManager, level, r->impactExplosionID);
+    if (r->deathExplosionEnabled == 1)
+        ListThrough(explosionManager, level, r->deathExplosionID);
+    if (r->damageSmokeEnabled == 1)
+        ListThrough(particleManager, level, r->damageSmokeParticleID);
+    if (r->exhaustEnabled == 1)
+        ListThrough(particleManager, level, r->exhaustParticleID);
+    image(r->glowImageEnabled, r->glowImageID);
+    image(r->invincibilityImageEnabled, r->invincibilityImageID);
+    for (uint32_t i = 0; i < 5; i++)
+        sound(r->soundEnabled[i], r->soundID[i]);
+    for (const PlayerAircraftSound* s :
+         {&r->deathFallSound, &r->afterburnerSound, &r->fuelLowSpeech, &r->fuelCriticalSpeech, &r->outOfFuelSpeech,
+          &r->shieldLowSpeech, &r->shieldCriticalSpeech, &r->destroyedSpeech, &r->bingoFuelSpeech,
+          &r->aerobrakeSound})
+        sound(s->enabled, s->id);
+    image(r->parachuteEnabled, r->parachuteImageID);
+    if (r->ejectParticlesEnabled == 1)
+        ListThrough(particleManager, level, r->ejectParticleID);
+    if (r->parachuteParticlesEnabled == 1)
+        ListThrough(particleManager, level, r->parachuteParticleID);
+    image(r->mechaImageEnabled, r->mechaImageID);
+    image(r->chargeImageEnabled, r->chargeImageID);
+    ListThrough(particleManager, level, r->chargeParticleID);
+    ListThrough(particleManager, level, r->chargeParticle2ID);
 }

@@ -1,18 +1,34 @@
-// The data manager of player aircraft records.
+// The data manager of the player aircraft records ('SHIP' 1000 to 1100).
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the player aircraft manager is not there yet.
+// The player aircraft step of a scenario load reads every record (checking its
+// versioned header and length, converting its byte order by the record's
+// field table), resolves the sprite, weapon, explosion, particle and sound
+// references of each record and clamps its values. The loaded sprites are
+// kept beside the records (GetAircraftImages), never in the record's words.
+//
+// One instance, the global `playerAircraftManager`, reached through
+// `PlayerAircraftManager::playerAircraftManager`.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "PlayerAircraftRecord.h"
 #include "ResourceManager.h"
 
+class ExplosionManager;
 class MResourceFile;
+class ParticleManager;
+class SoundCategoryManager;
+class SpriteManager;
+class WeaponManager;
 
-class PlayerAircraftManager
+class PlayerAircraftManager : public ResourceManager
 {
 public:
+    static constexpr uint32_t kNone = PlayerAircraftLayout::kNone;
+    static constexpr uint32_t kRecordSize = sizeof(PlayerAircraftPropertiesResource);
+
     static PlayerAircraftManager* playerAircraftManager;
 
     PlayerAircraftManager();
@@ -20,14 +36,38 @@ public:
     PlayerAircraftManager(const PlayerAircraftManager&) = delete;
     PlayerAircraftManager& operator=(const PlayerAircraftManager&) = delete;
 
-    // Makes the object ready.
+    // Binds the five managers the records refer to and sets up the table.
     bool Initialize();
     // Reads the scenario's records from the open container.
     bool ReadPlayerAircraftResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
 
-    int32_t initialized = 0;
+    // The steps of the reader, by table index.
+    bool UpdatePlayerAircraftResource(uint32_t index);
+    bool FlipNecessaryBytes(uint32_t index);
+    bool ValidatePlayerAircraftProperties(uint32_t index);
+    bool UpdateExternalReferences();
+
+    // Lists in the level's resource list every resource the record with that
+    // ID needs (its sprites, weapons, explosions, particles and sound
+    // categories); nothing without a resource list or such a record.
+    void AddResourceListInfo(uint32_t level, uint32_t shipID) const;
+
+    // The record at a table index, in host order; null (logged) when there is none.
+    PlayerAircraftPropertiesResource* GetAircraftRecord(uint32_t index) const;
+    // The loaded sprites of the record at a table index; all null for a bad index.
+    const PlayerAircraftImages* GetAircraftImages(uint32_t index) const;
+
+    SpriteManager* spriteManager = nullptr;
+    WeaponManager* weaponManager = nullptr;
+    ExplosionManager* explosionManager = nullptr;
+    ParticleManager* particleManager = nullptr;
+    SoundCategoryManager* soundCategoryManager = nullptr;
+    int32_t managerInitialized = 0;
+
+private:
+    bool ResolveRecord(PlayerAircraftPropertiesResource* record, PlayerAircraftImages* images) const;
+
+    std::array<PlayerAircraftImages, PlayerAircraftLayout::kCapacity> images{};
 };
 
 extern PlayerAircraftManager playerAircraftManager;

@@ -1,8 +1,229 @@
 #include "LoadScreen.h"
 
+#include "AlertOverlay.h"
+#include "BackgroundDisplay.h"
+#include "DialogControls.h"
+#include "FaderList.h"
+#include "GLBuffer.h"
+#include "GameGlobals.h"
+#include "GameLoop.h"
 #include "Logger.h"
+#include "MStringLocalizer.h"
+#include "MainScreen.h"
+#include "Music.h"
+#include "Scenario.h"
+#include "ScreenProtocol.h"
+#include "ShellServices.h"
+#include "SpriteImage.h"
+#include "SpriteManager.h"
+#include "TextRenderer.h"
+#include "VideoTimer.h"
 
 uint32_t loadScreenItemCounter = 0;
+int32_t performLoad = 0;
+int32_t currentScenarioItem = 0;
+
+namespace {
+
+constexpr int32_t kLoadSteps = 32;
+constexpr uint32_t kTitleImageID = 52006;
+constexpr uint32_t kFirstWingNutID = 52007;
+constexpr int kWingNutFrames = 6;
+constexpr int16_t kProgressArea = 6;
+constexpr int16_t kTitlePosition = 7;
+constexpr int16_t kNamePosition = 8;
+constexpr int16_t kWingNutPosition = 9;
+
+enum class OpenState
+{
+    opened,
+    failed,      // the alert is still to be raised
+    alertShown,  // back from the alert: leave for the main screen
+};
+
+double loadEndTime = 0.0;
+SpriteImage* graphicTitleImage = nullptr;
+char loadingTextString[256] = {};
+double graphicTitleX = 0.0, graphicTitleY = 0.0;
+double scenarioNameX = 0.0, scenarioNameY = 0.0;
+double spinningWingNutX = 0.0, spinningWingNutY = 0.0;
+SpriteImage* wingNutImages[kWingNutFrames] = {};
+int32_t wingNutFramesActive = 0;
+double currentWingNutFrame = 0.0;
+double currentWingNutFrameRate = 18.0;
+double lastWingNutTime = 0.0;
+int32_t progressInfoX = 0, progressInfoY = 0, progressInfoWidth = 0, progressInfoHeight = 0;
+OpenState openState = OpenState::opened;
+
+void CentreOf(int16_t control, double* x, double* y)
+{
+    ControlRectangle rectangle;
+    GetDialogControlRectangle(control, &rectangle);
+    *x = (rectangle.left + rectangle.right) / 2.0;
+    *y = (rectangle.bottom + rectangle.top) / 2.0;
+}
+
+double Clock()
+{
+    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+}
+
+bool DoneFading()
+{
+    return FaderList::faderList == nullptr || FaderList::faderList->IsDoneFading();
+}
+
+void FinishLoad()
+{
+    TRACE_FUNCTION();
+    LoadScreenEnd();
+    if (forceLevelSelection == 1)
+    {
+        forceLevelSelection = 0;
+        comingMode = LevelSelectScreenMode;
+    }
+    else
+    {
+        SetUpNextGameStage(0);
+    }
+    LeaveScreen(comingMode);
+}
+
+void DrawTexts()
+{
+    TextRenderer* text = TextRenderer::textRenderer;
+    if (graphicTitleImage != nullptr)
+        graphicTitleImage->Draw(graphicTitleX, graphicTitleY, 0.0);
+    else if (text != nullptr)
+        text->DrawTextString(loadingTextString, kBoldFont, graphicTitleX, graphicTitleY, kScreenCoordinates,
+                             kJustifyCenter, 1.0, 1.0, 1.0, 0.0, 2.0);
+    const Scenario* scenario = Scenario::scenario;
+    if (text != nullptr && scenario != nullptr)
+    {
+        text->DrawTextString(scenario->shortDescription.Data(), kLargeFont, scenarioNameX, scenarioNameY + 16.0,
+                             kScreenCoordinates, kJustifyCenter, 0.8, 0.9, 1.0, 0.0, 1.0);
+        text->DrawTextString(scenario->longDescription.Data(), kMiniBlueFont, scenarioNameX, scenarioNameY - 16.0,
+                             kScreenCoordinates, kJustifyCenter, 0.8, 1.0, 0.9, 0.0, 1.0);
+    }
+}
+
+} // namespace
+
+void LoadScreenStart()
+{
+    TRACE_FUNCTION();
+    isFading = 0;
+    if (BackgroundDisplay::backgroundDisplay != nullptr)
+        BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapePlain, 0);
+    ControlRectangle area;
+    GetDialogControlRectangle(kProgressArea, &area);
+    progressInfoX = static_cast<int32_t>(area.left);
+    progressInfoY = static_cast<int32_t>(area.bottom);
+    progressInfoWidth = static_cast<int32_t>(area.right - area.left);
+    progressInfoHeight = static_cast<int32_t>(area.top - area.bottom);
+    if (scenarioIndex < 0)
+        scenarioIndex = scenarioDefaultIndex;
+    const bool opened = shellServices.startScenarioLoad != nullptr && shellServices.startScenarioLoad(scenarioIndex);
+    // Running the steps on no open file would set a game up without its data.
+    openState = opened ? OpenState::opened : OpenState::failed;
+    if (!opened)
+        LOG_FORMAT("The scenario with index %d could not be opened; no loading step runs.",
+                   static_cast<int>(scenarioIndex));
+    performLoad = 0;
+    currentScenarioItem = 0;
+    CentreOf(kTitlePosition, &graphicTitleX, &graphicTitleY);
+    CentreOf(kNamePosition, &scenarioNameX, &scenarioNameY);
+    CentreOf(kWingNutPosition, &spinningWingNutX, &spinningWingNutY);
+    graphicTitleImage =
+        SpriteManager::spriteManager != nullptr ? SpriteManager::spriteManager->GetSpriteFromResourceID(kTitleImageID)
+                                                : nullptr;
+    if (MStringLocalizer::stringLocalizer == nullptr ||
+        !MStringLocalizer::stringLocalizer->CopyLocalizedString("L O A D I N G", loadingTextString,
+                                                                sizeof loadingTextString))
+        snprintf(loadingTextString, sizeof loadingTextString, "%s", "L O A D I N G");
+    wingNutFramesActive = 1;
+    for (int i = 0; i < kWingNutFrames; ++i)
+    {
+        if (wingNutImages[i] == nullptr && SpriteManager::spriteManager != nullptr)
+            wingNutImages[i] =
+                SpriteManager::spriteManager->GetSpriteFromResourceID(kFirstWingNutID + static_cast<uint32_t>(i));
+        if (wingNutImages[i] == nullptr)
+            wingNutFramesActive = 0;
+    }
+    for (int16_t i = 1; i <= 3; ++i)
+        SetDialogControlVisible(i, false);
+    SetDialogControlActive(0, false);
+    SetDialogControlVisible(0, false);
+    lastWingNutTime = VideoTimer::GetCurrentTime();
+    if (GLBuffer::glBuffer != nullptr)
+        GLBuffer::glBuffer->DisableVBLSynch();
+}
+
+void LoadScreen()
+{
+    if (BackgroundDisplay::backgroundDisplay != nullptr)
+        BackgroundDisplay::backgroundDisplay->Update();
+    if (openState == OpenState::failed)
+    {
+        if (isFading == 0 && DoneFading())
+        {
+            openState = OpenState::alertShown;
+            if (GLBuffer::glBuffer != nullptr)
+                GLBuffer::glBuffer->EnableVBLSynch();
+            DisplayAlert(kScenarioOpenFailedText);
+        }
+    }
+    else if (openState == OpenState::alertShown)
+    {
+        if (isFading == 0)
+        {
+            forceLevelSelection = 0;
+            LeaveScreen(MainScreenMode);
+        }
+    }
+    else if (performLoad == 1)
+    {
+        if (shellServices.readScenarioItem != nullptr)
+            shellServices.readScenarioItem(currentScenarioItem);
+        currentScenarioItem++;
+        if (currentScenarioItem >= kLoadSteps)
+        {
+            performLoad = 0;
+            loadEndTime = Clock();
+        }
+    }
+    else if (currentScenarioItem == 0)
+    {
+        if (DoneFading())
+            performLoad = 1;
+    }
+    else if (isFading == 0 && Clock() > loadEndTime + 0.1)
+    {
+        FinishLoad();
+    }
+    LoadScreenDraw();
+}
+
+void LoadScreenDraw()
+{
+    const double now = VideoTimer::GetCurrentTime();
+    const double advance = (now - lastWingNutTime) * currentWingNutFrameRate;
+    lastWingNutTime = now;
+    currentWingNutFrame += advance >= 1.0 ? 1.0 : (advance > 0.0 ? advance : 0.0);
+    if (currentWingNutFrame >= kWingNutFrames)
+        currentWingNutFrame = 0.0;
+    ScreenFrameOpening(false);
+    DrawTexts();
+    if (wingNutFramesActive == 1)
+    {
+        int frame = static_cast<int>(currentWingNutFrame);
+        frame = frame < 0 ? 0 : (frame >= kWingNutFrames ? kWingNutFrames - 1 : frame);
+        wingNutImages[frame]->Draw(spinningWingNutX, spinningWingNutY, 0.0);
+    }
+    UpdateDialogControls(nullptr, nullptr);
+    ScreenQuitAndFadeCheck();
+    ScreenFrameClosing();
+}
 
 void LoadScreenCallback(uint32_t, uint32_t, bool)
 {
@@ -10,8 +231,10 @@ void LoadScreenCallback(uint32_t, uint32_t, bool)
     LoadScreenDraw();
 }
 
-void LoadScreenDraw()
+bool LoadScreenEnd()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The load screen is not built yet; there is nothing to redraw.");
+    if (shellServices.endScenarioLoad != nullptr)
+        shellServices.endScenarioLoad();
+    return GLBuffer::glBuffer != nullptr && GLBuffer::glBuffer->EnableVBLSynch();
 }

@@ -1,17 +1,37 @@
-// The load screen's hooks that scenario loading calls.
+// The load screen (LoadScreenMode, dialog 11000): loads the chosen scenario
+// step by step, one loading step per frame, while it shows the title picture,
+// the scenario's descriptions and a spinning wing nut. Every record a step
+// reads redraws the screen through LoadScreenCallback, so the wing nut keeps
+// turning during long steps and a quit request is seen at once.
 //
-// Not built yet: the screen itself (its drawing, spinning icon and quit
-// handling) belongs to the screens; only the item counter that the progress
-// callback advances is here, and the redraw logs that it is not there yet.
+// Phases: waiting for the opening transition (no step run yet), loading (one
+// step per frame, 32 steps), finishing (0.1 s after the last step the
+// scenario container is closed and the screen leaves for level selection or
+// the next game stage). Retrace synchronisation is off while loading.
+//
+// When the scenario cannot be opened the screen runs no step: it raises the
+// alert with the reason and, once the alert is dismissed, goes back to the
+// main screen.
 #pragma once
 
 #include <cstdint>
 
 // Items reported through LoadScreenCallback since the counter was last cleared.
 extern uint32_t loadScreenItemCounter;
+// Loading steps are being run; the next step (0 to 32).
+extern int32_t performLoad;
+extern int32_t currentScenarioItem;
 
+void LoadScreenStart();
+void LoadScreen();
+// Draws one complete frame: wing nut, texts, the dialog, the quit and fade
+// checks and the buffer swap.
+void LoadScreenDraw();
 // The progress callback of every scenario reader: adds 1 to the item counter
 // and redraws the load screen. Its arguments are not used.
 void LoadScreenCallback(uint32_t number, uint32_t resourceID, bool read);
-// Redraws the load screen.
-void LoadScreenDraw();
+// Ends the scenario load and switches retrace synchronisation back on.
+bool LoadScreenEnd();
+
+// The alert text when the chosen scenario cannot be opened.
+constexpr const char* kScenarioOpenFailedText = "The scenario could not be opened. The game goes back to the main menu.";

@@ -324,11 +324,7 @@ bool SecondaryInitialization()
     videoTimer.ResetTiming(videoTimerRealTime);
     InstallGameControlSets();
     FindAllScenarios();
-    // Until the screens exist no load screen loads a scenario: the default one
-    // is loaded here through the load screen's steps, so that every start
-    // reads and checks the scenario data. Its result only goes to the log.
-    if (scenarioAvailable != 0)
-        LoadScenarioThroughLoadSteps(scenarioDefaultIndex);
+    // The scenario is loaded by the load screen when a game begins.
     return true;
 }
 
@@ -435,9 +431,17 @@ bool InitializeGlobals()
     weatherEffects.Initialize();
 
     playerAircraftManager.Initialize();
-    playerAircraftList.spriteResourceID1 = 53004;
-    playerAircraftList.spriteResourceID2 = 53010;
-    playerAircraftList.spriteResourceID3 = 53007;
+    playerAircraftList.contrailSpriteID = 53004;
+    playerAircraftList.swooshSpriteID = 53010;
+    playerAircraftList.weaponReadySpriteID = 53007;
+    playerAircraftList.settings.weaponLevelCheat = &general.weaponLevelCheat;
+    playerAircraftList.settings.weaponModeCheat = &general.weaponModeCheat;
+    playerAircraftList.settings.shieldCheat = &general.shieldCheat;
+    playerAircraftList.settings.fuelCheat = &general.fuelCheat;
+    playerAircraftList.settings.specialMovesCheat = &general.specialMovesCheat;
+    playerAircraftList.settings.convertRateForGraphicalComplexity = [](double rate) {
+        return general.ConvertRateForGraphicalComplexity(rate);
+    };
     playerAircraftList.Initialize();
     playerAircraft = nullptr;
     aircraftProgressionManager.Initialize();

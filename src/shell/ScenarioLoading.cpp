@@ -37,6 +37,7 @@
 #include "MapManager.h"
 #include "MusicTrackManager.h"
 #include "ParticleLayerManager.h"
+#include "PlacementLayer.h"
 #include "ParticleManager.h"
 #include "PlayerAircraftManager.h"
 #include "ProjectileManager.h"
@@ -53,8 +54,10 @@
 #include "SpriteRecord.h"
 #include "TeleporterManager.h"
 #include "TentacleManager.h"
+#include "TileLayer.h"
 #include "TileLayerManager.h"
 #include "TurretManager.h"
+#include "TypeLayer.h"
 #include "TypeLayerManager.h"
 #include "WeaponManager.h"
 
@@ -442,21 +445,22 @@ bool ReadScenarioBackgroundMaps()
 
     // The twelve layers of map 0, the load screen redrawn after each.
     constexpr uint32_t kFirstMap = 0;
+    BackgroundLayer* const backgrounds[] = {&backgroundLayer0, &backgroundLayer1, &backgroundLayer2};
     for (uint32_t layerType = 0; layerType < 3; layerType++)
     {
-        backgroundLayerManager.InitializeBackgroundLayer(layerType, kFirstMap);
+        backgroundLayerManager.InitializeBackgroundLayer(backgrounds[layerType], layerType, kFirstMap);
         LoadScreenDraw();
     }
     bool (*const setUps[])(uint32_t) = {
-        [](uint32_t map) { return tileLayerManager.InitializeTileLayer(map); },
-        [](uint32_t map) { return extraLayerManager.InitializeExtraLayer(map); },
-        [](uint32_t map) { return groundUnitLayerManager.InitializeGroundUnitLayer(map); },
-        [](uint32_t map) { return airBarrierLayerManager.InitializeAirBarrierLayer(map); },
-        [](uint32_t map) { return typeLayerManager.InitializeTypeLayer(map); },
-        [](uint32_t map) { return particleLayerManager.InitializeParticleLayer(map); },
-        [](uint32_t map) { return bossLayerManager.InitializeBossLayer(map); },
-        [](uint32_t map) { return ambientSoundLayerManager.InitializeAmbientSoundLayer(map); },
-        [](uint32_t map) { return mapBarrierLayerManager.InitializeMapBarrierLayer(map); },
+        [](uint32_t map) { return tileLayerManager.InitializeTileLayer(&tileLayer, map); },
+        [](uint32_t map) { return extraLayerManager.InitializeExtraLayer(&extraLayer, map); },
+        [](uint32_t map) { return groundUnitLayerManager.InitializeGroundUnitLayer(&groundUnitLayer, map); },
+        [](uint32_t map) { return airBarrierLayerManager.InitializeAirBarrierLayer(&airBarrierLayer, map); },
+        [](uint32_t map) { return typeLayerManager.InitializeTypeLayer(&typeLayer, map); },
+        [](uint32_t map) { return particleLayerManager.InitializeParticleLayer(&particleLayer, map); },
+        [](uint32_t map) { return bossLayerManager.InitializeBossLayer(&bossLayer, map); },
+        [](uint32_t map) { return ambientSoundLayerManager.InitializeAmbientSoundLayer(&ambientSoundLayer, map); },
+        [](uint32_t map) { return mapBarrierLayerManager.InitializeMapBarrierLayer(&mapBarrierLayer, map); },
     };
     for (auto setUp : setUps)
     {
@@ -563,6 +567,9 @@ bool DestroyScenarioData()
         {"Deleting ground unit layer resources.", [] { return groundUnitLayerManager.DeleteResources(60000, 60100); }},
         {"Deleting air barrier layer resources.", [] { return airBarrierLayerManager.DeleteResources(70000, 70100); }},
         {"Deleting type layer resources.", [] { return typeLayerManager.DeleteResources(80000, 80100); }},
+        {"Deleting particle layer resources.", [] { return particleLayerManager.DeleteResources(90000, 90100); }},
+        {"Deleting boss layer resources.", [] { return bossLayerManager.DeleteResources(90000, 90100); }},
+        {"Deleting ambient sound layer resources.", [] { return ambientSoundLayerManager.DeleteResources(100000, 100100); }},
         {"Deleting map barrier layer resources.", [] { return mapBarrierLayerManager.DeleteResources(110000, 110100); }},
         {"Deleting game level resources.", [] { return gameLevelManager.DeleteResources(GameLevelLayout::kFirstLevelID, GameLevelLayout::kLastLevelID); }},
     };

@@ -26,6 +26,7 @@
 #include "PlatformVideo.h"
 #include "Preferences.h"
 #include "ScenarioLoading.h"
+#include "ShellServicesInstall.h"
 
 namespace {
 
@@ -189,6 +190,7 @@ int main(int argc, char* argv[])
                 if (secondary)
                 {
                     glBuffer.EnableVBLSynch();
+                    InstallShellServices();
                     StartGameTimer();
                     programInitialized = 1;
                     if (smokeTest)

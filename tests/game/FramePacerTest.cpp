@@ -24,7 +24,7 @@ void RunPasses(FramePacer& pacer, const char* name, const std::vector<Pass>& pas
         const bool draws = pacer.ShouldDraw(pass.now, pass.moving, pass.events);
         EXPECT_EQ(draws, pass.draws) << name << ", pass " << i;
         if (draws)
-            pacer.FrameDrawn(pass.moving, pass.events, pass.now, pass.now + pass.swapTakes);
+            pacer.FrameDrawn(pass.moving, pass.events, pass.now, pass.now, pass.now + pass.swapTakes);
     }
 }
 
@@ -69,6 +69,24 @@ TEST(FramePacer, SwapsThatReturnAtOnceArePacedToTheRefreshRate)
              {10.0 + 2.02 * p, false, 5, true, kAtOnce},
              {10.0 + 4.0 * p, false, 5, false, kAtOnce}});
     }
+}
+
+// A swap that copies the picture (a software renderer on X) takes a few
+// milliseconds without waiting for the retrace: the next frame still waits
+// three quarters of a period from the start of the last one.
+TEST(FramePacer, SlowSwapsThatWaitForNoRetraceDoNotOutrunTheDisplay)
+{
+    constexpr double kCopy = 0.005;
+    FramePacer pacer;
+    pacer.SetRefreshRate(60);
+    const double p = 1.0 / 60;
+    RunPasses(pacer, "moving",
+        {{5.0, true, 0, true, kCopy},
+         {5.0 + 0.4 * p, true, 0, false, kCopy},
+         {5.0 + 0.7 * p, true, 0, false, kCopy},
+         {5.0 + 0.76 * p, true, 0, true, kCopy},
+         {5.0 + 1.2 * p, true, 0, false, kCopy},
+         {5.0 + 1.6 * p, true, 0, true, kCopy}});
 }
 
 TEST(FramePacer, ResetDrawsTheNextPass)

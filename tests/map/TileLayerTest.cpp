@@ -168,3 +168,21 @@ TEST_F(TileLayerTest, CountsTheTilesUsingASprite)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TileLayerTest, SetsATilesPropertiesForTheWriterAndTheNextProcessing)
+{
+    ASSERT_TRUE(layer.InitializeLayer(4, 4, 64, 64, kBase));
+    ASSERT_TRUE(layer.SetTileProperties(2, 1, kBase + 3, -1, 2, 200, 100, 50, 255));
+    EXPECT_FALSE(layer.SetTileProperties(4, 0, kBase + 3, 0, 0, 255, 255, 255, 255));
+    EXPECT_EQ(layer.GetTileResourceID(2, 1), kBase + 3);
+    std::unique_ptr<MResource> written(layer.GetTileLayerResource(40000, "Tile layer"));
+    EXPECT_EQ(Bytes(written.get()), TerrainLayerBuilder::Tiles(kHostOrder, 4, 4, 64, 64)
+                                        .Cell(3, 2, 1, -1, 2, CellColor{200, 100, 50, 255})
+                                        .Build());
+    TileLayer unready;
+    EXPECT_FALSE(unready.SetTileProperties(0, 0, kBase, 0, 0, 255, 255, 255, 255));
+}
+
+} // namespace

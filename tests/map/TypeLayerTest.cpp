@@ -199,3 +199,51 @@ TEST_F(TypeLayerTest, ReadsOnlyTheCellsOfTheGrid)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TypeLayerTest, ABrushSetsAndClearsFlagsAroundACellAndRebuildsTheAreas)
+{
+    ASSERT_TRUE(layer.InitializeLayer(6, 5, 64, 64));
+    // Brush limits: first = at - brush + 1, last = at + brush (exclusive), cut to the grid.
+    const struct
+    {
+        uint32_t column, row, brush;
+        uint32_t firstColumn, lastColumn, firstRow, lastRow;
+    } limits[] = {
+        {2, 2, 1, 2, 3, 2, 3}, {2, 2, 2, 1, 4, 1, 4}, {0, 0, 3, 0, 3, 0, 3},
+        {5, 4, 2, 4, 6, 3, 5}, {3, 1, 0, 4, 3, 2, 1}, {1, 1, 100, 0, 6, 0, 5},
+    };
+    for (const auto& c : limits)
+    {
+        uint32_t fc = 99, lc = 99, fr = 99, lr = 99;
+        layer.GetBrushTileLimits(c.column, c.row, &fc, &lc, &fr, &lr, c.brush);
+        EXPECT_EQ(fc, c.firstColumn) << c.column << "," << c.row << " brush " << c.brush;
+        EXPECT_EQ(lc, c.lastColumn) << c.column << "," << c.row << " brush " << c.brush;
+        EXPECT_EQ(fr, c.firstRow) << c.column << "," << c.row << " brush " << c.brush;
+        EXPECT_EQ(lr, c.lastRow) << c.column << "," << c.row << " brush " << c.brush;
+    }
+
+    constexpr uint16_t kBoth = TypeLayer::kWater | TypeLayer::kOutsidePlayerArea;
+    ASSERT_TRUE(layer.SetTileProperties(2, 2, kBoth, true, 2));
+    EXPECT_EQ(layer.GetTileProperties(1, 1), kBoth);
+    EXPECT_EQ(layer.GetTileProperties(3, 3), kBoth);
+    EXPECT_EQ(layer.GetTileProperties(4, 3), 0);
+    EXPECT_TRUE(layer.IsWaterLocation(2 * 64 + 10, 2 * 64 + 10));
+    // The player area is rebuilt at once: every cell without its bit.
+    ASSERT_NE(layer.AreaOf(TypeLayer::kOutsidePlayerArea), nullptr);
+    EXPECT_EQ(layer.AreaOf(TypeLayer::kOutsidePlayerArea)->columnCount, 6u);
+
+    // Clearing takes bits only from cells that hold all of them.
+    ASSERT_TRUE(layer.SetTileProperties(1, 1, TypeLayer::kWater, false, 1));
+    ASSERT_TRUE(layer.SetTileProperties(4, 4, TypeLayer::kWater, true, 1));
+    ASSERT_TRUE(layer.SetTileProperties(4, 4, kBoth, false, 1));
+    EXPECT_EQ(layer.GetTileProperties(1, 1), TypeLayer::kOutsidePlayerArea);
+    EXPECT_EQ(layer.GetTileProperties(4, 4), TypeLayer::kWater);
+
+    EXPECT_FALSE(layer.SetTileProperties(6, 0, kBoth, true, 1));
+    TypeLayer unready;
+    EXPECT_FALSE(unready.SetTileProperties(0, 0, kBoth, true, 1));
+}
+
+} // namespace

@@ -108,7 +108,7 @@ const std::vector<std::vector<std::string>> kSteps = {
     {"ReadScenarioBackgroundMaps", "ReadMapResources", "ReadBackgroundLayerResources", "ReadTileLayerResources",
      "ReadExtraLayerResources", "ReadGroundUnitLayerResources", "ReadAirBarrierLayerResources",
      "ReadTypeLayerResources", "ReadParticleLayerResources", "ReadBossLayerResources",
-     "ReadAmbientSoundLayerResources", "ReadMapBarrierLayerResources", "LoadScreenDraw",
+     "ReadAmbientSoundLayerResources", "ReadMapBarrierLayerResources",
      "InitializeBackgroundLayer", "InitializeBackgroundLayer", "InitializeBackgroundLayer", "InitializeTileLayer",
      "InitializeExtraLayer", "InitializeGroundUnitLayer", "InitializeAirBarrierLayer", "InitializeTypeLayer",
      "InitializeParticleLayer", "InitializeBossLayer", "InitializeAmbientSoundLayer", "InitializeMapBarrierLayer"},
@@ -231,7 +231,9 @@ TEST_F(ScenarioLoadingTest, RunsTheThirtyTwoStepsInOrderAndUnloads)
     EXPECT_TRUE(sprites->SpriteExists(52000));
     EXPECT_TRUE(InOrder(log.Content(), {"Deleting scenario sprites.", "Deleting texture sprites.",
                                         "Deleting tile sprites.", "Deleting background map sprites.",
-                                        "Clearing sound effects.", "Deleting map barrier layer resources.",
+                                        "Clearing sound effects.", "Deleting particle layer resources.",
+                                        "Deleting boss layer resources.", "Deleting ambient sound layer resources.",
+                                        "Deleting map barrier layer resources.",
                                         "Deleting game level resources.",
                                         "All scenario resources successfully deleted."}));
     // Nothing left to delete: harmless.

@@ -39,6 +39,8 @@
 #include "PreferencesFolder.h"
 #include "SpriteRecordBuilder.h"
 #include "TempFolder.h"
+#include "SavedGlobals.h"
+#include "UserInfo.h"
 
 namespace {
 
@@ -548,10 +550,9 @@ TEST_F(ProgramRun, SmokeTestLeavesThroughTheQuitPath)
     EXPECT_TRUE(InOrder(run.log, Joined({Entry("StartGameTimer"), "Got a Quit command."}, kShutdownOrder)));
 }
 
-// With the demo scenario beside it, the program finds it playable and loads
-// it through the load screen's steps, its three levels included, and unloads
-// it at the end.
-TEST_F(ProgramRun, TheDemoScenarioIsLoadedAtStartWithItsLevels)
+// With the demo scenario beside it, the program finds it playable at start
+// and leaves loading it to the load screen, when a game begins.
+TEST_F(ProgramRun, TheDemoScenarioIsFoundAtStartAndLoadedOnlyWhenAGameBegins)
 {
     BuildData(DataOptions());
     const std::string scenarios = data + "/Scenarios";
@@ -561,12 +562,10 @@ TEST_F(ProgramRun, TheDemoScenarioIsLoadedAtStartWithItsLevels)
     const RunResult run = Run({"--smoke-test"}, "offscreen", false);
     EXPECT_EQ(run.exitStatus, 0) << run.standardError;
     EXPECT_TRUE(InOrder(run.log, {Entry("FindAllScenarios"), "Scenario IS playable.",
-                                  "Able to play scenario and 1 are playable now.", Entry("LoadScenarioThroughLoadSteps"),
-                                  Entry("StartScenarioLoad"), Entry("ReadScenarioGameLevels"),
-                                  Entry("ReadGameLevelResources"), Entry("EndScenarioLoad"),
-                                  "Scenario \"Orvex Saltra\" loaded with 3 levels.", Entry("StartGameTimer"),
-                                  "Got a Quit command.", "Deleting game level resources."}))
+                                  "Able to play scenario and 1 are playable now.", Entry("StartGameTimer"),
+                                  Entry("MainScreenStart"), "Got a Quit command."}))
         << run.log.substr(0, 2000);
+    EXPECT_EQ(run.log.find(Entry("StartScenarioLoad")), std::string::npos);
 }
 
 TEST_F(ProgramRun, StoredSettingsAreReadBackAndForeignOrdersReplaced)
@@ -685,7 +684,7 @@ TEST_F(ProgramRun, FatalStartUpFailures)
          "offscreen",
          &kProgramResourcesErrorText,
          1,
-         {"The sprite with ID 52052 could not be found.",
+         {"Could not set up orvx line images.",
           "The background display object could not be initialized successfully.", Entry("SavePreferences"),
           Entry("DisplayError"), Entry("CleanUp"), "Program terminated normally."},
          {"The item indicator object was initialized successfully.", Entry("StartGameTimer")}},
@@ -924,3 +923,219 @@ TEST_F(ProgramRun, TheDisplayChoiceDialogIsDrawnInARealFaceAndASignalQuitsIt)
 }
 
 } // namespace
+
+// Adds a pilot to the preferences file of the Preferences folder in `config`.
+::testing::AssertionResult SavePilot(const std::string& config, const char* name)
+{
+    ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+    SavedGlobals saved(MPreferences::preferences, UserInfo::userInfo);
+    MPreferences store;
+    if (!store.Initialize(kPreferencesFile) || !store.ReadPreferencesFile())
+        return ::testing::AssertionFailure() << "the preferences file could not be read";
+    UserInfo pilots;
+    if (!pilots.Initialize())
+        return ::testing::AssertionFailure() << "the pilots could not be initialized";
+    pilots.SetUserInformationFromPreferences();
+    uint32_t index = 0;
+    if (!pilots.AddUserInformation(name, 0, &index) || !pilots.SetCurrentUserIndex(index))
+        return ::testing::AssertionFailure() << "the pilot could not be added";
+    pilots.SetPreferencesFromUserInformation();
+    if (!store.SavePreferencesFile())
+        return ::testing::AssertionFailure() << "the preferences file could not be saved";
+    return ::testing::AssertionSuccess() << pilots.numberUsers << " pilots";
+}
+
+// The demo data of the build tree, beside the program the tests copy.
+std::string BuiltDataFolder()
+{
+    return (fs::path(ORVEX_PROGRAM_PATH).parent_path() / "Orvex Saltra Data").string();
+}
+
+// A user at the real program on an X server: xdotool moves the mouse, clicks
+// and types into the game's window; the trace log tells when a screen has
+// started. Screenshots of the whole X screen go into the build tree.
+class XUser
+{
+public:
+    XUser(const XServer& server, std::function<std::string()> log) : server(server), log(std::move(log)) {}
+
+    // Waits until `text` occurs in the trace log after what was seen so far;
+    // the search then goes on from behind it.
+    bool WaitFor(const std::string& text, double seconds = 60.0)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            const std::string content = log();
+            const size_t found = content.find(text, seen);
+            if (found != std::string::npos)
+            {
+                seen = found + text.size();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    bool FindWindow()
+    {
+        const std::string output = Output("xdotool search --sync --onlyvisible --name 'Orvex Saltra'");
+        window = output.substr(0, output.find('\n'));
+        if (window.empty())
+            return false;
+        // "WIDTH=1024" and "HEIGHT=768" among the lines of the shell form.
+        const std::string geometry = Output("xdotool getwindowgeometry --shell " + window);
+        const size_t w = geometry.find("WIDTH="), h = geometry.find("HEIGHT=");
+        if (w == std::string::npos || h == std::string::npos)
+            return false;
+        width = std::atoi(geometry.c_str() + w + 6);
+        height = std::atoi(geometry.c_str() + h + 7);
+        return width >= 800 && height >= 600 && Run("xdotool windowfocus --sync " + window);
+    }
+
+    // A click at a point of the 800 x 600 dialog area, centred in the window:
+    // the press and the release a few frames apart, as a hand makes them.
+    bool ClickDialogPoint(int x, int y)
+    {
+        const int windowX = x + (width - 800) / 2, windowY = y + (height - 600) / 2;
+        return Run("xdotool mousemove --window " + window + " " + std::to_string(windowX) + " " +
+                   std::to_string(windowY) + " sleep 0.2 mousedown 1 sleep 0.2 mouseup 1");
+    }
+
+    bool Key(const std::string& name) { return Run("xdotool key --window " + window + " " + name); }
+
+    bool Screenshot(const std::string& name) const
+    {
+        fs::create_directories("modeloop");
+        return server.Screenshot("modeloop/" + name + ".png");
+    }
+
+private:
+    bool Run(const std::string& command) const
+    {
+        return std::system(("DISPLAY=" + server.display + " " + command + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    std::string Output(const std::string& command) const
+    {
+        std::string output;
+        FILE* pipe = popen(("DISPLAY=" + server.display + " " + command + " 2>/dev/null").c_str(), "r");
+        if (pipe == nullptr)
+            return output;
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+            output += buffer;
+        pclose(pipe);
+        return output;
+    }
+
+    const XServer& server;
+    std::function<std::string()> log;
+    size_t seen = 0;
+    std::string window;
+    int width = 0, height = 0;
+};
+
+// From the main menu into the load screen and through the whole scenario
+// load, by X key presses and mouse clicks only: Return opens the new-game
+// panel (the main panel's default button), a click on Quick Start begins a
+// game, the load screen runs its 32 steps and hands over to the briefing (a
+// stand-in that returns to the main menu, which shows the new-game panel it
+// was left with), a click on Back shows the main panel again and a click on
+// Quit ends the program normally. Screenshots: modeloop/main-menu.png, new-game-panel.png,
+// load-screen.png, briefing-stand-in.png, main-menu-again.png.
+TEST_F(ProgramRun, TheMainMenuStartsAGameThroughTheLoadScreenByMouseAndKeys)
+{
+    if (!HaveCommand("Xvfb") || !HaveCommand("xdotool") || !HaveCommand("import"))
+        GTEST_SKIP() << "Needs Xvfb, xdotool and import";
+    std::error_code error;
+    fs::copy(BuiltDataFolder(), data, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << error.message();
+    // The strings table turns the dialogs' keys into their captions.
+    fs::copy(fs::path(ORVEX_PROGRAM_PATH).parent_path() / "Resources", app + "/Resources",
+             fs::copy_options::recursive, error);
+    ASSERT_FALSE(error) << error.message();
+    XServer server;
+    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
+    // A first start on this X server takes the display choice dialog's first
+    // choice unseen and keeps it, so that the run below opens the game at once.
+    RunOptions first;
+    first.videoDriver = "x11";
+    first.display = server.display;
+    first.arguments = {"--smoke-test"};
+    ASSERT_EQ(Run(first).exitStatus, 0);
+    // With a pilot, starting a game goes straight on (without one, through the pilots screen).
+    ASSERT_TRUE(SavePilot(config, "Tester"));
+
+    // Centres of controls of the demo's main dialog (10000), in the dialog area.
+    constexpr int kQuickStartX = 410, kQuickStartY = 240;
+    constexpr int kBackX = 410, kBackY = 490;
+    constexpr int kQuitX = 150, kQuitY = 440;
+
+    std::vector<std::string> failures;
+    RunOptions options;
+    options.videoDriver = "x11";
+    options.display = server.display;
+    options.readyText = Entry("MainScreenStart");
+    options.whenReady = [&](pid_t child) {
+        XUser user(server, [this] { return LogText(); });
+        // A step that did not happen ends the program: nothing else would.
+        auto check = [&failures, child](bool ok, const char* what) {
+            if (!ok)
+            {
+                failures.push_back(what);
+                kill(child, SIGTERM);
+            }
+            return ok;
+        };
+        if (!check(user.FindWindow(), "the game window was not found"))
+            return;
+        // The opening transition lasts about a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        check(user.Screenshot("main-menu"), "screenshot of the main menu");
+        check(user.Key("Return"), "Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        check(user.Screenshot("new-game-panel"), "screenshot of the new-game panel");
+        check(user.ClickDialogPoint(kQuickStartX, kQuickStartY), "click on Quick Start");
+        if (!check(user.WaitFor(Entry("LoadScreenStart")), "the load screen did not start"))
+            return;
+        check(user.WaitFor(Entry("ReadScenarioSpriteGraphics")), "the load steps did not begin");
+        check(user.Screenshot("load-screen"), "screenshot of the load screen");
+        if (!check(user.WaitFor(Entry("BriefingScreenStart")), "the briefing stand-in did not start"))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        check(user.Screenshot("briefing-stand-in"), "screenshot of the briefing stand-in");
+        if (!check(user.WaitFor(Entry("MainScreenStart")), "the main menu did not come back"))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // It comes back with the panel it was left with: the new-game panel.
+        check(user.Screenshot("main-menu-again"), "screenshot of the main menu again");
+        check(user.ClickDialogPoint(kBackX, kBackY), "click on Back");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        check(user.ClickDialogPoint(kQuitX, kQuitY), "click on Quit");
+    };
+    const RunResult run = Run(options);
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure << "\n" << server.State();
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    std::vector<std::string> expected = {Entry("MainScreenStart"), Entry("StartGame"), Entry("LoadScreenStart"),
+                                         Entry("StartScenarioLoad")};
+    for (const char* step :
+         {"ReadScenarioDescription", "ReadScenarioProperties", "ReadScenarioSpriteGraphics",
+          "ReadScenarioTextureGraphics", "ReadScenarioTileGraphics", "ReadScenarioGameSounds",
+          "ReadScenarioMusicTracks", "ReadScenarioParticles", "ReadScenarioProjectiles", "ReadScenarioDebris",
+          "ReadScenarioExplosions", "ReadScenarioEmitters", "ReadScenarioWeapons", "ReadScenarioPlayerAircraft",
+          "ReadScenarioEnemyAircraft", "ReadScenarioEnemyHelicopters", "ReadScenarioGoodies", "ReadScenarioClouds",
+          "ReadScenarioTeleporters", "ReadScenarioTurrets", "ReadScenarioTentacles", "ReadScenarioGroundUnits",
+          "ReadScenarioAirBarriers", "ReadScenarioMapBarriers", "ReadScenarioCarriers", "ReadScenarioEnemyRogues",
+          "ReadScenarioBosses", "ReadScenarioGroundBosses", "ReadScenarioSnakeBosses", "ReadScenarioBackgroundMaps",
+          "ReadScenarioGameLevels", "ReadScenarioAircraftProgression"})
+        expected.push_back(Entry(step));
+    for (const std::string& text :
+         {Entry("FinishLoad"), Entry("EndScenarioLoad"), Entry("SetUpNextGameStage"), Entry("BeginNewGame"),
+          Entry("BriefingScreenStart"), std::string("The screen of BriefingScreenMode is not built yet"),
+          Entry("MainScreenStart"), std::string("Leaving the event loop for the quit mode."),
+          std::string("Deleting game level resources."), std::string("Program terminated normally.")})
+        expected.push_back(text);
+    EXPECT_TRUE(InOrder(run.log, expected));
+}

@@ -287,7 +287,12 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
         ASSERT_TRUE(soundCategoryManager.GetResourceIndex(level->warpSpawnAudioID, &category));
         EXPECT_EQ(level->warpSpawnAudioIndex, category) << n;
     }
-    EXPECT_EQ(first->mapIndex, GameLevelLayout::kNone);
+    // Level n flies over map n - 1, which the scenario holds.
+    for (uint32_t n = 0; n < 3; n++)
+    {
+        EXPECT_EQ(gameLevelManager.GetGameLevel(n)->mapID, 1000 + n) << n;
+        EXPECT_EQ(gameLevelManager.GetGameLevel(n)->mapIndex, n) << n;
+    }
     EXPECT_EQ(std::string(gameLevelManager.GetGameLevel(2)->objectiveText),
               "Destroy nine tenths of the enemy and collect every component.");
 
@@ -299,9 +304,8 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
     EXPECT_TRUE(gameLevelManager.StatusLevelsHaveComponents(&count));
     EXPECT_TRUE(gameLevelManager.StatusLevelsHaveTimeBonus(&count));
     EXPECT_EQ(count, 3u);
-    // No map manager yet: no level has a map.
-    EXPECT_FALSE(gameLevelManager.StatusLevelsHaveBackgroundMaps(&count));
-    EXPECT_EQ(count, 0u);
+    EXPECT_TRUE(gameLevelManager.StatusLevelsHaveBackgroundMaps(&count));
+    EXPECT_EQ(count, 3u);
 
     // Unloading removes the records and keeps the progression.
     DestroyScenarioData();

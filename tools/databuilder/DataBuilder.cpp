@@ -1,4 +1,5 @@
 #include "DataBuilder.h"
+#include "DemoMaps.h"
 #include "StartupMovie.h"
 
 #include "DialogPlans.h"
@@ -13,6 +14,7 @@
 #include "GameCheckManager.h"
 #include "GameLevelRecords.h"
 #include "MFile.h"
+#include "MapRecord.h"
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "ParticleManager.h"
@@ -328,9 +330,19 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
     if (!AddSounds(SoundSynth::ScenarioSounds, records) || !AddParticles(records) ||
         !AddProjectiles(records))
         return false;
-    if (!BuildSheets(kScenarioSheets, 20000, 29999, records))
+    if (!BuildSheets(kScenarioSheets, 20000, 29999, records) ||
+        !BuildSheets(DemoMaps::TextureSheets(), 30000, 39999, records) ||
+        !BuildSheets(DemoMaps::TileSheets(), 40000, 49999, records))
         return false;
+    std::vector<DemoMaps::Record> maps;
+    std::string reason;
+    if (!DemoMaps::Build(maps, &reason))
+        return Fail(reason);
+    for (DemoMaps::Record& map : maps)
+        records.push_back({map.type, map.id, std::move(map.description), std::move(map.bytes)});
     BuildLevels(records);
+    if (!BuildPlayerAircraft(records))
+        return false;
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }
 
@@ -339,8 +351,9 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
     using namespace GameLevelLayout;
     // Three levels and the progression that plays them in order. Every
     // reference names a record of the scenario itself (its billboard sheet,
-    // sound effects and sound categories) or none: the managers of maps,
-    // enemies, goodies and bosses hold no records yet.
+    // sound effects and sound categories, its maps) or none: the managers of
+    // enemies, goodies and bosses hold no records yet. Level n flies over
+    // map n - 1 (DemoMaps.h).
     struct LevelPlan
     {
         const char* name;
@@ -381,6 +394,7 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
     {
         GameLevelPropertiesResource level;
         MakeDefaultLevel(&level);
+        level.mapID = MapRecord::kFirstMapID + (id - kFirstLevelID);
         std::snprintf(level.briefingText, sizeof(level.briefingText), "%s", plan.briefing);
         std::snprintf(level.objectiveText, sizeof(level.objectiveText), "%s", plan.objective);
         level.completionCondition = plan.completionCondition;
@@ -441,7 +455,7 @@ bool DataBuilder::MakeSheet(uint32_t id, const char* name, const std::vector<pla
     handler.fixedDate = kRecordDate;
     if (handler.InitializeFromPictures(frames.data(), static_cast<uint32_t>(frames.size())) != SpriteHandler::kSuccess)
         return Fail("The frames of sheet " + std::to_string(id) + " could not be laid out.");
-    if (uint32_t(handler.framesAcross) != across || uint32_t(handler.framesDown) != down)
+    if (across != 0 && (uint32_t(handler.framesAcross) != across || uint32_t(handler.framesDown) != down))
         return Fail("Sheet " + std::to_string(id) + " came out with another grid than its readers expect.");
     handler.animationType = static_cast<int16_t>(loopFormat + 1);
     handler.frameRate = frameRate;

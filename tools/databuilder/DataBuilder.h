@@ -3,7 +3,8 @@
 // sounds "Sounds.orvx", the dialogs "Dialogs.orvx", the start-up movie
 // "Movies/Startup.mov" and the demo scenario
 // "Scenarios/Orvex Saltra.orvx" (its titles, check record, sound categories
-// and sound effects, billboard sheet, three levels and their progression),
+// and sound effects, billboard sheet, three levels and their progression,
+// three player aircraft and their sheets),
 // each container
 // written through the engine's own writers (MResourceFile, SpriteHandler's
 // 'SPRT' output, the 'PICT' layout of PictureResource).
@@ -92,12 +93,16 @@ private:
                      std::vector<Record>& records);
     // The demo scenario's three level records and its level progression.
     void BuildLevels(std::vector<Record>& records);
+    // The demo scenario's three player aircraft records and their sheets
+    // (AircraftPlans.cpp).
+    bool BuildPlayerAircraft(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);
     // The songs of the "Music" folder, encoded with their tags.
     bool BuildSongs(const std::filesystem::path& folder);
-    // A 'SPRT' record of the frames, in the data set's byte order.
+    // A 'SPRT' record of the frames, in the data set's byte order. An `across`
+    // of 0 takes the grid the layout chooses.
     bool MakeSheet(uint32_t id, const char* name, const std::vector<platform::Picture>& frames, bool exactCells,
                    uint32_t loopFormat, double frameRate, uint32_t tiling, uint32_t across, uint32_t down,
                    std::vector<Record>& records);

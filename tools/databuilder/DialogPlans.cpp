@@ -87,45 +87,48 @@ DialogPlan HelpDialog()
         .Done();
 }
 
+// The main menu sits below the large logo (the top 128 units of the dialog
+// area) and the wing nut spinning under the logo's left half; the guide's
+// silhouette stands behind the right-hand panel.
 DialogPlan MainDialog()
 {
     Sheet s(10000);
     // The first column: always there.
-    s.Button(33, 60, 150, 280, 190, "main.continue");
-    s.Button(0, 60, 200, 280, 240, "main.newGame");
-    s.Button(1, 60, 250, 280, 290, "main.options");
-    s.Button(2, 60, 300, 280, 340, "main.highScores");
-    s.Button(3, 60, 350, 280, 390, "main.quit");
+    s.Button(33, 40, 220, 260, 260, "main.continue");
+    s.Button(0, 40, 270, 260, 310, "main.newGame");
+    s.Button(1, 40, 320, 260, 360, "main.options");
+    s.Button(2, 40, 370, 260, 410, "main.highScores");
+    s.Button(3, 40, 420, 260, 460, "main.quit");
     // The options panel.
-    s.Text(15, 310, 110, 530, 140, "main.optionsHeading", kHeadingLook);
-    s.Button(4, 310, 150, 530, 190, "main.moreOptions");
-    s.Button(5, 310, 200, 530, 240, "main.pilots");
-    s.Button(6, 310, 250, 530, 290, "main.loadGame");
-    s.Button(8, 310, 300, 530, 340, "main.help");
-    s.Button(10, 310, 350, 530, 390, "main.credits");
-    s.Text(21, 60, 470, 740, 495, "main.tagline", kCentredTextLook);
-    s.Area(22, 60, 500, 740, 520);
-    s.Area(23, 60, 525, 740, 545);
+    s.Text(15, 300, 180, 520, 210, "main.optionsHeading", kHeadingLook);
+    s.Button(4, 300, 220, 520, 260, "main.moreOptions");
+    s.Button(5, 300, 270, 520, 310, "main.pilots");
+    s.Button(6, 300, 320, 520, 360, "main.loadGame");
+    s.Button(8, 300, 370, 520, 410, "main.help");
+    s.Button(10, 300, 420, 520, 460, "main.credits");
+    s.Text(21, 40, 520, 760, 545, "main.tagline", kCentredTextLook);
+    s.Area(22, 40, 550, 760, 570);
+    s.Area(23, 40, 575, 760, 595);
     // The further options panel.
-    s.Text(24, 560, 110, 780, 140, "main.moreHeading", kHeadingLook);
-    s.Button(11, 560, 150, 780, 190, "main.preferences");
-    s.Button(12, 560, 200, 780, 240, "main.audio");
-    s.Button(13, 560, 250, 780, 290, "main.keyboard");
-    s.Button(14, 560, 300, 780, 340, "main.devices");
-    s.Area(25, 560, 350, 780, 370);
-    s.Area(26, 560, 375, 780, 395);
-    s.Area(27, 560, 400, 780, 420);
-    // The new-game panel.
-    s.Text(20, 280, 110, 520, 140, "main.newGameHeading", kCentredHeadingLook);
-    s.Button(34, 280, 150, 520, 190, "main.quickStart");
-    s.Button(28, 280, 200, 520, 240, "main.campaign");
-    s.Button(29, 280, 250, 520, 290, "main.survival");
-    s.Button(30, 280, 300, 520, 340, "main.timedScore");
-    s.Button(31, 280, 350, 520, 390, "main.timedLevel");
-    s.Button(32, 280, 410, 520, 450, "dialog.back");
+    s.Text(24, 560, 180, 780, 210, "main.moreHeading", kHeadingLook);
+    s.Button(11, 560, 220, 780, 260, "main.preferences");
+    s.Button(12, 560, 270, 780, 310, "main.audio");
+    s.Button(13, 560, 320, 780, 360, "main.keyboard");
+    s.Button(14, 560, 370, 780, 410, "main.devices");
+    s.Area(25, 560, 420, 780, 440);
+    s.Area(26, 560, 445, 780, 465);
+    s.Area(27, 560, 470, 780, 490);
+    // The new-game panel, in the middle column.
+    s.Text(20, 300, 180, 520, 210, "main.newGameHeading", kCentredHeadingLook);
+    s.Button(34, 300, 220, 520, 260, "main.quickStart");
+    s.Button(28, 300, 270, 520, 310, "main.campaign");
+    s.Button(29, 300, 320, 520, 360, "main.survival");
+    s.Button(30, 300, 370, 520, 410, "main.timedScore");
+    s.Button(31, 300, 420, 520, 460, "main.timedLevel");
+    s.Button(32, 300, 470, 520, 510, "dialog.back");
     // Never shown.
-    s.Button(7, 560, 400, 780, 440, "main.scenarios");
-    s.Button(9, 560, 450, 780, 490, "main.highScores");
+    s.Button(7, 560, 470, 780, 510, "main.scenarios");
+    s.Button(9, 560, 520, 780, 560, "main.highScores");
     for (int i = 16; i <= 19; ++i)
         s.Area(i, 0, 0, 0, 0);
     return s.Done();

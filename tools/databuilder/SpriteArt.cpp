@@ -1,6 +1,7 @@
 #include "SpriteArt.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "ProceduralCanvas.h"
@@ -557,6 +558,95 @@ platform::Picture SpriteArt::Splash(uint32_t width, uint32_t height, FontRasteri
         DrawAircraft(canvas, w * (0.35f + 0.15f * float(i)), h * (0.72f - (i == 1 ? 0.06f : 0.0f)), 64, 0,
                      Rgb(0.75f, 0.8f, 0.9f), Rgb(1, 0.3f, 0.2f));
     return canvas.ToPicture();
+}
+
+namespace {
+
+// Noise that repeats every `size` pixels in both axes: a sum of waves whose
+// frequencies are whole multiples of the picture's size.
+float PeriodicNoise(float x, float y, float size, uint32_t seed)
+{
+    const float k = 2.0f * 3.14159265f / size;
+    float sum = 0, weight = 0;
+    for (uint32_t i = 1; i <= 6; ++i)
+    {
+        // Whole wave numbers from -3 to 3 across and up, never both 0, so
+        // that the waves cross in many directions.
+        const float a = float(int((seed * 7 + i * 13) % 7) - 3);
+        const float b = a == 0 ? float(1 + (seed + i) % 3) : float(int((seed * 3 + i * 5) % 7) - 3);
+        const float phase = float((seed + i) * 37 % 100) / 100.0f * 6.2831853f;
+        const float amplitude = 1.0f / float(i);
+        sum += amplitude * std::sin(k * (a * x + b * y) * float(1 + i / 3) + phase);
+        weight += amplitude;
+    }
+    return 0.5f + 0.5f * sum / weight;
+}
+
+} // namespace
+
+void SpriteArt::Terrain(const SheetPlan& plan, FontRasterizer&, Frames& frames)
+{
+    struct Palette
+    {
+        CanvasColor low, high;
+    };
+    static const Palette palettes[] = {
+        {Rgb(0.18f, 0.42f, 0.14f), Rgb(0.36f, 0.62f, 0.22f)}, // grass
+        {Rgb(0.70f, 0.60f, 0.38f), Rgb(0.90f, 0.80f, 0.55f)}, // sand
+        {Rgb(0.34f, 0.32f, 0.30f), Rgb(0.60f, 0.57f, 0.52f)}, // rock
+        {Rgb(0.05f, 0.20f, 0.45f), Rgb(0.16f, 0.42f, 0.68f)}, // water
+        {Rgb(0.06f, 0.22f, 0.08f), Rgb(0.16f, 0.38f, 0.12f)}, // forest
+    };
+    const Palette& palette = palettes[plan.variant % std::size(palettes)];
+    const float size = float(plan.width);
+    ProceduralCanvas canvas(plan.width, plan.height);
+    canvas.Fill([](float, float) { return -1.0f; },
+                [&](float x, float y) {
+                    float t = PeriodicNoise(x, y, size, plan.variant);
+                    if (plan.variant == 3) // water: long bright crests
+                        t = 0.7f * t + 0.3f * (0.5f + 0.5f * std::sin(6.2831853f * (4 * y + 2 * x) / size));
+                    if (plan.variant == 4) // forest: round crowns
+                        t = 0.5f * t + 0.5f * (0.5f + 0.5f * std::sin(6.2831853f * 8 * x / size) *
+                                                             std::sin(6.2831853f * 8 * y / size));
+                    return Rgb(palette.low.red + t * (palette.high.red - palette.low.red),
+                               palette.low.green + t * (palette.high.green - palette.low.green),
+                               palette.low.blue + t * (palette.high.blue - palette.low.blue));
+                });
+    Begin(plan, frames).push_back(canvas.ToPicture());
+}
+
+void SpriteArt::MapTile(const SheetPlan& plan, FontRasterizer&, Frames& frames)
+{
+    using C = ProceduralCanvas;
+    const float w = float(plan.width), h = float(plan.height), cx = w / 2, cy = h / 2;
+    ProceduralCanvas canvas(plan.width, plan.height);
+    switch (plan.variant)
+    {
+    case 0: // landing pad: a ringed disc with a bar cross
+        canvas.Fill(C::Circle(cx, cy, w * 0.46f), Rgb(0.28f, 0.29f, 0.31f));
+        canvas.Fill(C::Ring(cx, cy, w * 0.40f, 1.5f), Rgb(0.95f, 0.85f, 0.2f));
+        canvas.Fill(C::Box(cx - w * 0.14f, cy, 2.5f, h * 0.2f), Rgb(0.95f, 0.95f, 0.95f));
+        canvas.Fill(C::Box(cx + w * 0.14f, cy, 2.5f, h * 0.2f), Rgb(0.95f, 0.95f, 0.95f));
+        canvas.Fill(C::Box(cx, cy, w * 0.14f, 2.5f), Rgb(0.95f, 0.95f, 0.95f));
+        break;
+    case 1: // road running up the tile, a dashed centre line
+        canvas.Fill(C::Box(cx, cy, w * 0.30f, h * 0.5f + 1), Rgb(0.22f, 0.22f, 0.24f));
+        canvas.Fill(C::Box(cx - w * 0.27f, cy, 1.0f, h * 0.5f + 1), Rgb(0.8f, 0.8f, 0.8f));
+        canvas.Fill(C::Box(cx + w * 0.27f, cy, 1.0f, h * 0.5f + 1), Rgb(0.8f, 0.8f, 0.8f));
+        canvas.Fill(C::Box(cx, h * 0.25f, 1.2f, h * 0.12f), Rgb(0.95f, 0.85f, 0.2f));
+        canvas.Fill(C::Box(cx, h * 0.75f, 1.2f, h * 0.12f), Rgb(0.95f, 0.85f, 0.2f));
+        break;
+    case 2: // crater: a dark pit with a lighter rim
+        canvas.Fill(C::Circle(cx, cy, w * 0.42f), Rgb(0.45f, 0.38f, 0.30f, 0.85f));
+        canvas.Fill(C::Circle(cx + 1, cy + 1, w * 0.30f), Rgb(0.12f, 0.10f, 0.08f, 0.9f));
+        break;
+    default: // rooftop: a block with a vent
+        canvas.Fill(C::Box(cx, cy, w * 0.42f, h * 0.36f, 2), Rgb(0.55f, 0.25f, 0.20f));
+        canvas.Fill(C::Box(cx, cy, w * 0.38f, h * 0.32f, 2), Rgb(0.68f, 0.33f, 0.26f));
+        canvas.Fill(C::Box(cx + w * 0.15f, cy - h * 0.1f, w * 0.08f, h * 0.08f), Rgb(0.3f, 0.3f, 0.32f));
+        break;
+    }
+    Begin(plan, frames).push_back(canvas.ToPicture());
 }
 
 void SpriteArt::ParticleSpark(const SheetPlan& plan, FontRasterizer&, Frames& frames)

@@ -47,6 +47,11 @@ public:
     static void RadarGrid(const SheetPlan&, FontRasterizer&, Frames&);
     static void ShipIcon(const SheetPlan&, FontRasterizer&, Frames&);
     static void Lever(const SheetPlan&, FontRasterizer&, Frames&);
+    // Map textures that tile seamlessly (variant: 0 grass, 1 sand, 2 rock,
+    // 3 water, 4 forest) and map tiles (0 landing pad, 1 road, 2 crater,
+    // 3 rooftop).
+    static void Terrain(const SheetPlan&, FontRasterizer&, Frames&);
+    static void MapTile(const SheetPlan&, FontRasterizer&, Frames&);
     // Particle sheets, white so that the particles' colours tint them: a
     // round spark, and a puff of smoke that breaks up over its frames.
     static void ParticleSpark(const SheetPlan&, FontRasterizer&, Frames&);

@@ -29,6 +29,7 @@
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "PictureResource.h"
+#include "PlacementLayer.h"
 #include "PreferencesFolder.h"
 #include "SpriteRecord.h"
 #include "TempFolder.h"
@@ -188,12 +189,44 @@ void ScenarioSeeds(const fs::path& scenario)
         const std::string name = "record-" + std::to_string(record.id) + "-" + std::to_string(record.type);
         // Byte 0 clear: the big-endian order.
         Put("ScenarioFileFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        // The maps and their layers, for the map and layer targets (byte 0:
+        // the record as it stands, big-endian).
+        const uint8_t bigEndian = kBigEndianControl;
+        if (record.type == FourCharCode("BMAP"))
+            Put("MapFuzz", name, Prefixed({bigEndian}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("LYRB"))
+            Put("BackgroundLayerFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("LYRT"))
+            Put("TileLayerFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("LYRW"))
+            Put("TypeLayerFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("SHIP")) // byte 0 clear: big-endian, the bytes as they are
+            Put("PlayerAircraftRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("TEXT"))
         {
             Bytes text = Prefixed({3, 40, 1}, record.data.data(), record.data.size());
             Put("TextBlockFuzz", name, text);
         }
     }
+}
+
+// The placement layers as the game writes them when a map lacks them, in
+// both byte orders (byte 0: the order in bit 0, the format above it).
+void PlacementSeeds()
+{
+    using namespace PlacementLayerRecord;
+    const Format* const formats[] = {&kExtra, &kGroundUnit, &kAirBarrier, &kMapBarrier, &kParticle, &kAmbientSound,
+                                     &kBoss};
+    for (uint8_t f = 0; f < std::size(formats); ++f)
+        for (int order : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
+        {
+            std::unique_ptr<MResource> record(WriteEmpty(*formats[f], 1, "Seed", order));
+            if (!record)
+                std::exit(1);
+            const uint8_t control = uint8_t((f << 1) | (order == ResourceLayout::kBigEndian ? 1 : 0));
+            Put("PlacementLayerFuzz", "format-" + std::to_string(f) + "-" + std::to_string(order),
+                Prefixed({control}, record->GetResourceDataPointer(), record->GetResourceLength()));
+        }
 }
 
 // The smallest sheets of every data file (the fonts, the graphics, the interface).
@@ -370,6 +403,7 @@ int main(int argc, char** argv)
     }
     ContainerSeeds(data, files);
     ScenarioSeeds(data / "Scenarios" / "Orvex Saltra.orvx");
+    PlacementSeeds();
     SheetSeeds(files);
     PictureSeeds(data / "SplashScreen.orvx");
     TextSeeds(argv[2]);

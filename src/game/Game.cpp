@@ -1,0 +1,94 @@
+#include "Game.h"
+
+#include "GameControl.h"
+#include "Logger.h"
+#include "VideoTimer.h"
+
+int32_t restartGameWhenPausingGame = 0;
+int32_t restartGameWhenStartingLevel = 0;
+int32_t startNextLevel = 0;
+int32_t gameOverStarted = 0;
+double gameOverStart = 0.0;
+uint64_t worldStepsRun = 0;
+uint64_t worldFramesDrawn = 0;
+
+namespace {
+
+bool stepReported = false;
+bool drawReported = false;
+
+} // namespace
+
+bool InitializeGameMode()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The world build for a level is not built yet.");
+    gameOverStarted = 0;
+    return true;
+}
+
+void UpdateGameObjects()
+{
+    // Runs every step: reported once.
+    if (!stepReported)
+    {
+        stepReported = true;
+        TRACE_FUNCTION();
+        LOG_MESSAGE("The world step is not built yet; a step only advances the game clock.");
+    }
+    if (VideoTimer::videoTimer != nullptr)
+        VideoTimer::videoTimer->TimeFrame();
+    worldStepsRun++;
+}
+
+void DrawGameObjects()
+{
+    if (!drawReported)
+    {
+        drawReported = true;
+        TRACE_FUNCTION();
+        LOG_MESSAGE("The draw pass is not built yet.");
+    }
+    worldFramesDrawn++;
+}
+
+bool BeginNewGame(int32_t levelIndex)
+{
+    TRACE_FUNCTION();
+    LOG_FORMAT("The game start is not built yet; a new game at level index %d is only marked active.",
+               static_cast<int>(levelIndex));
+    // A new game starts without a request left over from the game before:
+    // after the last level of a campaign nothing else clears the end-of-level one.
+    startNextLevel = 0;
+    restartGameWhenStartingLevel = 0;
+    restartGameWhenPausingGame = 0;
+    gameOverStarted = 0;
+    if (GameControl::gameControl != nullptr)
+        GameControl::gameControl->BeginGame(levelIndex < 0 ? 0 : levelIndex);
+    return true;
+}
+
+bool BeginNextLevel()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The level start is not built yet; only the level index advances.");
+    startNextLevel = 0;
+    if (GameControl::gameControl != nullptr)
+        GameControl::gameControl->levelIndex++;
+    return true;
+}
+
+bool RestartPausedGame()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The resume of a paused game is not built yet.");
+    gameOverStarted = 0;
+    return true;
+}
+
+int32_t CachedGameLevelIndex()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The saved games are not built yet; the cached game starts at level index 0.");
+    return 0;
+}

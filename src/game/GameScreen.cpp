@@ -1,0 +1,253 @@
+#include "GameScreen.h"
+
+#include <GL/gl.h>
+
+#include "BackgroundDisplay.h"
+#include "DisplayControl.h"
+#include "FaderList.h"
+#include "GLBuffer.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameGlobals.h"
+#include "GameLoop.h"
+#include "Logger.h"
+#include "Music.h"
+#include "MusicTrackPlayer.h"
+#include "ShellServices.h"
+#include "SoundEffects.h"
+#include "SoundLoops.h"
+#include "StandInScreens.h"
+#include "Transformation.h"
+#include "VideoTimer.h"
+
+double lastUpdateTime = 0.0;
+double gamePauseTime = 0.0;
+
+namespace {
+
+constexpr double kWorldStep = 0.01;
+constexpr double kBacklogLimit = 0.1;
+
+bool FullScreen()
+{
+    return DisplayControl::displayControl == nullptr || DisplayControl::displayControl->runInWindow == 0;
+}
+
+void ShowMouseInFullScreen()
+{
+    if (FullScreen() && shellServices.showMouse != nullptr)
+        shellServices.showMouse();
+}
+
+bool TrackPlaying()
+{
+    return MusicTrackPlayer::musicTrackPlayer != nullptr && MusicTrackPlayer::musicTrackPlayer->playState == 1;
+}
+
+void FadeOutTrack()
+{
+    if (TrackPlaying())
+        MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
+}
+
+void FadeDrones()
+{
+    if (SoundLoops::soundLoops != nullptr)
+        SoundLoops::soundLoops->FadeDroneSounds();
+}
+
+void StartClosingFade()
+{
+    if (FaderList::faderList != nullptr)
+        FaderList::faderList->StartMassFadeIn();
+}
+
+bool DoneFading()
+{
+    return FaderList::faderList == nullptr || FaderList::faderList->IsDoneFading();
+}
+
+double GameClock()
+{
+    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+}
+
+// Case 1 of leaving: the closing fade is done; hand over to comingMode.
+void FinishLeaving()
+{
+    Transformation::visibleAreaLeft = 0.0;
+    Transformation::visibleAreaBottom = 0.0;
+    Transformation::visibleAreaRight = static_cast<double>(displayAreaWidth);
+    Transformation::visibleAreaTop = static_cast<double>(displayAreaHeight);
+    Transformation::visibleAreaHalfWidth = static_cast<double>(displayAreaWidth) / 2.0;
+    Transformation::visibleAreaHalfHeight = static_cast<double>(displayAreaHeight) / 2.0;
+    requestedMode = comingMode;
+    if (TrackPlaying() && comingMode != ShipSelectScreenMode)
+        MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
+    if (SoundLoops::soundLoops != nullptr)
+    {
+        SoundLoops::soundLoops->Silence();
+        SoundLoops::soundLoops->SilencePlayerChannel();
+    }
+    if (SoundEffects::soundEffects != nullptr)
+        SoundEffects::soundEffects->Silence();
+    gamePauseTime = GameClock();
+    if (requestedMode == ExitRequestMode)
+        ShowMouseInFullScreen();
+}
+
+void SwitchSongToWinCategory()
+{
+    if (Music::music != nullptr)
+        Music::music->FadeOutAndRestart(musicSongWin);
+}
+
+void LeaveOrStay()
+{
+    GameControl* control = GameControl::gameControl;
+    if (isFading == 1)
+    {
+        if (DoneFading())
+            FinishLeaving();
+        return;
+    }
+    if (control != nullptr && control->gameOver != 0)
+    {
+        if (SoundLoops::soundLoops != nullptr)
+        {
+            SoundLoops::soundLoops->FadeDroneSounds();
+            SoundLoops::soundLoops->FadeOutPlayerChannel();
+        }
+        ShowMouseInFullScreen();
+        GameScreenEnd();
+        comingMode = ScoresScreenMode;
+        submitGameScore = shellServices.anyCheatUsed != nullptr && shellServices.anyCheatUsed() ? 0 : 1;
+        SwitchSongToWinCategory();
+        FadeOutTrack();
+        StartClosingFade();
+        isFading = 1;
+    }
+    else if (restartGameWhenStartingLevel == 1)
+    {
+        ShowMouseInFullScreen();
+        comingMode = ShipSelectScreenMode;
+        FadeDrones();
+        isFading = 1;
+    }
+    else if (restartGameWhenPausingGame == 1)
+    {
+        ShowMouseInFullScreen();
+        comingMode = PausedScreenMode;
+        FadeDrones();
+        StartClosingFade();
+        isFading = 1;
+    }
+    else if (startNextLevel == 1)
+    {
+        ShowMouseInFullScreen();
+        FadeDrones();
+        FadeOutTrack();
+        const bool lastLevel = control == nullptr || control->numberLevels == 0 ||
+                               static_cast<uint32_t>(control->levelIndex) >= control->numberLevels - 1;
+        if (lastLevel)
+        {
+            GameScreenEnd();
+            if (control != nullptr && control->endMovieName[0] != '\0' &&
+                MovieScreenSetUp(control->endMovieName, WinScreenMode))
+                requestedMode = MovieScreenMode;
+            else
+                comingMode = WinScreenMode;
+            SwitchSongToWinCategory();
+            playerJustWonGame = 1;
+        }
+        else
+        {
+            comingMode = NextStageWithMovieMode;
+            if (Music::music != nullptr)
+                Music::music->FadeOutSong();
+        }
+        StartClosingFade();
+        isFading = 1;
+    }
+}
+
+} // namespace
+
+int32_t RunDueWorldSteps()
+{
+    int32_t steps = 0;
+    // A comparison with a value that is not a number counts as "less": no step.
+    while (VideoTimer::GetCurrentTime() >= lastUpdateTime)
+    {
+        UpdateGameObjects();
+        steps++;
+        lastUpdateTime += kWorldStep;
+        const double now = VideoTimer::GetCurrentTime();
+        if (now >= lastUpdateTime + kBacklogLimit)
+        {
+            lastUpdateTime = now;
+            break;
+        }
+    }
+    return steps;
+}
+
+void GameScreenStart()
+{
+    TRACE_FUNCTION();
+    isFading = 0;
+    if (BackgroundDisplay::backgroundDisplay != nullptr)
+        BackgroundDisplay::backgroundDisplay->active = 0;
+    if (FullScreen() && shellServices.hideMouse != nullptr)
+        shellServices.hideMouse();
+    if (restartGameWhenPausingGame == 1)
+    {
+        RestartPausedGame();
+        if (SoundLoops::soundLoops != nullptr)
+            SoundLoops::soundLoops->StartDroneSounds();
+    }
+    else if (restartGameWhenStartingLevel != 1)
+    {
+        InitializeGameMode();
+    }
+    restartGameWhenPausingGame = 0;
+    playerJustWonGame = 0;
+    restartGameWhenStartingLevel = 0;
+    lastUpdateTime = VideoTimer::GetCurrentTime();
+}
+
+void GameScreen()
+{
+    RunDueWorldSteps();
+    GLBuffer* buffer = GLBuffer::glBuffer;
+    const bool drawing = buffer != nullptr && buffer->initialized != 0 && buffer->contextDisabled == 0;
+    if (drawing)
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    DrawGameObjects();
+    if (drawing)
+    {
+        const double swapStart = VideoTimer::GetCurrentTime();
+        buffer->SwapBuffers();
+        ScreenFrameSwapped(swapStart, VideoTimer::GetCurrentTime());
+    }
+    LeaveOrStay();
+}
+
+void GameScreenEnd()
+{
+    TRACE_FUNCTION();
+    if (GameControl::gameControl != nullptr)
+        GameControl::gameControl->EndCurrentGame();
+    if (shellServices.updateCurrentAircraft != nullptr)
+        shellServices.updateCurrentAircraft();
+    if (VideoTimer::videoTimer != nullptr)
+        VideoTimer::videoTimer->ResetTiming(videoTimerRealTime);
+    EndGame();
+}
+
+void EndGame()
+{
+}

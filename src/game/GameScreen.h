@@ -1,0 +1,31 @@
+// The in-game screen, the screen of GameScreenMode.
+//
+// GameScreenStart builds the world for the level, resumes a paused game or
+// (after a mid-level visit to the ship selection) simply continues. Each
+// GameScreen frame runs the world steps that are due against the real clock,
+// draws once, swaps once and then looks at the requests to leave the game:
+// game over, the ship selection, the pause screen and the end of the level.
+//
+// The world runs at 100 steps of 0.01 s per second of game time. A step is
+// due when the clock has reached lastUpdateTime; after each step
+// lastUpdateTime moves on by 0.01 s, and when the clock is then 0.1 s or more
+// ahead of it the backlog is given up (lastUpdateTime becomes now) so that a
+// stall never makes a frame run an unbounded number of steps.
+#pragma once
+
+#include <cstdint>
+
+// The clock time (VideoTimer::GetCurrentTime) at which the next world step is due.
+extern double lastUpdateTime;
+// The game clock when the game was last left.
+extern double gamePauseTime;
+
+void GameScreenStart();
+void GameScreen();
+// Ends the running game: game control, aircraft progression, real-time video timer, EndGame.
+void GameScreenEnd();
+// End-of-game hook; does nothing.
+void EndGame();
+
+// Step 1 of a frame: runs the world steps due now; returns how many ran.
+int32_t RunDueWorldSteps();

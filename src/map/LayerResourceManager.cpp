@@ -1,0 +1,137 @@
+#include "LayerResourceManager.h"
+
+#include <memory>
+
+bool LayerResourceManager::Initialize()
+{
+    TRACE_FUNCTION();
+    if (managerInitialized != 0)
+    {
+        LOG_FORMAT("%s object is already initialized.", kind.className);
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ResourceManager::Initialize(kind.type, kind.firstID, kind.capacity))
+    {
+        LOG_FORMAT("Could not initialize resource manager with %d %s layers.", static_cast<int>(kind.capacity),
+                   kind.word);
+        TRACE_FAILURE();
+        return false;
+    }
+    managerInitialized = 1;
+    return true;
+}
+
+bool LayerResourceManager::ReadLayerResources(MResourceFile* file, ProgressCallback callback)
+{
+    TRACE_FUNCTION();
+    if (managerInitialized == 0)
+    {
+        LOG_FORMAT("%s object is not initialized.", kind.className);
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!AddResourcesFromFile(file, kind.readFirstID, kind.readLastID, callback))
+    {
+        LOG_FORMAT("Could not load %s layer resources from the resource file.", kind.word);
+        TRACE_FAILURE();
+        return false;
+    }
+    LOG_FORMAT("Number of %s layer resources is now %d.", kind.word, static_cast<int>(ResourceCount()));
+    return true;
+}
+
+bool LayerResourceManager::LayerExists(uint32_t resourceID) const
+{
+    const bool exists = ResourceExists(resourceID);
+    LOG_FORMAT(exists ? "%s layer resource %d does exist." : "%s layer resource %d does not exist.",
+               kind.capitalWord, static_cast<int>(resourceID));
+    return exists;
+}
+
+bool LayerResourceManager::InitializeFromResource(MResource* resource, uint32_t firstID, uint32_t* outID)
+{
+    if (resource == nullptr)
+        return false;
+    const uint32_t id = GetNextUnusedResourceID(firstID);
+    resource->SetResourceID(id);
+    if (!AddResource(resource))
+        return false;
+    if (outID != nullptr)
+        *outID = id;
+    return true;
+}
+
+bool LayerResourceManager::CheckLayer(bool present, bool initialized) const
+{
+    if (!present)
+    {
+        LOG_FORMAT("The %s layer pointer provided was NULL.", kind.word);
+        return false;
+    }
+    if (!initialized)
+    {
+        LOG_FORMAT("The %s layer provided is not initialized.", kind.word);
+        return false;
+    }
+    return true;
+}
+
+bool LayerResourceManager::ReplaceResource(MResource* made, uint32_t resourceID)
+{
+    TRACE_FUNCTION();
+    std::unique_ptr<MResource> fresh(made);
+    if (!fresh)
+    {
+        LOG_FORMAT("Creating a new resource from the %s layer failed.", kind.word);
+        TRACE_FAILURE();
+        return false;
+    }
+    // The old version leaves the table only now, and comes back when the new
+    // one cannot take its place.
+    std::unique_ptr<MResource> old;
+    if (ResourceExists(resourceID))
+    {
+        LOG_FORMAT("The %s layer was already found, so replacing the old version.", kind.word);
+        old.reset(GetResourceFromResourceID(resourceID));
+        DeleteResource(resourceID, false);
+    }
+    if (!AddResource(fresh.get()))
+    {
+        LOG_FORMAT("Adding the new %s layer resource %d failed.", kind.word, static_cast<int>(resourceID));
+        if (old && AddResource(old.get()))
+            old.release();
+        TRACE_FAILURE();
+        return false;
+    }
+    fresh.release();
+    LOG_FORMAT("Adding the new %s layer resource %d was successful.", kind.word, static_cast<int>(resourceID));
+    LOG_FORMAT("Number of %s layer resources is now %d.", kind.word, static_cast<int>(ResourceCount()));
+    return true;
+}
+
+const MResource* LayerResourceManager::StoredLayer(uint32_t resourceID) const
+{
+    if (!ResourceExists(resourceID))
+    {
+        LOG_FORMAT("The %s layer with resource ID %d does not exist.", kind.word, static_cast<int>(resourceID));
+        return nullptr;
+    }
+    const MResource* resource = GetResourceFromResourceID(resourceID);
+    if (resource == nullptr)
+        LOG_FORMAT("The %s layer resource with ID %d could not be obtained.", kind.word, static_cast<int>(resourceID));
+    return resource;
+}
+
+bool LayerResourceManager::Loaded(bool loaded, uint32_t resourceID) const
+{
+    if (!loaded)
+    {
+        LOG_FORMAT("The %s layer could not be initialized from resource ID %d.", kind.word,
+                   static_cast<int>(resourceID));
+        return false;
+    }
+    LOG_FORMAT("The %s layer with resource ID %d was initialized successfully.", kind.word,
+               static_cast<int>(resourceID));
+    return true;
+}

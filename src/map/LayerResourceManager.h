@@ -1,0 +1,80 @@
+// What the ten layer resource managers share: each holds the stored layers of
+// one kind (map N's layer is resource base + N), tells whether a map has one,
+// sets a layer object up from it and stores a layer object back. They differ
+// only in their kind's values (LayerKindDescription) and in the layer class
+// they hand the records to, which the named members of each manager supply.
+//
+// A manager reads and writes no byte of a layer record itself: parsing, byte
+// order and validation are the layer's own.
+#pragma once
+
+#include <cstdint>
+
+#include "Logger.h"
+#include "MResource.h"
+#include "ResourceManager.h"
+
+struct LayerKindDescription
+{
+    const char* className;   // "TileLayerManager"
+    const char* word;        // "tile", in the middle of a sentence
+    const char* capitalWord; // "Tile", at its start
+    uint32_t type;
+    uint32_t firstID;
+    uint32_t capacity;
+    uint32_t readFirstID;
+    uint32_t readLastID;
+};
+
+class LayerResourceManager : public ResourceManager
+{
+public:
+    explicit LayerResourceManager(const LayerKindDescription& kind) : kind(kind) {}
+    ~LayerResourceManager() { managerInitialized = 0; }
+
+    bool Initialize();
+    bool ReadLayerResources(MResourceFile* file, ProgressCallback callback);
+    bool LayerExists(uint32_t resourceID) const;
+    // Adds a resource taken from elsewhere under the first unused ID from `firstID`.
+    bool InitializeFromResource(MResource* resource, uint32_t firstID, uint32_t* outID);
+
+    // Stores the layer as resource `resourceID`: `make(layer)` builds the new
+    // resource first, and the stored one is replaced only when that worked,
+    // so a failed store leaves the map's previous layer in place.
+    template <class Layer, class Make>
+    bool StoreLayer(const Layer* layer, uint32_t resourceID, const char* description, Make make)
+    {
+        if (!CheckLayer(layer != nullptr, layer != nullptr && layer->initialized != 0))
+            return false;
+        LOG_FORMAT("Generating a new %s layer resource for storage.", kind.word);
+        return ReplaceResource(make(*layer, resourceID, description), resourceID);
+    }
+
+    // Sets the layer up from stored resource `resourceID` with `load(layer,
+    // resource)`; a missing resource leaves the layer as it was.
+    template <class Layer, class Load>
+    bool InitializeLayer(Layer* layer, uint32_t resourceID, Load load)
+    {
+        if (layer == nullptr)
+        {
+            LOG_FORMAT("The %s layer pointer provided was NULL.", kind.word);
+            return false;
+        }
+        const MResource* resource = StoredLayer(resourceID);
+        if (resource == nullptr)
+            return false;
+        return Loaded(load(*layer, resource), resourceID);
+    }
+
+    const LayerKindDescription& Kind() const { return kind; }
+
+    int32_t managerInitialized = 0;
+
+private:
+    bool CheckLayer(bool present, bool initialized) const;
+    bool ReplaceResource(MResource* made, uint32_t resourceID);
+    const MResource* StoredLayer(uint32_t resourceID) const;
+    bool Loaded(bool loaded, uint32_t resourceID) const;
+
+    const LayerKindDescription& kind;
+};

@@ -1,0 +1,334 @@
+// One aircraft of the player: a private copy of its 'SHIP' record and all its
+// run-time state (position and attitude, maneuvers, image choice, contrails
+// and swooshes). The pool (PlayerAircraftList) holds them all; exactly one is
+// the controlled aircraft that flies under the player's commands, the others
+// wait parked.
+//
+// Units: positions in map units, speeds in map units per second; `heading`,
+// `trackHeading` and `turnRate` in radians (a heading h moves x by sin h and y
+// by cos h); `bank`, `pitch` and the record's turn and bank rates in degrees.
+// Every time is the video timer's game time; one world step is its frame time.
+//
+// Nothing here allocates: every table is a fixed array in the object.
+#pragma once
+
+#include <cstdint>
+
+#include "PlayerAircraftRecord.h"
+
+class DistortionList;
+class ExplosionManager;
+class HudItems;
+class MessageList;
+class ParticleList;
+class SoundEffects;
+class SpriteImage;
+class SpriteManager;
+class TextRenderer;
+class VideoTimer;
+class WeaponManager;
+
+// What the aircraft reads of the settings, which live in the shell above the
+// world: pointers to the settings' values (read live) and their conversion of
+// an effect rate for the graphical complexity. A null pointer reads as 0, a
+// null conversion leaves the rate as it is.
+struct PlayerAircraftSettings
+{
+    const int32_t* weaponLevelCheat = nullptr; // 1 to 7: the starting weapon level
+    const int32_t* weaponModeCheat = nullptr;  // 0 to 2: the starting trigger mode
+    const int32_t* shieldCheat = nullptr;      // 1: double shield
+    const int32_t* fuelCheat = nullptr;        // 1: double fuel, 2: no burn
+    const int32_t* specialMovesCheat = nullptr; // on: no maneuver cool-down
+    double (*convertRateForGraphicalComplexity)(double rate) = nullptr;
+};
+
+// The map bounds the game gave the collision field, for the position clamp.
+struct PlayerAircraftBounds
+{
+    bool set = false;
+    double lowX = 0, lowY = 0, highX = 0, highY = 0;
+};
+
+// One record of a contrail ring.
+struct ContrailRecord
+{
+    uint32_t state = 0; // 0 free, 1 live, 2 fading, 3 dead
+    float point1X = 0, point1Y = 0;
+    float edge1aX = 0, edge1aY = 0, edge1bX = 0, edge1bY = 0;
+    float point2X = 0, point2Y = 0;
+    float edge2aX = 0, edge2aY = 0, edge2bX = 0, edge2bY = 0;
+    float driftSpeed1 = 0, driftAngle1 = 0, driftSpeed2 = 0, driftAngle2 = 0;
+    float drift1X = 0, drift1Y = 0, drift2X = 0, drift2Y = 0;
+    float laidTime = 0;
+    float expiryTime = 0;
+    float fade = 0;
+};
+
+// One record of a swoosh ring.
+struct SwooshRecord
+{
+    uint32_t state = 0;
+    float halfWidth = 0;
+    float point1X = 0, point1Y = 0;
+    float edge1aX = 0, edge1aY = 0, edge1bX = 0, edge1bY = 0;
+    float point2X = 0, point2Y = 0;
+    float edge2aX = 0, edge2aY = 0, edge2bX = 0, edge2bY = 0;
+    float laidTime = 0;
+    float fadeStartTime = 0;
+    float fadeDuration = 0;
+    float fade = 0;
+};
+
+class PlayerAircraft
+{
+public:
+    enum PlayerAircraftMode : uint32_t
+    {
+        Inactive = 0,
+        Flying = 1,
+        Parked = 2,
+        Wrecked = 3,
+        DeathFall = 4,
+        Stolen = 5,
+        Lost = 6,
+        Destroyed = 7
+    };
+
+    // The maneuver values.
+    enum Maneuver : uint32_t
+    {
+        kNoManeuver = 0,
+        kRollNegative = 1,
+        kRollPositive = 2,
+        kLoop = 3,
+        kLoopRollOut = 4,
+        kKnifeEdgeNegative = 5,
+        kKnifeEdgePositive = 6,
+        kAerobrake = 7,
+        kStrafe = 8,
+        kSpecialLoop = 9,
+        kSpecialLoopRollOut = 10
+    };
+
+    // The maneuvers counted for the statistics.
+    enum ManeuverCount : uint32_t
+    {
+        kFullRolls = 0,
+        kKnifeEdgePasses,
+        kFullLoops,
+        kHalfLoops,
+        kAerobrakes,
+        kStrafes,
+        kManeuverCounts
+    };
+
+    static constexpr int kContrailRecords = 128;
+    static constexpr int kSwooshRecords = 32;
+
+    PlayerAircraft() = default;
+
+    // The pool's protocol (LinkedObjectList).
+    void ResetFields();
+    bool objectActive = false;
+
+    // Life cycle.
+    bool Initialize();
+    bool StartPlayerAircraft(uint32_t number, uint32_t resourceID, const PlayerAircraftPropertiesResource* record,
+                             const PlayerAircraftImages* images, double startX, double startY, double startHeading,
+                             double startHeight);
+    bool ReloadAircraftProperties(const PlayerAircraftPropertiesResource* record, const PlayerAircraftImages* images);
+    void SetMode(PlayerAircraftMode newMode);
+    void Update();
+    bool IsColliding(double px, double py) const;
+    void ShipWasTeleported() { teleported = 1; }
+    void EndEscortMode() {}
+    void SetBombSightScaling(double zoom) { bombSightScale = zoom == 0.0 ? 1.0f : static_cast<float>(1.0 / zoom); }
+
+    // Flight.
+    void TurnAircraft(double input);
+    void ActivateAfterburner(double level);
+    void SetStrafing();
+    void StartRollManeuver(bool towardNegativeBank);
+    void StartLoopManeuver();
+    void StartAerobrakeManeuver();
+    void StartSpecialLoopManeuver(double targetHeading);
+    void InitiateExtraPush(double magnitude, double bearing);
+    double GetVelocity() const;
+    double GetVelocityX() const;
+    double GetVelocityY() const;
+    void SetRollingImage();
+    void SetLoopingImage();
+
+    // Drawing, contrails and swooshes.
+    void Draw();
+    void DrawGlow();
+    void DrawShadow();
+    void ActivateContrail();
+    void UpdateContrail();
+    void ActivateSwoosh();
+    void UpdateSwoosh();
+
+    // The steps of later families (fuel and shields, weapons, damage, escorts,
+    // mecha mode): declared where Update runs them.
+    void UpdateFuelAndShield();
+    void UpdateParkedSupplies();
+    void UpdateInvincibility();
+    void UpdateFuelBurn();
+    void UpdateShieldRegeneration();
+    void UpdateFuelWarnings();
+    void UpdateHitShake();
+    void UpdateMechaMode();
+    void UpdateChargeEffects();
+    void UpdateEscortMode();
+    void UpdateLossModes();
+    void EmitDamageSmoke();
+    void RestartWeapons();
+
+    // Bound services.
+    VideoTimer* videoTimer = nullptr;
+    SpriteManager* spriteManager = nullptr;
+    WeaponManager* weaponManager = nullptr;
+    ExplosionManager* explosionManager = nullptr;
+    ParticleList* particleList = nullptr;
+    SoundEffects* soundEffects = nullptr;
+    TextRenderer* textRenderer = nullptr;
+    MessageList* messageList = nullptr;
+    HudItems* hudItems = nullptr;
+    DistortionList* distortionList = nullptr;
+    const PlayerAircraftSettings* settings = nullptr;
+    const PlayerAircraftBounds* bounds = nullptr;
+
+    // Status words.
+    uint32_t initialized = 0;
+    uint32_t active = 0;
+    uint32_t destroyed = 0;
+    uint32_t owned = 0;
+    uint32_t sold = 0;
+    uint32_t controlled = 0;
+    uint32_t stealInProgress = 0;
+    uint32_t aircraftNumber = 0;
+    uint32_t recordID = 0;
+    PlayerAircraftMode mode = Inactive;
+
+    PlayerAircraftPropertiesResource properties{};
+    PlayerAircraftImages images{};
+
+    // Weapon levels and trigger modes.
+    uint32_t primaryLevel = 0, secondaryLevel = 0, tertiaryLevel = 0;
+    uint32_t primaryTriggerMode = 0, secondaryTriggerMode = 0, tertiaryTriggerMode = 0;
+
+    // Kinematics.
+    double x = 0, y = 0, heading = 0;
+    float headingSin = 0, headingCos = 1;
+    float height = 0, cruiseHeight = 0;
+    float trackHeading = 0;
+    float speed = 0;
+    float velocityX = 0, velocityY = 0;
+    float turnRate = 0;
+    float throttle = 1, throttleRate = 0, overspeed = 0;
+    float aerobrakeFactor = 0, boostFraction = 0;
+    float inverseBoostRange = 0, inverseCruiseSpeed = 0;
+    float turnInput = 0;
+    uint32_t loopHeld = 0, aerobrakeHeld = 0;
+    float afterburnerInput = 0, afterburnerLevel = 0;
+
+    // Image state.
+    SpriteImage* currentImage = nullptr;
+    uint32_t currentFrame = 0;
+    uint32_t normalAnimated = 0;
+    float normalFramePosition = 0, normalFrameRate = 0;
+    uint32_t normalFrameCount = 1;
+
+    // Attitude.
+    float bank = 0, pitch = 0, bankCos = 1, pitchCos = 1;
+    float maxBank = 0, rollFrameStep = 0, rollFrameHalfStep = 0, loopFrameStep = 0, loopFrameHalfStep = 0;
+    float loopLimit = 0;
+    float smokeAccumulator = 0, exhaustAccumulator = 0;
+
+    // Shield and fuel (the rules are a later family's; the values are set here).
+    float shield = 0, maxShield = 0, extraShield = 0;
+    float fuel = 0, maxFuel = 0, burnRate = 0, afterburnerBurnFactor = 1, extraFuel = 0;
+
+    // Invincibility.
+    uint32_t invincible = 0;
+    float invincibilityPulseDepth = 0, invincibilitySpinRate = 0;
+
+    // Maneuver state.
+    Maneuver maneuver = kNoManeuver;
+    uint32_t maneuverPhase = 0;
+    float maneuverTime = 0;
+    uint32_t strafeRequested = 0;
+    int32_t tapFirst = 0, tapCount = 0, tapLast = 0;
+    float tapTime = 0;
+    uint32_t maneuverCounts[kManeuverCounts] = {};
+
+    // Loss.
+    float crashTime = 0, crashFraction = 0, lostTime = 0;
+
+    // Geometry.
+    float collisionRadius = 0, collisionRadiusSquared = 0, imageRadius = 0, imageRadiusWithHeight = 0;
+    float glowRadius = 0, imageHalfWidth = 0, imageHalfHeight = 0;
+
+    // Blocking flags.
+    uint32_t warpSpin = 0, onCarrier = 0, mechaActive = 0;
+
+    // Afterburner sound.
+    uint32_t afterburnerSoundAvailable = 0;
+    double afterburnerSoundTime = 0;
+
+    // Strafe and aerobrake factors, effect rates.
+    float strafeForwardFactor = 0, strafeSideFactor = 0, aerobrakeWobble = 0, aerobrakeTurnFactor = 0;
+    float damageSmokeRate = 0, exhaustRate = 0;
+
+    // Contrails.
+    ContrailRecord contrails[kContrailRecords];
+    uint32_t contrailActive = 0, contrailLaying = 0, contrailEmpty = 1, contrailHead = 0;
+    float contrailNextTime = 0, contrailKeepAliveTime = 0;
+    SpriteImage* contrailImage = nullptr;
+    uint32_t contrailSpriteID = PlayerAircraftLayout::kNone;
+    // Swooshes.
+    SwooshRecord swooshes[kSwooshRecords];
+    uint32_t swooshActive = 0, swooshLaying = 0, swooshEmpty = 1, swooshHead = 0;
+    float swooshNextTime = 0, swooshKeepAliveTime = 0, swooshNarrowing = 0;
+    SpriteImage* swooshImage = nullptr;
+    uint32_t swooshSpriteID = PlayerAircraftLayout::kNone;
+    uint32_t teleported = 0;
+
+    // Bomb sight.
+    uint32_t bombSightSpriteID = PlayerAircraftLayout::kNone;
+    SpriteImage* bombSightImage = nullptr;
+    float bombSightFrame = 0, bombSightAngle = 0;
+    uint32_t bombSightsShown = 0;
+    float bombSightScale = 1;
+
+    // Extra push.
+    uint32_t pushActive = 0;
+    float pushMagnitude = 0, pushBearing = 0, pushBearingCos = 0, pushBearingSin = 0, pushDecay = 0,
+          pushHeading = 0;
+    float carrierFade = 0;
+
+    // Names.
+    char name[256] = {};
+    char displayLine1[256] = {};
+    char displayLine2[256] = {};
+
+    // Special loop.
+    float specialTurnRate = 0, specialEndTime = 0;
+
+private:
+    double Now() const;
+    double FrameTime() const;
+    void PlayManeuverSound(uint32_t enabled, uint32_t index);
+    void TurnAndBank(double dt, double rateFactor);
+    void RunManeuver(double dt, double now);
+    void UpdateThrottle(double dt);
+    void IntegrateHeading(double dt);
+    void UpdateVelocityAndPosition(double dt);
+    void StartContrailsAndSwooshes(double now);
+    void EmitExhaust(double dt);
+    void SelectImage(double dt);
+    void ClampPosition();
+    void ClearDoubleTap();
+    bool ManeuverAllowed(uint32_t recordFlags) const;
+    void PlaceOnAircraft(float px, float py, float* outX, float* outY) const;
+};

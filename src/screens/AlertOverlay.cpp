@@ -1,0 +1,95 @@
+#include "AlertOverlay.h"
+
+#include <cstring>
+
+#include "DialogControls.h"
+#include "GameLoop.h"
+#include "Logger.h"
+#include "ScreenProtocol.h"
+
+namespace {
+
+constexpr int16_t kAlertMessageSlot = kOverlayControlBase + 1;
+constexpr int16_t kProgressMessageSlot = kOverlayControlBase;
+
+// The message goes into the overlay's own slot: the accessors address only
+// the main dialog.
+void CopyMessage(int16_t slot, const char* text)
+{
+    DialogControl& control = controls[slot];
+    const size_t length = text != nullptr ? strnlen(text, kOverlayMessageLength) : 0;
+    if (length != 0)
+        std::memcpy(control.text, text, length);
+    control.text[length] = '\0';
+    control.textLength = static_cast<int32_t>(length);
+}
+
+// Steps 1, 2, 4 and 5 of an overlay frame around its dialog; true when the
+// dialog's control 0 was activated.
+bool OverlayFrame()
+{
+    ScreenFrameOpening();
+    const bool okay = UpdateDialogControls(nullptr, nullptr) == 0;
+    return okay;
+}
+
+} // namespace
+
+void DisplayAlert(const char* text)
+{
+    TRACE_FUNCTION();
+    requestedMode = AlertMode;
+    InitializeDialogControls(kAlertDialogID);
+    AlertStart();
+    CopyMessage(kAlertMessageSlot, text);
+}
+
+void AlertStart()
+{
+    TRACE_FUNCTION();
+    SetDefaultOkayButton(0);
+    modeBeforeAlert = currentMode;
+}
+
+void Alert()
+{
+    const bool okay = OverlayFrame();
+    if (okay)
+    {
+        numberOverlayControls = 0;
+        requestedMode = modeBeforeAlert;
+        currentMode = modeBeforeAlert;
+    }
+    ScreenFrameClosing();
+}
+
+void DisplayProgress(const char* text)
+{
+    TRACE_FUNCTION();
+    requestedMode = ProgressMode;
+    InitializeDialogControls(kProgressDialogID);
+    ProgressStart();
+    CopyMessage(kProgressMessageSlot, text);
+}
+
+void ProgressStart()
+{
+    TRACE_FUNCTION();
+    SetDefaultOkayButton(-1);
+    previousMode = currentMode;
+    progressWaitPoint = CalendarSeconds() + 1;
+}
+
+void Progress()
+{
+    OverlayFrame();
+    ScreenFrameClosing();
+}
+
+void EndProgress()
+{
+    TRACE_FUNCTION();
+    currentMode = previousMode;
+    numberOverlayControls = 0;
+    requestedMode = previousMode;
+}

@@ -1,0 +1,24 @@
+// The alert and progress overlays: small dialogs over the screen that raised
+// them. The alert (AlertMode, dialog 32001) shows a message with an OK button
+// (control 0) and waits for it; the progress overlay (ProgressMode, dialog
+// 32002) shows a message while an online operation is pending. The raising
+// call makes the overlay dialog current in the overlay slots and requests the
+// mode; the raising screen's controls stay behind the veil. Closing sets both
+// requestedMode and currentMode back to the raising mode, so that screen
+// continues on the next fire without its start function and without a fade.
+#pragma once
+
+// A message holds at most this many characters; a longer one is cut.
+constexpr int kOverlayMessageLength = 255;
+
+void DisplayAlert(const char* text);
+void Alert();
+// What DisplayAlert does besides the dialog and the message; the mode loop
+// never calls it (the alert has no start function).
+void AlertStart();
+
+void DisplayProgress(const char* text);
+void Progress();
+// What DisplayProgress does besides the dialog and the message; never called by the loop.
+void ProgressStart();
+void EndProgress();

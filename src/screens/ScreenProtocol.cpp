@@ -1,0 +1,78 @@
+#include "ScreenProtocol.h"
+
+#include <GL/gl.h>
+
+#include "BackgroundDisplay.h"
+#include "FaderList.h"
+#include "GLBuffer.h"
+#include "GameGlobals.h"
+#include "Music.h"
+#include "VideoTimer.h"
+
+bool ScreenDrawingEnabled()
+{
+    const GLBuffer* buffer = GLBuffer::glBuffer;
+    return buffer != nullptr && buffer->initialized != 0 && buffer->contextDisabled == 0;
+}
+
+void ScreenFrameOpening(bool updateBackground)
+{
+    BackgroundDisplay* background = BackgroundDisplay::backgroundDisplay;
+    if (updateBackground && background != nullptr)
+        background->Update();
+    // Without a drawing context (a test, a paused display) only the animation moves.
+    if (!ScreenDrawingEnabled())
+        return;
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    if (background != nullptr)
+        background->Draw();
+    glEnable(GL_TEXTURE_2D);
+}
+
+bool ScreenQuitAndFadeCheck()
+{
+    if (programQuitting != 0 && isFading == 0)
+    {
+        LeaveScreen(ExitRequestMode);
+        if (Music::music != nullptr)
+            Music::music->FadeOutSong();
+    }
+    if (isFading != 0)
+    {
+        if (FaderList::faderList == nullptr || FaderList::faderList->IsDoneFading())
+            requestedMode = comingMode;
+        return true;
+    }
+    return false;
+}
+
+void LeaveScreen(GameMode mode)
+{
+    comingMode = mode;
+    if (FaderList::faderList != nullptr)
+        FaderList::faderList->StartMassFadeIn();
+    isFading = 1;
+}
+
+void ScreenFrameClosing()
+{
+    // The title of a song just started slides over the screen, under the transition tiles.
+    if (Music::music != nullptr && ScreenDrawingEnabled())
+        Music::music->Draw();
+    FaderList* faders = FaderList::faderList;
+    if (faders != nullptr)
+    {
+        faders->Update();
+        if (faders->initialized != 0)
+            faders->Draw();
+    }
+    if (ScreenDrawingEnabled())
+    {
+        const double swapStart = VideoTimer::GetCurrentTime();
+        GLBuffer::glBuffer->SwapBuffers();
+        ScreenFrameSwapped(swapStart, VideoTimer::GetCurrentTime());
+    }
+}

@@ -1,0 +1,26 @@
+// What every menu screen does the same way: the opening of a frame (clear,
+// menu background), the quit and fade checks, leaving through the closing
+// transition, and the closing of a frame (transition tiles, buffer swap).
+//
+// A screen leaves for a mode M by LeaveScreen(M): comingMode = M, the closing
+// transition starts and isFading is set. While isFading is set it acts on no
+// control; once the transition is done ScreenQuitAndFadeCheck copies
+// comingMode into requestedMode and the mode loop switches on its next fire.
+#pragma once
+
+#include "GameLoop.h"
+
+// The drawing context exists and is not disabled.
+bool ScreenDrawingEnabled();
+// Clears the frame and draws the menu background (updating it first unless
+// `updateBackground` is false).
+void ScreenFrameOpening(bool updateBackground = true);
+// The quit check (a quit request starts the closing transition towards
+// ExitRequestMode, fading the song out) and the fade check; true while the
+// screen is fading, when it must act on nothing.
+bool ScreenQuitAndFadeCheck();
+// comingMode = mode, the closing transition, isFading = 1.
+void LeaveScreen(GameMode mode);
+// Draws the title of a song just started, updates and draws the transition
+// tiles and swaps the buffers.
+void ScreenFrameClosing();

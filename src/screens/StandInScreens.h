@@ -1,0 +1,50 @@
+// The screens of the modes whose own screens are not built yet.
+//
+// Each start function writes its entry to the trace log under its own name,
+// logs that its screen is not there yet and sets up the stand-in screen: the
+// menu background with the mode's name over it, the mode's dialog hidden. The
+// stand-in returns to the main screen through the closing transition after
+// two seconds, or at once on a click or a key; a game begun on the way there
+// (the briefing follows a load) is ended first.
+#pragma once
+
+#include "GameLoop.h"
+
+#define ORVEX_STAND_IN_SCREEN(Name) \
+    void Name##Start();             \
+    void Name();
+
+ORVEX_STAND_IN_SCREEN(BriefingScreen)
+ORVEX_STAND_IN_SCREEN(ShipSelectScreen)
+ORVEX_STAND_IN_SCREEN(PreferencesScreen)
+ORVEX_STAND_IN_SCREEN(AudioScreen)
+ORVEX_STAND_IN_SCREEN(PilotsScreen)
+ORVEX_STAND_IN_SCREEN(KeyboardSetsScreen)
+ORVEX_STAND_IN_SCREEN(KeyboardEditSetScreen)
+ORVEX_STAND_IN_SCREEN(DeviceSetsScreen)
+ORVEX_STAND_IN_SCREEN(DeviceEditSetScreen)
+ORVEX_STAND_IN_SCREEN(WinScreen)
+ORVEX_STAND_IN_SCREEN(PausedScreen)
+ORVEX_STAND_IN_SCREEN(ScoresScreen)
+ORVEX_STAND_IN_SCREEN(NameEntryScreen)
+ORVEX_STAND_IN_SCREEN(MovieScreen)
+ORVEX_STAND_IN_SCREEN(CreditsScreen)
+ORVEX_STAND_IN_SCREEN(LevelSelectScreen)
+ORVEX_STAND_IN_SCREEN(LoadGameScreen)
+ORVEX_STAND_IN_SCREEN(SaveGameScreen)
+ORVEX_STAND_IN_SCREEN(CheatScreen)
+ORVEX_STAND_IN_SCREEN(HelpScreen)
+
+#undef ORVEX_STAND_IN_SCREEN
+
+// Seconds a stand-in screen stays before it returns to the main screen.
+constexpr double kStandInScreenSeconds = 2.0;
+
+// Opens a movie of the "Movies" folder and records the mode after it. The
+// movie screen is not built yet: no movie opens, and the caller goes on
+// without it.
+bool MovieScreenSetUp(const char* fileName, GameMode after);
+// The pending online operations of the pilots and scores screens. Those
+// screens are not built yet and raise no progress overlay; a poll ends one.
+void PilotsScreenPollProgress();
+void ScoresScreenPollProgress();

@@ -1,0 +1,149 @@
+// A scenario of player aircraft for the tests: 'SHIP' records written in a
+// chosen byte order with their sprite sheets (frame counts as the records
+// name them), read by a sprite manager and a player aircraft manager of the
+// test's own, and a pool of aircraft started from them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "ContainerBuilder.h"
+#include "LogCapture.h"
+#include "MFile.h"
+#include "OpenedContainer.h"
+#include "PlayerAircraftList.h"
+#include "PlayerAircraftManager.h"
+#include "SavedGlobals.h"
+#include "SpriteManager.h"
+#include "SpriteRecord.h"
+#include "SpriteImage.h"
+#include "SpriteRecordBuilder.h"
+#include "VideoTimer.h"
+
+namespace player_test {
+
+constexpr uint32_t kNormalSheet = 21000, kRollSheet = 21001, kFullRollSheet = 21002, kLoopSheet = 21003;
+constexpr uint32_t kContrailSheet = 21500, kSwooshSheet = 21501;
+constexpr uint32_t kRollFrames = 8, kFullRollFrames = 14, kLoopFrames = 15;
+
+// A record of an agile aircraft: normal (2 frames), roll, full-roll and loop
+// images, every maneuver allowed.
+inline PlayerAircraftPropertiesResource AgileRecord()
+{
+    PlayerAircraftPropertiesResource r;
+    MakeDefaultPlayerAircraftRecord(&r);
+    r.normalImageEnabled = 1;
+    r.normalImageID = kNormalSheet;
+    r.rollImageEnabled = 1;
+    r.rollImageID = kRollSheet;
+    r.rollFrameCount = kRollFrames;
+    r.fullRollImageEnabled = 1;
+    r.fullRollImageID = kFullRollSheet;
+    r.fullRollFrameCount = kFullRollFrames;
+    r.loopImageEnabled = 1;
+    r.loopImageID = kLoopSheet;
+    r.loopFrameCount = kLoopFrames;
+    r.fullRollEnabled = r.fullLoopEnabled = r.halfLoopEnabled = r.knifeEdgeEnabled = 1;
+    r.strafingEnabled = r.aerobrakeEnabled = 1;
+    r.maneuverRepeatDelay = 0.5f;
+    r.cruiseSpeed = 100;
+    r.maximumSpeed = 200;
+    r.accelerationTime = 1;
+    r.collisionCircleCount = 1;
+    r.collisionCircleUsed[0] = 1;
+    r.collisionCircleY[0] = 4;
+    r.collisionCircleRadius[0] = 8;
+    std::snprintf(r.name1, sizeof(r.name1), "Kestrel");
+    return r;
+}
+
+inline std::vector<uint8_t> RecordBytes(const PlayerAircraftPropertiesResource& record, int order)
+{
+    std::vector<uint8_t> bytes(sizeof(record));
+    RecordLayout::Write(record, PlayerAircraftLayout::kFields, order != ResourceLayout::HostByteOrder(),
+                        bytes.data());
+    return bytes;
+}
+
+class PlayerAircraftFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sprites->Initialize());
+        ASSERT_TRUE(manager->Initialize());
+        timer.ResetTiming(videoTimerFixedStep);
+        timer.clock = 100.0;
+    }
+    void TearDown() override
+    {
+        pool.reset();
+        manager.reset();
+        sprites.reset();
+        saved.Restore();
+    }
+
+    // The four sheets of AgileRecord, in `order`.
+    static void AddSheets(ContainerBuilder& builder)
+    {
+        auto sheet = [&](uint32_t id, uint32_t frames, uint32_t across, uint32_t down, double rate) {
+            builder.Add(SpriteRecord::kResourceType, id,
+                        SpriteRecordBuilder(builder.ByteOrder())
+                            .Format(SpriteRecord::kRGBA)
+                            .Size(8 * across, 8 * down)
+                            .Grid(across, down)
+                            .Frames(0, frames - 1)
+                            .FrameRate(rate)
+                            .Build());
+        };
+        sheet(kNormalSheet, 2, 2, 1, 10);
+        sheet(kRollSheet, kRollFrames, 4, 2, 0);
+        sheet(kFullRollSheet, kFullRollFrames, 4, 4, 0);
+        sheet(kLoopSheet, kLoopFrames, 4, 4, 0);
+        sheet(kContrailSheet, 1, 1, 1, 0);
+        sheet(kSwooshSheet, 1, 1, 1, 0);
+    }
+
+    // Writes the records (IDs from 1000) and the sheets in `order` and reads them.
+    bool Load(const std::vector<std::vector<uint8_t>>& records, int order)
+    {
+        ContainerBuilder builder(order);
+        AddSheets(builder);
+        for (size_t i = 0; i < records.size(); i++)
+            builder.Add(PlayerAircraftLayout::kType, PlayerAircraftLayout::kFirstID + static_cast<uint32_t>(i),
+                        records[i]);
+        if (!opened.Open(builder, "Aircraft.orvx"))
+            return false;
+        for (uint32_t id : {kNormalSheet, kRollSheet, kFullRollSheet, kLoopSheet, kContrailSheet, kSwooshSheet})
+            if (!sprites->InitializeNewSprite(opened.File(), id))
+                return false;
+        return manager->ReadPlayerAircraftResources(opened.File(), nullptr);
+    }
+
+    bool MakePool()
+    {
+        pool = std::make_unique<PlayerAircraftList>();
+        return pool->Initialize();
+    }
+
+    // One world step of the fixed-step clock.
+    void Step(PlayerAircraft& aircraft)
+    {
+        timer.clock += timer.FrameDuration();
+        aircraft.Update();
+    }
+
+    SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager,
+                       PlayerAircraftManager::playerAircraftManager, PlayerAircraftList::playerAircraftList,
+                       VideoTimer::videoTimer};
+    LogCapture log;
+    VideoTimer timer;
+    std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
+    std::unique_ptr<PlayerAircraftManager> manager = std::make_unique<PlayerAircraftManager>();
+    std::unique_ptr<PlayerAircraftList> pool;
+    OpenedContainer opened;
+};
+
+} // namespace player_test

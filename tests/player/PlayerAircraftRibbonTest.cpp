@@ -1,0 +1,109 @@
+// Contrails and swooshes: how many records a trigger lays, when they fade and
+// free themselves, the break between two ribbons, and the swoosh's fade time
+// by overspeed.
+#include <gtest/gtest.h>
+
+#include "PlayerAircraftFixture.h"
+
+namespace {
+
+using namespace player_test;
+
+class PlayerAircraftRibbonTest : public PlayerAircraftFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlayerAircraftFixture::SetUp();
+        PlayerAircraftPropertiesResource record = AgileRecord();
+        record.contrailEnabled = 1;
+        record.swooshEnabled = 1;
+        record.swooshMinimumIntensity = 1;
+        ASSERT_TRUE(Load({RecordBytes(record, ResourceLayout::kBigEndian)}, ResourceLayout::kBigEndian));
+        pool = std::make_unique<PlayerAircraftList>();
+        pool->contrailSpriteID = kContrailSheet;
+        pool->swooshSpriteID = kSwooshSheet;
+        ASSERT_TRUE(pool->Initialize());
+        ASSERT_TRUE(pool->StartPlayerAircraft(0, 0, 0, 0, 0, 32, &aircraft));
+        ASSERT_TRUE(pool->SetControlledAircraft(0));
+        ASSERT_EQ(aircraft->contrailActive, 1u);
+        ASSERT_EQ(aircraft->swooshActive, 1u);
+    }
+
+    int ContrailsIn(uint32_t state) const
+    {
+        int n = 0;
+        for (const ContrailRecord& r : aircraft->contrails)
+            n += r.state == state;
+        return n;
+    }
+
+    PlayerAircraft* aircraft = nullptr;
+};
+
+TEST_F(PlayerAircraftRibbonTest, AContrailLaysFadesAndFrees)
+{
+    // The trigger on for 0.2 s (a maneuver runs), then off for good.
+    aircraft->StartLoopManeuver();
+    for (int step = 0; step < 20; step++)
+        Step(*aircraft);
+    aircraft->maneuver = PlayerAircraft::kNoManeuver;
+    aircraft->contrailKeepAliveTime = 0;
+    // Three start records (a break, an anchor, the tip), then one live record
+    // every 0.05 s: about four.
+    EXPECT_GE(ContrailsIn(1), 4);
+    EXPECT_LE(ContrailsIn(1), 5);
+    EXPECT_EQ(ContrailsIn(3), 1);
+    EXPECT_EQ(aircraft->contrailEmpty, 0u);
+
+    for (int step = 0; step < 190; step++) // 2.1 s in all: the oldest start fading
+        Step(*aircraft);
+    EXPECT_GT(ContrailsIn(2), 0);
+    EXPECT_EQ(aircraft->contrailEmpty, 0u);
+    for (int step = 0; step < 200; step++) // past 3.75 s after the last was laid
+        Step(*aircraft);
+    EXPECT_EQ(ContrailsIn(1) + ContrailsIn(2), 0);
+    EXPECT_EQ(aircraft->contrailEmpty, 1u);
+}
+
+TEST_F(PlayerAircraftRibbonTest, ARestartedContrailBeginsWithABreak)
+{
+    aircraft->StartLoopManeuver();
+    for (int step = 0; step < 10; step++)
+        Step(*aircraft);
+    const uint32_t head = aircraft->contrailHead;
+    aircraft->contrailLaying = 0; // the trigger went off and on again
+    Step(*aircraft);
+    EXPECT_EQ(aircraft->contrails[(head + 1) % PlayerAircraft::kContrailRecords].state, 0u);
+    EXPECT_EQ(aircraft->contrails[(head + 3) % PlayerAircraft::kContrailRecords].state, 3u);
+    EXPECT_EQ(aircraft->contrails[(head + 4) % PlayerAircraft::kContrailRecords].state, 1u);
+}
+
+TEST_F(PlayerAircraftRibbonTest, TheSwooshFadeTimeFollowsTheOverspeed)
+{
+    struct Case
+    {
+        float overspeed;
+        float fadeDuration;
+    };
+    for (const Case c : {Case{1.0f, 1.0f}, Case{0.0f, 0.05f}, Case{0.5f, 0.525f}})
+    {
+        aircraft->swooshLaying = 0;
+        aircraft->overspeed = c.overspeed;
+        aircraft->ActivateSwoosh();
+        EXPECT_FLOAT_EQ(aircraft->swooshes[aircraft->swooshHead].fadeDuration, c.fadeDuration) << c.overspeed;
+        EXPECT_EQ(aircraft->swooshEmpty, 0u);
+    }
+    // Laid at full overspeed, a swoosh is gone a second later.
+    aircraft->swooshLaying = 0;
+    aircraft->overspeed = 1;
+    aircraft->ActivateSwoosh();
+    for (int step = 0; step < 101; step++)
+    {
+        timer.clock += timer.FrameDuration();
+        aircraft->UpdateSwoosh();
+    }
+    EXPECT_EQ(aircraft->swooshEmpty, 1u);
+}
+
+} // namespace

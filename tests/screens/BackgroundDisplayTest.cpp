@@ -1,0 +1,200 @@
+// The menu background without a window: its pulsing colour, the title of
+// line segments placed at a start, the event that waits for free lines, and
+// the life of one line. It runs on the demo data's line images.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <tuple>
+
+#include "BackgroundDisplay.h"
+#include "DialogTestFixture.h"
+#include "MPath.h"
+#include "MResourceFile.h"
+#include "RandomNumber.h"
+#include "Transformation.h"
+#include "VideoTimer.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+int ActiveLines(const BackgroundDisplay& display)
+{
+    int count = 0;
+    for (const BackgroundDisplayLine& line : display.lines)
+        count += line.active ? 1 : 0;
+    return count;
+}
+
+class BackgroundDisplayTest : public DialogTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DialogTestFixture::SetUp();
+        MPath folder;
+        ASSERT_TRUE(folder.InitializePathToApplicationDirectory(const_cast<char*>("Orvex Saltra Data")));
+        for (const auto& [file, first, last] :
+             {std::tuple{"Miscellaneous.orvx", 51001u, 51001u}, std::tuple{"Titles.orvx", 52051u, 52052u}})
+        {
+            MResourceFile container;
+            ASSERT_TRUE(container.OpenResourceFile(&folder, file)) << file;
+            manager->InitializeNewSprites(&container, first, last, nullptr);
+            container.CloseResourceFile();
+        }
+        savedTimer = VideoTimer::videoTimer;
+        VideoTimer::videoTimer = &timer;
+        timer.ResetTiming(videoTimerFixedStep);
+        savedArea = {Transformation::visibleAreaLeft, Transformation::visibleAreaBottom,
+                     Transformation::visibleAreaRight, Transformation::visibleAreaTop};
+        Transformation::visibleAreaLeft = 0.0;
+        Transformation::visibleAreaBottom = 0.0;
+        Transformation::visibleAreaRight = 1024.0;
+        Transformation::visibleAreaTop = 768.0;
+        RandomNumber::Seed(12345);
+    }
+    void TearDown() override
+    {
+        VideoTimer::videoTimer = savedTimer;
+        Transformation::visibleAreaLeft = savedArea[0];
+        Transformation::visibleAreaBottom = savedArea[1];
+        Transformation::visibleAreaRight = savedArea[2];
+        Transformation::visibleAreaTop = savedArea[3];
+        DialogTestFixture::TearDown();
+    }
+    // Runs `frames` fixed steps of 0.01 s, updating the display after each.
+    void Run(BackgroundDisplay& display, int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            timer.TimeFrame();
+            display.Update();
+        }
+    }
+
+    VideoTimer timer;
+    VideoTimer* savedTimer = nullptr;
+    std::array<double, 4> savedArea{};
+};
+
+TEST_F(BackgroundDisplayTest, NothingHappensBeforeInitializeAndAMissingImageRefusesIt)
+{
+    BackgroundDisplay display;
+    display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
+    display.Update();
+    display.Draw();
+    EXPECT_EQ(display.active, 0);
+    EXPECT_EQ(display.phase, 0.0);
+    EXPECT_EQ(ActiveLines(display), 0);
+    EXPECT_FALSE(display.Initialize(51001, 52051, 52099));
+    EXPECT_EQ(display.initialized, 0);
+    EXPECT_FALSE(display.Initialize(59999, 52051, 52052));
+    EXPECT_TRUE(display.Initialize(51001, 52051, 52052));
+}
+
+// Colour theme 1 starts at half its base colour and reaches base x 0.49 plus
+// the amplitude a quarter pulse (4 s) later; shape 0 draws only the backdrop.
+TEST_F(BackgroundDisplayTest, TheBackdropPulsesAndShapeZeroHasNoLines)
+{
+    BackgroundDisplay display;
+    ASSERT_TRUE(display.Initialize(51001, 52051, 52052));
+    display.StartBackgroundDisplay(kBackgroundShapePlain, 1);
+    Run(display, 1);
+    display.phase = 0.0;
+    display.Update(); // one more step from phase 0
+    EXPECT_NEAR(display.color.red, 0.049, 1e-9);
+    EXPECT_NEAR(display.color.green, 0.098, 1e-9);
+    EXPECT_NEAR(display.color.blue, 0.392 + std::sin(0.01 * kPi / 8.0) * 0.1, 1e-9);
+    display.phase = 0.0;
+    Run(display, 400);
+    EXPECT_NEAR(display.phase, kPi / 2.0, 1e-9);
+    EXPECT_NEAR(display.color.blue, 0.492, 1e-9);
+    EXPECT_EQ(ActiveLines(display), 0);
+}
+
+// A start with shape 7 places the title at once, six lines per segment of its
+// block letters; the next update respawns every other line.
+TEST_F(BackgroundDisplayTest, AStartPlacesTheTitleAndTheRestRespawns)
+{
+    BackgroundDisplay display;
+    ASSERT_TRUE(display.Initialize(51001, 52051, 52052));
+    int segments = 0;
+    BackgroundDisplay::TitleSegments(&segments);
+    ASSERT_GT(segments, 0);
+    ASSERT_LE(segments * 6, BackgroundDisplay::kLineCount);
+    display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
+    EXPECT_EQ(ActiveLines(display), segments * 6);
+    EXPECT_EQ(display.titleLineCount, segments * 6);
+    EXPECT_GE(display.nextEventTime, timer.clock + 10.0);
+    EXPECT_LT(display.nextEventTime, timer.clock + 15.0);
+    Run(display, 1);
+    EXPECT_EQ(ActiveLines(display), BackgroundDisplay::kLineCount);
+    // Every title line fades in from 0, in the title's colours.
+    for (int i = 0; i < segments * 6; ++i)
+    {
+        const BackgroundDisplayLine& line = display.lines[i];
+        EXPECT_EQ(line.intensity, 0.0);
+        EXPECT_GE(line.startRed, 0.06);
+        EXPECT_LT(line.startRed, 0.12);
+        EXPECT_GE(line.endBlue, 0.14);
+        EXPECT_LT(line.endBlue, 0.28);
+    }
+}
+
+// A pending event waits for a frame with more free lines than it needs, then
+// takes them and schedules the next event 20 to 30 s ahead.
+TEST_F(BackgroundDisplayTest, APendingSweepWaitsForMoreThanFiftyFreeLines)
+{
+    BackgroundDisplay display;
+    ASSERT_TRUE(display.Initialize(51001, 52051, 52052));
+    display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
+    Run(display, 1);
+    ASSERT_EQ(ActiveLines(display), BackgroundDisplay::kLineCount);
+    for (BackgroundDisplayLine& line : display.lines)
+        line.endTime = timer.clock + 100.0;
+    display.eventPending = 1;
+    display.eventIsTitle = 0;
+    display.eventLineCount = 50;
+    for (int i = 0; i < 50; ++i)
+        display.lines[i * 6].active = false;
+    Run(display, 2);
+    EXPECT_EQ(display.freeLineCount, 50);
+    EXPECT_EQ(display.eventPending, 1) << "50 free lines are not enough";
+    display.lines[1].active = false;
+    Run(display, 1);
+    EXPECT_EQ(display.freeLineCount, 51);
+    EXPECT_EQ(display.eventPending, 1);
+    const double now = timer.clock + 0.01;
+    Run(display, 1);
+    EXPECT_EQ(display.eventPending, 0);
+    EXPECT_GE(display.nextEventTime, now + 20.0);
+    EXPECT_LT(display.nextEventTime, now + 30.0);
+    // The sweep took 50 of the 51 free lines; the last one respawned.
+    EXPECT_EQ(ActiveLines(display), BackgroundDisplay::kLineCount);
+}
+
+// A line eases from its start to half-way to its end, fading in and out, and
+// goes at its end time.
+TEST_F(BackgroundDisplayTest, ALineEasesHalfWayAndFadesOutAtItsEnd)
+{
+    BackgroundDisplay display;
+    ASSERT_TRUE(display.Initialize(51001, 52051, 52052));
+    display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
+    BackgroundDisplayLine& line = display.lines[0];
+    line.startTime = timer.clock;
+    line.duration = 1.0;
+    line.inverseDuration = 1.0;
+    line.endTime = timer.clock + 1.0;
+    line.startCenterX = 100.0;
+    line.endCenterX = 300.0;
+    Run(display, 50); // t = 0.5: intensity at its peak
+    EXPECT_NEAR(line.intensity, 1.0, 1e-6);
+    Run(display, 49); // t = 0.99: nearly faded, nearly half-way
+    EXPECT_LT(line.intensity, 0.01);
+    EXPECT_NEAR(line.centerX, 200.0, 2.0);
+    Run(display, 2);
+    EXPECT_FALSE(line.active && line.startCenterX == 100.0 && line.endCenterX == 300.0);
+}
+
+} // namespace

@@ -1,0 +1,672 @@
+// The mode loop without a window: which start functions and transitions a
+// switch runs and in what order, the transient next-stage modes, the alert
+// and progress overlays returning to the screen that raised them, and the
+// in-game screen's fixed-step scheduler against a clock the test sets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "AlertOverlay.h"
+#include "DialogControls.h"
+#include "DialogTestFixture.h"
+#include "GLBuffer.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameGlobals.h"
+#include "GameLoop.h"
+#include "GameScreen.h"
+#include "LoadScreen.h"
+#include "LogCapture.h"
+#include "MainScreen.h"
+#include "PlatformClock.h"
+#include "ShellServices.h"
+#include "Transformation.h"
+#include "VideoTimer.h"
+
+namespace {
+
+double testClock = 1000.0;
+double TestClock()
+{
+    return testClock;
+}
+
+int32_t testCalendar = 0;
+int32_t TestCalendar()
+{
+    return testCalendar;
+}
+
+std::string Entry(const std::string& function)
+{
+    return "Function Entry: " + function + "()";
+}
+
+// The positions of `texts` in the log, each searched after the one before;
+// npos from the first that is missing on.
+::testing::AssertionResult InOrder(const std::string& log, const std::vector<std::string>& texts)
+{
+    size_t at = 0;
+    for (const std::string& text : texts)
+    {
+        const size_t found = log.find(text, at);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "\"" << text << "\" is missing or out of order";
+        at = found + text.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class ModeLoopTest : public DialogTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DialogTestFixture::SetUp();
+        platform::SetClockOverride(&TestClock);
+        SetCalendarClockOverride(&TestCalendar);
+        testClock = 1000.0;
+        // Frames are not drawn here: nothing is swapped and the loop's
+        // pacing, which follows the swaps, never holds a fire back.
+        savedContextDisabled = glBuffer.contextDisabled;
+        glBuffer.contextDisabled = 1;
+        ResetGameModes();
+        gameControl.gameActive = 0;
+        startNextLevel = 0;
+        restartGameWhenPausingGame = 0;
+        restartGameWhenStartingLevel = 0;
+        // Every mode's dialog holds one button, the overlays included.
+        std::vector<std::pair<uint32_t, std::vector<DialogControlProperties>>> dialogs;
+        for (uint32_t id : {11000u, 12000u, 13000u, 14000u, 24000u, 27000u, 29000u})
+            dialogs.push_back({id, {Control(4, 100, 100, 200, 140, "Button")}});
+        // The main dialog: 35 buttons in a grid of 5 columns.
+        std::vector<DialogControlProperties> main;
+        for (int i = 0; i < 35; ++i)
+            main.push_back(Control(4, 10 + 150 * (i % 5), 10 + 60 * (i / 5), 150 + 150 * (i % 5),
+                                   60 + 60 * (i / 5), "Button"));
+        dialogs.push_back({10000, main});
+        dialogs.push_back({32001, {Control(4, 340, 180, 460, 214, "OK"), Control(8, 170, 60, 630, 150, "")}});
+        dialogs.push_back({32002, {Control(8, 170, 80, 630, 170, "")}});
+        ASSERT_TRUE(AddDialogs(dialogs));
+    }
+    void TearDown() override
+    {
+        platform::SetClockOverride(nullptr);
+        SetCalendarClockOverride(nullptr);
+        glBuffer.contextDisabled = savedContextDisabled;
+        ResetGameModes();
+        gameControl.gameActive = 0;
+        startNextLevel = 0;
+        DialogTestFixture::TearDown();
+    }
+    int32_t savedContextDisabled = 0;
+    // Makes `mode` current as a finished switch leaves it.
+    static void Current(GameMode mode)
+    {
+        currentMode = mode;
+        requestedMode = mode;
+    }
+};
+
+// A switch runs in one fire: the dialog, the start function, then the opening
+// transition, and only then does the mode become current; the new screen's
+// first frame is the next fire.
+TEST_F(ModeLoopTest, ASwitchRunsTheStartFunctionThenTheOpeningTransition)
+{
+    struct Case
+    {
+        const char* name;
+        GameMode from;
+        GameMode to;
+        int32_t shipSelectBeforeGame;
+        std::vector<std::string> inOrder;
+        bool fades;
+    };
+    const Case cases[] = {
+        {"first fire: the main screen", QuitMode, MainScreenMode, 0,
+         {Entry("InitializeDialogControls"), Entry("MainScreenStart"), Entry("StartMassFadeOut")}, true},
+        {"a menu screen", MainScreenMode, CreditsScreenMode, 0,
+         {Entry("InitializeDialogControls"), Entry("CreditsScreenStart"), Entry("StartMassFadeOut")}, true},
+        {"the game after the briefing's ship selection", ShipSelectScreenMode, GameScreenMode, 1,
+         {Entry("GameScreenStart"), Entry("StartMassFadeOut")}, true},
+        {"the game after a mid-level ship selection", ShipSelectScreenMode, GameScreenMode, 0,
+         {Entry("GameScreenStart")}, false},
+        {"the game from the briefing", BriefingScreenMode, GameScreenMode, 0,
+         {Entry("GameScreenStart"), Entry("StartMassFadeOut")}, true},
+        {"the ship selection before the game", BriefingScreenMode, ShipSelectScreenMode, 1,
+         {Entry("ShipSelectScreenStart"), Entry("StartMassFadeOut")}, true},
+        {"the ship selection mid-level", GameScreenMode, ShipSelectScreenMode, 0, {Entry("ShipSelectScreenStart")},
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Current(c.from);
+        requestedMode = c.to;
+        shipSelectIsBeforeGame = c.shipSelectBeforeGame;
+        LogCapture log;
+        GameLoop();
+        EXPECT_EQ(currentMode, c.to);
+        EXPECT_TRUE(InOrder(log.Content(), c.inOrder));
+        EXPECT_EQ(log.Contains(Entry("StartMassFadeOut")), c.fades);
+        if (c.to == GameScreenMode)
+        {
+            EXPECT_EQ(shipSelectIsBeforeGame, 0);
+        }
+        // The next fire runs the screen's frame, not its start.
+        LogCapture next;
+        GameLoop();
+        EXPECT_FALSE(next.Contains("Start()"));
+    }
+}
+
+// Leaving the game sets the view back to the whole display before the next
+// screen's start function runs.
+TEST_F(ModeLoopTest, LeavingTheGameResetsTheViewToTheDisplay)
+{
+    Current(GameScreenMode);
+    Transformation::visibleAreaLeft = 500.0;
+    Transformation::visibleAreaRight = 900.0;
+    Transformation::visibleAreaHalfWidth = 200.0;
+    requestedMode = CreditsScreenMode;
+    GameLoop();
+    EXPECT_EQ(Transformation::visibleAreaLeft, 0.0);
+    EXPECT_EQ(Transformation::visibleAreaRight, static_cast<double>(displayAreaWidth));
+    EXPECT_EQ(Transformation::visibleAreaTop, static_cast<double>(displayAreaHeight));
+    EXPECT_EQ(Transformation::visibleAreaHalfWidth, displayAreaWidth / 2.0);
+    EXPECT_EQ(videoTimer.mode, videoTimerRealTime);
+}
+
+// The next-stage modes are never current: within the same fire the next game
+// stage is set up (a new game, then the next level) and the briefing starts.
+TEST_F(ModeLoopTest, NextStageModesSetUpTheStageAndStartTheBriefingInTheSameFire)
+{
+    for (GameMode stage : {NextStageMode, NextStageWithMovieMode})
+    {
+        SCOPED_TRACE(stage);
+        Current(GameScreenMode);
+        requestedMode = stage;
+        const bool wasActive = gameControl.gameActive != 0;
+        LogCapture log;
+        GameLoop();
+        EXPECT_EQ(currentMode, BriefingScreenMode);
+        EXPECT_EQ(requestedMode, BriefingScreenMode);
+        EXPECT_TRUE(InOrder(log.Content(), {Entry("SetUpNextGameStage"),
+                                            Entry(wasActive ? "BeginNextLevel" : "BeginNewGame"),
+                                            Entry("BriefingScreenStart"), Entry("StartMassFadeOut")}));
+        EXPECT_EQ(gameControl.gameActive, 1);
+    }
+}
+
+// A new game starts without the end-of-level request the last campaign left
+// raised, and without the pause and ship selection requests.
+TEST_F(ModeLoopTest, ANewGameClearsTheRequestsOfTheGameBefore)
+{
+    startNextLevel = 1;
+    restartGameWhenPausingGame = 1;
+    restartGameWhenStartingLevel = 1;
+    startFromSavedGame = 1;
+    SetUpNextGameStage(0);
+    EXPECT_EQ(startNextLevel, 0);
+    EXPECT_EQ(restartGameWhenPausingGame, 0);
+    EXPECT_EQ(restartGameWhenStartingLevel, 0);
+    EXPECT_EQ(startFromSavedGame, 0);
+    EXPECT_EQ(comingMode, BriefingScreenMode);
+}
+
+TEST_F(ModeLoopTest, AModeOutsideTheTableBecomesCurrentAndDoesNothing)
+{
+    Current(MainScreenMode);
+    requestedMode = static_cast<GameMode>(25);
+    LogCapture log;
+    GameLoop();
+    GameLoop();
+    EXPECT_EQ(currentMode, 25);
+    EXPECT_FALSE(log.Contains("Start()"));
+    EXPECT_FALSE(log.Contains(Entry("StartMassFadeOut")));
+}
+
+// The alert returns to the screen that raised it without its start function
+// or a transition: Return activates its default OK button.
+TEST_F(ModeLoopTest, TheAlertReturnsToTheRaisingScreenWithoutItsStartFunction)
+{
+    Current(CreditsScreenMode);
+    std::string message(300, 'm');
+    DisplayAlert(message.c_str());
+    EXPECT_EQ(requestedMode, AlertMode);
+    EXPECT_EQ(modeBeforeAlert, CreditsScreenMode);
+    EXPECT_EQ(strlen(controls[kOverlayControlBase + 1].text), static_cast<size_t>(kOverlayMessageLength));
+    LogCapture log;
+    GameLoop(); // the switch: the overlay only becomes current
+    EXPECT_EQ(currentMode, AlertMode);
+    GameLoop(); // nothing pressed: the alert stays
+    EXPECT_EQ(currentMode, AlertMode);
+    Key(kDialogKeyEscape);
+    GameLoop();
+    EXPECT_EQ(currentMode, AlertMode);
+    Key(kDialogKeyReturn);
+    GameLoop();
+    EXPECT_EQ(currentMode, CreditsScreenMode);
+    EXPECT_EQ(requestedMode, CreditsScreenMode);
+    EXPECT_EQ(numberOverlayControls, 0);
+    GameLoop(); // the credits screen's frame runs again
+    EXPECT_EQ(currentMode, CreditsScreenMode);
+    EXPECT_FALSE(log.Contains("Start()"));
+    EXPECT_FALSE(log.Contains(Entry("StartMassFadeOut")));
+}
+
+// The progress overlay is polled only for the pilots and scores screens, and
+// not before the calendar clock's seconds exceed the wait point; the poll
+// ends it and the opener continues without its start function.
+TEST_F(ModeLoopTest, TheProgressOverlayIsPolledAfterItsWaitAndReturnsToItsOpener)
+{
+    for (GameMode opener : {ScoresScreenMode, CreditsScreenMode})
+    {
+        SCOPED_TRACE(opener);
+        Current(opener);
+        testCalendar = 5000;
+        DisplayProgress("Sending the score");
+        EXPECT_EQ(progressWaitPoint, 5001);
+        EXPECT_EQ(previousMode, opener);
+        LogCapture log;
+        GameLoop();
+        EXPECT_EQ(currentMode, ProgressMode);
+        testCalendar = 5001; // not above the wait point yet
+        GameLoop();
+        EXPECT_FALSE(log.Contains("PollProgress"));
+        testCalendar = 5002;
+        GameLoop();
+        if (opener == ScoresScreenMode)
+        {
+            EXPECT_TRUE(log.Contains(Entry("ScoresScreenPollProgress")));
+            EXPECT_EQ(currentMode, ScoresScreenMode);
+            EXPECT_EQ(requestedMode, ScoresScreenMode);
+        }
+        else
+        {
+            EXPECT_FALSE(log.Contains("PollProgress"));
+            EXPECT_EQ(currentMode, ProgressMode);
+            EndProgress();
+            EXPECT_EQ(currentMode, opener);
+        }
+        GameLoop();
+        EXPECT_FALSE(log.Contains("Start()"));
+    }
+}
+
+// The in-game screen's scheduler: a table of fires, each with how far the
+// clock stands past the next step's due time, the steps it must run, where
+// the due time ends up, and that it draws once whatever the steps.
+TEST_F(ModeLoopTest, TheGameScreenRunsTheDueStepsAndDropsABacklog)
+{
+    struct Case
+    {
+        const char* name;
+        double behind;        // clock minus lastUpdateTime
+        uint64_t steps;       // world steps the fire runs
+        double dueAfter;      // lastUpdateTime minus the clock afterwards
+    };
+    const Case cases[] = {
+        {"an early fire draws without stepping", -0.005, 0, 0.005},
+        {"on time: one step", 0.0, 1, 0.01},
+        {"0.05 s behind: the steps due then and every 0.01 s after", 0.0505, 6, 0.0095},
+        {"0.095 s behind: caught up within the fire", 0.095, 10, 0.005},
+        {"a 0.5 s stall: one step, then the backlog is dropped", 0.5, 1, 0.0},
+        {"0.12 s behind: one step leaves it over 0.1 s behind, dropped", 0.12, 1, 0.0},
+    };
+    Current(GameScreenMode);
+    videoTimer.ResetTiming(videoTimerFixedStep);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        testClock = 2000.0;
+        lastUpdateTime = testClock - c.behind;
+        const uint64_t stepsBefore = worldStepsRun;
+        const uint64_t drawsBefore = worldFramesDrawn;
+        GameLoop();
+        EXPECT_EQ(worldStepsRun - stepsBefore, c.steps);
+        EXPECT_EQ(worldFramesDrawn - drawsBefore, 1u);
+        EXPECT_NEAR(lastUpdateTime - testClock, c.dueAfter, 1e-9);
+    }
+    // After a stall the following fires step normally.
+    testClock = 3000.0;
+    lastUpdateTime = testClock - 0.5;
+    GameLoop();
+    const uint64_t before = worldStepsRun;
+    testClock += 0.01;
+    GameLoop();
+    testClock += 0.02;
+    GameLoop();
+    EXPECT_EQ(worldStepsRun - before, 3u);
+    // A due time that is not a number never compares as reached.
+    lastUpdateTime = std::numeric_limits<double>::quiet_NaN();
+    const uint64_t nanBefore = worldStepsRun;
+    GameLoop();
+    EXPECT_EQ(worldStepsRun, nanBefore);
+}
+
+// Each world step is one fixed step of game time, however many run in a fire.
+TEST_F(ModeLoopTest, EachWorldStepAdvancesTheGameClockByOneFixedStep)
+{
+    Current(GameScreenMode);
+    videoTimer.ResetTiming(videoTimerFixedStep);
+    const double clockBefore = videoTimer.clock;
+    testClock = 4000.0;
+    lastUpdateTime = testClock - 0.0505;
+    GameLoop();
+    EXPECT_NEAR(videoTimer.clock - clockBefore, 0.06, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+bool openResult = true;
+std::vector<int32_t> stepsRead;
+int endLoads = 0;
+
+bool FakeStartScenarioLoad(int32_t)
+{
+    return openResult;
+}
+bool FakeReadScenarioItem(int32_t step)
+{
+    stepsRead.push_back(step);
+    return true;
+}
+bool FakeEndScenarioLoad()
+{
+    endLoads++;
+    scenarioLoaded = 1;
+    return true;
+}
+
+class LoadScreenTest : public ModeLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        ModeLoopTest::SetUp();
+        saved = shellServices;
+        shellServices = ShellServices();
+        shellServices.startScenarioLoad = &FakeStartScenarioLoad;
+        shellServices.readScenarioItem = &FakeReadScenarioItem;
+        shellServices.endScenarioLoad = &FakeEndScenarioLoad;
+        stepsRead.clear();
+        endLoads = 0;
+        openResult = true;
+        savedLoaded = scenarioLoaded;
+        scenarioLoaded = 0;
+        forceLevelSelection = 0;
+        Current(MainScreenMode);
+        requestedMode = LoadScreenMode;
+    }
+    void TearDown() override
+    {
+        shellServices = saved;
+        scenarioLoaded = savedLoaded;
+        forceLevelSelection = 0;
+        ModeLoopTest::TearDown();
+    }
+    // Fires with the clock moving a frame's worth each time.
+    static void Fire(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            testClock += 0.02;
+            GameLoop();
+        }
+    }
+    ShellServices saved;
+    int32_t savedLoaded = 0;
+};
+
+// The load screen runs one step per frame, the first after the opening
+// transition, closes the load no earlier than 0.1 s after the last step and
+// hands over to the next game stage (the briefing) or to level selection.
+TEST_F(LoadScreenTest, RunsOneStepPerFrameThenLeavesForTheNextStage)
+{
+    for (int32_t force : {0, 1})
+    {
+        SCOPED_TRACE(force);
+        Current(MainScreenMode);
+        requestedMode = LoadScreenMode;
+        stepsRead.clear();
+        endLoads = 0;
+        forceLevelSelection = force;
+        gameControl.gameActive = 0;
+        Fire(); // the switch
+        ASSERT_EQ(currentMode, LoadScreenMode);
+        Fire(); // the opening transition is done: loading begins with the next frame
+        EXPECT_TRUE(stepsRead.empty());
+        for (int32_t frame = 0; frame < 32; ++frame)
+        {
+            Fire();
+            ASSERT_EQ(stepsRead.size(), static_cast<size_t>(frame + 1));
+            EXPECT_EQ(stepsRead.back(), frame);
+        }
+        Fire(2); // within 0.1 s of the last step: still loading's end
+        EXPECT_EQ(endLoads, 0);
+        testClock += 0.1;
+        Fire(); // EndScenarioLoad, the next stage, the closing transition (done at once here)
+        EXPECT_EQ(endLoads, 1);
+        EXPECT_EQ(forceLevelSelection, 0);
+        const GameMode next = force == 1 ? LevelSelectScreenMode : BriefingScreenMode;
+        EXPECT_EQ(comingMode, next);
+        EXPECT_EQ(gameControl.gameActive, force == 1 ? 0 : 1);
+        Fire();
+        EXPECT_EQ(currentMode, next);
+        EXPECT_EQ(stepsRead.size(), 32u);
+    }
+}
+
+// A scenario that cannot be opened runs no loading step: the alert says so,
+// and once it is dismissed the screen goes back to the main menu.
+TEST_F(LoadScreenTest, AFailedOpenShowsTheAlertAndGoesBackToTheMainScreen)
+{
+    openResult = false;
+    LogCapture log;
+    Fire(); // the switch
+    Fire(); // the transition is done: the alert is raised
+    EXPECT_EQ(requestedMode, AlertMode);
+    EXPECT_STREQ(controls[kOverlayControlBase + 1].text, kScenarioOpenFailedText);
+    Fire();
+    EXPECT_EQ(currentMode, AlertMode);
+    Key(kDialogKeyReturn);
+    Fire(); // OK: back to the load screen without its start function
+    EXPECT_EQ(currentMode, LoadScreenMode);
+    Fire(3);
+    EXPECT_EQ(currentMode, MainScreenMode);
+    EXPECT_TRUE(stepsRead.empty());
+    EXPECT_EQ(endLoads, 0);
+    EXPECT_EQ(gameControl.gameActive, 0);
+    EXPECT_TRUE(InOrder(log.Content(), {Entry("LoadScreenStart"), Entry("DisplayAlert"), Entry("MainScreenStart")}));
+    const std::string content = log.Content();
+    EXPECT_EQ(content.find(Entry("LoadScreenStart")), content.rfind(Entry("LoadScreenStart")));
+}
+
+} // namespace
+
+namespace {
+
+uint32_t pilotCount = 1;
+uint32_t FakeNumberPilots()
+{
+    return pilotCount;
+}
+uint32_t gameTypeSet = 99;
+void FakeSetGameType(uint32_t type)
+{
+    gameTypeSet = type;
+}
+
+class MainScreenTest : public ModeLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        ModeLoopTest::SetUp();
+        saved = shellServices;
+        shellServices = ShellServices();
+        shellServices.numberPilots = &FakeNumberPilots;
+        shellServices.setGameType = &FakeSetGameType;
+        pilotCount = 1;
+        savedAvailable = scenarioAvailable;
+        savedLoaded = scenarioLoaded;
+        scenarioAvailable = 1;
+        scenarioLoaded = 0;
+        controlVisibilityPhase = 0;
+        GameLoop(); // the first fire starts the main screen
+        ASSERT_EQ(currentMode, MainScreenMode);
+    }
+    void TearDown() override
+    {
+        shellServices = saved;
+        scenarioAvailable = savedAvailable;
+        scenarioLoaded = savedLoaded;
+        controlVisibilityPhase = 0;
+        forceLevelSelection = 0;
+        programQuitting = 0;
+        ModeLoopTest::TearDown();
+    }
+    // Presses and releases the control in two frames of the screen.
+    void Press(int16_t control)
+    {
+        int x = 0, y = 0;
+        Centre(control, &x, &y);
+        MouseDown(x, y);
+        GameLoop();
+        MouseUp(x, y);
+        GameLoop();
+    }
+    static std::vector<int> Shown()
+    {
+        std::vector<int> shown;
+        for (int i = 0; i < numberControls; ++i)
+            if (controls[i].visible != 0)
+                shown.push_back(i);
+        return shown;
+    }
+    ShellServices saved;
+    int32_t savedAvailable = 0, savedLoaded = 0;
+};
+
+// Each panel shows its own controls, and the panel buttons move between them.
+TEST_F(MainScreenTest, ThePanelButtonsMoveBetweenThePanelsAndEachShowsItsControls)
+{
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3}));
+    struct Step
+    {
+        int16_t press;
+        int16_t phase;
+        std::vector<int> shown;
+    };
+    const Step steps[] = {
+        {1, 1, {0, 1, 2, 3, 4, 5, 6, 8, 10, 15, 21, 22, 23}},
+        {4, 2, {0, 1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 14, 15, 21, 22, 23, 24, 25, 26, 27}},
+        {4, 1, {0, 1, 2, 3, 4, 5, 6, 8, 10, 15, 21, 22, 23}},
+        {1, 0, {0, 1, 2, 3}},
+        {0, 4, {20, 21, 22, 23, 28, 29, 30, 31, 32, 34}},
+        {32, 0, {0, 1, 2, 3}},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.press);
+        Press(step.press);
+        EXPECT_EQ(controlVisibilityPhase, step.phase);
+        EXPECT_EQ(Shown(), step.shown);
+    }
+    // Without a scenario the new-game panel cannot be opened.
+    scenarioAvailable = 0;
+    MainScreenSetControls();
+    EXPECT_FALSE(GetDialogControlActive(0));
+    EXPECT_EQ(isFading, 0);
+}
+
+// Starting a game: the game type of the control, the load screen first when
+// no scenario is loaded (with level selection after it for 28 to 31), and the
+// pilots screen before everything when there is no pilot.
+TEST_F(MainScreenTest, StartingAGameGoesThroughTheLoadScreenAndThePilotsScreen)
+{
+    struct Case
+    {
+        int16_t control;
+        uint32_t pilots;
+        uint32_t gameType;
+        GameMode coming;
+        GameMode saved;
+        int32_t force;
+    };
+    const Case cases[] = {
+        {34, 1, 0, LoadScreenMode, MainScreenMode, 0},
+        {29, 1, 1, LoadScreenMode, MainScreenMode, 1},
+        {31, 1, 3, LoadScreenMode, MainScreenMode, 1},
+        {34, 0, 0, PilotsScreenMode, LoadScreenMode, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.control);
+        ResetGameModes();
+        GameLoop();
+        pilotCount = c.pilots;
+        controlVisibilityPhase = 4;
+        MainScreenSetControls();
+        Press(c.control);
+        EXPECT_EQ(gameTypeSet, c.gameType);
+        EXPECT_EQ(comingMode, c.coming);
+        EXPECT_EQ(savedMode, c.saved);
+        EXPECT_EQ(forceLevelSelection, c.force);
+        EXPECT_EQ(isFading, 1);
+        GameLoop(); // the closing transition is done at once here
+        EXPECT_EQ(requestedMode, c.coming);
+    }
+}
+
+// The typed-key buffer: shortened by 8 once longer than 16 characters, the
+// cheat word found whatever came before it, "plunk" stopping the shortening,
+// and nothing written past its 256 bytes.
+TEST_F(MainScreenTest, TypedKeysFindTheCheatWordAndKeepTheBufferInBounds)
+{
+    for (char c : std::string("abcdefghijklmnopq"))
+        MainScreenTypedKey(static_cast<uint8_t>(c));
+    EXPECT_STREQ(inputString, "ijklmnopq");
+    for (char c : std::string("xxvormi"))
+        MainScreenTypedKey(static_cast<uint8_t>(c));
+    EXPECT_EQ(isFading, 0);
+    MainScreenTypedKey('d');
+    EXPECT_EQ(comingMode, CheatScreenMode);
+    EXPECT_EQ(isFading, 1);
+    EXPECT_STREQ(inputString, "");
+
+    for (char c : std::string("plunk"))
+        MainScreenTypedKey(static_cast<uint8_t>(c));
+    for (int i = 0; i < 400; ++i)
+        MainScreenTypedKey('z');
+    EXPECT_EQ(strnlen(inputString, sizeof inputString), sizeof inputString - 1);
+    EXPECT_EQ(std::string(inputString, 5), "plunk");
+
+    // A key pressed in the window reaches the buffer through the screen's frame.
+    std::memset(inputString, 0, sizeof inputString);
+    Key('q');
+    GameLoop();
+    EXPECT_STREQ(inputString, "q");
+}
+
+// Quit fades out towards the exit request, which ends the event loop.
+TEST_F(MainScreenTest, QuitFadesOutAndEndsTheLoop)
+{
+    Press(3);
+    EXPECT_EQ(programQuitting, 1);
+    EXPECT_EQ(comingMode, ExitRequestMode);
+    LogCapture log;
+    GameLoop();
+    GameLoop();
+    EXPECT_EQ(currentMode, ExitRequestMode);
+    EXPECT_TRUE(log.Contains("Leaving the event loop for the quit mode."));
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+// The demo scenario's first level on its map: the scenario comes in through
+// the load screen's steps, the level's map builds its twelve layers (the
+// scenario stores three of them; the other nine are made empty and stored),
+// and the terrain draws under a view moved across the whole map. Three views
+// are saved as PNGs in the working folder (demo-map-start.png,
+// demo-map-middle.png, demo-map-end.png).
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <filesystem>
+#include <string>
+
+#include "AirBarrierLayerManager.h"
+#include "AmbientSoundLayerManager.h"
+#include "BackgroundLayer.h"
+#include "BackgroundLayerManager.h"
+#include "BossLayerManager.h"
+#include "ExtraLayerManager.h"
+#include "GLCanvas.h"
+#include "GameCheckManager.h"
+#include "GameGlobals.h"
+#include "GameLevelManager.h"
+#include "General.h"
+#include "GroundUnitLayerManager.h"
+#include "MFile.h"
+#include "MapBarrierLayerManager.h"
+#include "MapManager.h"
+#include "ParticleLayerManager.h"
+#include "PlacementLayer.h"
+#include "PlatformFolders.h"
+#include "ScenarioDiscovery.h"
+#include "ScenarioLoading.h"
+#include "SoundCategoryManager.h"
+#include "SoundEffectManager.h"
+#include "SpriteManager.h"
+#include "TileLayer.h"
+#include "TileLayerManager.h"
+#include "TypeLayer.h"
+#include "TypeLayerManager.h"
+#include "UserInfo.h"
+
+namespace {
+
+template <class Manager>
+void Ready(Manager& manager, int32_t flag)
+{
+    if (flag == 0)
+    {
+        ASSERT_TRUE(manager.Initialize());
+    }
+}
+
+// The share of a view's pixels that nothing was drawn on.
+double UncoveredShare(const std::vector<uint8_t>& pixels)
+{
+    int black = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        black += pixels[i] + pixels[i + 1] + pixels[i + 2] == 0;
+    return double(black) / double(pixels.size() / 4);
+}
+
+struct Average
+{
+    double red = 0, green = 0, blue = 0;
+};
+
+Average AverageOf(const std::vector<uint8_t>& pixels)
+{
+    Average a;
+    const double n = double(pixels.size() / 4);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+    {
+        a.red += pixels[i] / n;
+        a.green += pixels[i + 1] / n;
+        a.blue += pixels[i + 2] / n;
+    }
+    return a;
+}
+
+class DemoMap : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!GLCanvas::Begin())
+            GTEST_SKIP() << "No OpenGL context";
+        ASSERT_TRUE(std::filesystem::is_directory("Orvex Saltra Data")) << "the build makes the data folder";
+        ASSERT_TRUE(gameCheckManager.Initialize(General::general, UserInfo::userInfo));
+        Ready(spriteManager, spriteManager.initialized);
+        Ready(soundEffectManager, soundEffectManager.managerInitialized);
+        Ready(soundCategoryManager, soundCategoryManager.managerInitialized);
+        Ready(gameLevelManager, gameLevelManager.managerInitialized);
+        Ready(mapManager, mapManager.managerInitialized);
+        Ready(backgroundLayerManager, backgroundLayerManager.managerInitialized);
+        Ready(tileLayerManager, tileLayerManager.managerInitialized);
+        Ready(extraLayerManager, extraLayerManager.managerInitialized);
+        Ready(groundUnitLayerManager, groundUnitLayerManager.managerInitialized);
+        Ready(airBarrierLayerManager, airBarrierLayerManager.managerInitialized);
+        Ready(typeLayerManager, typeLayerManager.managerInitialized);
+        Ready(particleLayerManager, particleLayerManager.managerInitialized);
+        Ready(bossLayerManager, bossLayerManager.managerInitialized);
+        Ready(ambientSoundLayerManager, ambientSoundLayerManager.managerInitialized);
+        Ready(mapBarrierLayerManager, mapBarrierLayerManager.managerInitialized);
+
+        platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
+        ASSERT_TRUE(FindAllScenarios());
+        ASSERT_TRUE(StartScenarioLoad(scenarioDefaultIndex));
+        for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
+            ReadScenarioItem(step);
+        ASSERT_TRUE(EndScenarioLoad());
+        platform::SetApplicationFolderOverride("");
+        MFile::currentEndianness = MFile::hostEndianness;
+        loaded = true;
+    }
+    void TearDown() override
+    {
+        if (loaded)
+            DestroyScenarioData();
+    }
+
+    bool loaded = false;
+};
+
+TEST_F(DemoMap, LevelOneBuildsItsTwelveLayersAndDrawsAcrossTheWholeMap)
+{
+    // The scenario stores each map's bottom mesh, tiles and types, nothing else.
+    EXPECT_EQ(mapManager.ResourceCount(), 3u);
+    EXPECT_EQ(backgroundLayerManager.ResourceCount(), 3u);
+    EXPECT_EQ(tileLayerManager.ResourceCount(), 3u);
+    EXPECT_EQ(typeLayerManager.ResourceCount(), 3u);
+    EXPECT_EQ(extraLayerManager.ResourceCount(), 0u);
+
+    const GameLevelPropertiesResource* level = gameLevelManager.GetGameLevel(0);
+    ASSERT_NE(level, nullptr);
+    const int32_t map = static_cast<int32_t>(level->mapIndex);
+    ASSERT_EQ(map, 0);
+    EXPECT_STREQ(mapManager.GetMapName(map).Data(), "Coastline");
+    EXPECT_STREQ(mapManager.GetMapLocation(map).Data(), "Eastern coast");
+    EXPECT_STREQ(mapManager.GetMapName(1).Data(), "Storm Shelf");
+    EXPECT_STREQ(mapManager.GetMapName(7).Data(), "");
+    double width = 0, height = 0;
+    ASSERT_TRUE(mapManager.GetMapSize(map, &width, &height));
+    EXPECT_DOUBLE_EQ(width, 2176.0);
+    EXPECT_DOUBLE_EQ(height, 3840.0);
+
+    // The level's start: every layer loaded or made, and the made ones stored.
+    const MapLayers layers = MapLayers::Globals();
+    ASSERT_TRUE(mapManager.ExtractMapProperties(map, layers));
+    const uint32_t flags[] = {backgroundLayer0.initialized, backgroundLayer1.initialized, backgroundLayer2.initialized,
+                              tileLayer.initialized,        extraLayer.initialized,       groundUnitLayer.initialized,
+                              airBarrierLayer.initialized,  typeLayer.initialized,        particleLayer.initialized,
+                              bossLayer.initialized,        ambientSoundLayer.initialized, mapBarrierLayer.initialized};
+    for (size_t i = 0; i < std::size(flags); ++i)
+        EXPECT_EQ(flags[i], 1u) << "layer " << i;
+    EXPECT_TRUE(backgroundLayerManager.BackgroundLayerExists(BackgroundLayer::kMiddleLayer, 0));
+    EXPECT_TRUE(backgroundLayerManager.BackgroundLayerExists(BackgroundLayer::kTopLayer, 0));
+    EXPECT_EQ(backgroundLayer1.horizontalNodes, 18u); // 2h - 2
+    EXPECT_EQ(backgroundLayer2.verticalNodes, 61u);   // 4v - 3
+    EXPECT_EQ(extraLayerManager.ResourceCount(), 1u);
+    EXPECT_EQ(bossLayerManager.ResourceCount(), 1u);
+    EXPECT_EQ(particleLayerManager.ResourceCount(), 1u);
+    EXPECT_EQ(mapBarrierLayerManager.ResourceCount(), 1u);
+
+    // The map's own terrain: the sea on the right, the player's area low.
+    EXPECT_TRUE(typeLayer.IsWaterLocation(2100, 100));
+    EXPECT_FALSE(typeLayer.IsWaterLocation(200, 100));
+    double x = 0, y = 0;
+    ASSERT_TRUE(typeLayer.GetRandomAvailableTypeArea(TypeLayer::kOutsidePlayerArea, &x, &y));
+    EXPECT_LT(y, 640.0);
+    ASSERT_TRUE(typeLayer.GetRandomAvailableTypeArea(TypeLayer::kOutsideAirBossArea, &x, &y));
+    EXPECT_GT(y, height - 16 * 64);
+
+    // The view moves across the whole map; every view is covered by terrain.
+    const auto draw = [&](double viewX, double viewY) {
+        GLCanvas::Begin();
+        glDisable(GL_BLEND);
+        backgroundLayer0.DrawBackgroundLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
+        backgroundLayer1.DrawBackgroundLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
+        backgroundLayer2.DrawBackgroundLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
+        tileLayer.DrawTileLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
+        return GLCanvas::Read();
+    };
+    const double lastX = width - GLCanvas::kSize, lastY = height - GLCanvas::kSize;
+    for (double viewY = 0; viewY <= lastY; viewY += GLCanvas::kSize / 2)
+        for (double viewX = 0; viewX <= lastX; viewX += GLCanvas::kSize)
+            ASSERT_LT(UncoveredShare(draw(viewX, viewY)), 0.001) << "view at " << viewX << ", " << viewY;
+
+    // Three views saved: the start over land with the landing pad, the
+    // shore half way up, the sea in the upper right corner.
+    const std::vector<uint8_t> start = draw(64, 0);
+    const std::vector<uint8_t> middle = draw(1000, 1800);
+    const std::vector<uint8_t> end = draw(lastX, lastY);
+    EXPECT_TRUE(GLCanvas::WritePNG("demo-map-start.png", start, GLCanvas::kSize, GLCanvas::kSize));
+    EXPECT_TRUE(GLCanvas::WritePNG("demo-map-middle.png", middle, GLCanvas::kSize, GLCanvas::kSize));
+    EXPECT_TRUE(GLCanvas::WritePNG("demo-map-end.png", end, GLCanvas::kSize, GLCanvas::kSize));
+    const Average land = AverageOf(start), sea = AverageOf(end);
+    EXPECT_GT(land.green, land.blue) << "grass and woods at the start";
+    EXPECT_GT(sea.blue, sea.red + 40) << "the sea at the end";
+}
+
+} // namespace
