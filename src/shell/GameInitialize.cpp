@@ -140,6 +140,30 @@ const char* const kGlobalsErrorText =
 
 namespace {
 
+// The settings' difficulty and complexity conversions as the projectiles take
+// them, read live from the settings object.
+const ProjectileServices& ProjectileSettings()
+{
+    static const ProjectileServices services = [] {
+        ProjectileServices made;
+        made.settings = &general;
+        made.convertVelocity = [](const void* s, double v) {
+            return static_cast<const General*>(s)->ConvertVelocityForDifficulty(v);
+        };
+        made.convertAngularRate = [](const void* s, double v) {
+            return static_cast<const General*>(s)->ConvertAngularRateForDifficulty(v);
+        };
+        made.convertQuantity = [](const void* s, long v) {
+            return static_cast<const General*>(s)->ConvertQuantityForGraphicalComplexity(v);
+        };
+        made.convertRate = [](const void* s, double v) {
+            return static_cast<const General*>(s)->ConvertRateForGraphicalComplexity(v);
+        };
+        return made;
+    }();
+    return services;
+}
+
 // Sprite ranges of the interface files, loaded in this order.
 struct SpriteFile
 {
@@ -378,7 +402,7 @@ bool InitializeGlobals()
     particleList.probeStep = 31;
     particleList.advanceStep = 32;
     projectileManager.Initialize();
-    projectileList.Initialize();
+    projectileList.Initialize(&ProjectileSettings());
     debrisManager.Initialize();
     debrisList.Initialize(&settingsComplexity);
     explosionManager.Initialize(&settingsComplexity);

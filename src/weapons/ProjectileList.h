@@ -1,14 +1,37 @@
-// The pool of projectiles.
+// The one pool of projectiles: 250 Projectile objects allocated at start-up
+// and reused for the whole run.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the projectile list is not there yet.
+// A free slot is the lowest one not live; `count` is one more than the
+// highest slot in use, and every walk of the pool (update, draw, targeting,
+// collisions) visits slots 0 to count - 1. The per-step Update first gathers
+// the children that ending projectiles split into (into a fixed table of
+// 1,024), then moves every live projectile, then starts the children, so a
+// step never allocates.
+//
+// One instance, the global `projectileList`, reached through
+// `ProjectileList::projectileList`.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+
+#include "Projectile.h"
+
+class ProjectileManager;
+class SpriteImage;
+class TypeLayer;
 
 class ProjectileList
 {
 public:
+    static constexpr uint16_t kCapacity = 250;
+    static constexpr uint32_t kMaxSplitChildren = 1024;
+    static constexpr uint32_t kLockRingImageID = 53001;
+    static constexpr uint32_t kBombSightImageID = 53008;
+    static constexpr uint32_t kStreakImageID = 53010;
+    static constexpr uint32_t kLockWarningImageID = 53011;
+
     static ProjectileList* projectileList;
 
     ProjectileList();
@@ -16,10 +39,80 @@ public:
     ProjectileList(const ProjectileList&) = delete;
     ProjectileList& operator=(const ProjectileList&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
+    // Makes the pool; `given` (kept, may change later) hands down the settings and the collision field.
+    bool Initialize(const ProjectileServices* given = nullptr);
+    bool Allocate(uint16_t slots);
+    bool InitializeSlots();
+    // The lowest slot not live, or null; raises `count` past it.
+    Projectile* GetNextObject();
+
+    // The launcher's velocity is not used: a shot leaves at its own speed.
+    bool StartProjectile(uint32_t index, double x, double y, double bearing, double height, double damage,
+                         double launcherVelocityX, double launcherVelocityY, Projectile** outProjectile,
+                         Projectile::ProjectileOwner owner, bool showChargeGlow, double charge, long generation = -1);
+    bool StartAimedProjectile(uint32_t index, double x, double y, double targetX, double targetY, double height,
+                              double damage, double launcherVelocityX, double launcherVelocityY,
+                              Projectile** outProjectile, Projectile::ProjectileOwner owner, bool showChargeGlow,
+                              double charge);
+    bool StartPredictiveProjectile(uint32_t index, double x, double y, double targetX, double targetY,
+                                   double targetVelocityX, double targetVelocityY, double height, double damage,
+                                   double launcherVelocityX, double launcherVelocityY, Projectile** outProjectile,
+                                   Projectile::ProjectileOwner owner, bool showChargeGlow, double charge);
+    void Update();
+    void SetTypeLayer(TypeLayer* layer);
+    // Looks up the lock ring, bomb sight, lock warning and streak sheets of
+    // the interface (a mode start does, once the sheets are loaded) and gives
+    // every slot the streak; a sheet not loaded is left out.
+    void SetListImages();
+    // Ends every projectile at once (a mode start or the briefing).
+    void TerminateAll();
+    // The draw pass: glows of every live slot, then bodies.
+    void Draw();
+
+    uint16_t Count() const { return count; }
+    Projectile& operator[](uint16_t slot) { return objects[slot]; }
 
     int32_t initialized = 0;
+    ProjectileManager* projectileManager = nullptr;
+    TypeLayer* typeLayer = nullptr;
+    SpriteImage* lockRingImage = nullptr;
+    SpriteImage* bombSightImage = nullptr;
+    SpriteImage* lockWarningImage = nullptr;
+    SpriteImage* streakImage = nullptr;
+
+private:
+    enum class StartForm
+    {
+        kBearing,
+        kAimed,
+        kPredictive,
+    };
+    struct StartRequest
+    {
+        StartForm form = StartForm::kBearing;
+        double x = 0, y = 0, bearing = 0, targetX = 0, targetY = 0, targetVelocityX = 0, targetVelocityY = 0;
+        double height = 0, damage = 0, charge = 1;
+        Projectile::ProjectileOwner owner = Projectile::kProjectileOwnerPlayer;
+        bool showChargeGlow = false;
+        long generation = -1;
+    };
+    struct SplitChild
+    {
+        uint32_t index;
+        StartRequest request;
+    };
+
+    bool Start(uint32_t index, const StartRequest& request, Projectile** outProjectile);
+    uint32_t GatherSplitChildren();
+
+    ProjectileServices defaultServices;
+    const ProjectileServices* services = &defaultServices;
+    std::unique_ptr<Projectile[]> objects;
+    uint16_t capacity = 0;
+    uint16_t searchLimit = 0;
+    uint16_t count = 0;
+    bool allocated = false;
+    std::array<SplitChild, kMaxSplitChildren> children{};
 };
 
 extern ProjectileList projectileList;

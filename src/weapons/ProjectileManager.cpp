@@ -1,9 +1,142 @@
 #include "ProjectileManager.h"
 
+#include <cmath>
+#include <cstring>
+#include <utility>
+
 #include "Logger.h"
+#include "MResource.h"
+#include "MResourceIDTranslator.h"
+#include "ParticleManager.h"
+#include "RandomNumber.h"
+#include "ResourceListManager.h"
+#include "SingletonLookup.h"
+#include "SoundCategoryManager.h"
+#include "SpriteManager.h"
 
 ProjectileManager* ProjectileManager::projectileManager = nullptr;
 ProjectileManager projectileManager;
+
+namespace {
+
+using Record = ProjectilePropertiesResource;
+constexpr const char* kNoun = "projectile";
+constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
+
+bool ClampFlag(uint32_t& flag)
+{
+    if (flag > 1)
+    {
+        flag = 1;
+        return true;
+    }
+    return false;
+}
+
+// A value that is not a number fails every comparison; it is taken as the low bound.
+bool Clamp(float& value, float low, float high)
+{
+    if (!(value >= low))
+    {
+        value = low;
+        return true;
+    }
+    if (value > high)
+    {
+        value = high;
+        return true;
+    }
+    return false;
+}
+
+// Positive or the replacement (which a value that is not a number gets too).
+bool Positive(float& value, float replacement)
+{
+    if (!(value > 0.0f))
+    {
+        value = replacement;
+        return true;
+    }
+    return false;
+}
+
+// At least 0, or the replacement.
+bool NotNegative(float& value, float replacement)
+{
+    if (!(value >= 0.0f))
+    {
+        value = replacement;
+        return true;
+    }
+    return false;
+}
+
+bool Absolute(float& value)
+{
+    if (value < 0.0f)
+    {
+        value = -value;
+        return true;
+    }
+    return false;
+}
+
+// Into [0, 360) by whole turns; a value that is not finite becomes 0.
+bool WrapDegrees(float& value)
+{
+    if (!std::isfinite(value))
+    {
+        value = 0.0f;
+        return true;
+    }
+    if (value >= 0.0f && value < 360.0f)
+        return false;
+    float turned = std::fmod(value, 360.0f);
+    if (turned < 0.0f)
+        turned += 360.0f;
+    if (turned >= 360.0f)
+        turned = 0.0f;
+    value = turned;
+    return true;
+}
+
+bool SwapIfGreater(float& low, float& high)
+{
+    if (low > high)
+    {
+        std::swap(low, high);
+        return true;
+    }
+    return false;
+}
+
+bool KindWithin(uint32_t& value, uint32_t low, uint32_t high, uint32_t replacement)
+{
+    if (value < low || value > high)
+    {
+        value = replacement;
+        return true;
+    }
+    return false;
+}
+
+bool AtMost(uint32_t& value, uint32_t highest)
+{
+    if (value > highest)
+    {
+        value = highest;
+        return true;
+    }
+    return false;
+}
+
+// +1 or -1, one draw: +1 when the draw is at least one half.
+double RandomSign()
+{
+    return RandomNumber::Unit() >= 0.5 ? 1.0 : -1.0;
+}
+
+} // namespace
 
 ProjectileManager::ProjectileManager()
 {
@@ -12,6 +145,7 @@ ProjectileManager::ProjectileManager()
 
 ProjectileManager::~ProjectileManager()
 {
+    managerInitialized = 0;
     if (projectileManager == this)
         projectileManager = nullptr;
 }
@@ -19,21 +153,451 @@ ProjectileManager::~ProjectileManager()
 bool ProjectileManager::Initialize()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The projectile manager is not built yet.");
-    initialized = 1;
+    if (managerInitialized != 0)
+    {
+        LOG_MESSAGE("ProjectileManager object is already initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                         "The SpriteManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+                         "The ParticleManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                         "The SoundCategoryManager singleton pointer could not be obtained."))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ResourceManager::Initialize(Record::kType, kFirstID, kCapacity))
+    {
+        LOG_FORMAT("Could not initialize resource manager with %d projectiles.", static_cast<int>(kCapacity));
+        TRACE_FAILURE();
+        return false;
+    }
+    managerInitialized = 1;
     return true;
 }
 
-bool ProjectileManager::ReadProjectileResources(MResourceFile*, ResourceManager::ProgressCallback)
+ResourceReadingRules ProjectileManager::Rules() const
 {
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The projectile manager is not built yet; its records are not read.");
-    return false;
+    ResourceReadingRules rules;
+    rules.firstID = kFirstID;
+    rules.lastID = kLastID;
+    rules.currentVersion = Record::kVersion;
+    rules.recordSize = kRecordSize;
+    rules.olderRecordsMayBeLonger = true;
+    rules.fields = kProjectileBodyFields;
+    rules.notInitializedMessage = "ProjectileManager object is not initialized.";
+    rules.loadFailureMessage = "Could not load projectile resources from the resource file.";
+    rules.externalReferencesMessage =
+        "There were problems finding all the external references for the projectiles.";
+    return rules;
 }
 
-bool ProjectileManager::DeleteResources(uint32_t, uint32_t)
+ResourceReadingHooks ProjectileManager::Hooks()
+{
+    ResourceReadingHooks hooks;
+    hooks.owner = this;
+    hooks.updateResource = resource_hooks::IndexHook<&ProjectileManager::UpdateProjectileResource>;
+    hooks.updateExternalReferences = resource_hooks::TableHook<&ProjectileManager::UpdateExternalReferences>;
+    hooks.validateResource = resource_hooks::IndexHook<&ProjectileManager::ValidateProjectileProperties>;
+    return hooks;
+}
+
+bool ProjectileManager::ReadProjectileResources(MResourceFile* file, ResourceManager::ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The projectile manager is not built yet; it holds no records to delete.");
+    if (!ReadManagedResources(managerInitialized != 0, file, Rules(), Hooks(), callback))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
     return true;
+}
+
+bool ProjectileManager::UpdateProjectileResource(uint32_t index)
+{
+    // No older layout differs from the current one.
+    return CheckedRecordData(index, kNoun, VersionedRecordHeader::kSize) != nullptr;
+}
+
+bool ProjectileManager::UpdateExternalReferences()
+{
+    TRACE_FUNCTION();
+    bool complete = true;
+    auto index = [&](ResourceManager* manager, uint32_t id, uint32_t& slot, const char* message) {
+        uint32_t found = 0;
+        if (manager != nullptr && manager->GetResourceIndex(id, &found))
+            slot = found;
+        else
+        {
+            slot = Record::kNone;
+            LOG_FORMAT(message, static_cast<int>(id));
+            complete = false;
+        }
+    };
+    auto image = [&](uint32_t id, const char* message) {
+        if (GetImage(id) == nullptr)
+        {
+            LOG_FORMAT(message, static_cast<int>(id));
+            complete = false;
+        }
+    };
+    for (uint32_t i = 0; i < table.Count(); i++)
+    {
+        if (table[i] == nullptr)
+        {
+            LOG_FORMAT("Could not obtain projectile resource %d.", static_cast<int>(i));
+            continue;
+        }
+        if (table[i]->GetResourceDataPointer() == nullptr)
+        {
+            LOG_FORMAT("Could not obtain projectile resource data pointer %d.", static_cast<int>(i));
+            continue;
+        }
+        Record* r = GetProjectile(i);
+        if (r == nullptr)
+            continue;
+        image(r->imageID, "Could not get sprite image for image resource %d.");
+        index(particleManager, r->primaryParticleID, r->primaryParticleIndex,
+              "Could not get index for primary particle ID %d.");
+        index(particleManager, r->secondaryParticleID, r->secondaryParticleIndex,
+              "Could not get index for secondary particle ID %d.");
+        index(particleManager, r->flightParticleID, r->flightParticleIndex,
+              "Could not get index for flight particle ID %d.");
+        image(r->glowImageID, "Could not get image for projectile glow ID %d.");
+        index(soundCategoryManager, r->deathSoundID, r->deathSoundIndex,
+              "Could not get index for death sound category ID %d.");
+        image(r->craterImageID, "Could not get image for bomb crater image ID %d.");
+        image(r->waterSplashImageID, "Could not get image for water splash image ID %d.");
+        index(soundCategoryManager, r->waterSoundID, r->waterSoundIndex,
+              "Could not get index for water sound category ID %d.");
+        index(particleManager, r->waterSplooshParticleID, r->waterSplooshParticleIndex,
+              "Could not get index for water sploosh particle ID %d.");
+        index(this, r->splitProjectileID, r->splitProjectileIndex, "Could not get index for split projectile ID %d.");
+    }
+    if (!complete)
+    {
+        LOG_MESSAGE("There were problems finding all the external references for the projectiles.");
+        TRACE_FAILURE();
+    }
+    return complete;
+}
+
+bool ProjectileManager::ValidateRecord(ProjectilePropertiesResource* record)
+{
+    Record& r = *record;
+    bool changed = false;
+    changed |= KindWithin(r.projectileType, 1, 4, 1);
+    changed |= Positive(r.bulletLifetime, 1.0f);
+    changed |= ClampFlag(r.bulletRandomSideDirection);
+    changed |= NotNegative(r.bulletFadeTime, 0.5f);
+    changed |= Absolute(r.forwardWaveFrequency);
+    changed |= WrapDegrees(r.forwardWavePhase);
+    changed |= Absolute(r.sideWaveFrequency);
+    changed |= WrapDegrees(r.sideWavePhase);
+    changed |= NotNegative(r.waveRampTime, 0.0f);
+    changed |= ClampFlag(r.jitterEnabled);
+    changed |= WrapDegrees(r.jitterAngle);
+    changed |= NotNegative(r.jitterInterval, 1.0f);
+    changed |= ClampFlag(r.randomSpinDirection);
+    changed |= KindWithin(r.missileGuidance, 1, 2, 1);
+    changed |= Positive(r.missileLifetime, 1.0f);
+    changed |= SwapIfGreater(r.missileMinSpeed, r.missileMaxSpeed);
+    changed |= SwapIfGreater(r.missileMinTurnRate, r.missileMaxTurnRate);
+    changed |= NotNegative(r.missileFadeTime, 0.5f);
+    changed |= Clamp(r.acquisitionHalfAngle, 1.0f, 180.0f);
+    changed |= Clamp(r.acquisitionRange, 1.0f, HUGE_VALF);
+    changed |= ClampFlag(r.showLockWarning);
+    changed |= Clamp(r.splitBearingRandomness, 0.0f, 100.0f);
+    changed |= Positive(r.beamLifetime, 1.0f);
+    changed |= SwapIfGreater(r.beamMinSpeed, r.beamMaxSpeed);
+    changed |= NotNegative(r.beamMaxLength, 100.0f);
+    changed |= NotNegative(r.beamFadeTime, 0.5f);
+    changed |= ClampFlag(r.useWaterSplooshParticles);
+    changed |= AtMost(r.splitCount, 100);
+    changed |= Clamp(r.splitSpread, 0.0f, 360.0f);
+    changed |= Clamp(r.splitBearingOffset, 0.0f, 180.0f);
+    changed |= AtMost(r.maxSplitDepth, 100);
+    changed |= NotNegative(r.bombFallTime, 1.0f);
+    changed |= KindWithin(r.bombAnimation, 1, 2, 2);
+    changed |= NotNegative(r.bombBlastRadius, 0.0f);
+    changed |= ClampFlag(r.useCraterImage);
+    changed |= ClampFlag(r.useWaterSplashImage);
+    changed |= ClampFlag(r.useWaterSound);
+    changed |= ClampFlag(r.usePrimaryParticles);
+    changed |= ClampFlag(r.useSecondaryParticles);
+    changed |= ClampFlag(r.useFlightParticles);
+    changed |= NotNegative(r.flightParticleRate, 0.0f);
+    changed |= ClampFlag(r.useGlowImage);
+    changed |= Clamp(r.glowRed, 0.0f, 1.0f);
+    changed |= Clamp(r.glowGreen, 0.0f, 1.0f);
+    changed |= Clamp(r.glowBlue, 0.0f, 1.0f);
+    changed |= ClampFlag(r.drawAdditive);
+    changed |= ClampFlag(r.useDeathSound);
+    changed |= Clamp(r.lifetimeVariation, 0.0f, 100.0f);
+    changed |= Clamp(r.bearingSpread, 0.0f, 180.0f);
+    changed |= ClampFlag(r.continuesAfterHit);
+    changed |= ClampFlag(r.animateOverLifetime);
+    return changed;
+}
+
+bool ProjectileManager::ValidateProjectileProperties(uint32_t index)
+{
+    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
+    if (data == nullptr)
+        return false;
+    return ValidateRecord(reinterpret_cast<Record*>(data));
+}
+
+ProjectilePropertiesResource* ProjectileManager::GetProjectile(uint32_t index) const
+{
+    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
+        table[index]->GetResourceLength() < kRecordSize)
+        return nullptr;
+    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
+}
+
+SpriteImage* ProjectileManager::GetImage(uint32_t imageID) const
+{
+    if (spriteManager == nullptr || imageID == Record::kNone)
+        return nullptr;
+    return spriteManager->GetSpriteFromResourceID(imageID);
+}
+
+bool ProjectileManager::KindIs(uint32_t index, uint32_t kind) const
+{
+    const Record* record = GetProjectile(index);
+    return record != nullptr && record->projectileType == kind;
+}
+
+bool ProjectileManager::MakeProperties(uint32_t index, ProjectileProperties* out) const
+{
+    const Record* record = GetProjectile(index);
+    if (record == nullptr || out == nullptr)
+        return false;
+    const Record& r = *record;
+    ProjectileProperties& p = *out;
+    p = ProjectileProperties{};
+    p.projectileType = r.projectileType;
+    switch (r.projectileType)
+    {
+    case Record::kMissile:
+        p.missileGuidance = r.missileGuidance;
+        p.missileLifetime = r.missileLifetime;
+        p.missileMinSpeed = r.missileMinSpeed;
+        p.missileMaxSpeed = r.missileMaxSpeed;
+        p.missileAcceleration = r.missileAcceleration;
+        p.missileMinTurnRate = r.missileMinTurnRate * kRadiansPerDegree;
+        p.missileMaxTurnRate = r.missileMaxTurnRate * kRadiansPerDegree;
+        p.missileFadeTime = r.missileFadeTime;
+        p.acquisitionHalfAngle = r.acquisitionHalfAngle;
+        p.acquisitionRange = r.acquisitionRange;
+        p.acquisitionRangeSquared = p.acquisitionRange * p.acquisitionRange;
+        p.showLockWarning = r.showLockWarning == 1;
+        break;
+    case Record::kBeam:
+        p.beamLifetime = r.beamLifetime;
+        p.beamMinSpeed = r.beamMinSpeed;
+        p.beamMaxSpeed = r.beamMaxSpeed;
+        p.beamAcceleration = r.beamAcceleration;
+        p.beamMaxLength = r.beamMaxLength;
+        p.beamFadeTime = r.beamFadeTime;
+        break;
+    case Record::kBomb:
+        p.bombStartSpeed = r.bombStartSpeed;
+        p.bombEndSpeed = r.bombEndSpeed;
+        p.bombFallTime = r.bombFallTime;
+        p.bombAnimation = r.bombAnimation;
+        p.bombBlastRadius = r.bombBlastRadius;
+        p.craterImage = r.useCraterImage == 1 ? GetImage(r.craterImageID) : nullptr;
+        p.useCraterImage = p.craterImage != nullptr;
+        p.waterSplashImage = r.useWaterSplashImage == 1 ? GetImage(r.waterSplashImageID) : nullptr;
+        p.useWaterSplashImage = p.waterSplashImage != nullptr;
+        p.useWaterSound = r.useWaterSound == 1 && r.waterSoundIndex != Record::kNone;
+        p.waterSoundIndex = r.waterSoundIndex;
+        p.useWaterSplooshParticles = r.useWaterSplooshParticles == 1 && r.waterSplooshParticleIndex != Record::kNone;
+        p.waterSplooshParticleIndex = r.waterSplooshParticleIndex;
+        p.waterSplooshParticleCount = r.waterSplooshParticleCount;
+        break;
+    default:
+        p.bulletLifetime = r.bulletLifetime;
+        p.bulletSpeed = r.bulletSpeed;
+        p.bulletAcceleration = r.bulletAcceleration;
+        p.bulletSideAcceleration = r.bulletSideAcceleration;
+        if (r.bulletRandomSideDirection == 1)
+            p.bulletSideAcceleration *= RandomSign();
+        p.bulletFadeTime = r.bulletFadeTime;
+        p.forwardWaveFrequency = r.forwardWaveFrequency;
+        p.forwardWaveAmplitude = r.forwardWaveAmplitude;
+        p.forwardWavePhase = r.forwardWavePhase;
+        p.sideWaveFrequency = r.sideWaveFrequency;
+        p.sideWaveAmplitude = r.sideWaveAmplitude;
+        p.sideWavePhase = r.sideWavePhase;
+        p.waveRampTime = r.waveRampTime;
+        p.jitterEnabled = r.jitterEnabled == 1;
+        p.jitterAngle = r.jitterAngle * kRadiansPerDegree;
+        p.jitterInterval = r.jitterInterval;
+        p.spinRate = r.spinRate * kRadiansPerDegree;
+        if (r.randomSpinDirection == 1)
+            p.spinRate *= RandomSign();
+        break;
+    }
+    p.usePrimaryParticles = r.usePrimaryParticles == 1;
+    p.primaryParticleIndex = r.primaryParticleIndex;
+    p.primaryParticleCount = r.primaryParticleCount;
+    p.useSecondaryParticles = r.useSecondaryParticles == 1;
+    p.secondaryParticleIndex = r.secondaryParticleIndex;
+    p.secondaryParticleCount = r.secondaryParticleCount;
+    p.useFlightParticles = r.useFlightParticles == 1;
+    p.flightParticleIndex = r.flightParticleIndex;
+    p.flightParticleRate = r.flightParticleRate;
+    p.useGlowImage = r.useGlowImage == 1;
+    p.glowImage = p.useGlowImage ? GetImage(r.glowImageID) : nullptr;
+    p.glowRed = r.glowRed;
+    p.glowGreen = r.glowGreen;
+    p.glowBlue = r.glowBlue;
+    p.drawAdditive = r.drawAdditive == 1;
+    p.useDeathSound = r.useDeathSound == 1;
+    p.deathSoundIndex = r.deathSoundIndex;
+    p.lifetimeVariation = r.lifetimeVariation;
+    p.bearingSpread = r.bearingSpread;
+    p.continuesAfterHit = r.continuesAfterHit == 1;
+    p.animateOverLifetime = r.animateOverLifetime == 1;
+    p.splits = r.splitProjectileIndex != Record::kNone;
+    p.splitProjectileIndex = r.splitProjectileIndex;
+    p.splitCount = r.splitCount;
+    p.splitSpread = r.splitSpread * kRadiansPerDegree;
+    p.splitBearingOffset = r.splitBearingOffset * kRadiansPerDegree;
+    p.splitBearingRandomness = r.splitBearingRandomness * 0.01;
+    p.maxSplitDepth = r.maxSplitDepth;
+    return true;
+}
+
+void ProjectileManager::FillDefaultRecord(ProjectilePropertiesResource* record)
+{
+    std::memset(record, 0, sizeof(*record));
+    const VersionedRecordHeader header = VersionedRecordHeader::Make(Record::kType, Record::kVersion);
+    std::memcpy(record->header, &header, sizeof(record->header));
+    Record& r = *record;
+    r.projectileType = Record::kBullet;
+    r.bulletLifetime = 1.0f;
+    r.bulletSpeed = 100.0f;
+    r.bulletRandomSideDirection = 1;
+    r.bulletFadeTime = 0.5f;
+    r.forwardWaveFrequency = r.sideWaveFrequency = 1.0f;
+    r.missileGuidance = 1;
+    r.missileLifetime = 1.0f;
+    r.missileMinSpeed = r.missileMaxSpeed = 100.0f;
+    r.missileMinTurnRate = r.missileMaxTurnRate = 180.0f;
+    r.missileFadeTime = 0.5f;
+    r.acquisitionHalfAngle = 90.0f;
+    r.acquisitionRange = 300.0f;
+    r.beamLifetime = 1.0f;
+    r.beamMinSpeed = r.beamMaxSpeed = 100.0f;
+    r.beamMaxLength = 100.0f;
+    r.beamFadeTime = 0.5f;
+    r.waterSplooshParticleID = r.waterSplooshParticleIndex = Record::kNone;
+    r.splitProjectileID = r.splitProjectileIndex = Record::kNone;
+    r.splitCount = 2;
+    r.splitSpread = 90.0f;
+    r.maxSplitDepth = 1;
+    r.bombStartSpeed = 100.0f;
+    r.bombEndSpeed = 25.0f;
+    r.bombFallTime = 1.0f;
+    r.bombAnimation = 1;
+    r.craterImageID = r.waterSplashImageID = Record::kNone;
+    r.waterSoundID = r.waterSoundIndex = Record::kNone;
+    r.primaryParticleID = r.primaryParticleIndex = Record::kNone;
+    r.secondaryParticleID = r.secondaryParticleIndex = Record::kNone;
+    r.flightParticleID = r.flightParticleIndex = Record::kNone;
+    r.glowImageID = Record::kNone;
+    r.glowRed = r.glowGreen = r.glowBlue = 1.0f;
+}
+
+void ProjectileManager::WriteRecord(const ProjectilePropertiesResource& record, int byteOrder, uint8_t* out)
+{
+    RecordLayout::Write(record, kProjectileFields, byteOrder != ResourceLayout::HostByteOrder(), out);
+}
+
+uint32_t ProjectileManager::CreateNewDefaultProjectile(const MString& description)
+{
+    TRACE_FUNCTION();
+    Record record;
+    FillDefaultRecord(&record);
+    const uint32_t index =
+        AddNewRecord(Record::kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
+    LOG_FORMAT("Number of projectile resources now %d.", static_cast<int>(table.Count()));
+    return index;
+}
+
+void ProjectileManager::TranslateResourceIDs(MResource* resource) const
+{
+    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
+    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
+        resource->GetResourceLength() < kRecordSize)
+        return;
+    auto* r = reinterpret_cast<Record*>(resource->GetResourceDataPointer());
+    const uint32_t sprite = FourCharCode("SPRT");
+    const uint32_t particle = ParticlePropertiesResource::kType;
+    r->imageID = translator->GetTranslatedResourceID(sprite, r->imageID);
+    r->glowImageID = translator->GetTranslatedResourceID(sprite, r->glowImageID);
+    r->primaryParticleID = translator->GetTranslatedResourceID(particle, r->primaryParticleID);
+    r->secondaryParticleID = translator->GetTranslatedResourceID(particle, r->secondaryParticleID);
+    r->flightParticleID = translator->GetTranslatedResourceID(particle, r->flightParticleID);
+    r->deathSoundID = translator->GetTranslatedResourceID(FourCharCode("SCAT"), r->deathSoundID);
+}
+
+void ProjectileManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
+{
+    ResourceListManager* list = ResourceListManager::resourceListManager;
+    uint32_t index = 0;
+    if (list == nullptr || !GetResourceIndex(resourceID, &index))
+        return;
+    const Record* r = GetProjectile(index);
+    if (r == nullptr)
+        return;
+    const uint32_t sprite = FourCharCode("SPRT");
+    list->AddResource(level, sprite, r->imageID, kNoun, resourceID);
+    if (r->useCraterImage == 1)
+        list->AddResource(level, sprite, r->craterImageID, kNoun, resourceID);
+    if (r->useWaterSplashImage == 1)
+        list->AddResource(level, sprite, r->waterSplashImageID, kNoun, resourceID);
+    if (r->useGlowImage == 1)
+        list->AddResource(level, sprite, r->glowImageID, kNoun, resourceID);
+    if (soundCategoryManager != nullptr)
+    {
+        if (r->useWaterSound == 1)
+            soundCategoryManager->AddResourceListInfo(level, r->waterSoundID);
+        if (r->useDeathSound == 1)
+            soundCategoryManager->AddResourceListInfo(level, r->deathSoundID);
+    }
+    if (particleManager != nullptr)
+    {
+        if (r->usePrimaryParticles == 1)
+            particleManager->AddResourceListInfo(level, r->primaryParticleID);
+        if (r->useSecondaryParticles == 1)
+            particleManager->AddResourceListInfo(level, r->secondaryParticleID);
+        if (r->useFlightParticles == 1)
+            particleManager->AddResourceListInfo(level, r->flightParticleID);
+    }
+}
+
+bool ProjectileManager::StatusProjectilesHaveImages(uint32_t* count)
+{
+    uint32_t withImage = 0;
+    uint32_t withData = 0;
+    for (uint32_t i = 0; i < table.Count(); i++)
+    {
+        const Record* record = GetProjectile(i);
+        if (record == nullptr)
+            continue;
+        withData++;
+        if (GetImage(record->imageID) != nullptr)
+            withImage++;
+    }
+    if (count != nullptr)
+        *count = withImage;
+    return withImage == withData;
 }

@@ -1,18 +1,40 @@
-// The data manager of projectile records.
+// The data manager of projectile records ('PROJ', IDs 1000-1500, room for 500).
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the projectile manager is not there yet.
+// Its reader is the reading pattern every properties manager shares
+// (ResourceManager::ReadManagedResources) driven by the record's field table;
+// what is its own: the references to sprites, particles, sounds and the kind
+// a projectile splits into, the validation rules, the kind tests and the
+// conversion of a record into one shot's ProjectileProperties.
+//
+// The record's image slots are never written: images are looked up in the
+// sprite manager by their IDs when a shot starts, so no pointer sits in a
+// 32-bit record word or outlives the sheet it names.
+//
+// One instance, the global `projectileManager`, reached through
+// `ProjectileManager::projectileManager`.
 #pragma once
 
 #include <cstdint>
 
+#include "MString.h"
+#include "ProjectilePropertiesResource.h"
 #include "ResourceManager.h"
 
+class MResource;
 class MResourceFile;
+class ParticleManager;
+class SoundCategoryManager;
+class SpriteImage;
+class SpriteManager;
 
-class ProjectileManager
+class ProjectileManager : public ResourceManager
 {
 public:
+    static constexpr uint32_t kFirstID = 1000;
+    static constexpr uint32_t kLastID = 1500;
+    static constexpr uint32_t kCapacity = 500;
+    static constexpr uint32_t kRecordSize = sizeof(ProjectilePropertiesResource);
+
     static ProjectileManager* projectileManager;
 
     ProjectileManager();
@@ -20,14 +42,49 @@ public:
     ProjectileManager(const ProjectileManager&) = delete;
     ProjectileManager& operator=(const ProjectileManager&) = delete;
 
-    // Makes the object ready.
     bool Initialize();
-    // Reads the scenario's records from the open container.
     bool ReadProjectileResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
+    bool UpdateProjectileResource(uint32_t index);
+    bool UpdateExternalReferences();
+    bool ValidateProjectileProperties(uint32_t index);
 
-    int32_t initialized = 0;
+    bool ProjectileIsBullet(uint32_t index) const { return KindIs(index, ProjectilePropertiesResource::kBullet); }
+    bool ProjectileIsMissile(uint32_t index) const { return KindIs(index, ProjectilePropertiesResource::kMissile); }
+    bool ProjectileIsBeam(uint32_t index) const { return KindIs(index, ProjectilePropertiesResource::kBeam); }
+    bool ProjectileIsBomb(uint32_t index) const { return KindIs(index, ProjectilePropertiesResource::kBomb); }
+
+    // Editing operations.
+    uint32_t CreateNewDefaultProjectile(const MString& description);
+    // Renumbers the sprite, particle and sound references of a record being merged into another file.
+    void TranslateResourceIDs(MResource* resource) const;
+    // Lists what the record with that ID needs in the level's resource list.
+    void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
+    bool StatusProjectilesHaveImages(uint32_t* count);
+
+    // The record at `index` (null when there is none of the full size).
+    ProjectilePropertiesResource* GetProjectile(uint32_t index) const;
+    // A sprite by resource ID; null when the sheet is not loaded.
+    SpriteImage* GetImage(uint32_t imageID) const;
+    // One shot's draw of the record at `index`, in the generator's order
+    // (the side acceleration's sign, then the spin's); false without a record.
+    bool MakeProperties(uint32_t index, ProjectileProperties* out) const;
+
+    // The record CreateNewDefaultProjectile makes, in host order.
+    static void FillDefaultRecord(ProjectilePropertiesResource* record);
+    // The record's bytes as stored in a container of `byteOrder`.
+    static void WriteRecord(const ProjectilePropertiesResource& record, int byteOrder, uint8_t* out);
+    // Applies the validation rules to a record in host order; whether anything changed.
+    static bool ValidateRecord(ProjectilePropertiesResource* record);
+
+    int32_t managerInitialized = 0;
+    SpriteManager* spriteManager = nullptr;
+    ParticleManager* particleManager = nullptr;
+    SoundCategoryManager* soundCategoryManager = nullptr;
+
+private:
+    bool KindIs(uint32_t index, uint32_t kind) const;
+    ResourceReadingRules Rules() const;
+    ResourceReadingHooks Hooks();
 };
 
 extern ProjectileManager projectileManager;

@@ -328,7 +328,7 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
     records.push_back({GameCheckLayout::kType, GameCheckLayout::kResourceID, GameCheckLayout::kDescription,
                        std::move(check)});
     if (!AddSounds(SoundSynth::ScenarioSounds, records) || !AddParticles(records) ||
-        !AddDebrisAndExplosions(records))
+        !AddDebrisAndExplosions(records) || !AddProjectiles(records))
         return false;
     if (!BuildSheets(kScenarioSheets, 20000, 29999, records) ||
         !BuildSheets(DemoMaps::TextureSheets(), 30000, 39999, records) ||

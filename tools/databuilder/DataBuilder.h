@@ -26,6 +26,7 @@
 #include "MPath.h"
 #include "ParticlePropertiesResource.h"
 #include "PlatformPicture.h"
+#include "ProjectilePropertiesResource.h"
 #include "SoundSynth.h"
 #include "SpriteArt.h"
 
@@ -55,6 +56,22 @@ public:
         ParticlePropertiesResource record;
     };
     static const std::vector<ParticleKind>& ParticleKinds();
+
+    // The demo scenario's projectile kinds ('PROJ' records, host order) and their sheets.
+    static constexpr uint32_t kTracerSheet = 29010;
+    static constexpr uint32_t kMissileSheet = 29011;
+    static constexpr uint32_t kBeamSheet = 29012;
+    static constexpr uint32_t kBombSheet = 29013;
+    static constexpr uint32_t kCraterSheet = 29014;
+    static constexpr uint32_t kSplashSheet = 29015;
+    static constexpr uint32_t kGlowSheet = 29016;
+    struct ProjectileKind
+    {
+        uint32_t id;
+        const char* description;
+        ProjectilePropertiesResource record;
+    };
+    static const std::vector<ProjectileKind>& ProjectileKinds();
 
 private:
     struct Record
@@ -97,6 +114,8 @@ private:
     bool AddParticles(std::vector<Record>& records);
     // The debris sheet and the debris and explosion records of the demo scenario (EffectKinds.h).
     bool AddDebrisAndExplosions(std::vector<Record>& records);
+    // The projectile sheets and records of the demo scenario (ProjectileKinds.cpp).
+    bool AddProjectiles(std::vector<Record>& records);
     // The sounds `make` synthesises, as records.
     bool AddSounds(bool (*make)(std::vector<SoundSynth::Resource>&), std::vector<Record>& records);
     // Writes into the data folder, or into `folder` when one is given.

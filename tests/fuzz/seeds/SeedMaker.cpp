@@ -167,6 +167,24 @@ void EffectRecordSeeds(const fs::path& scenario)
         Put("EffectRecordFuzz", "effects-all", all);
 }
 
+// ProjectileRecordFuzz: the big-endian control byte, then a length choice
+// before each record (0: the record's 464 bytes).
+void ProjectileSeeds(const fs::path& scenario)
+{
+    Bytes all = {kBigEndianControl};
+    for (const Record& record : RecordsOf(scenario))
+    {
+        if (record.type != FourCharCode("PROJ"))
+            continue;
+        Put("ProjectileRecordFuzz", "projectile-" + std::to_string(record.id),
+            Prefixed({kBigEndianControl, 0}, record.data.data(), record.data.size()));
+        all.push_back(0);
+        all.insert(all.end(), record.data.begin(), record.data.end());
+    }
+    if (all.size() > 1)
+        Put("ProjectileRecordFuzz", "projectiles-all", all);
+}
+
 void ScenarioSeeds(const fs::path& scenario)
 {
     // ParticleRecordFuzz: the big-endian control byte, then a length choice
@@ -185,6 +203,7 @@ void ScenarioSeeds(const fs::path& scenario)
     }
     if (allParticles.size() > 1)
         Put("ParticleRecordFuzz", "particles-all", allParticles);
+    ProjectileSeeds(scenario);
     for (const Record& record : RecordsOf(scenario))
     {
         const std::string name = "record-" + std::to_string(record.id) + "-" + std::to_string(record.type);

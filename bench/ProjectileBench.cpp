@@ -1,0 +1,124 @@
+// The projectile pool under full load: all 250 slots live, a mix of bullets
+// (waves, jitter, side acceleration, spin), missiles locked on a target that
+// moves (guidance 2), beams and bombs, every one of them living for the
+// whole run.
+//
+// ProjectileUpdate: one world step of ProjectileList::Update. Goal: no heap
+// allocation per step, and well under 0.05 ms per step. Reports the median
+// step time of the repetitions, its ratio to the 0.05 ms budget, and
+// allocations per step.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "CountedAllocations.h"
+#include "InterleavedRatio.h"
+#include "ParticleManager.h"
+#include "ProjectileList.h"
+#include "ProjectileManager.h"
+#include "RandomNumber.h"
+#include "SpriteManager.h"
+#include "SpriteRecordBuilder.h"
+#include "Trigonometry.h"
+#include "VideoTimer.h"
+
+namespace {
+
+constexpr double kBudgetMs = 0.05;
+constexpr uint32_t kSheetID = 20000;
+
+bool targetAlive = true;
+double targetX = 500, targetY = 400;
+
+bool FillPool()
+{
+    static bool ready = false;
+    if (!ready)
+    {
+        trigonometry.Initialize();
+        videoTimer.ResetTiming(videoTimerFixedStep);
+        spriteManager.Initialize();
+        const std::vector<uint8_t> sheet = SpriteRecordBuilder(ResourceLayout::HostByteOrder())
+                                               .Format(SpriteRecord::kRGBA)
+                                               .Size(64, 16)
+                                               .Grid(4, 1)
+                                               .Frames(0, 3)
+                                               .FrameRate(12)
+                                               .Fill({255, 255, 255, 128})
+                                               .Build();
+        if (!spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), kSheetID) ||
+            !particleManager.Initialize() || !projectileManager.Initialize() || !projectileList.Initialize())
+            return false;
+        using Record = ProjectilePropertiesResource;
+        for (uint32_t kind = Record::kBullet; kind <= Record::kBomb; kind++)
+        {
+            projectileManager.CreateNewDefaultProjectile(MString("busy"));
+            Record& r = *projectileManager.GetProjectile(kind - 1);
+            r.imageID = kSheetID;
+            r.projectileType = kind;
+            r.bulletLifetime = r.missileLifetime = r.beamLifetime = 1e6f;
+            r.bombFallTime = 1e6f;
+            r.bulletSideAcceleration = 20, r.forwardWaveAmplitude = 3, r.sideWaveAmplitude = 4;
+            r.jitterEnabled = 1, r.jitterAngle = 5, r.jitterInterval = 0.05f, r.spinRate = 90;
+            r.missileGuidance = 2, r.missileMinTurnRate = 90, r.missileMaxTurnRate = 270;
+            r.animateOverLifetime = 1;
+        }
+        ready = true;
+    }
+    projectileList.TerminateAll();
+    RandomNumber::Seed(1);
+    for (uint16_t i = 0; i < ProjectileList::kCapacity; i++)
+    {
+        Projectile* shot = nullptr;
+        if (!projectileList.StartProjectile(i % 4, 10.0 * (i % 25), 10.0 * (i / 25), i * 0.1, 20, 1, 0, 0, &shot,
+                                            Projectile::kProjectileOwnerPlayer, false, 2.0))
+            return false;
+        if (shot->projectileType == ProjectilePropertiesResource::kMissile)
+            shot->NewTargetAcquired(Projectile::kMissileTargetEnemy, &targetAlive, &targetAlive, &targetX, &targetY,
+                                    10);
+    }
+    return projectileList.Count() == ProjectileList::kCapacity;
+}
+
+void ProjectileUpdate(benchmark::State& state)
+{
+    if (!FillPool())
+    {
+        state.SkipWithError("the projectile pool could not be set up and filled");
+        return;
+    }
+    constexpr int kStepsPerRound = 100;
+    std::vector<double> stepMs;
+    uint64_t allocations = 0, steps = 0;
+    for (auto _ : state)
+    {
+        const uint64_t before = allocationCount.load(std::memory_order_relaxed);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kStepsPerRound; i++)
+        {
+            videoTimer.TimeFrame();
+            targetX = 500 + 200 * std::sin(videoTimer.clock);
+            projectileList.Update();
+        }
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        allocations += allocationCount.load(std::memory_order_relaxed) - before;
+        steps += kStepsPerRound;
+        stepMs.push_back(ms / kStepsPerRound);
+    }
+    uint32_t live = 0;
+    for (uint16_t i = 0; i < projectileList.Count(); i++)
+        live += projectileList[i].active ? 1 : 0;
+    if (live != ProjectileList::kCapacity)
+        state.SkipWithError("projectiles ended during the run");
+    state.counters["live"] = live;
+    state.counters["median_ms_per_step"] = bench::Median(stepMs);
+    state.counters["ratio_to_0.05ms"] = bench::Median(stepMs) / kBudgetMs;
+    state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
+}
+BENCHMARK(ProjectileUpdate)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,179 @@
+// Drawing of a live projectile: its additive glow, its body by kind, the
+// charge trail and streak, a missile's lock ring or lock warning, a bomb's
+// sight and shadow.
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "Projectile.h"
+#include "SpriteImage.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+using Kind = ProjectilePropertiesResource::Kind;
+
+double ScreenXOf(double x)
+{
+    return x + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
+}
+
+double ScreenYOf(double y)
+{
+    return y + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+}
+
+} // namespace
+
+void Projectile::DrawGlow()
+{
+    if (!active || !initialized || !useGlowImage || glowImage == nullptr)
+        return;
+    const double sx = ScreenXOf(positionX), sy = ScreenYOf(positionY);
+    if (!IsVisible(sx, sy, glowImage->radius))
+        return;
+    double a = 1.0, drawnAngle = 0.0;
+    if (projectileType == Kind::kBullet || projectileType == Kind::kMissile)
+    {
+        a = 1.0 - fadeProgress;
+        drawnAngle = heading;
+    }
+    else if (projectileType == Kind::kBeam)
+    {
+        a = alpha;
+        drawnAngle = bearing;
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glColor4d(glowRed, glowGreen, glowBlue, a);
+    glEnable(GL_BLEND);
+    glowImage->RenderImage(sx, sy, 0, drawnAngle, 1.0, 1.0);
+}
+
+void Projectile::DrawTrail(double trailAngle, bool stretched)
+{
+    if (!charged || bodyImage == nullptr)
+        return;
+    for (int i = kTrailPoints - 1; i >= 0; i--)
+    {
+        if (!trailValid[i])
+            continue;
+        const double age = i / 10.0;
+        const double sx = ScreenXOf(trailX[i]), sy = ScreenYOf(trailY[i]);
+        if (stretched)
+            bodyImage->DrawScaled(sx, sy, currentFrame, trailAngle, 1.0, 2.0 - age, PlayFieldGlow,
+                                  trailIntensity * (1.0 - age));
+        else
+            bodyImage->Draw(sx, sy, currentFrame, trailAngle, 2.0 - age, PlayFieldGlow, trailIntensity * (1.0 - age));
+    }
+}
+
+void Projectile::DrawBody(bool ending)
+{
+    const double s = drawScale;
+    if (!ending)
+    {
+        DrawScaled(s, s);
+        if (drawAdditive)
+            DrawScaled(s, s, PlayFieldGlow, 1.0);
+        return;
+    }
+    if (drawAdditive)
+        DrawScaled(s, s, PlayFieldGlow, 1.0 - fadeProgress);
+    else
+        DrawScaled(s, s, PlayFieldFade, fadeProgress);
+}
+
+void Projectile::Draw()
+{
+    if (!active || !initialized)
+        return;
+    const double s = drawScale;
+    switch (projectileType)
+    {
+    case Kind::kMissile:
+        if (state == kProjectileEnding)
+        {
+            if (drawAdditive)
+                BaseSprite::Draw(PlayFieldGlow, 1.0 - fadeProgress);
+            else
+                BaseSprite::Draw(PlayFieldFade, fadeProgress);
+            return;
+        }
+        DrawTrail(heading, false);
+        DrawBody(false);
+        if (owner == kProjectileOwnerPlayer && lockRingImage != nullptr && hasTarget &&
+            targetType != kMissileTargetNone && targetXSource != nullptr && targetYSource != nullptr)
+        {
+            const double tx = ScreenXOf(*targetXSource), ty = ScreenYOf(*targetYSource);
+            const double r = lockRingRadius;
+            if (IsVisible(tx, ty, 2.0 * r))
+            {
+                lockRingImage->Draw(tx - r, ty - r, 0.0);
+                lockRingImage->Draw(tx - r, ty + r, kPi / 2.0);
+                lockRingImage->Draw(tx + r, ty + r, kPi);
+                lockRingImage->Draw(tx + r, ty - r, 3.0 * kPi / 2.0);
+            }
+        }
+        else if (IsEnemy() && lockWarningImage != nullptr && showLockWarning)
+        {
+            lockWarningImage->colorRed = 1.0;
+            lockWarningImage->colorGreen = 0.5 + 0.5 * std::cos(lockWarningPhase);
+            lockWarningImage->colorBlue = 0.0;
+            if (hasTarget)
+                for (int i = 0; i < 2; i++)
+                    lockWarningImage->Draw(ScreenXOf(warningX[i]), ScreenYOf(warningY[i]), 0, warningAngle[i], 1.0,
+                                           PlayFieldColorFade, 0.4);
+        }
+        return;
+    case Kind::kBeam:
+        DrawTrail(bearing, true);
+        DrawScaled(s, s * lengthScale, PlayFieldGlow, state == kProjectileEnding ? alpha : 1.0);
+        return;
+    case Kind::kBomb:
+        if (bombSightImage != nullptr)
+        {
+            const double sx = ScreenXOf(bombImpactX), sy = ScreenYOf(bombImpactY);
+            if (IsVisible(sx, sy, bombSightImage->radius))
+                bombSightImage->Draw(sx, sy, static_cast<unsigned short>(bombSightFrame), bombSightAngle, s);
+        }
+        DrawTrail(bearing, false);
+        DrawBody(false);
+        return;
+    default:
+        if (state == kProjectileEnding)
+        {
+            DrawBody(true);
+            return;
+        }
+        if (owner == kProjectileOwnerPlayer && showChargeGlow && streakAvailable && streakImage != nullptr)
+        {
+            const double px = ScreenXOf(positionX), py = ScreenYOf(positionY);
+            const double sn = std::sin(heading), c = std::cos(heading);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            glBindTexture(GL_TEXTURE_2D, streakImage->textureID);
+            glColor4d(1.0 - lifeFraction, 0.0, 0.0, 0.5);
+            glBegin(GL_QUADS);
+            glTexCoord2d(0, 1);
+            glVertex2d(px + s * (-3 * c), py + s * (3 * sn));
+            glTexCoord2d(1, 1);
+            glVertex2d(px + s * (3 * c), py + s * (-3 * sn));
+            glTexCoord2d(1, 0);
+            glVertex2d(px + s * (c - 32 * sn), py + s * (-sn - 32 * c));
+            glTexCoord2d(0, 0);
+            glVertex2d(px + s * (-c - 32 * sn), py + s * (sn - 32 * c));
+            glEnd();
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        DrawTrail(heading, false);
+        DrawBody(false);
+        return;
+    }
+}
+
+void Projectile::DrawShadow()
+{
+    if (active && projectileType == Kind::kBomb)
+        BaseSprite::DrawShadow();
+}

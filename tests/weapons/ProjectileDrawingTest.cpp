@@ -1,0 +1,115 @@
+// The demo scenario's projectile kinds, read from the data builder's scenario
+// with their sheets, fired and flown for a moment and drawn in a real GL
+// context (glows, then bodies); the picture is saved as projectiles.png in
+// the build tree.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "DoodadList.h"
+#include "EffectsTestState.h"
+#include "GLCanvas.h"
+#include "GLTestContext.h"
+#include "MFile.h"
+#include "MPath.h"
+#include "MResourceFile.h"
+#include "ParticleList.h"
+#include "ParticleManager.h"
+#include "ProjectileList.h"
+#include "ProjectileManager.h"
+#include "SavedGlobals.h"
+#include "SpriteImage.h"
+
+namespace {
+
+constexpr const char* kScenarioFolder = "Orvex Saltra Data/Scenarios";
+
+// Mean of red + green + blue over a square of the canvas about (x, y).
+double Brightness(const std::vector<uint8_t>& pixels, int x, int y, int half)
+{
+    double sum = 0;
+    for (int row = y - half; row < y + half; row++)
+        for (int column = x - half; column < x + half; column++)
+        {
+            const uint8_t* p = GLCanvas::Pixel(pixels, column, row);
+            sum += p[0] + p[1] + p[2];
+        }
+    return sum / (4.0 * half * half);
+}
+
+TEST(ProjectileDrawing, DemoBulletsMissilesBeamsAndBombsDraw)
+{
+    if (!GLCanvas::Begin())
+        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList,
+                       ProjectileManager::projectileManager, ProjectileList::projectileList);
+    EffectsTestState state(256, 256);
+    auto particles = std::make_unique<ParticleManager>();
+    ASSERT_TRUE(particles->Initialize());
+    auto particleList = std::make_unique<ParticleList>();
+    ASSERT_TRUE(particleList->InitializeParticles());
+    auto manager = std::make_unique<ProjectileManager>();
+    ASSERT_TRUE(manager->Initialize());
+    auto list = std::make_unique<ProjectileList>();
+    ASSERT_TRUE(list->Initialize());
+
+    MPath folder;
+    FSRef reference{std::filesystem::absolute(kScenarioFolder).string()};
+    ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
+    MResourceFile scenario;
+    ASSERT_TRUE(scenario.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
+    ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 29000, 29016, nullptr));
+    ASSERT_TRUE(particles->ReadParticleResources(&scenario, nullptr));
+    ASSERT_TRUE(manager->ReadProjectileResources(&scenario, nullptr));
+    scenario.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+
+    ASSERT_EQ(manager->ResourceCount(), 5u);
+    uint32_t withImages = 0;
+    EXPECT_TRUE(manager->StatusProjectilesHaveImages(&withImages));
+    EXPECT_EQ(withImages, 5u);
+    EXPECT_TRUE(manager->ProjectileIsBullet(0));
+    EXPECT_TRUE(manager->ProjectileIsMissile(1));
+    EXPECT_TRUE(manager->ProjectileIsBeam(2));
+    EXPECT_TRUE(manager->ProjectileIsBomb(3));
+    EXPECT_EQ(manager->GetProjectile(4)->splitProjectileIndex, 0u);  // the splitter fans into tracers
+
+    const auto owner = Projectile::kProjectileOwnerPlayer;
+    ASSERT_TRUE(list->StartProjectile(0, 50, 40, 0, 0, 1, 0, 0, nullptr, owner, false, 2.0));  // a charged tracer
+    ASSERT_TRUE(list->StartProjectile(1, 200, 40, 0.3, 0, 1, 0, 0, nullptr, owner, false, 1.0));
+    ASSERT_TRUE(list->StartProjectile(2, 50, 150, 0, 0, 1, 0, 0, nullptr, owner, false, 1.0));
+    ASSERT_TRUE(list->StartProjectile(3, 200, 170, 0, 40, 1, 0, 0, nullptr, owner, false, 1.0));
+    state.Run(0.05, [&] { list->Update(); });
+    ASSERT_EQ(list->Count(), 4u);
+
+    ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.02, 0.03, 0.08));
+    list->Draw();
+    const std::vector<uint8_t> pixels = GLCanvas::Read();
+    EXPECT_TRUE(GLCanvas::WritePNG("projectiles.png", pixels, GLCanvas::kSize, GLCanvas::kSize));
+    const double background = Brightness(pixels, 128, 110, 8);
+    EXPECT_LT(background, 40.0);
+    const Projectile& bullet = (*list)[0];
+    const Projectile& missile = (*list)[1];
+    const Projectile& beam = (*list)[2];
+    const Projectile& bomb = (*list)[3];
+    struct Spot
+    {
+        const char* name;
+        double x, y;
+    } spots[] = {
+        {"bullet", bullet.positionX, bullet.positionY},
+        {"missile", missile.positionX, missile.positionY},
+        {"beam middle", beam.middleX, beam.middleY},
+        {"bomb", bomb.positionX, bomb.positionY},
+    };
+    for (const Spot& spot : spots)
+        EXPECT_GT(Brightness(pixels, static_cast<int>(spot.x), static_cast<int>(spot.y), 3), background + 60.0)
+            << spot.name;
+    EXPECT_GT(beam.lengthScale, 0.5);
+    EXPECT_GT(bomb.height, 0.0);
+}
+
+} // namespace
