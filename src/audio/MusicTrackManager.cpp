@@ -6,6 +6,7 @@
 #include "Logger.h"
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
+#include "PropertiesReading.h"
 #include "RandomNumber.h"
 #include "ResourceListManager.h"
 #include "SingletonLookup.h"
@@ -204,12 +205,11 @@ bool MusicTrackManager::ReadMusicTrackResources(MResourceFile* file, ResourceMan
     rules.notInitializedMessage = "MusicTrackManager object is not initialized.";
     rules.loadFailureMessage = "Could not load sound category resources from the resource file.";
     rules.externalReferencesMessage = "There were problems finding all the external references for the sound category.";
-    ResourceReadingHooks hooks;
-    hooks.owner = this;
-    hooks.updateResource = resource_hooks::IndexHook<&MusicTrackManager::UpdateMusicTrackResource>;
-    hooks.flipNecessaryBytes = resource_hooks::IndexHook<&MusicTrackManager::FlipNecessaryBytes>;
-    hooks.updateExternalReferences = resource_hooks::TableHook<&MusicTrackManager::UpdateExternalReferences>;
-    hooks.validateResource = resource_hooks::IndexHook<&MusicTrackManager::ValidateMusicTrackProperties>;
+    const ResourceReadingHooks hooks =
+        ManagerReadingHooks<&MusicTrackManager::UpdateMusicTrackResource,
+                            &MusicTrackManager::FlipNecessaryBytes,
+                            &MusicTrackManager::UpdateExternalReferences,
+                            &MusicTrackManager::ValidateMusicTrackProperties>(this);
     if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
     {
         TRACE_FAILURE();
@@ -220,24 +220,9 @@ bool MusicTrackManager::ReadMusicTrackResources(MResourceFile* file, ResourceMan
 
 uint8_t* MusicTrackManager::CheckedRecord(uint32_t index) const
 {
-    if (index >= table.Count())
-    {
-        LOG_FORMAT("The sound category resource index %d is too large.", static_cast<int>(index));
-        LOG_FORMAT("There are only %d sound category resources.", static_cast<int>(table.Count()));
-        return nullptr;
-    }
-    if (table[index] == nullptr)
-    {
-        LOG_FORMAT("Unexpectedly found resource for sound category resource %d was NULL.", static_cast<int>(index));
-        return nullptr;
-    }
-    uint8_t* data = table[index]->GetResourceDataPointer();
+    uint8_t* data = CheckedRecordData(index, "sound category", 0);
     if (data == nullptr)
-    {
-        LOG_FORMAT("Unexpectedly found resource data for sound category resource %d was NULL.",
-                   static_cast<int>(index));
         return nullptr;
-    }
     if (table[index]->GetResourceLength() != Record::kSize)
     {
         LOG_FORMAT("Music track resource %d is %u bytes, not %u.", static_cast<int>(table[index]->GetResourceID()),

@@ -5,6 +5,7 @@
 
 #include "Logger.h"
 #include "MResource.h"
+#include "PropertiesReading.h"
 #include "ResourceListManager.h"
 #include "SoundEffectManager.h"
 
@@ -56,12 +57,11 @@ bool SoundCategoryManager::ReadSoundCategoryResources(MResourceFile* file)
     rules.notInitializedMessage = "SoundCategoryManager object is not initialized.";
     rules.loadFailureMessage = "Could not load sound category resources from the resource file.";
     rules.externalReferencesMessage = "There were problems finding all the external references for the sound category.";
-    ResourceReadingHooks hooks;
-    hooks.owner = this;
-    hooks.updateResource = resource_hooks::IndexHook<&SoundCategoryManager::UpdateSoundCategoryResource>;
-    hooks.flipNecessaryBytes = resource_hooks::IndexHook<&SoundCategoryManager::FlipNecessaryBytes>;
-    hooks.updateExternalReferences = resource_hooks::TableHook<&SoundCategoryManager::UpdateExternalReferences>;
-    hooks.validateResource = resource_hooks::IndexHook<&SoundCategoryManager::ValidateSoundCategoryProperties>;
+    const ResourceReadingHooks hooks =
+        ManagerReadingHooks<&SoundCategoryManager::UpdateSoundCategoryResource,
+                            &SoundCategoryManager::FlipNecessaryBytes,
+                            &SoundCategoryManager::UpdateExternalReferences,
+                            &SoundCategoryManager::ValidateSoundCategoryProperties>(this);
     if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, nullptr))
     {
         TRACE_FAILURE();
@@ -72,24 +72,9 @@ bool SoundCategoryManager::ReadSoundCategoryResources(MResourceFile* file)
 
 uint8_t* SoundCategoryManager::CheckedRecord(uint32_t index) const
 {
-    if (index >= table.Count())
-    {
-        LOG_FORMAT("The sound category resource index %d is too large.", static_cast<int>(index));
-        LOG_FORMAT("There are only %d sound category resources.", static_cast<int>(table.Count()));
-        return nullptr;
-    }
-    if (table[index] == nullptr)
-    {
-        LOG_FORMAT("Unexpectedly found resource for sound category resource %d was NULL.", static_cast<int>(index));
-        return nullptr;
-    }
-    uint8_t* data = table[index]->GetResourceDataPointer();
+    uint8_t* data = CheckedRecordData(index, "sound category", 0);
     if (data == nullptr)
-    {
-        LOG_FORMAT("Unexpectedly found resource data for sound category resource %d was NULL.",
-                   static_cast<int>(index));
         return nullptr;
-    }
     // Records of older versions are not size-checked when read.
     if (table[index]->GetResourceLength() < Record::kSize)
     {

@@ -181,23 +181,9 @@ void SoundEffectManager::ForgetHeaders()
 
 uint8_t* SoundEffectManager::CheckedRecord(uint32_t index) const
 {
-    if (index >= table.Count())
-    {
-        LOG_FORMAT("The sound effect resource index %d is too large.", static_cast<int>(index));
-        LOG_FORMAT("There are only %d sound effect resources.", static_cast<int>(table.Count()));
-        return nullptr;
-    }
-    if (table[index] == nullptr)
-    {
-        LOG_FORMAT("Unexpectedly found resource for sound effect resource %d was NULL.", static_cast<int>(index));
-        return nullptr;
-    }
-    uint8_t* data = table[index]->GetResourceDataPointer();
+    uint8_t* data = CheckedRecordData(index, "sound effect", 0);
     if (data == nullptr)
-    {
-        LOG_FORMAT("Unexpectedly found resource data for sound effect resource %d was NULL.", static_cast<int>(index));
         return nullptr;
-    }
     if (table[index]->GetResourceLength() < Record::kFixedSize)
     {
         LOG_FORMAT("Sound effect resource %d is %u bytes, shorter than its %u-byte fixed part.",

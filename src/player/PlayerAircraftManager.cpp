@@ -7,6 +7,7 @@
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "ParticleManager.h"
+#include "PropertiesReading.h"
 #include "ResourceListManager.h"
 #include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
@@ -132,12 +133,11 @@ bool PlayerAircraftManager::ReadPlayerAircraftResources(MResourceFile* file, Pro
     rules.notInitializedMessage = "PlayerAircraftManager object is not initialized.";
     rules.loadFailureMessage = "Could not load enemy aircraft resources from the resource file.";
     rules.externalReferencesMessage = kExternalReferencesMessage;
-    ResourceReadingHooks hooks;
-    hooks.owner = this;
-    hooks.updateResource = resource_hooks::IndexHook<&PlayerAircraftManager::UpdatePlayerAircraftResource>;
-    hooks.flipNecessaryBytes = resource_hooks::IndexHook<&PlayerAircraftManager::FlipNecessaryBytes>;
-    hooks.updateExternalReferences = resource_hooks::TableHook<&PlayerAircraftManager::UpdateExternalReferences>;
-    hooks.validateResource = resource_hooks::IndexHook<&PlayerAircraftManager::ValidatePlayerAircraftProperties>;
+    const ResourceReadingHooks hooks =
+        ManagerReadingHooks<&PlayerAircraftManager::UpdatePlayerAircraftResource,
+                            &PlayerAircraftManager::FlipNecessaryBytes,
+                            &PlayerAircraftManager::UpdateExternalReferences,
+                            &PlayerAircraftManager::ValidatePlayerAircraftProperties>(this);
     if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
     {
         TRACE_FAILURE();

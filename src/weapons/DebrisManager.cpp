@@ -6,6 +6,7 @@
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
 #include "ParticleManager.h"
+#include "PropertiesReading.h"
 #include "RecordValidation.h"
 #include "ResourceListManager.h"
 #include "SingletonLookup.h"
@@ -81,27 +82,16 @@ bool DebrisManager::Initialize()
 
 ResourceReadingRules DebrisManager::Rules() const
 {
-    ResourceReadingRules rules;
-    rules.firstID = kFirstID;
-    rules.lastID = kLastID;
-    rules.currentVersion = Record::kVersion;
-    rules.recordSize = kRecordSize;
-    rules.olderRecordsMayBeLonger = true;
-    rules.fields = kDebrisBodyFields;
-    rules.notInitializedMessage = "DebrisManager object is not initialized.";
-    rules.loadFailureMessage = "Could not load debris resources from the resource file.";
-    rules.externalReferencesMessage = "There were problems finding all the external references for the debris.";
-    return rules;
+    return PropertiesReadingRules(kFirstID, kLastID, Record::kVersion, kRecordSize, kDebrisBodyFields,
+                                  "DebrisManager object is not initialized.",
+                                  "Could not load debris resources from the resource file.",
+                                  "There were problems finding all the external references for the debris.");
 }
 
 ResourceReadingHooks DebrisManager::Hooks()
 {
-    ResourceReadingHooks hooks;
-    hooks.owner = this;
-    hooks.updateResource = resource_hooks::IndexHook<&DebrisManager::UpdateDebrisResource>;
-    hooks.updateExternalReferences = resource_hooks::TableHook<&DebrisManager::UpdateExternalReferences>;
-    hooks.validateResource = resource_hooks::IndexHook<&DebrisManager::ValidateDebrisProperties>;
-    return hooks;
+    return PropertiesReadingHooks<&DebrisManager::UpdateDebrisResource, &DebrisManager::UpdateExternalReferences,
+                                  &DebrisManager::ValidateDebrisProperties>(this);
 }
 
 bool DebrisManager::ReadDebrisResources(MResourceFile* file, ResourceManager::ProgressCallback callback)
@@ -117,10 +107,7 @@ bool DebrisManager::ReadDebrisResources(MResourceFile* file, ResourceManager::Pr
 
 bool DebrisManager::FlipNecessaryBytes(uint32_t index)
 {
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    return FlipRecordFields(data, kRecordSize, kDebrisBodyFields);
+    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kDebrisBodyFields);
 }
 
 bool DebrisManager::UpdateDebrisResource(uint32_t index)

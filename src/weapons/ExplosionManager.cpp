@@ -9,6 +9,7 @@
 #include "MResourceIDTranslator.h"
 #include "ParticleList.h"
 #include "ParticleManager.h"
+#include "PropertiesReading.h"
 #include "RecordValidation.h"
 #include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
@@ -131,27 +132,17 @@ bool ExplosionManager::Initialize(const GraphicalComplexityOperations* complexit
 
 ResourceReadingRules ExplosionManager::Rules() const
 {
-    ResourceReadingRules rules;
-    rules.firstID = kFirstID;
-    rules.lastID = kLastID;
-    rules.currentVersion = Record::kVersion;
-    rules.recordSize = kRecordSize;
-    rules.olderRecordsMayBeLonger = true;
-    rules.fields = kExplosionBodyFields;
-    rules.notInitializedMessage = "ExplosionManager object is not initialized.";
-    rules.loadFailureMessage = "Could not load explosion resources from the resource file.";
-    rules.externalReferencesMessage = "There were problems finding all the external references for the explosion.";
-    return rules;
+    return PropertiesReadingRules(kFirstID, kLastID, Record::kVersion, kRecordSize, kExplosionBodyFields,
+                                  "ExplosionManager object is not initialized.",
+                                  "Could not load explosion resources from the resource file.",
+                                  "There were problems finding all the external references for the explosion.");
 }
 
 ResourceReadingHooks ExplosionManager::Hooks()
 {
-    ResourceReadingHooks hooks;
-    hooks.owner = this;
-    hooks.updateResource = resource_hooks::IndexHook<&ExplosionManager::UpdateExplosionResource>;
-    hooks.updateExternalReferences = resource_hooks::TableHook<&ExplosionManager::UpdateExternalReferences>;
-    hooks.validateResource = resource_hooks::IndexHook<&ExplosionManager::ValidateExplosionProperties>;
-    return hooks;
+    return PropertiesReadingHooks<&ExplosionManager::UpdateExplosionResource,
+                                  &ExplosionManager::UpdateExternalReferences,
+                                  &ExplosionManager::ValidateExplosionProperties>(this);
 }
 
 bool ExplosionManager::ReadExplosionResources(MResourceFile* file, ResourceManager::ProgressCallback callback)
@@ -167,10 +158,7 @@ bool ExplosionManager::ReadExplosionResources(MResourceFile* file, ResourceManag
 
 bool ExplosionManager::FlipNecessaryBytes(uint32_t index)
 {
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    return FlipRecordFields(data, kRecordSize, kExplosionBodyFields);
+    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kExplosionBodyFields);
 }
 
 bool ExplosionManager::UpdateExplosionResource(uint32_t index)

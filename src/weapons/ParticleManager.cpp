@@ -10,6 +10,7 @@
 #include "MFile.h"
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
+#include "PropertiesReading.h"
 #include "RecordValidation.h"
 #include "ResourceListManager.h"
 #include "SingletonLookup.h"
@@ -82,27 +83,16 @@ bool ParticleManager::Initialize()
 
 ResourceReadingRules ParticleManager::Rules() const
 {
-    ResourceReadingRules rules;
-    rules.firstID = kFirstID;
-    rules.lastID = kLastID;
-    rules.currentVersion = Record::kVersion;
-    rules.recordSize = kRecordSize;
-    rules.olderRecordsMayBeLonger = true;
-    rules.fields = kParticleBodyFields;
-    rules.notInitializedMessage = "ParticleManager object is not initialized.";
-    rules.loadFailureMessage = "Could not load particle resources from the resource file.";
-    rules.externalReferencesMessage = "There were problems finding all the images for the particles.";
-    return rules;
+    return PropertiesReadingRules(kFirstID, kLastID, Record::kVersion, kRecordSize, kParticleBodyFields,
+                                  "ParticleManager object is not initialized.",
+                                  "Could not load particle resources from the resource file.",
+                                  "There were problems finding all the images for the particles.");
 }
 
 ResourceReadingHooks ParticleManager::Hooks()
 {
-    ResourceReadingHooks hooks;
-    hooks.owner = this;
-    hooks.updateResource = resource_hooks::IndexHook<&ParticleManager::UpdateParticleResource>;
-    hooks.updateExternalReferences = resource_hooks::TableHook<&ParticleManager::UpdateImageReferences>;
-    hooks.validateResource = resource_hooks::IndexHook<&ParticleManager::ValidateParticleProperties>;
-    return hooks;
+    return PropertiesReadingHooks<&ParticleManager::UpdateParticleResource, &ParticleManager::UpdateImageReferences,
+                                  &ParticleManager::ValidateParticleProperties>(this);
 }
 
 bool ParticleManager::ReadParticleResources(MResourceFile* file, ResourceManager::ProgressCallback callback)
@@ -173,10 +163,7 @@ bool ParticleManager::UpdateParticleResource(uint32_t index)
 
 bool ParticleManager::FlipNecessaryBytes(uint32_t index)
 {
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    return FlipRecordFields(data, kRecordSize, kParticleBodyFields);
+    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kParticleBodyFields);
 }
 
 bool ParticleManager::UpdateImageReferences()

@@ -8,6 +8,7 @@
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
 #include "ParticleManager.h"
+#include "PropertiesReading.h"
 #include "RandomNumber.h"
 #include "ResourceListManager.h"
 #include "SingletonLookup.h"
@@ -181,28 +182,17 @@ bool ProjectileManager::Initialize()
 
 ResourceReadingRules ProjectileManager::Rules() const
 {
-    ResourceReadingRules rules;
-    rules.firstID = kFirstID;
-    rules.lastID = kLastID;
-    rules.currentVersion = Record::kVersion;
-    rules.recordSize = kRecordSize;
-    rules.olderRecordsMayBeLonger = true;
-    rules.fields = kProjectileBodyFields;
-    rules.notInitializedMessage = "ProjectileManager object is not initialized.";
-    rules.loadFailureMessage = "Could not load projectile resources from the resource file.";
-    rules.externalReferencesMessage =
-        "There were problems finding all the external references for the projectiles.";
-    return rules;
+    return PropertiesReadingRules(kFirstID, kLastID, Record::kVersion, kRecordSize, kProjectileBodyFields,
+                                  "ProjectileManager object is not initialized.",
+                                  "Could not load projectile resources from the resource file.",
+                                  "There were problems finding all the external references for the projectiles.");
 }
 
 ResourceReadingHooks ProjectileManager::Hooks()
 {
-    ResourceReadingHooks hooks;
-    hooks.owner = this;
-    hooks.updateResource = resource_hooks::IndexHook<&ProjectileManager::UpdateProjectileResource>;
-    hooks.updateExternalReferences = resource_hooks::TableHook<&ProjectileManager::UpdateExternalReferences>;
-    hooks.validateResource = resource_hooks::IndexHook<&ProjectileManager::ValidateProjectileProperties>;
-    return hooks;
+    return PropertiesReadingHooks<&ProjectileManager::UpdateProjectileResource,
+                                  &ProjectileManager::UpdateExternalReferences,
+                                  &ProjectileManager::ValidateProjectileProperties>(this);
 }
 
 bool ProjectileManager::ReadProjectileResources(MResourceFile* file, ResourceManager::ProgressCallback callback)

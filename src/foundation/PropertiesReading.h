@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "ResourceManager.h"
+
+// The reading description shared by the properties managers (particles,
+// debris, explosions, projectiles): a record of fixed size whose own fields
+// the reading pattern converts by the field table, an older record used as
+// stored (so it may be longer), and the manager's own three texts. Each
+// manager is then its field table plus its rules and hooks.
+inline ResourceReadingRules PropertiesReadingRules(uint32_t firstID, uint32_t lastID, uint32_t currentVersion,
+                                                   uint32_t recordSize,
+                                                   std::span<const ResourceLayout::LayoutField> bodyFields,
+                                                   const char* notInitializedMessage, const char* loadFailureMessage,
+                                                   const char* externalReferencesMessage)
+{
+    ResourceReadingRules rules;
+    rules.firstID = firstID;
+    rules.lastID = lastID;
+    rules.currentVersion = currentVersion;
+    rules.recordSize = recordSize;
+    rules.olderRecordsMayBeLonger = true;
+    rules.fields = bodyFields;
+    rules.notInitializedMessage = notInitializedMessage;
+    rules.loadFailureMessage = loadFailureMessage;
+    rules.externalReferencesMessage = externalReferencesMessage;
+    return rules;
+}
+
+// A manager's hooks from its member steps (upgrade, byte order, external
+// references, validation); a step given as nullptr is left out.
+template <auto UpdateResource, auto FlipNecessaryBytes, auto UpdateExternalReferences, auto ValidateResource,
+          class Manager>
+ResourceReadingHooks ManagerReadingHooks(Manager* manager)
+{
+    ResourceReadingHooks hooks;
+    hooks.owner = manager;
+    hooks.updateResource = resource_hooks::IndexHook<UpdateResource>;
+    if constexpr (FlipNecessaryBytes != nullptr)
+        hooks.flipNecessaryBytes = resource_hooks::IndexHook<FlipNecessaryBytes>;
+    hooks.updateExternalReferences = resource_hooks::TableHook<UpdateExternalReferences>;
+    hooks.validateResource = resource_hooks::IndexHook<ValidateResource>;
+    return hooks;
+}
+
+// A properties manager's hooks: byte order is left to the field table.
+template <auto UpdateResource, auto UpdateExternalReferences, auto ValidateResource, class Manager>
+ResourceReadingHooks PropertiesReadingHooks(Manager* manager)
+{
+    return ManagerReadingHooks<UpdateResource, nullptr, UpdateExternalReferences, ValidateResource>(manager);
+}
+
+// Converts the body fields of the record at `index` by the current byte
+// order; false (after the record check's log line) when it is missing or short.
+inline bool FlipPropertiesRecord(const ResourceManager& manager, uint32_t index, const char* noun, uint32_t recordSize,
+                                 std::span<const ResourceLayout::LayoutField> bodyFields)
+{
+    uint8_t* data = manager.CheckedRecordData(index, noun, recordSize);
+    if (data == nullptr)
+        return false;
+    return ResourceManager::FlipRecordFields(data, recordSize, bodyFields);
+}
