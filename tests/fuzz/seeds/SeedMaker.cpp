@@ -185,6 +185,32 @@ void ProjectileSeeds(const fs::path& scenario)
         Put("ProjectileRecordFuzz", "projectiles-all", all);
 }
 
+// DialogFuzz: byte 0 odd when the record is in the other byte order than this
+// machine's (the builder's files are big-endian). SoundDataFuzz: byte 0 picks
+// the reader (1: a stored sound; 2: an effect record, 3: a category record,
+// plus 4 when the record is in the other byte order).
+void DialogAndSoundSeeds(const fs::path& data)
+{
+    const bool foreign = MFile::hostEndianness != MFile::kBigEndian;
+    for (const Record& record : RecordsOf(data / "Dialogs.orvx"))
+        if (record.type == FourCharCode("DLOG"))
+            Put("DialogFuzz", "dialog-" + std::to_string(record.id),
+                Prefixed({uint8_t(foreign ? 1 : 0)}, record.data.data(), record.data.size()));
+    for (const Record& record : RecordsOf(data / "Sounds.orvx"))
+        if (record.type == FourCharCode("SDFX"))
+            Put("SoundDataFuzz", "sound-" + std::to_string(record.id), Prefixed({1}, record.data.data(), record.data.size()));
+    const uint8_t order = foreign ? 4 : 0;
+    for (const Record& record : RecordsOf(data / "Scenarios" / "Orvex Saltra.orvx"))
+    {
+        if (record.type == FourCharCode("SEFF"))
+            Put("SoundDataFuzz", "effect-" + std::to_string(record.id),
+                Prefixed({uint8_t(2 + order)}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("SCAT"))
+            Put("SoundDataFuzz", "category-" + std::to_string(record.id),
+                Prefixed({uint8_t(3 + order)}, record.data.data(), record.data.size()));
+    }
+}
+
 void ScenarioSeeds(const fs::path& scenario)
 {
     // ParticleRecordFuzz: the big-endian control byte, then a length choice
@@ -425,6 +451,7 @@ int main(int argc, char** argv)
     ScenarioSeeds(data / "Scenarios" / "Orvex Saltra.orvx");
     PlacementSeeds();
     EffectRecordSeeds(data / "Scenarios" / "Orvex Saltra.orvx");
+    DialogAndSoundSeeds(data);
     SheetSeeds(files);
     PictureSeeds(data / "SplashScreen.orvx");
     TextSeeds(argv[2]);
