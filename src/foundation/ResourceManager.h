@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <span>
 
+#include "MResource.h"
 #include "MString.h"
 #include "ResourceContainerLayout.h"
 #include "SortedIDTable.h"
@@ -180,6 +181,35 @@ public:
     // the like, in the words of `noun`).
     uint32_t AddNewRecord(uint32_t type, uint32_t firstID, const char* description, const void* data,
                           uint32_t length, const char* noun, const char* listName);
+
+    // The ID of the first record held that matches `candidate`: same length
+    // and description, and `same(heldData, candidateData)` says their bytes
+    // agree the way the manager compares them. A candidate without data or
+    // shorter than `minimumLength` matches nothing.
+    template <typename Same>
+    bool FindMatchingRecord(const MResource* candidate, uint32_t minimumLength, Same same, uint32_t* foundID) const
+    {
+        if (candidate == nullptr || candidate->GetResourceDataPointer() == nullptr ||
+            candidate->GetResourceLength() < minimumLength)
+            return false;
+        const uint8_t* given = candidate->GetResourceDataPointer();
+        const MString description = candidate->GetResourceDescription();
+        for (uint32_t i = 0; i < table.Count(); i++)
+        {
+            const MResource* held = table[i];
+            if (held == nullptr || held->GetResourceDataPointer() == nullptr ||
+                held->GetResourceLength() != candidate->GetResourceLength() ||
+                held->GetResourceDescription() != description)
+                continue;
+            if (same(held->GetResourceDataPointer(), given))
+            {
+                if (foundID != nullptr)
+                    *foundID = held->GetResourceID();
+                return true;
+            }
+        }
+        return false;
+    }
 
     bool IsInitialized() const { return initialized != 0; }
     uint32_t ResourceType() const { return resourceType; }

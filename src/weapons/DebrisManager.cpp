@@ -268,46 +268,29 @@ uint32_t DebrisManager::CreateNewDefaultDebris(const MString& description)
 
 bool DebrisManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
 {
-    if (candidate == nullptr || candidate->GetResourceDataPointer() == nullptr ||
-        candidate->GetResourceLength() < kRecordSize)
-        return false;
-    const uint8_t* given = candidate->GetResourceDataPointer();
-    const MString description = candidate->GetResourceDescription();
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        const MResource* held = table[i];
-        if (held == nullptr || held->GetResourceDataPointer() == nullptr ||
-            held->GetResourceLength() != candidate->GetResourceLength() ||
-            held->GetResourceDescription() != description)
-            continue;
-        const uint8_t* data = held->GetResourceDataPointer();
-        bool same = true;
-        // Floats compare as floats (0 equals -0), whole words as words.
-        for (const ResourceLayout::LayoutField& field : kDebrisBodyFields)
-        {
-            for (uint32_t n = 0; same && n < field.count; n++)
+    return FindMatchingRecord(
+        candidate, kRecordSize,
+        [](const uint8_t* data, const uint8_t* given) {
+            // Floats compare as floats (0 equals -0), whole words as words.
+            for (const ResourceLayout::LayoutField& field : kDebrisBodyFields)
             {
-                const size_t offset = field.offset + n * field.width;
-                if (IsLoadTimeWord(offset) || offset >= offsetof(Record, reserved))
-                    continue;
-                same = std::memcmp(data + offset, given + offset, 4) == 0;
-                if (!same)
+                for (uint32_t n = 0; n < field.count; n++)
                 {
+                    const size_t offset = field.offset + n * field.width;
+                    if (IsLoadTimeWord(offset) || offset >= offsetof(Record, reserved))
+                        continue;
+                    if (std::memcmp(data + offset, given + offset, 4) == 0)
+                        continue;
                     float a, b;
                     std::memcpy(&a, data + offset, 4);
                     std::memcpy(&b, given + offset, 4);
-                    same = a == 0.0f && b == 0.0f;
+                    if (!(a == 0.0f && b == 0.0f))
+                        return false;
                 }
             }
-        }
-        if (same)
-        {
-            if (foundID != nullptr)
-                *foundID = held->GetResourceID();
             return true;
-        }
-    }
-    return false;
+        },
+        foundID);
 }
 
 bool DebrisManager::InitializeFromResource(MResource* resource, uint32_t* newID)

@@ -316,36 +316,23 @@ uint32_t ExplosionManager::CreateNewDefaultExplosion(const MString& description)
 
 bool ExplosionManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
 {
-    if (candidate == nullptr || candidate->GetResourceDataPointer() == nullptr ||
-        candidate->GetResourceLength() < kRecordSize)
-        return false;
-    const auto* given = reinterpret_cast<const Record*>(candidate->GetResourceDataPointer());
-    const MString description = candidate->GetResourceDescription();
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        const MResource* held = table[i];
-        if (held == nullptr || held->GetResourceDataPointer() == nullptr ||
-            held->GetResourceLength() != candidate->GetResourceLength() ||
-            held->GetResourceDescription() != description)
-            continue;
-        const auto* r = reinterpret_cast<const Record*>(held->GetResourceDataPointer());
-        // Every word but the header, the load-time indexes and the trailing spares.
-        const bool same =
-            r->spare == given->spare && std::memcmp(r->particleUsed, given->particleUsed, sizeof(r->particleUsed)) == 0 &&
-            std::memcmp(r->particleID, given->particleID, sizeof(r->particleID)) == 0 &&
-            std::memcmp(r->particleCount, given->particleCount, sizeof(r->particleCount)) == 0 &&
-            r->spare2 == given->spare2 && std::memcmp(r->debrisUsed, given->debrisUsed, sizeof(r->debrisUsed)) == 0 &&
-            std::memcmp(r->debrisID, given->debrisID, sizeof(r->debrisID)) == 0 &&
-            std::memcmp(r->debrisCount, given->debrisCount, sizeof(r->debrisCount)) == 0 &&
-            r->soundID == given->soundID && r->soundIndex == given->soundIndex;
-        if (same)
-        {
-            if (foundID != nullptr)
-                *foundID = held->GetResourceID();
-            return true;
-        }
-    }
-    return false;
+    return FindMatchingRecord(
+        candidate, kRecordSize,
+        [](const uint8_t* data, const uint8_t* candidateData) {
+            const auto* r = reinterpret_cast<const Record*>(data);
+            const auto* given = reinterpret_cast<const Record*>(candidateData);
+            // Every word but the header, the load-time indexes and the trailing spares.
+            return r->spare == given->spare &&
+                   std::memcmp(r->particleUsed, given->particleUsed, sizeof(r->particleUsed)) == 0 &&
+                   std::memcmp(r->particleID, given->particleID, sizeof(r->particleID)) == 0 &&
+                   std::memcmp(r->particleCount, given->particleCount, sizeof(r->particleCount)) == 0 &&
+                   r->spare2 == given->spare2 &&
+                   std::memcmp(r->debrisUsed, given->debrisUsed, sizeof(r->debrisUsed)) == 0 &&
+                   std::memcmp(r->debrisID, given->debrisID, sizeof(r->debrisID)) == 0 &&
+                   std::memcmp(r->debrisCount, given->debrisCount, sizeof(r->debrisCount)) == 0 &&
+                   r->soundID == given->soundID && r->soundIndex == given->soundIndex;
+        },
+        foundID);
 }
 
 bool ExplosionManager::InitializeFromResource(MResource* resource, uint32_t* newID)

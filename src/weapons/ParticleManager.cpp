@@ -318,40 +318,28 @@ uint32_t ParticleManager::CreateNewDefaultParticle(const MString& description)
 
 bool ParticleManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
 {
-    if (candidate == nullptr || candidate->GetResourceDataPointer() == nullptr ||
-        candidate->GetResourceLength() < kRecordSize)
-        return false;
-    const uint8_t* given = candidate->GetResourceDataPointer();
-    const MString description = candidate->GetResourceDescription();
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        const MResource* held = table[i];
-        if (held == nullptr || held->GetResourceDataPointer() == nullptr ||
-            held->GetResourceLength() != candidate->GetResourceLength() ||
-            held->GetResourceDescription() != description)
-            continue;
-        const uint8_t* data = held->GetResourceDataPointer();
-        bool same = std::memcmp(data + offsetof(Record, imageID), given + offsetof(Record, imageID), 4) == 0;
-        for (size_t offset = offsetof(Record, speedMin); same && offset < offsetof(Record, childParticleID); offset += 4)
-        {
-            if (IsWholeNumber(offset))
-                same = std::memcmp(data + offset, given + offset, 4) == 0;
-            else
+    return FindMatchingRecord(
+        candidate, kRecordSize,
+        [](const uint8_t* data, const uint8_t* given) {
+            if (std::memcmp(data + offsetof(Record, imageID), given + offsetof(Record, imageID), 4) != 0)
+                return false;
+            for (size_t offset = offsetof(Record, speedMin); offset < offsetof(Record, childParticleID); offset += 4)
             {
+                if (IsWholeNumber(offset))
+                {
+                    if (std::memcmp(data + offset, given + offset, 4) != 0)
+                        return false;
+                    continue;
+                }
                 float a, b;
                 std::memcpy(&a, data + offset, 4);
                 std::memcpy(&b, given + offset, 4);
-                same = a == b;
+                if (!(a == b))
+                    return false;
             }
-        }
-        if (same)
-        {
-            if (foundID != nullptr)
-                *foundID = held->GetResourceID();
             return true;
-        }
-    }
-    return false;
+        },
+        foundID);
 }
 
 bool ParticleManager::InitializeFromResource(MResource* resource, uint32_t* newID)
