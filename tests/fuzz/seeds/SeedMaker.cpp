@@ -190,13 +190,13 @@ void ProjectileSeeds(const fs::path& scenario)
 // length choice before each record (0: the record's own size).
 void EmitterAndWeaponSeeds(const fs::path& scenario)
 {
-    for (const auto& [type, target, stem] : {std::tuple{"EMIT", "EmitterRecordFuzz", "emitter"},
-                                             std::tuple{"WEAP", "WeaponRecordFuzz", "weapon"}})
+    for (const auto& [type, target, stem] : {std::tuple{FourCharCode("EMIT"), "EmitterRecordFuzz", "emitter"},
+                                             std::tuple{FourCharCode("WEAP"), "WeaponRecordFuzz", "weapon"}})
     {
         Bytes all = {kBigEndianControl};
         for (const Record& record : RecordsOf(scenario))
         {
-            if (record.type != FourCharCode(type))
+            if (record.type != type)
                 continue;
             Put(target, std::string(stem) + "-" + std::to_string(record.id),
                 Prefixed({kBigEndianControl, 0}, record.data.data(), record.data.size()));
