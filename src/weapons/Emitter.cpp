@@ -176,8 +176,14 @@ void Emitter::StartMuzzleParticles(const Projectile* shot)
     for (uint32_t i = 0; i < muzzleParticleCount; i++)
     {
         const double f = Uniform(particleSpeedMin, particleSpeedMax);
+        const uint16_t before = particleList->numberObjects;
         particleList->StartParticle(muzzleParticleIndex, x, y, bearing, velocityX + f * shotVX,
                                     velocityY + f * shotVY);
+        // Nothing frees a particle during the loop: once one cannot start
+        // (the pool is full, the kind is missing) none of the rest can, and a
+        // stored count in the millions must not spin here.
+        if (particleList->numberObjects == before)
+            break;
     }
 }
 

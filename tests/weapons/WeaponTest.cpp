@@ -348,4 +348,38 @@ TEST_F(WeaponTest, AFailedStartLeavesTheWeaponSilent)
     EXPECT_EQ(Live().size(), 1u);
 }
 
+TEST_F(WeaponTest, MuzzleParticlesStartWithEachShotAndAHugeCountStopsAtAFullPool)
+{
+    ParticlePropertiesResource spark;
+    ParticleManager::FillDefaultRecord(&spark);
+    spark.imageID = kSheet;
+    ASSERT_TRUE(AddTo(*particles, 1000, spark));
+    const struct
+    {
+        uint32_t alongShot, count;
+        uint32_t expected;
+    } cases[] = {
+        {0, 5, 5},
+        {1, 5, 5},
+        {1, 0xFFFFFFFFu, static_cast<uint32_t>(particleList->maxObjects - 1)}, // the pool full
+    };
+    Arm(Shot(), Gun(1000, [](EmitterPropertiesResource& r) {
+            r.hasMuzzleParticles = 1, r.muzzleParticleID = 1000;
+            r.particleSpeedMin = 50, r.particleSpeedMax = 50;
+        }),
+        Mount(1000));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.alongShot << " " << c.count);
+        particleList->InitializeParticles();
+        Weapon weapon;
+        Start(weapon, Weapon::kWeaponTriggerSingleShot);
+        weapon.emitters[0].particlesAlongShot = c.alongShot;
+        weapon.emitters[0].muzzleParticleCount = c.count;
+        ASSERT_TRUE(weapon.FireWeapon(0, 0, 0, 0, 0, 0));
+        EXPECT_EQ(particleList->numberObjects, c.expected);
+        state.Advance(1.0);
+    }
+}
+
 } // namespace
