@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "DistortionList.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftFixture.h"
 #include "WeaponFixture.h"
@@ -196,6 +197,40 @@ TEST_F(PlayerAircraftWeaponsTest, AChargeStartsOneParticlePerPointAndStepAtMost)
     aircraft.chargeParticle1Accumulator = 5.0f;
     aircraft.UpdateChargeEffects();
     EXPECT_EQ(aircraft.chargeParticle1Accumulator, 5.0f);
+}
+
+TEST_F(PlayerAircraftWeaponsTest, OnlyAFullChargeReleasedStartsADistortion)
+{
+    SavedGlobals savedList(DistortionList::distortionList);
+    int32_t distortionsOff = 0;
+    DistortionList distortions;
+    ASSERT_TRUE(distortions.Initialize(&distortionsOff));
+    ASSERT_TRUE(distortions.SetUpDistortions());
+    aircraft.distortionList = &distortions;
+    record.chargeDistortionType = 3;
+    ASSERT_TRUE(aircraft.ReloadAircraftProperties(&record, nullptr));
+    aircraft.RestartWeapons();
+    auto live = [&] {
+        int n = 0;
+        for (int i = 0; i < DistortionList::kDistortionCount; ++i)
+            n += distortions.objects[i].objectActive ? 1 : 0;
+        return n;
+    };
+    // Charge time 1 s: released 0.99 s after the press, then a full second after it.
+    const struct
+    {
+        double held;
+        int distortions;
+    } cases[] = {{0.99, 0}, {1.0, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.held);
+        const uint32_t before = aircraft.shotCounts[PlayerAircraft::kSecondarySlot];
+        Hold(c.held, false, true, false);
+        Fire(false, false, false);
+        EXPECT_EQ(aircraft.shotCounts[PlayerAircraft::kSecondarySlot], before + 1);
+        EXPECT_EQ(live(), c.distortions);
+    }
 }
 
 } // namespace
