@@ -131,6 +131,9 @@ bool PlayerAircraft::Initialize()
     // The flight model's velocity and push directions read the shared tables.
     Trigonometry tables;
     tables.Initialize();
+    // A weapon that cannot be prepared stays silent; the aircraft still flies.
+    for (Weapon* weapon : {&primaryWeapon, &secondaryWeapon, &tertiaryWeapon})
+        weapon->Initialize();
     initialized = 1;
     return true;
 }
@@ -310,6 +313,7 @@ bool PlayerAircraft::ReloadAircraftProperties(const PlayerAircraftPropertiesReso
     ComposePlayerAircraftNames(p, name, displayLine1, displayLine2, sizeof(name));
     mechaActive = 0;
     bombSightScale = 1;
+    ReloadChargeEffects();
     return true;
 }
 
@@ -1165,10 +1169,6 @@ void PlayerAircraft::UpdateMechaMode()
     NOT_BUILT_YET("The mecha mode of the player aircraft is not built yet.");
 }
 
-void PlayerAircraft::UpdateChargeEffects()
-{
-    NOT_BUILT_YET("The charge effects of the player aircraft are not built yet.");
-}
 
 void PlayerAircraft::UpdateEscortMode()
 {
@@ -1185,7 +1185,3 @@ void PlayerAircraft::EmitDamageSmoke()
     NOT_BUILT_YET("The damage smoke of the player aircraft is not built yet.");
 }
 
-void PlayerAircraft::RestartWeapons()
-{
-    NOT_BUILT_YET("The weapons of the player aircraft are not built yet.");
-}

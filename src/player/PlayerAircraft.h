@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "PlayerAircraftRecord.h"
+#include "Weapon.h"
 
 class DistortionList;
 class ExplosionManager;
@@ -217,6 +218,37 @@ public:
     uint32_t primaryLevel = 0, secondaryLevel = 0, tertiaryLevel = 0;
     uint32_t primaryTriggerMode = 0, secondaryTriggerMode = 0, tertiaryTriggerMode = 0;
 
+    // Weapons (PlayerAircraftWeapons.cpp): the three slots, the volleys each
+    // fired (for the statistics) and the effects of a power-charge secondary.
+    enum WeaponSlot : uint32_t
+    {
+        kPrimarySlot = 0,
+        kSecondarySlot = 1,
+        kTertiarySlot = 2,
+        kWeaponSlots = 3
+    };
+    void FirePrimaryWeapon(bool triggerDown);
+    void FireSecondaryWeapon(bool triggerDown);
+    void FireTertiaryWeapon(bool triggerDown);
+    bool UpgradePrimaryWeapon(uint32_t goodyID);
+    bool UpgradeSecondaryWeapon(uint32_t goodyID);
+    bool UpgradeTertiaryWeapon(uint32_t goodyID);
+    bool UpgradeMachineGunMode(uint32_t goodyID);
+    bool UpgradePowerChargeMode(uint32_t goodyID);
+    // The charge effects' values from the record (ReloadAircraftProperties runs it).
+    void ReloadChargeEffects();
+    Weapon primaryWeapon, secondaryWeapon, tertiaryWeapon;
+    uint32_t shotCounts[kWeaponSlots] = {};
+    uint32_t chargeGlowActive = 0, chargeGlowVisible = 0;
+    float chargeGlowFrame = 0, chargeGlowIntensity = 0, chargeGlowX = 0, chargeGlowY = 0;
+    uint32_t chargeParticle1Active = 0, chargeParticle2Active = 0;
+    float chargeParticle1MinRate = 0, chargeParticle1MaxRate = 0, chargeParticle2MinRate = 0,
+          chargeParticle2MaxRate = 0;
+    float chargeParticle1CurrentRate = 0, chargeParticle2CurrentRate = 0;
+    float chargeParticle1Accumulator = 0, chargeParticle2Accumulator = 0;
+    float chargePoint1[2] = {}, chargePoint2[2] = {};
+    uint32_t chargePoint2Active = 0, chargeDistortionActive = 0;
+
     // Kinematics.
     double x = 0, y = 0, heading = 0;
     float headingSin = 0, headingCos = 1;
@@ -331,4 +363,11 @@ private:
     void ClearDoubleTap();
     bool ManeuverAllowed(uint32_t recordFlags) const;
     void PlaceOnAircraft(float px, float py, float* outX, float* outY) const;
+    // Weapons (PlayerAircraftWeapons.cpp).
+    bool MayFire() const;
+    bool FireSlot(WeaponSlot slot, bool triggerDown);
+    bool UpgradeLevel(uint32_t& level, const PlayerAircraftWeaponSlot& slot);
+    void StartSlotWeapon(Weapon& weapon, const PlayerAircraftWeaponSlot& slot, uint32_t level, uint32_t mode);
+    void EmitChargeParticles(uint32_t active, float minRate, float maxRate, float& rate, float& accumulator,
+                             uint32_t particleIndex, double fraction, double dt);
 };
