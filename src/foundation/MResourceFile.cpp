@@ -1,9 +1,11 @@
 #include "MResourceFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <new>
 
 #include "Logger.h"
@@ -230,14 +232,7 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
         TRACE_FAILURE();
         return refuse();
     }
-    if (foreign)
-    {
-        // Every field of an entry is a 32-bit word (see kTOCEntryFields).
-        auto* words = reinterpret_cast<uint32_t*>(tableOfContents);
-        for (uint64_t i = 0; i < resourceCount * (kTOCEntrySize / 4); ++i)
-            words[i] = MFile::FlipLong(words[i]);
-    }
-    if (!ValidateTable())
+    if (!ValidateTable(foreign))
     {
         LOG_ERROR_SUMMARY("The resource file table of contents points outside the file.");
         TRACE_FAILURE();
@@ -258,10 +253,58 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
     return true;
 }
 
-bool MResourceFile::ValidateTable()
+namespace {
+
+// Every field of an entry is a 32-bit word (see kTOCEntryFields).
+static_assert(std::size(kTOCEntryFields) * 4 == kTOCEntrySize);
+
+// One pass over the table as read: converted to the host's order when
+// `foreign`, and checked without a branch per entry (a table is as long as
+// the file has records, and every open pays this). Tells whether every entry
+// lies inside the file, and whether the table is sorted.
+struct TableVerdict
+{
+    bool inside;
+    bool sorted;
+};
+
+TableVerdict ConvertAndCheckTable(TOCEntry* table, uint32_t count, bool foreign, uint64_t recordsStart,
+                                  uint64_t fileSize)
+{
+    bool outside = false;
+    bool unsorted = false;
+    uint64_t previousKey = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        TOCEntry& entry = table[i];
+        if (foreign)
+        {
+            entry.type = __builtin_bswap32(entry.type);
+            entry.id = __builtin_bswap32(entry.id);
+            entry.length = __builtin_bswap32(entry.length);
+            entry.offset = __builtin_bswap32(entry.offset);
+        }
+        const uint64_t end = uint64_t(entry.offset) + kRecordHeaderSize + entry.length;
+        outside |= (entry.offset < recordsStart) | (end > fileSize);
+        // Type, then ID, as one number: the order KeyLess gives.
+        const uint64_t key = (uint64_t(entry.type) << 32) | entry.id;
+        unsorted |= (i > 0) & (key < previousKey);
+        previousKey = key;
+    }
+    return {!outside, !unsorted};
+}
+
+} // namespace
+
+bool MResourceFile::ValidateTable(bool foreign)
 {
     const uint64_t recordsStart = RecordsStart(header.resourceCount);
-    tableSorted = true;
+    const TableVerdict verdict =
+        ConvertAndCheckTable(tableOfContents, header.resourceCount, foreign, recordsStart, fileSize);
+    tableSorted = verdict.sorted;
+    if (verdict.inside)
+        return true;
+    // Named: the first entry outside the file.
     for (uint32_t i = 0; i < header.resourceCount; ++i)
     {
         const TOCEntry& entry = tableOfContents[i];
@@ -270,12 +313,10 @@ bool MResourceFile::ValidateTable()
         {
             LOG_FORMAT("Resource entry %u (offset %u, length %u) lies outside the file of %u bytes.", i,
                        entry.offset, entry.length, fileSize);
-            return false;
+            break;
         }
-        if (i > 0 && KeyLess(entry, tableOfContents[i - 1].type, tableOfContents[i - 1].id))
-            tableSorted = false;
     }
-    return true;
+    return false;
 }
 
 bool MResourceFile::CheckReadable(bool quiet)
@@ -452,19 +493,31 @@ bool MResourceFile::GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, 
     if (lowestID > highestID)
         return true;
     const uint32_t n = header.resourceCount;
-    locations->reserve(std::min<uint64_t>(n, uint64_t(highestID) - lowestID + 1));
     if (tableSorted)
     {
         // The range is one run of the sorted table; of equal IDs the first in
         // table order is the one GetResource reads.
         const TOCEntry* first = tableOfContents;
-        const TOCEntry* entry = std::lower_bound(
+        const TOCEntry* begin = std::lower_bound(
             first, first + n, 0, [&](const TOCEntry& e, int) { return KeyLess(e, type, lowestID); });
-        for (; entry != first + n && entry->type == type && entry->id <= highestID; ++entry)
-            if (locations->empty() || locations->back().id != entry->id)
-                locations->push_back({static_cast<uint32_t>(entry - first), entry->id});
+        const TOCEntry* end = std::partition_point(
+            begin, first + n, [&](const TOCEntry& e) { return e.type == type && e.id <= highestID; });
+        // Filled through a plain pointer: a range may hold every record of the file.
+        locations->resize(size_t(end - begin));
+        ResourceLocation* out = locations->data();
+        size_t kept = 0;
+        uint32_t previousID = 0;
+        for (const TOCEntry* entry = begin; entry != end; ++entry)
+        {
+            out[kept] = {static_cast<uint32_t>(entry - first), entry->id};
+            // An ID equal to the one before it is not kept.
+            kept += (kept == 0) | (entry->id != previousID);
+            previousID = entry->id;
+        }
+        locations->resize(kept);
         return true;
     }
+    locations->reserve(std::min<uint64_t>(n, uint64_t(highestID) - lowestID + 1));
     for (uint32_t i = 0; i < n; ++i)
     {
         const TOCEntry& entry = tableOfContents[i];
@@ -543,23 +596,83 @@ MResourceFile::RangeRead::RangeRead(MResourceFile* file, const std::vector<Resou
     if (span > held + held / 4 + kWindowSize || end > file->fileSize)
         return;
     block = MResourceBlock::Create(static_cast<uint32_t>(locations.size()), span, static_cast<uint32_t>(first));
-    if (block == nullptr)
-        return;
-    uint32_t count = static_cast<uint32_t>(span);
-    if (!file->file.SetFileLocation(static_cast<uint32_t>(first)) || !file->file.ReadData(block->Bytes(), &count))
-    {
-        // The one-by-one reads report what is wrong with the file.
-        block->Release();
-        block = nullptr;
-        return;
-    }
     start = first;
+}
+
+bool MResourceFile::RangeRead::ReadThrough(uint64_t end)
+{
+    if (end <= readEnd)
+        return true;
+    if (readFailed || end > block->ByteCount())
+        return false;
+    // Pieces of a size that stays in the cache of one core, together with
+    // the resources made from them.
+    constexpr uint64_t kPieceSize = 192 * 1024;
+    const uint64_t pieceEnd = std::min(block->ByteCount(), std::max(end, readEnd + kPieceSize));
+    const int descriptor = file->file.Descriptor();
+    while (readEnd < pieceEnd)
+    {
+        const ssize_t got = pread(descriptor, block->Bytes() + readEnd, size_t(pieceEnd - readEnd),
+                                  static_cast<off_t>(start + readEnd));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        readEnd += static_cast<uint64_t>(got);
+    }
+    // The one-by-one reads report what is wrong with the file.
+    readFailed = readEnd < end;
+    return !readFailed;
+}
+
+uint64_t MResourceFile::RangeRead::OffsetInBlock(uint32_t n) const
+{
+    return file->tableOfContents[locations[n].index].offset - start;
 }
 
 MResourceFile::RangeRead::~RangeRead()
 {
     if (block != nullptr)
         block->Release();
+}
+
+void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** out)
+{
+    const uint64_t size = locations.size();
+    if (block == nullptr || n < nextSlot || n >= size)
+    {
+        for (uint32_t k = 0; k < count; ++k)
+            out[k] = Take(n + k);
+        return;
+    }
+    const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, size - n));
+    // The places of a piece of the run at a time, from the table in memory.
+    constexpr uint32_t kPiece = 64;
+    MResourceBlock::RecordPlace places[kPiece];
+    uint32_t done = 0;
+    while (done < inRange)
+    {
+        const uint32_t piece = std::min(kPiece, inRange - done);
+        uint64_t end = 0;
+        for (uint32_t k = 0; k < piece; ++k)
+        {
+            const TOCEntry& entry = file->tableOfContents[locations[n + done + k].index];
+            places[k] = {entry.offset - start, entry.length};
+            end = std::max(end, places[k].offset + kRecordHeaderSize + entry.length);
+        }
+        const uint32_t regular =
+            ReadThrough(end) ? block->TakeRegularRecords(n + done, piece, places, out + done) : 0;
+        done += regular;
+        nextSlot = n + done;
+        if (regular < piece)
+        {
+            // The first record that is not regular goes the way of Take, log lines and all.
+            out[done] = Take(n + done);
+            done++;
+        }
+    }
+    for (uint32_t k = inRange; k < count; ++k)
+        out[k] = nullptr;
 }
 
 MResource* MResourceFile::RangeRead::Take(uint32_t n)
@@ -569,10 +682,12 @@ MResource* MResourceFile::RangeRead::Take(uint32_t n)
     const uint32_t index = locations[n].index;
     if (block == nullptr || n < nextSlot)
         return file->GetResourceByIndex(index);
+    const TOCEntry& entry = file->tableOfContents[index];
+    if (!ReadThrough(OffsetInBlock(n) + kRecordHeaderSize + entry.length))
+        return file->GetResourceByIndex(index);
     nextSlot = n + 1;
     TRACE_FUNCTION();
-    const TOCEntry& entry = file->tableOfContents[index];
-    MResource* resource = TakeMatchingRecord(block, n, entry.offset - start, entry);
+    MResource* resource = TakeMatchingRecord(block, n, OffsetInBlock(n), entry);
     if (resource == nullptr)
         TRACE_FAILURE();
     return resource;
