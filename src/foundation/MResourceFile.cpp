@@ -271,26 +271,30 @@ struct TableVerdict
 TableVerdict ConvertAndCheckTable(TOCEntry* table, uint32_t count, bool foreign, uint64_t recordsStart,
                                   uint64_t fileSize)
 {
+    if (foreign)
+    {
+        // Two words at a time: reversing eight bytes and exchanging the
+        // halves reverses each word in place.
+        auto* bytes = reinterpret_cast<uint8_t*>(table);
+        for (uint64_t at = 0; at < uint64_t(count) * kTOCEntrySize; at += 8)
+        {
+            uint64_t pair;
+            std::memcpy(&pair, bytes + at, sizeof pair);
+            pair = __builtin_bswap64(pair);
+            pair = (pair << 32) | (pair >> 32);
+            std::memcpy(bytes + at, &pair, sizeof pair);
+        }
+    }
     bool outside = false;
     bool unsorted = false;
-    uint64_t previousKey = 0;
     for (uint32_t i = 0; i < count; ++i)
     {
-        TOCEntry& entry = table[i];
-        if (foreign)
-        {
-            entry.type = __builtin_bswap32(entry.type);
-            entry.id = __builtin_bswap32(entry.id);
-            entry.length = __builtin_bswap32(entry.length);
-            entry.offset = __builtin_bswap32(entry.offset);
-        }
+        const TOCEntry& entry = table[i];
         const uint64_t end = uint64_t(entry.offset) + kRecordHeaderSize + entry.length;
         outside |= (entry.offset < recordsStart) | (end > fileSize);
-        // Type, then ID, as one number: the order KeyLess gives.
-        const uint64_t key = (uint64_t(entry.type) << 32) | entry.id;
-        unsorted |= (i > 0) & (key < previousKey);
-        previousKey = key;
     }
+    for (uint32_t i = 1; i < count; ++i)
+        unsorted |= KeyLess(table[i], table[i - 1].type, table[i - 1].id);
     return {!outside, !unsorted};
 }
 
@@ -502,19 +506,10 @@ bool MResourceFile::GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, 
             first, first + n, 0, [&](const TOCEntry& e, int) { return KeyLess(e, type, lowestID); });
         const TOCEntry* end = std::partition_point(
             begin, first + n, [&](const TOCEntry& e) { return e.type == type && e.id <= highestID; });
-        // Filled through a plain pointer: a range may hold every record of the file.
-        locations->resize(size_t(end - begin));
-        ResourceLocation* out = locations->data();
-        size_t kept = 0;
-        uint32_t previousID = 0;
+        locations->reserve(size_t(end - begin));
         for (const TOCEntry* entry = begin; entry != end; ++entry)
-        {
-            out[kept] = {static_cast<uint32_t>(entry - first), entry->id};
-            // An ID equal to the one before it is not kept.
-            kept += (kept == 0) | (entry->id != previousID);
-            previousID = entry->id;
-        }
-        locations->resize(kept);
+            if (entry == begin || entry->id != entry[-1].id)
+                locations->push_back({static_cast<uint32_t>(entry - first), entry->id});
         return true;
     }
     locations->reserve(std::min<uint64_t>(n, uint64_t(highestID) - lowestID + 1));
@@ -579,10 +574,12 @@ MResourceFile::RangeRead::RangeRead(MResourceFile* file, const std::vector<Resou
     uint64_t first = UINT64_MAX;
     uint64_t end = 0;
     uint64_t held = 0;
+    const uint32_t entries = file->header.resourceCount;
+    for (const ResourceLocation& location : locations)
+        if (location.index >= entries)
+            return;
     for (const ResourceLocation& location : locations)
     {
-        if (location.index >= file->header.resourceCount)
-            return;
         const TOCEntry& entry = file->tableOfContents[location.index];
         const uint64_t recordEnd = uint64_t(entry.offset) + kRecordHeaderSize + entry.length;
         first = std::min<uint64_t>(first, entry.offset);
@@ -647,12 +644,12 @@ void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** o
     }
     const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, size - n));
     // The places of a piece of the run at a time, from the table in memory.
-    constexpr uint32_t kPiece = 64;
-    MResourceBlock::RecordPlace places[kPiece];
+    constexpr uint32_t kPlacesAtOnce = 64;
+    MResourceBlock::RecordPlace places[kPlacesAtOnce];
     uint32_t done = 0;
     while (done < inRange)
     {
-        const uint32_t piece = std::min(kPiece, inRange - done);
+        const uint32_t piece = std::min(kPlacesAtOnce, inRange - done);
         uint64_t end = 0;
         for (uint32_t k = 0; k < piece; ++k)
         {
