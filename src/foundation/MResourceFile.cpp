@@ -683,6 +683,14 @@ MResource* MResourceFile::RangeRead::Take(uint32_t n)
     if (!ReadThrough(OffsetInBlock(n) + kRecordHeaderSize + entry.length))
         return file->GetResourceByIndex(index);
     nextSlot = n + 1;
+    if (!LoggerActive())
+    {
+        // Nothing to log: a regular record is made where it lies.
+        const MResourceBlock::RecordPlace place{OffsetInBlock(n), entry.length};
+        MResource* resource = nullptr;
+        if (block->TakeRegularRecords(n, 1, &place, &resource) == 1)
+            return resource;
+    }
     TRACE_FUNCTION();
     MResource* resource = TakeMatchingRecord(block, n, OffsetInBlock(n), entry);
     if (resource == nullptr)
