@@ -679,14 +679,18 @@ bool ResourceManager::CheckVersionedHeader(MResource* resource, uint32_t type, u
     if (data == nullptr || resource->GetResourceLength() < VersionedRecordHeader::kSize)
         return false;
     // Word by word in place: a copy of the flipped words read back whole
-    // would wait on the stores of each word (every record pays it).
+    // would wait on the stores of each word (every record pays it). The
+    // verdict is taken once: the stores to the record could otherwise make
+    // it be read again for every word.
+    const bool foreign = MFile::currentEndianness != MFile::hostEndianness;
     uint32_t words[8];
     for (size_t i = 0; i < 8; i++)
     {
         uint32_t word;
         std::memcpy(&word, data + 4 * i, sizeof word);
-        words[i] = MFile::Flip4Bytes(word);
-        std::memcpy(data + 4 * i, &words[i], sizeof word);
+        words[i] = foreign ? MFile::FlipLong(word) : word;
+        if (foreign)
+            std::memcpy(data + 4 * i, &words[i], sizeof word);
     }
     if (outVersion != nullptr)
         *outVersion = words[2];
