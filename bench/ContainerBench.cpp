@@ -2,7 +2,7 @@
 // against reading the same file's bytes with one plain read.
 //
 // The range read is the managers' way: the range found by the halving search
-// over the table, its records read with one read into one block
+// over the table, its records read into one block in a few large pieces
 // (MResourceFile::RangeRead) and taken out a run at a time. The older ways (a look-up
 // and a read per ID, a read per table index) are timed beside it for
 // comparison. The plain read opens the file, takes its size, reads all its

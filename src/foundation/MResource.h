@@ -134,7 +134,7 @@ private:
 };
 
 // One heap block for the records of one range load: the bytes of the records,
-// read from the container in one read, and the resource objects that describe
+// read from the container in a few large pieces, and the resource objects that describe
 // them, whose data point into those bytes (no copy per record). Resources are
 // taken from it one by one and deleted as usual, in any order; the block is
 // freed when the last resource taken and its maker have both let go of it.

@@ -258,8 +258,8 @@ namespace {
 // Every field of an entry is a 32-bit word (see kTOCEntryFields).
 static_assert(std::size(kTOCEntryFields) * 4 == kTOCEntrySize);
 
-// One pass over the table as read: converted to the host's order when
-// `foreign`, and checked without a branch per entry (a table is as long as
+// The table as read, converted to the host's order when `foreign` and
+// checked in tight loops without a branch per entry (a table is as long as
 // the file has records, and every open pays this). Tells whether every entry
 // lies inside the file, and whether the table is sorted.
 struct TableVerdict

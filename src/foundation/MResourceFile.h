@@ -73,12 +73,14 @@ public:
                                    std::vector<ResourceLocation>* locations);
 
     // The records of `locations` (as GetResourceIndexesInRange gives them)
-    // read with one read into one block (MResourceBlock) when they lie close
-    // together in the file; each record taken is a resource whose data point
-    // into that block, deleted as usual. Take(n) gives the record of
-    // locations[n] (the caller's vector must outlive the read), exactly as
-    // GetResourceByIndex would give it, with the same log lines; records far
-    // apart, or a block that cannot be had, are read one by one that way.
+    // read into one block (MResourceBlock) when they lie close together in
+    // the file, a few large pieces in turn, each just before its records are
+    // taken; each record taken is a resource whose data point into that
+    // block, deleted as usual. Take(n) gives the record of locations[n] (the
+    // caller's vector must outlive the read), exactly as GetResourceByIndex
+    // would give it, with the same log lines; records far apart, a block that
+    // cannot be had, and the records of a piece the file could not give are
+    // read one by one that way.
     class RangeRead
     {
     public:

@@ -249,12 +249,12 @@ bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID
         TRACE_FAILURE();
         return false;
     }
-    // The range's records come in one read into one block they all point
-    // into; each is taken, added and reported in turn. While nothing is
-    // logged they are taken a run at a time, and a record whose ID lies above
-    // all held goes straight to the end of the table: what AddResourceSorted
-    // would do with it, minus its trace lines. With the log on, every record
-    // takes the long way, so the log reads as it always has.
+    // The range's records come into one block they all point into; each is
+    // taken, added and reported in turn. While nothing is logged they are
+    // taken a run at a time, and a record whose ID lies above all held goes
+    // straight to the end of the table: what AddResourceSorted would do with
+    // it, minus its trace lines. With the log on, every record takes the long
+    // way, so the log reads as it always has.
     MResourceFile::RangeRead range(file, locations);
     const auto total = static_cast<uint32_t>(locations.size());
     const bool quiet = !LoggerActive();
