@@ -72,6 +72,9 @@ uint32_t GameControl::NumberLevels() const
 
 bool GameControl::BindLevelList()
 {
+    // Before start-up has bound it (a screen's test), the level manager is found.
+    if (levelManager == nullptr)
+        levelManager = GameLevelManager::gameLevelManager;
     if (levelManager == nullptr)
         return false;
     if (levelList == nullptr)

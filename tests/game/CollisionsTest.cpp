@@ -166,8 +166,11 @@ TEST_F(CollisionGridTest, PrecomputedSectorsOfAPointSegment)
         for (uint32_t j = 0; j < k; ++j)
             EXPECT_FALSE(columns[j] == columns[k] && rows[j] == rows[k]);
     }
-    // A long diagonal never lists more than the barrier's 256 pairs.
-    EXPECT_EQ(field->GetPrecomputedSectorCoordinates(-400, -400, 4400, 4400, 64, columns, rows),
+    // A long diagonal over a large field never lists more than the barrier's 256 pairs.
+    auto large = std::make_unique<Collisions>();
+    large->Initialize();
+    large->SetCollisionField(0, 15000, 0, 15000);
+    EXPECT_EQ(large->GetPrecomputedSectorCoordinates(0, 0, 15000, 15000, 64, columns, rows),
               Collisions::kMaxPrecomputedSectors);
     field->AddPrecomputedSectorCoordinates(3, columns, rows, 9, kCollisionMapBarrier);
     EXPECT_EQ(field->entriesUsed, 3);

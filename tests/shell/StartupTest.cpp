@@ -1105,6 +1105,15 @@ TEST_F(ProgramRun, TheMainMenuStartsAGameThroughTheLoadScreenByMouseAndKeys)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         check(user.Screenshot("briefing-stand-in"), "screenshot of the briefing stand-in");
+        // The briefing stand-in leads into level 1; Escape pauses, and the
+        // pause stand-in ends the game on the way back to the main menu.
+        if (!check(user.WaitFor(Entry("GameScreenStart")), "the game did not start"))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        check(user.Screenshot("level-one"), "screenshot of level 1");
+        check(user.Key("Escape"), "Escape");
+        if (!check(user.WaitFor(Entry("PausedScreenStart")), "the pause stand-in did not start"))
+            return;
         if (!check(user.WaitFor(Entry("MainScreenStart")), "the main menu did not come back"))
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -1134,6 +1143,7 @@ TEST_F(ProgramRun, TheMainMenuStartsAGameThroughTheLoadScreenByMouseAndKeys)
     for (const std::string& text :
          {Entry("FinishLoad"), Entry("EndScenarioLoad"), Entry("SetUpNextGameStage"), Entry("BeginNewGame"),
           Entry("BriefingScreenStart"), std::string("The screen of BriefingScreenMode is not built yet"),
+          Entry("GameScreenStart"), Entry("InitializeGameMode"), Entry("PausedScreenStart"),
           Entry("MainScreenStart"), std::string("Leaving the event loop for the quit mode."),
           std::string("Deleting game level resources."), std::string("Program terminated normally.")})
         expected.push_back(text);
