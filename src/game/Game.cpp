@@ -49,6 +49,7 @@ uint64_t worldFramesDrawn = 0;
 
 WorldControlsSource worldControlsSource = nullptr;
 double worldStartClock = -1.0;
+int64_t worldRandomSeed = -1;
 CachedGameSource cachedGameSource = nullptr;
 
 int32_t freezeAction = 0;
@@ -80,7 +81,8 @@ namespace {
 
 constexpr uint32_t kNone = 99999999;
 constexpr double kPi = 3.14159265358979323846;
-constexpr uint32_t kEscapeKeyCode = 20;
+// The event queue's character code of the Escape key.
+constexpr uint32_t kEscapeKeyCharacter = 20;
 constexpr double kIdleReportInterval = 30.0;
 
 // The texts a game fills once from the strings table.
@@ -502,6 +504,8 @@ bool InitializeGameMode()
 
     if (control != nullptr)
         BuildMapAndField(control->level);
+    if (worldRandomSeed >= 0)
+        RandomNumber::Seed(static_cast<uint32_t>(worldRandomSeed));
     Collisions* field = Collisions::collisions;
 
     double insetX = 64.0, insetY = 64.0;
@@ -588,7 +592,7 @@ void UpdateGameObjects()
     while (queue != nullptr && queue->EventPending())
     {
         const MEventStructure event = queue->GetNextEvent();
-        if (event.eventType == eventKeyUp && event.keyCode == kEscapeKeyCode)
+        if (event.eventType == eventKeyUp && event.keyCharacter == kEscapeKeyCharacter)
             RequestPause();
     }
 

@@ -47,6 +47,9 @@ extern WorldControlsSource worldControlsSource;
 // The game clock the world build starts from; below 0 the build takes the
 // system clock (the video timer's reset), as the running game does.
 extern double worldStartClock;
+// The seed of the game's generator once the level's layers are built (they
+// reseed it from the clock); below 0 the generator goes on as they left it.
+extern int64_t worldRandomSeed;
 
 // The running game as a saved game holds it, for a resumed start.
 struct ResumedGame
