@@ -348,19 +348,15 @@ void ScheduleFirstWave(const GameLevel& level)
     nextMinimumReinforcementWaveTime = now + 2.0;
 }
 
-// Teleporter n of the level takes boss-layer slot n; slots past the layer's
-// 20 (or not placed) take a random point.
-void PlaceTeleporters(const GameLevel& level, const Collisions& field)
+void PlaceTeleporters(const GameLevel& level)
 {
     uint32_t number = 0;
     for (uint32_t group = 0; group < level.teleporters.number; ++group)
         for (uint32_t k = 0; k < level.teleporters.groups[group].drawnCount; ++k, ++number)
         {
-            // The teleporter family is not built yet: the placement is drawn so
-            // that the level's random sequence is the one it will have.
-            (void)RandomBetween(field.mapMinX + 512, field.mapMaxX - 512);
-            (void)RandomBetween(field.mapMinY + 512, field.mapMaxY - 512);
-            (void)RandomNumber::Angle();
+            double x = 0.0, y = 0.0;
+            TeleporterStartPoint(number, &x, &y);
+            (void)RandomNumber::Angle(); // its heading; the teleporter family is not built yet
         }
 }
 
@@ -482,6 +478,21 @@ void QuitOrAbandon(int32_t dialogControl)
 
 } // namespace
 
+void TeleporterStartPoint(uint32_t number, double* x, double* y)
+{
+    // The boss layer's twenty teleporter slots are not built yet: no slot is
+    // placed, and a teleporter past them always takes a random point.
+    const Collisions* field = Collisions::collisions;
+    if (field == nullptr)
+    {
+        *x = *y = 0.0;
+        return;
+    }
+    (void)number;
+    *x = RandomBetween(field->mapMinX + 512, field->mapMaxX - 512);
+    *y = RandomBetween(field->mapMinY + 512, field->mapMaxY - 512);
+}
+
 bool InitializeGameMode()
 {
     TRACE_FUNCTION();
@@ -526,7 +537,7 @@ bool InitializeGameMode()
         if (control != nullptr)
         {
             // Goodies and clouds are not built yet: their groups are empty.
-            PlaceTeleporters(control->level, *field);
+            PlaceTeleporters(control->level);
         }
     }
     if (control != nullptr)

@@ -91,6 +91,11 @@ extern int32_t billboardAircraftDestroyedShown, billboardGroundUnitsDestroyedSho
 // The opening message of every level and the other texts a game fills once.
 extern char goOrvexWarriorString[256];
 
+// Where teleporter `number` of the level starts: the boss layer's teleporter
+// slot of that number (slots 0 to 19) when it is placed, else a random point
+// at least 512 inside the map.
+void TeleporterStartPoint(uint32_t number, double* x, double* y);
+
 // Builds the world for the current level.
 bool InitializeGameMode();
 // One world step of 0.01 s of game time.
