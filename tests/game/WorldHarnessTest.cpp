@@ -15,6 +15,7 @@
 #include "GameInitialize.h"
 #include "GameLevelManager.h"
 #include "GameLoop.h"
+#include "GameScreen.h"
 #include "MFile.h"
 #include "ParticleList.h"
 #include "PlatformFolders.h"
@@ -24,6 +25,7 @@
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
+#include "Billboard.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
 #include "WorldView.h"
@@ -242,6 +244,94 @@ TEST_F(WorldHarness, WithoutAControlledAircraftTheStepSkipsTheShip)
         UpdateGameObjects();
     EXPECT_NEAR(gameControl.levelClock, 1.0, 1e-9);
     playerAircraftList.controlledAircraft = kept;
+}
+
+// Pause commands: held, they ask again on every step; they drop a tutorial
+// entry at once and end the freeze, whose span goes to the timer's offset.
+TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
+{
+    RunWorld(5, 10);
+    worldControlsSource = [](WorldControls* keyboard, WorldControls*) { keyboard->secondPause = 1; };
+    freezeAction = freezeStarted = 1;
+    freezeStartTime = videoTimer.clock - 2.0;
+    billboard.tutorial = 1;
+    billboard.state = Billboard::kHolding;
+    const double offset = videoTimer.clockOffset;
+    const double clock = videoTimer.clock;
+    restartGameWhenPausingGame = 0;
+    UpdateGameObjects();
+    EXPECT_EQ(restartGameWhenPausingGame, 1);
+    EXPECT_EQ(freezeAction, 0);
+    EXPECT_EQ(billboard.state, Billboard::kIdle);
+    EXPECT_NEAR(videoTimer.clockOffset - offset, 2.01, 1e-9);
+    EXPECT_NEAR(videoTimer.clock - clock, 0.01, 1e-9);
+    restartGameWhenPausingGame = 0;
+    UpdateGameObjects();
+    EXPECT_EQ(restartGameWhenPausingGame, 1) << "a held pause command asks again";
+    restartGameWhenPausingGame = 0;
+
+    // Back from the pause screen, the game clock is where the game was left.
+    gamePauseTime = videoTimer.clock;
+    videoTimer.clock += 50.0;
+    EXPECT_TRUE(RestartPausedGame());
+    EXPECT_DOUBLE_EQ(videoTimer.clock, gamePauseTime);
+    EXPECT_EQ(gameOverStarted, 0);
+}
+
+// The aircraft is turned back from the map edges and never leaves the clamp
+// limits, frozen or not; the x edge wins when both apply.
+TEST_F(WorldHarness, TheAircraftIsTurnedBackAndClampedAtTheEdges)
+{
+    RunWorld(9, 1);
+    worldControlsSource = [](WorldControls*, WorldControls*) {};
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    struct Case
+    {
+        const char* name;
+        double x, y;
+        bool frozen;
+        double clampX, clampY;
+    };
+    const Case cases[] = {
+        {"beyond both low edges", -500, -500, false, minimumMapShipX, minimumMapShipY},
+        {"beyond both high edges, frozen", 1e6, 1e6, true, maximumMapShipX, maximumMapShipY},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        aircraft->maneuver = PlayerAircraft::kNoManeuver;
+        aircraft->x = c.x;
+        aircraft->y = c.y;
+        freezeAction = freezeStarted = c.frozen ? 1 : 0;
+        freezeStartTime = videoTimer.clock;
+        billboard.tutorial = c.frozen ? 1 : 0;
+        billboard.state = c.frozen ? Billboard::kHolding : Billboard::kIdle;
+        UpdateGameObjects();
+        EXPECT_DOUBLE_EQ(aircraft->x, c.clampX);
+        EXPECT_DOUBLE_EQ(aircraft->y, c.clampY);
+        if (!c.frozen)
+        {
+            EXPECT_EQ(aircraft->maneuver, PlayerAircraft::kSpecialLoop);
+        }
+    }
+    billboard.tutorial = 0;
+    billboard.state = Billboard::kIdle;
+    freezeAction = freezeStarted = 0;
+}
+
+TEST_F(WorldHarness, TeleportersPastTheBossLayerSlotsTakeARandomPointInside)
+{
+    RunWorld(11, 0);
+    for (uint32_t number : {0u, 19u, 20u, 25u})
+    {
+        double x = 0, y = 0;
+        TeleporterStartPoint(number, &x, &y);
+        EXPECT_GE(x, collisions.mapMinX + 512) << number;
+        EXPECT_LE(x, collisions.mapMaxX - 512) << number;
+        EXPECT_GE(y, collisions.mapMinY + 512) << number;
+        EXPECT_LE(y, collisions.mapMaxY - 512) << number;
+    }
 }
 
 TEST_F(WorldHarness, LevelsThatCannotBeSetUpDoNotStart)
