@@ -28,6 +28,7 @@
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "RandomNumber.h"
+#include "SavedGameManager.h"
 #include "Scenario.h"
 #include "ShellServices.h"
 #include "SoundLoops.h"
@@ -770,6 +771,8 @@ bool BeginNextLevel()
     TRACE_FUNCTION();
     ClearFrozenFamilies();
     skipShootGoodyWarning = 0;
+    if (SavedGameManager::savedGameManager != nullptr)
+        SavedGameManager::savedGameManager->CacheGameInformation();
     GameControl* control = GameControl::gameControl;
     const bool moved = control != nullptr && control->BeginNextLevel();
     warpIsActive = 0;

@@ -17,6 +17,7 @@
 #include "GameLoop.h"
 #include "GameScreen.h"
 #include "MFile.h"
+#include "MusicTrackPlayer.h"
 #include "ParticleList.h"
 #include "PlatformFolders.h"
 #include "PlayerAircraftList.h"
@@ -25,6 +26,8 @@
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
+#include "SoundEffects.h"
+#include "SoundLoops.h"
 #include "Billboard.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
@@ -107,7 +110,15 @@ protected:
         platform::SetApplicationFolderOverride("");
         MFile::currentEndianness = MFile::hostEndianness;
     }
-    static void TearDownTestSuite() { DestroyScenarioData(); }
+    static void TearDownTestSuite()
+    {
+        // The level's sounds and music track may still be playing from the scenario's data.
+        musicTrackPlayer.StopPlayingTrack();
+        soundEffects.Silence();
+        soundLoops.Silence();
+        soundLoops.SilencePlayerChannel();
+        DestroyScenarioData();
+    }
     void SetUp() override
     {
         savedSource = worldControlsSource;
