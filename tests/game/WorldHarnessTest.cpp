@@ -331,6 +331,28 @@ TEST_F(WorldHarness, TheAircraftIsTurnedBackAndClampedAtTheEdges)
     freezeAction = freezeStarted = 0;
 }
 
+// The keyboard's turn wins over the device's.
+TEST_F(WorldHarness, TheKeyboardsTurnWins)
+{
+    RunWorld(13, 1);
+    worldControlsSource = [](WorldControls* keyboard, WorldControls* device) {
+        keyboard->turn = -1.0;
+        device->turn = 1.0;
+        keyboard->thrust = 1.0;
+        device->thrust = 0.5;
+    };
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    // In the middle of the map, where nothing turns it back from an edge.
+    aircraft->x = collisions.fieldCenterX;
+    aircraft->y = collisions.fieldCenterY;
+    aircraft->heading = 1.0;
+    aircraft->maneuver = PlayerAircraft::kNoManeuver;
+    for (int i = 0; i < 20; ++i)
+        UpdateGameObjects();
+    EXPECT_LT(aircraft->heading, 1.0) << "turning left lowers the heading";
+}
+
 TEST_F(WorldHarness, TeleportersPastTheBossLayerSlotsTakeARandomPointInside)
 {
     RunWorld(11, 0);

@@ -1004,6 +1004,12 @@ public:
     }
 
     bool Key(const std::string& name) { return Run("xdotool key --window " + window + " " + name); }
+    // A key held down for a while, as a player steers.
+    bool HoldKey(const std::string& name, double seconds)
+    {
+        return Run("xdotool keydown --window " + window + " " + name + " sleep " + std::to_string(seconds) +
+                   " keyup --window " + window + " " + name);
+    }
 
     bool Screenshot(const std::string& name) const
     {
@@ -1111,6 +1117,8 @@ TEST_F(ProgramRun, TheMainMenuStartsAGameThroughTheLoadScreenByMouseAndKeys)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         check(user.Screenshot("level-one"), "screenshot of level 1");
+        check(user.HoldKey("Left", 1.5), "holding Left");
+        check(user.Screenshot("level-one-turned"), "screenshot of level 1 after a turn");
         check(user.Key("Escape"), "Escape");
         if (!check(user.WaitFor(Entry("PausedScreenStart")), "the pause stand-in did not start"))
             return;
