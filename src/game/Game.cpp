@@ -510,7 +510,10 @@ bool InitializeGameMode()
     EmptyPools();
 
     if (ProjectileList::projectileList != nullptr)
+    {
+        ProjectileList::projectileList->SetListImages();
         ProjectileList::projectileList->SetTypeLayer(&typeLayer);
+    }
     if (DoodadList::doodadList != nullptr)
         DoodadList::doodadList->InitializeScreenSize();
 
