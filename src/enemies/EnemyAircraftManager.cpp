@@ -86,10 +86,11 @@ bool EnemyAircraftManager::ReadEnemyAircraftResources(MResourceFile* file, Progr
                                "EnemyAircraftManager object is not initialized.",
                                "Could not load enemy aircraft resources from the resource file.",
                                kExternalReferencesMessage);
+    // The byte order is converted by the field table as the record is read.
     const ResourceReadingHooks hooks =
-        ManagerReadingHooks<&EnemyAircraftManager::UpdateEnemyAircraftResource,
-                            &EnemyAircraftManager::FlipNecessaryBytes, &EnemyAircraftManager::UpdateExternalReferences,
-                            &EnemyAircraftManager::ValidateEnemyAircraftProperties>(this);
+        PropertiesReadingHooks<&EnemyAircraftManager::UpdateEnemyAircraftResource,
+                               &EnemyAircraftManager::UpdateExternalReferences,
+                               &EnemyAircraftManager::ValidateEnemyAircraftProperties>(this);
     if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
     {
         TRACE_FAILURE();

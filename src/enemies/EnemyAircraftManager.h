@@ -46,6 +46,8 @@ public:
 
     // The steps of the reader, by table index.
     bool UpdateEnemyAircraftResource(uint32_t index);
+    // Converts the record's own fields by the current byte order (the reader does
+    // this itself through the field table; kept for records copied in by hand).
     bool FlipNecessaryBytes(uint32_t index);
     bool UpdateExternalReferences();
     bool ValidateEnemyAircraftProperties(uint32_t index);
