@@ -301,7 +301,7 @@ TEST_F(EnemyAircraftFlightTest, TheFiveCrashFalls)
     {
         EnemyAircraft* a = Start(0, 0, 0, 0, 64);
         ASSERT_NE(a, nullptr);
-        RandomNumber::Seed(seed);
+        RandomNumber::Seed(seed * 0x9E3779B9u); // seeds spread over the generator's range
         a->roll = 0;
         ASSERT_TRUE(a->DamageAircraft(5, a->x, a->y));
         EXPECT_EQ(a->targetable, 0u);
