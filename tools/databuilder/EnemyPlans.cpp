@@ -24,7 +24,6 @@ constexpr uint32_t kRollFrames = 8;
 constexpr uint32_t kFullRollFrames = 14;
 constexpr uint32_t kLoopFrames = 15;
 constexpr uint32_t kFirstSheet = 22000;
-constexpr uint32_t kGlowSheet = 22090;
 
 // Records of the demo scenario the kinds name.
 constexpr uint32_t kAircraftExplosion = 1000, kSmallBurst = 1001; // EffectKinds
@@ -153,6 +152,7 @@ bool DataBuilder::BuildEnemyAircraft(std::vector<Record>& records)
 {
     using namespace EnemyAircraftLayout;
     const bool swap = MFile::hostEndianness != MFile::kBigEndian;
+    const uint32_t kGlowSheet = kFirstSheet + 90;
     {
         // The afterburner glow: a soft round spot the game tints and adds.
         ProceduralCanvas glow(32, 32);
