@@ -162,7 +162,14 @@ TEST(EnemyAircraftPicture, TheDemoKindsInTheirPoses)
     lancer->altitude = 40;
     lancer->SetLoopingImage();
     EXPECT_EQ(lancer->currentImage, manager->GetAircraftImages(2)->loopingImage);
+    ASSERT_NE(lancer->images.glowImage, nullptr);
+    lancer->loopCos = 0.5; // the glow's offset shortens with the loop
     pose(lancer, false);
+    {
+        // In level flight the interceptor's glow burns 30 units behind its centre, orange.
+        const uint8_t* glow = GLCanvas::Pixel(tiles[2], kTile / 2, kTile / 2 - 33);
+        EXPECT_GT(glow[0], glow[2] + 40) << int(glow[0]) << " " << int(glow[1]) << " " << int(glow[2]);
+    }
     retire(lancer);
     // The bomber after heavy hits: smoke from all three points.
     EnemyAircraft* carrion = start(1);

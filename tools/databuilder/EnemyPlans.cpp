@@ -244,7 +244,7 @@ bool DataBuilder::BuildEnemyAircraft(std::vector<Record>& records)
         {
             r.hasGlow = 1;
             r.glowImageID = kGlowSheet;
-            r.glowOffsetY = -16;
+            r.glowOffsetY = -30; // just behind the tail
             r.glowRed = 1, r.glowGreen = 0.55f, r.glowBlue = 0.2f;
         }
         std::strncpy(r.manufacturerName, plan.maker, sizeof(r.manufacturerName) - 1);
