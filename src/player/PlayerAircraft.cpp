@@ -128,6 +128,8 @@ bool PlayerAircraft::Initialize()
         !ObtainSingleton(distortionList, DistortionList::distortionList,
                          "The DistortionList singleton pointer could not be obtained."))
         return false;
+    CopyWarningTexts();
+    parachuteReady = parachute.Initialize() ? 1 : 0;
     // The flight model's velocity and push directions read the shared tables.
     Trigonometry tables;
     tables.Initialize();
@@ -147,6 +149,12 @@ bool PlayerAircraft::StartPlayerAircraft(uint32_t number, uint32_t resourceID,
     recordID = resourceID;
     cruiseHeight = height = static_cast<float>(startHeight);
     destroyed = controlled = sold = stealInProgress = 0;
+    hitShakeActive = 0;
+    hitShakeAmplitude = hitShakeCurrent = hitShakeX = hitShakeY = 0;
+    for (uint32_t& used : stealTrailUsed)
+        used = 0;
+    parachute.active = 0;
+    escortActive = escortLeaving = 0;
     ReloadAircraftProperties(record, loadedImages);
 
     x = startX;
@@ -308,7 +316,10 @@ bool PlayerAircraft::ReloadAircraftProperties(const PlayerAircraftPropertiesReso
     pushMagnitude = 0;
 
     ComposePlayerAircraftNames(p, name, displayLine1, displayLine2, sizeof(name));
-    mechaActive = 0;
+    nextWarningTime = 0;
+    mechaActive = piecesMoving = 0;
+    shipOpacity = 1;
+    mechaImageActive = p.mechaImageEnabled == 1 && images.mechaImage != nullptr;
     bombSightScale = 1;
     return true;
 }
@@ -328,6 +339,10 @@ void PlayerAircraft::SetMode(PlayerAircraftMode newMode)
     headingSin = static_cast<float>(std::sin(heading));
     headingCos = static_cast<float>(std::cos(heading));
     mode = newMode;
+    // A new mode starts its warnings and impacts afresh.
+    lowFuelGiven = criticalFuelGiven = lowShieldGiven = criticalShieldGiven = bingoGiven = 0;
+    nextWarningTime = 0;
+    nextImpactTime = 0;
     ClearDoubleTap();
     aerobrakeWobble = 0;
     pushActive = 0;
@@ -625,10 +640,11 @@ void PlayerAircraft::Update()
                 bombSightFrame -= bombSightImage->frameCount;
         }
         bombSightAngle = static_cast<float>(heading);
-        if (mechaActive != 0)                                       // 19
+        if (mechaActive != 0 || piecesMoving != 0)                  // 19
             UpdateMechaMode();
         UpdateChargeEffects();                                      // 20
-        UpdateEscortMode();                                         // 21
+        if (escortActive != 0)                                      // 21
+            UpdateEscortMode();
     }
     else
     {
@@ -1125,64 +1141,9 @@ void PlayerAircraft::ClampPosition()
 
 // ---- Steps of the families that come later ---------------------------------
 
-void PlayerAircraft::UpdateFuelAndShield()
-{
-    NOT_BUILT_YET("The fuel and shield rates of the player aircraft are not built yet.");
-}
-
-void PlayerAircraft::UpdateParkedSupplies()
-{
-    NOT_BUILT_YET("Refuelling and shield regeneration of parked aircraft are not built yet.");
-}
-
-void PlayerAircraft::UpdateInvincibility()
-{
-    NOT_BUILT_YET("The invincibility of the player aircraft is not built yet.");
-}
-
-void PlayerAircraft::UpdateFuelBurn()
-{
-    NOT_BUILT_YET("The fuel burn of the player aircraft is not built yet.");
-}
-
-void PlayerAircraft::UpdateShieldRegeneration()
-{
-    NOT_BUILT_YET("The shield regeneration in flight is not built yet.");
-}
-
-void PlayerAircraft::UpdateFuelWarnings()
-{
-    NOT_BUILT_YET("The fuel warnings of the player aircraft are not built yet.");
-}
-
-void PlayerAircraft::UpdateHitShake()
-{
-    NOT_BUILT_YET("The hit shake of the player aircraft is not built yet.");
-}
-
-void PlayerAircraft::UpdateMechaMode()
-{
-    NOT_BUILT_YET("The mecha mode of the player aircraft is not built yet.");
-}
-
 void PlayerAircraft::UpdateChargeEffects()
 {
     NOT_BUILT_YET("The charge effects of the player aircraft are not built yet.");
-}
-
-void PlayerAircraft::UpdateEscortMode()
-{
-    NOT_BUILT_YET("The escorts of the player aircraft are not built yet.");
-}
-
-void PlayerAircraft::UpdateLossModes()
-{
-    NOT_BUILT_YET("The loss modes of the player aircraft are not built yet.");
-}
-
-void PlayerAircraft::EmitDamageSmoke()
-{
-    NOT_BUILT_YET("The damage smoke of the player aircraft is not built yet.");
 }
 
 void PlayerAircraft::RestartWeapons()
