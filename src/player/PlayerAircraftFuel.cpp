@@ -160,8 +160,11 @@ void PlayerAircraft::StartWarningMessage(WarningText text, int32_t type, double 
 
 void PlayerAircraft::UpdateFuelWarnings()
 {
+    // An aircraft that ran dry this step is already falling: its mode change
+    // cleared the given flags, and the low and critical warnings must not
+    // follow the out-of-fuel one.
     const double now = Now();
-    if (controlled == 0 || now <= nextWarningTime)
+    if (controlled == 0 || mode != Flying || now <= nextWarningTime)
         return;
     struct Warning
     {
