@@ -192,8 +192,11 @@ TEST_F(PlayerAircraftSuppliesTest, RunningDryStartsTheFallOnlyOnceNoManeuverRuns
     }
     EXPECT_EQ(aircraft->mode, A::DeathFall);
     EXPECT_EQ(aircraft->maneuver, A::kNoManeuver);
-    // The fall gives no low or critical warning after it.
-    EXPECT_EQ(Texts(), std::vector<std::string>{"You are out of fuel !"});
+    // The empty tank warned low and critical while flying; the fall repeats
+    // neither after the out-of-fuel message.
+    Run(1);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Fuel level is low !", "Fuel level critical !",
+                                                  "You are out of fuel !"}));
     EXPECT_EQ(hudItems.lastSpeechSound, 5u);
 }
 
