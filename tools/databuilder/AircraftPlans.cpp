@@ -108,11 +108,12 @@ platform::Picture AircraftFrame(const AircraftPlan& plan, double across, double 
 }
 
 // The mecha the aircraft becomes, seen from above: shoulders, arms, a head
-// and the aircraft's wings folded back as a backpack; half as large again as
-// the aircraft, so that its weapons' mounts spread by that much.
+// and the aircraft's wings folded back as a backpack; twice as large as the
+// aircraft, so that its weapons' mounts spread by that much. The frame fills
+// its sheet: the pieces are cut from the whole texture.
 platform::Picture MechaFrame(const AircraftPlan& plan)
 {
-    constexpr uint32_t kSize = kFrameSize * 3 / 2;
+    constexpr uint32_t kSize = kFrameSize * 2;
     ProceduralCanvas canvas(kSize, kSize);
     const float c = kSize / 2.0f, k = kSize / 34.0f;
     auto box = [&](float x, float y, float w, float h) {
