@@ -855,6 +855,10 @@ void PlayerAircraft::RunManeuver(double dt, double now)
                 pitch = 0;
                 heading += heading < kPi ? kPi : -kPi;
                 trackHeading = static_cast<float>(trackHeading + (trackHeading < kPi ? kPi : -kPi));
+                // The escorts come out of the loop reversed with the aircraft.
+                if (escortActive != 0)
+                    for (float* escortHeading : {&escort1Heading, &escort2Heading})
+                        *escortHeading += *escortHeading < kPi ? kPi : -kPi;
                 maneuverTime = nowF;
             }
         }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "AllocationCounter.h"
 #include "PlayerAircraftRulesFixture.h"
 #include "SpriteImage.h"
 
@@ -119,6 +120,38 @@ TEST_F(PlayerAircraftEscortTest, WithoutThePilotsAircraftTheEscortsHoldTheirPlac
     EXPECT_EQ(aircraft->escort2Y, y2);
     EXPECT_TRUE(Texts().empty());
     EXPECT_EQ(hudItems.speechRequests, 0u);
+}
+
+TEST_F(PlayerAircraftEscortTest, EscortsComeOutOfAHalfLoopReversedWithTheAircraft)
+{
+    Fly();
+    aircraft->StartEscortMode(30);
+    Run(1);
+    const double before = aircraft->heading;
+    const float e1 = aircraft->escort1Heading, e2 = aircraft->escort2Heading;
+    // The roll-out of a half loop, its hold time over.
+    aircraft->maneuver = A::kLoopRollOut;
+    aircraft->maneuverPhase = 0;
+    aircraft->maneuverTime = static_cast<float>(timer.clock - 10);
+    Step(*aircraft);
+    EXPECT_NEAR(std::fabs(std::remainder(aircraft->heading - before, 2 * kPi)), kPi, 0.01);
+    EXPECT_NEAR(std::fabs(std::remainder(aircraft->escort1Heading - e1, 2 * kPi)), kPi, 0.05);
+    EXPECT_NEAR(std::fabs(std::remainder(aircraft->escort2Heading - e2, 2 * kPi)), kPi, 0.05);
+}
+
+TEST_F(PlayerAircraftEscortTest, PowerUpsAndLossesAllocateNothing)
+{
+    Fly([](PlayerAircraftPropertiesResource& r) { r.impactExplosionEnabled = r.parachuteEnabled = 1; });
+    const size_t before = AllocationsSoFar();
+    aircraft->StartEscortMode(3);
+    aircraft->InitializeMechaMode(2);
+    Run(2.5);
+    aircraft->DamageAircraft(30, 0, 0, true);
+    Run(0.5);
+    aircraft->DamageAircraft(100, 0, 0, true);
+    Run(5);
+    EXPECT_EQ(aircraft->mode, A::Destroyed);
+    EXPECT_EQ(AllocationsSoFar(), before);
 }
 
 TEST_F(PlayerAircraftEscortTest, MechaModeAssemblesRidesAlongAndDissolves)
