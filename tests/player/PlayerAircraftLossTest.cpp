@@ -241,4 +241,49 @@ TEST_F(PlayerAircraftLossTest, TheStolenAircraftIsDraggedToTheThiefAndGone)
     EXPECT_EQ(aircraft->mode, A::Destroyed);
 }
 
+// A record may hold 0 for every capacity and time: no rule divides by it.
+TEST_F(PlayerAircraftLossTest, ZeroCapacitiesAndTimesStayFinite)
+{
+    const Change zeros = [](PlayerAircraftPropertiesResource& r) {
+        r.shieldCapacity = 0;
+        r.fuelCapacity = 0;
+        r.fuelBurnRate = 0;
+        r.refuelTime = 0;
+        r.shieldRegenerationTime = 0;
+        r.ejectGlideTime = 0;
+        r.invincibilityDuration = 0;
+        r.invincibilityFadeTime = 0;
+        r.normalImageEnabled = 0;
+    };
+    LoadKinds({zeros, zeros});
+    Take(0);
+    auto finite = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const A& a = *aircraft;
+        for (double v : {a.x, a.y, a.heading, double(a.shield), double(a.fuel), double(a.range),
+                         double(a.inverseMaxShield), double(a.inverseMaxFuel), double(a.hitShakeAmplitude),
+                         double(a.hitShakeX), double(a.spinRate), double(a.bank), double(a.crashFraction),
+                         double(a.stealProgress), double(a.invincibilityFade), double(a.shipOpacity),
+                         double(a.pieceAlpha[0]), double(a.pieceX[255])})
+            ASSERT_TRUE(std::isfinite(v)) << v;
+    };
+    aircraft->StartInvincibility(0, false);
+    aircraft->InitializeMechaMode(0);
+    aircraft->StartEscortMode(0);
+    Run(0.5);
+    finite("invincibility, mecha and escorts of no time");
+    aircraft->cruiseHeight = aircraft->height = 0;
+    RandomNumber::Seed(SeedForCoin(true));
+    aircraft->messageList = nullptr;
+    EXPECT_TRUE(aircraft->DamageAircraft(1, 0, 0, true));
+    finite("destroyed with no shield");
+    Run(1);
+    EXPECT_EQ(aircraft->mode, A::Lost); // no height to fall, no glide
+    Take(1);
+    EXPECT_TRUE(aircraft->StealAircraft(50, 50, 0));
+    Run(0.5);
+    finite("stolen in no time");
+    EXPECT_EQ(aircraft->mode, A::Lost);
+}
+
 } // namespace
