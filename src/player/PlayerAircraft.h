@@ -208,6 +208,8 @@ public:
     void InitializeMechaMode(double duration);
     void DrawEscorts(double sx, double sy, double scale);
     void DrawMechaMode();
+    void DrawInvincibility(double sx, double sy);
+    void DrawStolenAircraft(double sx, double sy, double scale);
 
     // Bound services.
     VideoTimer* videoTimer = nullptr;

@@ -15,6 +15,8 @@
 #include "ParticleList.h"
 #include "RandomNumber.h"
 #include "SoundEffects.h"
+#include "SpriteImage.h"
+#include "Transformation.h"
 #include "VideoTimer.h"
 
 using namespace PlayerAircraftLayout;
@@ -375,4 +377,20 @@ void PlayerAircraft::UpdateHitShake()
     hitShakeAmplitude = hitShakeCurrent = hitShakeDuration = hitShakeDecay = 0;
     hitShakeEndTime = 0;
     hitShakeX = hitShakeY = 0;
+}
+
+// The dragged aircraft with its trail: older points fainter, all of it fading
+// out as the steal goes on.
+void PlayerAircraft::DrawStolenAircraft(double sx, double sy, double scale)
+{
+    if (currentImage == nullptr)
+        return;
+    const unsigned short frame = static_cast<unsigned short>(currentFrame);
+    const double offsetX = Transformation::shipTargetDisplayX - Transformation::shipTargetX + stealJitterX;
+    const double offsetY = Transformation::shipTargetDisplayY - Transformation::shipTargetY + stealJitterY;
+    for (int i = kStealTrailPoints - 1; i >= 0; i--)
+        if (stealTrailUsed[i] != 0)
+            currentImage->Draw(stealTrailX[i] + offsetX, stealTrailY[i] + offsetY, frame, heading, scale,
+                               PlayFieldFade, stealFade + (1.0 - stealFade) * i / 10.0);
+    currentImage->Draw(sx + stealJitterX, sy + stealJitterY, frame, heading, scale, PlayFieldFade, stealFade);
 }

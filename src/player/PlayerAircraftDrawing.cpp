@@ -143,9 +143,12 @@ void PlayerAircraft::Draw()
         }
         DrawEscorts(sx, sy, scale);
         DrawMechaMode();
+        DrawInvincibility(sx, sy);
     }
     else if (mode == Wrecked && currentImage != nullptr)
         currentImage->Draw(sx, sy, frame, heading, scale, PlayFieldFade, crashFraction);
+    else if (mode == Stolen)
+        DrawStolenAircraft(sx, sy, scale);
 }
 
 void PlayerAircraft::DrawGlow()

@@ -16,6 +16,7 @@
 #include "MStringLocalizer.h"
 #include "MessageList.h"
 #include "ParticleList.h"
+#include "SpriteImage.h"
 #include "VideoTimer.h"
 
 using namespace PlayerAircraftLayout;
@@ -271,4 +272,19 @@ void PlayerAircraft::UpdateInvincibility()
     invincibilityImageAngle = static_cast<float>(invincibilityImageAngle + dt * invincibilitySpinRate);
     if (invincibilityImageAngle >= kTwoPi)
         invincibilityImageAngle = static_cast<float>(std::fmod(invincibilityImageAngle, kTwoPi));
+}
+
+// The invincibility image over the aircraft, pulsing while it runs and fading
+// out fully as it ends.
+void PlayerAircraft::DrawInvincibility(double sx, double sy)
+{
+    SpriteImage* image = images.invincibilityImage;
+    if (invincible == 0 || image == nullptr || properties.invincibilityImageEnabled != 1)
+        return;
+    const double p = invincibilityPulse, q = invincibilityFade, d = invincibilityPulseDepth;
+    const double f = q * (1.0 - d) + p * (1.0 - q) + d;
+    if (properties.invincibilityImageInverted == 1)
+        image->Draw(sx, sy, 0, invincibilityImageAngle, 1.0, PlayFieldGlow, 1.0 - f);
+    else
+        image->Draw(sx, sy, 0, invincibilityImageAngle, 1.0, PlayFieldFade, f);
 }

@@ -4,7 +4,8 @@
 // banked, inverted in a roll, and pulling up in a loop; then the Bison and the
 // Wisp in level flight. And the power-ups, as "player-aircraft-power-ups.png":
 // the Kestrel's escorts in formation, in a turn and leaving, and the Bison
-// turning into its mecha, as the mecha and dissolving again.
+// turning into its mecha, as the mecha and dissolving again; last the Wisp
+// being stolen.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -204,6 +205,16 @@ TEST_F(PlayerAircraftPictureTest, EscortsAndMechaMode)
     }
     // Assembled, the mecha stands where the aircraft flies.
     EXPECT_GT(Contrast(tiles[4], kTile / 2, kTile / 2), 40);
+
+    // The Wisp dragged off toward a thief to the right, its trail behind it.
+    PlayerAircraft* wisp = Fly(2);
+    ASSERT_NE(wisp, nullptr);
+    Step(*wisp);
+    ASSERT_TRUE(wisp->StealAircraft(wisp->x + 400, wisp->y - 100, 4));
+    while (timer.clock < wisp->stealStartTime + 1.2)
+        Step(*wisp);
+    tiles.push_back(Pose(*wisp));
+    EXPECT_GT(Contrast(tiles.back(), kTile / 2 + wisp->stealJitterX, kTile / 2 + wisp->stealJitterY), 20);
     WriteTiles(tiles, "player-aircraft-power-ups.png");
     scenario.CloseResourceFile();
 }
