@@ -2,8 +2,8 @@
 // against reading the same file's bytes with one plain read.
 //
 // The range read is the managers' way: the range found by the halving search
-// over the table, its records read with one read into one block
-// (MResourceFile::RangeRead) and taken out one by one. The older ways (a look-up
+// over the table, its records read into one block in a few large pieces
+// (MResourceFile::RangeRead) and taken out a run at a time. The older ways (a look-up
 // and a read per ID, a read per table index) are timed beside it for
 // comparison. The plain read opens the file, takes its size, reads all its
 // bytes into a buffer that is not zero-filled first and, like the records,
@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -66,11 +67,19 @@ bool ReadRange(Records* kept)
     if (!file.OpenResourceFile(&File().path, kFileName) ||
         !file.GetResourceIndexesInRange(kType, kFirstID, kFirstID + 99999, &locations))
         return false;
-    kept->reserve(locations.size());
+    const auto count = static_cast<uint32_t>(locations.size());
+    kept->reserve(count);
     {
+        // A run at a time, as the managers take them.
         MResourceFile::RangeRead range(&file, locations);
-        for (uint32_t n = 0; n < locations.size(); ++n)
-            kept->emplace_back(range.Take(n));
+        MResource* run[64];
+        for (uint32_t n = 0; n < count; n += 64)
+        {
+            const uint32_t length = std::min<uint32_t>(64, count - n);
+            range.TakeRun(n, length, run);
+            for (uint32_t k = 0; k < length; ++k)
+                kept->emplace_back(run[k]);
+        }
     }
     file.CloseResourceFile();
     return kept->size() == kCount && kept->back() != nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -207,6 +208,81 @@ MResource* MResourceBlock::TakeRecord(uint32_t slot, uint64_t offset, uint64_t a
     return resource;
 }
 
+namespace {
+
+// The header fields a read converts, as the one header table gives them: the
+// run of regular records converts exactly these four words by hand.
+consteval bool ConvertsCRCTypeIDLength()
+{
+    uint32_t converted[4] = {};
+    uint32_t n = 0;
+    for (const LayoutField& field : kRecordHeaderFields)
+        if ((field.role & (kSwapAlways | kSwapOnRead)) != 0)
+        {
+            if (n == 4 || field.width != 4 || field.count != 1)
+                return false;
+            converted[n++] = field.offset;
+        }
+    return n == 4 && converted[0] == offsetof(RecordHeader, crc) && converted[1] == offsetof(RecordHeader, type) &&
+           converted[2] == offsetof(RecordHeader, id) && converted[3] == offsetof(RecordHeader, length);
+}
+static_assert(ConvertsCRCTypeIDLength());
+
+uint32_t LoadSwapped(const uint8_t* bytes)
+{
+    uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return __builtin_bswap32(word);
+}
+
+} // namespace
+
+uint32_t MResourceBlock::TakeRegularRecords(uint32_t firstSlot, uint32_t count, const RecordPlace* places,
+                                            MResource** out)
+{
+    // Every record of a load passes here: the header is looked at where it
+    // lies, and only a record that will be kept is copied into its slot.
+    const bool foreign = CurrentOrderIsForeign();
+    constexpr uint32_t kLookAhead = 8;
+    uint32_t k = 0;
+    for (; k < count; ++k)
+    {
+        const uint32_t slot = firstSlot + k;
+        const RecordPlace& place = places[k];
+        if (slot >= slotCount || place.offset > byteCount ||
+            byteCount - place.offset < kRecordHeaderSize + uint64_t(place.length))
+            break;
+        // The headers ahead are fetched while this one is made: a load's
+        // block is larger than the caches near the core.
+        if (k + kLookAhead < count)
+            __builtin_prefetch(bytes + places[k + kLookAhead].offset);
+        uint8_t* record = bytes + place.offset;
+        uint8_t* data = record + kRecordHeaderSize;
+        if ((reinterpret_cast<uintptr_t>(data) & (kDataAlignment - 1)) != 0)
+            break;
+        uint32_t length;
+        std::memcpy(&length, record + offsetof(RecordHeader, length), sizeof length);
+        if (foreign)
+            length = __builtin_bswap32(length);
+        if (length != place.length)
+            break;
+        MResource* resource = ::new (static_cast<void*>(slots + slot)) MResource(record, data, this);
+        if (foreign)
+        {
+            // The fields a read converts (kRecordHeaderFields): CRC, type, ID,
+            // length, each taken from the file's bytes rather than read back
+            // from the copy just stored.
+            resource->entry.crc = LoadSwapped(record + offsetof(RecordHeader, crc));
+            resource->entry.type = LoadSwapped(record + offsetof(RecordHeader, type));
+            resource->entry.id = LoadSwapped(record + offsetof(RecordHeader, id));
+            resource->entry.length = length;
+        }
+        out[k] = resource;
+    }
+    taken += k;
+    return k;
+}
+
 void MResourceBlock::Release()
 {
     const uint64_t unused = uint64_t(slotCount) - taken + 1;
@@ -248,6 +324,22 @@ void MResource::ReleaseData(uint8_t* buffer)
 }
 
 MResource::MResource() = default;
+
+namespace {
+
+RecordHeader HeaderAt(const uint8_t* bytes)
+{
+    RecordHeader header;
+    std::memcpy(&header, bytes, sizeof header);
+    return header;
+}
+
+} // namespace
+
+MResource::MResource(const uint8_t* header, uint8_t* blockData, MResourceBlock* owner)
+    : initialized(1), entry(HeaderAt(header)), data(blockData), ownsData(0), block(owner)
+{
+}
 
 MResource::MResource(const MResource& source)
 {

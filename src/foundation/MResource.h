@@ -106,6 +106,9 @@ public:
 
 private:
     friend class MResourceBlock;
+    // A resource of a range load's block, its entry a copy of the header
+    // bytes as they lie (the block converts them).
+    MResource(const uint8_t* header, uint8_t* blockData, MResourceBlock* owner);
 
     // Takes the record header in `bytes` (file order), converts it by the
     // current byte order and checks its length against `maxLength`; with
@@ -131,7 +134,7 @@ private:
 };
 
 // One heap block for the records of one range load: the bytes of the records,
-// read from the container in one read, and the resource objects that describe
+// read from the container in a few large pieces, and the resource objects that describe
 // them, whose data point into those bytes (no copy per record). Resources are
 // taken from it one by one and deleted as usual, in any order; the block is
 // freed when the last resource taken and its maker have both let go of it.
@@ -159,6 +162,22 @@ public:
     // checks it. Data that would not lie aligned gets a buffer of its own.
     // Null (with the same log lines as a failed read) when refused.
     MResource* TakeRecord(uint32_t slot, uint64_t offset, uint64_t available);
+
+    // Where one record of a run lies in the bytes, and the data length its
+    // container's table gives it.
+    struct RecordPlace
+    {
+        uint64_t offset;
+        uint32_t length;
+    };
+    // Takes the records of `places` into slots firstSlot, firstSlot + 1, ...
+    // (out[k] gets the one of places[k]) for as long as each is regular: it
+    // lies inside the bytes, its header (checked where it lies) claims exactly
+    // the length of its place, and its data lie aligned. Such a record is the
+    // resource TakeRecord would make of it, without a log line. Stops at the
+    // first record that is not regular, which is left untouched for
+    // TakeRecord and its log lines; returns the number taken.
+    uint32_t TakeRegularRecords(uint32_t firstSlot, uint32_t count, const RecordPlace* places, MResource** out);
     // The maker lets go: the block lives on only while resources taken from it do.
     void Release();
 

@@ -1,9 +1,11 @@
 #include "MResourceFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <new>
 
 #include "Logger.h"
@@ -230,14 +232,7 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
         TRACE_FAILURE();
         return refuse();
     }
-    if (foreign)
-    {
-        // Every field of an entry is a 32-bit word (see kTOCEntryFields).
-        auto* words = reinterpret_cast<uint32_t*>(tableOfContents);
-        for (uint64_t i = 0; i < resourceCount * (kTOCEntrySize / 4); ++i)
-            words[i] = MFile::FlipLong(words[i]);
-    }
-    if (!ValidateTable())
+    if (!ValidateTable(foreign))
     {
         LOG_ERROR_SUMMARY("The resource file table of contents points outside the file.");
         TRACE_FAILURE();
@@ -258,10 +253,62 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
     return true;
 }
 
-bool MResourceFile::ValidateTable()
+namespace {
+
+// Every field of an entry is a 32-bit word (see kTOCEntryFields).
+static_assert(std::size(kTOCEntryFields) * 4 == kTOCEntrySize);
+
+// The table as read, converted to the host's order when `foreign` and
+// checked in tight loops without a branch per entry (a table is as long as
+// the file has records, and every open pays this). Tells whether every entry
+// lies inside the file, and whether the table is sorted.
+struct TableVerdict
+{
+    bool inside;
+    bool sorted;
+};
+
+TableVerdict ConvertAndCheckTable(TOCEntry* table, uint32_t count, bool foreign, uint64_t recordsStart,
+                                  uint64_t fileSize)
+{
+    if (foreign)
+    {
+        // Two words at a time: reversing eight bytes and exchanging the
+        // halves reverses each word in place.
+        auto* bytes = reinterpret_cast<uint8_t*>(table);
+        for (uint64_t at = 0; at < uint64_t(count) * kTOCEntrySize; at += 8)
+        {
+            uint64_t pair;
+            std::memcpy(&pair, bytes + at, sizeof pair);
+            pair = __builtin_bswap64(pair);
+            pair = (pair << 32) | (pair >> 32);
+            std::memcpy(bytes + at, &pair, sizeof pair);
+        }
+    }
+    bool outside = false;
+    bool unsorted = false;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const TOCEntry& entry = table[i];
+        const uint64_t end = uint64_t(entry.offset) + kRecordHeaderSize + entry.length;
+        outside |= (entry.offset < recordsStart) | (end > fileSize);
+    }
+    for (uint32_t i = 1; i < count; ++i)
+        unsorted |= KeyLess(table[i], table[i - 1].type, table[i - 1].id);
+    return {!outside, !unsorted};
+}
+
+} // namespace
+
+bool MResourceFile::ValidateTable(bool foreign)
 {
     const uint64_t recordsStart = RecordsStart(header.resourceCount);
-    tableSorted = true;
+    const TableVerdict verdict =
+        ConvertAndCheckTable(tableOfContents, header.resourceCount, foreign, recordsStart, fileSize);
+    tableSorted = verdict.sorted;
+    if (verdict.inside)
+        return true;
+    // Named: the first entry outside the file.
     for (uint32_t i = 0; i < header.resourceCount; ++i)
     {
         const TOCEntry& entry = tableOfContents[i];
@@ -270,12 +317,10 @@ bool MResourceFile::ValidateTable()
         {
             LOG_FORMAT("Resource entry %u (offset %u, length %u) lies outside the file of %u bytes.", i,
                        entry.offset, entry.length, fileSize);
-            return false;
+            break;
         }
-        if (i > 0 && KeyLess(entry, tableOfContents[i - 1].type, tableOfContents[i - 1].id))
-            tableSorted = false;
     }
-    return true;
+    return false;
 }
 
 bool MResourceFile::CheckReadable(bool quiet)
@@ -452,19 +497,22 @@ bool MResourceFile::GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, 
     if (lowestID > highestID)
         return true;
     const uint32_t n = header.resourceCount;
-    locations->reserve(std::min<uint64_t>(n, uint64_t(highestID) - lowestID + 1));
     if (tableSorted)
     {
         // The range is one run of the sorted table; of equal IDs the first in
         // table order is the one GetResource reads.
         const TOCEntry* first = tableOfContents;
-        const TOCEntry* entry = std::lower_bound(
+        const TOCEntry* begin = std::lower_bound(
             first, first + n, 0, [&](const TOCEntry& e, int) { return KeyLess(e, type, lowestID); });
-        for (; entry != first + n && entry->type == type && entry->id <= highestID; ++entry)
-            if (locations->empty() || locations->back().id != entry->id)
+        const TOCEntry* end = std::partition_point(
+            begin, first + n, [&](const TOCEntry& e) { return e.type == type && e.id <= highestID; });
+        locations->reserve(size_t(end - begin));
+        for (const TOCEntry* entry = begin; entry != end; ++entry)
+            if (entry == begin || entry->id != entry[-1].id)
                 locations->push_back({static_cast<uint32_t>(entry - first), entry->id});
         return true;
     }
+    locations->reserve(std::min<uint64_t>(n, uint64_t(highestID) - lowestID + 1));
     for (uint32_t i = 0; i < n; ++i)
     {
         const TOCEntry& entry = tableOfContents[i];
@@ -526,10 +574,12 @@ MResourceFile::RangeRead::RangeRead(MResourceFile* file, const std::vector<Resou
     uint64_t first = UINT64_MAX;
     uint64_t end = 0;
     uint64_t held = 0;
+    const uint32_t entries = file->header.resourceCount;
+    for (const ResourceLocation& location : locations)
+        if (location.index >= entries)
+            return;
     for (const ResourceLocation& location : locations)
     {
-        if (location.index >= file->header.resourceCount)
-            return;
         const TOCEntry& entry = file->tableOfContents[location.index];
         const uint64_t recordEnd = uint64_t(entry.offset) + kRecordHeaderSize + entry.length;
         first = std::min<uint64_t>(first, entry.offset);
@@ -543,23 +593,83 @@ MResourceFile::RangeRead::RangeRead(MResourceFile* file, const std::vector<Resou
     if (span > held + held / 4 + kWindowSize || end > file->fileSize)
         return;
     block = MResourceBlock::Create(static_cast<uint32_t>(locations.size()), span, static_cast<uint32_t>(first));
-    if (block == nullptr)
-        return;
-    uint32_t count = static_cast<uint32_t>(span);
-    if (!file->file.SetFileLocation(static_cast<uint32_t>(first)) || !file->file.ReadData(block->Bytes(), &count))
-    {
-        // The one-by-one reads report what is wrong with the file.
-        block->Release();
-        block = nullptr;
-        return;
-    }
     start = first;
+}
+
+bool MResourceFile::RangeRead::ReadThrough(uint64_t end)
+{
+    if (end <= readEnd)
+        return true;
+    if (readFailed || end > block->ByteCount())
+        return false;
+    // Pieces of a size that stays in the cache of one core, together with
+    // the resources made from them.
+    constexpr uint64_t kPieceSize = 192 * 1024;
+    const uint64_t pieceEnd = std::min(block->ByteCount(), std::max(end, readEnd + kPieceSize));
+    const int descriptor = file->file.Descriptor();
+    while (readEnd < pieceEnd)
+    {
+        const ssize_t got = pread(descriptor, block->Bytes() + readEnd, size_t(pieceEnd - readEnd),
+                                  static_cast<off_t>(start + readEnd));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        readEnd += static_cast<uint64_t>(got);
+    }
+    // The one-by-one reads report what is wrong with the file.
+    readFailed = readEnd < end;
+    return !readFailed;
+}
+
+uint64_t MResourceFile::RangeRead::OffsetInBlock(uint32_t n) const
+{
+    return file->tableOfContents[locations[n].index].offset - start;
 }
 
 MResourceFile::RangeRead::~RangeRead()
 {
     if (block != nullptr)
         block->Release();
+}
+
+void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** out)
+{
+    const uint64_t size = locations.size();
+    if (block == nullptr || n < nextSlot || n >= size)
+    {
+        for (uint32_t k = 0; k < count; ++k)
+            out[k] = Take(n + k);
+        return;
+    }
+    const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, size - n));
+    // The places of a piece of the run at a time, from the table in memory.
+    constexpr uint32_t kPlacesAtOnce = 64;
+    MResourceBlock::RecordPlace places[kPlacesAtOnce];
+    uint32_t done = 0;
+    while (done < inRange)
+    {
+        const uint32_t piece = std::min(kPlacesAtOnce, inRange - done);
+        uint64_t end = 0;
+        for (uint32_t k = 0; k < piece; ++k)
+        {
+            const TOCEntry& entry = file->tableOfContents[locations[n + done + k].index];
+            places[k] = {entry.offset - start, entry.length};
+            end = std::max(end, places[k].offset + kRecordHeaderSize + entry.length);
+        }
+        const uint32_t regular =
+            ReadThrough(end) ? block->TakeRegularRecords(n + done, piece, places, out + done) : 0;
+        done += regular;
+        nextSlot = n + done;
+        if (regular < piece)
+        {
+            // The first record that is not regular goes the way of Take, log lines and all.
+            out[done] = Take(n + done);
+            done++;
+        }
+    }
+    for (uint32_t k = inRange; k < count; ++k)
+        out[k] = nullptr;
 }
 
 MResource* MResourceFile::RangeRead::Take(uint32_t n)
@@ -569,10 +679,20 @@ MResource* MResourceFile::RangeRead::Take(uint32_t n)
     const uint32_t index = locations[n].index;
     if (block == nullptr || n < nextSlot)
         return file->GetResourceByIndex(index);
-    nextSlot = n + 1;
-    TRACE_FUNCTION();
     const TOCEntry& entry = file->tableOfContents[index];
-    MResource* resource = TakeMatchingRecord(block, n, entry.offset - start, entry);
+    if (!ReadThrough(OffsetInBlock(n) + kRecordHeaderSize + entry.length))
+        return file->GetResourceByIndex(index);
+    nextSlot = n + 1;
+    if (!LoggerActive())
+    {
+        // Nothing to log: a regular record is made where it lies.
+        const MResourceBlock::RecordPlace place{OffsetInBlock(n), entry.length};
+        MResource* resource = nullptr;
+        if (block->TakeRegularRecords(n, 1, &place, &resource) == 1)
+            return resource;
+    }
+    TRACE_FUNCTION();
+    MResource* resource = TakeMatchingRecord(block, n, OffsetInBlock(n), entry);
     if (resource == nullptr)
         TRACE_FAILURE();
     return resource;

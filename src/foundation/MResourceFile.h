@@ -73,12 +73,14 @@ public:
                                    std::vector<ResourceLocation>* locations);
 
     // The records of `locations` (as GetResourceIndexesInRange gives them)
-    // read with one read into one block (MResourceBlock) when they lie close
-    // together in the file; each record taken is a resource whose data point
-    // into that block, deleted as usual. Take(n) gives the record of
-    // locations[n] (the caller's vector must outlive the read), exactly as
-    // GetResourceByIndex would give it, with the same log lines; records far
-    // apart, or a block that cannot be had, are read one by one that way.
+    // read into one block (MResourceBlock) when they lie close together in
+    // the file, a few large pieces in turn, each just before its records are
+    // taken; each record taken is a resource whose data point into that
+    // block, deleted as usual. Take(n) gives the record of locations[n] (the
+    // caller's vector must outlive the read), exactly as GetResourceByIndex
+    // would give it, with the same log lines; records far apart, a block that
+    // cannot be had, and the records of a piece the file could not give are
+    // read one by one that way.
     class RangeRead
     {
     public:
@@ -91,14 +93,34 @@ public:
         // read. Records are taken in ascending n, each once; one asked for out
         // of that order is read on its own, as GetResourceByIndex reads it.
         MResource* Take(uint32_t n);
-        // Whether the records come from one block (one read) rather than one by one.
-        bool InOneBlock() const { return block != nullptr; }
+        // Takes the records of locations[n] .. locations[n + count - 1] into
+        // out[0] .. out[count - 1], the same resources Take gives one by one
+        // (null where one could not be read). A record read as it should be
+        // costs no log line or trace here; only the others are logged, as
+        // Take logs them. Locations past the end give null.
+        void TakeRun(uint32_t n, uint32_t count, MResource** out);
+        // Whether the records come from one block (read in a few large
+        // pieces) rather than one by one.
+        bool InOneBlock() const { return block != nullptr && !readFailed; }
 
     private:
+        // Fills the block up to `end` bytes (and a piece beyond, up to its
+        // size); false when the file could not give them.
+        bool ReadThrough(uint64_t end);
+        // Where the record of a location lies in the block, and where it ends.
+        uint64_t OffsetInBlock(uint32_t n) const;
+
         MResourceFile* file;
         const std::vector<ResourceLocation>& locations;
         MResourceBlock* block = nullptr;
+        // The file position of the block's first byte.
         uint64_t start = 0;
+        // The block is read piece by piece, each just before its records are
+        // taken, so that every header is looked at while its piece is still
+        // in the processor's cache: bytes [0, readEnd) hold the file's bytes.
+        uint64_t readEnd = 0;
+        // A piece could not be read: the records from there on are read one by one.
+        bool readFailed = false;
         // The lowest n whose slot of the block is still free.
         uint32_t nextSlot = 0;
     };
@@ -175,7 +197,10 @@ private:
     // `count` bytes at `position` through the read-ahead window; null when the
     // window cannot hold them or the file cannot fill it.
     const uint8_t* WindowAt(uint64_t position, uint32_t count);
-    bool ValidateTable();
+    // Converts the table just read to the host's order when `foreign` and
+    // checks that every entry lies inside the file (logging the first that
+    // does not); notes whether it is sorted.
+    bool ValidateTable(bool foreign);
     bool WriteContainer();
     bool WriteAll(const void* bytes, uint32_t count);
     // Renames the finished temporary file over the target and makes the rename durable.

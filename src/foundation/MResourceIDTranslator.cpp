@@ -87,13 +87,16 @@ uint32_t SlotOf(uint32_t oldID, uint32_t mask)
 
 // A dense array never needs to be longer than this many words per
 // translation, nor is it moved to the hash table while it is shorter than
-// kDenseFloor words.
+// kDenseFloor words. The floor is wide enough (half a megabyte of words) for
+// a run of 100,000 IDs renumbered in random order to stay in its array from
+// the first translations on: its first IDs already lie far apart, and a hash
+// table in between would cost a random memory access per ID.
 constexpr uint64_t kDenseSpread = 4;
 // A sparse type comes back to an array when its run is at most this many
 // words per translation: below kDenseSpread, so that a run at the edge does
 // not go back and forth between the two forms, copying itself each time.
 constexpr uint64_t kDenseAgainSpread = 3;
-constexpr uint64_t kDenseFloor = 4096;
+constexpr uint64_t kDenseFloor = uint64_t(1) << 17;
 constexpr uint32_t kFirstSpan = 64;
 constexpr uint32_t kFirstSlotCount = 64;
 

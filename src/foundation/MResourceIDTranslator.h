@@ -9,8 +9,8 @@
 // a bit saying whether the ID is translated): a look-up of any of 100,000
 // IDs then reads one word of a few hundred kilobytes, in whatever order the
 // IDs come. A type whose old IDs spread out so that the array would be more
-// than four times as long as its translations (and longer than a small
-// floor) moves to an open hash table of its own, of 8-byte slots (old and
+// than four times as long as its translations (and longer than a floor of
+// 131,072 IDs) moves to an open hash table of its own, of 8-byte slots (old and
 // new ID) at most half full, which doubles as it fills; it comes back to an
 // array once its IDs fill a third of their run (as when the IDs of a dense
 // run come in random order).

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "Logger.h"
 #include "ResourceManager.h"
 
 // The reading description shared by the properties managers (particles,
@@ -61,4 +62,43 @@ inline bool FlipPropertiesRecord(const ResourceManager& manager, uint32_t index,
     if (data == nullptr)
         return false;
     return ResourceManager::FlipRecordFields(data, recordSize, bodyFields);
+}
+
+// Looks a referenced record's ID up in `manager` and stores its index in
+// `slot`; when there is no manager or no such record, logs `message` (one %d,
+// the ID), stores kNoResource and answers false.
+inline bool ResolvePropertiesReference(const ResourceManager* manager, uint32_t id, uint32_t& slot,
+                                       const char* message)
+{
+    uint32_t found = 0;
+    if (manager != nullptr && manager->GetResourceIndex(id, &found))
+    {
+        slot = found;
+        return true;
+    }
+    slot = ResourceManager::kNoResource;
+    LOG_FORMAT(message, static_cast<int>(id));
+    return false;
+}
+
+// An editor's status check over a manager's `count` records: `record(i)` gives
+// the record at i (null when it has no data, which is passed over) and
+// `passes(i, record)` tests it. Stores how many passed through `passedOut`
+// (when not null); true when every record with data passed (also when none).
+template <typename RecordAt, typename Passes>
+bool StatusOfRecords(uint32_t count, RecordAt record, Passes passes, uint32_t* passedOut)
+{
+    uint32_t passed = 0, withData = 0;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        const auto* r = record(i);
+        if (r == nullptr)
+            continue;
+        withData++;
+        if (passes(i, *r))
+            passed++;
+    }
+    if (passedOut != nullptr)
+        *passedOut = passed;
+    return passed == withData;
 }

@@ -249,16 +249,47 @@ bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID
         TRACE_FAILURE();
         return false;
     }
-    // The range's records come in one read into one block they all point
-    // into; each is taken, added and reported in turn as before.
+    // The range's records come into one block they all point into; each is
+    // taken, added and reported in turn. While nothing is logged they are
+    // taken a run at a time, and a record whose ID lies above all held goes
+    // straight to the end of the table: what AddResourceSorted would do with
+    // it, minus its trace lines. With the log on, every record takes the long
+    // way, so the log reads as it always has.
     MResourceFile::RangeRead range(file, locations);
-    for (uint32_t number = 0; number < locations.size(); number++)
+    const auto total = static_cast<uint32_t>(locations.size());
+    const bool quiet = !LoggerActive();
+    constexpr uint32_t kRun = 64;
+    MResource* taken[kRun];
+    // The end of the table, kept at hand.
+    uint32_t held = table.Count();
+    uint64_t lowestFree = held > 0 ? uint64_t(table.IDAt(held - 1)) + 1 : 0;
+    for (uint32_t number = 0; number < total;)
     {
-        MResource* resource = range.Take(number);
-        bool read = resource != nullptr;
-        TakeReadResource(resource, nullptr);
-        if (callback != nullptr)
-            callback(number, locations[number].id, read);
+        const uint32_t count = quiet ? std::min(kRun, total - number) : 1;
+        if (quiet)
+            range.TakeRun(number, count, taken);
+        else
+            taken[0] = range.Take(number);
+        for (uint32_t k = 0; k < count; k++)
+        {
+            MResource* resource = taken[k];
+            const bool read = resource != nullptr;
+            if (quiet && read && held < table.Capacity() && resource->GetResourceID() >= lowestFree)
+            {
+                table.Append(resource);
+                held++;
+                lowestFree = uint64_t(resource->GetResourceID()) + 1;
+            }
+            else
+            {
+                TakeReadResource(resource, nullptr);
+                held = table.Count();
+                lowestFree = held > 0 ? uint64_t(table.IDAt(held - 1)) + 1 : 0;
+            }
+            if (callback != nullptr)
+                callback(number + k, locations[number + k].id, read);
+        }
+        number += count;
     }
     return true;
 }
@@ -648,14 +679,18 @@ bool ResourceManager::CheckVersionedHeader(MResource* resource, uint32_t type, u
     if (data == nullptr || resource->GetResourceLength() < VersionedRecordHeader::kSize)
         return false;
     // Word by word in place: a copy of the flipped words read back whole
-    // would wait on the stores of each word (every record pays it).
+    // would wait on the stores of each word (every record pays it). The
+    // verdict is taken once: the stores to the record could otherwise make
+    // it be read again for every word.
+    const bool foreign = MFile::currentEndianness != MFile::hostEndianness;
     uint32_t words[8];
     for (size_t i = 0; i < 8; i++)
     {
         uint32_t word;
         std::memcpy(&word, data + 4 * i, sizeof word);
-        words[i] = MFile::Flip4Bytes(word);
-        std::memcpy(data + 4 * i, &words[i], sizeof word);
+        words[i] = foreign ? MFile::FlipLong(word) : word;
+        if (foreign)
+            std::memcpy(data + 4 * i, &words[i], sizeof word);
     }
     if (outVersion != nullptr)
         *outVersion = words[2];

@@ -143,6 +143,10 @@ public:
         size++;
     }
 
+    // Puts an entry after the last one. The caller has checked for room and
+    // that its ID is above every ID held.
+    void Append(Entry* entry) { slots[size++] = entry; }
+
     // Takes the entries [begin, end) out of the table (not destroying them),
     // moving the later ones down and clearing the freed slots.
     void RemoveRun(uint32_t begin, uint32_t end)

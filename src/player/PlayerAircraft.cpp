@@ -74,18 +74,6 @@ double WrapAngle(double angle)
     return angle;
 }
 
-// Logs once per run that a step of a later family is not built yet.
-#define NOT_BUILT_YET(text)                                                                                            \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        static bool logged = false;                                                                                    \
-        if (!logged)                                                                                                   \
-        {                                                                                                              \
-            logged = true;                                                                                             \
-            LOG_MESSAGE(text);                                                                                         \
-        }                                                                                                              \
-    } while (false)
-
 } // namespace
 
 void PlayerAircraft::ResetFields()
@@ -133,6 +121,9 @@ bool PlayerAircraft::Initialize()
     // The flight model's velocity and push directions read the shared tables.
     Trigonometry tables;
     tables.Initialize();
+    // A weapon that cannot be prepared stays silent; the aircraft still flies.
+    for (Weapon* weapon : {&primaryWeapon, &secondaryWeapon, &tertiaryWeapon})
+        weapon->Initialize();
     initialized = 1;
     return true;
 }
@@ -321,6 +312,7 @@ bool PlayerAircraft::ReloadAircraftProperties(const PlayerAircraftPropertiesReso
     shipOpacity = 1;
     mechaImageActive = p.mechaImageEnabled == 1 && images.mechaImage != nullptr;
     bombSightScale = 1;
+    ReloadChargeEffects();
     return true;
 }
 
@@ -1141,16 +1133,4 @@ void PlayerAircraft::ClampPosition()
         return;
     x = std::clamp(x, bounds->lowX - 512.0, bounds->highX + 512.0);
     y = std::clamp(y, bounds->lowY - 512.0, bounds->highY + 512.0);
-}
-
-// ---- Steps of the families that come later ---------------------------------
-
-void PlayerAircraft::UpdateChargeEffects()
-{
-    NOT_BUILT_YET("The charge effects of the player aircraft are not built yet.");
-}
-
-void PlayerAircraft::RestartWeapons()
-{
-    NOT_BUILT_YET("The weapons of the player aircraft are not built yet.");
 }

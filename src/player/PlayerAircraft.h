@@ -16,6 +16,7 @@
 
 #include "Parachute.h"
 #include "PlayerAircraftRecord.h"
+#include "Weapon.h"
 
 class DistortionList;
 class ExplosionManager;
@@ -203,7 +204,8 @@ public:
     // Escorts and mecha mode (PlayerAircraftEscorts.cpp).
     void StartEscortMode(double duration);
     // The escorts' share of a pull of the slot's trigger (0 primary, 1
-    // secondary, 2 tertiary): true when the escorts fire with it.
+    // secondary, 2 tertiary): their copies of the slot's weapon fire with
+    // the same trigger; true when one of them fired.
     bool FireEscortWeapons(uint32_t slot, bool triggerHeld);
     void InitializeMechaMode(double duration);
     void DrawEscorts(double sx, double sy, double scale);
@@ -243,6 +245,37 @@ public:
     // Weapon levels and trigger modes.
     uint32_t primaryLevel = 0, secondaryLevel = 0, tertiaryLevel = 0;
     uint32_t primaryTriggerMode = 0, secondaryTriggerMode = 0, tertiaryTriggerMode = 0;
+
+    // Weapons (PlayerAircraftWeapons.cpp): the three slots, the volleys each
+    // fired (for the statistics) and the effects of a power-charge secondary.
+    enum WeaponSlot : uint32_t
+    {
+        kPrimarySlot = 0,
+        kSecondarySlot = 1,
+        kTertiarySlot = 2,
+        kWeaponSlots = 3
+    };
+    void FirePrimaryWeapon(bool triggerDown);
+    void FireSecondaryWeapon(bool triggerDown);
+    void FireTertiaryWeapon(bool triggerDown);
+    bool UpgradePrimaryWeapon(uint32_t goodyID);
+    bool UpgradeSecondaryWeapon(uint32_t goodyID);
+    bool UpgradeTertiaryWeapon(uint32_t goodyID);
+    bool UpgradeMachineGunMode(uint32_t goodyID);
+    bool UpgradePowerChargeMode(uint32_t goodyID);
+    // The charge effects' values from the record (ReloadAircraftProperties runs it).
+    void ReloadChargeEffects();
+    Weapon primaryWeapon, secondaryWeapon, tertiaryWeapon;
+    uint32_t shotCounts[kWeaponSlots] = {};
+    uint32_t chargeGlowActive = 0, chargeGlowVisible = 0;
+    float chargeGlowFrame = 0, chargeGlowIntensity = 0, chargeGlowX = 0, chargeGlowY = 0;
+    uint32_t chargeParticle1Active = 0, chargeParticle2Active = 0;
+    float chargeParticle1MinRate = 0, chargeParticle1MaxRate = 0, chargeParticle2MinRate = 0,
+          chargeParticle2MaxRate = 0;
+    float chargeParticle1CurrentRate = 0, chargeParticle2CurrentRate = 0;
+    float chargeParticle1Accumulator = 0, chargeParticle2Accumulator = 0;
+    float chargePoint1[2] = {}, chargePoint2[2] = {};
+    uint32_t chargePoint2Active = 0, chargeDistortionActive = 0;
 
     // Kinematics.
     double x = 0, y = 0, heading = 0;
@@ -333,9 +366,9 @@ public:
     float escortSpring = 0, escortDamping = 0;
     float escort1Heading = 0, escort2Heading = 0, escort1TurnRate = 0, escort2TurnRate = 0;
     float escortTurnSpring = 0, escortTurnDamping = 0;
-    // Trigger pulls the escorts fired with, per slot (their weapons are copies
-    // of the aircraft's, started with the mode).
-    uint32_t escortShots[3] = {};
+    // The escorts' copies of the three slot weapons, started with the mode;
+    // later upgrades of the aircraft do not reach them.
+    Weapon escort1Weapons[kWeaponSlots], escort2Weapons[kWeaponSlots];
 
     // Mecha mode: the aircraft's image cut into 16 x 16 pieces on springs.
     static constexpr int kMechaPieces = 256;
@@ -448,5 +481,13 @@ private:
     void UpdateWreck(double now);
     void UpdateSteal(double dt, double now);
     void UpdateLostTimer(double now);
+    void SetWeaponScale(double scale);
     void PlaceOnAircraft(float px, float py, float* outX, float* outY) const;
+    // Weapons (PlayerAircraftWeapons.cpp).
+    bool MayFire() const;
+    bool FireSlot(WeaponSlot slot, bool triggerDown);
+    bool UpgradeLevel(uint32_t& level, const PlayerAircraftWeaponSlot& slot);
+    void StartSlotWeapon(Weapon& weapon, const PlayerAircraftWeaponSlot& slot, uint32_t level, uint32_t mode);
+    void EmitChargeParticles(uint32_t active, float minRate, float maxRate, float& rate, float& accumulator,
+                             uint32_t particleIndex, double fraction, double dt);
 };

@@ -72,8 +72,27 @@ void PlayerAircraft::StartEscortMode(double duration)
     escortDamping = 5;
     escortTurnSpring = 50;
     escortTurnDamping = 10;
-    for (uint32_t& shots : escortShots)
-        shots = 0;
+
+    // Copies of the aircraft's three weapons at their current levels and
+    // trigger modes, escort 1's first.
+    const PlayerAircraftWeaponSlot* slots[kWeaponSlots] = {&properties.primary, &properties.secondary,
+                                                           &properties.tertiary};
+    const uint32_t levels[kWeaponSlots] = {primaryLevel, secondaryLevel, tertiaryLevel};
+    const uint32_t modes[kWeaponSlots] = {primaryTriggerMode, secondaryTriggerMode, tertiaryTriggerMode};
+    for (Weapon* escort : {escort1Weapons, escort2Weapons})
+        for (uint32_t s = 0; s < kWeaponSlots; s++)
+            escort[s].Initialize();
+    for (Weapon* escort : {escort1Weapons, escort2Weapons})
+        for (uint32_t s = 0; s < kWeaponSlots; s++)
+            escort[s].Activate();
+    for (Weapon* escort : {escort1Weapons, escort2Weapons})
+        for (uint32_t s = 0; s < kWeaponSlots; s++)
+        {
+            const uint32_t id = levels[s] < kWeaponLevels ? slots[s]->weaponID[levels[s]] : kNone;
+            escort[s].StartWeapon(id, Projectile::kProjectileOwnerPlayer, Emitter::kEmitterAimStraight, x, y,
+                                  velocityX, velocityY, heading, height, x, y, velocityX, velocityY);
+            escort[s].triggerMode = modes[s];
+        }
 }
 
 void PlayerAircraft::UpdateEscortMode()
@@ -124,18 +143,28 @@ void PlayerAircraft::UpdateEscortMode()
     };
     turn(escort1Heading, escort1TurnRate);
     turn(escort2Heading, escort2TurnRate);
+
+    // The escorts' weapons ride with them and keep their emitters running.
+    for (Weapon& weapon : escort1Weapons)
+        weapon.UpdateProperties(escort1X, escort1Y, escort1VelocityX, escort1VelocityY, escort1Heading, height, escort1X,
+                                escort1Y, escort1VelocityX, escort1VelocityY);
+    for (Weapon& weapon : escort2Weapons)
+        weapon.UpdateProperties(escort2X, escort2Y, escort2VelocityX, escort2VelocityY, escort2Heading, height, escort2X,
+                                escort2Y, escort2VelocityX, escort2VelocityY);
+    for (Weapon* escort : {escort1Weapons, escort2Weapons})
+        for (uint32_t s = 0; s < kWeaponSlots; s++)
+            escort[s].Update();
 }
 
 bool PlayerAircraft::FireEscortWeapons(uint32_t slot, bool triggerHeld)
 {
-    if (escortActive == 0 || escortLeaving != 0 || slot > 2)
+    if (escortActive == 0 || escortLeaving != 0 || slot >= kWeaponSlots)
         return false;
-    // The escorts' copies of the slot's weapon fire at each escort's position,
-    // velocity and heading; the pulls counted here are all they share with the
-    // aircraft's own weapon until the weapon objects are embedded.
-    if (triggerHeld)
-        escortShots[slot]++;
-    return triggerHeld;
+    const bool first = escort1Weapons[slot].FireWeapon(triggerHeld, escort1X, escort1Y, escort1VelocityX,
+                                                       escort1VelocityY, escort1Heading, height);
+    const bool second = escort2Weapons[slot].FireWeapon(triggerHeld, escort2X, escort2Y, escort2VelocityX,
+                                                        escort2VelocityY, escort2Heading, height);
+    return first || second;
 }
 
 void PlayerAircraft::DrawEscorts(double sx, double sy, double scale)
@@ -233,8 +262,20 @@ void PlayerAircraft::InitializeMechaMode(double duration)
     mechaScale = mechaSourceImage != nullptr && widthReference != nullptr && widthReference->scaledFrameWidth > 0.0
                      ? static_cast<float>(mechaSourceImage->scaledFrameWidth / widthReference->scaledFrameWidth)
                      : 1.0f;
-    // The weapons' mount scale and damage multipliers follow mechaScale once
-    // the weapon objects are embedded (see RestartWeapons).
+    // Mounts spread and shots hit harder by the size ratio.
+    SetWeaponScale(mechaScale);
+}
+
+// The three weapons' mount scale and their emitters' damage multipliers.
+void PlayerAircraft::SetWeaponScale(double scale)
+{
+    for (Weapon* weapon : {&primaryWeapon, &secondaryWeapon, &tertiaryWeapon})
+    {
+        weapon->scale = scale;
+        for (uint32_t i = 0; i < Weapon::kSlots; i++)
+            if (weapon->hasEmitter[i] != 0)
+                weapon->emitters[i].scale = weapon->scale;
+    }
 }
 
 void PlayerAircraft::UpdateMechaMode()
@@ -262,6 +303,7 @@ void PlayerAircraft::UpdateMechaMode()
             }
             dissolveScheduled = 1;
             mechaScale = 1;
+            SetWeaponScale(1.0);
         }
     }
     else
@@ -269,6 +311,8 @@ void PlayerAircraft::UpdateMechaMode()
         mechaActive = 0;
         dissolveScheduled = 1;
         shipOpacity = 1;
+        if (mechaScale != 1.0f)
+            SetWeaponScale(1.0);
         mechaScale = 1;
     }
 

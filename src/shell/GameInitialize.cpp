@@ -164,6 +164,23 @@ const ProjectileServices& ProjectileSettings()
     return services;
 }
 
+// The player's damage and rapid-fire cheats (read live) and the difficulty's
+// damage conversion, as the emitters and weapons take them.
+const WeaponServices& WeaponSettings()
+{
+    static const WeaponServices services = [] {
+        WeaponServices made;
+        made.damageCheat = &general.weaponDamageCheat;
+        made.rapidFireCheat = &general.unlimitedFireRateCheat;
+        made.settings = &general;
+        made.convertDamage = [](const void* s, double v) {
+            return static_cast<const General*>(s)->ConvertDamageForDifficulty(v);
+        };
+        return made;
+    }();
+    return services;
+}
+
 // Sprite ranges of the interface files, loaded in this order.
 struct SpriteFile
 {
@@ -406,8 +423,8 @@ bool InitializeGlobals()
     debrisManager.Initialize();
     debrisList.Initialize(&settingsComplexity);
     explosionManager.Initialize(&settingsComplexity);
-    emitterManager.Initialize();
-    weaponManager.Initialize();
+    emitterManager.Initialize(&WeaponSettings());
+    weaponManager.Initialize(&WeaponSettings());
 
     goodyManager.Initialize();
     goodyList.Initialize();

@@ -1,18 +1,40 @@
-// The data manager of emitter records.
+// The data manager of emitter records ('EMIT', IDs 1000-1500, room for 500).
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the emitter manager is not there yet.
+// Its reader is the reading pattern every properties manager shares
+// (ResourceManager::ReadManagedResources) driven by the record's field table;
+// what is its own: the references to a projectile kind, a particle kind and
+// a sound category, the validation rules, the kind tests (through the
+// projectile kind fired) and the editor's status checks.
+//
+// It also keeps the settings' table the emitters read (WeaponServices), so
+// that an emitter reaches everything it needs through its manager.
+//
+// One instance, the global `emitterManager`, reached through
+// `EmitterManager::emitterManager`.
 #pragma once
 
 #include <cstdint>
 
+#include "EmitterPropertiesResource.h"
+#include "MString.h"
 #include "ResourceManager.h"
+#include "WeaponServices.h"
 
+class MResource;
 class MResourceFile;
+class ParticleManager;
+class ProjectileManager;
+class SoundCategoryManager;
+class SpriteManager;
 
-class EmitterManager
+class EmitterManager : public ResourceManager
 {
 public:
+    static constexpr uint32_t kFirstID = 1000;
+    static constexpr uint32_t kLastID = 1500;
+    static constexpr uint32_t kCapacity = 500;
+    static constexpr uint32_t kRecordSize = sizeof(EmitterPropertiesResource);
+
     static EmitterManager* emitterManager;
 
     EmitterManager();
@@ -20,14 +42,53 @@ public:
     EmitterManager(const EmitterManager&) = delete;
     EmitterManager& operator=(const EmitterManager&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Reads the scenario's records from the open container.
+    // `given` (kept, may be null) hands down the settings the emitters read.
+    bool Initialize(const WeaponServices* given = nullptr);
     bool ReadEmitterResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
+    bool UpdateEmitterResource(uint32_t index);
+    bool UpdateExternalReferences();
+    bool ValidateEmitterProperties(uint32_t index);
 
-    int32_t initialized = 0;
+    bool EmitterIsBullet(uint32_t index) const;
+    bool EmitterIsMissile(uint32_t index) const;
+    bool EmitterIsBeam(uint32_t index) const;
+    bool EmitterIsBomb(uint32_t index) const;
+
+    // Editing operations.
+    uint32_t CreateNewDefaultEmitter(const MString& description);
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
+    // Renumbers the projectile, particle and sound references of a record being merged into another file.
+    void TranslateResourceIDs(MResource* resource) const;
+    // Lists what the record with that ID needs in the level's resource list.
+    void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
+    bool StatusEmittersHaveProjectiles(uint32_t* count) const;
+    bool StatusEmittersHaveDamage(uint32_t* count) const;
+
+    // The record at `index` (null when there is none of the full size).
+    EmitterPropertiesResource* GetEmitter(uint32_t index) const;
+    const WeaponServices& Services() const { return services != nullptr ? *services : noServices; }
+
+    // The record CreateNewDefaultEmitter makes, in host order.
+    static void FillDefaultRecord(EmitterPropertiesResource* record);
+    // The record's bytes as stored in a container of `byteOrder`.
+    static void WriteRecord(const EmitterPropertiesResource& record, int byteOrder, uint8_t* out);
+    // Applies the validation rules to a record in host order; whether anything changed.
+    static bool ValidateRecord(EmitterPropertiesResource* record);
+
+    int32_t managerInitialized = 0;
+    SpriteManager* spriteManager = nullptr;
+    ProjectileManager* projectileManager = nullptr;
+    ParticleManager* particleManager = nullptr;
+    SoundCategoryManager* soundCategoryManager = nullptr;
+
+private:
+    template <typename Test>
+    bool ProjectileKind(uint32_t index, Test test) const;
+    ResourceReadingRules Rules() const;
+    ResourceReadingHooks Hooks();
+
+    const WeaponServices* services = nullptr;
+    WeaponServices noServices;
 };
 
 extern EmitterManager emitterManager;

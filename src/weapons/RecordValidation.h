@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace record_validation {
@@ -93,6 +94,19 @@ inline bool ValidateDirectionRange(float& low, float& high)
         changed = true;
     }
     return changed;
+}
+
+// Whether the 4-byte words at `offset` of two records agree as the editor's
+// duplicate test takes them: the same bits, or two floats that are both zero
+// (0 equals -0).
+inline bool SameWord(const uint8_t* a, const uint8_t* b, size_t offset)
+{
+    if (std::memcmp(a + offset, b + offset, 4) == 0)
+        return true;
+    float x, y;
+    std::memcpy(&x, a + offset, 4);
+    std::memcpy(&y, b + offset, 4);
+    return x == 0.0f && y == 0.0f;
 }
 
 } // namespace record_validation

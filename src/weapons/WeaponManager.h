@@ -1,18 +1,37 @@
-// The data manager of weapon records.
+// The data manager of weapon records ('WEAP', IDs 1000-1500, room for 500).
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the weapon manager is not there yet.
+// Its reader is the reading pattern every properties manager shares
+// (ResourceManager::ReadManagedResources) driven by the record's field table;
+// what is its own: the references to the eight slots' emitter records and to
+// a sound category, the validation rules, the kind tests (through the
+// emitters of the used slots) and the editor's status checks.
+//
+// It also keeps the settings' table the weapons read (WeaponServices).
+//
+// One instance, the global `weaponManager`, reached through
+// `WeaponManager::weaponManager`.
 #pragma once
 
 #include <cstdint>
 
+#include "MString.h"
 #include "ResourceManager.h"
+#include "WeaponPropertiesResource.h"
+#include "WeaponServices.h"
 
+class EmitterManager;
+class MResource;
 class MResourceFile;
+class SoundCategoryManager;
 
-class WeaponManager
+class WeaponManager : public ResourceManager
 {
 public:
+    static constexpr uint32_t kFirstID = 1000;
+    static constexpr uint32_t kLastID = 1500;
+    static constexpr uint32_t kCapacity = 500;
+    static constexpr uint32_t kRecordSize = sizeof(WeaponPropertiesResource);
+
     static WeaponManager* weaponManager;
 
     WeaponManager();
@@ -20,14 +39,53 @@ public:
     WeaponManager(const WeaponManager&) = delete;
     WeaponManager& operator=(const WeaponManager&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Reads the scenario's records from the open container.
+    // `given` (kept, may be null) hands down the settings the weapons read.
+    bool Initialize(const WeaponServices* given = nullptr);
     bool ReadWeaponResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
+    bool UpdateWeaponResource(uint32_t index);
+    bool UpdateExternalReferences();
+    bool ValidateWeaponProperties(uint32_t index);
 
-    int32_t initialized = 0;
+    // Whether a used slot fires that kind of projectile.
+    bool WeaponHasBullet(uint32_t index) const;
+    bool WeaponHasMissile(uint32_t index) const;
+    bool WeaponHasBeam(uint32_t index) const;
+    bool WeaponHasBomb(uint32_t index) const;
+    bool WeaponHasProjectile(uint32_t index) const;
+
+    // Editing operations.
+    uint32_t CreateNewDefaultWeapon(const MString& description);
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
+    // Renumbers the emitter and sound references of a record being merged into another file.
+    void TranslateResourceIDs(MResource* resource) const;
+    // Lists what the record with that ID needs in the level's resource list.
+    void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
+    bool StatusWeaponsHaveEmitters(uint32_t* count) const;
+    bool StatusWeaponsHaveProjectiles(uint32_t* count) const;
+
+    // The record at `index` (null when there is none of the full size).
+    WeaponPropertiesResource* GetWeapon(uint32_t index) const;
+    const WeaponServices& Services() const { return services != nullptr ? *services : noServices; }
+
+    // The record CreateNewDefaultWeapon makes, in host order.
+    static void FillDefaultRecord(WeaponPropertiesResource* record);
+    // The record's bytes as stored in a container of `byteOrder`.
+    static void WriteRecord(const WeaponPropertiesResource& record, int byteOrder, uint8_t* out);
+    // Applies the validation rules to a record in host order; whether anything changed.
+    static bool ValidateRecord(WeaponPropertiesResource* record);
+
+    int32_t managerInitialized = 0;
+    EmitterManager* emitterManager = nullptr;
+    SoundCategoryManager* soundCategoryManager = nullptr;
+
+private:
+    template <typename Test>
+    bool AnySlot(uint32_t index, Test test) const;
+    ResourceReadingRules Rules() const;
+    ResourceReadingHooks Hooks();
+
+    const WeaponServices* services = nullptr;
+    WeaponServices noServices;
 };
 
 extern WeaponManager weaponManager;

@@ -533,6 +533,139 @@ TEST_F(MResourceFileTest, RangeReadGivesWhatReadingByIndexGives)
     }
 }
 
+// Records taken a run at a time are the ones Take gives one by one, over a
+// range several read pieces long, with records among them that cannot be
+// taken from the block as they lie: misaligned data, a header that disagrees
+// with the table, a header claiming more than is left. Only those are logged.
+TEST_F(MResourceFileTest, RecordsTakenInRunsAreTheOnesTakenOneByOne)
+{
+    struct Case
+    {
+        const char* name;
+        int byteOrder;
+        uint32_t oddLengthEvery;     // a record of 13 bytes every so many (0: none)
+        uint32_t disagreeingHeader;  // index of a record whose header claims 1 byte more (0: none)
+        uint32_t runLength;          // records asked for per run
+    };
+    const Case cases[] = {
+        {"all regular, big-endian, long runs", kBigEndian, 0, 0, 1000},
+        {"all regular, host order, runs of 64", HostByteOrder(), 0, 0, 64},
+        {"misaligned records among them", kLittleEndian, 97, 0, 100},
+        {"a broken header in a run", kBigEndian, 0, 1500, 7},
+        {"both, runs of one", HostByteOrder(), 301, 2222, 1},
+    };
+    constexpr uint32_t kCount = 3000; // about 576 KB: several pieces of the block
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ContainerBuilder builder(c.byteOrder);
+        for (uint32_t i = 0; i < kCount; ++i)
+        {
+            const bool odd = c.oddLengthEvery != 0 && i % c.oddLengthEvery == c.oddLengthEvery - 1;
+            std::vector<uint8_t> data(odd ? 13 : 128);
+            for (uint32_t b = 0; b < data.size(); ++b)
+                data[b] = static_cast<uint8_t>(i * 31 + b);
+            builder.Add(kSPRT, 100 + i, data, "record " + std::to_string(i));
+        }
+        std::vector<uint8_t> bytes = builder.Build();
+        if (c.disagreeingHeader != 0)
+        {
+            const uint32_t at = builder.GetWord(
+                bytes, ContainerBuilder::TOCEntryPosition(c.disagreeingHeader) + offsetof(TOCEntry, offset));
+            builder.PutWord(bytes, at + offsetof(RecordHeader, length), 129);
+        }
+        Write("Runs.orvx", bytes);
+
+        MResourceFile file;
+        ASSERT_TRUE(file.OpenResourceFile(&path, "Runs.orvx"));
+        std::vector<MResourceFile::ResourceLocation> locations;
+        ASSERT_TRUE(file.GetResourceIndexesInRange(kSPRT, 0, 100000, &locations));
+        ASSERT_EQ(locations.size(), kCount);
+        std::vector<std::unique_ptr<MResource>> expected;
+        for (const auto& location : locations)
+            expected.emplace_back(file.GetResourceByIndex(location.index));
+
+        std::vector<std::unique_ptr<MResource>> taken(kCount + 3);
+        LogCapture log;
+        {
+            MResourceFile::RangeRead range(&file, locations);
+            EXPECT_TRUE(range.InOneBlock());
+            std::vector<MResource*> run(c.runLength);
+            for (uint32_t n = 0; n < kCount + 3; n += c.runLength)
+            {
+                range.TakeRun(n, c.runLength, run.data());
+                for (uint32_t k = 0; k < c.runLength && n + k < taken.size(); ++k)
+                    taken[n + k].reset(run[k]);
+            }
+        }
+        EXPECT_TRUE(file.CloseResourceFile());
+        size_t copied = 0;
+        for (uint32_t n = 0; n < kCount; ++n)
+        {
+            SCOPED_TRACE(n);
+            ASSERT_EQ(taken[n] == nullptr, expected[n] == nullptr);
+            if (taken[n] == nullptr)
+                continue;
+            copied += taken[n]->SharesLoadBlock() ? 0 : 1;
+            ASSERT_EQ(std::memcmp(taken[n]->GetResourceEntryPointer(), expected[n]->GetResourceEntryPointer(),
+                                  kRecordHeaderSize),
+                      0);
+            ASSERT_EQ(DataOf(*taken[n]), DataOf(*expected[n]));
+        }
+        for (uint32_t n = kCount; n < taken.size(); ++n)
+            EXPECT_EQ(taken[n], nullptr);
+        EXPECT_EQ(expected[c.disagreeingHeader] == nullptr, c.disagreeingHeader != 0);
+        // The records that could not stay in the block are the ones logged.
+        EXPECT_EQ(log.Count("Successfully read resource from file."), copied);
+        EXPECT_EQ(log.Contains("but only 128 remain in the file"), c.disagreeingHeader != 0);
+        EXPECT_EQ(copied == 0, c.oddLengthEvery == 0);
+    }
+}
+
+// A file cut short after it was opened: the block's pieces read before the
+// cut give their records, and every record past it is read one by one and
+// refused, as a read by index refuses it.
+TEST_F(MResourceFileTest, RangeReadOfAFileCutShortGivesTheRecordsBeforeTheCut)
+{
+    constexpr uint32_t kCount = 3000;
+    ContainerBuilder builder(kBigEndian);
+    for (uint32_t i = 0; i < kCount; ++i)
+        builder.Add(kSPRT, 100 + i, std::vector<uint8_t>(128, static_cast<uint8_t>(i)));
+    const std::vector<uint8_t> bytes = builder.Build();
+    const std::string name = Write("Cut.orvx", bytes);
+    const uint64_t cut = bytes.size() / 2;
+
+    MResourceFile file;
+    ASSERT_TRUE(file.OpenResourceFile(&path, "Cut.orvx"));
+    std::vector<MResourceFile::ResourceLocation> locations;
+    ASSERT_TRUE(file.GetResourceIndexesInRange(kSPRT, 0, 100000, &locations));
+    ASSERT_EQ(truncate(name.c_str(), static_cast<off_t>(cut)), 0);
+    std::vector<std::unique_ptr<MResource>> taken(kCount);
+    {
+        MResourceFile::RangeRead range(&file, locations);
+        MResource* run[50];
+        for (uint32_t n = 0; n < kCount; n += 50)
+        {
+            range.TakeRun(n, 50, run);
+            for (uint32_t k = 0; k < 50; ++k)
+                taken[n + k].reset(run[k]);
+        }
+        EXPECT_FALSE(range.InOneBlock());
+    }
+    for (uint32_t n = 0; n < kCount; ++n)
+    {
+        const uint32_t offset = builder.GetWord(
+            bytes, ContainerBuilder::TOCEntryPosition(locations[n].index) + offsetof(TOCEntry, offset));
+        const bool whole = offset + kRecordHeaderSize + 128 <= cut;
+        ASSERT_EQ(taken[n] != nullptr, whole) << n;
+        if (whole)
+        {
+            ASSERT_EQ(DataOf(*taken[n]), std::string(128, static_cast<char>(n))) << n;
+        }
+    }
+    EXPECT_TRUE(file.CloseResourceFile());
+}
+
 // A mapped read gives what a read by index gives; the view outlives the
 // file, and data that would lie misaligned are copied instead.
 TEST_F(MResourceFileTest, MappedReadGivesWhatReadingByIndexGives)

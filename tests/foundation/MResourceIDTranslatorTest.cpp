@@ -119,7 +119,8 @@ TEST(MResourceIDTranslator, AnswersMatchAWalkOverTheEntries)
 // fills in later (back in an array): every ID keeps its first translation.
 TEST(MResourceIDTranslator, RunFilledInAfterItsEndsKeepsFirstTranslations)
 {
-    constexpr uint32_t kEnd = 50000;
+    // Wider than the longest array kept whatever the number of translations.
+    constexpr uint32_t kEnd = 400000;
     MResourceIDTranslator translator;
     ASSERT_TRUE(translator.AddNewTranslation(kSPRT, 0, 7));
     ASSERT_TRUE(translator.AddNewTranslation(kSPRT, kEnd, kEnd + 7));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "LogCapture.h"
 #include "MFile.h"
 #include "MResource.h"
 #include "MResourceFile.h"
@@ -240,6 +242,95 @@ TEST_P(ResourceManagerFileTest, TheFirstOfEqualTypeAndIDIsTheOneRead)
     EXPECT_EQ(callbackCalls, (std::vector<CallbackCall>{{0, 1000, true}, {1, 1001, true}}));
     EXPECT_EQ(manager.GetResourceFromResourceID(1000)->GetResourceDescription(), "first");
     file.CloseResourceFile();
+}
+
+// A load gives the same table, records and callbacks whether the log is on
+// (every record the long way, its lines written) or off (records taken a run
+// at a time and put at the end of the table while their IDs keep rising).
+// The file has headers whose IDs disagree with the table: one repeats an ID
+// already loaded, one jumps far ahead, one falls below every other; a record
+// of odd length leaves the data of those after it misaligned; the manager
+// holds a record already and has room for fewer than the range holds.
+TEST_P(ResourceManagerFileTest, LoadGivesTheSameTableWithTheLogOnAndOff)
+{
+    const int order = GetParam();
+    ContainerBuilder builder(order);
+    constexpr uint32_t kFirst = 1000, kCount = 300;
+    for (uint32_t id = kFirst; id < kFirst + kCount; ++id)
+    {
+        std::vector<uint8_t> data(id == 1030 ? 13 : 32);
+        for (uint32_t b = 0; b < data.size(); ++b)
+            data[b] = static_cast<uint8_t>(id * 7 + b);
+        builder.Add(kTest, id, data, "record " + std::to_string(id));
+    }
+    std::vector<uint8_t> bytes = builder.Build();
+    const auto setHeaderID = [&](uint32_t tocIndex, uint32_t headerID) {
+        const uint32_t at =
+            builder.GetWord(bytes, ContainerBuilder::TOCEntryPosition(tocIndex) + offsetof(ResourceLayout::TOCEntry, offset));
+        builder.PutWord(bytes, at + offsetof(ResourceLayout::RecordHeader, id), headerID);
+    };
+    setHeaderID(1100 - kFirst, 1050);
+    setHeaderID(1200 - kFirst, 5000);
+    setHeaderID(1250 - kFirst, 999);
+    ASSERT_TRUE(ContainerBuilder::WriteBytes(folder.File("test.orvx"), bytes));
+
+    struct Held
+    {
+        uint32_t heldID;
+        uint32_t capacity;
+    };
+    for (const Held held : {Held{10, 400}, Held{1150, 400}, Held{10, 290}})
+    {
+        SCOPED_TRACE(::testing::Message() << "holding " << held.heldID << ", room for " << held.capacity);
+        struct Loaded
+        {
+            std::vector<uint32_t> ids;
+            std::vector<std::string> records;
+            std::vector<CallbackCall> calls;
+        };
+        const auto load = [&](bool logged) {
+            ResourceManager loading;
+            EXPECT_TRUE(loading.Initialize(kTest, kFirst, held.capacity));
+            EXPECT_TRUE(loading.AddResource(MakeResource(held.heldID)));
+            MResourceFile opened;
+            EXPECT_TRUE(opened.OpenResourceFile(&folder.path, "test.orvx"));
+            callbackCalls.clear();
+            std::unique_ptr<LogCapture> log(logged ? new LogCapture : nullptr);
+            EXPECT_TRUE(loading.AddResourcesFromFile(&opened, kFirst, kFirst + kCount - 1, RecordCallback));
+            if (log != nullptr)
+            {
+                EXPECT_EQ(log->Count("Successfully read resource from file."), kCount);
+            }
+            opened.CloseResourceFile();
+            Loaded result{TableIDs(loading), {}, callbackCalls};
+            for (uint32_t i = 0; i < loading.ResourceCount(); ++i)
+            {
+                const MResource* resource = loading.GetResource(i);
+                result.records.push_back(
+                    std::string(resource->GetResourceDescription().Data()) + ":" +
+                    std::string(reinterpret_cast<const char*>(resource->GetResourceDataPointer()),
+                                resource->GetResourceLength()));
+            }
+            return result;
+        };
+        const Loaded quiet = load(false);
+        const Loaded logged = load(true);
+        EXPECT_EQ(quiet.ids, logged.ids);
+        EXPECT_EQ(quiet.records, logged.records);
+        EXPECT_EQ(quiet.calls, logged.calls);
+        ASSERT_EQ(quiet.calls.size(), kCount);
+        // The held record and the range, less the repeated IDs, as room allows.
+        const uint32_t repeats = held.heldID == 1150 ? 2 : 1;
+        EXPECT_EQ(quiet.ids.size(), std::min(held.capacity, 1 + kCount - repeats));
+        // The repeated ID keeps the record read first; the far and the low ones are in.
+        const uint32_t index1050 = static_cast<uint32_t>(
+            std::find(quiet.ids.begin(), quiet.ids.end(), 1050u) - quiet.ids.begin());
+        ASSERT_LT(index1050, quiet.records.size());
+        EXPECT_EQ(quiet.records[index1050].rfind("record 1050:", 0), 0u);
+        EXPECT_NE(std::find(quiet.ids.begin(), quiet.ids.end(), 999u), quiet.ids.end());
+        EXPECT_NE(std::find(quiet.ids.begin(), quiet.ids.end(), 5000u), quiet.ids.end());
+        EXPECT_TRUE(std::is_sorted(quiet.ids.begin(), quiet.ids.end()));
+    }
 }
 
 TEST_P(ResourceManagerFileTest, RefusesAFileThatIsNotOpen)

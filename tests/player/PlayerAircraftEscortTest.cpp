@@ -74,28 +74,21 @@ TEST_F(PlayerAircraftEscortTest, AnEscortTurnsTheShortWay)
     EXPECT_NEAR(aircraft->escort2Heading, 0, 0.01);
 }
 
-TEST_F(PlayerAircraftEscortTest, EscortsFireUntilTheyLeaveAndEndByTheirOwnTime)
+TEST_F(PlayerAircraftEscortTest, EscortsLeaveAndEndByTheirOwnTime)
 {
     Fly();
-    EXPECT_FALSE(aircraft->FireEscortWeapons(0, true));
     aircraft->StartEscortMode(2);
     const double end = aircraft->escortEndTime;
-    // A second escort goody changes nothing.
+    // A second escort goody changes nothing, nor does the special's end.
     Run(1);
     aircraft->StartEscortMode(30);
     EXPECT_EQ(aircraft->escortEndTime, end);
     aircraft->EndEscortMode();
     EXPECT_EQ(aircraft->escortActive, 1u);
-    EXPECT_TRUE(aircraft->FireEscortWeapons(0, true));
-    EXPECT_TRUE(aircraft->FireEscortWeapons(2, true));
-    EXPECT_FALSE(aircraft->FireEscortWeapons(1, false));
-    EXPECT_FALSE(aircraft->FireEscortWeapons(3, true));
-    EXPECT_EQ(aircraft->escortShots[0], 1u);
 
     Run(1.5);
     EXPECT_EQ(aircraft->escortLeaving, 1u);
     EXPECT_NEAR(aircraft->escortLeaveFraction, 0.49, 0.02);
-    EXPECT_FALSE(aircraft->FireEscortWeapons(0, true));
     Run(0.6);
     EXPECT_EQ(aircraft->escortActive, 0u);
 
@@ -104,7 +97,7 @@ TEST_F(PlayerAircraftEscortTest, EscortsFireUntilTheyLeaveAndEndByTheirOwnTime)
     EXPECT_EQ(aircraft->escortActive, 1u);
     EXPECT_EQ(aircraft->escortLeaving, 0u);
     EXPECT_EQ(aircraft->escort1X, aircraft->x);
-    EXPECT_EQ(aircraft->escortShots[0], 0u);
+    EXPECT_EQ(aircraft->escort2Y, aircraft->y);
 }
 
 TEST_F(PlayerAircraftEscortTest, WithoutThePilotsAircraftTheEscortsHoldTheirPlace)

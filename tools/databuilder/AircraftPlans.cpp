@@ -293,6 +293,7 @@ bool DataBuilder::BuildPlayerAircraft(std::vector<Record>& records)
         r.swooshColor[2] = plan.trim.blue;
         r.price = plan.price;
         r.scrapValue = plan.price / 2;
+        ArmAircraft(a, r);
 
         std::vector<uint8_t> bytes(sizeof(r));
         RecordLayout::Write(r, kFields, swap, bytes.data());

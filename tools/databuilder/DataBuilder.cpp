@@ -330,6 +330,7 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
     if (!AddSounds(SoundSynth::ScenarioSounds, records) || !AddParticles(records) ||
         !AddDebrisAndExplosions(records) || !AddProjectiles(records))
         return false;
+    AddWeapons(records);
     if (!BuildSheets(kScenarioSheets, 20000, 29999, records) ||
         !BuildSheets(DemoMaps::TextureSheets(), 30000, 39999, records) ||
         !BuildSheets(DemoMaps::TileSheets(), 40000, 49999, records))

@@ -26,9 +26,12 @@
 #include "MPath.h"
 #include "ParticlePropertiesResource.h"
 #include "PlatformPicture.h"
+#include "EmitterPropertiesResource.h"
+#include "PlayerAircraftRecord.h"
 #include "ProjectilePropertiesResource.h"
 #include "SoundSynth.h"
 #include "SpriteArt.h"
+#include "WeaponPropertiesResource.h"
 
 class DataBuilder
 {
@@ -73,6 +76,25 @@ public:
     };
     static const std::vector<ProjectileKind>& ProjectileKinds();
 
+    // The demo scenario's emitters and weapons ('EMIT' and 'WEAP' records,
+    // host order) and the weapon slots of its three aircraft (WeaponKinds.cpp).
+    struct EmitterKind
+    {
+        uint32_t id;
+        const char* description;
+        EmitterPropertiesResource record;
+    };
+    static const std::vector<EmitterKind>& EmitterKinds();
+    struct WeaponKind
+    {
+        uint32_t id;
+        const char* description;
+        WeaponPropertiesResource record;
+    };
+    static const std::vector<WeaponKind>& WeaponKinds();
+    // Fills the weapon slots and trigger modes of demo aircraft `number` (0 to 2).
+    static void ArmAircraft(uint32_t number, PlayerAircraftPropertiesResource& record);
+
 private:
     struct Record
     {
@@ -116,6 +138,8 @@ private:
     bool AddDebrisAndExplosions(std::vector<Record>& records);
     // The projectile sheets and records of the demo scenario (ProjectileKinds.cpp).
     bool AddProjectiles(std::vector<Record>& records);
+    // The emitter and weapon records of the demo scenario (WeaponKinds.cpp).
+    void AddWeapons(std::vector<Record>& records);
     // The sounds `make` synthesises, as records.
     bool AddSounds(bool (*make)(std::vector<SoundSynth::Resource>&), std::vector<Record>& records);
     // Writes into the data folder, or into `folder` when one is given.

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <GL/gl.h>
@@ -185,6 +186,28 @@ void ProjectileSeeds(const fs::path& scenario)
         Put("ProjectileRecordFuzz", "projectiles-all", all);
 }
 
+// EmitterRecordFuzz and WeaponRecordFuzz: the big-endian control byte, then a
+// length choice before each record (0: the record's own size).
+void EmitterAndWeaponSeeds(const fs::path& scenario)
+{
+    for (const auto& [type, target, stem] : {std::tuple{FourCharCode("EMIT"), "EmitterRecordFuzz", "emitter"},
+                                             std::tuple{FourCharCode("WEAP"), "WeaponRecordFuzz", "weapon"}})
+    {
+        Bytes all = {kBigEndianControl};
+        for (const Record& record : RecordsOf(scenario))
+        {
+            if (record.type != type)
+                continue;
+            Put(target, std::string(stem) + "-" + std::to_string(record.id),
+                Prefixed({kBigEndianControl, 0}, record.data.data(), record.data.size()));
+            all.push_back(0);
+            all.insert(all.end(), record.data.begin(), record.data.end());
+        }
+        if (all.size() > 1)
+            Put(target, std::string(stem) + "s-all", all);
+    }
+}
+
 // DialogFuzz: byte 0 odd when the record is in the other byte order than this
 // machine's (the builder's files are big-endian). SoundDataFuzz: byte 0 picks
 // the reader (1: a stored sound; 2: an effect record, 3: a category record,
@@ -230,6 +253,7 @@ void ScenarioSeeds(const fs::path& scenario)
     if (allParticles.size() > 1)
         Put("ParticleRecordFuzz", "particles-all", allParticles);
     ProjectileSeeds(scenario);
+    EmitterAndWeaponSeeds(scenario);
     for (const Record& record : RecordsOf(scenario))
     {
         const std::string name = "record-" + std::to_string(record.id) + "-" + std::to_string(record.type);

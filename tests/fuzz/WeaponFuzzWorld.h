@@ -1,0 +1,111 @@
+// What the emitter and weapon fuzz targets share: the program's managers and
+// pools set up once with one sprite sheet, a bullet (projectile 1000) and a
+// bomb (1001), and the cutting of an input into records of one type: before
+// each record a length choice (below 160: the record's own size; else that
+// many bytes), with the versioned header written in front of most of them so
+// that the size rules, references and validation are reached.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "ContainerBuilder.h"
+#include "DoodadList.h"
+#include "EmitterManager.h"
+#include "FuzzSupport.h"
+#include "MFile.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "ParticleList.h"
+#include "ParticleManager.h"
+#include "PreferencesFolder.h"
+#include "ProjectileList.h"
+#include "ProjectileManager.h"
+#include "SpriteManager.h"
+#include "SpriteRecordBuilder.h"
+#include "Trigonometry.h"
+#include "VideoTimer.h"
+#include "WeaponManager.h"
+
+namespace fuzz {
+
+struct WeaponWorld
+{
+    WeaponWorld()
+    {
+        trigonometry.Initialize();
+        videoTimer.ResetTiming(videoTimerFixedStep);
+        spriteManager.Initialize();
+        const std::vector<uint8_t> sheet = SpriteRecordBuilder(ResourceLayout::HostByteOrder())
+                                               .Format(SpriteRecord::kRGBA)
+                                               .Size(16, 16)
+                                               .Fill({255, 255, 255, 255})
+                                               .Build();
+        spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000);
+        particleManager.Initialize();
+        particleList.InitializeParticles();
+        doodadList.Initialize();
+        projectileManager.Initialize();
+        projectileList.Initialize();
+        emitterManager.Initialize();
+        weaponManager.Initialize();
+        for (uint32_t kind : {ProjectilePropertiesResource::kBullet, ProjectilePropertiesResource::kBomb})
+        {
+            ProjectilePropertiesResource r;
+            ProjectileManager::FillDefaultRecord(&r);
+            r.imageID = 20000;
+            r.projectileType = kind;
+            auto* resource = new MResource();
+            resource->CreateResource(ProjectilePropertiesResource::kType, 999 + kind, "kind", sizeof(r), &r);
+            projectileManager.AddResource(resource);
+        }
+    }
+    PreferencesFolder folder;
+};
+
+inline WeaponWorld& TheWeaponWorld()
+{
+    static WeaponWorld world;
+    return world;
+}
+
+// Cuts `data` after its control byte into at most eight records of `type`
+// (IDs from 1000) of `recordSize`, into a container of the order the control
+// byte picks, and opens it as `file`; false when nothing could be written.
+inline bool OpenRecords(const uint8_t* data, size_t size, uint32_t type, uint32_t version, size_t recordSize,
+                        WeaponWorld& world, MResourceFile& file)
+{
+    const int order = OrderOf(data[0]);
+    ContainerBuilder builder(order);
+    size_t at = 1;
+    for (uint32_t id = 1000; at < size && id < 1008; id++)
+    {
+        const uint8_t choice = data[at++];
+        const size_t wanted = choice < 160 ? recordSize : choice;
+        const size_t body = std::min(wanted, size - at);
+        std::vector<uint8_t> record(data + at, data + at + body);
+        at += body;
+        if ((choice & 3) != 3 && record.size() >= 32)
+            VersionedRecordHeader::Make(type, version).Write(record.data(), Foreign(order));
+        builder.Add(type, id, std::move(record));
+    }
+    return builder.WriteTo(world.folder.File("weapons.orvx")) &&
+           file.OpenResourceFile(&world.folder.path, "weapons.orvx");
+}
+
+// Runs the projectile pool for `steps` fixed steps with `each` before every step, then empties it.
+template <typename Each>
+void RunSteps(int steps, Each each)
+{
+    for (int step = 0; step < steps; step++)
+    {
+        videoTimer.TimeFrame();
+        each(step);
+        projectileList.Update();
+    }
+    projectileList.TerminateAll();
+}
+
+} // namespace fuzz
