@@ -29,6 +29,8 @@ bool PlayerAircraft::FireSlot(WeaponSlot slot, bool triggerDown)
     const bool fired = weapons[slot]->FireWeapon(triggerDown, x, y, vx, vy, heading, height);
     if (fired)
         shotCounts[slot]++;
+    // The escorts' shots count in no statistics.
+    FireEscortWeapons(slot, triggerDown);
     return fired;
 }
 
