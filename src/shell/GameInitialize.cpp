@@ -16,6 +16,7 @@
 #include "CarrierManager.h"
 #include "CloudList.h"
 #include "CloudManager.h"
+#include "CollisionDetection.h"
 #include "Collisions.h"
 #include "DebrisList.h"
 #include "DebrisManager.h"
@@ -159,6 +160,11 @@ const ProjectileServices& ProjectileSettings()
         made.convertRate = [](const void* s, double v) {
             return static_cast<const General*>(s)->ConvertRateForGraphicalComplexity(v);
         };
+        // The enemies' shots enter the collision field; the grid's origin
+        // moves with each level's field, so the passes place the player's
+        // shots themselves.
+        made.field = &collisions;
+        made.addLargeUnit = AddUnitToCollisionField;
         return made;
     }();
     return services;
