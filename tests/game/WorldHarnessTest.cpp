@@ -8,7 +8,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "CollisionDetection.h"
 #include "Collisions.h"
+#include "DamageRules.h"
+#include "EnemyAircraftList.h"
+#include "EnemyAircraftManager.h"
+#include "HitFeedback.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -22,6 +27,7 @@
 #include "PlatformFolders.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
+#include "ProjectileManager.h"
 #include "RandomNumber.h"
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
@@ -388,6 +394,135 @@ TEST_F(WorldHarness, LevelsThatCannotBeSetUpDoNotStart)
     EXPECT_EQ(requestedMode, AlertMode);
     entry.gameLevelIndex = savedIndex;
     ResetGameModes();
+}
+
+// Combat in the world of the demo's first level. Until the world step updates
+// the enemy pool and fires the player's weapons itself, the control script
+// does both at their place in the step: after the collision field is emptied
+// and before the collision passes.
+class WorldCombat : public WorldHarness
+{
+protected:
+    void SetUp() override
+    {
+        WorldHarness::SetUp();
+        RunWorld(21, 1);
+        aircraft = playerAircraftList.controlledAircraft;
+        ASSERT_NE(aircraft, nullptr);
+        // In the middle of the map, heading north, where no edge turns it.
+        aircraft->x = collisions.fieldCenterX;
+        aircraft->y = collisions.fieldCenterY;
+        aircraft->heading = 0;
+        aircraft->maneuver = PlayerAircraft::kNoManeuver;
+        aircraft->invincible = 0;
+
+        savedField = enemyAircraftList.field;
+        EnemyFlightField& f = enemyAircraftList.field;
+        f.set = true;
+        f.minX = collisions.mapMinX;
+        f.maxX = collisions.mapMaxX;
+        f.minY = collisions.mapMinY;
+        f.maxY = collisions.mapMaxY;
+        f.steerBack = {collisions.edgeZone.minX, collisions.edgeZone.maxX, collisions.edgeZone.minY,
+                       collisions.edgeZone.maxY};
+        f.reentry = {collisions.openZone.minX, collisions.openZone.maxX, collisions.openZone.minY,
+                     collisions.openZone.maxY};
+        f.centring = {collisions.targetFlightBoundary.minX, collisions.targetFlightBoundary.maxX,
+                      collisions.targetFlightBoundary.minY, collisions.targetFlightBoundary.maxY};
+        f.gridOriginX = collisions.fieldMinX;
+        f.gridOriginY = collisions.fieldMinY;
+        f.addLargeUnit = AddUnitToCollisionField;
+        f.owner = &collisions;
+        enemyAircraftList.RaiseActiveLimit(10);
+    }
+    void TearDown() override
+    {
+        for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a != nullptr;
+             a = enemyAircraftList.GetNextLinkedObject())
+            a->SetMode(EnemyAircraft::kAircraftInactive);
+        enemyAircraftList.Update();
+        enemyAircraftList.field = savedField;
+        EnemyAircraft::enemyUnitsFrozen = 0;
+        projectileList.TerminateAll();
+        WorldHarness::TearDown();
+    }
+
+    EnemyFlightField savedField;
+    PlayerAircraft* aircraft = nullptr;
+};
+
+TEST_F(WorldCombat, ThePlayersShotsDestroyAnEnemyAircraft)
+{
+    ASSERT_GT(enemyAircraftManager.ResourceCount(), 0u);
+    EnemyAircraft* enemy = nullptr;
+    ASSERT_TRUE(enemyAircraftList.StartEnemyAircraft(0, aircraft->x, aircraft->y + 160, 0, 32, nullptr, nullptr,
+                                                     nullptr, nullptr, 0, 0, 0, 0, 0, true, &enemy));
+    ASSERT_NE(enemy, nullptr);
+    // Held still ahead of the guns, in level flight (a craft in a roll or
+    // loop cannot be hit).
+    EnemyAircraft::enemyUnitsFrozen = 1;
+    worldControlsSource = [](WorldControls*, WorldControls*) {
+        enemyAircraftList.Update();
+        for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a != nullptr;
+             a = enemyAircraftList.GetNextLinkedObject())
+            a->maneuver = EnemyAircraft::kManeuverCruise;
+        if (PlayerAircraft* ship = playerAircraftList.controlledAircraft)
+            ship->FirePrimaryWeapon(true);
+    };
+    const uint32_t scoreBefore = gameControl.score;
+    const uint32_t killsBefore = combatStatistics.events[kCombatEnemyAircraftDestroyed];
+    const double startHitPoints = enemy->hitPoints;
+    int steps = 0;
+    for (; steps < 2000 && enemy->mode == EnemyAircraft::kAircraftFlying; ++steps)
+    {
+        aircraft->x = collisions.fieldCenterX;
+        aircraft->y = collisions.fieldCenterY;
+        aircraft->heading = 0;
+        UpdateGameObjects();
+    }
+    EXPECT_LT(steps, 2000) << "hit points left " << enemy->hitPoints << " of " << startHitPoints;
+    EXPECT_NE(enemy->mode, EnemyAircraft::kAircraftFlying);
+    EXPECT_EQ(gameControl.score - scoreBefore, KillScore(enemy->properties.destructionScore,
+                                                          enemy->properties.destructionScorePerLevel));
+    EXPECT_EQ(combatStatistics.events[kCombatEnemyAircraftDestroyed], killsBefore + 1);
+}
+
+TEST_F(WorldCombat, EnemyFireTakesTheShieldsDownToTheAircraftsDeath)
+{
+    // The first bullet kind of the scenario, fired from ahead at the ship.
+    uint32_t bullet = ProjectilePropertiesResource::kNone;
+    for (uint32_t i = 0; i < projectileManager.ResourceCount() && bullet == ProjectilePropertiesResource::kNone; ++i)
+        if (projectileManager.GetProjectile(i)->projectileType == ProjectilePropertiesResource::kBullet)
+            bullet = i;
+    ASSERT_NE(bullet, ProjectilePropertiesResource::kNone);
+    static uint32_t firedKind = 0;
+    firedKind = bullet;
+    worldControlsSource = [](WorldControls*, WorldControls*) {
+        PlayerAircraft* ship = playerAircraftList.controlledAircraft;
+        if (ship == nullptr || worldStepsRun % 10 != 0)
+            return;
+        projectileList.StartAimedProjectile(firedKind, ship->x, ship->y + 120, ship->x, ship->y, 0, 15, 0, 0,
+                                            nullptr, Projectile::kProjectileOwnerAirEnemy, false, 1.0);
+    };
+    const uint32_t hitsBefore = playerHitReport.hits;
+    float lowest = aircraft->shield;
+    bool neverRose = true;
+    int steps = 0;
+    for (; steps < 5000 && aircraft->mode == PlayerAircraft::Flying; ++steps)
+    {
+        aircraft->x = collisions.fieldCenterX;
+        aircraft->y = collisions.fieldCenterY;
+        aircraft->heading = 0;
+        UpdateGameObjects();
+        // Regeneration may give a little back between hits; no hit adds any.
+        neverRose = neverRose && aircraft->shield <= lowest + 1.0f;
+        lowest = std::min(lowest, aircraft->shield);
+    }
+    EXPECT_LT(steps, 5000) << "shield left " << aircraft->shield;
+    EXPECT_NE(aircraft->mode, PlayerAircraft::Flying);
+    EXPECT_LE(aircraft->shield, 0.0f);
+    EXPECT_TRUE(neverRose);
+    EXPECT_GT(playerHitReport.hits, hitsBefore);
 }
 
 } // namespace
