@@ -1,14 +1,31 @@
-// The pool of enemy aircraft.
+// The pool of enemy aircraft: 101 slots allocated once at start-up, of which
+// at most the active limit fly at once (1 until a level raises it). It starts
+// aircraft from 'EAIR' records for every launcher, updates the active ones
+// once a world step, draws them, and keeps EnemyAircraft::canHuntPlayer,
+// which stops further aircraft from hunting the player while four do.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the enemy aircraft list is not there yet.
+// The services the aircraft read of layers above (the settings, the
+// collision field, the weapons) are handed to the pool, which lends them to
+// every aircraft; see EnemyAircraftServices.h.
+//
+// One instance, the global `enemyAircraftList`, reached through
+// `EnemyAircraftList::enemyAircraftList`.
 #pragma once
 
 #include <cstdint>
 
-class EnemyAircraftList
+#include "EnemyAircraft.h"
+#include "EnemyAircraftServices.h"
+#include "LinkedObjectList.h"
+
+class EnemyAircraftManager;
+class VideoTimer;
+
+class EnemyAircraftList : public LinkedObjectList<EnemyAircraft>
 {
 public:
+    static constexpr uint16_t kPoolSize = 101;
+
     static EnemyAircraftList* enemyAircraftList;
 
     EnemyAircraftList();
@@ -16,10 +33,41 @@ public:
     EnemyAircraftList(const EnemyAircraftList&) = delete;
     EnemyAircraftList& operator=(const EnemyAircraftList&) = delete;
 
-    // Makes the object ready.
+    // Allocates the slots once and prepares every aircraft.
     bool Initialize();
+    // Starts an aircraft of the record at `resourceIndex` (a table index of
+    // the enemy aircraft manager). `started` (may be null) gets the aircraft,
+    // or null when no slot is free; it is left alone when the active limit is
+    // reached. False (logged) when nothing started.
+    bool StartEnemyAircraft(uint32_t resourceIndex, double x, double y, double bearing, double altitude,
+                            bool* carrierPresent, double* carrierX, double* carrierY, double* carrierBearing,
+                            double carrierValue, double aimXMin, double aimXMax, double aimYMin, double aimYMax,
+                            bool noFormation, EnemyAircraft** started);
+    // The same from a record's resource ID.
+    bool StartEnemyAircraftWithResourceID(uint32_t resourceID, double x, double y, double bearing, double altitude,
+                                          bool* carrierPresent, double* carrierX, double* carrierY,
+                                          double* carrierBearing, double carrierValue, double aimXMin, double aimXMax,
+                                          double aimYMin, double aimYMax, bool noFormation, EnemyAircraft** started);
+    // One world step of every active aircraft, then the count of hunters.
+    void Update();
+    // The level's most simultaneous aircraft; only a number above 1 changes the limit.
+    void RaiseActiveLimit(uint32_t levelMaximum);
+    // The shadows of the active aircraft (the bodies and glows: Draw, DrawGlow).
+    void DrawShadows();
 
     int32_t initialized = 0;
+    VideoTimer* videoTimer = nullptr;
+    EnemyAircraftManager* enemyAircraftManager = nullptr;
+    uint32_t activeLimit = 1;
+
+    // What the aircraft read of the layers above; filled by the start-up and
+    // the game, read live.
+    EnemyAircraftSettings settings;
+    EnemyFlightField field;
+    EnemyWeaponOperations weapons;
+
+private:
+    bool CannotStartMore() const;
 };
 
 extern EnemyAircraftList enemyAircraftList;

@@ -1,8 +1,44 @@
 #include "Game.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "AircraftProgressionManager.h"
+#include "BackgroundLayer.h"
+#include "Billboard.h"
+#include "Collisions.h"
+#include "DebrisList.h"
+#include "DistortionList.h"
+#include "DoodadList.h"
+#include "FaderList.h"
 #include "GameControl.h"
+#include "GameGlobals.h"
+#include "GameLoop.h"
+#include "GameScreen.h"
+#include "ItemIndicator.h"
 #include "Logger.h"
+#include "MEventQueue.h"
+#include "MStringLocalizer.h"
+#include "MapManager.h"
+#include "MessageList.h"
+#include "Music.h"
+#include "MusicTrackPlayer.h"
+#include "ParticleList.h"
+#include "PlatformSystem.h"
+#include "PlayerAircraftList.h"
+#include "ProjectileList.h"
+#include "RandomNumber.h"
+#include "SavedGameManager.h"
+#include "Scenario.h"
+#include "ShellServices.h"
+#include "SoundLoops.h"
+#include "SpriteManager.h"
+#include "TileLayer.h"
+#include "Transformation.h"
+#include "TypeLayer.h"
 #include "VideoTimer.h"
+#include "WarpNexus.h"
+#include "WorldView.h"
 
 int32_t restartGameWhenPausingGame = 0;
 int32_t restartGameWhenStartingLevel = 0;
@@ -12,83 +48,766 @@ double gameOverStart = 0.0;
 uint64_t worldStepsRun = 0;
 uint64_t worldFramesDrawn = 0;
 
+WorldControlsSource worldControlsSource = nullptr;
+double worldStartClock = -1.0;
+int64_t worldRandomSeed = -1;
+CachedGameSource cachedGameSource = nullptr;
+
+int32_t freezeAction = 0;
+int32_t freezeStarted = 0;
+double freezeStartTime = 0.0;
+double freezeEndTime = 0.0;
+int32_t prevGoodyPressed = 0, useGoodyPressed = 0, nextGoodyPressed = 0;
+int32_t weapon1KeyPressed = 0, weapon2KeyPressed = 0, weapon3KeyPressed = 0;
+int32_t weapon1DevicePressed = 0, weapon2DevicePressed = 0, weapon3DevicePressed = 0;
+int32_t skipShootGoodyWarning = 0;
+double lastIdleTimeUpdate = 0.0;
+double gameLevelEventTime = 0.0;
+int32_t gameLevelMode = 0;
+double nextReinforcementWaveTime = 0.0, nextMinimumReinforcementWaveTime = 0.0;
+uint32_t numberRemainingReinforcementWaves = 0, numberExecutedReinforcementWaves = 0;
+int32_t hasEarlyReinforcementTrigger = 0, reinforcementsAllowed = 0;
+int32_t secondaryAircraftNeeded = 0, secondaryAircraftDeployed = 0;
+int32_t playerSpinActive = 0, warpIsReady = 0, warpIsActive = 0;
+int32_t goodyTimeStopActive = 0, goodyMegaWeaponActive = 0, goodyMegaBombActive = 0, goodyMegaBallActive = 0,
+        goodyMegaEscortActive = 0;
+double goodyMegaEscortTimeRemaining = 0.0;
+int32_t billboardTutorialModeActive = 1;
+int32_t billboardTutorialActive[10] = {};
+int32_t billboardAircraftDestroyedShown = 0, billboardGroundUnitsDestroyedShown = 0;
+
+char goOrvexWarriorString[256] = {};
+
 namespace {
 
-bool stepReported = false;
-bool drawReported = false;
+constexpr uint32_t kNone = 99999999;
+constexpr double kPi = 3.14159265358979323846;
+// The event queue's character code of the Escape key.
+constexpr uint32_t kEscapeKeyCharacter = 20;
+constexpr double kIdleReportInterval = 30.0;
+
+// The texts a game fills once from the strings table.
+struct LocalizedText
+{
+    char* buffer;
+    const char* key;
+};
+char enemyUnitsAppearingString[256], getBossString[256], getEnemyRogueString[256], bossAppearingString[256],
+    prepareToWarpToNextLevelString[256], prepareForFinalWarpString[256], timeBonusString[256],
+    enemyReinforcementsAppearingString[256], enemyWaveAppearingString[256], bossShieldsString[256],
+    weaponMaxedString[256], weaponNotAuthorizedString[256], machineGunModeActiveString[256],
+    powerChargeModeActiveString[256], shieldsMaxedString[256];
+const LocalizedText kLocalizedTexts[] = {
+    {goOrvexWarriorString, "Go Orvex Warrior !"},
+    {enemyUnitsAppearingString, "Enemy units appearing !"},
+    {getBossString, "Destroy the Enemy !"},
+    {getEnemyRogueString, "Destroy the Enemy"},
+    {bossAppearingString, "Warning"},
+    {prepareToWarpToNextLevelString, "Prepare to warp to next level !"},
+    {prepareForFinalWarpString, "Prepare for final warp !"},
+    {timeBonusString, "Time bonus: %d"},
+    {enemyReinforcementsAppearingString, "Enemy reinforcements appearing !"},
+    {enemyWaveAppearingString, "Enemy attack squadron appearing !"},
+    {bossShieldsString, "Boss shield level"},
+    {weaponMaxedString, "Weapon power is already maximum !"},
+    {weaponNotAuthorizedString, "Your craft cannot use this upgrade !"},
+    {machineGunModeActiveString, "Machine gun mode already active !"},
+    {powerChargeModeActiveString, "Power charge mode already active !"},
+    {shieldsMaxedString, "Shields already at maximum !"},
+};
+
+void FillLocalizedTexts()
+{
+    for (const LocalizedText& text : kLocalizedTexts)
+    {
+        std::memset(text.buffer, 0, 256);
+        if (MStringLocalizer::stringLocalizer == nullptr ||
+            !MStringLocalizer::stringLocalizer->CopyLocalizedString(text.key, text.buffer, 256))
+            std::strncpy(text.buffer, text.key, 255);
+    }
+}
+
+double GameClock()
+{
+    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+}
+
+double FrameTime()
+{
+    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : VideoTimer::kStandardStep;
+}
+
+PlayerAircraft* ControlledAircraft()
+{
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    return pool != nullptr ? pool->controlledAircraft : nullptr;
+}
+
+void ClearHeldButtons()
+{
+    weapon1KeyPressed = weapon2KeyPressed = weapon3KeyPressed = 0;
+    weapon1DevicePressed = weapon2DevicePressed = weapon3DevicePressed = 0;
+    useGoodyPressed = nextGoodyPressed = prevGoodyPressed = 0;
+}
+
+void ClearFrozenFamilies()
+{
+    // The enemy families are not built yet: they have no frozen flags to clear.
+    goodyTimeStopActive = 0;
+}
+
+void EndFreeze()
+{
+    if (freezeStarted == 0 && freezeAction == 0)
+        return;
+    const double now = GameClock();
+    freezeStarted = 0;
+    freezeAction = 0;
+    freezeEndTime = now;
+    if (VideoTimer::videoTimer != nullptr)
+        VideoTimer::videoTimer->clockOffset += now - freezeStartTime;
+}
+
+void DropBillboardEntry()
+{
+    if (Billboard::billboard != nullptr)
+    {
+        Billboard::billboard->tutorial = 0;
+        Billboard::billboard->state = Billboard::kIdle;
+    }
+}
+
+void RequestPause()
+{
+    restartGameWhenPausingGame = 1;
+    DropBillboardEntry();
+    EndFreeze();
+}
+
+bool TutorialEntryShowing()
+{
+    const Billboard* board = Billboard::billboard;
+    return board != nullptr && board->tutorial != 0 && board->state != Billboard::kIdle;
+}
+
+// Every pooled object switched off, then the pool's update unlinks it.
+template <class Pool>
+void EmptyPool(Pool& pool)
+{
+    for (auto* object = pool.GetFirstLinkedObject(); object != nullptr; object = pool.GetNextLinkedObject())
+        object->objectActive = false;
+    pool.Update();
+}
+
+void EmptyPools()
+{
+    // Enemy, ground, pick-up and boss families have no objects yet.
+    if (DoodadList::doodadList != nullptr)
+        EmptyPool(*DoodadList::doodadList);
+    if (ProjectileList::projectileList != nullptr)
+    {
+        ProjectileList::projectileList->TerminateAll();
+        ProjectileList::projectileList->Update();
+    }
+    if (DebrisList::debrisList != nullptr)
+    {
+        // The debris of the previous level flies on after the timer reset.
+        DebrisList& debris = *DebrisList::debrisList;
+        const double now = GameClock();
+        for (Debris* piece = debris.GetFirstLinkedObject(); piece != nullptr; piece = debris.GetNextLinkedObject())
+            if (piece->objectActive && piece->state != Debris::kDebrisStateLanded)
+            {
+                piece->startTime = static_cast<float>(now);
+                piece->endTime = static_cast<float>(now + piece->lifetime);
+            }
+        debris.Update();
+    }
+    if (ParticleList::particleList != nullptr)
+        EmptyPool(*ParticleList::particleList);
+}
+
+// The bounds of a background layer: from the origin to its last full node.
+bool LayerBounds(const BackgroundLayer& layer, double* minX, double* maxX, double* minY, double* maxY)
+{
+    if (layer.initialized == 0 || layer.horizontalNodes < 2 || layer.verticalNodes < 2)
+        return false;
+    *minX = 0.0;
+    *minY = 0.0;
+    *maxX = (static_cast<double>(layer.horizontalNodes) - 1.5) * layer.triangleWidth;
+    *maxY = (static_cast<double>(layer.verticalNodes) - 1.0) * layer.triangleHeight;
+    return *maxX > *minX && *maxY > *minY;
+}
+
+void BuildMapAndField(const GameLevel& level)
+{
+    const MapLayers layers = MapLayers::Globals();
+    if (MapManager::mapManager != nullptr &&
+        MapManager::mapManager->ExtractMapProperties(static_cast<int32_t>(level.record.mapIndex), layers))
+    {
+        for (BackgroundLayer* layer : {layers.bottom, layers.middle, layers.top})
+            if (layer->initialized != 0)
+                layer->ProcessBackgroundLayer(0, 0, 0, 0);
+        if (layers.tile->initialized != 0)
+            layers.tile->ProcessTileLayer(0, 0, 0, 0);
+        if (layers.type->initialized != 0)
+            layers.type->ProcessTypeLayer(0, 0, 0, 0);
+        // The placement layers set nothing to work yet: their families are not built.
+    }
+    double minX = -1024.0, maxX = 1024.0, minY = -1024.0, maxY = 1024.0;
+    if (!LayerBounds(*layers.middle, &minX, &maxX, &minY, &maxY) &&
+        !LayerBounds(*layers.bottom, &minX, &maxX, &minY, &maxY) &&
+        !LayerBounds(*layers.top, &minX, &maxX, &minY, &maxY))
+    {
+        minX = minY = -1024.0;
+        maxX = maxY = 1024.0;
+    }
+    if (Collisions::collisions != nullptr)
+        Collisions::collisions->SetCollisionField(minX, maxX, minY, maxY);
+    if (PlayerAircraftList::playerAircraftList != nullptr)
+    {
+        PlayerAircraftBounds& bounds = PlayerAircraftList::playerAircraftList->bounds;
+        bounds.set = true;
+        bounds.lowX = minX;
+        bounds.highX = maxX;
+        bounds.lowY = minY;
+        bounds.highY = maxY;
+    }
+}
+
+void StartLevelMusic(const GameLevel& level)
+{
+    if (level.usesMusicTracks == 0)
+        return;
+    bool started = false;
+    if (level.numberMusicTracks != 0)
+    {
+        const uint32_t count = level.numberMusicTracks;
+        const uint32_t slot = static_cast<uint32_t>(static_cast<double>(count) * RandomNumber::Unit()) % count;
+        MusicTrackPlayer* player = MusicTrackPlayer::musicTrackPlayer;
+        if (player != nullptr && level.musicTrackIndex[slot] != kNone &&
+            player->StartMusicTrackPlayer(level.musicTrackIndex[slot]))
+        {
+            player->StartPlayingTrack();
+            started = true;
+        }
+    }
+    if (!started && Music::music != nullptr)
+        Music::music->StartPlayingSong(1);
+}
+
+double RandomBetween(double low, double high)
+{
+    return low + (high - low) * RandomNumber::Unit();
+}
+
+void PlacePlayer(const Collisions& field)
+{
+    double x = 0.0, y = 0.0;
+    const double w = field.mapWidth, h = field.mapHeight;
+    if (typeLayer.initialized == 0 ||
+        !typeLayer.GetRandomAvailableTypeArea(TypeLayer::kOutsidePlayerArea, &x, &y))
+    {
+        x = RandomBetween(field.mapMinX + w / 4, field.mapMaxX - w / 4);
+        y = RandomBetween(field.mapMinY + h / 4, field.mapMaxY - h / 4);
+        // Limits that cross on a small map settle on one of them.
+        x = x < field.mapMinX + 512 ? field.mapMinX + 512 : (x > field.mapMaxX - 512 ? field.mapMaxX - 512 : x);
+        y = y < field.mapMinY + 512 ? field.mapMinY + 512 : (y > field.mapMaxY - 512 ? field.mapMaxY - 512 : y);
+    }
+    const double targetX = RandomBetween(field.targetFlightBoundary.minX, field.targetFlightBoundary.maxX);
+    const double targetY = RandomBetween(field.targetFlightBoundary.minY, field.targetFlightBoundary.maxY);
+    const double fromX = std::fmin(std::fmax(x, field.fieldMinX - 128), field.fieldMaxX + 128);
+    const double fromY = std::fmin(std::fmax(y, field.fieldMinY - 128), field.fieldMaxY + 128);
+    const double heading = kPi / 2 - std::atan2(targetY - fromY, targetX - fromX);
+
+    PlayerAircraft* aircraft = ControlledAircraft();
+    if (aircraft == nullptr)
+        return;
+    aircraft->x = x;
+    aircraft->y = y;
+    aircraft->heading = heading;
+    aircraft->trackHeading = static_cast<float>(heading);
+    aircraft->fuel = aircraft->maxFuel;
+}
+
+// The schedule of the first reinforcement wave.
+void ScheduleFirstWave(const GameLevel& level)
+{
+    reinforcementsAllowed = 0;
+    if (level.hasWaves == 0)
+    {
+        hasEarlyReinforcementTrigger = 0;
+        numberRemainingReinforcementWaves = numberExecutedReinforcementWaves = 0;
+        nextReinforcementWaveTime = nextMinimumReinforcementWaveTime = 0.0;
+        return;
+    }
+    hasEarlyReinforcementTrigger = level.earlyTriggerOn;
+    numberRemainingReinforcementWaves = level.numberWaves;
+    numberExecutedReinforcementWaves = 0;
+    const double interval = RandomBetween(level.minimumWaveInterval, level.maximumWaveInterval);
+    const double now = GameClock();
+    nextReinforcementWaveTime = now + (interval <= 2.0 ? 2.0 : interval);
+    nextMinimumReinforcementWaveTime = now + 2.0;
+}
+
+void PlaceTeleporters(const GameLevel& level)
+{
+    uint32_t number = 0;
+    for (uint32_t group = 0; group < level.teleporters.number; ++group)
+        for (uint32_t k = 0; k < level.teleporters.groups[group].drawnCount; ++k, ++number)
+        {
+            double x = 0.0, y = 0.0;
+            TeleporterStartPoint(number, &x, &y);
+            (void)RandomNumber::Angle(); // its heading; the teleporter family is not built yet
+        }
+}
+
+void SetUpTutorialPrompts(const GameLevel& level)
+{
+    const bool campaign = shellServices.gameType == nullptr || shellServices.gameType() == 0;
+    for (uint32_t i = 0; i < 10; ++i)
+        billboardTutorialActive[i] =
+            billboardTutorialModeActive == 1 && campaign && level.billboards.tutorials[i].present != 0 ? 1 : 0;
+    PlayerAircraft* aircraft = ControlledAircraft();
+    if (billboardTutorialActive[0] != 0 && Billboard::billboard != nullptr)
+    {
+        double endTime = 0.0;
+        Billboard::billboard->StartBillboardTutorialEntry(0, 4.5, &endTime, true,
+                                                          aircraft != nullptr ? aircraft->x : 0.0,
+                                                          aircraft != nullptr ? aircraft->y : 0.0);
+    }
+}
+
+// Step 8 of the world step: the controlled aircraft's controls.
+void ApplyControls(PlayerAircraft* aircraft, const WorldControls& keyboard, const WorldControls& device)
+{
+    // Firing is the weapons family's; its entry points are called here once it lands.
+    aircraft->ActivateAfterburner(device.thrust != 0.0 ? device.thrust : keyboard.thrust);
+    aircraft->TurnAircraft(keyboard.turn != 0.0 ? keyboard.turn : device.turn);
+    if (keyboard.strafe != 0 || device.strafe != 0)
+        aircraft->SetStrafing();
+    // The goody inventory is not built yet; the command edges are kept.
+    prevGoodyPressed = (keyboard.previousGoody != 0 || device.previousGoody != 0) ? 1 : 0;
+    useGoodyPressed = (keyboard.useGoody != 0 || device.useGoody != 0) ? 1 : 0;
+    nextGoodyPressed = (keyboard.nextGoody != 0 || device.nextGoody != 0) ? 1 : 0;
+}
+
+bool AnyCommand(const WorldControls& c)
+{
+    return c.turn != 0.0 || c.thrust != 0.0 || c.firePrimary != 0 || c.fireSecondary != 0 || c.fireTertiary != 0 ||
+           c.previousGoody != 0 || c.useGoody != 0 || c.nextGoody != 0 || c.strafe != 0;
+}
+
+void TurnBackFromEdges(PlayerAircraft* aircraft)
+{
+    if (aircraft->x < edgeAvoidanceMinimumMapShipX)
+        aircraft->StartSpecialLoopManeuver(kPi / 2);
+    else if (aircraft->x > edgeAvoidanceMaximumMapShipX)
+        aircraft->StartSpecialLoopManeuver(-kPi / 2);
+    if (aircraft->y < edgeAvoidanceMinimumMapShipY)
+        aircraft->StartSpecialLoopManeuver(kPi);
+    else if (aircraft->y > edgeAvoidanceMaximumMapShipY)
+        aircraft->StartSpecialLoopManeuver(0.0);
+}
+
+void ClampToMap(PlayerAircraft* aircraft)
+{
+    if (aircraft->x < minimumMapShipX)
+        aircraft->x = minimumMapShipX;
+    else if (aircraft->x > maximumMapShipX)
+        aircraft->x = maximumMapShipX;
+    if (aircraft->y < minimumMapShipY)
+        aircraft->y = minimumMapShipY;
+    else if (aircraft->y > maximumMapShipY)
+        aircraft->y = maximumMapShipY;
+}
+
+void ResetView()
+{
+    Transformation::visibleAreaLeft = 0.0;
+    Transformation::visibleAreaBottom = 0.0;
+    Transformation::visibleAreaRight = static_cast<double>(displayAreaWidth);
+    Transformation::visibleAreaTop = static_cast<double>(displayAreaHeight);
+    Transformation::visibleAreaHalfWidth = static_cast<double>(displayAreaWidth) / 2.0;
+    Transformation::visibleAreaHalfHeight = static_cast<double>(displayAreaHeight) / 2.0;
+}
+
+bool LevelUsesMusicTracks()
+{
+    return GameControl::gameControl != nullptr && GameControl::gameControl->level.usesMusicTracks != 0;
+}
+
+void QuitOrAbandon(int32_t dialogControl)
+{
+    if (programQuitting == 1)
+    {
+        DropBillboardEntry();
+        EndFreeze();
+        if (isFading == 0)
+        {
+            if (FaderList::faderList != nullptr)
+                FaderList::faderList->StartMassFadeIn();
+            isFading = 1;
+            GameScreenEnd();
+            if (LevelUsesMusicTracks() && MusicTrackPlayer::musicTrackPlayer != nullptr)
+                MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
+            else if (Music::music != nullptr)
+                Music::music->FadeOutSong();
+            comingMode = ExitRequestMode;
+        }
+    }
+    if (isFading == 1)
+    {
+        if (FaderList::faderList == nullptr || FaderList::faderList->IsDoneFading())
+        {
+            ResetView();
+            requestedMode = comingMode;
+        }
+    }
+    else if (dialogControl == 0)
+    {
+        comingMode = MainScreenMode;
+        GameScreenEnd();
+        if (LevelUsesMusicTracks() && MusicTrackPlayer::musicTrackPlayer != nullptr)
+            MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
+        if (Music::music != nullptr)
+            Music::music->FadeOutAndRestart(0);
+        if (FaderList::faderList != nullptr)
+            FaderList::faderList->StartMassFadeIn();
+        isFading = 1;
+    }
+}
 
 } // namespace
+
+void TeleporterStartPoint(uint32_t number, double* x, double* y)
+{
+    // The boss layer's twenty teleporter slots are not built yet: no slot is
+    // placed, and a teleporter past them always takes a random point.
+    const Collisions* field = Collisions::collisions;
+    if (field == nullptr)
+    {
+        *x = *y = 0.0;
+        return;
+    }
+    (void)number;
+    *x = RandomBetween(field->mapMinX + 512, field->mapMaxX - 512);
+    *y = RandomBetween(field->mapMinY + 512, field->mapMaxY - 512);
+}
 
 bool InitializeGameMode()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The world build for a level is not built yet.");
+    VideoTimer* timer = VideoTimer::videoTimer;
+    if (timer != nullptr)
+    {
+        timer->ResetTiming(videoTimerFixedStep);
+        if (worldStartClock >= 0.0)
+            timer->clock = worldStartClock;
+    }
+    gameLevelEventTime = GameClock();
+    gameLevelMode = 0;
+    GameControl* control = GameControl::gameControl;
+    EmptyPools();
+
+    if (ProjectileList::projectileList != nullptr)
+    {
+        ProjectileList::projectileList->SetListImages();
+        ProjectileList::projectileList->SetTypeLayer(&typeLayer);
+    }
+    if (DoodadList::doodadList != nullptr)
+        DoodadList::doodadList->InitializeScreenSize();
+
+    if (control != nullptr)
+        BuildMapAndField(control->level);
+    if (worldRandomSeed >= 0)
+        RandomNumber::Seed(static_cast<uint32_t>(worldRandomSeed));
+    Collisions* field = Collisions::collisions;
+
+    double insetX = 64.0, insetY = 64.0;
+    ControlledAircraftInsets(&insetX, &insetY);
+    ComputeEdgeCurves(insetX, insetY, 1.0);
+
+    if (control != nullptr)
+        StartLevelMusic(control->level);
+    backgroundAreaWidth = static_cast<double>(displayAreaWidth);
+    backgroundAreaHeight = static_cast<double>(displayAreaHeight);
+    backgroundXOffset = backgroundYOffset = 0.0;
+    ClearHeldButtons();
+    lastUpdateTime = VideoTimer::GetCurrentTime();
+
+    if (field != nullptr)
+    {
+        PlacePlayer(*field);
+        if (control != nullptr)
+        {
+            // Goodies and clouds are not built yet: their groups are empty.
+            PlaceTeleporters(control->level);
+        }
+    }
+    if (control != nullptr)
+        ScheduleFirstWave(control->level);
+
+    if (PlayerAircraft* aircraft = ControlledAircraft();
+        aircraft != nullptr && aircraft->mode == PlayerAircraft::Flying &&
+        (aircraft->maneuver == PlayerAircraft::kNoManeuver || aircraft->maneuver == PlayerAircraft::kStrafe))
+        aircraft->warpSpin = 0;
+
+    if (ItemIndicator::itemIndicator != nullptr && SpriteManager::spriteManager != nullptr)
+        ItemIndicator::itemIndicator->StartIndicator(SpriteManager::spriteManager->GetSpriteFromResourceID(53000));
+    if (WarpNexus::warpNexus != nullptr && SpriteManager::spriteManager != nullptr)
+        WarpNexus::warpNexus->StartStandyMode(SpriteManager::spriteManager->GetSpriteFromResourceID(53002),
+                                              SpriteManager::spriteManager->GetSpriteFromResourceID(53003));
+    if (SoundLoops::soundLoops != nullptr)
+        SoundLoops::soundLoops->StartDroneSounds();
+
+    UpdateGameObjects();
+    gameOverStart = 0.0;
     gameOverStarted = 0;
+
+    const double messageAngle = RandomNumber::Angle();
+    lastIdleTimeUpdate = GameClock();
+    if (control != nullptr)
+        control->levelClock = 0.0;
+    if (control != nullptr)
+        secondaryAircraftNeeded = control->level.secondaryAircraft.number != 0 ? 1 : 0;
+    secondaryAircraftDeployed = 0;
+    if (Billboard::billboard != nullptr)
+        Billboard::billboard->StartBillboardEntry(0, 5.0, nullptr);
+    if (MessageList::messageList != nullptr)
+        MessageList::messageList->StartMessage(goOrvexWarriorString, kMessageCyan, 0.0, 0.0, messageAngle, true,
+                                               false);
+    billboardAircraftDestroyedShown = 0;
+    billboardGroundUnitsDestroyedShown = 1; // no ground unit is active
+    if (control != nullptr)
+        SetUpTutorialPrompts(control->level);
+    playerSpinActive = 0;
+    goodyMegaWeaponActive = goodyMegaBombActive = goodyMegaBallActive = goodyMegaEscortActive = 0;
+    warpIsReady = warpIsActive = 0;
+    ClearFrozenFamilies();
     return true;
 }
 
 void UpdateGameObjects()
 {
-    // Runs every step: reported once.
-    if (!stepReported)
+    VideoTimer* timer = VideoTimer::videoTimer;
+    if (timer != nullptr)
+        timer->TimeFrame();
+    const double now = GameClock();
+    if (now > lastIdleTimeUpdate)
     {
-        stepReported = true;
-        TRACE_FUNCTION();
-        LOG_MESSAGE("The world step is not built yet; a step only advances the game clock.");
+        lastIdleTimeUpdate += kIdleReportInterval;
+        platform::ReportUserActivity();
     }
-    if (VideoTimer::videoTimer != nullptr)
-        VideoTimer::videoTimer->TimeFrame();
+    if (Music::music != nullptr)
+        Music::music->Update();
+    if (Collisions::collisions != nullptr)
+        Collisions::collisions->ClearSectors();
+
+    MEventQueue* queue = MEventQueue::eventQueue;
+    while (queue != nullptr && queue->EventPending())
+    {
+        const MEventStructure event = queue->GetNextEvent();
+        if (event.eventType == eventKeyUp && event.keyCharacter == kEscapeKeyCharacter)
+            RequestPause();
+    }
+
+    WorldControls keyboard, device;
+    if (worldControlsSource != nullptr)
+        worldControlsSource(&keyboard, &device);
+    if (keyboard.pause != 0 || keyboard.secondPause != 0 || device.pause != 0 || device.secondPause != 0)
+        RequestPause();
+
+    PlayerAircraft* aircraft = ControlledAircraft();
+    if (freezeAction == 0 && aircraft != nullptr)
+        ApplyControls(aircraft, keyboard, device);
+    else if (freezeAction != 0 && billboardTutorialModeActive == 1 && TutorialEntryShowing() &&
+             (AnyCommand(keyboard) || AnyCommand(device)) && Billboard::billboard != nullptr)
+        Billboard::billboard->AbortTutorialMode();
+
+    // The in-game dialog has no controls on this screen yet: no abandon.
+    QuitOrAbandon(-1);
+
+    const bool frozen = freezeAction != 0;
+    if (!frozen && PlayerAircraftList::playerAircraftList != nullptr)
+    {
+        PlayerAircraftList::playerAircraftList->Update();
+        aircraft = ControlledAircraft();
+        if (aircraft != nullptr)
+            TurnBackFromEdges(aircraft);
+    }
+    if (aircraft != nullptr)
+        ClampToMap(aircraft);
+
+    if (!frozen)
+    {
+        if (DoodadList::doodadList != nullptr)
+            DoodadList::doodadList->Update();
+        if (ParticleList::particleList != nullptr)
+            ParticleList::particleList->Update();
+        if (ProjectileList::projectileList != nullptr)
+            ProjectileList::projectileList->Update();
+        if (DebrisList::debrisList != nullptr)
+            DebrisList::debrisList->Update();
+    }
+    if (MessageList::messageList != nullptr)
+        MessageList::messageList->Update();
+    if (FaderList::faderList != nullptr)
+        FaderList::faderList->Update();
+    if (SoundLoops::soundLoops != nullptr)
+        SoundLoops::soundLoops->Update();
+    if (!frozen)
+    {
+        if (ItemIndicator::itemIndicator != nullptr)
+            ItemIndicator::itemIndicator->Update();
+        if (WarpNexus::warpNexus != nullptr)
+            WarpNexus::warpNexus->Update();
+    }
+
+    if (Billboard::billboard != nullptr)
+    {
+        Billboard::billboard->Update();
+        const Billboard& board = *Billboard::billboard;
+        const bool showing = board.tutorial != 0 && board.state >= Billboard::kSlidingIn;
+        if (showing && freezeStarted == 0)
+        {
+            freezeAction = freezeStarted = 1;
+            freezeStartTime = GameClock();
+        }
+        else if (!showing)
+            EndFreeze();
+    }
+    if (freezeAction == 0 && DistortionList::distortionList != nullptr)
+        DistortionList::distortionList->Update(screenScale);
+
+    if (freezeAction == 0 && goodyMegaEscortActive == 1)
+    {
+        goodyMegaEscortTimeRemaining -= FrameTime();
+        if (goodyMegaEscortTimeRemaining <= 0.0)
+        {
+            goodyMegaEscortActive = 0;
+            goodyMegaEscortTimeRemaining = 0.0;
+            if (aircraft != nullptr)
+                aircraft->EndEscortMode();
+        }
+    }
+
+    if (GameControl::gameControl != nullptr)
+        GameControl::gameControl->levelClock += FrameTime();
+    if (MusicTrackPlayer::musicTrackPlayer != nullptr && MusicTrackPlayer::musicTrackPlayer->Active())
+        MusicTrackPlayer::musicTrackPlayer->Update();
+
+    // What the draw pass would work out: the view, the limits and the zoom.
+    UpdateWorldView();
     worldStepsRun++;
 }
 
 void DrawGameObjects()
 {
-    if (!drawReported)
-    {
-        drawReported = true;
-        TRACE_FUNCTION();
-        LOG_MESSAGE("The draw pass is not built yet.");
-    }
+    DrawWorld();
     worldFramesDrawn++;
 }
 
 bool BeginNewGame(int32_t levelIndex)
 {
     TRACE_FUNCTION();
-    LOG_FORMAT("The game start is not built yet; a new game at level index %d is only marked active.",
-               static_cast<int>(levelIndex));
+    restartGameWhenStartingLevel = 0;
+    restartGameWhenPausingGame = 0;
+    skipShootGoodyWarning = 0;
     // A new game starts without a request left over from the game before:
     // after the last level of a campaign nothing else clears the end-of-level one.
     startNextLevel = 0;
-    restartGameWhenStartingLevel = 0;
-    restartGameWhenPausingGame = 0;
     gameOverStarted = 0;
-    if (GameControl::gameControl != nullptr)
-        GameControl::gameControl->BeginGame(levelIndex < 0 ? 0 : levelIndex);
+    if (shellServices.installGameControlSets != nullptr)
+        shellServices.installGameControlSets();
+
+    ResumedGame resumed;
+    const bool hasCachedGame = cachedGameSource != nullptr && cachedGameSource(&resumed);
+    if (!hasCachedGame)
+    {
+        startFromCachedGame = 0;
+        startFromSavedGame = 0;
+    }
+    GameControl* control = GameControl::gameControl;
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    bool started = false;
+    if (control != nullptr)
+    {
+        if (startFromSavedGame == 0)
+        {
+            const int32_t money = Scenario::scenario != nullptr ? static_cast<int32_t>(Scenario::scenario->startingMoney) : 0;
+            started = control->BeginNewGame(static_cast<uint32_t>(levelIndex < 0 ? 0 : levelIndex), 0, money, 0.0);
+        }
+        else
+        {
+            started = control->BeginNewGame(resumed.levelIndex + 1, resumed.score, resumed.money,
+                                            resumed.totalGameTime);
+            startFromCachedGame = 0;
+        }
+    }
+    if (!started)
+        return false;
+    if (pool != nullptr)
+    {
+        for (PlayerAircraft* aircraft = pool->GetFirstLinkedObject(); aircraft != nullptr;
+             aircraft = pool->GetNextLinkedObject())
+            aircraft->objectActive = false;
+        pool->Update();
+        pool->controlledAircraft = nullptr;
+        pool->CountAircraft();
+    }
+    if (AircraftProgressionManager::aircraftProgressionManager != nullptr)
+        AircraftProgressionManager::aircraftProgressionManager->InitializeStartingAircraft();
+
+    if (pool != nullptr && pool->SetControlledAircraft(PlayerAircraftList::kNone))
+    {
+        pool->controlledAircraft->SetMode(PlayerAircraft::Flying);
+        pool->controlledAircraft->Update();
+    }
+    Transformation::shipTargetDisplayX = shipX;
+    Transformation::shipTargetDisplayY = shipY;
+    FillLocalizedTexts();
     return true;
 }
 
 bool BeginNextLevel()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The level start is not built yet; only the level index advances.");
+    ClearFrozenFamilies();
+    skipShootGoodyWarning = 0;
+    if (SavedGameManager::savedGameManager != nullptr)
+        SavedGameManager::savedGameManager->CacheGameInformation();
+    GameControl* control = GameControl::gameControl;
+    const bool moved = control != nullptr && control->BeginNextLevel();
+    warpIsActive = 0;
     startNextLevel = 0;
-    if (GameControl::gameControl != nullptr)
-        GameControl::gameControl->levelIndex++;
-    return true;
+    freezeStarted = 0;
+    freezeAction = 0;
+    return moved;
 }
 
 bool RestartPausedGame()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The resume of a paused game is not built yet.");
+    if (VideoTimer::videoTimer != nullptr)
+    {
+        VideoTimer::videoTimer->ResetTiming(videoTimerFixedStep);
+        VideoTimer::videoTimer->clock = gamePauseTime;
+    }
+    ClearHeldButtons();
+    lastUpdateTime = VideoTimer::GetCurrentTime();
+    if (SoundLoops::soundLoops != nullptr)
+        SoundLoops::soundLoops->StartDroneSounds();
+    if (PlayerAircraft* aircraft = ControlledAircraft(); aircraft != nullptr)
+        aircraft->RestartWeapons();
     gameOverStarted = 0;
+    gameOverStart = 0.0;
     return true;
 }
 
 int32_t CachedGameLevelIndex()
 {
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The saved games are not built yet; the cached game starts at level index 0.");
+    ResumedGame game;
+    if (cachedGameSource != nullptr && cachedGameSource(&game))
+        return static_cast<int32_t>(game.levelIndex);
     return 0;
 }

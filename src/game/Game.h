@@ -1,12 +1,13 @@
 // The game's world as the in-game screen and the mode loop reach it: the
-// requests by which the world step and the screens talk, and the operations
-// that build, step, draw and start the world.
+// requests by which the world step and the screens talk, the world's state
+// that lives for the whole run, and the operations that start games and
+// levels, build the world of a level, step it and draw it.
 //
-// Not built yet: the world itself (its build for a level, its step and its
-// draw pass) and the start of games and levels. Their stand-ins below keep
-// the contracts the mode loop and the in-game screen rely on: a step advances
-// the video timer by one fixed step, a new game clears the requests of the
-// game before it; each logs once that it is not there yet.
+// The world step reads no device and draws nothing: its time is the video
+// timer's fixed-step game clock, its randomness the game's generator (seeded
+// by whoever starts the world), and its controls come through
+// `worldControlsSource`. The same seed, start clock and controls give the
+// same world, bit for bit.
 #pragma once
 
 #include <cstdint>
@@ -23,13 +24,86 @@ extern int32_t startNextLevel;
 extern int32_t gameOverStarted;
 extern double gameOverStart;
 
+// The player's commands of one step, from one control set.
+struct WorldControls
+{
+    uint32_t pause = 0;
+    uint32_t secondPause = 0;
+    double turn = 0.0;
+    double thrust = 0.0;
+    uint32_t firePrimary = 0;
+    uint32_t fireSecondary = 0;
+    uint32_t fireTertiary = 0;
+    uint32_t previousGoody = 0;
+    uint32_t useGoody = 0;
+    uint32_t nextGoody = 0;
+    uint32_t strafe = 0;
+};
+// Fills the keyboard set's and the device set's commands; installed by the
+// shell (or a test's script). None: no commands.
+using WorldControlsSource = void (*)(WorldControls* keyboard, WorldControls* device);
+extern WorldControlsSource worldControlsSource;
+
+// The game clock the world build starts from; below 0 the build takes the
+// system clock (the video timer's reset), as the running game does.
+extern double worldStartClock;
+// The seed of the game's generator once the level's layers are built (they
+// reseed it from the clock); below 0 the generator goes on as they left it.
+extern int64_t worldRandomSeed;
+
+// The running game as a saved game holds it, for a resumed start.
+struct ResumedGame
+{
+    uint32_t levelIndex = 0;
+    uint32_t score = 0;
+    int32_t money = 0;
+    double totalGameTime = 0.0;
+};
+// The saved-game manager's cached game: true with the game filled in when it
+// holds one. None: no cached game.
+using CachedGameSource = bool (*)(ResumedGame* game);
+extern CachedGameSource cachedGameSource;
+
+// The world step's state.
+extern int32_t freezeAction;
+extern int32_t freezeStarted;
+extern double freezeStartTime;
+extern double freezeEndTime;
+extern int32_t prevGoodyPressed, useGoodyPressed, nextGoodyPressed;
+extern int32_t weapon1KeyPressed, weapon2KeyPressed, weapon3KeyPressed;
+extern int32_t weapon1DevicePressed, weapon2DevicePressed, weapon3DevicePressed;
+extern int32_t skipShootGoodyWarning;
+extern double lastIdleTimeUpdate;
+extern double gameLevelEventTime;
+extern int32_t gameLevelMode;
+extern double nextReinforcementWaveTime, nextMinimumReinforcementWaveTime;
+extern uint32_t numberRemainingReinforcementWaves, numberExecutedReinforcementWaves;
+extern int32_t hasEarlyReinforcementTrigger, reinforcementsAllowed;
+extern int32_t secondaryAircraftNeeded, secondaryAircraftDeployed;
+extern int32_t playerSpinActive, warpIsReady, warpIsActive;
+extern int32_t goodyTimeStopActive, goodyMegaWeaponActive, goodyMegaBombActive, goodyMegaBallActive,
+    goodyMegaEscortActive;
+extern double goodyMegaEscortTimeRemaining;
+extern int32_t billboardTutorialModeActive;
+extern int32_t billboardTutorialActive[10];
+extern int32_t billboardAircraftDestroyedShown, billboardGroundUnitsDestroyedShown;
+
+// The opening message of every level and the other texts a game fills once.
+extern char goOrvexWarriorString[256];
+
+// Where teleporter `number` of the level starts: the boss layer's teleporter
+// slot of that number (slots 0 to 19) when it is placed, else a random point
+// at least 512 inside the map.
+void TeleporterStartPoint(uint32_t number, double* x, double* y);
+
 // Builds the world for the current level.
 bool InitializeGameMode();
 // One world step of 0.01 s of game time.
 void UpdateGameObjects();
 // Draws one frame of the world without advancing it.
 void DrawGameObjects();
-// Starts a new game at the level index; clears every request of the game before.
+// Starts a new game at the level index; clears every request of the game
+// before. False when no level could be set up (no game is then active).
 bool BeginNewGame(int32_t levelIndex);
 // Starts the next level of the running game; clears the end-of-level request.
 bool BeginNextLevel();

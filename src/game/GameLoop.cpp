@@ -45,6 +45,7 @@ int32_t startFromCachedGame = 0;
 int32_t startFromSavedGame = 0;
 int32_t submitGameScore = 0;
 int32_t playerJustWonGame = 0;
+const char* const kLevelStartFailedText = "The level could not be set up. The game cannot start.";
 
 namespace {
 
@@ -338,9 +339,20 @@ void SetUpNextGameStage(int32_t levelIndex)
     TRACE_FUNCTION();
     GameControl* control = GameControl::gameControl;
     if (control == nullptr || control->gameActive == 0)
-        BeginNewGame(startFromCachedGame == 1 ? CachedGameLevelIndex() : levelIndex);
+    {
+        if (!BeginNewGame(startFromCachedGame == 1 ? CachedGameLevelIndex() : levelIndex))
+        {
+            // A game whose first level cannot be set up is not played.
+            startFromSavedGame = 0;
+            comingMode = MainScreenMode;
+            DisplayAlert(kLevelStartFailedText);
+            return;
+        }
+    }
     else
+    {
         BeginNextLevel();
+    }
     if (control != nullptr && control->introMovieName[0] != '\0' &&
         MovieScreenSetUp(control->introMovieName, BriefingScreenMode))
         comingMode = MovieScreenMode;

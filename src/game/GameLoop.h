@@ -108,8 +108,11 @@ void ScreenFrameSwapped(double swapStart, double swapEnd);
 
 // Starts a new game (at `levelIndex`, or from the cached or saved game the
 // start flags name) when none is active, else the next level; then sets
-// comingMode to the level's intro movie or to the briefing.
+// comingMode to the level's intro movie or to the briefing. A new game whose
+// level cannot be set up raises the alert with kLevelStartFailedText and sets
+// comingMode to the main screen.
 void SetUpNextGameStage(int32_t levelIndex);
+extern const char* const kLevelStartFailedText;
 
 // Whole seconds of the calendar clock (the progress overlay's poll timing).
 int32_t CalendarSeconds();

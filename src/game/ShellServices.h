@@ -25,6 +25,10 @@ struct ShellServices
     bool (*anyCheatUsed)() = nullptr;
     // The settings' game type: 0 campaign, 1 survival, 2 timed score, 3 timed level.
     void (*setGameType)(uint32_t type) = nullptr;
+    // The settings' game type (0 campaign when the service is not there).
+    uint32_t (*gameType)() = nullptr;
+    // Installs the current pilot's control sets for a new game.
+    bool (*installGameControlSets)() = nullptr;
     // The number of pilots.
     uint32_t (*numberPilots)() = nullptr;
     // The number of saved games held.

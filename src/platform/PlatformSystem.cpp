@@ -1,5 +1,7 @@
 #include "PlatformSystem.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,6 +97,12 @@ SystemFacts ReadSystemFacts()
         facts.logicalMemoryBytes = facts.physicalMemoryBytes + static_cast<uint64_t>(info.totalswap) * unit;
     }
     return facts;
+}
+
+void ReportUserActivity()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_IsScreenSaverEnabled() == SDL_TRUE)
+        SDL_DisableScreenSaver();
 }
 
 } // namespace platform

@@ -27,4 +27,8 @@ struct SystemFacts
 
 SystemFacts ReadSystemFacts();
 
+// Tells the system the user is active, so that the display does not blank
+// during play: SDL's screen saver is kept off while a video driver is up.
+void ReportUserActivity();
+
 } // namespace platform

@@ -1,6 +1,8 @@
 #include "AircraftProgressionManager.h"
 
 #include "Logger.h"
+#include "PlayerAircraftList.h"
+#include "PlayerAircraftManager.h"
 
 AircraftProgressionManager* AircraftProgressionManager::aircraftProgressionManager = nullptr;
 AircraftProgressionManager aircraftProgressionManager;
@@ -29,4 +31,19 @@ bool AircraftProgressionManager::ReadAircraftProgressionPropertiesResources(MRes
     TRACE_FUNCTION();
     LOG_MESSAGE("The aircraft progression manager is not built yet; its records are not read.");
     return false;
+}
+
+bool AircraftProgressionManager::InitializeStartingAircraft()
+{
+    TRACE_FUNCTION();
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    const PlayerAircraftManager* manager = PlayerAircraftManager::playerAircraftManager;
+    if (pool == nullptr || manager == nullptr || manager->ResourceCount() == 0)
+    {
+        LOG_MESSAGE("The scenario has no player aircraft to start a game with.");
+        TRACE_FAILURE();
+        return false;
+    }
+    LOG_MESSAGE("The aircraft progression is not built yet; the game starts with the scenario's first aircraft.");
+    return pool->StartPlayerAircraft(0, 0, 0.0, 0.0, 0.0, 0.0, nullptr);
 }

@@ -24,6 +24,9 @@ public:
     bool Initialize();
     // Reads the scenario's records from the open container.
     bool ReadAircraftProgressionPropertiesResources(MResourceFile* file);
+    // Gives the player the starting aircraft of a new game. Until the
+    // progression records are read, the scenario's first aircraft record.
+    bool InitializeStartingAircraft();
 
     int32_t initialized = 0;
 };

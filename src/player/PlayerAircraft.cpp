@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "AircraftImageChoice.h"
 #include "DistortionList.h"
 #include "ExplosionManager.h"
 #include "HudItems.h"
@@ -44,15 +45,8 @@ float TowardZero(float value, double step)
     return 0.0f;
 }
 
-// A frame number from a running position: 0 for a negative or NaN value, and
-// never beyond what a drawn frame number holds (a record's counts are trusted
-// only this far).
-uint32_t FrameIndex(double position)
-{
-    if (!(position > 0.0))
-        return 0;
-    return position >= 65535.0 ? 65535u : static_cast<uint32_t>(position);
-}
+// Frame numbers from running positions, shared with the enemy aircraft.
+using aircraft_images::FrameIndex;
 
 // An angle brought into [0, 2 pi): one turn added or taken away, as a step
 // ever moves it; a remainder for an angle further out (a record whose turn
@@ -1070,36 +1064,20 @@ void PlayerAircraft::SelectImage(double dt)
 void PlayerAircraft::SetRollingImage()
 {
     const PlayerAircraftPropertiesResource& p = properties;
-    const double m = maxBank, s = rollFrameStep, h = rollFrameHalfStep;
     const bool fullRoll = p.fullRollImageEnabled == 1;
     if (!fullRoll)
-        bank = static_cast<float>(std::clamp<double>(bank, -m, m));
-    const double b = bank;
-    auto frameOf = [s](double angle) { return s > 0.0 ? FrameIndex(angle / s) : 0u; };
-    if (fullRoll && b > m)
+        bank = static_cast<float>(std::clamp<double>(bank, -maxBank, maxBank));
+    const aircraft_images::Choice choice = aircraft_images::ChooseRollImage(
+        bank, maxBank, rollFrameStep, rollFrameHalfStep, p.rollFrameCount, fullRoll);
+    currentFrame = choice.frame;
+    switch (choice.set)
     {
-        currentImage = images.fullRollImage;
-        currentFrame = frameOf(b - m);
-    }
-    else if (b > h)
-    {
-        currentImage = images.rollImage;
-        currentFrame = frameOf(b - h - 0.01);
-    }
-    else if (fullRoll && b < -m)
-    {
-        currentImage = images.fullRollImage;
-        currentFrame = frameOf(b + 360.0 - m);
-    }
-    else if (b < -h)
-    {
-        currentImage = images.rollImage;
-        currentFrame = p.rollFrameCount / 2 + frameOf(-b - h - 0.01);
-    }
-    else
-    {
+    case aircraft_images::kImageSetFullRoll: currentImage = images.fullRollImage; break;
+    case aircraft_images::kImageSetRolling: currentImage = images.rollImage; break;
+    default:
         currentImage = p.normalImageEnabled == 1 ? images.normalImage : nullptr;
         currentFrame = normalAnimated != 0 ? FrameIndex(normalFramePosition) : 0;
+        break;
     }
     if (currentImage == nullptr)
         currentFrame = 0;
@@ -1108,23 +1086,11 @@ void PlayerAircraft::SetRollingImage()
 void PlayerAircraft::SetLoopingImage()
 {
     const PlayerAircraftPropertiesResource& p = properties;
+    const aircraft_images::Choice choice =
+        aircraft_images::ChooseLoopImage(pitch, loopFrameStep, loopFrameHalfStep, p.loopImageEnabled == 1);
     SpriteImage* normal = p.normalImageEnabled == 1 ? images.normalImage : nullptr;
-    currentFrame = 0;
-    if (p.loopImageEnabled != 1)
-    {
-        currentImage = normal;
-        return;
-    }
-    const float hl = loopFrameHalfStep;
-    if ((pitch >= 0.0f && pitch <= hl) || (pitch > 360.0f - hl && pitch <= 360.0f))
-    {
-        currentImage = normal;
-        return;
-    }
-    currentImage = images.loopImage;
-    currentFrame = currentImage != nullptr && loopFrameStep > 0.0f
-                       ? FrameIndex((pitch - hl) / loopFrameStep)
-                       : 0;
+    currentImage = choice.set == aircraft_images::kImageSetLooping ? images.loopImage : normal;
+    currentFrame = currentImage != nullptr ? choice.frame : 0;
 }
 
 void PlayerAircraft::ClampPosition()

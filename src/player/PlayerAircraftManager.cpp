@@ -8,6 +8,7 @@
 #include "MResourceFile.h"
 #include "ParticleManager.h"
 #include "PropertiesReading.h"
+#include "PropertiesReferences.h"
 #include "ResourceListManager.h"
 #include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
@@ -16,6 +17,8 @@
 #include "WeaponManager.h"
 
 using namespace PlayerAircraftLayout;
+using properties_references::ListThrough;
+using properties_references::Resolve;
 
 PlayerAircraftManager* PlayerAircraftManager::playerAircraftManager = nullptr;
 PlayerAircraftManager playerAircraftManager;
@@ -27,52 +30,6 @@ const char kNoun[] = "enemy aircraft";
 
 const char kExternalReferencesMessage[] =
     "There were problems finding all the external references for the enemy aircraft.";
-
-// A manager's index of a resource ID. The weapon, explosion and particle
-// managers may not read records yet; a manager without a table finds nothing.
-template <typename Manager>
-bool FindIndex(const Manager* manager, uint32_t id, uint32_t* index)
-{
-    if constexpr (requires(const Manager* m, uint32_t* i) { m->GetResourceIndex(id, i); })
-        return manager != nullptr && id != kNone && manager->GetResourceIndex(id, index);
-    else
-        return false;
-}
-
-// Resolves `id` into `index` with one of the record's messages (holding one %d).
-template <typename Manager>
-bool Resolve(const Manager* manager, uint32_t id, uint32_t* index, const char* message)
-{
-    uint32_t found = kNone;
-    if (FindIndex(manager, id, &found))
-    {
-        *index = found;
-        return true;
-    }
-    *index = kNone;
-    if (LoggerActive())
-    {
-        char text[128];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        std::snprintf(text, sizeof(text), message, static_cast<int>(id));
-#pragma GCC diagnostic pop
-        Logger::logger->WriteToLogFile(__FILE__, __LINE__, text);
-    }
-    return false;
-}
-
-// Hands a referenced resource to its manager's own resource-list step; a
-// manager that has none yet lists nothing.
-template <typename Manager>
-void ListThrough(Manager* manager, uint32_t level, uint32_t id)
-{
-    if constexpr (requires(Manager* m) { m->AddResourceListInfo(level, id); })
-    {
-        if (manager != nullptr)
-            manager->AddResourceListInfo(level, id);
-    }
-}
 
 } // namespace
 

@@ -32,3 +32,9 @@ bool SavedGameManager::ReadSavedGamesFile()
     TRACE_FAILURE();
     return false;
 }
+
+void SavedGameManager::CacheGameInformation()
+{
+    TRACE_FUNCTION();
+    LOG_MESSAGE("The saved game manager is not built yet; the game between the levels is not cached.");
+}

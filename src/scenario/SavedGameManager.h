@@ -20,6 +20,8 @@ public:
     bool Initialize(const char* fileName);
     // Reads the saved games file.
     bool ReadSavedGamesFile();
+    // Captures the running game (between two levels) as the cached game.
+    void CacheGameInformation();
 
     int32_t initialized = 0;
 };

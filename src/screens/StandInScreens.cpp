@@ -15,6 +15,7 @@ namespace {
 
 const char* standInName = "";
 double standInStart = 0.0;
+GameMode standInMode = QuitMode;
 
 double Now()
 {
@@ -23,6 +24,7 @@ double Now()
 
 void StartStandIn(GameMode mode)
 {
+    standInMode = mode;
     const GameModeScreen* screen = FindGameModeScreen(mode);
     standInName = screen != nullptr ? screen->name : "";
     LOG_FORMAT("The screen of %s is not built yet; a stand-in shows the mode's name and returns to the main "
@@ -64,12 +66,21 @@ void RunStandInFrame()
         if (pressed || Now() - standInStart >= kStandInScreenSeconds)
         {
             GameControl* control = GameControl::gameControl;
-            if (control != nullptr && control->gameActive != 0)
+            if (standInMode == BriefingScreenMode && control != nullptr && control->gameActive != 0)
+            {
+                // Until the briefing is built its stand-in leads into the level.
+                LeaveScreen(GameScreenMode);
+            }
+            else if (control != nullptr && control->gameActive != 0)
             {
                 LOG_MESSAGE("The game begun for the stand-in screen ends on the way back to the main screen.");
                 control->EndCurrentGame();
+                LeaveScreen(MainScreenMode);
             }
-            LeaveScreen(MainScreenMode);
+            else
+            {
+                LeaveScreen(MainScreenMode);
+            }
         }
     }
     ScreenFrameClosing();

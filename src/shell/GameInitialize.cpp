@@ -474,6 +474,18 @@ bool InitializeGlobals()
     aircraftProgressionManager.Initialize();
 
     enemyAircraftManager.Initialize();
+    enemyAircraftList.settings.convertVelocityForDifficulty = [](double v) {
+        return general.ConvertVelocityForDifficulty(v);
+    };
+    enemyAircraftList.settings.convertDistanceForDifficulty = [](double v) {
+        return general.ConvertDistanceForDifficulty(v);
+    };
+    enemyAircraftList.settings.convertDamageForDifficulty = [](double v) {
+        return general.ConvertDamageForDifficulty(v);
+    };
+    enemyAircraftList.settings.convertRateForGraphicalComplexity = [](double rate) {
+        return general.ConvertRateForGraphicalComplexity(rate);
+    };
     enemyAircraftList.Initialize();
     enemyHelicopterManager.Initialize();
     enemyHelicopterList.Initialize();

@@ -2,7 +2,10 @@
 // table in ShellServices.h), which sit below the shell and cannot reach it.
 #include "ShellServicesInstall.h"
 
+#include "Game.h"
+#include "GameControl.h"
 #include "GameGlobals.h"
+#include "Input.h"
 #include "General.h"
 #include "Logger.h"
 #include "ScenarioDiscovery.h"
@@ -35,6 +38,36 @@ void SetGameType(uint32_t type)
 uint32_t NumberPilots()
 {
     return userInfo.numberUsers;
+}
+
+uint32_t GameType()
+{
+    return general.gameType;
+}
+
+// The world step's commands: the keyboard set's and the device set's.
+void ReadWorldControls(WorldControls* keyboard, WorldControls* device)
+{
+    InputCommands commands[2] = {};
+    GetKeyboardInputCommands(&commands[0]);
+    GetDeviceInputCommands(&commands[1]);
+    WorldControls* targets[2] = {keyboard, device};
+    for (int k = 0; k < 2; ++k)
+    {
+        const InputCommands& c = commands[k];
+        WorldControls& t = *targets[k];
+        t.pause = c.pause;
+        t.secondPause = c.secondPause;
+        t.turn = c.turn;
+        t.thrust = c.thrust;
+        t.firePrimary = c.firePrimary;
+        t.fireSecondary = c.fireSecondary;
+        t.fireTertiary = c.fireTertiary;
+        t.previousGoody = c.previousGoody;
+        t.useGoody = c.useGoody;
+        t.nextGoody = c.nextGoody;
+        t.strafe = c.strafe;
+    }
 }
 
 int32_t NumberSavedGames()
@@ -73,4 +106,8 @@ void InstallShellServices()
     shellServices.endScenarioLoad = &EndScenarioLoad;
     shellServices.destroyScenarioData = &DestroyScenarioData;
     shellServices.scenarioListing = &ScenarioListingOf;
+    shellServices.gameType = &GameType;
+    shellServices.installGameControlSets = &InstallGameControlSets;
+    worldControlsSource = &ReadWorldControls;
+    gameControl.levelStageSetting = &general.levelStage;
 }

@@ -24,6 +24,7 @@
 #include "MainScreen.h"
 #include "PlatformClock.h"
 #include "ShellServices.h"
+#include "TestLevels.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
 
@@ -104,6 +105,8 @@ protected:
         DialogTestFixture::TearDown();
     }
     int32_t savedContextDisabled = 0;
+    // A scenario of two levels, so that a new game has a level to set up.
+    TestLevels levels{2};
     // Makes `mode` current as a finished switch leaves it.
     static void Current(GameMode mode)
     {

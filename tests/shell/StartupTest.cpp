@@ -1004,6 +1004,12 @@ public:
     }
 
     bool Key(const std::string& name) { return Run("xdotool key --window " + window + " " + name); }
+    // A key held down for a while, as a player steers.
+    bool HoldKey(const std::string& name, double seconds)
+    {
+        return Run("xdotool keydown --window " + window + " " + name + " sleep " + std::to_string(seconds) +
+                   " keyup --window " + window + " " + name);
+    }
 
     bool Screenshot(const std::string& name) const
     {
@@ -1105,6 +1111,17 @@ TEST_F(ProgramRun, TheMainMenuStartsAGameThroughTheLoadScreenByMouseAndKeys)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         check(user.Screenshot("briefing-stand-in"), "screenshot of the briefing stand-in");
+        // The briefing stand-in leads into level 1; Escape pauses, and the
+        // pause stand-in ends the game on the way back to the main menu.
+        if (!check(user.WaitFor(Entry("GameScreenStart")), "the game did not start"))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        check(user.Screenshot("level-one"), "screenshot of level 1");
+        check(user.HoldKey("Left", 1.5), "holding Left");
+        check(user.Screenshot("level-one-turned"), "screenshot of level 1 after a turn");
+        check(user.Key("Escape"), "Escape");
+        if (!check(user.WaitFor(Entry("PausedScreenStart")), "the pause stand-in did not start"))
+            return;
         if (!check(user.WaitFor(Entry("MainScreenStart")), "the main menu did not come back"))
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -1134,6 +1151,7 @@ TEST_F(ProgramRun, TheMainMenuStartsAGameThroughTheLoadScreenByMouseAndKeys)
     for (const std::string& text :
          {Entry("FinishLoad"), Entry("EndScenarioLoad"), Entry("SetUpNextGameStage"), Entry("BeginNewGame"),
           Entry("BriefingScreenStart"), std::string("The screen of BriefingScreenMode is not built yet"),
+          Entry("GameScreenStart"), Entry("InitializeGameMode"), Entry("PausedScreenStart"),
           Entry("MainScreenStart"), std::string("Leaving the event loop for the quit mode."),
           std::string("Deleting game level resources."), std::string("Program terminated normally.")})
         expected.push_back(text);

@@ -344,6 +344,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
     BuildLevels(records);
     if (!BuildPlayerAircraft(records))
         return false;
+    if (!BuildEnemyAircraft(records))
+        return false;
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }
 
@@ -352,8 +354,9 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
     using namespace GameLevelLayout;
     // Three levels and the progression that plays them in order. Every
     // reference names a record of the scenario itself (its billboard sheet,
-    // sound effects and sound categories, its maps) or none: the managers of
-    // enemies, goodies and bosses hold no records yet. Level n flies over
+    // sound effects and sound categories, its maps, its enemy aircraft) or
+    // none: the managers of the other enemies, goodies and bosses hold no
+    // records yet. Level n flies over
     // map n - 1 (DemoMaps.h).
     struct LevelPlan
     {
@@ -422,6 +425,26 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         level.warpSpawnAudioID = kExplosionCategory;
         // Every level plays the demo music track (SoundSynth::ScenarioSounds).
         level.musicTrackID[0] = kDemoMusicTrack;
+        // The enemy aircraft kinds (EnemyPlans.cpp): the fighter and the scout
+        // over the first level, the bomber joining them over the second, all
+        // four over the third; the interceptors come as the reinforcement waves.
+        static const std::vector<uint32_t> kEnemyGroups[3] = {{1000, 1003}, {1000, 1001, 1003}, {1000, 1001, 1002, 1003}};
+        const std::vector<uint32_t>& groups = kEnemyGroups[id - kFirstLevelID];
+        for (size_t g = 0; g < groups.size(); g++)
+        {
+            level.enemyAircraftID[g] = groups[g];
+            level.enemyAircraftMinimum[g] = 2;
+            level.enemyAircraftMaximum[g] = 3 + static_cast<uint32_t>(id - kFirstLevelID);
+        }
+        level.enemyAircraftCount = static_cast<uint32_t>(groups.size());
+        level.maximumEnemyAircraft = 6 + 3 * (id - kFirstLevelID);
+        if (plan.reinforcementWaves > 0)
+        {
+            level.waveAircraftID[0] = 1002;
+            level.waveAircraftMinimum[0] = 2;
+            level.waveAircraftMaximum[0] = 4;
+            level.waveAircraftCount = 1;
+        }
         if (id == kFirstLevelID)
         {
             // The first level greets the pilot with the scenario's placard and a chime.

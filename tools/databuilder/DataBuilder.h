@@ -118,6 +118,9 @@ private:
     // The demo scenario's three player aircraft records and their sheets
     // (AircraftPlans.cpp).
     bool BuildPlayerAircraft(std::vector<Record>& records);
+    // The demo scenario's four enemy aircraft records and their sheets
+    // (EnemyPlans.cpp).
+    bool BuildEnemyAircraft(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);

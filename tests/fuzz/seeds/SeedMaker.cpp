@@ -272,6 +272,8 @@ void ScenarioSeeds(const fs::path& scenario)
             Put("TypeLayerFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("SHIP")) // byte 0 clear: big-endian, the bytes as they are
             Put("PlayerAircraftRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("EAIR")) // byte 0 clear: big-endian, the bytes as they are
+            Put("EnemyAircraftRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("TEXT"))
         {
             Bytes text = Prefixed({3, 40, 1}, record.data.data(), record.data.size());

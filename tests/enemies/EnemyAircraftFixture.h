@@ -1,0 +1,199 @@
+// A scenario of enemy aircraft for the tests: 'EAIR' records written in a
+// chosen byte order with their sprite sheets, read by a sprite manager and an
+// enemy aircraft manager of the test's own, a pool over them with a square
+// play field, and a player aircraft the enemies see at a chosen place.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "ContainerBuilder.h"
+#include "EnemyAircraftList.h"
+#include "EnemyAircraftManager.h"
+#include "LogCapture.h"
+#include "MFile.h"
+#include "OpenedContainer.h"
+#include "PlayerAircraftList.h"
+#include "RandomNumber.h"
+#include "SavedGlobals.h"
+#include "SpriteManager.h"
+#include "SpriteRecord.h"
+#include "SpriteRecordBuilder.h"
+#include "Trigonometry.h"
+#include "VideoTimer.h"
+
+namespace enemy_test {
+
+constexpr uint32_t kNormalSheet = 22000, kRollSheet = 22001, kFullRollSheet = 22002, kLoopSheet = 22003,
+                   kGlowSheet = 22004;
+constexpr uint32_t kRollFrames = 8, kFullRollFrames = 14, kLoopFrames = 15;
+
+// An agile kind: every image, every acrobatic maneuver, one circle of radius
+// 8 ahead of the centre, hit points 10, speed 100, decisions every second.
+inline EnemyAircraftPropertiesResource AgileRecord()
+{
+    EnemyAircraftPropertiesResource r;
+    MakeDefaultEnemyAircraftRecord(&r);
+    r.hasNormalImage = 1;
+    r.normalImageID = kNormalSheet;
+    r.hasRollingImage = 1;
+    r.rollingImageID = kRollSheet;
+    r.rollingFrameCount = kRollFrames;
+    r.hasFullRollImage = 1;
+    r.fullRollImageID = kFullRollSheet;
+    r.fullRollFrameCount = kFullRollFrames;
+    r.hasLoopingImage = 1;
+    r.loopingImageID = kLoopSheet;
+    r.loopingFrameCount = kLoopFrames;
+    r.canRoll = r.canLoop = r.canInvert = r.canBank = 1;
+    r.minHitPoints = r.maxHitPoints = 10;
+    r.collisionCircleCount = 1;
+    r.collisionCircleEnabled[0] = 1;
+    r.collisionCircleY[0] = 4;
+    r.collisionCircleRadius[0] = 8;
+    r.decisionInterval = 1;
+    std::snprintf(r.manufacturerName, sizeof(r.manufacturerName), "Harrow");
+    return r;
+}
+
+inline std::vector<uint8_t> RecordBytes(const EnemyAircraftPropertiesResource& record, int order)
+{
+    std::vector<uint8_t> bytes(sizeof(record));
+    EnemyAircraftManager::WriteRecord(record, order, bytes.data());
+    return bytes;
+}
+
+class EnemyAircraftFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(trigonometry.Initialize()); // the tables stay filled for the process
+        ASSERT_TRUE(sprites->Initialize());
+        ASSERT_TRUE(manager->Initialize());
+        timer.ResetTiming(videoTimerFixedStep);
+        timer.clock = 100.0;
+        RandomNumber::Seed(12345);
+        EnemyAircraft::enemyUnitsFrozen = 0;
+        EnemyAircraft::canHuntPlayer = 1;
+        PlayerAircraftList::playerAircraftList->controlledAircraft = nullptr;
+    }
+    void TearDown() override
+    {
+        pool.reset();
+        manager.reset();
+        sprites.reset();
+        saved.Restore();
+    }
+
+    static void AddSheets(ContainerBuilder& builder)
+    {
+        auto sheet = [&](uint32_t id, uint32_t frames, uint32_t across, uint32_t down, double rate) {
+            builder.Add(SpriteRecord::kResourceType, id,
+                        SpriteRecordBuilder(builder.ByteOrder())
+                            .Format(SpriteRecord::kRGBA)
+                            .Size(8 * across, 8 * down)
+                            .Grid(across, down)
+                            .Frames(0, frames - 1)
+                            .FrameRate(rate)
+                            .Build());
+        };
+        sheet(kNormalSheet, 2, 2, 1, 10);
+        sheet(kRollSheet, kRollFrames, 4, 2, 0);
+        sheet(kFullRollSheet, kFullRollFrames, 4, 4, 0);
+        sheet(kLoopSheet, kLoopFrames, 4, 4, 0);
+        sheet(kGlowSheet, 1, 1, 1, 0);
+    }
+
+    // Writes the records (IDs from 1000) and the sheets in `order` and reads them.
+    bool Load(const std::vector<std::vector<uint8_t>>& records, int order)
+    {
+        ContainerBuilder builder(order);
+        AddSheets(builder);
+        for (size_t i = 0; i < records.size(); i++)
+            builder.Add(EnemyAircraftLayout::kType, EnemyAircraftLayout::kFirstID + static_cast<uint32_t>(i),
+                        records[i]);
+        if (!opened.Open(builder, "Enemies.orvx"))
+            return false;
+        for (uint32_t id : {kNormalSheet, kRollSheet, kFullRollSheet, kLoopSheet, kGlowSheet})
+            if (!sprites->InitializeNewSprite(opened.File(), id))
+                return false;
+        manager->ReadEnemyAircraftResources(opened.File(), nullptr);
+        return manager->ResourceCount() == records.size();
+    }
+
+    bool LoadRecords(const std::vector<EnemyAircraftPropertiesResource>& records)
+    {
+        std::vector<std::vector<uint8_t>> bytes;
+        for (const EnemyAircraftPropertiesResource& r : records)
+            bytes.push_back(RecordBytes(r, ResourceLayout::kBigEndian));
+        return Load(bytes, ResourceLayout::kBigEndian);
+    }
+
+    // A pool over a field of [-1000, 1000] on both axes: steer back beyond
+    // 800, resume inside 600, aim within 400 of the middle.
+    bool MakePool()
+    {
+        pool = std::make_unique<EnemyAircraftList>();
+        EnemyFlightField& f = pool->field;
+        f.set = true;
+        f.minX = f.minY = -1000;
+        f.maxX = f.maxY = 1000;
+        f.steerBack = {-800, 800, -800, 800};
+        f.reentry = {-600, 600, -600, 600};
+        f.centring = {-400, 400, -400, 400};
+        f.gridOriginX = f.gridOriginY = 0;
+        if (!pool->Initialize())
+            return false;
+        pool->RaiseActiveLimit(100);
+        return true;
+    }
+
+    EnemyAircraft* Start(uint32_t index, double x, double y, double bearing, double altitude = 32)
+    {
+        EnemyAircraft* aircraft = nullptr;
+        if (!pool->StartEnemyAircraft(index, x, y, bearing, altitude, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                                      0, true, &aircraft))
+            return nullptr;
+        return aircraft;
+    }
+
+    // One world step of the fixed-step clock for one aircraft.
+    void Step(EnemyAircraft& aircraft)
+    {
+        timer.clock += timer.FrameDuration();
+        aircraft.Update();
+    }
+
+    // The player flying at (x, y).
+    void PlacePlayer(double x, double y, double heading = 0)
+    {
+        player.x = x;
+        player.y = y;
+        player.heading = heading;
+        PlayerAircraftList::playerAircraftList->controlledAircraft = &player;
+    }
+
+    SavedGlobals saved{MFile::currentEndianness,
+                       SpriteManager::spriteManager,
+                       EnemyAircraftManager::enemyAircraftManager,
+                       EnemyAircraftList::enemyAircraftList,
+                       VideoTimer::videoTimer,
+                       RandomNumber::currentSeed,
+                       RandomNumber::numberCranks,
+                       EnemyAircraft::enemyUnitsFrozen,
+                       EnemyAircraft::canHuntPlayer,
+                       PlayerAircraftList::playerAircraftList->controlledAircraft};
+    LogCapture log;
+    VideoTimer timer;
+    PlayerAircraft player;
+    std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
+    std::unique_ptr<EnemyAircraftManager> manager = std::make_unique<EnemyAircraftManager>();
+    std::unique_ptr<EnemyAircraftList> pool;
+    OpenedContainer opened;
+};
+
+} // namespace enemy_test

@@ -1,0 +1,451 @@
+// Enemy aircraft in flight, headless and seeded: the steering, the return
+// into the field, the weapon decision, the immunity during acrobatics, the
+// death explosion and the five crash falls, and the pool's limits.
+#include <cmath>
+#include <vector>
+
+#include "EnemyAircraftFixture.h"
+
+namespace {
+
+using namespace enemy_test;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegree = kPi / 180.0;
+
+class EnemyAircraftFlightTest : public EnemyAircraftFixture
+{
+protected:
+    // The agile kind (and any others) loaded, the pool made.
+    void Ready(std::vector<EnemyAircraftPropertiesResource> records = {AgileRecord()})
+    {
+        ASSERT_TRUE(LoadRecords(records)) << log.Content();
+        ASSERT_TRUE(MakePool()) << log.Content();
+    }
+};
+
+// The signed difference a - b brought into [-pi, pi].
+double Turned(double a, double b)
+{
+    return std::remainder(a - b, 2 * kPi);
+}
+
+TEST_F(EnemyAircraftFlightTest, SteersTheShortWayRound)
+{
+    Ready();
+    struct Case
+    {
+        double target;
+        double expectedTurn;
+    };
+    for (const Case c : {Case{350, -10}, Case{10, 10}, Case{190, -170}, Case{170, 170}})
+    {
+        SCOPED_TRACE(c.target);
+        EnemyAircraft* a = Start(0, 0, 0, 0);
+        ASSERT_NE(a, nullptr);
+        a->nextDecisionTime = 1e9; // no decision interrupts the turn
+        a->maneuver = EnemyAircraft::kManeuverWander;
+        a->wanderTime = 1e9;
+        a->targetBearing = c.target * kDegree;
+        EXPECT_EQ(std::signbit(a->SteeringTurnRate()), c.expectedTurn < 0);
+        double swept = 0, last = a->bearing;
+        for (int step = 0; step < 400; step++)
+        {
+            Step(*a);
+            swept += Turned(a->bearing, last);
+            last = a->bearing;
+        }
+        EXPECT_NEAR(swept / kDegree, c.expectedTurn, 0.5) << "the whole turn, one way";
+        EXPECT_NEAR(Turned(a->bearing, c.target * kDegree), 0, 0.01);
+        a->mode = EnemyAircraft::kAircraftInactive;
+        pool->Update();
+    }
+}
+
+TEST_F(EnemyAircraftFlightTest, TheFieldClampStartsTheReturn)
+{
+    Ready();
+    EnemyAircraft* a = Start(0, 0, 0, 0);
+    ASSERT_NE(a, nullptr);
+    const double r = a->collisionRadius;
+    ASSERT_GT(r, 0);
+    a->x = 1500; // pushed far beyond the map's right edge
+    a->y = -200;
+    Step(*a);
+    EXPECT_EQ(a->maneuver, EnemyAircraft::kManeuverReentry);
+    EXPECT_LE(a->x, 1000 + r) << "back onto the limit";
+    EXPECT_GE(a->centringTargetX, -400);
+    EXPECT_LE(a->centringTargetX, 400);
+    EXPECT_GE(a->centringTargetY, -400);
+    EXPECT_LE(a->centringTargetY, 400);
+    const double toward = kPi / 2 - std::atan2(a->centringTargetY - a->y, a->centringTargetX - a->x);
+    EXPECT_NEAR(Turned(a->bearing, toward), 0, 0.05) << "facing the centring point at once";
+    // It flies back in and resumes normal flight inside the re-entry rectangle.
+    for (int step = 0; step < 1500 && a->maneuver == EnemyAircraft::kManeuverReentry; step++)
+        Step(*a);
+    EXPECT_NE(a->maneuver, EnemyAircraft::kManeuverReentry);
+    EXPECT_LE(std::fabs(a->x), 600.5);
+}
+
+TEST_F(EnemyAircraftFlightTest, TheCanInvertKindLoopsAwayFromTheEdge)
+{
+    Ready();
+    EnemyAircraft* a = Start(0, 805, 0, kPi / 2); // beyond the steer-back limit, flying toward the edge
+    ASSERT_NE(a, nullptr);
+    a->maneuverTime = -1e9;
+    for (int step = 0; step < 3 && a->maneuver != EnemyAircraft::kManeuverEdgeLoop; step++)
+        Step(*a);
+    ASSERT_EQ(a->maneuver, EnemyAircraft::kManeuverEdgeLoop);
+    for (int step = 0; step < 1000 && a->maneuver == EnemyAircraft::kManeuverEdgeLoop; step++)
+        Step(*a);
+    EXPECT_EQ(a->maneuver, EnemyAircraft::kManeuverCruise);
+    EXPECT_NEAR(Turned(a->bearing, -kPi / 2), 0, 0.05) << "it leaves the edge on the opposite bearing";
+}
+
+// Weapons that only record what the aircraft asked of them.
+struct WeaponLog
+{
+    int starts = 0, activations = 0, deactivations = 0, updates = 0;
+    uint32_t lastAim = 0;
+};
+WeaponLog weaponLog;
+
+void InstallRecordingWeapons(EnemyWeaponOperations& ops)
+{
+    ops.start = [](EnemyAircraft&, EnemyWeaponSlotIndex slot, uint32_t, uint32_t, uint32_t aim,
+                   const EnemyWeaponAim&) {
+        if (slot == kPrimaryWeaponSlot)
+        {
+            weaponLog.starts++;
+            weaponLog.lastAim = aim;
+        }
+        return true;
+    };
+    ops.activate = [](EnemyAircraft&, EnemyWeaponSlotIndex slot) {
+        weaponLog.activations += slot == kPrimaryWeaponSlot;
+    };
+    ops.deactivate = [](EnemyAircraft&, EnemyWeaponSlotIndex slot) {
+        weaponLog.deactivations += slot == kPrimaryWeaponSlot;
+    };
+    ops.update = [](EnemyAircraft&, EnemyWeaponSlotIndex, const EnemyWeaponAim&) { weaponLog.updates++; };
+}
+
+TEST(EnemyWeaponDecision, StartsStrictlyInsideTheAwarenessDistance)
+{
+    using D = EnemyWeaponDecision;
+    struct Case
+    {
+        bool firing;
+        double distanceSquared;
+        D expected;
+    };
+    const double aware = 256.0 * 256.0;
+    for (const Case c : {Case{false, aware + 1, D::kRest}, Case{false, aware, D::kRest},
+                         Case{false, aware - 1, D::kStart}, Case{true, aware - 1, D::kKeepFiring},
+                         Case{true, aware, D::kKeepFiring}, Case{true, aware + 1, D::kStop}})
+        EXPECT_EQ(DecidePrimaryWeapon(c.firing, c.distanceSquared, aware), c.expected)
+            << c.firing << " at " << c.distanceSquared;
+}
+
+TEST_F(EnemyAircraftFlightTest, TheWeaponFollowsTheDecision)
+{
+    EnemyAircraftPropertiesResource r = AgileRecord();
+    r.minSpeed = r.maxSpeed = 0; // standing, so the distances stay as set
+    r.aimMode = 3;
+    r.awarenessDistance = 200;
+    Ready({r});
+    weaponLog = {};
+    InstallRecordingWeapons(pool->weapons);
+    EnemyAircraft* a = Start(0, 0, 0, 0);
+    ASSERT_NE(a, nullptr);
+    a->nextDecisionTime = 1e9;
+    const int loadStarts = weaponLog.starts;
+    EXPECT_EQ(loadStarts, 1) << "the weapon is loaded at rest when the aircraft starts";
+
+    PlacePlayer(200, 0); // exactly at the awareness distance
+    Step(*a);
+    EXPECT_EQ(a->primaryWeaponFiring, 0u);
+    EXPECT_EQ(weaponLog.starts, loadStarts);
+    PlacePlayer(199.9, 0);
+    Step(*a);
+    EXPECT_EQ(a->primaryWeaponFiring, 1u);
+    EXPECT_EQ(weaponLog.starts, loadStarts + 1);
+    EXPECT_EQ(weaponLog.lastAim, 3u) << "started with the record's aim";
+    PlacePlayer(200, 0);
+    Step(*a);
+    EXPECT_EQ(weaponLog.updates, 1) << "keeps firing at the distance itself";
+    PlacePlayer(201, 0);
+    const int deactivated = weaponLog.deactivations;
+    Step(*a);
+    EXPECT_EQ(a->primaryWeaponFiring, 0u);
+    EXPECT_EQ(weaponLog.deactivations, deactivated + 1);
+    EnemyAircraft::enemyUnitsFrozen = 1;
+    PlacePlayer(10, 0);
+    Step(*a);
+    EXPECT_EQ(a->primaryWeaponFiring, 0u) << "nothing fires while enemies are frozen";
+}
+
+TEST_F(EnemyAircraftFlightTest, NoDamageDuringAcrobatics)
+{
+    Ready();
+    for (uint32_t maneuver = 0; maneuver <= 13; maneuver++)
+    {
+        SCOPED_TRACE(maneuver);
+        EnemyAircraft* a = Start(0, 0, 0, 0);
+        ASSERT_NE(a, nullptr);
+        a->maneuver = maneuver;
+        const bool acrobatic = maneuver >= 6 && maneuver <= 12;
+        EXPECT_EQ(a->IsColliding(a->x, a->y + 4), !acrobatic);
+        EXPECT_FALSE(a->DamageAircraft(3, a->x, a->y));
+        EXPECT_DOUBLE_EQ(a->hitPoints, acrobatic ? 10.0 : 7.0);
+        a->mode = EnemyAircraft::kAircraftInactive;
+        pool->Update();
+    }
+}
+
+TEST_F(EnemyAircraftFlightTest, ARollFliesThroughAndEndsDamageable)
+{
+    EnemyAircraftPropertiesResource r = AgileRecord();
+    r.rollHalfTime = 0.5f;
+    r.rollPauseTime = 0.2f;
+    Ready({r});
+    EnemyAircraft* a = Start(0, 0, 0, 0);
+    ASSERT_NE(a, nullptr);
+    a->maneuverTime = -1e9;
+    a->StartRollManeuver();
+    ASSERT_TRUE(a->maneuver == EnemyAircraft::kManeuverRollNegative ||
+                a->maneuver == EnemyAircraft::kManeuverRollPositive);
+    bool sawFullRoll = false;
+    int steps = 0;
+    for (; steps < 500 && a->maneuver != EnemyAircraft::kManeuverCruise; steps++)
+    {
+        Step(*a);
+        sawFullRoll |= a->currentImage == manager->GetAircraftImages(0)->fullRollImage;
+        if (a->maneuver != EnemyAircraft::kManeuverCruise)
+        {
+            EXPECT_EQ(a->targetable, 0u);
+        }
+    }
+    EXPECT_NEAR(steps, 120, 3) << "two half-rolls of 0.5 s and a pause of 0.2 s";
+    EXPECT_TRUE(sawFullRoll);
+    Step(*a);
+    EXPECT_EQ(a->targetable, 1u);
+    EXPECT_FALSE(a->DamageAircraft(1, a->x, a->y));
+    EXPECT_DOUBLE_EQ(a->hitPoints, 9.0);
+}
+
+// Degenerate turning and timing values never make a NaN and never keep an
+// aircraft in a maneuver for good.
+TEST_F(EnemyAircraftFlightTest, ZeroRatesAndHalfTimes)
+{
+    struct Case
+    {
+        const char* what;
+        float turnRate, turnAcceleration, halfTime;
+    };
+    const Case cases[] = {{"no turn acceleration: a fixed rate", 90, 0, 1},
+                          {"no turn rate: no turning", 0, 90, 1},
+                          {"instant acrobatics", 180, 180, 0}};
+    std::vector<EnemyAircraftPropertiesResource> records;
+    for (const Case& c : cases)
+    {
+        EnemyAircraftPropertiesResource r = AgileRecord();
+        r.turnRate = c.turnRate;
+        r.turnAcceleration = c.turnAcceleration;
+        r.rollHalfTime = r.loopHalfTime = r.invertHalfTime = r.bankHalfTime = c.halfTime;
+        records.push_back(r);
+    }
+    Ready(records);
+    for (uint32_t index = 0; index < std::size(cases); index++)
+    {
+        const Case& c = cases[index];
+        SCOPED_TRACE(c.what);
+        EnemyAircraft* a = Start(index, 0, 0, 0);
+        ASSERT_NE(a, nullptr);
+        a->nextDecisionTime = 1e9;
+        a->maneuver = EnemyAircraft::kManeuverWander;
+        a->wanderTime = 1e9;
+        a->targetBearing = 90 * kDegree;
+        for (int step = 0; step < 300; step++)
+            Step(*a);
+        EXPECT_TRUE(std::isfinite(a->bearing) && std::isfinite(a->x) && std::isfinite(a->roll));
+        const double expected = c.turnRate == 0 ? 0.0 : 90 * kDegree;
+        EXPECT_NEAR(a->bearing, expected, 0.01);
+        for (auto start : {&EnemyAircraft::StartRollManeuver, &EnemyAircraft::StartLoopManeuver,
+                           &EnemyAircraft::StartInvertedManeuver, &EnemyAircraft::StartBankManeuver})
+        {
+            a->maneuver = EnemyAircraft::kManeuverCruise;
+            a->maneuverTime = -1e9;
+            (a->*start)();
+            ASSERT_NE(a->maneuver, EnemyAircraft::kManeuverCruise);
+            for (int step = 0; step < 1000 && a->maneuver != EnemyAircraft::kManeuverCruise; step++)
+                Step(*a);
+            EXPECT_EQ(a->maneuver, EnemyAircraft::kManeuverCruise) << "the maneuver ends";
+            EXPECT_TRUE(std::isfinite(a->roll) && std::isfinite(a->loop) && std::isfinite(a->altitude));
+        }
+        a->mode = EnemyAircraft::kAircraftInactive;
+        pool->Update();
+    }
+}
+
+TEST_F(EnemyAircraftFlightTest, TheFiveCrashFalls)
+{
+    EnemyAircraftPropertiesResource r = AgileRecord();
+    r.minHitPoints = r.maxHitPoints = 1;
+    r.deathFadeTime = 0.5f;
+    Ready({r});
+    // Seeds are tried until every fall has been seen: 1 death in 7 crashes,
+    // and the crash is one of five with both roll images.
+    bool seen[8] = {};
+    int explodedAtOnce = 0;
+    for (uint32_t seed = 1; seed < 400; seed++)
+    {
+        EnemyAircraft* a = Start(0, 0, 0, 0, 64);
+        ASSERT_NE(a, nullptr);
+        RandomNumber::Seed(seed * 0x9E3779B9u); // seeds spread over the generator's range
+        a->roll = 0;
+        ASSERT_TRUE(a->DamageAircraft(5, a->x, a->y));
+        EXPECT_EQ(a->targetable, 0u);
+        EXPECT_FALSE(a->IsColliding(a->x, a->y + 4)) << "a dying aircraft is not hit again";
+        const uint32_t mode = a->mode;
+        if (mode == EnemyAircraft::kAircraftExploding)
+            explodedAtOnce++;
+        if (mode != EnemyAircraft::kAircraftExploding && !seen[mode])
+        {
+            SCOPED_TRACE(mode);
+            seen[mode] = true;
+            const double start = timer.clock, startBearing = a->bearing;
+            double firstRoll = a->roll;
+            double spun = 0;
+            int steps = 0;
+            while (a->mode == mode && steps < 1000)
+            {
+                const double before = a->spinAngle;
+                Step(*a);
+                steps++;
+                if (mode == EnemyAircraft::kAircraftSpinCrash && a->mode == mode)
+                    spun += a->spinAngle - before;
+                if (steps == 10 && mode == EnemyAircraft::kAircraftRollCrash)
+                {
+                    EXPECT_NEAR(a->roll - firstRoll, 10 * 0.01 * 540, 1e-6) << "540 degrees a second";
+                }
+                if (steps == 10 && mode == EnemyAircraft::kAircraftLoopCrash)
+                {
+                    EXPECT_NEAR(a->loop, 36, 1e-6);
+                }
+                if (steps == 10 && mode == EnemyAircraft::kAircraftFlickerCrash)
+                {
+                    EXPECT_GT(a->flickerEnd, a->flickerStart);
+                }
+            }
+            EXPECT_EQ(a->mode, EnemyAircraft::kAircraftExploding) << "the fall ends in the explosion";
+            EXPECT_NEAR(timer.clock - start, std::sqrt(64.0 / 32.0), 0.03) << "the fall from 64 takes about 1.41 s";
+            EXPECT_EQ(a->altitude, 0.0);
+            if (mode == EnemyAircraft::kAircraftSpinCrash)
+            {
+                EXPECT_NEAR(std::fabs(spun), 3 * kPi * (timer.clock - start), 0.2);
+                EXPECT_DOUBLE_EQ(a->bearing, startBearing) << "the drawn heading spins, the flight does not";
+            }
+            if (mode == EnemyAircraft::kAircraftSpiralCrash)
+            {
+                EXPECT_NEAR(std::fabs(a->roll), 180, 5) << "the roll reaches its limit at the ground";
+            }
+        }
+        // The explosion fades out, then the slot is freed.
+        for (int step = 0; step < 1000 && a->mode != EnemyAircraft::kAircraftInactive; step++)
+            Step(*a);
+        EXPECT_EQ(a->mode, EnemyAircraft::kAircraftInactive);
+        pool->Update();
+        EXPECT_EQ(pool->numberObjects, 0);
+        if (seen[3] && seen[4] && seen[5] && seen[6] && seen[7] && explodedAtOnce > 0)
+            break;
+    }
+    for (uint32_t mode = 3; mode <= 7; mode++)
+        EXPECT_TRUE(seen[mode]) << "fall " << mode;
+    EXPECT_GT(explodedAtOnce, 0);
+}
+
+TEST_F(EnemyAircraftFlightTest, TheDamageSmokeStartsWithTheFirstHit)
+{
+    EnemyAircraftPropertiesResource r = AgileRecord();
+    r.hasDamageSmoke = 1;
+    r.damageSmokeRate = 150;
+    r.hasSecondSmokePoint = r.hasThirdSmokePoint = 1;
+    r.minHitPoints = r.maxHitPoints = 30;
+    Ready({r});
+    EnemyAircraft* a = Start(0, 0, 0, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_DOUBLE_EQ(a->secondSmokeThreshold, 20.0);
+    EXPECT_DOUBLE_EQ(a->thirdSmokeThreshold, 10.0);
+    a->nextDecisionTime = 1e9;
+    Step(*a);
+    EXPECT_EQ(a->smokeAccumulator, 0.0) << "no smoke before a hit";
+    a->DamageAircraft(1, a->x, a->y);
+    Step(*a);
+    EXPECT_NEAR(a->smokeAccumulator, 0.5, 1e-9) << "half a particle owed is carried on";
+    Step(*a);
+    EXPECT_NEAR(a->smokeAccumulator, 0.0, 1e-9);
+}
+
+TEST_F(EnemyAircraftFlightTest, ThePushMovesAndDiesOut)
+{
+    EnemyAircraftPropertiesResource r = AgileRecord();
+    r.minSpeed = r.maxSpeed = 0;
+    Ready({r});
+    EnemyAircraft* a = Start(0, 0, 0, 0);
+    ASSERT_NE(a, nullptr);
+    a->nextDecisionTime = 1e9;
+    a->InitiateExtraPush(-100, kPi / 2);
+    a->InitiateExtraPush(500, 0); // ignored while the first runs
+    for (int step = 0; step < 300; step++)
+        Step(*a);
+    EXPECT_EQ(a->pushActive, 0u);
+    EXPECT_NEAR(a->x, 100, 2) << "a push of 100 decaying over two seconds carries about 100 units";
+    EXPECT_NEAR(a->y, 0, 0.5) << "along the push only (the tables' cosine of a right angle is nearly 0)";
+}
+
+TEST_F(EnemyAircraftFlightTest, ThePoolsLimitsAndHunters)
+{
+    EnemyAircraftPropertiesResource r = AgileRecord();
+    r.canHuntDirect = 1;
+    Ready({r});
+    pool = std::make_unique<EnemyAircraftList>();
+    ASSERT_TRUE(pool->Initialize());
+    EXPECT_EQ(pool->activeLimit, 1u);
+    EnemyAircraft* first = Start(0, 0, 0, 0);
+    ASSERT_NE(first, nullptr);
+    EnemyAircraft* untouched = reinterpret_cast<EnemyAircraft*>(&player);
+    EnemyAircraft* started = untouched;
+    EXPECT_FALSE(pool->StartEnemyAircraft(0, 0, 0, 0, 32, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, true,
+                                          &started));
+    EXPECT_EQ(started, untouched) << "the limit leaves the caller's pointer alone";
+    EXPECT_TRUE(log.Contains("Cannot create additional aircraft."));
+    pool->RaiseActiveLimit(1);
+    EXPECT_EQ(pool->activeLimit, 1u) << "a level's 0 or 1 keeps the limit";
+    pool->RaiseActiveLimit(6);
+    EXPECT_FALSE(pool->StartEnemyAircraft(7, 0, 0, 0, 32, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, true,
+                                          nullptr));
+    EXPECT_TRUE(log.Contains("The resource pointer was NULL."));
+
+    std::vector<EnemyAircraft*> hunters{first};
+    for (int i = 0; i < 4; i++)
+        hunters.push_back(Start(0, 100.0 * i, 0, 0));
+    for (size_t i = 0; i < hunters.size(); i++)
+    {
+        ASSERT_NE(hunters[i], nullptr);
+        hunters[i]->nextDecisionTime = 1e9;
+        hunters[i]->maneuver = i < 4 ? EnemyAircraft::kManeuverHuntDirect : EnemyAircraft::kManeuverCruise;
+    }
+    pool->Update();
+    EXPECT_EQ(EnemyAircraft::canHuntPlayer, 0u) << "four hunt";
+    hunters[4]->nextDecisionTime = 0;
+    for (int i = 0; i < 50; i++)
+    {
+        hunters[4]->StartOtherManeuver();
+        EXPECT_NE(hunters[4]->maneuver, EnemyAircraft::kManeuverHuntDirect);
+    }
+    hunters[0]->maneuver = EnemyAircraft::kManeuverCruise;
+    pool->Update();
+    EXPECT_EQ(EnemyAircraft::canHuntPlayer, 1u) << "three hunt";
+}
+
+} // namespace
