@@ -74,7 +74,7 @@ bool BeginNextLevel()
     LOG_MESSAGE("The level start is not built yet; only the level index advances.");
     startNextLevel = 0;
     if (GameControl::gameControl != nullptr)
-        GameControl::gameControl->levelIndex++;
+        GameControl::gameControl->SelectLevel(GameControl::gameControl->levelIndex + 1);
     return true;
 }
 
