@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <iterator>
+
 #include "BackgroundDisplay.h"
 #include "DialogControls.h"
 #include "FaderList.h"
@@ -12,6 +15,7 @@
 #include "GameGlobals.h"
 #include "Logger.h"
 #include "MEventQueue.h"
+#include "MStringLocalizer.h"
 #include "Music.h"
 #include "MusicTrackPlayer.h"
 #include "ScreenProtocol.h"
@@ -19,21 +23,51 @@
 #include "TextRenderer.h"
 #include "VideoTimer.h"
 
-const char helpText[] =
-    "<c1>[Left] and [Right] arrow will steer your ship, [Up] will accelerate your ship.\r\r"
-    "<c5>Hold down the [Down] key to Strafe in the direction you press, [Left] or [Right].\r\r"
-    "<c1>Goodies will attract to your ship, use this to capture goodies on the other sides of barriers.\r\r"
-    "<c5>Bounce your shot off barriers to hit hard to reach enemies and bosses.\r\r"
-    "<c1>Hold down [Option] to charge up your special weapon.  It will lock onto enemies to destory them.\r\r"
-    "<c5>Press [C] and [Z] to cycle between goodies, and [X] to use the selected goodie.\r\r"
-    "<c1>The game will auto save between levels for you.  To resume press the [Continue] button on the main "
-    "menu.\r\r"
-    "<c5>Every 5 levels you will increase your shields and weapons.\r\r"
-    "<c1>Create a free account to log your high scores online.  For more on this click on [Players] in the "
-    "[Options] menu.\r\r"
-    "<c5>If your computer is older, you can turn down the graphic settings to increase performance.\r\r"
-    "<c1>Hold down [Option] when launching Orvex Saltra to access extra video options such as Run in Window "
-    "mode.\r\r";
+namespace {
+
+// The tips in English; each is a key of the strings table, which words the
+// keys of this platform.
+const char* const kHelpTips[] = {
+    "[Left] and [Right] arrow will steer your ship, [Up] will accelerate your ship.",
+    "Hold down the [Down] key to Strafe in the direction you press, [Left] or [Right].",
+    "Goodies will attract to your ship, use this to capture goodies on the other sides of barriers.",
+    "Bounce your shot off barriers to hit hard to reach enemies and bosses.",
+    "Hold down [Option] to charge up your special weapon.  It will lock onto enemies to destory them.",
+    "Press [C] and [Z] to cycle between goodies, and [X] to use the selected goodie.",
+    "The game will auto save between levels for you.  To resume press the [Continue] button on the main menu.",
+    "Every 5 levels you will increase your shields and weapons.",
+    "Create a free account to log your high scores online.  For more on this click on [Players] in the [Options] "
+    "menu.",
+    "If your computer is older, you can turn down the graphic settings to increase performance.",
+    "Hold down [Option] when launching Orvex Saltra to access extra video options such as Run in Window mode.",
+};
+
+} // namespace
+
+size_t BuildHelpText(char* text, size_t size)
+{
+    if (size == 0)
+        return 0;
+    size_t used = 0;
+    text[0] = '\0';
+    for (size_t i = 0; i < std::size(kHelpTips); ++i)
+    {
+        char tip[512];
+        if (MStringLocalizer::stringLocalizer == nullptr ||
+            !MStringLocalizer::stringLocalizer->CopyLocalizedString(kHelpTips[i], tip, sizeof tip))
+            std::snprintf(tip, sizeof tip, "%s", kHelpTips[i]);
+        const int written =
+            std::snprintf(text + used, size - used, "%s%s\r\r", i % 2 == 0 ? "<c1>" : "<c5>", tip);
+        if (written < 0 || static_cast<size_t>(written) >= size - used)
+        {
+            // The last tip that does not fit whole is left out.
+            text[used] = '\0';
+            break;
+        }
+        used += static_cast<size_t>(written);
+    }
+    return used;
+}
 
 namespace {
 
@@ -57,6 +91,7 @@ int32_t levelObjectiveTextPresent = 0;
 int32_t levelObjectiveTextLines = 0;
 double levelObjectivesBlockTextX = 0.0, levelObjectivesBlockTextY = 0.0, levelObjectivesBlockTextHeight = 0.0;
 
+char helpText[4096] = {};
 double helpBlockTextX = 0.0, helpBlockTextY = 0.0, helpBlockTextWidth = 0.0, helpBlockTextHeight = 0.0;
 
 void StartMenuBackground()
@@ -191,6 +226,7 @@ void HelpScreenStart()
     helpBlockTextWidth = area.right - area.left;
     helpBlockTextY = area.top;
     helpBlockTextHeight = area.top - area.bottom;
+    BuildHelpText(helpText, sizeof helpText);
     if (TextRenderer::textRenderer != nullptr)
         TextRenderer::textRenderer->ReadTextBlock(helpText, kMediumFont, helpBlockTextWidth);
 }

@@ -10,14 +10,18 @@
 // picture, control 0 or the movie's end leaves without one.
 #pragma once
 
+#include <cstddef>
+
 #include "GameLoop.h"
 
 void PausedScreenStart();
 void PausedScreen();
 void PausedScreenEnd();
 
-// The tips of the help screen, one string of colour-tagged paragraphs.
-extern const char helpText[];
+// The tips of the help screen as one text: each tip localized, behind a
+// colour tag ("<c1>", then alternately "<c5>" and "<c1>") and followed by a
+// blank line. Returns the length written; a tip that does not fit is left out.
+size_t BuildHelpText(char* text, size_t size);
 void HelpScreenStart();
 void HelpScreen();
 void HelpScreenEnd();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AlertOverlay.h"
 #include "BackgroundDisplay.h"
 #include "DialogControls.h"
 #include "DialogListItem.h"
@@ -101,6 +102,8 @@ SavedGame currentSelectedGame;
 double infoX[kInfoLines] = {};
 double infoY[kInfoLines] = {};
 char lastGameNameUsedSaved[256] = {};
+// The save failed: the screen goes back to the briefing once the alert that says so is dismissed.
+bool leaveAfterAlert = false;
 
 void StartScreen()
 {
@@ -466,6 +469,7 @@ void SaveGameScreenStart()
 {
     TRACE_FUNCTION();
     StartScreen();
+    leaveAfterAlert = false;
     SetDefaultOkayButton(kSave);
     SetDefaultCancelButton(kCancel);
     CopyName(lastGameNameUsedSaved, lastGameNameUsed);
@@ -491,13 +495,13 @@ bool HasVisibleText(const char* text)
     return false;
 }
 
-void SaveUnderTypedName()
+bool SaveUnderTypedName()
 {
     const char* typed = GetEditItemText(kNameField);
-    if (savedGameAccess.save != nullptr)
-        savedGameAccess.save(typed);
+    const bool saved = savedGameAccess.save != nullptr && savedGameAccess.save(typed);
     CopyName(lastGameNameUsed, typed);
     lastGameNameSaved = 1;
+    return saved;
 }
 
 } // namespace
@@ -509,10 +513,24 @@ void SaveGameScreen()
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
     if (!ScreenQuitAndFadeCheck())
     {
-        if (activated == kSave)
+        if (leaveAfterAlert)
         {
-            SaveUnderTypedName();
+            leaveAfterAlert = false;
             LeaveScreen(BriefingScreenMode);
+        }
+        else if (activated == kSave)
+        {
+            if (SaveUnderTypedName())
+            {
+                LeaveScreen(BriefingScreenMode);
+            }
+            else
+            {
+                char message[256];
+                Localize("The game could not be saved.", message);
+                leaveAfterAlert = true;
+                DisplayAlert(message);
+            }
         }
         else if (activated == kCancel)
         {

@@ -243,6 +243,8 @@ bool DataBuilder::BuildMovies(const std::filesystem::path& dataFolderPath)
     std::string reason;
     if (!StartupMovie::Write((folder / StartupMovie::kFileName).string(), &reason))
         return Fail("The start-up movie could not be written: " + reason);
+    if (!FirstLevelMovie::Write((folder / FirstLevelMovie::kFileName).string(), &reason))
+        return Fail("The first level's intro movie could not be written: " + reason);
     return true;
 }
 
@@ -397,6 +399,9 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         level.mapID = MapRecord::kFirstMapID + (id - kFirstLevelID);
         std::snprintf(level.briefingText, sizeof(level.briefingText), "%s", plan.briefing);
         std::snprintf(level.objectiveText, sizeof(level.objectiveText), "%s", plan.objective);
+        // The first level opens with its intro movie.
+        if (id == kFirstLevelID)
+            std::snprintf(level.introMovie, sizeof(level.introMovie), "%s", FirstLevelMovie::kFileName);
         level.completionCondition = plan.completionCondition;
         level.componentCount = plan.componentCount;
         level.requiredComponents = plan.requiredComponents;
