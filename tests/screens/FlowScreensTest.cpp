@@ -16,6 +16,7 @@
 #include "BriefingScreen.h"
 #include "DialogControls.h"
 #include "DialogTestFixture.h"
+#include "FaderList.h"
 #include "GLBuffer.h"
 #include "Game.h"
 #include "GameControl.h"
@@ -291,6 +292,23 @@ protected:
     }
     void TearDown() override
     {
+        // No transition is left running for the tests after these.
+        if (FaderList::faderList != nullptr)
+        {
+            FaderList* faders = FaderList::faderList;
+            for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr;
+                 fader = faders->GetNextLinkedObject())
+                fader->objectActive = false;
+            faders->Update();
+        }
+        videoTimer.ResetTiming(videoTimerRealTime);
+        gameOverStarted = 0;
+        startNextLevel = 0;
+        restartGameWhenPausingGame = 0;
+        restartGameWhenStartingLevel = 0;
+        gameControl.gameEnded = 0;
+        gameControl.gameOver = 0;
+        numberOverlayControls = 0;
         PilotsScreenSetConfigurationOverride(nullptr);
         shellServices = savedServices;
         savedGameAccess = savedAccess;
