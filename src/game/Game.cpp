@@ -1,7 +1,10 @@
 #include "Game.h"
 
+#include "DialogControls.h"
+#include "FaderList.h"
 #include "GameControl.h"
 #include "Logger.h"
+#include "ShellServices.h"
 #include "VideoTimer.h"
 
 int32_t restartGameWhenPausingGame = 0;
@@ -16,6 +19,19 @@ namespace {
 
 bool stepReported = false;
 bool drawReported = false;
+// The pause command was down at the last step: a pause needs a fresh press,
+// so the key that resumed the game (or is still held) does not pause it again.
+bool pauseWasDown = true;
+
+// The player's pause command: the world step asks the pause screen for the
+// next step's leave.
+void CheckPauseCommand()
+{
+    const bool down = shellServices.pauseCommandDown != nullptr && shellServices.pauseCommandDown();
+    if (down && !pauseWasDown && restartGameWhenPausingGame == 0)
+        restartGameWhenPausingGame = 1;
+    pauseWasDown = down;
+}
 
 } // namespace
 
@@ -24,6 +40,10 @@ bool InitializeGameMode()
     TRACE_FUNCTION();
     LOG_MESSAGE("The world build for a level is not built yet.");
     gameOverStarted = 0;
+    pauseWasDown = true;
+    // Play reads the current pilot's controls, whoever was current at start-up.
+    if (shellServices.installGameControlSets != nullptr)
+        shellServices.installGameControlSets();
     return true;
 }
 
@@ -38,6 +58,10 @@ void UpdateGameObjects()
     }
     if (VideoTimer::videoTimer != nullptr)
         VideoTimer::videoTimer->TimeFrame();
+    // The step runs the game's dialog, which drains the input events, so that
+    // none typed during play reach the screen that follows.
+    UpdateDialogControls(nullptr, nullptr);
+    CheckPauseCommand();
     worldStepsRun++;
 }
 
@@ -48,6 +72,15 @@ void DrawGameObjects()
         drawReported = true;
         TRACE_FUNCTION();
         LOG_MESSAGE("The draw pass is not built yet.");
+    }
+    // The screen transitions are drawn over the world, so that the game's
+    // leaves (the pause among them) finish their closing fade.
+    FaderList* faders = FaderList::faderList;
+    if (faders != nullptr)
+    {
+        faders->Update();
+        if (faders->initialized != 0)
+            faders->Draw();
     }
     worldFramesDrawn++;
 }
@@ -83,6 +116,7 @@ bool RestartPausedGame()
     TRACE_FUNCTION();
     LOG_MESSAGE("The resume of a paused game is not built yet.");
     gameOverStarted = 0;
+    pauseWasDown = true;
     return true;
 }
 

@@ -88,6 +88,10 @@ struct ShellServices
     bool (*readLevelResource)(uint32_t type, uint32_t resourceID) = nullptr;
     void (*closeScenarioForLevelResources)() = nullptr;
     void (*updateReferencesAfterLevelResources)() = nullptr;
+    // Makes the current pilot's keyboard and device control sets the ones play reads.
+    bool (*installGameControlSets)() = nullptr;
+    // Whether the player's pause command (either pause key or device control) is down.
+    bool (*pauseCommandDown)() = nullptr;
 };
 
 extern ShellServices shellServices;

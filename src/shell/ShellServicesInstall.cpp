@@ -4,6 +4,7 @@
 
 #include "GameGlobals.h"
 #include "General.h"
+#include "Input.h"
 #include "Logger.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
@@ -139,6 +140,15 @@ uint32_t TextureDetail()
     return general.textureDetail;
 }
 
+bool PauseCommandDown()
+{
+    InputCommands keys;
+    GetKeyboardInputCommands(&keys);
+    InputCommands devices;
+    GetDeviceInputCommands(&devices);
+    return keys.pause != 0 || keys.secondPause != 0 || devices.pause != 0 || devices.secondPause != 0;
+}
+
 void FindScenarios()
 {
     FindAllScenarios();
@@ -176,4 +186,6 @@ void InstallShellServices()
     shellServices.readLevelResource = &ReadLevelResource;
     shellServices.closeScenarioForLevelResources = &CloseScenarioForLevelResources;
     shellServices.updateReferencesAfterLevelResources = &UpdateReferencesAfterLevelResources;
+    shellServices.pauseCommandDown = &PauseCommandDown;
+    shellServices.installGameControlSets = &InstallGameControlSets;
 }
