@@ -64,9 +64,11 @@ bool GameControl::Initialize()
 
 uint32_t GameControl::NumberLevels() const
 {
-    if (levelManager == nullptr)
+    // Before start-up has bound it (a screen's test), the level manager is found.
+    const GameLevelManager* levels = levelManager != nullptr ? levelManager : GameLevelManager::gameLevelManager;
+    if (levels == nullptr)
         return 0;
-    const uint32_t count = levelManager->progression.levelCount;
+    const uint32_t count = levels->progression.levelCount;
     return count < GameLevelLayout::kProgressionEntries ? count : GameLevelLayout::kProgressionEntries;
 }
 

@@ -50,6 +50,8 @@ public:
 
     // The number of levels of the scenario's level list (0 without a list).
     uint32_t NumberLevels() const;
+    // The record of the current level, none before a level is set up.
+    const GameLevelPropertiesResource* CurrentLevelRecord() const { return levelRecord; }
 
     int32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;

@@ -25,6 +25,11 @@
 #include "ScreenProtocol.h"
 #include "ShellServices.h"
 #include "StandInScreens.h"
+#include "BriefingScreen.h"
+#include "LevelSelectScreen.h"
+#include "PauseHelpMovieScreens.h"
+#include "PilotsScreen.h"
+#include "SavedGameScreens.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
 

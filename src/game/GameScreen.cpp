@@ -16,6 +16,7 @@
 #include "ShellServices.h"
 #include "SoundEffects.h"
 #include "SoundLoops.h"
+#include "PauseHelpMovieScreens.h"
 #include "StandInScreens.h"
 #include "Transformation.h"
 #include "VideoTimer.h"

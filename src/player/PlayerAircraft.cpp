@@ -136,6 +136,10 @@ bool PlayerAircraft::StartPlayerAircraft(uint32_t number, uint32_t resourceID,
     destroyed = controlled = sold = stealInProgress = 0;
     hitShakeActive = 0;
     hitShakeAmplitude = hitShakeCurrent = hitShakeX = hitShakeY = 0;
+    // The game keeps passing commands to a lost aircraft that no flying step
+    // consumes: none of them reaches the next start.
+    turnInput = afterburnerInput = 0;
+    loopHeld = aerobrakeHeld = strafeRequested = 0;
     for (uint32_t& used : stealTrailUsed)
         used = 0;
     parachute.active = 0;

@@ -99,43 +99,20 @@ void RunStandInFrame()
         RunStandInFrame();                \
     }
 
-ORVEX_STAND_IN_SCREEN(BriefingScreen, BriefingScreenMode)
 ORVEX_STAND_IN_SCREEN(ShipSelectScreen, ShipSelectScreenMode)
 ORVEX_STAND_IN_SCREEN(PreferencesScreen, PreferencesScreenMode)
 ORVEX_STAND_IN_SCREEN(AudioScreen, AudioScreenMode)
-ORVEX_STAND_IN_SCREEN(PilotsScreen, PilotsScreenMode)
 ORVEX_STAND_IN_SCREEN(KeyboardSetsScreen, KeyboardSetsScreenMode)
 ORVEX_STAND_IN_SCREEN(KeyboardEditSetScreen, KeyboardEditSetScreenMode)
 ORVEX_STAND_IN_SCREEN(DeviceSetsScreen, DeviceSetsScreenMode)
 ORVEX_STAND_IN_SCREEN(DeviceEditSetScreen, DeviceEditSetScreenMode)
 ORVEX_STAND_IN_SCREEN(WinScreen, WinScreenMode)
-ORVEX_STAND_IN_SCREEN(PausedScreen, PausedScreenMode)
 ORVEX_STAND_IN_SCREEN(ScoresScreen, ScoresScreenMode)
 ORVEX_STAND_IN_SCREEN(NameEntryScreen, NameEntryScreenMode)
-ORVEX_STAND_IN_SCREEN(MovieScreen, MovieScreenMode)
 ORVEX_STAND_IN_SCREEN(CreditsScreen, CreditsScreenMode)
-ORVEX_STAND_IN_SCREEN(LevelSelectScreen, LevelSelectScreenMode)
-ORVEX_STAND_IN_SCREEN(LoadGameScreen, LoadGameScreenMode)
-ORVEX_STAND_IN_SCREEN(SaveGameScreen, SaveGameScreenMode)
 ORVEX_STAND_IN_SCREEN(CheatScreen, CheatScreenMode)
-ORVEX_STAND_IN_SCREEN(HelpScreen, HelpScreenMode)
 
 #undef ORVEX_STAND_IN_SCREEN
-
-bool MovieScreenSetUp(const char* fileName, GameMode after)
-{
-    TRACE_FUNCTION();
-    (void)after;
-    LOG_FORMAT("The movie screen is not built yet; the movie %s is not played.", fileName != nullptr ? fileName : "");
-    return false;
-}
-
-void PilotsScreenPollProgress()
-{
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The pilots screen is not built yet; there is no operation to poll.");
-    EndProgress();
-}
 
 void ScoresScreenPollProgress()
 {

@@ -14,37 +14,24 @@
     void Name##Start();             \
     void Name();
 
-ORVEX_STAND_IN_SCREEN(BriefingScreen)
 ORVEX_STAND_IN_SCREEN(ShipSelectScreen)
 ORVEX_STAND_IN_SCREEN(PreferencesScreen)
 ORVEX_STAND_IN_SCREEN(AudioScreen)
-ORVEX_STAND_IN_SCREEN(PilotsScreen)
 ORVEX_STAND_IN_SCREEN(KeyboardSetsScreen)
 ORVEX_STAND_IN_SCREEN(KeyboardEditSetScreen)
 ORVEX_STAND_IN_SCREEN(DeviceSetsScreen)
 ORVEX_STAND_IN_SCREEN(DeviceEditSetScreen)
 ORVEX_STAND_IN_SCREEN(WinScreen)
-ORVEX_STAND_IN_SCREEN(PausedScreen)
 ORVEX_STAND_IN_SCREEN(ScoresScreen)
 ORVEX_STAND_IN_SCREEN(NameEntryScreen)
-ORVEX_STAND_IN_SCREEN(MovieScreen)
 ORVEX_STAND_IN_SCREEN(CreditsScreen)
-ORVEX_STAND_IN_SCREEN(LevelSelectScreen)
-ORVEX_STAND_IN_SCREEN(LoadGameScreen)
-ORVEX_STAND_IN_SCREEN(SaveGameScreen)
 ORVEX_STAND_IN_SCREEN(CheatScreen)
-ORVEX_STAND_IN_SCREEN(HelpScreen)
 
 #undef ORVEX_STAND_IN_SCREEN
 
 // Seconds a stand-in screen stays before it returns to the main screen.
 constexpr double kStandInScreenSeconds = 2.0;
 
-// Opens a movie of the "Movies" folder and records the mode after it. The
-// movie screen is not built yet: no movie opens, and the caller goes on
-// without it.
-bool MovieScreenSetUp(const char* fileName, GameMode after);
-// The pending online operations of the pilots and scores screens. Those
-// screens are not built yet and raise no progress overlay; a poll ends one.
-void PilotsScreenPollProgress();
+// The pending online operation of the scores screen. That screen is not
+// built yet and raises no progress overlay; a poll ends one.
 void ScoresScreenPollProgress();

@@ -602,3 +602,59 @@ bool LoadScenarioThroughLoadSteps(int32_t index)
                static_cast<int>(gameLevelManager.progression.levelCount));
     return true;
 }
+
+// The briefing's step-wise loading of the resources a level's list names.
+bool OpenScenarioForLevelResources()
+{
+    TRACE_FUNCTION();
+    MPath folder;
+    if (!folder.InitializePathToApplicationDirectory(kScenarioDataFolderName) ||
+        !folder.MoveDownOneDirectory(kScenarioFolderName))
+    {
+        LOG_MESSAGE("Could not find the Scenarios directory.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (scenarioResourceFile.IsOpen())
+        scenarioResourceFile.CloseResourceFile();
+    if (!scenarioResourceFile.OpenResourceFile(&folder, scenarioName.Data()))
+    {
+        LOG_FORMAT("Could not open the scenario resource file \"%s\".", scenarioName.Data());
+        TRACE_FAILURE();
+        return false;
+    }
+    SetReduction(kScenarioSprites);
+    return true;
+}
+
+bool ReadLevelResource(uint32_t type, uint32_t resourceID)
+{
+    if (!scenarioResourceFile.IsOpen())
+        return false;
+    if (type == kTypeSEFF)
+        return soundEffectManager.ReadSoundEffectResource(&scenarioResourceFile, resourceID);
+    if (type == SpriteRecord::kResourceType && SpriteManager::spriteManager != nullptr)
+        return SpriteManager::spriteManager->InitializeNewSprite(&scenarioResourceFile, resourceID);
+    return false;
+}
+
+void CloseScenarioForLevelResources()
+{
+    TRACE_FUNCTION();
+    RestoreReduction();
+    if (scenarioResourceFile.IsOpen())
+        scenarioResourceFile.CloseResourceFile();
+}
+
+void UpdateReferencesAfterLevelResources()
+{
+    TRACE_FUNCTION();
+    soundCategoryManager.UpdateExternalReferences();
+    musicTrackManager.UpdateExternalReferences();
+    particleManager.UpdateImageReferences();
+    debrisManager.UpdateExternalReferences();
+    explosionManager.UpdateExternalReferences();
+    projectileManager.UpdateExternalReferences();
+    groundBossManager.UpdateExternalReferences();
+    gameLevelManager.UpdateExternalReferences();
+}

@@ -68,3 +68,12 @@ bool ReadScenarioSnakeBosses();
 bool ReadScenarioBackgroundMaps();
 bool ReadScenarioGameLevels();
 bool ReadScenarioAircraftProgression();
+
+// The briefing's step-wise loading of a level's listed resources: opens the
+// loaded scenario's file (with the sprite reduction of the texture detail),
+// reads one listed 'SPRT' or 'SEFF' resource, closes the file (the reduction
+// back at rest), and resolves the data managers' references anew.
+bool OpenScenarioForLevelResources();
+bool ReadLevelResource(uint32_t type, uint32_t resourceID);
+void CloseScenarioForLevelResources();
+void UpdateReferencesAfterLevelResources();

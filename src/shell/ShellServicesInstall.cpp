@@ -5,11 +5,12 @@
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
-#include "Input.h"
 #include "General.h"
+#include "Input.h"
 #include "Logger.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
+#include "SavedGameManager.h"
 #include "ShellServices.h"
 #include "UserInfo.h"
 
@@ -72,8 +73,7 @@ void ReadWorldControls(WorldControls* keyboard, WorldControls* device)
 
 int32_t NumberSavedGames()
 {
-    // The saved games are not built yet: the manager holds none.
-    return 0;
+    return savedGameManager.GetResourceCount();
 }
 
 bool ScenarioListingOf(int32_t index, ScenarioListing* listing)
@@ -86,7 +86,99 @@ bool ScenarioListingOf(int32_t index, ScenarioListing* listing)
     listing->title = found.name.Data();
     listing->playable = found.playable != 0;
     listing->allowed = found.typeAllowed != 0;
+    listing->fingerprint = found.fingerprint;
     return true;
+}
+
+// The pilots, as the pilots screen and the briefing reach them.
+bool PilotListingOf(uint32_t index, PilotListing* listing)
+{
+    UserInformation* pilot = userInfo.GetSpecificUserInformation(index);
+    if (listing == nullptr || pilot == nullptr)
+        return false;
+    listing->name = pilot->name;
+    listing->inUse = pilot->active != 0;
+    listing->thumbnailID = pilot->thumbnailID;
+    listing->identity = pilot->identity;
+    listing->identityCapacity = kMaxIdentitySize;
+    listing->identitySize = &pilot->identitySize;
+    return true;
+}
+
+uint32_t CurrentPilot()
+{
+    return userInfo.currentUser;
+}
+
+bool SetCurrentPilot(uint32_t index)
+{
+    return userInfo.SetCurrentUserIndex(index);
+}
+
+bool AddPilot(const char* name, int32_t character, uint32_t* index)
+{
+    return userInfo.AddUserInformation(name, character, index);
+}
+
+bool DeletePilot(uint32_t index)
+{
+    return userInfo.DeleteUserInformation(index);
+}
+
+void SavePilots()
+{
+    userInfo.SetPreferencesFromUserInformation();
+}
+
+void ReloadPilots()
+{
+    userInfo.SetUserInformationFromPreferences();
+}
+
+// Statistics counter n (1 to 28) of a pilot record.
+uint32_t Counter(const UserInformation& pilot, int n)
+{
+    return n <= 23 ? pilot.counters[n - 1] : pilot.moreCounters[n - 24];
+}
+
+bool PilotStatisticsOf(PilotStatistics* statistics)
+{
+    if (statistics == nullptr || userInfo.numberUsers == 0)
+        return false;
+    const UserInformation* pilot = userInfo.GetUserInformation();
+    if (pilot == nullptr)
+        return false;
+    statistics->name = userInfo.GetUserName();
+    statistics->gamesPlayed = userInfo.GetTotalNumberGames();
+    statistics->levelsPlayed = Counter(*pilot, 2);
+    statistics->weaponsFired = Counter(*pilot, 3) + Counter(*pilot, 4) + Counter(*pilot, 5);
+    statistics->craftLost = Counter(*pilot, 7);
+    // Enemy aircraft, ground units, air barriers and helicopters; air bosses, rogues, ground and snake bosses.
+    statistics->enemiesDestroyed = Counter(*pilot, 9) + Counter(*pilot, 10) + Counter(*pilot, 27) + Counter(*pilot, 28);
+    statistics->bossesDestroyed = Counter(*pilot, 11) + Counter(*pilot, 24) + Counter(*pilot, 25) + Counter(*pilot, 26);
+    statistics->goodiesCollected = Counter(*pilot, 14);
+    statistics->teleportations = Counter(*pilot, 16);
+    // The counters of the game in progress are not kept yet: they stay 0.
+    return true;
+}
+
+uint32_t TextureDetail()
+{
+    return general.textureDetail;
+}
+
+bool PauseCommandDown()
+{
+    InputCommands keys;
+    GetKeyboardInputCommands(&keys);
+    InputCommands devices;
+    GetDeviceInputCommands(&devices);
+    return keys.pause != 0 || keys.secondPause != 0 || devices.pause != 0 || devices.secondPause != 0;
+}
+
+void FindScenarios()
+{
+    FindAllScenarios();
 }
 
 } // namespace
@@ -106,7 +198,22 @@ void InstallShellServices()
     shellServices.endScenarioLoad = &EndScenarioLoad;
     shellServices.destroyScenarioData = &DestroyScenarioData;
     shellServices.scenarioListing = &ScenarioListingOf;
+    shellServices.pilotListing = &PilotListingOf;
+    shellServices.currentPilot = &CurrentPilot;
+    shellServices.setCurrentPilot = &SetCurrentPilot;
+    shellServices.addPilot = &AddPilot;
+    shellServices.deletePilot = &DeletePilot;
+    shellServices.savePilots = &SavePilots;
+    shellServices.reloadPilots = &ReloadPilots;
+    shellServices.pilotStatistics = &PilotStatisticsOf;
     shellServices.gameType = &GameType;
+    shellServices.textureDetail = &TextureDetail;
+    shellServices.findAllScenarios = &FindScenarios;
+    shellServices.openScenarioForLevelResources = &OpenScenarioForLevelResources;
+    shellServices.readLevelResource = &ReadLevelResource;
+    shellServices.closeScenarioForLevelResources = &CloseScenarioForLevelResources;
+    shellServices.updateReferencesAfterLevelResources = &UpdateReferencesAfterLevelResources;
+    shellServices.pauseCommandDown = &PauseCommandDown;
     shellServices.installGameControlSets = &InstallGameControlSets;
     worldControlsSource = &ReadWorldControls;
     gameControl.levelStageSetting = &general.levelStage;

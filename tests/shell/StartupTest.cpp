@@ -1004,12 +1004,15 @@ public:
     }
 
     bool Key(const std::string& name) { return Run("xdotool key --window " + window + " " + name); }
-    // A key held down for a while, as a player steers.
-    bool HoldKey(const std::string& name, double seconds)
+    // Holds a key down for a while, as a hand does: the game reads some keys
+    // (the pause key among them) from the keyboard's state at each world step.
+    bool HoldKey(const std::string& name, double seconds = 0.25)
     {
         return Run("xdotool keydown --window " + window + " " + name + " sleep " + std::to_string(seconds) +
                    " keyup --window " + window + " " + name);
     }
+    // Types a text of plain letters, a key at a time.
+    bool Type(const std::string& text) { return Run("xdotool type --delay 80 --window " + window + " " + text); }
 
     bool Screenshot(const std::string& name) const
     {
@@ -1042,15 +1045,15 @@ private:
     int width = 0, height = 0;
 };
 
-// From the main menu into the load screen and through the whole scenario
-// load, by X key presses and mouse clicks only: Return opens the new-game
-// panel (the main panel's default button), a click on Quick Start begins a
-// game, the load screen runs its 32 steps and hands over to the briefing (a
-// stand-in that returns to the main menu, which shows the new-game panel it
-// was left with), a click on Back shows the main panel again and a click on
-// Quit ends the program normally. Screenshots: modeloop/main-menu.png, new-game-panel.png,
-// load-screen.png, briefing-stand-in.png, main-menu-again.png.
-TEST_F(ProgramRun, TheMainMenuStartsAGameThroughTheLoadScreenByMouseAndKeys)
+// A first start, by X key presses and mouse clicks only: Return opens the
+// new-game panel, a click on Quick Start goes to the pilots screen (there is
+// no pilot yet), where a pilot is named and created without online scores;
+// the load screen reads the scenario, the first level's intro movie plays,
+// the briefing shows, and Return enters the game mode. There Escape brings
+// the pause screen and Return resumes; a second pause and a quit request end
+// the program normally. Screenshots in modeloop/: main-menu, new-game-panel,
+// pilots, pilots-named, load-screen, movie, briefing, game, paused, resumed.
+TEST_F(ProgramRun, AFirstStartGoesThroughThePilotsMovieAndBriefingIntoTheGameAndPauses)
 {
     if (!HaveCommand("Xvfb") || !HaveCommand("xdotool") || !HaveCommand("import"))
         GTEST_SKIP() << "Needs Xvfb, xdotool and import";
@@ -1070,13 +1073,12 @@ TEST_F(ProgramRun, TheMainMenuStartsAGameThroughTheLoadScreenByMouseAndKeys)
     first.display = server.display;
     first.arguments = {"--smoke-test"};
     ASSERT_EQ(Run(first).exitStatus, 0);
-    // With a pilot, starting a game goes straight on (without one, through the pilots screen).
-    ASSERT_TRUE(SavePilot(config, "Tester"));
 
-    // Centres of controls of the demo's main dialog (10000), in the dialog area.
-    constexpr int kQuickStartX = 410, kQuickStartY = 240;
-    constexpr int kBackX = 410, kBackY = 490;
-    constexpr int kQuitX = 150, kQuitY = 440;
+    // Centres of controls of the demo's dialogs, in the dialog area.
+    constexpr int kQuickStartX = 410, kQuickStartY = 240;     // main, 34
+    constexpr int kOnlineX = 600, kOnlineY = 196;             // pilots, 22
+    constexpr int kNameX = 770, kNameY = 138;                 // pilots, 12, behind its text
+    constexpr int kCreateX = 675, kCreateY = 358;             // pilots, 13
 
     std::vector<std::string> failures;
     RunOptions options;
@@ -1094,66 +1096,84 @@ TEST_F(ProgramRun, TheMainMenuStartsAGameThroughTheLoadScreenByMouseAndKeys)
             }
             return ok;
         };
+        auto pause = [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); };
         if (!check(user.FindWindow(), "the game window was not found"))
             return;
-        // The opening transition lasts about a second.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        pause(1500);
         check(user.Screenshot("main-menu"), "screenshot of the main menu");
         check(user.Key("Return"), "Return");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        pause(500);
         check(user.Screenshot("new-game-panel"), "screenshot of the new-game panel");
         check(user.ClickDialogPoint(kQuickStartX, kQuickStartY), "click on Quick Start");
+        if (!check(user.WaitFor(Entry("PilotsScreenStart")), "the pilots screen did not start"))
+            return;
+        pause(1500);
+        check(user.Screenshot("pilots"), "screenshot of the pilots screen");
+        check(user.ClickDialogPoint(kOnlineX, kOnlineY), "click on the online switch");
+        pause(300);
+        check(user.ClickDialogPoint(kNameX, kNameY), "click into the name field");
+        // The proposed "Player" goes, a key at a time.
+        for (int i = 0; i < 6; ++i)
+            check(user.Key("BackSpace"), "BackSpace");
+        check(user.Type("Tester"), "typing the name");
+        pause(400);
+        check(user.Screenshot("pilots-named"), "screenshot of the named pilot");
+        check(user.ClickDialogPoint(kCreateX, kCreateY), "click on Create");
         if (!check(user.WaitFor(Entry("LoadScreenStart")), "the load screen did not start"))
             return;
         check(user.WaitFor(Entry("ReadScenarioSpriteGraphics")), "the load steps did not begin");
         check(user.Screenshot("load-screen"), "screenshot of the load screen");
-        if (!check(user.WaitFor(Entry("BriefingScreenStart")), "the briefing stand-in did not start"))
+        if (!check(user.WaitFor(Entry("MovieScreenStart")), "the intro movie did not start"))
             return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        check(user.Screenshot("briefing-stand-in"), "screenshot of the briefing stand-in");
-        // The briefing stand-in leads into level 1; Escape pauses, and the
-        // pause stand-in ends the game on the way back to the main menu.
-        if (!check(user.WaitFor(Entry("GameScreenStart")), "the game did not start"))
+        pause(900);
+        check(user.Screenshot("movie"), "screenshot of the movie");
+        if (!check(user.WaitFor(Entry("BriefingScreenStart")), "the briefing did not start"))
             return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        pause(3500);
+        check(user.Screenshot("briefing"), "screenshot of the briefing");
+        check(user.Key("Return"), "Return in the briefing");
+        if (!check(user.WaitFor(Entry("GameScreenStart")), "the game mode did not start"))
+            return;
+        pause(1200);
+        check(user.Screenshot("game"), "screenshot of the game mode");
+        pause(1300);
         check(user.Screenshot("level-one"), "screenshot of level 1");
         check(user.HoldKey("Left", 1.5), "holding Left");
         check(user.Screenshot("level-one-turned"), "screenshot of level 1 after a turn");
-        check(user.Key("Escape"), "Escape");
-        if (!check(user.WaitFor(Entry("PausedScreenStart")), "the pause stand-in did not start"))
+        check(user.HoldKey("Escape"), "Escape in the game");
+        if (!check(user.WaitFor(Entry("PausedScreenStart")), "the pause screen did not start"))
             return;
-        if (!check(user.WaitFor(Entry("MainScreenStart")), "the main menu did not come back"))
+        pause(1500);
+        check(user.Screenshot("paused"), "screenshot of the pause screen");
+        check(user.Key("Return"), "Return on the pause screen");
+        if (!check(user.WaitFor(Entry("RestartPausedGame")), "the game did not resume"))
             return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        // It comes back with the panel it was left with: the new-game panel.
-        check(user.Screenshot("main-menu-again"), "screenshot of the main menu again");
-        check(user.ClickDialogPoint(kBackX, kBackY), "click on Back");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        check(user.ClickDialogPoint(kQuitX, kQuitY), "click on Quit");
+        pause(1000);
+        check(user.Screenshot("resumed"), "screenshot of the resumed game");
+        check(user.HoldKey("Escape"), "Escape in the game again");
+        if (!check(user.WaitFor(Entry("PausedScreenStart")), "the pause screen did not come again"))
+            return;
+        pause(800);
+        kill(child, SIGTERM);
     };
     const RunResult run = Run(options);
     for (const std::string& failure : failures)
-        ADD_FAILURE() << failure << "\n" << server.State();
+        ADD_FAILURE() << failure << "\n"
+                      << server.State() << "\nThe end of the log:\n"
+                      << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
     EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-    std::vector<std::string> expected = {Entry("MainScreenStart"), Entry("StartGame"), Entry("LoadScreenStart"),
+    std::vector<std::string> expected = {Entry("MainScreenStart"), Entry("StartGame"), Entry("PilotsScreenStart"),
+                                         Entry("PilotsScreenFinishPilotCreation"), Entry("LoadScreenStart"),
                                          Entry("StartScenarioLoad")};
-    for (const char* step :
-         {"ReadScenarioDescription", "ReadScenarioProperties", "ReadScenarioSpriteGraphics",
-          "ReadScenarioTextureGraphics", "ReadScenarioTileGraphics", "ReadScenarioGameSounds",
-          "ReadScenarioMusicTracks", "ReadScenarioParticles", "ReadScenarioProjectiles", "ReadScenarioDebris",
-          "ReadScenarioExplosions", "ReadScenarioEmitters", "ReadScenarioWeapons", "ReadScenarioPlayerAircraft",
-          "ReadScenarioEnemyAircraft", "ReadScenarioEnemyHelicopters", "ReadScenarioGoodies", "ReadScenarioClouds",
-          "ReadScenarioTeleporters", "ReadScenarioTurrets", "ReadScenarioTentacles", "ReadScenarioGroundUnits",
-          "ReadScenarioAirBarriers", "ReadScenarioMapBarriers", "ReadScenarioCarriers", "ReadScenarioEnemyRogues",
-          "ReadScenarioBosses", "ReadScenarioGroundBosses", "ReadScenarioSnakeBosses", "ReadScenarioBackgroundMaps",
-          "ReadScenarioGameLevels", "ReadScenarioAircraftProgression"})
+    for (const char* step : {"ReadScenarioDescription", "ReadScenarioGameLevels", "ReadScenarioAircraftProgression"})
         expected.push_back(Entry(step));
     for (const std::string& text :
-         {Entry("FinishLoad"), Entry("EndScenarioLoad"), Entry("SetUpNextGameStage"), Entry("BeginNewGame"),
-          Entry("BriefingScreenStart"), std::string("The screen of BriefingScreenMode is not built yet"),
-          Entry("GameScreenStart"), Entry("InitializeGameMode"), Entry("PausedScreenStart"),
-          Entry("MainScreenStart"), std::string("Leaving the event loop for the quit mode."),
-          std::string("Deleting game level resources."), std::string("Program terminated normally.")})
+         {Entry("EndScenarioLoad"), Entry("SetUpNextGameStage"), Entry("BeginNewGame"), Entry("MovieScreenSetUp"),
+          Entry("MovieScreenStart"), Entry("BriefingScreenStart"), Entry("BriefingScreenSetUp"),
+          Entry("GameScreenStart"), Entry("PausedScreenStart"), Entry("GameScreenStart"),
+          Entry("RestartPausedGame"), Entry("PausedScreenStart"), std::string("Got a Quit command."),
+          std::string("Leaving the event loop for the quit mode."), std::string("Program terminated normally.")})
         expected.push_back(text);
     EXPECT_TRUE(InOrder(run.log, expected));
+    EXPECT_EQ(run.log.find("is not built yet; a stand-in"), std::string::npos);
 }

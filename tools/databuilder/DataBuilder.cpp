@@ -155,6 +155,13 @@ const std::vector<SheetPlan> kScenarioSheets = {
     {20000, "Demo billboard: welcome placard", 1, 1, 1, 256, 64, 0, 0, 0, 0, A::Placard, "WELCOME, PILOT"},
 };
 
+// The briefing's pictures of the demo maps: sprite 60000 + the map's index.
+const std::vector<SheetPlan> kMapPictureSheets = {
+    {60000, "Briefing map picture: map 0", 1, 1, 1, 256, 256, 0, 0, 0, 0, A::MapPicture, nullptr},
+    {60001, "Briefing map picture: map 1", 1, 1, 1, 256, 256, 0, 0, 0, 1, A::MapPicture, nullptr},
+    {60002, "Briefing map picture: map 2", 1, 1, 1, 256, 256, 0, 0, 0, 2, A::MapPicture, nullptr},
+};
+
 struct DataFile
 {
     const char* name;
@@ -243,6 +250,8 @@ bool DataBuilder::BuildMovies(const std::filesystem::path& dataFolderPath)
     std::string reason;
     if (!StartupMovie::Write((folder / StartupMovie::kFileName).string(), &reason))
         return Fail("The start-up movie could not be written: " + reason);
+    if (!FirstLevelMovie::Write((folder / FirstLevelMovie::kFileName).string(), &reason))
+        return Fail("The first level's intro movie could not be written: " + reason);
     return true;
 }
 
@@ -333,7 +342,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
     AddWeapons(records);
     if (!BuildSheets(kScenarioSheets, 20000, 29999, records) ||
         !BuildSheets(DemoMaps::TextureSheets(), 30000, 39999, records) ||
-        !BuildSheets(DemoMaps::TileSheets(), 40000, 49999, records))
+        !BuildSheets(DemoMaps::TileSheets(), 40000, 49999, records) ||
+        !BuildSheets(kMapPictureSheets, 60000, 60099, records))
         return false;
     std::vector<DemoMaps::Record> maps;
     std::string reason;
@@ -401,6 +411,9 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         level.mapID = MapRecord::kFirstMapID + (id - kFirstLevelID);
         std::snprintf(level.briefingText, sizeof(level.briefingText), "%s", plan.briefing);
         std::snprintf(level.objectiveText, sizeof(level.objectiveText), "%s", plan.objective);
+        // The first level opens with its intro movie.
+        if (id == kFirstLevelID)
+            std::snprintf(level.introMovie, sizeof(level.introMovie), "%s", FirstLevelMovie::kFileName);
         level.completionCondition = plan.completionCondition;
         level.componentCount = plan.componentCount;
         level.requiredComponents = plan.requiredComponents;

@@ -170,6 +170,32 @@ void SpriteArt::GuideFull(const SheetPlan& plan, FontRasterizer&, Frames& frames
     Begin(plan, frames).push_back(canvas.ToPicture());
 }
 
+void SpriteArt::MapPicture(const SheetPlan& plan, FontRasterizer&, Frames& frames)
+{
+    ProceduralCanvas canvas(plan.width, plan.height);
+    const float w = float(plan.width), h = float(plan.height);
+    canvas.Fill([](float, float) { return -1.0f; },
+                [h](float, float y) { return CanvasColor{0.05f, 0.18f + 0.2f * y / h, 0.38f + 0.25f * y / h, 1.0f}; });
+    // The coast runs down the left side; each map has its own islands.
+    const float bend = 0.08f * float(plan.variant + 1);
+    canvas.Fill([w, h, bend](float x, float y) { return x - w * (0.22f + bend * std::sin(y / h * 6.0f)); },
+                CanvasColor{0.24f, 0.42f, 0.2f, 1.0f});
+    for (uint32_t i = 0; i < 3 + plan.variant; ++i)
+    {
+        const float cx = w * (0.45f + 0.13f * float((i * 5 + plan.variant * 3) % 4));
+        const float cy = h * (0.15f + 0.2f * float((i * 3 + plan.variant) % 5));
+        canvas.Fill(ProceduralCanvas::Circle(cx, cy, w * (0.04f + 0.02f * float(i % 3))),
+                    CanvasColor{0.5f, 0.45f, 0.28f, 1.0f});
+    }
+    for (int line = 1; line < 8; ++line)
+    {
+        const float at = float(line) / 8.0f;
+        canvas.Fill(ProceduralCanvas::Segment(w * at, 0, w * at, h, 0.6f), CanvasColor{0.7f, 0.85f, 1.0f, 0.25f});
+        canvas.Fill(ProceduralCanvas::Segment(0, h * at, w, h * at, 0.6f), CanvasColor{0.7f, 0.85f, 1.0f, 0.25f});
+    }
+    Begin(plan, frames).push_back(canvas.ToPicture());
+}
+
 void SpriteArt::Lettering(const SheetPlan& plan, FontRasterizer& fonts, Frames& frames)
 {
     ProceduralCanvas canvas(plan.width, plan.height);

@@ -25,6 +25,9 @@ public:
     static void GuideUpper(const SheetPlan&, FontRasterizer&, Frames&);
     static void GuideLower(const SheetPlan&, FontRasterizer&, Frames&);
     static void GuideFull(const SheetPlan&, FontRasterizer&, Frames&);
+    // The briefing's picture of a demo map (variant: the map index): sea,
+    // a coast and islands under a faint chart grid.
+    static void MapPicture(const SheetPlan&, FontRasterizer&, Frames&);
     static void Lettering(const SheetPlan&, FontRasterizer&, Frames&);
     static void WingNut(const SheetPlan&, FontRasterizer&, Frames&);
     static void LineGlow(const SheetPlan&, FontRasterizer&, Frames&);

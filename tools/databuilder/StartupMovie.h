@@ -20,3 +20,18 @@ void MakeSound(uint64_t firstFrame, uint32_t count, int16_t* stereo);
 bool Write(const std::string& path, std::string* reason);
 
 } // namespace StartupMovie
+
+// The intro movie of the demo's first level, "Level1.mov" in the same
+// folder: two seconds of the coast at first light, a patrol line sweeping in
+// from the sea, over a low drone.
+namespace FirstLevelMovie {
+
+constexpr const char* kFileName = "Level1.mov";
+
+platform::MovieClipPlan Plan();
+void DrawPicture(int32_t index, uint8_t* rgb);
+void MakeSound(uint64_t firstFrame, uint32_t count, int16_t* stereo);
+bool Write(const std::string& path, std::string* reason);
+
+} // namespace FirstLevelMovie
+

@@ -1,0 +1,106 @@
+// The level briefing (BriefingScreenMode, dialog 12000), between the start of
+// a level and the game.
+//
+// Before the briefing proper it reads, one per frame, the sprites and sounds
+// that the scenario's per-level resource lists name for the levels reached so
+// far and not loaded yet, with a progress bar. The briefing proper shows the
+// level's map turning in three dimensions, the guide's picture, the map's
+// location and the mission line, the spotted enemies with their scores and the
+// pilot's statistics flying in over a pulsing grid. Continue (0, Return)
+// enters the game, end game (1, Escape) goes to the scores, save game (2,
+// shown only when a campaign level after the first may be saved) to the save
+// game screen.
+#pragma once
+
+#include <cstdint>
+
+class SpriteImage;
+
+void BriefingScreenStart();
+// Prepares the briefing proper (from the start, or once loading finished).
+void BriefingScreenSetUp();
+void BriefingScreen();
+void BriefingScreenEnd();
+
+// One of red, green and blue, each with the same chance.
+void BriefingScreenNewColor(double* red, double* green, double* blue);
+// The point `distance` beyond (x2, y2, z2) on the line from (x1, y1, z1) through it.
+void BriefingScreenExtrapolate(double x1, double y1, double z1, double x2, double y2, double z2, double distance,
+                               double* x, double* y, double* z);
+
+// The step-wise loading decision: given the per-level loaded flags (50
+// levels; levels from 50 on have no flag and always count), the current
+// level and the number of listed resources of each level, whether loading is
+// needed, the first level to load and the number of resources to read.
+struct BriefingLoadPlan
+{
+    bool required = false;
+    uint32_t firstLevel = 0;
+    uint32_t resources = 0;
+};
+BriefingLoadPlan BriefingScreenPlanLoading(const uint32_t* loadedFlags, uint32_t flagCount, uint32_t currentLevel,
+                                           uint32_t (*resourcesOfLevel)(uint32_t level));
+
+// The step-wise loading state, for the progress display and tests.
+extern int32_t incrementalLoadingRequired;
+extern int32_t incrementalNumberResources;
+extern int32_t incrementalNumberLoaded;
+// The percentage the loading display shows: trunc((loaded + 1) x 100 / (total + 1)), at most 100.
+int32_t BriefingScreenLoadingPercent(int32_t loaded, int32_t total);
+
+// The texts of the briefing proper.
+extern char titleTextString[256];
+extern char missionTextString[256];
+
+// The spotted enemies strip: the kinds of enemy aircraft and helicopters the
+// level sends, with the score each is worth on it.
+constexpr int32_t kMaxSpottedEnemies = 64;
+struct SpottedEnemy
+{
+    uint32_t isAircraft = 0;
+    SpriteImage* image = nullptr;
+    SpriteImage* rotorImage1 = nullptr;
+    SpriteImage* rotorImage2 = nullptr;
+    double x = 0.0, y = 0.0, verticalSpeed = 0.0;
+    double rotorX1 = 0.0, rotorY1 = 0.0, rotorX2 = 0.0, rotorY2 = 0.0;
+    double rotorOffsetX1 = 0.0, rotorOffsetY1 = 0.0, rotorOffsetX2 = 0.0, rotorOffsetY2 = 0.0;
+    double minimumY = 0.0, maximumY = 0.0;
+    double width = 0.0;
+    double fade = 0.0;
+    double angle = 0.0, spinRate = 0.0;
+    double rotorAngle1 = 0.0, rotorSpinRate1 = 0.0, rotorAngle2 = 0.0, rotorSpinRate2 = 0.0;
+    char scoreText[256] = {};
+};
+extern SpottedEnemy spottedEnemies[kMaxSpottedEnemies];
+extern int32_t numberSpottedEnemies;
+// The strip scrolls when its units are wider than its area; the offset of the current move.
+extern int32_t spottedEnemiesScroll;
+extern double spottedEnemiesCurrentDistance;
+
+// What the strip needs of an enemy kind's properties record.
+struct SpottedUnitRecord
+{
+    SpriteImage* image = nullptr;
+    // The drawn width and height of the image.
+    double imageWidth = 0.0, imageHeight = 0.0;
+    uint32_t hasRotors = 0;
+    SpriteImage* rotorImage1 = nullptr;
+    SpriteImage* rotorImage2 = nullptr;
+    double rotorX1 = 0.0, rotorY1 = 0.0, rotorX2 = 0.0, rotorY2 = 0.0;
+    double rotorSpinRate1 = 0.0, rotorSpinRate2 = 0.0;
+    int32_t baseScore = 0, scorePerLevel = 0;
+};
+// Looks up the properties record at `resourceIndex` of the enemy aircraft
+// (isAircraft) or helicopter manager; false when there is none. Until those
+// managers hold records nothing is found.
+using SpottedUnitLookup = bool (*)(bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record);
+extern SpottedUnitLookup spottedUnitLookup;
+
+// Empties the strip over an area of `width` x `height`.
+void BriefingScreenClearUnits(double width, double height);
+// Appends the unit of that record (see SpottedUnitRecord); nothing past 64 units.
+void BriefingScreenAddUnit(bool isAircraft, unsigned long resourceIndex);
+// Sets the scroll flag and the scroll constants once the units are added.
+void BriefingScreenFinishUnits();
+// One frame of the strip at time t (frame time dt): scrolling, fading, turning and bobbing.
+void BriefingScreenMoveUnits(double t, double dt);

@@ -1,0 +1,98 @@
+#include "LevelSelectScreen.h"
+
+#include "BackgroundDisplay.h"
+#include "DialogControls.h"
+#include "FaderList.h"
+#include "GameControl.h"
+#include "GameLoop.h"
+#include "Logger.h"
+#include "MStringLocalizer.h"
+#include "Music.h"
+#include "SavedGameManager.h"
+#include "ScreenProtocol.h"
+#include "TextRenderer.h"
+
+int32_t levelExists[kLevelSelectSlots] = {};
+char levelNames[kLevelSelectSlots][256] = {};
+
+namespace {
+
+double levelNamesX[kLevelSelectSlots] = {};
+double levelNamesY[kLevelSelectSlots] = {};
+
+uint32_t LevelCount()
+{
+    const GameControl* control = GameControl::gameControl;
+    return control != nullptr ? control->NumberLevels() : 0;
+}
+
+void StartLevel(int32_t level)
+{
+    TRACE_FUNCTION();
+    SetUpNextGameStage(level);
+    // The new game is the one a restart of a later level goes back to.
+    if (SavedGameManager::savedGameManager != nullptr)
+        SavedGameManager::savedGameManager->CacheGameInformation();
+    if (Music::music != nullptr)
+        Music::music->FadeOutSong();
+    if (FaderList::faderList != nullptr)
+        FaderList::faderList->StartMassFadeIn();
+    isFading = 1;
+}
+
+} // namespace
+
+void LevelSelectScreenStart()
+{
+    TRACE_FUNCTION();
+    isFading = 0;
+    if (BackgroundDisplay::backgroundDisplay != nullptr)
+        BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
+    const uint32_t levels = LevelCount();
+    GameControl* control = GameControl::gameControl;
+    for (int32_t i = 0; i < kLevelSelectSlots; ++i)
+    {
+        const auto index = static_cast<int16_t>(i + kFirstLevelButton);
+        levelNames[i][0] = '\0';
+        if (static_cast<uint32_t>(i) >= levels)
+        {
+            SetDialogControlActive(index, false);
+            SetDialogControlVisible(index, false);
+            levelExists[i] = 0;
+            continue;
+        }
+        SetDialogControlActive(index, true);
+        SetDialogControlVisible(index, true);
+        const char* name = nullptr;
+        if (control != nullptr && control->GetLevelInformation(static_cast<uint32_t>(i), &name, nullptr,
+                                                               nullptr, nullptr, nullptr) &&
+            name != nullptr && MStringLocalizer::stringLocalizer != nullptr)
+            MStringLocalizer::stringLocalizer->CopyLocalizedString(name, levelNames[i], sizeof levelNames[i]);
+        levelExists[i] = 1;
+        ControlRectangle rectangle;
+        GetDialogControlRectangle(index, &rectangle);
+        levelNamesX[i] = (rectangle.left + rectangle.right) / 2.0;
+        levelNamesY[i] = rectangle.bottom - 2.0;
+    }
+}
+
+void LevelSelectScreen()
+{
+    ScreenFrameOpening();
+    TextRenderer* text = TextRenderer::textRenderer;
+    const uint32_t levels = LevelCount();
+    for (int32_t i = 0; i < kLevelSelectSlots && static_cast<uint32_t>(i) < levels && levelExists[i] == 1; ++i)
+        if (text != nullptr && ScreenDrawingEnabled())
+            text->DrawTextString(levelNames[i], kMicroFont, levelNamesX[i], levelNamesY[i], kScreenCoordinates,
+                                 kJustifyCenter, 1.0, 1.0, 1.0, 0.0, 1.0);
+    const int32_t activated = UpdateDialogControls(nullptr, nullptr);
+    if (!ScreenQuitAndFadeCheck())
+    {
+        const auto slot = static_cast<int16_t>(activated - kFirstLevelButton);
+        if (activated >= kFirstLevelButton && slot < kLevelSelectSlots)
+            StartLevel(slot);
+    }
+    ScreenFrameClosing();
+}
+
+void LevelSelectScreenEnd() {}

@@ -1,0 +1,17 @@
+// The level selection screen (LevelSelectScreenMode, dialog 28000): one
+// button per level of the loaded scenario (controls 3 to 52, the first 50
+// levels) with the level's name under it. Choosing one starts a new game at
+// that level; there is no way back, only a level or a quit request ends it.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t kLevelSelectSlots = 50;
+constexpr int16_t kFirstLevelButton = 3;
+
+extern int32_t levelExists[kLevelSelectSlots];
+extern char levelNames[kLevelSelectSlots][256];
+
+void LevelSelectScreenStart();
+void LevelSelectScreen();
+void LevelSelectScreenEnd();

@@ -1,0 +1,32 @@
+// The pilots screen (PilotsScreenMode, dialog 17000): the up to four pilots
+// as radio buttons (controls 5 to 8, the current one on), choosing the
+// current pilot, creating a pilot (name 12, create 13) and retiring the
+// selected one (14). Done (0) keeps the changes and goes on with the mode the
+// main screen saved; cancel (1) reads the pilots back from the preferences.
+//
+// A new pilot can get an online identity (switch 22, e-mail 19, password 21,
+// masked): the score library identifies the pilot with the score server
+// while the progress overlay is up, and the identity it writes is kept in the
+// pilot's record. When that fails the pilot is created all the same, without
+// online scores, and an alert says why: the player is never left waiting.
+//
+// The pilots are reached through the shell's services (ShellServices.h).
+#pragma once
+
+#include <cstdint>
+
+void PilotsScreenStart();
+void PilotsScreen();
+// Writes the pilots into the preferences.
+void PilotsScreenEnd();
+// Fills the slot controls and the new-name field.
+void PilotsScreenSetInfo();
+void PilotsScreenCreatePilot();
+// Called by the mode loop while the progress overlay raised here is up.
+void PilotsScreenPollProgress();
+void PilotsScreenFinishPilotCreation(bool online);
+void PilotsScreenRetirePilot();
+
+// Test seam: the score configuration text used in place of the file in the
+// application's resources ("orvexsaltra.xml"); nullptr restores the file.
+void PilotsScreenSetConfigurationOverride(const char* configuration);
