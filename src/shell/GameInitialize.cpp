@@ -171,55 +171,6 @@ const ProjectileServices& ProjectileSettings()
     return services;
 }
 
-// The pilots' statistics counter (1 to 28) of each event the damage rules
-// and the collision passes count.
-uint32_t PilotCounterOf(CombatEvent event)
-{
-    switch (event)
-    {
-    case kCombatEnemyAircraftDestroyed:
-        return 9;
-    case kCombatGroundUnitDestroyed:
-    case kCombatComponentGoodyShotDown:
-        return 10;
-    case kCombatAirBossDestroyed:
-        return 11;
-    case kCombatGoodyShotDown:
-        return 15;
-    case kCombatTeleported:
-        return 16;
-    case kCombatTeleporterDestroyed:
-        return 17;
-    case kCombatRogueDestroyed:
-        return 24;
-    case kCombatGroundBossDestroyed:
-        return 25;
-    case kCombatSnakeBossDestroyed:
-        return 26;
-    case kCombatAirBarrierDestroyed:
-        return 27;
-    case kCombatHelicopterDestroyed:
-        return 28;
-    default:
-        return 0;
-    }
-}
-
-// One more of the event in the current pilot's counters and in the totals
-// over all pilots.
-void CountPilotEvent(CombatEvent event)
-{
-    const uint32_t counter = PilotCounterOf(event);
-    UserInformation* pilot = userInfo.numberUsers != 0 ? userInfo.GetUserInformation() : nullptr;
-    if (counter == 0 || pilot == nullptr)
-        return;
-    if (counter <= 23)
-        pilot->counters[counter - 1]++;
-    else
-        pilot->moreCounters[counter - 24]++;
-    userInfo.general.totals[counter - 1]++;
-}
-
 // The player's damage and rapid-fire cheats (read live) and the difficulty's
 // damage conversion, as the emitters and weapons take them.
 const WeaponServices& WeaponSettings()
@@ -851,4 +802,56 @@ bool InitializeAudioResources()
 {
     TRACE_FUNCTION();
     return true;
+}
+
+namespace {
+
+// The pilots' statistics counter (1 to 28) of each event the damage rules
+// and the collision passes count.
+uint32_t PilotCounterOf(CombatEvent event)
+{
+    switch (event)
+    {
+    case kCombatEnemyAircraftDestroyed:
+        return 9;
+    case kCombatGroundUnitDestroyed:
+    case kCombatComponentGoodyShotDown:
+        return 10;
+    case kCombatAirBossDestroyed:
+        return 11;
+    case kCombatGoodyShotDown:
+        return 15;
+    case kCombatTeleported:
+        return 16;
+    case kCombatTeleporterDestroyed:
+        return 17;
+    case kCombatRogueDestroyed:
+        return 24;
+    case kCombatGroundBossDestroyed:
+        return 25;
+    case kCombatSnakeBossDestroyed:
+        return 26;
+    case kCombatAirBarrierDestroyed:
+        return 27;
+    case kCombatHelicopterDestroyed:
+        return 28;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void CountPilotEvent(CombatEvent event)
+{
+    const uint32_t counter = PilotCounterOf(event);
+    UserInfo* pilots = UserInfo::userInfo;
+    UserInformation* pilot = pilots != nullptr && pilots->numberUsers != 0 ? pilots->GetUserInformation() : nullptr;
+    if (counter == 0 || pilot == nullptr)
+        return;
+    if (counter <= 23)
+        pilot->counters[counter - 1]++;
+    else
+        pilot->moreCounters[counter - 24]++;
+    pilots->general.totals[counter - 1]++;
 }
