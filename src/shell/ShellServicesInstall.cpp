@@ -2,6 +2,7 @@
 // table in ShellServices.h), which sit below the shell and cannot reach it.
 #include "ShellServicesInstall.h"
 
+#include "DamageRules.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -158,7 +159,11 @@ bool PilotStatisticsOf(PilotStatistics* statistics)
     statistics->bossesDestroyed = Counter(*pilot, 11) + Counter(*pilot, 24) + Counter(*pilot, 25) + Counter(*pilot, 26);
     statistics->goodiesCollected = Counter(*pilot, 14);
     statistics->teleportations = Counter(*pilot, 16);
-    // The counters of the game in progress are not kept yet: they stay 0.
+    // The game in progress: its kills and teleports as the damage rules count
+    // them; its shots, losses and goodies are not kept yet and stay 0.
+    statistics->gameEnemiesDestroyed = combatStatistics.enemiesDestroyed;
+    statistics->gameBossesDestroyed = combatStatistics.bossesDestroyed;
+    statistics->gameTeleportations = combatStatistics.teleports;
     return true;
 }
 
