@@ -109,13 +109,15 @@ TEST_F(CollisionPassTest, CraftInAcrobaticsAreNotHit)
 TEST_F(CollisionPassTest, AShotHitsOneTargetOfItsSector)
 {
     // Two bodies on the same spot; a charged shot flies on through its first
-    // target but strikes nothing else in that step.
+    // target, a persistent one flies on spent, and neither strikes anything
+    // else, in that step or later.
     struct Case
     {
         const char* name;
         double charge;
+        bool persistent;
         bool fliesOn;
-    } cases[] = {{"ordinary", 1.0, false}, {"charged", 2.0, true}};
+    } cases[] = {{"ordinary", 1.0, false, false}, {"charged", 2.0, false, true}, {"persistent", 1.0, true, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -125,6 +127,7 @@ TEST_F(CollisionPassTest, AShotHitsOneTargetOfItsSector)
         ASSERT_NE(first, nullptr);
         ASSERT_NE(second, nullptr);
         Projectile* shot = Shot(Projectile::kProjectileOwnerPlayer, Kind::kBullet, 0, 300, 0, 500, 10, c.charge);
+        shot->continuesAfterHit = c.persistent;
         CollisionDetection();
         EXPECT_EQ((first->hitPoints < 100) + (second->hitPoints < 100), 1);
         EXPECT_EQ(shot->active != 0, c.fliesOn);
@@ -135,6 +138,7 @@ TEST_F(CollisionPassTest, AShotHitsOneTargetOfItsSector)
         CollisionDetection();
         EXPECT_EQ((first->hitPoints < 100) + (second->hitPoints < 100), 1);
         shot->active = 0;
+        shot->continuesAfterHit = false;
         for (EnemyAircraft* a : {first, second})
             a->active = 0, a->objectActive = false;
         pool->Update();
