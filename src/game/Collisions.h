@@ -20,6 +20,9 @@ public:
     bool Initialize();
 
     int32_t initialized = 0;
+    // The collision field: its low corner and the side of the square; new
+    // player aircraft start at its centre.
+    double fieldLowX = 0, fieldLowY = 0, fieldExtent = 0;
 };
 
 extern Collisions collisions;

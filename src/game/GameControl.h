@@ -37,6 +37,12 @@ public:
     // Movie files of the current level: before it and after it (empty: none).
     char introMovieName[256] = {};
     char endMovieName[256] = {};
+    // The running game's progress as the saved games, the score tables and
+    // the aircraft progression read it.
+    uint32_t score = 0;
+    int32_t money = 0;
+    double totalGameTime = 0; // seconds of the finished levels
+    double levelTime = 0;     // seconds of the current level
 };
 
 extern GameControl gameControl;

@@ -1,12 +1,31 @@
-// The saved games.
+// The saved games of every scenario, kept in one container file in the
+// user's Preferences folder ("<maker>.games"), and the working record: the
+// running game as it was captured at the last level change, or the game last
+// loaded.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the saved game manager is not there yet.
+// The auto-saved game has ID 9999 (so it is at list index 0 when present);
+// named games have IDs from 10000, renumbered densely at every write so the
+// newest is the last. The file is read once at start-up and written whole,
+// through the container's safe replace, after every change.
+//
+// One instance, the global `savedGameManager`, reached through
+// `SavedGameManager::savedGameManager`.
 #pragma once
 
 #include <cstdint>
 
-class SavedGameManager
+#include "ResourceManager.h"
+#include "SavedGame.h"
+#include "SavedGameRecord.h"
+
+class GameControl;
+class GoodyInventory;
+class MPath;
+class MResourceFile;
+class PlayerAircraftList;
+class Scenario;
+
+class SavedGameManager : public ResourceManager
 {
 public:
     static SavedGameManager* savedGameManager;
@@ -16,12 +35,46 @@ public:
     SavedGameManager(const SavedGameManager&) = delete;
     SavedGameManager& operator=(const SavedGameManager&) = delete;
 
-    // Prepares the saved game table kept in the named file.
-    bool Initialize(const char* fileName);
-    // Reads the saved games file.
-    bool ReadSavedGamesFile();
+    // Set by the shell before Initialize: what is read of the settings and pilots.
+    const GameSettingsAccess* settingsAccess = nullptr;
 
-    int32_t initialized = 0;
+    bool Initialize(const char* fileName);
+    bool ReadSavedGamesFile();
+    bool ReadSavedGameResources(MResourceFile* file);
+    bool SaveSavedGamesFile();
+
+    // Capturing and storing.
+    bool CacheGameInformation();
+    bool CacheGameInformation(const SavedGame* game);
+    bool SaveAutoSaveGameInformation();
+    bool SaveGameInformation(const char* name);
+
+    // Reading back.
+    bool GetSavedGame(uint32_t index, SavedGame* game) const;
+    bool GetAutoSavedGame(SavedGame* game) const;
+    bool AddGoodiesToInventory(const SavedGame* game);
+
+    // Record upkeep (hooks of the reading pattern).
+    bool InitializeSavedGameResource(SavedGamePropertiesResource* record) const;
+    bool FlipNecessaryBytes(uint32_t index);
+    bool ValidateSavedGameProperties(uint32_t index);
+    bool UpdateSavedGameResource(uint32_t index);
+    bool UpdateExternalReferences();
+    // Corrects a record in place; true when a value was changed.
+    static bool ValidateRecord(SavedGamePropertiesResource* record);
+
+    const GameSettingsAccess* general = nullptr;
+    Scenario* scenario = nullptr;
+    GameControl* gameControl = nullptr;
+    PlayerAircraftList* playerAircraftList = nullptr;
+    GoodyInventory* goodyInventory = nullptr;
+    int32_t informationCached = 0;
+    char fileName[256] = {};
+    SavedGamePropertiesResource workingRecord{};
+
+private:
+    bool StoreWorkingRecord(uint32_t id, const char* description);
+    SavedGamePropertiesResource* Record(uint32_t index) const;
 };
 
 extern SavedGameManager savedGameManager;

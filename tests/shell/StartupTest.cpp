@@ -349,6 +349,15 @@ protected:
         }
         result.log = LogText();
         result.standardError = TempFolder::ReadFile(errPath);
+        // LeakSanitizer's own end-of-run tracer crashes now and again while
+        // Mesa's threads are ending (see run-test.sh): the program had
+        // returned from main, and the leak check never ran, so the abort says
+        // nothing about the run. A real leak report stands.
+        if (result.exitStatus == 1000 + SIGABRT &&
+            result.standardError.find("Tracer caught signal") != std::string::npos &&
+            result.standardError.find("ERROR: LeakSanitizer: detected memory leaks") == std::string::npos &&
+            result.log.find("Program terminated normally.") != std::string::npos)
+            result.exitStatus = 0;
         result.standardOutput = TempFolder::ReadFile(outPath);
         return result;
     }
