@@ -230,7 +230,7 @@ bool DataBuilder::Build(const std::string& applicationFolder)
     records.clear();
     if (!BuildMovies(folder) || !BuildSongs(folder))
         return false;
-    return BuildScenario(folder, records);
+    return BuildScenario(folder, records) && BuildPersistenceFixtures(applicationFolder);
 }
 
 bool DataBuilder::BuildMovies(const std::filesystem::path& dataFolderPath)
@@ -343,6 +343,7 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
     BuildLevels(records);
     if (!BuildPlayerAircraft(records))
         return false;
+    BuildAircraftProgression(records);
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }
 
@@ -629,7 +630,8 @@ bool DataBuilder::AddSounds(bool (*make)(std::vector<SoundSynth::Resource>&), st
     return true;
 }
 
-bool DataBuilder::WriteContainer(const char* fileName, const std::vector<Record>& records, MPath* folder)
+bool DataBuilder::WriteContainer(const char* fileName, const std::vector<Record>& records, MPath* folder,
+                                 int byteOrder)
 {
     MResourceFile file;
     file.creationDate = kCreationDate;
@@ -646,7 +648,7 @@ bool DataBuilder::WriteContainer(const char* fileName, const std::vector<Record>
             return Fail("Resource " + std::to_string(record.id) + " could not be added to " + fileName + ".");
     }
     // Closing writes the container in the current order: the data set's.
-    MFile::currentEndianness = MFile::kBigEndian;
+    MFile::currentEndianness = byteOrder;
     const bool closed = file.CloseResourceFile();
     MFile::currentEndianness = MFile::hostEndianness;
     if (!closed)
