@@ -270,6 +270,7 @@ void EmptyPool(PlayerAircraftList* pool)
     {
         a->active = 0;
         a->mode = PlayerAircraft::Inactive;
+        a->objectActive = false;
     }
     pool->Update();
     pool->CountAircraft();
