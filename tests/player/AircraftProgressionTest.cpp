@@ -320,3 +320,31 @@ TEST_F(AircraftProgressionTest, TheNextParkedAircraftFliesAfterALoss)
 }
 
 } // namespace
+
+namespace {
+
+// The demo scenario's plan: the first aircraft from the start, the second
+// from 15000 points or the second level, the third only as a replacement.
+TEST_F(AircraftProgressionTest, TheDemoScenarioPlan)
+{
+    MPath scenarios;
+    MResourceFile demo;
+    ASSERT_TRUE(scenarios.InitializePathToApplicationDirectory("Orvex Saltra Data") &&
+                scenarios.MoveDownOneDirectory("Scenarios") && demo.OpenResourceFile(&scenarios, "Orvex Saltra.orvx"));
+    ASSERT_TRUE(progression->ReadAircraftProgressionPropertiesResources(&demo));
+    demo.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+    ASSERT_EQ(progression->progression.entryCount, 3u);
+    ASSERT_TRUE(progression->InitializeStartingAircraft());
+    EXPECT_EQ(Given(), "G--");
+    gameControl.score = 15000;
+    progression->UpdateCurrentAircraft();
+    EXPECT_EQ(Given(), "GG-");
+    for (uint32_t k = 0; k < 2; k++)
+        progression->entryAircraft[k]->destroyed = 1;
+    progression->UpdateCurrentAircraft();
+    EXPECT_EQ(Given(), "GGG");
+    EXPECT_EQ(progression->usableAircraft, 1u);
+}
+
+} // namespace
