@@ -115,6 +115,7 @@ bool SavedGameManager::ReadSavedGamesFile()
         TRACE_FAILURE();
         return false;
     }
+    LOG_FORMAT("Number of saved game resources now %d.", static_cast<int>(table.Count()));
     return true;
 }
 

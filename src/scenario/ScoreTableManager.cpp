@@ -136,6 +136,7 @@ bool ScoreTableManager::ReadHighScoreTables()
     ReadScoreTableResources(&file);
     file.CloseResourceFile();
     MFile::currentEndianness = MFile::hostEndianness;
+    LOG_FORMAT("Number of score table resources now %d.", static_cast<int>(table.Count()));
     return true;
 }
 

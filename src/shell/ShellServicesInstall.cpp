@@ -2,10 +2,12 @@
 // table in ShellServices.h), which sit below the shell and cannot reach it.
 #include "ShellServicesInstall.h"
 
+#include "AircraftProgressionManager.h"
 #include "GameGlobals.h"
 #include "General.h"
 #include "Logger.h"
 #include "ScenarioDiscovery.h"
+#include "SavedGameManager.h"
 #include "ScenarioLoading.h"
 #include "ShellServices.h"
 #include "UserInfo.h"
@@ -39,8 +41,7 @@ uint32_t NumberPilots()
 
 int32_t NumberSavedGames()
 {
-    // The saved games are not built yet: the manager holds none.
-    return 0;
+    return static_cast<int32_t>(savedGameManager.ResourceCount());
 }
 
 bool ScenarioListingOf(int32_t index, ScenarioListing* listing)
@@ -67,7 +68,7 @@ void InstallShellServices()
     shellServices.setGameType = &SetGameType;
     shellServices.numberPilots = &NumberPilots;
     shellServices.numberSavedGames = &NumberSavedGames;
-    shellServices.updateCurrentAircraft = nullptr;
+    shellServices.updateCurrentAircraft = [] { aircraftProgressionManager.UpdateCurrentAircraft(); };
     shellServices.startScenarioLoad = &StartScenarioLoad;
     shellServices.readScenarioItem = &ReadScenarioItem;
     shellServices.endScenarioLoad = &EndScenarioLoad;
