@@ -207,16 +207,17 @@ TEST_P(ScoreFixtureFiles, ReadInEitherByteOrderAndSurviveARestart)
     for (uint32_t i = 0; i < expected.size(); i++)
     {
         ScoreTablePropertiesResource want = expected[i].record;
-        for (ScoreTableEntry& e : want.entries)
-            if (e.pictureID != kNone)
-                pictures++;
         if (foreign)
             for (uint32_t e = ScoreTableLayout::kForeignPictureEntries; e < 20; e++)
                 want.entries[e].pictureID = kNone;
+        for (ScoreTableEntry& e : want.entries)
+            if (e.pictureID != kNone)
+                pictures++;
         EXPECT_EQ(std::memcmp(manager->GetResourceDataPointer(i), &want, sizeof(want)), 0) << "table " << i;
         EXPECT_EQ(manager->GetResource(i)->GetResourceDescription(), MString(expected[i].description.c_str()));
     }
     EXPECT_EQ(thumbnails->GetResourceCountInRange(20000, 20999), pictures);
+    EXPECT_EQ(pictures, foreign ? 3u : 6u);
 
     ASSERT_TRUE(manager->SaveHighScoreTables());
     std::vector<std::vector<uint8_t>> before;
@@ -244,7 +245,7 @@ TEST_F(ScoreTableTest, APictureBelongsToOneEntryOfItsRange)
     std::memcpy(bytes.data(), &table, sizeof(table));
     ContainerBuilder builder(ResourceLayout::HostByteOrder());
     builder.Add(ScoreTableLayout::kType, 1000, bytes);
-    for (uint32_t id : {table.entries[0].pictureID, table.entries[1].pictureID, 10001u})
+    for (uint32_t id : {table.entries[0].pictureID, table.entries[6].pictureID, 10001u})
         builder.Add(ThumbnailManager::kThumbnailType, id, PersistenceFixtures::PictureRecord(id, false));
     ASSERT_TRUE(builder.WriteTo(prefs.File(kFile)));
     ASSERT_TRUE(manager->ReadHighScoreTables());

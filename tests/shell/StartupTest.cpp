@@ -1211,7 +1211,8 @@ TEST_F(ProgramRun, SavedGamesAndScoreTablesSurviveARestart)
         << run.log.substr(0, 4000);
     const ContainerRecords first = ReadRecords(scores);
     EXPECT_FALSE(first.foreign);
-    ASSERT_EQ(first.records.size(), sample.records.size());
+    // A file of the other byte order keeps the pictures of each table's first five entries only.
+    ASSERT_EQ(first.records.size(), sample.foreign ? 6u : 9u);
     for (const auto& [key, bytes] : first.records)
     {
         const std::vector<uint8_t>& stored = sample.records.at(key);
@@ -1222,6 +1223,8 @@ TEST_F(ProgramRun, SavedGamesAndScoreTablesSurviveARestart)
             ScoreTablePropertiesResource table{};
             ASSERT_TRUE(RecordLayout::Read(stored.data(), stored.size(), ScoreTableLayout::kFields, sample.foreign,
                                            table));
+            for (uint32_t e = ScoreTableLayout::kForeignPictureEntries; sample.foreign && e < 20; e++)
+                table.entries[e].pictureID = ScoreTableLayout::kNone;
             EXPECT_EQ(std::memcmp(bytes.data(), &table, sizeof(table)), 0) << key.second;
         }
         else

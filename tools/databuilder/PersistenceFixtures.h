@@ -141,8 +141,9 @@ inline std::vector<ScoreFixture> ScoreTables()
             e.gameTime = 300.0f + 15.0f * static_cast<float>(i);
             const uint32_t date[6] = {2024, 2, 1 + i, 12, 30, i};
             std::memcpy(e.entryDate, date, sizeof(date));
-            // The first two entries of each table have a picture.
-            e.pictureID = i < 2 ? picture++ : ScoreTableLayout::kNone;
+            // Entries 0 and 6 of each table have a picture (a file of the
+            // other byte order keeps the first one only).
+            e.pictureID = i == 0 || i == 6 ? picture++ : ScoreTableLayout::kNone;
         }
         char description[64];
         std::snprintf(description, sizeof(description), "%.36s %c%c", kScenarioFileName,
