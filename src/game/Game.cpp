@@ -28,6 +28,7 @@
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "RandomNumber.h"
+#include "SavedGame.h"
 #include "SavedGameManager.h"
 #include "Scenario.h"
 #include "ShellServices.h"
@@ -51,7 +52,28 @@ uint64_t worldFramesDrawn = 0;
 WorldControlsSource worldControlsSource = nullptr;
 double worldStartClock = -1.0;
 int64_t worldRandomSeed = -1;
-CachedGameSource cachedGameSource = nullptr;
+namespace {
+
+// The saved-game manager's cached game, as a resumed start reads it.
+bool ManagerCachedGame(ResumedGame* game)
+{
+    const SavedGameManager* saved = SavedGameManager::savedGameManager;
+    if (saved == nullptr || saved->informationCached == 0)
+        return false;
+    const SavedGamePropertiesResource& r = saved->workingRecord;
+    game->levelIndex = r.levelIndex;
+    game->score = r.score;
+    game->money = static_cast<int32_t>(r.money);
+    game->totalGameTime = r.gameTime;
+    return true;
+}
+
+// The game a resumed start is rebuilt from; kept for the life of the program.
+SavedGame cachedGame;
+
+} // namespace
+
+CachedGameSource cachedGameSource = &ManagerCachedGame;
 
 int32_t freezeAction = 0;
 int32_t freezeStarted = 0;
@@ -727,6 +749,18 @@ bool BeginNewGame(int32_t levelIndex)
         startFromCachedGame = 0;
         startFromSavedGame = 0;
     }
+    // A resumed game rebuilds its fleet, goodies and cheats from the cached record.
+    SavedGameManager* saved = SavedGameManager::savedGameManager;
+    SavedGame* resumedGame = nullptr;
+    if (startFromSavedGame != 0 && saved != nullptr && saved->informationCached != 0)
+    {
+        cachedGame = SavedGame();
+        if (cachedGame.Initialize(&saved->workingRecord, kNone))
+        {
+            cachedGame.SetSavedGameCheats();
+            resumedGame = &cachedGame;
+        }
+    }
     GameControl* control = GameControl::gameControl;
     PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     bool started = false;
@@ -755,8 +789,16 @@ bool BeginNewGame(int32_t levelIndex)
         pool->controlledAircraft = nullptr;
         pool->CountAircraft();
     }
-    if (AircraftProgressionManager::aircraftProgressionManager != nullptr)
-        AircraftProgressionManager::aircraftProgressionManager->InitializeStartingAircraft();
+    if (AircraftProgressionManager* progression = AircraftProgressionManager::aircraftProgressionManager;
+        progression != nullptr)
+    {
+        if (resumedGame != nullptr)
+            progression->InitializeStartingAircraft(resumedGame);
+        else
+            progression->InitializeStartingAircraft();
+    }
+    if (resumedGame != nullptr && saved != nullptr)
+        saved->AddGoodiesToInventory(resumedGame);
 
     if (pool != nullptr && pool->SetControlledAircraft(PlayerAircraftList::kNone))
     {

@@ -1,5 +1,8 @@
 #include "GameInitialize.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "AircraftProgressionManager.h"
 #include "AirBarrierLayerManager.h"
 #include "AirBarrierList.h"
@@ -83,6 +86,7 @@
 #include "ProjectileList.h"
 #include "ProjectileManager.h"
 #include "RandomNumber.h"
+#include "SavedGame.h"
 #include "SavedGameManager.h"
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
@@ -387,6 +391,30 @@ const GraphicalComplexityOperations settingsComplexity = {
 };
 } // namespace
 
+const GameSettingsAccess& PersistenceSettingsAccess()
+{
+    static const GameSettingsAccess access = [] {
+        GameSettingsAccess a;
+        a.gameType = &general.gameType;
+        a.difficulty = &general.difficulty;
+        a.anyCheat = &general.anyCheat;
+        int32_t* cheats[] = {&general.shieldCheat,       &general.shieldRegenerationCheat,
+                             &general.fuelCheat,         &general.fuelRegenerationCheat,
+                             &general.weaponDamageCheat, &general.levelTimeCheat,
+                             &general.weaponLevelCheat,  &general.weaponModeCheat,
+                             &general.unlimitedFireRateCheat, &general.allAircraftCheat,
+                             &general.specialMovesCheat, &general.invincibleGoodiesCheat,
+                             &general.doubleGoodiesCheat};
+        static_assert(std::size(cheats) == std::size(a.cheatValues));
+        std::copy(std::begin(cheats), std::end(cheats), a.cheatValues);
+        a.resetCheats = [] { general.ResetCheats(); };
+        a.pilotName = [] { return userInfo.GetUserName(); };
+        a.gameStatistics = userInfo.gameStatistics;
+        return a;
+    }();
+    return access;
+}
+
 bool InitializeGlobals()
 {
     TRACE_FUNCTION();
@@ -468,6 +496,7 @@ bool InitializeGlobals()
     };
     playerAircraftList.Initialize();
     playerAircraft = nullptr;
+    aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;
     aircraftProgressionManager.Initialize();
 
     enemyAircraftManager.Initialize();
@@ -517,11 +546,13 @@ bool InitializeGlobals()
     distortionList.Initialize(General::general != nullptr ? &General::general->distortionsOff : nullptr);
     stringLocalizer.Initialize();
 
+    savedGameManager.settingsAccess = &PersistenceSettingsAccess();
     savedGameManager.Initialize(kSavedGamesFileName);
     gameCheckManager.Initialize(General::general, UserInfo::userInfo);
     SetDisplayParameterDefaults();
     preferences.Initialize(kPreferencesFileName);
-    scoreTableManager.Initialize();
+    scoreTableManager.settingsAccess = &PersistenceSettingsAccess();
+    scoreTableManager.Initialize(kHighScoresFileName);
     numberScenarios = 0;
     numberAvailableScenarios = 0;
 

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 
+struct GameSettingsAccess;
+
 // Start-up texts of the fatal error window.
 // The dialogs start-up reads from "Dialogs.orvx", in this order: every
 // screen's and both overlays'. One that is missing fails start-up.
@@ -31,6 +33,8 @@ bool SecondaryInitialization();
 // Display parameters from the chosen game area and mode; always true.
 bool InitializeDisplayParameters();
 bool InitializeGlobals();
+// What the saved games and the score tables read and write of the settings and the pilots.
+const GameSettingsAccess& PersistenceSettingsAccess();
 
 bool InitializeAudioEffects();
 bool InitializeSplashScreen();

@@ -2,15 +2,16 @@
 // table in ShellServices.h), which sit below the shell and cannot reach it.
 #include "ShellServicesInstall.h"
 
+#include "AircraftProgressionManager.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "General.h"
 #include "Input.h"
 #include "Logger.h"
+#include "SavedGameManager.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
-#include "SavedGameManager.h"
 #include "ShellServices.h"
 #include "UserInfo.h"
 
@@ -73,7 +74,7 @@ void ReadWorldControls(WorldControls* keyboard, WorldControls* device)
 
 int32_t NumberSavedGames()
 {
-    return savedGameManager.GetResourceCount();
+    return static_cast<int32_t>(savedGameManager.ResourceCount());
 }
 
 bool ScenarioListingOf(int32_t index, ScenarioListing* listing)
@@ -192,7 +193,7 @@ void InstallShellServices()
     shellServices.setGameType = &SetGameType;
     shellServices.numberPilots = &NumberPilots;
     shellServices.numberSavedGames = &NumberSavedGames;
-    shellServices.updateCurrentAircraft = nullptr;
+    shellServices.updateCurrentAircraft = [] { aircraftProgressionManager.UpdateCurrentAircraft(); };
     shellServices.startScenarioLoad = &StartScenarioLoad;
     shellServices.readScenarioItem = &ReadScenarioItem;
     shellServices.endScenarioLoad = &EndScenarioLoad;
