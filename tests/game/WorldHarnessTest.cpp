@@ -396,8 +396,8 @@ TEST_F(WorldHarness, LevelsThatCannotBeSetUpDoNotStart)
 uint32_t ProjectilesOf(Projectile::ProjectileOwner owner)
 {
     uint32_t count = 0;
-    for (Projectile* p = projectileList.GetFirstLinkedObject(); p != nullptr; p = projectileList.GetNextLinkedObject())
-        count += p->objectActive && p->owner == owner ? 1u : 0u;
+    for (uint16_t slot = 0; slot < projectileList.Count(); ++slot)
+        count += projectileList[slot].active && projectileList[slot].owner == owner ? 1u : 0u;
     return count;
 }
 
@@ -471,10 +471,7 @@ TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
             {
                 EXPECT_EQ(aircraft->shotCounts[other], before[other]) << "slot " << other << " stayed silent";
             }
-        if (soundEffects.mixer != nullptr && soundEffects.newSoundManagerAvailable && soundEffects.enabled != 0)
-        {
-            EXPECT_GE(FireSoundsPlayed(weapon) - sounds, fired) << "every volley asks for its fire sound";
-        }
+        EXPECT_EQ(FireSoundsPlayed(weapon) - sounds, fired) << "every volley plays its fire sound";
     }
     heldSlots = 0;
 }
