@@ -516,11 +516,13 @@ TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
     EXPECT_EQ(enemy->primaryWeaponFiring, 1u);
     EXPECT_GT(std::hypot(enemy->x - startX, enemy->y - startY), 10.0) << "it flew";
 
-    // The next build empties the pool.
+    // The next build empties the pool and lets frozen enemies move again.
     EXPECT_EQ(enemyAircraftList.numberObjects, 1u);
+    EnemyAircraft::enemyUnitsFrozen = 1;
     ASSERT_TRUE(InitializeGameMode());
     EXPECT_EQ(enemyAircraftList.numberObjects, 0u);
     EXPECT_EQ(enemy->active, 0u);
+    EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
 }
 
 } // namespace
