@@ -10,6 +10,7 @@
 #include "DebrisList.h"
 #include "DistortionList.h"
 #include "DoodadList.h"
+#include "EnemyAircraftList.h"
 #include "FaderList.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -174,8 +175,10 @@ void ClearHeldButtons()
 
 void ClearFrozenFamilies()
 {
-    // The enemy families are not built yet: they have no frozen flags to clear.
+    // Of the enemy families only the aircraft are built: the others have no
+    // frozen flag to clear yet.
     goodyTimeStopActive = 0;
+    EnemyAircraft::enemyUnitsFrozen = 0;
 }
 
 void EndFreeze()
@@ -221,9 +224,25 @@ void EmptyPool(Pool& pool)
     pool.Update();
 }
 
+// Every aircraft of the pool, flying or not, is stopped at once; the pool's
+// update then empties the active list.
+void EmptyEnemyAircraft(EnemyAircraftList& pool)
+{
+    for (uint16_t i = 0; i < pool.numberAllocated; ++i)
+    {
+        EnemyAircraft* aircraft = pool.GetObject(i);
+        aircraft->active = 0;
+        aircraft->mode = EnemyAircraft::kAircraftInactive;
+        aircraft->objectActive = false;
+    }
+    pool.Update();
+}
+
 void EmptyPools()
 {
-    // Enemy, ground, pick-up and boss families have no objects yet.
+    // Ground, pick-up and boss families and the helicopters have no objects yet.
+    if (EnemyAircraftList::enemyAircraftList != nullptr)
+        EmptyEnemyAircraft(*EnemyAircraftList::enemyAircraftList);
     if (DoodadList::doodadList != nullptr)
         EmptyPool(*DoodadList::doodadList);
     if (ProjectileList::projectileList != nullptr)
@@ -260,6 +279,39 @@ bool LayerBounds(const BackgroundLayer& layer, double* minX, double* maxX, doubl
     return *maxX > *minX && *maxY > *minY;
 }
 
+EnemyFieldRectangle FieldRectangle(const CollisionZone& zone)
+{
+    return {zone.minX, zone.maxX, zone.minY, zone.maxY};
+}
+
+// The enemies fly inside the collision field: they turn back outside its
+// edge zone, fly on as before once inside its open zone, aim into its target
+// flight boundary and enter themselves into its sectors.
+void LendFieldToEnemies(Collisions& field)
+{
+    EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    if (pool == nullptr)
+        return;
+    EnemyFlightField& f = pool->field;
+    f.set = true;
+    f.minX = field.mapMinX;
+    f.minY = field.mapMinY;
+    f.maxX = field.mapMaxX;
+    f.maxY = field.mapMaxY;
+    f.steerBack = FieldRectangle(field.edgeZone);
+    f.reentry = FieldRectangle(field.openZone);
+    f.centring = FieldRectangle(field.targetFlightBoundary);
+    f.centreX = field.fieldCenterX;
+    f.centreY = field.fieldCenterY;
+    f.gridOriginX = field.fieldMinX;
+    f.gridOriginY = field.fieldMinY;
+    f.gridScale = field.inverseSectorSize;
+    f.owner = &field;
+    f.addLargeUnit = [](void* owner, double x, double y, double radius, uint16_t unitIndex, uint16_t kindBits) {
+        static_cast<Collisions*>(owner)->AddLargeUnit(x, y, radius, unitIndex, kindBits);
+    };
+}
+
 void BuildMapAndField(const GameLevel& level)
 {
     const MapLayers layers = MapLayers::Globals();
@@ -284,7 +336,10 @@ void BuildMapAndField(const GameLevel& level)
         maxX = maxY = 1024.0;
     }
     if (Collisions::collisions != nullptr)
+    {
         Collisions::collisions->SetCollisionField(minX, maxX, minY, maxY);
+        LendFieldToEnemies(*Collisions::collisions);
+    }
     if (PlayerAircraftList::playerAircraftList != nullptr)
     {
         PlayerAircraftBounds& bounds = PlayerAircraftList::playerAircraftList->bounds;
@@ -402,7 +457,10 @@ void SetUpTutorialPrompts(const GameLevel& level)
 // Step 8 of the world step: the controlled aircraft's controls.
 void ApplyControls(PlayerAircraft* aircraft, const WorldControls& keyboard, const WorldControls& device)
 {
-    // Firing is the weapons family's; its entry points are called here once it lands.
+    // All three every step, so that a released trigger is seen as one.
+    aircraft->FirePrimaryWeapon(keyboard.firePrimary != 0 || device.firePrimary != 0);
+    aircraft->FireSecondaryWeapon(keyboard.fireSecondary != 0 || device.fireSecondary != 0);
+    aircraft->FireTertiaryWeapon(keyboard.fireTertiary != 0 || device.fireTertiary != 0);
     aircraft->ActivateAfterburner(device.thrust != 0.0 ? device.thrust : keyboard.thrust);
     aircraft->TurnAircraft(keyboard.turn != 0.0 ? keyboard.turn : device.turn);
     if (keyboard.strafe != 0 || device.strafe != 0)
@@ -662,6 +720,9 @@ void UpdateGameObjects()
 
     if (!frozen)
     {
+        // The helicopters, goodies, clouds and teleporters are not built yet.
+        if (EnemyAircraftList::enemyAircraftList != nullptr)
+            EnemyAircraftList::enemyAircraftList->Update();
         if (DoodadList::doodadList != nullptr)
             DoodadList::doodadList->Update();
         if (ParticleList::particleList != nullptr)

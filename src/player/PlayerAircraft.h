@@ -41,6 +41,9 @@ struct PlayerAircraftSettings
     const int32_t* fuelCheat = nullptr;        // 1: double fuel, 2: no burn
     const int32_t* specialMovesCheat = nullptr; // on: no maneuver cool-down
     double (*convertRateForGraphicalComplexity)(double rate) = nullptr;
+    // The pilots' statistics: a shot of weapon slot 0, 1 or 2 (primary,
+    // secondary, tertiary) was fired. None: shots are counted on the aircraft only.
+    void (*countShot)(uint32_t slot) = nullptr;
 };
 
 // The map bounds the game gave the collision field, for the position clamp.

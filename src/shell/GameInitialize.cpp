@@ -494,6 +494,9 @@ bool InitializeGlobals()
     playerAircraftList.settings.convertRateForGraphicalComplexity = [](double rate) {
         return general.ConvertRateForGraphicalComplexity(rate);
     };
+    // Shots of the primary, secondary and tertiary weapon are the pilots'
+    // statistics counters 3, 4 and 5.
+    playerAircraftList.settings.countShot = [](uint32_t slot) { userInfo.CountStatistic(3 + slot); };
     playerAircraftList.Initialize();
     playerAircraft = nullptr;
     aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;

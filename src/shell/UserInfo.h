@@ -246,6 +246,10 @@ public:
     UserInformation* GetSpecificUserInformation(uint32_t index);
     const char* GetUserName();
     uint32_t GetTotalNumberGames();
+    // Adds 1 to statistics counter `counter` (1 to 28) of the current pilot
+    // and, but for counters 1 and 5, to its total over all pilots; other
+    // numbers count nothing.
+    void CountStatistic(uint32_t counter);
     bool AddUserInformation(const char* name, int32_t character, uint32_t* outIndex);
     bool DeleteUserInformation(uint32_t index);
     void SetSpecificUserName(uint32_t index, const char* name);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "Collisions.h"
+#include "EnemyAircraftList.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -30,6 +31,7 @@
 #include "SoundLoops.h"
 #include "Billboard.h"
 #include "Transformation.h"
+#include "UserInfo.h"
 #include "VideoTimer.h"
 #include "WorldView.h"
 
@@ -388,6 +390,139 @@ TEST_F(WorldHarness, LevelsThatCannotBeSetUpDoNotStart)
     EXPECT_EQ(requestedMode, AlertMode);
     entry.gameLevelIndex = savedIndex;
     ResetGameModes();
+}
+
+// The projectiles in flight fired by `owner`'s side.
+uint32_t ProjectilesOf(Projectile::ProjectileOwner owner)
+{
+    uint32_t count = 0;
+    for (uint16_t slot = 0; slot < projectileList.Count(); ++slot)
+        count += projectileList[slot].active && projectileList[slot].owner == owner ? 1u : 0u;
+    return count;
+}
+
+// How often the sound category of a weapon's fire sound has been picked.
+uint32_t FireSoundsPlayed(const Weapon& weapon)
+{
+    if (weapon.hasFireSound != 1 || weapon.fireSoundIndex >= SoundEffects::kCategories)
+        return 0;
+    uint32_t played = 0;
+    for (const SoundEffectsCategoryMember& member : soundEffects.categories[weapon.fireSoundIndex].members)
+        played += member.playCount;
+    return played;
+}
+
+// Which fire commands the script holds in this step.
+uint32_t heldSlots = 0;
+
+void HoldSlots(WorldControls* keyboard, WorldControls* device)
+{
+    keyboard->firePrimary = heldSlots & 1;
+    device->fireSecondary = (heldSlots >> 1) & 1; // either set fires
+    keyboard->fireTertiary = (heldSlots >> 2) & 1;
+}
+
+// Each slot fires in its own trigger mode from the step's commands: its
+// projectiles launch, its fire sound is asked for, the aircraft and the
+// pilot count the shots. A power-charge slot fires when it is released.
+TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
+{
+    RunWorld(21, 1);
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    worldControlsSource = &HoldSlots;
+    Weapon* weapons[3] = {&aircraft->primaryWeapon, &aircraft->secondaryWeapon, &aircraft->tertiaryWeapon};
+    for (uint32_t slot = 0; slot < 3; slot++)
+    {
+        const Weapon& weapon = *weapons[slot];
+        SCOPED_TRACE(testing::Message() << "slot " << slot << ", trigger mode " << weapon.triggerMode);
+        ASSERT_EQ(weapon.started, 1u);
+        ASSERT_EQ(weapon.hasFireSound, 1u);
+        // In the middle of the map, flying straight, each slot from rest.
+        aircraft->x = collisions.fieldCenterX;
+        aircraft->y = collisions.fieldCenterY;
+        aircraft->maneuver = PlayerAircraft::kNoManeuver;
+        projectileList.TerminateAll();
+        projectileList.Update();
+        for (heldSlots = 0; heldSlots == 0 && weapon.lastFireTime + 2.0 > videoTimer.clock;)
+            UpdateGameObjects();
+        const uint32_t before[3] = {aircraft->shotCounts[0], aircraft->shotCounts[1], aircraft->shotCounts[2]};
+        const uint32_t shots = before[slot];
+        const uint32_t pilotShots = userInfo.GetUserInformation()->counters[2 + slot];
+        const uint32_t sounds = FireSoundsPlayed(weapon);
+
+        // Held for 2 s, then released for a step.
+        heldSlots = 1u << slot;
+        for (int step = 0; step < 200; step++)
+            UpdateGameObjects();
+        heldSlots = 0;
+        UpdateGameObjects();
+        const uint32_t fired = aircraft->shotCounts[slot] - shots;
+        switch (weapon.triggerMode)
+        {
+        case Weapon::kWeaponTriggerMachineGun: EXPECT_GT(fired, 5u) << "a held machine gun repeats"; break;
+        case Weapon::kWeaponTriggerPowerCharge: EXPECT_EQ(fired, 1u) << "one charged volley on release"; break;
+        default: EXPECT_EQ(fired, 1u) << "one shot per pull"; break;
+        }
+        EXPECT_GT(ProjectilesOf(Projectile::kProjectileOwnerPlayer), 0u);
+        EXPECT_EQ(userInfo.GetUserInformation()->counters[2 + slot] - pilotShots, fired);
+        for (uint32_t other = 0; other < 3; other++)
+            if (other != slot)
+            {
+                EXPECT_EQ(aircraft->shotCounts[other], before[other]) << "slot " << other << " stayed silent";
+            }
+        EXPECT_EQ(FireSoundsPlayed(weapon) - sounds, fired) << "every volley plays its fire sound";
+    }
+    heldSlots = 0;
+}
+
+// The level build lends the enemies the collision field, lets the level's
+// number of aircraft fly at once and empties the pool; in the step an
+// enemy flies and, with the player inside its awareness distance, fires its
+// own weapon's projectiles at it.
+TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
+{
+    RunWorld(23, 1);
+    worldControlsSource = [](WorldControls*, WorldControls*) {};
+    const EnemyFlightField& field = enemyAircraftList.field;
+    EXPECT_TRUE(field.set);
+    EXPECT_DOUBLE_EQ(field.maxX, collisions.mapMaxX);
+    EXPECT_DOUBLE_EQ(field.steerBack.minX, collisions.edgeZone.minX);
+    EXPECT_DOUBLE_EQ(field.reentry.maxY, collisions.openZone.maxY);
+    EXPECT_DOUBLE_EQ(field.centring.minY, collisions.targetFlightBoundary.minY);
+    EXPECT_DOUBLE_EQ(field.gridOriginX, collisions.fieldMinX);
+    const uint32_t levelMaximum = gameControl.level.maximumEnemyAircraftAtOnce;
+    EXPECT_EQ(enemyAircraftList.activeLimit, levelMaximum > 1 ? levelMaximum : 1u);
+
+    PlayerAircraft* player = playerAircraftList.controlledAircraft;
+    ASSERT_NE(player, nullptr);
+    const double px = collisions.fieldCenterX, py = collisions.fieldCenterY;
+    EnemyAircraft* enemy = nullptr;
+    ASSERT_TRUE(enemyAircraftList.StartEnemyAircraftWithResourceID(1000, px + 150, py, 0.0, 32, nullptr, nullptr,
+                                                                   nullptr, nullptr, 0, 0, 0, 0, 0, true, &enemy));
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_EQ(enemy->primaryWeaponStarted, 1u) << "the record's weapon is in the demo data";
+    const double startX = enemy->x, startY = enemy->y;
+    bool fired = false;
+    for (int step = 0; step < 600 && !fired; step++)
+    {
+        // The player hangs in the middle, inside the enemy's awareness distance.
+        player->x = px;
+        player->y = py;
+        UpdateGameObjects();
+        fired = ProjectilesOf(Projectile::kProjectileOwnerAirEnemy) > 0;
+    }
+    EXPECT_TRUE(fired) << "the enemy's gun fired within 6 s";
+    EXPECT_EQ(enemy->primaryWeaponFiring, 1u);
+    EXPECT_GT(std::hypot(enemy->x - startX, enemy->y - startY), 10.0) << "it flew";
+
+    // The next build empties the pool and lets frozen enemies move again.
+    EXPECT_EQ(enemyAircraftList.numberObjects, 1u);
+    EnemyAircraft::enemyUnitsFrozen = 1;
+    ASSERT_TRUE(InitializeGameMode());
+    EXPECT_EQ(enemyAircraftList.numberObjects, 0u);
+    EXPECT_EQ(enemy->active, 0u);
+    EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
 }
 
 } // namespace

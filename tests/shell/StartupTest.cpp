@@ -1026,6 +1026,9 @@ public:
     }
     // Types a text of plain letters, a key at a time.
     bool Type(const std::string& text) { return Run("xdotool type --delay 80 --window " + window + " " + text); }
+    // Keys pressed, or released, together (as a player holds the fire keys).
+    bool KeysDown(const std::string& names) { return Run("xdotool keydown --window " + window + " " + names); }
+    bool KeysUp(const std::string& names) { return Run("xdotool keyup --window " + window + " " + names); }
 
     bool Screenshot(const std::string& name) const
     {
@@ -1153,6 +1156,15 @@ TEST_F(ProgramRun, AFirstStartGoesThroughThePilotsMovieAndBriefingIntoTheGameAnd
         check(user.Screenshot("level-one"), "screenshot of level 1");
         check(user.HoldKey("Left", 1.5), "holding Left");
         check(user.Screenshot("level-one-turned"), "screenshot of level 1 after a turn");
+        // The default fire keys of the three weapon slots, held: the
+        // machine-gun primary streams shots, the power-charge secondary
+        // charges and fires when released, the tertiary fires once.
+        check(user.KeysDown("space Alt_L Super_L"), "pressing the fire keys");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        check(user.Screenshot("level-one-firing"), "screenshot of level 1 while firing");
+        check(user.KeysUp("space Alt_L Super_L"), "releasing the fire keys");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        check(user.Screenshot("level-one-fired"), "screenshot of level 1 after the release");
         check(user.HoldKey("Escape"), "Escape in the game");
         if (!check(user.WaitFor(Entry("PausedScreenStart")), "the pause screen did not start"))
             return;
