@@ -1,6 +1,7 @@
 #include "HudItems.h"
 
 #include "Logger.h"
+#include "SoundEffects.h"
 #include "SpriteManager.h"
 
 HudItems* HudItems::hudItems = nullptr;
@@ -31,5 +32,21 @@ bool HudItems::Initialize(uint32_t placardSpriteID)
         return false;
     }
     initialized = 1;
+    return true;
+}
+
+bool HudItems::StartKessaEntry(HudKessaType type, uint32_t soundIndex, double* length, double delay)
+{
+    if (initialized == 0 || !SpeechSlotFree())
+        return false;
+    speechRequests++;
+    lastSpeechType = type;
+    lastSpeechSound = soundIndex;
+    double played = 0;
+    SoundEffects* sounds = SoundEffects::soundEffects;
+    if (sounds == nullptr || !sounds->PlaySound(soundIndex, soundEffectsPriorityHigh, &played, delay, nullptr, false))
+        return false;
+    if (length != nullptr)
+        *length = played;
     return true;
 }

@@ -68,18 +68,6 @@ double WrapAngle(double angle)
     return angle;
 }
 
-// Logs once per run that a step of a later family is not built yet.
-#define NOT_BUILT_YET(text)                                                                                            \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        static bool logged = false;                                                                                    \
-        if (!logged)                                                                                                   \
-        {                                                                                                              \
-            logged = true;                                                                                             \
-            LOG_MESSAGE(text);                                                                                         \
-        }                                                                                                              \
-    } while (false)
-
 } // namespace
 
 void PlayerAircraft::ResetFields()
@@ -122,6 +110,8 @@ bool PlayerAircraft::Initialize()
         !ObtainSingleton(distortionList, DistortionList::distortionList,
                          "The DistortionList singleton pointer could not be obtained."))
         return false;
+    CopyWarningTexts();
+    parachuteReady = parachute.Initialize() ? 1 : 0;
     // The flight model's velocity and push directions read the shared tables.
     Trigonometry tables;
     tables.Initialize();
@@ -144,6 +134,16 @@ bool PlayerAircraft::StartPlayerAircraft(uint32_t number, uint32_t resourceID,
     recordID = resourceID;
     cruiseHeight = height = static_cast<float>(startHeight);
     destroyed = controlled = sold = stealInProgress = 0;
+    hitShakeActive = 0;
+    hitShakeAmplitude = hitShakeCurrent = hitShakeX = hitShakeY = 0;
+    // The game keeps passing commands to a lost aircraft that no flying step
+    // consumes: none of them reaches the next start.
+    turnInput = afterburnerInput = 0;
+    loopHeld = aerobrakeHeld = strafeRequested = 0;
+    for (uint32_t& used : stealTrailUsed)
+        used = 0;
+    parachute.active = 0;
+    escortActive = escortLeaving = 0;
     ReloadAircraftProperties(record, loadedImages);
 
     x = startX;
@@ -305,7 +305,10 @@ bool PlayerAircraft::ReloadAircraftProperties(const PlayerAircraftPropertiesReso
     pushMagnitude = 0;
 
     ComposePlayerAircraftNames(p, name, displayLine1, displayLine2, sizeof(name));
-    mechaActive = 0;
+    nextWarningTime = 0;
+    mechaActive = piecesMoving = 0;
+    shipOpacity = 1;
+    mechaImageActive = p.mechaImageEnabled == 1 && images.mechaImage != nullptr;
     bombSightScale = 1;
     ReloadChargeEffects();
     return true;
@@ -326,6 +329,10 @@ void PlayerAircraft::SetMode(PlayerAircraftMode newMode)
     headingSin = static_cast<float>(std::sin(heading));
     headingCos = static_cast<float>(std::cos(heading));
     mode = newMode;
+    // A new mode starts its warnings and impacts afresh.
+    lowFuelGiven = criticalFuelGiven = lowShieldGiven = criticalShieldGiven = bingoGiven = 0;
+    nextWarningTime = 0;
+    nextImpactTime = 0;
     ClearDoubleTap();
     aerobrakeWobble = 0;
     pushActive = 0;
@@ -623,10 +630,11 @@ void PlayerAircraft::Update()
                 bombSightFrame -= bombSightImage->frameCount;
         }
         bombSightAngle = static_cast<float>(heading);
-        if (mechaActive != 0)                                       // 19
+        if (mechaActive != 0 || piecesMoving != 0)                  // 19
             UpdateMechaMode();
         UpdateChargeEffects();                                      // 20
-        UpdateEscortMode();                                         // 21
+        if (escortActive != 0)                                      // 21
+            UpdateEscortMode();
     }
     else
     {
@@ -837,6 +845,10 @@ void PlayerAircraft::RunManeuver(double dt, double now)
                 pitch = 0;
                 heading += heading < kPi ? kPi : -kPi;
                 trackHeading = static_cast<float>(trackHeading + (trackHeading < kPi ? kPi : -kPi));
+                // The escorts come out of the loop reversed with the aircraft.
+                if (escortActive != 0)
+                    for (float* escortHeading : {&escort1Heading, &escort2Heading})
+                        *escortHeading += *escortHeading < kPi ? kPi : -kPi;
                 maneuverTime = nowF;
             }
         }
@@ -1092,62 +1104,3 @@ void PlayerAircraft::ClampPosition()
     x = std::clamp(x, bounds->lowX - 512.0, bounds->highX + 512.0);
     y = std::clamp(y, bounds->lowY - 512.0, bounds->highY + 512.0);
 }
-
-// ---- Steps of the families that come later ---------------------------------
-
-void PlayerAircraft::UpdateFuelAndShield()
-{
-    NOT_BUILT_YET("The fuel and shield rates of the player aircraft are not built yet.");
-}
-
-void PlayerAircraft::UpdateParkedSupplies()
-{
-    NOT_BUILT_YET("Refuelling and shield regeneration of parked aircraft are not built yet.");
-}
-
-void PlayerAircraft::UpdateInvincibility()
-{
-    NOT_BUILT_YET("The invincibility of the player aircraft is not built yet.");
-}
-
-void PlayerAircraft::UpdateFuelBurn()
-{
-    NOT_BUILT_YET("The fuel burn of the player aircraft is not built yet.");
-}
-
-void PlayerAircraft::UpdateShieldRegeneration()
-{
-    NOT_BUILT_YET("The shield regeneration in flight is not built yet.");
-}
-
-void PlayerAircraft::UpdateFuelWarnings()
-{
-    NOT_BUILT_YET("The fuel warnings of the player aircraft are not built yet.");
-}
-
-void PlayerAircraft::UpdateHitShake()
-{
-    NOT_BUILT_YET("The hit shake of the player aircraft is not built yet.");
-}
-
-void PlayerAircraft::UpdateMechaMode()
-{
-    NOT_BUILT_YET("The mecha mode of the player aircraft is not built yet.");
-}
-
-
-void PlayerAircraft::UpdateEscortMode()
-{
-    NOT_BUILT_YET("The escorts of the player aircraft are not built yet.");
-}
-
-void PlayerAircraft::UpdateLossModes()
-{
-    NOT_BUILT_YET("The loss modes of the player aircraft are not built yet.");
-}
-
-void PlayerAircraft::EmitDamageSmoke()
-{
-    NOT_BUILT_YET("The damage smoke of the player aircraft is not built yet.");
-}
-

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "Parachute.h"
 #include "PlayerAircraftRecord.h"
 #include "Weapon.h"
 
@@ -40,6 +41,9 @@ struct PlayerAircraftSettings
     const int32_t* shieldCheat = nullptr;      // 1: double shield
     const int32_t* fuelCheat = nullptr;        // 1: double fuel, 2: no burn
     const int32_t* specialMovesCheat = nullptr; // on: no maneuver cool-down
+    const uint32_t* difficulty = nullptr;             // 0 (the easiest) to 4
+    const int32_t* shieldRegenerationCheat = nullptr; // 1: the shield regenerates in flight at the parked rate
+    const int32_t* fastRefuelCheat = nullptr;         // 1: parked aircraft refuel twice as fast
     double (*convertRateForGraphicalComplexity)(double rate) = nullptr;
     // The pilots' statistics: a shot of weapon slot 0, 1 or 2 (primary,
     // secondary, tertiary) was fired. None: shots are counted on the aircraft only.
@@ -145,6 +149,7 @@ public:
     void Update();
     bool IsColliding(double px, double py) const;
     void ShipWasTeleported() { teleported = 1; }
+    // Escorts end by their own time only; the special's end changes nothing.
     void EndEscortMode() {}
     void SetBombSightScaling(double zoom) { bombSightScale = zoom == 0.0 ? 1.0f : static_cast<float>(1.0 / zoom); }
 
@@ -187,6 +192,29 @@ public:
     void UpdateLossModes();
     void EmitDamageSmoke();
     void RestartWeapons();
+
+    // Fuel, shield and invincibility (PlayerAircraftFuel.cpp).
+    void StartInvincibility(double duration, bool force);
+
+    // Damage, death and the stolen aircraft (PlayerAircraftDamage.cpp).
+    bool DamageAircraft(double damage, double hitX, double hitY, bool showImpact);
+    void StartImpactExplosion(double hitX, double hitY);
+    void StartImpactExplosion();
+    void StartDeathExplosion();
+    void InitiateDeathFall();
+    bool StealAircraft(double thiefX, double thiefY, double duration);
+
+    // Escorts and mecha mode (PlayerAircraftEscorts.cpp).
+    void StartEscortMode(double duration);
+    // The escorts' share of a pull of the slot's trigger (0 primary, 1
+    // secondary, 2 tertiary): their copies of the slot's weapon fire with
+    // the same trigger; true when one of them fired.
+    bool FireEscortWeapons(uint32_t slot, bool triggerHeld);
+    void InitializeMechaMode(double duration);
+    void DrawEscorts(double sx, double sy, double scale);
+    void DrawMechaMode();
+    void DrawInvincibility(double sx, double sy);
+    void DrawStolenAircraft(double sx, double sy, double scale);
 
     // Bound services.
     VideoTimer* videoTimer = nullptr;
@@ -280,9 +308,90 @@ public:
     float loopLimit = 0;
     float smokeAccumulator = 0, exhaustAccumulator = 0;
 
-    // Shield and fuel (the rules are a later family's; the values are set here).
+    // Shield and fuel.
     float shield = 0, maxShield = 0, extraShield = 0;
     float fuel = 0, maxFuel = 0, burnRate = 0, afterburnerBurnFactor = 1, extraFuel = 0;
+    float smokeThreshold2 = -1, smokeThreshold3 = -1, shieldRegenRate = 0, inverseMaxShield = 0;
+    float refuelRate = 0, inverseMaxFuel = 0, rangeFactor = 0, range = 0;
+
+    // Warnings: each threshold with its flag that the warning was given.
+    enum WarningText : uint32_t
+    {
+        kFuelLowText = 0,
+        kFuelCriticalText,
+        kOutOfFuelText,
+        kShieldLowText,
+        kShieldCriticalText,
+        kBingoFuelText,
+        kDestroyedText,
+        kWarningTexts
+    };
+    float lowFuelThreshold = 0, criticalFuelThreshold = 0, lowShieldThreshold = 0, criticalShieldThreshold = 0,
+          bingoThreshold = 0;
+    uint32_t lowFuelGiven = 0, criticalFuelGiven = 0, lowShieldGiven = 0, criticalShieldGiven = 0, bingoGiven = 0;
+    double nextWarningTime = 0;
+    char warningTexts[kWarningTexts][128] = {};
+    // Statistics of this aircraft's pilot that the shell collects.
+    uint32_t aircraftLostCount = 0;
+
+    // Invincibility timing and its pulsing for the drawing.
+    double invincibleEndTime = 0, invincibleFadeEndTime = 0;
+    float invincibilityPulsePhase = 0, invincibilityImageAngle = 0, invincibilityPulse = 0, invincibilityFade = 0;
+
+    // Hit shake, impacts, death fall.
+    uint32_t hitShakeActive = 0;
+    float hitShakeAmplitude = 0, hitShakeCurrent = 0, hitShakeDuration = 0, hitShakeDecay = 0;
+    double hitShakeEndTime = 0;
+    float hitShakeX = 0, hitShakeY = 0;
+    double nextImpactTime = 0, deathFallStartTime = 0;
+    float fallSpeed = 0, spinRate = 0;
+
+    // The pilot's parachute.
+    Parachute parachute;
+    uint32_t parachuteReady = 0;
+
+    // The stolen aircraft.
+    static constexpr int kStealTrailPoints = 10;
+    float thiefX = 0, thiefY = 0, stealVelocityX = 0, stealVelocityY = 0;
+    float stealPull = 0, stealDrag = 0, stealSpinRate = 0;
+    double stealStartTime = 0, stealEndTime = 0;
+    float stealProgress = 0, stealFade = 0, stealJitterX = 0, stealJitterY = 0;
+    uint32_t stealTrailUsed[kStealTrailPoints] = {};
+    float stealTrailX[kStealTrailPoints] = {}, stealTrailY[kStealTrailPoints] = {};
+
+    // Escort wingmen: escort 1 keeps the left slot, escort 2 the right one.
+    uint32_t escortActive = 0, escortLeaving = 0;
+    double escortEndTime = 0, escortGoneTime = 0;
+    float escortLeaveFraction = 0, escortGlow = 0, escortSideOffset = 0, escortBackOffset = 0;
+    float escort1X = 0, escort1Y = 0, escort2X = 0, escort2Y = 0;
+    float escortSlot1X = 0, escortSlot1Y = 0, escortSlot2X = 0, escortSlot2Y = 0;
+    float escort1VelocityX = 0, escort1VelocityY = 0, escort2VelocityX = 0, escort2VelocityY = 0;
+    float escortSpring = 0, escortDamping = 0;
+    float escort1Heading = 0, escort2Heading = 0, escort1TurnRate = 0, escort2TurnRate = 0;
+    float escortTurnSpring = 0, escortTurnDamping = 0;
+    // The escorts' copies of the three slot weapons, started with the mode;
+    // later upgrades of the aircraft do not reach them.
+    Weapon escort1Weapons[kWeaponSlots], escort2Weapons[kWeaponSlots];
+
+    // Mecha mode: the aircraft's image cut into 16 x 16 pieces on springs.
+    static constexpr int kMechaPieces = 256;
+    uint32_t mechaImageActive = 0;
+    double mechaStartTime = 0, mechaEndTime = 0, assembleEndTime = 0, dissolveStartTime = 0;
+    float mechaTransitionTime = 0, shipOpacity = 1;
+    uint32_t piecesMoving = 0, dissolveScheduled = 0;
+    SpriteImage* mechaSourceImage = nullptr;
+    uint32_t mechaTexture = 1;
+    float pieceWidth = 4, pieceHeight = 4, pieceUStep = 0, pieceVStep = 0, mechaScale = 1;
+    uint8_t pieceStarted[kMechaPieces] = {}, pieceDone[kMechaPieces] = {}, pieceAssembling[kMechaPieces] = {},
+            pieceLeaving[kMechaPieces] = {};
+    double pieceStartTime[kMechaPieces] = {}, assembledTime[kMechaPieces] = {}, leaveTime[kMechaPieces] = {},
+           goneTime[kMechaPieces] = {};
+    float pieceAlpha[kMechaPieces] = {}, slotX[kMechaPieces] = {}, slotY[kMechaPieces] = {};
+    float pieceX[kMechaPieces] = {}, pieceY[kMechaPieces] = {}, pieceAngle[kMechaPieces] = {};
+    float pieceVelocityX[kMechaPieces] = {}, pieceVelocityY[kMechaPieces] = {}, pieceSpin[kMechaPieces] = {};
+    float pieceMass[kMechaPieces] = {}, pieceSpring[kMechaPieces] = {}, pieceDamping[kMechaPieces] = {};
+    float pieceInertia[kMechaPieces] = {}, pieceTurnSpring[kMechaPieces] = {}, pieceTurnDamping[kMechaPieces] = {};
+    float pieceU[kMechaPieces] = {}, pieceV[kMechaPieces] = {};
 
     // Invincibility.
     uint32_t invincible = 0;
@@ -365,6 +474,17 @@ private:
     void ClampPosition();
     void ClearDoubleTap();
     bool ManeuverAllowed(uint32_t recordFlags) const;
+    void CopyWarningTexts();
+    bool HudIdle() const;
+    bool StartSpeech(const PlayerAircraftSound& speech, uint32_t kind, double* length);
+    void StartWarningMessage(WarningText text, int32_t type, double angle);
+    void StartEjection();
+    void SettleThrottle(double dt);
+    void UpdateDeathFall(double dt, double now);
+    void UpdateWreck(double now);
+    void UpdateSteal(double dt, double now);
+    void UpdateLostTimer(double now);
+    void SetWeaponScale(double scale);
     void PlaceOnAircraft(float px, float py, float* outX, float* outY) const;
     // Weapons (PlayerAircraftWeapons.cpp).
     bool MayFire() const;

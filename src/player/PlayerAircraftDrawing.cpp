@@ -134,14 +134,21 @@ void PlayerAircraft::Draw()
     {
         if (currentImage != nullptr)
         {
-            if (carrierFade == 0.0f)
+            if (mechaActive != 0)
+                currentImage->Draw(sx, sy, frame, heading, scale, PlayFieldFade, 1.0 - shipOpacity);
+            else if (carrierFade == 0.0f)
                 currentImage->Draw(sx, sy, frame, heading, scale);
             else
                 currentImage->Draw(sx, sy, frame, heading, scale, PlayFieldFade, carrierFade);
         }
+        DrawEscorts(sx, sy, scale);
+        DrawMechaMode();
+        DrawInvincibility(sx, sy);
     }
     else if (mode == Wrecked && currentImage != nullptr)
         currentImage->Draw(sx, sy, frame, heading, scale, PlayFieldFade, crashFraction);
+    else if (mode == Stolen)
+        DrawStolenAircraft(sx, sy, scale);
 }
 
 void PlayerAircraft::DrawGlow()

@@ -33,6 +33,8 @@ bool PlayerAircraft::FireSlot(WeaponSlot slot, bool triggerDown)
         if (settings != nullptr && settings->countShot != nullptr)
             settings->countShot(slot);
     }
+    // The escorts' shots count in no statistics.
+    FireEscortWeapons(slot, triggerDown);
     return fired;
 }
 

@@ -491,6 +491,9 @@ bool InitializeGlobals()
     playerAircraftList.settings.shieldCheat = &general.shieldCheat;
     playerAircraftList.settings.fuelCheat = &general.fuelCheat;
     playerAircraftList.settings.specialMovesCheat = &general.specialMovesCheat;
+    playerAircraftList.settings.difficulty = &general.difficulty;
+    playerAircraftList.settings.shieldRegenerationCheat = &general.shieldRegenerationCheat;
+    playerAircraftList.settings.fastRefuelCheat = &general.fuelRegenerationCheat;
     playerAircraftList.settings.convertRateForGraphicalComplexity = [](double rate) {
         return general.ConvertRateForGraphicalComplexity(rate);
     };

@@ -281,7 +281,8 @@ TEST_F(SoundRecordFixture, TheDemoScenarioSoundsLoadAndEveryCategoryPlays)
     file.CloseResourceFile();
     ASSERT_TRUE(player.CategorizeSoundEffects(20000, 21000));
 
-    const uint32_t members[] = {2, 3, 1, 1, 2};
+    // The last five: the player aircraft's warning speeches and its fall.
+    const uint32_t members[] = {2, 3, 1, 1, 2, 1, 1, 1, 1, 1};
     ASSERT_EQ(categories.ResourceCount(), std::size(members));
     std::vector<std::vector<int16_t>> heard;
     for (uint32_t c = 0; c < std::size(members); ++c)

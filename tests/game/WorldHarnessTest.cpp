@@ -17,6 +17,10 @@
 #include "GameLevelManager.h"
 #include "GameLoop.h"
 #include "GameScreen.h"
+#include "MessageList.h"
+#include "HudItems.h"
+#include "SavedGlobals.h"
+#include "General.h"
 #include "MFile.h"
 #include "MusicTrackPlayer.h"
 #include "ParticleList.h"
@@ -154,6 +158,13 @@ protected:
 
 TEST_F(WorldHarness, SameSeedAndControlsGiveTheSameWorldAnotherSeedAnother)
 {
+    // The scripted afterburner would empty the tank within the run: the loss
+    // that follows plays sounds, and whether a sound plays (the sound
+    // player's channels and repeat guard, which outlive a run in this
+    // process) draws on the shared random numbers. The runs fly on a tank
+    // that does not burn.
+    SavedGlobals noBurn;
+    noBurn.Set(general.fuelCheat, 2);
     const uint64_t first = RunWorld(12345, kSteps);
     const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
@@ -167,6 +178,37 @@ TEST_F(WorldHarness, SameSeedAndControlsGiveTheSameWorldAnotherSeedAnother)
 
     EXPECT_EQ(RunWorld(12345, kSteps), first);
     EXPECT_NE(RunWorld(54321, kSteps), first);
+}
+
+// In the world step the controlled aircraft's fuel warning shows and asks
+// the guide for its speech, and escorts started on it fly beside it.
+TEST_F(WorldHarness, FuelWarningsShowAndEscortsFlyBesideTheAircraft)
+{
+    // The start-up here reads no HUD sprites; the game's start-up does.
+    SavedGlobals hud;
+    hud.Set(hudItems.initialized, 1);
+    RunWorld(11, 0);
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    const uint32_t speeches = hudItems.speechRequests;
+    aircraft->fuel = aircraft->lowFuelThreshold - 1;
+    aircraft->StartEscortMode(10);
+    for (int i = 0; i < 300; ++i)
+        UpdateGameObjects();
+    ASSERT_EQ(aircraft->mode, PlayerAircraft::Flying);
+    bool shown = false;
+    for (Message* m = messageList.GetFirstLinkedObject(); m != nullptr; m = messageList.GetNextLinkedObject())
+        shown |= m->objectActive && std::strcmp(m->text, "Fuel level is low !") == 0;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(hudItems.speechRequests, speeches + 1);
+    EXPECT_EQ(hudItems.lastSpeechSound, aircraft->properties.fuelLowSpeech.index);
+    ASSERT_EQ(aircraft->escortActive, 1u);
+    for (double d : {std::hypot(aircraft->escort1X - aircraft->x, aircraft->escort1Y - aircraft->y),
+                     std::hypot(aircraft->escort2X - aircraft->x, aircraft->escort2Y - aircraft->y)})
+    {
+        EXPECT_GT(d, 10.0);
+        EXPECT_LT(d, 200.0); // swung out in the scripted hard turns, never left behind
+    }
 }
 
 TEST_F(WorldHarness, TheLevelBuildSetsTheFieldFromTheMapAndPlacesTheAircraftInside)
@@ -186,7 +228,8 @@ TEST_F(WorldHarness, TheLevelBuildSetsTheFieldFromTheMapAndPlacesTheAircraftInsi
     EXPECT_GT(aircraft->x, field.mapMinX);
     EXPECT_LT(aircraft->x, field.mapMaxX);
     EXPECT_LT(aircraft->y, 640.0);
-    EXPECT_EQ(aircraft->fuel, aircraft->maxFuel);
+    // Full but for the build's own step of flight.
+    EXPECT_NEAR(aircraft->fuel, aircraft->maxFuel, aircraft->burnRate * 0.05);
 }
 
 TEST_F(WorldHarness, NewResumedAndNextLevelStarts)

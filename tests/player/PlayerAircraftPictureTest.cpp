@@ -2,7 +2,10 @@
 // scenario, saved as "player-aircraft-poses.png" in the build tree: the
 // Kestrel after a turn under afterburner (with its contrails and swooshes),
 // banked, inverted in a roll, and pulling up in a loop; then the Bison and the
-// Wisp in level flight.
+// Wisp in level flight. And the power-ups, as "player-aircraft-power-ups.png":
+// the Kestrel's escorts in formation, in a turn and leaving, and the Bison
+// turning into its mecha, as the mecha and dissolving again; last the Wisp
+// being stolen.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -79,6 +82,35 @@ protected:
         return aircraft;
     }
 
+    // The tiles side by side, written to `path`.
+    static void WriteTiles(const std::vector<std::vector<uint8_t>>& tiles, const char* path)
+    {
+        const int width = kTile * static_cast<int>(tiles.size());
+        std::vector<uint8_t> picture(static_cast<size_t>(width) * kTile * 4);
+        for (size_t t = 0; t < tiles.size(); t++)
+            for (int y = 0; y < kTile; y++)
+                std::copy(tiles[t].begin() + static_cast<long>(y) * kTile * 4,
+                          tiles[t].begin() + static_cast<long>(y + 1) * kTile * 4,
+                          picture.begin() + (static_cast<long>(y) * width + static_cast<long>(t) * kTile) * 4);
+        EXPECT_TRUE(GLCanvas::WritePNG(path, picture, width, kTile));
+    }
+
+    // How far pixel (x, y) of a tile is from the background.
+    static int Contrast(const std::vector<uint8_t>& tile, double x, double y)
+    {
+        const uint8_t* p = GLCanvas::Pixel(tile, static_cast<int>(x), static_cast<int>(y));
+        return std::abs(p[0] - 31) + std::abs(p[1] - 56) + std::abs(p[2] - 82);
+    }
+
+    bool StartPool()
+    {
+        if (!MakePool())
+            return false;
+        pool->contrailSpriteID = 53004;
+        pool->swooshSpriteID = 53010;
+        return pool->Initialize();
+    }
+
     MResourceFile scenario;
 };
 
@@ -86,10 +118,7 @@ TEST_F(PlayerAircraftPictureTest, PosesOfTheDemoAircraft)
 {
     ASSERT_TRUE(LoadData()) << "the data builder's scenario and graphics\n" << log.Content();
     ASSERT_EQ(manager->ResourceCount(), 3u);
-    ASSERT_TRUE(MakePool());
-    pool->contrailSpriteID = 53004;
-    pool->swooshSpriteID = 53010;
-    ASSERT_TRUE(pool->Initialize());
+    ASSERT_TRUE(StartPool());
 
     std::vector<std::vector<uint8_t>> tiles;
     PlayerAircraft* kestrel = Fly(0);
@@ -130,19 +159,63 @@ TEST_F(PlayerAircraftPictureTest, PosesOfTheDemoAircraft)
     }
 
     // Side by side; each tile shows an aircraft at its centre.
-    const int width = kTile * static_cast<int>(tiles.size());
-    std::vector<uint8_t> picture(static_cast<size_t>(width) * kTile * 4);
     for (size_t t = 0; t < tiles.size(); t++)
+        EXPECT_GT(Contrast(tiles[t], kTile / 2, kTile / 2 + 4), 40) << "tile " << t << " shows the aircraft at its centre";
+    WriteTiles(tiles, "player-aircraft-poses.png");
+    scenario.CloseResourceFile();
+}
+
+TEST_F(PlayerAircraftPictureTest, EscortsAndMechaMode)
+{
+    ASSERT_TRUE(LoadData()) << "the data builder's scenario and graphics\n" << log.Content();
+    ASSERT_TRUE(StartPool());
+    std::vector<std::vector<uint8_t>> tiles;
+
+    PlayerAircraft* kestrel = Fly(0);
+    ASSERT_NE(kestrel, nullptr);
+    kestrel->StartEscortMode(4);
+    for (int step = 0; step < 200; step++)
+        Step(*kestrel);
+    tiles.push_back(Pose(*kestrel));
+    // Formed up beside and behind the wing tips (the tile's centre is the aircraft).
+    for (double ex : {kestrel->escort1X, kestrel->escort2X})
+        EXPECT_GT(Contrast(tiles.back(), kTile / 2 + (ex - kestrel->x), kTile / 2 + (kestrel->escort1Y - kestrel->y) + 4),
+                  40)
+            << "an escort at " << ex - kestrel->x;
+    for (int step = 0; step < 80; step++)
     {
-        const uint8_t* centre = GLCanvas::Pixel(tiles[t], kTile / 2, kTile / 2 + 4);
-        EXPECT_GT(std::abs(centre[0] - 31) + std::abs(centre[1] - 56) + std::abs(centre[2] - 82), 40)
-            << "tile " << t << " shows the aircraft at its centre";
-        for (int y = 0; y < kTile; y++)
-            std::copy(tiles[t].begin() + static_cast<long>(y) * kTile * 4,
-                      tiles[t].begin() + static_cast<long>(y + 1) * kTile * 4,
-                      picture.begin() + (static_cast<long>(y) * width + static_cast<long>(t) * kTile) * 4);
+        kestrel->TurnAircraft(-0.25);
+        Step(*kestrel);
     }
-    EXPECT_TRUE(GLCanvas::WritePNG("player-aircraft-poses.png", picture, width, kTile));
+    tiles.push_back(Pose(*kestrel));
+    while (kestrel->escortLeaving == 0 || kestrel->escortLeaveFraction < 0.6f)
+        Step(*kestrel);
+    tiles.push_back(Pose(*kestrel));
+
+    PlayerAircraft* bison = Fly(1);
+    ASSERT_NE(bison, nullptr);
+    ASSERT_EQ(bison->mechaImageActive, 1u);
+    bison->InitializeMechaMode(4);
+    EXPECT_FLOAT_EQ(bison->mechaScale, 2.0f);
+    for (double at : {0.45, 1.55, 3.9})
+    {
+        while (timer.clock < bison->mechaStartTime + at)
+            Step(*bison);
+        tiles.push_back(Pose(*bison));
+    }
+    // Assembled, the mecha stands where the aircraft flies.
+    EXPECT_GT(Contrast(tiles[4], kTile / 2, kTile / 2), 40);
+
+    // The Wisp dragged off toward a thief to the right, its trail behind it.
+    PlayerAircraft* wisp = Fly(2);
+    ASSERT_NE(wisp, nullptr);
+    Step(*wisp);
+    ASSERT_TRUE(wisp->StealAircraft(wisp->x + 400, wisp->y - 100, 4));
+    while (timer.clock < wisp->stealStartTime + 1.2)
+        Step(*wisp);
+    tiles.push_back(Pose(*wisp));
+    EXPECT_GT(Contrast(tiles.back(), kTile / 2 + wisp->stealJitterX, kTile / 2 + wisp->stealJitterY), 20);
+    WriteTiles(tiles, "player-aircraft-power-ups.png");
     scenario.CloseResourceFile();
 }
 

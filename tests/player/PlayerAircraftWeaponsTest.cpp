@@ -151,6 +151,72 @@ TEST_F(PlayerAircraftWeaponsTest, NoShotsInAManeuverOrOutOfFlight)
     }
 }
 
+// Escorts fire copies of the slot weapons with the aircraft's trigger: three
+// volleys for one pull, one counted; their copies keep the level they started
+// with; once leaving they fire no more.
+TEST_F(PlayerAircraftWeaponsTest, EscortsFireCopiesOfTheSlotWeaponsUntilTheyLeave)
+{
+    aircraft.StartEscortMode(1);
+    Hold(0.05, false, false, true);
+    Hold(0.6, false, false, false);
+    EXPECT_EQ(LiveOf(ShotRecord::kBomb), 3u);
+    EXPECT_EQ(aircraft.shotCounts[PlayerAircraft::kTertiarySlot], 1u);
+    EXPECT_EQ(aircraft.escort2Weapons[PlayerAircraft::kTertiarySlot].triggerMode, Weapon::kWeaponTriggerSingleShot);
+    EXPECT_EQ(aircraft.escort1Weapons[PlayerAircraft::kPrimarySlot].triggerMode, Weapon::kWeaponTriggerMachineGun);
+
+    ASSERT_TRUE(aircraft.UpgradePrimaryWeapon(99999999));
+    EXPECT_EQ(aircraft.primaryWeapon.weaponID, kSpread);
+    EXPECT_EQ(aircraft.escort1Weapons[PlayerAircraft::kPrimarySlot].weaponID, kGun);
+
+    // Past the escort time the escorts leave and hold their fire.
+    for (int i = 0; i < 50; i++)
+    {
+        aircraft.UpdateEscortMode();
+        Tick();
+    }
+    ASSERT_EQ(aircraft.escortLeaving, 1u);
+    list->TerminateAll();
+    Hold(0.05, false, false, true);
+    EXPECT_EQ(LiveOf(ShotRecord::kBomb), 1u);
+}
+
+// A mecha image twice as wide as the aircraft spreads every weapon's mounts
+// and scales each emitter's damage by 2 until the dissolve begins.
+TEST_F(PlayerAircraftWeaponsTest, MechaModeSpreadsTheMountsAndScalesTheDamage)
+{
+    const auto plane = EffectsTestState::MakeSheet(1, 0.0, 0, 32);
+    const auto mecha = EffectsTestState::MakeSheet(1, 0.0, 0, 64);
+    aircraft.properties.normalImageEnabled = 1;
+    aircraft.images.normalImage = plane.get();
+    aircraft.images.mechaImage = mecha.get();
+    aircraft.mechaImageActive = 1;
+    aircraft.InitializeMechaMode(2);
+    EXPECT_EQ(aircraft.mechaSourceImage, mecha.get());
+    EXPECT_FLOAT_EQ(aircraft.mechaScale, 2.0f);
+    for (const Weapon* weapon : {&aircraft.primaryWeapon, &aircraft.secondaryWeapon, &aircraft.tertiaryWeapon})
+    {
+        EXPECT_EQ(weapon->scale, 2.0);
+        for (uint32_t i = 0; i < Weapon::kSlots; i++)
+            EXPECT_EQ(weapon->emitters[i].scale, weapon->hasEmitter[i] != 0 ? 2.0 : 1.0) << i;
+    }
+    Hold(0.05, true, false, false);
+    ASSERT_EQ(Live().size(), 1u);
+    const double mechaDamage = Live().back()->damage;
+    while (Now() < aircraft.dissolveStartTime + 0.02)
+    {
+        aircraft.UpdateMechaMode();
+        Fire(false, false, false);
+    }
+    EXPECT_EQ(aircraft.primaryWeapon.scale, 1.0);
+    EXPECT_EQ(aircraft.primaryWeapon.emitters[0].scale, 1.0);
+    list->TerminateAll();
+    Hold(0.05, true, false, false);
+    ASSERT_EQ(Live().size(), 1u);
+    EXPECT_GT(mechaDamage, 0.0);
+    EXPECT_DOUBLE_EQ(mechaDamage, 2.0 * Live().back()->damage);
+    aircraft.images = PlayerAircraftImages{};
+}
+
 TEST_F(PlayerAircraftWeaponsTest, UpgradesRaiseLevelsUpToTheListAndSwitchOnlyTheirSlot)
 {
     // Primary: 3 levels, two upgrades; tertiary: 1 level, none; a level naming no weapon, none either.

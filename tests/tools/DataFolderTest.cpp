@@ -23,7 +23,10 @@
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
+#include "ExplosionManager.h"
+#include "ParticleManager.h"
 #include "PictureResource.h"
+#include "PlayerAircraftManager.h"
 #include "PlatformFolders.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
@@ -241,6 +244,19 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
     {
         ASSERT_TRUE(gameLevelManager.Initialize());
     }
+    // The player aircraft and the effects and sounds their records name.
+    if (particleManager.managerInitialized == 0)
+    {
+        ASSERT_TRUE(particleManager.Initialize());
+    }
+    if (explosionManager.managerInitialized == 0)
+    {
+        ASSERT_TRUE(explosionManager.Initialize());
+    }
+    if (playerAircraftManager.managerInitialized == 0)
+    {
+        ASSERT_TRUE(playerAircraftManager.Initialize());
+    }
     platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
     ASSERT_TRUE(FindAllScenarios());
     EXPECT_EQ(availableScenarios[0].numberLevels, 3u);
@@ -306,6 +322,31 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
     EXPECT_EQ(count, 3u);
     EXPECT_TRUE(gameLevelManager.StatusLevelsHaveBackgroundMaps(&count));
     EXPECT_EQ(count, 3u);
+
+    // Every demo aircraft finds the loss effects and warning speeches it names.
+    ASSERT_EQ(playerAircraftManager.ResourceCount(), 3u);
+    for (uint32_t n = 0; n < 3; n++)
+    {
+        SCOPED_TRACE(n);
+        const PlayerAircraftPropertiesResource* ship = playerAircraftManager.GetAircraftRecord(n);
+        ASSERT_NE(ship, nullptr);
+        EXPECT_GT(ship->fuelCapacity, 0.0f);
+        EXPECT_GT(ship->refuelTime, 0.0f);
+        EXPECT_GT(ship->shieldRegenerationTime, 0.0f);
+        for (const PlayerAircraftSound& speech : {ship->fuelLowSpeech, ship->fuelCriticalSpeech, ship->outOfFuelSpeech,
+                                                  ship->shieldLowSpeech, ship->shieldCriticalSpeech,
+                                                  ship->destroyedSpeech, ship->deathFallSound})
+        {
+            ASSERT_TRUE(soundCategoryManager.GetResourceIndex(speech.id, &category)) << speech.id;
+            EXPECT_EQ(speech.index, category);
+        }
+        EXPECT_NE(ship->impactExplosionIndex, PlayerAircraftLayout::kNone);
+        EXPECT_NE(ship->deathExplosionIndex, PlayerAircraftLayout::kNone);
+        EXPECT_NE(ship->damageSmokeParticleIndex, PlayerAircraftLayout::kNone);
+        EXPECT_NE(ship->ejectParticleIndex, PlayerAircraftLayout::kNone);
+        EXPECT_EQ(ship->mechaImageEnabled, n == 1 ? 1u : 0u);
+    }
+    EXPECT_NE(playerAircraftManager.GetAircraftImages(1)->mechaImage, nullptr);
 
     // Unloading removes the records and keeps the progression.
     DestroyScenarioData();

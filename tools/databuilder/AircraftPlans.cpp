@@ -42,6 +42,30 @@ const AircraftPlan kAircraft[3] = {
      1.0f, 240, 1, 0, 1, 1, 1, 0, 2500},
 };
 
+// Each aircraft's supplies and loss effects. The Kestrel is the long-range
+// fighter; the Bison carries a mecha image for the mecha goody; the Wisp's
+// small tank runs dry within a level when its pilot leans on the afterburner.
+struct SupplyPlan
+{
+    float fuelCapacity, fuelBurnRate, afterburnerFuelFactor, refuelTime;
+    float shieldCapacity, shieldRegenerationTime;
+    uint32_t smokePoints;
+    bool mechaImage;
+};
+
+const SupplyPlan kSupplies[3] = {
+    {120, 1.0f, 3.0f, 8, 100, 20, 3, false},
+    {160, 1.2f, 2.0f, 12, 160, 30, 2, true},
+    {40, 1.5f, 4.0f, 6, 70, 15, 1, false},
+};
+
+// The demo effects the aircraft's losses use (the builder's explosion,
+// particle and sound category IDs).
+constexpr uint32_t kAircraftExplosion = 1000, kSmallBurst = 1001;
+constexpr uint32_t kSparkParticle = 1000, kSmokeParticle = 1001;
+constexpr uint32_t kExplosionSound = 1001, kFuelWarningSpeech = 1005, kOutOfFuelSpeech = 1006,
+                   kShieldWarningSpeech = 1007, kAircraftLostSpeech = 1008, kFallingSound = 1009;
+
 CanvasColor Mix(CanvasColor a, CanvasColor b, float t)
 {
     return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t, a.blue + (b.blue - a.blue) * t,
@@ -80,6 +104,30 @@ platform::Picture AircraftFrame(const AircraftPlan& plan, double across, double 
     if (flame > 0)
         canvas.Fill(ProceduralCanvas::Circle(c, c + 15.5f * k * static_cast<float>(along), 1.6f * k * flame),
                     CanvasColor{1.0f, 0.7f, 0.25f, 0.9f});
+    return canvas.ToPicture();
+}
+
+// The mecha the aircraft becomes, seen from above: shoulders, arms, a head
+// and the aircraft's wings folded back as a backpack; twice as large as the
+// aircraft, so that its weapons' mounts spread by that much. The frame fills
+// its sheet: the pieces are cut from the whole texture.
+platform::Picture MechaFrame(const AircraftPlan& plan)
+{
+    constexpr uint32_t kSize = kFrameSize * 2;
+    ProceduralCanvas canvas(kSize, kSize);
+    const float c = kSize / 2.0f, k = kSize / 34.0f;
+    auto box = [&](float x, float y, float w, float h) {
+        return ProceduralCanvas::Box(c + (x - 16) * k, c + (y - 16) * k, w * k, h * k, 0.6f * k);
+    };
+    canvas.Fill(ProceduralCanvas::Polygon({c - 14 * k, c + 6 * k, c, c - 2 * k, c + 14 * k, c + 6 * k, c, c + 2 * k}),
+                plan.belly);
+    canvas.Fill(box(16, 16, 7, 5), plan.body);
+    canvas.Fill(box(6, 15, 2.5f, 7), plan.body);
+    canvas.Fill(box(26, 15, 2.5f, 7), plan.body);
+    canvas.Fill(box(6, 6, 1.2f, 3), plan.trim);
+    canvas.Fill(box(26, 6, 1.2f, 3), plan.trim);
+    canvas.Fill(ProceduralCanvas::Circle(c, c - 5 * k, 3 * k), plan.belly);
+    canvas.Fill(ProceduralCanvas::Circle(c, c - 6 * k, 1.2f * k), plan.trim);
     return canvas.ToPicture();
 }
 
@@ -143,6 +191,11 @@ bool DataBuilder::BuildPlayerAircraft(std::vector<Record>& records)
                 return false;
         }
 
+        const SupplyPlan& supplies = kSupplies[a];
+        if (supplies.mechaImage &&
+            !MakeSheet(sheetBase + 4, (title + "mecha").c_str(), {MechaFrame(plan)}, false, 0, 0, 0, 0, 0, records))
+            return false;
+
         PlayerAircraftPropertiesResource r;
         MakeDefaultPlayerAircraftRecord(&r);
         r.normalImageEnabled = 1;
@@ -165,7 +218,45 @@ bool DataBuilder::BuildPlayerAircraft(std::vector<Record>& records)
         std::strncpy(r.name1, plan.name1, sizeof(r.name1) - 1);
         std::strncpy(r.name2, plan.name2, sizeof(r.name2) - 1);
         std::strncpy(r.name3, plan.name3, sizeof(r.name3) - 1);
-        r.shieldCapacity = 100;
+        r.shieldCapacity = supplies.shieldCapacity;
+        r.shieldRegenerationTime = supplies.shieldRegenerationTime;
+        r.fuelCapacity = supplies.fuelCapacity;
+        r.fuelBurnRate = supplies.fuelBurnRate;
+        r.afterburnerFuelFactor = supplies.afterburnerFuelFactor;
+        r.refuelTime = supplies.refuelTime;
+        r.invincibilityDuration = 3;
+        r.invincibilityFadeTime = 1;
+        r.ejectGlideTime = 1.5f;
+        r.impactExplosionEnabled = 1;
+        r.impactExplosionID = kSmallBurst;
+        r.deathExplosionEnabled = 1;
+        r.deathExplosionID = kAircraftExplosion;
+        r.soundEnabled[kImpactSound] = r.soundEnabled[kDeathSound] = 1;
+        r.soundID[kImpactSound] = r.soundID[kDeathSound] = kExplosionSound;
+        r.deathFallSound = {1, kFallingSound, kNone};
+        r.fuelLowSpeech = {1, kFuelWarningSpeech, kNone};
+        r.fuelCriticalSpeech = {1, kFuelWarningSpeech, kNone};
+        r.outOfFuelSpeech = {1, kOutOfFuelSpeech, kNone};
+        r.shieldLowSpeech = {1, kShieldWarningSpeech, kNone};
+        r.shieldCriticalSpeech = {1, kShieldWarningSpeech, kNone};
+        r.destroyedSpeech = {1, kAircraftLostSpeech, kNone};
+        r.damageSmokeEnabled = 1;
+        r.damageSmokeParticleID = kSmokeParticle;
+        r.damageSmokeRate = 12;
+        r.damageSmokeSecondEmitter = supplies.smokePoints >= 2;
+        r.damageSmokeThirdEmitter = supplies.smokePoints >= 3;
+        const float smokePoints[3][2] = {{0, -12}, {-10, -2}, {10, -2}};
+        std::memcpy(r.damageSmokeOffset1, smokePoints[0], sizeof(r.damageSmokeOffset1));
+        std::memcpy(r.damageSmokeOffset2, smokePoints[1], sizeof(r.damageSmokeOffset2));
+        std::memcpy(r.damageSmokeOffset3, smokePoints[2], sizeof(r.damageSmokeOffset3));
+        r.ejectParticlesEnabled = 1;
+        r.ejectParticleID = kSparkParticle;
+        r.ejectParticleCount = 8;
+        if (supplies.mechaImage)
+        {
+            r.mechaImageEnabled = 1;
+            r.mechaImageID = sheetBase + 4;
+        }
         r.collisionCircleCount = 3;
         const float circles[3][3] = {{0, 6, 6}, {-9, -2, 5}, {9, -2, 5}};
         for (uint32_t i = 0; i < 3; i++)

@@ -177,6 +177,12 @@ bool ScenarioSounds(std::vector<Resource>& out)
         {1002, "Goody collected", SoundCategoryPropertiesResource::kRandomOrder, SoundCategoryPropertiesResource::kEffectsVolume},
         {1003, "Engine drone", SoundCategoryPropertiesResource::kRandomOrder, SoundCategoryPropertiesResource::kDroneVolume},
         {1004, "Guide Kessa speaks", SoundCategoryPropertiesResource::kSequentialOrder, SoundCategoryPropertiesResource::kVoiceVolume},
+        // The player aircraft's warnings and its fall.
+        {1005, "Kessa: fuel warning", SoundCategoryPropertiesResource::kRandomOrder, SoundCategoryPropertiesResource::kVoiceVolume},
+        {1006, "Kessa: out of fuel", SoundCategoryPropertiesResource::kRandomOrder, SoundCategoryPropertiesResource::kVoiceVolume},
+        {1007, "Kessa: shield warning", SoundCategoryPropertiesResource::kRandomOrder, SoundCategoryPropertiesResource::kVoiceVolume},
+        {1008, "Kessa: aircraft lost", SoundCategoryPropertiesResource::kRandomOrder, SoundCategoryPropertiesResource::kVoiceVolume},
+        {1009, "Aircraft falling", SoundCategoryPropertiesResource::kRandomOrder, SoundCategoryPropertiesResource::kEffectsVolume},
     };
     for (const auto& category : categories)
     {
@@ -205,6 +211,12 @@ bool ScenarioSounds(std::vector<Resource>& out)
         {20006, "Engine hum", 1003, 0.7f, {22050, 16, 1, 1.0, 0.4}, Tone(70.0, 0.0)},
         {20007, "Kessa: welcome", 1004, 1.0f, {22050, 16, 1, 0.5, 0.5}, Chord({440.0, 550.0, 495.0, 660.0}, 0.12)},
         {20008, "Kessa: well done", 1004, 1.0f, {22050, 16, 1, 0.5, 0.5}, Chord({660.0, 550.0, 440.0}, 0.15)},
+        // The player aircraft's warnings and its fall.
+        {20009, "Kessa: fuel low", 1005, 1.0f, {22050, 16, 1, 0.6, 0.5}, Chord({520.0, 520.0, 390.0}, 0.15)},
+        {20010, "Kessa: no fuel", 1006, 1.0f, {22050, 16, 1, 0.7, 0.5}, Chord({520.0, 390.0, 260.0}, 0.2)},
+        {20011, "Kessa: shield low", 1007, 1.0f, {22050, 16, 1, 0.6, 0.5}, Chord({700.0, 700.0, 520.0}, 0.15)},
+        {20012, "Kessa: aircraft lost", 1008, 1.0f, {22050, 16, 1, 0.8, 0.5}, Chord({440.0, 330.0, 220.0}, 0.25)},
+        {20013, "Falling whine", 1009, 0.9f, {22050, 16, 1, 1.0, 0.6}, Sweep(1200.0, 200.0)},
     };
     for (const auto& effect : effects)
     {

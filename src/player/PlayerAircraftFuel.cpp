@@ -1,0 +1,290 @@
+// Fuel, shield and their warnings, the damage smoke and invincibility of the
+// player's aircraft.
+//
+// Every rate and threshold comes from the capacities in UpdateFuelAndShield.
+// A capacity or a time that a record holds as 0 gives a rate of 0 (nothing
+// refills) and a reciprocal of 0, never a division by zero. A warning is given
+// once per downward crossing of its threshold; warnings are spaced by the
+// length of the speech that went with the last one, or by a second.
+#include "PlayerAircraft.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "HudItems.h"
+#include "MStringLocalizer.h"
+#include "MessageList.h"
+#include "ParticleList.h"
+#include "SpriteImage.h"
+#include "VideoTimer.h"
+
+using namespace PlayerAircraftLayout;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+
+int32_t Read(const int32_t* value)
+{
+    return value != nullptr ? *value : 0;
+}
+
+// The English texts are the keys of the strings table.
+constexpr const char* kWarningKeys[PlayerAircraft::kWarningTexts] = {
+    "Fuel level is low !",       "Fuel level critical !", "You are out of fuel !", "Shield level is low !",
+    "Shield level is critical !", "Bingo fuel !",          "Destroyed !",
+};
+
+} // namespace
+
+void PlayerAircraft::CopyWarningTexts()
+{
+    for (uint32_t i = 0; i < kWarningTexts; i++)
+    {
+        char* text = warningTexts[i];
+        MStringLocalizer* localizer = MStringLocalizer::stringLocalizer;
+        if (localizer == nullptr || !localizer->CopyLocalizedString(kWarningKeys[i], text, sizeof(warningTexts[i])))
+        {
+            std::strncpy(text, kWarningKeys[i], sizeof(warningTexts[i]) - 1);
+            text[sizeof(warningTexts[i]) - 1] = '\0';
+        }
+    }
+}
+
+// ---- Rates and thresholds --------------------------------------------------
+
+void PlayerAircraft::UpdateFuelAndShield()
+{
+    const auto& p = properties;
+    const float s = maxShield, f = maxFuel, b = burnRate;
+    inverseMaxShield = s > 0.0f ? 1.0f / s : 0.0f;
+    if (p.damageSmokeSecondEmitter == 1)
+    {
+        const bool third = p.damageSmokeThirdEmitter == 1;
+        smokeThreshold2 = third ? s * 2.0f / 3.0f : s * 0.5f;
+        smokeThreshold3 = third ? s / 3.0f : -1.0f;
+    }
+    else
+        smokeThreshold2 = smokeThreshold3 = -1.0f;
+    inverseMaxFuel = f > 0.0f ? 1.0f / f : 0.0f;
+    refuelRate = p.refuelTime > 0.0f ? f / p.refuelTime : 0.0f;
+    shieldRegenRate = p.shieldRegenerationTime > 0.0f ? s / p.shieldRegenerationTime : 0.0f;
+    // With no burn a unit of fuel lasts for ever: the range is unbounded.
+    rangeFactor = b > 0.0f ? p.cruiseSpeed * 0.9f / b : HUGE_VALF;
+    range = fuel > 0.0f ? rangeFactor * fuel : 0.0f;
+    lowFuelThreshold = b * 30.0f > f ? f * 0.5f : b * 30.0f;
+    criticalFuelThreshold = b * 10.0f > f ? f * 0.25f : b * 10.0f;
+    lowShieldThreshold = s * 0.25f;
+    criticalShieldThreshold = s * 0.1f;
+    // The bingo warning compares the range with this; no rule sets it above 0.
+    bingoThreshold = 0;
+    bingoGiven = lowFuelGiven = criticalFuelGiven = lowShieldGiven = criticalShieldGiven = 0;
+}
+
+// ---- Parked and flying supplies --------------------------------------------
+
+void PlayerAircraft::UpdateParkedSupplies()
+{
+    const double dt = FrameTime();
+    if (shieldRegenRate > 0.0f && shield < maxShield)
+        shield = static_cast<float>(std::min<double>(maxShield, shield + dt * shieldRegenRate));
+    if (refuelRate > 0.0f && fuel < maxFuel)
+    {
+        const bool fast = settings != nullptr && Read(settings->fastRefuelCheat) != 0;
+        fuel = static_cast<float>(std::min<double>(maxFuel, fuel + dt * (fast ? 2.0 : 1.0) * refuelRate));
+    }
+}
+
+void PlayerAircraft::UpdateFuelBurn()
+{
+    if (warpSpin != 0)
+        return;
+    const double dt = FrameTime();
+    fuel = static_cast<float>(fuel - dt * burnRate * ((throttle - 1.0) * afterburnerBurnFactor + 1.0));
+    if (fuel < 0.0f)
+    {
+        // A maneuver flies on with an empty tank; the fall starts once it ends.
+        if (maneuver == kNoManeuver || maneuver == kStrafe)
+        {
+            InitiateDeathFall();
+            StartWarningMessage(kOutOfFuelText, kMessageRed, heading + 1.5 * kPi);
+            if (Now() > nextWarningTime)
+                StartSpeech(properties.outOfFuelSpeech, kHudKessaWarning, nullptr);
+        }
+        fuel = 0;
+    }
+    range = static_cast<float>(fuel > 0.0f ? fuel * rangeFactor : 0.0f);
+}
+
+void PlayerAircraft::UpdateShieldRegeneration()
+{
+    if (shieldRegenRate <= 0.0f || shield >= maxShield)
+        return;
+    const uint32_t difficulty = settings != nullptr && settings->difficulty != nullptr ? *settings->difficulty : 0;
+    double factor = 0;
+    if (difficulty == 0)
+        factor = 0.5;
+    else if (settings != nullptr && Read(settings->shieldRegenerationCheat) != 0)
+        factor = 1.0;
+    if (factor > 0.0)
+        shield = static_cast<float>(std::min<double>(maxShield, shield + FrameTime() * shieldRegenRate * factor));
+}
+
+// ---- Warnings ----------------------------------------------------------------
+
+bool PlayerAircraft::HudIdle() const
+{
+    return hudItems != nullptr && hudItems->SpeechSlotFree();
+}
+
+bool PlayerAircraft::StartSpeech(const PlayerAircraftSound& speech, uint32_t kind, double* length)
+{
+    // Only the aircraft under the pilot's command talks to the guide.
+    if (controlled == 0 || speech.enabled != 1 || speech.index == kNone || !HudIdle())
+        return false;
+    double played = 0;
+    if (!hudItems->StartKessaEntry(static_cast<HudKessaType>(kind), speech.index, &played, 1.0))
+        return false;
+    if (length != nullptr)
+        *length = played;
+    return true;
+}
+
+void PlayerAircraft::StartWarningMessage(WarningText text, int32_t type, double angle)
+{
+    if (controlled == 0 || messageList == nullptr)
+        return;
+    messageList->StartMessage(warningTexts[text], static_cast<MessageType>(type), x, y, angle, true, false);
+}
+
+void PlayerAircraft::UpdateFuelWarnings()
+{
+    // An aircraft that ran dry this step is already falling: its mode change
+    // cleared the given flags, and the low and critical warnings must not
+    // follow the out-of-fuel one.
+    const double now = Now();
+    if (controlled == 0 || mode != Flying || now <= nextWarningTime)
+        return;
+    struct Warning
+    {
+        uint32_t* given;
+        double threshold;
+        double level;
+        WarningText text;
+        int32_t type;
+        double angle;
+        const PlayerAircraftSound* speech;
+        uint32_t kind;
+    };
+    const Warning warnings[] = {
+        {&bingoGiven, bingoThreshold, range, kBingoFuelText, kMessageYellow, heading - 0.25 * kPi,
+         &properties.bingoFuelSpeech, kHudKessaGoodNews},
+        {&lowFuelGiven, lowFuelThreshold, fuel, kFuelLowText, kMessageYellow, heading - 0.5 * kPi,
+         &properties.fuelLowSpeech, kHudKessaWarning},
+        {&criticalFuelGiven, criticalFuelThreshold, fuel, kFuelCriticalText, kMessageRed, heading - 1.5 * kPi,
+         &properties.fuelCriticalSpeech, kHudKessaWarning},
+    };
+    for (const Warning& w : warnings)
+    {
+        if (*w.given == 0 && w.level < w.threshold)
+        {
+            double length = 1.0;
+            StartWarningMessage(w.text, w.type, w.angle);
+            *w.given = 1;
+            StartSpeech(*w.speech, w.kind, &length);
+            nextWarningTime = now + length;
+        }
+        else if (*w.given == 1 && w.level > w.threshold)
+            *w.given = 0;
+    }
+}
+
+// ---- Damage smoke ------------------------------------------------------------
+
+void PlayerAircraft::EmitDamageSmoke()
+{
+    const auto& p = properties;
+    if (!(shield < maxShield) || p.damageSmokeEnabled != 1 || onCarrier != 0)
+        return;
+    smokeAccumulator = static_cast<float>(smokeAccumulator + FrameTime() * damageSmokeRate);
+    if (!(smokeAccumulator >= 1.0f))
+        return;
+    // A record's rate is trusted only this far in one step.
+    const uint32_t n = smokeAccumulator >= 1000.0f ? 1000u : static_cast<uint32_t>(smokeAccumulator);
+    const double vx = speed * headingSin, vy = speed * headingCos;
+    auto emit = [&](const float point[2]) {
+        if (particleList == nullptr)
+            return;
+        const double px = x + bankCos * headingCos * point[0] + pitchCos * headingSin * point[1];
+        const double py = y - bankCos * headingSin * point[0] + pitchCos * headingCos * point[1];
+        particleList->StartParticleCluster(p.damageSmokeParticleIndex, n, px, py, heading, vx, vy);
+    };
+    emit(p.damageSmokeOffset1);
+    if (p.damageSmokeSecondEmitter == 1 && shield <= smokeThreshold2)
+    {
+        emit(p.damageSmokeOffset2);
+        if (p.damageSmokeThirdEmitter == 1 && shield <= smokeThreshold3)
+            emit(p.damageSmokeOffset3);
+    }
+    smokeAccumulator -= static_cast<float>(n);
+}
+
+// ---- Invincibility -----------------------------------------------------------
+
+void PlayerAircraft::StartInvincibility(double duration, bool force)
+{
+    if (mode != Flying)
+        return;
+    const double now = Now();
+    if (invincible != 0 && !force && duration < invincibleFadeEndTime - now)
+        return;
+    invincible = 1;
+    invincibleEndTime = now + (duration > 0.0 ? duration : properties.invincibilityDuration);
+    invincibilityFade = invincibilityPulsePhase = invincibilityImageAngle = 0;
+    invincibilityPulse = 1;
+    invincibleFadeEndTime = invincibleEndTime + properties.invincibilityFadeTime;
+}
+
+void PlayerAircraft::UpdateInvincibility()
+{
+    if (invincible == 0)
+        return;
+    const double now = Now(), dt = FrameTime();
+    if (now >= invincibleFadeEndTime)
+    {
+        invincible = 0;
+        return;
+    }
+    if (now >= invincibleEndTime)
+    {
+        // A fade time of 0 ends the fade at once.
+        const double fadeTime = properties.invincibilityFadeTime;
+        invincibilityFade = fadeTime > 0.0 ? static_cast<float>(std::min(1.0, (now - invincibleEndTime) / fadeTime))
+                                           : 1.0f;
+    }
+    invincibilityPulsePhase =
+        static_cast<float>(invincibilityPulsePhase + dt * properties.invincibilityPulseFrequency * kTwoPi);
+    if (invincibilityPulsePhase >= kTwoPi)
+        invincibilityPulsePhase = static_cast<float>(std::fmod(invincibilityPulsePhase, kTwoPi));
+    invincibilityPulse = static_cast<float>(invincibilityPulseDepth * (0.5 * std::cos(invincibilityPulsePhase) + 0.5));
+    invincibilityImageAngle = static_cast<float>(invincibilityImageAngle + dt * invincibilitySpinRate);
+    if (invincibilityImageAngle >= kTwoPi)
+        invincibilityImageAngle = static_cast<float>(std::fmod(invincibilityImageAngle, kTwoPi));
+}
+
+// The invincibility image over the aircraft, pulsing while it runs and fading
+// out fully as it ends.
+void PlayerAircraft::DrawInvincibility(double sx, double sy)
+{
+    SpriteImage* image = images.invincibilityImage;
+    if (invincible == 0 || image == nullptr || properties.invincibilityImageEnabled != 1)
+        return;
+    const double p = invincibilityPulse, q = invincibilityFade, d = invincibilityPulseDepth;
+    const double f = q * (1.0 - d) + p * (1.0 - q) + d;
+    if (properties.invincibilityImageInverted == 1)
+        image->Draw(sx, sy, 0, invincibilityImageAngle, 1.0, PlayFieldGlow, 1.0 - f);
+    else
+        image->Draw(sx, sy, 0, invincibilityImageAngle, 1.0, PlayFieldFade, f);
+}

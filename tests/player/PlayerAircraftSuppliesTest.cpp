@@ -1,0 +1,281 @@
+// Fuel and shield of the controlled aircraft flown headless on the fixed step:
+// the thresholds derived from the capacities, burning per throttle and
+// afterburner, refuelling and regeneration, running out of fuel, the fuel
+// warnings with their speeches asked for once, the damage smoke points and
+// invincibility.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PlayerAircraftRulesFixture.h"
+
+namespace {
+
+using namespace player_test;
+using A = PlayerAircraft;
+
+class PlayerAircraftSuppliesTest : public PlayerAircraftRulesFixture
+{
+};
+
+TEST_F(PlayerAircraftSuppliesTest, ThresholdsAndRatesFollowTheCapacities)
+{
+    struct Case
+    {
+        float capacity, burn, refuelTime, regenerationTime;
+        float low, critical, refuelRate, regenerationRate;
+    };
+    const std::vector<Case> cases = {
+        {100, 1, 10, 20, 30, 10, 10, 5},
+        {40, 2, 0, -1, 20, 20, 0, 0}, // half the tank when 30 s of burn exceed it; no time, no refill
+        {15, 2, 5, 0, 7.5f, 3.75f, 3, 0},
+        {0, 1, 10, 10, 0, 0, 0, 10}, // an empty tank: no division by its size
+    };
+    ForEachCase<Case>(
+        cases,
+        [](PlayerAircraftPropertiesResource& r, const Case& c) {
+            r.fuelCapacity = c.capacity;
+            r.fuelBurnRate = c.burn;
+            r.refuelTime = c.refuelTime;
+            r.shieldRegenerationTime = c.regenerationTime;
+        },
+        [&](const Case& c) {
+        EXPECT_FLOAT_EQ(aircraft->lowFuelThreshold, c.low);
+        EXPECT_FLOAT_EQ(aircraft->criticalFuelThreshold, c.critical);
+        EXPECT_FLOAT_EQ(aircraft->refuelRate, c.refuelRate);
+        EXPECT_FLOAT_EQ(aircraft->shieldRegenRate, c.regenerationRate);
+        EXPECT_FLOAT_EQ(aircraft->inverseMaxFuel, c.capacity > 0 ? 1 / c.capacity : 0);
+        EXPECT_FLOAT_EQ(aircraft->lowShieldThreshold, 25);
+        EXPECT_FLOAT_EQ(aircraft->criticalShieldThreshold, 10);
+        });
+}
+
+TEST_F(PlayerAircraftSuppliesTest, NoBurnGivesAnUnboundedRange)
+{
+    fuelCheat = 2;
+    Fly();
+    EXPECT_EQ(aircraft->burnRate, 0);
+    EXPECT_TRUE(std::isinf(aircraft->rangeFactor));
+    const float before = aircraft->fuel;
+    Run(5);
+    EXPECT_EQ(aircraft->fuel, before);
+}
+
+TEST_F(PlayerAircraftSuppliesTest, FuelBurnsByThrottleAndAfterburner)
+{
+    Fly([](PlayerAircraftPropertiesResource& r) { r.accelerationTime = 0; }); // full throttle at once
+    // Cruise: 1 unit a second.
+    Run(2);
+    EXPECT_NEAR(aircraft->fuel, 98, 1e-3);
+    // Full afterburner: throttle 2 (maximum speed twice the cruise speed),
+    // factor 2: 1 + (2 - 1) * 2 = 3 units a second.
+    for (int i = 0; i < 100; i++)
+    {
+        aircraft->ActivateAfterburner(1.0);
+        Step(*aircraft);
+    }
+    EXPECT_FLOAT_EQ(aircraft->throttle, 2);
+    EXPECT_NEAR(aircraft->fuel, 95.01f, 0.02);
+    EXPECT_NEAR(aircraft->range, aircraft->fuel * 100 * 0.9, 0.1);
+}
+
+TEST_F(PlayerAircraftSuppliesTest, ParkedAircraftRefuelAndRecharge)
+{
+    LoadKinds({{}, {}});
+    for (int32_t fast : {0, 1})
+    {
+        SCOPED_TRACE(fast);
+        fastRefuelCheat = fast;
+        Take(static_cast<uint32_t>(fast));
+        aircraft->SetMode(A::Parked);
+        aircraft->fuel = 0;
+        aircraft->shield = 50;
+        Run(5);
+        EXPECT_NEAR(aircraft->fuel, fast ? 100 : 50, 0.05);
+        EXPECT_NEAR(aircraft->shield, 75, 0.05);
+        Run(20);
+        EXPECT_EQ(aircraft->fuel, 100);
+        EXPECT_EQ(aircraft->shield, 100);
+    }
+}
+
+TEST_F(PlayerAircraftSuppliesTest, ShieldRegeneratesInFlightOnlyOnTheEasiestLevelOrWithTheCheat)
+{
+    struct Case
+    {
+        uint32_t difficulty;
+        int32_t cheat;
+        float after4s;
+    };
+    ForEachCase<Case>({{0, 0, 60}, {2, 1, 70}, {2, 0, 50}}, nullptr, [&](const Case& c) {
+        difficulty = c.difficulty;
+        regenerationCheat = c.cheat;
+        aircraft->shield = 50;
+        Run(4);
+        EXPECT_NEAR(aircraft->shield, c.after4s, 0.05);
+    });
+}
+
+TEST_F(PlayerAircraftSuppliesTest, FuelWarningsComeOncePerCrossingWithTheirSpeeches)
+{
+    Fly([](PlayerAircraftPropertiesResource& r) { r.fuelBurnRate = 1; });
+    aircraft->properties.fuelLowSpeech = Speech(3);
+    aircraft->properties.fuelCriticalSpeech = Speech(4);
+    aircraft->fuel = 30.5f;
+    Run(1);
+    EXPECT_EQ(aircraft->lowFuelGiven, 1u);
+    EXPECT_EQ(hudItems.speechRequests, 1u);
+    EXPECT_EQ(hudItems.lastSpeechSound, 3u);
+    EXPECT_EQ(hudItems.lastSpeechType, kHudKessaWarning);
+    Run(5);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Fuel level is low !"});
+    EXPECT_EQ(hudItems.speechRequests, 1u);
+
+    // Refuelled above the threshold, the warning may come again.
+    aircraft->fuel = 40;
+    Run(0.5);
+    EXPECT_EQ(aircraft->lowFuelGiven, 0u);
+    aircraft->fuel = 29.9f;
+    Run(2);
+    EXPECT_EQ(hudItems.speechRequests, 2u);
+
+    // Below 10 the critical one, once.
+    aircraft->fuel = 10.2f;
+    Run(3);
+    EXPECT_EQ(aircraft->criticalFuelGiven, 1u);
+    EXPECT_EQ(hudItems.lastSpeechSound, 4u);
+    EXPECT_EQ(hudItems.speechRequests, 3u);
+    EXPECT_EQ(Texts().back(), "Fuel level critical !");
+}
+
+TEST_F(PlayerAircraftSuppliesTest, AWarningWithoutSpeechBlocksTheNextForASecond)
+{
+    Fly();
+    // Both thresholds crossed at once: both warnings in the same step.
+    aircraft->fuel = 9.0f;
+    Step(*aircraft);
+    EXPECT_EQ(Texts().size(), 2u);
+    EXPECT_NEAR(aircraft->nextWarningTime, timer.clock + 1.0, 1e-9);
+    EXPECT_EQ(hudItems.speechRequests, 0u);
+    // A busy speech slot drops the speech, never the message.
+    aircraft->SetMode(A::Flying);
+    timer.clock += 2;
+    hudItems.speechPhase = 3;
+    aircraft->properties.fuelLowSpeech = Speech(3);
+    aircraft->fuel = 29;
+    Step(*aircraft);
+    EXPECT_EQ(aircraft->lowFuelGiven, 1u);
+    EXPECT_EQ(hudItems.speechRequests, 0u);
+}
+
+TEST_F(PlayerAircraftSuppliesTest, RunningDryStartsTheFallOnlyOnceNoManeuverRuns)
+{
+    Fly();
+    aircraft->properties.outOfFuelSpeech = Speech(5);
+    // Exactly 0 is not yet empty (no burn keeps it there).
+    aircraft->fuel = 0;
+    aircraft->burnRate = 0;
+    Step(*aircraft);
+    EXPECT_EQ(aircraft->mode, A::Flying);
+    aircraft->burnRate = 1;
+
+    aircraft->StartRollManeuver(true);
+    ASSERT_NE(aircraft->maneuver, A::kNoManeuver);
+    Step(*aircraft);
+    EXPECT_EQ(aircraft->mode, A::Flying);
+    EXPECT_EQ(aircraft->fuel, 0);
+    int steps = 0;
+    while (aircraft->mode == A::Flying && steps < 500)
+    {
+        Step(*aircraft);
+        steps++;
+    }
+    EXPECT_EQ(aircraft->mode, A::DeathFall);
+    EXPECT_EQ(aircraft->maneuver, A::kNoManeuver);
+    // The empty tank warned low and critical while flying; the fall repeats
+    // neither after the out-of-fuel message.
+    Run(1);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Fuel level is low !", "Fuel level critical !",
+                                                  "You are out of fuel !"}));
+    EXPECT_EQ(hudItems.lastSpeechSound, 5u);
+}
+
+TEST_F(PlayerAircraftSuppliesTest, DamageSmokeComesFromMorePointsAsTheShieldFalls)
+{
+    struct Case
+    {
+        uint32_t second, third;
+        float shield;
+        float threshold2, threshold3;
+        size_t points;
+    };
+    const std::vector<Case> cases = {
+        {1, 1, 100, 66.666667f, 33.333333f, 0},
+        {1, 1, 80, 66.666667f, 33.333333f, 1},
+        {1, 1, 60, 66.666667f, 33.333333f, 2},
+        {1, 1, 30, 66.666667f, 33.333333f, 3},
+        {1, 0, 50, 50, -1, 2},
+        {1, 0, 10, 50, -1, 2},
+        {0, 1, 10, -1, -1, 1},
+    };
+    ForEachCase<Case>(
+        cases,
+        [](PlayerAircraftPropertiesResource& r, const Case& c) {
+            r.damageSmokeEnabled = 1;
+            r.damageSmokeRate = 100; // one particle a step
+            r.damageSmokeSecondEmitter = c.second;
+            r.damageSmokeThirdEmitter = c.third;
+            r.damageSmokeOffset1[1] = 10;
+            r.damageSmokeOffset2[0] = -12;
+            r.damageSmokeOffset3[0] = 12;
+        },
+        [&](const Case& c) {
+        aircraft->properties.damageSmokeParticleIndex = SmokeIndex();
+        EXPECT_NEAR(aircraft->smokeThreshold2, c.threshold2, 1e-3);
+        EXPECT_NEAR(aircraft->smokeThreshold3, c.threshold3, 1e-3);
+        aircraft->shield = c.shield;
+        const uint16_t before = particles->numberObjects;
+        Step(*aircraft);
+        EXPECT_EQ(static_cast<size_t>(particles->numberObjects - before), c.points);
+        });
+}
+
+TEST_F(PlayerAircraftSuppliesTest, InvincibilityRunsPulsesFadesAndEnds)
+{
+    Fly([](PlayerAircraftPropertiesResource& r) {
+        r.invincibilityDuration = 5;
+        r.invincibilityFadeTime = 2;
+        r.invincibilityPulseDepth = 100;
+        r.invincibilityPulseFrequency = 1;
+    });
+    aircraft->StartInvincibility(0, false);
+    EXPECT_EQ(aircraft->invincible, 1u);
+    EXPECT_DOUBLE_EQ(aircraft->invincibleFadeEndTime, timer.clock + 7);
+    EXPECT_FALSE(aircraft->IsColliding(aircraft->x, aircraft->y + 4));
+    EXPECT_FALSE(aircraft->DamageAircraft(50, aircraft->x, aircraft->y, true));
+
+    // A shorter request is ignored unless forced.
+    aircraft->StartInvincibility(1, false);
+    EXPECT_DOUBLE_EQ(aircraft->invincibleFadeEndTime, timer.clock + 7);
+    aircraft->StartInvincibility(1, true);
+    EXPECT_DOUBLE_EQ(aircraft->invincibleFadeEndTime, timer.clock + 3);
+
+    Run(0.5);
+    EXPECT_EQ(aircraft->invincibilityFade, 0);
+    EXPECT_NEAR(aircraft->invincibilityPulse, 0.0, 1e-3); // half a cycle: the pulse's low point
+    Run(1.5);
+    EXPECT_NEAR(aircraft->invincibilityFade, 0.5, 1e-3);
+    // SetMode leaves it running.
+    aircraft->SetMode(A::Flying);
+    EXPECT_EQ(aircraft->invincible, 1u);
+    Run(1.01);
+    EXPECT_EQ(aircraft->invincible, 0u);
+    EXPECT_TRUE(aircraft->IsColliding(aircraft->x, aircraft->y + 4));
+
+    // A parked aircraft takes none.
+    aircraft->SetMode(A::Parked);
+    aircraft->StartInvincibility(3, true);
+    EXPECT_EQ(aircraft->invincible, 0u);
+}
+
+} // namespace
