@@ -302,6 +302,9 @@ protected:
             unsetenv("WAYLAND_DISPLAY");
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+            // The sanitized build quits slowly on a busy machine: more than
+            // the players' five seconds before the watchdog ends it.
+            setenv("ORVEX_QUIT_GRACE_SECONDS", "60", 1);
             // The x11 driver's D-Bus library keeps a buffer for the life of the process.
             setenv("LSAN_OPTIONS", "suppressions=" ORVEX_X11_LEAK_SUPPRESSIONS, 1);
             for (const auto& [name, value] : options.environment)
