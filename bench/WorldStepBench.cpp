@@ -1,7 +1,8 @@
 // The world step of the demo scenario's first level, headless, with the
 // pools the world has filled to capacity: 9,999 live particles (all the pool
-// hands out) and 250 projectiles, the player's aircraft flying under steady
-// controls (the enemy families have no objects yet).
+// hands out), 250 projectiles and as many enemy aircraft as the level lets fly
+// at once (the other enemy families have no objects yet), the player's
+// aircraft flying under steady controls.
 //
 // WorldStep: 100 world steps (UpdateGameObjects) per repetition; the pools are
 // refilled, untimed, between repetitions. Goal: under 0.5 ms per step against
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "CountedAllocations.h"
+#include "EnemyAircraftList.h"
+#include "EnemyAircraftManager.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -108,6 +111,13 @@ void FillPools()
         projectileList.StartProjectile(0, x + RandomNumber::Range(400) - 200, y + RandomNumber::Range(400) - 200,
                                        RandomNumber::Angle(), 0, 1, 0, 0, nullptr,
                                        Projectile::kProjectileOwnerPlayer, false, 0);
+    // The demo's enemy kinds in turn, in the player's awareness.
+    guard = 0;
+    const uint32_t kinds = enemyAircraftManager.ResourceCount();
+    while (kinds > 0 && enemyAircraftList.numberObjects < enemyAircraftList.activeLimit && guard++ < 200)
+        enemyAircraftList.StartEnemyAircraft(static_cast<uint32_t>(guard) % kinds, x + RandomNumber::Range(600) - 300,
+                                             y + RandomNumber::Range(600) - 300, RandomNumber::Angle(), 32, nullptr,
+                                             nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, true, nullptr);
 }
 
 void WorldStep(benchmark::State& state)
@@ -120,13 +130,14 @@ void WorldStep(benchmark::State& state)
     constexpr int kStepsPerRound = 100;
     std::vector<double> stepMs, stepCpuMs;
     uint64_t allocations = 0, steps = 0;
-    double particles = 0, projectiles = 0;
+    double particles = 0, projectiles = 0, enemies = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
         FillPools();
         particles += particleList.numberObjects;
         projectiles += LiveProjectiles();
+        enemies += enemyAircraftList.numberObjects;
         state.ResumeTiming();
         const uint64_t before = allocationCount.load(std::memory_order_relaxed);
         const double cpuStart = ThreadSeconds();
@@ -143,6 +154,7 @@ void WorldStep(benchmark::State& state)
     const double rounds = static_cast<double>(stepMs.size());
     state.counters["particles_at_start"] = particles / rounds;
     state.counters["projectiles_at_start"] = projectiles / rounds;
+    state.counters["enemy_aircraft_at_start"] = enemies / rounds;
     state.counters["median_ms_per_step"] = bench::Median(stepMs);
     state.counters["ratio_to_0.5ms_goal"] = bench::Median(stepMs) / kGoalMs;
     state.counters["ratio_to_10ms_budget"] = bench::Median(stepMs) / kBudgetMs;

@@ -120,6 +120,9 @@ bool EnemyAircraft::Initialize()
         soundEffects == nullptr || playerAircraftList == nullptr || textRenderer == nullptr ||
         distortionList == nullptr)
         return false;
+    // A weapon that cannot initialize stays silent; the aircraft flies on.
+    primaryWeapon.Initialize();
+    bombWeapon.Initialize();
     DeactivateWeapons();
     initialized = 1;
     primaryWeaponFiring = 0;

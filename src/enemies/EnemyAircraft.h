@@ -21,6 +21,7 @@
 
 #include "EnemyAircraftRecord.h"
 #include "EnemyAircraftServices.h"
+#include "Weapon.h"
 
 class DistortionList;
 class ExplosionManager;
@@ -143,7 +144,6 @@ public:
     DistortionList* distortionList = nullptr;
     const EnemyAircraftSettings* settings = nullptr;
     const EnemyFlightField* field = nullptr;
-    const EnemyWeaponOperations* weapons = nullptr;
 
     uint32_t initialized = 0;
     uint32_t active = 0;
@@ -156,7 +156,9 @@ public:
     EnemyAircraftPropertiesResource properties{};
     EnemyAircraftImages images{};
 
-    // The weapons' slots: whether each holds a started weapon.
+    // The weapon fired at the player and the bomb launcher of carrier runs,
+    // and whether each holds a started weapon.
+    Weapon primaryWeapon, bombWeapon;
     uint32_t primaryWeaponStarted = 0, bombWeaponStarted = 0;
 
     double x = 0, y = 0;

@@ -48,7 +48,6 @@ bool EnemyAircraftList::Initialize()
         EnemyAircraft* aircraft = GetObject(i);
         aircraft->settings = &settings;
         aircraft->field = &field;
-        aircraft->weapons = &weapons;
         if (!aircraft->Initialize())
         {
             LOG_FORMAT("There was an error allocating enemy aircraft %d.", static_cast<int>(i));
@@ -56,8 +55,6 @@ bool EnemyAircraftList::Initialize()
         }
         aircraft->slotIndex = i;
     }
-    if (weapons.start == nullptr)
-        LOG_MESSAGE("The enemy aircraft have no weapon operations: they fly unarmed.");
     activeLimit = 1;
     initialized = 1;
     LOG_MESSAGE("EnemyAircraft list allocation and initialization was successful.");

@@ -5,7 +5,7 @@
 // which stops further aircraft from hunting the player while four do.
 //
 // The services the aircraft read of layers above (the settings, the
-// collision field, the weapons) are handed to the pool, which lends them to
+// collision field) are handed to the pool, which lends them to
 // every aircraft; see EnemyAircraftServices.h.
 //
 // One instance, the global `enemyAircraftList`, reached through
@@ -64,7 +64,6 @@ public:
     // the game, read live.
     EnemyAircraftSettings settings;
     EnemyFlightField field;
-    EnemyWeaponOperations weapons;
 
 private:
     bool CannotStartMore() const;

@@ -4,17 +4,14 @@
 //   - the settings' difficulty and complexity conversions and the level phase
 //     (the settings live in the shell);
 //   - the collision field's rectangles and its registration of a unit (the
-//     field belongs to the game loop);
-//   - the weapons the aircraft carries, as a table of operations over its two
-//     weapon slots (primary and bomb).
+//     field belongs to the game loop).
 // An entry left empty means the service is not there: a conversion leaves the
-// value as it is, an unset field neither clamps nor steers back, and without
-// weapon operations the aircraft fly unarmed.
+// value as it is, and an unset field neither clamps nor steers back.
+// Beside them, the aircraft's own weapon decision and the placement it hands
+// its weapons.
 #pragma once
 
 #include <cstdint>
-
-class EnemyAircraft;
 
 struct EnemyAircraftSettings
 {
@@ -54,27 +51,6 @@ struct EnemyWeaponAim
 {
     double x = 0, y = 0, velocityX = 0, velocityY = 0, bearing = 0, altitude = 0;
     double targetX = 0, targetY = 0, targetVelocityX = 0, targetVelocityY = 0;
-};
-
-enum EnemyWeaponSlotIndex : uint32_t
-{
-    kPrimaryWeaponSlot = 0,
-    kBombWeaponSlot = 1
-};
-
-struct EnemyWeaponOperations
-{
-    // Loads the weapon record `weaponID` into the slot (owner side, aim kind).
-    bool (*start)(EnemyAircraft& aircraft, EnemyWeaponSlotIndex slot, uint32_t weaponID, uint32_t owner,
-                  uint32_t aim, const EnemyWeaponAim& where) = nullptr;
-    void (*activate)(EnemyAircraft& aircraft, EnemyWeaponSlotIndex slot) = nullptr;
-    void (*deactivate)(EnemyAircraft& aircraft, EnemyWeaponSlotIndex slot) = nullptr;
-    // Moves the weapon with the aircraft and lets it fire as its emitters say.
-    void (*update)(EnemyAircraft& aircraft, EnemyWeaponSlotIndex slot, const EnemyWeaponAim& where) = nullptr;
-    // Fires the weapon once.
-    void (*fire)(EnemyAircraft& aircraft, EnemyWeaponSlotIndex slot, const EnemyWeaponAim& where) = nullptr;
-    // The mean forward reach of the weapon's shots (map units).
-    double (*meanForwardReach)(const EnemyAircraft& aircraft, EnemyWeaponSlotIndex slot) = nullptr;
 };
 
 // The primary weapon's decision at one step: a weapon at rest starts only

@@ -1,18 +1,33 @@
 // An enemy aircraft's use of its two weapons: the primary weapon it fires at
-// the player and the bomb weapon of its carrier runs. Every call into the
-// weapons goes through the pool's weapon operations (EnemyAircraftServices.h),
-// here and nowhere else.
-#include <cmath>
-
+// the player while the player is inside its awareness distance, and the bomb
+// weapon of its carrier runs. Both are loaded at rest when the aircraft starts
+// flying; the primary one is restarted with the record's aim each time the
+// player comes near and then fires on its emitters' own timing, the bomb one
+// fires single bombs when a run is over its aim point.
 #include "EnemyAircraft.h"
 #include "PlayerAircraftList.h"
 
 namespace {
 
-// The side that fires: enemies in the air.
-constexpr uint32_t kOwnerAirEnemy = 2;
-// Aim kinds of the weapons' emitters.
-constexpr uint32_t kAimStraight = 1;
+constexpr Projectile::ProjectileOwner kOwner = Projectile::kProjectileOwnerAirEnemy;
+
+Emitter::EmitterAim AimOf(uint32_t recordAim)
+{
+    // The record's aim kinds are the emitters' own; anything else flies straight.
+    switch (recordAim)
+    {
+    case Emitter::kEmitterAimTarget: return Emitter::kEmitterAimTarget;
+    case Emitter::kEmitterAimPredictive: return Emitter::kEmitterAimPredictive;
+    default: return Emitter::kEmitterAimStraight;
+    }
+}
+
+bool StartAt(Weapon& weapon, uint32_t weaponID, Emitter::EmitterAim aim, const EnemyWeaponAim& where)
+{
+    return weapon.StartWeapon(weaponID, kOwner, aim, where.x, where.y, where.velocityX, where.velocityY,
+                              where.bearing, where.altitude, where.targetX, where.targetY, where.targetVelocityX,
+                              where.targetVelocityY);
+}
 
 } // namespace
 
@@ -35,58 +50,44 @@ EnemyWeaponAim EnemyAircraft::WeaponAim(bool atPlayer) const
 
 void EnemyAircraft::StartWeapons()
 {
-    primaryWeaponStarted = bombWeaponStarted = 0;
-    bombTolerance = 0;
-    if (weapons == nullptr || weapons->start == nullptr)
-        return;
-    // Both weapons are loaded at rest: the primary one starts firing when the
-    // player comes near, the bomb one fires single bombs.
-    auto load = [&](EnemyWeaponSlotIndex slot, uint32_t weaponID, const EnemyWeaponAim& aim) {
-        const bool started = weapons->start(*this, slot, weaponID, kOwnerAirEnemy, kAimStraight, aim);
-        if (weapons->deactivate != nullptr)
-            weapons->deactivate(*this, slot);
-        if (weapons->activate != nullptr)
-            weapons->activate(*this, slot);
+    // Both weapons are loaded at rest (emitters armed but idle until the
+    // primary is restarted for the player, or the bomb one is fired).
+    auto load = [](Weapon& weapon, uint32_t weaponID, const EnemyWeaponAim& where) {
+        const bool started = StartAt(weapon, weaponID, Emitter::kEmitterAimStraight, where);
+        weapon.Deactivate();
+        weapon.Activate();
         return started ? 1u : 0u;
     };
-    primaryWeaponStarted = load(kPrimaryWeaponSlot, properties.primaryWeaponID, WeaponAim(true));
-    bombWeaponStarted = load(kBombWeaponSlot, properties.bombWeaponID, WeaponAim(false));
-    if (bombWeaponStarted != 0 && weapons->meanForwardReach != nullptr)
-        bombTolerance = weapons->meanForwardReach(*this, kBombWeaponSlot);
+    primaryWeaponStarted = load(primaryWeapon, properties.primaryWeaponID, WeaponAim(true));
+    bombWeaponStarted = load(bombWeapon, properties.bombWeaponID, WeaponAim(false));
+    bombTolerance = bombWeapon.bombReach;
 }
 
 void EnemyAircraft::DeactivateWeapons()
 {
-    if (weapons == nullptr || weapons->deactivate == nullptr)
-        return;
-    weapons->deactivate(*this, kPrimaryWeaponSlot);
-    weapons->deactivate(*this, kBombWeaponSlot);
+    primaryWeapon.Deactivate();
+    bombWeapon.Deactivate();
 }
 
 void EnemyAircraft::UpdatePrimaryWeapon()
 {
     const EnemyWeaponAim aim = WeaponAim(true);
     const double dx = aim.targetX - x, dy = aim.targetY - y;
-    const EnemyWeaponDecision decision =
-        DecidePrimaryWeapon(primaryWeaponFiring != 0, dx * dx + dy * dy, awarenessDistanceSquared);
-    const bool armed = weapons != nullptr;
-    switch (decision)
+    switch (DecidePrimaryWeapon(primaryWeaponFiring != 0, dx * dx + dy * dy, awarenessDistanceSquared))
     {
     case EnemyWeaponDecision::kStart:
         primaryWeaponFiring = 1;
-        if (armed && weapons->start != nullptr)
-            weapons->start(*this, kPrimaryWeaponSlot, properties.primaryWeaponID, kOwnerAirEnemy, aimMode, aim);
-        if (armed && weapons->activate != nullptr)
-            weapons->activate(*this, kPrimaryWeaponSlot);
+        primaryWeaponStarted = StartAt(primaryWeapon, properties.primaryWeaponID, AimOf(aimMode), aim) ? 1u : 0u;
+        primaryWeapon.Activate();
         break;
     case EnemyWeaponDecision::kKeepFiring:
-        if (armed && weapons->update != nullptr)
-            weapons->update(*this, kPrimaryWeaponSlot, aim);
+        primaryWeapon.UpdateProperties(aim.x, aim.y, aim.velocityX, aim.velocityY, aim.bearing, aim.altitude,
+                                       aim.targetX, aim.targetY, aim.targetVelocityX, aim.targetVelocityY);
+        primaryWeapon.Update();
         break;
     case EnemyWeaponDecision::kStop:
         primaryWeaponFiring = 0;
-        if (armed && weapons->deactivate != nullptr)
-            weapons->deactivate(*this, kPrimaryWeaponSlot);
+        primaryWeapon.Deactivate();
         break;
     case EnemyWeaponDecision::kRest: break;
     }
@@ -94,6 +95,5 @@ void EnemyAircraft::UpdatePrimaryWeapon()
 
 void EnemyAircraft::DropBomb()
 {
-    if (weapons != nullptr && weapons->fire != nullptr)
-        weapons->fire(*this, kBombWeaponSlot, WeaponAim(false));
+    bombWeapon.FireWeapon(x, y, speed * bearingSin, speed * bearingCos, bearing, altitude);
 }

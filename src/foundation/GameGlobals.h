@@ -17,6 +17,7 @@ class PlayerAircraft;
 #define ORVEX_FILE_IDENTIFIER "org.orvex.saltra"
 constexpr char kPreferencesFileName[] = ORVEX_FILE_IDENTIFIER ".prefs";
 constexpr char kSavedGamesFileName[] = ORVEX_FILE_IDENTIFIER ".games";
+constexpr char kHighScoresFileName[] = ORVEX_FILE_IDENTIFIER ".scores";
 constexpr char kDataFolderName[] = "Orvex Saltra Data";
 
 // 1 once start-up is complete and the event loop is about to run; never cleared.

@@ -12,6 +12,7 @@
 #include "DebrisList.h"
 #include "DistortionList.h"
 #include "DoodadList.h"
+#include "EnemyAircraftList.h"
 #include "FaderList.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -31,6 +32,7 @@
 #include "ProjectileList.h"
 #include "ProjectileTargeting.h"
 #include "RandomNumber.h"
+#include "SavedGame.h"
 #include "SavedGameManager.h"
 #include "Scenario.h"
 #include "ShellServices.h"
@@ -54,7 +56,28 @@ uint64_t worldFramesDrawn = 0;
 WorldControlsSource worldControlsSource = nullptr;
 double worldStartClock = -1.0;
 int64_t worldRandomSeed = -1;
-CachedGameSource cachedGameSource = nullptr;
+namespace {
+
+// The saved-game manager's cached game, as a resumed start reads it.
+bool ManagerCachedGame(ResumedGame* game)
+{
+    const SavedGameManager* saved = SavedGameManager::savedGameManager;
+    if (saved == nullptr || saved->informationCached == 0)
+        return false;
+    const SavedGamePropertiesResource& r = saved->workingRecord;
+    game->levelIndex = r.levelIndex;
+    game->score = r.score;
+    game->money = static_cast<int32_t>(r.money);
+    game->totalGameTime = r.gameTime;
+    return true;
+}
+
+// The game a resumed start is rebuilt from; kept for the life of the program.
+SavedGame cachedGame;
+
+} // namespace
+
+CachedGameSource cachedGameSource = &ManagerCachedGame;
 
 int32_t freezeAction = 0;
 int32_t freezeStarted = 0;
@@ -155,8 +178,10 @@ void ClearHeldButtons()
 
 void ClearFrozenFamilies()
 {
-    // The enemy families are not built yet: they have no frozen flags to clear.
+    // Of the enemy families only the aircraft are built: the others have no
+    // frozen flag to clear yet.
     goodyTimeStopActive = 0;
+    EnemyAircraft::enemyUnitsFrozen = 0;
 }
 
 void EndFreeze()
@@ -202,9 +227,25 @@ void EmptyPool(Pool& pool)
     pool.Update();
 }
 
+// Every aircraft of the pool, flying or not, is stopped at once; the pool's
+// update then empties the active list.
+void EmptyEnemyAircraft(EnemyAircraftList& pool)
+{
+    for (uint16_t i = 0; i < pool.numberAllocated; ++i)
+    {
+        EnemyAircraft* aircraft = pool.GetObject(i);
+        aircraft->active = 0;
+        aircraft->mode = EnemyAircraft::kAircraftInactive;
+        aircraft->objectActive = false;
+    }
+    pool.Update();
+}
+
 void EmptyPools()
 {
-    // Enemy, ground, pick-up and boss families have no objects yet.
+    // Ground, pick-up and boss families and the helicopters have no objects yet.
+    if (EnemyAircraftList::enemyAircraftList != nullptr)
+        EmptyEnemyAircraft(*EnemyAircraftList::enemyAircraftList);
     if (DoodadList::doodadList != nullptr)
         EmptyPool(*DoodadList::doodadList);
     if (ProjectileList::projectileList != nullptr)
@@ -241,6 +282,39 @@ bool LayerBounds(const BackgroundLayer& layer, double* minX, double* maxX, doubl
     return *maxX > *minX && *maxY > *minY;
 }
 
+EnemyFieldRectangle FieldRectangle(const CollisionZone& zone)
+{
+    return {zone.minX, zone.maxX, zone.minY, zone.maxY};
+}
+
+// The enemies fly inside the collision field: they turn back outside its
+// edge zone, fly on as before once inside its open zone, aim into its target
+// flight boundary and enter themselves into its sectors.
+void LendFieldToEnemies(Collisions& field)
+{
+    EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    if (pool == nullptr)
+        return;
+    EnemyFlightField& f = pool->field;
+    f.set = true;
+    f.minX = field.mapMinX;
+    f.minY = field.mapMinY;
+    f.maxX = field.mapMaxX;
+    f.maxY = field.mapMaxY;
+    f.steerBack = FieldRectangle(field.edgeZone);
+    f.reentry = FieldRectangle(field.openZone);
+    f.centring = FieldRectangle(field.targetFlightBoundary);
+    f.centreX = field.fieldCenterX;
+    f.centreY = field.fieldCenterY;
+    f.gridOriginX = field.fieldMinX;
+    f.gridOriginY = field.fieldMinY;
+    f.gridScale = field.inverseSectorSize;
+    f.owner = &field;
+    f.addLargeUnit = [](void* owner, double x, double y, double radius, uint16_t unitIndex, uint16_t kindBits) {
+        static_cast<Collisions*>(owner)->AddLargeUnit(x, y, radius, unitIndex, kindBits);
+    };
+}
+
 void BuildMapAndField(const GameLevel& level)
 {
     const MapLayers layers = MapLayers::Globals();
@@ -265,7 +339,10 @@ void BuildMapAndField(const GameLevel& level)
         maxX = maxY = 1024.0;
     }
     if (Collisions::collisions != nullptr)
+    {
         Collisions::collisions->SetCollisionField(minX, maxX, minY, maxY);
+        LendFieldToEnemies(*Collisions::collisions);
+    }
     if (PlayerAircraftList::playerAircraftList != nullptr)
     {
         PlayerAircraftBounds& bounds = PlayerAircraftList::playerAircraftList->bounds;
@@ -383,7 +460,10 @@ void SetUpTutorialPrompts(const GameLevel& level)
 // Step 8 of the world step: the controlled aircraft's controls.
 void ApplyControls(PlayerAircraft* aircraft, const WorldControls& keyboard, const WorldControls& device)
 {
-    // Firing is the weapons family's; its entry points are called here once it lands.
+    // All three every step, so that a released trigger is seen as one.
+    aircraft->FirePrimaryWeapon(keyboard.firePrimary != 0 || device.firePrimary != 0);
+    aircraft->FireSecondaryWeapon(keyboard.fireSecondary != 0 || device.fireSecondary != 0);
+    aircraft->FireTertiaryWeapon(keyboard.fireTertiary != 0 || device.fireTertiary != 0);
     aircraft->ActivateAfterburner(device.thrust != 0.0 ? device.thrust : keyboard.thrust);
     aircraft->TurnAircraft(keyboard.turn != 0.0 ? keyboard.turn : device.turn);
     if (keyboard.strafe != 0 || device.strafe != 0)
@@ -645,6 +725,9 @@ void UpdateGameObjects()
 
     if (!frozen)
     {
+        // The helicopters, goodies, clouds and teleporters are not built yet.
+        if (EnemyAircraftList::enemyAircraftList != nullptr)
+            EnemyAircraftList::enemyAircraftList->Update();
         if (DoodadList::doodadList != nullptr)
             DoodadList::doodadList->Update();
         if (ParticleList::particleList != nullptr)
@@ -735,6 +818,18 @@ bool BeginNewGame(int32_t levelIndex)
         startFromCachedGame = 0;
         startFromSavedGame = 0;
     }
+    // A resumed game rebuilds its fleet, goodies and cheats from the cached record.
+    SavedGameManager* saved = SavedGameManager::savedGameManager;
+    SavedGame* resumedGame = nullptr;
+    if (startFromSavedGame != 0 && saved != nullptr && saved->informationCached != 0)
+    {
+        cachedGame = SavedGame();
+        if (cachedGame.Initialize(&saved->workingRecord, kNone))
+        {
+            cachedGame.SetSavedGameCheats();
+            resumedGame = &cachedGame;
+        }
+    }
     GameControl* control = GameControl::gameControl;
     PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     bool started = false;
@@ -763,8 +858,16 @@ bool BeginNewGame(int32_t levelIndex)
         pool->controlledAircraft = nullptr;
         pool->CountAircraft();
     }
-    if (AircraftProgressionManager::aircraftProgressionManager != nullptr)
-        AircraftProgressionManager::aircraftProgressionManager->InitializeStartingAircraft();
+    if (AircraftProgressionManager* progression = AircraftProgressionManager::aircraftProgressionManager;
+        progression != nullptr)
+    {
+        if (resumedGame != nullptr)
+            progression->InitializeStartingAircraft(resumedGame);
+        else
+            progression->InitializeStartingAircraft();
+    }
+    if (resumedGame != nullptr && saved != nullptr)
+        saved->AddGoodiesToInventory(resumedGame);
 
     if (pool != nullptr && pool->SetControlledAircraft(PlayerAircraftList::kNone))
     {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "EnemyAircraftList.h"
 #include "MusicTrackManager.h"
 #include "RandomNumber.h"
 #include "SpriteManager.h"
@@ -181,6 +182,9 @@ bool GameLevel::ReloadLevelProperties(const GameLevelPropertiesResource* source)
     const GameLevelPropertiesResource& r = record;
 
     maximumEnemyAircraftAtOnce = r.maximumEnemyAircraft;
+    // The pool's limit only ever rises during a game.
+    if (EnemyAircraftList::enemyAircraftList != nullptr)
+        EnemyAircraftList::enemyAircraftList->RaiseActiveLimit(r.maximumEnemyAircraft);
     maximumEnemyHelicoptersAtOnce = r.maximumEnemyHelicopters;
 
     BuildGroups(enemyAircraft, r.enemyAircraftID, r.enemyAircraftIndex, r.enemyAircraftMinimum,

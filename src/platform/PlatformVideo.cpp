@@ -19,6 +19,9 @@ bool displayLossHandled = false;
 volatile std::sig_atomic_t terminationRequests = 0;
 volatile std::sig_atomic_t terminationTaken = 0;
 volatile std::sig_atomic_t modalWindowShowing = 0;
+// How long the quit after a signal may take; the tests lengthen it, since
+// their sanitized builds quit slowly on a busy machine.
+unsigned terminationGraceSeconds = kTerminationGraceSeconds;
 
 // Only async-signal-safe calls from here on to the end of the signal handlers.
 void WriteStandardError(const char* text)
@@ -53,7 +56,7 @@ void OnTerminationSignal(int signalNumber)
         ::_exit(kTerminatedStatus);
     }
     terminationRequests = 1;
-    ::alarm(kTerminationGraceSeconds);
+    ::alarm(terminationGraceSeconds);
 }
 
 bool Named(const char* driver, const char* name)
@@ -100,6 +103,13 @@ void SetDisplayLostHandler(DisplayLostHandler handler)
 void InstallTerminationHandling()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (const char* grace = std::getenv("ORVEX_QUIT_GRACE_SECONDS"); grace != nullptr)
+    {
+        char* end = nullptr;
+        const unsigned long seconds = std::strtoul(grace, &end, 10);
+        if (end != grace && *end == '\0' && seconds >= 1 && seconds <= 600)
+            terminationGraceSeconds = static_cast<unsigned>(seconds);
+    }
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     sigemptyset(&action.sa_mask);

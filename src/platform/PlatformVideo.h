@@ -18,7 +18,7 @@
 // program: the first request is handed to the event loop as a quit
 // (TakeTerminationRequest) and a watchdog ends the process with
 // kTerminatedStatus if the ordinary quit path has not finished within
-// kTerminationGraceSeconds; a second request, or one that arrives while a
+// kTerminationGraceSeconds (ORVEX_QUIT_GRACE_SECONDS, 1 to 600, lengthens it); a second request, or one that arrives while a
 // modal message window waits for its OK, ends it at once. The settings file is
 // only ever replaced whole (written beside and renamed), so ending early never
 // leaves half of it. Call it before video starts, so that SDL installs no

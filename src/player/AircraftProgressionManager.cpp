@@ -1,11 +1,56 @@
 #include "AircraftProgressionManager.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Collisions.h"
+#include "GameControl.h"
 #include "Logger.h"
+#include "MFile.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
 #include "PlayerAircraftManager.h"
+#include "SavedGame.h"
+#include "SingletonLookup.h"
+
+using namespace AircraftProgressionLayout;
 
 AircraftProgressionManager* AircraftProgressionManager::aircraftProgressionManager = nullptr;
 AircraftProgressionManager aircraftProgressionManager;
+
+namespace AircraftProgressionLayout {
+
+void MakeDefaultProgression(AircraftProgressionPropertiesResource* r)
+{
+    std::memset(r, 0, sizeof(*r));
+    VersionedRecordHeader::Make(kType).Write(r->header, false);
+    for (uint32_t k = 0; k < kSlots; k++)
+    {
+        r->entryShipID[k] = kNone;
+        r->fromScore[k] = 10 * k;
+        r->fromLevel[k] = 1;
+    }
+    r->entryUsed[0] = 1;
+    r->availableFromStart[0] = 1;
+}
+
+} // namespace AircraftProgressionLayout
+
+namespace {
+
+constexpr double kStartHeading = 0.0;
+constexpr double kStartHeight = 32.0;
+
+bool Usable(const PlayerAircraft* a)
+{
+    return a->active != 0 && a->destroyed == 0 && a->owned != 0 && a->sold == 0;
+}
+
+} // namespace
 
 AircraftProgressionManager::AircraftProgressionManager()
 {
@@ -21,29 +66,405 @@ AircraftProgressionManager::~AircraftProgressionManager()
 bool AircraftProgressionManager::Initialize()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The aircraft progression manager is not built yet.");
+    if (initialized != 0)
+    {
+        LOG_MESSAGE("AircraftProgressionManager object is already initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    const int32_t* cheat = nullptr;
+    if (!ObtainSingleton(cheat, allAircraftCheat, "The General singleton pointer could not be obtained.") ||
+        !ObtainSingleton(gameControl, GameControl::gameControl,
+                         "The GameControl singleton pointer could not be obtained.") ||
+        !ObtainSingleton(playerAircraftManager, PlayerAircraftManager::playerAircraftManager,
+                         "The PlayerAircraftManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(playerAircraftList, PlayerAircraftList::playerAircraftList,
+                         "The PlayerAircraftList singleton pointer could not be obtained.") ||
+        !ObtainSingleton(collisions, Collisions::collisions, "The Collisions singleton pointer could not be obtained."))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    ClearFleet();
+    usableAircraft = 0;
+    CreateNewDefaultAircraftProgression();
     initialized = 1;
     return true;
 }
 
-bool AircraftProgressionManager::ReadAircraftProgressionPropertiesResources(MResourceFile*)
+void AircraftProgressionManager::CreateNewDefaultAircraftProgression()
+{
+    MakeDefaultProgression(&progression);
+}
+
+// ---- Reading -----------------------------------------------------------------
+
+bool AircraftProgressionManager::ReadAircraftProgressionPropertiesResources(MResourceFile* file)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The aircraft progression manager is not built yet; its records are not read.");
-    return false;
+    if (initialized == 0)
+    {
+        LOG_MESSAGE("AircraftProgressionManager object is not initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (file != nullptr)
+    {
+        std::unique_ptr<MResource> stored(file->GetResource(kType, kResourceID));
+        if (stored != nullptr && stored->GetResourceDataPointer() != nullptr)
+            TakeProgressionRecord(stored->GetResourceDataPointer(), stored->GetResourceLength(),
+                                  MFile::currentEndianness != MFile::hostEndianness);
+    }
+    if (!UpdateExternalReferences())
+        LOG_MESSAGE("There were problems finding all the external references for the aircraft progression.");
+    ValidateAircraftProgressionProperties();
+    return true;
 }
+
+void AircraftProgressionManager::TakeProgressionRecord(const uint8_t* data, uint32_t length, bool swap)
+{
+    // A short record is taken as far as it goes; the rest of the plan is empty
+    // (no aircraft named), so nothing is read past its end.
+    AircraftProgressionPropertiesResource record;
+    MakeDefaultProgression(&record);
+    std::fill(std::begin(record.entryUsed), std::end(record.entryUsed), 0u);
+    std::fill(std::begin(record.availableFromStart), std::end(record.availableFromStart), 0u);
+    if (length < kRecordSize)
+    {
+        LOG_FORMAT("The aircraft progression is %u bytes long; the entries it lacks are empty.", length);
+        std::vector<uint8_t> whole(kRecordSize);
+        RecordLayout::Write(record, kFields, swap, whole.data());
+        std::memcpy(whole.data(), data, length);
+        RecordLayout::Read(whole.data(), whole.size(), kFields, swap, record);
+    }
+    else
+        RecordLayout::Read(data, length, kFields, swap, record);
+    progression = record;
+}
+
+bool AircraftProgressionManager::UpdateExternalReferences()
+{
+    bool problem = false;
+    for (uint32_t k = 0; k < kMaxEntries; k++)
+    {
+        uint32_t index = 0;
+        if (progression.entryShipID[k] != kNone && playerAircraftManager != nullptr &&
+            playerAircraftManager->GetResourceIndex(progression.entryShipID[k], &index))
+        {
+            progression.entryShipIndex[k] = index;
+            continue;
+        }
+        LOG_FORMAT("Could not get index for map ID %d.", static_cast<int>(progression.entryShipID[k]));
+        progression.entryShipID[k] = kNone;
+        progression.entryShipIndex[k] = kNone;
+        problem = true;
+    }
+    // The plan ends at the first entry without an aircraft.
+    uint32_t count = 0;
+    while (count < kMaxEntries && progression.entryShipID[count] != kNone)
+        count++;
+    progression.entryCount = count;
+    if (problem)
+    {
+        LOG_MESSAGE("There were problems finding all the external references for the aircraft progression.");
+        return false;
+    }
+    return true;
+}
+
+bool AircraftProgressionManager::ValidateAircraftProgressionProperties()
+{
+    AircraftProgressionPropertiesResource& p = progression;
+    bool changed = false;
+    auto flag = [&](uint32_t& value) {
+        if (value > 1)
+        {
+            value = 1;
+            changed = true;
+        }
+    };
+    for (uint32_t k = 0; k < kMaxEntries; k++)
+    {
+        flag(p.entryUsed[k]);
+        flag(p.availableFromStart[k]);
+        if (k == 0)
+            p.entryUsed[0] = p.availableFromStart[0] = 1;
+        flag(p.fromScoreEnabled[k]);
+        flag(p.fromLevelEnabled[k]);
+        flag(p.reserveOnly[k]);
+        flag(p.firstLevelOnly[k]);
+        if (k > 0)
+        {
+            // Thresholds never decrease along the plan.
+            if (p.fromScore[k] < p.fromScore[k - 1])
+            {
+                p.fromScore[k] = p.fromScore[k - 1];
+                changed = true;
+            }
+            if (p.fromLevel[k] < p.fromLevel[k - 1])
+            {
+                p.fromLevel[k] = p.fromLevel[k - 1];
+                changed = true;
+            }
+        }
+        if (p.availableFromStart[k] == 1)
+            p.fromScoreEnabled[k] = p.fromLevelEnabled[k] = 0;
+    }
+    return changed;
+}
+
+bool AircraftProgressionManager::SaveAircraftProgressionPropertiesResource(MResourceFile* file)
+{
+    if (file == nullptr)
+        return false;
+    std::vector<uint8_t> bytes(kRecordSize);
+    RecordLayout::Write(progression, kFields, MFile::currentEndianness != MFile::hostEndianness, bytes.data());
+    MResource resource;
+    if (!resource.CreateResource(kType, kResourceID, kDescription, kRecordSize, bytes.data()))
+    {
+        LOG_MESSAGE("Could not create the resource data for the aircraft progression.");
+        return false;
+    }
+    if (!file->AddNewResource(&resource))
+    {
+        LOG_MESSAGE("Could not add the aircraft progression resource to the resource file.");
+        return false;
+    }
+    return true;
+}
+
+// ---- The fleet -------------------------------------------------------------------
+
+void AircraftProgressionManager::ClearFleet()
+{
+    std::fill(std::begin(entryGiven), std::end(entryGiven), 0u);
+    std::fill(std::begin(entryLost), std::end(entryLost), 0u);
+    std::fill(std::begin(entryFromStart), std::end(entryFromStart), 0u);
+    std::fill(std::begin(entryReserve), std::end(entryReserve), 0u);
+    std::fill(std::begin(entryAircraft), std::end(entryAircraft), nullptr);
+}
+
+void AircraftProgressionManager::CountUsableAircraft()
+{
+    usableAircraft = 0;
+    for (PlayerAircraft* a = playerAircraftList->GetFirstLinkedObject(); a != nullptr;
+         a = playerAircraftList->GetNextLinkedObject())
+        usableAircraft += Usable(a) ? 1 : 0;
+}
+
+bool AircraftProgressionManager::StartAircraft(uint32_t number, uint32_t recordIndex, PlayerAircraft** started)
+{
+    const double x = collisions->fieldCenterX;
+    const double y = collisions->fieldCenterY;
+    *started = nullptr;
+    return playerAircraftList->StartPlayerAircraft(number, recordIndex, x, y, kStartHeading, kStartHeight, started) &&
+           *started != nullptr;
+}
+
+namespace {
+
+// Every aircraft leaves the pool: unlinked by one pass of the pool's update.
+void EmptyPool(PlayerAircraftList* pool)
+{
+    for (PlayerAircraft* a = pool->GetFirstLinkedObject(); a != nullptr; a = pool->GetNextLinkedObject())
+    {
+        a->active = 0;
+        a->mode = PlayerAircraft::Inactive;
+        a->objectActive = false;
+    }
+    pool->Update();
+    pool->CountAircraft();
+}
+
+} // namespace
 
 bool AircraftProgressionManager::InitializeStartingAircraft()
 {
     TRACE_FUNCTION();
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    const PlayerAircraftManager* manager = PlayerAircraftManager::playerAircraftManager;
-    if (pool == nullptr || manager == nullptr || manager->ResourceCount() == 0)
-    {
-        LOG_MESSAGE("The scenario has no player aircraft to start a game with.");
-        TRACE_FAILURE();
+    if (initialized == 0)
         return false;
+    EmptyPool(playerAircraftList);
+    givenAircraft = 0;
+    usableAircraft = 0;
+    ClearFleet();
+    for (uint32_t k = 0; k < kMaxEntries; k++)
+    {
+        entryFromStart[k] = progression.availableFromStart[k] != 0;
+        entryReserve[k] = progression.reserveOnly[k] != 0;
     }
-    LOG_MESSAGE("The aircraft progression is not built yet; the game starts with the scenario's first aircraft.");
-    return pool->StartPlayerAircraft(0, 0, 0.0, 0.0, 0.0, 0.0, nullptr);
+    UpdateCurrentAircraft();
+    return playerAircraftList->SetControlledAircraft(0);
+}
+
+bool AircraftProgressionManager::InitializeStartingAircraft(const SavedGame* saved)
+{
+    TRACE_FUNCTION();
+    if (initialized == 0 || saved == nullptr)
+        return false;
+    EmptyPool(playerAircraftList);
+    usableAircraft = 0;
+    ClearFleet();
+    const SavedGamePropertiesResource& r = saved->record;
+    const uint32_t count = std::min(r.aircraftCount, kMaxEntries);
+    uint32_t firstSurvivor = PlayerAircraftList::kNone;
+    for (uint32_t e = 0; e < count; e++)
+    {
+        const SavedGameAircraftEntry& entry = r.aircraft[e];
+        uint32_t index = 0;
+        PlayerAircraft* a = nullptr;
+        if (!playerAircraftManager->GetResourceIndex(entry.aircraftID, &index) || !StartAircraft(e, index, &a))
+            continue;
+        entryAircraft[e] = a;
+        entryGiven[e] = 1;
+        if (entry.destroyed == 1)
+        {
+            entryLost[e] = 1;
+            a->destroyed = 1;
+        }
+        else if (firstSurvivor == PlayerAircraftList::kNone)
+            firstSurvivor = e;
+        a->owned = entry.owned;
+        if (entry.sold == 1)
+            a->sold = 1;
+        a->extraFuel = entry.extraFuel;
+        a->maxFuel += entry.extraFuel;
+        a->fuel += entry.extraFuel;
+        a->UpdateFuelAndShield();
+        a->extraShield = entry.extraShield;
+        a->maxShield += entry.extraShield;
+        a->shield += entry.extraShield;
+        a->UpdateFuelAndShield();
+        a->shield = std::min(entry.shield, a->maxShield);
+        a->UpdateFuelAndShield();
+        a->fuel = std::min(entry.fuel, a->maxFuel);
+        a->UpdateFuelAndShield();
+        if (entry.primaryLevel < 8)
+            a->primaryLevel = entry.primaryLevel;
+        if (entry.secondaryLevel < 8)
+            a->secondaryLevel = entry.secondaryLevel;
+        if (entry.tertiaryLevel < 8)
+            a->tertiaryLevel = entry.tertiaryLevel;
+        a->primaryTriggerMode = entry.primaryTriggerMode;
+        a->secondaryTriggerMode = entry.secondaryTriggerMode;
+        a->tertiaryTriggerMode = entry.tertiaryTriggerMode;
+        if (entry.owned == 1)
+            usableAircraft++;
+    }
+    UpdateCurrentAircraft();
+    // With no survivor the number names no aircraft and the pool takes its first usable one.
+    bool controlled = playerAircraftList->SetControlledAircraft(
+        firstSurvivor != PlayerAircraftList::kNone ? firstSurvivor : kMaxEntries);
+    const uint32_t wanted = r.controlledAircraftIndex;
+    if (wanted < kMaxEntries && entryAircraft[wanted] != nullptr && entryAircraft[wanted]->active != 0 &&
+        entryAircraft[wanted]->destroyed == 0)
+        controlled = playerAircraftList->SetControlledAircraft(wanted);
+    return controlled;
+}
+
+bool AircraftProgressionManager::Qualifies(uint32_t k, bool rescue, uint32_t levelIndex, uint32_t score, bool cheat,
+                                           uint32_t attempt) const
+{
+    const AircraftProgressionPropertiesResource& p = progression;
+    if (k != 0 && p.entryUsed[k] != 1)
+        return false;
+    if (entryReserve[k] != 0 && !rescue)
+        return false;
+    if (levelIndex != 0 && p.firstLevelOnly[k] == 1 && attempt != 2)
+        return false;
+    return cheat || entryFromStart[k] == 1 || (p.fromScoreEnabled[k] == 1 && score >= p.fromScore[k]) ||
+           (p.fromLevelEnabled[k] == 1 && p.fromLevel[k] != 0 && levelIndex >= p.fromLevel[k] - 1);
+}
+
+void AircraftProgressionManager::UpdateCurrentAircraft()
+{
+    if (initialized == 0)
+        return;
+    CountUsableAircraft();
+    bool rescue = usableAircraft == 0 && givenAircraft >= 1;
+    const auto levelIndex = static_cast<uint32_t>(gameControl->levelIndex);
+    const uint32_t score = gameControl->score;
+    const bool cheat = allAircraftCheat != nullptr && *allAircraftCheat != 0;
+    const uint32_t count = std::min(progression.entryCount, kMaxEntries);
+    for (uint32_t attempt = 0; attempt < 3; attempt++)
+    {
+        givenAircraft = 0;
+        for (uint32_t k = 0; k < count; k++)
+        {
+            if (entryGiven[k] == 1 && entryLost[k] == 0)
+                givenAircraft++;
+            if (entryGiven[k] == 0 && Qualifies(k, rescue, levelIndex, score, cheat, attempt))
+            {
+                PlayerAircraft* a = nullptr;
+                if (StartAircraft(playerAircraftList->numberObjects, progression.entryShipIndex[k], &a))
+                {
+                    entryAircraft[k] = a;
+                    entryGiven[k] = 1;
+                    entryLost[k] = 0;
+                    a->owned = 1;
+                    entryReserve[k] = 0;
+                    givenAircraft++;
+                }
+            }
+            if (entryGiven[k] == 1 && entryLost[k] == 0 && entryAircraft[k] != nullptr &&
+                entryAircraft[k]->destroyed != 0)
+                entryLost[k] = 1;
+        }
+        CountUsableAircraft();
+        if (usableAircraft != 0)
+            break;
+        rescue = true;
+    }
+}
+
+void AircraftProgressionManager::StartNextAvailableAircraft()
+{
+    if (initialized == 0 || usableAircraft < 1)
+        return;
+    uint32_t position = 0;
+    for (PlayerAircraft* a = playerAircraftList->GetFirstLinkedObject(); a != nullptr;
+         a = playerAircraftList->GetNextLinkedObject(), position++)
+        if (Usable(a) && a->mode == PlayerAircraft::Parked)
+        {
+            playerAircraftList->SetControlledAircraft(position);
+            return;
+        }
+}
+
+bool AircraftProgressionManager::AutomaticallyBuyBestPlane()
+{
+    if (initialized == 0 || playerAircraftList->availableAircraft != 0)
+        return false;
+    const int64_t money = gameControl->money;
+    PlayerAircraft* best = nullptr;
+    for (PlayerAircraft* a = playerAircraftList->GetFirstLinkedObject(); a != nullptr;
+         a = playerAircraftList->GetNextLinkedObject())
+    {
+        if (a->destroyed != 0 || a->owned != 0 || a->sold != 0 || int64_t(a->properties.price) > money)
+            continue;
+        if (best == nullptr || a->properties.price >= best->properties.price)
+            best = a;
+    }
+    if (best == nullptr)
+        return false;
+    best->owned = 1;
+    gameControl->money = static_cast<int32_t>(money - best->properties.price);
+    playerAircraftList->CountAircraft();
+    return true;
+}
+
+bool AircraftProgressionManager::CanBuyAuthorizedPlane()
+{
+    if (initialized == 0)
+        return false;
+    bool any = false;
+    uint32_t lowest = 0;
+    for (PlayerAircraft* a = playerAircraftList->GetFirstLinkedObject(); a != nullptr;
+         a = playerAircraftList->GetNextLinkedObject())
+    {
+        if (a->active == 0 || a->destroyed != 0 || a->owned != 0 || a->sold != 0)
+            continue;
+        lowest = any ? std::min(lowest, a->properties.price) : a->properties.price;
+        any = true;
+    }
+    return any && int64_t(lowest) <= int64_t(gameControl->money);
 }

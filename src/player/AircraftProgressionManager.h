@@ -1,34 +1,78 @@
-// The data manager of aircraft progression.
+// The scenario's aircraft plan and the fleet it hands out: at the start of a
+// game (new or restored from a saved game) the manager rebuilds the player's
+// fleet in the pool, and whenever it is asked it starts every aircraft whose
+// condition has come true and notes the ones lost. It also holds the two
+// buying rules and the rule that puts the next parked aircraft into the air.
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the aircraft progression manager is not there yet.
+// The manager keeps exactly one plan, in host order: the default one until a
+// scenario brings its own. One instance, the global
+// `aircraftProgressionManager`, reached through
+// `AircraftProgressionManager::aircraftProgressionManager`.
 #pragma once
 
 #include <cstdint>
 
-#include "ResourceManager.h"
+#include "AircraftProgressionRecord.h"
 
+class Collisions;
+class GameControl;
 class MResourceFile;
+class PlayerAircraft;
+class PlayerAircraftList;
+class PlayerAircraftManager;
+class SavedGame;
 
 class AircraftProgressionManager
 {
 public:
     static AircraftProgressionManager* aircraftProgressionManager;
+    static constexpr uint32_t kMaxEntries = AircraftProgressionLayout::kMaxEntries;
 
     AircraftProgressionManager();
     ~AircraftProgressionManager();
     AircraftProgressionManager(const AircraftProgressionManager&) = delete;
     AircraftProgressionManager& operator=(const AircraftProgressionManager&) = delete;
 
-    // Makes the object ready.
+    // Set by the shell before Initialize: the settings' "every aircraft" cheat.
+    const int32_t* allAircraftCheat = nullptr;
+
     bool Initialize();
-    // Reads the scenario's records from the open container.
     bool ReadAircraftProgressionPropertiesResources(MResourceFile* file);
-    // Gives the player the starting aircraft of a new game. Until the
-    // progression records are read, the scenario's first aircraft record.
+    // Reads a plan from bytes in the given byte order (the reader's own step).
+    void TakeProgressionRecord(const uint8_t* data, uint32_t length, bool swap);
+
     bool InitializeStartingAircraft();
+    bool InitializeStartingAircraft(const SavedGame* saved);
+    void UpdateCurrentAircraft();
+    void StartNextAvailableAircraft();
+    bool AutomaticallyBuyBestPlane();
+    bool CanBuyAuthorizedPlane();
+
+    bool UpdateExternalReferences();
+    bool ValidateAircraftProgressionProperties();
+    void CreateNewDefaultAircraftProgression();
+    bool SaveAircraftProgressionPropertiesResource(MResourceFile* file);
 
     int32_t initialized = 0;
+    GameControl* gameControl = nullptr;
+    PlayerAircraftManager* playerAircraftManager = nullptr;
+    PlayerAircraftList* playerAircraftList = nullptr;
+    Collisions* collisions = nullptr;
+    AircraftProgressionPropertiesResource progression{};
+
+    uint32_t entryGiven[kMaxEntries] = {};
+    uint32_t entryLost[kMaxEntries] = {};
+    uint32_t entryFromStart[kMaxEntries] = {};
+    uint32_t entryReserve[kMaxEntries] = {};
+    PlayerAircraft* entryAircraft[kMaxEntries] = {};
+    uint32_t usableAircraft = 0;
+    uint32_t givenAircraft = 0;
+
+private:
+    void ClearFleet();
+    void CountUsableAircraft();
+    bool Qualifies(uint32_t k, bool rescue, uint32_t levelIndex, uint32_t score, bool cheat, uint32_t attempt) const;
+    bool StartAircraft(uint32_t number, uint32_t recordIndex, PlayerAircraft** started);
 };
 
 extern AircraftProgressionManager aircraftProgressionManager;

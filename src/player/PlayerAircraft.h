@@ -45,6 +45,9 @@ struct PlayerAircraftSettings
     const int32_t* shieldRegenerationCheat = nullptr; // 1: the shield regenerates in flight at the parked rate
     const int32_t* fastRefuelCheat = nullptr;         // 1: parked aircraft refuel twice as fast
     double (*convertRateForGraphicalComplexity)(double rate) = nullptr;
+    // The pilots' statistics: a shot of weapon slot 0, 1 or 2 (primary,
+    // secondary, tertiary) was fired. None: shots are counted on the aircraft only.
+    void (*countShot)(uint32_t slot) = nullptr;
 };
 
 // The map bounds the game gave the collision field, for the position clamp.

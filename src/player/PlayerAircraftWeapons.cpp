@@ -28,7 +28,11 @@ bool PlayerAircraft::FireSlot(WeaponSlot slot, bool triggerDown)
     const double vy = slot == kPrimarySlot ? velocityY : speed * headingCos;
     const bool fired = weapons[slot]->FireWeapon(triggerDown, x, y, vx, vy, heading, height);
     if (fired)
+    {
         shotCounts[slot]++;
+        if (settings != nullptr && settings->countShot != nullptr)
+            settings->countShot(slot);
+    }
     // The escorts' shots count in no statistics.
     FireEscortWeapons(slot, triggerDown);
     return fired;

@@ -1,11 +1,51 @@
 #include "SavedGameManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "GameControl.h"
+#include "GoodyInventory.h"
 #include "Logger.h"
+#include "MFile.h"
+#include "MPath.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "PlayerAircraft.h"
+#include "PlayerAircraftList.h"
+#include "Scenario.h"
+#include "SingletonLookup.h"
+#include "VersionedRecordHeader.h"
+
+using namespace SavedGameLayout;
 
 SavedGame startingSavedGame;
 
 SavedGameManager* SavedGameManager::savedGameManager = nullptr;
 SavedGameManager savedGameManager;
+
+namespace {
+
+constexpr uint32_t kCreator = FourCharCode("ORVX");
+constexpr const char* kNoun = "saved game";
+
+// Copies at most size - 1 characters of `text` into a zeroed field.
+void CopyText(char* field, size_t size, const char* text)
+{
+    std::memset(field, 0, size);
+    if (text != nullptr)
+        std::strncpy(field, text, size - 1);
+}
+
+void CurrentDate(uint32_t date[6])
+{
+    const Scenario::ScenarioDate now = Scenario::CurrentLocalDate();
+    const uint16_t parts[6] = {now.year, now.month, now.day, now.hour, now.minute, now.second};
+    std::copy(parts, parts + 6, date);
+}
+
+} // namespace
 
 SavedGameManager::SavedGameManager()
 {
@@ -18,85 +58,417 @@ SavedGameManager::~SavedGameManager()
         savedGameManager = nullptr;
 }
 
-bool SavedGameManager::Initialize(const char* fileName)
+bool SavedGameManager::Initialize(const char* name)
 {
     TRACE_FUNCTION();
-    (void)fileName;
-    LOG_MESSAGE("The saved game manager is not built yet.");
-    initialized = 1;
+    initialized = 0;
+    const GameSettingsAccess* settings =
+        settingsAccess != nullptr && settingsAccess->HasSettings() ? settingsAccess : nullptr;
+    const GameSettingsAccess* pilots = settings != nullptr && settings->HasPilots() ? settings : nullptr;
+    const GameSettingsAccess* bound = nullptr;
+    if (!ObtainSingleton(general, settings, "The General singleton pointer could not be obtained.") ||
+        !ObtainSingleton(bound, pilots, "The UserInfo singleton pointer could not be obtained.") ||
+        !ObtainSingleton(scenario, Scenario::scenario, "The Scenario singleton pointer could not be obtained.") ||
+        !ObtainSingleton(gameControl, GameControl::gameControl,
+                         "The VGameControl singleton pointer could not be obtained.") ||
+        !ObtainSingleton(playerAircraftList, PlayerAircraftList::playerAircraftList,
+                         "The PlayerAircraftList singleton pointer could not be obtained.") ||
+        !ObtainSingleton(goodyInventory, GoodyInventory::goodyInventory,
+                         "The GoodyInventory singleton pointer could not be obtained."))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ResourceManager::Initialize(kType, kFirstNamedID, kCapacity))
+    {
+        LOG_FORMAT("Could not initialize resource manager with %d saved games.", static_cast<int>(kCapacity));
+        TRACE_FAILURE();
+        return false;
+    }
+    CopyText(fileName, sizeof(fileName), name);
     return true;
 }
+
+// ---- The file --------------------------------------------------------------
 
 bool SavedGameManager::ReadSavedGamesFile()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The saved game manager is not built yet.");
-    TRACE_FAILURE();
-    return false;
+    MPath path;
+    if (!path.InitializePathToPreferencesDirectory())
+    {
+        LOG_MESSAGE("Could not initialize path to preferences directory.");
+        TRACE_FAILURE();
+        return false;
+    }
+    MResourceFile file;
+    if (!path.FileExists(fileName) || !file.OpenResourceFile(&path, fileName))
+    {
+        LOG_FORMAT("Could not open saved games file \"%s\".", fileName);
+        TRACE_FAILURE();
+        return false;
+    }
+    const bool read = ReadSavedGameResources(&file);
+    file.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+    if (!read)
+    {
+        LOG_FORMAT("Could not read saved game resources from file \"%s\".", fileName);
+        TRACE_FAILURE();
+        return false;
+    }
+    LOG_FORMAT("Number of saved game resources now %d.", static_cast<int>(table.Count()));
+    return true;
 }
 
-namespace {
-
-bool NotBuilt(const char* what)
+bool SavedGameManager::ReadSavedGameResources(MResourceFile* file)
 {
-    LOG_FORMAT("The saved games are not built yet: %s does nothing.", what);
-    return false;
-}
-
-} // namespace
-
-bool SavedGame::CompleteInitialization()
-{
-    intact = false;
-    return NotBuilt("the saved game check");
-}
-
-int32_t SavedGameManager::GetResourceCount() const
-{
-    return 0;
-}
-
-bool SavedGameManager::GetSavedGame(int32_t index, SavedGame* game)
-{
-    (void)index;
-    (void)game;
-    return NotBuilt("reading a saved game");
-}
-
-bool SavedGameManager::DeleteSavedGame(int32_t index)
-{
-    (void)index;
-    return NotBuilt("deleting a saved game");
+    TRACE_FUNCTION();
+    ResourceReadingRules rules;
+    rules.firstID = kAutoSaveID;
+    rules.lastID = kLastReadID;
+    rules.recordSize = kRecordSize;
+    // An older record is kept as stored, but only when it holds a whole
+    // record: a shorter one would be read past its end.
+    rules.olderRecordsMayBeLonger = true;
+    rules.fields = kBodyFields;
+    rules.notInitializedMessage = "SavedGameManager object is not initialized.";
+    rules.loadFailureMessage = "Could not load saved game resources from the resource file.";
+    rules.externalReferencesMessage = "There were problems finding all the external references for the saved games.";
+    ResourceReadingHooks hooks;
+    hooks.owner = this;
+    hooks.updateResource = resource_hooks::IndexHook<&SavedGameManager::UpdateSavedGameResource>;
+    hooks.updateExternalReferences = resource_hooks::TableHook<&SavedGameManager::UpdateExternalReferences>;
+    hooks.validateResource = resource_hooks::IndexHook<&SavedGameManager::ValidateSavedGameProperties>;
+    if (!ReadManagedResources(initialized != 0, file, rules, hooks, nullptr))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
 }
 
 bool SavedGameManager::SaveSavedGamesFile()
 {
-    return NotBuilt("writing the saved games file");
+    TRACE_FUNCTION();
+    MPath path;
+    const uint32_t count = table.Count();
+    if (count == 0)
+    {
+        // The last game was deleted: no file is the state of no saved games.
+        // Keeping the old file would bring the deleted game back at the next start.
+        LOG_MESSAGE("There are no resources to save.");
+        if (!path.InitializePathToPreferencesDirectory())
+        {
+            LOG_MESSAGE("Could not initialize path to preferences directory.");
+            TRACE_FAILURE();
+            return false;
+        }
+        if (path.FileExists(fileName) && !path.DeleteFile(fileName))
+        {
+            LOG_FORMAT("Could not remove the saved games file \"%s\".", fileName);
+            TRACE_FAILURE();
+            return false;
+        }
+        return true;
+    }
+    // Named games are numbered densely from 10000 in their order; the
+    // auto-saved game keeps 9999. The table stays sorted.
+    uint32_t next = kFirstNamedID;
+    for (uint32_t i = 0; i < count; i++)
+        if (table[i] != nullptr && table[i]->GetResourceID() > kAutoSaveID)
+            table[i]->SetResourceID(next++);
+    if (!path.InitializePathToPreferencesDirectory())
+    {
+        LOG_MESSAGE("Could not initialize path to preferences directory.");
+        TRACE_FAILURE();
+        return false;
+    }
+    MResourceFile file;
+    file.fileCreator = kCreator;
+    file.fileType = kType;
+    if (!file.CreateResourceFile(&path, fileName))
+    {
+        LOG_FORMAT("Could not create saved games file \"%s\".", fileName);
+        TRACE_FAILURE();
+        return false;
+    }
+    // Files are written in the host's order.
+    MFile::currentEndianness = MFile::hostEndianness;
+    // Closing writes the file beside the old one and renames it over it; a
+    // file that was not complete is discarded (here or, when the records
+    // could not be added, by the container's destructor) and the old one
+    // stays whole.
+    if (!AddResourcesToResourceFile(&file) || !file.CloseResourceFile())
+    {
+        LOG_FORMAT("Could not store saved game resources in file \"%s\".", fileName);
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
 }
 
-bool SavedGameManager::CacheGameInformation(const SavedGame& game)
+// ---- Capturing and storing ---------------------------------------------------
+
+bool SavedGameManager::InitializeSavedGameResource(SavedGamePropertiesResource* record) const
 {
-    (void)game;
-    return NotBuilt("caching a saved game");
+    if (record == nullptr)
+        return false;
+    uint32_t date[6];
+    CurrentDate(date);
+    MakeFreshRecord(record, date);
+    return true;
 }
 
 bool SavedGameManager::CacheGameInformation()
 {
-    return NotBuilt("caching the running game");
+    TRACE_FUNCTION();
+    if (initialized == 0)
+    {
+        LOG_MESSAGE("SavedGameManager object is not initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    SavedGamePropertiesResource& r = workingRecord;
+    InitializeSavedGameResource(&r);
+    CopyText(r.scenarioFileName, sizeof(r.scenarioFileName), scenario->fileName.Data());
+    CopyText(r.scenarioName, sizeof(r.scenarioName), scenario->name.Data());
+    r.scenarioFingerprint = scenario->fingerprint;
+    CopyText(r.pilotName, sizeof(r.pilotName), general->pilotName());
+    r.gameType = *general->gameType;
+    r.difficulty = *general->difficulty;
+    r.levelIndex = static_cast<uint32_t>(gameControl->levelIndex);
+    r.score = gameControl->score;
+    r.gameTime = static_cast<float>(gameControl->totalGameTime + gameControl->levelClock);
+    r.controlledAircraftIndex = 0;
+
+    playerAircraftList->CountAircraft();
+    uint32_t i = 0;
+    for (PlayerAircraft* a = playerAircraftList->GetFirstLinkedObject(); a != nullptr && i < kMaxAircraft;
+         a = playerAircraftList->GetNextLinkedObject(), i++)
+    {
+        SavedGameAircraftEntry& e = r.aircraft[i];
+        e.active = a->active != 0;
+        e.destroyed = a->destroyed != 0;
+        e.owned = a->owned != 0;
+        e.sold = a->sold != 0;
+        e.aircraftID = a->recordID;
+        e.shield = a->shield;
+        e.fuel = a->fuel;
+        e.primaryLevel = a->primaryLevel;
+        e.secondaryLevel = a->secondaryLevel;
+        e.tertiaryLevel = a->tertiaryLevel;
+        e.primaryTriggerMode = a->primaryTriggerMode <= 2 ? a->primaryTriggerMode : 0;
+        e.secondaryTriggerMode = a->secondaryTriggerMode <= 2 ? a->secondaryTriggerMode : 0;
+        e.tertiaryTriggerMode = a->tertiaryTriggerMode <= 2 ? a->tertiaryTriggerMode : 0;
+        e.extraFuel = a->extraFuel;
+        e.extraShield = a->extraShield;
+        if (a == playerAircraftList->controlledAircraft)
+            r.controlledAircraftIndex = i;
+    }
+    r.aircraftCount = i;
+
+    r.anyCheat = static_cast<uint8_t>(*general->anyCheat);
+    for (uint32_t c = 0; c < kCheatValues; c++)
+        r.cheatValues[c] = static_cast<uint8_t>(*general->cheatValues[c]);
+    r.money = static_cast<uint32_t>(gameControl->money);
+
+    // The goodies that can be read, packed from slot 0.
+    const uint32_t entries = std::min(goodyInventory->numberEntries, kGoodySlots);
+    uint32_t slot = 0;
+    for (uint32_t entry = 0; entry < entries; entry++)
+    {
+        uint32_t id = kNone, count = 0;
+        if (goodyInventory->GetGoodyInformation(entry, &id, &count))
+        {
+            r.goodyIDs[slot] = id;
+            r.goodyCounts[slot] = count;
+            slot++;
+        }
+    }
+    std::copy(general->gameStatistics, general->gameStatistics + kStatistics, r.gameStatistics);
+    r.checkValue = CheckValue(r);
+    informationCached = 1;
+    return true;
 }
 
-bool SavedGameManager::HasCachedGameInformation() const
+bool SavedGameManager::CacheGameInformation(const SavedGame* game)
 {
-    return false;
+    if (game == nullptr)
+        return false;
+    InitializeSavedGameResource(&workingRecord);
+    informationCached = 1;
+    workingRecord = game->record;
+    return true;
 }
 
-bool SavedGameManager::SaveGameInformation(const char* name)
+bool SavedGameManager::StoreWorkingRecord(uint32_t id, const char* description)
 {
-    (void)name;
-    return NotBuilt("saving the game");
+    TRACE_FUNCTION();
+    auto* resource = new MResource;
+    if (!resource->CreateResource(kType, id, description, kRecordSize, &workingRecord))
+    {
+        delete resource;
+        LOG_MESSAGE("Could not create the resource data for the new saved game.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (id == kAutoSaveID && ResourceExists(kAutoSaveID))
+        DeleteResource(kAutoSaveID, true);
+    if (!AddResourceSorted(resource))
+    {
+        delete resource;
+        LOG_MESSAGE("Could not add new saved game resource to saved game list.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!SaveSavedGamesFile())
+    {
+        LOG_FORMAT("Could not save file \"%s\".", fileName);
+        TRACE_FAILURE();
+        return false;
+    }
+    LOG_FORMAT("Number of saved game resources now %d.", static_cast<int>(table.Count()));
+    return true;
 }
 
 bool SavedGameManager::SaveAutoSaveGameInformation()
 {
-    return NotBuilt("the auto-save");
+    TRACE_FUNCTION();
+    if (!CheckReady())
+        return false;
+    return StoreWorkingRecord(kAutoSaveID, kAutoSaveDescription);
+}
+
+bool SavedGameManager::SaveGameInformation(const char* name)
+{
+    TRACE_FUNCTION();
+    if (!CheckReady())
+        return false;
+    const uint32_t id = GetNextUnusedResourceID(std::max(GetLargestResourceID(), kFirstNamedID));
+    return StoreWorkingRecord(id, name != nullptr ? name : "");
+}
+
+// ---- Reading back ------------------------------------------------------------
+
+bool SavedGameManager::GetSavedGame(uint32_t index, SavedGame* game) const
+{
+    if (game == nullptr || index >= table.Count() || table[index] == nullptr)
+        return false;
+    game->Initialize(table[index]);
+    return true;
+}
+
+bool SavedGameManager::GetAutoSavedGame(SavedGame* game) const
+{
+    if (game == nullptr || table.Count() == 0 || table[0] == nullptr || table[0]->GetResourceID() != kAutoSaveID)
+        return false;
+    game->Initialize(table[0]);
+    return true;
+}
+
+bool SavedGameManager::AddGoodiesToInventory(const SavedGame* game)
+{
+    TRACE_FUNCTION();
+    if (game == nullptr)
+        return false;
+    for (uint32_t slot = 0; slot < kGoodySlots; slot++)
+    {
+        const uint32_t id = game->record.goodyIDs[slot], count = game->record.goodyCounts[slot];
+        if (id == kNone || count == 0)
+            break;
+        if (goodyInventory != nullptr)
+            goodyInventory->AddGoody(id, count);
+    }
+    return true;
+}
+
+// ---- Record upkeep -------------------------------------------------------------
+
+SavedGamePropertiesResource* SavedGameManager::Record(uint32_t index) const
+{
+    return reinterpret_cast<SavedGamePropertiesResource*>(CheckedRecordData(index, kNoun, kRecordSize));
+}
+
+bool SavedGameManager::UpdateSavedGameResource(uint32_t index)
+{
+    // There is no older layout to convert from; the record stays as it is.
+    return Record(index) != nullptr;
+}
+
+bool SavedGameManager::FlipNecessaryBytes(uint32_t index)
+{
+    // The reading pattern converts the fields by the record's field table.
+    return Record(index) != nullptr;
+}
+
+bool SavedGameManager::UpdateExternalReferences()
+{
+    for (uint32_t i = 0; i < table.Count(); i++)
+    {
+        if (table[i] == nullptr)
+            LOG_FORMAT("Could not obtain saved game resource %d.", static_cast<int>(i));
+        else if (table[i]->GetResourceDataPointer() == nullptr)
+            LOG_FORMAT("Could not obtain saved game resource data pointer %d.", static_cast<int>(i));
+    }
+    return true;
+}
+
+bool SavedGameManager::ValidateSavedGameProperties(uint32_t index)
+{
+    SavedGamePropertiesResource* record = Record(index);
+    return record != nullptr && ValidateRecord(record);
+}
+
+bool SavedGameManager::ValidateRecord(SavedGamePropertiesResource* r)
+{
+    bool changed = false;
+    auto limit = [&](uint32_t& value, uint32_t highest, uint32_t replacement) {
+        if (value > highest)
+        {
+            value = replacement;
+            changed = true;
+        }
+    };
+    // Every text that is shown or compared ends within its field.
+    for (char* text : {r->scenarioFileName, r->scenarioName, r->pilotName})
+    {
+        char& last = text[sizeof(r->pilotName) - 1];
+        changed |= last != 0;
+        last = 0;
+    }
+    limit(r->levelIndex, kMaxLevelIndex, kMaxLevelIndex);
+    if (!(r->gameTime >= 0.0f))
+    {
+        r->gameTime = 0.0f;
+        changed = true;
+    }
+    if (r->aircraftCount == 0)
+    {
+        r->aircraftCount = 1;
+        changed = true;
+    }
+    limit(r->aircraftCount, kMaxAircraft, kMaxAircraft - 1);
+    for (SavedGameAircraftEntry& e : r->aircraft)
+    {
+        limit(e.active, 1, 1);
+        limit(e.destroyed, 1, 1);
+        if (!(e.shield >= 0.0f))
+        {
+            e.shield = 0.0f;
+            changed = true;
+        }
+        if (!(e.fuel >= 0.0f))
+        {
+            e.fuel = 1.0f;
+            changed = true;
+        }
+        limit(e.primaryLevel, 7, 7);
+        limit(e.secondaryLevel, 7, 7);
+        limit(e.tertiaryLevel, 7, 7);
+        limit(e.primaryTriggerMode, 2, 0);
+        limit(e.secondaryTriggerMode, 2, 0);
+        limit(e.tertiaryTriggerMode, 2, 0);
+    }
+    return changed;
 }

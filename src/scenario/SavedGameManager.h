@@ -1,46 +1,31 @@
-// The saved games.
+// The saved games of every scenario, kept in one container file in the
+// user's Preferences folder ("<maker>.games"), and the working record: the
+// running game as it was captured at the last level change, or the game last
+// loaded.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the saved game manager is not there yet.
+// The auto-saved game has ID 9999 (so it is at list index 0 when present);
+// named games have IDs from 10000, renumbered densely at every write so the
+// newest is the last. The file is read once at start-up and written whole,
+// through the container's safe replace, after every change.
+//
+// One instance, the global `savedGameManager`, reached through
+// `SavedGameManager::savedGameManager`.
 #pragma once
 
 #include <cstdint>
 
-#include "MString.h"
+#include "ResourceManager.h"
+#include "SavedGame.h"
+#include "SavedGameRecord.h"
 
-// One saved game as the screens read it: its name and what its record says.
-// Not built yet: only the fields the load game screen shows, without the
-// record's own layout.
-class SavedGame
-{
-public:
-    SavedGame() = default;
-    // Checks the record's CRC; false when it is corrupt. Not built yet: a
-    // game without a record is never intact.
-    bool CompleteInitialization();
+class GameControl;
+class GoodyInventory;
+class MPath;
+class MResourceFile;
+class PlayerAircraftList;
+class Scenario;
 
-    MString name;
-    char scenarioFileName[256] = {};
-    char scenarioTitle[256] = {};
-    uint32_t scenarioFingerprint = 0;
-    char pilotName[256] = {};
-    // Year, month, day, hour, minute, second.
-    uint32_t date[6] = {};
-    // The last completed level.
-    int32_t levelIndex = 0;
-    int32_t score = 0;
-    float playingTime = 0.0f;
-    uint8_t cheatsPresent = 0;
-    uint32_t activeAircraft = 0;
-    uint32_t destroyedAircraft = 0;
-    // Whether the record passed its CRC check (set by CompleteInitialization).
-    bool intact = false;
-};
-
-// The saved game a game starts from.
-extern SavedGame startingSavedGame;
-
-class SavedGameManager
+class SavedGameManager : public ResourceManager
 {
 public:
     static SavedGameManager* savedGameManager;
@@ -50,26 +35,46 @@ public:
     SavedGameManager(const SavedGameManager&) = delete;
     SavedGameManager& operator=(const SavedGameManager&) = delete;
 
-    // Prepares the saved game table kept in the named file.
-    bool Initialize(const char* fileName);
-    // Reads the saved games file.
-    bool ReadSavedGamesFile();
-    // What the screens use; each stand-in logs that the saved games are not
-    // built yet and holds nothing.
-    // The number of saved games (the auto-saved game included).
-    int32_t GetResourceCount() const;
-    bool GetSavedGame(int32_t index, SavedGame* game);
-    // Deletes the saved game at list index `index`.
-    bool DeleteSavedGame(int32_t index);
-    bool SaveSavedGamesFile();
-    bool CacheGameInformation(const SavedGame& game);
-    // Captures the running game (between two levels) as the cached game.
-    bool CacheGameInformation();
-    bool HasCachedGameInformation() const;
-    bool SaveGameInformation(const char* name);
-    bool SaveAutoSaveGameInformation();
+    // Set by the shell before Initialize: what is read of the settings and pilots.
+    const GameSettingsAccess* settingsAccess = nullptr;
 
-    int32_t initialized = 0;
+    bool Initialize(const char* fileName);
+    bool ReadSavedGamesFile();
+    bool ReadSavedGameResources(MResourceFile* file);
+    bool SaveSavedGamesFile();
+
+    // Capturing and storing.
+    bool CacheGameInformation();
+    bool CacheGameInformation(const SavedGame* game);
+    bool SaveAutoSaveGameInformation();
+    bool SaveGameInformation(const char* name);
+
+    // Reading back.
+    bool GetSavedGame(uint32_t index, SavedGame* game) const;
+    bool GetAutoSavedGame(SavedGame* game) const;
+    bool AddGoodiesToInventory(const SavedGame* game);
+
+    // Record upkeep (hooks of the reading pattern).
+    bool InitializeSavedGameResource(SavedGamePropertiesResource* record) const;
+    bool FlipNecessaryBytes(uint32_t index);
+    bool ValidateSavedGameProperties(uint32_t index);
+    bool UpdateSavedGameResource(uint32_t index);
+    bool UpdateExternalReferences();
+    // Corrects a record in place; true when a value was changed.
+    static bool ValidateRecord(SavedGamePropertiesResource* record);
+
+    const GameSettingsAccess* general = nullptr;
+    Scenario* scenario = nullptr;
+    GameControl* gameControl = nullptr;
+    PlayerAircraftList* playerAircraftList = nullptr;
+    GoodyInventory* goodyInventory = nullptr;
+    int32_t informationCached = 0;
+    char fileName[256] = {};
+    SavedGamePropertiesResource workingRecord{};
+
+private:
+    bool StoreWorkingRecord(uint32_t id, const char* description);
+    SavedGamePropertiesResource* Record(uint32_t index) const;
 };
 
 extern SavedGameManager savedGameManager;

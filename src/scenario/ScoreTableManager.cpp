@@ -1,9 +1,74 @@
 #include "ScoreTableManager.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "GameControl.h"
 #include "Logger.h"
+#include "MFile.h"
+#include "MPath.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "RandomNumber.h"
+#include "SavedGame.h"
+#include "Scenario.h"
+#include "SingletonLookup.h"
+#include "ThumbnailManager.h"
+
+using namespace ScoreTableLayout;
 
 ScoreTableManager* ScoreTableManager::scoreTableManager = nullptr;
 ScoreTableManager scoreTableManager;
+
+namespace {
+
+constexpr uint32_t kCreator = FourCharCode("ORVX");
+constexpr const char* kNoun = "score table";
+constexpr uint32_t kDescriptionNameLength = 36;
+
+// The names of the pilots of a new table.
+constexpr const char* kDefaultNames[50] = {
+    "Ace Varga",     "Mira Tolland",  "Jun Okabe",     "Petra Lind",    "Hal Brennan",   "Sasha Reyes",
+    "Tomas Quill",   "Ines Okafor",   "Rudy Marsh",    "Lena Strand",   "Kofi Asante",   "Vera Holm",
+    "Dario Fenn",    "Yuki Sato",     "Bram Castell",  "Noor Haddad",   "Otto Reiner",   "Cleo Wynn",
+    "Max Duval",     "Ada Kerr",      "Felix Rowan",   "Tess Almond",   "Igor Pavlik",   "Rosa Lucero",
+    "Niko Salo",     "Jade Mercer",   "Omar Sayed",    "Kit Farrow",    "Luca Bianchi",  "Elsa Norberg",
+    "Sam Arden",     "Hana Kim",      "Theo Grant",    "Maja Berg",     "Vic Lowell",    "Ruth Ember",
+    "Pax Holloway",  "Zora Blake",    "Ivo Stern",     "Nell Harper",   "Gus Tavares",   "Aiko Mori",
+    "Rex Calder",    "Una Frey",      "Leo Marchetti", "Dana Vos",      "Cyrus Vale",    "Wren Adler",
+    "Boris Kade",    "Lily Ashford",
+};
+
+void CurrentDate(uint32_t date[6])
+{
+    const Scenario::ScenarioDate now = Scenario::CurrentLocalDate();
+    const uint16_t parts[6] = {now.year, now.month, now.day, now.hour, now.minute, now.second};
+    std::copy(parts, parts + 6, date);
+}
+
+// The ratio of score to time by which game type 2 ranks; 0 without a time.
+float ScoreRate(uint32_t score, float time)
+{
+    return time > 0.0f ? static_cast<float>(score) / time : 0.0f;
+}
+
+// The table held at a slot of a manager's table, or null when the slot holds no whole table.
+const ScoreTablePropertiesResource* HeldTable(const MResource* held)
+{
+    if (held == nullptr || held->GetResourceDataPointer() == nullptr || held->GetResourceLength() < kRecordSize)
+        return nullptr;
+    return reinterpret_cast<const ScoreTablePropertiesResource*>(held->GetResourceDataPointer());
+}
+
+bool SameTable(const ScoreTablePropertiesResource* t, const char* scenarioFileName, uint32_t gameType,
+               uint32_t difficulty)
+{
+    return t != nullptr && t->gameType == gameType && t->difficulty == difficulty &&
+           std::strncmp(t->scenarioFileName, scenarioFileName, sizeof(t->scenarioFileName)) == 0;
+}
+
+} // namespace
 
 ScoreTableManager::ScoreTableManager()
 {
@@ -16,33 +81,467 @@ ScoreTableManager::~ScoreTableManager()
         scoreTableManager = nullptr;
 }
 
-bool ScoreTableManager::Initialize()
+bool ScoreTableManager::Initialize(const char* name)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The score table manager is not built yet.");
-    initialized = 1;
+    if (initialized != 0)
+    {
+        LOG_MESSAGE("ScoreTableManager object is already initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    const GameSettingsAccess* settings =
+        settingsAccess != nullptr && settingsAccess->gameType != nullptr && settingsAccess->difficulty != nullptr
+            ? settingsAccess
+            : nullptr;
+    if (!ObtainSingleton(general, settings, "The General singleton pointer could not be obtained.") ||
+        !ObtainSingleton(gameControl, GameControl::gameControl,
+                         "The GameControl singleton pointer could not be obtained.") ||
+        !ObtainSingleton(thumbnailManager, ThumbnailManager::thumbnailManager,
+                         "The ThumbnailManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(scenario, Scenario::scenario, "The Scenario singleton pointer could not be obtained."))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
+    {
+        LOG_FORMAT("Could not initialize resource manager with %d score table.", static_cast<int>(kCapacity));
+        TRACE_FAILURE();
+        return false;
+    }
+    std::snprintf(fileName, sizeof(fileName), "%s", name != nullptr ? name : "");
     return true;
 }
+
+// ---- The file --------------------------------------------------------------
 
 bool ScoreTableManager::ReadHighScoreTables()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The score table manager is not built yet.");
-    TRACE_FAILURE();
-    return false;
+    MPath path;
+    if (!path.InitializePathToPreferencesDirectory())
+    {
+        LOG_MESSAGE("Could not initialize path to the preferences directory.");
+        TRACE_FAILURE();
+        return false;
+    }
+    MResourceFile file;
+    if (!path.FileExists(fileName) || !file.OpenResourceFile(&path, fileName))
+    {
+        LOG_MESSAGE("Could not open existing high scores resource file.");
+        TRACE_FAILURE();
+        return false;
+    }
+    ReadScoreTableResources(&file);
+    file.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+    LOG_FORMAT("Number of score table resources now %d.", static_cast<int>(table.Count()));
+    return true;
+}
+
+bool ScoreTableManager::ReadScoreTableResources(MResourceFile* file)
+{
+    TRACE_FUNCTION();
+    ResourceReadingRules rules;
+    rules.firstID = kFirstID;
+    rules.lastID = kLastID;
+    rules.recordSize = kRecordSize;
+    // An older table is kept as stored, but only when it holds a whole one.
+    rules.olderRecordsMayBeLonger = true;
+    rules.fields = kBodyFields;
+    rules.notInitializedMessage = "ScoreTableManager object is not initialized.";
+    rules.loadFailureMessage = "Could not load score table resources from the resource file.";
+    rules.externalReferencesMessage =
+        "There were problems finding all the external references for the score table.";
+    ResourceReadingHooks hooks;
+    hooks.owner = this;
+    hooks.updateResource = resource_hooks::IndexHook<&ScoreTableManager::UpdateScoreTableResource>;
+    hooks.flipNecessaryBytes = resource_hooks::IndexHook<&ScoreTableManager::FlipNecessaryBytes>;
+    hooks.updateExternalReferences = resource_hooks::TableHook<&ScoreTableManager::UpdateExternalReferences>;
+    hooks.validateResource = resource_hooks::IndexHook<&ScoreTableManager::ValidateScoreTableProperties>;
+    readingForeignFile = MFile::currentEndianness != MFile::hostEndianness;
+    const bool read = ReadManagedResources(initialized != 0, file, rules, hooks, nullptr);
+    readingForeignFile = false;
+    if (!read)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    for (uint32_t i = 0; i < table.Count(); i++)
+        LoadScoreTableThumbnails(file, i);
+    return true;
 }
 
 bool ScoreTableManager::SaveHighScoreTables()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The score table manager is not built yet.");
-    TRACE_FAILURE();
+    if (table.Count() == 0)
+    {
+        LOG_MESSAGE("There are no high scores to save.");
+        TRACE_FAILURE();
+        return false;
+    }
+    MPath path;
+    if (!path.InitializePathToPreferencesDirectory())
+    {
+        LOG_MESSAGE("Could not initialize path to the preferences directory.");
+        TRACE_FAILURE();
+        return false;
+    }
+    MResourceFile file;
+    file.fileCreator = kCreator;
+    file.fileType = kType;
+    if (!file.CreateResourceFile(&path, fileName))
+    {
+        LOG_MESSAGE("Could not create new high scores resource file.");
+        TRACE_FAILURE();
+        return false;
+    }
+    MFile::currentEndianness = MFile::hostEndianness;
+    if (!AddResourcesToResourceFile(&file))
+    {
+        // The container's destructor discards the file begun; the old one stays.
+        LOG_MESSAGE("Could not add high scores resource to resource file.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if ((thumbnailManager->GetResourceCountInRange(kFirstPictureID, kLastPictureID) > 0 &&
+         !thumbnailManager->AddResourcesToResourceFile(&file, kFirstPictureID, kLastPictureID)) ||
+        !file.CloseResourceFile())
+    {
+        LOG_MESSAGE("Could not write the high scores resource file.");
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+// ---- Tables ------------------------------------------------------------------
+
+ScoreTablePropertiesResource* ScoreTableManager::Table(uint32_t index) const
+{
+    return reinterpret_cast<ScoreTablePropertiesResource*>(CheckedRecordData(index, kNoun, kRecordSize));
+}
+
+bool ScoreTableManager::CreateAllScoreTables(const MString& scenarioFileName, const MString& scenarioName)
+{
+    TRACE_FUNCTION();
+    for (uint32_t gameType = 0; gameType < 4; gameType++)
+        for (uint32_t difficulty = 0; difficulty < 5; difficulty++)
+            CreateNewDefaultScoreTable(scenarioFileName.Data(), scenarioName.Data(), gameType, difficulty);
+    return true;
+}
+
+bool ScoreTableManager::ScoreTableExists(const char* scenarioFileName, uint32_t gameType,
+                                         uint32_t difficulty) const
+{
+    if (scenarioFileName == nullptr)
+        return false;
+    for (uint32_t i = 0; i < table.Count(); i++)
+        if (SameTable(HeldTable(table[i]), scenarioFileName, gameType, difficulty))
+            return true;
     return false;
 }
 
-bool ScoreTableManager::CreateAllScoreTables(const MString&, const MString&)
+uint32_t ScoreTableManager::CreateNewDefaultScoreTable(const char* scenarioFileName, const char* scenarioName,
+                                                       uint32_t gameType, uint32_t difficulty)
+{
+    if (scenarioFileName == nullptr || scenarioName == nullptr || !CheckReady())
+        return 0;
+    if (ScoreTableExists(scenarioFileName, gameType, difficulty))
+    {
+        LOG_FORMAT("Score table for \"%s\" already exists.", scenarioFileName);
+        return 0;
+    }
+    ScoreTablePropertiesResource r{};
+    VersionedRecordHeader::Make(kType).Write(r.header, false);
+    std::strncpy(r.scenarioFileName, scenarioFileName, sizeof(r.scenarioFileName) - 1);
+    std::strncpy(r.scenarioName, scenarioName, sizeof(r.scenarioName) - 1);
+    r.gameType = gameType;
+    r.difficulty = difficulty;
+    uint32_t now[6];
+    CurrentDate(now);
+    for (uint32_t i = 0; i < kEntries; i++)
+    {
+        ScoreTableEntry& e = r.entries[i];
+        const auto pick = static_cast<uint32_t>(50.0 * RandomNumber::Unit());
+        std::strncpy(e.pilotName, kDefaultNames[std::min(pick, 49u)], sizeof(e.pilotName) - 1);
+        e.score = 2000 - 100 * i;
+        std::copy(now, now + 6, e.entryDate);
+        e.pictureID = kNone;
+    }
+    char description[64];
+    std::snprintf(description, sizeof(description), "%.*s %c%c", static_cast<int>(kDescriptionNameLength),
+                  scenarioFileName, static_cast<char>('A' + gameType % 26), static_cast<char>('A' + difficulty % 26));
+    auto* resource = new MResource;
+    if (!resource->CreateResource(kType, GetNextUnusedResourceID(kFirstID), description, kRecordSize, &r))
+    {
+        delete resource;
+        LOG_MESSAGE("Could not create the resource data for the new score table.");
+        return 0;
+    }
+    uint32_t index = 0;
+    if (!AddResourceSorted(resource, &index))
+    {
+        delete resource;
+        LOG_MESSAGE("Could not add new score table resource to score table list.");
+        return 0;
+    }
+    LOG_FORMAT("Number of score table resources now %d.", static_cast<int>(table.Count()));
+    return index;
+}
+
+ScoreTablePropertiesResource* ScoreTableManager::GetScoreTableResource(const char* scenarioFileName,
+                                                                       const char* scenarioName, uint32_t gameType,
+                                                                       uint32_t difficulty)
+{
+    if (scenarioFileName == nullptr)
+        return nullptr;
+    if (!ScoreTableExists(scenarioFileName, gameType, difficulty))
+    {
+        LOG_FORMAT("Creating new score table for scenario \"%s\".", scenarioFileName);
+        CreateNewDefaultScoreTable(scenarioFileName, scenarioName != nullptr ? scenarioName : "", gameType,
+                                   difficulty);
+    }
+    for (uint32_t i = 0; i < table.Count(); i++)
+        if (SameTable(HeldTable(table[i]), scenarioFileName, gameType, difficulty))
+            return reinterpret_cast<ScoreTablePropertiesResource*>(table[i]->GetResourceDataPointer());
+    return nullptr;
+}
+
+// ---- Ranking -------------------------------------------------------------------
+
+uint32_t ScoreTableManager::RankInTable(const ScoreTablePropertiesResource& t, uint32_t gameType, uint32_t score,
+                                        float gameTime)
+{
+    const ScoreTableEntry& last = t.entries[kEntries - 1];
+    const float rate = ScoreRate(score, gameTime);
+    // The last entry decides first whether the result qualifies at all.
+    switch (gameType)
+    {
+    case 2:
+        if (!(rate > ScoreRate(last.score, last.gameTime)))
+            return kNoRank;
+        break;
+    case 3:
+        if (!(gameTime < last.gameTime) && last.gameTime >= 1.0f)
+            return kNoRank;
+        break;
+    default:
+        if (score <= last.score)
+            return kNoRank;
+        break;
+    }
+    for (uint32_t i = 0; i < kEntries; i++)
+    {
+        const ScoreTableEntry& e = t.entries[i];
+        bool above = false;
+        switch (gameType)
+        {
+        case 2:
+            above = rate > ScoreRate(e.score, e.gameTime);
+            break;
+        case 3:
+            above = gameTime < e.gameTime || e.gameTime <= 0.0f;
+            break;
+        default:
+            above = score > e.score;
+            break;
+        }
+        if (above)
+            return i;
+    }
+    return kNoRank;
+}
+
+ScoreTablePropertiesResource* ScoreTableManager::CurrentTable(uint32_t* gameType)
+{
+    if (initialized == 0 || general == nullptr || scenario == nullptr)
+        return nullptr;
+    *gameType = *general->gameType;
+    return GetScoreTableResource(scenario->fileName.Data(), scenario->name.Data(), *general->gameType,
+                                 *general->difficulty);
+}
+
+uint32_t ScoreTableManager::GetScoreRank(uint32_t score, uint32_t levelIndex, float gameTime)
+{
+    (void)levelIndex; // the level reached does not rank
+    uint32_t gameType = 0;
+    const ScoreTablePropertiesResource* t = CurrentTable(&gameType);
+    return t != nullptr ? RankInTable(*t, gameType, score, gameTime) : kNoRank;
+}
+
+bool ScoreTableManager::PlayerIsTopAce(uint32_t score, uint32_t levelIndex, float gameTime)
+{
+    (void)levelIndex;
+    uint32_t gameType = 0;
+    const ScoreTablePropertiesResource* t = CurrentTable(&gameType);
+    if (t == nullptr)
+        return false;
+    const ScoreTableEntry& last = t->entries[kEntries - 1];
+    switch (gameType)
+    {
+    case 2:
+        return gameTime != 0.0f && ScoreRate(score, gameTime) > ScoreRate(last.score, last.gameTime);
+    case 3:
+        return gameTime < last.gameTime || last.gameTime < 1.0f;
+    default:
+        return score > last.score;
+    }
+}
+
+uint32_t ScoreTableManager::AddScoreToTable(const char* pilotName, uint32_t score, uint32_t levelIndex,
+                                            float gameTime, const Thumbnail* picture)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The score table manager is not built yet; CreateAllScoreTables does nothing.");
+    uint32_t gameType = 0;
+    ScoreTablePropertiesResource* t = CurrentTable(&gameType);
+    if (t == nullptr)
+        return kNoRank;
+    const uint32_t rank = RankInTable(*t, gameType, score, gameTime);
+    if (rank == kNoRank)
+        return kNoRank;
+    // The last entry drops out (or is replaced): its picture goes with it
+    // unless another entry shows it too.
+    const uint32_t droppedPicture = t->entries[kEntries - 1].pictureID;
+    std::memmove(&t->entries[rank + 1], &t->entries[rank], (kEntries - 1 - rank) * sizeof(ScoreTableEntry));
+    ScoreTableEntry& e = t->entries[rank];
+    std::memset(&e, 0, sizeof(e));
+    e.pictureID = kNone;
+    ReleasePicture(droppedPicture);
+    if (picture != nullptr)
+        e.pictureID = thumbnailManager->AddThumbnailResource(kNone, picture, kFirstPictureID);
+    if (pilotName != nullptr)
+        std::strncpy(e.pilotName, pilotName, sizeof(e.pilotName) - 1);
+    e.score = score;
+    e.levelIndex = levelIndex;
+    e.gameTime = gameTime;
+    CurrentDate(e.entryDate);
+    return rank;
+}
+
+void ScoreTableManager::ReleasePicture(uint32_t pictureID)
+{
+    if (pictureID == kNone || thumbnailManager == nullptr)
+        return;
+    for (uint32_t i = 0; i < table.Count(); i++)
+        if (const ScoreTablePropertiesResource* t = HeldTable(table[i]))
+            for (const ScoreTableEntry& e : t->entries)
+                if (e.pictureID == pictureID)
+                    return;
+    if (thumbnailManager->ResourceExists(pictureID))
+        thumbnailManager->DeleteResource(pictureID, true);
+}
+
+// ---- Scenarios with tables -------------------------------------------------------
+
+void ScoreTableManager::IdentifyScenarios()
+{
+    std::memset(scenarioFileNames, 0, sizeof(scenarioFileNames));
+    scenarioCount = 0;
+    for (uint32_t i = 0; i < table.Count() && scenarioCount < kMaxScenarios; i++)
+    {
+        const ScoreTablePropertiesResource* t = HeldTable(table[i]);
+        if (t == nullptr)
+            continue;
+        bool known = false;
+        for (uint32_t n = 0; n < scenarioCount && !known; n++)
+            known = std::strncmp(scenarioFileNames[n], t->scenarioFileName, 256) == 0;
+        if (!known)
+            std::snprintf(scenarioFileNames[scenarioCount++], 256, "%.255s", t->scenarioFileName);
+    }
+}
+
+const char* ScoreTableManager::GetFirstScenarioFileName(const char* name)
+{
+    if (scenarioCount == 0)
+        IdentifyScenarios();
+    if (scenarioCount == 0)
+        return nullptr;
+    for (uint32_t n = 0; name != nullptr && n < scenarioCount; n++)
+        if (std::strcmp(scenarioFileNames[n], name) == 0)
+            return scenarioFileNames[n];
+    return scenarioFileNames[0];
+}
+
+const char* ScoreTableManager::GetNextScenarioFileName(const char* name)
+{
+    if (scenarioCount == 0)
+        IdentifyScenarios();
+    if (scenarioCount == 0)
+        return nullptr;
+    for (uint32_t n = 0; name != nullptr && n < scenarioCount; n++)
+        if (std::strcmp(scenarioFileNames[n], name) == 0)
+            return scenarioFileNames[(n + 1) % scenarioCount];
+    return name;
+}
+
+// ---- Hooks of the reading pattern ---------------------------------------------------
+
+bool ScoreTableManager::FlipNecessaryBytes(uint32_t index)
+{
+    // The fields were converted by the record's field table; a table of the
+    // other byte order keeps the pictures of its first entries only.
+    ScoreTablePropertiesResource* t = Table(index);
+    if (t == nullptr)
+        return false;
+    if (readingForeignFile)
+        for (uint32_t i = kForeignPictureEntries; i < kEntries; i++)
+            t->entries[i].pictureID = kNone;
+    return true;
+}
+
+bool ScoreTableManager::UpdateScoreTableResource(uint32_t index)
+{
+    return Table(index) != nullptr;
+}
+
+bool ScoreTableManager::ValidateScoreTableProperties(uint32_t index)
+{
+    // The names are shown and compared: each ends within its field.
+    ScoreTablePropertiesResource* t = Table(index);
+    if (t == nullptr)
+        return false;
+    t->scenarioFileName[sizeof(t->scenarioFileName) - 1] = 0;
+    t->scenarioName[sizeof(t->scenarioName) - 1] = 0;
+    for (ScoreTableEntry& e : t->entries)
+        e.pilotName[sizeof(e.pilotName) - 1] = 0;
     return false;
+}
+
+bool ScoreTableManager::UpdateExternalReferences()
+{
+    for (uint32_t i = 0; i < table.Count(); i++)
+    {
+        if (table[i] == nullptr)
+            LOG_FORMAT("Could not obtain score table resource %d.", static_cast<int>(i));
+        else if (table[i]->GetResourceDataPointer() == nullptr)
+            LOG_FORMAT("Could not obtain score table resource data pointer %d.", static_cast<int>(i));
+    }
+    return true;
+}
+
+bool ScoreTableManager::LoadScoreTableThumbnails(MResourceFile* file, uint32_t index)
+{
+    ScoreTablePropertiesResource* t = Table(index);
+    if (t == nullptr)
+        return false;
+    bool all = true;
+    for (ScoreTableEntry& e : t->entries)
+    {
+        if (e.pictureID == kNone)
+            continue;
+        // A picture belongs to one entry only, and only the score pictures'
+        // range is read: an ID outside it would take a pilot's portrait.
+        if (thumbnailManager->ResourceExists(e.pictureID))
+            e.pictureID = kNone;
+        else if (e.pictureID < kFirstPictureID || e.pictureID > kLastPictureID ||
+                 !thumbnailManager->ReadThumbnailResource(file, e.pictureID))
+        {
+            e.pictureID = kNone;
+            all = false;
+        }
+    }
+    return all;
 }

@@ -1,33 +1,93 @@
-// The local high score tables.
+// The local high score tables: for every scenario one table per game type
+// (0 to 3) and difficulty (0 to 4), each of 20 ranked entries with an
+// optional picture of the pilot. The tables and their pictures ('THUM' 20000
+// to 20999, held in the thumbnail store) live in one container file in the
+// user's Preferences folder ("<maker>.scores"), read at start-up and written
+// at shutdown through the container's safe replace.
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the score table manager is not there yet.
+// One instance, the global `scoreTableManager`, reached through
+// `ScoreTableManager::scoreTableManager`.
 #pragma once
 
 #include <cstdint>
 
 #include "MString.h"
+#include "ResourceManager.h"
+#include "ScoreTableRecord.h"
 
-class ScoreTableManager
+class GameControl;
+class MResourceFile;
+class Scenario;
+class Thumbnail;
+class ThumbnailManager;
+struct GameSettingsAccess;
+
+class ScoreTableManager : public ResourceManager
 {
 public:
     static ScoreTableManager* scoreTableManager;
+    static constexpr uint32_t kMaxScenarios = 100;
 
     ScoreTableManager();
     ~ScoreTableManager();
     ScoreTableManager(const ScoreTableManager&) = delete;
     ScoreTableManager& operator=(const ScoreTableManager&) = delete;
 
-    // Makes the object ready.
-    bool Initialize();
-    // Reads the high score file.
-    bool ReadHighScoreTables();
-    // Writes the high score file.
-    bool SaveHighScoreTables();
-    // Creates the scenario's default score tables.
-    bool CreateAllScoreTables(const MString& fileName, const MString& scenarioName);
+    // Set by the shell before Initialize: the game type and difficulty in force.
+    const GameSettingsAccess* settingsAccess = nullptr;
 
-    int32_t initialized = 0;
+    bool Initialize(const char* fileName);
+    bool ReadHighScoreTables();
+    bool SaveHighScoreTables();
+    bool ReadScoreTableResources(MResourceFile* file);
+
+    // The loaded scenario's 20 tables, made with default entries where missing; always true.
+    bool CreateAllScoreTables(const MString& scenarioFileName, const MString& scenarioName);
+    // The list index of a new default table, 0 when none was made.
+    uint32_t CreateNewDefaultScoreTable(const char* scenarioFileName, const char* scenarioName, uint32_t gameType,
+                                        uint32_t difficulty);
+    bool ScoreTableExists(const char* scenarioFileName, uint32_t gameType, uint32_t difficulty) const;
+    // The table (made when missing), or null.
+    ScoreTablePropertiesResource* GetScoreTableResource(const char* scenarioFileName, const char* scenarioName,
+                                                        uint32_t gameType, uint32_t difficulty);
+
+    // Ranks 0 to 19 in the loaded scenario's table of the current game type
+    // and difficulty; 20 when the result does not qualify.
+    uint32_t GetScoreRank(uint32_t score, uint32_t levelIndex, float gameTime);
+    uint32_t AddScoreToTable(const char* pilotName, uint32_t score, uint32_t levelIndex, float gameTime,
+                             const Thumbnail* picture);
+    bool PlayerIsTopAce(uint32_t score, uint32_t levelIndex, float gameTime);
+    // The rank of a result in a table by the rule of a game type (20: none).
+    static uint32_t RankInTable(const ScoreTablePropertiesResource& table, uint32_t gameType, uint32_t score,
+                                float gameTime);
+
+    // The scenarios that have tables, for the scores screen.
+    void IdentifyScenarios();
+    const char* GetFirstScenarioFileName(const char* name);
+    const char* GetNextScenarioFileName(const char* name);
+
+    // Hooks of the reading pattern.
+    bool FlipNecessaryBytes(uint32_t index);
+    bool UpdateScoreTableResource(uint32_t index);
+    bool ValidateScoreTableProperties(uint32_t index);
+    bool UpdateExternalReferences();
+    bool LoadScoreTableThumbnails(MResourceFile* file, uint32_t index);
+
+    const GameSettingsAccess* general = nullptr;
+    GameControl* gameControl = nullptr;
+    ThumbnailManager* thumbnailManager = nullptr;
+    Scenario* scenario = nullptr;
+    char fileName[256] = {};
+    char scenarioFileNames[kMaxScenarios][256] = {};
+    uint32_t scenarioCount = 0;
+
+private:
+    ScoreTablePropertiesResource* Table(uint32_t index) const;
+    ScoreTablePropertiesResource* CurrentTable(uint32_t* gameType);
+    // Takes the picture out of the store when no entry of any table names it.
+    void ReleasePicture(uint32_t pictureID);
+    // True while the file being read is of the other byte order.
+    bool readingForeignFile = false;
 };
 
 extern ScoreTableManager scoreTableManager;

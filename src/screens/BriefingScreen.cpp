@@ -225,7 +225,7 @@ bool MaySave()
 {
     const uint32_t type = shellServices.gameType != nullptr ? shellServices.gameType() : 0;
     const SavedGameManager* saved = SavedGameManager::savedGameManager;
-    return type == 0 && CurrentLevelIndex() > 0 && saved != nullptr && saved->HasCachedGameInformation();
+    return type == 0 && CurrentLevelIndex() > 0 && saved != nullptr && saved->informationCached != 0;
 }
 
 void AddSpottedEnemies(const GameLevelPropertiesResource* level)

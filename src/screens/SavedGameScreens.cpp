@@ -33,11 +33,11 @@ SavedGameManager* Manager()
 
 int32_t ManagerCount()
 {
-    return Manager() != nullptr ? Manager()->GetResourceCount() : 0;
+    return Manager() != nullptr ? static_cast<int32_t>(Manager()->ResourceCount()) : 0;
 }
 bool ManagerGet(int32_t index, SavedGame* game)
 {
-    return Manager() != nullptr && Manager()->GetSavedGame(index, game);
+    return index >= 0 && Manager() != nullptr && Manager()->GetSavedGame(static_cast<uint32_t>(index), game);
 }
 bool ManagerCheck(SavedGame* game)
 {
@@ -45,7 +45,10 @@ bool ManagerCheck(SavedGame* game)
 }
 bool ManagerRemove(int32_t index)
 {
-    return Manager() != nullptr && Manager()->DeleteSavedGame(index);
+    // The list is the manager's table in ID order: the entry's ID names the record.
+    if (index < 0 || Manager() == nullptr || static_cast<uint32_t>(index) >= Manager()->ResourceCount())
+        return false;
+    return Manager()->DeleteResource(Manager()->GetResourceIDFromIndex(static_cast<uint32_t>(index)), true);
 }
 bool ManagerWriteFile()
 {
@@ -53,7 +56,7 @@ bool ManagerWriteFile()
 }
 bool ManagerCache(const SavedGame& game)
 {
-    return Manager() != nullptr && Manager()->CacheGameInformation(game);
+    return Manager() != nullptr && Manager()->CacheGameInformation(&game);
 }
 bool ManagerSave(const char* name)
 {
@@ -99,6 +102,8 @@ DialogListItem loadGameSavedGamesListTemp;
 int32_t currentListItem = -1;
 int32_t currentGameInformationObtained = 0;
 SavedGame currentSelectedGame;
+// Whether the selected game passed its check when it was chosen.
+bool currentSelectedGameIntact = false;
 double infoX[kInfoLines] = {};
 double infoY[kInfoLines] = {};
 char lastGameNameUsedSaved[256] = {};
@@ -199,32 +204,32 @@ void DrawSelectedGame()
 {
     const SavedGame& game = currentSelectedGame;
     char line[512];
-    if (game.cheatsPresent != 0)
+    if (game.record.anyCheat != 0)
         std::snprintf(line, sizeof line, "%s (cheats were on)", game.name.Data());
     else
         std::snprintf(line, sizeof line, "%s", game.name.Data());
     DrawInfo(0, line, 1.0, 1.0, 0.0);
-    DrawInfo(1, game.scenarioTitle, 1.0, 1.0, 0.0);
-    std::snprintf(line, sizeof line, "%04u-%02u-%02u %02u:%02u", game.date[0] % 10000u, game.date[1] % 100u,
-                  game.date[2] % 100u, game.date[3] % 100u, game.date[4] % 100u);
+    DrawInfo(1, game.record.scenarioName, 1.0, 1.0, 0.0);
+    std::snprintf(line, sizeof line, "%04u-%02u-%02u %02u:%02u", game.record.saveDate[0] % 10000u, game.record.saveDate[1] % 100u,
+                  game.record.saveDate[2] % 100u, game.record.saveDate[3] % 100u, game.record.saveDate[4] % 100u);
     DrawInfo(2, line, 1.0, 1.0, 0.0);
-    const bool intact = game.intact;
+    const bool intact = currentSelectedGameIntact;
     // The localized message carries the name and the title as its two %s.
-    FillTwoTexts(messages[intact ? kIntact : kCorrupt], game.name.Data(), game.scenarioTitle, line, sizeof line);
+    FillTwoTexts(messages[intact ? kIntact : kCorrupt], game.name.Data(), game.record.scenarioName, line, sizeof line);
     if (intact)
         DrawInfo(3, line, 0.2, 1.0, 0.2);
     else
         DrawInfo(3, line, 1.0, 0.2, 0.2);
     DrawInfo(4, UsabilityMessage(intact), 1.0, 0.2, 0.2);
-    std::snprintf(line, sizeof line, "%d", static_cast<int>(game.score));
+    std::snprintf(line, sizeof line, "%d", static_cast<int>(game.record.score));
     DrawInfo(5, line, 1.0, 1.0, 0.2);
-    std::snprintf(line, sizeof line, "%" PRId64, static_cast<int64_t>(game.levelIndex) + 2);
+    std::snprintf(line, sizeof line, "%" PRId64, static_cast<int64_t>(game.record.levelIndex) + 2);
     DrawInfo(6, line, 1.0, 1.0, 0.2);
-    DrawInfo(7, game.pilotName, 1.0, 1.0, 0.2);
-    std::snprintf(line, sizeof line, "%s: %u    %s: %u", messages[kActive], game.activeAircraft,
-                  messages[kDestroyed], game.destroyedAircraft);
+    DrawInfo(7, game.record.pilotName, 1.0, 1.0, 0.2);
+    std::snprintf(line, sizeof line, "%s: %u    %s: %u", messages[kActive], game.activeAircraftCount,
+                  messages[kDestroyed], game.destroyedAircraftCount);
     DrawInfo(8, line, 1.0, 1.0, 0.2);
-    const auto seconds = static_cast<int64_t>(game.playingTime);
+    const auto seconds = static_cast<int64_t>(game.record.gameTime);
     std::snprintf(line, sizeof line, "%" PRId64 ":%02" PRId64, seconds / 60, seconds - 60 * (seconds / 60));
     DrawInfo(9, line, 1.0, 1.0, 0.2);
 }
@@ -233,13 +238,13 @@ void ReadSelectedGame(int32_t selection)
 {
     currentListItem = selection;
     currentSelectedGame = SavedGame();
+    currentSelectedGameIntact = false;
     currentGameInformationObtained = 0;
     if (savedGameAccess.get != nullptr && savedGameAccess.get(selection, &currentSelectedGame))
     {
         currentGameInformationObtained = 1;
         // Checked once on selection: the load checks again.
-        if (savedGameAccess.check != nullptr)
-            savedGameAccess.check(&currentSelectedGame);
+        currentSelectedGameIntact = savedGameAccess.check != nullptr && savedGameAccess.check(&currentSelectedGame);
     }
     if (currentGameInformationObtained == 0)
     {
@@ -291,11 +296,11 @@ void LoadGameScreenGetInfo(const SavedGame& game, int32_t* found, int32_t* title
     ScenarioListing listing;
     for (int32_t i = 0; shellServices.scenarioListing(i, &listing); ++i)
     {
-        if (std::strcmp(listing.fileName, game.scenarioFileName) != 0)
+        if (std::strcmp(listing.fileName, game.record.scenarioFileName) != 0)
             continue;
         *found = 1;
-        *titleMatches = std::strcmp(listing.title, game.scenarioTitle) == 0 ? 1 : 0;
-        *fingerprintMatches = listing.fingerprint == game.scenarioFingerprint ? 1 : 0;
+        *titleMatches = std::strcmp(listing.title, game.record.scenarioName) == 0 ? 1 : 0;
+        *fingerprintMatches = listing.fingerprint == game.record.scenarioFingerprint ? 1 : 0;
         *playable = listing.playable ? 1 : 0;
         return;
     }
@@ -401,8 +406,8 @@ bool LoadGameScreenEnd()
     }
     const Scenario* loaded = Scenario::scenario;
     if (scenarioLoaded != 0 && loaded != nullptr &&
-        (std::strcmp(loaded->fileName.Data(), startingSavedGame.scenarioFileName) != 0 ||
-         std::strcmp(loaded->shortDescription.Data(), startingSavedGame.scenarioTitle) != 0) &&
+        (std::strcmp(loaded->fileName.Data(), startingSavedGame.record.scenarioFileName) != 0 ||
+         std::strcmp(loaded->shortDescription.Data(), startingSavedGame.record.scenarioName) != 0) &&
         shellServices.destroyScenarioData != nullptr)
         shellServices.destroyScenarioData();
     startFromCachedGame = 1;

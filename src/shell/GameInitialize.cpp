@@ -1,5 +1,8 @@
 #include "GameInitialize.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "AircraftProgressionManager.h"
 #include "AirBarrierLayerManager.h"
 #include "AirBarrierList.h"
@@ -85,6 +88,7 @@
 #include "ProjectileList.h"
 #include "ProjectileManager.h"
 #include "RandomNumber.h"
+#include "SavedGame.h"
 #include "SavedGameManager.h"
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
@@ -394,6 +398,30 @@ const GraphicalComplexityOperations settingsComplexity = {
 };
 } // namespace
 
+const GameSettingsAccess& PersistenceSettingsAccess()
+{
+    static const GameSettingsAccess access = [] {
+        GameSettingsAccess a;
+        a.gameType = &general.gameType;
+        a.difficulty = &general.difficulty;
+        a.anyCheat = &general.anyCheat;
+        int32_t* cheats[] = {&general.shieldCheat,       &general.shieldRegenerationCheat,
+                             &general.fuelCheat,         &general.fuelRegenerationCheat,
+                             &general.weaponDamageCheat, &general.levelTimeCheat,
+                             &general.weaponLevelCheat,  &general.weaponModeCheat,
+                             &general.unlimitedFireRateCheat, &general.allAircraftCheat,
+                             &general.specialMovesCheat, &general.invincibleGoodiesCheat,
+                             &general.doubleGoodiesCheat};
+        static_assert(std::size(cheats) == std::size(a.cheatValues));
+        std::copy(std::begin(cheats), std::end(cheats), a.cheatValues);
+        a.resetCheats = [] { general.ResetCheats(); };
+        a.pilotName = [] { return userInfo.GetUserName(); };
+        a.gameStatistics = userInfo.gameStatistics;
+        return a;
+    }();
+    return access;
+}
+
 bool InitializeGlobals()
 {
     TRACE_FUNCTION();
@@ -476,8 +504,12 @@ bool InitializeGlobals()
     playerAircraftList.settings.convertRateForGraphicalComplexity = [](double rate) {
         return general.ConvertRateForGraphicalComplexity(rate);
     };
+    // Shots of the primary, secondary and tertiary weapon are the pilots'
+    // statistics counters 3, 4 and 5.
+    playerAircraftList.settings.countShot = [](uint32_t slot) { userInfo.CountStatistic(3 + slot); };
     playerAircraftList.Initialize();
     playerAircraft = nullptr;
+    aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;
     aircraftProgressionManager.Initialize();
 
     enemyAircraftManager.Initialize();
@@ -528,11 +560,13 @@ bool InitializeGlobals()
     distortionList.Initialize(General::general != nullptr ? &General::general->distortionsOff : nullptr);
     stringLocalizer.Initialize();
 
+    savedGameManager.settingsAccess = &PersistenceSettingsAccess();
     savedGameManager.Initialize(kSavedGamesFileName);
     gameCheckManager.Initialize(General::general, UserInfo::userInfo);
     SetDisplayParameterDefaults();
     preferences.Initialize(kPreferencesFileName);
-    scoreTableManager.Initialize();
+    scoreTableManager.settingsAccess = &PersistenceSettingsAccess();
+    scoreTableManager.Initialize(kHighScoresFileName);
     numberScenarios = 0;
     numberAvailableScenarios = 0;
 
@@ -846,12 +880,6 @@ void CountPilotEvent(CombatEvent event)
 {
     const uint32_t counter = PilotCounterOf(event);
     UserInfo* pilots = UserInfo::userInfo;
-    UserInformation* pilot = pilots != nullptr && pilots->numberUsers != 0 ? pilots->GetUserInformation() : nullptr;
-    if (counter == 0 || pilot == nullptr)
-        return;
-    if (counter <= 23)
-        pilot->counters[counter - 1]++;
-    else
-        pilot->moreCounters[counter - 24]++;
-    pilots->general.totals[counter - 1]++;
+    if (counter != 0 && pilots != nullptr && pilots->numberUsers != 0)
+        pilots->CountStatistic(counter);
 }

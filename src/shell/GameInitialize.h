@@ -14,6 +14,8 @@
 #include <array>
 #include <cstdint>
 
+struct GameSettingsAccess;
+
 // Start-up texts of the fatal error window.
 // The dialogs start-up reads from "Dialogs.orvx", in this order: every
 // screen's and both overlays'. One that is missing fails start-up.
@@ -37,6 +39,8 @@ bool InitializeGlobals();
 // statistics counters and in the totals over all pilots (the counter hook
 // InitializeGlobals gives the damage rules).
 void CountPilotEvent(CombatEvent event);
+// What the saved games and the score tables read and write of the settings and the pilots.
+const GameSettingsAccess& PersistenceSettingsAccess();
 
 bool InitializeAudioEffects();
 bool InitializeSplashScreen();

@@ -2,6 +2,7 @@
 // table in ShellServices.h), which sit below the shell and cannot reach it.
 #include "ShellServicesInstall.h"
 
+#include "AircraftProgressionManager.h"
 #include "DamageRules.h"
 #include "Game.h"
 #include "GameControl.h"
@@ -9,9 +10,9 @@
 #include "General.h"
 #include "Input.h"
 #include "Logger.h"
+#include "SavedGameManager.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
-#include "SavedGameManager.h"
 #include "ShellServices.h"
 #include "UserInfo.h"
 
@@ -74,7 +75,7 @@ void ReadWorldControls(WorldControls* keyboard, WorldControls* device)
 
 int32_t NumberSavedGames()
 {
-    return savedGameManager.GetResourceCount();
+    return static_cast<int32_t>(savedGameManager.ResourceCount());
 }
 
 bool ScenarioListingOf(int32_t index, ScenarioListing* listing)
@@ -197,7 +198,7 @@ void InstallShellServices()
     shellServices.setGameType = &SetGameType;
     shellServices.numberPilots = &NumberPilots;
     shellServices.numberSavedGames = &NumberSavedGames;
-    shellServices.updateCurrentAircraft = nullptr;
+    shellServices.updateCurrentAircraft = [] { aircraftProgressionManager.UpdateCurrentAircraft(); };
     shellServices.startScenarioLoad = &StartScenarioLoad;
     shellServices.readScenarioItem = &ReadScenarioItem;
     shellServices.endScenarioLoad = &EndScenarioLoad;

@@ -270,6 +270,22 @@ UserInformation* UserInfo::GetUserInformation()
     return &users[currentUser];
 }
 
+void UserInfo::CountStatistic(uint32_t counter)
+{
+    constexpr uint32_t kFirstCounters = sizeof(UserInformation::counters) / sizeof(uint32_t);
+    constexpr uint32_t kAllCounters = kFirstCounters + sizeof(UserInformation::moreCounters) / sizeof(uint32_t);
+    if (counter < 1 || counter > kAllCounters)
+        return;
+    UserInformation* pilot = GetUserInformation();
+    if (counter <= kFirstCounters)
+        pilot->counters[counter - 1]++;
+    else
+        pilot->moreCounters[counter - 1 - kFirstCounters]++;
+    // The games begun and the tertiary shots have no total.
+    if (counter != 1 && counter != 5)
+        general.totals[counter - 1]++;
+}
+
 UserInformation* UserInfo::GetSpecificUserInformation(uint32_t index)
 {
     return index < numberUsers ? &users[index] : nullptr;

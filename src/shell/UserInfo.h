@@ -246,6 +246,10 @@ public:
     UserInformation* GetSpecificUserInformation(uint32_t index);
     const char* GetUserName();
     uint32_t GetTotalNumberGames();
+    // Adds 1 to statistics counter `counter` (1 to 28) of the current pilot
+    // and, but for counters 1 and 5, to its total over all pilots; other
+    // numbers count nothing.
+    void CountStatistic(uint32_t counter);
     bool AddUserInformation(const char* name, int32_t character, uint32_t* outIndex);
     bool DeleteUserInformation(uint32_t index);
     void SetSpecificUserName(uint32_t index, const char* name);
@@ -314,6 +318,9 @@ public:
     SpriteImage* characterImages[kMaxUsers][kPortraitKinds] = {};
     // Beside the records: where each device definition of each pilot slot is bound.
     DeviceControlSetBindings deviceBindings[kMaxUsers][kMaxControlSets] = {};
+    // The current game's six statistics counters: set to 0 when a game
+    // begins, kept in its saved games and shown by the briefing.
+    uint32_t gameStatistics[6] = {};
 
 private:
     // Locates a definition of the pilots' sets; false when it is not one of them.

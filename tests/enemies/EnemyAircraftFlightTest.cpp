@@ -101,34 +101,6 @@ TEST_F(EnemyAircraftFlightTest, TheCanInvertKindLoopsAwayFromTheEdge)
     EXPECT_NEAR(Turned(a->bearing, -kPi / 2), 0, 0.05) << "it leaves the edge on the opposite bearing";
 }
 
-// Weapons that only record what the aircraft asked of them.
-struct WeaponLog
-{
-    int starts = 0, activations = 0, deactivations = 0, updates = 0;
-    uint32_t lastAim = 0;
-};
-WeaponLog weaponLog;
-
-void InstallRecordingWeapons(EnemyWeaponOperations& ops)
-{
-    ops.start = [](EnemyAircraft&, EnemyWeaponSlotIndex slot, uint32_t, uint32_t, uint32_t aim,
-                   const EnemyWeaponAim&) {
-        if (slot == kPrimaryWeaponSlot)
-        {
-            weaponLog.starts++;
-            weaponLog.lastAim = aim;
-        }
-        return true;
-    };
-    ops.activate = [](EnemyAircraft&, EnemyWeaponSlotIndex slot) {
-        weaponLog.activations += slot == kPrimaryWeaponSlot;
-    };
-    ops.deactivate = [](EnemyAircraft&, EnemyWeaponSlotIndex slot) {
-        weaponLog.deactivations += slot == kPrimaryWeaponSlot;
-    };
-    ops.update = [](EnemyAircraft&, EnemyWeaponSlotIndex, const EnemyWeaponAim&) { weaponLog.updates++; };
-}
-
 TEST(EnemyWeaponDecision, StartsStrictlyInsideTheAwarenessDistance)
 {
     using D = EnemyWeaponDecision;
@@ -146,42 +118,51 @@ TEST(EnemyWeaponDecision, StartsStrictlyInsideTheAwarenessDistance)
             << c.firing << " at " << c.distanceSquared;
 }
 
+// The primary weapon as the decision drives it: started with the record's aim
+// when the player comes strictly inside the awareness distance, kept on the
+// player while firing, silenced beyond it. (The projectiles it launches are
+// the world test's.)
 TEST_F(EnemyAircraftFlightTest, TheWeaponFollowsTheDecision)
 {
     EnemyAircraftPropertiesResource r = AgileRecord();
     r.minSpeed = r.maxSpeed = 0; // standing, so the distances stay as set
-    r.aimMode = 3;
+    r.aimMode = Emitter::kEmitterAimPredictive;
     r.awarenessDistance = 200;
     Ready({r});
-    weaponLog = {};
-    InstallRecordingWeapons(pool->weapons);
     EnemyAircraft* a = Start(0, 0, 0, 0);
     ASSERT_NE(a, nullptr);
     a->nextDecisionTime = 1e9;
-    const int loadStarts = weaponLog.starts;
-    EXPECT_EQ(loadStarts, 1) << "the weapon is loaded at rest when the aircraft starts";
+    Weapon& weapon = a->primaryWeapon;
+    EXPECT_EQ(weapon.started, 1u) << "the weapon is loaded when the aircraft starts";
+    EXPECT_EQ(weapon.aim, static_cast<uint32_t>(Emitter::kEmitterAimStraight)) << "loaded aiming straight";
+    EXPECT_EQ(weapon.owner, Projectile::kProjectileOwnerAirEnemy);
 
     PlacePlayer(200, 0); // exactly at the awareness distance
     Step(*a);
     EXPECT_EQ(a->primaryWeaponFiring, 0u);
-    EXPECT_EQ(weaponLog.starts, loadStarts);
+    EXPECT_EQ(weapon.aim, static_cast<uint32_t>(Emitter::kEmitterAimStraight)) << "not restarted yet";
     PlacePlayer(199.9, 0);
     Step(*a);
     EXPECT_EQ(a->primaryWeaponFiring, 1u);
-    EXPECT_EQ(weaponLog.starts, loadStarts + 1);
-    EXPECT_EQ(weaponLog.lastAim, 3u) << "started with the record's aim";
+    EXPECT_EQ(weapon.aim, static_cast<uint32_t>(Emitter::kEmitterAimPredictive)) << "restarted with the record's aim";
+    EXPECT_EQ(weapon.active, 1u);
+    EXPECT_DOUBLE_EQ(weapon.targetX, 199.9);
     PlacePlayer(200, 0);
     Step(*a);
-    EXPECT_EQ(weaponLog.updates, 1) << "keeps firing at the distance itself";
+    EXPECT_EQ(a->primaryWeaponFiring, 1u) << "keeps firing at the distance itself";
+    PlacePlayer(190, 30);
+    Step(*a);
+    EXPECT_DOUBLE_EQ(weapon.targetX, 190) << "and follows the player";
+    EXPECT_DOUBLE_EQ(weapon.targetY, 30);
     PlacePlayer(201, 0);
-    const int deactivated = weaponLog.deactivations;
     Step(*a);
     EXPECT_EQ(a->primaryWeaponFiring, 0u);
-    EXPECT_EQ(weaponLog.deactivations, deactivated + 1);
+    EXPECT_EQ(weapon.active, 0u) << "silenced beyond the distance";
     EnemyAircraft::enemyUnitsFrozen = 1;
     PlacePlayer(10, 0);
     Step(*a);
     EXPECT_EQ(a->primaryWeaponFiring, 0u) << "nothing fires while enemies are frozen";
+    EXPECT_EQ(weapon.active, 0u);
 }
 
 TEST_F(EnemyAircraftFlightTest, NoDamageDuringAcrobatics)

@@ -4,6 +4,7 @@
 // for bit, for the same seed, and another world for another seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -40,6 +41,7 @@
 #include "SoundLoops.h"
 #include "Billboard.h"
 #include "Transformation.h"
+#include "UserInfo.h"
 #include "VideoTimer.h"
 #include "WorldView.h"
 
@@ -439,10 +441,147 @@ TEST_F(WorldHarness, LevelsThatCannotBeSetUpDoNotStart)
     ResetGameModes();
 }
 
-// Combat in the world of the demo's first level. Until the world step updates
-// the enemy pool and fires the player's weapons itself, the control script
-// does both at their place in the step: after the collision field is emptied
-// and before the collision passes.
+// The projectiles in flight fired by `owner`'s side.
+uint32_t ProjectilesOf(Projectile::ProjectileOwner owner)
+{
+    uint32_t count = 0;
+    for (uint16_t slot = 0; slot < projectileList.Count(); ++slot)
+        count += projectileList[slot].active && projectileList[slot].owner == owner ? 1u : 0u;
+    return count;
+}
+
+// How often the sound category of a weapon's fire sound has been picked.
+uint32_t FireSoundsPlayed(const Weapon& weapon)
+{
+    if (weapon.hasFireSound != 1 || weapon.fireSoundIndex >= SoundEffects::kCategories)
+        return 0;
+    uint32_t played = 0;
+    for (const SoundEffectsCategoryMember& member : soundEffects.categories[weapon.fireSoundIndex].members)
+        played += member.playCount;
+    return played;
+}
+
+// Which fire commands the script holds in this step.
+uint32_t heldSlots = 0;
+
+void HoldSlots(WorldControls* keyboard, WorldControls* device)
+{
+    keyboard->firePrimary = heldSlots & 1;
+    device->fireSecondary = (heldSlots >> 1) & 1; // either set fires
+    keyboard->fireTertiary = (heldSlots >> 2) & 1;
+}
+
+// Each slot fires in its own trigger mode from the step's commands: its
+// projectiles launch, its fire sound is asked for, the aircraft and the
+// pilot count the shots. A power-charge slot fires when it is released.
+TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
+{
+    RunWorld(21, 1);
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    worldControlsSource = &HoldSlots;
+    Weapon* weapons[3] = {&aircraft->primaryWeapon, &aircraft->secondaryWeapon, &aircraft->tertiaryWeapon};
+    for (uint32_t slot = 0; slot < 3; slot++)
+    {
+        const Weapon& weapon = *weapons[slot];
+        SCOPED_TRACE(testing::Message() << "slot " << slot << ", trigger mode " << weapon.triggerMode);
+        ASSERT_EQ(weapon.started, 1u);
+        ASSERT_EQ(weapon.hasFireSound, 1u);
+        // In the middle of the map, flying straight, each slot from rest.
+        aircraft->x = collisions.fieldCenterX;
+        aircraft->y = collisions.fieldCenterY;
+        aircraft->maneuver = PlayerAircraft::kNoManeuver;
+        projectileList.TerminateAll();
+        projectileList.Update();
+        for (heldSlots = 0; heldSlots == 0 && weapon.lastFireTime + 2.0 > videoTimer.clock;)
+            UpdateGameObjects();
+        const uint32_t before[3] = {aircraft->shotCounts[0], aircraft->shotCounts[1], aircraft->shotCounts[2]};
+        const uint32_t shots = before[slot];
+        const uint32_t pilotShots = userInfo.GetUserInformation()->counters[2 + slot];
+        const uint32_t sounds = FireSoundsPlayed(weapon);
+
+        // Held for 2 s, then released for a step. A bomb may have landed
+        // and gone by the end: what flew at any time counts.
+        heldSlots = 1u << slot;
+        uint32_t mostInFlight = 0;
+        for (int step = 0; step < 200; step++)
+        {
+            UpdateGameObjects();
+            mostInFlight = std::max(mostInFlight, ProjectilesOf(Projectile::kProjectileOwnerPlayer));
+        }
+        heldSlots = 0;
+        UpdateGameObjects();
+        mostInFlight = std::max(mostInFlight, ProjectilesOf(Projectile::kProjectileOwnerPlayer));
+        const uint32_t fired = aircraft->shotCounts[slot] - shots;
+        switch (weapon.triggerMode)
+        {
+        case Weapon::kWeaponTriggerMachineGun: EXPECT_GT(fired, 5u) << "a held machine gun repeats"; break;
+        case Weapon::kWeaponTriggerPowerCharge: EXPECT_EQ(fired, 1u) << "one charged volley on release"; break;
+        default: EXPECT_EQ(fired, 1u) << "one shot per pull"; break;
+        }
+        EXPECT_GT(mostInFlight, 0u);
+        EXPECT_EQ(userInfo.GetUserInformation()->counters[2 + slot] - pilotShots, fired);
+        for (uint32_t other = 0; other < 3; other++)
+            if (other != slot)
+            {
+                EXPECT_EQ(aircraft->shotCounts[other], before[other]) << "slot " << other << " stayed silent";
+            }
+        EXPECT_EQ(FireSoundsPlayed(weapon) - sounds, fired) << "every volley plays its fire sound";
+    }
+    heldSlots = 0;
+}
+
+// The level build lends the enemies the collision field, lets the level's
+// number of aircraft fly at once and empties the pool; in the step an
+// enemy flies and, with the player inside its awareness distance, fires its
+// own weapon's projectiles at it.
+TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
+{
+    RunWorld(23, 1);
+    worldControlsSource = [](WorldControls*, WorldControls*) {};
+    const EnemyFlightField& field = enemyAircraftList.field;
+    EXPECT_TRUE(field.set);
+    EXPECT_DOUBLE_EQ(field.maxX, collisions.mapMaxX);
+    EXPECT_DOUBLE_EQ(field.steerBack.minX, collisions.edgeZone.minX);
+    EXPECT_DOUBLE_EQ(field.reentry.maxY, collisions.openZone.maxY);
+    EXPECT_DOUBLE_EQ(field.centring.minY, collisions.targetFlightBoundary.minY);
+    EXPECT_DOUBLE_EQ(field.gridOriginX, collisions.fieldMinX);
+    const uint32_t levelMaximum = gameControl.level.maximumEnemyAircraftAtOnce;
+    EXPECT_EQ(enemyAircraftList.activeLimit, levelMaximum > 1 ? levelMaximum : 1u);
+
+    PlayerAircraft* player = playerAircraftList.controlledAircraft;
+    ASSERT_NE(player, nullptr);
+    const double px = collisions.fieldCenterX, py = collisions.fieldCenterY;
+    EnemyAircraft* enemy = nullptr;
+    ASSERT_TRUE(enemyAircraftList.StartEnemyAircraftWithResourceID(1000, px + 150, py, 0.0, 32, nullptr, nullptr,
+                                                                   nullptr, nullptr, 0, 0, 0, 0, 0, true, &enemy));
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_EQ(enemy->primaryWeaponStarted, 1u) << "the record's weapon is in the demo data";
+    const double startX = enemy->x, startY = enemy->y;
+    bool fired = false;
+    for (int step = 0; step < 600 && !fired; step++)
+    {
+        // The player hangs in the middle, inside the enemy's awareness distance.
+        player->x = px;
+        player->y = py;
+        UpdateGameObjects();
+        fired = ProjectilesOf(Projectile::kProjectileOwnerAirEnemy) > 0;
+    }
+    EXPECT_TRUE(fired) << "the enemy's gun fired within 6 s";
+    EXPECT_EQ(enemy->primaryWeaponFiring, 1u);
+    EXPECT_GT(std::hypot(enemy->x - startX, enemy->y - startY), 10.0) << "it flew";
+
+    // The next build empties the pool and lets frozen enemies move again.
+    EXPECT_EQ(enemyAircraftList.numberObjects, 1u);
+    EnemyAircraft::enemyUnitsFrozen = 1;
+    ASSERT_TRUE(InitializeGameMode());
+    EXPECT_EQ(enemyAircraftList.numberObjects, 0u);
+    EXPECT_EQ(enemy->active, 0u);
+    EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
+}
+
+// Combat in the world of the demo's first level: the ship hangs in the middle
+// of the map, heading north, while the world steps.
 class WorldCombat : public WorldHarness
 {
 protected:
@@ -452,87 +591,63 @@ protected:
         RunWorld(21, 1);
         aircraft = playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);
-        // In the middle of the map, heading north, where no edge turns it.
-        aircraft->x = collisions.fieldCenterX;
-        aircraft->y = collisions.fieldCenterY;
-        aircraft->heading = 0;
         aircraft->maneuver = PlayerAircraft::kNoManeuver;
         aircraft->invincible = 0;
-
-        savedField = enemyAircraftList.field;
-        EnemyFlightField& f = enemyAircraftList.field;
-        f.set = true;
-        f.minX = collisions.mapMinX;
-        f.maxX = collisions.mapMaxX;
-        f.minY = collisions.mapMinY;
-        f.maxY = collisions.mapMaxY;
-        f.steerBack = {collisions.edgeZone.minX, collisions.edgeZone.maxX, collisions.edgeZone.minY,
-                       collisions.edgeZone.maxY};
-        f.reentry = {collisions.openZone.minX, collisions.openZone.maxX, collisions.openZone.minY,
-                     collisions.openZone.maxY};
-        f.centring = {collisions.targetFlightBoundary.minX, collisions.targetFlightBoundary.maxX,
-                      collisions.targetFlightBoundary.minY, collisions.targetFlightBoundary.maxY};
-        f.gridOriginX = collisions.fieldMinX;
-        f.gridOriginY = collisions.fieldMinY;
-        f.addLargeUnit = AddUnitToCollisionField;
-        f.owner = &collisions;
-        enemyAircraftList.RaiseActiveLimit(10);
+        Hold();
+        ASSERT_TRUE(enemyAircraftList.field.set) << "the level build lends the enemies the collision field";
     }
     void TearDown() override
     {
-        for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a != nullptr;
-             a = enemyAircraftList.GetNextLinkedObject())
-            a->SetMode(EnemyAircraft::kAircraftInactive);
-        enemyAircraftList.Update();
-        enemyAircraftList.field = savedField;
         EnemyAircraft::enemyUnitsFrozen = 0;
-        projectileList.TerminateAll();
+        heldSlots = 0;
         WorldHarness::TearDown();
     }
+    // In the middle of the map, heading north, where no edge turns it.
+    void Hold()
+    {
+        aircraft->x = collisions.fieldCenterX;
+        aircraft->y = collisions.fieldCenterY;
+        aircraft->heading = 0;
+    }
 
-    EnemyFlightField savedField;
     PlayerAircraft* aircraft = nullptr;
 };
 
 TEST_F(WorldCombat, ThePlayersShotsDestroyAnEnemyAircraft)
 {
-    ASSERT_GT(enemyAircraftManager.ResourceCount(), 0u);
     EnemyAircraft* enemy = nullptr;
     ASSERT_TRUE(enemyAircraftList.StartEnemyAircraft(0, aircraft->x, aircraft->y + 160, 0, 32, nullptr, nullptr,
                                                      nullptr, nullptr, 0, 0, 0, 0, 0, true, &enemy));
     ASSERT_NE(enemy, nullptr);
-    // Held still ahead of the guns, in level flight (a craft in a roll or
-    // loop cannot be hit).
+    // Held still ahead of the guns, and of a kind without acrobatics: a craft
+    // in a roll or loop cannot be hit, and this one would evade the fire.
     EnemyAircraft::enemyUnitsFrozen = 1;
-    worldControlsSource = [](WorldControls*, WorldControls*) {
-        enemyAircraftList.Update();
-        for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a != nullptr;
-             a = enemyAircraftList.GetNextLinkedObject())
-            a->maneuver = EnemyAircraft::kManeuverCruise;
-        if (PlayerAircraft* ship = playerAircraftList.controlledAircraft)
-            ship->FirePrimaryWeapon(true);
-    };
+    enemy->properties.canRoll = enemy->properties.canLoop = 0;
+    enemy->properties.canInvert = enemy->properties.canBank = 0;
+    enemy->maneuver = EnemyAircraft::kManeuverCruise;
+    enemy->roll = enemy->loop = 0;
+    worldControlsSource = &HoldSlots;
+    heldSlots = 1;
     const uint32_t scoreBefore = gameControl.score;
     const uint32_t killsBefore = combatStatistics.events[kCombatEnemyAircraftDestroyed];
     const double startHitPoints = enemy->hitPoints;
     int steps = 0;
     for (; steps < 2000 && enemy->mode == EnemyAircraft::kAircraftFlying; ++steps)
     {
-        aircraft->x = collisions.fieldCenterX;
-        aircraft->y = collisions.fieldCenterY;
-        aircraft->heading = 0;
+        Hold();
         UpdateGameObjects();
     }
     EXPECT_LT(steps, 2000) << "hit points left " << enemy->hitPoints << " of " << startHitPoints;
     EXPECT_NE(enemy->mode, EnemyAircraft::kAircraftFlying);
-    EXPECT_EQ(gameControl.score - scoreBefore, KillScore(enemy->properties.destructionScore,
-                                                          enemy->properties.destructionScorePerLevel));
+    EXPECT_EQ(gameControl.score - scoreBefore,
+              KillScore(enemy->properties.destructionScore, enemy->properties.destructionScorePerLevel));
     EXPECT_EQ(combatStatistics.events[kCombatEnemyAircraftDestroyed], killsBefore + 1);
 }
 
 TEST_F(WorldCombat, EnemyFireTakesTheShieldsDownToTheAircraftsDeath)
 {
-    // The first bullet kind of the scenario, fired from ahead at the ship.
+    // The first bullet kind of the scenario, fired from ahead at the ship
+    // every tenth step.
     uint32_t bullet = ProjectilePropertiesResource::kNone;
     for (uint32_t i = 0; i < projectileManager.ResourceCount() && bullet == ProjectilePropertiesResource::kNone; ++i)
         if (projectileManager.GetProjectile(i)->projectileType == ProjectilePropertiesResource::kBullet)
@@ -553,9 +668,7 @@ TEST_F(WorldCombat, EnemyFireTakesTheShieldsDownToTheAircraftsDeath)
     int steps = 0;
     for (; steps < 5000 && aircraft->mode == PlayerAircraft::Flying; ++steps)
     {
-        aircraft->x = collisions.fieldCenterX;
-        aircraft->y = collisions.fieldCenterY;
-        aircraft->heading = 0;
+        Hold();
         UpdateGameObjects();
         // Regeneration may give a little back between hits; no hit adds any.
         neverRose = neverRose && aircraft->shield <= lowest + 1.0f;

@@ -179,15 +179,18 @@ bool GetGame(int32_t index, SavedGame* game)
         return false;
     const FakeGame& fake = games[index];
     game->name = MString(fake.name);
-    std::snprintf(game->scenarioFileName, sizeof game->scenarioFileName, "%s", fake.file);
-    std::snprintf(game->scenarioTitle, sizeof game->scenarioTitle, "%s", fake.title);
-    game->scenarioFingerprint = fake.fingerprint;
-    game->intact = fake.intact;
+    std::snprintf(game->record.scenarioFileName, sizeof game->record.scenarioFileName, "%s", fake.file);
+    std::snprintf(game->record.scenarioName, sizeof game->record.scenarioName, "%s", fake.title);
+    game->record.scenarioFingerprint = fake.fingerprint;
     return true;
 }
+// The fake's verdict of the game of that name.
 bool CheckGame(SavedGame* game)
 {
-    return game->intact;
+    for (const FakeGame& fake : games)
+        if (std::strcmp(fake.name, game->name.Data()) == 0)
+            return fake.intact;
+    return false;
 }
 bool RemoveGame(int32_t index)
 {

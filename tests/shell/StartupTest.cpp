@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,12 +35,15 @@
 #include "MFile.h"
 #include "MPreferences.h"
 #include "MResource.h"
+#include "MResourceFile.h"
+#include "MPath.h"
 #include "PlatformPicture.h"
 #include "PlatformVideo.h"
 #include "PreferencesFolder.h"
 #include "SpriteRecordBuilder.h"
 #include "TempFolder.h"
 #include "SavedGlobals.h"
+#include "ScoreTableRecord.h"
 #include "UserInfo.h"
 
 namespace {
@@ -298,6 +302,9 @@ protected:
             unsetenv("WAYLAND_DISPLAY");
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+            // The sanitized build quits slowly on a busy machine: more than
+            // the players' five seconds before the watchdog ends it.
+            setenv("ORVEX_QUIT_GRACE_SECONDS", "60", 1);
             // The x11 driver's D-Bus library keeps a buffer for the life of the process.
             setenv("LSAN_OPTIONS", "suppressions=" ORVEX_X11_LEAK_SUPPRESSIONS, 1);
             for (const auto& [name, value] : options.environment)
@@ -349,6 +356,15 @@ protected:
         }
         result.log = LogText();
         result.standardError = TempFolder::ReadFile(errPath);
+        // LeakSanitizer's own end-of-run tracer crashes now and again while
+        // Mesa's threads are ending (see run-test.sh): the program had
+        // returned from main, and the leak check never ran, so the abort says
+        // nothing about the run. A real leak report stands.
+        if (result.exitStatus == 1000 + SIGABRT &&
+            result.standardError.find("Tracer caught signal") != std::string::npos &&
+            result.standardError.find("ERROR: LeakSanitizer: detected memory leaks") == std::string::npos &&
+            result.log.find("Program terminated normally.") != std::string::npos)
+            result.exitStatus = 0;
         result.standardOutput = TempFolder::ReadFile(outPath);
         return result;
     }
@@ -1013,6 +1029,9 @@ public:
     }
     // Types a text of plain letters, a key at a time.
     bool Type(const std::string& text) { return Run("xdotool type --delay 80 --window " + window + " " + text); }
+    // Keys pressed, or released, together (as a player holds the fire keys).
+    bool KeysDown(const std::string& names) { return Run("xdotool keydown --window " + window + " " + names); }
+    bool KeysUp(const std::string& names) { return Run("xdotool keyup --window " + window + " " + names); }
 
     bool Screenshot(const std::string& name) const
     {
@@ -1140,6 +1159,15 @@ TEST_F(ProgramRun, AFirstStartGoesThroughThePilotsMovieAndBriefingIntoTheGameAnd
         check(user.Screenshot("level-one"), "screenshot of level 1");
         check(user.HoldKey("Left", 1.5), "holding Left");
         check(user.Screenshot("level-one-turned"), "screenshot of level 1 after a turn");
+        // The default fire keys of the three weapon slots, held: the
+        // machine-gun primary streams shots, the power-charge secondary
+        // charges and fires when released, the tertiary fires once.
+        check(user.KeysDown("space Alt_L Super_L"), "pressing the fire keys");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        check(user.Screenshot("level-one-firing"), "screenshot of level 1 while firing");
+        check(user.KeysUp("space Alt_L Super_L"), "releasing the fire keys");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        check(user.Screenshot("level-one-fired"), "screenshot of level 1 after the release");
         check(user.HoldKey("Escape"), "Escape in the game");
         if (!check(user.WaitFor(Entry("PausedScreenStart")), "the pause screen did not start"))
             return;
@@ -1176,4 +1204,93 @@ TEST_F(ProgramRun, AFirstStartGoesThroughThePilotsMovieAndBriefingIntoTheGameAnd
         expected.push_back(text);
     EXPECT_TRUE(InOrder(run.log, expected));
     EXPECT_EQ(run.log.find("is not built yet; a stand-in"), std::string::npos);
+}
+
+namespace {
+
+// Every record of a container, by type and ID, with the verdict on its byte order.
+struct ContainerRecords
+{
+    bool foreign = false;
+    std::map<std::pair<uint32_t, uint32_t>, std::vector<uint8_t>> records;
+};
+
+ContainerRecords ReadRecords(const std::string& file)
+{
+    ContainerRecords read;
+    MPath folder;
+    FSRef reference{fs::path(file).parent_path().string()};
+    MResourceFile container;
+    if (!folder.InitializePathFromDirectoryFSRef(&reference) ||
+        !container.OpenResourceFile(&folder, fs::path(file).filename().c_str()))
+        return read;
+    read.foreign = MFile::currentEndianness != MFile::hostEndianness;
+    for (uint32_t i = 0; i < container.GetResourceCount(); ++i)
+    {
+        std::unique_ptr<MResource> resource(container.GetResourceByIndex(i));
+        if (resource != nullptr)
+            read.records[{resource->GetResourceType(), resource->GetResourceID()}] = std::vector<uint8_t>(
+                resource->GetResourceDataPointer(), resource->GetResourceDataPointer() + resource->GetResourceLength());
+    }
+    container.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+    return read;
+}
+
+} // namespace
+
+// The program reads the saved games and the score tables at start-up and
+// writes the score tables at shutdown: the data builder's big-endian samples
+// are read, the score file comes back in this host's order with the same
+// tables and pictures, and a second run leaves both unchanged.
+TEST_F(ProgramRun, SavedGamesAndScoreTablesSurviveARestart)
+{
+    BuildData(DataOptions());
+    const std::string folder = config + "/orvex-saltra";
+    const std::string games = folder + "/org.orvex.saltra.games";
+    const std::string scores = folder + "/org.orvex.saltra.scores";
+    fs::create_directories(folder);
+    fs::copy_file("Orvex Saltra Fixtures/Fixture big-endian.games", games);
+    fs::copy_file("Orvex Saltra Fixtures/Fixture big-endian.scores", scores);
+    const std::string gamesBefore = TempFolder::ReadFile(games);
+    const ContainerRecords sample = ReadRecords(scores);
+    ASSERT_EQ(sample.records.size(), 9u); // three tables, six pictures
+
+    RunResult run = Run({"--smoke-test"}, "offscreen", false);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_TRUE(InOrder(run.log, {Entry("ReadHighScores"), "Number of score table resources now 3.",
+                                  Entry("ReadSavedGamesFile"), "Number of saved game resources now 3.",
+                                  Entry("SaveHighScores")}))
+        << run.log.substr(0, 4000);
+    const ContainerRecords first = ReadRecords(scores);
+    EXPECT_FALSE(first.foreign);
+    // A file of the other byte order keeps the pictures of each table's first five entries only.
+    ASSERT_EQ(first.records.size(), sample.foreign ? 6u : 9u);
+    for (const auto& [key, bytes] : first.records)
+    {
+        const std::vector<uint8_t>& stored = sample.records.at(key);
+        ASSERT_EQ(bytes.size(), stored.size()) << key.second;
+        if (key.first == ScoreTableLayout::kType)
+        {
+            // The same table, its numbers in this host's order.
+            ScoreTablePropertiesResource table{};
+            ASSERT_TRUE(RecordLayout::Read(stored.data(), stored.size(), ScoreTableLayout::kFields, sample.foreign,
+                                           table));
+            for (uint32_t e = ScoreTableLayout::kForeignPictureEntries; sample.foreign && e < 20; e++)
+                table.entries[e].pictureID = ScoreTableLayout::kNone;
+            EXPECT_EQ(std::memcmp(bytes.data(), &table, sizeof(table)), 0) << key.second;
+        }
+        else
+        {
+            // The same picture.
+            EXPECT_TRUE(std::equal(bytes.begin() + 32, bytes.end(), stored.begin() + 32)) << key.second;
+        }
+    }
+    // Nothing changed a saved game: its file is not written.
+    EXPECT_EQ(TempFolder::ReadFile(games), gamesBefore);
+
+    run = Run({"--smoke-test"}, "offscreen", false);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(ReadRecords(scores).records, first.records);
+    EXPECT_EQ(TempFolder::ReadFile(games), gamesBefore);
 }

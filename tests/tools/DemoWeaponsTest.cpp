@@ -1,12 +1,14 @@
 // The demo scenario's weapons as the game reads them from the built data
 // folder: the emitters and weapons load from the big-endian file with every
-// used reference resolved, and the three demo aircraft carry them in their
-// slots with the trigger modes they show.
+// used reference resolved, the three demo aircraft carry them in their
+// slots with the trigger modes they show, and every demo enemy kind finds
+// the weapons it names.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "EmitterManager.h"
+#include "EnemyAircraftManager.h"
 #include "GameCheckManager.h"
 #include "GameGlobals.h"
 #include "General.h"
@@ -51,6 +53,7 @@ TEST(DemoWeapons, TheDemoAircraftAreArmedFromTheScenario)
     Ready(emitterManager);
     Ready(weaponManager);
     Ready(playerAircraftManager);
+    Ready(enemyAircraftManager);
     platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
     ASSERT_TRUE(FindAllScenarios());
     ASSERT_TRUE(StartScenarioLoad(scenarioDefaultIndex));
@@ -60,15 +63,17 @@ TEST(DemoWeapons, TheDemoAircraftAreArmedFromTheScenario)
     platform::SetApplicationFolderOverride("");
     MFile::currentEndianness = MFile::hostEndianness;
 
-    // A gun, a spread, a missile launcher and a bomb bay; two guns, the spread, the missiles and the bomb.
+    // A gun, a spread, a missile launcher and a bomb bay; the player's two
+    // guns, spread, missiles and bomb, and the enemies' gun, bomb rack,
+    // missiles and light gun on the same emitters.
     ASSERT_EQ(emitterManager.ResourceCount(), 4u);
-    ASSERT_EQ(weaponManager.ResourceCount(), 5u);
+    ASSERT_EQ(weaponManager.ResourceCount(), 9u);
     uint32_t count = 0;
     EXPECT_TRUE(emitterManager.StatusEmittersHaveProjectiles(&count));
     EXPECT_EQ(count, 4u);
     EXPECT_TRUE(weaponManager.StatusWeaponsHaveEmitters(&count));
     EXPECT_TRUE(weaponManager.StatusWeaponsHaveProjectiles(&count));
-    EXPECT_EQ(count, 5u);
+    EXPECT_EQ(count, 9u);
     EXPECT_TRUE(emitterManager.EmitterIsMissile(2));
     EXPECT_TRUE(weaponManager.WeaponHasBomb(4));
     for (uint32_t i = 0; i < weaponManager.ResourceCount(); i++)
@@ -91,6 +96,21 @@ TEST(DemoWeapons, TheDemoAircraftAreArmedFromTheScenario)
     EXPECT_TRUE(weaponManager.WeaponHasBomb(kestrel->tertiary.weaponIndex[0]));
     for (uint32_t a = 1; a < 3; a++)
         EXPECT_GE(playerAircraftManager.GetAircraftRecord(a)->primary.levelCount, 1u) << a;
+
+    // Each enemy kind's primary weapon, and the bomber's bomb rack, are there.
+    ASSERT_EQ(enemyAircraftManager.ResourceCount(), 4u);
+    EXPECT_TRUE(enemyAircraftManager.StatusAircraftHavePrimaryWeapons(&count));
+    EXPECT_EQ(count, 4u);
+    for (uint32_t e = 0; e < 4; e++)
+    {
+        const EnemyAircraftPropertiesResource* enemy = enemyAircraftManager.GetAircraftRecord(e);
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_NE(enemy->primaryWeaponIndex, EnemyAircraftLayout::kNone) << e;
+        if (enemy->hasBombWeapon == 1)
+        {
+            EXPECT_TRUE(weaponManager.WeaponHasBomb(enemy->bombWeaponIndex)) << e;
+        }
+    }
 
     DestroyScenarioData();
     EXPECT_EQ(weaponManager.ResourceCount(), 0u);

@@ -62,9 +62,9 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     ASSERT_TRUE(weapons->ReadWeaponResources(&scenario, nullptr));
     scenario.CloseResourceFile();
     MFile::currentEndianness = MFile::hostEndianness;
-    ASSERT_EQ(weapons->ResourceCount(), 5u);
+    ASSERT_EQ(weapons->ResourceCount(), 9u) << "the player's five and the enemies' four";
 
-    // Twin gun, quad gun, spread, missile pair, bomb: side by side, heading up the picture (+y).
+    // The player's twin gun, quad gun, spread, missile pair, bomb: side by side, heading up the picture (+y).
     const uint32_t expectedShots[] = {2, 4, 5, 2, 1};
     Weapon weapon;
     ASSERT_TRUE(weapon.Initialize());

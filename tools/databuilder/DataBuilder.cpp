@@ -237,7 +237,7 @@ bool DataBuilder::Build(const std::string& applicationFolder)
     records.clear();
     if (!BuildMovies(folder) || !BuildSongs(folder))
         return false;
-    return BuildScenario(folder, records);
+    return BuildScenario(folder, records) && BuildPersistenceFixtures(applicationFolder);
 }
 
 bool DataBuilder::BuildMovies(const std::filesystem::path& dataFolderPath)
@@ -356,6 +356,7 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildEnemyAircraft(records))
         return false;
+    BuildAircraftProgression(records);
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }
 
@@ -666,7 +667,8 @@ bool DataBuilder::AddSounds(bool (*make)(std::vector<SoundSynth::Resource>&), st
     return true;
 }
 
-bool DataBuilder::WriteContainer(const char* fileName, const std::vector<Record>& records, MPath* folder)
+bool DataBuilder::WriteContainer(const char* fileName, const std::vector<Record>& records, MPath* folder,
+                                 int byteOrder)
 {
     MResourceFile file;
     file.creationDate = kCreationDate;
@@ -683,7 +685,7 @@ bool DataBuilder::WriteContainer(const char* fileName, const std::vector<Record>
             return Fail("Resource " + std::to_string(record.id) + " could not be added to " + fileName + ".");
     }
     // Closing writes the container in the current order: the data set's.
-    MFile::currentEndianness = MFile::kBigEndian;
+    MFile::currentEndianness = byteOrder;
     const bool closed = file.CloseResourceFile();
     MFile::currentEndianness = MFile::hostEndianness;
     if (!closed)

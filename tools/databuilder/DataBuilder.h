@@ -145,8 +145,15 @@ private:
     void AddWeapons(std::vector<Record>& records);
     // The sounds `make` synthesises, as records.
     bool AddSounds(bool (*make)(std::vector<SoundSynth::Resource>&), std::vector<Record>& records);
-    // Writes into the data folder, or into `folder` when one is given.
-    bool WriteContainer(const char* fileName, const std::vector<Record>& records, MPath* folder = nullptr);
+    // Writes into the data folder, or into `folder` when one is given, in
+    // the given byte order (the data set's, big-endian, by default).
+    bool WriteContainer(const char* fileName, const std::vector<Record>& records, MPath* folder = nullptr,
+                        int byteOrder = 0);
+    // The demo scenario's aircraft plan ('PLPR') over its three aircraft.
+    void BuildAircraftProgression(std::vector<Record>& records);
+    // Sample saved games and score files in both byte orders, in the folder
+    // "Orvex Saltra Fixtures" beside the data folder (PersistenceFixtures.h).
+    bool BuildPersistenceFixtures(const std::filesystem::path& applicationFolder);
     bool Fail(const std::string& text);
 
     FontRasterizer fonts;

@@ -29,9 +29,9 @@ constexpr uint32_t kFirstSheet = 22000;
 constexpr uint32_t kAircraftExplosion = 1000, kSmallBurst = 1001; // EffectKinds
 constexpr uint32_t kSmokePuff = 1001;                             // particle kinds
 constexpr uint32_t kExplosionCategory = 1001, kDroneCategory = 1003;
-// The weapons of the kinds' records ('WEAP' 1000 to 1003: gun, bomb rack,
-// missile pair, light gun).
-constexpr uint32_t kGunWeapon = 1000, kBombWeapon = 1001, kMissileWeapon = 1002, kLightGunWeapon = 1003;
+// The weapons of the kinds' records ('WEAP' 1100 to 1103 of WeaponKinds: gun,
+// bomb rack, missile pair, light gun).
+constexpr uint32_t kGunWeapon = 1100, kBombWeapon = 1101, kMissileWeapon = 1102, kLightGunWeapon = 1103;
 
 enum Outline
 {

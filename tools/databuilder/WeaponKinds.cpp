@@ -1,7 +1,9 @@
 // The demo scenario's emitters and weapons, and the weapon slots of its
 // three aircraft: a gun (twin, then quad tracers), a five-way spread of
 // splitting bullets, a pair of homing missiles and a bomb, each with the
-// demo projectile kinds they launch and the "Laser fire" sound.
+// demo projectile kinds they launch and the "Laser fire" sound; and the four
+// weapons of the demo enemy aircraft (a gun, a bomb rack, missiles and a
+// light gun) on the same emitters.
 #include <utility>
 
 #include "DataBuilder.h"
@@ -20,6 +22,9 @@ constexpr uint32_t kTracer = 1000, kMissile = 1001, kBomb = 1003, kSplitter = 10
 constexpr uint32_t kGunEmitter = 1000, kSpreadEmitter = 1001, kMissileEmitter = 1002, kBombEmitter = 1003;
 // Weapons.
 constexpr uint32_t kTwinGun = 1000, kQuadGun = 1001, kSpread = 1002, kMissilePair = 1003, kBombBay = 1004;
+// The enemy aircraft's weapons (EnemyPlans.cpp names them). Their emitters
+// fire on their own delays and bursts while the player is near.
+constexpr uint32_t kEnemyGun = 1100, kEnemyBombRack = 1101, kEnemyMissiles = 1102, kEnemyLightGun = 1103;
 
 struct Mount
 {
@@ -93,6 +98,12 @@ const std::vector<DataBuilder::WeaponKind>& DataBuilder::WeaponKinds()
             r.refireDelay = 0.6f, r.chargeTime = 1.5f, r.maxChargePower = 3.0f;
         }),
         kind(kBombBay, "Bomb: iron", kBombEmitter, {{0, -4, 0}}, [](Record& r) { r.refireDelay = 0.8f; }),
+        kind(kEnemyGun, "Enemy gun: twin tracers", kGunEmitter, {{-5, 12, 0}, {5, 12, 0}}, [](Record&) {}),
+        kind(kEnemyBombRack, "Enemy bomb rack", kBombEmitter, {{-6, 0, 0}, {6, 0, 0}},
+             [](Record& r) { r.refireDelay = 1.0f; }),
+        kind(kEnemyMissiles, "Enemy missiles: pair", kMissileEmitter, {{-10, 2, 350}, {10, 2, 10}},
+             [](Record&) {}),
+        kind(kEnemyLightGun, "Enemy light gun: one tracer", kGunEmitter, {{0, 14, 0}}, [](Record&) {}),
     };
     return kinds;
 }

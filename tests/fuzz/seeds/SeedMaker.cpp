@@ -451,6 +451,32 @@ void PreferenceSeeds()
     MPreferences::preferences = nullptr;
 }
 
+// The saved games and score files: the builder's sample files whole, and
+// each of their records alone in its container's byte order.
+void PersistenceSeeds(const fs::path& fixtures)
+{
+    const struct
+    {
+        const char* target;
+        const char* kind;
+        uint32_t type;
+    } kinds[] = {{"SavedGamesFileFuzz", "games", FourCharCode("GAME")}, {"ScoreFileFuzz", "scores", FourCharCode("SCOR")}};
+    for (const auto& kind : kinds)
+        for (const bool big : {true, false})
+        {
+            const fs::path file = fixtures / (std::string("Fixture ") + (big ? "big-endian." : "little-endian.") + kind.kind);
+            if (!fs::exists(file))
+                continue;
+            const Bytes bytes = ReadFile(file);
+            const std::string order = big ? "big" : "little";
+            Put(kind.target, "file-" + order, Prefixed({2}, bytes.data(), bytes.size()));
+            for (const Record& record : RecordsOf(file))
+                if (record.type == kind.type)
+                    Put(kind.target, "record-" + order + "-" + std::to_string(record.id),
+                        Prefixed({uint8_t(big ? kBigEndianControl : 0)}, record.data.data(), record.data.size()));
+        }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -482,6 +508,7 @@ int main(int argc, char** argv)
     PictureSeeds(data / "SplashScreen.orvx");
     TextSeeds(argv[2]);
     PreferenceSeeds();
+    PersistenceSeeds(build / "Orvex Saltra Fixtures");
     // Every target named gets at least one input (libFuzzer skips empty
     // files): a single zero byte where none was cut.
     for (int i = 4; i < argc; ++i)

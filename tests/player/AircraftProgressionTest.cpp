@@ -1,0 +1,349 @@
+// The aircraft plan: read in both byte orders and checked, the fleet it hands
+// out for a new game and during one, the fleet a saved game restores, and the
+// buying rules.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AircraftProgressionManager.h"
+#include "Collisions.h"
+#include "GameControl.h"
+#include "PlayerAircraftFixture.h"
+#include "SavedGame.h"
+
+namespace {
+
+using namespace player_test;
+using AircraftProgressionLayout::kNone;
+
+constexpr uint32_t kShip = PlayerAircraftLayout::kFirstID;
+
+class AircraftProgressionTest : public PlayerAircraftFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlayerAircraftFixture::SetUp();
+        more.Save(AircraftProgressionManager::aircraftProgressionManager, gameControl.levelIndex, gameControl.score,
+                  gameControl.money, collisions.fieldCenterX, collisions.fieldCenterY);
+        std::vector<std::vector<uint8_t>> records;
+        for (uint32_t price : kPrices)
+        {
+            PlayerAircraftPropertiesResource r = AgileRecord();
+            r.price = price;
+            records.push_back(RecordBytes(r, ResourceLayout::HostByteOrder()));
+        }
+        ASSERT_TRUE(Load(records, ResourceLayout::HostByteOrder()));
+        ASSERT_TRUE(MakePool());
+        gameControl.levelIndex = 0;
+        gameControl.score = 0;
+        gameControl.money = 0;
+        collisions.fieldCenterX = 1536;
+        collisions.fieldCenterY = 1536;
+        progression = std::make_unique<AircraftProgressionManager>();
+        progression->allAircraftCheat = &cheat;
+        ASSERT_TRUE(progression->Initialize());
+    }
+    void TearDown() override
+    {
+        progression.reset();
+        more.Restore();
+        PlayerAircraftFixture::TearDown();
+    }
+
+    // Reads a plan record (made from `plan` in `order`) as a scenario load does.
+    void ReadPlan(const AircraftProgressionPropertiesResource& plan, int order, size_t length = 0)
+    {
+        std::vector<uint8_t> bytes(sizeof(plan));
+        RecordLayout::Write(plan, AircraftProgressionLayout::kFields, order != ResourceLayout::HostByteOrder(),
+                            bytes.data());
+        if (length != 0)
+            bytes.resize(length);
+        ContainerBuilder builder(order);
+        builder.Add(AircraftProgressionLayout::kType, AircraftProgressionLayout::kResourceID, bytes);
+        OpenedContainer plans;
+        ASSERT_TRUE(plans.Open(builder, "Plan.orvx"));
+        ASSERT_TRUE(progression->ReadAircraftProgressionPropertiesResources(plans.File()));
+        MFile::currentEndianness = MFile::hostEndianness;
+    }
+
+    // A plan of `count` entries over the loaded aircraft, nothing given from the start but entry 0.
+    static AircraftProgressionPropertiesResource Plan(uint32_t count)
+    {
+        AircraftProgressionPropertiesResource plan;
+        AircraftProgressionLayout::MakeDefaultProgression(&plan);
+        for (uint32_t k = 0; k < count; k++)
+        {
+            plan.entryUsed[k] = 1;
+            plan.entryShipID[k] = kShip + k % 4;
+            plan.fromScore[k] = 0;
+            plan.fromLevel[k] = 1;
+        }
+        return plan;
+    }
+
+    // Which plan entries have been given.
+    std::string Given() const
+    {
+        std::string given;
+        for (uint32_t k = 0; k < progression->progression.entryCount; k++)
+            given += progression->entryGiven[k] != 0 ? 'G' : '-';
+        return given;
+    }
+
+    static constexpr uint32_t kPrices[4] = {0, 800, 1200, 800};
+    SavedGlobals more;
+    int32_t cheat = 0;
+    std::unique_ptr<AircraftProgressionManager> progression;
+};
+
+class AircraftProgressionReading : public AircraftProgressionTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(AircraftProgressionReading, ThePlanIsCheckedWhenRead)
+{
+    AircraftProgressionPropertiesResource plan = Plan(5);
+    plan.entryShipID[2] = kShip + 50; // not in the scenario: the plan ends before it
+    plan.fromScore[1] = 500;
+    plan.fromScore[2] = 300;
+    plan.fromScore[3] = 300;
+    plan.availableFromStart[1] = 1;
+    plan.fromLevelEnabled[1] = 1;
+    plan.reserveOnly[3] = 7;
+    ReadPlan(plan, GetParam());
+    const AircraftProgressionPropertiesResource& p = progression->progression;
+    EXPECT_EQ(p.entryCount, 2u);
+    EXPECT_EQ(p.entryShipID[2], kNone);
+    EXPECT_EQ(p.entryShipIndex[1], 1u);
+    EXPECT_EQ(p.fromScore[1], 500u);
+    EXPECT_EQ(p.fromScore[2], 500u);
+    EXPECT_EQ(p.fromScore[3], 500u);
+    EXPECT_EQ(p.fromLevelEnabled[1], 0u);
+    EXPECT_EQ(p.reserveOnly[3], 1u);
+    EXPECT_TRUE(log.Contains("Could not get index for map ID 1050."));
+
+    // A record cut short is read as far as it goes; the rest of the plan is empty.
+    ReadPlan(Plan(5), GetParam(), offsetof(AircraftProgressionPropertiesResource, entryShipIndex) + 4);
+    EXPECT_EQ(progression->progression.entryCount, 5u);
+    ReadPlan(Plan(5), GetParam(), offsetof(AircraftProgressionPropertiesResource, entryShipID) + 8);
+    EXPECT_EQ(progression->progression.entryCount, 2u);
+
+    // A scenario without a plan keeps the one held.
+    OpenedContainer empty;
+    ContainerBuilder builder(GetParam());
+    builder.Add(FourCharCode("TEXT"), 1000, {'x', 0});
+    ASSERT_TRUE(empty.Open(builder, "Empty.orvx"));
+    ASSERT_TRUE(progression->ReadAircraftProgressionPropertiesResources(empty.File()));
+    EXPECT_EQ(progression->progression.entryCount, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, AircraftProgressionReading,
+                         ::testing::Values(ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian));
+
+// The hand-out rules, each case a plan and a game state, then whether the
+// entries were given at the start of the game and after one more update in
+// the changed state.
+TEST_F(AircraftProgressionTest, HandOutRules)
+{
+    struct Case
+    {
+        const char* what;
+        void (*shape)(AircraftProgressionPropertiesResource&);
+        uint32_t levelIndex, score;
+        int32_t cheat;
+        const char* atStart;
+        uint32_t laterLevel, laterScore;
+        bool loseAll; // every aircraft given so far is destroyed before the update
+        const char* later;
+    };
+    const Case cases[] = {
+        {"score threshold", [](auto& p) { p.fromScoreEnabled[1] = 1, p.fromScore[1] = 500; }, 0, 499, 0, "G-", 0, 500,
+         false, "GG"},
+        {"level threshold", [](auto& p) { p.fromLevelEnabled[1] = 1, p.fromLevel[1] = 3; }, 1, 0, 0, "G-", 2, 0, false,
+         "GG"},
+        {"level 0 never", [](auto& p) { p.fromLevelEnabled[1] = 1, p.fromLevel[0] = p.fromLevel[1] = 0; }, 0, 0, 0, "G-", 40, 0, false,
+         "G-"},
+        {"unused entry", [](auto& p) { p.entryUsed[1] = 0, p.availableFromStart[1] = 1; }, 0, 0, 0, "G-", 0, 0, false,
+         "G-"},
+        {"every aircraft cheat", [](auto&) {}, 0, 0, 1, "GGG", 0, 0, false, "GGG"},
+        {"reserve waits for a loss", [](auto& p) { p.reserveOnly[1] = 1, p.availableFromStart[1] = 1; }, 0, 0, 0, "G-",
+         0, 0, true, "GG"},
+        {"reserve not without a loss", [](auto& p) { p.reserveOnly[1] = 1, p.availableFromStart[1] = 1; }, 0, 0, 0,
+         "G-", 0, 0, false, "G-"},
+        {"first level only, at level 0", [](auto& p) { p.firstLevelOnly[1] = 1, p.availableFromStart[1] = 1; }, 0, 0, 0,
+         "GG", 0, 0, false, "GG"},
+        {"first level only, later", [](auto& p) { p.firstLevelOnly[1] = 1, p.fromScoreEnabled[1] = 1; }, 1, 0, 0, "G-",
+         1, 10, false, "G-"},
+        {"first level only, in the last attempt",
+         [](auto& p) { p.firstLevelOnly[1] = 1, p.fromScoreEnabled[1] = 1; }, 1, 0, 0, "G-", 1, 10, true, "GG"},
+    };
+    for (const Case& c : cases)
+    {
+        AircraftProgressionPropertiesResource plan = Plan(c.cheat != 0 ? 3 : 2);
+        c.shape(plan);
+        ReadPlan(plan, ResourceLayout::kBigEndian);
+        gameControl.levelIndex = static_cast<int32_t>(c.levelIndex);
+        gameControl.score = c.score;
+        cheat = c.cheat;
+        EXPECT_TRUE(progression->InitializeStartingAircraft()) << c.what;
+        EXPECT_EQ(Given(), c.atStart) << c.what;
+        ASSERT_NE(pool->controlledAircraft, nullptr) << c.what;
+        EXPECT_EQ(pool->controlledAircraft->aircraftNumber, 0u) << c.what;
+        gameControl.levelIndex = static_cast<int32_t>(c.laterLevel);
+        gameControl.score = c.laterScore;
+        if (c.loseAll)
+            for (uint32_t k = 0; k < AircraftProgressionManager::kMaxEntries; k++)
+                if (progression->entryAircraft[k] != nullptr)
+                    progression->entryAircraft[k]->destroyed = 1;
+        progression->UpdateCurrentAircraft();
+        EXPECT_EQ(Given(), c.later) << c.what;
+        if (c.loseAll)
+        {
+            EXPECT_EQ(progression->entryLost[0], 1u) << c.what;
+        }
+    }
+}
+
+// A saved fleet comes back entry by entry with its own numbers; an entry
+// whose aircraft the scenario lacks is left out, and so is the saved
+// controlled index when it names that entry.
+TEST_F(AircraftProgressionTest, ASavedFleetIsRestored)
+{
+    ReadPlan(Plan(1), ResourceLayout::kBigEndian);
+    SavedGamePropertiesResource r;
+    const uint32_t date[6] = {};
+    SavedGameLayout::MakeFreshRecord(&r, date);
+    r.aircraftCount = 4;
+    for (uint32_t e = 0; e < 4; e++)
+    {
+        SavedGameAircraftEntry& a = r.aircraft[e];
+        a.active = 1;
+        a.aircraftID = e == 3 ? kShip + 77 : kShip + e;
+        a.owned = 1;
+        a.shield = 1000.0f; // more than the capacity
+        a.fuel = 3.5f;
+        a.primaryLevel = e;
+        a.secondaryLevel = 9; // not a level: the aircraft keeps its own
+        a.tertiaryTriggerMode = 2;
+    }
+    r.aircraft[0].destroyed = 1;
+    r.aircraft[2].owned = 0;
+    r.controlledAircraftIndex = 3;
+    SavedGame game;
+    game.record = r;
+    EXPECT_TRUE(progression->InitializeStartingAircraft(&game));
+    EXPECT_EQ(pool->numberObjects, 3);
+    for (uint32_t e = 0; e < 3; e++)
+    {
+        const PlayerAircraft* a = progression->entryAircraft[e];
+        ASSERT_NE(a, nullptr) << e;
+        EXPECT_EQ(a->aircraftNumber, e);
+        EXPECT_EQ(a->primaryLevel, e);
+        EXPECT_NE(a->secondaryLevel, 9u);
+        EXPECT_EQ(a->tertiaryTriggerMode, 2u);
+        EXPECT_FLOAT_EQ(a->fuel, std::min(3.5f, a->maxFuel));
+        EXPECT_FLOAT_EQ(a->shield, a->maxShield);
+    }
+    EXPECT_EQ(progression->entryAircraft[3], nullptr);
+    EXPECT_EQ(progression->entryLost[0], 1u);
+    EXPECT_EQ(progression->entryAircraft[0]->destroyed, 1u);
+    EXPECT_EQ(progression->entryAircraft[2]->owned, 0u);
+    EXPECT_EQ(progression->usableAircraft, 1u); // entry 1 only
+    // The first survivor flies: the saved index 3 names no aircraft.
+    ASSERT_NE(pool->controlledAircraft, nullptr);
+    EXPECT_EQ(pool->controlledAircraft->aircraftNumber, 1u);
+
+    // With the saved index naming a surviving aircraft, that one flies.
+    game.record.controlledAircraftIndex = 2;
+    EXPECT_TRUE(progression->InitializeStartingAircraft(&game));
+    EXPECT_EQ(pool->controlledAircraft->aircraftNumber, 2u);
+}
+
+TEST_F(AircraftProgressionTest, BuyingRules)
+{
+    // Four aircraft in the pool, none owned: prices 0, 800, 1200, 800.
+    for (uint32_t i = 0; i < 4; i++)
+    {
+        PlayerAircraft* a = nullptr;
+        ASSERT_TRUE(pool->StartPlayerAircraft(i, i, 0, 0, 0, 32, &a));
+        a->owned = 0;
+    }
+    pool->GetObject(0)->sold = 1; // the free one is not for sale
+    pool->CountAircraft();
+    struct Case
+    {
+        int32_t money;
+        bool canBuy, bought;
+        int32_t moneyAfter;
+        uint32_t ownedSlot;
+    };
+    const Case cases[] = {
+        {700, false, false, 700, 99},
+        {1000, true, true, 200, 3}, // the later of the two at 800
+    };
+    for (const Case& c : cases)
+    {
+        gameControl.money = c.money;
+        EXPECT_EQ(progression->CanBuyAuthorizedPlane(), c.canBuy) << c.money;
+        EXPECT_EQ(progression->AutomaticallyBuyBestPlane(), c.bought) << c.money;
+        EXPECT_EQ(gameControl.money, c.moneyAfter);
+        for (uint16_t slot = 0; slot < 4; slot++)
+            EXPECT_EQ(pool->GetObject(slot)->owned, slot == c.ownedSlot ? 1u : 0u) << c.money << " slot " << slot;
+    }
+    // With an aircraft available nothing is bought.
+    gameControl.money = 5000;
+    EXPECT_FALSE(progression->AutomaticallyBuyBestPlane());
+    // Nothing for sale: nothing can be bought.
+    for (uint16_t slot = 0; slot < 4; slot++)
+        pool->GetObject(slot)->owned = 1;
+    EXPECT_FALSE(progression->CanBuyAuthorizedPlane());
+}
+
+TEST_F(AircraftProgressionTest, TheNextParkedAircraftFliesAfterALoss)
+{
+    AircraftProgressionPropertiesResource plan = Plan(3);
+    plan.availableFromStart[1] = plan.availableFromStart[2] = 1;
+    ReadPlan(plan, ResourceLayout::kBigEndian);
+    ASSERT_TRUE(progression->InitializeStartingAircraft());
+    ASSERT_EQ(pool->controlledAircraft->aircraftNumber, 0u);
+    pool->controlledAircraft->destroyed = 1;
+    progression->UpdateCurrentAircraft();
+    EXPECT_EQ(progression->usableAircraft, 2u);
+    progression->StartNextAvailableAircraft();
+    ASSERT_NE(pool->controlledAircraft, nullptr);
+    EXPECT_EQ(pool->controlledAircraft->aircraftNumber, 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The demo scenario's plan: the first aircraft from the start, the second
+// from 15000 points or the second level, the third only as a replacement.
+TEST_F(AircraftProgressionTest, TheDemoScenarioPlan)
+{
+    MPath scenarios;
+    MResourceFile demo;
+    ASSERT_TRUE(scenarios.InitializePathToApplicationDirectory("Orvex Saltra Data") &&
+                scenarios.MoveDownOneDirectory("Scenarios") && demo.OpenResourceFile(&scenarios, "Orvex Saltra.orvx"));
+    ASSERT_TRUE(progression->ReadAircraftProgressionPropertiesResources(&demo));
+    demo.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+    ASSERT_EQ(progression->progression.entryCount, 3u);
+    ASSERT_TRUE(progression->InitializeStartingAircraft());
+    EXPECT_EQ(Given(), "G--");
+    gameControl.score = 15000;
+    progression->UpdateCurrentAircraft();
+    EXPECT_EQ(Given(), "GG-");
+    for (uint32_t k = 0; k < 2; k++)
+        progression->entryAircraft[k]->destroyed = 1;
+    progression->UpdateCurrentAircraft();
+    EXPECT_EQ(Given(), "GGG");
+    EXPECT_EQ(progression->usableAircraft, 1u);
+}
+
+} // namespace
