@@ -331,7 +331,9 @@ TEST_F(CollisionPassTest, ARamWhoseLineMissesTheContactCircleDoesNothing)
 
 TEST_F(CollisionPassTest, LandedBombsDetonateAndLeaveThePool)
 {
-    for (Projectile::ProjectileOwner owner : {Projectile::kProjectileOwnerPlayer, Projectile::kProjectileOwnerAirEnemy})
+    // Every side's: a landed bomb left in the pool would hold its slot for good.
+    for (Projectile::ProjectileOwner owner : {Projectile::kProjectileOwnerPlayer, Projectile::kProjectileOwnerAirEnemy,
+                                              Projectile::kProjectileOwnerGroundEnemy})
     {
         SCOPED_TRACE(owner);
         Projectile* bomb = Shot(owner, Kind::kBomb, 0, 300, 0, 0, 10);
