@@ -21,6 +21,7 @@ double edgeAvoidanceMinimumMapShipX = 0, edgeAvoidanceMaximumMapShipX = 0, edgeA
 double backgroundXOffset = 0, backgroundYOffset = 0;
 double backgroundAreaWidth = 0, backgroundAreaHeight = 0;
 double shipDisplayX = 0, shipDisplayY = 0;
+const int32_t* mapDetailSetting = nullptr;
 
 namespace {
 
@@ -162,6 +163,10 @@ void UpdateWorldView()
             (Transformation::visibleAreaTop - Transformation::visibleAreaBottom) / 2.0;
     }
 
+}
+
+void MoveZoom()
+{
     screenScaleTarget = ZoomTarget();
     const double dt = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.01;
     const double t = screenScaleTarget;
@@ -179,6 +184,8 @@ void UpdateWorldView()
             s = t;
     }
     screenScale = s;
+    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
     if (aircraft != nullptr)
         aircraft->SetBombSightScaling(screenScale);
 }
