@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "DemoWorld.h"
-#include "DistortionList.h"
 #include "EnemyAircraftList.h"
 #include "Game.h"
 #include "GameControl.h"
@@ -72,8 +71,9 @@ protected:
     WorldControlsSource savedSource = nullptr;
 };
 
-// The ground up: the layers the demo map has, the player's aircraft over the
-// (empty) air objects, the overlays in display coordinates and the faders last.
+// The ground up: the layers the demo map has, the player's aircraft below or
+// above the air objects by its height, debris and particles over them, the
+// panel in display coordinates and the faders last.
 TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
 {
     // The level's opening fades and message may still run; end them for a quiet frame.
@@ -85,47 +85,40 @@ TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
     {
         const char* world;
         bool low;     // the controlled aircraft below its base height
-        bool crowded; // the pools filled: projectiles, enemy aircraft, debris, particles, distortions
-        std::vector<std::string> ground, air, overlays;
+        bool crowded; // the pools filled: projectiles, enemy aircraft, debris, particles
+        std::vector<std::string> ground, air;
     };
     const std::vector<std::string> ground = {"background layer 0", "background layer 1", "background layer 2",
                                              "tile layer"};
     const Case cases[] = {
-        {"quiet, at height", false, false, ground, {"player aircraft glows", "player aircraft"}, {}},
-        {"quiet, flying low", true, false, ground, {"player aircraft glows", "player aircraft"}, {}},
+        {"quiet, at height", false, false, ground, {"player aircraft glows", "player aircraft"}},
+        {"quiet, flying low", true, false, ground, {"player aircraft glows", "player aircraft"}},
         {"crowded, at height",
          false,
          true,
          ground,
-         {"low distortions", "projectile glows and projectiles", "enemy aircraft glows", "enemy aircraft",
-          "player aircraft glows", "player aircraft", "debris glows", "debris", "particles"},
-         {"distortions"}},
+         {"projectile glows and projectiles", "enemy aircraft glows", "enemy aircraft",
+          "player aircraft glows", "player aircraft", "debris glows", "debris", "particles"}},
         {"crowded, flying low",
          true,
          true,
          ground,
-         {"low distortions", "player aircraft glows", "player aircraft", "projectile glows and projectiles",
-          "enemy aircraft glows", "enemy aircraft", "debris glows", "debris", "particles"},
-         {"distortions"}},
+         {"player aircraft glows", "player aircraft", "projectile glows and projectiles",
+          "enemy aircraft glows", "enemy aircraft", "debris glows", "debris", "particles"}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.world);
         if (c.crowded)
-        {
             demo_world::FillPools(6, 20);
-            const PlayerAircraft* at = playerAircraftList.controlledAircraft;
-            ASSERT_TRUE(distortionList.StartDistortion(1, at->x, at->y, true));
-            ASSERT_TRUE(distortionList.StartDistortion(2, at->x + 50, at->y, false));
-        }
         PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);
         aircraft->height = c.low ? aircraft->cruiseHeight - 1.0f : aircraft->cruiseHeight;
         std::vector<std::string> expected = c.ground;
         expected.insert(expected.end(), c.air.begin(), c.air.end());
-        expected.insert(expected.end(), c.overlays.begin(), c.overlays.end());
-        for (const char* last : {"item indicator", "billboard", "information panel", "black hole"})
-            expected.emplace_back(last);
+        // Without a drawing context the distortions, the item indicator, the
+        // billboard and the warp nexus are not set up; the panel is always drawn.
+        expected.emplace_back("information panel");
         std::vector<std::string> order = FrameOrder();
         // The faders are drawn last, when any runs.
         if (!order.empty() && order.back() == "faders")

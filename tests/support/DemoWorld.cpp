@@ -34,7 +34,7 @@ bool loaded = false;
 
 } // namespace
 
-bool Load()
+bool Load(bool interface)
 {
     if (loaded)
         return true;
@@ -44,7 +44,12 @@ bool Load()
     if (!globals)
         return false;
     platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
-    bool ok = FindAllScenarios() && StartScenarioLoad(scenarioDefaultIndex);
+    bool ok = true;
+    if (interface)
+        for (bool (*step)() : {&InitializeGraphics, &InitializeTextRenderer, &InitializeFaderList,
+                               &InitializeItemIndicator, &InitializeWarpNexus, &InitializeBillboard})
+            ok = ok && step();
+    ok = ok && FindAllScenarios() && StartScenarioLoad(scenarioDefaultIndex);
     if (ok)
     {
         for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
@@ -124,6 +129,18 @@ void FillPools(uint32_t enemies, uint32_t debris)
         debrisList.StartDebris(i % debrisManager.ResourceCount(), nullptr, x + RandomNumber::Range(600) - 300,
                                y + RandomNumber::Range(400) - 200, RandomNumber::Angle(), 40.0,
                                RandomNumber::Range(100) - 50.0, RandomNumber::Range(100) - 50.0);
+}
+
+} // namespace demo_world
+
+namespace demo_world {
+
+void UseDisplaySize(uint32_t width, uint32_t height)
+{
+    displayAreaWidth = gameAreaWidth = width;
+    displayAreaHeight = gameAreaHeight = height;
+    shipX = width * 0.5;
+    shipY = height * 0.5;
 }
 
 } // namespace demo_world

@@ -10,8 +10,11 @@
 
 namespace demo_world {
 
-// Loads the demo scenario from "Orvex Saltra Data" (once); false when it cannot.
-bool Load();
+// Loads the demo scenario from "Orvex Saltra Data" (once); false when it
+// cannot. With `interface`, first what the start-up sets up for drawing: the
+// interface sheets, the text renderer, faders, item indicator, warp nexus and
+// billboard.
+bool Load(bool interface = false);
 // Takes the scenario's data back (silencing what it may still be playing).
 void Unload();
 // A new game on level 1 with its world built from `seed`; false when it cannot start.
@@ -23,5 +26,13 @@ bool StartLevel(int64_t seed);
 void FillPools(uint32_t enemies, uint32_t debris);
 // Live projectiles of the pool.
 uint32_t LiveProjectiles();
+
+} // namespace demo_world
+
+namespace demo_world {
+
+// The display and game area the running game would take from a chosen mode
+// of width x height: the ship's normal display point at its centre.
+void UseDisplaySize(uint32_t width, uint32_t height);
 
 } // namespace demo_world
