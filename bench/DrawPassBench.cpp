@@ -8,12 +8,15 @@
 // is complete. 15 rounds of 10 frames each, measured and baseline
 // alternating; the figures are the medians as frames per second and the
 // median ratio of the two. Goal: 60 frames per second or better with the
-// renderer on 2 threads (LP_NUM_THREADS=2).
+// renderer on 2 threads (LP_NUM_THREADS=2). After the figures, the time of
+// each item of the frame (each finished before the next) is printed.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "DemoWorld.h"
 #include "GLBuffer.h"
@@ -47,6 +50,59 @@ void EndFrame()
 {
     GLTestContext::Swap();
     glFinish();
+}
+
+// Where a frame's time goes: each item's time up to the next, every item
+// finished (glFinish) before the next starts; summed over a few frames.
+struct ItemTime
+{
+    const char* name = nullptr;
+    double ms = 0;
+};
+ItemTime itemTimes[32];
+int itemCount = 0, currentItem = -1;
+std::chrono::steady_clock::time_point itemStart;
+
+void CloseItem()
+{
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    if (currentItem >= 0)
+        itemTimes[currentItem].ms += std::chrono::duration<double, std::milli>(now - itemStart).count();
+    itemStart = now;
+}
+
+void TimeItem(const char* name)
+{
+    CloseItem();
+    currentItem = -1;
+    for (int i = 0; i < itemCount; i++)
+        if (std::strcmp(itemTimes[i].name, name) == 0)
+            currentItem = i;
+    if (currentItem < 0 && itemCount < 32)
+    {
+        itemTimes[itemCount].name = name;
+        currentItem = itemCount++;
+    }
+}
+
+void PrintItemTimes()
+{
+    constexpr int kFrames = 10;
+    for (int frame = 0; frame < kFrames; frame++)
+    {
+        BeginFrame();
+        drawPassRecorder = &TimeItem;
+        currentItem = -1;
+        glFinish();
+        itemStart = std::chrono::steady_clock::now();
+        DrawGameObjects();
+        CloseItem();
+        drawPassRecorder = nullptr;
+        EndFrame();
+    }
+    for (int i = 0; i < itemCount; i++)
+        std::printf("  %-34s %6.2f ms\n", itemTimes[i].name, itemTimes[i].ms / kFrames);
 }
 
 void FullFrame(benchmark::State& state)
@@ -84,6 +140,7 @@ void FullFrame(benchmark::State& state)
     bench::RatioFigures figures;
     for (auto _ : state)
         figures = bench::Interleave(frame, bare, kRounds);
+    PrintItemTimes();
     glBuffer.initialized = 0;
     const double frameFps = kFramesPerRound / figures.measuredMedian;
     const double bareFps = kFramesPerRound / figures.baselineMedian;

@@ -87,7 +87,7 @@ void DrawGround()
     const double left = backgroundXOffset, right = backgroundXOffset + backgroundAreaWidth;
     const double bottom = backgroundYOffset, top = backgroundYOffset + backgroundAreaHeight;
     // The map detail setting leaves out the upper layers; without it every layer is drawn.
-    const int32_t detail = mapDetailSetting != nullptr ? *mapDetailSetting : 0;
+    const uint32_t detail = mapDetailSetting != nullptr ? *mapDetailSetting : 0;
     struct Layer
     {
         const BackgroundLayer* layer;
@@ -96,7 +96,7 @@ void DrawGround()
     };
     const Layer layers[] = {{&backgroundLayer0, "background layer 0", true},
                             {&backgroundLayer1, "background layer 1", detail <= 1},
-                            {&backgroundLayer2, "background layer 2", detail <= 0}};
+                            {&backgroundLayer2, "background layer 2", detail == 0}};
     for (const Layer& layer : layers)
         if (layer.shown && layer.layer->initialized != 0 && Item(layer.name))
             layer.layer->DrawBackgroundLayer(left, right, bottom, top, extraWidth, extraHeight);

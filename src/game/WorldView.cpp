@@ -21,7 +21,7 @@ double edgeAvoidanceMinimumMapShipX = 0, edgeAvoidanceMaximumMapShipX = 0, edgeA
 double backgroundXOffset = 0, backgroundYOffset = 0;
 double backgroundAreaWidth = 0, backgroundAreaHeight = 0;
 double shipDisplayX = 0, shipDisplayY = 0;
-const int32_t* mapDetailSetting = nullptr;
+const uint32_t* mapDetailSetting = nullptr;
 
 namespace {
 

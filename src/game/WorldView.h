@@ -42,9 +42,10 @@ void MoveZoom();
 // The zoom's target for the current mode and level state.
 double ZoomTarget();
 
-// The map detail setting (0 all ground layers, 1 without the top one, 2 the
-// bottom one only), read live; none: every layer is drawn.
-extern const int32_t* mapDetailSetting;
+// The map detail setting (the settings' background complexity: 0 all ground
+// layers, 1 without the top one, 2 the bottom one only), read live; none:
+// every layer is drawn.
+extern const uint32_t* mapDetailSetting;
 
 // One frame of the world: the view and the zoom's move, then from the ground
 // up, under the zoom centred on the ship, the ground layers, ground-level

@@ -23,6 +23,7 @@
 #include "GameLoop.h"
 #include "InformationPanel.h"
 #include "PlayerAircraftList.h"
+#include "ShellServices.h"
 #include "VideoTimer.h"
 #include "WorldView.h"
 
@@ -133,6 +134,86 @@ TEST(DrawPassPicture, LevelOneQuietAndCrowded)
 
     glBuffer.initialized = 0;
     worldControlsSource = savedSource;
+    worldStartClock = -1.0;
+    worldRandomSeed = -1;
+    gameControl.gameActive = 0;
+    demo_world::Unload();
+}
+
+uint32_t SurvivalGame()
+{
+    return 1;
+}
+
+// The panel in the cases that change what it shows: each case changes the
+// world, draws a frame and looks for bright pixels (text, icons) in a region.
+TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWithoutOne)
+{
+    if (!GLTestContext::Acquire(kWidth, kHeight))
+        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    ASSERT_TRUE(demo_world::Load(true));
+    demo_world::UseDisplaySize(kWidth, kHeight);
+    ASSERT_TRUE(demo_world::StartLevel(3));
+    glBuffer.initialized = 1;
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    const PlayerAircraft::PlayerAircraftMode savedMode = aircraft->mode;
+    const float savedShield = aircraft->shield;
+
+    struct Region
+    {
+        int x0, y0, x1, y1;
+    };
+    const Region centre{312, 334, 712, 434}, shipsRow{0, kHeight - 80, 300, kHeight - 50},
+        shieldBars{125, kHeight - 48, 330, kHeight - 26};
+    // How many more bright pixels the region has than in the frame of play.
+    struct Case
+    {
+        const char* name;
+        void (*change)(PlayerAircraft* aircraft);
+        Region region;
+        int moreThan, lessThan;
+    };
+    const Case cases[] = {
+        {"lost, one aircraft left, game over: the notice",
+         [](PlayerAircraft* a) {
+             a->mode = PlayerAircraft::Lost;
+             playerAircraftList.availableAircraft = 1;
+             gameControl.gameOver = 1;
+         },
+         centre, 200, 1 << 20},
+        {"lost with two aircraft left: no notice",
+         [](PlayerAircraft* a) {
+             a->mode = PlayerAircraft::Lost;
+             playerAircraftList.availableAircraft = 2;
+             gameControl.gameOver = 1;
+         },
+         centre, -(1 << 20), 5}, // the lost aircraft is no longer drawn there
+        {"survival: no aircraft row", [](PlayerAircraft*) { shellServices.gameType = &SurvivalGame; }, shipsRow,
+         -(1 << 20), -20},
+        {"no controlled aircraft: an empty shield gauge",
+         [](PlayerAircraft*) { playerAircraftList.controlledAircraft = nullptr; }, shieldBars, -(1 << 20), -20},
+    };
+    aircraft->shield = aircraft->maxShield;
+    const std::vector<uint8_t> playing = DrawFrame();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const uint32_t available = playerAircraftList.availableAircraft;
+        c.change(aircraft);
+        const std::vector<uint8_t> frame = DrawFrame();
+        const Region& r = c.region;
+        const int more = WhitePixels(frame, r.x0, r.y0, r.x1, r.y1) - WhitePixels(playing, r.x0, r.y0, r.x1, r.y1);
+        EXPECT_GT(more, c.moreThan);
+        EXPECT_LT(more, c.lessThan);
+        aircraft->mode = savedMode;
+        playerAircraftList.controlledAircraft = aircraft;
+        playerAircraftList.availableAircraft = available;
+        gameControl.gameOver = 0;
+        shellServices.gameType = nullptr;
+    }
+    aircraft->shield = savedShield;
+    glBuffer.initialized = 0;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
     gameControl.gameActive = 0;

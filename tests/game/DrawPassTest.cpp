@@ -127,7 +127,7 @@ TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
     }
 }
 
-TEST_F(DrawPass, WithoutAControlledAircraftThePoolIsDrawnAboveTheAirAndThePanelReadsNoShip)
+TEST_F(DrawPass, WithoutAControlledAircraftThePlayersPoolIsDrawnAboveTheAir)
 {
     demo_world::FillPools(2, 0);
     PlayerAircraft* saved = playerAircraftList.controlledAircraft;
@@ -138,6 +138,28 @@ TEST_F(DrawPass, WithoutAControlledAircraftThePoolIsDrawnAboveTheAirAndThePanelR
     EXPECT_LT(at("enemy aircraft"), at("player aircraft glows"));
     EXPECT_LT(at("player aircraft"), at("particles"));
     EXPECT_NE(at("information panel"), static_cast<long>(order.size()));
+}
+
+TEST_F(DrawPass, TheMapDetailSettingLeavesOutTheUpperGroundLayers)
+{
+    struct Case
+    {
+        uint32_t detail;
+        std::vector<std::string> ground;
+    };
+    const Case cases[] = {
+        {0, {"background layer 0", "background layer 1", "background layer 2", "tile layer"}},
+        {1, {"background layer 0", "background layer 1", "tile layer"}},
+        {2, {"background layer 0", "tile layer"}},
+    };
+    for (const Case& c : cases)
+    {
+        mapDetailSetting = &c.detail;
+        std::vector<std::string> order = FrameOrder();
+        mapDetailSetting = nullptr;
+        order.resize(std::min(order.size(), c.ground.size()));
+        EXPECT_EQ(order, c.ground) << c.detail;
+    }
 }
 
 TEST_F(DrawPass, EachFrameMovesTheZoomTowardsItsTargetAndNeverPast)
