@@ -193,7 +193,10 @@ TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWith
          -(1 << 20), -20},
         {"no controlled aircraft: an empty shield gauge",
          [](PlayerAircraft*) { playerAircraftList.controlledAircraft = nullptr; }, shieldBars, -(1 << 20), -20},
+        {"a kind without shields: an empty gauge, not a division by zero",
+         [](PlayerAircraft* a) { a->maxShield = 0.0f; }, shieldBars, -(1 << 20), -20},
     };
+    const float savedMaxShield = aircraft->maxShield;
     aircraft->shield = aircraft->maxShield;
     const std::vector<uint8_t> playing = DrawFrame();
     for (const Case& c : cases)
@@ -207,6 +210,7 @@ TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWith
         EXPECT_GT(more, c.moreThan);
         EXPECT_LT(more, c.lessThan);
         aircraft->mode = savedMode;
+        aircraft->maxShield = savedMaxShield;
         playerAircraftList.controlledAircraft = aircraft;
         playerAircraftList.availableAircraft = available;
         gameControl.gameOver = 0;
