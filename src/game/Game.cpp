@@ -16,6 +16,7 @@
 #include "GameGlobals.h"
 #include "GameLoop.h"
 #include "GameScreen.h"
+#include "InformationPanel.h"
 #include "ItemIndicator.h"
 #include "Logger.h"
 #include "MEventQueue.h"
@@ -779,7 +780,7 @@ void UpdateGameObjects()
     if (MusicTrackPlayer::musicTrackPlayer != nullptr && MusicTrackPlayer::musicTrackPlayer->Active())
         MusicTrackPlayer::musicTrackPlayer->Update();
 
-    // What the draw pass would work out: the view, the limits and the zoom.
+    // The view and the limits the next step reads; the zoom moves with the frames.
     UpdateWorldView();
     worldStepsRun++;
 }
@@ -869,6 +870,7 @@ bool BeginNewGame(int32_t levelIndex)
     Transformation::shipTargetDisplayX = shipX;
     Transformation::shipTargetDisplayY = shipY;
     FillLocalizedTexts();
+    SetUpInformationPanel(bossShieldsString);
     return true;
 }
 
