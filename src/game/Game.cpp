@@ -16,6 +16,7 @@
 #include "GameLoop.h"
 #include "GameScreen.h"
 #include "ItemIndicator.h"
+#include "LevelScript.h"
 #include "Logger.h"
 #include "MEventQueue.h"
 #include "MStringLocalizer.h"
@@ -92,15 +93,14 @@ struct LocalizedText
     char* buffer;
     const char* key;
 };
-char enemyUnitsAppearingString[256], getBossString[256], getEnemyRogueString[256], bossAppearingString[256],
-    prepareToWarpToNextLevelString[256], prepareForFinalWarpString[256], timeBonusString[256],
-    enemyReinforcementsAppearingString[256], enemyWaveAppearingString[256], bossShieldsString[256],
-    weaponMaxedString[256], weaponNotAuthorizedString[256], machineGunModeActiveString[256],
+char bossShieldsString[256], weaponMaxedString[256], weaponNotAuthorizedString[256], machineGunModeActiveString[256],
     powerChargeModeActiveString[256], shieldsMaxedString[256];
 const LocalizedText kLocalizedTexts[] = {
     {goOrvexWarriorString, "Go Orvex Warrior !"},
     {enemyUnitsAppearingString, "Enemy units appearing !"},
     {getBossString, "Destroy the Enemy !"},
+    {getGroundBossString, "Destroy the Enemy !"},
+    {getSnakeBossString, "Destroy the Enemy !"},
     {getEnemyRogueString, "Destroy the Enemy"},
     {bossAppearingString, "Warning"},
     {prepareToWarpToNextLevelString, "Prepare to warp to next level !"},
@@ -479,6 +479,21 @@ void QuitOrAbandon(int32_t dialogControl)
 
 } // namespace
 
+void DropWorldBillboardEntry()
+{
+    DropBillboardEntry();
+}
+
+void EndWorldFreeze()
+{
+    EndFreeze();
+}
+
+void ResetViewToDisplay()
+{
+    ResetView();
+}
+
 void TeleporterStartPoint(uint32_t number, double* x, double* y)
 {
     // The boss layer's twenty teleporter slots are not built yet: no slot is
@@ -506,6 +521,7 @@ bool InitializeGameMode()
     }
     gameLevelEventTime = GameClock();
     gameLevelMode = 0;
+    ResetLevelScript();
     GameControl* control = GameControl::gameControl;
     EmptyPools();
 
@@ -695,6 +711,8 @@ void UpdateGameObjects()
         GameControl::gameControl->levelClock += FrameTime();
     if (MusicTrackPlayer::musicTrackPlayer != nullptr && MusicTrackPlayer::musicTrackPlayer->Active())
         MusicTrackPlayer::musicTrackPlayer->Update();
+
+    RunLevelScriptStep();
 
     // What the draw pass would work out: the view, the limits and the zoom.
     UpdateWorldView();

@@ -47,3 +47,26 @@ bool AircraftProgressionManager::InitializeStartingAircraft()
     LOG_MESSAGE("The aircraft progression is not built yet; the game starts with the scenario's first aircraft.");
     return pool->StartPlayerAircraft(0, 0, 0.0, 0.0, 0.0, 0.0, nullptr);
 }
+
+void AircraftProgressionManager::UpdateCurrentAircraft()
+{
+    if (PlayerAircraftList::playerAircraftList != nullptr)
+        PlayerAircraftList::playerAircraftList->CountAircraft();
+}
+
+bool AircraftProgressionManager::CanBuyAuthorizedPlane()
+{
+    static bool logged = false;
+    if (!logged)
+    {
+        logged = true;
+        LOG_MESSAGE("The aircraft progression manager is not built yet; no aircraft can be bought.");
+    }
+    return false;
+}
+
+bool AircraftProgressionManager::AutomaticallyBuyBestPlane()
+{
+    LOG_MESSAGE("The aircraft progression manager is not built yet; no aircraft was bought.");
+    return false;
+}

@@ -27,6 +27,11 @@ public:
     // Gives the player the starting aircraft of a new game. Until the
     // progression records are read, the scenario's first aircraft record.
     bool InitializeStartingAircraft();
+    // Recounts the player's aircraft. Until prices and authorizations are
+    // read, nothing can be bought.
+    void UpdateCurrentAircraft();
+    bool CanBuyAuthorizedPlane();
+    bool AutomaticallyBuyBestPlane();
 
     int32_t initialized = 0;
 };

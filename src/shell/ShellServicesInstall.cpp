@@ -6,6 +6,7 @@
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "Input.h"
+#include "LevelScript.h"
 #include "General.h"
 #include "Logger.h"
 #include "ScenarioDiscovery.h"
@@ -110,4 +111,7 @@ void InstallShellServices()
     shellServices.installGameControlSets = &InstallGameControlSets;
     worldControlsSource = &ReadWorldControls;
     gameControl.levelStageSetting = &general.levelStage;
+    // The level script's families and the time-allowed cheat it reads live.
+    InstallLevelScriptWorld();
+    levelScriptWorld.timeAllowedCheat = &general.levelTimeCheat;
 }
