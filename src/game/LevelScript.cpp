@@ -843,8 +843,10 @@ void RunState(GameControl& control)
         }
         break;
     case LevelWarpActive:
-        // Without a warp nexus there is no activation to wait for.
-        if (WarpNexus::warpNexus == nullptr || WarpNexus::warpNexus->phase == WarpNexus::kCollapsed)
+        // Only a running activation is waited for: a nexus that never
+        // opened (none, or without a display to draw on) would hold the
+        // level end for good.
+        if (WarpNexus::warpNexus == nullptr || WarpNexus::warpNexus->phase != WarpNexus::kActivation)
         {
             gameLevelEventTime = Now();
             gameLevelMode = LevelEnd;
@@ -862,6 +864,8 @@ void ResetLevelScript()
     billboardNoComponmentsShown = 0;
     billboardLandOnCarrierShown = 0;
     warpPointX = warpPointY = 0.0;
+    // The game clock starts afresh with the level.
+    nextAircraftUpdateTime = 0.0;
     if (ItemIndicator::itemIndicator != nullptr)
         ItemIndicator::itemIndicator->warpPointSet = 0;
 }
