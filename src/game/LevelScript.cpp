@@ -517,20 +517,6 @@ void PlaceWarpPoint(const GameLevel& level)
     gameLevelEventTime = Now();
 }
 
-// Replaces the first "%d" of a text from the strings table by the number;
-// the text is never used as a format, so a translation cannot make the
-// formatting read arguments that are not there.
-void FormatNumber(const char* pattern, long value, char* out, size_t size)
-{
-    const char* mark = std::strstr(pattern, "%d");
-    if (mark == nullptr)
-    {
-        std::snprintf(out, size, "%s %ld", pattern, value);
-        return;
-    }
-    std::snprintf(out, size, "%.*s%ld%s", static_cast<int>(mark - pattern), pattern, value, mark + 2);
-}
-
 void PayTimeBonus(GameControl& control)
 {
     const GameLevel& level = control.level;
@@ -540,7 +526,7 @@ void PayTimeBonus(GameControl& control)
     if (bonus == 0)
         return;
     char text[256];
-    FormatNumber(timeBonusString, static_cast<long>(bonus), text, sizeof text);
+    FormatLevelNumber(timeBonusString, static_cast<long>(bonus), text, sizeof text);
     Announce(text, kMessageGreen, false, -16.0);
     control.score += bonus;
 }
@@ -1011,6 +997,18 @@ void RunReinforcementWaves()
                 levelScriptWorld.startGoody(level.waveGoodies.groups[g].resourceIndex, x, y);
         }
 }
+
+void FormatLevelNumber(const char* pattern, long value, char* out, size_t size)
+{
+    const char* mark = std::strstr(pattern, "%d");
+    if (mark == nullptr)
+    {
+        std::snprintf(out, size, "%s %ld", pattern, value);
+        return;
+    }
+    std::snprintf(out, size, "%.*s%ld%s", static_cast<int>(mark - pattern), pattern, value, mark + 2);
+}
+
 
 uint32_t LevelTimeBonus(bool timeBonusOn, double timeLimit, double factor, double clock, int32_t timeAllowedCheat)
 {

@@ -11,6 +11,7 @@
 // family that is not there: it starts nothing and counts nothing alive.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class PlayerAircraft;
@@ -159,3 +160,8 @@ void RunReinforcementWaves();
 double ReinforcementWaveInterval(double minimum, double maximum);
 // The time bonus the current level pays at the level clock `clock`.
 uint32_t LevelTimeBonus(bool timeBonusOn, double timeLimit, double factor, double clock, int32_t timeAllowedCheat);
+// Writes a text of the strings table with the first "%d" replaced by the
+// number (or the number after it when it has none). The text is never used
+// as a format, so a translation cannot make the formatting read arguments
+// that are not there.
+void FormatLevelNumber(const char* pattern, long value, char* out, size_t size);

@@ -5,7 +5,11 @@
 // reinforcement waves.
 #include "LevelScriptFixture.h"
 
+#include "Collisions.h"
 #include "GameLevel.h"
+#include "PlayerAircraftList.h"
+#include "WarpNexus.h"
+#include "WorldView.h"
 
 namespace {
 
@@ -343,6 +347,27 @@ TEST_F(LevelScriptTest, TimeBonusCases)
             << c.limit << " " << c.factor << " " << c.clock << " cheat " << c.cheat;
 }
 
+TEST(LevelTexts, TheTimeBonusTextTakesItsNumberWithoutBeingAFormat)
+{
+    struct Case
+    {
+        const char* pattern;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Time bonus: %d", "Time bonus: 180"},
+        {"%d points of time bonus", "180 points of time bonus"},
+        {"Bonus %s%n %d", "Bonus %s%n 180"}, // other conversions stay as text
+        {"Time bonus", "Time bonus 180"},
+    };
+    for (const Case& c : cases)
+    {
+        char out[64];
+        FormatLevelNumber(c.pattern, 180, out, sizeof out);
+        EXPECT_STREQ(out, c.text);
+    }
+}
+
 class ReinforcementWaveTest : public LevelScriptFixture
 {
 protected:
@@ -429,6 +454,89 @@ TEST_F(ReinforcementWaveTest, NoWavesBeforeTheyAreAllowed)
     reinforcementsAllowed = 0;
     EXPECT_TRUE(RunWaves(5.0).empty());
     EXPECT_EQ(ReinforcementWaveInterval(1.0, 1.5), 2.0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace level_test;
+
+class WarpOutTest : public LevelScriptFixture
+{
+protected:
+    void SetUp() override
+    {
+        LevelScriptFixture::SetUp();
+        sandbox.saved.Save(playerAircraftList.controlledAircraft, collisions.mapMinX, collisions.mapMaxX,
+                           collisions.mapMinY, collisions.mapMaxY, warpNexus.phase, key7Down);
+        playerAircraftList.controlledAircraft = nullptr;
+        collisions.mapMinX = 0.0;
+        collisions.mapMaxX = 2000.0;
+        collisions.mapMinY = 0.0;
+        collisions.mapMaxY = 3000.0;
+    }
+};
+
+TEST_F(WarpOutTest, WithoutAnAircraftTheWarpOpensInTheFieldsMiddleAndTheApproachWaits)
+{
+    gameLevelMode = LevelWarpPrepare;
+    Step();
+    EXPECT_NEAR(StepWhile(LevelWarpPointPlace), 1.0, 0.015);
+    EXPECT_EQ(warpPointX, 1000.0);
+    EXPECT_EQ(warpPointY, 1500.0);
+    EXPECT_EQ(warpIsReady, 1);
+    EXPECT_EQ(itemIndicator.highlight, 6);
+    Step();
+    EXPECT_EQ(gameLevelMode, LevelWarpPointReady);
+    EXPECT_NEAR(StepWhile(LevelWarpPointReady), 1.0, 0.015);
+    EXPECT_EQ(billboard.eventType, kBillboardWarpReady);
+    EXPECT_EQ(itemIndicator.highlight, 5);
+    StepFor(2.0);
+    EXPECT_EQ(gameLevelMode, LevelWarpApproach) << "no aircraft to take into the warp";
+}
+
+TEST_F(WarpOutTest, TheLevelEndWaitsForARunningActivationOnly)
+{
+    struct Case
+    {
+        int32_t phaseAfterActivation;
+        bool ends;
+    };
+    // Still activating; collapsed; a nexus that never opened (no display).
+    for (const Case c : {Case{WarpNexus::kActivation, false}, Case{WarpNexus::kCollapsed, true},
+                         Case{WarpNexus::kStandby, true}})
+    {
+        gameLevelMode = LevelWarpActivate;
+        gameLevelEventTime = timer.clock;
+        key7Down = 1;
+        StepWhile(LevelWarpActivate);
+        EXPECT_EQ(warpIsActive, 1);
+        EXPECT_EQ(key7Down, 0);
+        warpNexus.phase = c.phaseAfterActivation;
+        StepFor(0.5);
+        EXPECT_EQ(gameLevelMode, c.ends ? LevelEnd : LevelWarpActive) << c.phaseAfterActivation;
+    }
+}
+
+TEST_F(WarpOutTest, TheLevelEndGoesOnInACampaignAndEndsOtherGames)
+{
+    for (uint32_t type : {0u, 1u, 2u, 3u})
+    {
+        gameTypeForTest = type;
+        gameControl.gameActive = 1;
+        gameControl.gameOver = 0;
+        startNextLevel = type == 0 ? 0 : 1;
+        gameOverStarted = 0;
+        gameLevelMode = LevelEnd;
+        Step();
+        EXPECT_EQ(gameLevelMode, LevelEnd);
+        EXPECT_EQ(gameOverStarted, 1);
+        EXPECT_EQ(gameOverStart, timer.clock) << "renewed on every step";
+        EXPECT_EQ(startNextLevel, type == 0 ? 1 : 0) << type;
+        EXPECT_EQ(gameControl.gameOver, type == 0 ? 0 : 1) << type;
+        EXPECT_EQ(gameControl.gameActive, type == 0 ? 1 : 0) << type;
+    }
 }
 
 } // namespace
