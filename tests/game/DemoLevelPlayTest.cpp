@@ -5,8 +5,10 @@
 // level end, and the next level starting over.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
+#include "Collisions.h"
 #include "EnemyAircraftList.h"
 #include "Game.h"
 #include "GameControl.h"
@@ -107,15 +109,21 @@ TEST_F(DemoLevelPlay, TheFirstLevelRunsFromTheArrivalThroughTheWarpIntoTheSecond
     EXPECT_EQ(gameControl.score, 0u);
     PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    // The pilot holds the aircraft over the warp point; it is taken once it
-    // flies level (not while it loops back from an edge).
+    // The pilot flies level into the warp circle from the side of the map's
+    // middle, clear of the edges where the aircraft would loop back.
+    const double towardX = (collisions.mapMinX + collisions.mapMaxX) / 2.0 - warpPointX;
+    const double towardY = (collisions.mapMinY + collisions.mapMaxY) / 2.0 - warpPointY;
+    const double length = std::hypot(towardX, towardY);
+    const double offsetX = length > 0.0 ? 300.0 * towardX / length : 0.0;
+    const double offsetY = length > 0.0 ? 300.0 * towardY / length : 0.0;
     ASSERT_TRUE(StepUntil(
-        [aircraft] {
-            aircraft->x = warpPointX + 100.0;
-            aircraft->y = warpPointY;
+        [=] {
+            aircraft->x = warpPointX + offsetX;
+            aircraft->y = warpPointY + offsetY;
+            aircraft->maneuver = PlayerAircraft::kNoManeuver;
             return gameLevelMode == LevelWarpAnnounce;
         },
-        10.0))
+        1.0))
         << gameLevelMode << " mode " << aircraft->mode << " maneuver " << aircraft->maneuver;
     EXPECT_EQ(aircraft->warpSpin, 1u);
     EXPECT_GT(gameControl.score, 0u) << "the time bonus";
