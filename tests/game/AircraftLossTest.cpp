@@ -161,6 +161,28 @@ TEST_F(AircraftLossTest, ALossAfterTheGameIsOverOrWithTheShipSelectionPendingCha
     }
 }
 
+TEST_F(AircraftLossTest, LandingOnTheCarrierSendsThePilotToTheShipSelectionUntilTheWarpIsReady)
+{
+    Own(1);
+    fake.carrierLanded = true;
+    struct Case
+    {
+        int32_t state;
+        bool speechFree;
+        int32_t request;
+    };
+    const Case cases[] = {{LevelObjectives, true, 1}, {LevelObjectives, false, 0}, {LevelWarpPointOpen, true, 1},
+                          {LevelWarpPointReady, true, 0}, {LevelEnd, true, 0}};
+    for (const Case& c : cases)
+    {
+        gameLevelMode = c.state;
+        fake.speechFree = c.speechFree;
+        restartGameWhenStartingLevel = 0;
+        Step();
+        EXPECT_EQ(restartGameWhenStartingLevel, c.request) << c.state << " " << c.speechFree;
+    }
+}
+
 TEST_F(AircraftLossTest, TheProgressionIsRefreshedOncePerSecondWhileFlying)
 {
     Own(1);

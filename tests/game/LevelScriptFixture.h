@@ -27,10 +27,12 @@ struct FakeFamilies
 {
     uint32_t aircraft = 0, helicopters = 0, rogues = 0, airBosses = 0, groundBosses = 0, snakeBosses = 0;
     std::vector<uint32_t> aircraftStarted, helicoptersStarted, goodiesStarted;
+    std::vector<std::pair<double, double>> aircraftPlaces;
     uint32_t roguesStarted = 0, groundBossesStarted = 0, snakeBossesStarted = 0, airBossesStarted = 0;
     const char* rogueName = nullptr;
     bool refuseRogues = false;
     bool speechFree = true;
+    bool carrierLanded = false;
     bool canBuy = false;
     uint32_t updates = 0;
     // What a purchase does (null: nothing is bought).
@@ -55,8 +57,9 @@ inline LevelScriptWorld FakeWorld()
     w.liveAirBosses = [] { return fake.airBosses; };
     w.fightingGroundBosses = [] { return fake.groundBosses; };
     w.fightingSnakeBosses = [] { return fake.snakeBosses; };
-    w.startAircraft = [](uint32_t kind, double, double, double) {
+    w.startAircraft = [](uint32_t kind, double x, double y, double) {
         fake.aircraftStarted.push_back(kind);
+        fake.aircraftPlaces.emplace_back(x, y);
         fake.aircraft++;
         return true;
     };
@@ -103,6 +106,7 @@ inline LevelScriptWorld FakeWorld()
             fake.invincible.emplace_back(aircraft, seconds);
     };
     w.speechSlotFree = [] { return fake.speechFree; };
+    w.carrierLanded = [] { return fake.carrierLanded; };
     return w;
 }
 

@@ -8,6 +8,7 @@
 #include "Collisions.h"
 #include "GameLevel.h"
 #include "PlayerAircraftList.h"
+#include "TypeLayer.h"
 #include "WarpNexus.h"
 #include "WorldView.h"
 
@@ -494,6 +495,33 @@ TEST_F(WarpOutTest, WithoutAnAircraftTheWarpOpensInTheFieldsMiddleAndTheApproach
     EXPECT_EQ(itemIndicator.highlight, 5);
     StepFor(2.0);
     EXPECT_EQ(gameLevelMode, LevelWarpApproach) << "no aircraft to take into the warp";
+}
+
+TEST_F(WarpOutTest, ArrivalsLandInsideTheMapShrunkBy512AndOnAnEdgeOfAFieldTooNarrow)
+{
+    sandbox.saved.Save(typeLayer.initialized);
+    typeLayer.initialized = 0; // no enemy areas: points of the box
+    GameLevel& level = gameControl.level;
+    AddGroup(level.enemyAircraft, 7, 20);
+    gameLevelMode = LevelArrivalSpawn;
+    Step();
+    ASSERT_EQ(fake.aircraftPlaces.size(), 20u);
+    for (const auto& [x, y] : fake.aircraftPlaces)
+    {
+        EXPECT_GE(x, 512.0);
+        EXPECT_LE(x, 1488.0);
+        EXPECT_GE(y, 512.0);
+        EXPECT_LE(y, 2488.0);
+    }
+    // 800 wide: the box is inverted and the clamp settles on its lower edge.
+    collisions.mapMaxX = 800.0;
+    fake.aircraftPlaces.clear();
+    fake.aircraft = 0;
+    gameLevelMode = LevelArrivalSpawn;
+    Step();
+    ASSERT_EQ(fake.aircraftPlaces.size(), 20u);
+    for (const auto& [x, y] : fake.aircraftPlaces)
+        EXPECT_EQ(x, 512.0);
 }
 
 TEST_F(WarpOutTest, TheLevelEndWaitsForARunningActivationOnly)
