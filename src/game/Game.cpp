@@ -343,9 +343,8 @@ void ScheduleFirstWave(const GameLevel& level)
     hasEarlyReinforcementTrigger = level.earlyTriggerOn;
     numberRemainingReinforcementWaves = level.numberWaves;
     numberExecutedReinforcementWaves = 0;
-    const double interval = RandomBetween(level.minimumWaveInterval, level.maximumWaveInterval);
     const double now = GameClock();
-    nextReinforcementWaveTime = now + (interval <= 2.0 ? 2.0 : interval);
+    nextReinforcementWaveTime = now + ReinforcementWaveInterval(level.minimumWaveInterval, level.maximumWaveInterval);
     nextMinimumReinforcementWaveTime = now + 2.0;
 }
 

@@ -5,10 +5,10 @@
 // level end, and the next level starting over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
-#include "Collisions.h"
 #include "EnemyAircraftList.h"
 #include "Game.h"
 #include "GameControl.h"
@@ -25,6 +25,7 @@
 #include "SoundEffects.h"
 #include "SoundLoops.h"
 #include "WarpNexus.h"
+#include "WorldView.h"
 
 namespace {
 
@@ -109,13 +110,12 @@ TEST_F(DemoLevelPlay, TheFirstLevelRunsFromTheArrivalThroughTheWarpIntoTheSecond
     EXPECT_EQ(gameControl.score, 0u);
     PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    // The pilot flies level into the warp circle from the side of the map's
-    // middle, clear of the edges where the aircraft would loop back.
-    const double towardX = (collisions.mapMinX + collisions.mapMaxX) / 2.0 - warpPointX;
-    const double towardY = (collisions.mapMinY + collisions.mapMaxY) / 2.0 - warpPointY;
-    const double length = std::hypot(towardX, towardY);
-    const double offsetX = length > 0.0 ? 300.0 * towardX / length : 0.0;
-    const double offsetY = length > 0.0 ? 300.0 * towardY / length : 0.0;
+    // The pilot flies level into the warp circle at its nearest point clear
+    // of the map's edges, where the aircraft would loop back.
+    const double targetX = std::clamp(warpPointX, edgeAvoidanceMinimumMapShipX + 8, edgeAvoidanceMaximumMapShipX - 8);
+    const double targetY = std::clamp(warpPointY, edgeAvoidanceMinimumMapShipY + 8, edgeAvoidanceMaximumMapShipY - 8);
+    ASSERT_LT(std::hypot(targetX - warpPointX, targetY - warpPointY), 400.0) << "the warp can be reached";
+    const double offsetX = targetX - warpPointX, offsetY = targetY - warpPointY;
     ASSERT_TRUE(StepUntil(
         [=] {
             aircraft->x = warpPointX + offsetX;
