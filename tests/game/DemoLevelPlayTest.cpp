@@ -1,8 +1,8 @@
-// The demo scenario's first level played through the world step with the
-// game's own enemy aircraft: the arrival, a reinforcement wave, the enemies
-// shot down (their pool entries ended as their death leaves them), the
-// phases, the warp point, the aircraft flown into it, the time bonus, the
-// level end, and the next level starting over.
+// The demo scenario's campaign played through the world step with the
+// game's own enemy aircraft: in each level the arrival, a reinforcement wave,
+// the enemies shot down (their pool entries ended as their death leaves
+// them), the phases, the warp point, the aircraft flown into it, the level
+// end, and the next level starting over; the first level pays a time bonus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,60 +85,83 @@ protected:
         enemyAircraftList.Update();
     }
 
+    // Plays the current level: waits for the arrival and the one reinforcement
+    // wave the level needs, shoots down whatever flies until the level is
+    // complete, and flies level into the warp point.
+    void PlayLevel()
+    {
+        ASSERT_TRUE(StepUntil([] { return gameLevelMode == LevelObjectives; }, 4.0));
+        EXPECT_GE(enemyAircraftList.numberObjects, 4u) << "groups of at least 2";
+        EXPECT_EQ(enemyAircraftList.GetFirstLinkedObject()->arrived, 0u) << "the newcomers shake into place";
+
+        // The level waits for its reinforcement wave even with the enemy gone.
+        ASSERT_TRUE(StepUntil([] { return numberExecutedReinforcementWaves == 1; }, 61.0));
+        EXPECT_LE(enemyAircraftList.numberObjects, gameControl.level.maximumEnemyAircraftAtOnce)
+            << "no more at once than the level allows";
+        EXPECT_EQ(gameLevelMode, LevelObjectives);
+        UpdateGameObjects(); // the destruction share is measured from what flies now
+        ASSERT_TRUE(StepUntil(
+            [] {
+                ShootDownEveryEnemy();
+                return gameLevelMode != LevelObjectives;
+            },
+            5.0));
+
+        // No bosses, no components: straight on to the final wave and the warp point.
+        ASSERT_TRUE(StepUntil([] { return gameLevelMode == LevelWarpApproach; }, 30.0)) << gameLevelMode;
+        EXPECT_EQ(warpIsReady, 1);
+        PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+        ASSERT_NE(aircraft, nullptr);
+        // The pilot flies level into the warp circle at its nearest point clear
+        // of the map's edges, where the aircraft would loop back.
+        const double targetX = std::clamp(warpPointX, edgeAvoidanceMinimumMapShipX + 8, edgeAvoidanceMaximumMapShipX - 8);
+        const double targetY = std::clamp(warpPointY, edgeAvoidanceMinimumMapShipY + 8, edgeAvoidanceMaximumMapShipY - 8);
+        ASSERT_LT(std::hypot(targetX - warpPointX, targetY - warpPointY), 400.0) << "the warp can be reached";
+        const double offsetX = targetX - warpPointX, offsetY = targetY - warpPointY;
+        ASSERT_TRUE(StepUntil(
+            [=] {
+                aircraft->x = warpPointX + offsetX;
+                aircraft->y = warpPointY + offsetY;
+                aircraft->maneuver = PlayerAircraft::kNoManeuver;
+                return gameLevelMode == LevelWarpAnnounce;
+            },
+            1.0))
+            << gameLevelMode << " mode " << aircraft->mode << " maneuver " << aircraft->maneuver;
+        EXPECT_EQ(aircraft->warpSpin, 1u);
+        ASSERT_TRUE(StepUntil([] { return startNextLevel == 1; }, 20.0)) << gameLevelMode;
+        EXPECT_EQ(gameLevelMode, LevelEnd);
+        EXPECT_EQ(gameControl.gameOver, 0);
+    }
+
     SavedGlobals saved;
 };
 
-TEST_F(DemoLevelPlay, TheFirstLevelRunsFromTheArrivalThroughTheWarpIntoTheSecond)
+TEST_F(DemoLevelPlay, TheCampaignRunsFromTheFirstLevelThroughEachWarpToTheEnd)
 {
     ASSERT_TRUE(BeginNewGame(0));
     ASSERT_TRUE(InitializeGameMode());
-    ASSERT_TRUE(StepUntil([] { return gameLevelMode == LevelObjectives; }, 4.0));
-    const uint32_t arrived = enemyAircraftList.numberObjects;
-    EXPECT_GE(arrived, 4u) << "two groups of 2 to 3";
-    EXPECT_EQ(enemyAircraftList.GetFirstLinkedObject()->arrived, 0u) << "the newcomers shake into place";
-
-    // The level waits for its one reinforcement wave even with the enemy gone.
-    ASSERT_TRUE(StepUntil([] { return numberExecutedReinforcementWaves == 1; }, 41.0));
-    EXPECT_LE(enemyAircraftList.numberObjects, 6u) << "no more at once than the level allows";
-    EXPECT_EQ(gameLevelMode, LevelObjectives);
-    UpdateGameObjects(); // the destruction share is measured from what flies now
-    ShootDownEveryEnemy();
-
-    // No bosses, no components: straight on to the final wave and the warp point.
-    ASSERT_TRUE(StepUntil([] { return gameLevelMode == LevelWarpApproach; }, 30.0)) << gameLevelMode;
-    EXPECT_EQ(warpIsReady, 1);
-    EXPECT_EQ(gameControl.score, 0u);
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
-    ASSERT_NE(aircraft, nullptr);
-    // The pilot flies level into the warp circle at its nearest point clear
-    // of the map's edges, where the aircraft would loop back.
-    const double targetX = std::clamp(warpPointX, edgeAvoidanceMinimumMapShipX + 8, edgeAvoidanceMaximumMapShipX - 8);
-    const double targetY = std::clamp(warpPointY, edgeAvoidanceMinimumMapShipY + 8, edgeAvoidanceMaximumMapShipY - 8);
-    ASSERT_LT(std::hypot(targetX - warpPointX, targetY - warpPointY), 400.0) << "the warp can be reached";
-    const double offsetX = targetX - warpPointX, offsetY = targetY - warpPointY;
-    ASSERT_TRUE(StepUntil(
-        [=] {
-            aircraft->x = warpPointX + offsetX;
-            aircraft->y = warpPointY + offsetY;
-            aircraft->maneuver = PlayerAircraft::kNoManeuver;
-            return gameLevelMode == LevelWarpAnnounce;
-        },
-        1.0))
-        << gameLevelMode << " mode " << aircraft->mode << " maneuver " << aircraft->maneuver;
-    EXPECT_EQ(aircraft->warpSpin, 1u);
-    EXPECT_GT(gameControl.score, 0u) << "the time bonus";
+    PlayLevel();
+    if (HasFatalFailure())
+        return;
+    EXPECT_GT(gameControl.score, 0u) << "the first level's time bonus";
     EXPECT_EQ(gameControl.score % 10, 0u);
-    ASSERT_TRUE(StepUntil([] { return startNextLevel == 1; }, 20.0))
-        << gameLevelMode << " nexus " << warpNexus.phase << " " << warpNexus.initialized;
-    EXPECT_EQ(gameLevelMode, LevelEnd);
-    EXPECT_EQ(gameControl.gameOver, 0);
 
-    ASSERT_TRUE(BeginNextLevel());
-    EXPECT_EQ(gameControl.levelIndex, 1);
-    ASSERT_TRUE(InitializeGameMode());
-    EXPECT_EQ(gameLevelMode, LevelArrivalWait);
-    EXPECT_EQ(warpIsReady, 0);
-    EXPECT_EQ(startNextLevel, 0);
+    for (int32_t next = 1; next < 3; ++next)
+    {
+        // The final wave's aircraft do not follow the pilot into the next level.
+        ShootDownEveryEnemy();
+        ASSERT_TRUE(BeginNextLevel());
+        EXPECT_EQ(gameControl.levelIndex, next);
+        EXPECT_EQ(startNextLevel, 0);
+        ASSERT_TRUE(InitializeGameMode());
+        EXPECT_EQ(gameLevelMode, LevelArrivalWait);
+        EXPECT_EQ(warpIsReady, 0);
+        PlayLevel();
+        if (HasFatalFailure())
+            return;
+    }
+    // After the last level there is no next one: the in-game screen shows the win.
+    EXPECT_FALSE(BeginNextLevel());
 }
 
 } // namespace
