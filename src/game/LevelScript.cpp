@@ -40,7 +40,6 @@ namespace {
 
 constexpr uint32_t kNone = GameLevel::kNone;
 constexpr double kEdgeMargin = 512.0;
-constexpr double kEnemySpeed = 32.0;
 constexpr double kWarpCaptureDistance = 400.0;
 constexpr double kWarpPointDistance = 512.0;
 constexpr double kReplacementInvincibility = 3.0;
