@@ -95,6 +95,9 @@ bool ScenarioListingOf(int32_t index, ScenarioListing* listing)
 void InstallShellServices()
 {
     TRACE_FUNCTION();
+    // The level script's families and the time-allowed cheat it reads live.
+    InstallLevelScriptWorld();
+    levelScriptWorld.timeAllowedCheat = &general.levelTimeCheat;
     shellServices.hideMouse = &HideMouse;
     shellServices.showMouse = &ShowMouse;
     shellServices.anyCheatUsed = &AnyCheatUsed;
@@ -111,7 +114,4 @@ void InstallShellServices()
     shellServices.installGameControlSets = &InstallGameControlSets;
     worldControlsSource = &ReadWorldControls;
     gameControl.levelStageSetting = &general.levelStage;
-    // The level script's families and the time-allowed cheat it reads live.
-    InstallLevelScriptWorld();
-    levelScriptWorld.timeAllowedCheat = &general.levelTimeCheat;
 }
