@@ -121,6 +121,25 @@ TEST_F(AircraftLossTest, WithoutAircraftOrMoneyTheGameEndsFourSecondsLater)
     EXPECT_EQ(fake.purchases, 0u);
 }
 
+TEST_F(AircraftLossTest, NoAircraftLeftToControlEndsTheGameLikeALoss)
+{
+    Own(1);
+    pool->controlledAircraft->destroyed = 1;
+    pool->CountAircraft();
+    EXPECT_FALSE(pool->SetControlledAircraft(PlayerAircraftList::kNone));
+    ASSERT_EQ(pool->controlledAircraft, nullptr);
+    Step();
+    ASSERT_EQ(gameOverStarted, 1);
+    const double start = gameOverStart;
+    while (timer.clock <= start + 4.0)
+    {
+        EXPECT_EQ(gameControl.gameOver, 0);
+        Step();
+    }
+    Step();
+    EXPECT_EQ(gameControl.gameOver, 1);
+}
+
 TEST_F(AircraftLossTest, ASurvivalGameEndsAtTheFirstLossWhateverRemains)
 {
     Own(3);
