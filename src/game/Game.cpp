@@ -18,6 +18,7 @@
 #include "GameScreen.h"
 #include "InformationPanel.h"
 #include "ItemIndicator.h"
+#include "LevelScript.h"
 #include "Logger.h"
 #include "MEventQueue.h"
 #include "MStringLocalizer.h"
@@ -116,15 +117,14 @@ struct LocalizedText
     char* buffer;
     const char* key;
 };
-char enemyUnitsAppearingString[256], getBossString[256], getEnemyRogueString[256], bossAppearingString[256],
-    prepareToWarpToNextLevelString[256], prepareForFinalWarpString[256], timeBonusString[256],
-    enemyReinforcementsAppearingString[256], enemyWaveAppearingString[256], bossShieldsString[256],
-    weaponMaxedString[256], weaponNotAuthorizedString[256], machineGunModeActiveString[256],
+char bossShieldsString[256], weaponMaxedString[256], weaponNotAuthorizedString[256], machineGunModeActiveString[256],
     powerChargeModeActiveString[256], shieldsMaxedString[256];
 const LocalizedText kLocalizedTexts[] = {
     {goOrvexWarriorString, "Go Orvex Warrior !"},
     {enemyUnitsAppearingString, "Enemy units appearing !"},
     {getBossString, "Destroy the Enemy !"},
+    {getGroundBossString, "Destroy the Enemy !"},
+    {getSnakeBossString, "Destroy the Enemy !"},
     {getEnemyRogueString, "Destroy the Enemy"},
     {bossAppearingString, "Warning"},
     {prepareToWarpToNextLevelString, "Prepare to warp to next level !"},
@@ -421,9 +421,8 @@ void ScheduleFirstWave(const GameLevel& level)
     hasEarlyReinforcementTrigger = level.earlyTriggerOn;
     numberRemainingReinforcementWaves = level.numberWaves;
     numberExecutedReinforcementWaves = 0;
-    const double interval = RandomBetween(level.minimumWaveInterval, level.maximumWaveInterval);
     const double now = GameClock();
-    nextReinforcementWaveTime = now + (interval <= 2.0 ? 2.0 : interval);
+    nextReinforcementWaveTime = now + ReinforcementWaveInterval(level.minimumWaveInterval, level.maximumWaveInterval);
     nextMinimumReinforcementWaveTime = now + 2.0;
 }
 
@@ -560,6 +559,21 @@ void QuitOrAbandon(int32_t dialogControl)
 
 } // namespace
 
+void DropWorldBillboardEntry()
+{
+    DropBillboardEntry();
+}
+
+void EndWorldFreeze()
+{
+    EndFreeze();
+}
+
+void ResetViewToDisplay()
+{
+    ResetView();
+}
+
 void TeleporterStartPoint(uint32_t number, double* x, double* y)
 {
     // The boss layer's twenty teleporter slots are not built yet: no slot is
@@ -587,6 +601,7 @@ bool InitializeGameMode()
     }
     gameLevelEventTime = GameClock();
     gameLevelMode = 0;
+    ResetLevelScript();
     GameControl* control = GameControl::gameControl;
     EmptyPools();
 
@@ -779,6 +794,8 @@ void UpdateGameObjects()
         GameControl::gameControl->levelClock += FrameTime();
     if (MusicTrackPlayer::musicTrackPlayer != nullptr && MusicTrackPlayer::musicTrackPlayer->Active())
         MusicTrackPlayer::musicTrackPlayer->Update();
+
+    RunLevelScriptStep();
 
     // The view and the limits the next step reads; the zoom moves with the frames.
     UpdateWorldView();

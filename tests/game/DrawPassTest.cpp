@@ -172,10 +172,11 @@ TEST_F(DrawPass, EachFrameMovesTheZoomTowardsItsTargetAndNeverPast)
     for (const Case c : {Case{0, 1.0, 0.8}, Case{6, 0.8, 0.667}, Case{40, 0.667, 0.5}, Case{0, 0.5, 0.8}})
     {
         SCOPED_TRACE(c.levelMode);
-        gameLevelMode = c.levelMode;
         screenScale = c.start;
         UpdateGameObjects();
         EXPECT_EQ(screenScale, c.start) << "the world step leaves the zoom alone";
+        // Set after the step, whose level script moves the level's state on.
+        gameLevelMode = c.levelMode;
         double previous = screenScale;
         for (int frame = 0; frame < 2000; frame++)
         {

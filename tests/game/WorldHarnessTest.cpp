@@ -145,6 +145,9 @@ protected:
     uint64_t RunWorld(uint32_t seed, int steps)
     {
         gameControl.gameActive = 0;
+        // The level's group sizes are drawn when the game starts, and the
+        // level script's arrivals follow them.
+        RandomNumber::Seed(seed);
         EXPECT_TRUE(BeginNewGame(0));
         worldRandomSeed = seed;
         worldStepsRun = 0;
