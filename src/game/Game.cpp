@@ -18,7 +18,9 @@
 #include "GameGlobals.h"
 #include "GameLoop.h"
 #include "GameScreen.h"
+#include "InformationPanel.h"
 #include "ItemIndicator.h"
+#include "LevelScript.h"
 #include "Logger.h"
 #include "MEventQueue.h"
 #include "MStringLocalizer.h"
@@ -118,15 +120,14 @@ struct LocalizedText
     char* buffer;
     const char* key;
 };
-char enemyUnitsAppearingString[256], getBossString[256], getEnemyRogueString[256], bossAppearingString[256],
-    prepareToWarpToNextLevelString[256], prepareForFinalWarpString[256], timeBonusString[256],
-    enemyReinforcementsAppearingString[256], enemyWaveAppearingString[256], bossShieldsString[256],
-    weaponMaxedString[256], weaponNotAuthorizedString[256], machineGunModeActiveString[256],
+char bossShieldsString[256], weaponMaxedString[256], weaponNotAuthorizedString[256], machineGunModeActiveString[256],
     powerChargeModeActiveString[256], shieldsMaxedString[256];
 const LocalizedText kLocalizedTexts[] = {
     {goOrvexWarriorString, "Go Orvex Warrior !"},
     {enemyUnitsAppearingString, "Enemy units appearing !"},
     {getBossString, "Destroy the Enemy !"},
+    {getGroundBossString, "Destroy the Enemy !"},
+    {getSnakeBossString, "Destroy the Enemy !"},
     {getEnemyRogueString, "Destroy the Enemy"},
     {bossAppearingString, "Warning"},
     {prepareToWarpToNextLevelString, "Prepare to warp to next level !"},
@@ -423,9 +424,8 @@ void ScheduleFirstWave(const GameLevel& level)
     hasEarlyReinforcementTrigger = level.earlyTriggerOn;
     numberRemainingReinforcementWaves = level.numberWaves;
     numberExecutedReinforcementWaves = 0;
-    const double interval = RandomBetween(level.minimumWaveInterval, level.maximumWaveInterval);
     const double now = GameClock();
-    nextReinforcementWaveTime = now + (interval <= 2.0 ? 2.0 : interval);
+    nextReinforcementWaveTime = now + ReinforcementWaveInterval(level.minimumWaveInterval, level.maximumWaveInterval);
     nextMinimumReinforcementWaveTime = now + 2.0;
 }
 
@@ -562,6 +562,21 @@ void QuitOrAbandon(int32_t dialogControl)
 
 } // namespace
 
+void DropWorldBillboardEntry()
+{
+    DropBillboardEntry();
+}
+
+void EndWorldFreeze()
+{
+    EndFreeze();
+}
+
+void ResetViewToDisplay()
+{
+    ResetView();
+}
+
 void TeleporterStartPoint(uint32_t number, double* x, double* y)
 {
     // The boss layer's twenty teleporter slots are not built yet: no slot is
@@ -589,6 +604,7 @@ bool InitializeGameMode()
     }
     gameLevelEventTime = GameClock();
     gameLevelMode = 0;
+    ResetLevelScript();
     GameControl* control = GameControl::gameControl;
     EmptyPools();
 
@@ -786,7 +802,9 @@ void UpdateGameObjects()
     if (freezeAction == 0)
         CollisionDetection();
 
-    // What the draw pass would work out: the view, the limits and the zoom.
+    RunLevelScriptStep();
+
+    // The view and the limits the next step reads; the zoom moves with the frames.
     UpdateWorldView();
     worldStepsRun++;
 }
@@ -877,6 +895,7 @@ bool BeginNewGame(int32_t levelIndex)
     Transformation::shipTargetDisplayX = shipX;
     Transformation::shipTargetDisplayY = shipY;
     FillLocalizedTexts();
+    SetUpInformationPanel(bossShieldsString);
     return true;
 }
 

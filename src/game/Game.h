@@ -96,6 +96,12 @@ extern char goOrvexWarriorString[256];
 // at least 512 inside the map.
 void TeleporterStartPoint(uint32_t number, double* x, double* y);
 
+// Drops the billboard's current entry; ends a running freeze of the world;
+// sets the view back to the whole display.
+void DropWorldBillboardEntry();
+void EndWorldFreeze();
+void ResetViewToDisplay();
+
 // Builds the world for the current level.
 bool InitializeGameMode();
 // One world step of 0.01 s of game time.

@@ -37,7 +37,9 @@ template <uint32_t N>
 void HoldBack(GameLevel::GroupList<N>& list, GameLevel::HeldBack<N>& held, uint32_t maximumAtOnce)
 {
     held = GameLevel::HeldBack<N>{};
-    if (list.total > maximumAtOnce && list.total != 0)
+    // A maximum of 0 is no limit: holding back against it would keep every
+    // enemy of the level back for good, and the level could never end.
+    if (maximumAtOnce != 0 && list.total > maximumAtOnce && list.total != 0)
     {
         held.active = 1;
         for (uint32_t slot = 0; slot < list.number; ++slot)
@@ -186,6 +188,11 @@ bool GameLevel::ReloadLevelProperties(const GameLevelPropertiesResource* source)
     if (EnemyAircraftList::enemyAircraftList != nullptr)
         EnemyAircraftList::enemyAircraftList->RaiseActiveLimit(r.maximumEnemyAircraft);
     maximumEnemyHelicoptersAtOnce = r.maximumEnemyHelicopters;
+    // The pool flies as many at once as the level allows; a level without a
+    // limit of its own (0) may fill the whole pool.
+    if (EnemyAircraftList::enemyAircraftList != nullptr)
+        EnemyAircraftList::enemyAircraftList->RaiseActiveLimit(
+            maximumEnemyAircraftAtOnce == 0 ? EnemyAircraftList::kPoolSize : maximumEnemyAircraftAtOnce);
 
     BuildGroups(enemyAircraft, r.enemyAircraftID, r.enemyAircraftIndex, r.enemyAircraftMinimum,
                 r.enemyAircraftMaximum);
@@ -207,6 +214,7 @@ bool GameLevel::ReloadLevelProperties(const GameLevelPropertiesResource* source)
     BuildBosses(airBosses, r.bossActive, r.bossID, r.bossIndex);
     BuildBosses(groundBosses, r.groundBossActive, r.groundBossID, r.groundBossIndex);
     BuildBosses(snakeBosses, r.snakeBossActive, r.snakeBossID, r.snakeBossIndex);
+    rogueEscapes = r.rogueOption != 0 ? 1 : 0;
 
     carrierPresent = r.carrierActive == 1 ? 1 : 0;
     carrierID = r.carrierID;
@@ -322,4 +330,37 @@ bool GameLevel::GetNextExtraEnemyAircraft(uint32_t* resourceIndex)
 bool GameLevel::GetNextExtraEnemyHelicopter(uint32_t* resourceIndex)
 {
     return Release(heldBackHelicopters, resourceIndex);
+}
+
+bool GameLevel::GetMinimumDestructionCompleted(uint32_t liveAircraft, uint32_t liveHelicopters,
+                                               uint32_t liveGroundTargets)
+{
+    uint32_t counted = 0;
+    if (destructionRule == 2)
+        counted = liveAircraft + liveHelicopters;
+    else if (destructionRule == 3)
+        counted = liveGroundTargets;
+    else
+        counted = liveAircraft + liveHelicopters + liveGroundTargets;
+    if (destructionCountTaken == 0)
+    {
+        if (counted == 0)
+            return false;
+        destructionInitialCount = counted;
+        const double threshold = (1.0 - minimumDestructionFraction) * static_cast<double>(counted);
+        destructionThreshold = threshold > 0.0 ? static_cast<uint32_t>(threshold) : 0;
+        destructionCountTaken = 1;
+    }
+    destructionRemaining = counted;
+    return destructionRemaining <= destructionThreshold;
+}
+
+bool GameLevel::GetSummonSecondaryAircraft(uint32_t liveAircraft, uint32_t liveHelicopters) const
+{
+    return summonThreshold >= liveAircraft + liveHelicopters;
+}
+
+bool GameLevel::AircraftBelowAtOnceLimit(uint32_t live) const
+{
+    return maximumEnemyAircraftAtOnce == 0 || live < maximumEnemyAircraftAtOnce;
 }

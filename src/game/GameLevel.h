@@ -88,6 +88,16 @@ public:
     bool ReloadBillboards(const GameLevelPropertiesResource* record);
     bool GetNextExtraEnemyAircraft(uint32_t* resourceIndex);
     bool GetNextExtraEnemyHelicopter(uint32_t* resourceIndex);
+    // True once enough of the enemies the destruction rule counts are gone,
+    // given the live enemy aircraft, helicopters and ground targets. The
+    // first count that is not 0 is taken as the level's initial count.
+    bool GetMinimumDestructionCompleted(uint32_t liveAircraft, uint32_t liveHelicopters, uint32_t liveGroundTargets);
+    // True when the live enemy aircraft plus helicopters are at or below the
+    // summon threshold.
+    bool GetSummonSecondaryAircraft(uint32_t liveAircraft, uint32_t liveHelicopters) const;
+    // Whether another enemy aircraft may start with `live` alive. A level
+    // maximum of 0 sets no limit of its own (the pool's still holds).
+    bool AircraftBelowAtOnceLimit(uint32_t live) const;
 
     // The size of a group between its minimum and maximum, drawn with the
     // game's generator (one draw); a range that is not positive gives the minimum.
@@ -121,6 +131,8 @@ public:
     double minimumDestructionFraction = 0.0;
     uint32_t maximumEnemyAircraftAtOnce = 0;
     uint32_t maximumEnemyHelicoptersAtOnce = 0;
+    // Every rogue the level starts escapes instead of being destroyed.
+    int32_t rogueEscapes = 0;
 
     // Reinforcement waves and the final wave.
     int32_t hasWaves = 0;

@@ -1,3 +1,10 @@
+// The frame of the world, from the ground up. Nothing is depth-sorted: the
+// order of the steps below is what puts one thing over another, so it is
+// kept in one place and every step names what it draws to the recorder.
+//
+// A family that does not exist yet (or has nothing live) is passed over in
+// its place. Texturing and blending are switched on again before each family
+// because the families' own drawing may leave them otherwise.
 #include <GL/gl.h>
 
 #include "BackgroundLayer.h"
@@ -5,17 +12,22 @@
 #include "DebrisList.h"
 #include "DistortionList.h"
 #include "DoodadList.h"
+#include "EnemyAircraftList.h"
 #include "FaderList.h"
 #include "GLBuffer.h"
 #include "GameGlobals.h"
+#include "InformationPanel.h"
 #include "ItemIndicator.h"
 #include "MessageList.h"
 #include "ParticleList.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
+#include "SoundLoops.h"
 #include "TileLayer.h"
 #include "WarpNexus.h"
 #include "WorldView.h"
+
+DrawPassRecorder drawPassRecorder = nullptr;
 
 namespace {
 
@@ -25,10 +37,46 @@ bool Drawing()
     return buffer != nullptr && buffer->initialized != 0 && buffer->contextDisabled == 0;
 }
 
+// Whether the frame puts pixels on the screen; set at the start of each pass.
+bool drawing = false;
+
+// Names the item to the recorder; true when it is to be drawn.
+bool Item(const char* name)
+{
+    if (drawPassRecorder != nullptr)
+        drawPassRecorder(name);
+    return drawing;
+}
+
 void Blending()
 {
     glEnable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
+}
+
+template <class Pool>
+bool HasObjects(const Pool* pool)
+{
+    return pool != nullptr && pool->initialized && pool->numberObjects > 0;
+}
+
+// Every glow of a linked pool, then every body, so that no glow lies over a
+// sprite of its own family.
+template <class Pool>
+void GlowsThenBodies(Pool* pool, const char* glows, const char* bodies)
+{
+    if (!HasObjects(pool))
+        return;
+    if (Item(glows))
+    {
+        Blending();
+        pool->DrawGlow();
+    }
+    if (Item(bodies))
+    {
+        Blending();
+        pool->Draw();
+    }
 }
 
 void DrawGround()
@@ -38,98 +86,177 @@ void DrawGround()
     const double extraHeight = static_cast<double>(displayAreaHeight) / k - static_cast<double>(displayAreaHeight);
     const double left = backgroundXOffset, right = backgroundXOffset + backgroundAreaWidth;
     const double bottom = backgroundYOffset, top = backgroundYOffset + backgroundAreaHeight;
-    // Map detail is a setting of the shell: every layer that exists is drawn.
-    for (const BackgroundLayer* layer : {&backgroundLayer0, &backgroundLayer1, &backgroundLayer2})
-        if (layer->initialized != 0)
-            layer->DrawBackgroundLayer(left, right, bottom, top, extraWidth, extraHeight);
-    if (tileLayer.initialized != 0)
+    // The map detail setting leaves out the upper layers; without it every layer is drawn.
+    const uint32_t detail = mapDetailSetting != nullptr ? *mapDetailSetting : 0;
+    struct Layer
+    {
+        const BackgroundLayer* layer;
+        const char* name;
+        bool shown;
+    };
+    const Layer layers[] = {{&backgroundLayer0, "background layer 0", true},
+                            {&backgroundLayer1, "background layer 1", detail <= 1},
+                            {&backgroundLayer2, "background layer 2", detail == 0}};
+    for (const Layer& layer : layers)
+        if (layer.shown && layer.layer->initialized != 0 && Item(layer.name))
+            layer.layer->DrawBackgroundLayer(left, right, bottom, top, extraWidth, extraHeight);
+    if (tileLayer.initialized != 0 && Item("tile layer"))
         tileLayer.DrawTileLayer(left, right, bottom, top, extraWidth, extraHeight);
-    Blending();
+    if (drawing)
+        Blending();
+}
+
+void DrawGroundLevelObjects()
+{
+    DoodadList* doodads = DoodadList::doodadList;
+    if (HasObjects(doodads) && Item("doodads"))
+    {
+        Blending();
+        doodads->Draw();
+    }
+    WarpNexus* nexus = WarpNexus::warpNexus;
+    if (nexus != nullptr && nexus->initialized != 0 && Item("warp nexus"))
+    {
+        Blending();
+        nexus->Draw();
+    }
+}
+
+// Distortions started low lie under everything airborne; the rest go over
+// the whole play field. Both are drawn in display coordinates.
+void DrawDistortions(bool low)
+{
+    DistortionList* list = DistortionList::distortionList;
+    if (!HasObjects(list) || !Item(low ? "low distortions" : "distortions"))
+        return;
+    if (low)
+    {
+        glPushMatrix();
+        glLoadIdentity();
+        list->Draw(screenScale, false, true);
+        glPopMatrix();
+    }
+    else
+    {
+        list->Draw(screenScale, true, false);
+    }
+}
+
+void DrawPlayerAircraft()
+{
+    GlowsThenBodies(PlayerAircraftList::playerAircraftList, "player aircraft glows", "player aircraft");
+}
+
+void DrawAirObjects()
+{
+    ProjectileList* projectiles = ProjectileList::projectileList;
+    if (projectiles != nullptr && projectiles->initialized != 0 && projectiles->Count() > 0 &&
+        Item("projectile glows and projectiles"))
+    {
+        Blending();
+        projectiles->Draw();
+    }
+    GlowsThenBodies(EnemyAircraftList::enemyAircraftList, "enemy aircraft glows", "enemy aircraft");
+}
+
+void DrawAboveAir()
+{
+    GlowsThenBodies(DebrisList::debrisList, "debris glows", "debris");
+    ParticleList* particles = ParticleList::particleList;
+    if (HasObjects(particles) && Item("particles"))
+    {
+        Blending();
+        particles->DrawParticles();
+    }
+}
+
+void DrawScreenOverlays()
+{
+    MessageList* messages = MessageList::messageList;
+    if (HasObjects(messages) && Item("messages"))
+    {
+        Blending();
+        messages->Draw();
+    }
+    ItemIndicator* indicator = ItemIndicator::itemIndicator;
+    if (indicator != nullptr && indicator->initialized != 0 && Item("item indicator"))
+    {
+        Blending();
+        indicator->Draw();
+    }
+    Billboard* billboard = Billboard::billboard;
+    if (billboard != nullptr && billboard->initialized != 0 && Item("billboard"))
+    {
+        Blending();
+        billboard->Draw();
+        billboard->DrawHighlight();
+    }
+    if (SoundLoops::soundLoops != nullptr && drawing)
+        SoundLoops::soundLoops->Draw();
 }
 
 } // namespace
 
 void DrawWorld()
 {
-    if (!Drawing())
+    drawing = Drawing();
+    // The view and the zoom move with every frame shown, drawn or not, so
+    // that the world looks the same whichever way it is run.
+    UpdateWorldView();
+    MoveZoom();
+    if (!drawing && drawPassRecorder == nullptr)
         return;
-    Blending();
+    if (drawing)
+        Blending();
+
+    // The play field under the zoom centred on the ship's display point.
     const bool transformed = !(key7Down == 0 && screenScale == 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    if (transformed)
+    if (drawing)
     {
-        glPushMatrix();
-        glTranslated(shipDisplayX, shipDisplayY, 0.0);
-        glScaled(screenScale, screenScale, screenScale);
-        glTranslated(-shipDisplayX, -shipDisplayY, 0.0);
-    }
-    else
-    {
-        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        if (transformed)
+        {
+            glPushMatrix();
+            glTranslated(shipDisplayX, shipDisplayY, 0.0);
+            glScaled(screenScale, screenScale, screenScale);
+            glTranslated(-shipDisplayX, -shipDisplayY, 0.0);
+        }
+        else
+        {
+            glLoadIdentity();
+        }
     }
     // The ground layers place the map point (left, bottom) at the origin themselves.
     DrawGround();
+    DrawGroundLevelObjects();
+    DrawDistortions(true);
 
-    if (DoodadList::doodadList != nullptr)
-        DoodadList::doodadList->Draw();
-    if (WarpNexus::warpNexus != nullptr)
-        WarpNexus::warpNexus->Draw();
-    if (DistortionList::distortionList != nullptr)
-    {
-        glPushMatrix();
-        glLoadIdentity();
-        DistortionList::distortionList->Draw(screenScale, false, true);
-        glPopMatrix();
-    }
     PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     const PlayerAircraft* controlled = pool != nullptr ? pool->controlledAircraft : nullptr;
     const bool low = controlled != nullptr && controlled->height < controlled->cruiseHeight;
-    if (pool != nullptr && low)
-    {
-        Blending();
-        pool->DrawGlow();
-        pool->Draw();
-    }
-    if (ProjectileList::projectileList != nullptr)
-    {
-        Blending();
-        ProjectileList::projectileList->Draw();
-    }
-    if (pool != nullptr && !low)
-    {
-        Blending();
-        pool->DrawGlow();
-        pool->Draw();
-    }
-    if (DebrisList::debrisList != nullptr)
-    {
-        Blending();
-        DebrisList::debrisList->DrawGlow();
-        DebrisList::debrisList->Draw();
-    }
-    if (ParticleList::particleList != nullptr)
-    {
-        Blending();
-        ParticleList::particleList->DrawParticles();
-    }
-    if (transformed)
+    if (low)
+        DrawPlayerAircraft();
+    DrawAirObjects();
+    if (!low)
+        DrawPlayerAircraft();
+    DrawAboveAir();
+    if (drawing && transformed)
         glPopMatrix();
 
-    if (DistortionList::distortionList != nullptr)
-        DistortionList::distortionList->Draw(screenScale, true, false);
-    Blending();
-    if (MessageList::messageList != nullptr)
-        MessageList::messageList->Draw();
-    if (ItemIndicator::itemIndicator != nullptr)
-        ItemIndicator::itemIndicator->Draw();
-    if (Billboard::billboard != nullptr)
+    // From here on in display coordinates.
+    DrawDistortions(false);
+    DrawScreenOverlays();
+    if (drawing)
+        glLoadIdentity();
+    if (Item("information panel"))
+        DrawInformationPanel();
+    WarpNexus* nexus = WarpNexus::warpNexus;
+    if (nexus != nullptr && nexus->initialized != 0 && Item("black hole"))
+        nexus->DrawBlackHole();
+    FaderList* faders = FaderList::faderList;
+    if (HasObjects(faders) && Item("faders"))
     {
-        Billboard::billboard->Draw();
-        Billboard::billboard->DrawHighlight();
+        Blending();
+        faders->Draw();
     }
-    glLoadIdentity();
-    if (WarpNexus::warpNexus != nullptr)
-        WarpNexus::warpNexus->DrawBlackHole();
-    if (FaderList::faderList != nullptr)
-        FaderList::faderList->Draw();
 }

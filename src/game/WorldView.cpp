@@ -21,6 +21,7 @@ double edgeAvoidanceMinimumMapShipX = 0, edgeAvoidanceMaximumMapShipX = 0, edgeA
 double backgroundXOffset = 0, backgroundYOffset = 0;
 double backgroundAreaWidth = 0, backgroundAreaHeight = 0;
 double shipDisplayX = 0, shipDisplayY = 0;
+const uint32_t* mapDetailSetting = nullptr;
 
 namespace {
 
@@ -142,16 +143,17 @@ void UpdateWorldView()
     PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
     if (aircraft != nullptr && !ViewFrozen())
     {
-        // The aircraft's view shake belongs to its damage family; none yet.
         const double px = aircraft->x, py = aircraft->y;
+        // The aircraft's view shake after a hit moves the view, not the curve.
+        const double ox = aircraft->hitShakeX, oy = aircraft->hitShakeY;
         shipDisplayX = DisplayPoint(curveX, px, shipX);
         shipDisplayY = DisplayPoint(curveY, py, shipY);
         Transformation::shipTargetDisplayX = shipDisplayX;
         Transformation::shipTargetDisplayY = shipDisplayY;
-        Transformation::shipTargetX = px;
-        Transformation::shipTargetY = py;
-        backgroundXOffset = px - shipDisplayX;
-        backgroundYOffset = py - shipDisplayY;
+        Transformation::shipTargetX = px + ox;
+        Transformation::shipTargetY = py + oy;
+        backgroundXOffset = px + ox - shipDisplayX;
+        backgroundYOffset = py + oy - shipDisplayY;
         Transformation::visibleAreaLeft = -shipDisplayX;
         Transformation::visibleAreaRight = shipDisplayX + static_cast<double>(displayAreaWidth) / screenScale;
         Transformation::visibleAreaHalfWidth =
@@ -162,6 +164,10 @@ void UpdateWorldView()
             (Transformation::visibleAreaTop - Transformation::visibleAreaBottom) / 2.0;
     }
 
+}
+
+void MoveZoom()
+{
     screenScaleTarget = ZoomTarget();
     const double dt = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.01;
     const double t = screenScaleTarget;
@@ -179,6 +185,8 @@ void UpdateWorldView()
             s = t;
     }
     screenScale = s;
+    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
     if (aircraft != nullptr)
         aircraft->SetBombSightScaling(screenScale);
 }

@@ -1,9 +1,10 @@
 // What the draw pass works out each frame and the world step needs as well:
 // the view (where the controlled aircraft is shown and which world point is
-// at the ship's display point), the aircraft's clamp limits, the limits past
-// which it is turned back from the map edges, and the zoom. The world step
-// calls UpdateWorldView after its updates, so the world runs the same with or
-// without drawing; the draw pass only reads the values.
+// at the ship's display point), the aircraft's clamp limits and the limits
+// past which it is turned back from the map edges. The world step calls
+// UpdateWorldView after its updates, so its limits never wait for a frame;
+// the draw pass works the view out again and then moves the zoom, once per
+// frame shown.
 #pragma once
 
 #include <cstdint>
@@ -33,12 +34,29 @@ void ControlledAircraftInsets(double* insetX, double* insetY);
 void ComputeEdgeCurves(double insetX, double insetY, double scale);
 // The view of the current world: edge curves, the ship's display point, the
 // play-field statics and background offsets (frozen from the warp
-// announcement to the level end), then one step of the zoom.
+// announcement to the level end), at the zoom the last frame left.
 void UpdateWorldView();
+// One frame's move of the zoom towards its target (never past it), then the
+// controlled aircraft's bomb sight is told the new zoom.
+void MoveZoom();
 // The zoom's target for the current mode and level state.
 double ZoomTarget();
 
-// The frame's drawing from the view UpdateWorldView left: the ground layers,
-// the player's aircraft, projectiles, debris, particles and the overlays, in
-// the order of the draw pass, under the zoom centred on the ship.
+// The map detail setting (the settings' background complexity: 0 all ground
+// layers, 1 without the top one, 2 the bottom one only), read live; none:
+// every layer is drawn.
+extern const uint32_t* mapDetailSetting;
+
+// One frame of the world: the view and the zoom's move, then from the ground
+// up, under the zoom centred on the ship, the ground layers, ground-level
+// objects, low distortions, the player's aircraft below or above the air
+// objects by its height, debris and particles; then in display coordinates
+// the other distortions, the overlays, the information panel, the black hole
+// and the faders. Without a drawing context only the view and zoom move
+// (and the recorder, when installed, hears the order).
 void DrawWorld();
+
+// Hears the name of each item of the frame in the order it is drawn: a
+// family's glows and bodies, a layer, an overlay. For tests; none in the game.
+using DrawPassRecorder = void (*)(const char* item);
+extern DrawPassRecorder drawPassRecorder;

@@ -436,6 +436,10 @@ void Mixer::Mix(int16_t* out, uint32_t frames)
     while (done < frames)
     {
         const uint32_t n = std::min(kChunkFrames, frames - done);
+        // Counted before the voices are mixed: a voice that ends in this chunk
+        // reports its end from inside the mix, and whoever sees that end must
+        // also see the chunk's frames counted.
+        framesRendered.fetch_add(n, std::memory_order_acq_rel);
         float* left = mixLeft.data();
         float* right = mixRight.data();
         std::fill_n(left, n, 0.0f);
@@ -453,7 +457,6 @@ void Mixer::Mix(int16_t* out, uint32_t frames)
         }
         done += n;
     }
-    framesRendered.fetch_add(frames, std::memory_order_acq_rel);
 }
 
 Mixer& SystemMixer()

@@ -36,8 +36,8 @@ const char* const kHelpTips[] = {
     "Press [C] and [Z] to cycle between goodies, and [X] to use the selected goodie.",
     "The game will auto save between levels for you.  To resume press the [Continue] button on the main menu.",
     "Every 5 levels you will increase your shields and weapons.",
-    "Create a free account to log your high scores online.  For more on this click on [Players] in the [Options] "
-    "menu.",
+    ("Create a free account to log your high scores online.  For more on this click on [Players] in the [Options] "
+     "menu."),
     "If your computer is older, you can turn down the graphic settings to increase performance.",
     "Hold down [Option] when launching Orvex Saltra to access extra video options such as Run in Window mode.",
 };

@@ -116,6 +116,7 @@
 #include "WarpNexus.h"
 #include "WeaponManager.h"
 #include "WeatherEffects.h"
+#include "WorldView.h"
 
 const char* const kDisplayInformationErrorText =
     "There was an inexplicable and serious error trying to find out about the display or displays you have "
@@ -558,6 +559,7 @@ bool InitializeGlobals()
     thumbnailManager.Initialize();
     messageList.Initialize();
     distortionList.Initialize(General::general != nullptr ? &General::general->distortionsOff : nullptr);
+    mapDetailSetting = General::general != nullptr ? &General::general->backgroundComplexity : nullptr;
     stringLocalizer.Initialize();
 
     savedGameManager.settingsAccess = &PersistenceSettingsAccess();

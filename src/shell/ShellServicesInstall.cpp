@@ -9,6 +9,7 @@
 #include "GameGlobals.h"
 #include "General.h"
 #include "Input.h"
+#include "LevelScript.h"
 #include "Logger.h"
 #include "SavedGameManager.h"
 #include "ScenarioDiscovery.h"
@@ -192,6 +193,9 @@ void FindScenarios()
 void InstallShellServices()
 {
     TRACE_FUNCTION();
+    // The level script's families and the time-allowed cheat it reads live.
+    InstallLevelScriptWorld();
+    levelScriptWorld.timeAllowedCheat = &general.levelTimeCheat;
     shellServices.hideMouse = &HideMouse;
     shellServices.showMouse = &ShowMouse;
     shellServices.anyCheatUsed = &AnyCheatUsed;

@@ -151,6 +151,9 @@ protected:
     uint64_t RunWorld(uint32_t seed, int steps)
     {
         gameControl.gameActive = 0;
+        // The level's group sizes are drawn when the game starts, and the
+        // level script's arrivals follow them.
+        RandomNumber::Seed(seed);
         EXPECT_TRUE(BeginNewGame(0));
         worldRandomSeed = seed;
         worldStepsRun = 0;
@@ -682,3 +685,27 @@ TEST_F(WorldCombat, EnemyFireTakesTheShieldsDownToTheAircraftsDeath)
 }
 
 } // namespace
+
+// A hit's view shake moves the view (and the ground under it) by the shake,
+// while the aircraft's place on the screen stays where the edge curves put it.
+TEST_F(WorldHarness, TheViewShakeMovesTheViewNotTheAircraftsDisplayPoint)
+{
+    RunWorld(7, 0);
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    aircraft->hitShakeX = 0.0f;
+    aircraft->hitShakeY = 0.0f;
+    UpdateWorldView();
+    const double displayX = Transformation::shipTargetDisplayX, displayY = Transformation::shipTargetDisplayY;
+    const double offsetX = backgroundXOffset, offsetY = backgroundYOffset;
+    aircraft->hitShakeX = 6.0f;
+    aircraft->hitShakeY = -4.0f;
+    UpdateWorldView();
+    EXPECT_DOUBLE_EQ(Transformation::shipTargetDisplayX, displayX);
+    EXPECT_DOUBLE_EQ(Transformation::shipTargetDisplayY, displayY);
+    EXPECT_DOUBLE_EQ(Transformation::shipTargetX, aircraft->x + 6.0);
+    EXPECT_DOUBLE_EQ(Transformation::shipTargetY, aircraft->y - 4.0);
+    EXPECT_DOUBLE_EQ(backgroundXOffset - offsetX, 6.0);
+    EXPECT_DOUBLE_EQ(backgroundYOffset - offsetY, -4.0);
+    aircraft->hitShakeX = aircraft->hitShakeY = 0.0f;
+}

@@ -381,19 +381,21 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         float minimumInterval, maximumInterval;
         uint32_t weatherActive, weatherType;
     };
+    // No family places time-machine components on the maps yet: a level
+    // that counted on them could never be left, so every level is won by
+    // its destruction share alone.
     const LevelPlan plans[] = {
         {"First Light",
          "Welcome to the squadron, pilot. The coast is quiet: fly the patrol line and bring down what comes up "
          "to meet you.",
-         "Destroy half of the enemy aircraft.", 1, 0, 0, 2, 50, 1, 600, 10, 1, 120.0f, 240.0f, 0, 0},
+         "Destroy half of the enemy aircraft.", 1, 0, 0, 2, 50, 1, 600, 10, 1, 20.0f, 40.0f, 0, 0},
         {"Crosswind",
-         "A storm front rolls in from the sea. The enemy hides its supply components under the cloud; find them "
-         "before the rain washes out the radar.",
-         "Collect two of the four components, or clear the skies.", 3, 4, 2, 1, 75, 0, 0, 0, 2, 90.0f, 180.0f, 1, 1},
+         "A storm front rolls in from the sea. The enemy hides in the cloud; find them before the rain washes "
+         "out the radar.",
+         "Clear three quarters of the skies.", 3, 0, 0, 1, 75, 0, 0, 0, 2, 30.0f, 60.0f, 1, 1},
         {"Last Stand",
          "Everything they have left is in the air tonight. Hold the line until the last wave breaks.",
-         "Destroy nine tenths of the enemy and collect every component.", 4, 3, 3, 1, 90, 1, 900, 25, 3, 60.0f,
-         120.0f, 1, 2},
+         "Destroy nine tenths of the enemy.", 4, 0, 0, 1, 90, 1, 900, 25, 3, 30.0f, 60.0f, 1, 2},
     };
 
     // Records of the scenario's sounds (SoundSynth::ScenarioSounds).
@@ -454,6 +456,12 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         level.maximumEnemyAircraft = 6 + 3 * (id - kFirstLevelID);
         if (plan.reinforcementWaves > 0)
         {
+            // The interceptors come as the reinforcement waves the level
+            // waits for, and again as the attack squadron before the warp.
+            level.reinforcementAircraftID[0] = 1002;
+            level.reinforcementAircraftMinimum[0] = 2;
+            level.reinforcementAircraftMaximum[0] = 3;
+            level.reinforcementAircraftCount = 1;
             level.waveAircraftID[0] = 1002;
             level.waveAircraftMinimum[0] = 2;
             level.waveAircraftMaximum[0] = 4;

@@ -1,0 +1,162 @@
+// A full frame of the demo scenario's first level at 1024 x 768 under the
+// software renderer, with the pools full: 9,999 particles, 250 projectiles,
+// 20 enemy aircraft and 100 pieces of debris around the player's aircraft,
+// the ground layers, the panel and the overlays.
+//
+// Baseline: the same frame cleared and swapped with nothing drawn. Both paths
+// end each frame with the swap and glFinish, so the clock stops when the frame
+// is complete. 15 rounds of 10 frames each, measured and baseline
+// alternating; the figures are the medians as frames per second and the
+// median ratio of the two. Goal: 60 frames per second or better with the
+// renderer on 2 threads (LP_NUM_THREADS=2). After the figures, the time of
+// each item of the frame (each finished before the next) is printed.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "DemoWorld.h"
+#include "GLBuffer.h"
+#include "GLTestContext.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "InterleavedRatio.h"
+#include "ParticleList.h"
+#include "WorldView.h"
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+constexpr int kFramesPerRound = 10;
+constexpr int kRounds = 15;
+constexpr double kGoalFps = 60.0;
+
+void BeginFrame()
+{
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, 0, kHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void EndFrame()
+{
+    GLTestContext::Swap();
+    glFinish();
+}
+
+// Where a frame's time goes: each item's time up to the next, every item
+// finished (glFinish) before the next starts; summed over a few frames.
+struct ItemTime
+{
+    const char* name = nullptr;
+    double ms = 0;
+};
+ItemTime itemTimes[32];
+int itemCount = 0, currentItem = -1;
+std::chrono::steady_clock::time_point itemStart;
+
+void CloseItem()
+{
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    if (currentItem >= 0)
+        itemTimes[currentItem].ms += std::chrono::duration<double, std::milli>(now - itemStart).count();
+    itemStart = now;
+}
+
+void TimeItem(const char* name)
+{
+    CloseItem();
+    currentItem = -1;
+    for (int i = 0; i < itemCount; i++)
+        if (std::strcmp(itemTimes[i].name, name) == 0)
+            currentItem = i;
+    if (currentItem < 0 && itemCount < 32)
+    {
+        itemTimes[itemCount].name = name;
+        currentItem = itemCount++;
+    }
+}
+
+void PrintItemTimes()
+{
+    constexpr int kFrames = 10;
+    for (int frame = 0; frame < kFrames; frame++)
+    {
+        BeginFrame();
+        drawPassRecorder = &TimeItem;
+        currentItem = -1;
+        glFinish();
+        itemStart = std::chrono::steady_clock::now();
+        DrawGameObjects();
+        CloseItem();
+        drawPassRecorder = nullptr;
+        EndFrame();
+    }
+    for (int i = 0; i < itemCount; i++)
+        std::printf("  %-34s %6.2f ms\n", itemTimes[i].name, itemTimes[i].ms / kFrames);
+}
+
+void FullFrame(benchmark::State& state)
+{
+    if (!GLTestContext::Acquire(kWidth, kHeight) || !demo_world::Load(true))
+    {
+        state.SkipWithError("no GL context or the demo scenario could not be loaded");
+        return;
+    }
+    demo_world::UseDisplaySize(kWidth, kHeight);
+    if (!demo_world::StartLevel(5))
+    {
+        state.SkipWithError("the demo scenario's first level could not be built");
+        return;
+    }
+    for (int i = 0; i < 100; i++)
+        UpdateGameObjects();
+    demo_world::FillPools(20, 100);
+    glBuffer.initialized = 1;
+    const bench::TimedSide frame{[] {
+        for (int i = 0; i < kFramesPerRound; i++)
+        {
+            BeginFrame();
+            DrawGameObjects();
+            EndFrame();
+        }
+    }};
+    const bench::TimedSide bare{[] {
+        for (int i = 0; i < kFramesPerRound; i++)
+        {
+            BeginFrame();
+            EndFrame();
+        }
+    }};
+    bench::RatioFigures figures;
+    for (auto _ : state)
+        figures = bench::Interleave(frame, bare, kRounds);
+    PrintItemTimes();
+    glBuffer.initialized = 0;
+    const double frameFps = kFramesPerRound / figures.measuredMedian;
+    const double bareFps = kFramesPerRound / figures.baselineMedian;
+    state.counters["particles"] = particleList.numberObjects;
+    state.counters["projectiles"] = demo_world::LiveProjectiles();
+    state.counters["frame_fps"] = frameFps;
+    state.counters["clear_and_swap_fps"] = bareFps;
+    state.counters["frame_to_bare_ratio"] = figures.medianRatio;
+    std::printf("full frame: %.1f fps (%.2f ms), clear and swap: %.1f fps (%.2f ms), median ratio %.2f; "
+                "goal %.0f fps: %s\n",
+                frameFps, 1e3 * figures.measuredMedian / kFramesPerRound, bareFps,
+                1e3 * figures.baselineMedian / kFramesPerRound, figures.medianRatio, kGoalFps,
+                frameFps >= kGoalFps ? "met" : "missed");
+}
+
+} // namespace
+
+BENCHMARK(FullFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+// The level script's table filled with the game's own families. The enemy
+// aircraft are the only enemy family flying yet; the entries of the others
+// (helicopters, rogues, the bosses, goodies, ground units, the boss layer's
+// placements, the carrier and the HUD's speech slot) stay empty until their
+// families land, so the script starts none of them and counts none alive.
+#include "AircraftProgressionManager.h"
+#include "EnemyAircraftList.h"
+#include "LevelScript.h"
+#include "PlayerAircraft.h"
+#include "VideoTimer.h"
+
+namespace {
+
+constexpr double kEnemySpeed = 32.0;
+
+uint32_t LiveEnemyAircraft()
+{
+    const EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    return pool != nullptr ? pool->numberObjects : 0;
+}
+
+bool StartEnemyAircraft(uint32_t kind, double x, double y, double heading)
+{
+    EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    EnemyAircraft* started = nullptr;
+    // The carrier is not built: no carrier's launch values go with the start.
+    if (pool == nullptr || !pool->StartEnemyAircraft(kind, x, y, heading, kEnemySpeed, nullptr, nullptr, nullptr,
+                                                     nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, false, &started) ||
+        started == nullptr)
+        return false;
+    // The newcomer shakes into place.
+    started->arrived = 0;
+    started->arrivalTime = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    started->arrivalFade = 1.0;
+    started->arrivalJitterX = started->arrivalJitterY = 0.0;
+    return true;
+}
+
+void UpdateCurrentAircraft()
+{
+    if (AircraftProgressionManager::aircraftProgressionManager != nullptr)
+        AircraftProgressionManager::aircraftProgressionManager->UpdateCurrentAircraft();
+}
+
+bool CanBuyAuthorizedPlane()
+{
+    return AircraftProgressionManager::aircraftProgressionManager != nullptr &&
+           AircraftProgressionManager::aircraftProgressionManager->CanBuyAuthorizedPlane();
+}
+
+bool AutomaticallyBuyBestPlane()
+{
+    return AircraftProgressionManager::aircraftProgressionManager != nullptr &&
+           AircraftProgressionManager::aircraftProgressionManager->AutomaticallyBuyBestPlane();
+}
+
+// A replacement aircraft starts protected for a while.
+void StartInvincibility(PlayerAircraft* aircraft, double seconds, bool force)
+{
+    aircraft->StartInvincibility(seconds, force);
+}
+
+} // namespace
+
+void InstallLevelScriptWorld()
+{
+    LevelScriptWorld world;
+    world.liveAircraft = &LiveEnemyAircraft;
+    world.startAircraft = &StartEnemyAircraft;
+    world.updateCurrentAircraft = &UpdateCurrentAircraft;
+    world.canBuyAuthorizedPlane = &CanBuyAuthorizedPlane;
+    world.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;
+    world.startInvincibility = &StartInvincibility;
+    world.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
+    levelScriptWorld = world;
+}

@@ -1,0 +1,213 @@
+// The loss of the controlled aircraft: a usable aircraft takes over once the
+// HUD speech slot is free, invincible for 3 s; with none left the best
+// affordable one is bought and flown; without money the game ends 4 s later;
+// a survival game ends at once; and a loss after the game is over changes
+// nothing. The aircraft is lost as the player's death sequence leaves it.
+#include "../player/PlayerAircraftFixture.h"
+#include "LevelScriptFixture.h"
+
+namespace {
+
+using namespace level_test;
+
+class AircraftLossTest : public player_test::PlayerAircraftFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlayerAircraftFixture::SetUp();
+        ASSERT_TRUE(Load({player_test::RecordBytes(player_test::AgileRecord(), ResourceLayout::HostByteOrder())},
+                         ResourceLayout::HostByteOrder()));
+        ASSERT_TRUE(MakePool());
+        sandbox.Enter(timer);
+        poolForBuying = pool.get();
+    }
+    void TearDown() override
+    {
+        sandbox.Leave();
+        poolForBuying = nullptr;
+        PlayerAircraftFixture::TearDown();
+    }
+    // `count` owned aircraft, the first one controlled.
+    void Own(uint32_t count)
+    {
+        for (uint32_t n = 0; n < count; ++n)
+            ASSERT_TRUE(BuyOne());
+        ASSERT_TRUE(pool->SetControlledAircraft(0));
+        pool->CountAircraft();
+        ASSERT_EQ(pool->availableAircraft, count);
+    }
+    static bool BuyOne()
+    {
+        PlayerAircraft* aircraft = nullptr;
+        if (!poolForBuying->StartPlayerAircraft(poolForBuying->totalAircraft, 0, 0, 0, 0, 32, &aircraft))
+            return false;
+        aircraft->owned = 1;
+        poolForBuying->CountAircraft();
+        return true;
+    }
+    // The end of the controlled aircraft's death sequence.
+    void LoseControlledAircraft()
+    {
+        pool->controlledAircraft->SetMode(PlayerAircraft::Lost);
+        pool->controlledAircraft->destroyed = 1;
+    }
+    void Step()
+    {
+        timer.clock += 0.01;
+        RunAircraftLoss();
+    }
+
+    static inline PlayerAircraftList* poolForBuying = nullptr;
+    LevelScriptSandbox sandbox;
+};
+
+TEST_F(AircraftLossTest, ASecondAircraftTakesOverOnceTheSpeechEndsInvincibleForThreeSeconds)
+{
+    Own(2);
+    PlayerAircraft* first = pool->controlledAircraft;
+    LoseControlledAircraft();
+    fake.speechFree = false;
+    for (int n = 0; n < 50; ++n)
+        Step();
+    EXPECT_EQ(pool->controlledAircraft, first) << "nothing is decided while a speech runs";
+    EXPECT_EQ(gameOverStarted, 0);
+
+    fake.speechFree = true;
+    Step();
+    PlayerAircraft* second = pool->controlledAircraft;
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->destroyed, 0u);
+    EXPECT_EQ(second->mode, PlayerAircraft::Flying);
+    ASSERT_EQ(fake.invincible.size(), 1u);
+    EXPECT_EQ(fake.invincible[0].first, second);
+    EXPECT_EQ(fake.invincible[0].second, 3.0);
+    EXPECT_EQ(gamePauseTime, timer.clock);
+    EXPECT_EQ(fake.purchases, 1u) << "one usable left: a spare is bought";
+    EXPECT_EQ(gameControl.gameOver, 0);
+}
+
+TEST_F(AircraftLossTest, TheLastAircraftLostWithMoneyBuysTheBestAndFliesIt)
+{
+    Own(1);
+    LoseControlledAircraft();
+    fake.canBuy = true;
+    fake.buy = &BuyOne;
+    Step();
+    ASSERT_NE(pool->controlledAircraft, nullptr);
+    EXPECT_EQ(pool->controlledAircraft->destroyed, 0u);
+    EXPECT_EQ(pool->controlledAircraft->aircraftNumber, 1u);
+    EXPECT_EQ(fake.purchases, 1u);
+    ASSERT_EQ(fake.invincible.size(), 1u);
+    EXPECT_EQ(fake.invincible[0].first, pool->controlledAircraft);
+    EXPECT_EQ(gameOverStarted, 0);
+}
+
+TEST_F(AircraftLossTest, WithoutAircraftOrMoneyTheGameEndsFourSecondsLater)
+{
+    Own(1);
+    LoseControlledAircraft();
+    Step();
+    EXPECT_EQ(gameOverStarted, 1);
+    const double start = gameOverStart;
+    while (timer.clock <= start + 4.0)
+    {
+        EXPECT_EQ(gameControl.gameOver, 0);
+        Step();
+    }
+    Step();
+    EXPECT_EQ(gameControl.gameOver, 1);
+    EXPECT_EQ(gameControl.gameActive, 0);
+    EXPECT_EQ(fake.purchases, 0u);
+}
+
+TEST_F(AircraftLossTest, NoAircraftLeftToControlEndsTheGameLikeALoss)
+{
+    Own(1);
+    pool->controlledAircraft->destroyed = 1;
+    pool->CountAircraft();
+    EXPECT_FALSE(pool->SetControlledAircraft(PlayerAircraftList::kNone));
+    ASSERT_EQ(pool->controlledAircraft, nullptr);
+    Step();
+    ASSERT_EQ(gameOverStarted, 1);
+    const double start = gameOverStart;
+    while (timer.clock <= start + 4.0)
+    {
+        EXPECT_EQ(gameControl.gameOver, 0);
+        Step();
+    }
+    Step();
+    EXPECT_EQ(gameControl.gameOver, 1);
+}
+
+TEST_F(AircraftLossTest, ASurvivalGameEndsAtTheFirstLossWhateverRemains)
+{
+    Own(3);
+    gameTypeForTest = 1;
+    startNextLevel = 1;
+    LoseControlledAircraft();
+    fake.speechFree = false; // not even a speech holds it
+    Step();
+    EXPECT_EQ(gameControl.gameOver, 1);
+    EXPECT_EQ(gameControl.gameActive, 0);
+    EXPECT_EQ(startNextLevel, 0);
+}
+
+TEST_F(AircraftLossTest, ALossAfterTheGameIsOverOrWithTheShipSelectionPendingChangesNothing)
+{
+    struct Case
+    {
+        int32_t gameOver, shipSelection;
+        uint32_t owned;
+    };
+    // The game over at the end of a single-level game; a visit to the ship selection pending.
+    for (const Case c : {Case{1, 0, 1}, Case{0, 1, 2}})
+    {
+        pool = std::make_unique<PlayerAircraftList>();
+        ASSERT_TRUE(pool->Initialize());
+        poolForBuying = pool.get();
+        Own(c.owned);
+        PlayerAircraft* first = pool->controlledAircraft;
+        gameControl.gameOver = c.gameOver;
+        restartGameWhenStartingLevel = c.shipSelection;
+        gameOverStarted = 0;
+        LoseControlledAircraft();
+        const uint32_t updates = fake.updates;
+        Step();
+        EXPECT_EQ(pool->controlledAircraft, first);
+        EXPECT_EQ(fake.updates, updates + (c.shipSelection != 0 ? 1u : 0u));
+        EXPECT_EQ(fake.purchases, 0u);
+    }
+}
+
+TEST_F(AircraftLossTest, LandingOnTheCarrierSendsThePilotToTheShipSelectionUntilTheWarpIsReady)
+{
+    Own(1);
+    fake.carrierLanded = true;
+    struct Case
+    {
+        int32_t state;
+        bool speechFree;
+        int32_t request;
+    };
+    const Case cases[] = {{LevelObjectives, true, 1}, {LevelObjectives, false, 0}, {LevelWarpPointOpen, true, 1},
+                          {LevelWarpPointReady, true, 0}, {LevelEnd, true, 0}};
+    for (const Case& c : cases)
+    {
+        gameLevelMode = c.state;
+        fake.speechFree = c.speechFree;
+        restartGameWhenStartingLevel = 0;
+        Step();
+        EXPECT_EQ(restartGameWhenStartingLevel, c.request) << c.state << " " << c.speechFree;
+    }
+}
+
+TEST_F(AircraftLossTest, TheProgressionIsRefreshedOncePerSecondWhileFlying)
+{
+    Own(1);
+    for (int n = 0; n < 250; ++n)
+        Step();
+    EXPECT_EQ(fake.updates, 3u); // at the start, after 1 s and after 2 s
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// The demo scenario's campaign played through the world step with the
+// game's own enemy aircraft: in each level the arrival, a reinforcement wave,
+// the enemies shot down (their pool entries ended as their death leaves
+// them), the phases, the warp point, the aircraft flown into it, the level
+// end, and the next level starting over; the first level pays a time bonus.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "EnemyAircraftList.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameGlobals.h"
+#include "GameInitialize.h"
+#include "LevelScript.h"
+#include "MFile.h"
+#include "MusicTrackPlayer.h"
+#include "PlatformFolders.h"
+#include "PlayerAircraftList.h"
+#include "SavedGlobals.h"
+#include "ScenarioDiscovery.h"
+#include "ScenarioLoading.h"
+#include "SoundEffects.h"
+#include "SoundLoops.h"
+#include "WarpNexus.h"
+#include "WorldView.h"
+
+namespace {
+
+class DemoLevelPlay : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(std::filesystem::is_directory("Orvex Saltra Data")) << "the build makes the data folder";
+        static bool globals = InitializeGlobals();
+        ASSERT_TRUE(globals);
+        platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
+        ASSERT_TRUE(FindAllScenarios());
+        ASSERT_TRUE(StartScenarioLoad(scenarioDefaultIndex));
+        for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
+            ReadScenarioItem(step);
+        ASSERT_TRUE(EndScenarioLoad());
+        platform::SetApplicationFolderOverride("");
+        MFile::currentEndianness = MFile::hostEndianness;
+    }
+    static void TearDownTestSuite()
+    {
+        musicTrackPlayer.StopPlayingTrack();
+        soundEffects.Silence();
+        soundLoops.Silence();
+        soundLoops.SilencePlayerChannel();
+        DestroyScenarioData();
+    }
+    void SetUp() override
+    {
+        saved.Save(levelScriptWorld, worldControlsSource, worldStartClock, worldRandomSeed);
+        InstallLevelScriptWorld();
+        worldControlsSource = nullptr;
+        worldStartClock = 1000.0;
+        worldRandomSeed = 99;
+        gameControl.gameActive = 0;
+    }
+    void TearDown() override { gameControl.gameActive = 0; }
+
+    // Steps the world until `done` holds, at most `seconds` of game time.
+    template <class Done>
+    bool StepUntil(Done done, double seconds)
+    {
+        for (int n = static_cast<int>(seconds * 100.0); n > 0; --n)
+        {
+            UpdateGameObjects();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+    static void ShootDownEveryEnemy()
+    {
+        for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a != nullptr;
+             a = enemyAircraftList.GetNextLinkedObject())
+            a->objectActive = false;
+        enemyAircraftList.Update();
+    }
+
+    // Plays the current level: waits for the arrival and the one reinforcement
+    // wave the level needs, shoots down whatever flies until the level is
+    // complete, and flies level into the warp point.
+    void PlayLevel()
+    {
+        ASSERT_TRUE(StepUntil([] { return gameLevelMode == LevelObjectives; }, 4.0));
+        EXPECT_GE(enemyAircraftList.numberObjects, 4u) << "groups of at least 2";
+        EXPECT_EQ(enemyAircraftList.GetFirstLinkedObject()->arrived, 0u) << "the newcomers shake into place";
+
+        // The level waits for its reinforcement wave even with the enemy gone.
+        ASSERT_TRUE(StepUntil([] { return numberExecutedReinforcementWaves == 1; }, 61.0));
+        EXPECT_LE(enemyAircraftList.numberObjects, gameControl.level.maximumEnemyAircraftAtOnce)
+            << "no more at once than the level allows";
+        EXPECT_EQ(gameLevelMode, LevelObjectives);
+        UpdateGameObjects(); // the destruction share is measured from what flies now
+        ASSERT_TRUE(StepUntil(
+            [] {
+                ShootDownEveryEnemy();
+                return gameLevelMode != LevelObjectives;
+            },
+            5.0));
+
+        // No bosses, no components: straight on to the final wave and the warp point.
+        ASSERT_TRUE(StepUntil([] { return gameLevelMode == LevelWarpApproach; }, 30.0)) << gameLevelMode;
+        EXPECT_EQ(warpIsReady, 1);
+        PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+        ASSERT_NE(aircraft, nullptr);
+        // The pilot flies level into the warp circle at its nearest point clear
+        // of the map's edges, where the aircraft would loop back.
+        const double targetX = std::clamp(warpPointX, edgeAvoidanceMinimumMapShipX + 8, edgeAvoidanceMaximumMapShipX - 8);
+        const double targetY = std::clamp(warpPointY, edgeAvoidanceMinimumMapShipY + 8, edgeAvoidanceMaximumMapShipY - 8);
+        ASSERT_LT(std::hypot(targetX - warpPointX, targetY - warpPointY), 400.0) << "the warp can be reached";
+        const double offsetX = targetX - warpPointX, offsetY = targetY - warpPointY;
+        ASSERT_TRUE(StepUntil(
+            [=] {
+                aircraft->x = warpPointX + offsetX;
+                aircraft->y = warpPointY + offsetY;
+                aircraft->maneuver = PlayerAircraft::kNoManeuver;
+                return gameLevelMode == LevelWarpAnnounce;
+            },
+            1.0))
+            << gameLevelMode << " mode " << aircraft->mode << " maneuver " << aircraft->maneuver;
+        EXPECT_EQ(aircraft->warpSpin, 1u);
+        ASSERT_TRUE(StepUntil([] { return startNextLevel == 1; }, 20.0)) << gameLevelMode;
+        EXPECT_EQ(gameLevelMode, LevelEnd);
+        EXPECT_EQ(gameControl.gameOver, 0);
+    }
+
+    SavedGlobals saved;
+};
+
+TEST_F(DemoLevelPlay, TheCampaignRunsFromTheFirstLevelThroughEachWarpToTheEnd)
+{
+    ASSERT_TRUE(BeginNewGame(0));
+    ASSERT_TRUE(InitializeGameMode());
+    PlayLevel();
+    if (HasFatalFailure())
+        return;
+    EXPECT_GT(gameControl.score, 0u) << "the first level's time bonus";
+    EXPECT_EQ(gameControl.score % 10, 0u);
+
+    for (int32_t next = 1; next < 3; ++next)
+    {
+        // The final wave's aircraft do not follow the pilot into the next level.
+        ShootDownEveryEnemy();
+        ASSERT_TRUE(BeginNextLevel());
+        EXPECT_EQ(gameControl.levelIndex, next);
+        EXPECT_EQ(startNextLevel, 0);
+        ASSERT_TRUE(InitializeGameMode());
+        EXPECT_EQ(gameLevelMode, LevelArrivalWait);
+        EXPECT_EQ(warpIsReady, 0);
+        PlayLevel();
+        if (HasFatalFailure())
+            return;
+    }
+    // After the last level there is no next one: the in-game screen shows the win.
+    EXPECT_FALSE(BeginNextLevel());
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// Level 1 of the demo scenario drawn whole at 1024 x 768 in a real GL
+// context, saved in the build tree as "level1-quiet.png" (a few seconds into
+// the level) and "level1-crowded.png" (the pools filled: particles,
+// projectiles, enemy aircraft, debris and two distortions). The frame shows
+// the ground, the panel's texts, the distortions in their two passes, and a
+// red damage flash over everything.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DemoWorld.h"
+#include "DistortionList.h"
+#include "GLBuffer.h"
+#include "GLCanvas.h"
+#include "GLTestContext.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameGlobals.h"
+#include "GameLoop.h"
+#include "InformationPanel.h"
+#include "PlayerAircraftList.h"
+#include "ShellServices.h"
+#include "VideoTimer.h"
+#include "WorldView.h"
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+std::vector<std::string> heard;
+
+void Hear(const char* item)
+{
+    heard.emplace_back(item);
+}
+
+void Thrust(WorldControls* keyboard, WorldControls*)
+{
+    keyboard->thrust = 0.5;
+}
+
+std::vector<uint8_t> DrawFrame()
+{
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, 0, kHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawGameObjects();
+    glFinish();
+    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// The bright pixels of a rectangle of the frame (text, glows; the ground is darker).
+int WhitePixels(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1)
+{
+    int count = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++)
+        {
+            const uint8_t* p = GLCanvas::Pixel(pixels, x, y, kWidth);
+            count += p[0] + p[1] + p[2] > 400 ? 1 : 0;
+        }
+    return count;
+}
+
+double MeanChannel(const std::vector<uint8_t>& pixels, int channel)
+{
+    double sum = 0;
+    for (size_t i = static_cast<size_t>(channel); i < pixels.size(); i += 4)
+        sum += pixels[i];
+    return sum / (pixels.size() / 4);
+}
+
+TEST(DrawPassPicture, LevelOneQuietAndCrowded)
+{
+    if (!GLTestContext::Acquire(kWidth, kHeight))
+        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    ASSERT_TRUE(demo_world::Load(true));
+    demo_world::UseDisplaySize(kWidth, kHeight);
+    const WorldControlsSource savedSource = worldControlsSource;
+    worldControlsSource = &Thrust;
+    ASSERT_TRUE(demo_world::StartLevel(11));
+    for (int i = 0; i < 150; i++)
+        UpdateGameObjects();
+    glBuffer.initialized = 1;
+
+    const std::vector<uint8_t> quiet = DrawFrame();
+    EXPECT_TRUE(GLCanvas::WritePNG("level1-quiet.png", quiet, kWidth, kHeight));
+    EXPECT_EQ(WhitePixels(quiet, 0, kHeight - 72, 8, kHeight), 0) << "left of the labels";
+    EXPECT_GT(WhitePixels(quiet, 8, kHeight - 72, 120, kHeight), 100) << "the labels Score, Shield and Ships";
+    EXPECT_GT(WhitePixels(quiet, 128, kHeight - 30, 260, kHeight), 50) << "the score's digits";
+
+    demo_world::FillPools(8, 40);
+    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    distortionList.StartDistortion(1, aircraft->x + 120, aircraft->y, true);
+    distortionList.StartDistortion(2, aircraft->x - 120, aircraft->y, false);
+    for (int i = 0; i < 5; i++)
+        UpdateGameObjects();
+    heard.clear();
+    drawPassRecorder = &Hear;
+    const std::vector<uint8_t> crowded = DrawFrame();
+    drawPassRecorder = nullptr;
+    EXPECT_TRUE(GLCanvas::WritePNG("level1-crowded.png", crowded, kWidth, kHeight));
+    auto at = [](const char* item) { return std::find(heard.begin(), heard.end(), item) - heard.begin(); };
+    if (distortionList.initialized && distortionList.numberObjects > 0)
+    {
+        EXPECT_LT(at("tile layer"), at("low distortions"));
+        EXPECT_LT(at("low distortions"), at("projectile glows and projectiles"));
+        EXPECT_LT(at("particles"), at("distortions"));
+        EXPECT_LT(at("distortions"), at("information panel"));
+    }
+    EXPECT_LT(at("particles"), at("information panel"));
+
+    // A hit: the whole frame turns red and darker for two seconds.
+    damageDisplayActive = 1;
+    damageDisplaySeverity = 1.0;
+    damageDisplayStartTime = videoTimer.clock;
+    const std::vector<uint8_t> hurt = DrawFrame();
+    EXPECT_TRUE(GLCanvas::WritePNG("level1-hurt.png", hurt, kWidth, kHeight));
+    EXPECT_GT(MeanChannel(hurt, 0), MeanChannel(crowded, 0) + 40);
+    EXPECT_LT(MeanChannel(hurt, 2), MeanChannel(crowded, 2));
+    damageDisplayActive = 0;
+
+    glBuffer.initialized = 0;
+    worldControlsSource = savedSource;
+    worldStartClock = -1.0;
+    worldRandomSeed = -1;
+    gameControl.gameActive = 0;
+    demo_world::Unload();
+}
+
+uint32_t SurvivalGame()
+{
+    return 1;
+}
+
+// The panel in the cases that change what it shows: each case changes the
+// world, draws a frame and looks for bright pixels (text, icons) in a region.
+TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWithoutOne)
+{
+    if (!GLTestContext::Acquire(kWidth, kHeight))
+        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    ASSERT_TRUE(demo_world::Load(true));
+    demo_world::UseDisplaySize(kWidth, kHeight);
+    ASSERT_TRUE(demo_world::StartLevel(3));
+    glBuffer.initialized = 1;
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    const PlayerAircraft::PlayerAircraftMode savedMode = aircraft->mode;
+    const float savedShield = aircraft->shield;
+
+    struct Region
+    {
+        int x0, y0, x1, y1;
+    };
+    const Region centre{312, 334, 712, 434}, shipsRow{0, kHeight - 80, 300, kHeight - 50},
+        shieldBars{125, kHeight - 48, 330, kHeight - 26};
+    // How many more bright pixels the region has than in the frame of play.
+    struct Case
+    {
+        const char* name;
+        void (*change)(PlayerAircraft* aircraft);
+        Region region;
+        int moreThan, lessThan;
+    };
+    const Case cases[] = {
+        {"lost, one aircraft left, game over: the notice",
+         [](PlayerAircraft* a) {
+             a->mode = PlayerAircraft::Lost;
+             playerAircraftList.availableAircraft = 1;
+             gameControl.gameOver = 1;
+         },
+         centre, 200, 1 << 20},
+        {"lost with two aircraft left: no notice",
+         [](PlayerAircraft* a) {
+             a->mode = PlayerAircraft::Lost;
+             playerAircraftList.availableAircraft = 2;
+             gameControl.gameOver = 1;
+         },
+         centre, -(1 << 20), 5}, // the lost aircraft is no longer drawn there
+        {"survival: no aircraft row", [](PlayerAircraft*) { shellServices.gameType = &SurvivalGame; }, shipsRow,
+         -(1 << 20), -20},
+        {"no controlled aircraft: an empty shield gauge",
+         [](PlayerAircraft*) { playerAircraftList.controlledAircraft = nullptr; }, shieldBars, -(1 << 20), -20},
+        {"a kind without shields: an empty gauge, not a division by zero",
+         [](PlayerAircraft* a) { a->maxShield = 0.0f; }, shieldBars, -(1 << 20), -20},
+    };
+    const float savedMaxShield = aircraft->maxShield;
+    aircraft->shield = aircraft->maxShield;
+    const std::vector<uint8_t> playing = DrawFrame();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const uint32_t available = playerAircraftList.availableAircraft;
+        c.change(aircraft);
+        const std::vector<uint8_t> frame = DrawFrame();
+        const Region& r = c.region;
+        const int more = WhitePixels(frame, r.x0, r.y0, r.x1, r.y1) - WhitePixels(playing, r.x0, r.y0, r.x1, r.y1);
+        EXPECT_GT(more, c.moreThan);
+        EXPECT_LT(more, c.lessThan);
+        aircraft->mode = savedMode;
+        aircraft->maxShield = savedMaxShield;
+        playerAircraftList.controlledAircraft = aircraft;
+        playerAircraftList.availableAircraft = available;
+        gameControl.gameOver = 0;
+        shellServices.gameType = nullptr;
+    }
+    aircraft->shield = savedShield;
+    glBuffer.initialized = 0;
+    worldStartClock = -1.0;
+    worldRandomSeed = -1;
+    gameControl.gameActive = 0;
+    demo_world::Unload();
+}
+
+} // namespace

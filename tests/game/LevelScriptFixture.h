@@ -1,0 +1,216 @@
+// The level script against families of the test's own: live counts the test
+// sets (an enemy is killed by lowering its family's count, as its destroyed
+// state would), starts that count what they started, a progression whose
+// money the test decides, and a billboard that takes every request but shows
+// none, so the last requested event can be read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Billboard.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameScreen.h"
+#include "ItemIndicator.h"
+#include "LevelScript.h"
+#include "RandomNumber.h"
+#include "SavedGlobals.h"
+#include "ShellServices.h"
+#include "VideoTimer.h"
+
+namespace level_test {
+
+struct FakeFamilies
+{
+    uint32_t aircraft = 0, helicopters = 0, rogues = 0, airBosses = 0, groundBosses = 0, snakeBosses = 0;
+    std::vector<uint32_t> aircraftStarted, helicoptersStarted, goodiesStarted;
+    std::vector<std::pair<double, double>> aircraftPlaces;
+    uint32_t roguesStarted = 0, groundBossesStarted = 0, snakeBossesStarted = 0, airBossesStarted = 0;
+    const char* rogueName = nullptr;
+    bool refuseRogues = false;
+    bool speechFree = true;
+    bool carrierLanded = false;
+    bool canBuy = false;
+    uint32_t updates = 0;
+    // What a purchase does (null: nothing is bought).
+    bool (*buy)() = nullptr;
+    uint32_t purchases = 0;
+    std::vector<std::pair<PlayerAircraft*, double>> invincible;
+};
+inline FakeFamilies fake;
+
+inline BillboardTables silentTables = [] {
+    BillboardTables tables{};
+    tables.anyEvent = 1; // requests are taken, no entry is shown
+    return tables;
+}();
+
+inline LevelScriptWorld FakeWorld()
+{
+    LevelScriptWorld w;
+    w.liveAircraft = [] { return fake.aircraft; };
+    w.liveHelicopters = [] { return fake.helicopters; };
+    w.liveRogues = [] { return fake.rogues; };
+    w.liveAirBosses = [] { return fake.airBosses; };
+    w.fightingGroundBosses = [] { return fake.groundBosses; };
+    w.fightingSnakeBosses = [] { return fake.snakeBosses; };
+    w.startAircraft = [](uint32_t kind, double x, double y, double) {
+        fake.aircraftStarted.push_back(kind);
+        fake.aircraftPlaces.emplace_back(x, y);
+        fake.aircraft++;
+        return true;
+    };
+    w.startHelicopter = [](uint32_t kind, double, double, double) {
+        fake.helicoptersStarted.push_back(kind);
+        fake.helicopters++;
+        return true;
+    };
+    w.startRogue = [](uint32_t, double, double, double, bool, const char** name) {
+        if (fake.refuseRogues)
+            return false;
+        fake.roguesStarted++;
+        fake.rogues++;
+        *name = fake.rogueName;
+        return true;
+    };
+    w.startGroundBoss = [](uint32_t, double, double, double, const char**) {
+        fake.groundBossesStarted++;
+        fake.groundBosses++;
+        return true;
+    };
+    w.startSnakeBoss = [](uint32_t, double, double, const char**) {
+        fake.snakeBossesStarted++;
+        fake.snakeBosses++;
+        return true;
+    };
+    w.startAirBoss = [](uint32_t, double, double, const char**) {
+        fake.airBossesStarted++;
+        fake.airBosses++;
+        return true;
+    };
+    w.startGoody = [](uint32_t kind, double, double) {
+        fake.goodiesStarted.push_back(kind);
+        return true;
+    };
+    w.updateCurrentAircraft = [] { fake.updates++; };
+    w.canBuyAuthorizedPlane = [] { return fake.canBuy; };
+    w.automaticallyBuyBestPlane = [] {
+        fake.purchases++;
+        return fake.buy != nullptr && fake.buy();
+    };
+    w.startInvincibility = [](PlayerAircraft* aircraft, double seconds, bool force) {
+        if (force)
+            fake.invincible.emplace_back(aircraft, seconds);
+    };
+    w.speechSlotFree = [] { return fake.speechFree; };
+    w.carrierLanded = [] { return fake.carrierLanded; };
+    return w;
+}
+
+inline uint32_t gameTypeForTest = 0;
+
+// The script's globals taken for a test and put back after it, and the
+// test's families, billboard and level installed.
+class LevelScriptSandbox
+{
+public:
+    void Enter(VideoTimer& timer)
+    {
+        fake = FakeFamilies{};
+        gameTypeForTest = 0;
+        saved.Save(levelScriptWorld, gameLevelMode, gameLevelEventTime, reinforcementsAllowed,
+                   numberRemainingReinforcementWaves, numberExecutedReinforcementWaves, nextReinforcementWaveTime,
+                   nextMinimumReinforcementWaveTime, hasEarlyReinforcementTrigger, secondaryAircraftNeeded,
+                   secondaryAircraftDeployed, billboardAircraftDestroyedShown, warpIsReady, warpIsActive,
+                   playerSpinActive, gameOverStarted, gameOverStart, startNextLevel, restartGameWhenStartingLevel,
+                   gamePauseTime, nextAircraftUpdateTime, shellServices.gameType, billboard.currentTables,
+                   billboard.state, billboard.eventType, billboard.tutorial, itemIndicator.highlight,
+                   gameControl.level, gameControl.levelStageSetting, gameControl.componentsCollected,
+                   gameControl.score, gameControl.gameActive, gameControl.gameOver, gameControl.levelClock,
+                   RandomNumber::currentSeed, billboardNoComponmentsShown, billboardLandOnCarrierShown);
+        levelScriptWorld = FakeWorld();
+        shellServices.gameType = [] { return gameTypeForTest; };
+        billboard.currentTables = [] { return static_cast<const BillboardTables*>(&silentTables); };
+        billboard.state = Billboard::kIdle;
+        gameControl.level = GameLevel{};
+        stage = 1;
+        gameControl.levelStageSetting = &stage;
+        gameControl.componentsCollected = 0;
+        gameControl.gameActive = 1;
+        gameControl.gameOver = 0;
+        timer.ResetTiming(videoTimerFixedStep);
+        timer.clock = 500.0;
+        RandomNumber::Seed(4321);
+        gameLevelMode = 0;
+        gameLevelEventTime = timer.clock;
+        reinforcementsAllowed = 0;
+        numberRemainingReinforcementWaves = numberExecutedReinforcementWaves = 0;
+        secondaryAircraftNeeded = secondaryAircraftDeployed = 0;
+        gameOverStarted = 0;
+        startNextLevel = restartGameWhenStartingLevel = 0;
+        nextAircraftUpdateTime = 0.0;
+        ResetLevelScript();
+    }
+    void Leave() { saved.Restore(); }
+
+    SavedGlobals saved;
+    int32_t stage = 1;
+};
+
+class LevelScriptFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { sandbox.Enter(timer); }
+    void TearDown() override { sandbox.Leave(); }
+
+    // One world step's worth of time, then the state machine's case.
+    void Step()
+    {
+        timer.clock += 0.01;
+        billboard.eventType = -1;
+        RunLevelScript();
+    }
+    // Steps for `seconds` of game time.
+    void StepFor(double seconds)
+    {
+        for (int n = static_cast<int>(seconds * 100.0 + 0.5); n > 0; --n)
+            Step();
+    }
+    // Steps while the machine stays in `state` (at most a minute); the game
+    // time it took to leave.
+    double StepWhile(int32_t state)
+    {
+        int steps = 0;
+        while (gameLevelMode == state && steps < 6000)
+        {
+            Step();
+            ++steps;
+        }
+        return steps * 0.01;
+    }
+    template <uint32_t N>
+    static void AddGroup(GameLevel::GroupList<N>& list, uint32_t kind, uint32_t count)
+    {
+        GameLevel::Group& group = list.groups[list.number++];
+        group.resourceID = 3000 + kind;
+        group.resourceIndex = kind;
+        group.drawnCount = count;
+        list.total += count;
+    }
+    static void AddBoss(GameLevel::BossList& list, uint32_t kind)
+    {
+        list.bosses[list.number].resourceID = 4000 + kind;
+        list.bosses[list.number].resourceIndex = kind;
+        list.number++;
+    }
+
+    SavedGlobals saved{VideoTimer::videoTimer};
+    VideoTimer timer;
+    LevelScriptSandbox sandbox;
+    int32_t& stage = sandbox.stage;
+};
+
+} // namespace level_test

@@ -1,0 +1,570 @@
+// The level state machine: the arrival under the at-once limit, the
+// completion rules and the waves they wait for, summoned aircraft taking back
+// a completion, the boss phases and their branches, the components check,
+// the final wave and the warp-out up to the level end; the time bonus; the
+// reinforcement waves.
+#include "LevelScriptFixture.h"
+
+#include "Collisions.h"
+#include "GameLevel.h"
+#include "PlayerAircraftList.h"
+#include "TypeLayer.h"
+#include "WarpNexus.h"
+#include "WorldView.h"
+
+namespace {
+
+using namespace level_test;
+
+class LevelScriptTest : public LevelScriptFixture
+{
+};
+
+TEST_F(LevelScriptTest, ArrivalWaitsThreeSecondsThenStartsUnderTheAtOnceLimit)
+{
+    GameLevel& level = gameControl.level;
+    AddGroup(level.enemyAircraft, 7, 4);
+    AddGroup(level.enemyAircraft, 8, 3);
+    AddGroup(level.enemyHelicopters, 9, 5);
+    level.maximumEnemyAircraftAtOnce = 5;
+    level.maximumEnemyHelicoptersAtOnce = 2; // the arrival's helicopters are not held to it
+
+    EXPECT_NEAR(StepWhile(LevelArrivalWait), 3.0, 0.015);
+    EXPECT_EQ(gameLevelMode, LevelArrivalAnnounce);
+    Step();
+    EXPECT_EQ(gameLevelMode, LevelArrivalSpawn);
+    Step();
+    EXPECT_EQ(gameLevelMode, LevelObjectives);
+    EXPECT_EQ(fake.aircraftStarted, (std::vector<uint32_t>{7, 7, 7, 7, 8}));
+    EXPECT_EQ(fake.helicoptersStarted.size(), 5u);
+    EXPECT_EQ(billboardAircraftDestroyedShown, 0);
+}
+
+TEST_F(LevelScriptTest, AnArrivalWithNothingAliveMarksTheDestroyedBillboardShown)
+{
+    gameLevelMode = LevelArrivalSpawn;
+    Step();
+    EXPECT_EQ(billboardAircraftDestroyedShown, 1);
+    EXPECT_EQ(gameLevelMode, LevelObjectives);
+}
+
+TEST_F(LevelScriptTest, ALevelMaximumOfZeroHoldsNothingBackAndLimitsNothing)
+{
+    GameLevelPropertiesResource record;
+    std::memset(&record, 0, sizeof record);
+    for (uint32_t slot = 0; slot < GameLevel::kAircraftSlots; ++slot)
+        record.enemyAircraftIndex[slot] = record.enemyAircraftID[slot] = GameLevel::kNone;
+    record.enemyAircraftIndex[0] = 2;
+    record.enemyAircraftID[0] = 3002;
+    record.enemyAircraftMinimum[0] = record.enemyAircraftMaximum[0] = 6;
+    record.maximumEnemyAircraft = 0;
+    ASSERT_TRUE(gameControl.level.ReloadLevelProperties(&record));
+    EXPECT_EQ(gameControl.level.heldBackAircraft.active, 0);
+    gameLevelMode = LevelArrivalSpawn;
+    Step();
+    EXPECT_EQ(fake.aircraftStarted.size(), 6u);
+}
+
+TEST_F(LevelScriptTest, HeldBackEnemiesTopUpOneAtATimeAndHoldOffTheCompletionTest)
+{
+    GameLevel& level = gameControl.level;
+    level.completionRule = 2; // components: 0 of 0 needed, complete at once otherwise
+    level.maximumEnemyAircraftAtOnce = 2;
+    level.heldBackAircraft.active = 1;
+    level.heldBackAircraft.numberGroups = 1;
+    level.heldBackAircraft.resourceIndex[0] = 11;
+    level.heldBackAircraft.count[0] = 2;
+    gameLevelMode = LevelObjectives;
+    fake.aircraft = 1;
+
+    Step();
+    EXPECT_EQ(fake.aircraftStarted, (std::vector<uint32_t>{11}));
+    EXPECT_EQ(gameLevelMode, LevelObjectives) << "no completion test in a top-up step";
+    Step(); // two alive: no room
+    EXPECT_EQ(gameLevelMode, LevelGroundBossPause);
+}
+
+TEST_F(LevelScriptTest, CompletionRulesWithRequiredWaves)
+{
+    struct Case
+    {
+        uint32_t rule;
+        bool destroyed, components;
+        uint32_t wavesDone, wavesRequired;
+        bool complete;
+    };
+    const Case cases[] = {
+        {1, true, false, 0, 0, true},   {1, false, true, 0, 0, false}, {2, false, true, 0, 0, true},
+        {2, true, false, 0, 0, false},  {3, true, false, 0, 0, true},  {3, false, true, 0, 0, true},
+        {3, false, false, 0, 0, false}, {4, true, false, 0, 0, false}, {4, false, true, 0, 0, false},
+        {4, true, true, 0, 0, true},    {4, true, true, 1, 2, false},  {4, true, true, 2, 2, true},
+        {0, true, true, 0, 0, false},   {5, true, true, 0, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        GameLevel& level = gameControl.level;
+        level = GameLevel{};
+        level.completionRule = c.rule;
+        level.destructionRule = 2;
+        level.destructionCountTaken = 1;
+        level.destructionThreshold = 3;
+        level.componentsRequired = 2;
+        level.wavesRequired = c.wavesRequired;
+        numberExecutedReinforcementWaves = c.wavesDone;
+        gameControl.componentsCollected = c.components ? 2 : 1;
+        fake.aircraft = c.destroyed ? 3 : 4;
+        gameLevelMode = LevelObjectives;
+        Step();
+        EXPECT_EQ(gameLevelMode, c.complete ? LevelGroundBossPause : LevelObjectives)
+            << "rule " << c.rule << " destroyed " << c.destroyed << " components " << c.components << " waves "
+            << c.wavesDone << "/" << c.wavesRequired;
+    }
+}
+
+TEST_F(LevelScriptTest, MinimumDestructionTakesTheFirstLiveCountAsItsBase)
+{
+    GameLevel& level = gameControl.level;
+    level.minimumDestructionFraction = 0.6;
+    level.destructionRule = 2;
+    EXPECT_FALSE(level.GetMinimumDestructionCompleted(0, 0, 9)) << "nothing counted alive: not taken";
+    EXPECT_EQ(level.destructionCountTaken, 0);
+    EXPECT_FALSE(level.GetMinimumDestructionCompleted(8, 2, 9));
+    EXPECT_EQ(level.destructionThreshold, 4u); // (1 - 0.6) x 10
+    EXPECT_FALSE(level.GetMinimumDestructionCompleted(3, 2, 0));
+    EXPECT_TRUE(level.GetMinimumDestructionCompleted(3, 1, 0));
+}
+
+TEST_F(LevelScriptTest, SummonedAircraftTakeBackACompletionAndComeOnce)
+{
+    GameLevel& level = gameControl.level;
+    level.completionRule = 2;
+    AddGroup(level.secondaryAircraft, 21, 2);
+    level.summonThreshold = 1;
+    secondaryAircraftNeeded = 1;
+    gameLevelMode = LevelObjectives;
+
+    Step(); // complete, but none alive: the summoned aircraft come first
+    EXPECT_EQ(gameLevelMode, LevelObjectives);
+    EXPECT_EQ(fake.aircraftStarted, (std::vector<uint32_t>{21, 21}));
+    EXPECT_EQ(secondaryAircraftDeployed, 1);
+    EXPECT_EQ(billboard.eventType, kBillboardSummonedAircraft);
+
+    fake.aircraft = 0; // shot down: the test succeeds again and they do not come again
+    Step();
+    EXPECT_EQ(gameLevelMode, LevelGroundBossPause);
+    EXPECT_EQ(fake.aircraftStarted.size(), 2u);
+}
+
+TEST_F(LevelScriptTest, ReinforcementsAreAllowedOnceSomethingIsAliveOrTheLevelHasNoGroups)
+{
+    GameLevel& level = gameControl.level;
+    level.completionRule = 9;
+    gameLevelMode = LevelObjectives;
+    Step();
+    EXPECT_EQ(reinforcementsAllowed, 1) << "no initial groups";
+    reinforcementsAllowed = 0;
+    AddGroup(level.enemyAircraft, 1, 1);
+    Step();
+    EXPECT_EQ(reinforcementsAllowed, 0);
+    fake.helicopters = 1;
+    Step();
+    EXPECT_EQ(reinforcementsAllowed, 1);
+}
+
+TEST_F(LevelScriptTest, ALevelWithoutBossesRunsThePhasesOnConsecutiveStepsRaisingTheStageOnce)
+{
+    gameLevelMode = LevelGroundBossPause;
+    Step();
+    EXPECT_EQ(gameLevelMode, LevelGroundBossWait);
+    EXPECT_EQ(stage, 2);
+    stage = 7; // a second raise would overwrite this
+    const int32_t expected[] = {LevelRogueWait,       LevelSnakeBossWait, LevelAirBossWait, LevelSecondGroundBossWait,
+                                LevelComponentsCheck, LevelComponentsEnd, LevelFinalWave};
+    for (int32_t state : expected)
+    {
+        Step();
+        EXPECT_EQ(gameLevelMode, state);
+    }
+    EXPECT_EQ(stage, 7);
+    EXPECT_EQ(fake.groundBossesStarted + fake.roguesStarted + fake.snakeBossesStarted + fake.airBossesStarted, 0u);
+}
+
+TEST_F(LevelScriptTest, GroundBossesThatReleaseAirBossesLeadStraightToTheAirBossFight)
+{
+    GameLevel& level = gameControl.level;
+    AddBoss(level.groundBosses, 1);
+    AddBoss(level.groundBosses, 2);
+    AddBoss(level.rogues, 3);
+    AddBoss(level.snakeBosses, 4);
+    AddBoss(level.airBosses, 5);
+    gameLevelMode = LevelGroundBossPause;
+    Step();
+    Step();
+    EXPECT_EQ(gameLevelMode, LevelGroundBossWait);
+    EXPECT_NEAR(StepWhile(LevelGroundBossWait), 3.0, 0.015);
+    EXPECT_EQ(gameLevelMode, LevelGroundBossStart);
+    Step();
+    EXPECT_EQ(gameLevelMode, LevelGroundBossFight);
+    EXPECT_EQ(fake.groundBossesStarted, 2u);
+    EXPECT_EQ(itemIndicator.highlight, 1);
+    StepFor(1.0);
+    EXPECT_EQ(gameLevelMode, LevelGroundBossFight);
+
+    fake.groundBosses = 0; // destroyed, and their wreck released two air bosses
+    fake.airBosses = 2;
+    Step();
+    EXPECT_EQ(gameLevelMode, LevelGroundBossAftermath);
+    EXPECT_EQ(billboard.eventType, kBillboardGroundBossesDestroyed);
+    EXPECT_NEAR(StepWhile(LevelGroundBossAftermath), 3.0, 0.015);
+    EXPECT_EQ(gameLevelMode, LevelAirBossFight);
+    EXPECT_EQ(billboard.eventType, kBillboardAirBossesAppear);
+    fake.airBosses = 0;
+    Step();
+    EXPECT_EQ(gameLevelMode, LevelAirBossCheck);
+    EXPECT_NEAR(StepWhile(LevelAirBossCheck), 1.0, 0.015);
+    EXPECT_EQ(gameLevelMode, LevelSecondGroundBossPause);
+    Step();
+    Step();
+    EXPECT_EQ(gameLevelMode, LevelComponentsCheck);
+    EXPECT_EQ(fake.roguesStarted + fake.snakeBossesStarted + fake.airBossesStarted, 0u)
+        << "the rogue, snake-boss and air-boss starts are not run";
+}
+
+TEST_F(LevelScriptTest, SplitAirBossesAndLateAirBossesKeepTheFightsGoing)
+{
+    GameLevel& level = gameControl.level;
+    AddBoss(level.airBosses, 5);
+    AddBoss(level.secondGroundBosses, 6);
+    gameLevelMode = LevelAirBossStart;
+    Step();
+    EXPECT_EQ(gameLevelMode, LevelAirBossFight);
+    EXPECT_EQ(fake.airBossesStarted, 1u);
+    EXPECT_EQ(itemIndicator.highlight, 4);
+    fake.airBosses = 0;
+    Step();
+    fake.airBosses = 2; // the boss split as it died
+    StepWhile(LevelAirBossCheck);
+    EXPECT_EQ(gameLevelMode, LevelAirBossFight);
+    EXPECT_EQ(billboard.eventType, kBillboardAirBossesAppear);
+
+    // Air bosses still alive after the second ground bosses died: 27 and 28 alternate.
+    gameLevelMode = LevelSecondGroundBossStart;
+    Step();
+    EXPECT_EQ(gameLevelMode, LevelSecondGroundBossFight);
+    fake.groundBosses = 0;
+    for (int round = 0; round < 2; ++round)
+    {
+        Step();
+        EXPECT_EQ(gameLevelMode, LevelSecondGroundBossAftermath);
+        EXPECT_EQ(billboard.eventType, kBillboardGroundBossesDestroyed);
+        StepWhile(LevelSecondGroundBossAftermath);
+        EXPECT_EQ(gameLevelMode, LevelSecondGroundBossFight);
+    }
+    fake.airBosses = 0;
+    Step();
+    StepWhile(LevelSecondGroundBossAftermath);
+    EXPECT_EQ(gameLevelMode, LevelComponentsPause);
+}
+
+TEST_F(LevelScriptTest, TheRogueAnnouncementEndsWithTheLastRoguesName)
+{
+    struct Case
+    {
+        const char* name;
+        bool refuse;
+        int32_t custom;
+    };
+    const Case cases[] = {{"Vesk", false, 0}, {nullptr, false, 0}, {"Vesk", true, 0}, {"Vesk", false, 1}};
+    for (const Case& c : cases)
+    {
+        GameLevel& level = gameControl.level;
+        level = GameLevel{};
+        AddBoss(level.rogues, 3);
+        level.rogueAnnouncement.on = c.custom;
+        std::strcpy(level.rogueAnnouncement.text, "Hunt them");
+        fake.rogueName = c.name;
+        fake.refuseRogues = c.refuse;
+        fake.rogues = 0;
+        gameLevelMode = LevelRogueStart;
+        Step();
+        EXPECT_EQ(gameLevelMode, LevelRogueFight);
+        EXPECT_EQ(itemIndicator.highlight, 3);
+        Step(); // a rogue never started or already gone: the fight ends at once
+        EXPECT_EQ(gameLevelMode, c.refuse ? LevelRogueEnd : LevelRogueFight);
+    }
+}
+
+TEST_F(LevelScriptTest, ComponentsMissingAreShownOnceAndCompleteOnesLetTheWarpBegin)
+{
+    GameLevel& level = gameControl.level;
+    level.numberComponents = 3;
+    AddGroup(level.finalWave, 30, 2);
+    level.hasFinalWave = 1;
+    gameControl.componentsCollected = 2;
+    gameLevelMode = LevelComponentsCheck;
+    Step();
+    EXPECT_EQ(billboard.eventType, kBillboardComponentsMissing);
+    Step();
+    EXPECT_EQ(billboard.eventType, -1) << "requested once per level";
+    EXPECT_EQ(gameLevelMode, LevelComponentsCheck);
+    gameControl.componentsCollected = 3;
+    Step();
+    EXPECT_EQ(billboard.eventType, kBillboardComponentsComplete);
+    EXPECT_EQ(gameLevelMode, LevelComponentsEnd);
+    billboard.state = Billboard::kHolding; // another entry showing
+    Step();
+    EXPECT_EQ(gameLevelMode, LevelComponentsEnd);
+    billboard.state = Billboard::kIdle;
+    Step();
+    EXPECT_EQ(gameLevelMode, LevelFinalWave);
+    EXPECT_NEAR(StepWhile(LevelFinalWave), 2.0, 0.015);
+    EXPECT_EQ(gameLevelMode, LevelWarpPrepare);
+    EXPECT_EQ(stage, 3);
+    EXPECT_EQ(fake.aircraftStarted, (std::vector<uint32_t>{30, 30}));
+}
+
+TEST_F(LevelScriptTest, TimeBonusCases)
+{
+    struct Case
+    {
+        bool on;
+        double limit, factor, clock;
+        int32_t cheat;
+        uint32_t bonus;
+    };
+    const Case cases[] = {
+        {false, 100, 3, 37.5, 0, 0},  // no time bonus in the level
+        {true, 100, 3, 100, 0, 0},    // the clock at the limit
+        {true, 100, 3, 100.5, 0, 0},  // past it
+        {true, 100, 3, 37.5, 0, 180}, // 187.5 to a multiple of 10
+        {true, 100, 3, 37.5, 1, 370}, // double time
+        {true, 100, 3, 37.5, 2, 300}, // maximum time: no rounding
+        {true, 100, 3, 150, 2, 300},  // maximum time pays whatever the clock
+        {true, 100, -3, 10, 0, 0},    // a negative factor pays nothing
+        {true, 1e12, 1e6, 0, 0, 0},   // past the score's range pays nothing
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelTimeBonus(c.on, c.limit, c.factor, c.clock, c.cheat), c.bonus)
+            << c.limit << " " << c.factor << " " << c.clock << " cheat " << c.cheat;
+}
+
+TEST(LevelTexts, TheTimeBonusTextTakesItsNumberWithoutBeingAFormat)
+{
+    struct Case
+    {
+        const char* pattern;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Time bonus: %d", "Time bonus: 180"},
+        {"%d points of time bonus", "180 points of time bonus"},
+        {"Bonus %s%n %d", "Bonus %s%n 180"}, // other conversions stay as text
+        {"Time bonus", "Time bonus 180"},
+    };
+    for (const Case& c : cases)
+    {
+        char out[64];
+        FormatLevelNumber(c.pattern, 180, out, sizeof out);
+        EXPECT_STREQ(out, c.text);
+    }
+}
+
+class ReinforcementWaveTest : public LevelScriptFixture
+{
+protected:
+    void SetUp() override
+    {
+        LevelScriptFixture::SetUp();
+        GameLevel& level = gameControl.level;
+        AddGroup(level.waves, 40, 2);
+        AddGroup(level.waveGoodies, 50, 1);
+        level.hasWaves = 1;
+        level.minimumWaveInterval = 1.0;
+        level.maximumWaveInterval = 1.5;
+        reinforcementsAllowed = 1;
+        numberRemainingReinforcementWaves = 3;
+        nextReinforcementWaveTime = timer.clock + 2.0;
+        nextMinimumReinforcementWaveTime = timer.clock + 2.0;
+    }
+    // Steps for `seconds`, noting when each wave came.
+    std::vector<double> RunWaves(double seconds)
+    {
+        std::vector<double> times;
+        const double end = timer.clock + seconds;
+        while (timer.clock < end)
+        {
+            timer.clock += 0.01;
+            const uint32_t before = numberExecutedReinforcementWaves;
+            RunReinforcementWaves();
+            if (numberExecutedReinforcementWaves != before)
+                times.push_back(timer.clock);
+        }
+        return times;
+    }
+};
+
+TEST_F(ReinforcementWaveTest, AShortIntervalRangeGivesAWaveEveryTwoSecondsUntilNoneRemain)
+{
+    const double start = timer.clock;
+    gameLevelMode = LevelAirBossFight; // waves go on during the boss phases
+    const std::vector<double> times = RunWaves(10.0);
+    ASSERT_EQ(times.size(), 3u);
+    // Each wave 2 s (and the step that passes them) after the one before.
+    EXPECT_NEAR(times[0], start + 2.0, 0.015);
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_NEAR(times[i] - times[i - 1], 2.0, 0.015);
+    EXPECT_EQ(numberRemainingReinforcementWaves, 0u);
+    EXPECT_EQ(fake.aircraftStarted, (std::vector<uint32_t>{40, 40, 40, 40, 40, 40}));
+    EXPECT_EQ(fake.goodiesStarted.size(), 3u);
+}
+
+TEST_F(ReinforcementWaveTest, AFullAtOnceLimitGetsTheGoodiesButNoAircraft)
+{
+    gameControl.level.maximumEnemyAircraftAtOnce = 4;
+    fake.aircraft = 4;
+    RunWaves(2.1);
+    EXPECT_EQ(numberExecutedReinforcementWaves, 1u);
+    EXPECT_TRUE(fake.aircraftStarted.empty());
+    EXPECT_EQ(fake.goodiesStarted, (std::vector<uint32_t>{50}));
+}
+
+TEST_F(ReinforcementWaveTest, TheEarlyTriggerBringsWavesAtMostEveryTwoSecondsWhileEnemiesAreFew)
+{
+    GameLevel& level = gameControl.level;
+    level.minimumWaveInterval = level.maximumWaveInterval = 100.0;
+    nextReinforcementWaveTime = timer.clock + 100.0;
+    level.earlyTriggerOn = 1;
+    level.earlyTriggerCount = 3;
+    hasEarlyReinforcementTrigger = 1;
+    level.waves = {};
+    AddGroup(level.waves, 40, 1);
+    const double start = timer.clock;
+    const std::vector<double> times = RunWaves(7.0);
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_NEAR(times[0], start + 2.0, 0.015);
+    EXPECT_NEAR(times[1] - times[0], 2.0, 0.015);
+
+    // Above the threshold no early wave comes.
+    numberRemainingReinforcementWaves = 1;
+    fake.aircraft = 4;
+    EXPECT_TRUE(RunWaves(5.0).empty());
+}
+
+TEST_F(ReinforcementWaveTest, NoWavesBeforeTheyAreAllowed)
+{
+    reinforcementsAllowed = 0;
+    EXPECT_TRUE(RunWaves(5.0).empty());
+    EXPECT_EQ(ReinforcementWaveInterval(1.0, 1.5), 2.0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace level_test;
+
+class WarpOutTest : public LevelScriptFixture
+{
+protected:
+    void SetUp() override
+    {
+        LevelScriptFixture::SetUp();
+        sandbox.saved.Save(playerAircraftList.controlledAircraft, collisions.mapMinX, collisions.mapMaxX,
+                           collisions.mapMinY, collisions.mapMaxY, warpNexus.phase, key7Down);
+        playerAircraftList.controlledAircraft = nullptr;
+        collisions.mapMinX = 0.0;
+        collisions.mapMaxX = 2000.0;
+        collisions.mapMinY = 0.0;
+        collisions.mapMaxY = 3000.0;
+    }
+};
+
+TEST_F(WarpOutTest, WithoutAnAircraftTheWarpOpensInTheFieldsMiddleAndTheApproachWaits)
+{
+    gameLevelMode = LevelWarpPrepare;
+    Step();
+    EXPECT_NEAR(StepWhile(LevelWarpPointPlace), 1.0, 0.015);
+    EXPECT_EQ(warpPointX, 1000.0);
+    EXPECT_EQ(warpPointY, 1500.0);
+    EXPECT_EQ(warpIsReady, 1);
+    EXPECT_EQ(itemIndicator.highlight, 6);
+    Step();
+    EXPECT_EQ(gameLevelMode, LevelWarpPointReady);
+    EXPECT_NEAR(StepWhile(LevelWarpPointReady), 1.0, 0.015);
+    EXPECT_EQ(billboard.eventType, kBillboardWarpReady);
+    EXPECT_EQ(itemIndicator.highlight, 5);
+    StepFor(2.0);
+    EXPECT_EQ(gameLevelMode, LevelWarpApproach) << "no aircraft to take into the warp";
+}
+
+TEST_F(WarpOutTest, ArrivalsLandInsideTheMapShrunkBy512AndOnAnEdgeOfAFieldTooNarrow)
+{
+    sandbox.saved.Save(typeLayer.initialized);
+    typeLayer.initialized = 0; // no enemy areas: points of the box
+    GameLevel& level = gameControl.level;
+    AddGroup(level.enemyAircraft, 7, 20);
+    gameLevelMode = LevelArrivalSpawn;
+    Step();
+    ASSERT_EQ(fake.aircraftPlaces.size(), 20u);
+    for (const auto& [x, y] : fake.aircraftPlaces)
+    {
+        EXPECT_GE(x, 512.0);
+        EXPECT_LE(x, 1488.0);
+        EXPECT_GE(y, 512.0);
+        EXPECT_LE(y, 2488.0);
+    }
+    // 800 wide: the box is inverted and the clamp settles on its lower edge.
+    collisions.mapMaxX = 800.0;
+    fake.aircraftPlaces.clear();
+    fake.aircraft = 0;
+    gameLevelMode = LevelArrivalSpawn;
+    Step();
+    ASSERT_EQ(fake.aircraftPlaces.size(), 20u);
+    for (const auto& [x, y] : fake.aircraftPlaces)
+        EXPECT_EQ(x, 512.0);
+}
+
+TEST_F(WarpOutTest, TheLevelEndWaitsForARunningActivationOnly)
+{
+    struct Case
+    {
+        int32_t phaseAfterActivation;
+        bool ends;
+    };
+    // Still activating; collapsed; a nexus that never opened (no display).
+    for (const Case c : {Case{WarpNexus::kActivation, false}, Case{WarpNexus::kCollapsed, true},
+                         Case{WarpNexus::kStandby, true}})
+    {
+        gameLevelMode = LevelWarpActivate;
+        gameLevelEventTime = timer.clock;
+        key7Down = 1;
+        StepWhile(LevelWarpActivate);
+        EXPECT_EQ(warpIsActive, 1);
+        EXPECT_EQ(key7Down, 0);
+        warpNexus.phase = c.phaseAfterActivation;
+        StepFor(0.5);
+        EXPECT_EQ(gameLevelMode, c.ends ? LevelEnd : LevelWarpActive) << c.phaseAfterActivation;
+    }
+}
+
+TEST_F(WarpOutTest, TheLevelEndGoesOnInACampaignAndEndsOtherGames)
+{
+    for (uint32_t type : {0u, 1u, 2u, 3u})
+    {
+        gameTypeForTest = type;
+        gameControl.gameActive = 1;
+        gameControl.gameOver = 0;
+        startNextLevel = type == 0 ? 0 : 1;
+        gameOverStarted = 0;
+        gameLevelMode = LevelEnd;
+        Step();
+        EXPECT_EQ(gameLevelMode, LevelEnd);
+        EXPECT_EQ(gameOverStarted, 1);
+        EXPECT_EQ(gameOverStart, timer.clock) << "renewed on every step";
+        EXPECT_EQ(startNextLevel, type == 0 ? 1 : 0) << type;
+        EXPECT_EQ(gameControl.gameOver, type == 0 ? 0 : 1) << type;
+        EXPECT_EQ(gameControl.gameActive, type == 0 ? 1 : 0) << type;
+    }
+}
+
+} // namespace

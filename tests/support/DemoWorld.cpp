@@ -1,0 +1,144 @@
+#include "DemoWorld.h"
+
+#include <filesystem>
+
+#include "DebrisList.h"
+#include "DebrisManager.h"
+#include "EnemyAircraftList.h"
+#include "EnemyAircraftManager.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameGlobals.h"
+#include "GameInitialize.h"
+#include "GameLoop.h"
+#include "MFile.h"
+#include "MusicTrackPlayer.h"
+#include "ParticleList.h"
+#include "ParticleManager.h"
+#include "PlatformFolders.h"
+#include "PlayerAircraftList.h"
+#include "ProjectileList.h"
+#include "ProjectileManager.h"
+#include "RandomNumber.h"
+#include "Scenario.h"
+#include "ScenarioDiscovery.h"
+#include "ScenarioLoading.h"
+#include "SoundEffects.h"
+#include "SoundLoops.h"
+
+namespace demo_world {
+
+namespace {
+
+bool loaded = false;
+
+} // namespace
+
+bool Load(bool interface)
+{
+    if (loaded)
+        return true;
+    if (!std::filesystem::is_directory("Orvex Saltra Data"))
+        return false;
+    static const bool globals = InitializeGlobals();
+    if (!globals)
+        return false;
+    platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
+    bool ok = true;
+    if (interface)
+        for (bool (*step)() : {&InitializeGraphics, &InitializeTextRenderer, &InitializeFaderList,
+                               &InitializeItemIndicator, &InitializeWarpNexus, &InitializeBillboard})
+            ok = ok && step();
+    ok = ok && FindAllScenarios() && StartScenarioLoad(scenarioDefaultIndex);
+    if (ok)
+    {
+        for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
+            ReadScenarioItem(step);
+        ok = EndScenarioLoad();
+    }
+    platform::SetApplicationFolderOverride("");
+    MFile::currentEndianness = MFile::hostEndianness;
+    if (!ok || particleManager.ResourceCount() == 0 || projectileManager.ResourceCount() == 0)
+        return false;
+    // Kinds that stay live through a whole run, so that filled pools stay full.
+    ParticlePropertiesResource& particle = *particleManager.GetParticle(0);
+    particle.lifetimeMin = particle.lifetimeMax = 1e6f;
+    ProjectilePropertiesResource& projectile = *projectileManager.GetProjectile(0);
+    projectile.bulletLifetime = projectile.missileLifetime = projectile.beamLifetime = 1e6f;
+    loaded = true;
+    return true;
+}
+
+void Unload()
+{
+    if (!loaded)
+        return;
+    musicTrackPlayer.StopPlayingTrack();
+    soundEffects.Silence();
+    soundLoops.Silence();
+    soundLoops.SilencePlayerChannel();
+    DestroyScenarioData();
+    loaded = false;
+}
+
+bool StartLevel(int64_t seed)
+{
+    worldStartClock = 1000.0;
+    worldRandomSeed = seed;
+    startFromSavedGame = startFromCachedGame = 0;
+    gameControl.gameActive = 0;
+    return BeginNewGame(0) && InitializeGameMode() && playerAircraftList.controlledAircraft != nullptr;
+}
+
+uint32_t LiveProjectiles()
+{
+    uint32_t live = 0;
+    for (uint16_t slot = 0; slot < projectileList.Count(); ++slot)
+        live += projectileList[slot].active ? 1 : 0;
+    return live;
+}
+
+void FillPools(uint32_t enemies, uint32_t debris)
+{
+    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    if (aircraft == nullptr)
+        return;
+    const double x = aircraft->x, y = aircraft->y;
+    int guard = 0;
+    while (particleList.numberObjects < ParticleList::kCapacity - 1 && guard++ < 20000)
+        particleList.StartParticleCluster(0, 1, x + RandomNumber::Range(800) - 400, y + RandomNumber::Range(600) - 300,
+                                          0, 0, 0);
+    guard = 0;
+    while (LiveProjectiles() < ProjectileList::kCapacity && guard++ < 1000)
+        projectileList.StartProjectile(0, x + RandomNumber::Range(400) - 200, y + RandomNumber::Range(400) - 200,
+                                       RandomNumber::Angle(), 0, 1, 0, 0, nullptr,
+                                       Projectile::kProjectileOwnerPlayer, false, 0);
+    const uint32_t kinds = enemyAircraftManager.ResourceCount();
+    if (enemies > 0 && kinds > 0)
+        enemyAircraftList.RaiseActiveLimit(enemies + enemyAircraftList.numberObjects);
+    for (uint32_t i = 0; i < enemies && kinds > 0; i++)
+    {
+        enemyAircraftList.StartEnemyAircraft(i % kinds, x + RandomNumber::Range(600) - 300,
+                                             y + RandomNumber::Range(400) - 200, RandomNumber::Angle(), 60.0,
+                                             nullptr, nullptr, nullptr, nullptr, 0.0, x - 400, x + 400, y - 300, y + 300, true,
+                                             nullptr);
+    }
+    for (uint32_t i = 0; i < debris && debrisManager.ResourceCount() > 0; i++)
+        debrisList.StartDebris(i % debrisManager.ResourceCount(), nullptr, x + RandomNumber::Range(600) - 300,
+                               y + RandomNumber::Range(400) - 200, RandomNumber::Angle(), 40.0,
+                               RandomNumber::Range(100) - 50.0, RandomNumber::Range(100) - 50.0);
+}
+
+} // namespace demo_world
+
+namespace demo_world {
+
+void UseDisplaySize(uint32_t width, uint32_t height)
+{
+    displayAreaWidth = gameAreaWidth = width;
+    displayAreaHeight = gameAreaHeight = height;
+    shipX = width * 0.5;
+    shipY = height * 0.5;
+}
+
+} // namespace demo_world

@@ -1,0 +1,38 @@
+// The demo scenario's first level as the game builds it, for tests and
+// benchmarks that need the whole world: the data folder of the build tree is
+// loaded once per process, a new game is begun on level 1 and its world built
+// from a fixed clock and seed, and the pools can be filled around the
+// controlled aircraft. Sprites get their textures when a GL context is current
+// at the load. Free of any test framework.
+#pragma once
+
+#include <cstdint>
+
+namespace demo_world {
+
+// Loads the demo scenario from "Orvex Saltra Data" (once); false when it
+// cannot. With `interface`, first what the start-up sets up for drawing: the
+// interface sheets, the text renderer, faders, item indicator, warp nexus and
+// billboard.
+bool Load(bool interface = false);
+// Takes the scenario's data back (silencing what it may still be playing).
+void Unload();
+// A new game on level 1 with its world built from `seed`; false when it cannot start.
+bool StartLevel(int64_t seed);
+// Fills the particle pool to what it hands out and the projectile pool to its
+// capacity around the controlled aircraft, and starts `enemies` enemy aircraft
+// and `debris` pieces of debris near it. Kinds that live long are used, so
+// the pools stay full while the world runs.
+void FillPools(uint32_t enemies, uint32_t debris);
+// Live projectiles of the pool.
+uint32_t LiveProjectiles();
+
+} // namespace demo_world
+
+namespace demo_world {
+
+// The display and game area the running game would take from a chosen mode
+// of width x height: the ship's normal display point at its centre.
+void UseDisplaySize(uint32_t width, uint32_t height);
+
+} // namespace demo_world
