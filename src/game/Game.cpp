@@ -39,6 +39,7 @@
 #include "Scenario.h"
 #include "ShellServices.h"
 #include "SoundLoops.h"
+#include "WorldDroneSources.h"
 #include "SpriteManager.h"
 #include "TileLayer.h"
 #include "Transformation.h"
@@ -656,6 +657,7 @@ bool InitializeGameMode()
     if (WarpNexus::warpNexus != nullptr && SpriteManager::spriteManager != nullptr)
         WarpNexus::warpNexus->StartStandyMode(SpriteManager::spriteManager->GetSpriteFromResourceID(53002),
                                               SpriteManager::spriteManager->GetSpriteFromResourceID(53003));
+    InstallWorldDroneSources();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
 

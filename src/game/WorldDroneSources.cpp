@@ -1,0 +1,83 @@
+#include "WorldDroneSources.h"
+
+#include "EnemyAircraftList.h"
+#include "PlayerAircraftList.h"
+
+namespace {
+
+uint32_t CountObjects(void* /*context*/, uint32_t type)
+{
+    switch (type)
+    {
+    case soundSourceEnemyAircraft:
+    {
+        const EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+        return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
+    }
+    default:
+        // Helicopters, goodies, teleporters, ground units, the carrier, rogues,
+        // bosses and air barriers have no pool in the world yet, and the
+        // ambient layer places no emitters.
+        return 0;
+    }
+}
+
+bool EnemyAircraftObject(uint32_t index, DroneSourceObject* out)
+{
+    const EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    if (pool == nullptr || pool->initialized == 0 || index > 0xFFFFu)
+        return false;
+    const EnemyAircraft* aircraft = pool->GetObject(static_cast<uint16_t>(index));
+    if (aircraft == nullptr)
+        return false;
+    const EnemyAircraftPropertiesResource& record = aircraft->properties;
+    *out = DroneSourceObject{};
+    out->alive = aircraft->active != 0;
+    out->mode = aircraft->mode;
+    out->hasDrone = record.hasDroneSound == 1;
+    out->droneCategory = out->hasDrone ? record.droneSoundIndex : SoundLoops::kNoCategory;
+    out->x = aircraft->x;
+    out->y = aircraft->y;
+    return true;
+}
+
+bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObject* out)
+{
+    if (out == nullptr)
+        return false;
+    if (type == soundSourceEnemyAircraft)
+        return EnemyAircraftObject(index, out);
+    return false;
+}
+
+bool ListenerOf(void* /*context*/, DroneListener* out)
+{
+    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    if (out == nullptr || aircraft == nullptr)
+        return false;
+    *out = DroneListener{};
+    out->present = true;
+    out->x = aircraft->x;
+    out->y = aircraft->y;
+    out->heading = aircraft->heading;
+    // The aircraft keeps one bank angle, through its maneuvers too.
+    out->bankAngle = aircraft->bank;
+    out->maneuverBankAngle = aircraft->bank;
+    out->maneuver = aircraft->maneuver;
+    // An aircraft kind's record carries no engine loop: the player's channel
+    // stays silent, and the speed factor that shapes its volume is never used.
+    out->hasDrone = false;
+    out->droneCategory = SoundLoops::kNoCategory;
+    return true;
+}
+
+} // namespace
+
+const DroneSources worldDroneSources{nullptr, &CountObjects, &ObjectOf, &ListenerOf};
+
+void InstallWorldDroneSources()
+{
+    if (SoundLoops::soundLoops != nullptr)
+        SoundLoops::soundLoops->SetSources(worldDroneSources);
+}

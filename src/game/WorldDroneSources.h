@@ -1,0 +1,16 @@
+// The world's answer to the drone loops: which objects of the world carry an
+// engine loop, where they are, and where the listener (the controlled
+// aircraft) is. The game hands `worldDroneSources` to the sound loops when it
+// builds a level; the loops read it every step through plain function
+// pointers over the pools that live for the whole run, so no step allocates.
+//
+// Families whose pools are not part of the game yet answer no objects; the
+// ambient sound layer answers no emitters while it holds no placements.
+#pragma once
+
+#include "SoundLoops.h"
+
+extern const DroneSources worldDroneSources;
+
+// Hands `worldDroneSources` to the sound loops (when they exist).
+void InstallWorldDroneSources();

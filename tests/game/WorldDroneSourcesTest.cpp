@@ -1,0 +1,171 @@
+// The world's drone sources in the demo's first level: the build installs
+// them and starts the level's music track, an enemy aircraft near the
+// controlled aircraft gets a drone channel within a step and loses it when it
+// leaves play, and without a controlled aircraft no listener is read.
+#include <gtest/gtest.h>
+
+#include "DemoWorld.h"
+#include "EnemyAircraftList.h"
+#include "Game.h"
+#include "GameLoop.h"
+#include "MusicTrackPlayer.h"
+#include "PlayerAircraftList.h"
+#include "SavedGlobals.h"
+#include "SoundLoops.h"
+#include "WorldDroneSources.h"
+
+namespace {
+
+class WorldDroneSourcesTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder"; }
+    static void TearDownTestSuite() { demo_world::Unload(); }
+    void SetUp() override { ASSERT_TRUE(demo_world::StartLevel(17)); }
+
+    // The drone channel playing the enemy aircraft in `slot`, or null.
+    static const SoundLoopsChannel* ChannelOf(uint32_t slot)
+    {
+        for (const SoundLoopsChannel& channel : soundLoops.channels)
+            if (channel.state != soundLoopsIdle && channel.sourceType == soundSourceEnemyAircraft &&
+                channel.sourceIndex == slot)
+                return &channel;
+        return nullptr;
+    }
+    static uint32_t SlotOf(const EnemyAircraft* aircraft)
+    {
+        for (uint16_t i = 0; i < enemyAircraftList.numberAllocated; ++i)
+            if (enemyAircraftList.GetObject(i) == aircraft)
+                return i;
+        return SoundLoops::kNoChannel;
+    }
+    static EnemyAircraft* StartEnemyAt(double x, double y)
+    {
+        enemyAircraftList.RaiseActiveLimit(enemyAircraftList.numberObjects + 2);
+        EnemyAircraft* enemy = nullptr;
+        EXPECT_TRUE(enemyAircraftList.StartEnemyAircraftWithResourceID(1000, x, y, 0.0, 32, nullptr, nullptr, nullptr,
+                                                                       nullptr, 0, 0, 0, 0, 0, true, &enemy));
+        return enemy;
+    }
+};
+
+TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTrack)
+{
+    EXPECT_EQ(soundLoops.sources.count, worldDroneSources.count);
+    EXPECT_EQ(soundLoops.sources.object, worldDroneSources.object);
+    EXPECT_EQ(soundLoops.sources.listener, worldDroneSources.listener);
+    EXPECT_EQ(soundLoops.started, 1);
+    EXPECT_EQ(musicTrackPlayer.trackStarted, 1);
+    EXPECT_EQ(musicTrackPlayer.playState, 1);
+
+    // The listener follows the controlled aircraft from the next step on.
+    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    UpdateGameObjects();
+    EXPECT_DOUBLE_EQ(soundLoops.listenerX, aircraft->x);
+    EXPECT_DOUBLE_EQ(soundLoops.listenerY, aircraft->y);
+    EXPECT_DOUBLE_EQ(soundLoops.listenerHeading, aircraft->heading);
+    // No kind of the player's aircraft carries an engine loop.
+    EXPECT_EQ(soundLoops.playerChannel.state, soundLoopsIdle);
+
+    // Only the enemy aircraft pool is a family of the world yet.
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyAircraft), EnemyAircraftList::kPoolSize);
+    for (uint32_t type = soundSourceEnemyHelicopter; type <= soundSourceAmbient; ++type)
+    {
+        DroneSourceObject object;
+        EXPECT_EQ(worldDroneSources.count(nullptr, type), 0u) << type;
+        EXPECT_FALSE(worldDroneSources.object(nullptr, type, 0, &object)) << type;
+    }
+}
+
+TEST_F(WorldDroneSourcesTest, AnEnemyNearThePlayerGetsADroneChannelAndLosesItWhenItLeavesPlay)
+{
+    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    EnemyAircraft* enemy = StartEnemyAt(aircraft->x + 200, aircraft->y + 100);
+    ASSERT_NE(enemy, nullptr);
+    const uint32_t slot = SlotOf(enemy);
+    ASSERT_LT(slot, static_cast<uint32_t>(EnemyAircraftList::kPoolSize));
+
+    DroneSourceObject object;
+    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceEnemyAircraft, slot, &object));
+    EXPECT_TRUE(object.alive);
+    EXPECT_EQ(object.mode, enemy->mode);
+    EXPECT_TRUE(object.hasDrone) << "the demo's enemy kinds carry the engine drone";
+    EXPECT_EQ(object.droneCategory, enemy->properties.droneSoundIndex);
+    EXPECT_NE(object.droneCategory, SoundLoops::kNoCategory);
+    EXPECT_DOUBLE_EQ(object.x, enemy->x);
+    EXPECT_DOUBLE_EQ(object.y, enemy->y);
+
+    UpdateGameObjects();
+    const SoundLoopsChannel* channel = ChannelOf(slot);
+    ASSERT_NE(channel, nullptr) << "a drone channel within a step";
+    EXPECT_NE(channel->soundHeader, nullptr);
+    EXPECT_EQ(channel->state, soundLoopsFadingIn);
+    for (int i = 0; i < 100; ++i)
+        UpdateGameObjects();
+    ASSERT_EQ(ChannelOf(slot), channel);
+    EXPECT_EQ(channel->state, soundLoopsPlaying);
+
+    // Taken out of play, its drone fades out and frees the channel.
+    enemy->active = 0;
+    UpdateGameObjects();
+    EXPECT_EQ(channel->state, soundLoopsFadingOut);
+    for (int i = 0; i < 70; ++i)
+        UpdateGameObjects();
+    EXPECT_EQ(ChannelOf(slot), nullptr);
+}
+
+TEST_F(WorldDroneSourcesTest, AnEnemyWithoutADroneOrFarAwayGetsNoChannel)
+{
+    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    struct Case
+    {
+        const char* name;
+        double dx, dy;
+        uint32_t hasDrone;
+    };
+    const Case cases[] = {
+        {"silent kind nearby", 150, 0, 0},
+        // The demo map is 2176 units wide: only its length leaves room for a far one.
+        {"out of reach up the map", 0, 2500, 1},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(demo_world::StartLevel(17));
+        EnemyAircraft* enemy = StartEnemyAt(playerAircraftList.controlledAircraft->x + c.dx,
+                                            playerAircraftList.controlledAircraft->y + c.dy);
+        ASSERT_NE(enemy, nullptr) << c.name;
+        enemy->properties.hasDroneSound = c.hasDrone;
+        const uint32_t slot = SlotOf(enemy);
+        DroneSourceObject object;
+        ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceEnemyAircraft, slot, &object));
+        EXPECT_EQ(object.hasDrone, c.hasDrone == 1) << c.name;
+        if (c.hasDrone == 0)
+        {
+            EXPECT_EQ(object.droneCategory, SoundLoops::kNoCategory) << c.name;
+        }
+        UpdateGameObjects();
+        EXPECT_EQ(ChannelOf(slot), nullptr) << c.name;
+    }
+}
+
+TEST_F(WorldDroneSourcesTest, WithoutAControlledAircraftNoListenerIsReadAndNoPlayerDronePlays)
+{
+    SavedGlobals saved;
+    saved.Set(playerAircraftList.controlledAircraft, static_cast<PlayerAircraft*>(nullptr));
+    DroneListener listener;
+    listener.present = true;
+    EXPECT_FALSE(worldDroneSources.listener(nullptr, &listener));
+
+    soundLoops.Silence();
+    soundLoops.SilencePlayerChannel();
+    soundLoops.StartDroneSounds();
+    soundLoops.Update();
+    EXPECT_EQ(soundLoops.playerChannel.state, soundLoopsIdle);
+    EXPECT_DOUBLE_EQ(soundLoops.listenerX, 0.0);
+    EXPECT_DOUBLE_EQ(soundLoops.listenerY, 0.0);
+}
+
+} // namespace
