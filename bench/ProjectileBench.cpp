@@ -29,7 +29,7 @@ namespace {
 constexpr double kBudgetMs = 0.05;
 constexpr uint32_t kSheetID = 20000;
 
-bool targetAlive = true;
+uint32_t targetAlive = 1;
 double targetX = 500, targetY = 400;
 
 bool FillPool()

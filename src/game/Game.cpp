@@ -6,7 +6,9 @@
 #include "AircraftProgressionManager.h"
 #include "BackgroundLayer.h"
 #include "Billboard.h"
+#include "CollisionDetection.h"
 #include "Collisions.h"
+#include "DamageRules.h"
 #include "DebrisList.h"
 #include "DistortionList.h"
 #include "DoodadList.h"
@@ -30,6 +32,7 @@
 #include "PlatformSystem.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
+#include "ProjectileTargeting.h"
 #include "RandomNumber.h"
 #include "SavedGame.h"
 #include "SavedGameManager.h"
@@ -726,6 +729,8 @@ void UpdateGameObjects()
     QuitOrAbandon(-1);
 
     const bool frozen = freezeAction != 0;
+    if (!frozen)
+        UpdateProjectileTargetting();
     if (!frozen && PlayerAircraftList::playerAircraftList != nullptr)
     {
         PlayerAircraftList::playerAircraftList->Update();
@@ -796,6 +801,8 @@ void UpdateGameObjects()
         GameControl::gameControl->levelClock += FrameTime();
     if (MusicTrackPlayer::musicTrackPlayer != nullptr && MusicTrackPlayer::musicTrackPlayer->Active())
         MusicTrackPlayer::musicTrackPlayer->Update();
+    if (freezeAction == 0)
+        CollisionDetection();
 
     RunLevelScriptStep();
 
@@ -816,6 +823,7 @@ bool BeginNewGame(int32_t levelIndex)
     restartGameWhenStartingLevel = 0;
     restartGameWhenPausingGame = 0;
     skipShootGoodyWarning = 0;
+    combatStatistics.BeginGame();
     // A new game starts without a request left over from the game before:
     // after the last level of a campaign nothing else clears the end-of-level one.
     startNextLevel = 0;

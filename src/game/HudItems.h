@@ -37,6 +37,12 @@ public:
     // The slot takes a speech in its phases 1 and 7 when not busy.
     bool SpeechSlotFree() const { return (speechPhase == 1 || speechPhase == 7) && busy == 0; }
 
+    // The incoming-missile placard: shown while the request stands (the
+    // placard's own fade is drawn by the HUD, not built yet).
+    void StartMissileEntry() { missilePlacardRequested = 1; }
+    void StartMissileExit() { missilePlacardRequested = 0; }
+    uint32_t missilePlacardRequested = 0;
+
     int32_t initialized = 0;
     uint32_t speechPhase = 1;
     uint32_t busy = 0;

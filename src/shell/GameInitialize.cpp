@@ -19,7 +19,9 @@
 #include "CarrierManager.h"
 #include "CloudList.h"
 #include "CloudManager.h"
+#include "CollisionDetection.h"
 #include "Collisions.h"
+#include "DamageRules.h"
 #include "DebrisList.h"
 #include "DebrisManager.h"
 #include "DialogList.h"
@@ -164,6 +166,11 @@ const ProjectileServices& ProjectileSettings()
         made.convertRate = [](const void* s, double v) {
             return static_cast<const General*>(s)->ConvertRateForGraphicalComplexity(v);
         };
+        // The enemies' shots enter the collision field; the grid's origin
+        // moves with each level's field, so the passes place the player's
+        // shots themselves.
+        made.field = &collisions;
+        made.addLargeUnit = AddUnitToCollisionField;
         return made;
     }();
     return services;
@@ -520,6 +527,7 @@ bool InitializeGlobals()
         return general.ConvertRateForGraphicalComplexity(rate);
     };
     enemyAircraftList.Initialize();
+    combatStatistics.countPilotEvent = CountPilotEvent;
     enemyHelicopterManager.Initialize();
     enemyHelicopterList.Initialize();
 
@@ -830,4 +838,50 @@ bool InitializeAudioResources()
 {
     TRACE_FUNCTION();
     return true;
+}
+
+namespace {
+
+// The pilots' statistics counter (1 to 28) of each event the damage rules
+// and the collision passes count.
+uint32_t PilotCounterOf(CombatEvent event)
+{
+    switch (event)
+    {
+    case kCombatEnemyAircraftDestroyed:
+        return 9;
+    case kCombatGroundUnitDestroyed:
+    case kCombatComponentGoodyShotDown:
+        return 10;
+    case kCombatAirBossDestroyed:
+        return 11;
+    case kCombatGoodyShotDown:
+        return 15;
+    case kCombatTeleported:
+        return 16;
+    case kCombatTeleporterDestroyed:
+        return 17;
+    case kCombatRogueDestroyed:
+        return 24;
+    case kCombatGroundBossDestroyed:
+        return 25;
+    case kCombatSnakeBossDestroyed:
+        return 26;
+    case kCombatAirBarrierDestroyed:
+        return 27;
+    case kCombatHelicopterDestroyed:
+        return 28;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void CountPilotEvent(CombatEvent event)
+{
+    const uint32_t counter = PilotCounterOf(event);
+    UserInfo* pilots = UserInfo::userInfo;
+    if (counter != 0 && pilots != nullptr && pilots->numberUsers != 0)
+        pilots->CountStatistic(counter);
 }

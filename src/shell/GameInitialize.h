@@ -9,6 +9,8 @@
 // scenario discovery). main (main.cpp) calls them in its fixed order.
 #pragma once
 
+#include "DamageRules.h"
+
 #include <array>
 #include <cstdint>
 
@@ -33,6 +35,10 @@ bool SecondaryInitialization();
 // Display parameters from the chosen game area and mode; always true.
 bool InitializeDisplayParameters();
 bool InitializeGlobals();
+// One more of a counted event of the damage rules in the current pilot's
+// statistics counters and in the totals over all pilots (the counter hook
+// InitializeGlobals gives the damage rules).
+void CountPilotEvent(CombatEvent event);
 // What the saved games and the score tables read and write of the settings and the pilots.
 const GameSettingsAccess& PersistenceSettingsAccess();
 

@@ -3,6 +3,7 @@
 #include "ShellServicesInstall.h"
 
 #include "AircraftProgressionManager.h"
+#include "DamageRules.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -160,7 +161,11 @@ bool PilotStatisticsOf(PilotStatistics* statistics)
     statistics->bossesDestroyed = Counter(*pilot, 11) + Counter(*pilot, 24) + Counter(*pilot, 25) + Counter(*pilot, 26);
     statistics->goodiesCollected = Counter(*pilot, 14);
     statistics->teleportations = Counter(*pilot, 16);
-    // The counters of the game in progress are not kept yet: they stay 0.
+    // The game in progress: its kills and teleports as the damage rules count
+    // them; its shots, losses and goodies are not kept yet and stay 0.
+    statistics->gameEnemiesDestroyed = combatStatistics.enemiesDestroyed;
+    statistics->gameBossesDestroyed = combatStatistics.bossesDestroyed;
+    statistics->gameTeleportations = combatStatistics.teleports;
     return true;
 }
 

@@ -808,8 +808,8 @@ bool Projectile::IsTargetAcquireable(double x_, double y_, double* distanceSquar
     return true;
 }
 
-void Projectile::NewTargetAcquired(MissileTargetType type, bool* alive, bool* acquireable, double* x_, double* y_,
-                                   double radius)
+void Projectile::NewTargetAcquired(MissileTargetType type, const uint32_t* alive, const uint32_t* acquireable,
+                                   const double* x_, const double* y_, double radius)
 {
     if (alive == nullptr || acquireable == nullptr || x_ == nullptr || y_ == nullptr)
         return;

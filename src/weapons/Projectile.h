@@ -100,8 +100,10 @@ public:
     // Targeting and termination.
     bool IsNewTargetNeeded() const;
     bool IsTargetAcquireable(double x, double y, double* distanceSquared) const;
-    void NewTargetAcquired(MissileTargetType type, bool* alive, bool* acquireable, double* x, double* y,
-                           double radius);
+    // The target's 32-bit live and targetable flags and position, read through
+    // the pointers on every step while the lock holds.
+    void NewTargetAcquired(MissileTargetType type, const uint32_t* alive, const uint32_t* acquireable,
+                           const double* x, const double* y, double radius);
     void SetBearing(float bearing);
     void Terminate(bool allowPierce);
 
@@ -145,10 +147,10 @@ public:
     int32_t targetType = kMissileTargetNone;
     double targetX = 0, targetY = 0;
     int32_t hasTarget = 0;
-    bool* targetAlive = nullptr;
-    bool* targetAcquireable = nullptr;
-    double* targetXSource = nullptr;
-    double* targetYSource = nullptr;
+    const uint32_t* targetAlive = nullptr;
+    const uint32_t* targetAcquireable = nullptr;
+    const double* targetXSource = nullptr;
+    const double* targetYSource = nullptr;
     double acquisitionHalfAngle = 0, acquisitionRangeSquared = 0;
     int32_t showLockWarning = 0;
     // Beam.

@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.CloseResourceFile();
     }
     MFile::currentEndianness = MFile::hostEndianness;
-    bool alive = true;
+    uint32_t alive = 1;
     double targetX = 120, targetY = 90;
     for (uint32_t i = 0; i < projectileManager.ResourceCount(); i++)
     {

@@ -4,12 +4,17 @@
 // for bit, for the same seed, and another world for another seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 
+#include "CollisionDetection.h"
 #include "Collisions.h"
+#include "DamageRules.h"
 #include "EnemyAircraftList.h"
+#include "EnemyAircraftManager.h"
+#include "HitFeedback.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -27,6 +32,7 @@
 #include "PlatformFolders.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
+#include "ProjectileManager.h"
 #include "RandomNumber.h"
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
@@ -497,12 +503,18 @@ TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
         const uint32_t pilotShots = userInfo.GetUserInformation()->counters[2 + slot];
         const uint32_t sounds = FireSoundsPlayed(weapon);
 
-        // Held for 2 s, then released for a step.
+        // Held for 2 s, then released for a step. A bomb may have landed
+        // and gone by the end: what flew at any time counts.
         heldSlots = 1u << slot;
+        uint32_t mostInFlight = 0;
         for (int step = 0; step < 200; step++)
+        {
             UpdateGameObjects();
+            mostInFlight = std::max(mostInFlight, ProjectilesOf(Projectile::kProjectileOwnerPlayer));
+        }
         heldSlots = 0;
         UpdateGameObjects();
+        mostInFlight = std::max(mostInFlight, ProjectilesOf(Projectile::kProjectileOwnerPlayer));
         const uint32_t fired = aircraft->shotCounts[slot] - shots;
         switch (weapon.triggerMode)
         {
@@ -510,7 +522,7 @@ TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
         case Weapon::kWeaponTriggerPowerCharge: EXPECT_EQ(fired, 1u) << "one charged volley on release"; break;
         default: EXPECT_EQ(fired, 1u) << "one shot per pull"; break;
         }
-        EXPECT_GT(ProjectilesOf(Projectile::kProjectileOwnerPlayer), 0u);
+        EXPECT_GT(mostInFlight, 0u);
         EXPECT_EQ(userInfo.GetUserInformation()->counters[2 + slot] - pilotShots, fired);
         for (uint32_t other = 0; other < 3; other++)
             if (other != slot)
@@ -569,6 +581,107 @@ TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
     EXPECT_EQ(enemyAircraftList.numberObjects, 0u);
     EXPECT_EQ(enemy->active, 0u);
     EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
+}
+
+// Combat in the world of the demo's first level: the ship hangs in the middle
+// of the map, heading north, while the world steps.
+class WorldCombat : public WorldHarness
+{
+protected:
+    void SetUp() override
+    {
+        WorldHarness::SetUp();
+        RunWorld(21, 1);
+        aircraft = playerAircraftList.controlledAircraft;
+        ASSERT_NE(aircraft, nullptr);
+        aircraft->maneuver = PlayerAircraft::kNoManeuver;
+        aircraft->invincible = 0;
+        Hold();
+        ASSERT_TRUE(enemyAircraftList.field.set) << "the level build lends the enemies the collision field";
+    }
+    void TearDown() override
+    {
+        EnemyAircraft::enemyUnitsFrozen = 0;
+        heldSlots = 0;
+        WorldHarness::TearDown();
+    }
+    // In the middle of the map, heading north, where no edge turns it.
+    void Hold()
+    {
+        aircraft->x = collisions.fieldCenterX;
+        aircraft->y = collisions.fieldCenterY;
+        aircraft->heading = 0;
+    }
+
+    PlayerAircraft* aircraft = nullptr;
+};
+
+TEST_F(WorldCombat, ThePlayersShotsDestroyAnEnemyAircraft)
+{
+    EnemyAircraft* enemy = nullptr;
+    ASSERT_TRUE(enemyAircraftList.StartEnemyAircraft(0, aircraft->x, aircraft->y + 160, 0, 32, nullptr, nullptr,
+                                                     nullptr, nullptr, 0, 0, 0, 0, 0, true, &enemy));
+    ASSERT_NE(enemy, nullptr);
+    // Held still ahead of the guns, and of a kind without acrobatics: a craft
+    // in a roll or loop cannot be hit, and this one would evade the fire.
+    EnemyAircraft::enemyUnitsFrozen = 1;
+    enemy->properties.canRoll = enemy->properties.canLoop = 0;
+    enemy->properties.canInvert = enemy->properties.canBank = 0;
+    enemy->maneuver = EnemyAircraft::kManeuverCruise;
+    enemy->roll = enemy->loop = 0;
+    worldControlsSource = &HoldSlots;
+    heldSlots = 1;
+    const uint32_t scoreBefore = gameControl.score;
+    const uint32_t killsBefore = combatStatistics.events[kCombatEnemyAircraftDestroyed];
+    const double startHitPoints = enemy->hitPoints;
+    int steps = 0;
+    for (; steps < 2000 && enemy->mode == EnemyAircraft::kAircraftFlying; ++steps)
+    {
+        Hold();
+        UpdateGameObjects();
+    }
+    EXPECT_LT(steps, 2000) << "hit points left " << enemy->hitPoints << " of " << startHitPoints;
+    EXPECT_NE(enemy->mode, EnemyAircraft::kAircraftFlying);
+    EXPECT_EQ(gameControl.score - scoreBefore,
+              KillScore(enemy->properties.destructionScore, enemy->properties.destructionScorePerLevel));
+    EXPECT_EQ(combatStatistics.events[kCombatEnemyAircraftDestroyed], killsBefore + 1);
+}
+
+TEST_F(WorldCombat, EnemyFireTakesTheShieldsDownToTheAircraftsDeath)
+{
+    // The first bullet kind of the scenario, fired from ahead at the ship
+    // every tenth step.
+    uint32_t bullet = ProjectilePropertiesResource::kNone;
+    for (uint32_t i = 0; i < projectileManager.ResourceCount() && bullet == ProjectilePropertiesResource::kNone; ++i)
+        if (projectileManager.GetProjectile(i)->projectileType == ProjectilePropertiesResource::kBullet)
+            bullet = i;
+    ASSERT_NE(bullet, ProjectilePropertiesResource::kNone);
+    static uint32_t firedKind = 0;
+    firedKind = bullet;
+    worldControlsSource = [](WorldControls*, WorldControls*) {
+        PlayerAircraft* ship = playerAircraftList.controlledAircraft;
+        if (ship == nullptr || worldStepsRun % 10 != 0)
+            return;
+        projectileList.StartAimedProjectile(firedKind, ship->x, ship->y + 120, ship->x, ship->y, 0, 15, 0, 0,
+                                            nullptr, Projectile::kProjectileOwnerAirEnemy, false, 1.0);
+    };
+    const uint32_t hitsBefore = playerHitReport.hits;
+    float lowest = aircraft->shield;
+    bool neverRose = true;
+    int steps = 0;
+    for (; steps < 5000 && aircraft->mode == PlayerAircraft::Flying; ++steps)
+    {
+        Hold();
+        UpdateGameObjects();
+        // Regeneration may give a little back between hits; no hit adds any.
+        neverRose = neverRose && aircraft->shield <= lowest + 1.0f;
+        lowest = std::min(lowest, aircraft->shield);
+    }
+    EXPECT_LT(steps, 5000) << "shield left " << aircraft->shield;
+    EXPECT_NE(aircraft->mode, PlayerAircraft::Flying);
+    EXPECT_LE(aircraft->shield, 0.0f);
+    EXPECT_TRUE(neverRose);
+    EXPECT_GT(playerHitReport.hits, hitsBefore);
 }
 
 } // namespace

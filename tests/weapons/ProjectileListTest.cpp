@@ -130,7 +130,7 @@ TEST_F(ProjectileListTest, GuidanceAtRightAnglesTurnsAtTheMiddleRateAndSlowsDown
             r.missileLifetime = 10, r.missileMinSpeed = r.missileMaxSpeed = 200;
         }));
         Projectile* missile = Fire(index);
-        bool alive = true, acquireable = true;
+        uint32_t alive = 1, acquireable = 1;
         double targetX = 10000, targetY = 0;
         ASSERT_TRUE(missile->IsNewTargetNeeded());
         missile->NewTargetAcquired(Projectile::kMissileTargetEnemy, &alive, &acquireable, &targetX, &targetY, 10);
@@ -139,7 +139,7 @@ TEST_F(ProjectileListTest, GuidanceAtRightAnglesTurnsAtTheMiddleRateAndSlowsDown
         EXPECT_NEAR(missile->heading, c.turnDegreesPerSecond * kDegree * 0.01, 1e-9);
         EXPECT_NEAR(std::hypot(missile->velocityX, missile->velocityY), 200 * c.speedFactor, 1e-6);
         // A target that dies is let go, and the missile may lock again.
-        alive = false;
+        alive = 0;
         Step();
         EXPECT_EQ(missile->targetType, Projectile::kMissileTargetNone);
         EXPECT_TRUE(missile->IsNewTargetNeeded());
@@ -169,7 +169,7 @@ TEST_F(ProjectileListTest, SteeringStaysFiniteAtRestWithoutTurnRateAndOnTheTarge
             r.missileMinTurnRate = c.minTurn, r.missileMaxTurnRate = c.maxTurn;
         }));
         Projectile* missile = Fire(index);
-        bool alive = true, acquireable = true;
+        uint32_t alive = 1, acquireable = 1;
         double x = c.targetX, y = c.targetY;
         missile->NewTargetAcquired(Projectile::kMissileTargetEnemy, &alive, &acquireable, &x, &y, 0);
         Step(5);
@@ -201,7 +201,7 @@ TEST_F(ProjectileListTest, TargetsAreAcquireableWithinRangeAndHalfAngle)
         }
     }
     double x = 0;
-    bool alive = true;
+    uint32_t alive = 1;
     missile->NewTargetAcquired(Projectile::kMissileTargetEnemy, &alive, &alive, &x, nullptr, 5);
     EXPECT_TRUE(missile->IsNewTargetNeeded());
 }

@@ -1,0 +1,365 @@
+// The collision passes and the controlled aircraft's contacts.
+#include "CollisionDetection.h"
+
+#include <cmath>
+
+#include "Collisions.h"
+#include "DamageRules.h"
+#include "EnemyAircraft.h"
+#include "EnemyAircraftList.h"
+#include "PlayerAircraft.h"
+#include "PlayerAircraftList.h"
+#include "Projectile.h"
+#include "ProjectileList.h"
+#include "VideoTimer.h"
+
+double nextMapBarrierDamageTime = 0.0;
+double nextAirBarrierDamageTime = 0.0;
+double nextFlakHitTime = 0.0;
+double nextEnemyAircraftHitTime = 0.0;
+double nextEnemyHelicopterHitTime = 0.0;
+double nextEnemyRogueHitTime = 0.0;
+double nextAirBossHitTime = 0.0;
+double nextSnakeBossHitTime = 0.0;
+double nextTentacleHitTime = 0.0;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The ship is pushed by this share of its own speed by a shot or a ram.
+constexpr double kShotPushShare = 0.5;
+constexpr double kAircraftRamPushShare = 0.5;
+
+using Kind = ProjectilePropertiesResource;
+
+double Now()
+{
+    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+}
+
+// A bearing in the game's convention (0 along +y) of the direction (dx, dy).
+double BearingOf(double dx, double dy)
+{
+    return kPi / 2.0 - std::atan2(dy, dx);
+}
+
+// The (family, slot) pairs met by one tested object in one pass: a craft
+// whose range shares several sectors with a target meets it once. A stamp
+// per table cell makes starting anew free; the table holds more cells than
+// the field has entries, so it never fills.
+class MeetingSet
+{
+public:
+    void Begin()
+    {
+        if (++stamp == 0)
+        {
+            for (uint32_t& s : stamps)
+                s = 0;
+            stamp = 1;
+        }
+    }
+    // True the first time the pair is offered since Begin.
+    bool First(uint16_t family, uint16_t index)
+    {
+        const uint32_t key = (static_cast<uint32_t>(family) << 16) | index;
+        uint32_t cell = (key * 2654435761u) >> (32 - kBits);
+        for (uint32_t probe = 0; probe < kCells; ++probe)
+        {
+            if (stamps[cell] != stamp)
+            {
+                stamps[cell] = stamp;
+                keys[cell] = key;
+                return true;
+            }
+            if (keys[cell] == key)
+                return false;
+            cell = (cell + 1) & (kCells - 1);
+        }
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kBits = 13;
+    static constexpr uint32_t kCells = 1u << kBits;
+    static_assert(kCells > Collisions::kMaxEntries);
+    uint32_t stamp = 0;
+    uint32_t stamps[kCells] = {};
+    uint32_t keys[kCells] = {};
+};
+
+MeetingSet meetings;
+
+// The sector range a craft's bounding square covers; empty (first > last)
+// where the square wraps around the grid's edge.
+struct SectorRange
+{
+    uint16_t firstColumn = 1, lastColumn = 0, firstRow = 1, lastRow = 0;
+};
+
+SectorRange RangeOf(const Collisions& field, double x, double y, double r)
+{
+    SectorRange range;
+    range.firstColumn = field.SectorOf(x - r, field.fieldMinX);
+    range.lastColumn = field.SectorOf(x + r, field.fieldMinX);
+    range.firstRow = field.SectorOf(y - r, field.fieldMinY);
+    range.lastRow = field.SectorOf(y + r, field.fieldMinY);
+    return range;
+}
+
+bool Acrobatic(const EnemyAircraft& aircraft)
+{
+    return aircraft.maneuver >= EnemyAircraft::kManeuverRollNegative &&
+           aircraft.maneuver <= EnemyAircraft::kManeuverBankPositive;
+}
+
+// The enemy aircraft named by an entry when it can be met: active, flying and
+// not in an acrobatic maneuver.
+EnemyAircraft* LiveEnemyAircraft(uint16_t index)
+{
+    EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    if (pool == nullptr || !pool->initialized)
+        return nullptr;
+    EnemyAircraft* aircraft = pool->GetClampedObject(index);
+    if (aircraft == nullptr || aircraft->active != 1 || aircraft->mode != EnemyAircraft::kAircraftFlying ||
+        Acrobatic(*aircraft))
+        return nullptr;
+    return aircraft;
+}
+
+// The projectile's power: its damage value times its damage factor.
+double Power(const Projectile& projectile)
+{
+    return projectile.damage * projectile.charge;
+}
+
+// A projectile that has ended, is spent or is passing through its first
+// target hits nothing more.
+bool CanHit(const Projectile& projectile)
+{
+    return projectile.active != 0 && projectile.spent == 0 && projectile.passingThrough == 0;
+}
+
+bool IsEnemySide(const Projectile& projectile)
+{
+    return projectile.owner == Projectile::kProjectileOwnerAirEnemy ||
+           projectile.owner == Projectile::kProjectileOwnerGroundEnemy;
+}
+
+// A bomb that has reached the ground detonates and leaves the pool.
+void EndLandedBomb(Projectile& bomb)
+{
+    if (bomb.active == 0 || bomb.state != Projectile::kProjectileLanded)
+        return;
+    bomb.Terminate(false);
+    bomb.active = 0;
+    bomb.state = Projectile::kProjectileIdle;
+}
+
+// A point against a body: bounding square, bounding circle (inclusive).
+bool WithinBounds(double px, double py, double tx, double ty, double r, double r2)
+{
+    const double dx = tx - px, dy = ty - py;
+    return std::fabs(dx) <= r && std::fabs(dy) <= r && dx * dx + dy * dy <= r2;
+}
+
+// One bullet or beam of the player's side against one entry of its sector.
+void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
+{
+    const double px = projectile.positionX, py = projectile.positionY;
+    switch (entry.family)
+    {
+    case kCollisionEnemyAircraft:
+    {
+        EnemyAircraft* aircraft = LiveEnemyAircraft(entry.index);
+        if (aircraft == nullptr)
+            return;
+        const double r = aircraft->collisionRadius, r2 = aircraft->collisionRadiusSquared;
+        if (!WithinBounds(px, py, aircraft->x, aircraft->y, r, r2) || !aircraft->IsColliding(px, py))
+            return;
+        double ix = 0.0, iy = 0.0;
+        const double q =
+            ComputeImpact(aircraft->x, aircraft->y, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
+        const double damage = GradedDamage(Power(projectile), q, r2);
+        if (damage > 0.0)
+            DamageEnemyAircraft(aircraft, damage, ix, iy, &projectile);
+        projectile.Terminate(true);
+        return;
+    }
+    default:
+        // The families not built yet (helicopters, rogues, bosses, goodies,
+        // teleporters, tentacles, barriers, ground units, parachutes) enter
+        // nothing; flak and the enemies' projectiles are not for this pass.
+        return;
+    }
+}
+
+// The controlled aircraft met by an enemy projectile.
+void ShipMeetsProjectile(PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ProjectileList* pool = ProjectileList::projectileList;
+    if (pool == nullptr || !pool->initialized || index >= pool->Count())
+        return;
+    Projectile& projectile = (*pool)[index];
+    if (!CanHit(projectile) || projectile.owner == Projectile::kProjectileOwnerPlayer ||
+        projectile.projectileType == Kind::kBomb)
+        return;
+    const double px = projectile.positionX, py = projectile.positionY;
+    const double r = ship.collisionRadius, r2 = ship.collisionRadiusSquared;
+    if (!WithinBounds(px, py, x, y, r, r2) || !ship.IsColliding(px, py))
+        return;
+    double ix = 0.0, iy = 0.0;
+    const double vx = projectile.velocityX, vy = projectile.velocityY;
+    const double q = ComputeImpact(x, y, px, py, vx, vy, &ix, &iy);
+    const double damage = GradedDamage(Power(projectile), q, r2);
+    if (damage > 0.0)
+    {
+        DamagePlayerAircraft(damage, ix, iy, true);
+        ship.InitiateExtraPush(kShotPushShare * ship.GetVelocity(), BearingOf(vx, vy));
+    }
+    projectile.Terminate(false);
+}
+
+// The controlled aircraft rammed by an enemy aircraft.
+void ShipMeetsEnemyAircraft(PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    const double now = Now();
+    if (!(now > nextEnemyAircraftHitTime))
+        return;
+    EnemyAircraft* aircraft = LiveEnemyAircraft(index);
+    if (aircraft == nullptr)
+        return;
+    const double r = ship.collisionRadius, r2 = ship.collisionRadiusSquared;
+    const double R = aircraft->collisionRadius, R2 = aircraft->collisionRadiusSquared;
+    const double ax = aircraft->x, ay = aircraft->y;
+    if (!WithinBounds(x, y, ax, ay, r + R, r2 + R2))
+        return;
+    double ix = 0.0, iy = 0.0;
+    const double q = ComputeImpact(x, y, ax, ay, aircraft->speed * aircraft->bearingSin,
+                                   aircraft->speed * aircraft->bearingCos, &ix, &iy);
+    const double damage = GradedDamage(aircraft->properties.collisionDamage, q, r2 + R2);
+    if (!(damage > 0.0))
+        return;
+    DamagePlayerAircraft(damage, ix, iy, true);
+    ship.InitiateExtraPush(kAircraftRamPushShare * ship.GetVelocity(), BearingOf(x - ax, y - ay));
+    nextEnemyAircraftHitTime = now + kShipContactInterval;
+}
+
+PlayerAircraft* ControlledAircraft()
+{
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    return pool != nullptr ? pool->controlledAircraft : nullptr;
+}
+
+} // namespace
+
+bool PlayerAircraftVulnerable(const PlayerAircraft& aircraft)
+{
+    return aircraft.invincible == 0 && aircraft.warpSpin == 0 &&
+           (aircraft.maneuver == PlayerAircraft::kNoManeuver || aircraft.maneuver == PlayerAircraft::kStrafe) &&
+           aircraft.active != 0 && aircraft.mode == PlayerAircraft::Flying;
+}
+
+void AddUnitToCollisionField(void* field, double x, double y, double radius, uint16_t index, uint16_t family)
+{
+    if (field != nullptr)
+        static_cast<Collisions*>(field)->AddLargeUnit(x, y, radius, index, family);
+}
+
+void CollisionDetection()
+{
+    CollisionDetectionShipProjectiles();
+    CollisionDetectionShip();
+    // The second run starts where the first left the ship: out of one
+    // barrier into another at a corner, it is pushed out again.
+    CollisionDetectionBarriers();
+    CollisionDetectionBarriers();
+    CollisionDetectionEnemies();
+    PickupDetectionGoodies();
+}
+
+void CollisionDetectionShipProjectiles()
+{
+    ProjectileList* pool = ProjectileList::projectileList;
+    const Collisions* field = Collisions::collisions;
+    if (pool == nullptr || !pool->initialized || field == nullptr)
+        return;
+    for (uint16_t slot = 0; slot < pool->Count(); ++slot)
+    {
+        Projectile& projectile = (*pool)[slot];
+        if (!CanHit(projectile))
+            continue;
+        if (projectile.projectileType == Kind::kBomb)
+        {
+            // No target family a bomb can strike (ground units, ground
+            // bosses) is built yet; a bomb of either side that has reached
+            // the ground detonates here.
+            EndLandedBomb(projectile);
+            continue;
+        }
+        if (IsEnemySide(projectile))
+            continue;
+        const CollisionSector& sector = field->Sector(field->SectorOf(projectile.positionX, field->fieldMinX),
+                                                      field->SectorOf(projectile.positionY, field->fieldMinY));
+        if (sector.count == 0)
+            continue;
+        for (const CollisionEntry* entry = sector.firstEntry;
+             entry != nullptr && projectile.state == Projectile::kProjectileFlying && CanHit(projectile);
+             entry = entry->link)
+            ProjectileMeetsEntry(projectile, *entry);
+    }
+}
+
+void CollisionDetectionShip()
+{
+    PlayerAircraft* ship = ControlledAircraft();
+    const Collisions* field = Collisions::collisions;
+    if (ship == nullptr || field == nullptr || ship->warpSpin != 0)
+        return;
+    // The position at the start of the pass serves every contact of it.
+    const double x = ship->x, y = ship->y;
+    const SectorRange range = RangeOf(*field, x, y, ship->collisionRadius);
+    meetings.Begin();
+    for (uint32_t column = range.firstColumn; column <= range.lastColumn; ++column)
+        for (uint32_t row = range.firstRow; row <= range.lastRow; ++row)
+        {
+            const CollisionSector& sector = field->Sector(column, row);
+            if (sector.count == 0)
+                continue;
+            for (const CollisionEntry* entry = sector.firstEntry; entry != nullptr; entry = entry->link)
+            {
+                if (!meetings.First(entry->family, entry->index))
+                    continue;
+                // Goodies, teleporters and air barriers, met whatever the
+                // ship's state, are not built yet.
+                if (!PlayerAircraftVulnerable(*ship))
+                    continue;
+                switch (entry->family)
+                {
+                case kCollisionEnemyProjectile:
+                    ShipMeetsProjectile(*ship, x, y, entry->index);
+                    break;
+                case kCollisionEnemyAircraft:
+                    ShipMeetsEnemyAircraft(*ship, x, y, entry->index);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+}
+
+void CollisionDetectionBarriers()
+{
+    // Map barriers are not built yet: nothing can stop the ship.
+}
+
+void CollisionDetectionEnemies()
+{
+    // Map barriers are not built yet: nothing can stop an enemy craft.
+}
+
+void PickupDetectionGoodies()
+{
+    // Goodies and the carrier are not built yet: nothing is pushed home.
+}

@@ -1,0 +1,50 @@
+// The narrow phase of collision detection: once a world step, after every
+// family has updated and entered itself into the collision field, a fixed
+// sequence of passes tests the objects of one side against the entries of the
+// sectors they occupy and answers each hit with a damage rule, a push or an
+// end of the projectile.
+//
+// Entries name pool slots: the pool is looked up only when initialized, a
+// slot past its capacity names its last slot, and the object must pass its
+// family's live test. An object entered in several sectors of a tested
+// craft's range is met once by that craft in a pass, not once per sector.
+#pragma once
+
+#include <cstdint>
+
+class PlayerAircraft;
+
+// Contacts of one kind with the controlled aircraft take effect at most once
+// per half second of game time; the timers are never reset.
+constexpr double kShipContactInterval = 0.5;
+extern double nextMapBarrierDamageTime;
+extern double nextAirBarrierDamageTime;
+extern double nextFlakHitTime;
+extern double nextEnemyAircraftHitTime;
+extern double nextEnemyHelicopterHitTime;
+extern double nextEnemyRogueHitTime;
+extern double nextAirBossHitTime;
+extern double nextSnakeBossHitTime;
+extern double nextTentacleHitTime;
+
+// Every pass of the step, in order.
+void CollisionDetection();
+// 1. The player's side's projectiles against every target family.
+void CollisionDetectionShipProjectiles();
+// 2. The controlled aircraft against goodies, teleporters, air barriers,
+// enemy projectiles, flak and enemy bodies.
+void CollisionDetectionShip();
+// 3 and 4. The controlled aircraft against map barriers (run twice).
+void CollisionDetectionBarriers();
+// 5. Enemy aircraft and helicopters against map barriers.
+void CollisionDetectionEnemies();
+// 6. Goodies pushed to the carrier are picked up.
+void PickupDetectionGoodies();
+
+// Whether the aircraft can be hurt: not invincible, not in a warp, in no
+// maneuver or strafing, active and flying under control.
+bool PlayerAircraftVulnerable(const PlayerAircraft& aircraft);
+
+// The collision field's registration as the families' services call it:
+// `field` is the Collisions object.
+void AddUnitToCollisionField(void* field, double x, double y, double radius, uint16_t index, uint16_t family);

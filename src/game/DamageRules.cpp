@@ -1,0 +1,170 @@
+#include "DamageRules.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Collisions.h"
+#include "EnemyAircraft.h"
+#include "EnemyAircraftList.h"
+#include "GameControl.h"
+#include "HitFeedback.h"
+#include "PlayerAircraft.h"
+#include "PlayerAircraftList.h"
+#include "Projectile.h"
+#include "RandomNumber.h"
+#include "ShellServices.h"
+#include "VideoTimer.h"
+
+CombatStatistics combatStatistics;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// A surviving aircraft is knocked back by this share of the projectile's speed.
+constexpr double kKnockBackShare = 0.1;
+
+double Now()
+{
+    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+}
+
+void AddKillScore(uint32_t baseScore, uint32_t scorePerLevel)
+{
+    if (GameControl::gameControl != nullptr)
+        GameControl::gameControl->score += KillScore(baseScore, scorePerLevel);
+}
+
+} // namespace
+
+void CombatStatistics::Count(CombatEvent event)
+{
+    if (event >= kCombatEventCount)
+        return;
+    events[event]++;
+    switch (event)
+    {
+    case kCombatEnemyAircraftDestroyed:
+    case kCombatHelicopterDestroyed:
+    case kCombatGroundUnitDestroyed:
+    case kCombatAirBarrierDestroyed:
+    case kCombatComponentGoodyShotDown:
+        enemiesDestroyed++;
+        break;
+    case kCombatRogueDestroyed:
+    case kCombatAirBossDestroyed:
+    case kCombatGroundBossDestroyed:
+    case kCombatSnakeBossDestroyed:
+        bossesDestroyed++;
+        break;
+    case kCombatTeleported:
+        teleports++;
+        break;
+    default:
+        break;
+    }
+    if (countPilotEvent != nullptr)
+        countPilotEvent(event);
+}
+
+void CombatStatistics::BeginGame()
+{
+    enemiesDestroyed = bossesDestroyed = teleports = 0;
+}
+
+uint32_t KillScore(uint32_t baseScore, uint32_t scorePerLevel)
+{
+    const GameControl* control = GameControl::gameControl;
+    const uint32_t level = control != nullptr && control->levelIndex > 0 ? static_cast<uint32_t>(control->levelIndex) : 0;
+    return level * scorePerLevel + baseScore;
+}
+
+double ComputeImpact(double px, double py, double lx, double ly, double dx, double dy, double* ix, double* iy)
+{
+    const double length2 = dx * dx + dy * dy;
+    if (!(length2 > 0.0) || !std::isfinite(length2))
+    {
+        if (ix != nullptr)
+            *ix = lx;
+        if (iy != nullptr)
+            *iy = ly;
+        return std::numeric_limits<double>::infinity();
+    }
+    const double t = ((px - lx) * dx + (py - ly) * dy) / length2;
+    const double footX = lx + t * dx;
+    const double footY = ly + t * dy;
+    if (ix != nullptr)
+        *ix = footX;
+    if (iy != nullptr)
+        *iy = footY;
+    return (px - footX) * (px - footX) + (py - footY) * (py - footY);
+}
+
+double GradedDamage(double power, double q, double r2)
+{
+    if (!(r2 > 0.0) || !(q <= r2))
+        return 0.0;
+    return power * (1.0 - std::sqrt(q / r2));
+}
+
+bool SurvivalGame()
+{
+    return shellServices.gameType != nullptr && shellServices.gameType() == kSurvivalGameType;
+}
+
+bool StartReplacementEnemyAircraft(uint32_t resourceIndex)
+{
+    EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    const Collisions* field = Collisions::collisions;
+    if (pool == nullptr || field == nullptr)
+        return false;
+    const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
+    const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
+    const double heading = RandomNumber::Unit() * 2.0 * kPi;
+    // The carrier is not in play yet: its references stay empty, which the
+    // aircraft read as no carrier.
+    EnemyAircraft* started = nullptr;
+    if (!pool->StartEnemyAircraft(resourceIndex, x, y, heading, kReplacementSpeed, nullptr, nullptr, nullptr,
+                                  nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, true, &started) ||
+        started == nullptr)
+        return false;
+    started->arrived = 0;
+    started->arrivalTime = Now();
+    started->arrivalFade = 1.0;
+    started->arrivalJitterX = started->arrivalJitterY = 0.0;
+    return true;
+}
+
+bool DamageEnemyAircraft(EnemyAircraft* aircraft, double damage, double x, double y, const Projectile* projectile)
+{
+    if (aircraft == nullptr)
+        return false;
+    const bool destroyed = aircraft->DamageAircraft(damage, x, y);
+    if (!destroyed)
+    {
+        if (projectile != nullptr)
+        {
+            const double vx = projectile->velocityX, vy = projectile->velocityY;
+            aircraft->InitiateExtraPush(kKnockBackShare * std::sqrt(vx * vx + vy * vy), kPi / 2.0 - std::atan2(vy, vx));
+        }
+        return false;
+    }
+    if (projectile != nullptr && projectile->owner == Projectile::kProjectileOwnerPlayer)
+    {
+        AddKillScore(aircraft->properties.destructionScore, aircraft->properties.destructionScorePerLevel);
+        combatStatistics.Count(kCombatEnemyAircraftDestroyed);
+    }
+    if (SurvivalGame())
+        StartReplacementEnemyAircraft(aircraft->resourceIndex);
+    return true;
+}
+
+bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact)
+{
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    if (aircraft == nullptr)
+        return false;
+    const bool destroyed = aircraft->DamageAircraft(damage, x, y, showImpact);
+    PlayerShipDamaged(damage);
+    return destroyed;
+}

@@ -1,0 +1,86 @@
+// The game's answer to a hit: one rule per target family. The family's own
+// damage operation lowers the hit points, plays the effects and says whether
+// the target was destroyed; the rule then does the bookkeeping no family does
+// for itself: the knock-back of a surviving craft, the kill score, the
+// statistics and the replacement of destroyed enemies in the survival game.
+//
+// Only the player's side (owner 0) earns score. Everything runs inside the
+// world step on the main thread.
+#pragma once
+
+#include <cstdint>
+
+class EnemyAircraft;
+class Projectile;
+
+// What the statistics count (the pilot's lifetime counters, the totals over
+// all pilots and this game's counts).
+enum CombatEvent : uint32_t
+{
+    kCombatEnemyAircraftDestroyed = 0,
+    kCombatHelicopterDestroyed,
+    kCombatGroundUnitDestroyed,
+    kCombatAirBarrierDestroyed,
+    kCombatComponentGoodyShotDown,
+    kCombatGoodyShotDown,
+    kCombatTeleporterDestroyed,
+    kCombatRogueDestroyed,
+    kCombatAirBossDestroyed,
+    kCombatGroundBossDestroyed,
+    kCombatSnakeBossDestroyed,
+    kCombatTeleported,
+    kCombatEventCount
+};
+
+// The game's own counts, kept here; the pilots' counters live in the shell,
+// which installs `countPilotEvent` (none: only this game's counts move).
+struct CombatStatistics
+{
+    // Every event of this run, by kind.
+    uint32_t events[kCombatEventCount] = {};
+    // This game's counts shown on the briefing screen.
+    uint32_t enemiesDestroyed = 0;
+    uint32_t bossesDestroyed = 0;
+    uint32_t teleports = 0;
+    void (*countPilotEvent)(CombatEvent event) = nullptr;
+
+    void Count(CombatEvent event);
+    // A new game: this game's counts back to 0.
+    void BeginGame();
+};
+extern CombatStatistics combatStatistics;
+
+// The game's random replacement of destroyed enemies in the survival game type.
+constexpr uint32_t kSurvivalGameType = 1;
+// Speed given to a replacement aircraft.
+constexpr double kReplacementSpeed = 32.0;
+
+// The kill score of a kind on the current level: level index x per-level
+// score + base score, in 32-bit arithmetic. Outside a level the index counts as 0.
+uint32_t KillScore(uint32_t baseScore, uint32_t scorePerLevel);
+
+// The foot (ix, iy) of the perpendicular from P to the infinite line through L
+// with direction D, and the squared distance between P and the line. A line
+// without a direction has no foot: the result is infinite (a miss) and the
+// foot is L.
+double ComputeImpact(double px, double py, double lx, double ly, double dx, double dy, double* ix, double* iy);
+
+// Graded damage: full power through the centre, nothing at the bounding
+// circle or beyond; q the squared distance of the centre from the line of
+// flight, r2 the squared bounding radius.
+double GradedDamage(double power, double q, double r2);
+
+// An enemy aircraft hit by a projectile; true when it was destroyed.
+bool DamageEnemyAircraft(EnemyAircraft* aircraft, double damage, double x, double y, const Projectile* projectile);
+
+// The controlled aircraft hit (by anything); true when it was destroyed.
+// Without a controlled aircraft nothing happens.
+bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact);
+
+// The survival game's replacement of a destroyed enemy aircraft of the kind:
+// a random point of the map and heading, speed 32, in its arrival fade. False
+// when nothing started (pool full, no record).
+bool StartReplacementEnemyAircraft(uint32_t resourceIndex);
+
+// Whether the settings' game type is survival.
+bool SurvivalGame();

@@ -1,0 +1,115 @@
+#include "ProjectileTargeting.h"
+
+#include "EnemyAircraftList.h"
+#include "HudItems.h"
+#include "PlayerAircraft.h"
+#include "PlayerAircraftList.h"
+#include "Projectile.h"
+#include "ProjectileList.h"
+
+int32_t incomingMissile = 0;
+uint32_t controlledAircraftTargetable = 0;
+
+namespace {
+
+// No candidate scores this high: the best score a search starts from.
+constexpr double kNoCandidateScore = 1.0e12;
+
+struct TargetChoice
+{
+    double score = kNoCandidateScore;
+    const uint32_t* alive = nullptr;
+    const uint32_t* acquireable = nullptr;
+    const double* x = nullptr;
+    const double* y = nullptr;
+    double radius = 0.0;
+};
+
+// The families in the order the search goes through them; later families
+// (helicopters, rogues, bosses, air barriers) join here as they are built.
+void ConsiderEnemyAircraft(const Projectile& missile, TargetChoice* choice)
+{
+    EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (EnemyAircraftList::Slot* slot = pool->firstObject; slot != nullptr; slot = slot->nextInList)
+    {
+        const EnemyAircraft& aircraft = *slot;
+        if (aircraft.targetable == 0)
+            continue;
+        double score = 0.0;
+        if (!missile.IsTargetAcquireable(aircraft.x, aircraft.y, &score) || !(score < choice->score))
+            continue;
+        choice->score = score;
+        choice->alive = &aircraft.active;
+        choice->acquireable = &aircraft.targetable;
+        choice->x = &aircraft.x;
+        choice->y = &aircraft.y;
+        choice->radius = aircraft.collisionRadius;
+    }
+}
+
+void AimPlayersMissile(Projectile* missile)
+{
+    TargetChoice choice;
+    ConsiderEnemyAircraft(*missile, &choice);
+    if (choice.alive != nullptr)
+        missile->NewTargetAcquired(Projectile::kMissileTargetEnemy, choice.alive, choice.acquireable, choice.x,
+                                   choice.y, choice.radius);
+}
+
+void AimEnemyMissile(Projectile* missile, PlayerAircraft* aircraft)
+{
+    if (controlledAircraftTargetable == 0)
+        return;
+    // Without a controlled aircraft the position tested is (0, 0), and there
+    // is nothing to lock on.
+    const double x = aircraft != nullptr ? aircraft->x : 0.0;
+    const double y = aircraft != nullptr ? aircraft->y : 0.0;
+    if (!missile->IsTargetAcquireable(x, y, nullptr) || aircraft == nullptr)
+        return;
+    missile->NewTargetAcquired(Projectile::kMissileTargetPlayer, &aircraft->active, &controlledAircraftTargetable,
+                               &aircraft->x, &aircraft->y, 0.0);
+}
+
+} // namespace
+
+void UpdateProjectileTargetting()
+{
+    incomingMissile = 0;
+    PlayerAircraftList* players = PlayerAircraftList::playerAircraftList;
+    PlayerAircraft* aircraft = players != nullptr ? players->controlledAircraft : nullptr;
+    controlledAircraftTargetable = aircraft != nullptr && aircraft->active != 0 &&
+                                   aircraft->mode == PlayerAircraft::Flying && aircraft->warpSpin == 0;
+
+    ProjectileList* pool = ProjectileList::projectileList;
+    if (pool != nullptr && pool->initialized)
+    {
+        for (uint16_t slot = 0; slot < pool->Count(); ++slot)
+        {
+            Projectile* projectile = &(*pool)[slot];
+            if (projectile->active == 0)
+                continue;
+            if (projectile->IsNewTargetNeeded())
+            {
+                if (projectile->owner == Projectile::kProjectileOwnerPlayer)
+                    AimPlayersMissile(projectile);
+                else
+                    AimEnemyMissile(projectile, aircraft);
+            }
+            else if (projectile->projectileType == ProjectilePropertiesResource::kMissile &&
+                     (projectile->owner == Projectile::kProjectileOwnerAirEnemy ||
+                      projectile->owner == Projectile::kProjectileOwnerGroundEnemy) &&
+                     projectile->showLockWarning != 0)
+                incomingMissile = 1;
+        }
+    }
+
+    if (HudItems::hudItems != nullptr)
+    {
+        if (incomingMissile == 1)
+            HudItems::hudItems->StartMissileEntry();
+        else
+            HudItems::hudItems->StartMissileExit();
+    }
+}

@@ -1,0 +1,54 @@
+// The kills and teleports of the damage rules land in the current pilot's
+// statistics counters and in the totals over all pilots.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "GameInitialize.h"
+#include "UserInfoFixture.h"
+
+namespace {
+
+using PilotCountersTest = UserInfoFixture;
+
+uint32_t Counter(const UserInformation& pilot, uint32_t n)
+{
+    return n <= 23 ? pilot.counters[n - 1] : pilot.moreCounters[n - 24];
+}
+
+TEST_F(PilotCountersTest, EachEventCountsInItsCounterForThePilotAndAllPilots)
+{
+    // Without a pilot nothing is counted (and nothing breaks).
+    CountPilotEvent(kCombatEnemyAircraftDestroyed);
+    EXPECT_EQ(pilots->general.totals[8], 0u);
+
+    uint32_t index = 0;
+    ASSERT_TRUE(pilots->AddUserInformation("Ace", 0, &index));
+    ASSERT_TRUE(pilots->SetCurrentUserIndex(index));
+    struct Case
+    {
+        CombatEvent event;
+        uint32_t counter;
+    } cases[] = {
+        {kCombatEnemyAircraftDestroyed, 9}, {kCombatGroundUnitDestroyed, 10}, {kCombatComponentGoodyShotDown, 10},
+        {kCombatAirBossDestroyed, 11},      {kCombatGoodyShotDown, 15},       {kCombatTeleported, 16},
+        {kCombatTeleporterDestroyed, 17},   {kCombatRogueDestroyed, 24},      {kCombatGroundBossDestroyed, 25},
+        {kCombatSnakeBossDestroyed, 26},    {kCombatAirBarrierDestroyed, 27}, {kCombatHelicopterDestroyed, 28},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.counter);
+        const UserInformation& pilot = *pilots->GetUserInformation();
+        const uint32_t before = Counter(pilot, c.counter);
+        const uint32_t totalBefore = pilots->general.totals[c.counter - 1];
+        CountPilotEvent(c.event);
+        EXPECT_EQ(Counter(pilot, c.counter), before + 1);
+        EXPECT_EQ(pilots->general.totals[c.counter - 1], totalBefore + 1);
+    }
+    // Events without a pilot counter change nothing.
+    UserInformation copy = *pilots->GetUserInformation();
+    CountPilotEvent(kCombatEventCount);
+    EXPECT_EQ(std::memcmp(&copy, pilots->GetUserInformation(), sizeof copy), 0);
+}
+
+} // namespace
