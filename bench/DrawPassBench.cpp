@@ -25,6 +25,7 @@
 #include "GameControl.h"
 #include "InterleavedRatio.h"
 #include "ParticleList.h"
+#include "ProjectileList.h"
 #include "WorldView.h"
 
 namespace {
@@ -105,22 +106,35 @@ void PrintItemTimes()
         std::printf("  %-34s %6.2f ms\n", itemTimes[i].name, itemTimes[i].ms / kFrames);
 }
 
-void FullFrame(benchmark::State& state)
+// The demo level with the pools full; false (and the benchmark skipped) when
+// it cannot be built.
+bool BuildFullScene(benchmark::State& state)
 {
+    static bool built = false;
+    if (built)
+        return true;
     if (!GLTestContext::Acquire(kWidth, kHeight) || !demo_world::Load(true))
     {
         state.SkipWithError("no GL context or the demo scenario could not be loaded");
-        return;
+        return false;
     }
     demo_world::UseDisplaySize(kWidth, kHeight);
     if (!demo_world::StartLevel(5))
     {
         state.SkipWithError("the demo scenario's first level could not be built");
-        return;
+        return false;
     }
     for (int i = 0; i < 100; i++)
         UpdateGameObjects();
     demo_world::FillPools(20, 100);
+    built = true;
+    return true;
+}
+
+void FullFrame(benchmark::State& state)
+{
+    if (!BuildFullScene(state))
+        return;
     glBuffer.initialized = 1;
     const bench::TimedSide frame{[] {
         for (int i = 0; i < kFramesPerRound; i++)
@@ -156,7 +170,44 @@ void FullFrame(benchmark::State& state)
                 frameFps >= kGoalFps ? "met" : "missed");
 }
 
+// The projectile pass alone on the same scene: glows batched by sheet against
+// each glow drawn by itself, the bodies alike in both. Each pass is drawn on
+// a cleared frame and swapped, so both sides do the same clearing and
+// swapping; the clock stops when the frame is finished.
+void ProjectilePass(benchmark::State& state)
+{
+    if (!BuildFullScene(state))
+        return;
+    glBuffer.initialized = 1;
+    BeginFrame();
+    DrawGameObjects();
+    EndFrame();
+    const auto passes = [](void (ProjectileList::*draw)()) {
+        return bench::TimedSide{[draw] {
+            for (int i = 0; i < kFramesPerRound; i++)
+            {
+                BeginFrame();
+                glEnable(GL_TEXTURE_2D);
+                (projectileList.*draw)();
+                EndFrame();
+            }
+        }};
+    };
+    bench::RatioFigures figures;
+    for (auto _ : state)
+        figures = bench::Interleave(passes(&ProjectileList::Draw), passes(&ProjectileList::DrawOneByOne), kRounds);
+    glBuffer.initialized = 0;
+    state.counters["projectiles"] = demo_world::LiveProjectiles();
+    state.counters["batched_ms"] = 1e3 * figures.measuredMedian / kFramesPerRound;
+    state.counters["one_by_one_ms"] = 1e3 * figures.baselineMedian / kFramesPerRound;
+    state.counters["batched_to_one_by_one_ratio"] = figures.medianRatio;
+    std::printf("projectile pass: batched %.2f ms, one by one %.2f ms, median ratio %.2f\n",
+                1e3 * figures.measuredMedian / kFramesPerRound, 1e3 * figures.baselineMedian / kFramesPerRound,
+                figures.medianRatio);
+}
+
 } // namespace
 
 BENCHMARK(FullFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectilePass)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

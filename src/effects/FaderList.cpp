@@ -9,6 +9,7 @@
 #include "AudioManager.h"
 #include "DisplayControl.h"
 #include "Logger.h"
+#include "QuadRuns.h"
 #include "RandomNumber.h"
 #include "SingletonLookup.h"
 #include "SoundEffects.h"
@@ -556,20 +557,7 @@ uint32_t FaderList::Draw()
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glMatrixMode(GL_MODELVIEW);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vertexPositions);
-    glTexCoordPointer(2, GL_FLOAT, 0, vertexTextureCoordinates);
-    glColorPointer(4, GL_FLOAT, 0, vertexColours);
-    for (uint32_t run = 0; run < runCount; ++run)
-    {
-        glBindTexture(GL_TEXTURE_2D, runTexture[run]);
-        glDrawArrays(GL_QUADS, static_cast<GLint>(runStart[run] * 4), static_cast<GLsizei>(runQuads[run] * 4));
-    }
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    DrawQuadRuns(vertexPositions, vertexTextureCoordinates, vertexColours, runTexture, runStart, runQuads, runCount);
     // The colour the last fader's draw left current.
     const float* last = quadColours[quadCount - 1];
     glColor4f(last[0], last[1], last[2], last[3]);

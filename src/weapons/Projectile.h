@@ -17,6 +17,7 @@
 #include "BaseSprite.h"
 #include "ProjectilePropertiesResource.h"
 
+class CommutingQuadBatch;
 class DoodadList;
 class ParticleList;
 class SoundEffects;
@@ -109,6 +110,9 @@ public:
 
     // Drawing: glows (additive) first, then bodies.
     void DrawGlow();
+    // The glow as one quad of a batch drawn later with the glow state
+    // (modulate, source alpha over one); false when nothing is drawn.
+    bool AddGlow(CommutingQuadBatch& batch) const;
     void Draw();
     void DrawShadow();
 
@@ -231,5 +235,7 @@ private:
     void Register();
     void AnimateOverLife();
     void DrawTrail(double angle, bool stretched);
+    // Where and how the glow is drawn; false when it is not drawn.
+    bool GlowPlacement(double* screenX, double* screenY, double* angle, double* glowAlpha) const;
     void DrawBody(bool ending);
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Projectile.h"
+#include "QuadRuns.h"
 #include "SpriteImage.h"
 
 namespace {
@@ -25,29 +26,50 @@ double ScreenYOf(double y)
 
 } // namespace
 
-void Projectile::DrawGlow()
+bool Projectile::GlowPlacement(double* screenX, double* screenY, double* angle, double* glowAlpha) const
 {
     if (!active || !initialized || !useGlowImage || glowImage == nullptr)
-        return;
-    const double sx = ScreenXOf(positionX), sy = ScreenYOf(positionY);
-    if (!IsVisible(sx, sy, glowImage->radius))
-        return;
-    double a = 1.0, drawnAngle = 0.0;
+        return false;
+    *screenX = ScreenXOf(positionX);
+    *screenY = ScreenYOf(positionY);
+    if (!IsVisible(*screenX, *screenY, glowImage->radius))
+        return false;
+    *glowAlpha = 1.0;
+    *angle = 0.0;
     if (projectileType == Kind::kBullet || projectileType == Kind::kMissile)
     {
-        a = 1.0 - fadeProgress;
-        drawnAngle = heading;
+        *glowAlpha = 1.0 - fadeProgress;
+        *angle = heading;
     }
     else if (projectileType == Kind::kBeam)
     {
-        a = alpha;
-        drawnAngle = bearing;
+        *glowAlpha = alpha;
+        *angle = bearing;
     }
+    return true;
+}
+
+void Projectile::DrawGlow()
+{
+    double sx = 0, sy = 0, drawnAngle = 0, a = 1;
+    if (!GlowPlacement(&sx, &sy, &drawnAngle, &a))
+        return;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glColor4d(glowRed, glowGreen, glowBlue, a);
     glEnable(GL_BLEND);
     glowImage->RenderImage(sx, sy, 0, drawnAngle, 1.0, 1.0);
+}
+
+bool Projectile::AddGlow(CommutingQuadBatch& batch) const
+{
+    double sx = 0, sy = 0, drawnAngle = 0, a = 1;
+    if (!GlowPlacement(&sx, &sy, &drawnAngle, &a))
+        return false;
+    float positions[8], textureCoordinates[8];
+    glowImage->QuadCorners(sx, sy, 0, drawnAngle, 1.0, 1.0, positions, textureCoordinates);
+    return batch.Add(glowImage->textureID, positions, textureCoordinates, static_cast<float>(glowRed),
+                     static_cast<float>(glowGreen), static_cast<float>(glowBlue), static_cast<float>(a));
 }
 
 void Projectile::DrawTrail(double trailAngle, bool stretched)

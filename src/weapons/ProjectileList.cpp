@@ -329,8 +329,28 @@ void ProjectileList::TerminateAll()
 void ProjectileList::Draw()
 {
     glEnable(GL_BLEND);
+    glowBatch.Clear();
+    for (uint16_t slot = 0; slot < count; slot++)
+        objects[slot].AddGlow(glowBatch);
+    if (glowBatch.QuadCount() > 0)
+    {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glowBatch.Draw();
+    }
+    DrawBodies();
+}
+
+void ProjectileList::DrawOneByOne()
+{
+    glEnable(GL_BLEND);
     for (uint16_t slot = 0; slot < count; slot++)
         objects[slot].DrawGlow();
+    DrawBodies();
+}
+
+void ProjectileList::DrawBodies()
+{
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (uint16_t slot = 0; slot < count; slot++)

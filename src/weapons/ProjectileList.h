@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "Projectile.h"
+#include "QuadRuns.h"
 
 class ProjectileManager;
 class SpriteImage;
@@ -66,8 +67,11 @@ public:
     void SetListImages();
     // Ends every projectile at once (a mode start or the briefing).
     void TerminateAll();
-    // The draw pass: glows of every live slot, then bodies.
+    // The draw pass: glows of every live slot, then bodies. The glows add
+    // up, so their order does not show: they go in one batch, one draw per
+    // glow sheet. DrawOneByOne draws each glow by itself (the same picture).
     void Draw();
+    void DrawOneByOne();
 
     uint16_t Count() const { return count; }
     Projectile& operator[](uint16_t slot) { return objects[slot]; }
@@ -113,6 +117,8 @@ private:
     uint16_t count = 0;
     bool allocated = false;
     std::array<SplitChild, kMaxSplitChildren> children{};
+    CommutingQuadBatch glowBatch{kCapacity};
+    void DrawBodies();
 };
 
 extern ProjectileList projectileList;

@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -40,33 +42,49 @@ double Brightness(const std::vector<uint8_t>& pixels, int x, int y, int half)
     return sum / (4.0 * half * half);
 }
 
-TEST(ProjectileDrawing, DemoBulletsMissilesBeamsAndBombsDraw)
+// The demo scenario's sheets, particles and projectile records loaded into
+// fresh managers and an empty pool.
+class ProjectileDrawing : public ::testing::Test
 {
-    if (!GLCanvas::Begin())
-        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList,
-                       ProjectileManager::projectileManager, ProjectileList::projectileList);
-    EffectsTestState state(256, 256);
-    auto particles = std::make_unique<ParticleManager>();
-    ASSERT_TRUE(particles->Initialize());
-    auto particleList = std::make_unique<ParticleList>();
-    ASSERT_TRUE(particleList->InitializeParticles());
-    auto manager = std::make_unique<ProjectileManager>();
-    ASSERT_TRUE(manager->Initialize());
-    auto list = std::make_unique<ProjectileList>();
-    ASSERT_TRUE(list->Initialize());
+protected:
+    void SetUp() override
+    {
+        if (!GLCanvas::Begin())
+            GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+        saved.Save(ParticleManager::particleManager, ParticleList::particleList, ProjectileManager::projectileManager,
+                   ProjectileList::projectileList);
+        state = std::make_unique<EffectsTestState>(256, 256);
+        particles = std::make_unique<ParticleManager>();
+        particleList = std::make_unique<ParticleList>();
+        manager = std::make_unique<ProjectileManager>();
+        list = std::make_unique<ProjectileList>();
+        ASSERT_TRUE(particles->Initialize());
+        ASSERT_TRUE(particleList->InitializeParticles());
+        ASSERT_TRUE(manager->Initialize());
+        ASSERT_TRUE(list->Initialize());
 
-    MPath folder;
-    FSRef reference{std::filesystem::absolute(kScenarioFolder).string()};
-    ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
-    MResourceFile scenario;
-    ASSERT_TRUE(scenario.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
-    ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 29000, 29016, nullptr));
-    ASSERT_TRUE(particles->ReadParticleResources(&scenario, nullptr));
-    ASSERT_TRUE(manager->ReadProjectileResources(&scenario, nullptr));
-    scenario.CloseResourceFile();
-    MFile::currentEndianness = MFile::hostEndianness;
+        MPath folder;
+        FSRef reference{std::filesystem::absolute(kScenarioFolder).string()};
+        ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
+        MResourceFile scenario;
+        ASSERT_TRUE(scenario.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
+        ASSERT_TRUE(state->sprites->InitializeNewSprites(&scenario, 29000, 29016, nullptr));
+        ASSERT_TRUE(particles->ReadParticleResources(&scenario, nullptr));
+        ASSERT_TRUE(manager->ReadProjectileResources(&scenario, nullptr));
+        scenario.CloseResourceFile();
+        MFile::currentEndianness = MFile::hostEndianness;
+    }
 
+    SavedGlobals saved;
+    std::unique_ptr<EffectsTestState> state;
+    std::unique_ptr<ParticleManager> particles;
+    std::unique_ptr<ParticleList> particleList;
+    std::unique_ptr<ProjectileManager> manager;
+    std::unique_ptr<ProjectileList> list;
+};
+
+TEST_F(ProjectileDrawing, DemoBulletsMissilesBeamsAndBombsDraw)
+{
     ASSERT_EQ(manager->ResourceCount(), 5u);
     uint32_t withImages = 0;
     EXPECT_TRUE(manager->StatusProjectilesHaveImages(&withImages));
@@ -82,7 +100,7 @@ TEST(ProjectileDrawing, DemoBulletsMissilesBeamsAndBombsDraw)
     ASSERT_TRUE(list->StartProjectile(1, 200, 40, 0.3, 0, 1, 0, 0, nullptr, owner, false, 1.0));
     ASSERT_TRUE(list->StartProjectile(2, 50, 150, 0, 0, 1, 0, 0, nullptr, owner, false, 1.0));
     ASSERT_TRUE(list->StartProjectile(3, 200, 170, 0, 40, 1, 0, 0, nullptr, owner, false, 1.0));
-    state.Run(0.05, [&] { list->Update(); });
+    state->Run(0.05, [&] { list->Update(); });
     ASSERT_EQ(list->Count(), 4u);
 
     ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.02, 0.03, 0.08));
@@ -110,6 +128,54 @@ TEST(ProjectileDrawing, DemoBulletsMissilesBeamsAndBombsDraw)
             << spot.name;
     EXPECT_GT(beam.lengthScale, 0.5);
     EXPECT_GT(bomb.height, 0.0);
+}
+
+// The pass draws the glows in one batch, grouped by sheet, where the
+// one-by-one draws go slot by slot. The glows add up, so the order cannot
+// show; the corners are computed in doubles where the one-by-one draws have
+// the GL's float matrices turn them, so an edge may land a hair apart. A
+// fan of every kind crossing itself, glows of different sheets overlapping,
+// must come out the same but for such edge pixels, off by a level or two.
+TEST_F(ProjectileDrawing, BatchedGlowsMatchOneByOneDraws)
+{
+    const auto owner = Projectile::kProjectileOwnerPlayer;
+    for (int i = 0; i < 40; i++)
+    {
+        const uint32_t record = static_cast<uint32_t>(i % 4);
+        const double bearing = -0.8 + 0.04 * i;
+        ASSERT_TRUE(list->StartProjectile(record, 128 + (i % 7) * 3, 60 + (i % 5) * 4, bearing, 0, 1, 0, 0, nullptr,
+                                          i % 3 == 0 ? Projectile::kProjectileOwnerAirEnemy : owner, false,
+                                          i % 2 == 0 ? 2.0 : 1.0));
+    }
+    state->Run(0.05, [&] { list->Update(); });
+    ASSERT_GT(list->Count(), 30u);
+    uint32_t glows = 0;
+    for (uint16_t slot = 0; slot < list->Count(); slot++)
+        glows += (*list)[slot].useGlowImage && (*list)[slot].glowImage != nullptr ? 1 : 0;
+    ASSERT_GT(glows, 10u) << "the demo records draw glows";
+
+    ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.02, 0.03, 0.08));
+    list->DrawOneByOne();
+    const std::vector<uint8_t> expected = GLCanvas::Read();
+    ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.02, 0.03, 0.08));
+    list->Draw();
+    const std::vector<uint8_t> got = GLCanvas::Read();
+    EXPECT_TRUE(GLCanvas::WritePNG("projectiles-batched.png", got, GLCanvas::kSize, GLCanvas::kSize));
+
+    size_t differing = 0, lit = 0;
+    int largest = 0;
+    for (size_t i = 0; i < expected.size(); i += 4)
+    {
+        int pixelLargest = 0;
+        for (size_t c = 0; c < 3; ++c)
+            pixelLargest = std::max(pixelLargest, std::abs(int(expected[i + c]) - int(got[i + c])));
+        differing += pixelLargest != 0 ? 1 : 0;
+        largest = std::max(largest, pixelLargest);
+        lit += expected[i] + expected[i + 1] + expected[i + 2] > 120 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 500u) << "the fan shows";
+    EXPECT_LE(differing, lit / 20) << "pixels apart";
+    EXPECT_LE(largest, 3) << "levels apart";
 }
 
 } // namespace

@@ -1,0 +1,97 @@
+#include "QuadRuns.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+void DrawQuadRuns(const float* positions, const float* textureCoordinates, const float* colours,
+                  const uint32_t* runTexture, const uint32_t* runStart, const uint32_t* runQuads, uint32_t runCount)
+{
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, positions);
+    glTexCoordPointer(2, GL_FLOAT, 0, textureCoordinates);
+    glColorPointer(4, GL_FLOAT, 0, colours);
+    for (uint32_t run = 0; run < runCount; ++run)
+    {
+        glBindTexture(GL_TEXTURE_2D, runTexture[run]);
+        glDrawArrays(GL_QUADS, static_cast<GLint>(runStart[run] * 4), static_cast<GLsizei>(runQuads[run] * 4));
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+CommutingQuadBatch::CommutingQuadBatch(uint32_t capacity)
+    : capacity(capacity), quadTexture(new uint32_t[capacity]), quadRun(new uint32_t[capacity]),
+      quadPositions(new float[capacity * 8]), quadTextureCoordinates(new float[capacity * 8]),
+      quadColours(new float[capacity * 4]), runTexture(new uint32_t[capacity]), runStart(new uint32_t[capacity]),
+      runQuads(new uint32_t[capacity]), vertexPositions(new float[capacity * 8]),
+      vertexTextureCoordinates(new float[capacity * 8]), vertexColours(new float[capacity * 16])
+{
+}
+
+bool CommutingQuadBatch::Add(uint32_t texture, const float positions[8], const float textureCoordinates[8],
+                             float red, float green, float blue, float alpha)
+{
+    if (quadCount >= capacity)
+        return false;
+    quadTexture[quadCount] = texture;
+    std::memcpy(&quadPositions[quadCount * 8], positions, 8 * sizeof(float));
+    std::memcpy(&quadTextureCoordinates[quadCount * 8], textureCoordinates, 8 * sizeof(float));
+    float* colour = &quadColours[quadCount * 4];
+    colour[0] = red;
+    colour[1] = green;
+    colour[2] = blue;
+    colour[3] = alpha;
+    ++quadCount;
+    return true;
+}
+
+uint32_t CommutingQuadBatch::Draw()
+{
+    if (quadCount == 0)
+        return 0;
+    // One run per texture, in the order the textures first appear; a pool
+    // draws few sheets, so the search is short.
+    uint32_t runCount = 0;
+    for (uint32_t q = 0; q < quadCount; ++q)
+    {
+        uint32_t run = 0;
+        while (run < runCount && runTexture[run] != quadTexture[q])
+            ++run;
+        if (run == runCount)
+        {
+            runTexture[run] = quadTexture[q];
+            runQuads[run] = 0;
+            ++runCount;
+        }
+        quadRun[q] = run;
+        ++runQuads[run];
+    }
+    uint32_t start = 0;
+    for (uint32_t run = 0; run < runCount; ++run)
+    {
+        runStart[run] = start;
+        start += runQuads[run];
+        runQuads[run] = 0;
+    }
+    for (uint32_t q = 0; q < quadCount; ++q)
+    {
+        const uint32_t run = quadRun[q];
+        const uint32_t at = runStart[run] + runQuads[run]++;
+        std::memcpy(&vertexPositions[at * 8], &quadPositions[q * 8], 8 * sizeof(float));
+        std::memcpy(&vertexTextureCoordinates[at * 8], &quadTextureCoordinates[q * 8], 8 * sizeof(float));
+        for (int corner = 0; corner < 4; ++corner)
+            std::memcpy(&vertexColours[at * 16 + corner * 4], &quadColours[q * 4], 4 * sizeof(float));
+    }
+    glEnable(GL_BLEND);
+    glMatrixMode(GL_MODELVIEW);
+    DrawQuadRuns(vertexPositions.get(), vertexTextureCoordinates.get(), vertexColours.get(), runTexture.get(),
+                 runStart.get(), runQuads.get(), runCount);
+    const float* last = &quadColours[(quadCount - 1) * 4];
+    glColor4f(last[0], last[1], last[2], last[3]);
+    glBindTexture(GL_TEXTURE_2D, quadTexture[quadCount - 1]);
+    return runCount;
+}
