@@ -242,6 +242,8 @@ private:
     double BearingToward(double tx, double ty) const;
     void ChooseCarrierRunShare();
     void PlaySoundHere(uint32_t flag, uint32_t index, bool skipRepeatGuard) const;
+    // Enters an acrobatic maneuver from level flight at the start altitude, with its sound.
+    void BeginAcrobatics(uint32_t newManeuver, uint32_t hasSound, uint32_t soundIndex);
     void ChooseManeuverAndTarget(double now);
     void LiftBy(double degrees);
     bool LevelWings(double dt, double now);

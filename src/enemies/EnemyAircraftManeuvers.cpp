@@ -245,48 +245,38 @@ void EnemyAircraft::StartRollManeuver()
 {
     if (!AcrobaticsAllowed(*this, properties.canRoll))
         return;
-    maneuver = RandomBit() ? kManeuverRollPositive : kManeuverRollNegative;
-    turnRate = loop = 0;
-    altitude = startAltitude;
-    maneuverPhase = 0;
-    maneuverTime = Now();
-    PlaySoundHere(properties.hasRollSound, properties.rollSoundIndex, false);
+    BeginAcrobatics(RandomBit() ? kManeuverRollPositive : kManeuverRollNegative, properties.hasRollSound, properties.rollSoundIndex);
 }
 
 void EnemyAircraft::StartBankManeuver()
 {
     if (!AcrobaticsAllowed(*this, properties.canBank))
         return;
-    maneuver = RandomBit() ? kManeuverBankPositive : kManeuverBankNegative;
-    turnRate = loop = 0;
-    altitude = startAltitude;
-    maneuverPhase = 0;
-    maneuverTime = Now();
-    PlaySoundHere(properties.hasRollSound, properties.rollSoundIndex, false);
+    BeginAcrobatics(RandomBit() ? kManeuverBankPositive : kManeuverBankNegative, properties.hasRollSound, properties.rollSoundIndex);
 }
 
 void EnemyAircraft::StartInvertedManeuver()
 {
     if (!AcrobaticsAllowed(*this, properties.canInvert))
         return;
-    maneuver = RandomBit() ? kManeuverInvertedPositive : kManeuverInvertedNegative;
-    turnRate = loop = 0;
-    altitude = startAltitude;
-    maneuverPhase = 0;
-    maneuverTime = Now();
-    PlaySoundHere(properties.hasLoopSound, properties.loopSoundIndex, false);
+    BeginAcrobatics(RandomBit() ? kManeuverInvertedPositive : kManeuverInvertedNegative, properties.hasLoopSound, properties.loopSoundIndex);
 }
 
 void EnemyAircraft::StartLoopManeuver()
 {
     if (!AcrobaticsAllowed(*this, properties.canLoop))
         return;
-    maneuver = kManeuverLoop;
+    BeginAcrobatics(kManeuverLoop, properties.hasLoopSound, properties.loopSoundIndex);
+}
+
+void EnemyAircraft::BeginAcrobatics(uint32_t newManeuver, uint32_t hasSound, uint32_t soundIndex)
+{
+    maneuver = newManeuver;
     turnRate = loop = 0;
     altitude = startAltitude;
     maneuverPhase = 0;
     maneuverTime = Now();
-    PlaySoundHere(properties.hasLoopSound, properties.loopSoundIndex, false);
+    PlaySoundHere(hasSound, soundIndex, false);
 }
 
 void EnemyAircraft::LiftBy(double degrees)

@@ -90,13 +90,7 @@ protected:
     {
         auto sheet = [&](uint32_t id, uint32_t frames, uint32_t across, uint32_t down, double rate) {
             builder.Add(SpriteRecord::kResourceType, id,
-                        SpriteRecordBuilder(builder.ByteOrder())
-                            .Format(SpriteRecord::kRGBA)
-                            .Size(8 * across, 8 * down)
-                            .Grid(across, down)
-                            .Frames(0, frames - 1)
-                            .FrameRate(rate)
-                            .Build());
+                        SpriteRecordBuilder::FrameGrid(builder.ByteOrder(), frames, across, down, rate));
         };
         sheet(kNormalSheet, 2, 2, 1, 10);
         sheet(kRollSheet, kRollFrames, 4, 2, 0);

@@ -39,6 +39,20 @@ public:
 
     std::vector<uint8_t> Build() const;
 
+    // An RGBA sheet of `across` x `down` cells of 8 x 8 pixels holding frames
+    // 0 to frames - 1 at `rate` frames a second: the aircraft tests' sheets.
+    static std::vector<uint8_t> FrameGrid(int byteOrder, uint32_t frames, uint32_t across, uint32_t down,
+                                          double rate)
+    {
+        return SpriteRecordBuilder(byteOrder)
+            .Format(SpriteRecord::kRGBA)
+            .Size(8 * across, 8 * down)
+            .Grid(across, down)
+            .Frames(0, frames - 1)
+            .FrameRate(rate)
+            .Build();
+    }
+
     const SpriteRecord::Fields& Fields() const { return fields; }
     bool Swapping() const { return byteOrder != ResourceLayout::HostByteOrder(); }
 
