@@ -220,22 +220,7 @@ bool EnemyAircraftManager::DoesResourceAlreadyExist(const MResource* candidate, 
 
 bool EnemyAircraftManager::InitializeFromResource(MResource* resource, uint32_t* newID)
 {
-    TRACE_FUNCTION();
-    if (resource == nullptr)
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    const uint32_t id = GetNextUnusedResourceID(kFirstID);
-    resource->SetResourceID(id);
-    if (!AddResource(resource))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (newID != nullptr)
-        *newID = id;
-    return true;
+    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
 }
 
 void EnemyAircraftManager::TranslateResourceIDs(MResource* resource) const

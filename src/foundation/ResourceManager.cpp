@@ -107,6 +107,26 @@ bool ResourceManager::AddResourceSorted(MResource* resource, uint32_t* outIndex)
     return true;
 }
 
+bool ResourceManager::AddResourceAtNextUnusedID(MResource* resource, uint32_t firstID, uint32_t* newID)
+{
+    TRACE_FUNCTION();
+    if (resource == nullptr)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    const uint32_t id = GetNextUnusedResourceID(firstID);
+    resource->SetResourceID(id);
+    if (!AddResource(resource))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (newID != nullptr)
+        *newID = id;
+    return true;
+}
+
 bool ResourceManager::AddResource(MResource* resource, uint32_t* outIndex)
 {
     return AddResourceSorted(resource, outIndex);

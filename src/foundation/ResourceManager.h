@@ -113,6 +113,9 @@ public:
     // Adding records
     bool AddResourceSorted(MResource* resource, uint32_t* outIndex = nullptr);
     bool AddResource(MResource* resource, uint32_t* outIndex = nullptr);
+    // Gives `resource` the first unused ID from `firstID` on and adds it; the
+    // ID goes to `newID` when given. The properties managers' copy-in of a record.
+    bool AddResourceAtNextUnusedID(MResource* resource, uint32_t firstID, uint32_t* newID);
     bool AddResourceFromMemory(const char* description, uint32_t length, const void* data);
     bool AddResourceFromFile(MResourceFile* file, uint32_t resourceID, uint32_t* outIndex = nullptr,
                              ProgressCallback callback = nullptr);

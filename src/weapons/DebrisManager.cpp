@@ -295,22 +295,7 @@ bool DebrisManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_
 
 bool DebrisManager::InitializeFromResource(MResource* resource, uint32_t* newID)
 {
-    TRACE_FUNCTION();
-    if (resource == nullptr)
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    const uint32_t id = GetNextUnusedResourceID(kFirstID);
-    resource->SetResourceID(id);
-    if (!AddResource(resource))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (newID != nullptr)
-        *newID = id;
-    return true;
+    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
 }
 
 void DebrisManager::TranslateResourceIDs(MResource* resource) const

@@ -344,22 +344,7 @@ bool ParticleManager::DoesResourceAlreadyExist(const MResource* candidate, uint3
 
 bool ParticleManager::InitializeFromResource(MResource* resource, uint32_t* newID)
 {
-    TRACE_FUNCTION();
-    if (resource == nullptr)
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    const uint32_t id = GetNextUnusedResourceID(kFirstID);
-    resource->SetResourceID(id);
-    if (!AddResource(resource))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (newID != nullptr)
-        *newID = id;
-    return true;
+    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
 }
 
 void ParticleManager::TranslateResourceIDs(MResource* resource) const
