@@ -399,15 +399,7 @@ bool MusicTrackManager::DoesResourceAlreadyExist(const MResource* resource, uint
 
 bool MusicTrackManager::InitializeFromResource(MResource* resource, uint32_t* outID)
 {
-    if (resource == nullptr)
-        return false;
-    const uint32_t id = GetNextUnusedResourceID(kFirstID);
-    resource->SetResourceID(id);
-    if (!AddResource(resource))
-        return false;
-    if (outID != nullptr)
-        *outID = id;
-    return true;
+    return AddResourceAtNextUnusedID(resource, kFirstID, outID);
 }
 
 void MusicTrackManager::TranslateResourceIDs(MResource* resource)

@@ -212,15 +212,7 @@ bool SoundCategoryManager::DoesResourceAlreadyExist(const MResource* resource, u
 
 bool SoundCategoryManager::InitializeFromResource(MResource* resource, uint32_t* outID)
 {
-    if (resource == nullptr)
-        return false;
-    const uint32_t id = GetNextUnusedResourceID(kFirstID);
-    resource->SetResourceID(id);
-    if (!AddResource(resource))
-        return false;
-    if (outID != nullptr)
-        *outID = id;
-    return true;
+    return AddResourceAtNextUnusedID(resource, kFirstID, outID);
 }
 
 uint32_t SoundCategoryManager::CreateNewDefaultSoundCategory(const MString& description)

@@ -735,22 +735,7 @@ uint32_t GameLevelManager::CreateNewDefaultGameLevel(const MString* name)
 
 bool GameLevelManager::InitializeFromResource(MResource* resource, uint32_t* outID)
 {
-    TRACE_FUNCTION();
-    if (resource == nullptr)
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    const uint32_t id = GetNextUnusedResourceID(kFirstLevelID);
-    resource->SetResourceID(id);
-    if (!AddResource(resource))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (outID != nullptr)
-        *outID = id;
-    return true;
+    return AddResourceAtNextUnusedID(resource, kFirstLevelID, outID);
 }
 
 void GameLevelManager::TranslateResourceIDs(MResource* resource)
