@@ -92,7 +92,10 @@ void DrawLargeView(const PlayerAircraft& aircraft, double slotX, double slotY, d
     Text(value, kLargeFont, xl + 12.0, ly, kJustifyLeft, kYellow, 0.0);
     WeaponLevel(aircraft.properties.tertiary, aircraft.tertiaryLevel, value, sizeof value);
     Text(value, kLargeFont, xl + 12.0, ly - 48.0, kJustifyLeft, kYellow, 0.0);
-    const double values[4] = {aircraft.GetVelocity(), aircraft.turnRate, aircraft.fuel, aircraft.shield};
+    // The turn rate shown is what the aircraft can turn: its current rate is 0
+    // whenever it is not turning, which every aircraft in the hangar is.
+    const double values[4] = {aircraft.GetVelocity(), aircraft.properties.maximumTurnRate, aircraft.fuel,
+                              aircraft.shield};
     const double rows[4] = {48.0, 16.0, -16.0, -48.0};
     for (int k = 0; k < 4; ++k)
     {
