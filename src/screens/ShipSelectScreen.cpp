@@ -80,50 +80,18 @@ void Localize(const char* key, char* destination, size_t size)
         std::snprintf(destination, size, "%s", key);
 }
 
-// A localized format is used only when it keeps the key's one conversion
-// (%d or %s, given as `conversion`) and no other: a strings table entry
-// must not make the formatting read arguments that are not there.
-bool FormatKeepsConversion(const char* format, char conversion)
-{
-    int conversions = 0;
-    for (const char* p = format; *p != '\0'; ++p)
-    {
-        if (*p != '%')
-            continue;
-        if (p[1] == '%')
-        {
-            ++p;
-            continue;
-        }
-        if (p[1] != conversion)
-            return false;
-        ++conversions;
-        ++p;
-    }
-    return conversions == 1;
-}
-
-void LocalizedFormat(const char* key, char conversion, char* format, size_t size)
-{
-    Localize(key, format, size);
-    if (!FormatKeepsConversion(format, conversion))
-    {
-        LOG_FORMAT("The localized text of \"%s\" does not keep its conversion; the text itself is used.", key);
-        std::snprintf(format, size, "%s", key);
-    }
-}
-
-// One part of the information line: `one` for a count of one (when given),
-// else `several` with the count filled in.
+// One part of the information line: `one` for a count of one, else
+// `several` with the count filled in.
 void CountPart(int32_t count, const char* one, const char* several, char* part, size_t size)
 {
-    if (count == 1 && one != nullptr)
+    if (count == 1)
     {
         Localize(one, part, size);
         return;
     }
-    char format[256];
-    LocalizedFormat(several, 'd', format, sizeof format);
+    // The localizer keeps the key's conversion: the table cannot change what the count is read as.
+    MStringLocalizer* localizer = MStringLocalizer::stringLocalizer;
+    const char* format = localizer != nullptr ? localizer->GetLocalizedFormat(several) : several;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     std::snprintf(part, size, format, count);

@@ -216,6 +216,20 @@ TEST_F(CheatScreenTest, TheControlsShowTheStoredValues)
     }
 }
 
+// A starting weapon level outside 0 to 7 turns none of its controls on and
+// reaches no control beyond the group (24 + 9 would be the trigger mode's).
+TEST_F(CheatScreenTest, AWeaponLevelOutsideItsGroupTouchesNoOtherControl)
+{
+    settings = With({{kWeaponLevel, 9}, {kTrigger, 0}});
+    Enter();
+    for (int16_t i = 24; i <= 31; ++i)
+        EXPECT_EQ(GetDialogControlState(i), 0u) << i;
+    EXPECT_EQ(GetDialogControlState(33), 1u);
+    Press(0);
+    EXPECT_EQ(settings[kWeaponLevel], 9) << "a group with nothing on keeps its value";
+    EXPECT_EQ(settings[kAny], 1);
+}
+
 // Escape (the reset button's key) clears every value and the any-cheat word
 // at once; the screen stays and shows the normal settings.
 TEST_F(CheatScreenTest, EscapeResetsEveryCheatAndStays)

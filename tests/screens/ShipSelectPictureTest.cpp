@@ -88,6 +88,15 @@ TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
 {
     if (!GLTestContext::Acquire(kWidth, kHeight))
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    // The shared context keeps the size of the first test that made it (a
+    // run of several tests in one process): the picture needs the whole area.
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    uint8_t corner[4] = {};
+    glReadPixels(kWidth - 1, kHeight - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+    if (corner[0] != 255)
+        GTEST_SKIP() << "The shared GL context is smaller than " << kWidth << " x " << kHeight;
     ASSERT_TRUE(demo_world::Load(true));
     demo_world::UseDisplaySize(kWidth, kHeight);
     screenWidth = kWidth;

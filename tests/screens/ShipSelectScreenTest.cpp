@@ -650,6 +650,29 @@ TEST_F(ShipSelectScreenTest, LeavingForTheGameInBothSettingsOrForTheQuit)
     }
 }
 
+// A capacity of 0 (an aircraft without a tank or a shield) gives a fraction
+// of 0, never a division by zero: such an aircraft counts as in trouble and
+// is never the best one to fly.
+TEST(ShipSelectFractions, AZeroCapacityCountsAsEmpty)
+{
+    struct Case
+    {
+        float amount, capacity;
+        double fraction;
+    };
+    const Case cases[] = {{50, 100, 0.5}, {100, 100, 1.0}, {0, 100, 0.0}, {5, 0, 0.0}, {0, 0, 0.0}};
+    auto aircraft = std::make_unique<PlayerAircraft>();
+    for (const Case& c : cases)
+    {
+        aircraft->fuel = c.amount;
+        aircraft->maxFuel = c.capacity;
+        aircraft->shield = c.amount;
+        aircraft->maxShield = c.capacity;
+        EXPECT_DOUBLE_EQ(ShipSelectFuelFraction(*aircraft), c.fraction) << c.amount << "/" << c.capacity;
+        EXPECT_DOUBLE_EQ(ShipSelectShieldFraction(*aircraft), c.fraction) << c.amount << "/" << c.capacity;
+    }
+}
+
 // The highlight strip: straight when it points up, bowed by 40 x its bearing
 // at the middle otherwise; 8 units wide at its ends and 16 in the middle; its
 // first and last tenth fade in and out, and it vanishes with the screen.
