@@ -23,3 +23,11 @@ bool Carrier::Initialize()
     initialized = 1;
     return true;
 }
+
+bool Carrier::GetNextTakeoffLocation(double* takeoffX, double* takeoffY)
+{
+    (void)takeoffX;
+    (void)takeoffY;
+    LOG_MESSAGE("The carrier is not built yet; there is no takeoff point.");
+    return false;
+}

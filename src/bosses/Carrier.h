@@ -23,6 +23,12 @@ public:
     int32_t active = 0;
     double x = 0.0;
     double y = 0.0;
+    double heading = 0.0;
+
+    // Where the next player aircraft takes off. Until the carrier is built
+    // there is no deck to take off from: logs that and returns false, leaving
+    // x and y as they are.
+    bool GetNextTakeoffLocation(double* takeoffX, double* takeoffY);
 };
 
 extern Carrier carrier;

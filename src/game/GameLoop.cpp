@@ -25,6 +25,8 @@
 #include "ScreenProtocol.h"
 #include "ShellServices.h"
 #include "StandInScreens.h"
+#include "CheatScreen.h"
+#include "ShipSelectScreen.h"
 #include "BriefingScreen.h"
 #include "LevelSelectScreen.h"
 #include "PauseHelpMovieScreens.h"

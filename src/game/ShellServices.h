@@ -93,6 +93,12 @@ struct ShellServices
     void (*updateReferencesAfterLevelResources)() = nullptr;
     // Whether the player's pause command (either pause key or device control) is down.
     bool (*pauseCommandDown)() = nullptr;
+
+    // The cheat screen: the settings' cheat word (0: the any-cheat word, 1 to
+    // 13: the thirteen cheat values in their order), read and written in
+    // place; nullptr outside 0 to 13. And the reset of the word and the values.
+    int32_t* (*cheatSetting)(uint32_t index) = nullptr;
+    void (*resetCheats)() = nullptr;
 };
 
 extern ShellServices shellServices;

@@ -16,4 +16,9 @@ void ShowCursor()
         SDL_ShowCursor(SDL_ENABLE);
 }
 
+uint32_t DoubleClickTicks()
+{
+    return 30;
+}
+
 } // namespace platform

@@ -5,9 +5,16 @@
 // balanced. Main thread only.
 #pragma once
 
+#include <cstdint>
+
 namespace platform {
 
 void HideCursor();
 void ShowCursor();
+
+// The longest time between two presses that still makes a double click, in
+// ticks of 1/60 s. SDL does not report the desktop's setting, so this is the
+// usual desktop default of half a second (30 ticks).
+uint32_t DoubleClickTicks();
 
 } // namespace platform

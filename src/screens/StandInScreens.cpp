@@ -99,7 +99,6 @@ void RunStandInFrame()
         RunStandInFrame();                \
     }
 
-ORVEX_STAND_IN_SCREEN(ShipSelectScreen, ShipSelectScreenMode)
 ORVEX_STAND_IN_SCREEN(PreferencesScreen, PreferencesScreenMode)
 ORVEX_STAND_IN_SCREEN(AudioScreen, AudioScreenMode)
 ORVEX_STAND_IN_SCREEN(KeyboardSetsScreen, KeyboardSetsScreenMode)
@@ -110,7 +109,6 @@ ORVEX_STAND_IN_SCREEN(WinScreen, WinScreenMode)
 ORVEX_STAND_IN_SCREEN(ScoresScreen, ScoresScreenMode)
 ORVEX_STAND_IN_SCREEN(NameEntryScreen, NameEntryScreenMode)
 ORVEX_STAND_IN_SCREEN(CreditsScreen, CreditsScreenMode)
-ORVEX_STAND_IN_SCREEN(CheatScreen, CheatScreenMode)
 
 #undef ORVEX_STAND_IN_SCREEN
 

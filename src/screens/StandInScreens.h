@@ -14,7 +14,6 @@
     void Name##Start();             \
     void Name();
 
-ORVEX_STAND_IN_SCREEN(ShipSelectScreen)
 ORVEX_STAND_IN_SCREEN(PreferencesScreen)
 ORVEX_STAND_IN_SCREEN(AudioScreen)
 ORVEX_STAND_IN_SCREEN(KeyboardSetsScreen)
@@ -25,7 +24,6 @@ ORVEX_STAND_IN_SCREEN(WinScreen)
 ORVEX_STAND_IN_SCREEN(ScoresScreen)
 ORVEX_STAND_IN_SCREEN(NameEntryScreen)
 ORVEX_STAND_IN_SCREEN(CreditsScreen)
-ORVEX_STAND_IN_SCREEN(CheatScreen)
 
 #undef ORVEX_STAND_IN_SCREEN
 

@@ -188,6 +188,31 @@ void FindScenarios()
     FindAllScenarios();
 }
 
+// The any-cheat word and the thirteen cheat values, in their order.
+int32_t* CheatSetting(uint32_t index)
+{
+    int32_t* const settings[14] = {&general.anyCheat,
+                                   &general.shieldCheat,
+                                   &general.shieldRegenerationCheat,
+                                   &general.fuelCheat,
+                                   &general.fuelRegenerationCheat,
+                                   &general.weaponDamageCheat,
+                                   &general.levelTimeCheat,
+                                   &general.weaponLevelCheat,
+                                   &general.weaponModeCheat,
+                                   &general.unlimitedFireRateCheat,
+                                   &general.allAircraftCheat,
+                                   &general.specialMovesCheat,
+                                   &general.invincibleGoodiesCheat,
+                                   &general.doubleGoodiesCheat};
+    return index < 14 ? settings[index] : nullptr;
+}
+
+void ResetCheats()
+{
+    general.ResetCheats();
+}
+
 } // namespace
 
 void InstallShellServices()
@@ -225,6 +250,9 @@ void InstallShellServices()
     shellServices.updateReferencesAfterLevelResources = &UpdateReferencesAfterLevelResources;
     shellServices.pauseCommandDown = &PauseCommandDown;
     shellServices.installGameControlSets = &InstallGameControlSets;
+    // The cheat screen's settings.
+    shellServices.cheatSetting = &CheatSetting;
+    shellServices.resetCheats = &ResetCheats;
     worldControlsSource = &ReadWorldControls;
     gameControl.levelStageSetting = &general.levelStage;
 }
