@@ -93,6 +93,15 @@ struct ShellServices
     void (*updateReferencesAfterLevelResources)() = nullptr;
     // Whether the player's pause command (either pause key or device control) is down.
     bool (*pauseCommandDown)() = nullptr;
+
+    // The end-of-game screens: the settings' difficulty (0 to 4; 0 when the
+    // service is not there), the localized names of a game type and a
+    // difficulty as the score boards call them ("" outside their ranges) and
+    // the current pilot's name.
+    uint32_t (*difficulty)() = nullptr;
+    const char* (*gameTypeName)(uint32_t type) = nullptr;
+    const char* (*difficultyBoardName)(uint32_t difficulty) = nullptr;
+    const char* (*currentPilotName)() = nullptr;
 };
 
 extern ShellServices shellServices;

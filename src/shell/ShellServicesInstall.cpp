@@ -188,6 +188,27 @@ void FindScenarios()
     FindAllScenarios();
 }
 
+// The end-of-game screens' settings and names.
+uint32_t Difficulty()
+{
+    return general.difficulty;
+}
+
+const char* GameTypeName(uint32_t type)
+{
+    return type < 4 ? general.gameTypeNames[type] : "";
+}
+
+const char* DifficultyBoardName(uint32_t difficulty)
+{
+    return difficulty < 5 ? general.difficultyBoardNames[difficulty] : "";
+}
+
+const char* CurrentPilotName()
+{
+    return userInfo.numberUsers != 0 ? userInfo.GetUserName() : "";
+}
+
 } // namespace
 
 void InstallShellServices()
@@ -227,4 +248,8 @@ void InstallShellServices()
     shellServices.installGameControlSets = &InstallGameControlSets;
     worldControlsSource = &ReadWorldControls;
     gameControl.levelStageSetting = &general.levelStage;
+    shellServices.difficulty = &Difficulty;
+    shellServices.gameTypeName = &GameTypeName;
+    shellServices.difficultyBoardName = &DifficultyBoardName;
+    shellServices.currentPilotName = &CurrentPilotName;
 }
