@@ -314,6 +314,7 @@ void ScoresScreenGetInfo(int32_t gameType, int32_t difficulty, int32_t start)
 
 void ScoresScreenPollProgress()
 {
+    TRACE_FUNCTION();
     if (scoresContext == nullptr)
     {
         EndProgress();
