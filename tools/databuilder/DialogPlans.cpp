@@ -473,7 +473,7 @@ DialogPlan CreditsDialog()
     return Sheet(27000)
         .Button(0, 340, 548, 460, 584, "dialog.ok")
         .Title(1, "credits.title")
-        .Area(3, 30, 64, 770, 540)
+        .Area(3, 10, 64, 790, 540)
         .Done();
 }
 
