@@ -1341,7 +1341,9 @@ TEST_F(ProgramRun, TheCreditsAndTheScoresOpenFromTheMainMenuAndReturn)
         auto pause = [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); };
         if (!check(user.FindWindow(), "the game window was not found"))
             return;
-        pause(1500);
+        // The main screen acts on no click until its opening transition is
+        // over, which takes longer on a loaded machine.
+        pause(4000);
         check(user.ClickDialogPoint(kOptionsX, kOptionsY), "click on Options");
         pause(500);
         check(user.ClickDialogPoint(kCreditsX, kCreditsY), "click on Credits");
@@ -1352,7 +1354,7 @@ TEST_F(ProgramRun, TheCreditsAndTheScoresOpenFromTheMainMenuAndReturn)
         check(user.Key("Return"), "Return on the credits");
         if (!check(user.WaitFor(Entry("MainScreenStart")), "the credits did not return to the main screen"))
             return;
-        pause(1500);
+        pause(4000);
         check(user.ClickDialogPoint(kHighScoresX, kHighScoresY), "click on High Scores");
         if (!check(user.WaitFor(Entry("ScoresScreenStart")), "the scores screen did not start"))
             return;
