@@ -33,6 +33,11 @@
 #include "PilotsScreen.h"
 #include "SavedGameScreens.h"
 #include "Transformation.h"
+// The end-of-game screens and the credits.
+#include "CreditsScreen.h"
+#include "NameEntryScreen.h"
+#include "ScoresScreen.h"
+#include "WinScreen.h"
 #include "VideoTimer.h"
 
 ShellServices shellServices;

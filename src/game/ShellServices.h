@@ -99,6 +99,14 @@ struct ShellServices
     // place; nullptr outside 0 to 13. And the reset of the word and the values.
     int32_t* (*cheatSetting)(uint32_t index) = nullptr;
     void (*resetCheats)() = nullptr;
+    // The end-of-game screens: the settings' difficulty (0 to 4; 0 when the
+    // service is not there), the localized names of a game type and a
+    // difficulty as the score boards call them ("" outside their ranges) and
+    // the current pilot's name.
+    uint32_t (*difficulty)() = nullptr;
+    const char* (*gameTypeName)(uint32_t type) = nullptr;
+    const char* (*difficultyBoardName)(uint32_t difficulty) = nullptr;
+    const char* (*currentPilotName)() = nullptr;
 };
 
 extern ShellServices shellServices;

@@ -270,12 +270,10 @@ void StartStatisticsTexts()
     for (GridLine& line : gridHorizontal)
         line = GridLine();
 
+    EmptyFlyingTexts();
     FlyingTextList* texts = FlyingTextList::flyingTextList;
     if (texts == nullptr)
         return;
-    for (FlyingText* text = texts->GetFirstLinkedObject(); text != nullptr; text = texts->GetNextLinkedObject())
-        text->objectActive = false;
-    texts->Update();
 
     PilotStatistics stats;
     if (shellServices.pilotStatistics != nullptr)
@@ -407,19 +405,6 @@ void DrawDimming()
     Quad(0.0, 0.0, GameAreaWidth(), GameAreaHeight());
     glEnd();
     glEnable(GL_TEXTURE_2D);
-}
-
-void DrawFlyingTexts()
-{
-    FlyingTextList* texts = FlyingTextList::flyingTextList;
-    if (texts == nullptr)
-        return;
-    texts->Update();
-    if (!ScreenDrawingEnabled())
-        return;
-    for (FlyingText* text = texts->GetFirstLinkedObject(); text != nullptr; text = texts->GetNextLinkedObject())
-        if (text->objectActive)
-            text->Draw();
 }
 
 void DrawUnits()
@@ -796,7 +781,7 @@ void BriefingScreen()
     if (haveKessaBriefingImages != 0 && ScreenDrawingEnabled())
         kessaBriefingNormalImage->Draw(kessaMainX, kessaMainY, 0.0);
     DrawGrid();
-    DrawFlyingTexts();
+    UpdateAndDrawFlyingTexts();
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
     TextRenderer* text = TextRenderer::textRenderer;
     if (text != nullptr && ScreenDrawingEnabled())

@@ -2,10 +2,14 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+
 #include "BackgroundDisplay.h"
 #include "FaderList.h"
+#include "FlyingTextList.h"
 #include "GLBuffer.h"
 #include "GameGlobals.h"
+#include "MStringLocalizer.h"
 #include "Music.h"
 #include "VideoTimer.h"
 
@@ -75,4 +79,47 @@ void ScreenFrameClosing()
         GLBuffer::glBuffer->SwapBuffers();
         ScreenFrameSwapped(swapStart, VideoTimer::GetCurrentTime());
     }
+}
+
+double ScreenNow()
+{
+    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+}
+
+double ScreenFrameTime()
+{
+    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.0;
+}
+
+void LocalizeScreenText(const char* key, char* destination, size_t size)
+{
+    if (size == 0)
+        return;
+    if (MStringLocalizer::stringLocalizer == nullptr ||
+        !MStringLocalizer::stringLocalizer->CopyLocalizedString(key, destination, static_cast<long>(size)))
+        std::snprintf(destination, size, "%s", key);
+    destination[size - 1] = '\0';
+}
+
+void EmptyFlyingTexts()
+{
+    FlyingTextList* texts = FlyingTextList::flyingTextList;
+    if (texts == nullptr)
+        return;
+    for (FlyingText* text = texts->GetFirstLinkedObject(); text != nullptr; text = texts->GetNextLinkedObject())
+        text->objectActive = false;
+    texts->Update();
+}
+
+void UpdateAndDrawFlyingTexts()
+{
+    FlyingTextList* texts = FlyingTextList::flyingTextList;
+    if (texts == nullptr)
+        return;
+    texts->Update();
+    if (texts->initialized == 0 || !ScreenDrawingEnabled())
+        return;
+    for (FlyingText* text = texts->GetFirstLinkedObject(); text != nullptr; text = texts->GetNextLinkedObject())
+        if (text->objectActive)
+            text->Draw();
 }

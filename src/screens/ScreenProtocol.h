@@ -8,6 +8,8 @@
 // comingMode into requestedMode and the mode loop switches on its next fire.
 #pragma once
 
+#include <cstddef>
+
 #include "GameLoop.h"
 
 // The drawing context exists and is not disabled.
@@ -24,3 +26,15 @@ void LeaveScreen(GameMode mode);
 // Draws the title of a song just started, updates and draws the transition
 // tiles and swaps the buffers.
 void ScreenFrameClosing();
+
+// Shared by the menu screens.
+// The video timer's time and its last frame's duration (0 without the timer).
+double ScreenNow();
+double ScreenFrameTime();
+// The localized text of `key`, or the key itself when the table has none;
+// always terminated within `size` bytes.
+void LocalizeScreenText(const char* key, char* destination, size_t size);
+// Leaves no flying text of an earlier screen: every one is set inactive and the pool unlinks it.
+void EmptyFlyingTexts();
+// Advances the flying texts and draws the live ones in list order.
+void UpdateAndDrawFlyingTexts();

@@ -105,16 +105,5 @@ ORVEX_STAND_IN_SCREEN(KeyboardSetsScreen, KeyboardSetsScreenMode)
 ORVEX_STAND_IN_SCREEN(KeyboardEditSetScreen, KeyboardEditSetScreenMode)
 ORVEX_STAND_IN_SCREEN(DeviceSetsScreen, DeviceSetsScreenMode)
 ORVEX_STAND_IN_SCREEN(DeviceEditSetScreen, DeviceEditSetScreenMode)
-ORVEX_STAND_IN_SCREEN(WinScreen, WinScreenMode)
-ORVEX_STAND_IN_SCREEN(ScoresScreen, ScoresScreenMode)
-ORVEX_STAND_IN_SCREEN(NameEntryScreen, NameEntryScreenMode)
-ORVEX_STAND_IN_SCREEN(CreditsScreen, CreditsScreenMode)
 
 #undef ORVEX_STAND_IN_SCREEN
-
-void ScoresScreenPollProgress()
-{
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The scores screen is not built yet; there is no operation to poll.");
-    EndProgress();
-}

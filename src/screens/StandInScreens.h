@@ -20,16 +20,8 @@ ORVEX_STAND_IN_SCREEN(KeyboardSetsScreen)
 ORVEX_STAND_IN_SCREEN(KeyboardEditSetScreen)
 ORVEX_STAND_IN_SCREEN(DeviceSetsScreen)
 ORVEX_STAND_IN_SCREEN(DeviceEditSetScreen)
-ORVEX_STAND_IN_SCREEN(WinScreen)
-ORVEX_STAND_IN_SCREEN(ScoresScreen)
-ORVEX_STAND_IN_SCREEN(NameEntryScreen)
-ORVEX_STAND_IN_SCREEN(CreditsScreen)
 
 #undef ORVEX_STAND_IN_SCREEN
 
 // Seconds a stand-in screen stays before it returns to the main screen.
 constexpr double kStandInScreenSeconds = 2.0;
-
-// The pending online operation of the scores screen. That screen is not
-// built yet and raises no progress overlay; a poll ends one.
-void ScoresScreenPollProgress();

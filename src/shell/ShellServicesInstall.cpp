@@ -213,6 +213,27 @@ void ResetCheats()
     general.ResetCheats();
 }
 
+// The end-of-game screens' settings and names.
+uint32_t Difficulty()
+{
+    return general.difficulty;
+}
+
+const char* GameTypeName(uint32_t type)
+{
+    return type < 4 ? general.gameTypeNames[type] : "";
+}
+
+const char* DifficultyBoardName(uint32_t difficulty)
+{
+    return difficulty < 5 ? general.difficultyBoardNames[difficulty] : "";
+}
+
+const char* CurrentPilotName()
+{
+    return userInfo.numberUsers != 0 ? userInfo.GetUserName() : "";
+}
+
 } // namespace
 
 void InstallShellServices()
@@ -255,4 +276,8 @@ void InstallShellServices()
     shellServices.resetCheats = &ResetCheats;
     worldControlsSource = &ReadWorldControls;
     gameControl.levelStageSetting = &general.levelStage;
+    shellServices.difficulty = &Difficulty;
+    shellServices.gameTypeName = &GameTypeName;
+    shellServices.difficultyBoardName = &DifficultyBoardName;
+    shellServices.currentPilotName = &CurrentPilotName;
 }

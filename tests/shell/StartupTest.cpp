@@ -1294,3 +1294,86 @@ TEST_F(ProgramRun, SavedGamesAndScoreTablesSurviveARestart)
     EXPECT_EQ(ReadRecords(scores).records, first.records);
     EXPECT_EQ(TempFolder::ReadFile(games), gamesBefore);
 }
+
+// The credits and the scores from the main menu, by X clicks and keys: the
+// options panel's Credits button starts the credits, Return goes back; the
+// High Scores button shows the scores screen, which tells a pilot-less player
+// that online scores are off, and Return goes back again. Screenshots in
+// modeloop/: credits, scores-from-menu.
+TEST_F(ProgramRun, TheCreditsAndTheScoresOpenFromTheMainMenuAndReturn)
+{
+    if (!HaveCommand("Xvfb") || !HaveCommand("xdotool") || !HaveCommand("import"))
+        GTEST_SKIP() << "Needs Xvfb, xdotool and import";
+    std::error_code error;
+    fs::copy(BuiltDataFolder(), data, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << error.message();
+    fs::copy(fs::path(ORVEX_PROGRAM_PATH).parent_path() / "Resources", app + "/Resources",
+             fs::copy_options::recursive, error);
+    ASSERT_FALSE(error) << error.message();
+    XServer server;
+    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
+    RunOptions first;
+    first.videoDriver = "x11";
+    first.display = server.display;
+    first.arguments = {"--smoke-test"};
+    ASSERT_EQ(Run(first).exitStatus, 0);
+
+    // Centres of the main dialog's buttons, in the dialog area.
+    constexpr int kOptionsX = 150, kOptionsY = 340;       // 1
+    constexpr int kHighScoresX = 150, kHighScoresY = 390; // 2
+    constexpr int kCreditsX = 410, kCreditsY = 440;       // 10
+
+    std::vector<std::string> failures;
+    RunOptions options;
+    options.videoDriver = "x11";
+    options.display = server.display;
+    options.readyText = Entry("MainScreenStart");
+    options.whenReady = [&](pid_t child) {
+        XUser user(server, [this] { return LogText(); });
+        auto check = [&failures, child](bool ok, const char* what) {
+            if (!ok)
+            {
+                failures.push_back(what);
+                kill(child, SIGTERM);
+            }
+            return ok;
+        };
+        auto pause = [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); };
+        if (!check(user.FindWindow(), "the game window was not found"))
+            return;
+        // The main screen acts on no click until its opening transition is
+        // over, which takes longer on a loaded machine.
+        pause(4000);
+        check(user.ClickDialogPoint(kOptionsX, kOptionsY), "click on Options");
+        pause(500);
+        check(user.ClickDialogPoint(kCreditsX, kCreditsY), "click on Credits");
+        if (!check(user.WaitFor(Entry("CreditsScreenStart")), "the credits did not start"))
+            return;
+        pause(3500);
+        check(user.Screenshot("credits"), "screenshot of the credits");
+        check(user.Key("Return"), "Return on the credits");
+        if (!check(user.WaitFor(Entry("MainScreenStart")), "the credits did not return to the main screen"))
+            return;
+        pause(4000);
+        check(user.ClickDialogPoint(kHighScoresX, kHighScoresY), "click on High Scores");
+        if (!check(user.WaitFor(Entry("ScoresScreenStart")), "the scores screen did not start"))
+            return;
+        pause(1500);
+        check(user.Screenshot("scores-from-menu"), "screenshot of the scores screen");
+        check(user.Key("Return"), "Return on the scores screen");
+        if (!check(user.WaitFor(Entry("MainScreenStart")), "the scores did not return to the main screen"))
+            return;
+        pause(500);
+        kill(child, SIGTERM);
+    };
+    const RunResult run = Run(options);
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure << "\n"
+                      << server.State() << "\nThe end of the log:\n"
+                      << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_TRUE(InOrder(run.log, {Entry("MainScreenStart"), Entry("CreditsScreenStart"), Entry("MainScreenStart"),
+                                  Entry("ScoresScreenStart"), Entry("MainScreenStart"),
+                                  std::string("Program terminated normally.")}));
+    EXPECT_EQ(run.log.find("is not built yet; a stand-in"), std::string::npos);
+}

@@ -469,7 +469,12 @@ DialogPlan MovieDialog()
 
 DialogPlan CreditsDialog()
 {
-    return Sheet(27000).Button(0, 340, 548, 460, 584, "dialog.ok").Title(1, "credits.title").Done();
+    // Control 3 places the credits table and the cursor that walks it.
+    return Sheet(27000)
+        .Button(0, 340, 548, 460, 584, "dialog.ok")
+        .Title(1, "credits.title")
+        .Area(3, 10, 64, 790, 540)
+        .Done();
 }
 
 // The overlays sit on their backdrop (512 x 256, centred 170 units above the
