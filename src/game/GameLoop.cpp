@@ -30,6 +30,9 @@
 #include "PauseHelpMovieScreens.h"
 #include "PilotsScreen.h"
 #include "SavedGameScreens.h"
+#include "AudioScreen.h"
+#include "ControlSetScreens.h"
+#include "PreferencesScreen.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
 

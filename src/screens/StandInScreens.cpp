@@ -100,12 +100,6 @@ void RunStandInFrame()
     }
 
 ORVEX_STAND_IN_SCREEN(ShipSelectScreen, ShipSelectScreenMode)
-ORVEX_STAND_IN_SCREEN(PreferencesScreen, PreferencesScreenMode)
-ORVEX_STAND_IN_SCREEN(AudioScreen, AudioScreenMode)
-ORVEX_STAND_IN_SCREEN(KeyboardSetsScreen, KeyboardSetsScreenMode)
-ORVEX_STAND_IN_SCREEN(KeyboardEditSetScreen, KeyboardEditSetScreenMode)
-ORVEX_STAND_IN_SCREEN(DeviceSetsScreen, DeviceSetsScreenMode)
-ORVEX_STAND_IN_SCREEN(DeviceEditSetScreen, DeviceEditSetScreenMode)
 ORVEX_STAND_IN_SCREEN(WinScreen, WinScreenMode)
 ORVEX_STAND_IN_SCREEN(ScoresScreen, ScoresScreenMode)
 ORVEX_STAND_IN_SCREEN(NameEntryScreen, NameEntryScreenMode)

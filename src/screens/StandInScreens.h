@@ -15,12 +15,6 @@
     void Name();
 
 ORVEX_STAND_IN_SCREEN(ShipSelectScreen)
-ORVEX_STAND_IN_SCREEN(PreferencesScreen)
-ORVEX_STAND_IN_SCREEN(AudioScreen)
-ORVEX_STAND_IN_SCREEN(KeyboardSetsScreen)
-ORVEX_STAND_IN_SCREEN(KeyboardEditSetScreen)
-ORVEX_STAND_IN_SCREEN(DeviceSetsScreen)
-ORVEX_STAND_IN_SCREEN(DeviceEditSetScreen)
 ORVEX_STAND_IN_SCREEN(WinScreen)
 ORVEX_STAND_IN_SCREEN(ScoresScreen)
 ORVEX_STAND_IN_SCREEN(NameEntryScreen)
