@@ -50,19 +50,23 @@ void DrawReadouts()
         const double level =
             shellServices.volumeLevel != nullptr ? shellServices.volumeLevel(static_cast<uint32_t>(c)) : 0.0;
         char percent[32];
-        const char* shown = percent;
-        if (level == 0.0)
-            shown = offString;
-        else if (level == 1.0)
-            shown = maxString;
-        else
-            std::snprintf(percent, sizeof percent, "%0.0f%%", level * 100.0);
+        const char* shown = AudioVolumeReadout(level, percent, sizeof percent);
         text->DrawTextString(shown, kMiniGreenFont, audioSwitchBars.titleX[c], audioSwitchBars.titleY[c],
                              kScreenCoordinates, kJustifyCenter, 1.0, 1.0, 1.0, 0.0, 1.0);
     }
 }
 
 } // namespace
+
+const char* AudioVolumeReadout(double level, char* buffer, size_t size)
+{
+    if (level == 0.0)
+        return offString;
+    if (level == 1.0)
+        return maxString;
+    std::snprintf(buffer, size, "%0.0f%%", level * 100.0);
+    return buffer;
+}
 
 void AudioScreenStart()
 {

@@ -9,6 +9,7 @@
 // The volumes are reached through the shell's services (ShellServices.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "SwitchBars.h"
@@ -19,6 +20,10 @@ void AudioScreen();
 void AudioUpdateSwitches();
 // OK: the chosen volumes become the settings and are stored; the store's answer.
 bool AudioScreenEnd();
+
+// The readout of a volume level: the localized "Off" at 0, "Max" at 1, a
+// whole percentage between; `buffer` holds the percentage.
+const char* AudioVolumeReadout(double level, char* buffer, size_t size);
 
 // The first control (setting 10) of each column, its track and readout anchor.
 constexpr int16_t kAudioColumnFirst[kSwitchBarColumns] = {5, 17, 29, 41};

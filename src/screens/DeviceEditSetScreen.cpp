@@ -13,6 +13,9 @@
 
 namespace {
 
+// Shows each command's element in its field, and the device count.
+void ShowDeviceFields();
+
 constexpr int16_t kOkay = 0;
 constexpr int16_t kCancel = 1;
 // The readout sits this far below the field's centre.
@@ -62,7 +65,8 @@ void CaptureElement()
     EndWait();
     ReleaseSnapshot();
     InstallCopy();
-    DeviceEditSetScreenSetInfo();
+    // Only the fields: a name being typed stays as it is.
+    ShowDeviceFields();
 }
 
 void StartWait(int16_t field)
@@ -178,6 +182,9 @@ void DeviceEditSetScreenStart()
     EndWait();
     DialogControlOff(kEditorRename);
     SetDialogControlActive(kEditorSetName, false);
+    // The command fields take clicks, whatever kind of control shows them.
+    for (uint32_t i = 0; i < kNumberControlCommands; ++i)
+        SetDialogControlActive(static_cast<int16_t>(kEditorFirstField + i), true);
     DeviceEditSetScreenSetInfo();
 }
 
@@ -186,6 +193,13 @@ void DeviceEditSetScreenSetInfo()
     SetEditItemText(kEditorPilotName, shellServices.pilotName != nullptr ? shellServices.pilotName() : "");
     tempDeviceControlSet.name[sizeof tempDeviceControlSet.name - 1] = '\0';
     SetEditItemText(kEditorSetName, tempDeviceControlSet.name);
+    ShowDeviceFields();
+}
+
+namespace {
+
+void ShowDeviceFields()
+{
     char none[DialogControl::kTextSize];
     LocalizedText("<No control defined>", none, sizeof none);
     for (uint32_t i = 0; i < kNumberControlCommands; ++i)
@@ -199,6 +213,8 @@ void DeviceEditSetScreenSetInfo()
     FormatCount("Devices found: %d", static_cast<int32_t>(devices), found, sizeof found);
     SetEditItemText(kEditorDevicesFound, found);
 }
+
+} // namespace
 
 void DeviceEditSetScreen()
 {

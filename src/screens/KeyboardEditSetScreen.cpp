@@ -13,6 +13,9 @@
 
 namespace {
 
+// Shows each command's key in its field.
+void ShowKeyboardFields();
+
 constexpr int16_t kOkay = 0;
 constexpr int16_t kCancel = 1;
 
@@ -45,7 +48,8 @@ void CaptureKey()
     MEventQueue::ConvertKeyCharacterToName(next.keyCharacter, name, sizeof name);
     LocalizedText(name, entry.keyName, sizeof entry.keyName);
     EndWait();
-    KeyboardEditSetScreenSetInfo();
+    // Only the fields: a name being typed stays as it is.
+    ShowKeyboardFields();
 }
 
 } // namespace
@@ -77,6 +81,9 @@ void KeyboardEditSetScreenStart()
     EndWait();
     DialogControlOff(kEditorRename);
     SetDialogControlActive(kEditorSetName, false);
+    // The command fields take clicks, whatever kind of control shows them.
+    for (uint32_t i = 0; i < kNumberControlCommands; ++i)
+        SetDialogControlActive(static_cast<int16_t>(kEditorFirstField + i), true);
     KeyboardEditSetScreenSetInfo();
 }
 
@@ -85,6 +92,13 @@ void KeyboardEditSetScreenSetInfo()
     SetEditItemText(kEditorPilotName, shellServices.pilotName != nullptr ? shellServices.pilotName() : "");
     tempKeyboardControlSet.name[sizeof tempKeyboardControlSet.name - 1] = '\0';
     SetEditItemText(kEditorSetName, tempKeyboardControlSet.name);
+    ShowKeyboardFields();
+}
+
+namespace {
+
+void ShowKeyboardFields()
+{
     char none[DialogControl::kTextSize];
     LocalizedText("<No key defined>", none, sizeof none);
     for (uint32_t i = 0; i < kNumberControlCommands; ++i)
@@ -97,6 +111,8 @@ void KeyboardEditSetScreenSetInfo()
         SetEditItemText(static_cast<int16_t>(kEditorFirstField + i), entry.defined == 1 ? name : none);
     }
 }
+
+} // namespace
 
 void KeyboardEditSetScreen()
 {
