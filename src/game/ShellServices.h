@@ -159,7 +159,8 @@ struct ShellServices
     bool (*initializeDeviceConfiguration)() = nullptr;
     bool (*detectDeviceInputAction)(uint32_t* device, uint32_t* element, bool* rising) = nullptr;
     bool (*shutdownDeviceConfiguration)() = nullptr;
-    bool (*installDeviceControlSet)(const UserDeviceControlSet* set, const DeviceControlSetBindings& bindings) = nullptr;
+    bool (*installDeviceControlSet)(const UserDeviceControlSet* set,
+                                    const DeviceControlSetBindings& bindings) = nullptr;
     void (*deviceInputCommands)(InputCommands* commands) = nullptr;
 };
 
