@@ -24,7 +24,6 @@
 #include "ScenarioSelectScreen.h"
 #include "ScreenProtocol.h"
 #include "ShellServices.h"
-#include "StandInScreens.h"
 #include "CheatScreen.h"
 #include "ShipSelectScreen.h"
 #include "BriefingScreen.h"
@@ -32,6 +31,9 @@
 #include "PauseHelpMovieScreens.h"
 #include "PilotsScreen.h"
 #include "SavedGameScreens.h"
+#include "AudioScreen.h"
+#include "ControlSetScreens.h"
+#include "PreferencesScreen.h"
 #include "Transformation.h"
 // The end-of-game screens and the credits.
 #include "CreditsScreen.h"

@@ -17,7 +17,6 @@
 #include "SoundEffects.h"
 #include "SoundLoops.h"
 #include "PauseHelpMovieScreens.h"
-#include "StandInScreens.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "ControlSets.h"
+
 // One scenario found at start-up, as the scenario selection lists it.
 struct ScenarioListing
 {
@@ -40,6 +42,23 @@ struct PilotStatistics
              bossesDestroyed = 0, goodiesCollected = 0, teleportations = 0;
     uint32_t gameWeaponsFired = 0, gameCraftLost = 0, gameEnemiesDestroyed = 0, gameBossesDestroyed = 0,
              gameGoodiesCollected = 0, gameTeleportations = 0;
+};
+
+// The settings the preferences screen edits.
+struct DetailSettings
+{
+    uint32_t difficulty = 2;          // 0 to 4
+    uint32_t graphicalComplexity = 0; // 0 to 4
+    uint32_t mapDetail = 0;           // 0 to 2
+    uint32_t textureDetail = 0;       // 0 to 8
+    bool distortionsOff = false;
+};
+
+// The two kinds of control set a pilot owns.
+enum ControlSetKind : uint32_t
+{
+    kKeyboardControlSets = 0,
+    kDeviceControlSets = 1,
 };
 
 struct ShellServices
@@ -107,6 +126,53 @@ struct ShellServices
     const char* (*gameTypeName)(uint32_t type) = nullptr;
     const char* (*difficultyBoardName)(uint32_t difficulty) = nullptr;
     const char* (*currentPilotName)() = nullptr;
+    // The settings screens: the volumes, the detail settings, the current
+    // pilot's control sets and the devices that bind to them.
+    // Volume column 0 sound effects, 1 vocal effects, 2 drones, 3 music: its
+    // setting (0 to 10) and level (setting / 10). A new setting is heard at
+    // once; a setting above 10 is refused.
+    uint32_t (*volumeSetting)(uint32_t column) = nullptr;
+    double (*volumeLevel)(uint32_t column) = nullptr;
+    bool (*setVolumeSetting)(uint32_t column, uint32_t setting) = nullptr;
+    // Stores the four volumes; applies the stored ones again (the defaults,
+    // stored, when there are none).
+    bool (*saveVolumes)() = nullptr;
+    bool (*restoreVolumes)() = nullptr;
+    bool (*detailSettings)(DetailSettings* settings) = nullptr;
+    // Makes them the settings and stores them.
+    bool (*saveDetailSettings)(const DetailSettings& settings) = nullptr;
+    // The localized name of a value of detail column 0 (difficulty), 1
+    // (graphical complexity), 2 (map detail) or 3 (texture detail); null outside.
+    const char* (*detailName)(uint32_t column, uint32_t value) = nullptr;
+    // The current pilot's control sets of a kind: their count, the current
+    // one, a slot's name (null above 7), create (refused with 8 sets), delete.
+    uint32_t (*numberControlSets)(ControlSetKind kind) = nullptr;
+    uint32_t (*currentControlSet)(ControlSetKind kind) = nullptr;
+    void (*setCurrentControlSet)(ControlSetKind kind, uint32_t index) = nullptr;
+    const char* (*controlSetName)(ControlSetKind kind, uint32_t index) = nullptr;
+    bool (*createControlSet)(ControlSetKind kind, const char* name) = nullptr;
+    bool (*deleteControlSet)(ControlSetKind kind, uint32_t index) = nullptr;
+    // The current sets, to be read and overwritten in place; a device set
+    // comes with where its definitions are bound.
+    UserKeyboardControlSet* (*currentKeyboardControlSet)() = nullptr;
+    UserDeviceControlSet* (*currentDeviceControlSet)(DeviceControlSetBindings** bindings) = nullptr;
+    // Binds element `element` of attached device `device` to entry `entry`
+    // of a set (the direction: its value rose).
+    bool (*assignDeviceToControl)(UserDeviceControlSet* set, DeviceControlSetBindings* bindings, uint32_t entry,
+                                  uint32_t device, uint32_t element, bool rising) = nullptr;
+    // Attaches every pilot's device bindings to the devices present now.
+    bool (*reconfigureAllDeviceControls)() = nullptr;
+    // The devices: their count, a new device list, the snapshot of every
+    // element's value, the first element moved away from it, the snapshot's
+    // release, the device set the input reads and the commands it gives now.
+    uint32_t (*numberDevices)() = nullptr;
+    bool (*buildDeviceList)() = nullptr;
+    bool (*initializeDeviceConfiguration)() = nullptr;
+    bool (*detectDeviceInputAction)(uint32_t* device, uint32_t* element, bool* rising) = nullptr;
+    bool (*shutdownDeviceConfiguration)() = nullptr;
+    bool (*installDeviceControlSet)(const UserDeviceControlSet* set,
+                                    const DeviceControlSetBindings& bindings) = nullptr;
+    void (*deviceInputCommands)(InputCommands* commands) = nullptr;
 };
 
 extern ShellServices shellServices;

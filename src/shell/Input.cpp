@@ -137,6 +137,19 @@ bool InstallDeviceControlSet(const UserDeviceControlSet* set)
     return true;
 }
 
+bool InstallDeviceControlSet(const UserDeviceControlSet* set, const DeviceControlSetBindings& bindings)
+{
+    TRACE_FUNCTION();
+    if (set == nullptr)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    deviceControlBindings = bindings;
+    deviceControlSet = *set;
+    return true;
+}
+
 bool InstallGameControlSets()
 {
     TRACE_FUNCTION();

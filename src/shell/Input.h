@@ -11,21 +11,6 @@
 
 #include "UserInfo.h"
 
-struct InputCommands
-{
-    uint32_t pause;
-    uint32_t secondPause;
-    double turn;
-    double thrust;
-    uint32_t firePrimary;
-    uint32_t fireSecondary;
-    uint32_t fireTertiary;
-    uint32_t previousGoody;
-    uint32_t useGoody;
-    uint32_t nextGoody;
-    uint32_t strafe;
-};
-
 extern UserKeyboardControlSet keyboardControlSet;
 extern UserDeviceControlSet deviceControlSet;
 // Where the installed device set's definitions are bound, beside the set.
@@ -46,6 +31,9 @@ uint32_t GetNumberDevices();
 bool InstallKeyboardControlSet(const UserKeyboardControlSet* set);
 // The bindings come from the pilots' table when the set is one of the pilots'.
 bool InstallDeviceControlSet(const UserDeviceControlSet* set);
+// A set that is not one of the pilots' (the device editor's copy) comes with
+// its own bindings.
+bool InstallDeviceControlSet(const UserDeviceControlSet* set, const DeviceControlSetBindings& bindings);
 // Makes the current pilot's control sets the active ones.
 bool InstallGameControlSets();
 void GetKeyboardInputCommands(InputCommands* commands);

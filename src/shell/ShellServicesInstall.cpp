@@ -236,6 +236,228 @@ const char* CurrentPilotName()
 
 } // namespace
 
+// The settings screens' entries: the settings and pilots they change are the
+// program's own (`General::general`, `UserInfo::userInfo`), the devices the input's.
+namespace {
+
+constexpr uint32_t kVolumeColumns = 4;
+
+uint32_t VolumeSetting(uint32_t column)
+{
+    const General* settings = General::general;
+    if (settings == nullptr || column >= kVolumeColumns)
+        return 0;
+    const uint32_t values[kVolumeColumns] = {settings->soundEffectsVolumeSetting, settings->vocalEffectsVolumeSetting,
+                                             settings->droneEffectsVolumeSetting, settings->musicEffectsVolumeSetting};
+    return values[column];
+}
+
+double VolumeLevel(uint32_t column)
+{
+    const General* settings = General::general;
+    if (settings == nullptr || column >= kVolumeColumns)
+        return 0.0;
+    const double values[kVolumeColumns] = {settings->soundEffectsVolume, settings->vocalEffectsVolume,
+                                           settings->droneEffectsVolume, settings->musicEffectsVolume};
+    return values[column];
+}
+
+bool SetVolumeSetting(uint32_t column, uint32_t setting)
+{
+    General* settings = General::general;
+    if (settings == nullptr || column >= kVolumeColumns)
+        return false;
+    switch (column)
+    {
+    case 0: return settings->SetSoundEffectsVolumeSetting(setting);
+    case 1: return settings->SetVocalEffectsVolumeSetting(setting);
+    case 2: return settings->SetDroneEffectsVolumeSetting(setting);
+    default: return settings->SetMusicEffectsVolumeSetting(setting);
+    }
+}
+
+bool SaveVolumes()
+{
+    return General::general != nullptr && General::general->SaveNewVolumesPreferences();
+}
+
+bool RestoreVolumes()
+{
+    return General::general != nullptr && General::general->SetVolumesFromPreferences();
+}
+
+bool DetailSettingsOf(DetailSettings* out)
+{
+    const General* settings = General::general;
+    if (settings == nullptr || out == nullptr)
+        return false;
+    out->difficulty = settings->difficulty;
+    out->graphicalComplexity = settings->graphicalComplexity;
+    out->mapDetail = settings->backgroundComplexity;
+    out->textureDetail = settings->textureDetail;
+    out->distortionsOff = settings->distortionsOff != 0;
+    return true;
+}
+
+bool SaveDetailSettings(const DetailSettings& chosen)
+{
+    General* settings = General::general;
+    if (settings == nullptr)
+        return false;
+    settings->difficulty = chosen.difficulty;
+    settings->graphicalComplexity = chosen.graphicalComplexity;
+    settings->backgroundComplexity = chosen.mapDetail;
+    settings->textureDetail = chosen.textureDetail;
+    settings->distortionsOff = chosen.distortionsOff ? 1 : 0;
+    return settings->SaveNewSettingsPreferences();
+}
+
+const char* DetailName(uint32_t column, uint32_t value)
+{
+    const General* settings = General::general;
+    if (settings == nullptr)
+        return nullptr;
+    switch (column)
+    {
+    case 0: return value < 5 ? settings->difficultyNames[value] : nullptr;
+    case 1: return value < 5 ? settings->graphicalComplexityNames[value] : nullptr;
+    case 2: return value < 3 ? settings->backgroundComplexityNames[value] : nullptr;
+    case 3: return value < 9 ? settings->textureDetailNames[value] : nullptr;
+    default: return nullptr;
+    }
+}
+
+// The pilots' operations need a pilot: without one there is nothing to show or change.
+UserInfo* Pilots()
+{
+    UserInfo* pilots = UserInfo::userInfo;
+    return pilots != nullptr && pilots->numberUsers > 0 ? pilots : nullptr;
+}
+
+uint32_t NumberControlSets(ControlSetKind kind)
+{
+    UserInfo* pilots = Pilots();
+    if (pilots == nullptr)
+        return 0;
+    return kind == kKeyboardControlSets ? pilots->GetNumberKeyboardControlSets()
+                                        : pilots->GetNumberDeviceControlSets();
+}
+
+uint32_t CurrentControlSet(ControlSetKind kind)
+{
+    UserInfo* pilots = Pilots();
+    if (pilots == nullptr)
+        return 0;
+    return kind == kKeyboardControlSets ? pilots->GetCurrentKeyboardControlSetIndex()
+                                        : pilots->GetCurrentDeviceControlSetIndex();
+}
+
+void SetCurrentControlSet(ControlSetKind kind, uint32_t index)
+{
+    UserInfo* pilots = Pilots();
+    if (pilots == nullptr)
+        return;
+    if (kind == kKeyboardControlSets)
+        pilots->SetCurrentKeyboardControlSetIndex(index);
+    else
+        pilots->SetCurrentDeviceControlSetIndex(index);
+}
+
+const char* ControlSetName(ControlSetKind kind, uint32_t index)
+{
+    UserInfo* pilots = Pilots();
+    if (pilots == nullptr)
+        return nullptr;
+    return kind == kKeyboardControlSets ? pilots->GetKeyboardControlSetName(index)
+                                        : pilots->GetDeviceControlSetName(index);
+}
+
+bool CreateControlSet(ControlSetKind kind, const char* name)
+{
+    UserInfo* pilots = Pilots();
+    if (pilots == nullptr)
+        return false;
+    return kind == kKeyboardControlSets ? pilots->CreateKeyboardControlSet(name)
+                                        : pilots->CreateDeviceControlSet(name);
+}
+
+bool DeleteControlSet(ControlSetKind kind, uint32_t index)
+{
+    UserInfo* pilots = Pilots();
+    if (pilots == nullptr)
+        return false;
+    return kind == kKeyboardControlSets ? pilots->DeleteKeyboardControlSet(index)
+                                        : pilots->DeleteDeviceControlSet(index);
+}
+
+UserKeyboardControlSet* CurrentKeyboardControlSet()
+{
+    UserInfo* pilots = Pilots();
+    return pilots != nullptr ? pilots->GetCurrentKeyboardControlSet() : nullptr;
+}
+
+UserDeviceControlSet* CurrentDeviceControlSet(DeviceControlSetBindings** bindings)
+{
+    UserInfo* pilots = Pilots();
+    UserDeviceControlSet* set = pilots != nullptr ? pilots->GetCurrentDeviceControlSet() : nullptr;
+    if (bindings != nullptr)
+        *bindings = set != nullptr ? pilots->GetDeviceControlSetBindings(set) : nullptr;
+    return set;
+}
+
+bool AssignDeviceToControl(UserDeviceControlSet* set, DeviceControlSetBindings* bindings, uint32_t entry,
+                           uint32_t device, uint32_t element, bool rising)
+{
+    UserInfo* pilots = UserInfo::userInfo;
+    return pilots != nullptr && pilots->AssignDeviceToControl(set, bindings, entry, device, element, rising);
+}
+
+bool ReconfigureAllDeviceControls()
+{
+    return UserInfo::userInfo != nullptr && UserInfo::userInfo->ReconfigureAllDeviceControls();
+}
+
+bool DetectDeviceInput(uint32_t* device, uint32_t* element, bool* rising)
+{
+    return DetectDeviceInputAction(device, element, nullptr, nullptr, rising);
+}
+
+bool InstallDeviceSet(const UserDeviceControlSet* set, const DeviceControlSetBindings& bindings)
+{
+    return InstallDeviceControlSet(set, bindings);
+}
+
+} // namespace
+
+void InstallSettingsServices()
+{
+    shellServices.volumeSetting = &VolumeSetting;
+    shellServices.volumeLevel = &VolumeLevel;
+    shellServices.setVolumeSetting = &SetVolumeSetting;
+    shellServices.saveVolumes = &SaveVolumes;
+    shellServices.restoreVolumes = &RestoreVolumes;
+    shellServices.detailSettings = &DetailSettingsOf;
+    shellServices.saveDetailSettings = &SaveDetailSettings;
+    shellServices.detailName = &DetailName;
+    shellServices.numberControlSets = &NumberControlSets;
+    shellServices.currentControlSet = &CurrentControlSet;
+    shellServices.setCurrentControlSet = &SetCurrentControlSet;
+    shellServices.controlSetName = &ControlSetName;
+    shellServices.createControlSet = &CreateControlSet;
+    shellServices.deleteControlSet = &DeleteControlSet;
+    shellServices.currentKeyboardControlSet = &CurrentKeyboardControlSet;
+    shellServices.currentDeviceControlSet = &CurrentDeviceControlSet;
+    shellServices.assignDeviceToControl = &AssignDeviceToControl;
+    shellServices.reconfigureAllDeviceControls = &ReconfigureAllDeviceControls;
+    shellServices.numberDevices = &GetNumberDevices;
+    shellServices.buildDeviceList = &BuildDeviceList;
+    shellServices.initializeDeviceConfiguration = &InitializeDeviceConfiguration;
+    shellServices.detectDeviceInputAction = &DetectDeviceInput;
+    shellServices.shutdownDeviceConfiguration = &ShutdownDeviceConfiguration;
+    shellServices.installDeviceControlSet = &InstallDeviceSet;
+    shellServices.deviceInputCommands = &GetDeviceInputCommands;
+}
+
 void InstallShellServices()
 {
     TRACE_FUNCTION();
@@ -274,6 +496,7 @@ void InstallShellServices()
     // The cheat screen's settings.
     shellServices.cheatSetting = &CheatSetting;
     shellServices.resetCheats = &ResetCheats;
+    InstallSettingsServices();
     worldControlsSource = &ReadWorldControls;
     gameControl.levelStageSetting = &general.levelStage;
     shellServices.difficulty = &Difficulty;

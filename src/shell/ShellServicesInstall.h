@@ -2,3 +2,6 @@
 #pragma once
 
 void InstallShellServices();
+// The entries of the settings screens (volumes, detail settings, control
+// sets, devices); part of InstallShellServices.
+void InstallSettingsServices();

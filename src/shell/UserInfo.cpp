@@ -788,11 +788,17 @@ platform::JoystickElement* UserInfo::GetBoundElement(const UserDeviceControlDefi
 bool UserInfo::AssignDeviceToControl(UserDeviceControlSet* set, uint32_t command, uint32_t device, uint32_t element,
                                      bool rising)
 {
+    return AssignDeviceToControl(set, GetDeviceControlSetBindings(set), command, device, element, rising);
+}
+
+bool UserInfo::AssignDeviceToControl(UserDeviceControlSet* set, DeviceControlSetBindings* bindings, uint32_t command,
+                                     uint32_t device, uint32_t element, bool rising)
+{
     TRACE_FUNCTION();
-    DeviceControlSetBindings* bindings = GetDeviceControlSetBindings(set);
     const platform::JoystickDevice* record = platform::GetJoystick(device);
     platform::JoystickElement* part = platform::GetJoystickElement(device, element);
-    if (bindings == nullptr || command >= kNumberControlCommands || record == nullptr || part == nullptr)
+    if (set == nullptr || bindings == nullptr || command >= kNumberControlCommands || record == nullptr ||
+        part == nullptr)
     {
         LOG_MESSAGE("The device control set, command or element to bind does not exist.");
         TRACE_FAILURE();

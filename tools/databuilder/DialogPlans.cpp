@@ -309,7 +309,9 @@ Sheet SetEditorSheet(uint32_t id, const char* title)
         const int column = i / 6, row = i % 6;
         const int left = 40 + 380 * column, top = 170 + 52 * row;
         s.Text(11 + i, left, top, left + 150, top + 36, Numbered("command", i).c_str());
-        s.Put(23 + i, kDialogUserItem, left + 156, top, left + 360, top + 36, "", "<bg=02040870><bd=15408099>");
+        // The field shows the bound key or element; a click on it waits for a new one.
+        s.Put(23 + i, kDialogStaticText, left + 156, top, left + 360, top + 36, "",
+              "<tf=B><tj=C><bg=02040870><bd=15408099>");
     }
     return s;
 }
