@@ -142,6 +142,8 @@ public:
     // The dots of a wall from (x0, y0) to (x1, y1).
     void PingWall(double x0, double y0, double x1, double y1);
     uint32_t ActivePings() const;
+    // The pings of one update: every family's points, the player, the warp point.
+    void PingFamilies();
 
     SpriteManager* spriteManager = nullptr;
     VideoTimer* videoTimer = nullptr;
@@ -174,7 +176,6 @@ public:
 
 private:
     double Now() const;
-    void PingFamilies();
 };
 
 extern Radar radar;
