@@ -906,6 +906,9 @@ bool BeginNewGame(int32_t levelIndex)
     Transformation::shipTargetDisplayY = shipY;
     FillLocalizedTexts();
     SetUpInformationPanel(bossShieldsString);
+    // The tutorial prompts' highlight.
+    if (Billboard::billboard != nullptr && SpriteManager::spriteManager != nullptr)
+        Billboard::billboard->highlightImage = SpriteManager::spriteManager->GetSpriteFromResourceID(53065);
     return true;
 }
 
