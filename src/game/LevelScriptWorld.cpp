@@ -1,10 +1,11 @@
 // The level script's table filled with the game's own families. The enemy
 // aircraft are the only enemy family flying yet; the entries of the others
 // (helicopters, rogues, the bosses, goodies, ground units, the boss layer's
-// placements, the carrier and the HUD's speech slot) stay empty until their
+// placements and the carrier) stay empty until their
 // families land, so the script starts none of them and counts none alive.
 #include "AircraftProgressionManager.h"
 #include "EnemyAircraftList.h"
+#include "HudItems.h"
 #include "LevelScript.h"
 #include "PlayerAircraft.h"
 #include "VideoTimer.h"
@@ -60,6 +61,12 @@ void StartInvincibility(PlayerAircraft* aircraft, double seconds, bool force)
     aircraft->StartInvincibility(seconds, force);
 }
 
+// A lost aircraft's replacement waits for the guide to finish speaking.
+bool SpeechSlotFree()
+{
+    return HudItems::hudItems == nullptr || HudItems::hudItems->SpeechSlotFree();
+}
+
 } // namespace
 
 void InstallLevelScriptWorld()
@@ -71,6 +78,7 @@ void InstallLevelScriptWorld()
     world.canBuyAuthorizedPlane = &CanBuyAuthorizedPlane;
     world.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;
     world.startInvincibility = &StartInvincibility;
+    world.speechSlotFree = &SpeechSlotFree;
     world.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
     levelScriptWorld = world;
 }
