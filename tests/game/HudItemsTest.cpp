@@ -3,13 +3,15 @@
 // 2.05 s and then settles for 2.5 s, one phase per step; a busy slot drops a
 // speech, a settling one takes it and starts over; a refused sound changes
 // nothing. The placard slides in and out in 0.8 s, reverses without a jump
-// and flashes while shown.
+// and flashes while shown. In the demo's first level a hit that leaves the
+// shield low makes the guide speak, and the world step frees the slot after.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "DemoWorld.h"
 #include "DisplayControl.h"
+#include "Game.h"
 #include "HudItems.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
@@ -177,6 +179,29 @@ TEST_F(HudItemsTest, ThePlacardFlashesBrightForAShortWhileThenDimsInACycle)
     }
     EXPECT_NEAR(brightSteps, 150, 12);
     EXPECT_NEAR(dimSteps, 200, 12);
+}
+
+TEST_F(HudItemsTest, InTheDemosFirstLevelAHitThatLeavesTheShieldLowMakesTheGuideSpeak)
+{
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    const uint32_t lowSpeech = aircraft->properties.shieldLowSpeech.index;
+    const uint32_t criticalSpeech = aircraft->properties.shieldCriticalSpeech.index;
+    ASSERT_EQ(aircraft->properties.shieldLowSpeech.enabled, 1u) << "the demo aircraft carry their speeches";
+    DropWorldBillboardEntry(); // no tutorial prompt freezes the world here
+    // Flying straight, its start's protection gone: a hit counts.
+    aircraft->maneuver = PlayerAircraft::kNoManeuver;
+    aircraft->invincible = 0;
+    aircraft->DamageAircraft(aircraft->maxShield * 0.8, aircraft->x, aircraft->y, true);
+    ASSERT_EQ(hudItems.speechPhase, 2u) << "the guide speaks";
+    EXPECT_TRUE(hudItems.lastSpeechSound == lowSpeech || hudItems.lastSpeechSound == criticalSpeech);
+    EXPECT_EQ(hudItems.kessaType, kHudKessaWarning);
+    // The world step moves the slot on to free once the speech and its phases are over.
+    const double end = hudItems.phaseTime[6];
+    int steps = 0;
+    while (hudItems.speechPhase != HudItems::kPhaseFree && steps++ < 2000)
+        UpdateGameObjects();
+    EXPECT_EQ(hudItems.speechPhase, HudItems::kPhaseFree);
+    EXPECT_GE(videoTimer.clock, end);
 }
 
 } // namespace
