@@ -231,6 +231,12 @@ TEST_F(RadarTest, WallsAreDottedAlongTheirLengthTurnedWithTheWall)
         EXPECT_DOUBLE_EQ(dots[i].angle, kPi / 2);
         EXPECT_NEAR(dots[i].y, radar.RadarY(1000 + 62.5 + 125.0 * static_cast<double>(i)), 1e-9);
     }
+
+    // A wall of absurd length from bad data ends after as many dots as the table holds.
+    radar.SetUpNewRadar();
+    Band(-1e15, 1e15);
+    radar.PingWall(0, 2000, 1e14, 2000);
+    EXPECT_LE(radar.ActivePings(), Radar::kPingCount);
 }
 
 TEST_F(RadarTest, BossCirclesGetABlipThatGrowsWithTheirRadarRadiusUpToTheCap)
