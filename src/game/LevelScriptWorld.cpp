@@ -20,6 +20,12 @@ uint32_t LiveEnemyAircraft()
     return pool != nullptr ? pool->numberObjects : 0;
 }
 
+// A lost aircraft's replacement waits for the guide to finish speaking.
+bool SpeechSlotFree()
+{
+    return HudItems::hudItems == nullptr || HudItems::hudItems->SpeechSlotFree();
+}
+
 bool StartEnemyAircraft(uint32_t kind, double x, double y, double heading)
 {
     EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
@@ -61,24 +67,18 @@ void StartInvincibility(PlayerAircraft* aircraft, double seconds, bool force)
     aircraft->StartInvincibility(seconds, force);
 }
 
-// A lost aircraft's replacement waits for the guide to finish speaking.
-bool SpeechSlotFree()
-{
-    return HudItems::hudItems == nullptr || HudItems::hudItems->SpeechSlotFree();
-}
-
 } // namespace
 
 void InstallLevelScriptWorld()
 {
     LevelScriptWorld world;
     world.liveAircraft = &LiveEnemyAircraft;
+    world.speechSlotFree = &SpeechSlotFree;
     world.startAircraft = &StartEnemyAircraft;
     world.updateCurrentAircraft = &UpdateCurrentAircraft;
     world.canBuyAuthorizedPlane = &CanBuyAuthorizedPlane;
     world.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;
     world.startInvincibility = &StartInvincibility;
-    world.speechSlotFree = &SpeechSlotFree;
     world.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
     levelScriptWorld = world;
 }
