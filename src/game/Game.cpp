@@ -18,6 +18,7 @@
 #include "GameGlobals.h"
 #include "GameLoop.h"
 #include "GameScreen.h"
+#include "HudItems.h"
 #include "InformationPanel.h"
 #include "ItemIndicator.h"
 #include "LevelScript.h"
@@ -33,6 +34,7 @@
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "ProjectileTargeting.h"
+#include "Radar.h"
 #include "RandomNumber.h"
 #include "SavedGame.h"
 #include "SavedGameManager.h"
@@ -42,6 +44,7 @@
 #include "WorldDroneSources.h"
 #include "SpriteManager.h"
 #include "TileLayer.h"
+#include "TutorialPrompts.h"
 #include "Transformation.h"
 #include "TypeLayer.h"
 #include "VideoTimer.h"
@@ -442,22 +445,6 @@ void PlaceTeleporters(const GameLevel& level)
         }
 }
 
-void SetUpTutorialPrompts(const GameLevel& level)
-{
-    const bool campaign = shellServices.gameType == nullptr || shellServices.gameType() == 0;
-    for (uint32_t i = 0; i < 10; ++i)
-        billboardTutorialActive[i] =
-            billboardTutorialModeActive == 1 && campaign && level.billboards.tutorials[i].present != 0 ? 1 : 0;
-    PlayerAircraft* aircraft = ControlledAircraft();
-    if (billboardTutorialActive[0] != 0 && Billboard::billboard != nullptr)
-    {
-        double endTime = 0.0;
-        Billboard::billboard->StartBillboardTutorialEntry(0, 4.5, &endTime, true,
-                                                          aircraft != nullptr ? aircraft->x : 0.0,
-                                                          aircraft != nullptr ? aircraft->y : 0.0);
-    }
-}
-
 // Step 8 of the world step: the controlled aircraft's controls.
 void ApplyControls(PlayerAircraft* aircraft, const WorldControls& keyboard, const WorldControls& device)
 {
@@ -661,6 +648,18 @@ bool InitializeGameMode()
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
 
+    // The radar of the level's map, without the warp point until the warp-out places it.
+    radar.warpPointShown = 0;
+    radar.SetSources(worldRadarSources);
+    if (control != nullptr)
+    {
+        double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+        LayerBounds(*MapLayers::Globals().bottom, &minX, &maxX, &minY, &maxY);
+        radar.Initialize(53006, 53066, static_cast<double>(displayAreaWidth), static_cast<double>(displayAreaHeight),
+                         static_cast<double>(panelWidth), static_cast<double>(panelWidth), minX, maxX, minY, maxY,
+                         60000 + control->level.record.mapIndex);
+    }
+
     UpdateGameObjects();
     gameOverStart = 0.0;
     gameOverStarted = 0;
@@ -720,7 +719,10 @@ void UpdateGameObjects()
 
     PlayerAircraft* aircraft = ControlledAircraft();
     if (freezeAction == 0 && aircraft != nullptr)
+    {
+        RunWeaponsPrompt(keyboard, device, aircraft->x, aircraft->y);
         ApplyControls(aircraft, keyboard, device);
+    }
     else if (freezeAction != 0 && billboardTutorialModeActive == 1 && TutorialEntryShowing() &&
              (AnyCommand(keyboard) || AnyCommand(device)) && Billboard::billboard != nullptr)
         Billboard::billboard->AbortTutorialMode();
@@ -755,6 +757,8 @@ void UpdateGameObjects()
         if (DebrisList::debrisList != nullptr)
             DebrisList::debrisList->Update();
     }
+    // The tutorial prompts look at what the updates above moved, frozen or not.
+    RunTutorialPrompts();
     if (MessageList::messageList != nullptr)
         MessageList::messageList->Update();
     if (FaderList::faderList != nullptr)
@@ -767,6 +771,8 @@ void UpdateGameObjects()
             ItemIndicator::itemIndicator->Update();
         if (WarpNexus::warpNexus != nullptr)
             WarpNexus::warpNexus->Update();
+        if (HudItems::hudItems != nullptr)
+            HudItems::hudItems->Update();
     }
 
     if (Billboard::billboard != nullptr)
@@ -805,6 +811,8 @@ void UpdateGameObjects()
         CollisionDetection();
 
     RunLevelScriptStep();
+    if (Radar::radar != nullptr)
+        Radar::radar->Update();
 
     // The view and the limits the next step reads; the zoom moves with the frames.
     UpdateWorldView();
@@ -898,6 +906,9 @@ bool BeginNewGame(int32_t levelIndex)
     Transformation::shipTargetDisplayY = shipY;
     FillLocalizedTexts();
     SetUpInformationPanel(bossShieldsString);
+    // The tutorial prompts' highlight.
+    if (Billboard::billboard != nullptr && SpriteManager::spriteManager != nullptr)
+        Billboard::billboard->highlightImage = SpriteManager::spriteManager->GetSpriteFromResourceID(53065);
     return true;
 }
 

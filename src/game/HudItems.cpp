@@ -1,11 +1,32 @@
 #include "HudItems.h"
 
+#include <GL/gl.h>
+
+#include "DisplayControl.h"
 #include "Logger.h"
+#include "SingletonLookup.h"
 #include "SoundEffects.h"
+#include "SpriteImage.h"
 #include "SpriteManager.h"
+#include "TextRenderer.h"
+#include "Trigonometry.h"
+#include "VideoTimer.h"
 
 HudItems* HudItems::hudItems = nullptr;
 HudItems hudItems;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// 1.25 pi per second: a slide of 0.8 s runs the cosine over half a turn.
+constexpr double kSlideRate = 1.25 * kPi;
+// The speech phases' lengths after the start: two lead-ins, the sound plus a
+// little, two lead-outs, then the settling phase.
+constexpr double kLeadTime = 0.5;
+constexpr double kSoundTail = 0.05;
+constexpr double kSettlingTime = 2.5;
+
+} // namespace
 
 HudItems::HudItems()
 {
@@ -18,20 +39,79 @@ HudItems::~HudItems()
         hudItems = nullptr;
 }
 
+double HudItems::Now() const
+{
+    const VideoTimer* timer = videoTimer != nullptr ? videoTimer : VideoTimer::videoTimer;
+    return timer != nullptr ? timer->clock : 0.0;
+}
+
 bool HudItems::Initialize(uint32_t placardSpriteID)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The HUD items are not built yet; only the placard sprite is looked up.");
-    // Its sprites must be loaded, as they will have to be for the real object.
-    SpriteManager* sprites = SpriteManager::spriteManager;
-    uint32_t missingID = 0;
-    if (sprites == nullptr || !sprites->AllSpritesExist({placardSpriteID}, &missingID))
+    initialized = 0;
+    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                         "The SpriteManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained.") ||
+        !ObtainSingleton(displayControl, DisplayControl::displayControl,
+                         "The DisplayControl singleton pointer could not be obtained.") ||
+        !ObtainSingleton(soundEffects, SoundEffects::soundEffects,
+                         "The SoundEffects singleton pointer could not be obtained.") ||
+        !ObtainSingleton(textRenderer, TextRenderer::textRenderer,
+                         "The TextRenderer singleton pointer could not be obtained."))
     {
-        LOG_FORMAT("The sprite with ID %d could not be found.", static_cast<int>(missingID));
         TRACE_FAILURE();
         return false;
     }
+    placardID = placardSpriteID;
+    placard = spriteManager->GetSpriteFromResourceID(placardSpriteID);
+    if (placard == nullptr)
+    {
+        LOG_MESSAGE("Could not get the missile placard image.");
+        TRACE_FAILURE();
+        return false;
+    }
+    const double width = static_cast<double>(displayControl->chosenGameWidth);
+    const double height = static_cast<double>(displayControl->chosenGameHeight);
+    const double halfHeight = placard->frameHeight * placard->yScale / 2.0;
+    hiddenX = width / 2.0;
+    hiddenY = height + halfHeight;
+    shownX = width / 2.0;
+    shownY = height - halfHeight;
+    travelX = 0.0;
+    travelY = -2.0 * halfHeight;
+    placardX = hiddenX;
+    placardY = hiddenY;
+    placardState = kPlacardHidden;
+    speechPhase = kPhaseFree;
+    speakerKind = 0;
     initialized = 1;
+    return true;
+}
+
+bool HudItems::StartSpeech(uint32_t kind, uint32_t soundIndex, double* length, double delay)
+{
+    if (initialized == 0 || !SpeechSlotFree())
+        return false;
+    speechRequests++;
+    lastSpeechSound = soundIndex;
+    SoundEffects* sounds = soundEffects != nullptr ? soundEffects : SoundEffects::soundEffects;
+    double played = 0.0;
+    if (sounds == nullptr || !sounds->PlaySound(soundIndex, soundEffectsPriorityHigh, &played, delay, nullptr, false))
+        return false;
+    if (length != nullptr)
+        *length = played;
+    speakerKind = kind;
+    speechDuration = played;
+    // The delay only holds the sound back; the phases start now.
+    double* t = phaseTime;
+    t[0] = Now();
+    t[1] = t[0] + kLeadTime;
+    t[2] = t[1] + kLeadTime;
+    t[3] = t[2] + played + kSoundTail;
+    t[4] = t[3] + kLeadTime;
+    t[5] = t[4] + kLeadTime;
+    t[6] = t[5] + kSettlingTime;
+    speechPhase = 2;
     return true;
 }
 
@@ -39,14 +119,119 @@ bool HudItems::StartKessaEntry(HudKessaType type, uint32_t soundIndex, double* l
 {
     if (initialized == 0 || !SpeechSlotFree())
         return false;
-    speechRequests++;
     lastSpeechType = type;
-    lastSpeechSound = soundIndex;
-    double played = 0;
-    SoundEffects* sounds = SoundEffects::soundEffects;
-    if (sounds == nullptr || !sounds->PlaySound(soundIndex, soundEffectsPriorityHigh, &played, delay, nullptr, false))
+    if (!StartSpeech(0, soundIndex, length, delay))
         return false;
-    if (length != nullptr)
-        *length = played;
+    kessaType = type;
     return true;
+}
+
+bool HudItems::StartEnemyEntry(HudEnemyType type, uint32_t soundIndex, double* length, double delay, bool*, bool)
+{
+    if (!StartSpeech(1, soundIndex, length, delay))
+        return false;
+    enemyType = type;
+    return true;
+}
+
+void HudItems::StartMissileEntry()
+{
+    missilePlacardRequested = 1;
+    if (initialized == 0)
+        return;
+    const double now = Now();
+    if (placardState == kPlacardHidden)
+    {
+        placardX = hiddenX;
+        placardY = hiddenY;
+        brightEnd = now + kBrightTime;
+        slideInStart = now;
+        slideInEnd = now + kSlideTime;
+        placardState = kPlacardSlidingIn;
+    }
+    else if (placardState == kPlacardSlidingOut)
+    {
+        // Run the slide in back from the point the slide out had reached.
+        placardState = kPlacardSlidingIn;
+        slideInStart = now - (slideOutEnd - now);
+        slideInEnd = slideInStart + kSlideTime;
+    }
+}
+
+void HudItems::StartMissileExit()
+{
+    missilePlacardRequested = 0;
+    if (initialized == 0)
+        return;
+    const double now = Now();
+    if (placardState == kPlacardShown)
+    {
+        placardX = shownX;
+        placardY = shownY;
+        placardState = kPlacardSlidingOut;
+        slideOutStart = now;
+        slideOutEnd = now + kSlideTime;
+    }
+    else if (placardState == kPlacardSlidingIn)
+    {
+        placardState = kPlacardSlidingOut;
+        slideOutStart = now - (slideInEnd - now);
+        slideOutEnd = slideOutStart + kSlideTime;
+    }
+}
+
+void HudItems::PlacardAt(double fromX, double fromY, double sign, double elapsed)
+{
+    const double eased = 0.5 * (1.0 - Trigonometry::Cos(kSlideRate * elapsed));
+    placardX = fromX + sign * travelX * eased;
+    placardY = fromY + sign * travelY * eased;
+}
+
+void HudItems::Update()
+{
+    if (initialized == 0)
+        return;
+    const double now = Now();
+    if (placardState == kPlacardSlidingIn)
+    {
+        if (now >= slideInEnd)
+        {
+            placardState = kPlacardShown;
+            placardX = shownX;
+            placardY = shownY;
+        }
+        else
+            PlacardAt(hiddenX, hiddenY, 1.0, now - slideInStart);
+    }
+    else if (placardState == kPlacardSlidingOut)
+    {
+        if (now >= slideOutEnd)
+        {
+            placardState = kPlacardHidden;
+            placardX = hiddenX;
+            placardY = hiddenY;
+        }
+        else
+            PlacardAt(shownX, shownY, -1.0, now - slideOutStart);
+    }
+    if (now >= brightEnd + kDimTime)
+        brightEnd = now + kBrightTime;
+
+    // One phase per step at most; phase 7 settles back to free.
+    if (speechPhase >= 2 && speechPhase <= kPhaseSettling && now >= phaseTime[speechPhase - 1])
+        speechPhase = speechPhase == kPhaseSettling ? kPhaseFree : speechPhase + 1;
+}
+
+void HudItems::Draw()
+{
+    if (initialized == 0 || placard == nullptr)
+        return;
+    if (placardState == kPlacardSlidingIn || placardState == kPlacardShown || placardState == kPlacardSlidingOut)
+    {
+        if (Now() <= brightEnd)
+            placard->Draw(placardX, placardY, 0.0);
+        else
+            placard->Draw(placardX, placardY, 0.0, 1.0, PlayFieldFade, kDimIntensity);
+    }
+    glEnable(GL_TEXTURE_2D);
 }

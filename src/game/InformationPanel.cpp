@@ -7,7 +7,9 @@
 
 #include "GameControl.h"
 #include "GameGlobals.h"
+#include "HudItems.h"
 #include "PlayerAircraftList.h"
+#include "Radar.h"
 #include "ShellServices.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
@@ -221,7 +223,9 @@ void DrawInformationPanel()
 {
     glEnable(GL_TEXTURE_2D);
     DrawGameOver();
-    // The HUD placard and the goody inventory draw here once they exist.
+    if (HudItems::hudItems != nullptr)
+        HudItems::hudItems->Draw();
+    // The goody inventory draws here once it exists.
     const double frameTime = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.0;
     hudFlashFrame += 3.0 * frameTime;
     if (hudFlashFrame >= 1.0)
@@ -231,7 +235,8 @@ void DrawInformationPanel()
     DrawShieldGauge();
     DrawAircraftRow();
     DrawBossGauge();
-    // The radar draws here once it exists.
+    if (Radar::radar != nullptr)
+        Radar::radar->Draw();
     DrawDamageFlash();
 }
 

@@ -14,6 +14,7 @@
 #include "MessageList.h"
 #include "MusicTrackPlayer.h"
 #include "PlayerAircraftList.h"
+#include "Radar.h"
 #include "RandomNumber.h"
 #include "ShellServices.h"
 #include "SoundEffects.h"
@@ -509,6 +510,12 @@ void PlaceWarpPoint(const GameLevel& level)
         indicator->warpPointSet = 1;
         indicator->warpPointX = warpPointX;
         indicator->warpPointY = warpPointY;
+    }
+    if (Radar::radar != nullptr)
+    {
+        Radar::radar->warpPointShown = 1;
+        Radar::radar->warpPointX = warpPointX;
+        Radar::radar->warpPointY = warpPointY;
     }
     if (WarpNexus::warpNexus != nullptr)
         WarpNexus::warpNexus->StartWarpField(warpPointX, warpPointY);

@@ -1,10 +1,11 @@
 // The level script's table filled with the game's own families. The enemy
 // aircraft are the only enemy family flying yet; the entries of the others
 // (helicopters, rogues, the bosses, goodies, ground units, the boss layer's
-// placements, the carrier and the HUD's speech slot) stay empty until their
+// placements and the carrier) stay empty until their
 // families land, so the script starts none of them and counts none alive.
 #include "AircraftProgressionManager.h"
 #include "EnemyAircraftList.h"
+#include "HudItems.h"
 #include "LevelScript.h"
 #include "PlayerAircraft.h"
 #include "VideoTimer.h"
@@ -17,6 +18,12 @@ uint32_t LiveEnemyAircraft()
 {
     const EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
     return pool != nullptr ? pool->numberObjects : 0;
+}
+
+// A lost aircraft's replacement waits for the guide to finish speaking.
+bool SpeechSlotFree()
+{
+    return HudItems::hudItems == nullptr || HudItems::hudItems->SpeechSlotFree();
 }
 
 bool StartEnemyAircraft(uint32_t kind, double x, double y, double heading)
@@ -66,6 +73,7 @@ void InstallLevelScriptWorld()
 {
     LevelScriptWorld world;
     world.liveAircraft = &LiveEnemyAircraft;
+    world.speechSlotFree = &SpeechSlotFree;
     world.startAircraft = &StartEnemyAircraft;
     world.updateCurrentAircraft = &UpdateCurrentAircraft;
     world.canBuyAuthorizedPlane = &CanBuyAuthorizedPlane;

@@ -19,6 +19,7 @@
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "ProjectileManager.h"
+#include "Radar.h"
 #include "RandomNumber.h"
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
@@ -78,6 +79,8 @@ void Unload()
     soundLoops.Silence();
     soundLoops.SilencePlayerChannel();
     DestroyScenarioData();
+    // The radar keeps the level's sprites until the next level build.
+    radar.initialized = 0;
     loaded = false;
 }
 

@@ -284,15 +284,19 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->timeLimit, 600u);
     EXPECT_EQ(first->reinforcementMaximumInterval, 40.0f);
-    EXPECT_EQ(first->billboardScale[0], 150.0f);
+    // The welcome placard is the first level's tutorial prompt on the pilot's
+    // aircraft; the level has the weapons and warp-out prompts too.
+    const uint32_t ships = GameLevelLayout::kFirstTutorialBillboard;
+    EXPECT_EQ(first->billboardScale[ships], 150.0f);
     uint32_t sheet = GameLevelLayout::kNone;
     ASSERT_TRUE(spriteManager.GetSpriteImageIndex(20000, &sheet));
-    EXPECT_EQ(first->billboardImageIndex[0], sheet);
-    EXPECT_EQ(first->billboardCount, 1u);
+    EXPECT_EQ(first->billboardImageIndex[ships], sheet);
+    EXPECT_EQ(first->billboardCount, 0u);
+    EXPECT_EQ(first->tutorialBillboardCount, 3u);
     // The sounds the levels name are the scenario's own.
     uint32_t sound = GameLevelLayout::kNone, category = GameLevelLayout::kNone;
     ASSERT_TRUE(soundEffectManager.GetResourceIndex(20005, &sound));
-    EXPECT_EQ(first->billboardSoundIndex[0], sound);
+    EXPECT_EQ(first->billboardSoundIndex[ships], sound);
     for (uint32_t n = 0; n < 3; n++)
     {
         const GameLevelPropertiesResource* level = gameLevelManager.GetGameLevel(n);

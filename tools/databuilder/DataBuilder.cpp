@@ -153,6 +153,9 @@ const FontPlan kFonts[kTextRendererFontCount] = {
 // the billboard its first level shows.
 const std::vector<SheetPlan> kScenarioSheets = {
     {20000, "Demo billboard: welcome placard", 1, 1, 1, 256, 64, 0, 0, 0, 0, A::Placard, "WELCOME, PILOT"},
+    // The first level's tutorial prompts on its weapons and the warp.
+    {20101, "Demo tutorial: weapons", 1, 1, 1, 256, 64, 0, 0, 0, 0, A::Placard, "FIRE AT THE ENEMY"},
+    {20102, "Demo tutorial: warp-out", 1, 1, 1, 256, 64, 0, 0, 0, 0, A::Placard, "FLY INTO THE WARP"},
 };
 
 // The briefing's pictures of the demo maps: sprite 60000 + the map's index.
@@ -476,6 +479,24 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
             level.billboardMoveType[0] = 1;
             level.billboardMinimumTime[0] = 4.0f;
             level.billboardScale[0] = 150.0f;
+            // Its tutorial: the welcome becomes the ships prompt, pointing at
+            // the pilot's aircraft (a level-start billboard would hold the
+            // billboard when the prompt comes); the weapons prompt at the
+            // first shot, the warp-out prompt as the warp point opens.
+            level.billboardActive[0] = 0;
+            const struct
+            {
+                uint32_t type, sheet;
+            } kTutorial[] = {{0, kScenarioSheets.front().id}, {1, 20101}, {6, 20102}};
+            for (const auto& prompt : kTutorial)
+            {
+                const uint32_t slot = kFirstTutorialBillboard + prompt.type;
+                level.billboardActive[slot] = 1;
+                level.billboardImageID[slot] = prompt.sheet;
+                level.billboardSoundID[slot] = kChimeSound;
+                level.billboardMinimumTime[slot] = 3.0f;
+                level.billboardScale[slot] = 150.0f;
+            }
         }
         std::vector<uint8_t> bytes(sizeof(level));
         StoreLevel(level, ResourceLayout::kBigEndian, bytes.data());

@@ -1,0 +1,81 @@
+// The tutorial prompts: billboard entries of a level that explain the game
+// the first time the player meets each thing, each with a highlight from the
+// controlled aircraft to the thing explained. The level start shows the
+// ships prompt and decides which prompts the level uses; the world step tries
+// the weapons prompt with its controls and the others once per step. After a
+// prompt, the next may not start until its entry has ended and 2 more seconds
+// have passed. Each prompt shows at most once per level.
+//
+// The objects the prompts look for come through `tutorialTargetSources`: a
+// family visits, in its pool's order, its objects that are active and have
+// arrived (teleporters only in their states 1 and 2, bosses not destroyed);
+// the prompts decide what is on screen. A family that is not part of the
+// game visits nothing.
+#pragma once
+
+#include <cstdint>
+
+class GameLevel;
+struct WorldControls;
+
+// The tutorial entries, by the billboard's tutorial event type.
+enum TutorialPromptType : int32_t
+{
+    kTutorialShips = 0,
+    kTutorialWeapons = 1,
+    kTutorialGoodies = 2,
+    kTutorialAirBosses = 3,
+    kTutorialSnakeBosses = 4,
+    kTutorialGroundBosses = 5,
+    kTutorialWarpOut = 6,
+    kTutorialBarriers = 7,
+    kTutorialTeleporters = 9
+};
+
+extern int32_t billboardTutorialShipsShown, billboardTutorialWeaponsShown, billboardTutorialGoodiesShown,
+    billboardTutorialAirBossesShown, billboardTutorialSnakeBossesShown, billboardTutorialGroundBossesShown,
+    billboardTutorialWarpOutShown, billboardTutorialBarriersShown, billboardTutorialTeleportersShown;
+// No prompt starts before this game time.
+extern double billboardTutorialNextShowTime;
+// The gap after a prompt's entry has ended (2 s).
+extern double billboardTutorialMinimumWaitTime;
+// Raised by the barrier collision pass with the barrier point the controlled
+// aircraft came close to, while the barrier prompt is in use and not shown.
+extern int32_t billboardTutorialBarriersShowNow;
+extern double billboardTutorialBarriersDisplayX, billboardTutorialBarriersDisplayY;
+
+// An object a prompt may point at: its position and radius for the on-screen
+// test, and where the highlight goes.
+struct TutorialTarget
+{
+    double x = 0.0, y = 0.0;
+    double radius = 0.0;
+    double highlightX = 0.0, highlightY = 0.0;
+};
+// Returns true to end the family's visit.
+using TutorialTargetVisitor = bool (*)(void* context, const TutorialTarget& target);
+enum TutorialTargetFamily : uint32_t
+{
+    kTutorialTargetGoodies = 0,
+    kTutorialTargetTeleporters,
+    kTutorialTargetAirBosses,
+    kTutorialTargetSnakeBosses,
+    kTutorialTargetGroundBosses
+};
+struct TutorialTargetSources
+{
+    void (*visit)(TutorialTargetFamily family, TutorialTargetVisitor visitor, void* visitorContext) = nullptr;
+};
+extern TutorialTargetSources tutorialTargetSources;
+
+// Whether an object at world (x, y) of radius r lies wholly on the display.
+bool TutorialTargetOnScreen(double x, double y, double r);
+
+// The level start's part: which prompts the level uses (campaign games only,
+// with the tutorial mode on), the shown flags, the ships prompt.
+void SetUpTutorialPrompts(const GameLevel& level);
+// The weapons prompt, with the controls of a step of an unfrozen world with
+// a controlled aircraft at (x, y).
+void RunWeaponsPrompt(const WorldControls& keyboard, const WorldControls& device, double x, double y);
+// The other prompts, once per world step, frozen or not.
+void RunTutorialPrompts();

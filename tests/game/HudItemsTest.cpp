@@ -1,0 +1,207 @@
+// The HUD's speech slot and missile placard with the demo scenario's sounds
+// and placard sprite: a speech holds the slot for its sound's length plus
+// 2.05 s and then settles for 2.5 s, one phase per step; a busy slot drops a
+// speech, a settling one takes it and starts over; a refused sound changes
+// nothing. The placard slides in and out in 0.8 s, reverses without a jump
+// and flashes while shown. In the demo's first level a hit that leaves the
+// shield low makes the guide speak, and the world step frees the slot after.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DemoWorld.h"
+#include "DisplayControl.h"
+#include "Game.h"
+#include "HudItems.h"
+#include "PlayerAircraftList.h"
+#include "SavedGlobals.h"
+#include "SpriteImage.h"
+#include "VideoTimer.h"
+
+namespace {
+
+class HudItemsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load(true)) << "the build makes the data folder"; }
+    static void TearDownTestSuite() { demo_world::Unload(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo_world::StartLevel(9));
+        // Each level starts at the same clock: move on past the sounds the
+        // test before played, which the effect player's repeat guard remembers.
+        static double later = 0.0;
+        later += 100.0;
+        videoTimer.clock += later;
+        saved.Save(displayControl.chosenGameWidth, displayControl.chosenGameHeight, hudItems.initialized,
+                   hudItems.speechPhase, hudItems.placardState, hudItems.missilePlacardRequested);
+        displayControl.chosenGameWidth = 1024;
+        displayControl.chosenGameHeight = 768;
+        ASSERT_TRUE(hudItems.Initialize(53005));
+        const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+        ASSERT_NE(aircraft, nullptr);
+        speech = aircraft->properties.shieldLowSpeech.index;
+        otherSpeech = aircraft->properties.destroyedSpeech.index;
+    }
+
+    // Steps the game clock by `seconds` in world steps, updating the HUD each step.
+    static void Run(double seconds)
+    {
+        for (int i = static_cast<int>(std::lround(seconds / 0.01)); i > 0; --i)
+        {
+            videoTimer.clock += 0.01;
+            hudItems.Update();
+        }
+    }
+
+    SavedGlobals saved;
+    uint32_t speech = 0, otherSpeech = 0;
+};
+
+TEST_F(HudItemsTest, ASpeechHoldsTheSlotForItsSoundAndFixedPhasesThenSettles)
+{
+    double length = -1.0;
+    const double start = videoTimer.clock;
+    ASSERT_TRUE(hudItems.StartKessaEntry(kHudKessaWarning, speech, &length, 1.0));
+    ASSERT_GT(length, 0.0);
+    EXPECT_EQ(hudItems.speechPhase, 2u);
+    EXPECT_EQ(hudItems.kessaType, kHudKessaWarning);
+    EXPECT_EQ(hudItems.speakerKind, 0u);
+    const double* t = hudItems.phaseTime;
+    const double expected[7] = {start, start + 0.5, start + 1.0, start + 1.05 + length, start + 1.55 + length,
+                                start + 2.05 + length, start + 4.55 + length};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NEAR(t[i], expected[i], 1e-9) << "boundary " << i << " (the delay does not move them)";
+
+    // While busy another speech is dropped and its length left alone.
+    double untouched = -1.0;
+    EXPECT_FALSE(hudItems.StartEnemyEntry(3, otherSpeech, &untouched, 1.0, nullptr, true));
+    EXPECT_EQ(untouched, -1.0);
+
+    // Each boundary moves the slot on by one phase, never two in a step.
+    for (uint32_t phase = 2; phase <= 7; ++phase)
+    {
+        EXPECT_EQ(hudItems.speechPhase, phase);
+        while (videoTimer.clock + 0.01 < t[phase - 1] - 1e-9)
+        {
+            videoTimer.clock += 0.01;
+            hudItems.Update();
+            ASSERT_EQ(hudItems.speechPhase, phase) << "before boundary " << phase - 1;
+        }
+        videoTimer.clock = t[phase - 1];
+        hudItems.Update();
+    }
+    EXPECT_EQ(hudItems.speechPhase, HudItems::kPhaseFree);
+    EXPECT_TRUE(hudItems.SpeechSlotFree());
+}
+
+TEST_F(HudItemsTest, ASettlingSlotTakesTheNextSpeechAndStartsTheSequenceOver)
+{
+    double length = 0.0;
+    ASSERT_TRUE(hudItems.StartKessaEntry(kHudKessaGoodNews, speech, &length, 1.0));
+    Run(length + 2.1);
+    ASSERT_EQ(hudItems.speechPhase, HudItems::kPhaseSettling);
+    EXPECT_TRUE(hudItems.SpeechSlotFree());
+    double enemyLength = -1.0;
+    ASSERT_TRUE(hudItems.StartEnemyEntry(7, otherSpeech, &enemyLength, 1.0, nullptr, false));
+    EXPECT_GT(enemyLength, 0.0);
+    EXPECT_EQ(hudItems.speechPhase, 2u);
+    EXPECT_EQ(hudItems.speakerKind, 1u);
+    EXPECT_EQ(hudItems.enemyType, 7u);
+    EXPECT_NEAR(hudItems.phaseTime[0], videoTimer.clock, 1e-12);
+}
+
+TEST_F(HudItemsTest, ASoundThatCannotPlayStartsNothing)
+{
+    // The repeat guard refuses the same category within 0.25 s.
+    double length = 0.0;
+    ASSERT_TRUE(hudItems.StartKessaEntry(kHudKessaGoodNews, speech, &length, 1.0));
+    hudItems.speechPhase = HudItems::kPhaseFree;
+    double untouched = -1.0;
+    EXPECT_FALSE(hudItems.StartKessaEntry(kHudKessaWarning, speech, &untouched, 1.0));
+    EXPECT_EQ(untouched, -1.0);
+    EXPECT_EQ(hudItems.speechPhase, HudItems::kPhaseFree);
+    EXPECT_EQ(hudItems.kessaType, kHudKessaGoodNews) << "the slot keeps the last speech's kind";
+    // Nor does an uninitialised HUD take a speech.
+    hudItems.initialized = 0;
+    Run(1.0);
+    EXPECT_FALSE(hudItems.StartKessaEntry(kHudKessaWarning, otherSpeech, &untouched, 1.0));
+    EXPECT_EQ(untouched, -1.0);
+}
+
+TEST_F(HudItemsTest, ThePlacardSlidesInAndOutAndReversesWithoutAJump)
+{
+    const double top = 768.0;
+    EXPECT_DOUBLE_EQ(hudItems.hiddenY, top + hudItems.placard->frameHeight * hudItems.placard->yScale / 2);
+    EXPECT_DOUBLE_EQ(hudItems.shownY, top - hudItems.placard->frameHeight * hudItems.placard->yScale / 2);
+    EXPECT_DOUBLE_EQ(hudItems.shownX, 512.0);
+    hudItems.StartMissileEntry();
+    EXPECT_EQ(hudItems.placardState, HudItems::kPlacardSlidingIn);
+    Run(0.4);
+    EXPECT_NEAR(hudItems.placardY, (hudItems.hiddenY + hudItems.shownY) / 2, 0.5) << "half way after half the time";
+    // A second entry while sliding in changes nothing, the flash included.
+    const double slideEnd = hudItems.slideInEnd, bright = hudItems.brightEnd;
+    hudItems.StartMissileEntry();
+    EXPECT_EQ(hudItems.slideInEnd, slideEnd);
+    EXPECT_EQ(hudItems.brightEnd, bright);
+    Run(0.41);
+    EXPECT_EQ(hudItems.placardState, HudItems::kPlacardShown);
+    EXPECT_DOUBLE_EQ(hudItems.placardY, hudItems.shownY);
+
+    hudItems.StartMissileExit();
+    EXPECT_EQ(hudItems.placardState, HudItems::kPlacardSlidingOut);
+    Run(0.2);
+    const double before = hudItems.placardY;
+    hudItems.StartMissileEntry(); // reversed a quarter of the way out
+    hudItems.Update();
+    EXPECT_EQ(hudItems.placardState, HudItems::kPlacardSlidingIn);
+    EXPECT_NEAR(hudItems.placardY, before, 0.5) << "no jump";
+    Run(0.2);
+    EXPECT_EQ(hudItems.placardState, HudItems::kPlacardShown);
+
+    hudItems.StartMissileExit();
+    Run(0.81);
+    EXPECT_EQ(hudItems.placardState, HudItems::kPlacardHidden);
+    EXPECT_DOUBLE_EQ(hudItems.placardY, hudItems.hiddenY);
+    hudItems.StartMissileExit(); // hidden: nothing
+    EXPECT_EQ(hudItems.placardState, HudItems::kPlacardHidden);
+}
+
+TEST_F(HudItemsTest, ThePlacardFlashesBrightForAShortWhileThenDimsInACycle)
+{
+    hudItems.StartMissileEntry();
+    int brightSteps = 0, dimSteps = 0;
+    for (int i = 0; i < 350; ++i) // 3.5 s: ten cycles of 0.35 s
+    {
+        videoTimer.clock += 0.01;
+        hudItems.Update();
+        (videoTimer.clock <= hudItems.brightEnd ? brightSteps : dimSteps)++;
+    }
+    EXPECT_NEAR(brightSteps, 150, 12);
+    EXPECT_NEAR(dimSteps, 200, 12);
+}
+
+TEST_F(HudItemsTest, InTheDemosFirstLevelAHitThatLeavesTheShieldLowMakesTheGuideSpeak)
+{
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    const uint32_t lowSpeech = aircraft->properties.shieldLowSpeech.index;
+    const uint32_t criticalSpeech = aircraft->properties.shieldCriticalSpeech.index;
+    ASSERT_EQ(aircraft->properties.shieldLowSpeech.enabled, 1u) << "the demo aircraft carry their speeches";
+    DropWorldBillboardEntry(); // no tutorial prompt freezes the world here
+    // Flying straight, its start's protection gone: a hit counts.
+    aircraft->maneuver = PlayerAircraft::kNoManeuver;
+    aircraft->invincible = 0;
+    aircraft->DamageAircraft(aircraft->maxShield * 0.8, aircraft->x, aircraft->y, true);
+    ASSERT_EQ(hudItems.speechPhase, 2u) << "the guide speaks";
+    EXPECT_TRUE(hudItems.lastSpeechSound == lowSpeech || hudItems.lastSpeechSound == criticalSpeech);
+    EXPECT_EQ(hudItems.kessaType, kHudKessaWarning);
+    // The world step moves the slot on to free once the speech and its phases are over.
+    const double end = hudItems.phaseTime[6];
+    int steps = 0;
+    while (hudItems.speechPhase != HudItems::kPhaseFree && steps++ < 2000)
+        UpdateGameObjects();
+    EXPECT_EQ(hudItems.speechPhase, HudItems::kPhaseFree);
+    EXPECT_GE(videoTimer.clock, end);
+}
+
+} // namespace

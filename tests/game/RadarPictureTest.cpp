@@ -1,0 +1,124 @@
+// The radar and the missile placard drawn over a grey field at 1024 x 768 in
+// a real GL context, saved in the build tree as "radar-and-placard.png": the
+// radar darkens its box and not the field beside it, its sweep line is
+// green, a blip lights its place; the placard shows at the top centre, bright
+// or dimmed by its flash, and not at all while hidden.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+#include "DemoWorld.h"
+#include "DisplayControl.h"
+#include "GLBuffer.h"
+#include "GLCanvas.h"
+#include "GLTestContext.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "HudItems.h"
+#include "Radar.h"
+#include "SavedGlobals.h"
+#include "VideoTimer.h"
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+constexpr int kGrey = 128;
+
+std::vector<uint8_t> DrawHud()
+{
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, 0, kHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(kGrey / 255.0f, kGrey / 255.0f, kGrey / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    radar.Draw();
+    hudItems.Draw();
+    glFinish();
+    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// The mean of a channel over a rectangle of the frame.
+double Mean(const std::vector<uint8_t>& pixels, int channel, int x0, int y0, int x1, int y1)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++count)
+            sum += GLCanvas::Pixel(pixels, x, y, kWidth)[channel];
+    return count > 0 ? sum / count : 0.0;
+}
+
+TEST(RadarPicture, TheRadarDarkensItsBoxSweepsAndBlipsAndThePlacardShowsOnlyWhileUp)
+{
+    if (!GLTestContext::Acquire(kWidth, kHeight))
+        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    ASSERT_TRUE(demo_world::Load(true));
+    demo_world::UseDisplaySize(kWidth, kHeight);
+    ASSERT_TRUE(demo_world::StartLevel(6));
+    SavedGlobals saved(glBuffer.initialized, displayControl.chosenGameWidth, displayControl.chosenGameHeight,
+                       hudItems.initialized, hudItems.placardState);
+    glBuffer.initialized = 1;
+    displayControl.chosenGameWidth = kWidth;
+    displayControl.chosenGameHeight = kHeight;
+    ASSERT_TRUE(hudItems.Initialize(53005));
+    ASSERT_EQ(radar.initialized, 1);
+
+    radar.SetUpNewRadar();
+    const double centreX = (radar.left + radar.right) / 2, centreY = (radar.bottom + radar.top) / 2;
+    radar.AddNewRadarParticle(centreX, centreY, Radar::kBlipEnemyAircraft, 1.0, 0.0);
+    radar.sweepLineX = radar.left + 10;
+    hudItems.placardState = HudItems::kPlacardShown;
+    hudItems.placardX = hudItems.shownX;
+    hudItems.placardY = hudItems.shownY;
+    hudItems.brightEnd = videoTimer.clock + 1.0; // in a bright interval of its flash
+    const std::vector<uint8_t> up = DrawHud();
+    EXPECT_TRUE(GLCanvas::WritePNG("radar-and-placard.png", up, kWidth, kHeight));
+
+    const int left = static_cast<int>(radar.left), right = static_cast<int>(radar.right);
+    const int bottom = static_cast<int>(radar.bottom), top = static_cast<int>(radar.top);
+    // Outside the box, away from the label and the placard, the field is untouched.
+    EXPECT_NEAR(Mean(up, 0, left - 60, bottom - 60, left - 10, bottom - 10), kGrey, 1.0);
+    // Inside, darker: the box is dimmed under its picture.
+    EXPECT_LT(Mean(up, 0, left + 20, bottom + 20, right - 20, bottom + 60), kGrey - 20);
+    // The sweep line is green over its neighbours.
+    const int line = static_cast<int>(radar.sweepLineX);
+    EXPECT_GT(Mean(up, 1, line - 1, bottom + 5, line + 1, top - 25) - Mean(up, 0, line - 1, bottom + 5, line + 1, top - 25),
+              Mean(up, 1, line + 5, bottom + 5, line + 7, top - 25) - Mean(up, 0, line + 5, bottom + 5, line + 7, top - 25) + 10);
+    // The blip lights its place in the box.
+    const int bx = static_cast<int>(centreX), by = static_cast<int>(centreY);
+    const double blip = Mean(up, 0, bx - 3, by - 3, bx + 3, by + 3);
+    EXPECT_GT(blip, Mean(up, 0, bx + 20, by - 3, bx + 26, by + 3) + 40);
+
+    // The placard over the top centre while shown, nothing there while hidden.
+    const int px = static_cast<int>(hudItems.shownX), py = static_cast<int>(hudItems.shownY);
+    const auto placardDifference = [&](const std::vector<uint8_t>& pixels) {
+        double difference = 0;
+        for (int channel = 0; channel < 3; ++channel)
+            difference += std::abs(Mean(pixels, channel, px - 60, py - 8, px + 60, py + 8) - kGrey);
+        return difference;
+    };
+    EXPECT_GT(placardDifference(up), 60.0);
+    hudItems.brightEnd = videoTimer.clock - 1.0;
+    const double dimmed = placardDifference(DrawHud());
+    EXPECT_GT(dimmed, 10.0);
+    EXPECT_LT(dimmed, placardDifference(up) - 20.0) << "dimmed between its bright intervals";
+    hudItems.placardState = HudItems::kPlacardHidden;
+    const std::vector<uint8_t> hidden = DrawHud();
+    EXPECT_LT(placardDifference(hidden), 3.0);
+
+    gameControl.gameActive = 0;
+    worldStartClock = -1.0;
+    worldRandomSeed = -1;
+    demo_world::Unload();
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+// The tutorial prompts on the demo's first level, which carries the ships,
+// weapons and warp-out prompts: the level start picks the prompts and shows
+// the ships prompt; the first shot uses the weapons prompt up, shown or not;
+// the family prompts point at the first object on screen; the warp-out
+// prompt comes only while the warp point opens; a barrier approach waits out
+// a refused request but is forgotten while the gap runs; a prompt spaces the
+// next one by its end and 2 s; the world freezes while one shows.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Billboard.h"
+#include "DemoWorld.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameGlobals.h"
+#include "LevelScript.h"
+#include "PlayerAircraftList.h"
+#include "SavedGlobals.h"
+#include "ShellServices.h"
+#include "Transformation.h"
+#include "TutorialPrompts.h"
+#include "VideoTimer.h"
+
+namespace {
+
+std::vector<TutorialTarget> goodies, teleporters;
+
+void VisitTargets(TutorialTargetFamily family, TutorialTargetVisitor visitor, void* context)
+{
+    const std::vector<TutorialTarget>* targets =
+        family == kTutorialTargetGoodies ? &goodies : (family == kTutorialTargetTeleporters ? &teleporters : nullptr);
+    if (targets != nullptr)
+        for (const TutorialTarget& target : *targets)
+            if (visitor(context, target))
+                return;
+}
+
+TutorialTarget Target(double x, double y, double radius)
+{
+    TutorialTarget target;
+    target.x = target.highlightX = x;
+    target.y = target.highlightY = y;
+    target.radius = radius;
+    return target;
+}
+
+WorldControls Firing()
+{
+    WorldControls controls;
+    controls.fireSecondary = 1;
+    return controls;
+}
+
+class TutorialPromptsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load(true)) << "the build makes the data folder"; }
+    static void TearDownTestSuite() { demo_world::Unload(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo_world::StartLevel(4));
+        goodies.clear();
+        teleporters.clear();
+        saved.Save(tutorialTargetSources, gameLevelMode, warpPointX, warpPointY, billboardTutorialNextShowTime);
+        for (BillboardTableEntry& entry : gameControl.level.billboards.tutorials)
+            saved.Save(entry);
+        for (int32_t& active : billboardTutorialActive)
+            saved.Save(active);
+        tutorialTargetSources.visit = &VisitTargets;
+        board = Billboard::billboard;
+        ASSERT_NE(board, nullptr);
+    }
+    void TearDown() override { DropWorldBillboardEntry(); }
+
+    // The billboard free and the gap over.
+    void ClearBoard()
+    {
+        DropWorldBillboardEntry();
+        billboardTutorialNextShowTime = videoTimer.clock - 1.0;
+    }
+    // Gives the level a prompt of `type` with the ships prompt's picture.
+    void UsePrompt(TutorialPromptType type, int32_t* shown)
+    {
+        gameControl.level.billboards.tutorials[type] = gameControl.level.billboards.tutorials[kTutorialShips];
+        billboardTutorialActive[type] = 1;
+        *shown = 0;
+    }
+    // Another billboard, not a tutorial one, takes the billboard.
+    void ShowOtherBillboard()
+    {
+        const BillboardTableEntry& picture = gameControl.level.billboards.tutorials[kTutorialShips];
+        board->StartBillboardEntry(picture.image, BillboardMoveType{}, picture.soundID, 3.0, 100.0, 0.0, nullptr);
+        ASSERT_NE(board->state, Billboard::kIdle);
+        ASSERT_EQ(board->tutorial, 0);
+    }
+    bool Showing(TutorialPromptType type) const
+    {
+        return board->tutorial != 0 && board->state != Billboard::kIdle && board->tutorialType == type;
+    }
+
+    SavedGlobals saved;
+    Billboard* board = nullptr;
+};
+
+TEST_F(TutorialPromptsTest, TheLevelStartPicksTheLevelsPromptsAndShowsTheShipsPrompt)
+{
+    const int32_t expected[10] = {1, 1, 0, 0, 0, 0, 1, 0, 0, 0};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(billboardTutorialActive[i], expected[i]) << "prompt " << i;
+    EXPECT_TRUE(Showing(kTutorialShips));
+    EXPECT_GT(billboardTutorialNextShowTime, videoTimer.clock + 2.0) << "its end plus the gap";
+    EXPECT_EQ(billboardTutorialShipsShown, 1);
+    EXPECT_EQ(billboardTutorialWeaponsShown, 0);
+    EXPECT_EQ(billboardTutorialWarpOutShown, 0);
+    for (int32_t unused : {billboardTutorialGoodiesShown, billboardTutorialSnakeBossesShown,
+                           billboardTutorialGroundBossesShown, billboardTutorialBarriersShown,
+                           billboardTutorialTeleportersShown})
+        EXPECT_EQ(unused, 1);
+
+    // Other game types have no tutorial.
+    SavedGlobals gameType(shellServices.gameType);
+    shellServices.gameType = [] { return uint32_t{1}; };
+    DropWorldBillboardEntry();
+    SetUpTutorialPrompts(gameControl.level);
+    for (int32_t active : billboardTutorialActive)
+        EXPECT_EQ(active, 0);
+    EXPECT_FALSE(Showing(kTutorialShips));
+    EXPECT_EQ(billboardTutorialWeaponsShown, 1);
+}
+
+TEST_F(TutorialPromptsTest, TheShipsPromptFreezesTheWorldUntilACommandDismissesIt)
+{
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    SavedGlobals controls(worldControlsSource);
+    static bool turning = false;
+    turning = false;
+    worldControlsSource = [](WorldControls* keyboard, WorldControls*) { keyboard->turn = turning ? 1.0 : 0.0; };
+    int steps = 0;
+    while (freezeAction == 0 && steps++ < 1000)
+        UpdateGameObjects();
+    ASSERT_EQ(freezeAction, 1) << "the entry slid in after its delay";
+    const double x = aircraft->x, y = aircraft->y;
+    for (int i = 0; i < 100; ++i)
+        UpdateGameObjects();
+    EXPECT_EQ(aircraft->x, x);
+    EXPECT_EQ(aircraft->y, y);
+    turning = true;
+    steps = 0;
+    while (freezeAction != 0 && steps++ < 1000)
+        UpdateGameObjects();
+    EXPECT_EQ(freezeAction, 0) << "a command dismissed it";
+}
+
+TEST_F(TutorialPromptsTest, TheFirstShotUsesTheWeaponsPromptUpOnceTheShipsPromptsGapIsOver)
+{
+    const WorldControls none, fire = Firing();
+    // Within the ships prompt's gap nothing happens.
+    RunWeaponsPrompt(fire, none, 10, 20);
+    EXPECT_EQ(billboardTutorialWeaponsShown, 0);
+
+    ClearBoard();
+    RunWeaponsPrompt(none, none, 10, 20);
+    EXPECT_EQ(billboardTutorialWeaponsShown, 0) << "no shot, no prompt";
+    RunWeaponsPrompt(none, fire, 10, 20);
+    EXPECT_EQ(billboardTutorialWeaponsShown, 1);
+    EXPECT_TRUE(Showing(kTutorialWeapons));
+    EXPECT_EQ(board->highlightTargetX, 10);
+    EXPECT_EQ(board->highlightTargetY, 20);
+
+    // A shot while another billboard shows uses the prompt up without showing it.
+    SetUpTutorialPrompts(gameControl.level);
+    ClearBoard();
+    ShowOtherBillboard();
+    RunWeaponsPrompt(fire, none, 10, 20);
+    EXPECT_EQ(billboardTutorialWeaponsShown, 1);
+    DropWorldBillboardEntry();
+    RunWeaponsPrompt(fire, none, 10, 20);
+    EXPECT_FALSE(Showing(kTutorialWeapons)) << "not asked again";
+}
+
+TEST_F(TutorialPromptsTest, AFamilyPromptPointsAtTheFirstObjectOnScreenAndSpacesTheNext)
+{
+    UsePrompt(kTutorialGoodies, &billboardTutorialGoodiesShown);
+    UsePrompt(kTutorialTeleporters, &billboardTutorialTeleportersShown);
+    billboardTutorialWeaponsShown = 0;
+    ClearBoard();
+    // The ship's display point is the world's view point: an object there is on screen.
+    const double cx = Transformation::shipTargetX, cy = Transformation::shipTargetY;
+    const double edge = static_cast<double>(displayAreaWidth) - Transformation::shipTargetDisplayX;
+    goodies = {Target(cx + edge - 10, cy, 16), Target(cx + 100, cy + 50, 16), Target(cx - 100, cy, 16)};
+    teleporters = {Target(cx, cy - 80, 32)};
+
+    RunTutorialPrompts();
+    EXPECT_FALSE(Showing(kTutorialGoodies)) << "no prompt before the weapons prompt";
+    billboardTutorialWeaponsShown = 1;
+    RunTutorialPrompts();
+    ASSERT_TRUE(Showing(kTutorialGoodies));
+    EXPECT_EQ(board->highlightTargetX, cx + 100) << "the first goody that is wholly on screen";
+    EXPECT_EQ(billboardTutorialGoodiesShown, 1);
+    EXPECT_EQ(billboardTutorialTeleportersShown, 0) << "refused while the goody prompt shows";
+    const double gapEnd = billboardTutorialNextShowTime;
+    EXPECT_GT(gapEnd, videoTimer.clock + 2.0);
+
+    DropWorldBillboardEntry();
+    RunTutorialPrompts();
+    EXPECT_EQ(billboardTutorialTeleportersShown, 0) << "the gap runs";
+    videoTimer.clock = gapEnd + 0.01;
+    RunTutorialPrompts();
+    EXPECT_TRUE(Showing(kTutorialTeleporters));
+    EXPECT_EQ(board->highlightTargetY, cy - 80);
+
+    // On-screen is strict: touching an edge is off screen.
+    EXPECT_FALSE(TutorialTargetOnScreen(cx + edge - 16, cy, 16));
+    EXPECT_TRUE(TutorialTargetOnScreen(cx + edge - 16.5, cy, 16));
+}
+
+TEST_F(TutorialPromptsTest, TheWarpOutPromptComesOnlyWhileTheWarpPointOpens)
+{
+    billboardTutorialWeaponsShown = 1;
+    warpPointX = 1234;
+    warpPointY = 567;
+    for (int32_t mode : {LevelWarpPointPlace, LevelWarpPointReady, LevelWarpPointOpen})
+    {
+        ClearBoard();
+        gameLevelMode = mode;
+        RunTutorialPrompts();
+        EXPECT_EQ(Showing(kTutorialWarpOut), mode == LevelWarpPointOpen) << "state " << mode;
+    }
+    EXPECT_EQ(board->highlightTargetX, 1234);
+    EXPECT_EQ(billboardTutorialWarpOutShown, 1);
+}
+
+TEST_F(TutorialPromptsTest, ABarrierApproachWaitsOutARefusalButIsForgottenWhileTheGapRuns)
+{
+    UsePrompt(kTutorialBarriers, &billboardTutorialBarriersShown);
+    billboardTutorialWeaponsShown = 1;
+    billboardTutorialBarriersDisplayX = 50;
+    billboardTutorialBarriersDisplayY = 60;
+
+    // Within the gap the approach is dropped.
+    billboardTutorialNextShowTime = videoTimer.clock + 5.0;
+    billboardTutorialBarriersShowNow = 1;
+    RunTutorialPrompts();
+    EXPECT_EQ(billboardTutorialBarriersShowNow, 0);
+
+    // Refused by a billboard that shows: kept for the next step.
+    ClearBoard();
+    ShowOtherBillboard();
+    billboardTutorialBarriersShowNow = 1;
+    RunTutorialPrompts();
+    EXPECT_EQ(billboardTutorialBarriersShowNow, 1);
+    EXPECT_EQ(billboardTutorialBarriersShown, 0);
+
+    DropWorldBillboardEntry();
+    RunTutorialPrompts();
+    EXPECT_TRUE(Showing(kTutorialBarriers));
+    EXPECT_EQ(board->highlightTargetX, 50);
+    EXPECT_EQ(billboardTutorialBarriersShowNow, 0);
+    EXPECT_EQ(billboardTutorialBarriersShown, 1);
+}
+
+} // namespace
