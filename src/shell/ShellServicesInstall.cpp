@@ -231,7 +231,8 @@ const char* DifficultyBoardName(uint32_t difficulty)
 
 const char* CurrentPilotName()
 {
-    return userInfo.numberUsers != 0 ? userInfo.GetUserName() : "";
+    UserInfo* pilots = UserInfo::userInfo;
+    return pilots != nullptr && pilots->numberUsers != 0 ? pilots->GetUserName() : "";
 }
 
 } // namespace
@@ -431,6 +432,7 @@ bool InstallDeviceSet(const UserDeviceControlSet* set, const DeviceControlSetBin
 
 void InstallSettingsServices()
 {
+    shellServices.currentPilotName = &CurrentPilotName;
     shellServices.volumeSetting = &VolumeSetting;
     shellServices.volumeLevel = &VolumeLevel;
     shellServices.setVolumeSetting = &SetVolumeSetting;
@@ -502,5 +504,4 @@ void InstallShellServices()
     shellServices.difficulty = &Difficulty;
     shellServices.gameTypeName = &GameTypeName;
     shellServices.difficultyBoardName = &DifficultyBoardName;
-    shellServices.currentPilotName = &CurrentPilotName;
 }
