@@ -23,6 +23,9 @@ public:
     int32_t active = 0;
     double x = 0.0;
     double y = 0.0;
+    // Its shield, which a carrier-repair goody raises up to the maximum.
+    float shield = 0.0f;
+    float maximumShield = 0.0f;
 };
 
 extern Carrier carrier;

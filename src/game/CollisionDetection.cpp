@@ -358,8 +358,3 @@ void CollisionDetectionEnemies()
 {
     // Map barriers are not built yet: nothing can stop an enemy craft.
 }
-
-void PickupDetectionGoodies()
-{
-    // Goodies and the carrier are not built yet: nothing is pushed home.
-}

@@ -38,7 +38,7 @@ void CollisionDetectionShip();
 void CollisionDetectionBarriers();
 // 5. Enemy aircraft and helicopters against map barriers.
 void CollisionDetectionEnemies();
-// 6. Goodies pushed to the carrier are picked up.
+// 6. Goodies pushed to the carrier are picked up (GoodyEffects.cpp).
 void PickupDetectionGoodies();
 
 // Whether the aircraft can be hurt: not invincible, not in a warp, in no

@@ -18,6 +18,8 @@
 #include "GameGlobals.h"
 #include "GameLoop.h"
 #include "GameScreen.h"
+#include "GoodyEffects.h"
+#include "GoodyInventory.h"
 #include "InformationPanel.h"
 #include "ItemIndicator.h"
 #include "LevelScript.h"
@@ -39,6 +41,7 @@
 #include "Scenario.h"
 #include "ShellServices.h"
 #include "SoundLoops.h"
+#include "Specials.h"
 #include "WorldDroneSources.h"
 #include "SpriteManager.h"
 #include "TileLayer.h"
@@ -121,8 +124,7 @@ struct LocalizedText
     char* buffer;
     const char* key;
 };
-char bossShieldsString[256], weaponMaxedString[256], weaponNotAuthorizedString[256], machineGunModeActiveString[256],
-    powerChargeModeActiveString[256], shieldsMaxedString[256];
+char bossShieldsString[256];
 const LocalizedText kLocalizedTexts[] = {
     {goOrvexWarriorString, "Go Orvex Warrior !"},
     {enemyUnitsAppearingString, "Enemy units appearing !"},
@@ -137,11 +139,6 @@ const LocalizedText kLocalizedTexts[] = {
     {enemyReinforcementsAppearingString, "Enemy reinforcements appearing !"},
     {enemyWaveAppearingString, "Enemy attack squadron appearing !"},
     {bossShieldsString, "Boss shield level"},
-    {weaponMaxedString, "Weapon power is already maximum !"},
-    {weaponNotAuthorizedString, "Your craft cannot use this upgrade !"},
-    {machineGunModeActiveString, "Machine gun mode already active !"},
-    {powerChargeModeActiveString, "Power charge mode already active !"},
-    {shieldsMaxedString, "Shields already at maximum !"},
 };
 
 void FillLocalizedTexts()
@@ -180,10 +177,7 @@ void ClearHeldButtons()
 
 void ClearFrozenFamilies()
 {
-    // Of the enemy families only the aircraft are built: the others have no
-    // frozen flag to clear yet.
-    goodyTimeStopActive = 0;
-    EnemyAircraft::enemyUnitsFrozen = 0;
+    ClearSpecialTimeStop();
 }
 
 void EndFreeze()
@@ -458,6 +452,32 @@ void SetUpTutorialPrompts(const GameLevel& level)
     }
 }
 
+// A goody command acts on the step on which it becomes held: previous,
+// use, next, in this order.
+bool CommandEdge(bool held, int32_t* pressed)
+{
+    const bool acts = held && *pressed == 0;
+    *pressed = held ? 1 : 0;
+    return acts;
+}
+
+void GoodyCommands(const WorldControls& keyboard, const WorldControls& device)
+{
+    GoodyInventory* inventory = GoodyInventory::goodyInventory;
+    const bool previous = CommandEdge(keyboard.previousGoody != 0 || device.previousGoody != 0, &prevGoodyPressed);
+    const bool use = CommandEdge(keyboard.useGoody != 0 || device.useGoody != 0, &useGoodyPressed);
+    const bool next = CommandEdge(keyboard.nextGoody != 0 || device.nextGoody != 0, &nextGoodyPressed);
+    if (inventory == nullptr)
+        return;
+    if (previous)
+        inventory->PrevGoody();
+    if (use)
+        if (const uint32_t goody = inventory->UseGoody(); goody != GoodyInventory::kNone)
+            ApplyGoody(goody);
+    if (next)
+        inventory->NextGoody();
+}
+
 // Step 8 of the world step: the controlled aircraft's controls.
 void ApplyControls(PlayerAircraft* aircraft, const WorldControls& keyboard, const WorldControls& device)
 {
@@ -469,10 +489,7 @@ void ApplyControls(PlayerAircraft* aircraft, const WorldControls& keyboard, cons
     aircraft->TurnAircraft(keyboard.turn != 0.0 ? keyboard.turn : device.turn);
     if (keyboard.strafe != 0 || device.strafe != 0)
         aircraft->SetStrafing();
-    // The goody inventory is not built yet; the command edges are kept.
-    prevGoodyPressed = (keyboard.previousGoody != 0 || device.previousGoody != 0) ? 1 : 0;
-    useGoodyPressed = (keyboard.useGoody != 0 || device.useGoody != 0) ? 1 : 0;
-    nextGoodyPressed = (keyboard.nextGoody != 0 || device.nextGoody != 0) ? 1 : 0;
+    GoodyCommands(keyboard, device);
 }
 
 bool AnyCommand(const WorldControls& c)
@@ -652,6 +669,8 @@ bool InitializeGameMode()
         (aircraft->maneuver == PlayerAircraft::kNoManeuver || aircraft->maneuver == PlayerAircraft::kStrafe))
         aircraft->warpSpin = 0;
 
+    if (GoodyInventory::goodyInventory != nullptr)
+        GoodyInventory::goodyInventory->SetUpForLevel();
     if (ItemIndicator::itemIndicator != nullptr && SpriteManager::spriteManager != nullptr)
         ItemIndicator::itemIndicator->StartIndicator(SpriteManager::spriteManager->GetSpriteFromResourceID(53000));
     if (WarpNexus::warpNexus != nullptr && SpriteManager::spriteManager != nullptr)
@@ -682,9 +701,8 @@ bool InitializeGameMode()
     if (control != nullptr)
         SetUpTutorialPrompts(control->level);
     playerSpinActive = 0;
-    goodyMegaWeaponActive = goodyMegaBombActive = goodyMegaBallActive = goodyMegaEscortActive = 0;
+    ClearSpecials();
     warpIsReady = warpIsActive = 0;
-    ClearFrozenFamilies();
     return true;
 }
 
@@ -767,6 +785,8 @@ void UpdateGameObjects()
             ItemIndicator::itemIndicator->Update();
         if (WarpNexus::warpNexus != nullptr)
             WarpNexus::warpNexus->Update();
+        if (GoodyInventory::goodyInventory != nullptr)
+            GoodyInventory::goodyInventory->Update();
     }
 
     if (Billboard::billboard != nullptr)
@@ -785,17 +805,8 @@ void UpdateGameObjects()
     if (freezeAction == 0 && DistortionList::distortionList != nullptr)
         DistortionList::distortionList->Update(screenScale);
 
-    if (freezeAction == 0 && goodyMegaEscortActive == 1)
-    {
-        goodyMegaEscortTimeRemaining -= FrameTime();
-        if (goodyMegaEscortTimeRemaining <= 0.0)
-        {
-            goodyMegaEscortActive = 0;
-            goodyMegaEscortTimeRemaining = 0.0;
-            if (aircraft != nullptr)
-                aircraft->EndEscortMode();
-        }
-    }
+    if (freezeAction == 0)
+        UpdateSpecials();
 
     if (GameControl::gameControl != nullptr)
         GameControl::gameControl->levelClock += FrameTime();
@@ -886,6 +897,8 @@ bool BeginNewGame(int32_t levelIndex)
         else
             progression->InitializeStartingAircraft();
     }
+    if (GoodyInventory::goodyInventory != nullptr)
+        GoodyInventory::goodyInventory->Empty();
     if (resumedGame != nullptr && saved != nullptr)
         saved->AddGoodiesToInventory(resumedGame);
 
@@ -897,6 +910,7 @@ bool BeginNewGame(int32_t levelIndex)
     Transformation::shipTargetDisplayX = shipX;
     Transformation::shipTargetDisplayY = shipY;
     FillLocalizedTexts();
+    FillGoodyRefusalTexts();
     SetUpInformationPanel(bossShieldsString);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "GameControl.h"
+#include "GoodyInventory.h"
 #include "GameGlobals.h"
 #include "PlayerAircraftList.h"
 #include "ShellServices.h"
@@ -221,7 +222,9 @@ void DrawInformationPanel()
 {
     glEnable(GL_TEXTURE_2D);
     DrawGameOver();
-    // The HUD placard and the goody inventory draw here once they exist.
+    // The HUD placard draws here once it exists.
+    if (GoodyInventory::goodyInventory != nullptr)
+        GoodyInventory::goodyInventory->Draw();
     const double frameTime = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.0;
     hudFlashFrame += 3.0 * frameTime;
     if (hudFlashFrame >= 1.0)

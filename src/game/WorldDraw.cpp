@@ -15,14 +15,18 @@
 #include "EnemyAircraftList.h"
 #include "FaderList.h"
 #include "GLBuffer.h"
+#include "Game.h"
 #include "GameGlobals.h"
 #include "InformationPanel.h"
 #include "ItemIndicator.h"
+#include "MegaBall.h"
+#include "MegaBomb.h"
 #include "MessageList.h"
 #include "ParticleList.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "SoundLoops.h"
+#include "Specials.h"
 #include "TileLayer.h"
 #include "WarpNexus.h"
 #include "WorldView.h"
@@ -168,6 +172,31 @@ void DrawAboveAir()
         Blending();
         particles->DrawParticles();
     }
+    // The specials that lie on the play field, zoomed with it.
+    if (goodyMegaBombActive == 1 && Item("mega bomb"))
+        DrawSpecialMegaBomb();
+    if (goodyMegaBallActive == 1 && Item("mega ball"))
+        DrawSpecialMegaBall();
+}
+
+// The remaining time of the timed specials, in display coordinates.
+void DrawSpecialCharts()
+{
+    if (goodyTimeStopActive == 1 && Item("time stop"))
+    {
+        Blending();
+        DrawSpecialTimeStop();
+    }
+    if (goodyMegaWeaponActive == 1 && Item("mega weapon"))
+    {
+        Blending();
+        DrawSpecialMegaWeapon();
+    }
+    if (goodyMegaEscortActive == 1 && Item("mega escort"))
+    {
+        Blending();
+        DrawSpecialMegaEscort();
+    }
 }
 
 void DrawScreenOverlays()
@@ -248,6 +277,7 @@ void DrawWorld()
     DrawScreenOverlays();
     if (drawing)
         glLoadIdentity();
+    DrawSpecialCharts();
     if (Item("information panel"))
         DrawInformationPanel();
     WarpNexus* nexus = WarpNexus::warpNexus;

@@ -1,0 +1,278 @@
+// What a goody does when it is applied to the running world: each effect
+// from a record built here, the refusals and their message at most every
+// 5 s, the double-goodies cheat, and the effects on the player's fleet.
+#include <cmath>
+#include <functional>
+
+#include "Carrier.h"
+#include "DamageRules.h"
+#include "General.h"
+#include "GoodyEffects.h"
+#include "GoodyFixture.h"
+#include "GoodyInventory.h"
+#include "Weapon.h"
+
+namespace {
+
+using GoodyEffects = GoodyWorld;
+
+// One effect: how the record asks for it, and what it changes by how much.
+struct EffectCase
+{
+    const char* name;
+    std::function<void(GoodyPropertiesResource&)> ask;
+    std::function<double()> value;
+    double expectedChange;
+};
+
+TEST_F(GoodyEffects, EachEffectChangesWhatItNames)
+{
+    PlayerAircraft& s = *ship;
+    SavedGlobals carrierState;
+    carrierState.Save(carrier.shield, carrier.maximumShield);
+    carrier.maximumShield = 400.0f;
+    const EffectCase cases[] = {
+        {"fuel, absolute", [](GoodyPropertiesResource& g) { g.hasFuel = 1, g.fuelAmount = 7.0f; },
+         [&] { return s.fuel; }, 7.0},
+        {"fuel, percent of the tank", [](GoodyPropertiesResource& g) { g.hasFuel = 1, g.fuelPercent = 1, g.fuelAmount = 10.0f; },
+         [&] { return s.fuel; }, 0.1 * s.maxFuel},
+        {"shield, absolute", [](GoodyPropertiesResource& g) { g.hasShield = 1, g.shieldAmount = 3.0f; },
+         [&] { return s.shield; }, 3.0},
+        {"shield, percent", [](GoodyPropertiesResource& g) { g.hasShield = 1, g.shieldPercent = 1, g.shieldAmount = 5.0f; },
+         [&] { return s.shield; }, 0.05 * s.maxShield},
+        {"score", [](GoodyPropertiesResource& g) { g.hasScore = 1, g.scoreAmount = 500; },
+         [] { return static_cast<double>(gameControl.score); }, 500.0},
+        {"money", [](GoodyPropertiesResource& g) { g.hasMoney = 1, g.moneyAmount = 250; },
+         [] { return static_cast<double>(gameControl.money); }, 250.0},
+        {"components", [](GoodyPropertiesResource& g) { g.isComponent = 1, g.componentCount = 3; },
+         [] { return static_cast<double>(gameControl.componentsCollected); }, 3.0},
+        {"level time, seconds", [](GoodyPropertiesResource& g) { g.hasTime = 1, g.timeAmount = 30.0f; },
+         [] { return gameControl.levelTimeRemainingLimit; }, 30.0},
+        {"level time, percent of the level's own limit",
+         [](GoodyPropertiesResource& g) { g.hasTime = 1, g.timePercent = 1, g.timeAmount = 50.0f; },
+         [] { return gameControl.levelTimeRemainingLimit; }, 0.5 * gameControl.levelTimeLimit},
+        {"carrier shield, percent", [](GoodyPropertiesResource& g) { g.hasCarrierRepair = 1, g.carrierRepairPercent = 1, g.carrierRepairAmount = 25.0f; },
+         [] { return static_cast<double>(carrier.shield); }, 100.0},
+        {"fuel capacity", [](GoodyPropertiesResource& g) { g.hasFuelCapacity = 1, g.fuelCapacityIncrease = 10.0f; },
+         [&] { return s.maxFuel; }, 0.1 * s.properties.fuelCapacity},
+        {"shield capacity", [](GoodyPropertiesResource& g) { g.hasShieldCapacity = 1, g.shieldCapacityIncrease = 10.0f; },
+         [&] { return s.extraShield; }, 0.1 * s.properties.shieldCapacity},
+    };
+    for (const EffectCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Room for whatever the goody gives.
+        s.fuel = s.maxFuel / 2;
+        s.shield = s.maxShield / 2;
+        carrier.shield = 0.0f;
+        uint32_t index = 0;
+        GoodyPropertiesResource& goody = NewGoody(&index);
+        c.ask(goody);
+        const double before = c.value();
+        ApplyGoody(index);
+        EXPECT_NEAR(c.value() - before, c.expectedChange, 1e-3);
+    }
+}
+
+// Fuel, shields and the carrier's shield stop at their maximum.
+TEST_F(GoodyEffects, RefillsStopAtTheMaximum)
+{
+    uint32_t index = 0;
+    GoodyPropertiesResource& goody = NewGoody(&index);
+    goody.hasFuel = goody.hasShield = 1;
+    goody.fuelAmount = goody.shieldAmount = 1e6f;
+    ship->fuel = 1.0f;
+    ship->shield = 1.0f;
+    ApplyGoody(index);
+    EXPECT_EQ(ship->fuel, ship->maxFuel);
+    EXPECT_EQ(ship->shield, ship->maxShield);
+}
+
+// Two shield-capacity goodies of 10 % raise the recorded bonus by twice a tenth of the kind's strength.
+TEST_F(GoodyEffects, ShieldCapacityGoodiesAddUpInTheRecordedBonus)
+{
+    uint32_t index = 0;
+    GoodyPropertiesResource& goody = NewGoody(&index);
+    goody.hasShieldCapacity = 1;
+    goody.shieldCapacityIncrease = 10.0f;
+    const float bonus = ship->extraShield, maximum = ship->maxShield;
+    ApplyGoody(index);
+    ApplyGoody(index);
+    EXPECT_NEAR(ship->extraShield - bonus, 0.2 * ship->properties.shieldCapacity, 1e-3);
+    EXPECT_NEAR(ship->maxShield - maximum, 0.2 * ship->properties.shieldCapacity, 1e-3);
+}
+
+// Each refusal keeps the goody from doing anything, its score included, and
+// says why at most once in 5 s of game time.
+TEST_F(GoodyEffects, WastedGoodiesAreRefusedWithTheirMessageOnce)
+{
+    struct Refusal
+    {
+        const char* text;
+        std::function<void(GoodyPropertiesResource&, PlayerAircraft&)> arrange;
+    };
+    const Refusal refusals[] = {
+        {"Weapon power is already maximum !",
+         [](GoodyPropertiesResource& g, PlayerAircraft& a) {
+             g.hasPrimaryUpgrade = 1;
+             a.primaryLevel = a.properties.primary.levelCount - 1;
+         }},
+        {"Your craft cannot use this upgrade !",
+         [](GoodyPropertiesResource& g, PlayerAircraft& a) {
+             g.hasTertiaryUpgrade = 1;
+             a.properties.tertiary.levelCount = 0;
+         }},
+        {"Machine gun mode already active !",
+         [](GoodyPropertiesResource& g, PlayerAircraft& a) {
+             g.hasMachineGunMode = 1;
+             a.primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
+         }},
+        {"Power charge mode already active !",
+         [](GoodyPropertiesResource& g, PlayerAircraft& a) {
+             g.hasPowerChargeMode = 1;
+             a.secondaryTriggerMode = Weapon::kWeaponTriggerPowerCharge;
+         }},
+        {"Shields already at maximum !",
+         [](GoodyPropertiesResource& g, PlayerAircraft& a) {
+             g.hasShield = 1;
+             a.shield = a.maxShield;
+         }},
+    };
+    for (const Refusal& r : refusals)
+    {
+        SCOPED_TRACE(r.text);
+        ASSERT_TRUE(demo_world::StartLevel(4711));
+        ship = playerAircraftList.controlledAircraft;
+        ASSERT_GT(ship->properties.primary.levelCount, 1u);
+        nextUngrabbableGoodyTime = 0.0;
+        uint32_t index = 0;
+        GoodyPropertiesResource& goody = NewGoody(&index);
+        r.arrange(goody, *ship);
+        goody.hasScore = 1;
+        goody.scoreAmount = 500;
+        const uint32_t score = gameControl.score;
+        const int shown = MessagesReading(r.text);
+
+        ApplyGoody(index);
+        EXPECT_EQ(gameControl.score, score);
+        EXPECT_EQ(MessagesReading(r.text), shown + 1);
+        Steps(100);
+        ApplyGoody(index);
+        EXPECT_EQ(MessagesReading(r.text), shown + 1) << "within 5 s nothing more";
+        EXPECT_NEAR(nextUngrabbableGoodyTime - videoTimer.clock, 4.0, 0.02);
+    }
+}
+
+TEST_F(GoodyEffects, TheDoubleCheatDoublesAmountsAndUpgradesTwice)
+{
+    SavedGlobals cheat;
+    cheat.Set(general.doubleGoodiesCheat, 1);
+    ASSERT_GT(ship->properties.primary.levelCount, 2u);
+    const uint32_t level = ship->primaryLevel = 0;
+    uint32_t index = 0;
+    GoodyPropertiesResource& goody = NewGoody(&index);
+    goody.hasScore = 1;
+    goody.scoreAmount = 500;
+    goody.hasPrimaryUpgrade = 1;
+    const uint32_t score = gameControl.score;
+    ApplyGoody(index);
+    EXPECT_EQ(gameControl.score, score + 1000);
+    EXPECT_EQ(ship->primaryLevel, level + 2);
+}
+
+// Upgrades reach every aircraft of the list, each within its own limits.
+TEST_F(GoodyEffects, AnUpgradeReachesTheWholeFleet)
+{
+    std::vector<std::pair<PlayerAircraft*, uint32_t>> fleet;
+    for (PlayerAircraft* a = playerAircraftList.GetFirstLinkedObject(); a != nullptr;
+         a = playerAircraftList.GetNextLinkedObject())
+        fleet.emplace_back(a, a->primaryLevel);
+    ASSERT_GT(fleet.size(), 1u) << "the demo's fleet";
+    uint32_t index = 0;
+    NewGoody(&index).hasPrimaryUpgrade = 1;
+    ApplyGoody(index);
+    for (const auto& [aircraft, before] : fleet)
+        EXPECT_EQ(aircraft->primaryLevel,
+                  std::min(before + 1, std::max(aircraft->properties.primary.levelCount, 1u) - 1));
+}
+
+TEST_F(GoodyEffects, ALostAircraftIsRestoredBareAndParked)
+{
+    PlayerAircraft* lost = nullptr;
+    for (PlayerAircraft* a = playerAircraftList.GetFirstLinkedObject(); a != nullptr && lost == nullptr;
+         a = playerAircraftList.GetNextLinkedObject())
+        if (a != ship)
+            lost = a;
+    ASSERT_NE(lost, nullptr);
+    uint32_t index = 0;
+    NewGoody(&index).hasRevive = 1;
+    ApplyGoody(index); // no lost aircraft: nothing happens
+    EXPECT_EQ(lost->destroyed, 0u);
+
+    lost->destroyed = 1;
+    lost->mode = PlayerAircraft::Lost;
+    lost->primaryLevel = 3;
+    lost->shield = 50.0f;
+    playerAircraftList.CountAircraft();
+    const uint32_t available = playerAircraftList.availableAircraft;
+    ApplyGoody(index);
+    EXPECT_EQ(lost->destroyed, 0u);
+    EXPECT_EQ(lost->mode, PlayerAircraft::Parked);
+    EXPECT_EQ(lost->primaryLevel, 0u);
+    EXPECT_EQ(lost->shield, 0.0f);
+    EXPECT_EQ(playerAircraftList.destroyedAircraft, 0u);
+    EXPECT_EQ(playerAircraftList.availableAircraft, available + (lost->owned != 0 ? 1 : 0));
+}
+
+TEST_F(GoodyEffects, ANewAircraftJoinsTheListAtTheCentreOfTheMap)
+{
+    uint32_t index = 0;
+    GoodyPropertiesResource& goody = NewGoody(&index);
+    goody.hasExtraAircraft = 1;
+    goody.extraAircraftIndex = 0;
+    const uint32_t total = playerAircraftList.totalAircraft;
+    ApplyGoody(index);
+    EXPECT_EQ(playerAircraftList.totalAircraft, total + 1);
+}
+
+// A goody that starts a special plays its activation sound; one that does not, none.
+TEST_F(GoodyEffects, TheActivationSoundPlaysOnlyWithASpecial)
+{
+    uint32_t index = 0;
+    GoodyPropertiesResource& goody = NewGoody(&index);
+    goody.hasActivationSound = 1;
+    goody.activationSoundIndex = SomeSound();
+    goody.hasScore = 1;
+    const uint32_t played = TimesPlayed(SomeSound());
+    ApplyGoody(index);
+    EXPECT_EQ(TimesPlayed(SomeSound()), played);
+    goody.hasMegaEscort = 1;
+    ApplyGoody(index);
+    EXPECT_EQ(TimesPlayed(SomeSound()), played + 1);
+}
+
+// Applied goodies count as collected for the game: components apart.
+TEST_F(GoodyEffects, CollectedGoodiesCountInTheStatistics)
+{
+    uint32_t plain = 0, component = 0;
+    NewGoody(&plain).hasScore = 1;
+    NewGoody(&component).isComponent = 1;
+    const uint32_t goodies = combatStatistics.goodiesCollected;
+    const uint32_t plainEvents = combatStatistics.events[kCombatGoodyCollected];
+    const uint32_t componentEvents = combatStatistics.events[kCombatComponentCollected];
+    ApplyGoody(plain);
+    ApplyGoody(component);
+    EXPECT_EQ(combatStatistics.goodiesCollected, goodies + 2);
+    EXPECT_EQ(combatStatistics.events[kCombatGoodyCollected], plainEvents + 1);
+    EXPECT_EQ(combatStatistics.events[kCombatComponentCollected], componentEvents + 1);
+}
+
+TEST_F(GoodyEffects, AnUnknownGoodyDoesNothing)
+{
+    const uint32_t score = gameControl.score;
+    ApplyGoody(99999999);
+    ApplyGoody(goodyManager.ResourceCount());
+    EXPECT_EQ(gameControl.score, score);
+}
+
+} // namespace
