@@ -20,6 +20,7 @@
 #include "GameScreen.h"
 #include "GoodyEffects.h"
 #include "GoodyInventory.h"
+#include "GoodyList.h"
 #include "InformationPanel.h"
 #include "ItemIndicator.h"
 #include "LevelScript.h"
@@ -237,11 +238,26 @@ void EmptyEnemyAircraft(EnemyAircraftList& pool)
     pool.Update();
 }
 
+// Every goody of the pool is out of play at once; the pool's update then
+// empties the active list.
+void EmptyGoodies(GoodyList& pool)
+{
+    for (uint16_t i = 0; i < pool.numberAllocated; ++i)
+    {
+        Goody* goody = pool.GetObject(i);
+        goody->state = Goody::kInactive;
+        goody->objectActive = false;
+    }
+    pool.Update();
+}
+
 void EmptyPools()
 {
     // Ground, pick-up and boss families and the helicopters have no objects yet.
     if (EnemyAircraftList::enemyAircraftList != nullptr)
         EmptyEnemyAircraft(*EnemyAircraftList::enemyAircraftList);
+    if (GoodyList::goodyList != nullptr)
+        EmptyGoodies(*GoodyList::goodyList);
     if (DoodadList::doodadList != nullptr)
         EmptyPool(*DoodadList::doodadList);
     if (ProjectileList::projectileList != nullptr)
@@ -433,6 +449,20 @@ void PlaceTeleporters(const GameLevel& level)
             double x = 0.0, y = 0.0;
             TeleporterStartPoint(number, &x, &y);
             (void)RandomNumber::Angle(); // its heading; the teleporter family is not built yet
+        }
+}
+
+// The level's goodies at random points of the map, 128 units inside its edges.
+void PlaceGoodies(const GameLevel& level, const Collisions& field)
+{
+    GoodyList* pool = GoodyList::goodyList;
+    for (uint32_t group = 0; group < level.goodies.number; ++group)
+        for (uint32_t k = 0; k < level.goodies.groups[group].drawnCount; ++k)
+        {
+            const double x = RandomBetween(field.mapMinX + 128, field.mapMaxX - 128);
+            const double y = RandomBetween(field.mapMinY + 128, field.mapMaxY - 128);
+            if (pool != nullptr)
+                pool->StartGoody(level.goodies.groups[group].resourceIndex, x, y, 32.0, false, nullptr);
         }
 }
 
@@ -657,7 +687,8 @@ bool InitializeGameMode()
         PlacePlayer(*field);
         if (control != nullptr)
         {
-            // Goodies and clouds are not built yet: their groups are empty.
+            PlaceGoodies(control->level, *field);
+            // Clouds are not built yet: their groups are empty.
             PlaceTeleporters(control->level);
         }
     }
@@ -761,9 +792,11 @@ void UpdateGameObjects()
 
     if (!frozen)
     {
-        // The helicopters, goodies, clouds and teleporters are not built yet.
+        // The helicopters, clouds and teleporters are not built yet.
         if (EnemyAircraftList::enemyAircraftList != nullptr)
             EnemyAircraftList::enemyAircraftList->Update();
+        if (GoodyList::goodyList != nullptr)
+            GoodyList::goodyList->Update();
         if (DoodadList::doodadList != nullptr)
             DoodadList::doodadList->Update();
         if (ParticleList::particleList != nullptr)

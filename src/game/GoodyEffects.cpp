@@ -9,7 +9,6 @@
 #include "GameControl.h"
 #include "Goody.h"
 #include "GoodyInventory.h"
-#include "GoodyList.h"
 #include "GoodyManager.h"
 #include "MStringLocalizer.h"
 #include "MegaBall.h"
@@ -92,20 +91,20 @@ const char* Refusal(const GoodyPropertiesResource& g, const PlayerAircraft* ship
     if (ship == nullptr)
         return nullptr;
     const PlayerAircraftPropertiesResource& p = ship->properties;
-    if (const char* text = WeaponRefusal(g.hasPrimaryUpgrade, ship->primaryLevel, p.primary.levelCount,
+    if (const char* text = WeaponRefusal(g.primaryWeaponUpgradeFlag, ship->primaryLevel, p.primary.levelCount,
                                          primaryWeaponNotAuthorizedString, primaryWeaponMaxedString))
         return text;
-    if (const char* text = WeaponRefusal(g.hasSecondaryUpgrade, ship->secondaryLevel, p.secondary.levelCount,
+    if (const char* text = WeaponRefusal(g.secondaryWeaponUpgradeFlag, ship->secondaryLevel, p.secondary.levelCount,
                                          secondaryWeaponNotAuthorizedString, secondaryWeaponMaxedString))
         return text;
-    if (const char* text = WeaponRefusal(g.hasTertiaryUpgrade, ship->tertiaryLevel, p.tertiary.levelCount,
+    if (const char* text = WeaponRefusal(g.tertiaryWeaponUpgradeFlag, ship->tertiaryLevel, p.tertiary.levelCount,
                                          tertiaryWeaponNotAuthorizedString, tertiaryWeaponMaxedString))
         return text;
-    if (g.hasMachineGunMode == 1 && ship->primaryTriggerMode == Weapon::kWeaponTriggerMachineGun)
+    if (g.machineGunModeFlag == 1 && ship->primaryTriggerMode == Weapon::kWeaponTriggerMachineGun)
         return machineGunModeActiveString;
-    if (g.hasPowerChargeMode == 1 && ship->secondaryTriggerMode == Weapon::kWeaponTriggerPowerCharge)
+    if (g.powerChargeModeFlag == 1 && ship->secondaryTriggerMode == Weapon::kWeaponTriggerPowerCharge)
         return powerChargeModeActiveString;
-    if (g.hasShield == 1 && ship->maxShield > 0.0f && ship->shield / ship->maxShield >= 1.0f)
+    if (g.shieldFlag == 1 && ship->maxShield > 0.0f && ship->shield / ship->maxShield >= 1.0f)
         return shieldsMaxedString;
     return nullptr;
 }
@@ -180,7 +179,7 @@ void GiveNewAircraft(uint32_t kind)
 void CountCollected(const GoodyPropertiesResource& g, uint32_t m)
 {
     GameControl* control = GameControl::gameControl;
-    if (g.isComponent == 1)
+    if (g.componentFlag == 1)
     {
         if (control != nullptr)
             control->componentsCollected += m * g.componentCount;
@@ -200,32 +199,32 @@ void ApplyEffects(const GoodyPropertiesResource& g, uint32_t goodyIndex, double 
 
     for (uint32_t pass = 0; pass < m; ++pass)
     {
-        if (g.hasPrimaryUpgrade == 1)
+        if (g.primaryWeaponUpgradeFlag == 1)
             ForAllAircraft([&](PlayerAircraft& a) { a.UpgradePrimaryWeapon(goodyIndex); });
-        if (g.hasSecondaryUpgrade == 1)
+        if (g.secondaryWeaponUpgradeFlag == 1)
             ForAllAircraft([&](PlayerAircraft& a) { a.UpgradeSecondaryWeapon(goodyIndex); });
-        if (g.hasTertiaryUpgrade == 1)
+        if (g.tertiaryWeaponUpgradeFlag == 1)
             ForAllAircraft([&](PlayerAircraft& a) { a.UpgradeTertiaryWeapon(goodyIndex); });
     }
-    if (g.hasMachineGunMode == 1)
+    if (g.machineGunModeFlag == 1)
         ForAllAircraft([&](PlayerAircraft& a) { a.UpgradeMachineGunMode(goodyIndex); });
-    if (g.hasPowerChargeMode == 1)
+    if (g.powerChargeModeFlag == 1)
         ForAllAircraft([&](PlayerAircraft& a) { a.UpgradePowerChargeMode(goodyIndex); });
 
     if (ship != nullptr)
     {
-        if (g.hasFuel == 1)
+        if (g.fuelFlag == 1)
         {
-            const double amount = g.fuelPercent == 1 ? m * g.fuelAmount * ship->maxFuel / 100.0 : m * g.fuelAmount;
+            const double amount = g.fuelPercentFlag == 1 ? m * g.fuelAmount * ship->maxFuel / 100.0 : m * g.fuelAmount;
             ship->fuel = static_cast<float>(std::fmin(ship->fuel + amount, static_cast<double>(ship->maxFuel)));
         }
-        if (g.hasShield == 1)
+        if (g.shieldFlag == 1)
         {
             const double amount =
-                g.shieldPercent == 1 ? m * g.shieldAmount * ship->maxShield / 100.0 : m * g.shieldAmount;
+                g.shieldPercentFlag == 1 ? m * g.shieldAmount * ship->maxShield / 100.0 : m * g.shieldAmount;
             ship->shield = static_cast<float>(std::fmin(ship->shield + amount, static_cast<double>(ship->maxShield)));
         }
-        if (g.hasFuelCapacity == 1)
+        if (g.fuelCapacityFlag == 1)
         {
             const float increase = static_cast<float>(m * g.fuelCapacityIncrease * 0.01 * ship->properties.fuelCapacity);
             ship->fuel += increase;
@@ -233,7 +232,7 @@ void ApplyEffects(const GoodyPropertiesResource& g, uint32_t goodyIndex, double 
             ship->extraFuel += increase;
             ship->UpdateFuelAndShield();
         }
-        if (g.hasShieldCapacity == 1)
+        if (g.shieldCapacityFlag == 1)
         {
             const float increase =
                 static_cast<float>(m * g.shieldCapacityIncrease * 0.01 * ship->properties.shieldCapacity);
@@ -243,54 +242,54 @@ void ApplyEffects(const GoodyPropertiesResource& g, uint32_t goodyIndex, double 
             ship->UpdateFuelAndShield();
         }
     }
-    if (g.hasScore == 1 && control != nullptr)
+    if (g.scoreFlag == 1 && control != nullptr)
     {
         control->score += m * g.scoreAmount;
         if (MessageList::messageList != nullptr)
             MessageList::messageList->StartNumberMessage(x, y - kNumberOffset, static_cast<long>(m * g.scoreAmount));
     }
-    if (g.hasMoney == 1 && control != nullptr)
+    if (g.moneyFlag == 1 && control != nullptr)
     {
         control->money += static_cast<int32_t>(m * g.moneyAmount);
         if (MessageList::messageList != nullptr)
             MessageList::messageList->StartNumberMessage(x, y - kNumberOffset, static_cast<long>(m * g.moneyAmount));
     }
     CountCollected(g, m);
-    if (g.hasTime == 1 && control != nullptr)
+    if (g.timeFlag == 1 && control != nullptr)
         control->levelTimeRemainingLimit +=
-            g.timePercent == 1 ? m * g.timeAmount * 0.01 * control->levelTimeLimit : m * g.timeAmount;
-    if (Carrier* carrier = Carrier::carrier; g.hasCarrierRepair == 1 && carrier != nullptr)
+            g.timePercentFlag == 1 ? m * g.timeAmount * 0.01 * control->levelTimeLimit : m * g.timeAmount;
+    if (Carrier* carrier = Carrier::carrier; g.carrierRepairFlag == 1 && carrier != nullptr)
     {
-        const double amount = g.carrierRepairPercent == 1 ? m * g.carrierRepairAmount * carrier->maximumShield / 100.0
+        const double amount = g.carrierRepairPercentFlag == 1 ? m * g.carrierRepairAmount * carrier->maximumShield / 100.0
                                                           : m * g.carrierRepairAmount;
         carrier->shield =
             static_cast<float>(std::fmin(carrier->shield + amount, static_cast<double>(carrier->maximumShield)));
     }
-    if (g.hasRevive == 1)
+    if (g.reviveFlag == 1)
         for (uint32_t pass = 0; pass < m; ++pass)
             RestoreLostAircraft();
-    if (g.hasInvincibility == 1 && ship != nullptr)
+    if (g.invincibilityFlag == 1 && ship != nullptr)
         ship->StartInvincibility(m * g.invincibilityTime, false);
-    if (g.hasExtraAircraft == 1)
+    if (g.extraAircraftFlag == 1)
         GiveNewAircraft(g.extraAircraftIndex);
-    if (g.hasMechaMode == 1 && ship != nullptr)
+    if (g.mechaModeFlag == 1 && ship != nullptr)
         ship->InitializeMechaMode(g.mechaModeTime);
 
     bool special = false;
-    if (g.hasTimeStop == 1)
+    if (g.timeStopFlag == 1)
         StartSpecialTimeStop(&g), special = true;
-    if (g.hasMegaWeapon == 1)
+    if (g.megaWeaponFlag == 1)
         StartSpecialMegaWeapon(&g), special = true;
-    if (g.hasMegaBomb == 1)
+    if (g.megaBombFlag == 1)
         StartSpecialMegaBomb(&g), special = true;
-    if (g.hasMegaBall == 1)
+    if (g.megaBallFlag == 1)
         StartSpecialMegaBall(&g), special = true;
-    if (g.hasMegaEscort == 1)
+    if (g.megaEscortFlag == 1)
         StartSpecialMegaEscort(&g), special = true;
     if (special)
     {
-        PlaySpecialSound(g.hasActivationSound == 1 ? 1 : 0, g.activationSoundIndex);
-        PlaySpecialSound(g.hasActivationVocal == 1 ? 1 : 0, g.activationVocalIndex);
+        PlaySpecialSound(g.activationSoundFlag == 1 ? 1 : 0, g.activationSoundIndex);
+        PlaySpecialSound(g.activationVocalFlag == 1 ? 1 : 0, g.activationVocalIndex);
     }
 }
 
@@ -307,41 +306,30 @@ void FillGoodyRefusalTexts()
     }
 }
 
-void PickUpGoody(bool byShip, Goody* goody, double x, double y)
+bool PickUpGoody(bool byShip, Goody* goody, double x, double y)
 {
     if (goody == nullptr)
-        return;
-    const GoodyPropertiesResource* record = RecordOf(goody->resourceIndex);
-    if (record == nullptr)
-        return;
-    if (byShip && record->isCarrierGoody == 1)
+        return false;
+    const GoodyPropertiesResource& record = goody->properties;
+    if (byShip && record.carrierGoodyFlag == 1)
     {
+        // Pushed towards the carrier, not taken.
         const PlayerAircraft* ship = Ship();
         if (ship != nullptr)
             goody->BounceGoody(ship->x, ship->y, ship->heading, ship->speed * ship->throttle);
         else
             goody->BounceGoody(0.0, 0.0, 0.0, 0.0);
-        return;
+        return false;
     }
     GoodyInventory* inventory = GoodyInventory::goodyInventory;
     if (inventory == nullptr || !inventory->AddGoody(goody, 1))
     {
-        if (Refused(*record, x, y))
-            return;
-        ApplyEffects(*record, goody->resourceIndex, x, y);
+        if (Refused(record, x, y))
+            return false;
+        ApplyEffects(record, goody->recordIndex, x, y);
     }
     goody->GoodyCollected();
-}
-
-void PickupDetectionGoodies()
-{
-    GoodyList* pool = GoodyList::goodyList;
-    const Carrier* carrier = Carrier::carrier;
-    if (pool == nullptr || carrier == nullptr)
-        return;
-    for (Goody* goody = pool->GetFirstLinkedObject(); goody != nullptr; goody = pool->GetNextLinkedObject())
-        if (goody->reachedCarrier != 0)
-            PickUpGoody(false, goody, carrier->x, carrier->y);
+    return true;
 }
 
 void ApplyGoody(uint32_t goodyIndex)

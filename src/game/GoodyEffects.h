@@ -38,9 +38,8 @@ extern double nextUngrabbableGoodyTime;
 
 // `byShip`: the ship touched the goody (x, y its position); otherwise it was
 // delivered to the carrier (x, y the carrier's). x, y place the messages.
-void PickUpGoody(bool byShip, Goody* goody, double x, double y);
-// Every goody that has reached the carrier is picked up there; once per step.
-void PickupDetectionGoodies();
+// False when the goody was refused or only pushed (it stays in play).
+bool PickUpGoody(bool byShip, Goody* goody, double x, double y);
 // Applies the goody of that record index (one used from the inventory) at
 // the controlled aircraft.
 void ApplyGoody(uint32_t goodyIndex);

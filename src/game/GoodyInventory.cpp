@@ -26,23 +26,21 @@ struct InventoryKind
     SpriteImage* picture = nullptr;
 };
 
-InventoryKind KindOf(const GoodyManager* manager, uint32_t goodyIndex)
+InventoryKind KindOf(const GoodyPropertiesResource* record, const GoodyImages* images)
 {
     InventoryKind kind;
-    const GoodyPropertiesResource* record = manager != nullptr ? manager->GetGoodyRecord(goodyIndex) : nullptr;
-    const GoodyImages* images = manager != nullptr ? manager->GetGoodyImages(goodyIndex) : nullptr;
     if (record == nullptr || images == nullptr)
         return kind;
-    kind.carried = record->hasInventory == 1;
+    kind.carried = record->inventoryFlag == 1;
     kind.maximumCarried = record->inventoryMaximum;
-    kind.picture = images->inventoryImage != nullptr ? images->inventoryImage : images->image;
+    kind.picture = images->inventory != nullptr ? images->inventory : images->sprite;
     return kind;
 }
 
 SpriteImage* MainPicture(const GoodyManager* manager, uint32_t goodyIndex)
 {
     const GoodyImages* images = manager != nullptr ? manager->GetGoodyImages(goodyIndex) : nullptr;
-    return images != nullptr ? images->image : nullptr;
+    return images != nullptr ? images->sprite : nullptr;
 }
 
 } // namespace
@@ -65,25 +63,25 @@ bool GoodyInventory::Initialize()
     videoTimer = VideoTimer::videoTimer;
     if (videoTimer == nullptr)
     {
-        LOG_ERROR("The VideoTimer singleton pointer could not be obtained.");
+        LOG_MESSAGE("The VideoTimer singleton pointer could not be obtained.");
         return false;
     }
     spriteManager = SpriteManager::spriteManager;
     if (spriteManager == nullptr)
     {
-        LOG_ERROR("The SpriteManager singleton pointer could not be obtained.");
+        LOG_MESSAGE("The SpriteManager singleton pointer could not be obtained.");
         return false;
     }
     goodyManager = GoodyManager::goodyManager;
     if (goodyManager == nullptr)
     {
-        LOG_ERROR("The GoodyManager singleton pointer could not be obtained.");
+        LOG_MESSAGE("The GoodyManager singleton pointer could not be obtained.");
         return false;
     }
     textRenderer = TextRenderer::textRenderer;
     if (textRenderer == nullptr)
     {
-        LOG_ERROR("The TextRenderer singleton pointer could not be obtained.");
+        LOG_MESSAGE("The TextRenderer singleton pointer could not be obtained.");
         return false;
     }
     initialized = 1;
@@ -147,10 +145,10 @@ bool GoodyInventory::AddGoody(const Goody* goody, uint32_t count)
 {
     if (initialized == 0 || goody == nullptr)
         return false;
-    const InventoryKind kind = KindOf(goodyManager, goody->resourceIndex);
+    const InventoryKind kind = KindOf(&goody->properties, &goody->images);
     if (!kind.carried)
         return false;
-    return AddEntry(goody->resourceIndex, kind.maximumCarried, kind.picture, count);
+    return AddEntry(goody->recordIndex, kind.maximumCarried, kind.picture, count);
 }
 
 bool GoodyInventory::AddGoody(uint32_t goodyID, uint32_t count)
@@ -159,7 +157,7 @@ bool GoodyInventory::AddGoody(uint32_t goodyID, uint32_t count)
     uint32_t index = kNone;
     if (initialized == 0 || goodyManager == nullptr || !goodyManager->GetResourceIndex(goodyID, &index))
         return false;
-    const InventoryKind kind = KindOf(goodyManager, index);
+    const InventoryKind kind = KindOf(goodyManager->GetGoodyRecord(index), goodyManager->GetGoodyImages(index));
     if (!kind.carried)
         return false;
     return AddEntry(index, kind.maximumCarried, kind.picture, count);

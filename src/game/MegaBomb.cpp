@@ -93,9 +93,7 @@ void StartSpecialMegaBomb(const GoodyPropertiesResource* goody)
     goodyMegaBombStartTime = Now();
     goodyMegaBombLifeTime = goody->megaBombTime;
     goodyMegaBombEndTime = goodyMegaBombStartTime + goodyMegaBombLifeTime;
-    const GoodyManager* manager = GoodyManager::goodyManager;
-    const GoodyImages* images = manager != nullptr ? manager->GetGoodyImages(manager->IndexOfRecord(goody)) : nullptr;
-    goodyMegaBombSpriteImage = images != nullptr ? images->megaBombImage : nullptr;
+    goodyMegaBombSpriteImage = GoodySpecialImageOf(goody, kMegaBombImage);
     if (goodyMegaBombSpriteImage != nullptr && goodyMegaBombSpriteImage->frameWidth > 0)
     {
         goodyMegaBombImageScale = 1.0 / (goodyMegaBombSpriteImage->frameWidth / 2.0);

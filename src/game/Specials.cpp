@@ -9,12 +9,13 @@
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
-#include "GoodyManager.h"
+#include "GoodyPropertiesResource.h"
 #include "MegaBall.h"
 #include "MegaBomb.h"
 #include "PlayerAircraftList.h"
 #include "RandomNumber.h"
 #include "SoundEffects.h"
+#include "SpriteManager.h"
 #include "TextRenderer.h"
 #include "VideoTimer.h"
 #include "Weapon.h"
@@ -68,18 +69,6 @@ bool CountDown(int32_t* active, double* remaining, int32_t hasEndSound, uint32_t
     return false;
 }
 
-// The remaining seconds, faint yellow, centred at the bottom of the game area.
-void DrawRemainingNumber(double remaining, double heightShare)
-{
-    TextRenderer* text = TextRenderer::textRenderer;
-    if (text == nullptr)
-        return;
-    char number[32];
-    std::snprintf(number, sizeof number, "%0.1f", remaining);
-    text->DrawTextString(number, static_cast<TextRendererFontType>(5), 0.5 * gameAreaWidth, heightShare * gameAreaHeight,
-                         kScreenCoordinates, kJustifyCenter, 1.0, 1.0, 0.0, 0.8, 1.0);
-}
-
 } // namespace
 
 void PlaySpecialSound(int32_t has, uint32_t index)
@@ -95,9 +84,19 @@ void CountSpecialKill(uint32_t baseScore, uint32_t scorePerLevel, CombatEvent ev
     combatStatistics.Count(event);
 }
 
+SpriteImage* GoodySpecialImageOf(const GoodyPropertiesResource* goody, GoodySpecialImage which)
+{
+    // The same look-up the goody manager makes when it loads the record.
+    const SpriteManager* sprites = SpriteManager::spriteManager;
+    const uint32_t id = which == kMegaBombImage ? goody->megaBombImageID : goody->megaBallImageID;
+    if (sprites == nullptr || id == kNoSpecialSound)
+        return nullptr;
+    return sprites->GetSpriteFromResourceID(id);
+}
+
 void TakeSpecialEndSound(const GoodyPropertiesResource* goody, int32_t* hasEndSound, uint32_t* endSoundIndex)
 {
-    const bool has = goody->hasEndingSound == 1 && goody->endingSoundIndex != kNoSpecialSound;
+    const bool has = goody->endingSoundFlag == 1 && goody->endingSoundIndex != kNoSpecialSound;
     *hasEndSound = has ? 1 : 0;
     *endSoundIndex = has ? goody->endingSoundIndex : kNoSpecialSound;
 }
@@ -149,7 +148,7 @@ void StartSpecialMegaWeapon(const GoodyPropertiesResource* goody)
     goodyMegaWeaponProperties = goody;
     goodyMegaWeaponLastFireTime = Now();
     goodyMegaWeaponActiveTime = goodyMegaWeaponTimeRemaining = goody->megaWeaponTime;
-    goodyMegaWeaponRandomBearing = goody->megaWeaponRandomBearing == 1 ? 1 : 0;
+    goodyMegaWeaponRandomBearing = goody->megaWeaponRandomBearingFlag == 1 ? 1 : 0;
     goodyMegaWeaponRechargeTime = goody->megaWeaponRechargeTime;
     TakeSpecialEndSound(goody, &goodyMegaWeaponHasEndSound, &goodyMegaWeaponEndSoundIndex);
     goodyMegaWeapon.Initialize();
@@ -221,6 +220,18 @@ void UpdateSpecials()
         UpdateSpecialMegaEscort();
 }
 
+// The remaining seconds, faint yellow, centred at the bottom of the game area.
+void DrawSpecialRemainingNumber(double remaining, double heightShare)
+{
+    TextRenderer* text = TextRenderer::textRenderer;
+    if (text == nullptr)
+        return;
+    char number[32];
+    std::snprintf(number, sizeof number, "%0.1f", remaining);
+    text->DrawTextString(number, static_cast<TextRendererFontType>(5), 0.5 * gameAreaWidth, heightShare * gameAreaHeight,
+                         kScreenCoordinates, kJustifyCenter, 1.0, 1.0, 0.0, 0.8, 1.0);
+}
+
 int32_t SpecialRemainderChartVertices(double remaining, double total)
 {
     if (remaining < 0.0 || !(total > 0.0))
@@ -264,20 +275,20 @@ double MegaTimedNumberHeight(int32_t othersActive)
 
 void DrawSpecialTimeStop()
 {
-    DrawRemainingNumber(goodyTimeStopTimeRemaining, TimeStopNumberHeight());
+    DrawSpecialRemainingNumber(goodyTimeStopTimeRemaining, TimeStopNumberHeight());
     DrawSpecialRemainderChart(goodyTimeStopTimeRemaining, goodyTimeStopActiveTime);
 }
 
 void DrawSpecialMegaWeapon()
 {
     const int32_t others = goodyTimeStopActive == 1 || goodyMegaBallActive == 1 || goodyMegaEscortActive == 1;
-    DrawRemainingNumber(goodyMegaWeaponTimeRemaining, MegaTimedNumberHeight(others));
+    DrawSpecialRemainingNumber(goodyMegaWeaponTimeRemaining, MegaTimedNumberHeight(others));
     DrawSpecialRemainderChart(goodyMegaWeaponTimeRemaining, goodyMegaWeaponActiveTime);
 }
 
 void DrawSpecialMegaEscort()
 {
     const int32_t others = goodyTimeStopActive == 1 || goodyMegaWeaponActive == 1 || goodyMegaBallActive == 1;
-    DrawRemainingNumber(goodyMegaEscortTimeRemaining, MegaTimedNumberHeight(others));
+    DrawSpecialRemainingNumber(goodyMegaEscortTimeRemaining, MegaTimedNumberHeight(others));
     DrawSpecialRemainderChart(goodyMegaEscortTimeRemaining, goodyMegaEscortActiveTime);
 }

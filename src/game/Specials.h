@@ -15,6 +15,7 @@
 #include "DamageRules.h"
 
 struct GoodyPropertiesResource;
+class SpriteImage;
 class Weapon;
 
 // An end sound index that plays nothing.
@@ -56,6 +57,8 @@ void UpdateSpecials();
 void DrawSpecialTimeStop();
 void DrawSpecialMegaWeapon();
 void DrawSpecialMegaEscort();
+// The remaining seconds, faint yellow, centred at that share of the game area's height.
+void DrawSpecialRemainingNumber(double remaining, double heightShare);
 // A green pie at the bottom centre that shrinks as the time runs out.
 void DrawSpecialRemainderChart(double remaining, double total);
 // The number of rim vertices of the chart for that share of the time left
@@ -82,6 +85,16 @@ void TakeSpecialEndSound(const GoodyPropertiesResource* goody, int32_t* hasEndSo
 // kill score (for every family, no floating number) and the statistics.
 // The survival replacement is the caller's, by family.
 void CountSpecialKill(uint32_t baseScore, uint32_t scorePerLevel, CombatEvent event);
+
+// The images a goody record names for the mega bomb and the mega ball, as
+// loaded beside the record; none when the record is not the manager's or
+// the image did not resolve.
+enum GoodySpecialImage
+{
+    kMegaBombImage,
+    kMegaBallImage,
+};
+SpriteImage* GoodySpecialImageOf(const GoodyPropertiesResource* goody, GoodySpecialImage which);
 
 // Plays a special's end sound when it has one.
 void PlaySpecialSound(int32_t has, uint32_t index);

@@ -13,6 +13,7 @@
 #include "DistortionList.h"
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
+#include "GoodyList.h"
 #include "FaderList.h"
 #include "GLBuffer.h"
 #include "Game.h"
@@ -153,6 +154,7 @@ void DrawPlayerAircraft()
 
 void DrawAirObjects()
 {
+    GlowsThenBodies(GoodyList::goodyList, "goody glows", "goodies");
     ProjectileList* projectiles = ProjectileList::projectileList;
     if (projectiles != nullptr && projectiles->initialized != 0 && projectiles->Count() > 0 &&
         Item("projectile glows and projectiles"))

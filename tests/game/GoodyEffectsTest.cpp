@@ -32,30 +32,30 @@ TEST_F(GoodyEffects, EachEffectChangesWhatItNames)
     carrierState.Save(carrier.shield, carrier.maximumShield);
     carrier.maximumShield = 400.0f;
     const EffectCase cases[] = {
-        {"fuel, absolute", [](GoodyPropertiesResource& g) { g.hasFuel = 1, g.fuelAmount = 7.0f; },
+        {"fuel, absolute", [](GoodyPropertiesResource& g) { g.fuelFlag = 1, g.fuelAmount = 7.0f; },
          [&] { return s.fuel; }, 7.0},
-        {"fuel, percent of the tank", [](GoodyPropertiesResource& g) { g.hasFuel = 1, g.fuelPercent = 1, g.fuelAmount = 10.0f; },
+        {"fuel, percent of the tank", [](GoodyPropertiesResource& g) { g.fuelFlag = 1, g.fuelPercentFlag = 1, g.fuelAmount = 10.0f; },
          [&] { return s.fuel; }, 0.1 * s.maxFuel},
-        {"shield, absolute", [](GoodyPropertiesResource& g) { g.hasShield = 1, g.shieldAmount = 3.0f; },
+        {"shield, absolute", [](GoodyPropertiesResource& g) { g.shieldFlag = 1, g.shieldAmount = 3.0f; },
          [&] { return s.shield; }, 3.0},
-        {"shield, percent", [](GoodyPropertiesResource& g) { g.hasShield = 1, g.shieldPercent = 1, g.shieldAmount = 5.0f; },
+        {"shield, percent", [](GoodyPropertiesResource& g) { g.shieldFlag = 1, g.shieldPercentFlag = 1, g.shieldAmount = 5.0f; },
          [&] { return s.shield; }, 0.05 * s.maxShield},
-        {"score", [](GoodyPropertiesResource& g) { g.hasScore = 1, g.scoreAmount = 500; },
+        {"score", [](GoodyPropertiesResource& g) { g.scoreFlag = 1, g.scoreAmount = 500; },
          [] { return static_cast<double>(gameControl.score); }, 500.0},
-        {"money", [](GoodyPropertiesResource& g) { g.hasMoney = 1, g.moneyAmount = 250; },
+        {"money", [](GoodyPropertiesResource& g) { g.moneyFlag = 1, g.moneyAmount = 250; },
          [] { return static_cast<double>(gameControl.money); }, 250.0},
-        {"components", [](GoodyPropertiesResource& g) { g.isComponent = 1, g.componentCount = 3; },
+        {"components", [](GoodyPropertiesResource& g) { g.componentFlag = 1, g.componentCount = 3; },
          [] { return static_cast<double>(gameControl.componentsCollected); }, 3.0},
-        {"level time, seconds", [](GoodyPropertiesResource& g) { g.hasTime = 1, g.timeAmount = 30.0f; },
+        {"level time, seconds", [](GoodyPropertiesResource& g) { g.timeFlag = 1, g.timeAmount = 30.0f; },
          [] { return gameControl.levelTimeRemainingLimit; }, 30.0},
         {"level time, percent of the level's own limit",
-         [](GoodyPropertiesResource& g) { g.hasTime = 1, g.timePercent = 1, g.timeAmount = 50.0f; },
+         [](GoodyPropertiesResource& g) { g.timeFlag = 1, g.timePercentFlag = 1, g.timeAmount = 50.0f; },
          [] { return gameControl.levelTimeRemainingLimit; }, 0.5 * gameControl.levelTimeLimit},
-        {"carrier shield, percent", [](GoodyPropertiesResource& g) { g.hasCarrierRepair = 1, g.carrierRepairPercent = 1, g.carrierRepairAmount = 25.0f; },
+        {"carrier shield, percent", [](GoodyPropertiesResource& g) { g.carrierRepairFlag = 1, g.carrierRepairPercentFlag = 1, g.carrierRepairAmount = 25.0f; },
          [] { return static_cast<double>(carrier.shield); }, 100.0},
-        {"fuel capacity", [](GoodyPropertiesResource& g) { g.hasFuelCapacity = 1, g.fuelCapacityIncrease = 10.0f; },
+        {"fuel capacity", [](GoodyPropertiesResource& g) { g.fuelCapacityFlag = 1, g.fuelCapacityIncrease = 10.0f; },
          [&] { return s.maxFuel; }, 0.1 * s.properties.fuelCapacity},
-        {"shield capacity", [](GoodyPropertiesResource& g) { g.hasShieldCapacity = 1, g.shieldCapacityIncrease = 10.0f; },
+        {"shield capacity", [](GoodyPropertiesResource& g) { g.shieldCapacityFlag = 1, g.shieldCapacityIncrease = 10.0f; },
          [&] { return s.extraShield; }, 0.1 * s.properties.shieldCapacity},
     };
     for (const EffectCase& c : cases)
@@ -79,7 +79,7 @@ TEST_F(GoodyEffects, RefillsStopAtTheMaximum)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
-    goody.hasFuel = goody.hasShield = 1;
+    goody.fuelFlag = goody.shieldFlag = 1;
     goody.fuelAmount = goody.shieldAmount = 1e6f;
     ship->fuel = 1.0f;
     ship->shield = 1.0f;
@@ -93,7 +93,7 @@ TEST_F(GoodyEffects, ShieldCapacityGoodiesAddUpInTheRecordedBonus)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
-    goody.hasShieldCapacity = 1;
+    goody.shieldCapacityFlag = 1;
     goody.shieldCapacityIncrease = 10.0f;
     const float bonus = ship->extraShield, maximum = ship->maxShield;
     ApplyGoody(index);
@@ -114,27 +114,27 @@ TEST_F(GoodyEffects, WastedGoodiesAreRefusedWithTheirMessageOnce)
     const Refusal refusals[] = {
         {"Weapon power is already maximum !",
          [](GoodyPropertiesResource& g, PlayerAircraft& a) {
-             g.hasPrimaryUpgrade = 1;
+             g.primaryWeaponUpgradeFlag = 1;
              a.primaryLevel = a.properties.primary.levelCount - 1;
          }},
         {"Your craft cannot use this upgrade !",
          [](GoodyPropertiesResource& g, PlayerAircraft& a) {
-             g.hasTertiaryUpgrade = 1;
+             g.tertiaryWeaponUpgradeFlag = 1;
              a.properties.tertiary.levelCount = 0;
          }},
         {"Machine gun mode already active !",
          [](GoodyPropertiesResource& g, PlayerAircraft& a) {
-             g.hasMachineGunMode = 1;
+             g.machineGunModeFlag = 1;
              a.primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
          }},
         {"Power charge mode already active !",
          [](GoodyPropertiesResource& g, PlayerAircraft& a) {
-             g.hasPowerChargeMode = 1;
+             g.powerChargeModeFlag = 1;
              a.secondaryTriggerMode = Weapon::kWeaponTriggerPowerCharge;
          }},
         {"Shields already at maximum !",
          [](GoodyPropertiesResource& g, PlayerAircraft& a) {
-             g.hasShield = 1;
+             g.shieldFlag = 1;
              a.shield = a.maxShield;
          }},
     };
@@ -148,7 +148,7 @@ TEST_F(GoodyEffects, WastedGoodiesAreRefusedWithTheirMessageOnce)
         uint32_t index = 0;
         GoodyPropertiesResource& goody = NewGoody(&index);
         r.arrange(goody, *ship);
-        goody.hasScore = 1;
+        goody.scoreFlag = 1;
         goody.scoreAmount = 500;
         const uint32_t score = gameControl.score;
         const int shown = MessagesReading(r.text);
@@ -171,9 +171,9 @@ TEST_F(GoodyEffects, TheDoubleCheatDoublesAmountsAndUpgradesTwice)
     const uint32_t level = ship->primaryLevel = 0;
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
-    goody.hasScore = 1;
+    goody.scoreFlag = 1;
     goody.scoreAmount = 500;
-    goody.hasPrimaryUpgrade = 1;
+    goody.primaryWeaponUpgradeFlag = 1;
     const uint32_t score = gameControl.score;
     ApplyGoody(index);
     EXPECT_EQ(gameControl.score, score + 1000);
@@ -189,7 +189,7 @@ TEST_F(GoodyEffects, AnUpgradeReachesTheWholeFleet)
         fleet.emplace_back(a, a->primaryLevel);
     ASSERT_GT(fleet.size(), 1u) << "the demo's fleet";
     uint32_t index = 0;
-    NewGoody(&index).hasPrimaryUpgrade = 1;
+    NewGoody(&index).primaryWeaponUpgradeFlag = 1;
     ApplyGoody(index);
     for (const auto& [aircraft, before] : fleet)
         EXPECT_EQ(aircraft->primaryLevel,
@@ -205,7 +205,7 @@ TEST_F(GoodyEffects, ALostAircraftIsRestoredBareAndParked)
             lost = a;
     ASSERT_NE(lost, nullptr);
     uint32_t index = 0;
-    NewGoody(&index).hasRevive = 1;
+    NewGoody(&index).reviveFlag = 1;
     ApplyGoody(index); // no lost aircraft: nothing happens
     EXPECT_EQ(lost->destroyed, 0u);
 
@@ -228,7 +228,7 @@ TEST_F(GoodyEffects, ANewAircraftJoinsTheListAtTheCentreOfTheMap)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
-    goody.hasExtraAircraft = 1;
+    goody.extraAircraftFlag = 1;
     goody.extraAircraftIndex = 0;
     const uint32_t total = playerAircraftList.totalAircraft;
     ApplyGoody(index);
@@ -240,13 +240,13 @@ TEST_F(GoodyEffects, TheActivationSoundPlaysOnlyWithASpecial)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
-    goody.hasActivationSound = 1;
+    goody.activationSoundFlag = 1;
     goody.activationSoundIndex = SomeSound();
-    goody.hasScore = 1;
+    goody.scoreFlag = 1;
     const uint32_t played = TimesPlayed(SomeSound());
     ApplyGoody(index);
     EXPECT_EQ(TimesPlayed(SomeSound()), played);
-    goody.hasMegaEscort = 1;
+    goody.megaEscortFlag = 1;
     ApplyGoody(index);
     EXPECT_EQ(TimesPlayed(SomeSound()), played + 1);
 }
@@ -255,8 +255,8 @@ TEST_F(GoodyEffects, TheActivationSoundPlaysOnlyWithASpecial)
 TEST_F(GoodyEffects, CollectedGoodiesCountInTheStatistics)
 {
     uint32_t plain = 0, component = 0;
-    NewGoody(&plain).hasScore = 1;
-    NewGoody(&component).isComponent = 1;
+    NewGoody(&plain).scoreFlag = 1;
+    NewGoody(&component).componentFlag = 1;
     const uint32_t goodies = combatStatistics.goodiesCollected;
     const uint32_t plainEvents = combatStatistics.events[kCombatGoodyCollected];
     const uint32_t componentEvents = combatStatistics.events[kCombatComponentCollected];

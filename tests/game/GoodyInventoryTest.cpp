@@ -18,14 +18,14 @@ protected:
         if (HasFatalFailure())
             return;
         GoodyPropertiesResource& a = NewGoody(&kindA);
-        a.hasInventory = 1;
+        a.inventoryFlag = 1;
         a.inventoryMaximum = 3;
-        a.hasScore = 1;
+        a.scoreFlag = 1;
         a.scoreAmount = 100;
         GoodyPropertiesResource& b = NewGoody(&kindB);
-        b.hasInventory = 1;
+        b.inventoryFlag = 1;
         b.inventoryMaximum = 2;
-        NewGoody(&plain).hasScore = 1;
+        NewGoody(&plain).scoreFlag = 1;
         inventory.Empty();
     }
     uint32_t Add(uint32_t kind, uint32_t count = 1)

@@ -7,6 +7,7 @@
 #include "AllocationCounter.h"
 #include "EnemyAircraft.h"
 #include "EnemyAircraftList.h"
+#include "EnemyAircraftManager.h"
 #include "GoodyEffects.h"
 #include "GoodyFixture.h"
 #include "MegaBomb.h"
@@ -22,9 +23,9 @@ TEST_F(Specials, ATimeStopFreezesTheEnemiesCollectedAgainItRunsOnAndEndsWithItsS
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
-    goody.hasTimeStop = 1;
+    goody.timeStopFlag = 1;
     goody.timeStopTime = 10.0f;
-    goody.hasEndingSound = 1;
+    goody.endingSoundFlag = 1;
     goody.endingSoundIndex = SomeSound();
     const uint32_t played = TimesPlayed(SomeSound());
 
@@ -55,7 +56,7 @@ TEST_F(Specials, ANewLevelNeverBeginsWithFrozenEnemies)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
-    goody.hasTimeStop = 1;
+    goody.timeStopFlag = 1;
     ApplyGoody(index);
     ASSERT_EQ(EnemyAircraft::enemyUnitsFrozen, 1u);
     ASSERT_TRUE(InitializeGameMode());
@@ -70,9 +71,9 @@ TEST_F(Specials, AMegaEscortBringsTheWingmenBesideTheShip)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
-    goody.hasMegaEscort = 1;
+    goody.megaEscortFlag = 1;
     goody.megaEscortTime = 8.0f;
-    goody.hasEndingSound = 1;
+    goody.endingSoundFlag = 1;
     goody.endingSoundIndex = SomeSound();
     const uint32_t played = TimesPlayed(SomeSound());
 
@@ -110,11 +111,11 @@ TEST_F(Specials, AMegaWeaponFiresByWholeRechargePeriodsAlongTheShipsBearing)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
-    goody.hasMegaWeapon = 1;
+    goody.megaWeaponFlag = 1;
     goody.megaWeaponTime = 3.0f;
     goody.megaWeaponID = ship->properties.primary.weaponID[0];
     goody.megaWeaponRechargeTime = 0.04f;
-    goody.megaWeaponRandomBearing = 0;
+    goody.megaWeaponRandomBearingFlag = 0;
 
     ApplyGoody(index);
     ASSERT_EQ(goodyMegaWeaponActive, 1);
@@ -189,11 +190,11 @@ TEST_F(Specials, AMegaBombStrikesAnEnemyOnceAndFlingsItAway)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
-    goody.hasMegaBomb = 1;
+    goody.megaBombFlag = 1;
     goody.megaBombTime = 2.0f;
     goody.megaBombRadius = 1000.0f;
     goody.megaBombDamage = 1.0f;
-    goody.hasEndingSound = 1;
+    goody.endingSoundFlag = 1;
     goody.endingSoundIndex = SomeSound();
     const uint32_t played = TimesPlayed(SomeSound());
 
@@ -233,11 +234,11 @@ TEST_F(Specials, ApplyingAndRunningAllocatesNothing)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
-    goody.hasTimeStop = goody.hasMegaEscort = goody.hasMegaWeapon = goody.hasMegaBomb = 1;
+    goody.timeStopFlag = goody.megaEscortFlag = goody.megaWeaponFlag = goody.megaBombFlag = 1;
     goody.megaWeaponID = ship->properties.primary.weaponID[0];
-    goody.hasScore = 1;
+    goody.scoreFlag = 1;
     goody.scoreAmount = 10;
-    goody.hasFuel = 1;
+    goody.fuelFlag = 1;
     goody.fuelAmount = 5.0f;
     ApplyGoody(index); // the message pool's first number draws its font once
     const std::size_t before = AllocationsSoFar();
