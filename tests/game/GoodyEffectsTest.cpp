@@ -167,7 +167,8 @@ TEST_F(GoodyEffects, TheDoubleCheatDoublesAmountsAndUpgradesTwice)
 {
     SavedGlobals cheat;
     cheat.Set(general.doubleGoodiesCheat, 1);
-    ASSERT_GT(ship->properties.primary.levelCount, 2u);
+    // Room for two levels more (the levels past the kind's list start no weapon).
+    ship->properties.primary.levelCount = 8;
     const uint32_t level = ship->primaryLevel = 0;
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
@@ -180,9 +181,31 @@ TEST_F(GoodyEffects, TheDoubleCheatDoublesAmountsAndUpgradesTwice)
     EXPECT_EQ(ship->primaryLevel, level + 2);
 }
 
+// A second aircraft in the player's list, given by a goody.
+PlayerAircraft* GiveSecondAircraft(GoodyWorld& world, uint32_t* index)
+{
+    (void)world;
+    const uint32_t total = playerAircraftList.totalAircraft;
+    *index = goodyManager.CreateNewDefaultGoody(MString("new aircraft"));
+    GoodyPropertiesResource* goody = goodyManager.GetGoodyRecord(*index);
+    if (goody == nullptr)
+        return nullptr;
+    goody->extraAircraftFlag = 1;
+    goody->extraAircraftIndex = 0;
+    ApplyGoody(*index);
+    EXPECT_EQ(playerAircraftList.totalAircraft, total + 1);
+    PlayerAircraft* last = nullptr;
+    for (PlayerAircraft* a = playerAircraftList.GetFirstLinkedObject(); a != nullptr;
+         a = playerAircraftList.GetNextLinkedObject())
+        last = a;
+    return last != playerAircraftList.controlledAircraft ? last : nullptr;
+}
+
 // Upgrades reach every aircraft of the list, each within its own limits.
 TEST_F(GoodyEffects, AnUpgradeReachesTheWholeFleet)
 {
+    uint32_t given = 0;
+    ASSERT_NE(GiveSecondAircraft(*this, &given), nullptr);
     std::vector<std::pair<PlayerAircraft*, uint32_t>> fleet;
     for (PlayerAircraft* a = playerAircraftList.GetFirstLinkedObject(); a != nullptr;
          a = playerAircraftList.GetNextLinkedObject())
@@ -198,11 +221,8 @@ TEST_F(GoodyEffects, AnUpgradeReachesTheWholeFleet)
 
 TEST_F(GoodyEffects, ALostAircraftIsRestoredBareAndParked)
 {
-    PlayerAircraft* lost = nullptr;
-    for (PlayerAircraft* a = playerAircraftList.GetFirstLinkedObject(); a != nullptr && lost == nullptr;
-         a = playerAircraftList.GetNextLinkedObject())
-        if (a != ship)
-            lost = a;
+    uint32_t given = 0;
+    PlayerAircraft* lost = GiveSecondAircraft(*this, &given);
     ASSERT_NE(lost, nullptr);
     uint32_t index = 0;
     NewGoody(&index).reviveFlag = 1;
@@ -224,15 +244,10 @@ TEST_F(GoodyEffects, ALostAircraftIsRestoredBareAndParked)
     EXPECT_EQ(playerAircraftList.availableAircraft, available + (lost->owned != 0 ? 1 : 0));
 }
 
-TEST_F(GoodyEffects, ANewAircraftJoinsTheListAtTheCentreOfTheMap)
+TEST_F(GoodyEffects, ANewAircraftJoinsTheList)
 {
     uint32_t index = 0;
-    GoodyPropertiesResource& goody = NewGoody(&index);
-    goody.extraAircraftFlag = 1;
-    goody.extraAircraftIndex = 0;
-    const uint32_t total = playerAircraftList.totalAircraft;
-    ApplyGoody(index);
-    EXPECT_EQ(playerAircraftList.totalAircraft, total + 1);
+    EXPECT_NE(GiveSecondAircraft(*this, &index), nullptr);
 }
 
 // A goody that starts a special plays its activation sound; one that does not, none.

@@ -52,7 +52,14 @@ protected:
     }
 
     // A sound category of the demo data, and how often it has been played.
-    static uint32_t SomeSound() { return playerAircraftList.controlledAircraft->properties.fuelLowSpeech.index; }
+    // One nothing else in the level plays: the last usable category.
+    static uint32_t SomeSound()
+    {
+        for (uint32_t c = SoundEffects::kCategories; c-- > 0;)
+            if (soundEffects.categories[c].usable != 0 && soundEffects.categories[c].memberCount > 0)
+                return c;
+        return 99999999;
+    }
     static uint32_t TimesPlayed(uint32_t category)
     {
         uint32_t played = 0;

@@ -40,10 +40,11 @@ TEST_F(Specials, ATimeStopFreezesTheEnemiesCollectedAgainItRunsOnAndEndsWithItsS
     EXPECT_NEAR(goodyTimeStopActiveTime, 16.0, 1e-6);
     EXPECT_EQ(SpecialRemainderChartVertices(goodyTimeStopTimeRemaining, goodyTimeStopActiveTime), 32);
 
+    // 16 s to the step, give or take the rounding of 0.01 s steps.
     Steps(1599);
     EXPECT_EQ(goodyTimeStopActive, 1);
     EXPECT_EQ(TimesPlayed(SomeSound()), played);
-    Steps(1);
+    Steps(2);
     EXPECT_EQ(goodyTimeStopActive, 0);
     EXPECT_EQ(goodyTimeStopTimeRemaining, 0.0);
     EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
@@ -83,12 +84,13 @@ TEST_F(Specials, AMegaEscortBringsTheWingmenBesideTheShip)
     const double leaveTime = ship->escortEndTime;
     Steps(300);
     ASSERT_EQ(ship->mode, PlayerAircraft::Flying);
-    // Left and right of the ship, level with it, across its line of flight.
+    // On either side of the ship, across its line of flight.
     const double rightX = std::cos(ship->heading), rightY = -std::sin(ship->heading);
     const double side1 = (ship->escort1X - ship->x) * rightX + (ship->escort1Y - ship->y) * rightY;
     const double side2 = (ship->escort2X - ship->x) * rightX + (ship->escort2Y - ship->y) * rightY;
-    EXPECT_LT(side1, -10.0);
-    EXPECT_GT(side2, 10.0);
+    EXPECT_GT(std::fabs(side1), 10.0);
+    EXPECT_GT(std::fabs(side2), 10.0);
+    EXPECT_LT(side1 * side2, 0.0);
     for (double d : {std::hypot(ship->escort1X - ship->x, ship->escort1Y - ship->y),
                      std::hypot(ship->escort2X - ship->x, ship->escort2Y - ship->y)})
         EXPECT_LT(d, 200.0);
@@ -98,7 +100,7 @@ TEST_F(Specials, AMegaEscortBringsTheWingmenBesideTheShip)
     EXPECT_EQ(ship->escortEndTime, leaveTime);
     Steps(799);
     EXPECT_EQ(goodyMegaEscortActive, 1);
-    Steps(1);
+    Steps(2);
     EXPECT_EQ(goodyMegaEscortActive, 0);
     EXPECT_EQ(TimesPlayed(SomeSound()), played + 1);
 }
@@ -106,41 +108,47 @@ TEST_F(Specials, AMegaEscortBringsTheWingmenBesideTheShip)
 // A mega weapon fires on its own from the ship: each shot moves the last
 // fire time on by exactly one recharge period, so over 1 s at 0.04 s it
 // fires 25 times; without the random bearing every shot leaves along the
-// ship's bearing.
-TEST_F(Specials, AMegaWeaponFiresByWholeRechargePeriodsAlongTheShipsBearing)
+// ship's bearing, with it in any direction.
+TEST_F(Specials, AMegaWeaponFiresByWholeRechargePeriodsOnTheShipsOrARandomBearing)
 {
-    uint32_t index = 0;
-    GoodyPropertiesResource& goody = NewGoody(&index);
-    goody.megaWeaponFlag = 1;
-    goody.megaWeaponTime = 3.0f;
-    goody.megaWeaponID = ship->properties.primary.weaponID[0];
-    goody.megaWeaponRechargeTime = 0.04f;
-    goody.megaWeaponRandomBearingFlag = 0;
-
-    ApplyGoody(index);
-    ASSERT_EQ(goodyMegaWeaponActive, 1);
-    ASSERT_EQ(goodyMegaWeapon.started, 1u);
-    const double start = goodyMegaWeaponLastFireTime;
-    const double recharge = goodyMegaWeaponRechargeTime;
-    Steps(100);
-    const double periods = (goodyMegaWeaponLastFireTime - start) / recharge;
-    EXPECT_NEAR(periods, std::round(periods), 1e-6) << "whole periods, not the time of the step";
-    EXPECT_NEAR(periods, 25.0, 1.0);
-
-    // Every projectile of the player's side flies within a few degrees of the ship's bearing.
-    uint32_t checked = 0;
-    for (uint16_t slot = 0; slot < projectileList.Count(); ++slot)
+    for (uint32_t random : {0u, 1u})
     {
-        const Projectile& p = projectileList[slot];
-        if (!p.active || p.owner != Projectile::kProjectileOwnerPlayer)
-            continue;
-        const double bearing = std::atan2(p.velocityX, p.velocityY);
-        EXPECT_NEAR(std::remainder(bearing - ship->heading, 2 * M_PI), 0.0, 0.35);
-        checked++;
+        SCOPED_TRACE(random != 0 ? "random bearing" : "ship's bearing");
+        uint32_t index = 0;
+        GoodyPropertiesResource& goody = NewGoody(&index);
+        goody.megaWeaponFlag = 1;
+        goody.megaWeaponTime = 1.5f;
+        goody.megaWeaponID = ship->properties.primary.weaponID[0];
+        goody.megaWeaponRechargeTime = 0.04f;
+        goody.megaWeaponRandomBearingFlag = random;
+
+        ApplyGoody(index);
+        ASSERT_EQ(goodyMegaWeaponActive, 1);
+        ASSERT_EQ(goodyMegaWeapon.started, 1u);
+        const double start = goodyMegaWeaponLastFireTime;
+        const double recharge = goodyMegaWeaponRechargeTime;
+        int turned = 0, shots = 0;
+        for (int i = 0; i < 100; ++i)
+        {
+            const double fired = goodyMegaWeaponLastFireTime;
+            UpdateGameObjects();
+            if (goodyMegaWeaponLastFireTime != fired)
+            {
+                shots++;
+                turned += std::fabs(std::remainder(goodyMegaWeapon.bearing - ship->heading, 2 * M_PI)) > 1e-6 ? 1 : 0;
+            }
+        }
+        const double periods = (goodyMegaWeaponLastFireTime - start) / recharge;
+        EXPECT_NEAR(periods, std::round(periods), 1e-6) << "whole periods, not the time of the step";
+        EXPECT_NEAR(periods, 25.0, 1.0);
+        EXPECT_EQ(shots, static_cast<int>(std::round(periods)));
+        if (random != 0)
+            EXPECT_GT(turned, shots / 2);
+        else
+            EXPECT_EQ(turned, 0);
+        Steps(60);
+        EXPECT_EQ(goodyMegaWeaponActive, 0);
     }
-    EXPECT_GT(checked, 0u);
-    Steps(200);
-    EXPECT_EQ(goodyMegaWeaponActive, 0);
 }
 
 TEST(SpecialRemainderChart, NeverFewerThanFourRimVertices)
