@@ -27,6 +27,7 @@
 #include "Logger.h"
 #include "MEventQueue.h"
 #include "MStringLocalizer.h"
+#include "MegaBall.h"
 #include "MapManager.h"
 #include "MessageList.h"
 #include "Music.h"
@@ -731,6 +732,8 @@ bool InitializeGameMode()
     billboardGroundUnitsDestroyedShown = 1; // no ground unit is active
     if (control != nullptr)
         SetUpTutorialPrompts(control->level);
+    if (goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
+        goodyMegaBallSwooshImage = SpriteManager::spriteManager->GetSpriteFromResourceID(kMegaBallSwooshSpriteID);
     playerSpinActive = 0;
     ClearSpecials();
     warpIsReady = warpIsActive = 0;

@@ -10,6 +10,8 @@
 #include "GoodyEffects.h"
 #include "GoodyFixture.h"
 #include "GoodyInventory.h"
+#include "Goody.h"
+#include "GoodyList.h"
 #include "Weapon.h"
 
 namespace {
@@ -288,6 +290,64 @@ TEST_F(GoodyEffects, AnUnknownGoodyDoesNothing)
     ApplyGoody(99999999);
     ApplyGoody(goodyManager.ResourceCount());
     EXPECT_EQ(gameControl.score, score);
+}
+
+} // namespace
+
+namespace {
+
+// A goody of the record at `index` in the world, near the ship.
+Goody* StartGoodyNearShip(uint32_t index, const PlayerAircraft& ship)
+{
+    Goody* goody = nullptr;
+    EXPECT_TRUE(goodyList.StartGoody(index, ship.x + 40, ship.y, 32.0, false, &goody));
+    return goody;
+}
+
+// Touched by the ship: a plain goody is applied and collected; an inventory
+// goody is stored without any effect; a refused goody stays in play; a
+// carrier goody is pushed away and not taken.
+TEST_F(GoodyEffects, ThePickUpAppliesStoresRefusesOrPushes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(GoodyPropertiesResource&, PlayerAircraft&)> arrange;
+        bool taken;
+        uint32_t scoreGained;
+        uint32_t stored;
+    };
+    const Case cases[] = {
+        {"plain", [](GoodyPropertiesResource&, PlayerAircraft&) {}, true, 500, 0},
+        {"inventory", [](GoodyPropertiesResource& g, PlayerAircraft&) { g.inventoryFlag = 1, g.inventoryMaximum = 5; },
+         true, 0, 1},
+        {"refused",
+         [](GoodyPropertiesResource& g, PlayerAircraft& a) {
+             g.shieldFlag = 1;
+             a.shield = a.maxShield;
+         },
+         false, 0, 0},
+        {"carrier goody", [](GoodyPropertiesResource& g, PlayerAircraft&) { g.carrierGoodyFlag = 1; }, false, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        goodyInventory.Empty();
+        nextUngrabbableGoodyTime = 0.0;
+        uint32_t index = 0;
+        GoodyPropertiesResource& record = NewGoody(&index);
+        record.scoreFlag = 1;
+        record.scoreAmount = 500;
+        record.fadeOutFlag = 1;
+        c.arrange(record, *ship);
+        Goody* goody = StartGoodyNearShip(index, *ship);
+        ASSERT_NE(goody, nullptr);
+        const uint32_t score = gameControl.score;
+        EXPECT_EQ(PickUpGoody(true, goody, goody->x, goody->y), c.taken);
+        EXPECT_EQ(gameControl.score - score, c.scoreGained);
+        EXPECT_EQ(goodyInventory.numberEntries, c.stored);
+        EXPECT_EQ(goody->state, c.taken ? Goody::kFadingOut : Goody::kActive);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "EnemyAircraftManager.h"
 #include "GoodyEffects.h"
 #include "GoodyFixture.h"
+#include "MegaBall.h"
 #include "MegaBomb.h"
 #include "Projectile.h"
 #include "ProjectileList.h"
@@ -256,6 +257,81 @@ TEST_F(Specials, ApplyingAndRunningAllocatesNothing)
         Steps(20);
     }
     EXPECT_EQ(AllocationsSoFar(), before);
+}
+
+} // namespace
+
+namespace {
+
+// An enemy aircraft of the demo's first kind at (x, y), arrived and held at rest.
+EnemyAircraft* StartEnemyAt(double x, double y)
+{
+    enemyAircraftList.RaiseActiveLimit(enemyAircraftList.numberObjects + 1);
+    EnemyAircraft* enemy = nullptr;
+    EXPECT_TRUE(enemyAircraftList.StartEnemyAircraft(0, x, y, 0.0, 0.0, nullptr, nullptr, nullptr, nullptr, 0.0, 0.0,
+                                                     0.0, 0.0, 0.0, true, &enemy));
+    if (enemy != nullptr)
+        enemy->arrived = 1;
+    return enemy;
+}
+
+// With a lifetime of 1.2 s the sphere grows for 0.6 s and fades over the
+// last 0.6 s; the beams become free a quarter second apart, so five enemies
+// in range get their beams at 0, 0.25, 0.5 and 0.75 s; an enemy just
+// outside the maximum radius never gets one; a struck aircraft is pushed
+// away from the sphere.
+TEST_F(Specials, AMegaBallGrowsFadesAndSendsItsBeamsInTurn)
+{
+    uint32_t index = 0;
+    GoodyPropertiesResource& goody = NewGoody(&index);
+    goody.megaBallFlag = 1;
+    goody.megaBallTime = 1.2f;
+    goody.megaBallRadius = 400.0f;
+    goody.megaBallDamage = 1.0f;
+    EnemyAircraft* inside[5] = {};
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NE(inside[i] = StartEnemyAt(ship->x + 100 + 20 * i, ship->y + 50), nullptr);
+    EnemyAircraft* outside = StartEnemyAt(ship->x - 430, ship->y);
+    ASSERT_NE(outside, nullptr);
+    const double hitPoints = outside->hitPoints;
+    // The enemies stay where they are for the test.
+    SavedGlobals frozen;
+    frozen.Set(EnemyAircraft::enemyUnitsFrozen, 1u);
+
+    ApplyGoody(index);
+    ASSERT_EQ(goodyMegaBallActive, 1);
+    const double start = goodyMegaBallStartTime;
+    EXPECT_NEAR(goodyMegaBallExpandTime - start, 0.6, 1e-6);
+    EXPECT_NEAR(goodyMegaBallEndTime - goodyMegaBallFadeTime, 0.6, 1e-6);
+
+    double firstActive[kMegaBallBeams] = {-1, -1, -1, -1};
+    bool pushed = false;
+    while (goodyMegaBallActive == 1)
+    {
+        UpdateGameObjects();
+        for (uint32_t b = 0; b < kMegaBallBeams; ++b)
+        {
+            if (goodyMegaBallBeamActive[b] == 1 && firstActive[b] < 0)
+                firstActive[b] = videoTimer.clock - start;
+            if (goodyMegaBallBeamActive[b] == 1)
+            {
+                EXPECT_NE(goodyMegaBallTargetX[b], &outside->x) << "out of range";
+            }
+        }
+        if (videoTimer.clock - start > 0.295 && videoTimer.clock - start < 0.305)
+        {
+            EXPECT_NEAR(goodyMegaBallCurrentRadius, 400.0 * (0.5 * (2 - 0.5)), 8.0) << "halfway through the growth";
+        }
+        pushed |= inside[0]->pushActive == 1;
+    }
+    for (uint32_t b = 0; b < kMegaBallBeams; ++b)
+    {
+        EXPECT_GE(firstActive[b], 0.25 * b - 1e-9) << "beam " << b;
+        EXPECT_LT(firstActive[b], 0.25 * b + 0.02) << "beam " << b;
+    }
+    EXPECT_TRUE(pushed);
+    EXPECT_LT(inside[0]->hitPoints, inside[0]->maxHitPoints);
+    EXPECT_EQ(outside->hitPoints, hitPoints);
 }
 
 } // namespace
