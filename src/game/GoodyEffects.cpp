@@ -116,6 +116,10 @@ bool Refused(const GoodyPropertiesResource& g, double x, double y)
     if (text == nullptr)
         return false;
     const double now = Now();
+    // A limit more than one interval ahead was set on a clock that has since
+    // been started again (a world built from a given start time): it is stale.
+    if (nextUngrabbableGoodyTime > now + kRefusalInterval)
+        nextUngrabbableGoodyTime = 0.0;
     if (now > nextUngrabbableGoodyTime)
     {
         if (MessageList::messageList != nullptr)

@@ -105,6 +105,23 @@ uint64_t WorldChecksum()
     return sum.hash;
 }
 
+// Whether a sound plays (a free channel, the repeat guard's history, the
+// category's last picks) decides whether it draws on the shared random
+// numbers; that state outlives a run in this process, and collected goodies
+// play sounds. Each run starts it as a fresh program would.
+void SoundPlayerAtStart()
+{
+    soundEffects.Silence();
+    soundEffects.PollChannels();
+    for (SoundEffectsHistoryEntry& entry : soundEffects.history)
+        entry = {};
+    for (SoundEffectsCategory& category : soundEffects.categories)
+    {
+        category.pickedBefore = 0;
+        category.lastPick = category.pickBeforeLast = -1;
+    }
+}
+
 class WorldHarness : public ::testing::Test
 {
 protected:
@@ -154,6 +171,7 @@ protected:
         // The level's group sizes are drawn when the game starts, and the
         // level script's arrivals follow them.
         RandomNumber::Seed(seed);
+        SoundPlayerAtStart();
         EXPECT_TRUE(BeginNewGame(0));
         worldRandomSeed = seed;
         worldStepsRun = 0;
