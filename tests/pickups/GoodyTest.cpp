@@ -3,6 +3,7 @@
 // and follow, and the pool's fixed slots.
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "AllocationCounter.h"
 #include "GoodyFixture.h"
@@ -282,6 +283,32 @@ TEST_F(GoodyTest, ThePoolNumbersItsSlotsFillsUpAndStartsAndStepsWithoutAllocatin
     EXPECT_EQ(out, nullptr) << "a full pool clears the caller's pointer";
     EXPECT_TRUE(log.Contains("A new goody could not be started."));
     EXPECT_EQ(during, 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A flight particle rate beyond any count a step could start (found by the
+// record's fuzz target) starts at most what the particle pool holds and
+// leaves no debt behind.
+TEST_F(GoodyTest, AnImpossibleFlightParticleRateIsCutToThePoolsSize)
+{
+    std::vector<GoodyPropertiesResource> records(2, PlainRecord());
+    records[0].flightParticleRate = 1e21f;
+    records[1].flightParticleRate = std::numeric_limits<float>::infinity();
+    for (GoodyPropertiesResource& r : records)
+        r.flightParticleFlag = 1;
+    ASSERT_TRUE(LoadRecords(records));
+    ASSERT_TRUE(MakePool());
+    for (uint32_t index : {0u, 1u})
+    {
+        SCOPED_TRACE(index);
+        Goody* goody = Start(index, 0, 0);
+        ASSERT_NE(goody, nullptr);
+        Step(2);
+        EXPECT_EQ(goody->flightParticleAccumulator, 0.0f);
+    }
 }
 
 } // namespace
