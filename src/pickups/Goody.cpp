@@ -32,6 +32,8 @@ constexpr uint32_t kPushesPerMessage = 24;
 constexpr double kFollowStiffness = 8.0, kFollowDamping = 4.0;
 constexpr double kAttractionStiffness = 8.0, kAttractionDamping = 3.0, kAttractionMinimumOffset = 128.0;
 constexpr double kArrivalShake = 32.0;
+// No step starts more flight particles than the particle pool holds.
+constexpr double kMostFlightParticlesPerStep = ParticleList::kCapacity;
 
 double Between(float low, float high)
 {
@@ -559,11 +561,16 @@ void Goody::Update()
         flightParticleAccumulator = static_cast<float>(flightParticleAccumulator + dt * p.flightParticleRate);
         if (flightParticleAccumulator >= 1.0f)
         {
-            const double n = std::floor(flightParticleAccumulator);
+            double n = std::floor(flightParticleAccumulator);
+            // A rate beyond what the particle pool can hold in a step is cut
+            // there, and the debt beyond it dropped: it could never be paid.
+            const bool excessive = !(n <= kMostFlightParticlesPerStep);
+            if (excessive)
+                n = kMostFlightParticlesPerStep;
             if (particleList != nullptr)
                 particleList->StartParticleCluster(p.flightParticleIndex, static_cast<uint32_t>(n), sprite.x,
                                                    sprite.y, heading, speed * headingSin, speed * headingCos);
-            flightParticleAccumulator = static_cast<float>(flightParticleAccumulator - n);
+            flightParticleAccumulator = excessive ? 0.0f : static_cast<float>(flightParticleAccumulator - n);
         }
     }
 
