@@ -29,6 +29,9 @@ public:
     // there is no deck to take off from: logs that and returns false, leaving
     // x and y as they are.
     bool GetNextTakeoffLocation(double* takeoffX, double* takeoffY);
+    // Its shield, which a carrier-repair goody raises up to the maximum.
+    float shield = 0.0f;
+    float maximumShield = 0.0f;
 };
 
 extern Carrier carrier;

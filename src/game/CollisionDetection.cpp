@@ -7,6 +7,9 @@
 #include "DamageRules.h"
 #include "EnemyAircraft.h"
 #include "EnemyAircraftList.h"
+#include "Goody.h"
+#include "GoodyEffects.h"
+#include "GoodyList.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
 #include "Projectile.h"
@@ -22,6 +25,7 @@ double nextEnemyRogueHitTime = 0.0;
 double nextAirBossHitTime = 0.0;
 double nextSnakeBossHitTime = 0.0;
 double nextTentacleHitTime = 0.0;
+GoodyPickUpRule goodyPickUpRule = &PickUpGoody;
 
 namespace {
 
@@ -245,6 +249,36 @@ void ShipMeetsEnemyAircraft(PlayerAircraft& ship, double x, double y, uint16_t i
     nextEnemyAircraftHitTime = now + kShipContactInterval;
 }
 
+// The goody named by an entry when the ship can take it: linked in its
+// pool, active and fully faded in.
+Goody* LiveGoody(uint16_t index)
+{
+    GoodyList* pool = GoodyList::goodyList;
+    if (pool == nullptr || !pool->initialized)
+        return nullptr;
+    Goody* goody = pool->GetClampedObject(index);
+    if (goody == nullptr || !GoodyList::SlotOf(goody)->linked || !goody->CanBeCollected())
+        return nullptr;
+    return goody;
+}
+
+// The controlled aircraft touching a goody: the goody's own radius bounds the
+// box, the sum of the squared radii the circle.
+void ShipMeetsGoody(const PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    Goody* goody = LiveGoody(index);
+    if (goody == nullptr)
+        return;
+    const double gx = goody->x, gy = goody->y;
+    const double R = goody->radius;
+    const double dx = x - gx, dy = y - gy;
+    if (std::fabs(dx) > R || std::fabs(dy) > R ||
+        dx * dx + dy * dy > goody->radiusSquared + static_cast<double>(ship.collisionRadiusSquared))
+        return;
+    if (goodyPickUpRule != nullptr)
+        goodyPickUpRule(true, goody, gx, gy);
+}
+
 PlayerAircraft* ControlledAircraft()
 {
     PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
@@ -330,8 +364,13 @@ void CollisionDetectionShip()
             {
                 if (!meetings.First(entry->family, entry->index))
                     continue;
-                // Goodies, teleporters and air barriers, met whatever the
-                // ship's state, are not built yet.
+                // Goodies are picked up whatever the ship's state;
+                // teleporters and air barriers, met the same way, are not built yet.
+                if (entry->family == kCollisionGoody)
+                {
+                    ShipMeetsGoody(*ship, x, y, entry->index);
+                    continue;
+                }
                 if (!PlayerAircraftVulnerable(*ship))
                     continue;
                 switch (entry->family)
@@ -361,5 +400,11 @@ void CollisionDetectionEnemies()
 
 void PickupDetectionGoodies()
 {
-    // Goodies and the carrier are not built yet: nothing is pushed home.
+    // A goody counts as delivered only while the carrier it follows is active.
+    GoodyList* pool = GoodyList::goodyList;
+    if (pool == nullptr || !pool->initialized || goodyPickUpRule == nullptr)
+        return;
+    for (GoodyList::Slot* slot = pool->firstObject; slot != nullptr; slot = slot->nextInList)
+        if (slot->delivered == 1 && pool->carrierX != nullptr && pool->carrierY != nullptr)
+            goodyPickUpRule(false, slot, *pool->carrierX, *pool->carrierY);
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class Goody;
 class PlayerAircraft;
 
 // Contacts of one kind with the controlled aircraft take effect at most once
@@ -40,6 +41,11 @@ void CollisionDetectionBarriers();
 void CollisionDetectionEnemies();
 // 6. Goodies pushed to the carrier are picked up.
 void PickupDetectionGoodies();
+
+// The rule a goody contact calls: PickUpGoody (GoodyEffects.h) in the game;
+// a test may put its own to hear the contacts.
+using GoodyPickUpRule = bool (*)(bool byShip, Goody* goody, double x, double y);
+extern GoodyPickUpRule goodyPickUpRule;
 
 // Whether the aircraft can be hurt: not invincible, not in a warp, in no
 // maneuver or strafing, active and flying under control.

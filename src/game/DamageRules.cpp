@@ -59,6 +59,10 @@ void CombatStatistics::Count(CombatEvent event)
     case kCombatTeleported:
         teleports++;
         break;
+    case kCombatComponentCollected:
+    case kCombatGoodyCollected:
+        goodiesCollected++;
+        break;
     default:
         break;
     }
@@ -68,7 +72,7 @@ void CombatStatistics::Count(CombatEvent event)
 
 void CombatStatistics::BeginGame()
 {
-    enemiesDestroyed = bossesDestroyed = teleports = 0;
+    enemiesDestroyed = bossesDestroyed = teleports = goodiesCollected = 0;
 }
 
 uint32_t KillScore(uint32_t baseScore, uint32_t scorePerLevel)

@@ -29,6 +29,9 @@ enum CombatEvent : uint32_t
     kCombatGroundBossDestroyed,
     kCombatSnakeBossDestroyed,
     kCombatTeleported,
+    // A goody collected or used from the inventory: a component, any other.
+    kCombatComponentCollected,
+    kCombatGoodyCollected,
     kCombatEventCount
 };
 
@@ -42,6 +45,7 @@ struct CombatStatistics
     uint32_t enemiesDestroyed = 0;
     uint32_t bossesDestroyed = 0;
     uint32_t teleports = 0;
+    uint32_t goodiesCollected = 0;
     void (*countPilotEvent)(CombatEvent event) = nullptr;
 
     void Count(CombatEvent event);

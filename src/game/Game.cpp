@@ -19,12 +19,16 @@
 #include "GameLoop.h"
 #include "GameScreen.h"
 #include "HudItems.h"
+#include "GoodyEffects.h"
+#include "GoodyInventory.h"
+#include "GoodyList.h"
 #include "InformationPanel.h"
 #include "ItemIndicator.h"
 #include "LevelScript.h"
 #include "Logger.h"
 #include "MEventQueue.h"
 #include "MStringLocalizer.h"
+#include "MegaBall.h"
 #include "MapManager.h"
 #include "MessageList.h"
 #include "Music.h"
@@ -41,6 +45,7 @@
 #include "Scenario.h"
 #include "ShellServices.h"
 #include "SoundLoops.h"
+#include "Specials.h"
 #include "WorldDroneSources.h"
 #include "SpriteManager.h"
 #include "TileLayer.h"
@@ -124,8 +129,7 @@ struct LocalizedText
     char* buffer;
     const char* key;
 };
-char bossShieldsString[256], weaponMaxedString[256], weaponNotAuthorizedString[256], machineGunModeActiveString[256],
-    powerChargeModeActiveString[256], shieldsMaxedString[256];
+char bossShieldsString[256];
 const LocalizedText kLocalizedTexts[] = {
     {goOrvexWarriorString, "Go Orvex Warrior !"},
     {enemyUnitsAppearingString, "Enemy units appearing !"},
@@ -140,11 +144,6 @@ const LocalizedText kLocalizedTexts[] = {
     {enemyReinforcementsAppearingString, "Enemy reinforcements appearing !"},
     {enemyWaveAppearingString, "Enemy attack squadron appearing !"},
     {bossShieldsString, "Boss shield level"},
-    {weaponMaxedString, "Weapon power is already maximum !"},
-    {weaponNotAuthorizedString, "Your craft cannot use this upgrade !"},
-    {machineGunModeActiveString, "Machine gun mode already active !"},
-    {powerChargeModeActiveString, "Power charge mode already active !"},
-    {shieldsMaxedString, "Shields already at maximum !"},
 };
 
 void FillLocalizedTexts()
@@ -183,10 +182,7 @@ void ClearHeldButtons()
 
 void ClearFrozenFamilies()
 {
-    // Of the enemy families only the aircraft are built: the others have no
-    // frozen flag to clear yet.
-    goodyTimeStopActive = 0;
-    EnemyAircraft::enemyUnitsFrozen = 0;
+    ClearSpecialTimeStop();
 }
 
 void EndFreeze()
@@ -246,11 +242,26 @@ void EmptyEnemyAircraft(EnemyAircraftList& pool)
     pool.Update();
 }
 
+// Every goody of the pool is out of play at once; the pool's update then
+// empties the active list.
+void EmptyGoodies(GoodyList& pool)
+{
+    for (uint16_t i = 0; i < pool.numberAllocated; ++i)
+    {
+        Goody* goody = pool.GetObject(i);
+        goody->state = Goody::kInactive;
+        goody->objectActive = false;
+    }
+    pool.Update();
+}
+
 void EmptyPools()
 {
     // Ground, pick-up and boss families and the helicopters have no objects yet.
     if (EnemyAircraftList::enemyAircraftList != nullptr)
         EmptyEnemyAircraft(*EnemyAircraftList::enemyAircraftList);
+    if (GoodyList::goodyList != nullptr)
+        EmptyGoodies(*GoodyList::goodyList);
     if (DoodadList::doodadList != nullptr)
         EmptyPool(*DoodadList::doodadList);
     if (ProjectileList::projectileList != nullptr)
@@ -445,6 +456,46 @@ void PlaceTeleporters(const GameLevel& level)
         }
 }
 
+// The level's goodies at random points of the map, 128 units inside its edges.
+void PlaceGoodies(const GameLevel& level, const Collisions& field)
+{
+    GoodyList* pool = GoodyList::goodyList;
+    for (uint32_t group = 0; group < level.goodies.number; ++group)
+        for (uint32_t k = 0; k < level.goodies.groups[group].drawnCount; ++k)
+        {
+            const double x = RandomBetween(field.mapMinX + 128, field.mapMaxX - 128);
+            const double y = RandomBetween(field.mapMinY + 128, field.mapMaxY - 128);
+            if (pool != nullptr)
+                pool->StartGoody(level.goodies.groups[group].resourceIndex, x, y, 32.0, false, nullptr);
+        }
+}
+
+// A goody command acts on the step on which it becomes held: previous,
+// use, next, in this order.
+bool CommandEdge(bool held, int32_t* pressed)
+{
+    const bool acts = held && *pressed == 0;
+    *pressed = held ? 1 : 0;
+    return acts;
+}
+
+void GoodyCommands(const WorldControls& keyboard, const WorldControls& device)
+{
+    GoodyInventory* inventory = GoodyInventory::goodyInventory;
+    const bool previous = CommandEdge(keyboard.previousGoody != 0 || device.previousGoody != 0, &prevGoodyPressed);
+    const bool use = CommandEdge(keyboard.useGoody != 0 || device.useGoody != 0, &useGoodyPressed);
+    const bool next = CommandEdge(keyboard.nextGoody != 0 || device.nextGoody != 0, &nextGoodyPressed);
+    if (inventory == nullptr)
+        return;
+    if (previous)
+        inventory->PrevGoody();
+    if (use)
+        if (const uint32_t goody = inventory->UseGoody(); goody != GoodyInventory::kNone)
+            ApplyGoody(goody);
+    if (next)
+        inventory->NextGoody();
+}
+
 // Step 8 of the world step: the controlled aircraft's controls.
 void ApplyControls(PlayerAircraft* aircraft, const WorldControls& keyboard, const WorldControls& device)
 {
@@ -456,10 +507,7 @@ void ApplyControls(PlayerAircraft* aircraft, const WorldControls& keyboard, cons
     aircraft->TurnAircraft(keyboard.turn != 0.0 ? keyboard.turn : device.turn);
     if (keyboard.strafe != 0 || device.strafe != 0)
         aircraft->SetStrafing();
-    // The goody inventory is not built yet; the command edges are kept.
-    prevGoodyPressed = (keyboard.previousGoody != 0 || device.previousGoody != 0) ? 1 : 0;
-    useGoodyPressed = (keyboard.useGoody != 0 || device.useGoody != 0) ? 1 : 0;
-    nextGoodyPressed = (keyboard.nextGoody != 0 || device.nextGoody != 0) ? 1 : 0;
+    GoodyCommands(keyboard, device);
 }
 
 bool AnyCommand(const WorldControls& c)
@@ -627,7 +675,8 @@ bool InitializeGameMode()
         PlacePlayer(*field);
         if (control != nullptr)
         {
-            // Goodies and clouds are not built yet: their groups are empty.
+            PlaceGoodies(control->level, *field);
+            // Clouds are not built yet: their groups are empty.
             PlaceTeleporters(control->level);
         }
     }
@@ -639,6 +688,8 @@ bool InitializeGameMode()
         (aircraft->maneuver == PlayerAircraft::kNoManeuver || aircraft->maneuver == PlayerAircraft::kStrafe))
         aircraft->warpSpin = 0;
 
+    if (GoodyInventory::goodyInventory != nullptr)
+        GoodyInventory::goodyInventory->SetUpForLevel();
     if (ItemIndicator::itemIndicator != nullptr && SpriteManager::spriteManager != nullptr)
         ItemIndicator::itemIndicator->StartIndicator(SpriteManager::spriteManager->GetSpriteFromResourceID(53000));
     if (WarpNexus::warpNexus != nullptr && SpriteManager::spriteManager != nullptr)
@@ -680,10 +731,11 @@ bool InitializeGameMode()
     billboardGroundUnitsDestroyedShown = 1; // no ground unit is active
     if (control != nullptr)
         SetUpTutorialPrompts(control->level);
+    if (goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
+        goodyMegaBallSwooshImage = SpriteManager::spriteManager->GetSpriteFromResourceID(kMegaBallSwooshSpriteID);
     playerSpinActive = 0;
-    goodyMegaWeaponActive = goodyMegaBombActive = goodyMegaBallActive = goodyMegaEscortActive = 0;
+    ClearSpecials();
     warpIsReady = warpIsActive = 0;
-    ClearFrozenFamilies();
     return true;
 }
 
@@ -745,9 +797,11 @@ void UpdateGameObjects()
 
     if (!frozen)
     {
-        // The helicopters, goodies, clouds and teleporters are not built yet.
+        // The helicopters, clouds and teleporters are not built yet.
         if (EnemyAircraftList::enemyAircraftList != nullptr)
             EnemyAircraftList::enemyAircraftList->Update();
+        if (GoodyList::goodyList != nullptr)
+            GoodyList::goodyList->Update();
         if (DoodadList::doodadList != nullptr)
             DoodadList::doodadList->Update();
         if (ParticleList::particleList != nullptr)
@@ -773,6 +827,8 @@ void UpdateGameObjects()
             WarpNexus::warpNexus->Update();
         if (HudItems::hudItems != nullptr)
             HudItems::hudItems->Update();
+        if (GoodyInventory::goodyInventory != nullptr)
+            GoodyInventory::goodyInventory->Update();
     }
 
     if (Billboard::billboard != nullptr)
@@ -791,17 +847,8 @@ void UpdateGameObjects()
     if (freezeAction == 0 && DistortionList::distortionList != nullptr)
         DistortionList::distortionList->Update(screenScale);
 
-    if (freezeAction == 0 && goodyMegaEscortActive == 1)
-    {
-        goodyMegaEscortTimeRemaining -= FrameTime();
-        if (goodyMegaEscortTimeRemaining <= 0.0)
-        {
-            goodyMegaEscortActive = 0;
-            goodyMegaEscortTimeRemaining = 0.0;
-            if (aircraft != nullptr)
-                aircraft->EndEscortMode();
-        }
-    }
+    if (freezeAction == 0)
+        UpdateSpecials();
 
     if (GameControl::gameControl != nullptr)
         GameControl::gameControl->levelClock += FrameTime();
@@ -894,6 +941,8 @@ bool BeginNewGame(int32_t levelIndex)
         else
             progression->InitializeStartingAircraft();
     }
+    if (GoodyInventory::goodyInventory != nullptr)
+        GoodyInventory::goodyInventory->Empty();
     if (resumedGame != nullptr && saved != nullptr)
         saved->AddGoodiesToInventory(resumedGame);
 
@@ -905,6 +954,7 @@ bool BeginNewGame(int32_t levelIndex)
     Transformation::shipTargetDisplayX = shipX;
     Transformation::shipTargetDisplayY = shipY;
     FillLocalizedTexts();
+    FillGoodyRefusalTexts();
     SetUpInformationPanel(bossShieldsString);
     // The tutorial prompts' highlight.
     if (Billboard::billboard != nullptr && SpriteManager::spriteManager != nullptr)

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "GameControl.h"
+#include "GoodyInventory.h"
 #include "GameGlobals.h"
 #include "HudItems.h"
 #include "PlayerAircraftList.h"
@@ -225,7 +226,8 @@ void DrawInformationPanel()
     DrawGameOver();
     if (HudItems::hudItems != nullptr)
         HudItems::hudItems->Draw();
-    // The goody inventory draws here once it exists.
+    if (GoodyInventory::goodyInventory != nullptr)
+        GoodyInventory::goodyInventory->Draw();
     const double frameTime = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.0;
     hudFlashFrame += 3.0 * frameTime;
     if (hudFlashFrame >= 1.0)

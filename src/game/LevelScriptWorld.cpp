@@ -6,6 +6,7 @@
 #include "AircraftProgressionManager.h"
 #include "EnemyAircraftList.h"
 #include "HudItems.h"
+#include "GoodyList.h"
 #include "LevelScript.h"
 #include "PlayerAircraft.h"
 #include "VideoTimer.h"
@@ -67,6 +68,14 @@ void StartInvincibility(PlayerAircraft* aircraft, double seconds, bool force)
     aircraft->StartInvincibility(seconds, force);
 }
 
+// A wave's goody, at the height the world places goodies at; it starts its
+// own arrival.
+bool StartWaveGoody(uint32_t kind, double x, double y)
+{
+    GoodyList* pool = GoodyList::goodyList;
+    return pool != nullptr && pool->StartGoody(kind, x, y, 32.0, false, nullptr);
+}
+
 } // namespace
 
 void InstallLevelScriptWorld()
@@ -79,6 +88,7 @@ void InstallLevelScriptWorld()
     world.canBuyAuthorizedPlane = &CanBuyAuthorizedPlane;
     world.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;
     world.startInvincibility = &StartInvincibility;
+    world.startGoody = &StartWaveGoody;
     world.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
     levelScriptWorld = world;
 }

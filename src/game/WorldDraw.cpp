@@ -13,16 +13,21 @@
 #include "DistortionList.h"
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
+#include "GoodyList.h"
 #include "FaderList.h"
 #include "GLBuffer.h"
+#include "Game.h"
 #include "GameGlobals.h"
 #include "InformationPanel.h"
 #include "ItemIndicator.h"
+#include "MegaBall.h"
+#include "MegaBomb.h"
 #include "MessageList.h"
 #include "ParticleList.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "SoundLoops.h"
+#include "Specials.h"
 #include "TileLayer.h"
 #include "WarpNexus.h"
 #include "WorldView.h"
@@ -149,6 +154,7 @@ void DrawPlayerAircraft()
 
 void DrawAirObjects()
 {
+    GlowsThenBodies(GoodyList::goodyList, "goody glows", "goodies");
     ProjectileList* projectiles = ProjectileList::projectileList;
     if (projectiles != nullptr && projectiles->initialized != 0 && projectiles->Count() > 0 &&
         Item("projectile glows and projectiles"))
@@ -167,6 +173,31 @@ void DrawAboveAir()
     {
         Blending();
         particles->DrawParticles();
+    }
+    // The specials that lie on the play field, zoomed with it.
+    if (goodyMegaBombActive == 1 && Item("mega bomb"))
+        DrawSpecialMegaBomb();
+    if (goodyMegaBallActive == 1 && Item("mega ball"))
+        DrawSpecialMegaBall();
+}
+
+// The remaining time of the timed specials, in display coordinates.
+void DrawSpecialCharts()
+{
+    if (goodyTimeStopActive == 1 && Item("time stop"))
+    {
+        Blending();
+        DrawSpecialTimeStop();
+    }
+    if (goodyMegaWeaponActive == 1 && Item("mega weapon"))
+    {
+        Blending();
+        DrawSpecialMegaWeapon();
+    }
+    if (goodyMegaEscortActive == 1 && Item("mega escort"))
+    {
+        Blending();
+        DrawSpecialMegaEscort();
     }
 }
 
@@ -248,6 +279,7 @@ void DrawWorld()
     DrawScreenOverlays();
     if (drawing)
         glLoadIdentity();
+    DrawSpecialCharts();
     if (Item("information panel"))
         DrawInformationPanel();
     WarpNexus* nexus = WarpNexus::warpNexus;

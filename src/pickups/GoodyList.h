@@ -1,14 +1,28 @@
-// The pool of goodies.
+// The pool of goodies: 100 slots allocated once at start-up. It starts
+// goodies from 'GOOD' records (the level's goodies when a level starts, the
+// drops of destroyed enemies), and the world step updates it through the
+// list's Update. When the carrier link is set (the start-up sets it once the
+// carrier exists), every goody started follows the carrier's active flag and
+// position.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the goody list is not there yet.
+// One instance, the global `goodyList`, reached through `GoodyList::goodyList`.
 #pragma once
 
 #include <cstdint>
 
-class GoodyList
+#include "Goody.h"
+#include "LinkedObjectList.h"
+#include "Transformation.h"
+#include "Trigonometry.h"
+
+class GoodyManager;
+class VideoTimer;
+
+class GoodyList : public LinkedObjectList<Goody>
 {
 public:
+    static constexpr uint16_t kCapacity = 100;
+
     static GoodyList* goodyList;
 
     GoodyList();
@@ -16,10 +30,22 @@ public:
     GoodyList(const GoodyList&) = delete;
     GoodyList& operator=(const GoodyList&) = delete;
 
-    // Makes the object ready.
+    // Allocates the slots (once) and prepares every goody, numbering them.
     bool Initialize();
+    // Starts a goody of the record at `recordIndex` (a table index of the
+    // goody manager) at (x, y). `started` (may be null) gets the goody, or
+    // null when the pool is full. False (logged) when nothing started.
+    bool StartGoody(uint32_t recordIndex, double x, double y, double height, bool awayFromPlayer,
+                    Goody** started);
+    // The same from a record's resource ID.
+    bool StartGoodyWithResourceID(uint32_t resourceID, double x, double y, double height, bool awayFromPlayer,
+                                  Goody** started);
 
     int32_t initialized = 0;
+    VideoTimer* videoTimer = nullptr;
+    GoodyManager* goodyManager = nullptr;
+    Transformation transformation;
+    Trigonometry trigonometry;
     // The carrier link: when set, every goody started follows the carrier.
     int32_t carrierLinked = 0;
     const int32_t* carrierActive = nullptr;

@@ -50,6 +50,7 @@
 #include "GameGlobals.h"
 #include "GameLevelManager.h"
 #include "General.h"
+#include "GoodyEffects.h"
 #include "GoodyInventory.h"
 #include "GoodyList.h"
 #include "GoodyManager.h"
@@ -465,6 +466,7 @@ bool InitializeGlobals()
     goodyManager.Initialize();
     goodyList.Initialize();
     goodyInventory.Initialize();
+    goodyEffectsSettings.doubleGoodiesCheat = &general.doubleGoodiesCheat;
     teleporterManager.Initialize();
     teleporterList.Initialize();
 
@@ -855,6 +857,10 @@ uint32_t PilotCounterOf(CombatEvent event)
         return 10;
     case kCombatAirBossDestroyed:
         return 11;
+    case kCombatComponentCollected:
+        return 12;
+    case kCombatGoodyCollected:
+        return 14;
     case kCombatGoodyShotDown:
         return 15;
     case kCombatTeleported:

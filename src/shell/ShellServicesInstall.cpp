@@ -162,10 +162,11 @@ bool PilotStatisticsOf(PilotStatistics* statistics)
     statistics->goodiesCollected = Counter(*pilot, 14);
     statistics->teleportations = Counter(*pilot, 16);
     // The game in progress: its kills and teleports as the damage rules count
-    // them; its shots, losses and goodies are not kept yet and stay 0.
+    // them and its goodies; its shots and losses are not kept yet and stay 0.
     statistics->gameEnemiesDestroyed = combatStatistics.enemiesDestroyed;
     statistics->gameBossesDestroyed = combatStatistics.bossesDestroyed;
     statistics->gameTeleportations = combatStatistics.teleports;
+    statistics->gameGoodiesCollected = combatStatistics.goodiesCollected;
     return true;
 }
 

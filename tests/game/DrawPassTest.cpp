@@ -90,20 +90,21 @@ TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
     };
     const std::vector<std::string> ground = {"background layer 0", "background layer 1", "background layer 2",
                                              "tile layer"};
+    // The demo level places its goodies: they lie under the other air objects.
     const Case cases[] = {
-        {"quiet, at height", false, false, ground, {"player aircraft glows", "player aircraft"}},
-        {"quiet, flying low", true, false, ground, {"player aircraft glows", "player aircraft"}},
+        {"quiet, at height", false, false, ground, {"goody glows", "goodies", "player aircraft glows", "player aircraft"}},
+        {"quiet, flying low", true, false, ground, {"player aircraft glows", "player aircraft", "goody glows", "goodies"}},
         {"crowded, at height",
          false,
          true,
          ground,
-         {"projectile glows and projectiles", "enemy aircraft glows", "enemy aircraft",
+         {"goody glows", "goodies", "projectile glows and projectiles", "enemy aircraft glows", "enemy aircraft",
           "player aircraft glows", "player aircraft", "debris glows", "debris", "particles"}},
         {"crowded, flying low",
          true,
          true,
          ground,
-         {"player aircraft glows", "player aircraft", "projectile glows and projectiles",
+         {"player aircraft glows", "player aircraft", "goody glows", "goodies", "projectile glows and projectiles",
           "enemy aircraft glows", "enemy aircraft", "debris glows", "debris", "particles"}},
     };
     for (const Case& c : cases)

@@ -22,6 +22,7 @@
 #include "GameLevelManager.h"
 #include "GameLoop.h"
 #include "GameScreen.h"
+#include "GoodyList.h"
 #include "MessageList.h"
 #include "HudItems.h"
 #include "SavedGlobals.h"
@@ -105,6 +106,23 @@ uint64_t WorldChecksum()
     return sum.hash;
 }
 
+// Whether a sound plays (a free channel, the repeat guard's history, the
+// category's last picks) decides whether it draws on the shared random
+// numbers; that state outlives a run in this process, and collected goodies
+// play sounds. Each run starts it as a fresh program would.
+void SoundPlayerAtStart()
+{
+    soundEffects.Silence();
+    soundEffects.PollChannels();
+    for (SoundEffectsHistoryEntry& entry : soundEffects.history)
+        entry = {};
+    for (SoundEffectsCategory& category : soundEffects.categories)
+    {
+        category.pickedBefore = 0;
+        category.lastPick = category.pickBeforeLast = -1;
+    }
+}
+
 class WorldHarness : public ::testing::Test
 {
 protected:
@@ -154,6 +172,7 @@ protected:
         // The level's group sizes are drawn when the game starts, and the
         // level script's arrivals follow them.
         RandomNumber::Seed(seed);
+        SoundPlayerAtStart();
         EXPECT_TRUE(BeginNewGame(0));
         worldRandomSeed = seed;
         worldStepsRun = 0;
@@ -341,6 +360,56 @@ TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
     EXPECT_TRUE(RestartPausedGame());
     EXPECT_DOUBLE_EQ(videoTimer.clock, gamePauseTime);
     EXPECT_EQ(gameOverStarted, 0);
+}
+
+// The level's goodies are placed on the map when the level is built, and the
+// ship flying over one hands it to the pick-up rule once a step.
+TEST_F(WorldHarness, TheLevelsGoodiesArePlacedAndTheShipPicksOneUp)
+{
+    RunWorld(21, 0);
+    const GameLevel& level = gameControl.level;
+    uint32_t placed = 0;
+    for (uint32_t g = 0; g < level.goodies.number; ++g)
+        placed += level.goodies.groups[g].drawnCount;
+    ASSERT_GT(placed, 0u) << "the demo's first level places goodies";
+    EXPECT_EQ(goodyList.numberObjects, placed);
+    for (Goody* goody = goodyList.GetFirstLinkedObject(); goody != nullptr; goody = goodyList.GetNextLinkedObject())
+    {
+        EXPECT_EQ(goody->state, Goody::kActive);
+        EXPECT_NE(goody->images.sprite, nullptr) << "its sheet is loaded with the scenario";
+        EXPECT_GE(goody->x, collisions.mapMinX + 100);
+        EXPECT_LE(goody->x, collisions.mapMaxX - 100);
+    }
+
+    static std::vector<std::pair<Goody*, bool>> contacts;
+    contacts.clear();
+    SavedGlobals rule(goodyPickUpRule);
+    goodyPickUpRule = [](bool byShip, Goody* goody, double, double) {
+        contacts.emplace_back(goody, byShip);
+        return false;
+    };
+    worldControlsSource = [](WorldControls*, WorldControls*) {};
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    Goody* target = goodyList.GetFirstLinkedObject();
+    ASSERT_NE(target, nullptr);
+    // Not while it arrives: the ship waits over it for the first two seconds.
+    for (int i = 0; i < 150; ++i)
+    {
+        aircraft->x = target->x;
+        aircraft->y = target->y;
+        UpdateGameObjects();
+    }
+    EXPECT_TRUE(std::none_of(contacts.begin(), contacts.end(), [&](auto& c) { return c.first == target; }));
+    for (int i = 0; i < 60; ++i)
+        UpdateGameObjects();
+    ASSERT_EQ(target->arrivalDone, 1u);
+    contacts.clear();
+    aircraft->x = target->x;
+    aircraft->y = target->y;
+    UpdateGameObjects();
+    EXPECT_EQ(std::count(contacts.begin(), contacts.end(), std::make_pair(target, true)), 1)
+        << "one call for the goody in one step, however many sectors it covers";
 }
 
 // The aircraft is turned back from the map edges and never leaves the clamp

@@ -10,6 +10,8 @@
 
 #include "ContainerBuilder.h"
 #include "GameGlobals.h"
+#include "GoodyInventory.h"
+#include "GoodyManager.h"
 #include "MPath.h"
 #include "MResource.h"
 #include "OpenedContainer.h"
@@ -65,6 +67,27 @@ protected:
 
     std::unique_ptr<SavedGameManager> manager;
 };
+
+// The resource IDs of `n` goody kinds the inventory carries, made in the
+// goody manager for the test (its records stay for the rest of the program).
+std::vector<uint32_t> InventoryGoodyKinds(uint32_t n)
+{
+    if (goodyManager.managerInitialized == 0)
+        goodyManager.Initialize();
+    if (goodyInventory.initialized == 0)
+        goodyInventory.Initialize();
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 0; i < n; i++)
+    {
+        const uint32_t index = goodyManager.CreateNewDefaultGoody(MString("inventory goody"));
+        GoodyPropertiesResource* record = goodyManager.GetGoodyRecord(index);
+        if (record == nullptr)
+            return ids;
+        record->inventoryFlag = 1;
+        ids.push_back(goodyManager.GetResourceIDFromIndex(index));
+    }
+    return ids;
+}
 
 // A record as the builder's fixture plan makes it.
 SavedGamePropertiesResource FixtureRecord(size_t n)
@@ -221,11 +244,14 @@ TEST_F(SavedGameTest, CaptureAutoSaveAndResume)
     settings.anyCheat = 1;
     settings.cheats[9] = 1;
     settings.statistics[5] = 6;
-    // Twenty goody kinds, the second with none left: entries 0 to 15 are
-    // looked at and those that can be read are packed from slot 0.
+    // Twenty inventory goody kinds, the second with none left: entries 0 to
+    // 15 are looked at and those that can be read are packed from slot 0.
+    const std::vector<uint32_t> kinds = InventoryGoodyKinds(20);
+    ASSERT_EQ(kinds.size(), 20u);
+    goodyInventory.Empty();
     for (uint32_t i = 0; i < 20; i++)
-        goodyInventory.entries[i] = {3000 + i, i == 1 ? 0u : i + 1};
-    goodyInventory.numberEntries = 20;
+        ASSERT_TRUE(goodyInventory.AddGoody(kinds[i], i + 1));
+    goodyInventory.entries[1].count = 0;
 
     ASSERT_TRUE(manager->CacheGameInformation());
     EXPECT_EQ(manager->informationCached, 1);
@@ -238,9 +264,9 @@ TEST_F(SavedGameTest, CaptureAutoSaveAndResume)
     EXPECT_EQ(w.gameType, 1u);
     EXPECT_EQ(w.anyCheat, 1);
     EXPECT_EQ(w.cheatValues[9], 1);
-    EXPECT_EQ(w.goodyIDs[0], 3000u);
-    EXPECT_EQ(w.goodyIDs[1], 3002u);
-    EXPECT_EQ(w.goodyIDs[14], 3015u);
+    EXPECT_EQ(w.goodyIDs[0], kinds[0]);
+    EXPECT_EQ(w.goodyIDs[1], kinds[2]);
+    EXPECT_EQ(w.goodyIDs[14], kinds[15]);
     EXPECT_EQ(w.goodyIDs[15], kNone);
     EXPECT_EQ(w.gameStatistics[5], 6u);
 
@@ -254,17 +280,19 @@ TEST_F(SavedGameTest, CaptureAutoSaveAndResume)
     EXPECT_EQ(game.record.money, 777u);
 
     // The goodies go back up to the first empty slot.
-    goodyInventory.numberEntries = 0;
-    game.record.goodyIDs[0] = 5;
+    goodyInventory.Empty();
+    game.record.goodyIDs[0] = kinds[5];
     game.record.goodyCounts[0] = 2;
     game.record.goodyIDs[1] = kNone;
     game.record.goodyCounts[1] = 3;
-    game.record.goodyIDs[2] = 7;
+    game.record.goodyIDs[2] = kinds[7];
     game.record.goodyCounts[2] = 1;
     EXPECT_TRUE(manager->AddGoodiesToInventory(&game));
     ASSERT_EQ(goodyInventory.numberEntries, 1u);
-    EXPECT_EQ(goodyInventory.entries[0].goodyID, 5u);
-    EXPECT_EQ(goodyInventory.entries[0].count, 2u);
+    uint32_t id = 0, count = 0;
+    ASSERT_TRUE(goodyInventory.GetGoodyInformation(0, &id, &count));
+    EXPECT_EQ(id, kinds[5]);
+    EXPECT_EQ(count, 2u);
     EXPECT_FALSE(manager->AddGoodiesToInventory(nullptr));
 
     // Loading a game makes its record the working record.

@@ -359,6 +359,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildEnemyAircraft(records))
         return false;
+    if (!BuildGoodies(records))
+        return false;
     BuildAircraftProgression(records);
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }
@@ -369,7 +371,7 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
     // Three levels and the progression that plays them in order. Every
     // reference names a record of the scenario itself (its billboard sheet,
     // sound effects and sound categories, its maps, its enemy aircraft) or
-    // none: the managers of the other enemies, goodies and bosses hold no
+    // none: the managers of the other enemies and bosses hold no
     // records yet. Level n flies over
     // map n - 1 (DemoMaps.h).
     struct LevelPlan
@@ -470,6 +472,25 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
             level.waveAircraftMaximum[0] = 4;
             level.waveAircraftCount = 1;
         }
+        // The goody kinds (GoodyPlans.cpp): the first level's small map holds
+        // every effect, escorts and mecha cores twice, so that one is met
+        // within the first screens of flying; the second level a few.
+        struct GoodyGroup
+        {
+            uint32_t id, minimum, maximum;
+        };
+        static const std::vector<GoodyGroup> kGoodyGroups[3] = {
+            {{1002, 2, 2}, {1003, 2, 2}, {1000, 1, 1}, {1001, 2, 2}, {1004, 2, 3}, {1005, 1, 1}},
+            {{1000, 1, 2}, {1001, 1, 1}, {1002, 1, 1}, {1004, 1, 2}, {1005, 1, 1}},
+            {}};
+        const std::vector<GoodyGroup>& goodies = kGoodyGroups[id - kFirstLevelID];
+        for (size_t g = 0; g < goodies.size(); g++)
+        {
+            level.goodyID[g] = goodies[g].id;
+            level.goodyMinimum[g] = goodies[g].minimum;
+            level.goodyMaximum[g] = goodies[g].maximum;
+        }
+        level.goodyCount = static_cast<uint32_t>(goodies.size());
         if (id == kFirstLevelID)
         {
             // The first level greets the pilot with the scenario's placard and a chime.

@@ -1,0 +1,351 @@
+#include "GoodyEffects.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Carrier.h"
+#include "Collisions.h"
+#include "DamageRules.h"
+#include "GameControl.h"
+#include "Goody.h"
+#include "GoodyInventory.h"
+#include "GoodyManager.h"
+#include "MStringLocalizer.h"
+#include "MegaBall.h"
+#include "MegaBomb.h"
+#include "MessageList.h"
+#include "PlayerAircraftList.h"
+#include "SoundEffects.h"
+#include "Specials.h"
+#include "VideoTimer.h"
+
+GoodyEffectsSettings goodyEffectsSettings;
+
+char primaryWeaponNotAuthorizedString[256], secondaryWeaponNotAuthorizedString[256],
+    tertiaryWeaponNotAuthorizedString[256];
+char primaryWeaponMaxedString[256], secondaryWeaponMaxedString[256], tertiaryWeaponMaxedString[256];
+char machineGunModeActiveString[256], powerChargeModeActiveString[256], shieldsMaxedString[256];
+
+double nextUngrabbableGoodyTime = 0.0;
+
+namespace {
+
+constexpr uint32_t kNone = 99999999;
+// A weapon slot goes no higher than its seventh level, whatever the aircraft lists.
+constexpr uint32_t kHighestUpgradableLevel = 6;
+constexpr double kRefusalInterval = 5.0;
+constexpr double kNumberOffset = 16.0;
+// A new aircraft given by a goody starts at the centre of the map, heading 0.
+constexpr double kNewAircraftHeight = 32.0;
+
+struct RefusalText
+{
+    char* buffer;
+    const char* key;
+};
+const RefusalText kRefusalTexts[] = {
+    {primaryWeaponNotAuthorizedString, "Your craft cannot use this upgrade !"},
+    {secondaryWeaponNotAuthorizedString, "Your craft cannot use this upgrade !"},
+    {tertiaryWeaponNotAuthorizedString, "Your craft cannot use this upgrade !"},
+    {primaryWeaponMaxedString, "Weapon power is already maximum !"},
+    {secondaryWeaponMaxedString, "Weapon power is already maximum !"},
+    {tertiaryWeaponMaxedString, "Weapon power is already maximum !"},
+    {machineGunModeActiveString, "Machine gun mode already active !"},
+    {powerChargeModeActiveString, "Power charge mode already active !"},
+    {shieldsMaxedString, "Shields already at maximum !"},
+};
+
+double Now()
+{
+    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+}
+
+PlayerAircraft* Ship()
+{
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    return pool != nullptr ? pool->controlledAircraft : nullptr;
+}
+
+const GoodyPropertiesResource* RecordOf(uint32_t goodyIndex)
+{
+    const GoodyManager* manager = GoodyManager::goodyManager;
+    return manager != nullptr ? manager->GetGoodyRecord(goodyIndex) : nullptr;
+}
+
+// The refusal of a weapon upgrade of one slot: none, "cannot use" or "maxed".
+const char* WeaponRefusal(uint32_t upgrade, uint32_t level, uint32_t levelCount, const char* notAuthorized,
+                          const char* maxed)
+{
+    if (upgrade != 1)
+        return nullptr;
+    if (levelCount == 0)
+        return notAuthorized;
+    if (level + 1 >= levelCount || level > kHighestUpgradableLevel)
+        return maxed;
+    return nullptr;
+}
+
+// The text of the first rule that refuses the goody for this ship, or none.
+const char* Refusal(const GoodyPropertiesResource& g, const PlayerAircraft* ship)
+{
+    if (ship == nullptr)
+        return nullptr;
+    const PlayerAircraftPropertiesResource& p = ship->properties;
+    if (const char* text = WeaponRefusal(g.primaryWeaponUpgradeFlag, ship->primaryLevel, p.primary.levelCount,
+                                         primaryWeaponNotAuthorizedString, primaryWeaponMaxedString))
+        return text;
+    if (const char* text = WeaponRefusal(g.secondaryWeaponUpgradeFlag, ship->secondaryLevel, p.secondary.levelCount,
+                                         secondaryWeaponNotAuthorizedString, secondaryWeaponMaxedString))
+        return text;
+    if (const char* text = WeaponRefusal(g.tertiaryWeaponUpgradeFlag, ship->tertiaryLevel, p.tertiary.levelCount,
+                                         tertiaryWeaponNotAuthorizedString, tertiaryWeaponMaxedString))
+        return text;
+    if (g.machineGunModeFlag == 1 && ship->primaryTriggerMode == Weapon::kWeaponTriggerMachineGun)
+        return machineGunModeActiveString;
+    if (g.powerChargeModeFlag == 1 && ship->secondaryTriggerMode == Weapon::kWeaponTriggerPowerCharge)
+        return powerChargeModeActiveString;
+    if (g.shieldFlag == 1 && ship->maxShield > 0.0f && ship->shield / ship->maxShield >= 1.0f)
+        return shieldsMaxedString;
+    return nullptr;
+}
+
+// True when the goody is refused; the text shows at most every 5 s.
+bool Refused(const GoodyPropertiesResource& g, double x, double y)
+{
+    const char* text = Refusal(g, Ship());
+    if (text == nullptr)
+        return false;
+    const double now = Now();
+    // A limit more than one interval ahead was set on a clock that has since
+    // been started again (a world built from a given start time): it is stale.
+    if (nextUngrabbableGoodyTime > now + kRefusalInterval)
+        nextUngrabbableGoodyTime = 0.0;
+    if (now > nextUngrabbableGoodyTime)
+    {
+        if (MessageList::messageList != nullptr)
+            MessageList::messageList->StartMessage(text, kMessageCyan, x, y, 0.0, true, false);
+        nextUngrabbableGoodyTime = now + kRefusalInterval;
+    }
+    return true;
+}
+
+// Every aircraft of the player's list, parked ones included.
+template <class Action>
+void ForAllAircraft(Action action)
+{
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    if (pool == nullptr)
+        return;
+    for (PlayerAircraft* aircraft = pool->GetFirstLinkedObject(); aircraft != nullptr;
+         aircraft = pool->GetNextLinkedObject())
+        action(*aircraft);
+}
+
+void RestoreLostAircraft()
+{
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    if (pool == nullptr)
+        return;
+    pool->CountAircraft();
+    if (pool->destroyedAircraft == 0)
+        return;
+    PlayerAircraft* lost = nullptr;
+    for (PlayerAircraft* aircraft = pool->GetFirstLinkedObject(); aircraft != nullptr && lost == nullptr;
+         aircraft = pool->GetNextLinkedObject())
+        if (aircraft->destroyed != 0)
+            lost = aircraft;
+    if (lost == nullptr || lost == pool->controlledAircraft)
+        return;
+    // Back in the hangar, bare: it refuels and regenerates while parked.
+    lost->destroyed = 0;
+    lost->escortActive = 0;
+    lost->primaryLevel = lost->secondaryLevel = lost->tertiaryLevel = 0;
+    lost->primaryTriggerMode = lost->secondaryTriggerMode = 0;
+    lost->mode = PlayerAircraft::Parked;
+    lost->shield = 0.0f;
+    lost->fuel = 0.0f;
+    pool->CountAircraft();
+}
+
+void GiveNewAircraft(uint32_t kind)
+{
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    const Collisions* field = Collisions::collisions;
+    if (pool == nullptr || kind == kNone)
+        return;
+    const double x = field != nullptr ? field->mapMinX + field->mapWidth / 2 : 0.0;
+    const double y = field != nullptr ? field->mapMinY + field->mapHeight / 2 : 0.0;
+    // Numbered after the aircraft the list holds; a full list refuses, and
+    // the goody is taken all the same.
+    pool->CountAircraft();
+    pool->StartPlayerAircraft(pool->totalAircraft, kind, x, y, 0.0, kNewAircraftHeight, nullptr);
+    pool->CountAircraft();
+}
+
+void CountCollected(const GoodyPropertiesResource& g, uint32_t m)
+{
+    GameControl* control = GameControl::gameControl;
+    if (g.componentFlag == 1)
+    {
+        if (control != nullptr)
+            control->componentsCollected += m * g.componentCount;
+        combatStatistics.Count(kCombatComponentCollected);
+    }
+    else
+        combatStatistics.Count(kCombatGoodyCollected);
+}
+
+// The effects, in their fixed order. `m` doubles the amounts under the cheat.
+void ApplyEffects(const GoodyPropertiesResource& g, uint32_t goodyIndex, double x, double y)
+{
+    const uint32_t m =
+        goodyEffectsSettings.doubleGoodiesCheat != nullptr && *goodyEffectsSettings.doubleGoodiesCheat != 0 ? 2 : 1;
+    PlayerAircraft* ship = Ship();
+    GameControl* control = GameControl::gameControl;
+
+    for (uint32_t pass = 0; pass < m; ++pass)
+    {
+        if (g.primaryWeaponUpgradeFlag == 1)
+            ForAllAircraft([&](PlayerAircraft& a) { a.UpgradePrimaryWeapon(goodyIndex); });
+        if (g.secondaryWeaponUpgradeFlag == 1)
+            ForAllAircraft([&](PlayerAircraft& a) { a.UpgradeSecondaryWeapon(goodyIndex); });
+        if (g.tertiaryWeaponUpgradeFlag == 1)
+            ForAllAircraft([&](PlayerAircraft& a) { a.UpgradeTertiaryWeapon(goodyIndex); });
+    }
+    if (g.machineGunModeFlag == 1)
+        ForAllAircraft([&](PlayerAircraft& a) { a.UpgradeMachineGunMode(goodyIndex); });
+    if (g.powerChargeModeFlag == 1)
+        ForAllAircraft([&](PlayerAircraft& a) { a.UpgradePowerChargeMode(goodyIndex); });
+
+    if (ship != nullptr)
+    {
+        if (g.fuelFlag == 1)
+        {
+            const double amount = g.fuelPercentFlag == 1 ? m * g.fuelAmount * ship->maxFuel / 100.0 : m * g.fuelAmount;
+            ship->fuel = static_cast<float>(std::fmin(ship->fuel + amount, static_cast<double>(ship->maxFuel)));
+        }
+        if (g.shieldFlag == 1)
+        {
+            const double amount =
+                g.shieldPercentFlag == 1 ? m * g.shieldAmount * ship->maxShield / 100.0 : m * g.shieldAmount;
+            ship->shield = static_cast<float>(std::fmin(ship->shield + amount, static_cast<double>(ship->maxShield)));
+        }
+        if (g.fuelCapacityFlag == 1)
+        {
+            const float increase = static_cast<float>(m * g.fuelCapacityIncrease * 0.01 * ship->properties.fuelCapacity);
+            ship->fuel += increase;
+            ship->maxFuel += increase;
+            ship->extraFuel += increase;
+            ship->UpdateFuelAndShield();
+        }
+        if (g.shieldCapacityFlag == 1)
+        {
+            const float increase =
+                static_cast<float>(m * g.shieldCapacityIncrease * 0.01 * ship->properties.shieldCapacity);
+            ship->shield += increase;
+            ship->maxShield += increase;
+            ship->extraShield += increase;
+            ship->UpdateFuelAndShield();
+        }
+    }
+    if (g.scoreFlag == 1 && control != nullptr)
+    {
+        control->score += m * g.scoreAmount;
+        if (MessageList::messageList != nullptr)
+            MessageList::messageList->StartNumberMessage(x, y - kNumberOffset, static_cast<long>(m * g.scoreAmount));
+    }
+    if (g.moneyFlag == 1 && control != nullptr)
+    {
+        control->money += static_cast<int32_t>(m * g.moneyAmount);
+        if (MessageList::messageList != nullptr)
+            MessageList::messageList->StartNumberMessage(x, y - kNumberOffset, static_cast<long>(m * g.moneyAmount));
+    }
+    CountCollected(g, m);
+    if (g.timeFlag == 1 && control != nullptr)
+        control->levelTimeRemainingLimit +=
+            g.timePercentFlag == 1 ? m * g.timeAmount * 0.01 * control->levelTimeLimit : m * g.timeAmount;
+    if (Carrier* carrier = Carrier::carrier; g.carrierRepairFlag == 1 && carrier != nullptr)
+    {
+        const double amount = g.carrierRepairPercentFlag == 1 ? m * g.carrierRepairAmount * carrier->maximumShield / 100.0
+                                                          : m * g.carrierRepairAmount;
+        carrier->shield =
+            static_cast<float>(std::fmin(carrier->shield + amount, static_cast<double>(carrier->maximumShield)));
+    }
+    if (g.reviveFlag == 1)
+        for (uint32_t pass = 0; pass < m; ++pass)
+            RestoreLostAircraft();
+    if (g.invincibilityFlag == 1 && ship != nullptr)
+        ship->StartInvincibility(m * g.invincibilityTime, false);
+    if (g.extraAircraftFlag == 1)
+        GiveNewAircraft(g.extraAircraftIndex);
+    if (g.mechaModeFlag == 1 && ship != nullptr)
+        ship->InitializeMechaMode(g.mechaModeTime);
+
+    bool special = false;
+    if (g.timeStopFlag == 1)
+        StartSpecialTimeStop(&g), special = true;
+    if (g.megaWeaponFlag == 1)
+        StartSpecialMegaWeapon(&g), special = true;
+    if (g.megaBombFlag == 1)
+        StartSpecialMegaBomb(&g), special = true;
+    if (g.megaBallFlag == 1)
+        StartSpecialMegaBall(&g), special = true;
+    if (g.megaEscortFlag == 1)
+        StartSpecialMegaEscort(&g), special = true;
+    if (special)
+    {
+        PlaySpecialSound(g.activationSoundFlag == 1 ? 1 : 0, g.activationSoundIndex);
+        PlaySpecialSound(g.activationVocalFlag == 1 ? 1 : 0, g.activationVocalIndex);
+    }
+}
+
+} // namespace
+
+void FillGoodyRefusalTexts()
+{
+    for (const RefusalText& text : kRefusalTexts)
+    {
+        std::memset(text.buffer, 0, 256);
+        if (MStringLocalizer::stringLocalizer == nullptr ||
+            !MStringLocalizer::stringLocalizer->CopyLocalizedString(text.key, text.buffer, 256))
+            std::strncpy(text.buffer, text.key, 255);
+    }
+}
+
+bool PickUpGoody(bool byShip, Goody* goody, double x, double y)
+{
+    if (goody == nullptr)
+        return false;
+    const GoodyPropertiesResource& record = goody->properties;
+    if (byShip && record.carrierGoodyFlag == 1)
+    {
+        // Pushed towards the carrier, not taken.
+        const PlayerAircraft* ship = Ship();
+        if (ship != nullptr)
+            goody->BounceGoody(ship->x, ship->y, ship->heading, ship->speed * ship->throttle);
+        else
+            goody->BounceGoody(0.0, 0.0, 0.0, 0.0);
+        return false;
+    }
+    GoodyInventory* inventory = GoodyInventory::goodyInventory;
+    if (inventory == nullptr || !inventory->AddGoody(goody, 1))
+    {
+        if (Refused(record, x, y))
+            return false;
+        ApplyEffects(record, goody->recordIndex, x, y);
+    }
+    goody->GoodyCollected();
+    return true;
+}
+
+void ApplyGoody(uint32_t goodyIndex)
+{
+    const GoodyPropertiesResource* record = RecordOf(goodyIndex);
+    const PlayerAircraft* ship = Ship();
+    if (record == nullptr)
+        return;
+    const double x = ship != nullptr ? ship->x : 0.0, y = ship != nullptr ? ship->y : 0.0;
+    // The inventory entry is used up already: a refused goody is lost.
+    if (!Refused(*record, x, y))
+        ApplyEffects(*record, goodyIndex, x, y);
+}

@@ -1,0 +1,45 @@
+// What a collected goody does. A goody carries its effects in its record:
+// weapon upgrades and trigger modes, fuel, shields and their capacities,
+// score, money, components, level time, carrier shield, a lost aircraft
+// restored or a new one given, invincibility, mecha mode and the specials.
+//
+// PickUpGoody runs when the ship touches a goody (the ship collision pass)
+// and when a goody pushed to the carrier reaches it. An inventory goody is
+// stored instead of applied; using it later calls ApplyGoody with its index.
+// Both refuse a goody that would be wasted (a weapon already at its top, a
+// trigger mode already on, full shields), with a message at most every 5 s
+// of game time; a refused goody stays in play.
+//
+// Main thread only, inside the world step; nothing here allocates.
+#pragma once
+
+#include <cstdint>
+
+class Goody;
+struct GoodyPropertiesResource;
+
+// What the effects read of the settings, handed down by the shell: the cheat
+// that doubles what goodies yield (null reads as off).
+struct GoodyEffectsSettings
+{
+    const int32_t* doubleGoodiesCheat = nullptr;
+};
+extern GoodyEffectsSettings goodyEffectsSettings;
+
+// The refusal texts, localized when a game begins (FillGoodyRefusalTexts).
+extern char primaryWeaponNotAuthorizedString[256], secondaryWeaponNotAuthorizedString[256],
+    tertiaryWeaponNotAuthorizedString[256];
+extern char primaryWeaponMaxedString[256], secondaryWeaponMaxedString[256], tertiaryWeaponMaxedString[256];
+extern char machineGunModeActiveString[256], powerChargeModeActiveString[256], shieldsMaxedString[256];
+void FillGoodyRefusalTexts();
+
+// The earliest game time of the next refusal message; never reset.
+extern double nextUngrabbableGoodyTime;
+
+// `byShip`: the ship touched the goody (x, y its position); otherwise it was
+// delivered to the carrier (x, y the carrier's). x, y place the messages.
+// False when the goody was refused or only pushed (it stays in play).
+bool PickUpGoody(bool byShip, Goody* goody, double x, double y);
+// Applies the goody of that record index (one used from the inventory) at
+// the controlled aircraft.
+void ApplyGoody(uint32_t goodyIndex);

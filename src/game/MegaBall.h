@@ -1,0 +1,69 @@
+// The mega ball special: a glowing sphere opens where the ship stood when the
+// goody was collected and keeps its place for the special's lifetime. Up to
+// four energy beams reach out from its centre to enemies inside its maximum
+// radius; each strikes its target once with the record's damage, pushes
+// aircraft away and draws back, free for the next target. The beams become
+// free a quarter second apart after the start.
+//
+// Of the families a beam can strike (enemy aircraft, helicopters, air
+// barriers, air bosses, snake bosses, ground bosses) only the enemy aircraft
+// exist yet; the others join as they arrive.
+#pragma once
+
+#include <cstdint>
+
+struct GoodyPropertiesResource;
+class SpriteImage;
+
+constexpr uint32_t kMegaBallBeams = 4;
+// A beam's target family.
+enum MegaBallTarget : uint16_t
+{
+    kMegaBallNoTarget = 0,
+    kMegaBallEnemyAircraft = 1,
+};
+// A beam's phase.
+enum MegaBallPhase : uint32_t
+{
+    kMegaBallReaching = 0,
+    kMegaBallAttached = 1,
+    kMegaBallDrawingBack = 2,
+    kMegaBallDone = 3,
+};
+
+// The sphere (its active flag is `goodyMegaBallActive`, Game.h); seconds of
+// game time and map units.
+extern double goodyMegaBallTimeRemaining, goodyMegaBallActiveTime;
+extern double goodyMegaBallX, goodyMegaBallY;
+extern double goodyMegaBallStartTime, goodyMegaBallEndTime, goodyMegaBallExpandTime, goodyMegaBallFadeTime;
+extern double goodyMegaBallMaximumRadius, goodyMegaBallMaximumRadiusSquared, goodyMegaBallCurrentRadius;
+extern double goodyMegaBallFadeFraction, goodyMegaBallOpacity;
+extern double goodyMegaBallEnemyDamage;
+extern int32_t goodyMegaBallHasEndSound, goodyMegaBallHasBeamSound;
+extern uint32_t goodyMegaBallEndSoundIndex, goodyMegaBallBeamSoundIndex;
+extern double goodyMegaBallPulsePhase;
+extern SpriteImage* goodyMegaBallSpriteImage;
+extern int32_t goodyMegaBallHasImage;
+// The beams' texture (sprite 53010), looked up once by the level build.
+extern SpriteImage* goodyMegaBallSwooshImage;
+constexpr uint32_t kMegaBallSwooshSpriteID = 53010;
+
+// The beams, by beam number.
+extern uint32_t goodyMegaBallBeamActive[kMegaBallBeams];
+extern uint32_t goodyMegaBallPhase[kMegaBallBeams];
+extern double goodyMegaBallPhaseTime[kMegaBallBeams];
+extern double goodyMegaBallFraction[kMegaBallBeams];
+extern uint16_t goodyMegaBallEnemyType[kMegaBallBeams];
+extern uint16_t goodyMegaBallUnitIndex[kMegaBallBeams];
+extern uint32_t goodyMegaBallTargetIndex[kMegaBallBeams];
+extern const uint32_t* goodyMegaBallTargetActive[kMegaBallBeams];
+extern const double* goodyMegaBallTargetX[kMegaBallBeams];
+extern const double* goodyMegaBallTargetY[kMegaBallBeams];
+extern double goodyMegaBallLastX[kMegaBallBeams], goodyMegaBallLastY[kMegaBallBeams];
+extern double goodyMegaBallAvailableTime[kMegaBallBeams];
+
+void StartSpecialMegaBall(const GoodyPropertiesResource* goody);
+void UpdateSpecialMegaBall();
+// The remaining time, the sphere, the beams and the image, under the play
+// field's transform.
+void DrawSpecialMegaBall();

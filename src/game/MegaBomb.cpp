@@ -1,0 +1,166 @@
+#include "MegaBomb.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "DamageRules.h"
+#include "DistortionList.h"
+#include "EnemyAircraft.h"
+#include "EnemyAircraftList.h"
+#include "Game.h"
+#include "GoodyPropertiesResource.h"
+#include "PlayerAircraftList.h"
+#include "Specials.h"
+#include "SpriteImage.h"
+#include "Transformation.h"
+#include "VideoTimer.h"
+
+const GoodyPropertiesResource* goodyMegaBombProperties = nullptr;
+double goodyMegaBombX = 0.0, goodyMegaBombY = 0.0;
+double goodyMegaBombStartTime = 0.0, goodyMegaBombLifeTime = 0.0, goodyMegaBombEndTime = 0.0;
+double goodyMegaBombMaximumRadius = 0.0, goodyMegaBombCurrentRadius = 0.0, goodyMegaBombCurrentRadiusSquared = 0.0;
+double goodyMegaBombLastRadius = 0.0, goodyMegaBombLastRadiusSquared = 0.0;
+double goodyMegaBombFraction = 0.0, goodyMegaBombOpacity = 0.0;
+double goodyMegaBombEnemyDamage = 0.0;
+int32_t goodyMegaBombHasEndSound = 0;
+uint32_t goodyMegaBombEndSoundIndex = kNoSpecialSound;
+SpriteImage* goodyMegaBombSpriteImage = nullptr;
+int32_t goodyMegaBombHasImage = 0;
+double goodyMegaBombImageScale = 1.0;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// An aircraft the ring reaches is flung away from the centre this hard.
+constexpr double kPushMagnitude = 256.0;
+constexpr int kRimSteps = 32;
+
+double Now()
+{
+    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+}
+
+void StrikeEnemyAircraft()
+{
+    EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    const double cx = goodyMegaBombX, cy = goodyMegaBombY;
+    EnemyAircraft* next = nullptr;
+    for (EnemyAircraft* aircraft = pool->GetFirstLinkedObject(); aircraft != nullptr; aircraft = next)
+    {
+        // Taken first: a replacement started below joins the tail of the list.
+        next = EnemyAircraftList::SlotOf(aircraft)->nextInList;
+        const double dx = aircraft->x - cx, dy = aircraft->y - cy;
+        if (!MegaBombStrikes(dx, dy, goodyMegaBombCurrentRadius, goodyMegaBombLastRadiusSquared))
+            continue;
+        if (aircraft->DamageAircraft(goodyMegaBombEnemyDamage, aircraft->x, aircraft->y))
+        {
+            CountSpecialKill(aircraft->properties.destructionScore, aircraft->properties.destructionScorePerLevel,
+                             kCombatEnemyAircraftDestroyed);
+            if (SurvivalGame())
+                StartReplacementEnemyAircraft(aircraft->resourceIndex);
+        }
+        aircraft->InitiateExtraPush(kPushMagnitude, kPi / 2.0 - std::atan2(dy, dx));
+    }
+}
+
+} // namespace
+
+double MegaBombRadius(double fraction, double maximum)
+{
+    return fraction * maximum * (2.0 - fraction);
+}
+
+bool MegaBombStrikes(double dx, double dy, double radius, double lastRadiusSquared)
+{
+    if (std::fabs(dx) > radius || std::fabs(dy) > radius)
+        return false;
+    const double d2 = dx * dx + dy * dy;
+    return lastRadiusSquared <= d2 && d2 <= radius * radius;
+}
+
+void StartSpecialMegaBomb(const GoodyPropertiesResource* goody)
+{
+    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    const PlayerAircraft* ship = pool != nullptr ? pool->controlledAircraft : nullptr;
+    const double shipX = ship != nullptr ? ship->x : 0.0, shipY = ship != nullptr ? ship->y : 0.0;
+    goodyMegaBombActive = 1;
+    goodyMegaBombX = shipX;
+    goodyMegaBombY = shipY;
+    goodyMegaBombProperties = goody;
+    goodyMegaBombStartTime = Now();
+    goodyMegaBombLifeTime = goody->megaBombTime;
+    goodyMegaBombEndTime = goodyMegaBombStartTime + goodyMegaBombLifeTime;
+    goodyMegaBombSpriteImage = GoodySpecialImageOf(goody, kMegaBombImage);
+    if (goodyMegaBombSpriteImage != nullptr && goodyMegaBombSpriteImage->frameWidth > 0)
+    {
+        goodyMegaBombImageScale = 1.0 / (goodyMegaBombSpriteImage->frameWidth / 2.0);
+        goodyMegaBombHasImage = 1;
+    }
+    else
+        goodyMegaBombHasImage = 0; // the scale keeps its last value
+    goodyMegaBombMaximumRadius = goody->megaBombRadius;
+    goodyMegaBombOpacity = goodyMegaBombCurrentRadius = goodyMegaBombCurrentRadiusSquared = 0.0;
+    goodyMegaBombLastRadius = goodyMegaBombLastRadiusSquared = goodyMegaBombFraction = 0.0;
+    goodyMegaBombEnemyDamage = goody->megaBombDamage;
+    TakeSpecialEndSound(goody, &goodyMegaBombHasEndSound, &goodyMegaBombEndSoundIndex);
+    if (DistortionList::distortionList != nullptr)
+        DistortionList::distortionList->StartDistortion(
+            static_cast<DistortionList::DistortionListType>(goody->megaBombDistortion), shipX, shipY, false);
+}
+
+void UpdateSpecialMegaBomb()
+{
+    const double now = Now();
+    if (now >= goodyMegaBombEndTime)
+    {
+        goodyMegaBombActive = 0;
+        PlaySpecialSound(goodyMegaBombHasEndSound, goodyMegaBombEndSoundIndex);
+        return;
+    }
+    // The validation keeps the lifetime at 1 s or more.
+    const double f = (now - goodyMegaBombStartTime) / goodyMegaBombLifeTime;
+    goodyMegaBombFraction = f;
+    goodyMegaBombCurrentRadius = MegaBombRadius(f, goodyMegaBombMaximumRadius);
+    goodyMegaBombCurrentRadiusSquared = goodyMegaBombCurrentRadius * goodyMegaBombCurrentRadius;
+    goodyMegaBombOpacity = 1.0 - f * f * f;
+    StrikeEnemyAircraft();
+    goodyMegaBombLastRadius = goodyMegaBombCurrentRadius;
+    goodyMegaBombLastRadiusSquared = goodyMegaBombCurrentRadiusSquared;
+}
+
+void DrawSpecialMegaBomb()
+{
+    const double o = goodyMegaBombOpacity, radius = goodyMegaBombCurrentRadius;
+    const double cx = goodyMegaBombX - Transformation::shipTargetX + Transformation::shipTargetDisplayX;
+    const double cy = goodyMegaBombY - Transformation::shipTargetY + Transformation::shipTargetDisplayY;
+    const double inner = radius < 128.0 ? radius / 2.0 : 64.0;
+    glDisable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // A premultiplied orange glow that fades out towards the ring.
+    glBegin(GL_TRIANGLE_FAN);
+    glColor4d(0.6 * o, 0.2 * o, 0.1 * o, 0.2 * o);
+    glVertex2d(cx, cy);
+    for (int i = 0; i <= kRimSteps; ++i)
+    {
+        const double a = i * 2.0 * kPi / kRimSteps;
+        glVertex2d(cx + inner * std::cos(a), cy + inner * std::sin(a));
+    }
+    glEnd();
+    glBegin(GL_QUAD_STRIP);
+    for (int i = 0; i <= kRimSteps; ++i)
+    {
+        const double a = i * 2.0 * kPi / kRimSteps;
+        glColor4d(0.6 * o, 0.2 * o, 0.1 * o, 0.2 * o);
+        glVertex2d(cx + inner * std::cos(a), cy + inner * std::sin(a));
+        glColor4d(0.0, 0.0, 0.0, 0.0);
+        glVertex2d(cx + radius * std::cos(a), cy + radius * std::sin(a));
+    }
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    if (goodyMegaBombHasImage == 1 && goodyMegaBombSpriteImage != nullptr)
+        goodyMegaBombSpriteImage->Draw(cx, cy, 0.0, radius * goodyMegaBombImageScale, PlayFieldGlow, o);
+}

@@ -1,0 +1,42 @@
+// The mega bomb special: a shock wave bursts from where the ship stood when
+// the goody was collected. Its ring expands, fast at first and slowing down,
+// to the record's maximum radius over the bomb's lifetime; every enemy the
+// ring passes over is struck once with the record's damage, and aircraft are
+// flung away from the centre. A second bomb restarts it at the ship.
+//
+// Of the families the ring strikes (enemy aircraft, helicopters, air
+// barriers, air bosses, snake bosses, ground bosses) only the enemy aircraft
+// exist yet; the others join the strike as they arrive.
+#pragma once
+
+#include <cstdint>
+
+struct GoodyPropertiesResource;
+class SpriteImage;
+
+// Its state (the active flag is `goodyMegaBombActive`, Game.h); seconds of
+// game time and map units.
+extern const GoodyPropertiesResource* goodyMegaBombProperties;
+extern double goodyMegaBombX, goodyMegaBombY;
+extern double goodyMegaBombStartTime, goodyMegaBombLifeTime, goodyMegaBombEndTime;
+extern double goodyMegaBombMaximumRadius, goodyMegaBombCurrentRadius, goodyMegaBombCurrentRadiusSquared;
+extern double goodyMegaBombLastRadius, goodyMegaBombLastRadiusSquared;
+extern double goodyMegaBombFraction, goodyMegaBombOpacity;
+extern double goodyMegaBombEnemyDamage;
+extern int32_t goodyMegaBombHasEndSound;
+extern uint32_t goodyMegaBombEndSoundIndex;
+extern SpriteImage* goodyMegaBombSpriteImage;
+extern int32_t goodyMegaBombHasImage;
+extern double goodyMegaBombImageScale;
+
+void StartSpecialMegaBomb(const GoodyPropertiesResource* goody);
+void UpdateSpecialMegaBomb();
+// The glow and the ring's image, under the play field's transform.
+void DrawSpecialMegaBomb();
+
+// The ring's radius after `fraction` (0 to 1) of the lifetime: fast at
+// first, slowing to a stop at the maximum.
+double MegaBombRadius(double fraction, double maximum);
+// Whether an object at offset (dx, dy) from the centre lies between the
+// last ring and this one (both bounds included).
+bool MegaBombStrikes(double dx, double dy, double radius, double lastRadiusSquared);

@@ -1,0 +1,294 @@
+#include "Specials.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "EnemyAircraft.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameGlobals.h"
+#include "GoodyPropertiesResource.h"
+#include "MegaBall.h"
+#include "MegaBomb.h"
+#include "PlayerAircraftList.h"
+#include "RandomNumber.h"
+#include "SoundEffects.h"
+#include "SpriteManager.h"
+#include "TextRenderer.h"
+#include "VideoTimer.h"
+#include "Weapon.h"
+
+double goodyTimeStopTimeRemaining = 0.0, goodyTimeStopActiveTime = 0.0;
+int32_t goodyTimeStopHasEndSound = 0;
+uint32_t goodyTimeStopEndSoundIndex = kNoSpecialSound;
+
+double goodyMegaWeaponTimeRemaining = 0.0, goodyMegaWeaponActiveTime = 0.0;
+int32_t goodyMegaWeaponHasEndSound = 0;
+uint32_t goodyMegaWeaponEndSoundIndex = kNoSpecialSound;
+Weapon goodyMegaWeapon;
+const GoodyPropertiesResource* goodyMegaWeaponProperties = nullptr;
+double goodyMegaWeaponLastFireTime = 0.0, goodyMegaWeaponRechargeTime = 0.1;
+int32_t goodyMegaWeaponRandomBearing = 0;
+
+double goodyMegaEscortActiveTime = 0.0;
+int32_t goodyMegaEscortHasEndSound = 0;
+uint32_t goodyMegaEscortEndSoundIndex = kNoSpecialSound;
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+double Now()
+{
+    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+}
+
+double FrameTime()
+{
+    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : VideoTimer::kStandardStep;
+}
+
+PlayerAircraft* Ship()
+{
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    return pool != nullptr ? pool->controlledAircraft : nullptr;
+}
+
+// The countdown every timed special shares: true while it still runs; at
+// its end the special is switched off and its end sound plays.
+bool CountDown(int32_t* active, double* remaining, int32_t hasEndSound, uint32_t endSoundIndex)
+{
+    *remaining -= FrameTime();
+    if (*remaining > 0.0)
+        return true;
+    *remaining = 0.0;
+    *active = 0;
+    PlaySpecialSound(hasEndSound, endSoundIndex);
+    return false;
+}
+
+} // namespace
+
+void PlaySpecialSound(int32_t has, uint32_t index)
+{
+    if (has == 1 && index != kNoSpecialSound && SoundEffects::soundEffects != nullptr)
+        SoundEffects::soundEffects->PlaySound(index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
+}
+
+void CountSpecialKill(uint32_t baseScore, uint32_t scorePerLevel, CombatEvent event)
+{
+    if (GameControl::gameControl != nullptr)
+        GameControl::gameControl->score += KillScore(baseScore, scorePerLevel);
+    combatStatistics.Count(event);
+}
+
+SpriteImage* GoodySpecialImageOf(const GoodyPropertiesResource* goody, GoodySpecialImage which)
+{
+    // The same look-up the goody manager makes when it loads the record.
+    const SpriteManager* sprites = SpriteManager::spriteManager;
+    const uint32_t id = which == kMegaBombImage ? goody->megaBombImageID : goody->megaBallImageID;
+    if (sprites == nullptr || id == kNoSpecialSound)
+        return nullptr;
+    return sprites->GetSpriteFromResourceID(id);
+}
+
+void TakeSpecialEndSound(const GoodyPropertiesResource* goody, int32_t* hasEndSound, uint32_t* endSoundIndex)
+{
+    const bool has = goody->endingSoundFlag == 1 && goody->endingSoundIndex != kNoSpecialSound;
+    *hasEndSound = has ? 1 : 0;
+    *endSoundIndex = has ? goody->endingSoundIndex : kNoSpecialSound;
+}
+
+// Only the enemy aircraft exist of the ten enemy families; the others take
+// the flag here as they arrive.
+void SetEnemyFamiliesFrozen(uint32_t frozen)
+{
+    EnemyAircraft::enemyUnitsFrozen = frozen;
+}
+
+void ClearSpecialTimeStop()
+{
+    goodyTimeStopActive = 0;
+    SetEnemyFamiliesFrozen(0);
+}
+
+void ClearSpecials()
+{
+    ClearSpecialTimeStop();
+    goodyMegaWeaponActive = goodyMegaBombActive = goodyMegaBallActive = goodyMegaEscortActive = 0;
+}
+
+void StartSpecialTimeStop(const GoodyPropertiesResource* goody)
+{
+    const double duration = goody->timeStopTime;
+    if (goodyTimeStopActive == 1)
+    {
+        goodyTimeStopTimeRemaining += duration;
+        goodyTimeStopActiveTime = goodyTimeStopTimeRemaining;
+    }
+    else
+        goodyTimeStopTimeRemaining = goodyTimeStopActiveTime = duration;
+    goodyTimeStopActive = 1;
+    TakeSpecialEndSound(goody, &goodyTimeStopHasEndSound, &goodyTimeStopEndSoundIndex);
+    SetEnemyFamiliesFrozen(1);
+}
+
+void UpdateSpecialTimeStop()
+{
+    if (!CountDown(&goodyTimeStopActive, &goodyTimeStopTimeRemaining, goodyTimeStopHasEndSound,
+                   goodyTimeStopEndSoundIndex))
+        SetEnemyFamiliesFrozen(0);
+}
+
+void StartSpecialMegaWeapon(const GoodyPropertiesResource* goody)
+{
+    goodyMegaWeaponActive = 1;
+    goodyMegaWeaponProperties = goody;
+    goodyMegaWeaponLastFireTime = Now();
+    goodyMegaWeaponActiveTime = goodyMegaWeaponTimeRemaining = goody->megaWeaponTime;
+    goodyMegaWeaponRandomBearing = goody->megaWeaponRandomBearingFlag == 1 ? 1 : 0;
+    goodyMegaWeaponRechargeTime = goody->megaWeaponRechargeTime;
+    TakeSpecialEndSound(goody, &goodyMegaWeaponHasEndSound, &goodyMegaWeaponEndSoundIndex);
+    goodyMegaWeapon.Initialize();
+    const PlayerAircraft* ship = Ship();
+    const double x = ship != nullptr ? ship->x : 0.0, y = ship != nullptr ? ship->y : 0.0;
+    const double vx = ship != nullptr ? ship->GetVelocityX() : 0.0, vy = ship != nullptr ? ship->GetVelocityY() : 0.0;
+    const double bearing = ship != nullptr ? ship->heading : 0.0;
+    const double height = ship != nullptr ? ship->cruiseHeight : 0.0;
+    // A weapon that does not resolve says so itself and stays silent; the
+    // special still runs its time.
+    goodyMegaWeapon.StartWeapon(goody->megaWeaponID, Projectile::kProjectileOwnerPlayer, Emitter::kEmitterAimStraight, x,
+                                y, vx, vy, bearing, height, x, y, vx, vy);
+    goodyMegaWeapon.Activate();
+}
+
+void UpdateSpecialMegaWeapon()
+{
+    if (!CountDown(&goodyMegaWeaponActive, &goodyMegaWeaponTimeRemaining, goodyMegaWeaponHasEndSound,
+                   goodyMegaWeaponEndSoundIndex))
+        return; // the weapon keeps its state and is simply no longer fired
+    const PlayerAircraft* ship = Ship();
+    if (ship == nullptr)
+        return;
+    const double vx = ship->GetVelocityX(), vy = ship->GetVelocityY();
+    goodyMegaWeapon.UpdateProperties(ship->x, ship->y, vx, vy, ship->heading, ship->cruiseHeight, ship->x, ship->y, vx,
+                                     vy);
+    goodyMegaWeapon.Update();
+    const double now = Now();
+    if (now > goodyMegaWeaponLastFireTime + goodyMegaWeaponRechargeTime)
+    {
+        // Whole recharge periods, not "now": a late shot does not push back the next.
+        goodyMegaWeaponLastFireTime += goodyMegaWeaponRechargeTime;
+        const double offset = goodyMegaWeaponRandomBearing == 1 ? RandomNumber::Unit() * kTwoPi : 0.0;
+        goodyMegaWeapon.FireWeapon(ship->x, ship->y, vx, vy, ship->heading + offset, ship->cruiseHeight);
+    }
+}
+
+void StartSpecialMegaEscort(const GoodyPropertiesResource* goody)
+{
+    goodyMegaEscortActive = 1;
+    // A running escort is not extended: its countdown starts again.
+    goodyMegaEscortTimeRemaining = goodyMegaEscortActiveTime = goody->megaEscortTime;
+    TakeSpecialEndSound(goody, &goodyMegaEscortHasEndSound, &goodyMegaEscortEndSoundIndex);
+    if (PlayerAircraft* ship = Ship(); ship != nullptr)
+        ship->StartEscortMode(goody->megaEscortTime);
+}
+
+void UpdateSpecialMegaEscort()
+{
+    if (CountDown(&goodyMegaEscortActive, &goodyMegaEscortTimeRemaining, goodyMegaEscortHasEndSound,
+                  goodyMegaEscortEndSoundIndex))
+        return;
+    // The wingmen leave by their own time; the aircraft's end of the mode changes nothing.
+    if (PlayerAircraft* ship = Ship(); ship != nullptr)
+        ship->EndEscortMode();
+}
+
+void UpdateSpecials()
+{
+    if (goodyTimeStopActive == 1)
+        UpdateSpecialTimeStop();
+    if (goodyMegaWeaponActive == 1)
+        UpdateSpecialMegaWeapon();
+    if (goodyMegaBombActive == 1)
+        UpdateSpecialMegaBomb();
+    if (goodyMegaBallActive == 1)
+        UpdateSpecialMegaBall();
+    if (goodyMegaEscortActive == 1)
+        UpdateSpecialMegaEscort();
+}
+
+// The remaining seconds, faint yellow, centred at the bottom of the game area.
+void DrawSpecialRemainingNumber(double remaining, double heightShare)
+{
+    TextRenderer* text = TextRenderer::textRenderer;
+    if (text == nullptr)
+        return;
+    char number[32];
+    std::snprintf(number, sizeof number, "%0.1f", remaining);
+    text->DrawTextString(number, static_cast<TextRendererFontType>(5), 0.5 * gameAreaWidth, heightShare * gameAreaHeight,
+                         kScreenCoordinates, kJustifyCenter, 1.0, 1.0, 0.0, 0.8, 1.0);
+}
+
+int32_t SpecialRemainderChartVertices(double remaining, double total)
+{
+    if (remaining < 0.0 || !(total > 0.0))
+        return 0;
+    const int32_t n = static_cast<int32_t>(remaining / total * 32.0);
+    return n < 4 ? 4 : n;
+}
+
+void DrawSpecialRemainderChart(double remaining, double total)
+{
+    // The validation keeps every total at 1 s or more; a zero total draws nothing.
+    const int32_t n = SpecialRemainderChartVertices(remaining, total);
+    if (n == 0)
+        return;
+    const double cx = 0.5 * gameAreaWidth, cy = 0.15 * gameAreaHeight, radius = 48.0;
+    const double step = remaining / total * kTwoPi / (n - 1);
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_TRIANGLE_FAN);
+    glColor4d(0.0, 0.25, 0.0, 0.25);
+    glVertex2d(cx, cy);
+    glColor4d(0.0, 0.15, 0.0, 0.15);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const double a = i * step;
+        glVertex2d(cx + radius * std::sin(a), cy + radius * std::cos(a));
+    }
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+}
+
+double TimeStopNumberHeight()
+{
+    const bool company = goodyMegaWeaponActive == 1 || goodyMegaBallActive == 1 || goodyMegaEscortActive == 1;
+    return company ? kSpecialNumberHigh : kSpecialNumberLow;
+}
+
+double MegaTimedNumberHeight(int32_t othersActive)
+{
+    return othersActive != 0 ? kSpecialNumberLow : kSpecialNumberHigh;
+}
+
+void DrawSpecialTimeStop()
+{
+    DrawSpecialRemainingNumber(goodyTimeStopTimeRemaining, TimeStopNumberHeight());
+    DrawSpecialRemainderChart(goodyTimeStopTimeRemaining, goodyTimeStopActiveTime);
+}
+
+void DrawSpecialMegaWeapon()
+{
+    const int32_t others = goodyTimeStopActive == 1 || goodyMegaBallActive == 1 || goodyMegaEscortActive == 1;
+    DrawSpecialRemainingNumber(goodyMegaWeaponTimeRemaining, MegaTimedNumberHeight(others));
+    DrawSpecialRemainderChart(goodyMegaWeaponTimeRemaining, goodyMegaWeaponActiveTime);
+}
+
+void DrawSpecialMegaEscort()
+{
+    const int32_t others = goodyTimeStopActive == 1 || goodyMegaWeaponActive == 1 || goodyMegaBallActive == 1;
+    DrawSpecialRemainingNumber(goodyMegaEscortTimeRemaining, MegaTimedNumberHeight(others));
+    DrawSpecialRemainderChart(goodyMegaEscortTimeRemaining, goodyMegaEscortActiveTime);
+}

@@ -1,0 +1,368 @@
+// What a goody does when it is applied to the running world: each effect
+// from a record built here, the refusals and their message at most every
+// 5 s, the double-goodies cheat, and the effects on the player's fleet.
+#include <cmath>
+#include <functional>
+
+#include "Carrier.h"
+#include "DamageRules.h"
+#include "General.h"
+#include "GoodyEffects.h"
+#include "GoodyFixture.h"
+#include "GoodyInventory.h"
+#include "Goody.h"
+#include "GoodyList.h"
+#include "Weapon.h"
+
+namespace {
+
+using GoodyEffects = GoodyWorld;
+
+// One effect: how the record asks for it, and what it changes by how much.
+struct EffectCase
+{
+    const char* name;
+    std::function<void(GoodyPropertiesResource&)> ask;
+    std::function<double()> value;
+    double expectedChange;
+};
+
+TEST_F(GoodyEffects, EachEffectChangesWhatItNames)
+{
+    PlayerAircraft& s = *ship;
+    SavedGlobals carrierState;
+    carrierState.Save(carrier.shield, carrier.maximumShield);
+    carrier.maximumShield = 400.0f;
+    const EffectCase cases[] = {
+        {"fuel, absolute", [](GoodyPropertiesResource& g) { g.fuelFlag = 1, g.fuelAmount = 7.0f; },
+         [&] { return s.fuel; }, 7.0},
+        {"fuel, percent of the tank", [](GoodyPropertiesResource& g) { g.fuelFlag = 1, g.fuelPercentFlag = 1, g.fuelAmount = 10.0f; },
+         [&] { return s.fuel; }, 0.1 * s.maxFuel},
+        {"shield, absolute", [](GoodyPropertiesResource& g) { g.shieldFlag = 1, g.shieldAmount = 3.0f; },
+         [&] { return s.shield; }, 3.0},
+        {"shield, percent", [](GoodyPropertiesResource& g) { g.shieldFlag = 1, g.shieldPercentFlag = 1, g.shieldAmount = 5.0f; },
+         [&] { return s.shield; }, 0.05 * s.maxShield},
+        {"score", [](GoodyPropertiesResource& g) { g.scoreFlag = 1, g.scoreAmount = 500; },
+         [] { return static_cast<double>(gameControl.score); }, 500.0},
+        {"money", [](GoodyPropertiesResource& g) { g.moneyFlag = 1, g.moneyAmount = 250; },
+         [] { return static_cast<double>(gameControl.money); }, 250.0},
+        {"components", [](GoodyPropertiesResource& g) { g.componentFlag = 1, g.componentCount = 3; },
+         [] { return static_cast<double>(gameControl.componentsCollected); }, 3.0},
+        {"level time, seconds", [](GoodyPropertiesResource& g) { g.timeFlag = 1, g.timeAmount = 30.0f; },
+         [] { return gameControl.levelTimeRemainingLimit; }, 30.0},
+        {"level time, percent of the level's own limit",
+         [](GoodyPropertiesResource& g) { g.timeFlag = 1, g.timePercentFlag = 1, g.timeAmount = 50.0f; },
+         [] { return gameControl.levelTimeRemainingLimit; }, 0.5 * gameControl.levelTimeLimit},
+        {"carrier shield, percent", [](GoodyPropertiesResource& g) { g.carrierRepairFlag = 1, g.carrierRepairPercentFlag = 1, g.carrierRepairAmount = 25.0f; },
+         [] { return static_cast<double>(carrier.shield); }, 100.0},
+        {"fuel capacity", [](GoodyPropertiesResource& g) { g.fuelCapacityFlag = 1, g.fuelCapacityIncrease = 10.0f; },
+         [&] { return s.maxFuel; }, 0.1 * s.properties.fuelCapacity},
+        {"shield capacity", [](GoodyPropertiesResource& g) { g.shieldCapacityFlag = 1, g.shieldCapacityIncrease = 10.0f; },
+         [&] { return s.extraShield; }, 0.1 * s.properties.shieldCapacity},
+    };
+    for (const EffectCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Room for whatever the goody gives.
+        s.fuel = s.maxFuel / 2;
+        s.shield = s.maxShield / 2;
+        carrier.shield = 0.0f;
+        uint32_t index = 0;
+        GoodyPropertiesResource& goody = NewGoody(&index);
+        c.ask(goody);
+        const double before = c.value();
+        ApplyGoody(index);
+        EXPECT_NEAR(c.value() - before, c.expectedChange, 1e-3);
+    }
+}
+
+// Fuel, shields and the carrier's shield stop at their maximum.
+TEST_F(GoodyEffects, RefillsStopAtTheMaximum)
+{
+    uint32_t index = 0;
+    GoodyPropertiesResource& goody = NewGoody(&index);
+    goody.fuelFlag = goody.shieldFlag = 1;
+    goody.fuelAmount = goody.shieldAmount = 1e6f;
+    ship->fuel = 1.0f;
+    ship->shield = 1.0f;
+    ApplyGoody(index);
+    EXPECT_EQ(ship->fuel, ship->maxFuel);
+    EXPECT_EQ(ship->shield, ship->maxShield);
+}
+
+// Two shield-capacity goodies of 10 % raise the recorded bonus by twice a tenth of the kind's strength.
+TEST_F(GoodyEffects, ShieldCapacityGoodiesAddUpInTheRecordedBonus)
+{
+    uint32_t index = 0;
+    GoodyPropertiesResource& goody = NewGoody(&index);
+    goody.shieldCapacityFlag = 1;
+    goody.shieldCapacityIncrease = 10.0f;
+    const float bonus = ship->extraShield, maximum = ship->maxShield;
+    ApplyGoody(index);
+    ApplyGoody(index);
+    EXPECT_NEAR(ship->extraShield - bonus, 0.2 * ship->properties.shieldCapacity, 1e-3);
+    EXPECT_NEAR(ship->maxShield - maximum, 0.2 * ship->properties.shieldCapacity, 1e-3);
+}
+
+// Each refusal keeps the goody from doing anything, its score included, and
+// says why at most once in 5 s of game time.
+TEST_F(GoodyEffects, WastedGoodiesAreRefusedWithTheirMessageOnce)
+{
+    struct Refusal
+    {
+        const char* text;
+        std::function<void(GoodyPropertiesResource&, PlayerAircraft&)> arrange;
+    };
+    const Refusal refusals[] = {
+        {"Weapon power is already maximum !",
+         [](GoodyPropertiesResource& g, PlayerAircraft& a) {
+             g.primaryWeaponUpgradeFlag = 1;
+             a.primaryLevel = a.properties.primary.levelCount - 1;
+         }},
+        {"Your craft cannot use this upgrade !",
+         [](GoodyPropertiesResource& g, PlayerAircraft& a) {
+             g.tertiaryWeaponUpgradeFlag = 1;
+             a.properties.tertiary.levelCount = 0;
+         }},
+        {"Machine gun mode already active !",
+         [](GoodyPropertiesResource& g, PlayerAircraft& a) {
+             g.machineGunModeFlag = 1;
+             a.primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
+         }},
+        {"Power charge mode already active !",
+         [](GoodyPropertiesResource& g, PlayerAircraft& a) {
+             g.powerChargeModeFlag = 1;
+             a.secondaryTriggerMode = Weapon::kWeaponTriggerPowerCharge;
+         }},
+        {"Shields already at maximum !",
+         [](GoodyPropertiesResource& g, PlayerAircraft& a) {
+             g.shieldFlag = 1;
+             a.shield = a.maxShield;
+         }},
+    };
+    for (const Refusal& r : refusals)
+    {
+        SCOPED_TRACE(r.text);
+        ASSERT_TRUE(demo_world::StartLevel(4711));
+        ship = playerAircraftList.controlledAircraft;
+        ASSERT_GT(ship->properties.primary.levelCount, 1u);
+        nextUngrabbableGoodyTime = 0.0;
+        uint32_t index = 0;
+        GoodyPropertiesResource& goody = NewGoody(&index);
+        r.arrange(goody, *ship);
+        goody.scoreFlag = 1;
+        goody.scoreAmount = 500;
+        const uint32_t score = gameControl.score;
+        const int shown = MessagesReading(r.text);
+
+        ApplyGoody(index);
+        EXPECT_EQ(gameControl.score, score);
+        EXPECT_EQ(MessagesReading(r.text), shown + 1);
+        Steps(100);
+        ApplyGoody(index);
+        EXPECT_EQ(MessagesReading(r.text), shown + 1) << "within 5 s nothing more";
+        EXPECT_NEAR(nextUngrabbableGoodyTime - videoTimer.clock, 4.0, 0.02);
+    }
+}
+
+// A limit left from a clock that has been started again (a new world built
+// from an earlier start time) does not hold the next refusal back.
+TEST_F(GoodyEffects, ARefusalLimitFromAClockStartedAgainIsStale)
+{
+    uint32_t index = 0;
+    GoodyPropertiesResource& goody = NewGoody(&index);
+    goody.shieldFlag = 1;
+    ship->shield = ship->maxShield;
+    const int shown = MessagesReading(shieldsMaxedString);
+    nextUngrabbableGoodyTime = videoTimer.clock + 500.0;
+    ApplyGoody(index);
+    EXPECT_EQ(MessagesReading(shieldsMaxedString), shown + 1);
+    EXPECT_NEAR(nextUngrabbableGoodyTime, videoTimer.clock + 5.0, 1e-9);
+}
+
+TEST_F(GoodyEffects, TheDoubleCheatDoublesAmountsAndUpgradesTwice)
+{
+    SavedGlobals cheat;
+    cheat.Set(general.doubleGoodiesCheat, 1);
+    // Room for two levels more (the levels past the kind's list start no weapon).
+    ship->properties.primary.levelCount = 8;
+    const uint32_t level = ship->primaryLevel = 0;
+    uint32_t index = 0;
+    GoodyPropertiesResource& goody = NewGoody(&index);
+    goody.scoreFlag = 1;
+    goody.scoreAmount = 500;
+    goody.primaryWeaponUpgradeFlag = 1;
+    const uint32_t score = gameControl.score;
+    ApplyGoody(index);
+    EXPECT_EQ(gameControl.score, score + 1000);
+    EXPECT_EQ(ship->primaryLevel, level + 2);
+}
+
+// A second aircraft in the player's list, given by a goody.
+PlayerAircraft* GiveSecondAircraft(GoodyWorld& world, uint32_t* index)
+{
+    (void)world;
+    const uint32_t total = playerAircraftList.totalAircraft;
+    *index = goodyManager.CreateNewDefaultGoody(MString("new aircraft"));
+    GoodyPropertiesResource* goody = goodyManager.GetGoodyRecord(*index);
+    if (goody == nullptr)
+        return nullptr;
+    goody->extraAircraftFlag = 1;
+    goody->extraAircraftIndex = 0;
+    ApplyGoody(*index);
+    EXPECT_EQ(playerAircraftList.totalAircraft, total + 1);
+    PlayerAircraft* last = nullptr;
+    for (PlayerAircraft* a = playerAircraftList.GetFirstLinkedObject(); a != nullptr;
+         a = playerAircraftList.GetNextLinkedObject())
+        last = a;
+    return last != playerAircraftList.controlledAircraft ? last : nullptr;
+}
+
+// Upgrades reach every aircraft of the list, each within its own limits.
+TEST_F(GoodyEffects, AnUpgradeReachesTheWholeFleet)
+{
+    uint32_t given = 0;
+    ASSERT_NE(GiveSecondAircraft(*this, &given), nullptr);
+    std::vector<std::pair<PlayerAircraft*, uint32_t>> fleet;
+    for (PlayerAircraft* a = playerAircraftList.GetFirstLinkedObject(); a != nullptr;
+         a = playerAircraftList.GetNextLinkedObject())
+        fleet.emplace_back(a, a->primaryLevel);
+    ASSERT_GT(fleet.size(), 1u) << "the demo's fleet";
+    uint32_t index = 0;
+    NewGoody(&index).primaryWeaponUpgradeFlag = 1;
+    ApplyGoody(index);
+    for (const auto& [aircraft, before] : fleet)
+        EXPECT_EQ(aircraft->primaryLevel,
+                  std::min(before + 1, std::max(aircraft->properties.primary.levelCount, 1u) - 1));
+}
+
+TEST_F(GoodyEffects, ALostAircraftIsRestoredBareAndParked)
+{
+    uint32_t given = 0;
+    PlayerAircraft* lost = GiveSecondAircraft(*this, &given);
+    ASSERT_NE(lost, nullptr);
+    uint32_t index = 0;
+    NewGoody(&index).reviveFlag = 1;
+    ApplyGoody(index); // no lost aircraft: nothing happens
+    EXPECT_EQ(lost->destroyed, 0u);
+
+    lost->destroyed = 1;
+    lost->mode = PlayerAircraft::Lost;
+    lost->primaryLevel = 3;
+    lost->shield = 50.0f;
+    playerAircraftList.CountAircraft();
+    const uint32_t available = playerAircraftList.availableAircraft;
+    ApplyGoody(index);
+    EXPECT_EQ(lost->destroyed, 0u);
+    EXPECT_EQ(lost->mode, PlayerAircraft::Parked);
+    EXPECT_EQ(lost->primaryLevel, 0u);
+    EXPECT_EQ(lost->shield, 0.0f);
+    EXPECT_EQ(playerAircraftList.destroyedAircraft, 0u);
+    EXPECT_EQ(playerAircraftList.availableAircraft, available + (lost->owned != 0 ? 1 : 0));
+}
+
+TEST_F(GoodyEffects, ANewAircraftJoinsTheList)
+{
+    uint32_t index = 0;
+    EXPECT_NE(GiveSecondAircraft(*this, &index), nullptr);
+}
+
+// A goody that starts a special plays its activation sound; one that does not, none.
+TEST_F(GoodyEffects, TheActivationSoundPlaysOnlyWithASpecial)
+{
+    uint32_t index = 0;
+    GoodyPropertiesResource& goody = NewGoody(&index);
+    goody.activationSoundFlag = 1;
+    goody.activationSoundIndex = SomeSound();
+    goody.scoreFlag = 1;
+    const uint32_t played = TimesPlayed(SomeSound());
+    ApplyGoody(index);
+    EXPECT_EQ(TimesPlayed(SomeSound()), played);
+    goody.megaEscortFlag = 1;
+    ApplyGoody(index);
+    EXPECT_EQ(TimesPlayed(SomeSound()), played + 1);
+}
+
+// Applied goodies count as collected for the game: components apart.
+TEST_F(GoodyEffects, CollectedGoodiesCountInTheStatistics)
+{
+    uint32_t plain = 0, component = 0;
+    NewGoody(&plain).scoreFlag = 1;
+    NewGoody(&component).componentFlag = 1;
+    const uint32_t goodies = combatStatistics.goodiesCollected;
+    const uint32_t plainEvents = combatStatistics.events[kCombatGoodyCollected];
+    const uint32_t componentEvents = combatStatistics.events[kCombatComponentCollected];
+    ApplyGoody(plain);
+    ApplyGoody(component);
+    EXPECT_EQ(combatStatistics.goodiesCollected, goodies + 2);
+    EXPECT_EQ(combatStatistics.events[kCombatGoodyCollected], plainEvents + 1);
+    EXPECT_EQ(combatStatistics.events[kCombatComponentCollected], componentEvents + 1);
+}
+
+TEST_F(GoodyEffects, AnUnknownGoodyDoesNothing)
+{
+    const uint32_t score = gameControl.score;
+    ApplyGoody(99999999);
+    ApplyGoody(goodyManager.ResourceCount());
+    EXPECT_EQ(gameControl.score, score);
+}
+
+} // namespace
+
+namespace {
+
+// A goody of the record at `index` in the world, near the ship.
+Goody* StartGoodyNearShip(uint32_t index, const PlayerAircraft& ship)
+{
+    Goody* goody = nullptr;
+    EXPECT_TRUE(goodyList.StartGoody(index, ship.x + 40, ship.y, 32.0, false, &goody));
+    return goody;
+}
+
+// Touched by the ship: a plain goody is applied and collected; an inventory
+// goody is stored without any effect; a refused goody stays in play; a
+// carrier goody is pushed away and not taken.
+TEST_F(GoodyEffects, ThePickUpAppliesStoresRefusesOrPushes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(GoodyPropertiesResource&, PlayerAircraft&)> arrange;
+        bool taken;
+        uint32_t scoreGained;
+        uint32_t stored;
+    };
+    const Case cases[] = {
+        {"plain", [](GoodyPropertiesResource&, PlayerAircraft&) {}, true, 500, 0},
+        {"inventory", [](GoodyPropertiesResource& g, PlayerAircraft&) { g.inventoryFlag = 1, g.inventoryMaximum = 5; },
+         true, 0, 1},
+        {"refused",
+         [](GoodyPropertiesResource& g, PlayerAircraft& a) {
+             g.shieldFlag = 1;
+             a.shield = a.maxShield;
+         },
+         false, 0, 0},
+        {"carrier goody", [](GoodyPropertiesResource& g, PlayerAircraft&) { g.carrierGoodyFlag = 1; }, false, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        goodyInventory.Empty();
+        nextUngrabbableGoodyTime = 0.0;
+        uint32_t index = 0;
+        GoodyPropertiesResource& record = NewGoody(&index);
+        record.scoreFlag = 1;
+        record.scoreAmount = 500;
+        record.fadeOutFlag = 1;
+        c.arrange(record, *ship);
+        Goody* goody = StartGoodyNearShip(index, *ship);
+        ASSERT_NE(goody, nullptr);
+        const uint32_t score = gameControl.score;
+        EXPECT_EQ(PickUpGoody(true, goody, goody->x, goody->y), c.taken);
+        EXPECT_EQ(gameControl.score - score, c.scoreGained);
+        EXPECT_EQ(goodyInventory.numberEntries, c.stored);
+        EXPECT_EQ(goody->state, c.taken ? Goody::kFadingOut : Goody::kActive);
+    }
+}
+
+} // namespace

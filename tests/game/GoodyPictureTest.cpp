@@ -1,0 +1,132 @@
+// The demo level's goodies drawn in a real GL context: level 1 is built, its
+// goodies have arrived, one of each kind is brought within the screen around
+// the ship, and the frame is saved in the build tree as "level1-goodies.png".
+// Each goody shows as a bright capsule with its ring and glow in its colour.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "DemoWorld.h"
+#include "GLBuffer.h"
+#include "GLCanvas.h"
+#include "GLTestContext.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameLoop.h"
+#include "GoodyList.h"
+#include "PlayerAircraftList.h"
+#include "Transformation.h"
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+std::vector<uint8_t> DrawFrame()
+{
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, 0, kHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawGameObjects();
+    glFinish();
+    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// The mean of one channel over a square of the frame.
+double Mean(const std::vector<uint8_t>& pixels, int cx, int cy, int half, int channel)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = cy - half; y <= cy + half; y++)
+        for (int x = cx - half; x <= cx + half; x++)
+            if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
+            {
+                sum += GLCanvas::Pixel(pixels, x, y, kWidth)[channel];
+                count++;
+            }
+    return count > 0 ? sum / count : 0;
+}
+
+void NoControls(WorldControls*, WorldControls*) {}
+
+TEST(GoodyPicture, EachKindOfTheFirstLevelShowsInItsColour)
+{
+    if (!GLTestContext::Acquire(kWidth, kHeight))
+        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    ASSERT_TRUE(demo_world::Load(true));
+    demo_world::UseDisplaySize(kWidth, kHeight);
+    const WorldControlsSource savedSource = worldControlsSource;
+    worldControlsSource = &NoControls;
+    ASSERT_TRUE(demo_world::StartLevel(17));
+    for (int i = 0; i < 250; i++)
+        UpdateGameObjects();
+    glBuffer.initialized = 1;
+    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+
+    // One goody of each kind on a ring of 300 units around the ship (out of
+    // its pull), still for the frame.
+    std::vector<Goody*> shown;
+    std::vector<uint32_t> kinds;
+    for (Goody* goody = goodyList.GetFirstLinkedObject(); goody != nullptr; goody = goodyList.GetNextLinkedObject())
+        if (std::find(kinds.begin(), kinds.end(), goody->goodyIndex) == kinds.end())
+        {
+            kinds.push_back(goody->goodyIndex);
+            shown.push_back(goody);
+        }
+    ASSERT_EQ(shown.size(), 6u) << "the first level places every kind";
+    for (size_t i = 0; i < shown.size(); i++)
+    {
+        const double a = 2 * 3.14159265358979 * static_cast<double>(i) / static_cast<double>(shown.size());
+        shown[i]->x = static_cast<float>(aircraft->x + 300 * std::sin(a));
+        shown[i]->y = static_cast<float>(aircraft->y + 300 * std::cos(a));
+        shown[i]->sprite.x = shown[i]->x;
+        shown[i]->sprite.y = shown[i]->y;
+        shown[i]->overlay.x = shown[i]->x;
+        shown[i]->overlay.y = shown[i]->y;
+    }
+    const std::vector<uint8_t> frame = DrawFrame();
+    EXPECT_TRUE(GLCanvas::WritePNG("level1-goodies.png", frame, kWidth, kHeight));
+    for (const Goody* goody : shown)
+    {
+        SCOPED_TRACE(goody->goodyIndex);
+        const int sx = static_cast<int>(std::lround(goody->x + Transformation::shipTargetDisplayX -
+                                                    Transformation::shipTargetX));
+        const int sy = static_cast<int>(std::lround(goody->y + Transformation::shipTargetDisplayY -
+                                                    Transformation::shipTargetY));
+        ASSERT_GT(sx, 40);
+        ASSERT_LT(sx, kWidth - 40);
+        // The capsule is bright; its dominant colour channel is the kind's.
+        const double r = Mean(frame, sx, sy, 12, 0), g = Mean(frame, sx, sy, 12, 1), b = Mean(frame, sx, sy, 12, 2);
+        EXPECT_GT(r + g + b, 300.0);
+        const GoodyPropertiesResource& p = goody->properties;
+        const double strongest = std::max({p.glowRed, p.glowGreen, p.glowBlue});
+        if (p.glowRed == strongest)
+        {
+            EXPECT_GE(r, b);
+        }
+        if (p.glowBlue == strongest)
+        {
+            EXPECT_GE(b, r);
+        }
+    }
+
+    glBuffer.initialized = 0;
+    worldControlsSource = savedSource;
+    worldStartClock = -1.0;
+    worldRandomSeed = -1;
+    gameControl.gameActive = 0;
+    demo_world::Unload();
+}
+
+} // namespace
