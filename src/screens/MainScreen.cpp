@@ -6,6 +6,7 @@
 #include "BackgroundDisplay.h"
 #include "DialogControls.h"
 #include "FaderList.h"
+#include "GLMovie.h"
 #include "GameGlobals.h"
 #include "GameLoop.h"
 #include "Logger.h"
@@ -13,6 +14,8 @@
 #include "Music.h"
 #include "ScreenProtocol.h"
 #include "ShellServices.h"
+#include "SavedGame.h"
+#include "SavedGameScreens.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "VideoTimer.h"
@@ -215,11 +218,20 @@ void StartGame(int16_t control)
 void ContinueGame()
 {
     TRACE_FUNCTION();
-    const int32_t saved = shellServices.numberSavedGames != nullptr ? shellServices.numberSavedGames() : 0;
+    const int32_t saved = savedGameAccess.count != nullptr ? savedGameAccess.count() : 0;
     if (saved <= 0)
         return;
-    // The saved games are not built yet: there is no game to read, so continue does nothing.
-    LOG_MESSAGE("The saved games are not built yet; there is no game to continue.");
+    // The game saved between levels, else the newest named one.
+    const bool read = (savedGameAccess.getAutoSaved != nullptr && savedGameAccess.getAutoSaved(&startingSavedGame)) ||
+                      (savedGameAccess.get != nullptr && savedGameAccess.get(saved - 1, &startingSavedGame));
+    if (!read)
+    {
+        LOG_MESSAGE("Neither the auto-saved game nor the last saved game could be read; nothing to continue.");
+        return;
+    }
+    if (!PrepareSavedGameStart(startingSavedGame.name.Data()))
+        return;
+    PilotCheckAndLeave();
 }
 
 void ActOn(int32_t activated)
@@ -342,7 +354,9 @@ void MainScreenStart()
     PlaceLogoAndWingNut();
     PlaceKessa();
     MainScreenSetControls();
-    LOG_MESSAGE("The movie playback is not built yet; nothing to initialize for it.");
+    // The movie player is made ready on the first visit; later calls are refused and logged.
+    if (GLMovie::glMovie != nullptr)
+        GLMovie::glMovie->Initialize();
     SetDefaultOkayButton(kNewGamePanel);
     playerJustWonGame = 0;
 }

@@ -39,6 +39,10 @@ bool ManagerGet(int32_t index, SavedGame* game)
 {
     return index >= 0 && Manager() != nullptr && Manager()->GetSavedGame(static_cast<uint32_t>(index), game);
 }
+bool ManagerGetAutoSaved(SavedGame* game)
+{
+    return Manager() != nullptr && Manager()->GetAutoSavedGame(game);
+}
 bool ManagerCheck(SavedGame* game)
 {
     return game->CompleteInitialization();
@@ -277,6 +281,7 @@ SavedGameAccess SavedGameManagerAccess()
     SavedGameAccess access;
     access.count = &ManagerCount;
     access.get = &ManagerGet;
+    access.getAutoSaved = &ManagerGetAutoSaved;
     access.check = &ManagerCheck;
     access.remove = &ManagerRemove;
     access.writeFile = &ManagerWriteFile;
@@ -384,18 +389,12 @@ void LoadGameScreen()
     ScreenFrameClosing();
 }
 
-bool LoadGameScreenEnd()
+bool PrepareSavedGameStart(const char* name)
 {
     TRACE_FUNCTION();
-    const int32_t selection = GetDialogListSelection(kList);
-    if (savedGameAccess.get == nullptr || !savedGameAccess.get(selection, &startingSavedGame))
+    if (name != nullptr)
     {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (selection >= 0 && selection < loadGameSavedGamesListTemp.itemCount)
-    {
-        CopyName(lastGameNameUsed, loadGameSavedGamesListTemp.GetItemText(selection));
+        CopyName(lastGameNameUsed, name);
         lastGameNameSaved = 1;
     }
     if (savedGameAccess.check == nullptr || !savedGameAccess.check(&startingSavedGame))
@@ -420,6 +419,26 @@ bool LoadGameScreenEnd()
         comingMode = LoadScreenMode;
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
+    return true;
+}
+
+bool LoadGameScreenEnd()
+{
+    TRACE_FUNCTION();
+    const int32_t selection = GetDialogListSelection(kList);
+    if (savedGameAccess.get == nullptr || !savedGameAccess.get(selection, &startingSavedGame))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    const char* name = selection >= 0 && selection < loadGameSavedGamesListTemp.itemCount
+                           ? loadGameSavedGamesListTemp.GetItemText(selection)
+                           : nullptr;
+    if (!PrepareSavedGameStart(name))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
     if (FaderList::faderList != nullptr)
         FaderList::faderList->StartMassFadeIn();
     isFading = 1;

@@ -29,6 +29,8 @@ struct SavedGameAccess
     bool (*writeFile)() = nullptr;
     bool (*cache)(const SavedGame& game) = nullptr;
     bool (*save)(const char* name) = nullptr;
+    // The game saved between levels; false when there is none.
+    bool (*getAutoSaved)(SavedGame* game) = nullptr;
 };
 extern SavedGameAccess savedGameAccess;
 // The table that forwards to SavedGameManager.
@@ -47,6 +49,12 @@ void LoadGameScreenGetInfo(const SavedGame& game, int32_t* found, int32_t* title
 // other character, other "%" sequences included, is copied as it stands, so
 // a translated message can never be read as a format. Cut to `size`.
 void FillTwoTexts(const char* pattern, const char* first, const char* second, char* out, size_t size);
+// Prepares the start of `startingSavedGame` (read by the caller) under its
+// name: refuses a game that fails its check, unloads a loaded scenario that is
+// not the game's, raises the start flags, caches the game and sets the coming
+// mode (the next game stage, or the load screen when no scenario is loaded).
+// Starts no fade.
+bool PrepareSavedGameStart(const char* name);
 void LoadGameScreenStart();
 void LoadGameScreen();
 void LoadGameScreenListSetup();

@@ -23,6 +23,8 @@
 #include "LogCapture.h"
 #include "MainScreen.h"
 #include "PlatformClock.h"
+#include "SavedGame.h"
+#include "SavedGameScreens.h"
 #include "ShellServices.h"
 #include "TestLevels.h"
 #include "Transformation.h"
@@ -627,6 +629,107 @@ TEST_F(MainScreenTest, StartingAGameGoesThroughTheLoadScreenAndThePilotsScreen)
         GameLoop(); // the closing transition is done at once here
         EXPECT_EQ(requestedMode, c.coming);
     }
+}
+
+// The saved games the continue button sees: the auto-saved game (when
+// there is one) and the named ones, each readable and intact or not.
+struct ContinueGames
+{
+    bool autoSaved = false, autoReadable = false, lastReadable = false, intact = true;
+    int32_t named = 0;
+};
+ContinueGames continueGames;
+int32_t ContinueCount()
+{
+    return continueGames.named + (continueGames.autoSaved ? 1 : 0);
+}
+bool ContinueGetAuto(SavedGame* game)
+{
+    if (!continueGames.autoSaved || !continueGames.autoReadable)
+        return false;
+    game->name = MString("Auto Save");
+    return true;
+}
+bool ContinueGet(int32_t index, SavedGame* game)
+{
+    if (index != ContinueCount() - 1 || !continueGames.lastReadable)
+        return false;
+    game->name = MString("Newest");
+    return true;
+}
+bool ContinueCheck(SavedGame*)
+{
+    return continueGames.intact;
+}
+bool ContinueCache(const SavedGame&)
+{
+    return true;
+}
+int32_t ContinueNumberSaved()
+{
+    return ContinueCount();
+}
+
+// Continue starts the auto-saved game, else the newest saved one, through
+// the load screen (no scenario is loaded) and the pilots screen when there is
+// no pilot; with nothing it can read or a game that fails its check it stays.
+TEST_F(MainScreenTest, ContinueStartsTheAutoSavedOrElseTheNewestSavedGame)
+{
+    struct Case
+    {
+        const char* what;
+        ContinueGames games;
+        uint32_t pilots;
+        const char* started; // nullptr: nothing starts
+        GameMode coming;
+    };
+    const Case cases[] = {
+        {"the auto-saved game", {true, true, true, true, 2}, 1, "Auto Save", LoadScreenMode},
+        {"an unreadable auto-saved game: the newest", {true, false, true, true, 2}, 1, "Newest", LoadScreenMode},
+        {"no auto-saved game: the newest", {false, false, true, true, 1}, 1, "Newest", LoadScreenMode},
+        {"no pilot: the pilots screen first", {true, true, true, true, 0}, 0, "Auto Save", PilotsScreenMode},
+        {"nothing readable", {true, false, false, true, 3}, 1, nullptr, MainScreenMode},
+        {"a game failing its check", {true, true, true, false, 0}, 1, nullptr, MainScreenMode},
+    };
+    const SavedGameAccess savedAccess = savedGameAccess;
+    savedGameAccess = SavedGameAccess{};
+    savedGameAccess.count = &ContinueCount;
+    savedGameAccess.get = &ContinueGet;
+    savedGameAccess.getAutoSaved = &ContinueGetAuto;
+    savedGameAccess.check = &ContinueCheck;
+    savedGameAccess.cache = &ContinueCache;
+    shellServices.numberSavedGames = &ContinueNumberSaved;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ResetGameModes();
+        GameLoop();
+        continueGames = c.games;
+        pilotCount = c.pilots;
+        startFromSavedGame = startFromCachedGame = 0;
+        lastGameNameUsed[0] = '\0';
+        controlVisibilityPhase = 0;
+        MainScreenSetControls();
+        ASSERT_NE(controls[33].visible, 0);
+        Press(33);
+        EXPECT_EQ(comingMode, c.coming);
+        if (c.started == nullptr)
+        {
+            EXPECT_EQ(startFromSavedGame, 0);
+            EXPECT_EQ(isFading, 0);
+            continue;
+        }
+        EXPECT_STREQ(lastGameNameUsed, c.started);
+        EXPECT_EQ(startFromSavedGame, 1);
+        EXPECT_EQ(startFromCachedGame, 1);
+        EXPECT_EQ(isFading, 1);
+        if (c.pilots == 0)
+        {
+            EXPECT_EQ(savedMode, LoadScreenMode);
+        }
+    }
+    savedGameAccess = savedAccess;
+    startFromSavedGame = startFromCachedGame = 0;
 }
 
 // The typed-key buffer: shortened by 8 once longer than 16 characters, the
