@@ -175,7 +175,9 @@ void GiveNewAircraft(uint32_t kind)
         return;
     const double x = field != nullptr ? field->mapMinX + field->mapWidth / 2 : 0.0;
     const double y = field != nullptr ? field->mapMinY + field->mapHeight / 2 : 0.0;
-    // A full list refuses; the goody is taken all the same.
+    // Numbered after the aircraft the list holds; a full list refuses, and
+    // the goody is taken all the same.
+    pool->CountAircraft();
     pool->StartPlayerAircraft(pool->totalAircraft, kind, x, y, 0.0, kNewAircraftHeight, nullptr);
     pool->CountAircraft();
 }

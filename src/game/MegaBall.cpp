@@ -3,14 +3,13 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "DamageRules.h"
 #include "DistortionList.h"
 #include "EnemyAircraft.h"
 #include "EnemyAircraftList.h"
 #include "Game.h"
-#include "GoodyManager.h"
+#include "GoodyPropertiesResource.h"
 #include "PlayerAircraftList.h"
 #include "Specials.h"
 #include "SpriteImage.h"

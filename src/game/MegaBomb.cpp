@@ -9,7 +9,7 @@
 #include "EnemyAircraft.h"
 #include "EnemyAircraftList.h"
 #include "Game.h"
-#include "GoodyManager.h"
+#include "GoodyPropertiesResource.h"
 #include "PlayerAircraftList.h"
 #include "Specials.h"
 #include "SpriteImage.h"

@@ -165,6 +165,21 @@ TEST_F(GoodyEffects, WastedGoodiesAreRefusedWithTheirMessageOnce)
     }
 }
 
+// A limit left from a clock that has been started again (a new world built
+// from an earlier start time) does not hold the next refusal back.
+TEST_F(GoodyEffects, ARefusalLimitFromAClockStartedAgainIsStale)
+{
+    uint32_t index = 0;
+    GoodyPropertiesResource& goody = NewGoody(&index);
+    goody.shieldFlag = 1;
+    ship->shield = ship->maxShield;
+    const int shown = MessagesReading(shieldsMaxedString);
+    nextUngrabbableGoodyTime = videoTimer.clock + 500.0;
+    ApplyGoody(index);
+    EXPECT_EQ(MessagesReading(shieldsMaxedString), shown + 1);
+    EXPECT_NEAR(nextUngrabbableGoodyTime, videoTimer.clock + 5.0, 1e-9);
+}
+
 TEST_F(GoodyEffects, TheDoubleCheatDoublesAmountsAndUpgradesTwice)
 {
     SavedGlobals cheat;

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "GoodyFixture.h"
+#include "Goody.h"
 #include "GoodyInventory.h"
+#include "GoodyList.h"
 
 namespace {
 
@@ -171,6 +173,26 @@ TEST_F(Inventory, TheUseCommandAppliesOneGoodyPerPress)
     Steps(1);
     EXPECT_EQ(gameControl.score, score + 200);
     held = false;
+}
+
+// A goody picked up shows its inventory picture in the strip until the next
+// level starts, then its main picture.
+TEST_F(Inventory, TheInventoryPictureGivesWayToTheMainPictureAtTheNextLevel)
+{
+    GoodyPropertiesResource& record = *goodyManager.GetGoodyRecord(kindA);
+    // The sprite of the demo's first goody kind; the test's kinds have none.
+    SpriteImage* const inventoryPicture = goodyManager.GetGoodyImages(0)->sprite;
+    ASSERT_NE(inventoryPicture, nullptr);
+    ASSERT_NE(inventoryPicture, goodyManager.GetGoodyImages(kindA)->sprite);
+    Goody* goody = nullptr;
+    ASSERT_TRUE(goodyList.StartGoody(kindA, ship->x + 300, ship->y, 32.0, false, &goody));
+    ASSERT_NE(goody, nullptr);
+    goody->properties = record;
+    goody->images.inventory = inventoryPicture;
+    ASSERT_TRUE(inventory.AddGoody(goody, 1));
+    EXPECT_EQ(inventory.entries[0].picture, inventoryPicture);
+    inventory.SetUpForLevel();
+    EXPECT_EQ(inventory.entries[0].picture, goodyManager.GetGoodyImages(kindA)->sprite);
 }
 
 TEST_F(Inventory, ANewGameStartsEmpty)

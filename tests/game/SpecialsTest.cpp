@@ -160,7 +160,7 @@ TEST(SpecialRemainderChart, NeverFewerThanFourRimVertices)
         int32_t vertices;
     };
     for (const Case& c : {Case{10, 10, 32}, Case{5, 10, 16}, Case{0.1, 10, 4}, Case{1.2, 10, 4}, Case{0, 10, 4},
-                          Case{-0.01, 10, 0}})
+                          Case{-0.01, 10, 0}, Case{5, 0, 0}})
         EXPECT_EQ(SpecialRemainderChartVertices(c.remaining, c.total), c.vertices) << c.remaining << " of " << c.total;
 }
 
