@@ -167,6 +167,28 @@ bool WithinBounds(double px, double py, double tx, double ty, double r, double r
     return std::fabs(dx) <= r && std::fabs(dy) <= r && dx * dx + dy * dy <= r2;
 }
 
+// A shot of the player itself (not of its side's escorts) against a goody
+// that can be shot; the invincible-goodies cheat lets every shot through.
+void ProjectileMeetsGoody(Projectile& projectile, uint16_t index)
+{
+    const int32_t* invincible = goodyEffectsSettings.invincibleGoodiesCheat;
+    GoodyList* pool = GoodyList::goodyList;
+    if (projectile.owner != Projectile::kProjectileOwnerPlayer || (invincible != nullptr && *invincible != 0) ||
+        pool == nullptr || !pool->initialized)
+        return;
+    Goody* goody = pool->GetClampedObject(index);
+    if (goody == nullptr || !goody->objectActive || goody->state != Goody::kActive ||
+        goody->properties.canBeShotFlag != 1)
+        return;
+    const double px = projectile.positionX, py = projectile.positionY;
+    if (!WithinBounds(px, py, goody->x, goody->y, goody->radius, goody->radiusSquared))
+        return;
+    double ix = 0.0, iy = 0.0;
+    ComputeImpact(goody->x, goody->y, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
+    DamageGoody(goody, Power(projectile), ix, iy);
+    projectile.Terminate(false);
+}
+
 // One bullet or beam of the player's side against one entry of its sector.
 void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
 {
@@ -190,8 +212,11 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
         projectile.Terminate(true);
         return;
     }
+    case kCollisionGoody:
+        ProjectileMeetsGoody(projectile, entry.index);
+        return;
     default:
-        // The families not built yet (helicopters, rogues, bosses, goodies,
+        // The families not built yet (helicopters, rogues, bosses,
         // teleporters, tentacles, barriers, ground units, parachutes) enter
         // nothing; flak and the enemies' projectiles are not for this pass.
         return;

@@ -6,7 +6,9 @@
 #include "Collisions.h"
 #include "EnemyAircraft.h"
 #include "EnemyAircraftList.h"
+#include "Game.h"
 #include "GameControl.h"
+#include "Goody.h"
 #include "HitFeedback.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
@@ -136,6 +138,19 @@ bool StartReplacementEnemyAircraft(uint32_t resourceIndex)
     started->arrivalFade = 1.0;
     started->arrivalJitterX = started->arrivalJitterY = 0.0;
     return true;
+}
+
+bool DamageGoody(Goody* goody, double, double x, double y)
+{
+    if (goody == nullptr)
+        return false;
+    const bool destroyed = goody->DamageGoody(x, y, skipShootGoodyWarning != 0);
+    if (destroyed)
+        combatStatistics.Count(goody->properties.componentFlag == 1 ? kCombatComponentGoodyShotDown
+                                                                   : kCombatGoodyShotDown);
+    // The warning is for the first goody shot in a game.
+    skipShootGoodyWarning = 1;
+    return destroyed;
 }
 
 bool DamageEnemyAircraft(EnemyAircraft* aircraft, double damage, double x, double y, const Projectile* projectile)

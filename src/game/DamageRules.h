@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class EnemyAircraft;
+class Goody;
 class Projectile;
 
 // What the statistics count (the pilot's lifetime counters, the totals over
@@ -73,6 +74,12 @@ double ComputeImpact(double px, double py, double lx, double ly, double dx, doub
 // circle or beyond; q the squared distance of the centre from the line of
 // flight, r2 the squared bounding radius.
 double GradedDamage(double power, double q, double r2);
+
+// A goody hit by a shot of the player: one hit whatever the damage. The
+// goody's own warning shows only on the first hit of a game
+// (skipShootGoodyWarning); a destroyed goody counts as shot down, a
+// component goody apart. True when it was destroyed.
+bool DamageGoody(Goody* goody, double damage, double x, double y);
 
 // An enemy aircraft hit by a projectile; true when it was destroyed.
 bool DamageEnemyAircraft(EnemyAircraft* aircraft, double damage, double x, double y, const Projectile* projectile);

@@ -18,11 +18,13 @@
 class Goody;
 struct GoodyPropertiesResource;
 
-// What the effects read of the settings, handed down by the shell: the cheat
-// that doubles what goodies yield (null reads as off).
+// What the effects and the collision passes read of the settings, handed
+// down by the shell: the goody cheats (null reads as off).
 struct GoodyEffectsSettings
 {
     const int32_t* doubleGoodiesCheat = nullptr;
+    // The cheat that makes goodies invincible: the player's shots fly through them.
+    const int32_t* invincibleGoodiesCheat = nullptr;
 };
 extern GoodyEffectsSettings goodyEffectsSettings;
 

@@ -467,6 +467,7 @@ bool InitializeGlobals()
     goodyList.Initialize();
     goodyInventory.Initialize();
     goodyEffectsSettings.doubleGoodiesCheat = &general.doubleGoodiesCheat;
+    goodyEffectsSettings.invincibleGoodiesCheat = &general.invincibleGoodiesCheat;
     teleporterManager.Initialize();
     teleporterList.Initialize();
 

@@ -1,0 +1,85 @@
+// Goodies under fire in the demo world: a shot of the player takes one hit
+// off a goody whose record lets it be shot, ends, and the warning is given
+// for the first such shot of a game only; other shots fly through.
+#include <gtest/gtest.h>
+
+#include "CollisionDetection.h"
+#include "DamageRules.h"
+#include "GoodyEffects.h"
+#include "GoodyFixture.h"
+#include "GoodyList.h"
+#include "ProjectileList.h"
+
+namespace {
+
+using GoodyShot = GoodyWorld;
+
+// A bullet at rest at (x, y), of `owner`, through the pool's own slots.
+Projectile* Bullet(Projectile::ProjectileOwner owner, double x, double y)
+{
+    Projectile* shot = projectileList.GetNextObject();
+    if (shot == nullptr)
+        return nullptr;
+    shot->ResetSlot();
+    shot->initialized = 1;
+    shot->active = 1;
+    shot->state = Projectile::kProjectileFlying;
+    shot->projectileType = ProjectilePropertiesResource::kBullet;
+    shot->owner = owner;
+    shot->positionX = x;
+    shot->positionY = y;
+    shot->damage = 5;
+    shot->charge = 1;
+    shot->spent = shot->passingThrough = 0;
+    return shot;
+}
+
+TEST_F(GoodyShot, OnlyThePlayersOwnShotsHitAGoodyThatCanBeShot)
+{
+    struct Case
+    {
+        const char* name;
+        Projectile::ProjectileOwner owner;
+        uint32_t canBeShot;
+        int32_t invincibleCheat;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"the player's shot", Projectile::kProjectileOwnerPlayer, 1, 0, true},
+        {"a shot of the player's side", static_cast<Projectile::ProjectileOwner>(1), 1, 0, false},
+        {"a goody that cannot be shot", Projectile::kProjectileOwnerPlayer, 0, 0, false},
+        {"goodies made invincible", Projectile::kProjectileOwnerPlayer, 1, 1, false},
+    };
+    int32_t cheat = 0;
+    saved.Set(goodyEffectsSettings.invincibleGoodiesCheat, &cheat);
+    saved.Set(skipShootGoodyWarning, 0);
+    saved.Save(combatStatistics);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        uint32_t index = 0;
+        GoodyPropertiesResource& record = NewGoody(&index);
+        record.canBeShotFlag = c.canBeShot;
+        record.hitCount = 0; // the first hit destroys it
+        record.minimumSpeed = record.maximumSpeed = 0;
+        record.attractionFlag = 0;
+        cheat = c.invincibleCheat;
+        skipShootGoodyWarning = 0;
+        Goody* goody = nullptr;
+        ASSERT_TRUE(goodyList.StartGoody(index, ship->x + 400, ship->y + 400, 32, false, &goody));
+        Steps(1); // the goody enters the collision field
+        const uint32_t shotDown = combatStatistics.events[kCombatGoodyShotDown];
+        Projectile* shot = Bullet(c.owner, goody->x, goody->y);
+        ASSERT_NE(shot, nullptr);
+        CollisionDetectionShipProjectiles();
+        EXPECT_EQ(goody->state == Goody::kFadingOut, c.hit);
+        EXPECT_EQ(shot->active == 0, c.hit) << "a shot that hits ends; one that flies through goes on";
+        EXPECT_EQ(combatStatistics.events[kCombatGoodyShotDown], shotDown + (c.hit ? 1 : 0));
+        EXPECT_EQ(skipShootGoodyWarning, c.hit ? 1 : 0) << "after a hit the warning is not given again";
+        shot->active = 0;
+        goody->state = Goody::kInactive;
+        Steps(1);
+    }
+}
+
+} // namespace
