@@ -283,7 +283,7 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
     const GameLevelPropertiesResource* first = gameLevelManager.GetGameLevel(0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->timeLimit, 600u);
-    EXPECT_EQ(first->reinforcementMaximumInterval, 40.0f);
+    EXPECT_EQ(first->reinforcementMaximumInterval, 15.0f);
     EXPECT_EQ(first->billboardScale[0], 150.0f);
     uint32_t sheet = GameLevelLayout::kNone;
     ASSERT_TRUE(spriteManager.GetSpriteImageIndex(20000, &sheet));
@@ -310,7 +310,7 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
         EXPECT_EQ(gameLevelManager.GetGameLevel(n)->mapIndex, n) << n;
     }
     EXPECT_EQ(std::string(gameLevelManager.GetGameLevel(2)->objectiveText),
-              "Destroy nine tenths of the enemy.");
+              "Destroy four fifths of the enemy.");
 
     uint32_t count = 0;
     EXPECT_TRUE(gameLevelManager.StatusLevelsHaveLevels(&count));
