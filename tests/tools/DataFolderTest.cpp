@@ -310,7 +310,7 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
         EXPECT_EQ(gameLevelManager.GetGameLevel(n)->mapIndex, n) << n;
     }
     EXPECT_EQ(std::string(gameLevelManager.GetGameLevel(2)->objectiveText),
-              "Destroy four fifths of the enemy.");
+              "Destroy seven tenths of the enemy.");
 
     uint32_t count = 0;
     EXPECT_TRUE(gameLevelManager.StatusLevelsHaveLevels(&count));

@@ -392,10 +392,10 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         {"Crosswind",
          "A storm front rolls in from the sea. The enemy hides in the cloud; find them before the rain washes "
          "out the radar.",
-         "Clear three quarters of the skies.", 3, 0, 0, 1, 75, 0, 0, 0, 2, 10.0f, 20.0f, 1, 1},
+         "Clear three fifths of the skies.", 1, 0, 0, 1, 60, 0, 0, 0, 2, 10.0f, 20.0f, 1, 1},
         {"Last Stand",
          "Everything they have left is in the air tonight. Hold the line until the last wave breaks.",
-         "Destroy four fifths of the enemy.", 4, 0, 0, 1, 80, 1, 900, 25, 3, 10.0f, 20.0f, 1, 2},
+         "Destroy seven tenths of the enemy.", 4, 0, 0, 1, 70, 1, 900, 25, 3, 10.0f, 20.0f, 1, 2},
     };
 
     // Records of the scenario's sounds (SoundSynth::ScenarioSounds).
@@ -450,7 +450,7 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         {
             level.enemyAircraftID[g] = groups[g];
             level.enemyAircraftMinimum[g] = 2;
-            level.enemyAircraftMaximum[g] = 3 + static_cast<uint32_t>(id - kFirstLevelID);
+            level.enemyAircraftMaximum[g] = 3;
         }
         level.enemyAircraftCount = static_cast<uint32_t>(groups.size());
         level.maximumEnemyAircraft = 6 + 3 * (id - kFirstLevelID);
