@@ -112,11 +112,14 @@ inline bool ContentShift(const Frame& before, const Frame& after, int reach, int
 }
 
 // The middle of the pixels `match` takes (it gets red, green and blue)
-// below the top `margin`, when at least `least` of them show.
+// below the top `margin`, when at least `least` of them show and they lie
+// together: their root mean square distance from the middle is within
+// `spread` (a marker, not a pattern across the screen).
 template <class Match>
-bool Centroid(const Frame& f, Match match, int margin, int least, double* x, double* y)
+bool Centroid(const Frame& f, Match match, int margin, int least, double spread, double* x, double* y)
 {
-    long sumX = 0, sumY = 0, count = 0;
+    double sumX = 0, sumY = 0, sumSquares = 0;
+    long count = 0;
     for (int py = margin; py < f.height; py += 2)
         for (int px = 0; px < f.width; px += 2)
         {
@@ -125,13 +128,17 @@ bool Centroid(const Frame& f, Match match, int margin, int least, double* x, dou
             {
                 sumX += px;
                 sumY += py;
+                sumSquares += static_cast<double>(px) * px + static_cast<double>(py) * py;
                 ++count;
             }
         }
-    if (count < least)
+    if (count < least || count == 0)
         return false;
-    *x = static_cast<double>(sumX) / static_cast<double>(count);
-    *y = static_cast<double>(sumY) / static_cast<double>(count);
+    const double n = static_cast<double>(count), mx = sumX / n, my = sumY / n;
+    if (sumSquares / n - mx * mx - my * my > spread * spread)
+        return false;
+    *x = mx;
+    *y = my;
     return true;
 }
 

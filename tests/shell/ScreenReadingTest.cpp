@@ -58,11 +58,34 @@ TEST(ScreenReading, PixmapsAreReadAndBadOnesRefused)
     EXPECT_EQ(f.height, 1);
     EXPECT_EQ(f.Pixel(1, 0)[2], 0x30);
     double x = 0, y = 0;
-    EXPECT_TRUE(screen_reading::Centroid(f, screen_reading::Magenta, 0, 1, &x, &y));
+    EXPECT_TRUE(screen_reading::Centroid(f, screen_reading::Magenta, 0, 1, 10.0, &x, &y));
     EXPECT_DOUBLE_EQ(x, 0.0);
     for (const std::string& bad : {std::string("P3\n2 1\n255\n"), bytes.substr(0, bytes.size() - 1),
                                    std::string("P6\n2 1\n65535\n") + std::string(12, '\0'), std::string("P6")})
         EXPECT_FALSE(screen_reading::ReadPortablePixmap(bad, &f)) << bad.size();
+}
+
+// A marker's pixels lie together; the same colour strewn over the screen is no marker.
+TEST(ScreenReading, AColourCountsAsAMarkerOnlyWhereItLiesTogether)
+{
+    Frame f;
+    f.width = f.height = 200;
+    f.rgb.assign(200 * 200 * 3, 0);
+    auto paint = [&](int x, int y) {
+        uint8_t* p = &f.rgb[(static_cast<size_t>(y) * 200 + x) * 3];
+        p[0] = 200, p[1] = 40, p[2] = 190;
+    };
+    for (int y = 100; y < 110; ++y)
+        for (int x = 150; x < 170; ++x)
+            paint(x, y);
+    double x = 0, y = 0;
+    ASSERT_TRUE(screen_reading::Centroid(f, screen_reading::Magenta, 20, 20, 40.0, &x, &y));
+    EXPECT_NEAR(x, 159.0, 1.0);
+    EXPECT_NEAR(y, 104.0, 1.0);
+    EXPECT_FALSE(screen_reading::Centroid(f, screen_reading::Magenta, 20, 200, 40.0, &x, &y)) << "too few";
+    for (int k = 0; k < 200; k += 2)
+        paint(k, 30), paint(k, 190);
+    EXPECT_FALSE(screen_reading::Centroid(f, screen_reading::Magenta, 20, 20, 40.0, &x, &y)) << "strewn";
 }
 
 } // namespace

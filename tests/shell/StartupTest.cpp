@@ -1355,7 +1355,7 @@ public:
                 continue;
             }
             double ax = 0.0, ay = 0.0;
-            if (screen_reading::Centroid(after, screen_reading::Magenta, kPanelHeight, 12, &ax, &ay))
+            if (screen_reading::Centroid(after, screen_reading::Magenta, kPanelHeight, 12, 120.0, &ax, &ay))
             {
                 wantX = ax - after.width / 2.0;
                 wantY = ay - after.height / 2.0;
@@ -1513,7 +1513,7 @@ TEST_F(ProgramRun, APilotFliesTheDemoThroughTheWarpWithTheKeyboard)
                     }
                     return levelLeft();
                 },
-                240.0, warpShows);
+                fullRun ? 300.0 : 180.0, warpShows);
             check(user.KeysUp("space"), "releasing Space");
             if (!check(levelLeft(), "level " + number + " was not left through the warp" +
                                         (pilot.warpSeen ? " (the warp point showed)" : " (no warp point showed)")))
