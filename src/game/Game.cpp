@@ -518,10 +518,15 @@ bool AnyCommand(const WorldControls& c)
 
 void TurnBackFromEdges(PlayerAircraft* aircraft)
 {
+    // The special loop turns toward the heading it is given while it pulls
+    // up, then comes out reversed: it is given the heading out of the field,
+    // so that the aircraft leaves the loop flying back in. (Given the inward
+    // heading it would come out facing the edge again and loop there for
+    // good, unable to fire or turn.)
     if (aircraft->x < edgeAvoidanceMinimumMapShipX)
-        aircraft->StartSpecialLoopManeuver(kPi / 2);
-    else if (aircraft->x > edgeAvoidanceMaximumMapShipX)
         aircraft->StartSpecialLoopManeuver(-kPi / 2);
+    else if (aircraft->x > edgeAvoidanceMaximumMapShipX)
+        aircraft->StartSpecialLoopManeuver(kPi / 2);
     if (aircraft->y < edgeAvoidanceMinimumMapShipY)
         aircraft->StartSpecialLoopManeuver(kPi);
     else if (aircraft->y > edgeAvoidanceMaximumMapShipY)

@@ -454,6 +454,61 @@ TEST_F(WorldHarness, TheAircraftIsTurnedBackAndClampedAtTheEdges)
     freezeAction = freezeStarted = 0;
 }
 
+// Flying out across any edge of the flight area, the aircraft loops back
+// into the field and comes out of the loop flying inward, under control and
+// able to fire again, rather than looping at the edge for good.
+TEST_F(WorldHarness, TheEdgeLoopBringsTheAircraftBackFlyingInward)
+{
+    RunWorld(9, 1);
+    worldControlsSource = [](WorldControls*, WorldControls*) {};
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    constexpr double kPi = 3.14159265358979323846;
+    const double midX = collisions.fieldCenterX, midY = collisions.fieldCenterY;
+    struct Case
+    {
+        const char* name;
+        double x, y, outwardHeading;
+        int inwardX, inwardY; // the sign of the velocity into the field
+    };
+    const Case cases[] = {
+        {"low x", edgeAvoidanceMinimumMapShipX - 1, midY, -kPi / 2, 1, 0},
+        {"high x", edgeAvoidanceMaximumMapShipX + 1, midY, kPi / 2, -1, 0},
+        {"low y", midX, edgeAvoidanceMinimumMapShipY - 1, kPi, 0, 1},
+        {"high y", midX, edgeAvoidanceMaximumMapShipY + 1, 0.0, 0, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        aircraft->maneuver = PlayerAircraft::kNoManeuver;
+        aircraft->maneuverTime = 0;
+        aircraft->pitch = aircraft->bank = 0;
+        aircraft->turnRate = 0;
+        aircraft->x = c.x;
+        aircraft->y = c.y;
+        aircraft->heading = c.outwardHeading;
+        aircraft->trackHeading = static_cast<float>(c.outwardHeading);
+        UpdateGameObjects();
+        ASSERT_EQ(aircraft->maneuver, PlayerAircraft::kSpecialLoop);
+        int steps = 0;
+        for (; steps < 500 && aircraft->maneuver != PlayerAircraft::kNoManeuver; ++steps)
+            UpdateGameObjects();
+        ASSERT_LT(steps, 500) << "the loop ends; maneuver " << aircraft->maneuver;
+        // A second of flight later it is still out of any maneuver, inside the
+        // area, heading in.
+        for (int step = 0; step < 100; ++step)
+        {
+            UpdateGameObjects();
+            ASSERT_EQ(aircraft->maneuver, PlayerAircraft::kNoManeuver) << "step " << step;
+        }
+        EXPECT_GE(aircraft->x, edgeAvoidanceMinimumMapShipX);
+        EXPECT_LE(aircraft->x, edgeAvoidanceMaximumMapShipX);
+        EXPECT_GE(aircraft->y, edgeAvoidanceMinimumMapShipY);
+        EXPECT_LE(aircraft->y, edgeAvoidanceMaximumMapShipY);
+        EXPECT_GT(c.inwardX * aircraft->velocityX + c.inwardY * aircraft->velocityY, 0.0f);
+    }
+}
+
 // The keyboard's turn wins over the device's.
 TEST_F(WorldHarness, TheKeyboardsTurnWins)
 {

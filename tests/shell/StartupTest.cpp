@@ -43,6 +43,7 @@
 #include "SpriteRecordBuilder.h"
 #include "TempFolder.h"
 #include "SavedGlobals.h"
+#include "ScreenReading.h"
 #include "ScoreTableRecord.h"
 #include "UserInfo.h"
 
@@ -368,6 +369,8 @@ protected:
         result.standardOutput = TempFolder::ReadFile(outPath);
         return result;
     }
+
+    void StartTheDemoOn(XServer& server);
 
     std::string LogText() const
     {
@@ -1039,6 +1042,21 @@ public:
         return server.Screenshot("modeloop/" + name + ".png");
     }
 
+    // The game window's picture as it shows now.
+    bool Grab(screen_reading::Frame* frame) const
+    {
+        std::string bytes;
+        FILE* pipe = popen(("DISPLAY=" + server.display + " import -window " + window + " -depth 8 ppm:- 2>/dev/null").c_str(), "r");
+        if (pipe == nullptr)
+            return false;
+        char buffer[65536];
+        size_t got = 0;
+        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            bytes.append(buffer, got);
+        pclose(pipe);
+        return screen_reading::ReadPortablePixmap(bytes, frame);
+    }
+
 private:
     bool Run(const std::string& command) const
     {
@@ -1064,6 +1082,26 @@ private:
     int width = 0, height = 0;
 };
 
+// The demo data and the strings table beside the program, an X server, and a
+// first start on it that takes the display choice dialog's first choice
+// unseen and keeps it, so that the next run opens the game at once.
+void ProgramRun::StartTheDemoOn(XServer& server)
+{
+    std::error_code error;
+    fs::copy(BuiltDataFolder(), data, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << error.message();
+    // The strings table turns the dialogs' keys into their captions.
+    fs::copy(fs::path(ORVEX_PROGRAM_PATH).parent_path() / "Resources", app + "/Resources",
+             fs::copy_options::recursive, error);
+    ASSERT_FALSE(error) << error.message();
+    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
+    RunOptions first;
+    first.videoDriver = "x11";
+    first.display = server.display;
+    first.arguments = {"--smoke-test"};
+    ASSERT_EQ(Run(first).exitStatus, 0);
+}
+
 // A first start, by X key presses and mouse clicks only: Return opens the
 // new-game panel, a click on Quick Start goes to the pilots screen (there is
 // no pilot yet), where a pilot is named and created without online scores;
@@ -1076,22 +1114,8 @@ TEST_F(ProgramRun, AFirstStartGoesThroughThePilotsMovieAndBriefingIntoTheGameAnd
 {
     if (!HaveCommand("Xvfb") || !HaveCommand("xdotool") || !HaveCommand("import"))
         GTEST_SKIP() << "Needs Xvfb, xdotool and import";
-    std::error_code error;
-    fs::copy(BuiltDataFolder(), data, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-    ASSERT_FALSE(error) << error.message();
-    // The strings table turns the dialogs' keys into their captions.
-    fs::copy(fs::path(ORVEX_PROGRAM_PATH).parent_path() / "Resources", app + "/Resources",
-             fs::copy_options::recursive, error);
-    ASSERT_FALSE(error) << error.message();
     XServer server;
-    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
-    // A first start on this X server takes the display choice dialog's first
-    // choice unseen and keeps it, so that the run below opens the game at once.
-    RunOptions first;
-    first.videoDriver = "x11";
-    first.display = server.display;
-    first.arguments = {"--smoke-test"};
-    ASSERT_EQ(Run(first).exitStatus, 0);
+    ASSERT_NO_FATAL_FAILURE(StartTheDemoOn(server));
 
     // Centres of controls of the demo's dialogs, in the dialog area.
     constexpr int kQuickStartX = 410, kQuickStartY = 240;     // main, 34
@@ -1295,6 +1319,248 @@ TEST_F(ProgramRun, SavedGamesAndScoreTablesSurviveARestart)
     EXPECT_EQ(TempFolder::ReadFile(games), gamesBefore);
 }
 
+namespace {
+
+// A test pilot at the keyboard of the running game, who looks at the screen
+// as a person would: the guns (Space) stay held, the arrow keys turn. Until
+// the magenta arrow of the warp point shows it patrols in circles that widen
+// and close again, into the enemies that hunt it; then it reads its course
+// from the way the ground scrolls and turns toward the arrow, and once the
+// arrow is gone (the warp point is on the screen) it holds that course.
+class TestPilot
+{
+public:
+    explicit TestPilot(XUser& user) : user(user) {}
+
+    // Flies until `done` holds or `seconds` have passed; true when it held.
+    // `warpShows` is called once, when the warp point's arrow first shows.
+    bool FlyUntil(const std::function<bool()>& done, double seconds, const std::function<void()>& warpShows)
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        warpSeen = false;
+        bool announced = false;
+        while (std::chrono::duration<double>(Clock::now() - start).count() < seconds)
+        {
+            if (done())
+                return true;
+            // Two looks a moment apart: the ground moves far enough to tell the course.
+            screen_reading::Frame before, after;
+            const bool looked = user.Grab(&before);
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            if (!looked || !user.Grab(&after))
+            {
+                // Blind for a moment: fly on as before.
+                Patrol(std::chrono::duration<double>(Clock::now() - start).count());
+                continue;
+            }
+            double ax = 0.0, ay = 0.0;
+            if (screen_reading::Centroid(after, screen_reading::Magenta, kPanelHeight, 12, 120.0, &ax, &ay))
+            {
+                wantX = ax - after.width / 2.0;
+                wantY = ay - after.height / 2.0;
+                warpSeen = true;
+                if (!announced && warpShows)
+                    warpShows();
+                announced = true;
+            }
+            if (!warpSeen)
+            {
+                Patrol(std::chrono::duration<double>(Clock::now() - start).count());
+                continue;
+            }
+            int shiftX = 0, shiftY = 0;
+            if (!screen_reading::ContentShift(before, after, 64, kPanelHeight, &shiftX, &shiftY) ||
+                (shiftX == 0 && shiftY == 0))
+            {
+                // The ground stands still where the view stops at the map's
+                // edge: a short turn and a look again.
+                user.HoldKey("Left", 0.2);
+                continue;
+            }
+            // The aircraft flies against the ground's scroll (screen rows grow downward).
+            const double flyX = -shiftX, flyY = -shiftY;
+            const double turn = std::atan2(flyX * wantY - flyY * wantX, flyX * wantX + flyY * wantY);
+            if (std::fabs(turn) > 0.2)
+                user.HoldKey(turn > 0.0 ? "Right" : "Left", std::min(0.6, std::fabs(turn) / kTurnRate));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return done();
+    }
+
+    bool warpSeen = false;
+
+private:
+    // A turn held for a share of each half second that falls from 60 % to
+    // 10 % over 30 s and starts again: circles that widen and close.
+    void Patrol(double elapsed)
+    {
+        const double share = 0.6 - 0.5 * std::fmod(elapsed, 30.0) / 30.0;
+        user.HoldKey("Left", 0.5 * share);
+        std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(500.0 * (1.0 - share))));
+    }
+
+    static constexpr int kPanelHeight = 80;   // the information panel's rows at the top
+    static constexpr double kTurnRate = 2.0;  // radians a second, about the Kestrel's
+    XUser& user;
+    double wantX = 0.0, wantY = 0.0;
+};
+
+// The pilot's count of enemy aircraft destroyed, as the program stored it.
+uint32_t StoredEnemyAircraftDestroyed(const std::string& config)
+{
+    ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+    SavedGlobals saved(MPreferences::preferences, UserInfo::userInfo);
+    MPreferences store;
+    if (!store.Initialize(kPreferencesFile) || !store.ReadPreferencesFile())
+        return 0;
+    UserInfo pilots;
+    if (!pilots.Initialize())
+        return 0;
+    pilots.SetUserInformationFromPreferences();
+    const UserInformation* pilot = pilots.GetUserInformation();
+    // Statistics counter 9: enemy aircraft destroyed.
+    return pilot != nullptr ? pilot->counters[8] : 0;
+}
+
+} // namespace
+
+// A person plays the demo with the keyboard: from the main menu a pilot's
+// quick start goes through the briefing into level 1, where the pilot flies
+// with the guns held, shoots enemy aircraft down, follows the warp point's
+// arrow into the warp and arrives at level 2's briefing and level 2. With
+// ORVEX_FULL_PLAY_THROUGH set it plays on through levels 2 and 3 to the win
+// screen and back to the main menu (several minutes). Screenshots in
+// modeloop/: play-level-one, play-combat, play-warp-open, play-level-two-
+// briefing, play-level-two, and play-level-three, play-win, play-menu-again.
+TEST_F(ProgramRun, APilotFliesTheDemoThroughTheWarpWithTheKeyboard)
+{
+    if (!HaveCommand("Xvfb") || !HaveCommand("xdotool") || !HaveCommand("import"))
+        GTEST_SKIP() << "Needs Xvfb, xdotool and import";
+    const bool fullRun = std::getenv("ORVEX_FULL_PLAY_THROUGH") != nullptr;
+    XServer server;
+    ASSERT_NO_FATAL_FAILURE(StartTheDemoOn(server));
+    ASSERT_TRUE(SavePilot(config, "Tester"));
+
+    constexpr int kQuickStartX = 410, kQuickStartY = 240; // main, 34
+    std::vector<std::string> failures;
+    RunOptions options;
+    options.videoDriver = "x11";
+    options.display = server.display;
+    options.readyText = Entry("MainScreenStart");
+    options.whenReady = [&](pid_t child) {
+        XUser user(server, [this] { return LogText(); });
+        auto check = [&failures, child](bool ok, const std::string& what) {
+            if (!ok)
+            {
+                failures.push_back(what);
+                kill(child, SIGTERM);
+            }
+            return ok;
+        };
+        auto pause = [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); };
+        // Counts the times `text` is in the log.
+        auto logCount = [this](const std::string& text) {
+            const std::string log = LogText();
+            size_t count = 0;
+            for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+                ++count;
+            return count;
+        };
+        if (!check(user.FindWindow(), "the game window was not found"))
+            return;
+        pause(1000);
+        check(user.Key("Return"), "Return");
+        pause(500);
+        check(user.ClickDialogPoint(kQuickStartX, kQuickStartY), "click on Quick Start");
+        TestPilot pilot(user);
+        const int levels = fullRun ? 3 : 2;
+        for (int level = 1; level <= levels; ++level)
+        {
+            const std::string number = std::to_string(level);
+            if (!check(user.WaitFor(Entry("BriefingScreenStart"), 120.0), "the briefing of level " + number))
+                return;
+            pause(1500);
+            if (level > 1)
+                check(user.Screenshot("play-level-" + std::string(level == 2 ? "two" : "three") + "-briefing"),
+                      "screenshot of a briefing");
+            check(user.Key("Return"), "Return in the briefing");
+            if (!check(user.WaitFor(Entry("GameScreenStart")), "the game mode of level " + number))
+                return;
+            pause(1500);
+            check(user.Screenshot(level == 1 ? "play-level-one" : level == 2 ? "play-level-two" : "play-level-three"),
+                  "screenshot of a level");
+            if (level == levels && !fullRun)
+                break;
+            check(user.KeysDown("space"), "pressing Space");
+            const size_t nextLevels = logCount(Entry("BeginNextLevel"));
+            const size_t wins = logCount(Entry("WinScreenStart"));
+            auto levelLeft = [&] {
+                return logCount(Entry("BeginNextLevel")) > nextLevels || logCount(Entry("WinScreenStart")) > wins;
+            };
+            bool combatShot = false;
+            const auto begun = std::chrono::steady_clock::now();
+            auto warpShows = [&] { check(user.Screenshot("play-warp-open-" + number), "screenshot of the warp"); };
+            // A first stretch of flight, then a look at the fight.
+            pilot.FlyUntil(
+                [&] {
+                    if (!combatShot && level == 1 &&
+                        std::chrono::steady_clock::now() - begun > std::chrono::seconds(30))
+                    {
+                        combatShot = true;
+                        user.Screenshot("play-combat");
+                    }
+                    return levelLeft();
+                },
+                fullRun ? 300.0 : 180.0, warpShows);
+            check(user.KeysUp("space"), "releasing Space");
+            if (!check(levelLeft(), "level " + number + " was not left through the warp" +
+                                        (pilot.warpSeen ? " (the warp point showed)" : " (no warp point showed)")))
+                return;
+        }
+        if (fullRun)
+        {
+            if (!check(user.WaitFor(Entry("WinScreenStart"), 60.0), "the win screen did not start"))
+                return;
+            pause(1000);
+            check(user.Screenshot("play-win"), "screenshot of the win screen");
+            // OK (Return) on the win screen shows the scores, Return there the main menu.
+            check(user.Key("Return"), "Return on the win screen");
+            if (!check(user.WaitFor(Entry("ScoresScreenStart"), 60.0), "the scores did not follow the win screen"))
+                return;
+            pause(1500);
+            check(user.Key("Return"), "Return on the scores screen");
+            if (!check(user.WaitFor(Entry("MainScreenStart"), 60.0), "the main menu did not come back"))
+                return;
+            pause(1500);
+            check(user.Screenshot("play-menu-again"), "screenshot of the main menu");
+        }
+        kill(child, SIGTERM);
+    };
+    const auto started = std::chrono::steady_clock::now();
+    const RunResult run = Run(options);
+    std::printf("The play-through took %.0f s.\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure << "\n"
+                      << server.State() << "\nThe end of the log:\n"
+                      << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    std::vector<std::string> expected = {Entry("MainScreenStart"), Entry("BeginNewGame"),
+                                         Entry("BriefingScreenStart"), Entry("GameScreenStart"),
+                                         Entry("BeginNextLevel"),  Entry("BriefingScreenStart"),
+                                         Entry("GameScreenStart")};
+    if (fullRun)
+        for (const std::string& text : {Entry("BeginNextLevel"), Entry("BriefingScreenStart"),
+                                        Entry("GameScreenStart"), Entry("WinScreenStart"), Entry("ScoresScreenStart"),
+                                        Entry("MainScreenStart")})
+            expected.push_back(text);
+    EXPECT_TRUE(InOrder(run.log, expected));
+    // Level 1 is left only with enemy aircraft shot down, and the pilot's record counts them.
+    EXPECT_GT(StoredEnemyAircraftDestroyed(config), 0u);
+}
+
 // The credits and the scores from the main menu, by X clicks and keys: the
 // options panel's Credits button starts the credits, Return goes back; the
 // High Scores button shows the scores screen, which tells a pilot-less player
@@ -1304,19 +1570,8 @@ TEST_F(ProgramRun, TheCreditsAndTheScoresOpenFromTheMainMenuAndReturn)
 {
     if (!HaveCommand("Xvfb") || !HaveCommand("xdotool") || !HaveCommand("import"))
         GTEST_SKIP() << "Needs Xvfb, xdotool and import";
-    std::error_code error;
-    fs::copy(BuiltDataFolder(), data, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-    ASSERT_FALSE(error) << error.message();
-    fs::copy(fs::path(ORVEX_PROGRAM_PATH).parent_path() / "Resources", app + "/Resources",
-             fs::copy_options::recursive, error);
-    ASSERT_FALSE(error) << error.message();
     XServer server;
-    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
-    RunOptions first;
-    first.videoDriver = "x11";
-    first.display = server.display;
-    first.arguments = {"--smoke-test"};
-    ASSERT_EQ(Run(first).exitStatus, 0);
+    ASSERT_NO_FATAL_FAILURE(StartTheDemoOn(server));
 
     // Centres of the main dialog's buttons, in the dialog area.
     constexpr int kOptionsX = 150, kOptionsY = 340;       // 1

@@ -283,7 +283,7 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
     const GameLevelPropertiesResource* first = gameLevelManager.GetGameLevel(0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->timeLimit, 600u);
-    EXPECT_EQ(first->reinforcementMaximumInterval, 40.0f);
+    EXPECT_EQ(first->reinforcementMaximumInterval, 15.0f);
     // The welcome placard is the first level's tutorial prompt on the pilot's
     // aircraft; the level has the weapons and warp-out prompts too.
     const uint32_t ships = GameLevelLayout::kFirstTutorialBillboard;
@@ -314,7 +314,7 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
         EXPECT_EQ(gameLevelManager.GetGameLevel(n)->mapIndex, n) << n;
     }
     EXPECT_EQ(std::string(gameLevelManager.GetGameLevel(2)->objectiveText),
-              "Destroy nine tenths of the enemy.");
+              "Destroy seven tenths of the enemy.");
 
     uint32_t count = 0;
     EXPECT_TRUE(gameLevelManager.StatusLevelsHaveLevels(&count));

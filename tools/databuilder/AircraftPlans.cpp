@@ -54,7 +54,7 @@ struct SupplyPlan
 };
 
 const SupplyPlan kSupplies[3] = {
-    {120, 1.0f, 3.0f, 8, 100, 20, 3, false},
+    {120, 0.4f, 3.0f, 8, 100, 20, 3, false},
     {160, 1.2f, 2.0f, 12, 160, 30, 2, true},
     {40, 1.5f, 4.0f, 6, 70, 15, 1, false},
 };

@@ -393,14 +393,14 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         {"First Light",
          "Welcome to the squadron, pilot. The coast is quiet: fly the patrol line and bring down what comes up "
          "to meet you.",
-         "Destroy half of the enemy aircraft.", 1, 0, 0, 2, 50, 1, 600, 10, 1, 20.0f, 40.0f, 0, 0},
+         "Destroy half of the enemy aircraft.", 1, 0, 0, 2, 50, 1, 600, 10, 1, 8.0f, 15.0f, 0, 0},
         {"Crosswind",
          "A storm front rolls in from the sea. The enemy hides in the cloud; find them before the rain washes "
          "out the radar.",
-         "Clear three quarters of the skies.", 3, 0, 0, 1, 75, 0, 0, 0, 2, 30.0f, 60.0f, 1, 1},
+         "Clear three fifths of the skies.", 1, 0, 0, 1, 60, 0, 0, 0, 2, 10.0f, 20.0f, 1, 1},
         {"Last Stand",
          "Everything they have left is in the air tonight. Hold the line until the last wave breaks.",
-         "Destroy nine tenths of the enemy.", 4, 0, 0, 1, 90, 1, 900, 25, 3, 30.0f, 60.0f, 1, 2},
+         "Destroy seven tenths of the enemy.", 4, 0, 0, 1, 70, 1, 900, 25, 3, 10.0f, 20.0f, 1, 2},
     };
 
     // Records of the scenario's sounds (SoundSynth::ScenarioSounds).
@@ -455,7 +455,7 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         {
             level.enemyAircraftID[g] = groups[g];
             level.enemyAircraftMinimum[g] = 2;
-            level.enemyAircraftMaximum[g] = 3 + static_cast<uint32_t>(id - kFirstLevelID);
+            level.enemyAircraftMaximum[g] = 3;
         }
         level.enemyAircraftCount = static_cast<uint32_t>(groups.size());
         level.maximumEnemyAircraft = 6 + 3 * (id - kFirstLevelID);
