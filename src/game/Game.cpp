@@ -707,6 +707,9 @@ bool InitializeGameMode()
     // The radar of the level's map, without the warp point until the warp-out places it.
     radar.warpPointShown = 0;
     radar.SetSources(worldRadarSources);
+    // The tutorial looks at the world's pools unless a test has put its own.
+    if (tutorialTargetSources.visit == nullptr)
+        tutorialTargetSources = worldTutorialTargetSources;
     if (control != nullptr)
     {
         double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;

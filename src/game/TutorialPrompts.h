@@ -67,6 +67,8 @@ struct TutorialTargetSources
     void (*visit)(TutorialTargetFamily family, TutorialTargetVisitor visitor, void* visitorContext) = nullptr;
 };
 extern TutorialTargetSources tutorialTargetSources;
+// The world's pools as the prompts see them; the world build installs them.
+extern const TutorialTargetSources worldTutorialTargetSources;
 
 // Whether an object at world (x, y) of radius r lies wholly on the display.
 bool TutorialTargetOnScreen(double x, double y, double r);

@@ -1,9 +1,12 @@
-// The world's families as the radar sees them. The enemy aircraft are the
-// only family of the radar's with objects in the game today; the others
-// (air and map barriers, ground units, teleporters, helicopters, rogues, the
-// bosses and goodies) visit nothing until their pools are part of the world.
+// The world's families as the radar and the tutorial prompts see them. The
+// enemy aircraft and the goodies are the families with objects in the game
+// today; the others (air and map barriers, ground units, teleporters,
+// helicopters, rogues, the bosses) visit nothing until their pools are part
+// of the world.
 #include "EnemyAircraftList.h"
+#include "GoodyList.h"
 #include "Radar.h"
+#include "TutorialPrompts.h"
 
 namespace {
 
@@ -23,12 +26,53 @@ void VisitEnemyAircraft(RadarObjectVisitor visitor, void* context)
     }
 }
 
+// Active goodies; a time-machine component is variant 1.
+void VisitGoodies(RadarObjectVisitor visitor, void* context)
+{
+    const GoodyList* pool = GoodyList::goodyList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* goody = pool->firstObject; goody != nullptr; goody = goody->nextInList)
+    {
+        if (!goody->objectActive)
+            continue;
+        RadarObject object;
+        object.x = goody->x;
+        object.y = goody->y;
+        object.variant = goody->properties.componentFlag == 1 && goody->properties.componentCount != 0 ? 1 : 0;
+        visitor(context, object);
+    }
+}
+
 void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
     if (family == kRadarEnemyAircraft)
         VisitEnemyAircraft(visitor, context);
+    else if (family == kRadarGoodies)
+        VisitGoodies(visitor, context);
+}
+
+// The goodies the tutorial may point at: active and arrived, in pool order,
+// until the visitor has found its goody.
+void VisitTutorialTargets(TutorialTargetFamily family, TutorialTargetVisitor visitor, void* context)
+{
+    const GoodyList* pool = GoodyList::goodyList;
+    if (family != kTutorialTargetGoodies || pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* goody = pool->firstObject; goody != nullptr; goody = goody->nextInList)
+    {
+        if (!goody->objectActive || goody->arrivalDone != 1)
+            continue;
+        TutorialTarget target;
+        target.x = target.highlightX = goody->x;
+        target.y = target.highlightY = goody->y;
+        target.radius = goody->radius;
+        if (visitor(context, target))
+            return;
+    }
 }
 
 } // namespace
 
 const RadarSources worldRadarSources{&VisitFamily};
+const TutorialTargetSources worldTutorialTargetSources{&VisitTutorialTargets};

@@ -34,6 +34,7 @@
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "ProjectileManager.h"
+#include "Radar.h"
 #include "RandomNumber.h"
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
@@ -42,6 +43,7 @@
 #include "SoundLoops.h"
 #include "Billboard.h"
 #include "Transformation.h"
+#include "TutorialPrompts.h"
 #include "UserInfo.h"
 #include "VideoTimer.h"
 #include "WorldView.h"
@@ -410,6 +412,55 @@ TEST_F(WorldHarness, TheLevelsGoodiesArePlacedAndTheShipPicksOneUp)
     UpdateGameObjects();
     EXPECT_EQ(std::count(contacts.begin(), contacts.end(), std::make_pair(target, true)), 1)
         << "one call for the goody in one step, however many sectors it covers";
+}
+
+// The radar sees every live goody of the level at its place, a
+// time-machine component as variant 1; the tutorial is pointed only at a goody
+// that has arrived, the first in pool order, and stops where its visitor says.
+TEST_F(WorldHarness, TheRadarAndTheTutorialSeeTheLevelsGoodies)
+{
+    RunWorld(21, 0);
+    ASSERT_GT(goodyList.numberObjects, 1u);
+    Goody* first = goodyList.GetFirstLinkedObject();
+    ASSERT_NE(first, nullptr);
+    first->properties.componentFlag = 1;
+    first->properties.componentCount = 2;
+
+    static std::vector<RadarObject> seen;
+    seen.clear();
+    worldRadarSources.visit(kRadarGoodies, [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
+    ASSERT_EQ(seen.size(), goodyList.numberObjects);
+    EXPECT_EQ(seen[0].x, static_cast<double>(first->x));
+    EXPECT_EQ(seen[0].y, static_cast<double>(first->y));
+    EXPECT_EQ(seen[0].variant, 1u);
+    EXPECT_TRUE(std::all_of(seen.begin() + 1, seen.end(), [](const RadarObject& o) { return o.variant == 0; }));
+    seen.clear();
+    worldRadarSources.visit(kRadarHelicopters, [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
+    EXPECT_TRUE(seen.empty()) << "a family that is not in the world visits nothing";
+
+    static std::vector<TutorialTarget> targets;
+    auto collect = [](void* stopAfterOne, const TutorialTarget& t) {
+        targets.push_back(t);
+        return stopAfterOne != nullptr;
+    };
+    int stop = 1;
+    // While they arrive, no goody is pointed at.
+    for (Goody* g = goodyList.GetFirstLinkedObject(); g != nullptr; g = goodyList.GetNextLinkedObject())
+        g->arrivalDone = 0;
+    targets.clear();
+    worldTutorialTargetSources.visit(kTutorialTargetGoodies, collect, nullptr);
+    EXPECT_TRUE(targets.empty());
+    goodyList.GetFirstLinkedObject();
+    Goody* second = goodyList.GetNextLinkedObject();
+    ASSERT_NE(second, nullptr);
+    second->arrivalDone = 1;
+    worldTutorialTargetSources.visit(kTutorialTargetGoodies, collect, &stop);
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].highlightX, static_cast<double>(second->x));
+    EXPECT_EQ(targets[0].radius, static_cast<double>(second->radius));
+    targets.clear();
+    worldTutorialTargetSources.visit(kTutorialTargetTeleporters, collect, nullptr);
+    EXPECT_TRUE(targets.empty());
 }
 
 // The aircraft is turned back from the map edges and never leaves the clamp
