@@ -139,12 +139,25 @@ TEST_F(SpecialsPicture, TheEscortsFlyBesideTheAircraftUnderTheRemainingTime)
     EXPECT_LT(at("player aircraft"), at("mega escort"));
     EXPECT_LT(at("mega escort"), at("information panel"));
 
-    // The remaining seconds in faint yellow above the pie (over the green
-    // ground it turns the red up and leaves the blue low), the pie green.
-    auto yellow = [](int r, int, int b) { return r >= 85 && b < 50; };
-    auto green = [](int r, int g, int b) { return g > r + 20 && g > b + 20; };
-    EXPECT_GT(Pixels(frame, 462, 150, 562, 200, yellow), 20) << "the number at 0.22 of the height";
-    EXPECT_GT(Pixels(frame, 490, 105, 534, 125, green), 50) << "the pie at 0.15 of the height";
+    // The remaining seconds in faint yellow above the pie, the pie green:
+    // against the same frame drawn without the special's display (whatever
+    // ground or sea lies under them), the number raises the red and the pie
+    // the green.
+    goodyMegaEscortActive = 0;
+    const std::vector<uint8_t> without = DrawFrame();
+    goodyMegaEscortActive = 1;
+    auto raised = [&](int x0, int y0, int x1, int y1, int channel) {
+        int count = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++)
+                count += GLCanvas::Pixel(frame, x, y, kWidth)[channel] >=
+                                 GLCanvas::Pixel(without, x, y, kWidth)[channel] + 30
+                             ? 1
+                             : 0;
+        return count;
+    };
+    EXPECT_GT(raised(462, 150, 562, 200, 0), 20) << "the number at 0.22 of the height";
+    EXPECT_GT(raised(490, 105, 534, 125, 1), 50) << "the pie at 0.15 of the height";
     // The inventory strip under its frame at the top centre.
     auto lit = [](int r, int g, int b) { return r + g + b > 150; };
     EXPECT_GT(Pixels(frame, 512 - 48, kHeight - 112, 512 + 48, kHeight - 16, lit), 100);
