@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -127,12 +128,14 @@ constexpr size_t RoundUp(size_t value, size_t alignment)
 MResourceBlock* MResourceBlock::Create(uint32_t slots, uint64_t byteCount, uint32_t phase)
 {
     const size_t slotsAt = RoundUp(sizeof(MResourceBlock), alignof(MResource));
-    const size_t bytesAt = RoundUp(slotsAt + size_t(slots) * sizeof(MResource), kDataAlignment) +
+    const size_t offsetsAt = slotsAt + size_t(slots) * sizeof(MResource);
+    const size_t bytesAt = RoundUp(offsetsAt + size_t(slots) * sizeof(uint32_t), kDataAlignment) +
                            (phase & (kDataAlignment - 1));
     if (byteCount > SIZE_MAX - bytesAt)
         return nullptr;
-    // Not zeroed: the bytes are read from the file before any is used, and
-    // each slot is made when its record is taken.
+    // Not zeroed: the bytes are read from the file before any is used, each
+    // slot is made when its record is taken, and each offset is written when
+    // its slot is reserved.
     auto* base = static_cast<uint8_t*>(::operator new(bytesAt + byteCount, std::nothrow));
     if (base == nullptr)
         return nullptr;
@@ -140,6 +143,7 @@ MResourceBlock* MResourceBlock::Create(uint32_t slots, uint64_t byteCount, uint3
     made->holds.store(uint64_t(slots) + 1, std::memory_order_relaxed);
     made->slotCount = slots;
     made->slots = reinterpret_cast<MResource*>(base + slotsAt);
+    made->reservedOffsets = reinterpret_cast<uint32_t*>(base + offsetsAt);
     made->bytes = base + bytesAt;
     made->byteCount = byteCount;
     return made;
@@ -237,50 +241,129 @@ uint32_t LoadSwapped(const uint8_t* bytes)
 
 } // namespace
 
+bool MResourceBlock::IsRegular(uint64_t offset, uint32_t length, bool foreign) const
+{
+    if (offset > byteCount || byteCount - offset < kRecordHeaderSize + uint64_t(length))
+        return false;
+    const uint8_t* record = bytes + offset;
+    if ((reinterpret_cast<uintptr_t>(record + kRecordHeaderSize) & (kDataAlignment - 1)) != 0)
+        return false;
+    uint32_t claimed;
+    std::memcpy(&claimed, record + offsetof(RecordHeader, length), sizeof claimed);
+    if (foreign)
+        claimed = __builtin_bswap32(claimed);
+    return claimed == length;
+}
+
+MResource* MResourceBlock::MakeRegular(uint32_t slot, uint64_t offset, bool foreign)
+{
+    uint8_t* record = bytes + offset;
+    MResource* resource = ::new (static_cast<void*>(slots + slot)) MResource(record, record + kRecordHeaderSize, this);
+    if (foreign)
+    {
+        // The fields a read converts (kRecordHeaderFields): CRC, type, ID,
+        // length, each taken from the file's bytes rather than read back
+        // from the copy just stored.
+        resource->entry.crc = LoadSwapped(record + offsetof(RecordHeader, crc));
+        resource->entry.type = LoadSwapped(record + offsetof(RecordHeader, type));
+        resource->entry.id = LoadSwapped(record + offsetof(RecordHeader, id));
+        resource->entry.length = LoadSwapped(record + offsetof(RecordHeader, length));
+    }
+    return resource;
+}
+
+namespace {
+
+// The headers this far ahead are fetched while one is looked at: a load's
+// block is larger than the caches near the core.
+constexpr uint32_t kLookAhead = 8;
+
+} // namespace
+
 uint32_t MResourceBlock::TakeRegularRecords(uint32_t firstSlot, uint32_t count, const RecordPlace* places,
                                             MResource** out)
 {
     // Every record of a load passes here: the header is looked at where it
     // lies, and only a record that will be kept is copied into its slot.
     const bool foreign = CurrentOrderIsForeign();
-    constexpr uint32_t kLookAhead = 8;
     uint32_t k = 0;
     for (; k < count; ++k)
     {
         const uint32_t slot = firstSlot + k;
         const RecordPlace& place = places[k];
-        if (slot >= slotCount || place.offset > byteCount ||
-            byteCount - place.offset < kRecordHeaderSize + uint64_t(place.length))
+        if (slot >= slotCount || !IsRegular(place.offset, place.length, foreign))
             break;
-        // The headers ahead are fetched while this one is made: a load's
-        // block is larger than the caches near the core.
         if (k + kLookAhead < count)
             __builtin_prefetch(bytes + places[k + kLookAhead].offset);
-        uint8_t* record = bytes + place.offset;
-        uint8_t* data = record + kRecordHeaderSize;
-        if ((reinterpret_cast<uintptr_t>(data) & (kDataAlignment - 1)) != 0)
-            break;
-        uint32_t length;
-        std::memcpy(&length, record + offsetof(RecordHeader, length), sizeof length);
-        if (foreign)
-            length = __builtin_bswap32(length);
-        if (length != place.length)
-            break;
-        MResource* resource = ::new (static_cast<void*>(slots + slot)) MResource(record, data, this);
-        if (foreign)
-        {
-            // The fields a read converts (kRecordHeaderFields): CRC, type, ID,
-            // length, each taken from the file's bytes rather than read back
-            // from the copy just stored.
-            resource->entry.crc = LoadSwapped(record + offsetof(RecordHeader, crc));
-            resource->entry.type = LoadSwapped(record + offsetof(RecordHeader, type));
-            resource->entry.id = LoadSwapped(record + offsetof(RecordHeader, id));
-            resource->entry.length = length;
-        }
-        out[k] = resource;
+        out[k] = MakeRegular(slot, place.offset, foreign);
     }
     taken += k;
     return k;
+}
+
+uint32_t MResourceBlock::ReserveRegularRecords(uint32_t firstSlot, uint32_t count, const RecordPlace* places,
+                                               MResource** out, uint32_t* ids)
+{
+    // One byte order for every reservation of the block: the one its bytes
+    // were read in.
+    const bool foreign = CurrentOrderIsForeign();
+    if (byteCount > UINT32_MAX || (anyReserved && reservedForeign != foreign))
+        return 0;
+    reservedForeign = foreign;
+    uint32_t k = 0;
+    for (; k < count; ++k)
+    {
+        const uint32_t slot = firstSlot + k;
+        const RecordPlace& place = places[k];
+        if (slot >= slotCount || !IsRegular(place.offset, place.length, foreign))
+            break;
+        if (k + kLookAhead < count)
+            __builtin_prefetch(bytes + places[k + kLookAhead].offset);
+        uint32_t id;
+        std::memcpy(&id, bytes + place.offset + offsetof(RecordHeader, id), sizeof id);
+        ids[k] = foreign ? __builtin_bswap32(id) : id;
+        reservedOffsets[slot] = static_cast<uint32_t>(place.offset);
+        out[k] = slots + slot;
+    }
+    anyReserved = anyReserved || k > 0;
+    taken += k;
+    return k;
+}
+
+MResource* MResourceBlock::MakeReserved(MResource* slot)
+{
+    return MakeRegular(static_cast<uint32_t>(slot - slots), reservedOffsets[slot - slots], reservedForeign);
+}
+
+uint32_t MResourceBlock::ReservedID(const MResource* slot) const
+{
+    uint32_t id;
+    std::memcpy(&id, bytes + reservedOffsets[slot - slots] + offsetof(RecordHeader, id), sizeof id);
+    return reservedForeign ? __builtin_bswap32(id) : id;
+}
+
+void MResourceBlock::DropReserved(const MResource* slot)
+{
+    (void)slot;
+    ReleaseOne();
+}
+
+void ReservedRecords::Hold(MResourceBlock* block)
+{
+    const SlotRange held{reinterpret_cast<uintptr_t>(block->FirstSlot()),
+                         reinterpret_cast<uintptr_t>(block->EndOfSlots()), block};
+    std::erase_if(blocks, [&](const SlotRange& range) { return range.first < held.end && held.first < range.end; });
+    blocks.push_back(held);
+}
+
+MResourceBlock* ReservedRecords::BlockOf(const MResource* slot) const
+{
+    const auto address = reinterpret_cast<uintptr_t>(slot);
+    for (auto range = blocks.rbegin(); range != blocks.rend(); ++range)
+        if (address >= range->first && address < range->end)
+            return range->block;
+    // Every reserved slot a table holds lies in a block it was told of.
+    std::abort();
 }
 
 void MResourceBlock::Release()

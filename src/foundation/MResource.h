@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "ResourceContainerLayout.h"
 
@@ -178,6 +179,25 @@ public:
     // first record that is not regular, which is left untouched for
     // TakeRecord and its log lines; returns the number taken.
     uint32_t TakeRegularRecords(uint32_t firstSlot, uint32_t count, const RecordPlace* places, MResource** out);
+    // The same checks, but the resources are not made yet: each regular
+    // record only has its slot set aside (out[k] gets the slot's address,
+    // ids[k] the record's ID) and is made by MakeReserved when it is first
+    // asked for. A reserved slot holds the block like a resource taken from
+    // it until it is made (the resource then holds it) or DropReserved lets
+    // it go. Nothing is reserved in a block of more than 4 GiB.
+    uint32_t ReserveRegularRecords(uint32_t firstSlot, uint32_t count, const RecordPlace* places, MResource** out,
+                                   uint32_t* ids);
+    // The resource of reserved slot `slot` (an address ReserveRegularRecords
+    // gave), made as TakeRegularRecords would have made it at the load, by
+    // the byte order of that load. Made once: the caller keeps the result.
+    MResource* MakeReserved(MResource* slot);
+    // The ID of the record reserved at `slot`, read where it lies.
+    uint32_t ReservedID(const MResource* slot) const;
+    // A reserved slot that will never be made lets go of the block.
+    void DropReserved(const MResource* slot);
+    // The slot addresses of the block: [FirstSlot(), EndOfSlots()).
+    const MResource* FirstSlot() const { return slots; }
+    const MResource* EndOfSlots() const { return slots + slotCount; }
     // The maker lets go: the block lives on only while resources taken from it do.
     void Release();
 
@@ -187,6 +207,12 @@ private:
     // A resource of the block was deleted.
     void ReleaseOne();
     void Free();
+    // Whether the record at `offset` spanning `length` data bytes lies in the
+    // bytes with its data aligned and its header claiming that length: the
+    // test of a regular record. `foreign`: the bytes are in the other order.
+    bool IsRegular(uint64_t offset, uint32_t length, bool foreign) const;
+    // Makes the resource of a regular record in `slot`.
+    MResource* MakeRegular(uint32_t slot, uint64_t offset, bool foreign);
 
     // The maker's hold counts for every slot until Release, so records
     // deleted while the load is still running never free the block early.
@@ -197,4 +223,39 @@ private:
     uint8_t* bytes = nullptr;
     uint64_t byteCount = 0;
     std::shared_ptr<const void> backing;
+    // Where the record of each reserved slot starts in the bytes.
+    uint32_t* reservedOffsets = nullptr;
+    // The byte order of the load that reserved slots (it may have changed
+    // by the time one is made).
+    bool reservedForeign = false;
+    bool anyReserved = false;
+};
+
+// The reserved slots (MResourceBlock::ReserveRegularRecords) a resource
+// manager's table holds in place of resources not made yet: finds the block
+// of each and makes, names or lets go of its record for the table.
+class ReservedRecords
+{
+public:
+    // The table is about to hold reserved slots of `block`.
+    void Hold(MResourceBlock* block);
+    MResource* Make(MResource* slot) const { return BlockOf(slot)->MakeReserved(slot); }
+    uint32_t IDOf(const MResource* slot) const { return BlockOf(slot)->ReservedID(slot); }
+    void Drop(const MResource* slot) const { BlockOf(slot)->DropReserved(slot); }
+    // The table holds no reserved slot any more.
+    void Forget() { blocks.clear(); }
+
+private:
+    MResourceBlock* BlockOf(const MResource* slot) const;
+
+    // The slot addresses of each block held, newest last. A block whose
+    // slots have all gone may have been freed: its range is only compared,
+    // never read through, and a newer block at the same addresses replaces it.
+    struct SlotRange
+    {
+        uintptr_t first;
+        uintptr_t end;
+        MResourceBlock* block;
+    };
+    std::vector<SlotRange> blocks;
 };

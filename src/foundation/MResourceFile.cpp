@@ -1,6 +1,7 @@
 #include "MResourceFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -257,45 +258,81 @@ namespace {
 
 // Every field of an entry is a 32-bit word (see kTOCEntryFields).
 static_assert(std::size(kTOCEntryFields) * 4 == kTOCEntrySize);
+// The pairs the table check reads: (type, ID) and (length, offset).
+static_assert(offsetof(TOCEntry, type) == 0 && offsetof(TOCEntry, id) == 4 && offsetof(TOCEntry, length) == 8 &&
+              offsetof(TOCEntry, offset) == 12);
 
 // The table as read, converted to the host's order when `foreign` and
-// checked in tight loops without a branch per entry (a table is as long as
-// the file has records, and every open pays this). Tells whether every entry
-// lies inside the file, and whether the table is sorted.
+// checked without a branch per entry. Tells whether every entry lies inside
+// the file, and whether the table is sorted.
 struct TableVerdict
 {
     bool inside;
     bool sorted;
 };
 
+// One pass over the table: every open pays it for every record of the file.
+template <bool kForeign>
+TableVerdict ConvertAndCheckEntries(TOCEntry* table, uint32_t count, uint64_t recordsStart, uint64_t fileSize)
+{
+    bool outside = false;
+    bool unsorted = false;
+    uint64_t previousKey = 0;
+    auto* bytes = reinterpret_cast<uint8_t*>(table);
+    for (uint32_t i = 0; i < count; ++i, bytes += sizeof(TOCEntry))
+    {
+        // Type, then ID, as one number: the order KeyLess gives.
+        uint64_t key;
+        uint64_t offset;
+        uint64_t length;
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            // The entry as two pairs of words: (type, ID) and (length, offset).
+            // Reversing the eight bytes of a pair of foreign words gives the
+            // pair in the host's order with its halves exchanged.
+            uint64_t first, second;
+            std::memcpy(&first, bytes, sizeof first);
+            std::memcpy(&second, bytes + 8, sizeof second);
+            if constexpr (kForeign)
+            {
+                key = __builtin_bswap64(first);
+                second = __builtin_bswap64(second);
+                length = second >> 32;
+                offset = second & 0xFFFFFFFFu;
+                first = key << 32 | key >> 32;
+                second = second << 32 | second >> 32;
+                std::memcpy(bytes, &first, sizeof first);
+                std::memcpy(bytes + 8, &second, sizeof second);
+            }
+            else
+            {
+                key = first << 32 | first >> 32;
+                length = second & 0xFFFFFFFFu;
+                offset = second >> 32;
+            }
+        }
+        else
+        {
+            TOCEntry& entry = table[i];
+            if constexpr (kForeign)
+                for (uint32_t* word : {&entry.type, &entry.id, &entry.length, &entry.offset})
+                    *word = __builtin_bswap32(*word);
+            key = uint64_t(entry.type) << 32 | entry.id;
+            length = entry.length;
+            offset = entry.offset;
+        }
+        outside |= (offset < recordsStart) | (offset + kRecordHeaderSize + length > fileSize);
+        unsorted |= key < previousKey;
+        previousKey = key;
+    }
+    return {!outside, !unsorted};
+}
+
 TableVerdict ConvertAndCheckTable(TOCEntry* table, uint32_t count, bool foreign, uint64_t recordsStart,
                                   uint64_t fileSize)
 {
-    if (foreign)
-    {
-        // Two words at a time: reversing eight bytes and exchanging the
-        // halves reverses each word in place.
-        auto* bytes = reinterpret_cast<uint8_t*>(table);
-        for (uint64_t at = 0; at < uint64_t(count) * kTOCEntrySize; at += 8)
-        {
-            uint64_t pair;
-            std::memcpy(&pair, bytes + at, sizeof pair);
-            pair = __builtin_bswap64(pair);
-            pair = (pair << 32) | (pair >> 32);
-            std::memcpy(bytes + at, &pair, sizeof pair);
-        }
-    }
-    bool outside = false;
-    bool unsorted = false;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const TOCEntry& entry = table[i];
-        const uint64_t end = uint64_t(entry.offset) + kRecordHeaderSize + entry.length;
-        outside |= (entry.offset < recordsStart) | (end > fileSize);
-    }
-    for (uint32_t i = 1; i < count; ++i)
-        unsorted |= KeyLess(table[i], table[i - 1].type, table[i - 1].id);
-    return {!outside, !unsorted};
+    return foreign ? ConvertAndCheckEntries<true>(table, count, recordsStart, fileSize)
+                   : ConvertAndCheckEntries<false>(table, count, recordsStart, fileSize);
 }
 
 } // namespace
@@ -565,6 +602,13 @@ MResource* MResourceFile::GetMappedResourceByIndex(uint32_t index)
     return resource;
 }
 
+namespace {
+
+// The places of a run are gathered this many at a time.
+constexpr uint32_t kPlacesAtOnce = 64;
+
+} // namespace
+
 MResourceFile::RangeRead::RangeRead(MResourceFile* file, const std::vector<ResourceLocation>& locations)
     : file(file), locations(locations)
 {
@@ -633,6 +677,40 @@ MResourceFile::RangeRead::~RangeRead()
         block->Release();
 }
 
+uint64_t MResourceFile::RangeRead::PlacesOf(uint32_t n, uint32_t count, MResourceBlock::RecordPlace* places) const
+{
+    uint64_t end = 0;
+    for (uint32_t k = 0; k < count; ++k)
+    {
+        const TOCEntry& entry = file->tableOfContents[locations[n + k].index];
+        places[k] = {entry.offset - start, entry.length};
+        end = std::max(end, places[k].offset + kRecordHeaderSize + entry.length);
+    }
+    return end;
+}
+
+uint32_t MResourceFile::RangeRead::ReserveRun(uint32_t n, uint32_t count, MResource** out, uint32_t* ids)
+{
+    const uint64_t size = locations.size();
+    if (block == nullptr || n < nextSlot || n >= size)
+        return 0;
+    const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, size - n));
+    MResourceBlock::RecordPlace places[kPlacesAtOnce];
+    uint32_t done = 0;
+    while (done < inRange)
+    {
+        const uint32_t piece = std::min(kPlacesAtOnce, inRange - done);
+        const uint64_t end = PlacesOf(n + done, piece, places);
+        const uint32_t regular =
+            ReadThrough(end) ? block->ReserveRegularRecords(n + done, piece, places, out + done, ids + done) : 0;
+        done += regular;
+        nextSlot = n + done;
+        if (regular < piece)
+            break;
+    }
+    return done;
+}
+
 void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** out)
 {
     const uint64_t size = locations.size();
@@ -644,19 +722,12 @@ void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** o
     }
     const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, size - n));
     // The places of a piece of the run at a time, from the table in memory.
-    constexpr uint32_t kPlacesAtOnce = 64;
     MResourceBlock::RecordPlace places[kPlacesAtOnce];
     uint32_t done = 0;
     while (done < inRange)
     {
         const uint32_t piece = std::min(kPlacesAtOnce, inRange - done);
-        uint64_t end = 0;
-        for (uint32_t k = 0; k < piece; ++k)
-        {
-            const TOCEntry& entry = file->tableOfContents[locations[n + done + k].index];
-            places[k] = {entry.offset - start, entry.length};
-            end = std::max(end, places[k].offset + kRecordHeaderSize + entry.length);
-        }
+        const uint64_t end = PlacesOf(n + done, piece, places);
         const uint32_t regular =
             ReadThrough(end) ? block->TakeRegularRecords(n + done, piece, places, out + done) : 0;
         done += regular;

@@ -99,6 +99,15 @@ public:
         // costs no log line or trace here; only the others are logged, as
         // Take logs them. Locations past the end give null.
         void TakeRun(uint32_t n, uint32_t count, MResource** out);
+        // From locations[n] on, up to `count` records that TakeRun would take
+        // without a log line are only reserved in the block
+        // (MResourceBlock::ReserveRegularRecords: out[k] gets the slot, ids[k]
+        // the ID), to be made when first asked for. Stops before the first
+        // record that is not so; returns how many were reserved (0 when the
+        // records are not read into one block). The next record is Take's.
+        uint32_t ReserveRun(uint32_t n, uint32_t count, MResource** out, uint32_t* ids);
+        // The block reserved slots lie in; null when there is none.
+        MResourceBlock* Block() const { return block; }
         // Whether the records come from one block (read in a few large
         // pieces) rather than one by one.
         bool InOneBlock() const { return block != nullptr && !readFailed; }
@@ -109,6 +118,9 @@ public:
         bool ReadThrough(uint64_t end);
         // Where the record of a location lies in the block, and where it ends.
         uint64_t OffsetInBlock(uint32_t n) const;
+        // The places of the records of locations[n] .. locations[n + count - 1]
+        // in the block; returns the end of the last byte any of them spans.
+        uint64_t PlacesOf(uint32_t n, uint32_t count, MResourceBlock::RecordPlace* places) const;
 
         MResourceFile* file;
         const std::vector<ResourceLocation>& locations;

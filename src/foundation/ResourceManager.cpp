@@ -270,46 +270,55 @@ bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID
         return false;
     }
     // The range's records come into one block they all point into; each is
-    // taken, added and reported in turn. While nothing is logged they are
-    // taken a run at a time, and a record whose ID lies above all held goes
-    // straight to the end of the table: what AddResourceSorted would do with
-    // it, minus its trace lines. With the log on, every record takes the long
-    // way, so the log reads as it always has.
+    // taken, added and reported in turn. While nothing is logged, a regular
+    // record whose ID lies above all held goes straight to the end of the
+    // table, only reserved in the block: its resource is made when it is
+    // first asked for, as the load would have made it (what AddResourceSorted
+    // would do with it, minus its trace lines). With the log on, every record
+    // takes the long way, so the log reads as it always has.
     MResourceFile::RangeRead range(file, locations);
     const auto total = static_cast<uint32_t>(locations.size());
     const bool quiet = !LoggerActive();
+    MResourceBlock* block = quiet ? range.Block() : nullptr;
+    if (block != nullptr)
+        table.ReservedEntries().Hold(block);
     constexpr uint32_t kRun = 64;
-    MResource* taken[kRun];
+    MResource* reserved[kRun];
+    uint32_t ids[kRun];
     // The end of the table, kept at hand.
     uint32_t held = table.Count();
     uint64_t lowestFree = held > 0 ? uint64_t(table.IDAt(held - 1)) + 1 : 0;
     for (uint32_t number = 0; number < total;)
     {
-        const uint32_t count = quiet ? std::min(kRun, total - number) : 1;
-        if (quiet)
-            range.TakeRun(number, count, taken);
-        else
-            taken[0] = range.Take(number);
+        const uint32_t count = block != nullptr ? range.ReserveRun(number, std::min(kRun, total - number), reserved, ids) : 0;
         for (uint32_t k = 0; k < count; k++)
         {
-            MResource* resource = taken[k];
-            const bool read = resource != nullptr;
-            if (quiet && read && held < table.Capacity() && resource->GetResourceID() >= lowestFree)
+            if (held < table.Capacity() && ids[k] >= lowestFree)
             {
-                table.Append(resource);
+                table.AppendReserved(reserved[k]);
                 held++;
-                lowestFree = uint64_t(resource->GetResourceID()) + 1;
+                lowestFree = uint64_t(ids[k]) + 1;
             }
             else
             {
-                TakeReadResource(resource, nullptr);
+                TakeReadResource(block->MakeReserved(reserved[k]), nullptr);
                 held = table.Count();
                 lowestFree = held > 0 ? uint64_t(table.IDAt(held - 1)) + 1 : 0;
             }
             if (callback != nullptr)
-                callback(number + k, locations[number + k].id, read);
+                callback(number + k, locations[number + k].id, true);
         }
         number += count;
+        if (number == total || count == kRun)
+            continue;
+        // A record that could not be reserved goes the way of Take, log lines and all.
+        MResource* resource = range.Take(number);
+        TakeReadResource(resource, nullptr);
+        held = table.Count();
+        lowestFree = held > 0 ? uint64_t(table.IDAt(held - 1)) + 1 : 0;
+        if (callback != nullptr)
+            callback(number, locations[number].id, resource != nullptr);
+        number++;
     }
     return true;
 }

@@ -236,5 +236,5 @@ protected:
     int32_t initialized = 0;
     uint32_t resourceType = kBlankType;
     uint32_t firstResourceID = 0;
-    SortedIDTable<MResource, &ResourceIDOf> table;
+    SortedIDTable<MResource, &ResourceIDOf, ReservedRecords> table;
 };
