@@ -241,20 +241,6 @@ uint32_t LoadSwapped(const uint8_t* bytes)
 
 } // namespace
 
-bool MResourceBlock::IsRegular(uint64_t offset, uint32_t length, bool foreign) const
-{
-    if (offset > byteCount || byteCount - offset < kRecordHeaderSize + uint64_t(length))
-        return false;
-    const uint8_t* record = bytes + offset;
-    if ((reinterpret_cast<uintptr_t>(record + kRecordHeaderSize) & (kDataAlignment - 1)) != 0)
-        return false;
-    uint32_t claimed;
-    std::memcpy(&claimed, record + offsetof(RecordHeader, length), sizeof claimed);
-    if (foreign)
-        claimed = __builtin_bswap32(claimed);
-    return claimed == length;
-}
-
 MResource* MResourceBlock::MakeRegular(uint32_t slot, uint64_t offset, bool foreign)
 {
     uint8_t* record = bytes + offset;
@@ -301,32 +287,31 @@ uint32_t MResourceBlock::TakeRegularRecords(uint32_t firstSlot, uint32_t count, 
     return k;
 }
 
-uint32_t MResourceBlock::ReserveRegularRecords(uint32_t firstSlot, uint32_t count, const RecordPlace* places,
-                                               MResource** out, uint32_t* ids)
+bool MResourceBlock::StartReserving()
 {
     // One byte order for every reservation of the block: the one its bytes
     // were read in.
     const bool foreign = CurrentOrderIsForeign();
     if (byteCount > UINT32_MAX || (anyReserved && reservedForeign != foreign))
-        return 0;
+        return false;
     reservedForeign = foreign;
+    return true;
+}
+
+uint32_t MResourceBlock::ReserveRegularRecords(uint32_t firstSlot, uint32_t count, const RecordPlace* places,
+                                               MResource** out, uint32_t* ids)
+{
+    if (!StartReserving())
+        return 0;
     uint32_t k = 0;
     for (; k < count; ++k)
     {
-        const uint32_t slot = firstSlot + k;
-        const RecordPlace& place = places[k];
-        if (slot >= slotCount || !IsRegular(place.offset, place.length, foreign))
-            break;
         if (k + kLookAhead < count)
             __builtin_prefetch(bytes + places[k + kLookAhead].offset);
-        uint32_t id;
-        std::memcpy(&id, bytes + place.offset + offsetof(RecordHeader, id), sizeof id);
-        ids[k] = foreign ? __builtin_bswap32(id) : id;
-        reservedOffsets[slot] = static_cast<uint32_t>(place.offset);
-        out[k] = slots + slot;
+        if (!ReserveRegular(firstSlot + k, places[k].offset, places[k].length, out + k, ids + k))
+            break;
     }
-    anyReserved = anyReserved || k > 0;
-    taken += k;
+    FinishReserving(k);
     return k;
 }
 
@@ -342,10 +327,10 @@ uint32_t MResourceBlock::ReservedID(const MResource* slot) const
     return reservedForeign ? __builtin_bswap32(id) : id;
 }
 
-void MResourceBlock::DropReserved(const MResource* slot)
+void MResourceBlock::DropReserved(uint32_t count)
 {
-    (void)slot;
-    ReleaseOne();
+    if (holds.fetch_sub(count, std::memory_order_acq_rel) == count)
+        Free();
 }
 
 void ReservedRecords::Hold(MResourceBlock* block)
@@ -364,6 +349,30 @@ MResourceBlock* ReservedRecords::BlockOf(const MResource* slot) const
             return range->block;
     // Every reserved slot a table holds lies in a block it was told of.
     std::abort();
+}
+
+void ReservedRecords::DropAll(MResource* const* places, uint32_t count) const
+{
+    // Places of one load lie together: each run of one block lets go at once.
+    MResourceBlock* block = nullptr;
+    uintptr_t first = 0, end = 0;
+    uint32_t run = 0;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        const auto address = reinterpret_cast<uintptr_t>(places[i]);
+        if (address < first || address >= end)
+        {
+            if (run > 0)
+                block->DropReserved(run);
+            block = BlockOf(places[i]);
+            first = reinterpret_cast<uintptr_t>(block->FirstSlot());
+            end = reinterpret_cast<uintptr_t>(block->EndOfSlots());
+            run = 0;
+        }
+        run++;
+    }
+    if (run > 0)
+        block->DropReserved(run);
 }
 
 void MResourceBlock::Release()

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -187,14 +188,35 @@ public:
     // it go. Nothing is reserved in a block of more than 4 GiB.
     uint32_t ReserveRegularRecords(uint32_t firstSlot, uint32_t count, const RecordPlace* places, MResource** out,
                                    uint32_t* ids);
+    // The same one record at a time, for a caller that finds the places as
+    // it goes: StartReserving once (false: nothing may be reserved), then
+    // ReserveRegular for each record in turn until it refuses one, then
+    // FinishReserving with the number reserved.
+    bool StartReserving();
+    bool ReserveRegular(uint32_t slot, uint64_t offset, uint32_t length, MResource** out, uint32_t* id)
+    {
+        if (slot >= slotCount || !IsRegular(offset, length, reservedForeign))
+            return false;
+        uint32_t word;
+        std::memcpy(&word, bytes + offset + offsetof(ResourceLayout::RecordHeader, id), sizeof word);
+        *id = reservedForeign ? __builtin_bswap32(word) : word;
+        reservedOffsets[slot] = static_cast<uint32_t>(offset);
+        *out = slots + slot;
+        return true;
+    }
+    void FinishReserving(uint32_t reserved)
+    {
+        anyReserved = anyReserved || reserved > 0;
+        taken += reserved;
+    }
     // The resource of reserved slot `slot` (an address ReserveRegularRecords
     // gave), made as TakeRegularRecords would have made it at the load, by
     // the byte order of that load. Made once: the caller keeps the result.
     MResource* MakeReserved(MResource* slot);
     // The ID of the record reserved at `slot`, read where it lies.
     uint32_t ReservedID(const MResource* slot) const;
-    // A reserved slot that will never be made lets go of the block.
-    void DropReserved(const MResource* slot);
+    // `count` reserved slots that will never be made let go of the block.
+    void DropReserved(uint32_t count);
     // The slot addresses of the block: [FirstSlot(), EndOfSlots()).
     const MResource* FirstSlot() const { return slots; }
     const MResource* EndOfSlots() const { return slots + slotCount; }
@@ -210,7 +232,20 @@ private:
     // Whether the record at `offset` spanning `length` data bytes lies in the
     // bytes with its data aligned and its header claiming that length: the
     // test of a regular record. `foreign`: the bytes are in the other order.
-    bool IsRegular(uint64_t offset, uint32_t length, bool foreign) const;
+    bool IsRegular(uint64_t offset, uint32_t length, bool foreign) const
+    {
+        if (offset > byteCount || byteCount - offset < sizeof(ResourceLayout::RecordHeader) + uint64_t(length))
+            return false;
+        const uint8_t* record = bytes + offset;
+        if ((reinterpret_cast<uintptr_t>(record + sizeof(ResourceLayout::RecordHeader)) &
+             (alignof(std::max_align_t) - 1)) != 0)
+            return false;
+        uint32_t claimed;
+        std::memcpy(&claimed, record + offsetof(ResourceLayout::RecordHeader, length), sizeof claimed);
+        if (foreign)
+            claimed = __builtin_bswap32(claimed);
+        return claimed == length;
+    }
     // Makes the resource of a regular record in `slot`.
     MResource* MakeRegular(uint32_t slot, uint64_t offset, bool foreign);
 
@@ -241,7 +276,9 @@ public:
     void Hold(MResourceBlock* block);
     MResource* Make(MResource* slot) const { return BlockOf(slot)->MakeReserved(slot); }
     uint32_t IDOf(const MResource* slot) const { return BlockOf(slot)->ReservedID(slot); }
-    void Drop(const MResource* slot) const { BlockOf(slot)->DropReserved(slot); }
+    void Drop(const MResource* slot) const { BlockOf(slot)->DropReserved(1); }
+    // Drop for each of `count` reserved slots, a block at a time.
+    void DropAll(MResource* const* places, uint32_t count) const;
     // The table holds no reserved slot any more.
     void Forget() { blocks.clear(); }
 

@@ -522,7 +522,7 @@ MResource* MResourceFile::ReadEntry(uint32_t index)
 }
 
 bool MResourceFile::GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, uint32_t highestID,
-                                              std::vector<ResourceLocation>* locations)
+                                              std::vector<ResourceLocation>* locations, RangeSpan* span)
 {
     TRACE_FUNCTION();
     if (locations == nullptr || !CheckReadable(false) || !CheckTableInMemory())
@@ -544,9 +544,19 @@ bool MResourceFile::GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, 
         const TOCEntry* end = std::partition_point(
             begin, first + n, [&](const TOCEntry& e) { return e.type == type && e.id <= highestID; });
         locations->reserve(size_t(end - begin));
+        // Kept in plain locals: the loop runs for every record of a load.
+        uint64_t spanFirst = UINT64_MAX, spanEnd = 0, held = 0;
         for (const TOCEntry* entry = begin; entry != end; ++entry)
             if (entry == begin || entry->id != entry[-1].id)
+            {
                 locations->push_back({static_cast<uint32_t>(entry - first), entry->id});
+                const uint64_t size = kRecordHeaderSize + uint64_t(entry->length);
+                spanFirst = std::min<uint64_t>(spanFirst, entry->offset);
+                spanEnd = std::max(spanEnd, entry->offset + size);
+                held += size;
+            }
+        if (span != nullptr)
+            *span = {spanFirst, spanEnd, held};
         return true;
     }
     locations->reserve(std::min<uint64_t>(n, uint64_t(highestID) - lowestID + 1));
@@ -562,6 +572,8 @@ bool MResourceFile::GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, 
     locations->erase(std::unique(locations->begin(), locations->end(),
                                  [](const ResourceLocation& a, const ResourceLocation& b) { return a.id == b.id; }),
                      locations->end());
+    if (span != nullptr)
+        *span = SpanOf(*locations);
     return true;
 }
 
@@ -609,35 +621,46 @@ constexpr uint32_t kPlacesAtOnce = 64;
 
 } // namespace
 
-MResourceFile::RangeRead::RangeRead(MResourceFile* file, const std::vector<ResourceLocation>& locations)
+MResourceFile::RangeSpan MResourceFile::SpanOf(const std::vector<ResourceLocation>& locations) const
+{
+    RangeSpan span;
+    for (const ResourceLocation& location : locations)
+    {
+        const TOCEntry& entry = tableOfContents[location.index];
+        const uint64_t size = kRecordHeaderSize + uint64_t(entry.length);
+        span.first = std::min<uint64_t>(span.first, entry.offset);
+        span.end = std::max(span.end, entry.offset + size);
+        span.held += size;
+    }
+    return span;
+}
+
+MResourceFile::RangeRead::RangeRead(MResourceFile* file, const std::vector<ResourceLocation>& locations,
+                                    const RangeSpan* given)
     : file(file), locations(locations)
 {
     if (file == nullptr || locations.empty() || !file->CheckReadable(true) || file->tableOfContents == nullptr)
         return;
-    // The bytes the records span, and the bytes they hold.
-    uint64_t first = UINT64_MAX;
-    uint64_t end = 0;
-    uint64_t held = 0;
-    const uint32_t entries = file->header.resourceCount;
-    for (const ResourceLocation& location : locations)
-        if (location.index >= entries)
-            return;
-    for (const ResourceLocation& location : locations)
+    RangeSpan span;
+    if (given != nullptr)
+        span = *given;
+    else
     {
-        const TOCEntry& entry = file->tableOfContents[location.index];
-        const uint64_t recordEnd = uint64_t(entry.offset) + kRecordHeaderSize + entry.length;
-        first = std::min<uint64_t>(first, entry.offset);
-        end = std::max(end, recordEnd);
-        held += kRecordHeaderSize + uint64_t(entry.length);
+        const uint32_t entries = file->header.resourceCount;
+        for (const ResourceLocation& location : locations)
+            if (location.index >= entries)
+                return;
+        span = file->SpanOf(locations);
     }
     // Records scattered among others' are read one by one: one read of the
     // whole span would fetch more of the others than of them. The table was
     // checked against the file, so the span lies inside it.
-    const uint64_t span = end - first;
-    if (span > held + held / 4 + kWindowSize || end > file->fileSize)
+    if (span.first >= span.end || span.end > file->fileSize ||
+        span.end - span.first > span.held + span.held / 4 + kWindowSize)
         return;
-    block = MResourceBlock::Create(static_cast<uint32_t>(locations.size()), span, static_cast<uint32_t>(first));
-    start = first;
+    block = MResourceBlock::Create(static_cast<uint32_t>(locations.size()), span.end - span.first,
+                                   static_cast<uint32_t>(span.first));
+    start = span.first;
 }
 
 bool MResourceFile::RangeRead::ReadThrough(uint64_t end)
@@ -692,23 +715,29 @@ uint64_t MResourceFile::RangeRead::PlacesOf(uint32_t n, uint32_t count, MResourc
 uint32_t MResourceFile::RangeRead::ReserveRun(uint32_t n, uint32_t count, MResource** out, uint32_t* ids)
 {
     const uint64_t size = locations.size();
-    if (block == nullptr || n < nextSlot || n >= size)
+    if (block == nullptr || n < nextSlot || n >= size || readFailed || !block->StartReserving())
         return 0;
     const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, size - n));
-    MResourceBlock::RecordPlace places[kPlacesAtOnce];
-    uint32_t done = 0;
-    while (done < inRange)
+    // Each place straight from the table in memory: this runs for every record of a load.
+    const TOCEntry* table = file->tableOfContents;
+    const ResourceLocation* location = locations.data() + n;
+    // The headers this far ahead are fetched while one is looked at: the
+    // block is larger than the caches near the core.
+    constexpr uint32_t kLookAhead = 8;
+    uint32_t k = 0;
+    for (; k < inRange; ++k)
     {
-        const uint32_t piece = std::min(kPlacesAtOnce, inRange - done);
-        const uint64_t end = PlacesOf(n + done, piece, places);
-        const uint32_t regular =
-            ReadThrough(end) ? block->ReserveRegularRecords(n + done, piece, places, out + done, ids + done) : 0;
-        done += regular;
-        nextSlot = n + done;
-        if (regular < piece)
+        if (k + kLookAhead < inRange)
+            __builtin_prefetch(block->Bytes() + (table[location[k + kLookAhead].index].offset - start));
+        const TOCEntry& entry = table[location[k].index];
+        const uint64_t offset = entry.offset - start;
+        const uint64_t end = offset + kRecordHeaderSize + entry.length;
+        if ((end > readEnd && !ReadThrough(end)) || !block->ReserveRegular(n + k, offset, entry.length, out + k, ids + k))
             break;
     }
-    return done;
+    block->FinishReserving(k);
+    nextSlot = n + k;
+    return k;
 }
 
 void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** out)

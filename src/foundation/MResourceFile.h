@@ -69,8 +69,19 @@ public:
     // one GetResource reads). On a sorted table this is a halving search and
     // the run of the range, so a range load never costs range width times
     // entries. False when the object is not open for reading.
+    //
+    // With `span`, also gives where the records found lie in the file, for
+    // a RangeRead of these locations to start from.
+    struct RangeSpan
+    {
+        // The first byte of the records, the end of their last, and the
+        // bytes they hold (headers and data).
+        uint64_t first = UINT64_MAX;
+        uint64_t end = 0;
+        uint64_t held = 0;
+    };
     bool GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, uint32_t highestID,
-                                   std::vector<ResourceLocation>* locations);
+                                   std::vector<ResourceLocation>* locations, RangeSpan* span = nullptr);
 
     // The records of `locations` (as GetResourceIndexesInRange gives them)
     // read into one block (MResourceBlock) when they lie close together in
@@ -84,7 +95,10 @@ public:
     class RangeRead
     {
     public:
-        RangeRead(MResourceFile* file, const std::vector<ResourceLocation>& locations);
+        // `span`, when given, is what GetResourceIndexesInRange gave with
+        // these locations (saving a pass over them).
+        RangeRead(MResourceFile* file, const std::vector<ResourceLocation>& locations,
+                  const RangeSpan* span = nullptr);
         ~RangeRead();
         RangeRead(const RangeRead&) = delete;
         RangeRead& operator=(const RangeRead&) = delete;
@@ -204,6 +218,8 @@ private:
     bool CheckIndexReadable(uint32_t index);
     // Index of the first entry of that type and ID (table order); -1 when none.
     int64_t FindEntry(uint32_t type, uint32_t id);
+    // Where the records of `locations` (within the table) lie in the file.
+    RangeSpan SpanOf(const std::vector<ResourceLocation>& locations) const;
     // Reads the record of table entry `index` (in range) into a new resource; null on failure.
     MResource* ReadEntry(uint32_t index);
     // `count` bytes at `position` through the read-ahead window; null when the

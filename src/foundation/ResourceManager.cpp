@@ -264,7 +264,8 @@ bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID
     // times the entries, and no record is looked up twice. Among entries of
     // equal type and ID only the first is read, as GetResource reads it.
     std::vector<MResourceFile::ResourceLocation> locations;
-    if (!file->GetResourceIndexesInRange(resourceType, firstID, lastID, &locations))
+    MResourceFile::RangeSpan span;
+    if (!file->GetResourceIndexesInRange(resourceType, firstID, lastID, &locations, &span))
     {
         TRACE_FAILURE();
         return false;
@@ -276,7 +277,7 @@ bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID
     // first asked for, as the load would have made it (what AddResourceSorted
     // would do with it, minus its trace lines). With the log on, every record
     // takes the long way, so the log reads as it always has.
-    MResourceFile::RangeRead range(file, locations);
+    MResourceFile::RangeRead range(file, locations, &span);
     const auto total = static_cast<uint32_t>(locations.size());
     const bool quiet = !LoggerActive();
     MResourceBlock* block = quiet ? range.Block() : nullptr;

@@ -55,12 +55,25 @@ public:
     {
         if (slots != nullptr)
         {
-            for (uint32_t i = 0; i < size; i++)
-                Destroy(slots[i]);
+            if constexpr (kReserves)
+            {
+                // The reserved places gather at the front, to be let go of together.
+                uint32_t places = 0;
+                for (uint32_t i = 0; i < size; i++)
+                {
+                    if (IsReserved(slots[i]))
+                        slots[places++] = Unmarked(slots[i]);
+                    else
+                        delete slots[i];
+                }
+                reserved.DropAll(slots, places);
+                reserved.Forget();
+            }
+            else
+                for (uint32_t i = 0; i < size; i++)
+                    delete slots[i];
             delete[] slots;
         }
-        if constexpr (kReserves)
-            reserved.Forget();
         slots = nullptr;
         size = 0;
         limit = 0;
@@ -294,17 +307,6 @@ public:
 private:
     static bool IsReserved(const Entry* entry) { return (reinterpret_cast<uintptr_t>(entry) & 1) != 0; }
     static Entry* Unmarked(Entry* entry) { return reinterpret_cast<Entry*>(reinterpret_cast<uintptr_t>(entry) & ~uintptr_t(1)); }
-    void Destroy(Entry* entry)
-    {
-        if constexpr (kReserves)
-            if (IsReserved(entry))
-            {
-                reserved.Drop(Unmarked(entry));
-                return;
-            }
-        delete entry;
-    }
-
     Entry** slots = nullptr;
     uint32_t size = 0;
     uint32_t limit = 0;
