@@ -258,33 +258,13 @@ MResource* MResourceBlock::MakeRegular(uint32_t slot, uint64_t offset, bool fore
     return resource;
 }
 
-namespace {
-
-// The headers this far ahead are fetched while one is looked at: a load's
-// block is larger than the caches near the core.
-constexpr uint32_t kLookAhead = 8;
-
-} // namespace
-
-uint32_t MResourceBlock::TakeRegularRecords(uint32_t firstSlot, uint32_t count, const RecordPlace* places,
-                                            MResource** out)
+MResource* MResourceBlock::TakeRegular(uint32_t slot, uint64_t offset, uint32_t length)
 {
-    // Every record of a load passes here: the header is looked at where it
-    // lies, and only a record that will be kept is copied into its slot.
     const bool foreign = CurrentOrderIsForeign();
-    uint32_t k = 0;
-    for (; k < count; ++k)
-    {
-        const uint32_t slot = firstSlot + k;
-        const RecordPlace& place = places[k];
-        if (slot >= slotCount || !IsRegular(place.offset, place.length, foreign))
-            break;
-        if (k + kLookAhead < count)
-            __builtin_prefetch(bytes + places[k + kLookAhead].offset);
-        out[k] = MakeRegular(slot, place.offset, foreign);
-    }
-    taken += k;
-    return k;
+    if (slot >= slotCount || !IsRegular(offset, length, foreign))
+        return nullptr;
+    taken++;
+    return MakeRegular(slot, offset, foreign);
 }
 
 bool MResourceBlock::StartReserving()
@@ -296,23 +276,6 @@ bool MResourceBlock::StartReserving()
         return false;
     reservedForeign = foreign;
     return true;
-}
-
-uint32_t MResourceBlock::ReserveRegularRecords(uint32_t firstSlot, uint32_t count, const RecordPlace* places,
-                                               MResource** out, uint32_t* ids)
-{
-    if (!StartReserving())
-        return 0;
-    uint32_t k = 0;
-    for (; k < count; ++k)
-    {
-        if (k + kLookAhead < count)
-            __builtin_prefetch(bytes + places[k + kLookAhead].offset);
-        if (!ReserveRegular(firstSlot + k, places[k].offset, places[k].length, out + k, ids + k))
-            break;
-    }
-    FinishReserving(k);
-    return k;
 }
 
 MResource* MResourceBlock::MakeReserved(MResource* slot)

@@ -165,33 +165,22 @@ public:
     // Null (with the same log lines as a failed read) when refused.
     MResource* TakeRecord(uint32_t slot, uint64_t offset, uint64_t available);
 
-    // Where one record of a run lies in the bytes, and the data length its
-    // container's table gives it.
-    struct RecordPlace
-    {
-        uint64_t offset;
-        uint32_t length;
-    };
-    // Takes the records of `places` into slots firstSlot, firstSlot + 1, ...
-    // (out[k] gets the one of places[k]) for as long as each is regular: it
-    // lies inside the bytes, its header (checked where it lies) claims exactly
-    // the length of its place, and its data lie aligned. Such a record is the
-    // resource TakeRecord would make of it, without a log line. Stops at the
-    // first record that is not regular, which is left untouched for
-    // TakeRecord and its log lines; returns the number taken.
-    uint32_t TakeRegularRecords(uint32_t firstSlot, uint32_t count, const RecordPlace* places, MResource** out);
-    // The same checks, but the resources are not made yet: each regular
-    // record only has its slot set aside (out[k] gets the slot's address,
-    // ids[k] the record's ID) and is made by MakeReserved when it is first
-    // asked for. A reserved slot holds the block like a resource taken from
-    // it until it is made (the resource then holds it) or DropReserved lets
-    // it go. Nothing is reserved in a block of more than 4 GiB.
-    uint32_t ReserveRegularRecords(uint32_t firstSlot, uint32_t count, const RecordPlace* places, MResource** out,
-                                   uint32_t* ids);
-    // The same one record at a time, for a caller that finds the places as
-    // it goes: StartReserving once (false: nothing may be reserved), then
-    // ReserveRegular for each record in turn until it refuses one, then
-    // FinishReserving with the number reserved.
+    // The resource of the record at `offset` spanning `length` data bytes
+    // (as its container's table gives it), made in slot `slot` if the record
+    // is regular: it lies inside the bytes, its header (checked where it
+    // lies, by the current byte order) claims exactly that length, and its
+    // data lie aligned. Such a record is the resource TakeRecord would make
+    // of it, without a log line. Null, touching nothing, for any other,
+    // which is left for TakeRecord and its log lines.
+    MResource* TakeRegular(uint32_t slot, uint64_t offset, uint32_t length);
+    // The same test, but the resource is not made yet: a regular record only
+    // has its slot set aside (`out` gets the slot's address, `id` the
+    // record's ID) and is made by MakeReserved when it is first asked for.
+    // A reserved slot holds the block like a resource taken from it until it
+    // is made (the resource then holds it) or DropReserved lets it go.
+    // StartReserving comes first (false: nothing may be reserved, as in a
+    // block of more than 4 GiB), then ReserveRegular for each record in turn
+    // until one is refused, then FinishReserving with the number reserved.
     bool StartReserving();
     bool ReserveRegular(uint32_t slot, uint64_t offset, uint32_t length, MResource** out, uint32_t* id)
     {
@@ -209,9 +198,9 @@ public:
         anyReserved = anyReserved || reserved > 0;
         taken += reserved;
     }
-    // The resource of reserved slot `slot` (an address ReserveRegularRecords
-    // gave), made as TakeRegularRecords would have made it at the load, by
-    // the byte order of that load. Made once: the caller keeps the result.
+    // The resource of reserved slot `slot` (an address ReserveRegular gave),
+    // made as TakeRegular would have made it at the load, by the byte order
+    // of that load. Made once: the caller keeps the result.
     MResource* MakeReserved(MResource* slot);
     // The ID of the record reserved at `slot`, read where it lies.
     uint32_t ReservedID(const MResource* slot) const;
@@ -266,7 +255,7 @@ private:
     bool anyReserved = false;
 };
 
-// The reserved slots (MResourceBlock::ReserveRegularRecords) a resource
+// The reserved slots (MResourceBlock::ReserveRegular) a resource
 // manager's table holds in place of resources not made yet: finds the block
 // of each and makes, names or lets go of its record for the table.
 class ReservedRecords

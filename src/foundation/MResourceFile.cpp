@@ -614,13 +614,6 @@ MResource* MResourceFile::GetMappedResourceByIndex(uint32_t index)
     return resource;
 }
 
-namespace {
-
-// The places of a run are gathered this many at a time.
-constexpr uint32_t kPlacesAtOnce = 64;
-
-} // namespace
-
 MResourceFile::RangeSpan MResourceFile::SpanOf(const std::vector<ResourceLocation>& locations) const
 {
     RangeSpan span;
@@ -700,16 +693,29 @@ MResourceFile::RangeRead::~RangeRead()
         block->Release();
 }
 
-uint64_t MResourceFile::RangeRead::PlacesOf(uint32_t n, uint32_t count, MResourceBlock::RecordPlace* places) const
+template <class Each>
+uint32_t MResourceFile::RangeRead::RunRegular(uint32_t n, uint32_t count, Each each)
 {
-    uint64_t end = 0;
-    for (uint32_t k = 0; k < count; ++k)
+    // Each place straight from the table in memory: this runs for every
+    // record of a load.
+    const TOCEntry* table = file->tableOfContents;
+    const ResourceLocation* location = locations.data() + n;
+    // The headers this far ahead are fetched while one is looked at: the
+    // block is larger than the caches near the core.
+    constexpr uint32_t kLookAhead = 8;
+    uint32_t k = 0;
+    for (; k < count; ++k)
     {
-        const TOCEntry& entry = file->tableOfContents[locations[n + k].index];
-        places[k] = {entry.offset - start, entry.length};
-        end = std::max(end, places[k].offset + kRecordHeaderSize + entry.length);
+        if (k + kLookAhead < count)
+            __builtin_prefetch(block->Bytes() + (table[location[k + kLookAhead].index].offset - start));
+        const TOCEntry& entry = table[location[k].index];
+        const uint64_t offset = entry.offset - start;
+        const uint64_t end = offset + kRecordHeaderSize + entry.length;
+        if ((end > readEnd && !ReadThrough(end)) || !each(k, offset, entry.length))
+            break;
     }
-    return end;
+    nextSlot = n + k;
+    return k;
 }
 
 uint32_t MResourceFile::RangeRead::ReserveRun(uint32_t n, uint32_t count, MResource** out, uint32_t* ids)
@@ -718,26 +724,11 @@ uint32_t MResourceFile::RangeRead::ReserveRun(uint32_t n, uint32_t count, MResou
     if (block == nullptr || n < nextSlot || n >= size || readFailed || !block->StartReserving())
         return 0;
     const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, size - n));
-    // Each place straight from the table in memory: this runs for every record of a load.
-    const TOCEntry* table = file->tableOfContents;
-    const ResourceLocation* location = locations.data() + n;
-    // The headers this far ahead are fetched while one is looked at: the
-    // block is larger than the caches near the core.
-    constexpr uint32_t kLookAhead = 8;
-    uint32_t k = 0;
-    for (; k < inRange; ++k)
-    {
-        if (k + kLookAhead < inRange)
-            __builtin_prefetch(block->Bytes() + (table[location[k + kLookAhead].index].offset - start));
-        const TOCEntry& entry = table[location[k].index];
-        const uint64_t offset = entry.offset - start;
-        const uint64_t end = offset + kRecordHeaderSize + entry.length;
-        if ((end > readEnd && !ReadThrough(end)) || !block->ReserveRegular(n + k, offset, entry.length, out + k, ids + k))
-            break;
-    }
-    block->FinishReserving(k);
-    nextSlot = n + k;
-    return k;
+    const uint32_t reserved = RunRegular(n, inRange, [&](uint32_t k, uint64_t offset, uint32_t length) {
+        return block->ReserveRegular(n + k, offset, length, out + k, ids + k);
+    });
+    block->FinishReserving(reserved);
+    return reserved;
 }
 
 void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** out)
@@ -750,18 +741,15 @@ void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** o
         return;
     }
     const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, size - n));
-    // The places of a piece of the run at a time, from the table in memory.
-    MResourceBlock::RecordPlace places[kPlacesAtOnce];
     uint32_t done = 0;
     while (done < inRange)
     {
-        const uint32_t piece = std::min(kPlacesAtOnce, inRange - done);
-        const uint64_t end = PlacesOf(n + done, piece, places);
-        const uint32_t regular =
-            ReadThrough(end) ? block->TakeRegularRecords(n + done, piece, places, out + done) : 0;
-        done += regular;
-        nextSlot = n + done;
-        if (regular < piece)
+        MResource** piece = out + done;
+        const uint32_t first = n + done;
+        done += RunRegular(first, inRange - done, [&](uint32_t k, uint64_t offset, uint32_t length) {
+            return (piece[k] = block->TakeRegular(first + k, offset, length)) != nullptr;
+        });
+        if (done < inRange)
         {
             // The first record that is not regular goes the way of Take, log lines and all.
             out[done] = Take(n + done);
@@ -786,9 +774,7 @@ MResource* MResourceFile::RangeRead::Take(uint32_t n)
     if (!LoggerActive())
     {
         // Nothing to log: a regular record is made where it lies.
-        const MResourceBlock::RecordPlace place{OffsetInBlock(n), entry.length};
-        MResource* resource = nullptr;
-        if (block->TakeRegularRecords(n, 1, &place, &resource) == 1)
+        if (MResource* resource = block->TakeRegular(n, OffsetInBlock(n), entry.length))
             return resource;
     }
     TRACE_FUNCTION();

@@ -115,7 +115,7 @@ public:
         void TakeRun(uint32_t n, uint32_t count, MResource** out);
         // From locations[n] on, up to `count` records that TakeRun would take
         // without a log line are only reserved in the block
-        // (MResourceBlock::ReserveRegularRecords: out[k] gets the slot, ids[k]
+        // (MResourceBlock::ReserveRegular: out[k] gets the slot, ids[k]
         // the ID), to be made when first asked for. Stops before the first
         // record that is not so; returns how many were reserved (0 when the
         // records are not read into one block). The next record is Take's.
@@ -132,9 +132,13 @@ public:
         bool ReadThrough(uint64_t end);
         // Where the record of a location lies in the block, and where it ends.
         uint64_t OffsetInBlock(uint32_t n) const;
-        // The places of the records of locations[n] .. locations[n + count - 1]
-        // in the block; returns the end of the last byte any of them spans.
-        uint64_t PlacesOf(uint32_t n, uint32_t count, MResourceBlock::RecordPlace* places) const;
+        // Calls each(k, offset in the block, data length) for the records of
+        // locations[n + k], k = 0 .. count - 1, in turn, each read into the
+        // block first, until one call returns false or the file cannot give
+        // a record's bytes; returns the number accepted and moves nextSlot
+        // past them.
+        template <class Each>
+        uint32_t RunRegular(uint32_t n, uint32_t count, Each each);
 
         MResourceFile* file;
         const std::vector<ResourceLocation>& locations;

@@ -250,6 +250,12 @@ bool ResourceManager::AddResourceFromFile(MResourceFile* file, uint32_t resource
 bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID, uint32_t lastID,
                                            ProgressCallback callback)
 {
+    return LoadRange(file, firstID, lastID, callback, true);
+}
+
+bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t lastID, ProgressCallback callback,
+                                bool setAside)
+{
     TRACE_FUNCTION();
     if (!CheckReadyForFile(file))
     {
@@ -280,46 +286,64 @@ bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID
     MResourceFile::RangeRead range(file, locations, &span);
     const auto total = static_cast<uint32_t>(locations.size());
     const bool quiet = !LoggerActive();
-    MResourceBlock* block = quiet ? range.Block() : nullptr;
+    MResourceBlock* block = quiet && setAside ? range.Block() : nullptr;
     if (block != nullptr)
         table.ReservedEntries().Hold(block);
-    constexpr uint32_t kRun = 64;
-    MResource* reserved[kRun];
-    uint32_t ids[kRun];
     // The end of the table, kept at hand.
     uint32_t held = table.Count();
     uint64_t lowestFree = held > 0 ? uint64_t(table.IDAt(held - 1)) + 1 : 0;
-    for (uint32_t number = 0; number < total;)
-    {
-        const uint32_t count = block != nullptr ? range.ReserveRun(number, std::min(kRun, total - number), reserved, ids) : 0;
-        for (uint32_t k = 0; k < count; k++)
+    // A record read (made, or only set aside in the block) goes into the
+    // table; one whose ID lies above all held straight to its end.
+    const auto place = [&](MResource* resource, uint32_t id, bool reserved) {
+        if (quiet && held < table.Capacity() && id >= lowestFree)
         {
-            if (held < table.Capacity() && ids[k] >= lowestFree)
-            {
-                table.AppendReserved(reserved[k]);
-                held++;
-                lowestFree = uint64_t(ids[k]) + 1;
-            }
+            if (reserved)
+                table.AppendReserved(resource);
             else
-            {
-                TakeReadResource(block->MakeReserved(reserved[k]), nullptr);
-                held = table.Count();
-                lowestFree = held > 0 ? uint64_t(table.IDAt(held - 1)) + 1 : 0;
-            }
-            if (callback != nullptr)
-                callback(number + k, locations[number + k].id, true);
+                table.Append(resource);
+            held++;
+            lowestFree = uint64_t(id) + 1;
+            return;
         }
-        number += count;
-        if (number == total || count == kRun)
-            continue;
-        // A record that could not be reserved goes the way of Take, log lines and all.
-        MResource* resource = range.Take(number);
-        TakeReadResource(resource, nullptr);
+        TakeReadResource(reserved ? block->MakeReserved(resource) : resource, nullptr);
         held = table.Count();
         lowestFree = held > 0 ? uint64_t(table.IDAt(held - 1)) + 1 : 0;
-        if (callback != nullptr)
-            callback(number, locations[number].id, resource != nullptr);
-        number++;
+    };
+    constexpr uint32_t kRun = 64;
+    MResource* taken[kRun];
+    uint32_t ids[kRun];
+    for (uint32_t number = 0; number < total;)
+    {
+        if (block != nullptr)
+        {
+            const uint32_t count = range.ReserveRun(number, std::min(kRun, total - number), taken, ids);
+            for (uint32_t k = 0; k < count; k++)
+            {
+                place(taken[k], ids[k], true);
+                if (callback != nullptr)
+                    callback(number + k, locations[number + k].id, true);
+            }
+            number += count;
+            if (number == total || count == kRun)
+                continue;
+        }
+        // Made now: a run at a time while nothing is logged, else one by one
+        // with every line. (A record that could not be set aside comes here
+        // too, alone.)
+        const uint32_t count = quiet && block == nullptr ? std::min(kRun, total - number) : 1;
+        if (quiet && block == nullptr)
+            range.TakeRun(number, count, taken);
+        else
+            taken[0] = range.Take(number);
+        for (uint32_t k = 0; k < count; k++)
+        {
+            MResource* resource = taken[k];
+            if (resource != nullptr)
+                place(resource, resource->GetResourceID(), false);
+            if (callback != nullptr)
+                callback(number + k, locations[number + k].id, resource != nullptr);
+        }
+        number += count;
     }
     return true;
 }
@@ -762,7 +786,8 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
         TRACE_FAILURE();
         return false;
     }
-    if (!AddResourcesFromFile(file, rules.firstID, rules.lastID, callback))
+    // Every record is converted and checked at once: they are made as they are read.
+    if (!LoadRange(file, rules.firstID, rules.lastID, callback, false))
     {
         LOG_MESSAGE(rules.loadFailureMessage);
         TRACE_FAILURE();
