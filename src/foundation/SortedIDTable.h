@@ -14,7 +14,8 @@
 // The policy names them (IDOf), makes one when it is first asked for through
 // operator[] (Make; the table keeps what it made), and lets go of one that
 // leaves the table unmade (Drop). A reserved place is marked in the slot's
-// lowest address bit, which no entry's address has.
+// lowest address bit, which no entry's address has. Making one writes to the
+// table, so such a table is read from one thread at a time.
 #pragma once
 
 #include <cstdint>
