@@ -128,14 +128,14 @@ constexpr size_t RoundUp(size_t value, size_t alignment)
 MResourceBlock* MResourceBlock::Create(uint32_t slots, uint64_t byteCount, uint32_t phase)
 {
     const size_t slotsAt = RoundUp(sizeof(MResourceBlock), alignof(MResource));
-    const size_t offsetsAt = slotsAt + size_t(slots) * sizeof(MResource);
-    const size_t bytesAt = RoundUp(offsetsAt + size_t(slots) * sizeof(uint32_t), kDataAlignment) +
+    const size_t reservationsAt = RoundUp(slotsAt + size_t(slots) * sizeof(MResource), alignof(Reservation));
+    const size_t bytesAt = RoundUp(reservationsAt + size_t(slots) * sizeof(Reservation), kDataAlignment) +
                            (phase & (kDataAlignment - 1));
     if (byteCount > SIZE_MAX - bytesAt)
         return nullptr;
     // Not zeroed: the bytes are read from the file before any is used, each
-    // slot is made when its record is taken, and each offset is written when
-    // its slot is reserved.
+    // slot is made when its record is taken, and each reservation is written
+    // when its slot is reserved.
     auto* base = static_cast<uint8_t*>(::operator new(bytesAt + byteCount, std::nothrow));
     if (base == nullptr)
         return nullptr;
@@ -143,7 +143,7 @@ MResourceBlock* MResourceBlock::Create(uint32_t slots, uint64_t byteCount, uint3
     made->holds.store(uint64_t(slots) + 1, std::memory_order_relaxed);
     made->slotCount = slots;
     made->slots = reinterpret_cast<MResource*>(base + slotsAt);
-    made->reservedOffsets = reinterpret_cast<uint32_t*>(base + offsetsAt);
+    made->reservations = reinterpret_cast<Reservation*>(base + reservationsAt);
     made->bytes = base + bytesAt;
     made->byteCount = byteCount;
     return made;
@@ -280,14 +280,16 @@ bool MResourceBlock::StartReserving()
 
 MResource* MResourceBlock::MakeReserved(MResource* slot)
 {
-    return MakeRegular(static_cast<uint32_t>(slot - slots), reservedOffsets[slot - slots], reservedForeign);
+    const Reservation& reservation = reservations[slot - slots];
+    MResource* resource = MakeRegular(static_cast<uint32_t>(slot - slots), reservation.offset, reservedForeign);
+    resource->entry.id = reservation.id;
+    resource->entry.length = reservation.length;
+    return resource;
 }
 
 uint32_t MResourceBlock::ReservedID(const MResource* slot) const
 {
-    uint32_t id;
-    std::memcpy(&id, bytes + reservedOffsets[slot - slots] + offsetof(RecordHeader, id), sizeof id);
-    return reservedForeign ? __builtin_bswap32(id) : id;
+    return reservations[slot - slots].id;
 }
 
 void MResourceBlock::DropReserved(uint32_t count)

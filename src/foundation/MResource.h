@@ -189,7 +189,7 @@ public:
         uint32_t word;
         std::memcpy(&word, bytes + offset + offsetof(ResourceLayout::RecordHeader, id), sizeof word);
         *id = reservedForeign ? __builtin_bswap32(word) : word;
-        reservedOffsets[slot] = static_cast<uint32_t>(offset);
+        reservations[slot] = {static_cast<uint32_t>(offset), *id, length};
         *out = slots + slot;
         return true;
     }
@@ -202,7 +202,7 @@ public:
     // made as TakeRegular would have made it at the load, by the byte order
     // of that load. Made once: the caller keeps the result.
     MResource* MakeReserved(MResource* slot);
-    // The ID of the record reserved at `slot`, read where it lies.
+    // The ID of the record reserved at `slot`, as it was set aside.
     uint32_t ReservedID(const MResource* slot) const;
     // `count` reserved slots that will never be made let go of the block.
     void DropReserved(uint32_t count);
@@ -247,8 +247,17 @@ private:
     uint8_t* bytes = nullptr;
     uint64_t byteCount = 0;
     std::shared_ptr<const void> backing;
-    // Where the record of each reserved slot starts in the bytes.
-    uint32_t* reservedOffsets = nullptr;
+    // What was checked of each reserved slot's record when it was set aside:
+    // the resource is made with this ID and length whatever its header bytes
+    // say by then (records of a damaged file may overlap, and a record made
+    // earlier may have been written to).
+    struct Reservation
+    {
+        uint32_t offset;
+        uint32_t id;
+        uint32_t length;
+    };
+    Reservation* reservations = nullptr;
     // The byte order of the load that reserved slots (it may have changed
     // by the time one is made).
     bool reservedForeign = false;

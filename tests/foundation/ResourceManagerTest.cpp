@@ -434,6 +434,41 @@ TEST_P(ResourceManagerFileTest, SetAsideRecordsOutliveTheirLoadAndFile)
     delete handedBack;
 }
 
+// A damaged file whose table points one record into another's data: a
+// record set aside is made with the ID and length checked when it was set
+// aside, even after the record around it was made and written over its header.
+TEST_P(ResourceManagerFileTest, ASetAsideRecordKeepsWhatWasCheckedOfIt)
+{
+    ContainerBuilder builder(GetParam());
+    builder.Add(kTest, 1, std::vector<uint8_t>(256, 0x11)).Add(kTest, 2, std::vector<uint8_t>(32, 0x22));
+    std::vector<uint8_t> bytes = builder.Build();
+    const auto offsetOf = [&](uint32_t index) {
+        return builder.GetWord(bytes, ContainerBuilder::TOCEntryPosition(index) + offsetof(ResourceLayout::TOCEntry, offset));
+    };
+    // Record 2's header and data copied into record 1's data, 64 bytes in, and the table pointed there.
+    const uint32_t inside = offsetOf(0) + sizeof(ResourceLayout::RecordHeader) + 64;
+    std::copy_n(bytes.begin() + offsetOf(1), sizeof(ResourceLayout::RecordHeader) + 32, bytes.begin() + inside);
+    builder.PutWord(bytes, ContainerBuilder::TOCEntryPosition(1) + offsetof(ResourceLayout::TOCEntry, offset), inside);
+    ASSERT_TRUE(ContainerBuilder::WriteBytes(folder.File("test.orvx"), bytes));
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(manager.AddResourcesFromFile(&file, 1, 2, nullptr));
+    file.CloseResourceFile();
+    ASSERT_EQ(manager.ResourceCount(), 2u);
+
+    MResource* outer = manager.GetResourceFromResourceID(1);
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->GetResourceLength(), 256u);
+    std::fill_n(outer->GetResourceDataPointer() + 64, sizeof(ResourceLayout::RecordHeader), uint8_t{0xFF});
+
+    EXPECT_TRUE(manager.ResourceExists(2));
+    MResource* inner = manager.GetResourceFromResourceID(2);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetResourceID(), 2u);
+    ASSERT_EQ(inner->GetResourceLength(), 32u);
+    EXPECT_EQ(std::vector<uint8_t>(inner->GetResourceDataPointer(), inner->GetResourceDataPointer() + 32),
+              std::vector<uint8_t>(32, 0x22));
+}
+
 // Records that are not regular are never set aside: with the log off they
 // are refused (or copied) just as with it on, where their lines are written.
 TEST_P(ResourceManagerFileTest, IrregularRecordsTakeTheLongWayWithTheLogOff)
