@@ -64,14 +64,15 @@ bool ReadRange(Records* kept)
 {
     MResourceFile file;
     std::vector<MResourceFile::ResourceLocation> locations;
+    MResourceFile::RangeSpan span;
     if (!file.OpenResourceFile(&File().path, kFileName) ||
-        !file.GetResourceIndexesInRange(kType, kFirstID, kFirstID + 99999, &locations))
+        !file.GetResourceIndexesInRange(kType, kFirstID, kFirstID + 99999, &locations, &span))
         return false;
     const auto count = static_cast<uint32_t>(locations.size());
     kept->reserve(count);
     {
         // A run at a time, as the managers take them.
-        MResourceFile::RangeRead range(&file, locations);
+        MResourceFile::RangeRead range(&file, locations, &span);
         MResource* run[64];
         for (uint32_t n = 0; n < count; n += 64)
         {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -127,12 +128,14 @@ constexpr size_t RoundUp(size_t value, size_t alignment)
 MResourceBlock* MResourceBlock::Create(uint32_t slots, uint64_t byteCount, uint32_t phase)
 {
     const size_t slotsAt = RoundUp(sizeof(MResourceBlock), alignof(MResource));
-    const size_t bytesAt = RoundUp(slotsAt + size_t(slots) * sizeof(MResource), kDataAlignment) +
+    const size_t reservationsAt = RoundUp(slotsAt + size_t(slots) * sizeof(MResource), alignof(Reservation));
+    const size_t bytesAt = RoundUp(reservationsAt + size_t(slots) * sizeof(Reservation), kDataAlignment) +
                            (phase & (kDataAlignment - 1));
     if (byteCount > SIZE_MAX - bytesAt)
         return nullptr;
-    // Not zeroed: the bytes are read from the file before any is used, and
-    // each slot is made when its record is taken.
+    // Not zeroed: the bytes are read from the file before any is used, each
+    // slot is made when its record is taken, and each reservation is written
+    // when its slot is reserved.
     auto* base = static_cast<uint8_t*>(::operator new(bytesAt + byteCount, std::nothrow));
     if (base == nullptr)
         return nullptr;
@@ -140,6 +143,7 @@ MResourceBlock* MResourceBlock::Create(uint32_t slots, uint64_t byteCount, uint3
     made->holds.store(uint64_t(slots) + 1, std::memory_order_relaxed);
     made->slotCount = slots;
     made->slots = reinterpret_cast<MResource*>(base + slotsAt);
+    made->reservations = reinterpret_cast<Reservation*>(base + reservationsAt);
     made->bytes = base + bytesAt;
     made->byteCount = byteCount;
     return made;
@@ -237,50 +241,103 @@ uint32_t LoadSwapped(const uint8_t* bytes)
 
 } // namespace
 
-uint32_t MResourceBlock::TakeRegularRecords(uint32_t firstSlot, uint32_t count, const RecordPlace* places,
-                                            MResource** out)
+MResource* MResourceBlock::MakeRegular(uint32_t slot, uint64_t offset, bool foreign)
 {
-    // Every record of a load passes here: the header is looked at where it
-    // lies, and only a record that will be kept is copied into its slot.
-    const bool foreign = CurrentOrderIsForeign();
-    constexpr uint32_t kLookAhead = 8;
-    uint32_t k = 0;
-    for (; k < count; ++k)
+    uint8_t* record = bytes + offset;
+    MResource* resource = ::new (static_cast<void*>(slots + slot)) MResource(record, record + kRecordHeaderSize, this);
+    if (foreign)
     {
-        const uint32_t slot = firstSlot + k;
-        const RecordPlace& place = places[k];
-        if (slot >= slotCount || place.offset > byteCount ||
-            byteCount - place.offset < kRecordHeaderSize + uint64_t(place.length))
-            break;
-        // The headers ahead are fetched while this one is made: a load's
-        // block is larger than the caches near the core.
-        if (k + kLookAhead < count)
-            __builtin_prefetch(bytes + places[k + kLookAhead].offset);
-        uint8_t* record = bytes + place.offset;
-        uint8_t* data = record + kRecordHeaderSize;
-        if ((reinterpret_cast<uintptr_t>(data) & (kDataAlignment - 1)) != 0)
-            break;
-        uint32_t length;
-        std::memcpy(&length, record + offsetof(RecordHeader, length), sizeof length);
-        if (foreign)
-            length = __builtin_bswap32(length);
-        if (length != place.length)
-            break;
-        MResource* resource = ::new (static_cast<void*>(slots + slot)) MResource(record, data, this);
-        if (foreign)
-        {
-            // The fields a read converts (kRecordHeaderFields): CRC, type, ID,
-            // length, each taken from the file's bytes rather than read back
-            // from the copy just stored.
-            resource->entry.crc = LoadSwapped(record + offsetof(RecordHeader, crc));
-            resource->entry.type = LoadSwapped(record + offsetof(RecordHeader, type));
-            resource->entry.id = LoadSwapped(record + offsetof(RecordHeader, id));
-            resource->entry.length = length;
-        }
-        out[k] = resource;
+        // The fields a read converts (kRecordHeaderFields): CRC, type, ID,
+        // length, each taken from the file's bytes rather than read back
+        // from the copy just stored.
+        resource->entry.crc = LoadSwapped(record + offsetof(RecordHeader, crc));
+        resource->entry.type = LoadSwapped(record + offsetof(RecordHeader, type));
+        resource->entry.id = LoadSwapped(record + offsetof(RecordHeader, id));
+        resource->entry.length = LoadSwapped(record + offsetof(RecordHeader, length));
     }
-    taken += k;
-    return k;
+    return resource;
+}
+
+MResource* MResourceBlock::TakeRegular(uint32_t slot, uint64_t offset, uint32_t length)
+{
+    const bool foreign = CurrentOrderIsForeign();
+    if (slot >= slotCount || !IsRegular(offset, length, foreign))
+        return nullptr;
+    taken++;
+    return MakeRegular(slot, offset, foreign);
+}
+
+bool MResourceBlock::StartReserving()
+{
+    // One byte order for every reservation of the block: the one its bytes
+    // were read in.
+    const bool foreign = CurrentOrderIsForeign();
+    if (byteCount > UINT32_MAX || (anyReserved && reservedForeign != foreign))
+        return false;
+    reservedForeign = foreign;
+    return true;
+}
+
+MResource* MResourceBlock::MakeReserved(MResource* slot)
+{
+    const Reservation& reservation = reservations[slot - slots];
+    MResource* resource = MakeRegular(static_cast<uint32_t>(slot - slots), reservation.offset, reservedForeign);
+    resource->entry.id = reservation.id;
+    resource->entry.length = reservation.length;
+    return resource;
+}
+
+uint32_t MResourceBlock::ReservedID(const MResource* slot) const
+{
+    return reservations[slot - slots].id;
+}
+
+void MResourceBlock::DropReserved(uint32_t count)
+{
+    if (holds.fetch_sub(count, std::memory_order_acq_rel) == count)
+        Free();
+}
+
+void ReservedRecords::Hold(MResourceBlock* block)
+{
+    const SlotRange held{reinterpret_cast<uintptr_t>(block->FirstSlot()),
+                         reinterpret_cast<uintptr_t>(block->EndOfSlots()), block};
+    std::erase_if(blocks, [&](const SlotRange& range) { return range.first < held.end && held.first < range.end; });
+    blocks.push_back(held);
+}
+
+MResourceBlock* ReservedRecords::BlockOf(const MResource* slot) const
+{
+    const auto address = reinterpret_cast<uintptr_t>(slot);
+    for (auto range = blocks.rbegin(); range != blocks.rend(); ++range)
+        if (address >= range->first && address < range->end)
+            return range->block;
+    // Every reserved slot a table holds lies in a block it was told of.
+    std::abort();
+}
+
+void ReservedRecords::DropAll(MResource* const* places, uint32_t count) const
+{
+    // Places of one load lie together: each run of one block lets go at once.
+    MResourceBlock* block = nullptr;
+    uintptr_t first = 0, end = 0;
+    uint32_t run = 0;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        const auto address = reinterpret_cast<uintptr_t>(places[i]);
+        if (address < first || address >= end)
+        {
+            if (run > 0)
+                block->DropReserved(run);
+            block = BlockOf(places[i]);
+            first = reinterpret_cast<uintptr_t>(block->FirstSlot());
+            end = reinterpret_cast<uintptr_t>(block->EndOfSlots());
+            run = 0;
+        }
+        run++;
+    }
+    if (run > 0)
+        block->DropReserved(run);
 }
 
 void MResourceBlock::Release()

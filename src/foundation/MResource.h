@@ -12,8 +12,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "ResourceContainerLayout.h"
 
@@ -163,21 +165,50 @@ public:
     // Null (with the same log lines as a failed read) when refused.
     MResource* TakeRecord(uint32_t slot, uint64_t offset, uint64_t available);
 
-    // Where one record of a run lies in the bytes, and the data length its
-    // container's table gives it.
-    struct RecordPlace
+    // The resource of the record at `offset` spanning `length` data bytes
+    // (as its container's table gives it), made in slot `slot` if the record
+    // is regular: it lies inside the bytes, its header (checked where it
+    // lies, by the current byte order) claims exactly that length, and its
+    // data lie aligned. Such a record is the resource TakeRecord would make
+    // of it, without a log line. Null, touching nothing, for any other,
+    // which is left for TakeRecord and its log lines.
+    MResource* TakeRegular(uint32_t slot, uint64_t offset, uint32_t length);
+    // The same test, but the resource is not made yet: a regular record only
+    // has its slot set aside (`out` gets the slot's address, `id` the
+    // record's ID) and is made by MakeReserved when it is first asked for.
+    // A reserved slot holds the block like a resource taken from it until it
+    // is made (the resource then holds it) or DropReserved lets it go.
+    // StartReserving comes first (false: nothing may be reserved, as in a
+    // block of more than 4 GiB), then ReserveRegular for each record in turn
+    // until one is refused, then FinishReserving with the number reserved.
+    bool StartReserving();
+    bool ReserveRegular(uint32_t slot, uint64_t offset, uint32_t length, MResource** out, uint32_t* id)
     {
-        uint64_t offset;
-        uint32_t length;
-    };
-    // Takes the records of `places` into slots firstSlot, firstSlot + 1, ...
-    // (out[k] gets the one of places[k]) for as long as each is regular: it
-    // lies inside the bytes, its header (checked where it lies) claims exactly
-    // the length of its place, and its data lie aligned. Such a record is the
-    // resource TakeRecord would make of it, without a log line. Stops at the
-    // first record that is not regular, which is left untouched for
-    // TakeRecord and its log lines; returns the number taken.
-    uint32_t TakeRegularRecords(uint32_t firstSlot, uint32_t count, const RecordPlace* places, MResource** out);
+        if (slot >= slotCount || !IsRegular(offset, length, reservedForeign))
+            return false;
+        uint32_t word;
+        std::memcpy(&word, bytes + offset + offsetof(ResourceLayout::RecordHeader, id), sizeof word);
+        *id = reservedForeign ? __builtin_bswap32(word) : word;
+        reservations[slot] = {static_cast<uint32_t>(offset), *id, length};
+        *out = slots + slot;
+        return true;
+    }
+    void FinishReserving(uint32_t reserved)
+    {
+        anyReserved = anyReserved || reserved > 0;
+        taken += reserved;
+    }
+    // The resource of reserved slot `slot` (an address ReserveRegular gave),
+    // made as TakeRegular would have made it at the load, by the byte order
+    // of that load. Made once: the caller keeps the result.
+    MResource* MakeReserved(MResource* slot);
+    // The ID of the record reserved at `slot`, as it was set aside.
+    uint32_t ReservedID(const MResource* slot) const;
+    // `count` reserved slots that will never be made let go of the block.
+    void DropReserved(uint32_t count);
+    // The slot addresses of the block: [FirstSlot(), EndOfSlots()).
+    const MResource* FirstSlot() const { return slots; }
+    const MResource* EndOfSlots() const { return slots + slotCount; }
     // The maker lets go: the block lives on only while resources taken from it do.
     void Release();
 
@@ -187,6 +218,25 @@ private:
     // A resource of the block was deleted.
     void ReleaseOne();
     void Free();
+    // Whether the record at `offset` spanning `length` data bytes lies in the
+    // bytes with its data aligned and its header claiming that length: the
+    // test of a regular record. `foreign`: the bytes are in the other order.
+    bool IsRegular(uint64_t offset, uint32_t length, bool foreign) const
+    {
+        if (offset > byteCount || byteCount - offset < sizeof(ResourceLayout::RecordHeader) + uint64_t(length))
+            return false;
+        const uint8_t* record = bytes + offset;
+        if ((reinterpret_cast<uintptr_t>(record + sizeof(ResourceLayout::RecordHeader)) &
+             (alignof(std::max_align_t) - 1)) != 0)
+            return false;
+        uint32_t claimed;
+        std::memcpy(&claimed, record + offsetof(ResourceLayout::RecordHeader, length), sizeof claimed);
+        if (foreign)
+            claimed = __builtin_bswap32(claimed);
+        return claimed == length;
+    }
+    // Makes the resource of a regular record in `slot`.
+    MResource* MakeRegular(uint32_t slot, uint64_t offset, bool foreign);
 
     // The maker's hold counts for every slot until Release, so records
     // deleted while the load is still running never free the block early.
@@ -197,4 +247,50 @@ private:
     uint8_t* bytes = nullptr;
     uint64_t byteCount = 0;
     std::shared_ptr<const void> backing;
+    // What was checked of each reserved slot's record when it was set aside:
+    // the resource is made with this ID and length whatever its header bytes
+    // say by then (records of a damaged file may overlap, and a record made
+    // earlier may have been written to).
+    struct Reservation
+    {
+        uint32_t offset;
+        uint32_t id;
+        uint32_t length;
+    };
+    Reservation* reservations = nullptr;
+    // The byte order of the load that reserved slots (it may have changed
+    // by the time one is made).
+    bool reservedForeign = false;
+    bool anyReserved = false;
+};
+
+// The reserved slots (MResourceBlock::ReserveRegular) a resource
+// manager's table holds in place of resources not made yet: finds the block
+// of each and makes, names or lets go of its record for the table.
+class ReservedRecords
+{
+public:
+    // The table is about to hold reserved slots of `block`.
+    void Hold(MResourceBlock* block);
+    MResource* Make(MResource* slot) const { return BlockOf(slot)->MakeReserved(slot); }
+    uint32_t IDOf(const MResource* slot) const { return BlockOf(slot)->ReservedID(slot); }
+    void Drop(const MResource* slot) const { BlockOf(slot)->DropReserved(1); }
+    // Drop for each of `count` reserved slots, a block at a time.
+    void DropAll(MResource* const* places, uint32_t count) const;
+    // The table holds no reserved slot any more.
+    void Forget() { blocks.clear(); }
+
+private:
+    MResourceBlock* BlockOf(const MResource* slot) const;
+
+    // The slot addresses of each block held, newest last. A block whose
+    // slots have all gone may have been freed: its range is only compared,
+    // never read through, and a newer block at the same addresses replaces it.
+    struct SlotRange
+    {
+        uintptr_t first;
+        uintptr_t end;
+        MResourceBlock* block;
+    };
+    std::vector<SlotRange> blocks;
 };

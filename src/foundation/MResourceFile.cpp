@@ -1,6 +1,7 @@
 #include "MResourceFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -257,45 +258,81 @@ namespace {
 
 // Every field of an entry is a 32-bit word (see kTOCEntryFields).
 static_assert(std::size(kTOCEntryFields) * 4 == kTOCEntrySize);
+// The pairs the table check reads: (type, ID) and (length, offset).
+static_assert(offsetof(TOCEntry, type) == 0 && offsetof(TOCEntry, id) == 4 && offsetof(TOCEntry, length) == 8 &&
+              offsetof(TOCEntry, offset) == 12);
 
 // The table as read, converted to the host's order when `foreign` and
-// checked in tight loops without a branch per entry (a table is as long as
-// the file has records, and every open pays this). Tells whether every entry
-// lies inside the file, and whether the table is sorted.
+// checked without a branch per entry. Tells whether every entry lies inside
+// the file, and whether the table is sorted.
 struct TableVerdict
 {
     bool inside;
     bool sorted;
 };
 
+// One pass over the table: every open pays it for every record of the file.
+template <bool kForeign>
+TableVerdict ConvertAndCheckEntries(TOCEntry* table, uint32_t count, uint64_t recordsStart, uint64_t fileSize)
+{
+    bool outside = false;
+    bool unsorted = false;
+    uint64_t previousKey = 0;
+    auto* bytes = reinterpret_cast<uint8_t*>(table);
+    for (uint32_t i = 0; i < count; ++i, bytes += sizeof(TOCEntry))
+    {
+        // Type, then ID, as one number: the order KeyLess gives.
+        uint64_t key;
+        uint64_t offset;
+        uint64_t length;
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            // The entry as two pairs of words: (type, ID) and (length, offset).
+            // Reversing the eight bytes of a pair of foreign words gives the
+            // pair in the host's order with its halves exchanged.
+            uint64_t first, second;
+            std::memcpy(&first, bytes, sizeof first);
+            std::memcpy(&second, bytes + 8, sizeof second);
+            if constexpr (kForeign)
+            {
+                key = __builtin_bswap64(first);
+                second = __builtin_bswap64(second);
+                length = second >> 32;
+                offset = second & 0xFFFFFFFFu;
+                first = key << 32 | key >> 32;
+                second = second << 32 | second >> 32;
+                std::memcpy(bytes, &first, sizeof first);
+                std::memcpy(bytes + 8, &second, sizeof second);
+            }
+            else
+            {
+                key = first << 32 | first >> 32;
+                length = second & 0xFFFFFFFFu;
+                offset = second >> 32;
+            }
+        }
+        else
+        {
+            TOCEntry& entry = table[i];
+            if constexpr (kForeign)
+                for (uint32_t* word : {&entry.type, &entry.id, &entry.length, &entry.offset})
+                    *word = __builtin_bswap32(*word);
+            key = uint64_t(entry.type) << 32 | entry.id;
+            length = entry.length;
+            offset = entry.offset;
+        }
+        outside |= (offset < recordsStart) | (offset + kRecordHeaderSize + length > fileSize);
+        unsorted |= key < previousKey;
+        previousKey = key;
+    }
+    return {!outside, !unsorted};
+}
+
 TableVerdict ConvertAndCheckTable(TOCEntry* table, uint32_t count, bool foreign, uint64_t recordsStart,
                                   uint64_t fileSize)
 {
-    if (foreign)
-    {
-        // Two words at a time: reversing eight bytes and exchanging the
-        // halves reverses each word in place.
-        auto* bytes = reinterpret_cast<uint8_t*>(table);
-        for (uint64_t at = 0; at < uint64_t(count) * kTOCEntrySize; at += 8)
-        {
-            uint64_t pair;
-            std::memcpy(&pair, bytes + at, sizeof pair);
-            pair = __builtin_bswap64(pair);
-            pair = (pair << 32) | (pair >> 32);
-            std::memcpy(bytes + at, &pair, sizeof pair);
-        }
-    }
-    bool outside = false;
-    bool unsorted = false;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const TOCEntry& entry = table[i];
-        const uint64_t end = uint64_t(entry.offset) + kRecordHeaderSize + entry.length;
-        outside |= (entry.offset < recordsStart) | (end > fileSize);
-    }
-    for (uint32_t i = 1; i < count; ++i)
-        unsorted |= KeyLess(table[i], table[i - 1].type, table[i - 1].id);
-    return {!outside, !unsorted};
+    return foreign ? ConvertAndCheckEntries<true>(table, count, recordsStart, fileSize)
+                   : ConvertAndCheckEntries<false>(table, count, recordsStart, fileSize);
 }
 
 } // namespace
@@ -485,7 +522,7 @@ MResource* MResourceFile::ReadEntry(uint32_t index)
 }
 
 bool MResourceFile::GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, uint32_t highestID,
-                                              std::vector<ResourceLocation>* locations)
+                                              std::vector<ResourceLocation>* locations, RangeSpan* span)
 {
     TRACE_FUNCTION();
     if (locations == nullptr || !CheckReadable(false) || !CheckTableInMemory())
@@ -507,9 +544,19 @@ bool MResourceFile::GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, 
         const TOCEntry* end = std::partition_point(
             begin, first + n, [&](const TOCEntry& e) { return e.type == type && e.id <= highestID; });
         locations->reserve(size_t(end - begin));
+        // Kept in plain locals: the loop runs for every record of a load.
+        uint64_t spanFirst = UINT64_MAX, spanEnd = 0, held = 0;
         for (const TOCEntry* entry = begin; entry != end; ++entry)
             if (entry == begin || entry->id != entry[-1].id)
+            {
                 locations->push_back({static_cast<uint32_t>(entry - first), entry->id});
+                const uint64_t size = kRecordHeaderSize + uint64_t(entry->length);
+                spanFirst = std::min<uint64_t>(spanFirst, entry->offset);
+                spanEnd = std::max(spanEnd, entry->offset + size);
+                held += size;
+            }
+        if (span != nullptr)
+            *span = {spanFirst, spanEnd, held};
         return true;
     }
     locations->reserve(std::min<uint64_t>(n, uint64_t(highestID) - lowestID + 1));
@@ -525,6 +572,8 @@ bool MResourceFile::GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, 
     locations->erase(std::unique(locations->begin(), locations->end(),
                                  [](const ResourceLocation& a, const ResourceLocation& b) { return a.id == b.id; }),
                      locations->end());
+    if (span != nullptr)
+        *span = SpanOf(*locations);
     return true;
 }
 
@@ -565,35 +614,46 @@ MResource* MResourceFile::GetMappedResourceByIndex(uint32_t index)
     return resource;
 }
 
-MResourceFile::RangeRead::RangeRead(MResourceFile* file, const std::vector<ResourceLocation>& locations)
+MResourceFile::RangeSpan MResourceFile::SpanOf(const std::vector<ResourceLocation>& locations) const
+{
+    RangeSpan span;
+    for (const ResourceLocation& location : locations)
+    {
+        const TOCEntry& entry = tableOfContents[location.index];
+        const uint64_t size = kRecordHeaderSize + uint64_t(entry.length);
+        span.first = std::min<uint64_t>(span.first, entry.offset);
+        span.end = std::max(span.end, entry.offset + size);
+        span.held += size;
+    }
+    return span;
+}
+
+MResourceFile::RangeRead::RangeRead(MResourceFile* file, const std::vector<ResourceLocation>& locations,
+                                    const RangeSpan* given)
     : file(file), locations(locations)
 {
     if (file == nullptr || locations.empty() || !file->CheckReadable(true) || file->tableOfContents == nullptr)
         return;
-    // The bytes the records span, and the bytes they hold.
-    uint64_t first = UINT64_MAX;
-    uint64_t end = 0;
-    uint64_t held = 0;
-    const uint32_t entries = file->header.resourceCount;
-    for (const ResourceLocation& location : locations)
-        if (location.index >= entries)
-            return;
-    for (const ResourceLocation& location : locations)
+    RangeSpan span;
+    if (given != nullptr)
+        span = *given;
+    else
     {
-        const TOCEntry& entry = file->tableOfContents[location.index];
-        const uint64_t recordEnd = uint64_t(entry.offset) + kRecordHeaderSize + entry.length;
-        first = std::min<uint64_t>(first, entry.offset);
-        end = std::max(end, recordEnd);
-        held += kRecordHeaderSize + uint64_t(entry.length);
+        const uint32_t entries = file->header.resourceCount;
+        for (const ResourceLocation& location : locations)
+            if (location.index >= entries)
+                return;
+        span = file->SpanOf(locations);
     }
     // Records scattered among others' are read one by one: one read of the
     // whole span would fetch more of the others than of them. The table was
     // checked against the file, so the span lies inside it.
-    const uint64_t span = end - first;
-    if (span > held + held / 4 + kWindowSize || end > file->fileSize)
+    if (span.first >= span.end || span.end > file->fileSize ||
+        span.end - span.first > span.held + span.held / 4 + kWindowSize)
         return;
-    block = MResourceBlock::Create(static_cast<uint32_t>(locations.size()), span, static_cast<uint32_t>(first));
-    start = first;
+    block = MResourceBlock::Create(static_cast<uint32_t>(locations.size()), span.end - span.first,
+                                   static_cast<uint32_t>(span.first));
+    start = span.first;
 }
 
 bool MResourceFile::RangeRead::ReadThrough(uint64_t end)
@@ -633,6 +693,44 @@ MResourceFile::RangeRead::~RangeRead()
         block->Release();
 }
 
+template <class Each>
+uint32_t MResourceFile::RangeRead::RunRegular(uint32_t n, uint32_t count, Each each)
+{
+    // Each place straight from the table in memory: this runs for every
+    // record of a load.
+    const TOCEntry* table = file->tableOfContents;
+    const ResourceLocation* location = locations.data() + n;
+    // The headers this far ahead are fetched while one is looked at: the
+    // block is larger than the caches near the core.
+    constexpr uint32_t kLookAhead = 8;
+    uint32_t k = 0;
+    for (; k < count; ++k)
+    {
+        if (k + kLookAhead < count)
+            __builtin_prefetch(block->Bytes() + (table[location[k + kLookAhead].index].offset - start));
+        const TOCEntry& entry = table[location[k].index];
+        const uint64_t offset = entry.offset - start;
+        const uint64_t end = offset + kRecordHeaderSize + entry.length;
+        if ((end > readEnd && !ReadThrough(end)) || !each(k, offset, entry.length))
+            break;
+    }
+    nextSlot = n + k;
+    return k;
+}
+
+uint32_t MResourceFile::RangeRead::ReserveRun(uint32_t n, uint32_t count, MResource** out, uint32_t* ids)
+{
+    const uint64_t size = locations.size();
+    if (block == nullptr || n < nextSlot || n >= size || readFailed || !block->StartReserving())
+        return 0;
+    const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, size - n));
+    const uint32_t reserved = RunRegular(n, inRange, [&](uint32_t k, uint64_t offset, uint32_t length) {
+        return block->ReserveRegular(n + k, offset, length, out + k, ids + k);
+    });
+    block->FinishReserving(reserved);
+    return reserved;
+}
+
 void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** out)
 {
     const uint64_t size = locations.size();
@@ -643,25 +741,15 @@ void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** o
         return;
     }
     const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, size - n));
-    // The places of a piece of the run at a time, from the table in memory.
-    constexpr uint32_t kPlacesAtOnce = 64;
-    MResourceBlock::RecordPlace places[kPlacesAtOnce];
     uint32_t done = 0;
     while (done < inRange)
     {
-        const uint32_t piece = std::min(kPlacesAtOnce, inRange - done);
-        uint64_t end = 0;
-        for (uint32_t k = 0; k < piece; ++k)
-        {
-            const TOCEntry& entry = file->tableOfContents[locations[n + done + k].index];
-            places[k] = {entry.offset - start, entry.length};
-            end = std::max(end, places[k].offset + kRecordHeaderSize + entry.length);
-        }
-        const uint32_t regular =
-            ReadThrough(end) ? block->TakeRegularRecords(n + done, piece, places, out + done) : 0;
-        done += regular;
-        nextSlot = n + done;
-        if (regular < piece)
+        MResource** piece = out + done;
+        const uint32_t first = n + done;
+        done += RunRegular(first, inRange - done, [&](uint32_t k, uint64_t offset, uint32_t length) {
+            return (piece[k] = block->TakeRegular(first + k, offset, length)) != nullptr;
+        });
+        if (done < inRange)
         {
             // The first record that is not regular goes the way of Take, log lines and all.
             out[done] = Take(n + done);
@@ -686,9 +774,7 @@ MResource* MResourceFile::RangeRead::Take(uint32_t n)
     if (!LoggerActive())
     {
         // Nothing to log: a regular record is made where it lies.
-        const MResourceBlock::RecordPlace place{OffsetInBlock(n), entry.length};
-        MResource* resource = nullptr;
-        if (block->TakeRegularRecords(n, 1, &place, &resource) == 1)
+        if (MResource* resource = block->TakeRegular(n, OffsetInBlock(n), entry.length))
             return resource;
     }
     TRACE_FUNCTION();

@@ -69,8 +69,19 @@ public:
     // one GetResource reads). On a sorted table this is a halving search and
     // the run of the range, so a range load never costs range width times
     // entries. False when the object is not open for reading.
+    //
+    // With `span`, also gives where the records found lie in the file, for
+    // a RangeRead of these locations to start from.
+    struct RangeSpan
+    {
+        // The first byte of the records, the end of their last, and the
+        // bytes they hold (headers and data).
+        uint64_t first = UINT64_MAX;
+        uint64_t end = 0;
+        uint64_t held = 0;
+    };
     bool GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, uint32_t highestID,
-                                   std::vector<ResourceLocation>* locations);
+                                   std::vector<ResourceLocation>* locations, RangeSpan* span = nullptr);
 
     // The records of `locations` (as GetResourceIndexesInRange gives them)
     // read into one block (MResourceBlock) when they lie close together in
@@ -84,7 +95,10 @@ public:
     class RangeRead
     {
     public:
-        RangeRead(MResourceFile* file, const std::vector<ResourceLocation>& locations);
+        // `span`, when given, is what GetResourceIndexesInRange gave with
+        // these locations (saving a pass over them).
+        RangeRead(MResourceFile* file, const std::vector<ResourceLocation>& locations,
+                  const RangeSpan* span = nullptr);
         ~RangeRead();
         RangeRead(const RangeRead&) = delete;
         RangeRead& operator=(const RangeRead&) = delete;
@@ -99,6 +113,15 @@ public:
         // costs no log line or trace here; only the others are logged, as
         // Take logs them. Locations past the end give null.
         void TakeRun(uint32_t n, uint32_t count, MResource** out);
+        // From locations[n] on, up to `count` records that TakeRun would take
+        // without a log line are only reserved in the block
+        // (MResourceBlock::ReserveRegular: out[k] gets the slot, ids[k]
+        // the ID), to be made when first asked for. Stops before the first
+        // record that is not so; returns how many were reserved (0 when the
+        // records are not read into one block). The next record is Take's.
+        uint32_t ReserveRun(uint32_t n, uint32_t count, MResource** out, uint32_t* ids);
+        // The block reserved slots lie in; null when there is none.
+        MResourceBlock* Block() const { return block; }
         // Whether the records come from one block (read in a few large
         // pieces) rather than one by one.
         bool InOneBlock() const { return block != nullptr && !readFailed; }
@@ -109,6 +132,13 @@ public:
         bool ReadThrough(uint64_t end);
         // Where the record of a location lies in the block, and where it ends.
         uint64_t OffsetInBlock(uint32_t n) const;
+        // Calls each(k, offset in the block, data length) for the records of
+        // locations[n + k], k = 0 .. count - 1, in turn, each read into the
+        // block first, until one call returns false or the file cannot give
+        // a record's bytes; returns the number accepted and moves nextSlot
+        // past them.
+        template <class Each>
+        uint32_t RunRegular(uint32_t n, uint32_t count, Each each);
 
         MResourceFile* file;
         const std::vector<ResourceLocation>& locations;
@@ -192,6 +222,8 @@ private:
     bool CheckIndexReadable(uint32_t index);
     // Index of the first entry of that type and ID (table order); -1 when none.
     int64_t FindEntry(uint32_t type, uint32_t id);
+    // Where the records of `locations` (within the table) lie in the file.
+    RangeSpan SpanOf(const std::vector<ResourceLocation>& locations) const;
     // Reads the record of table entry `index` (in range) into a new resource; null on failure.
     MResource* ReadEntry(uint32_t index);
     // `count` bytes at `position` through the read-ahead window; null when the

@@ -250,6 +250,12 @@ bool ResourceManager::AddResourceFromFile(MResourceFile* file, uint32_t resource
 bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID, uint32_t lastID,
                                            ProgressCallback callback)
 {
+    return LoadRange(file, firstID, lastID, callback, true);
+}
+
+bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t lastID, ProgressCallback callback,
+                                bool setAside)
+{
     TRACE_FUNCTION();
     if (!CheckReadyForFile(file))
     {
@@ -264,50 +270,78 @@ bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID
     // times the entries, and no record is looked up twice. Among entries of
     // equal type and ID only the first is read, as GetResource reads it.
     std::vector<MResourceFile::ResourceLocation> locations;
-    if (!file->GetResourceIndexesInRange(resourceType, firstID, lastID, &locations))
+    MResourceFile::RangeSpan span;
+    if (!file->GetResourceIndexesInRange(resourceType, firstID, lastID, &locations, &span))
     {
         TRACE_FAILURE();
         return false;
     }
     // The range's records come into one block they all point into; each is
-    // taken, added and reported in turn. While nothing is logged they are
-    // taken a run at a time, and a record whose ID lies above all held goes
-    // straight to the end of the table: what AddResourceSorted would do with
-    // it, minus its trace lines. With the log on, every record takes the long
-    // way, so the log reads as it always has.
-    MResourceFile::RangeRead range(file, locations);
+    // taken, added and reported in turn. While nothing is logged, a regular
+    // record whose ID lies above all held goes straight to the end of the
+    // table, only reserved in the block: its resource is made when it is
+    // first asked for, as the load would have made it (what AddResourceSorted
+    // would do with it, minus its trace lines). With the log on, every record
+    // takes the long way, so the log reads as it always has.
+    MResourceFile::RangeRead range(file, locations, &span);
     const auto total = static_cast<uint32_t>(locations.size());
     const bool quiet = !LoggerActive();
-    constexpr uint32_t kRun = 64;
-    MResource* taken[kRun];
+    MResourceBlock* block = quiet && setAside ? range.Block() : nullptr;
+    if (block != nullptr)
+        table.ReservedEntries().Hold(block);
     // The end of the table, kept at hand.
     uint32_t held = table.Count();
     uint64_t lowestFree = held > 0 ? uint64_t(table.IDAt(held - 1)) + 1 : 0;
+    // A record read (made, or only set aside in the block) goes into the
+    // table; one whose ID lies above all held straight to its end.
+    const auto place = [&](MResource* resource, uint32_t id, bool reserved) {
+        if (quiet && held < table.Capacity() && id >= lowestFree)
+        {
+            if (reserved)
+                table.AppendReserved(resource);
+            else
+                table.Append(resource);
+            held++;
+            lowestFree = uint64_t(id) + 1;
+            return;
+        }
+        TakeReadResource(reserved ? block->MakeReserved(resource) : resource, nullptr);
+        held = table.Count();
+        lowestFree = held > 0 ? uint64_t(table.IDAt(held - 1)) + 1 : 0;
+    };
+    constexpr uint32_t kRun = 64;
+    MResource* taken[kRun];
+    uint32_t ids[kRun];
     for (uint32_t number = 0; number < total;)
     {
-        const uint32_t count = quiet ? std::min(kRun, total - number) : 1;
-        if (quiet)
+        if (block != nullptr)
+        {
+            const uint32_t count = range.ReserveRun(number, std::min(kRun, total - number), taken, ids);
+            for (uint32_t k = 0; k < count; k++)
+            {
+                place(taken[k], ids[k], true);
+                if (callback != nullptr)
+                    callback(number + k, locations[number + k].id, true);
+            }
+            number += count;
+            if (number == total || count == kRun)
+                continue;
+        }
+        // Made now: a run at a time while nothing is logged, else one by one
+        // with every line. (A record that could not be set aside comes here
+        // too, alone.)
+        const uint32_t count = quiet && block == nullptr ? std::min(kRun, total - number) : 1;
+        if (quiet && block == nullptr)
             range.TakeRun(number, count, taken);
         else
             taken[0] = range.Take(number);
         for (uint32_t k = 0; k < count; k++)
         {
             MResource* resource = taken[k];
-            const bool read = resource != nullptr;
-            if (quiet && read && held < table.Capacity() && resource->GetResourceID() >= lowestFree)
-            {
-                table.Append(resource);
-                held++;
-                lowestFree = uint64_t(resource->GetResourceID()) + 1;
-            }
-            else
-            {
-                TakeReadResource(resource, nullptr);
-                held = table.Count();
-                lowestFree = held > 0 ? uint64_t(table.IDAt(held - 1)) + 1 : 0;
-            }
+            if (resource != nullptr)
+                place(resource, resource->GetResourceID(), false);
             if (callback != nullptr)
-                callback(number + k, locations[number + k].id, read);
+                callback(number + k, locations[number + k].id, resource != nullptr);
         }
         number += count;
     }
@@ -752,7 +786,8 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
         TRACE_FAILURE();
         return false;
     }
-    if (!AddResourcesFromFile(file, rules.firstID, rules.lastID, callback))
+    // Every record is converted and checked at once: they are made as they are read.
+    if (!LoadRange(file, rules.firstID, rules.lastID, callback, false))
     {
         LOG_MESSAGE(rules.loadFailureMessage);
         TRACE_FAILURE();

@@ -230,11 +230,14 @@ protected:
     // The opening checks of the operations that read from or write to a container.
     bool CheckReadyForFile(const MResourceFile* file) const;
     bool WriteResourcesToFile(MResourceFile* file, bool inRange, uint32_t firstID, uint32_t lastID);
+    // AddResourcesFromFile, with each regular record only set aside in the
+    // load's block while the log is off (`setAside`), or made now.
+    bool LoadRange(MResourceFile* file, uint32_t firstID, uint32_t lastID, ProgressCallback callback, bool setAside);
     // Inserts a record read from a file, or discards it when the table refuses it.
     bool TakeReadResource(MResource* resource, uint32_t* outIndex);
 
     int32_t initialized = 0;
     uint32_t resourceType = kBlankType;
     uint32_t firstResourceID = 0;
-    SortedIDTable<MResource, &ResourceIDOf> table;
+    SortedIDTable<MResource, &ResourceIDOf, ReservedRecords> table;
 };

@@ -8,15 +8,31 @@
 // Costs: finding, inserting at the end, counting or bounding a range and
 // finding the next unused ID are logarithmic; inserting or removing in the
 // middle moves the entries after it.
+//
+// With a `Reserved` policy other than NoReservedEntries, the table may also
+// hold reserved entries: places of entries not made yet (AppendReserved).
+// The policy names them (IDOf), makes one when it is first asked for through
+// operator[] (Make; the table keeps what it made), and lets go of one that
+// leaves the table unmade (Drop). A reserved place is marked in the slot's
+// lowest address bit, which no entry's address has. Making one writes to the
+// table, so such a table is read from one thread at a time.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
-template <class Entry, uint32_t (*IDOf)(const Entry&)>
+// The policy of a table that never holds reserved entries.
+struct NoReservedEntries
+{
+};
+
+template <class Entry, uint32_t (*IDOf)(const Entry&), class Reserved = NoReservedEntries>
 class SortedIDTable
 {
+    static constexpr bool kReserves = !std::is_same_v<Reserved, NoReservedEntries>;
+
 public:
     SortedIDTable() = default;
     ~SortedIDTable() { Clear(); }
@@ -40,8 +56,23 @@ public:
     {
         if (slots != nullptr)
         {
-            for (uint32_t i = 0; i < size; i++)
-                delete slots[i];
+            if constexpr (kReserves)
+            {
+                // The reserved places gather at the front, to be let go of together.
+                uint32_t places = 0;
+                for (uint32_t i = 0; i < size; i++)
+                {
+                    if (IsReserved(slots[i]))
+                        slots[places++] = Unmarked(slots[i]);
+                    else
+                        delete slots[i];
+                }
+                reserved.DropAll(slots, places);
+                reserved.Forget();
+            }
+            else
+                for (uint32_t i = 0; i < size; i++)
+                    delete slots[i];
             delete[] slots;
         }
         slots = nullptr;
@@ -53,8 +84,27 @@ public:
     uint32_t Count() const { return size; }
     uint32_t Capacity() const { return limit; }
     bool Full() const { return size >= limit; }
-    Entry* operator[](uint32_t index) const { return slots[index]; }
-    uint32_t IDAt(uint32_t index) const { return IDOf(*slots[index]); }
+    // The entry at `index`, made now if it was reserved.
+    Entry* operator[](uint32_t index) const
+    {
+        Entry* entry = slots[index];
+        if constexpr (kReserves)
+            if (IsReserved(entry))
+            {
+                entry = reserved.Make(Unmarked(entry));
+                slots[index] = entry;
+            }
+        return entry;
+    }
+    uint32_t IDAt(uint32_t index) const
+    {
+        if constexpr (kReserves)
+            if (IsReserved(slots[index]))
+                return reserved.IDOf(Unmarked(slots[index]));
+        return IDOf(*slots[index]);
+    }
+    // The policy, to tell it of what reserved entries will come from.
+    Reserved& ReservedEntries() { return reserved; }
 
     // The position of the first entry whose ID is not below `id` (the count
     // of entries below it): the insertion point of a new ID.
@@ -146,11 +196,23 @@ public:
     // Puts an entry after the last one. The caller has checked for room and
     // that its ID is above every ID held.
     void Append(Entry* entry) { slots[size++] = entry; }
+    // Puts the reserved place `place` after the last entry, under the same
+    // conditions as Append.
+    void AppendReserved(Entry* place)
+    {
+        static_assert(kReserves);
+        slots[size++] = reinterpret_cast<Entry*>(reinterpret_cast<uintptr_t>(place) | 1);
+    }
 
-    // Takes the entries [begin, end) out of the table (not destroying them),
-    // moving the later ones down and clearing the freed slots.
+    // Takes the entries [begin, end) out of the table (not destroying them;
+    // a reserved one, which nobody else can hold yet, is let go), moving the
+    // later ones down and clearing the freed slots.
     void RemoveRun(uint32_t begin, uint32_t end)
     {
+        if constexpr (kReserves)
+            for (uint32_t i = begin; i < end; i++)
+                if (IsReserved(slots[i]))
+                    reserved.Drop(Unmarked(slots[i]));
         std::memmove(&slots[begin], &slots[end], (size - end) * sizeof(Entry*));
         for (uint32_t i = size - (end - begin); i < size; i++)
             slots[i] = nullptr;
@@ -231,7 +293,8 @@ public:
     {
         for (uint32_t i = 0; i < size; i++)
         {
-            if (slots[i] == nullptr || !nameMatches(*slots[i]))
+            const Entry* entry = (*this)[i];
+            if (entry == nullptr || !nameMatches(*entry))
                 continue;
             if (outID != nullptr)
                 *outID = IDAt(i);
@@ -243,8 +306,10 @@ public:
     }
 
 private:
-
+    static bool IsReserved(const Entry* entry) { return (reinterpret_cast<uintptr_t>(entry) & 1) != 0; }
+    static Entry* Unmarked(Entry* entry) { return reinterpret_cast<Entry*>(reinterpret_cast<uintptr_t>(entry) & ~uintptr_t(1)); }
     Entry** slots = nullptr;
     uint32_t size = 0;
     uint32_t limit = 0;
+    [[no_unique_address]] Reserved reserved;
 };

@@ -333,6 +333,207 @@ TEST_P(ResourceManagerFileTest, LoadGivesTheSameTableWithTheLogOnAndOff)
     }
 }
 
+// A load with the log off only sets each record aside in the load's block;
+// the resource is made when it is first asked for. Until then the table
+// answers every question by ID, and what it then gives is what a read of
+// the record by itself gives.
+TEST_P(ResourceManagerFileTest, RecordsSetAsideAreMadeOnFirstAskAsAReadGivesThem)
+{
+    ContainerBuilder builder(GetParam());
+    constexpr uint32_t kFirst = 1000, kCount = 200;
+    for (uint32_t id = kFirst; id < kFirst + kCount; id += id == 1099 ? 2 : 1)
+    {
+        std::vector<uint8_t> data(16 + id % 5 * 16);
+        for (uint32_t b = 0; b < data.size(); ++b)
+            data[b] = static_cast<uint8_t>(id * 3 + b);
+        builder.Add(kTest, id, data, "record " + std::to_string(id));
+    }
+    ASSERT_TRUE(Write(builder));
+    ASSERT_TRUE(Open());
+    ResourceManager loaded;
+    ASSERT_TRUE(loaded.Initialize(kTest, kFirst, 400));
+    ASSERT_TRUE(loaded.AddResourcesFromFile(&file, kFirst, kFirst + kCount - 1, RecordCallback));
+    ASSERT_EQ(loaded.ResourceCount(), kCount - 1);
+    EXPECT_EQ(callbackCalls.size(), kCount - 1);
+
+    // Questions by ID, before any record is made.
+    EXPECT_TRUE(loaded.ResourceExists(1098));
+    EXPECT_FALSE(loaded.ResourceExists(1100));
+    uint32_t index = 0;
+    ASSERT_TRUE(loaded.GetResourceIndex(1150, &index));
+    EXPECT_EQ(index, 149u);
+    EXPECT_EQ(loaded.GetLargestResourceID(), kFirst + kCount - 1);
+    EXPECT_EQ(loaded.GetNextUnusedResourceID(kFirst), 1100u);
+    EXPECT_EQ(loaded.GetNextUnusedResourceID(1101), kFirst + kCount);
+    EXPECT_EQ(loaded.GetResourceCountInRange(1090, 1109), 19u);
+    uint32_t named = 0;
+    ASSERT_TRUE(loaded.GetResourceByName("record 1042", &named));
+    EXPECT_EQ(named, 1042u);
+
+    // Each record, made on the first ask and the same object after it.
+    for (uint32_t i = 0; i < loaded.ResourceCount(); ++i)
+    {
+        MResource* made = loaded.GetResource(i);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(loaded.GetResource(i), made);
+        EXPECT_TRUE(made->SharesLoadBlock());
+        const uint32_t id = made->GetResourceID();
+        EXPECT_EQ(id, loaded.GetResourceIDFromIndex(i));
+        std::unique_ptr<MResource> alone(file.GetResource(kTest, static_cast<int32_t>(id)));
+        ASSERT_NE(alone, nullptr) << id;
+        EXPECT_EQ(made->GetResourceType(), alone->GetResourceType());
+        EXPECT_EQ(made->GetResourceIdentity(), alone->GetResourceIdentity());
+        EXPECT_EQ(made->GetResourceDescription(), alone->GetResourceDescription());
+        ASSERT_EQ(made->GetResourceLength(), alone->GetResourceLength());
+        EXPECT_EQ(std::memcmp(made->GetResourceDataPointer(), alone->GetResourceDataPointer(), made->GetResourceLength()),
+                  0);
+        EXPECT_EQ(std::memcmp(made->GetResourceEntryPointer(), alone->GetResourceEntryPointer(),
+                              sizeof(ResourceLayout::RecordHeader)),
+                  0);
+    }
+    file.CloseResourceFile();
+}
+
+// The block of a load lives while any record of it does, made or set aside:
+// records are made after the load, its file and the file's bytes on disk are
+// gone, from two loads into one manager, after others were deleted unmade;
+// a record handed back outlives the loaded. (Under the address sanitizer a
+// block freed too early or never freed fails the test.)
+TEST_P(ResourceManagerFileTest, SetAsideRecordsOutliveTheirLoadAndFile)
+{
+    ContainerBuilder builder(GetParam());
+    for (uint32_t id = 1; id <= 300; ++id)
+        builder.Add(kTest, id, std::vector<uint8_t>(32, static_cast<uint8_t>(id)), "r" + std::to_string(id));
+    ASSERT_TRUE(Write(builder));
+    auto loaded = std::make_unique<ResourceManager>();
+    ASSERT_TRUE(loaded->Initialize(kTest, 1, 300));
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(loaded->AddResourcesFromFile(&file, 1, 100, nullptr));
+    ASSERT_TRUE(loaded->AddResourcesFromFile(&file, 101, 300, nullptr));
+    file.CloseResourceFile();
+    ASSERT_TRUE(std::filesystem::remove(folder.File("test.orvx")));
+
+    // Unmade records deleted one by one, by range, and without destroying.
+    EXPECT_TRUE(loaded->DeleteResource(7, true));
+    EXPECT_TRUE(loaded->DeleteResources(90, 120));
+    EXPECT_TRUE(loaded->DeleteResource(200, false));
+    EXPECT_EQ(loaded->ResourceCount(), 300u - 1 - 31 - 1);
+
+    const auto dataOf = [](const MResource* resource) {
+        return resource == nullptr ? -1 : int(resource->GetResourceDataPointer()[31]);
+    };
+    EXPECT_EQ(dataOf(loaded->GetResourceFromResourceID(150)), 150);
+    EXPECT_EQ(dataOf(loaded->GetResourceFromResourceID(8)), 8);
+    EXPECT_EQ(loaded->GetResourceFromResourceID(7), nullptr);
+    MResource* handedBack = loaded->GetResourceFromResourceID(250);
+    ASSERT_NE(handedBack, nullptr);
+    ASSERT_TRUE(loaded->DeleteResource(250, false));
+    loaded.reset();
+    EXPECT_EQ(dataOf(handedBack), 250);
+    EXPECT_EQ(handedBack->GetResourceDescription(), "r250");
+    delete handedBack;
+}
+
+// A damaged file whose table points one record into another's data: a
+// record set aside is made with the ID and length checked when it was set
+// aside, even after the record around it was made and written over its header.
+TEST_P(ResourceManagerFileTest, ASetAsideRecordKeepsWhatWasCheckedOfIt)
+{
+    ContainerBuilder builder(GetParam());
+    builder.Add(kTest, 1, std::vector<uint8_t>(256, 0x11)).Add(kTest, 2, std::vector<uint8_t>(32, 0x22));
+    std::vector<uint8_t> bytes = builder.Build();
+    const auto offsetOf = [&](uint32_t index) {
+        return builder.GetWord(bytes, ContainerBuilder::TOCEntryPosition(index) + offsetof(ResourceLayout::TOCEntry, offset));
+    };
+    // Record 2's header and data copied into record 1's data, 64 bytes in, and the table pointed there.
+    const uint32_t inside = offsetOf(0) + sizeof(ResourceLayout::RecordHeader) + 64;
+    std::copy_n(bytes.begin() + offsetOf(1), sizeof(ResourceLayout::RecordHeader) + 32, bytes.begin() + inside);
+    builder.PutWord(bytes, ContainerBuilder::TOCEntryPosition(1) + offsetof(ResourceLayout::TOCEntry, offset), inside);
+    ASSERT_TRUE(ContainerBuilder::WriteBytes(folder.File("test.orvx"), bytes));
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(manager.AddResourcesFromFile(&file, 1, 2, nullptr));
+    file.CloseResourceFile();
+    ASSERT_EQ(manager.ResourceCount(), 2u);
+
+    MResource* outer = manager.GetResourceFromResourceID(1);
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->GetResourceLength(), 256u);
+    std::fill_n(outer->GetResourceDataPointer() + 64, sizeof(ResourceLayout::RecordHeader), uint8_t{0xFF});
+
+    EXPECT_TRUE(manager.ResourceExists(2));
+    MResource* inner = manager.GetResourceFromResourceID(2);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetResourceID(), 2u);
+    ASSERT_EQ(inner->GetResourceLength(), 32u);
+    EXPECT_EQ(std::vector<uint8_t>(inner->GetResourceDataPointer(), inner->GetResourceDataPointer() + 32),
+              std::vector<uint8_t>(32, 0x22));
+}
+
+// Records that are not regular are never set aside: with the log off they
+// are refused (or copied) just as with it on, where their lines are written.
+TEST_P(ResourceManagerFileTest, IrregularRecordsTakeTheLongWayWithTheLogOff)
+{
+    const int order = GetParam();
+    struct Case
+    {
+        const char* name;
+        // The header's length against the table's (32 bytes), or 0 to leave it.
+        uint32_t headerLength;
+        // The record before has odd length, so this one's data lie misaligned.
+        bool misaligned;
+        bool kept;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"header longer than the table", 4000, false, false, "bytes of data but only"},
+        {"header shorter than the table", 8, false, false, "does not match its table of contents entry"},
+        {"misaligned data", 0, true, true, "Successfully read resource from file."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ContainerBuilder builder(order);
+        for (uint32_t id = 1; id <= 40; ++id)
+            builder.Add(kTest, id, std::vector<uint8_t>(id == 19 && c.misaligned ? 13 : 32, uint8_t(id)));
+        std::vector<uint8_t> bytes = builder.Build();
+        if (c.headerLength != 0)
+        {
+            const uint32_t at = builder.GetWord(bytes, ContainerBuilder::TOCEntryPosition(19) +
+                                                           offsetof(ResourceLayout::TOCEntry, offset));
+            builder.PutWord(bytes, at + offsetof(ResourceLayout::RecordHeader, length), c.headerLength);
+        }
+        ASSERT_TRUE(ContainerBuilder::WriteBytes(folder.File("test.orvx"), bytes));
+        const auto load = [&](LogCapture* log) {
+            ResourceManager loading;
+            EXPECT_TRUE(loading.Initialize(kTest, 1, 100));
+            MResourceFile opened;
+            EXPECT_TRUE(opened.OpenResourceFile(&folder.path, "test.orvx"));
+            callbackCalls.clear();
+            EXPECT_TRUE(loading.AddResourcesFromFile(&opened, 1, 40, RecordCallback));
+            if (log != nullptr)
+            {
+                EXPECT_TRUE(log->Contains(c.line)) << log->Content();
+            }
+            std::vector<std::string> records;
+            for (uint32_t i = 0; i < loading.ResourceCount(); ++i)
+            {
+                const MResource* resource = loading.GetResource(i);
+                records.push_back(std::to_string(resource->GetResourceID()) + ":" +
+                                  std::string(reinterpret_cast<const char*>(resource->GetResourceDataPointer()),
+                                              resource->GetResourceLength()));
+            }
+            return std::make_pair(records, callbackCalls);
+        };
+        const auto quiet = load(nullptr);
+        LogCapture log;
+        const auto logged = load(&log);
+        EXPECT_EQ(quiet, logged);
+        EXPECT_EQ(quiet.first.size(), c.kept ? 40u : 39u);
+        ASSERT_EQ(quiet.second.size(), 40u);
+        EXPECT_EQ(quiet.second[19], (CallbackCall{19, 20, c.kept}));
+    }
+}
+
 TEST_P(ResourceManagerFileTest, RefusesAFileThatIsNotOpen)
 {
     EXPECT_FALSE(manager.AddResourcesFromFile(nullptr, 0, 10, nullptr));
