@@ -9,11 +9,23 @@ namespace {
 
 ClockFunction clockOverride = nullptr;
 
-double MonotonicSeconds()
+double SystemMonotonicSeconds()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The run's clock starts at kClockStartSeconds rather than at the machine's
+// boot. The world keeps many of its times (maneuvers, fades, goodies) in
+// 32-bit floats: counted from boot they would lose their precision on a
+// machine that has been up for weeks (a quarter second after a month). From
+// this origin they keep a millisecond for days of play, and a time stored as
+// 0 still reads as long past, as it did on a machine up for a few hours.
+double MonotonicSeconds()
+{
+    static const double origin = SystemMonotonicSeconds() - kClockStartSeconds;
+    return SystemMonotonicSeconds() - origin;
 }
 
 } // namespace
