@@ -10,6 +10,7 @@
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "GoodyPropertiesResource.h"
+#include "Logger.h"
 #include "MegaBall.h"
 #include "MegaBomb.h"
 #include "PlayerAircraftList.h"
@@ -122,6 +123,7 @@ void ClearSpecials()
 
 void StartSpecialTimeStop(const GoodyPropertiesResource* goody)
 {
+    TRACE_FUNCTION();
     const double duration = goody->timeStopTime;
     if (goodyTimeStopActive == 1)
     {
@@ -144,6 +146,7 @@ void UpdateSpecialTimeStop()
 
 void StartSpecialMegaWeapon(const GoodyPropertiesResource* goody)
 {
+    TRACE_FUNCTION();
     goodyMegaWeaponActive = 1;
     goodyMegaWeaponProperties = goody;
     goodyMegaWeaponLastFireTime = Now();
@@ -188,6 +191,7 @@ void UpdateSpecialMegaWeapon()
 
 void StartSpecialMegaEscort(const GoodyPropertiesResource* goody)
 {
+    TRACE_FUNCTION();
     goodyMegaEscortActive = 1;
     // A running escort is not extended: its countdown starts again.
     goodyMegaEscortTimeRemaining = goodyMegaEscortActiveTime = goody->megaEscortTime;

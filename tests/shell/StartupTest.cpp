@@ -1500,11 +1500,24 @@ TEST_F(ProgramRun, APilotFliesTheDemoThroughTheWarpWithTheKeyboard)
                 return logCount(Entry("BeginNextLevel")) > nextLevels || logCount(Entry("WinScreenStart")) > wins;
             };
             bool combatShot = false;
+            bool escortShot = false;
+            std::chrono::steady_clock::time_point escortSeen{};
             const auto begun = std::chrono::steady_clock::now();
             auto warpShows = [&] { check(user.Screenshot("play-warp-open-" + number), "screenshot of the warp"); };
             // A first stretch of flight, then a look at the fight.
             pilot.FlyUntil(
                 [&] {
+                    // Escorts, when the pilot has flown into a mega-escort goody.
+                    if (!escortShot && logCount(Entry("StartSpecialMegaEscort")) > 0)
+                    {
+                        if (escortSeen == std::chrono::steady_clock::time_point{})
+                            escortSeen = std::chrono::steady_clock::now();
+                        else if (std::chrono::steady_clock::now() - escortSeen > std::chrono::milliseconds(1500))
+                        {
+                            escortShot = true;
+                            user.Screenshot("play-escorts");
+                        }
+                    }
                     if (!combatShot && level == 1 &&
                         std::chrono::steady_clock::now() - begun > std::chrono::seconds(30))
                     {

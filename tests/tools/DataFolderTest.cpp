@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,37 @@ TEST_F(DataFolder, EveryFontDrawsASampleStringWithVisibleGlyphs)
             }
         EXPECT_GT(lit, 6) << "font " << f;
     }
+}
+
+// No container of the data folder holds two records of one type under one
+// ID: a reader keeps one of them, so the other kind would silently draw or
+// sound like the first.
+TEST(DataFolderFiles, NoContainerHoldsTwoRecordsOfOneTypeUnderOneID)
+{
+    MPath path = DataPath();
+    size_t containers = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kDataFolder))
+    {
+        if (entry.path().extension() != ".orvx")
+            continue;
+        MPath folder;
+        FSRef reference{std::filesystem::absolute(entry.path().parent_path()).string()};
+        ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
+        MResourceFile container;
+        const std::string name = entry.path().filename().string();
+        ASSERT_TRUE(container.OpenResourceFile(&folder, name.c_str())) << name;
+        ++containers;
+        std::set<std::pair<uint32_t, uint32_t>> seen;
+        for (uint32_t i = 0; i < container.GetResourceCount(); ++i)
+        {
+            uint32_t type = 0, id = 0, length = 0;
+            ASSERT_TRUE(container.GetResourceInformation(i, &type, &id, &length)) << name << " entry " << i;
+            EXPECT_TRUE(seen.insert({type, id}).second) << name << ": type " << type << " ID " << id << " twice";
+        }
+        container.CloseResourceFile();
+    }
+    MFile::currentEndianness = MFile::hostEndianness;
+    EXPECT_GT(containers, 1u);
 }
 
 TEST(DataFolderFiles, TheSplashPictureIsABigEndianRGBAPicture)

@@ -21,7 +21,8 @@ namespace {
 
 constexpr uint32_t kFrameSize = 48;
 constexpr uint32_t kFirstSheet = 22200;
-constexpr uint32_t kGlowSheet = kFirstSheet + 90, kRingSheet = kFirstSheet + 91;
+constexpr uint32_t kGoodyGlowSheet = kFirstSheet + 90;
+constexpr uint32_t kGoodyRingSheet = kFirstSheet + 91;
 // Records of the demo scenario the kinds name.
 constexpr uint32_t kSpark = 1000;               // particle kinds (EffectKinds)
 constexpr uint32_t kGoodyCategory = 1002;       // "Goody collected" sounds
@@ -123,8 +124,8 @@ bool DataBuilder::BuildGoodies(std::vector<Record>& records)
             ring.Fill(ProceduralCanvas::Circle(32 + 27 * std::cos(a), 32 + 27 * std::sin(a), 4.0f),
                       CanvasColor{1, 1, 1, 1});
         }
-        if (!MakeSheet(kGlowSheet, "Goody glow", {glow.ToPicture()}, false, 0, 0, 0, 0, 0, records) ||
-            !MakeSheet(kRingSheet, "Goody ring", {ring.ToPicture()}, false, 0, 0, 0, 0, 0, records))
+        if (!MakeSheet(kGoodyGlowSheet, "Goody glow", {glow.ToPicture()}, false, 0, 0, 0, 0, 0, records) ||
+            !MakeSheet(kGoodyRingSheet, "Goody ring", {ring.ToPicture()}, false, 0, 0, 0, 0, 0, records))
             return false;
     }
     for (uint32_t k = 0; k < std::size(kPlans); k++)
@@ -148,10 +149,10 @@ bool DataBuilder::BuildGoodies(std::vector<Record>& records)
         r.primaryParticleID = kSpark;
         r.primaryParticleCount = 16;
         r.glowFlag = 1;
-        r.glowImageID = kGlowSheet;
+        r.glowImageID = kGoodyGlowSheet;
         r.glowRed = plan.color.red, r.glowGreen = plan.color.green, r.glowBlue = plan.color.blue;
         r.overlayFlag = 1;
-        r.overlayImageID = kRingSheet;
+        r.overlayImageID = kGoodyRingSheet;
         r.overlayAdditiveFlag = 1;
         r.overlaySpinFlag = 1;
         r.overlayMinimumSpinRate = 45, r.overlayMaximumSpinRate = 90;
