@@ -31,6 +31,7 @@
 #include "MusicTrackPlayer.h"
 #include "ParticleList.h"
 #include "PlatformFolders.h"
+#include "PlatformMixer.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "ProjectileManager.h"
@@ -131,6 +132,14 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(std::filesystem::is_directory("Orvex Saltra Data")) << "the build makes the data folder";
+        // The sounds are mixed into the null device, whose output moves only
+        // as the runs render it: whether a channel is free, and so whether a
+        // sound plays and draws on the shared random numbers, then follows the
+        // world's steps and not how fast this machine's audio thread runs.
+        if (!platform::SystemMixer().IsOpen())
+        {
+            ASSERT_TRUE(platform::SystemMixer().OpenNull());
+        }
         static bool globals = InitializeGlobals();
         ASSERT_TRUE(globals);
         platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
@@ -180,8 +189,21 @@ protected:
         worldStepsRun = 0;
         EXPECT_TRUE(InitializeGameMode());
         for (int i = 0; i < steps; ++i)
+        {
             UpdateGameObjects();
+            RenderSoundOfOneStep();
+        }
         return WorldChecksum();
+    }
+    // The null device's output of one 10 ms world step.
+    static void RenderSoundOfOneStep()
+    {
+        platform::Mixer& mixer = platform::SystemMixer();
+        if (!mixer.IsNull())
+            return;
+        static int16_t frames[2 * 4800];
+        const uint32_t count = std::min<uint32_t>(mixer.DeviceRate() / 100, 4800);
+        mixer.Render(frames, count);
     }
     WorldControlsSource savedSource = nullptr;
 };
