@@ -22,6 +22,7 @@
 #include "GoodyEffects.h"
 #include "GoodyInventory.h"
 #include "GoodyList.h"
+#include "CloudList.h"
 #include "InformationPanel.h"
 #include "ItemIndicator.h"
 #include "LevelScript.h"
@@ -262,6 +263,8 @@ void EmptyPools()
         EmptyEnemyAircraft(*EnemyAircraftList::enemyAircraftList);
     if (GoodyList::goodyList != nullptr)
         EmptyGoodies(*GoodyList::goodyList);
+    if (CloudList::cloudList != nullptr)
+        EmptyPool(*CloudList::cloudList);
     if (DoodadList::doodadList != nullptr)
         EmptyPool(*DoodadList::doodadList);
     if (ProjectileList::projectileList != nullptr)
@@ -467,6 +470,20 @@ void PlaceGoodies(const GameLevel& level, const Collisions& field)
             const double y = RandomBetween(field.mapMinY + 128, field.mapMaxY - 128);
             if (pool != nullptr)
                 pool->StartGoody(level.goodies.groups[group].resourceIndex, x, y, 32.0, false, nullptr);
+        }
+}
+
+// The level's clouds at random points of the map, 512 units inside its edges.
+void PlaceClouds(const GameLevel& level, const Collisions& field)
+{
+    CloudList* pool = CloudList::cloudList;
+    for (uint32_t group = 0; group < level.clouds.number; ++group)
+        for (uint32_t k = 0; k < level.clouds.groups[group].drawnCount; ++k)
+        {
+            const double x = RandomBetween(field.mapMinX + 512, field.mapMaxX - 512);
+            const double y = RandomBetween(field.mapMinY + 512, field.mapMaxY - 512);
+            if (pool != nullptr)
+                pool->StartCloud(level.clouds.groups[group].resourceIndex, x, y, nullptr);
         }
 }
 
@@ -681,7 +698,7 @@ bool InitializeGameMode()
         if (control != nullptr)
         {
             PlaceGoodies(control->level, *field);
-            // Clouds are not built yet: their groups are empty.
+            PlaceClouds(control->level, *field);
             PlaceTeleporters(control->level);
         }
     }
@@ -805,11 +822,13 @@ void UpdateGameObjects()
 
     if (!frozen)
     {
-        // The helicopters, clouds and teleporters are not built yet.
+        // The helicopters and teleporters are not built yet.
         if (EnemyAircraftList::enemyAircraftList != nullptr)
             EnemyAircraftList::enemyAircraftList->Update();
         if (GoodyList::goodyList != nullptr)
             GoodyList::goodyList->Update();
+        if (CloudList::cloudList != nullptr)
+            CloudList::cloudList->Update();
         if (DoodadList::doodadList != nullptr)
             DoodadList::doodadList->Update();
         if (ParticleList::particleList != nullptr)

@@ -41,6 +41,11 @@ double Now()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
 }
 
+// The pool slots of the aircraft this bomb's ring has struck. An aircraft
+// flung outwards (or flying outwards) may still lie inside the ring's next
+// band; it is struck once per bomb all the same.
+std::array<uint8_t, EnemyAircraftList::kPoolSize> struckSlots{};
+
 void StrikeEnemyAircraft()
 {
     EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
@@ -55,6 +60,13 @@ void StrikeEnemyAircraft()
         const double dx = aircraft->x - cx, dy = aircraft->y - cy;
         if (!MegaBombStrikes(dx, dy, goodyMegaBombCurrentRadius, goodyMegaBombLastRadiusSquared))
             continue;
+        const auto slot = static_cast<size_t>(EnemyAircraftList::SlotOf(aircraft) - pool->objects.get());
+        if (slot < struckSlots.size())
+        {
+            if (struckSlots[slot] != 0)
+                continue;
+            struckSlots[slot] = 1;
+        }
         if (aircraft->DamageAircraft(goodyMegaBombEnemyDamage, aircraft->x, aircraft->y))
         {
             CountSpecialKill(aircraft->properties.destructionScore, aircraft->properties.destructionScorePerLevel,
@@ -105,6 +117,7 @@ void StartSpecialMegaBomb(const GoodyPropertiesResource* goody)
     goodyMegaBombOpacity = goodyMegaBombCurrentRadius = goodyMegaBombCurrentRadiusSquared = 0.0;
     goodyMegaBombLastRadius = goodyMegaBombLastRadiusSquared = goodyMegaBombFraction = 0.0;
     goodyMegaBombEnemyDamage = goody->megaBombDamage;
+    struckSlots.fill(0);
     TakeSpecialEndSound(goody, &goodyMegaBombHasEndSound, &goodyMegaBombEndSoundIndex);
     if (DistortionList::distortionList != nullptr)
         DistortionList::distortionList->StartDistortion(

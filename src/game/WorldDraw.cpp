@@ -9,6 +9,7 @@
 
 #include "BackgroundLayer.h"
 #include "Billboard.h"
+#include "CloudList.h"
 #include "DebrisList.h"
 #include "DistortionList.h"
 #include "DoodadList.h"
@@ -173,6 +174,13 @@ void DrawAboveAir()
     {
         Blending();
         particles->DrawParticles();
+    }
+    // Clouds drift over everything that flies.
+    CloudList* clouds = CloudList::cloudList;
+    if (HasObjects(clouds) && Item("clouds"))
+    {
+        Blending();
+        clouds->Draw();
     }
     // The specials that lie on the play field, zoomed with it.
     if (goodyMegaBombActive == 1 && Item("mega bomb"))

@@ -1,14 +1,26 @@
-// The pool of clouds.
+// The pool of clouds: 100 slots allocated once at start-up. The level start
+// starts the level's clouds from 'MOLN' records, the world step updates the
+// pool through the list's Update and the draw pass draws it after the
+// particles.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the cloud list is not there yet.
+// One instance, the global `cloudList`, reached through `CloudList::cloudList`.
 #pragma once
 
 #include <cstdint>
 
-class CloudList
+#include "Cloud.h"
+#include "LinkedObjectList.h"
+#include "Transformation.h"
+#include "Trigonometry.h"
+
+class CloudManager;
+class VideoTimer;
+
+class CloudList : public LinkedObjectList<Cloud>
 {
 public:
+    static constexpr uint16_t kCapacity = 100;
+
     static CloudList* cloudList;
 
     CloudList();
@@ -16,10 +28,20 @@ public:
     CloudList(const CloudList&) = delete;
     CloudList& operator=(const CloudList&) = delete;
 
-    // Makes the object ready.
+    // Allocates the slots (once) and prepares every cloud.
     bool Initialize();
+    // Starts a cloud of the record at `recordIndex` (a table index of the
+    // cloud manager) at (x, y). `started` (may be null) gets the cloud, or
+    // null when the pool is full. False (logged) when nothing started.
+    bool StartCloud(uint32_t recordIndex, double x, double y, Cloud** started);
+    // The same from a record's resource ID.
+    bool StartCloudWithResourceID(uint32_t resourceID, double x, double y, Cloud** started);
 
     int32_t initialized = 0;
+    VideoTimer* videoTimer = nullptr;
+    CloudManager* cloudManager = nullptr;
+    Transformation transformation;
+    Trigonometry trigonometry;
 };
 
 extern CloudList cloudList;

@@ -90,22 +90,23 @@ TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
     };
     const std::vector<std::string> ground = {"background layer 0", "background layer 1", "background layer 2",
                                              "tile layer"};
-    // The demo level places its goodies: they lie under the other air objects.
+    // The demo level places its goodies: they lie under the other air objects;
+    // its clouds drift over everything that flies.
     const Case cases[] = {
-        {"quiet, at height", false, false, ground, {"goody glows", "goodies", "player aircraft glows", "player aircraft"}},
-        {"quiet, flying low", true, false, ground, {"player aircraft glows", "player aircraft", "goody glows", "goodies"}},
+        {"quiet, at height", false, false, ground, {"goody glows", "goodies", "player aircraft glows", "player aircraft", "clouds"}},
+        {"quiet, flying low", true, false, ground, {"player aircraft glows", "player aircraft", "goody glows", "goodies", "clouds"}},
         {"crowded, at height",
          false,
          true,
          ground,
          {"goody glows", "goodies", "projectile glows and projectiles", "enemy aircraft glows", "enemy aircraft",
-          "player aircraft glows", "player aircraft", "debris glows", "debris", "particles"}},
+          "player aircraft glows", "player aircraft", "debris glows", "debris", "particles", "clouds"}},
         {"crowded, flying low",
          true,
          true,
          ground,
          {"player aircraft glows", "player aircraft", "goody glows", "goodies", "projectile glows and projectiles",
-          "enemy aircraft glows", "enemy aircraft", "debris glows", "debris", "particles"}},
+          "enemy aircraft glows", "enemy aircraft", "debris glows", "debris", "particles", "clouds"}},
     };
     for (const Case& c : cases)
     {

@@ -43,6 +43,7 @@
 #include "SoundEffects.h"
 #include "SoundLoops.h"
 #include "Billboard.h"
+#include "CloudList.h"
 #include "Transformation.h"
 #include "TutorialPrompts.h"
 #include "UserInfo.h"
@@ -434,6 +435,48 @@ TEST_F(WorldHarness, TheLevelsGoodiesArePlacedAndTheShipPicksOneUp)
     UpdateGameObjects();
     EXPECT_EQ(std::count(contacts.begin(), contacts.end(), std::make_pair(target, true)), 1)
         << "one call for the goody in one step, however many sectors it covers";
+}
+
+// The level's clouds are started over the map, 512 units inside its edges,
+// drift on every step, and are gone when the next level's world is built.
+TEST_F(WorldHarness, TheLevelsCloudsDriftOverTheMapUntilTheNextLevel)
+{
+    RunWorld(21, 0);
+    const GameLevel& level = gameControl.level;
+    uint32_t placed = 0;
+    for (uint32_t g = 0; g < level.clouds.number; ++g)
+        placed += level.clouds.groups[g].drawnCount;
+    ASSERT_GT(placed, 0u) << "the demo's first level places clouds";
+    ASSERT_EQ(cloudList.numberObjects, placed);
+    std::vector<std::pair<float, float>> start;
+    for (Cloud* cloud = cloudList.GetFirstLinkedObject(); cloud != nullptr; cloud = cloudList.GetNextLinkedObject())
+    {
+        EXPECT_NE(cloud->image, nullptr) << "its sheet is loaded with the scenario";
+        EXPECT_GT(cloud->speed, 0.0f);
+        // The build runs one step: allow its travel.
+        EXPECT_GE(cloud->x, collisions.mapMinX + 511);
+        EXPECT_LE(cloud->x, collisions.mapMaxX - 511);
+        EXPECT_GE(cloud->y, collisions.mapMinY + 511);
+        EXPECT_LE(cloud->y, collisions.mapMaxY - 511);
+        start.emplace_back(cloud->x, cloud->y);
+    }
+    for (int i = 0; i < 200; ++i)
+        UpdateGameObjects();
+    size_t k = 0;
+    for (Cloud* cloud = cloudList.GetFirstLinkedObject(); cloud != nullptr; cloud = cloudList.GetNextLinkedObject(), ++k)
+    {
+        const double moved = std::hypot(cloud->x - start[k].first, cloud->y - start[k].second);
+        EXPECT_NEAR(moved, 2.0 * cloud->speed, 0.05 * cloud->speed + 1.0) << "two seconds of drift";
+    }
+
+    // The next level's build switches the first level's clouds off before placing its own.
+    startNextLevel = 1;
+    ASSERT_TRUE(BeginNextLevel());
+    ASSERT_TRUE(InitializeGameMode());
+    uint32_t next = 0;
+    for (uint32_t g = 0; g < gameControl.level.clouds.number; ++g)
+        next += gameControl.level.clouds.groups[g].drawnCount;
+    EXPECT_EQ(cloudList.numberObjects, next);
 }
 
 // The radar sees every live goody of the level at its place, a

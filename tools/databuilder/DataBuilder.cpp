@@ -361,6 +361,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildGoodies(records))
         return false;
+    if (!BuildClouds(records))
+        return false;
     BuildAircraftProgression(records);
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }
@@ -491,6 +493,18 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
             level.goodyMaximum[g] = goodies[g].maximum;
         }
         level.goodyCount = static_cast<uint32_t>(goodies.size());
+        // The cloud kinds (CloudPlans.cpp): fair-weather clouds over the
+        // first level, a storm front of both kinds over the second.
+        using CloudGroup = GoodyGroup;
+        static const std::vector<CloudGroup> kCloudGroups[3] = {{{1000, 3, 4}}, {{1000, 2, 3}, {1001, 2, 3}}, {}};
+        const std::vector<CloudGroup>& clouds = kCloudGroups[id - kFirstLevelID];
+        for (size_t g = 0; g < clouds.size(); g++)
+        {
+            level.cloudID[g] = clouds[g].id;
+            level.cloudMinimum[g] = clouds[g].minimum;
+            level.cloudMaximum[g] = clouds[g].maximum;
+        }
+        level.cloudCount = static_cast<uint32_t>(clouds.size());
         if (id == kFirstLevelID)
         {
             // The first level greets the pilot with the scenario's placard and a chime.
