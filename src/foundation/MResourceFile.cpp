@@ -315,19 +315,27 @@ struct TableVerdict
 {
     if (count == 0)
         return {true, true};
+    // Inside means recordsStart <= offset and offset + header + length <=
+    // fileSize; in 32-bit words (the file's size is one): offset <= last and
+    // length <= last - offset, with last the final place a header may start.
+    if (fileSize < kRecordHeaderSize || fileSize > UINT32_MAX || recordsStart > UINT32_MAX)
+        return {false, true};
+    const auto first = static_cast<uint32_t>(recordsStart);
+    const auto last = static_cast<uint32_t>(fileSize - kRecordHeaderSize);
     const auto outsideFile = [&](const TOCEntry& entry) {
-        return uint32_t(entry.offset < recordsStart) |
-               uint32_t(uint64_t(entry.offset) + kRecordHeaderSize + entry.length > fileSize);
+        return uint32_t(entry.offset < first) | uint32_t(entry.offset > last) |
+               uint32_t(entry.length > last - entry.offset);
     };
     uint32_t outside = outsideFile(table[0]);
     uint32_t unsorted = 0;
     for (uint32_t i = 1; i < count; ++i)
     {
-        // Type, then ID, as one number: the order KeyLess gives.
-        const uint64_t key = uint64_t(table[i].type) << 32 | table[i].id;
-        const uint64_t previous = uint64_t(table[i - 1].type) << 32 | table[i - 1].id;
-        outside |= outsideFile(table[i]);
-        unsorted |= uint32_t(key < previous);
+        // By type, then ID: the order KeyLess gives.
+        const TOCEntry& entry = table[i];
+        const TOCEntry& previous = table[i - 1];
+        outside |= outsideFile(entry);
+        unsorted |= uint32_t(entry.type < previous.type) |
+                    (uint32_t(entry.type == previous.type) & uint32_t(entry.id < previous.id));
     }
     return {outside == 0, unsorted == 0};
 }
