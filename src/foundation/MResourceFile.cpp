@@ -713,7 +713,7 @@ bool MResourceFile::RangeRead::ReadThrough(uint64_t end)
         return false;
     // Pieces of a size that stays in the cache of one core, together with
     // the resources made from them.
-        constexpr uint64_t kPieceSize = 512 * 1024;
+    constexpr uint64_t kPieceSize = 512 * 1024;
     const uint64_t pieceEnd = std::min(block->ByteCount(), std::max(end, readEnd + kPieceSize));
     const int descriptor = file->file.Descriptor();
     while (readEnd < pieceEnd)
