@@ -767,19 +767,6 @@ uint32_t MResourceFile::RangeRead::RunRegular(uint32_t n, uint32_t count, Each e
     return k;
 }
 
-uint32_t MResourceFile::RangeRead::ReserveRun(uint32_t n, uint32_t count, MResource** out, uint32_t* ids)
-{
-    const uint64_t size = locations.size();
-    if (block == nullptr || n < nextSlot || n >= size || readFailed || !block->StartReserving())
-        return 0;
-    const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, size - n));
-    const uint32_t reserved = RunRegular(n, inRange, [&](uint32_t k, uint64_t offset, uint32_t length) {
-        return block->ReserveRegular(n + k, offset, length, out + k, ids + k);
-    });
-    block->FinishReserving(reserved);
-    return reserved;
-}
-
 void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** out)
 {
     const uint64_t size = locations.size();

@@ -115,14 +115,11 @@ public:
         void TakeRun(uint32_t n, uint32_t count, MResource** out);
         // From locations[n] on, up to `count` records that TakeRun would take
         // without a log line are only reserved in the block
-        // (MResourceBlock::ReserveRegular: out[k] gets the slot, ids[k]
-        // the ID), to be made when first asked for. Stops before the first
-        // record that is not so; returns how many were reserved (0 when the
-        // records are not read into one block). The next record is Take's.
-        uint32_t ReserveRun(uint32_t n, uint32_t count, MResource** out, uint32_t* ids);
-        // ReserveRun without the arrays: each record reserved goes to
-        // `accept(n + k, slot, id)` at once, while its header is still in
-        // the processor's cache, for up to `count` records.
+        // (MResourceBlock::ReserveRegular), to be made when first asked for;
+        // each goes to `accept(n + k, slot, id)` at once, while its header is
+        // still in the processor's cache. Stops before the first record that
+        // is not so; returns how many were reserved (0 when the records are
+        // not read into one block). The next record is Take's.
         template <class Accept>
         uint32_t ReserveEach(uint32_t n, uint32_t count, Accept&& accept);
         // The block reserved slots lie in; null when there is none.
