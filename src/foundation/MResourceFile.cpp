@@ -14,6 +14,7 @@
 #include "PlatformFileMapping.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,6 +36,24 @@ constexpr uint32_t kDefaultType = FourCharCode("orvx");
 // A temporary file beside the one being replaced; the prefix keeps it apart
 // from the real name even where long names are cut.
 constexpr const char* kTemporaryPrefix = ".~";
+
+// `count` bytes at `position` of the open file `descriptor`, without moving
+// its position: one system call where a seek and a read took two.
+bool ReadAt(int descriptor, void* buffer, uint64_t count, uint64_t position)
+{
+    uint64_t done = 0;
+    while (done < count)
+    {
+        const ssize_t got =
+            pread(descriptor, static_cast<uint8_t*>(buffer) + done, size_t(count - done), off_t(position + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += uint64_t(got);
+    }
+    return true;
+}
 
 bool KeyLess(const TOCEntry& entry, uint32_t type, uint32_t id)
 {
@@ -168,10 +187,13 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
         return false;
     };
 
+    // The size from the file's status (one call, where seeking to the end,
+    // asking the position and seeking back took three); a file too large for
+    // the format's 32-bit offsets counts as unreadable, as before.
     fileSize = 0;
-    if (file.FastForwardFile())
-        fileSize = file.GetFileLocation();
-    file.RewindFile();
+    struct stat status{};
+    if (fstat(file.Descriptor(), &status) == 0 && status.st_size >= 0 && status.st_size <= off_t(UINT32_MAX))
+        fileSize = static_cast<uint32_t>(status.st_size);
     if (fileSize < kSmallestOpenableSize)
     {
         LOG_MESSAGE("The resource file is too small and is probably truncated.");
@@ -181,7 +203,7 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
     }
 
     uint32_t count = kFileHeaderSize;
-    if (!file.ReadData(&header, &count))
+    if (!ReadAt(file.Descriptor(), &header, count, 0))
     {
         LOG_MESSAGE("Could not read the resource file header.");
         TRACE_FAILURE();
@@ -227,7 +249,7 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
         return refuse();
     }
     count = static_cast<uint32_t>(kTOCEntrySize * resourceCount);
-    if (count > 0 && (!file.SetFileLocation(kFileHeaderSize) || !file.ReadData(tableOfContents, &count)))
+    if (count > 0 && !ReadAt(file.Descriptor(), tableOfContents, count, kFileHeaderSize))
     {
         LOG_MESSAGE("Could not read all the TOC entries.");
         TRACE_FAILURE();
@@ -240,11 +262,10 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
         return refuse();
     }
 
-    // Not zeroed: every byte is read from the file before it is used.
+    // The window itself is only had when a record is first read through it
+    // (range loads never are).
     windowCapacity = static_cast<uint32_t>(std::min<uint64_t>(kWindowSize, fileSize));
-    window.reset(new (std::nothrow) uint8_t[windowCapacity]);
-    if (window == nullptr)
-        windowCapacity = 0;
+    window.reset();
     windowStart = 0;
     windowLength = 0;
 
@@ -258,7 +279,7 @@ namespace {
 
 // Every field of an entry is a 32-bit word (see kTOCEntryFields).
 static_assert(std::size(kTOCEntryFields) * 4 == kTOCEntrySize);
-// The pairs the table check reads: (type, ID) and (length, offset).
+// The order of the words the table check reads.
 static_assert(offsetof(TOCEntry, type) == 0 && offsetof(TOCEntry, id) == 4 && offsetof(TOCEntry, length) == 8 &&
               offsetof(TOCEntry, offset) == 12);
 
@@ -271,68 +292,83 @@ struct TableVerdict
     bool sorted;
 };
 
-// One pass over the table: every open pays it for every record of the file.
-template <bool kForeign>
-TableVerdict ConvertAndCheckEntries(TOCEntry* table, uint32_t count, uint64_t recordsStart, uint64_t fileSize)
+// Every open pays these for every entry of the file, so they are written as
+// plain loops over the table that the compiler turns into vector
+// instructions: first each word put in the host's order (when the file is
+// in the other), then each entry checked against the file's size and the
+// one before it.
+[[gnu::always_inline]] inline void SwapEntryWords(TOCEntry* table, uint32_t count)
 {
-    bool outside = false;
-    bool unsorted = false;
-    uint64_t previousKey = 0;
-    auto* bytes = reinterpret_cast<uint8_t*>(table);
-    for (uint32_t i = 0; i < count; ++i, bytes += sizeof(TOCEntry))
+    auto* words = reinterpret_cast<uint32_t*>(table);
+    const uint64_t total = uint64_t(count) * (sizeof(TOCEntry) / sizeof(uint32_t));
+    for (uint64_t w = 0; w < total; ++w)
     {
-        // Type, then ID, as one number: the order KeyLess gives.
-        uint64_t key;
-        uint64_t offset;
-        uint64_t length;
-        if constexpr (std::endian::native == std::endian::little)
-        {
-            // The entry as two pairs of words: (type, ID) and (length, offset).
-            // Reversing the eight bytes of a pair of foreign words gives the
-            // pair in the host's order with its halves exchanged.
-            uint64_t first, second;
-            std::memcpy(&first, bytes, sizeof first);
-            std::memcpy(&second, bytes + 8, sizeof second);
-            if constexpr (kForeign)
-            {
-                key = __builtin_bswap64(first);
-                second = __builtin_bswap64(second);
-                length = second >> 32;
-                offset = second & 0xFFFFFFFFu;
-                first = key << 32 | key >> 32;
-                second = second << 32 | second >> 32;
-                std::memcpy(bytes, &first, sizeof first);
-                std::memcpy(bytes + 8, &second, sizeof second);
-            }
-            else
-            {
-                key = first << 32 | first >> 32;
-                length = second & 0xFFFFFFFFu;
-                offset = second >> 32;
-            }
-        }
-        else
-        {
-            TOCEntry& entry = table[i];
-            if constexpr (kForeign)
-                for (uint32_t* word : {&entry.type, &entry.id, &entry.length, &entry.offset})
-                    *word = __builtin_bswap32(*word);
-            key = uint64_t(entry.type) << 32 | entry.id;
-            length = entry.length;
-            offset = entry.offset;
-        }
-        outside |= (offset < recordsStart) | (offset + kRecordHeaderSize + length > fileSize);
-        unsorted |= key < previousKey;
-        previousKey = key;
+        uint32_t word;
+        std::memcpy(&word, words + w, sizeof word);
+        word = __builtin_bswap32(word);
+        std::memcpy(words + w, &word, sizeof word);
     }
-    return {!outside, !unsorted};
 }
+
+[[gnu::always_inline]] inline TableVerdict CheckEntries(const TOCEntry* table, uint32_t count,
+                                                        uint64_t recordsStart, uint64_t fileSize)
+{
+    if (count == 0)
+        return {true, true};
+    // Inside means recordsStart <= offset and offset + header + length <=
+    // fileSize; in 32-bit words (the file's size is one): offset <= last and
+    // length <= last - offset, with last the final place a header may start.
+    if (fileSize < kRecordHeaderSize || fileSize > UINT32_MAX || recordsStart > UINT32_MAX)
+        return {false, true};
+    const auto first = static_cast<uint32_t>(recordsStart);
+    const auto last = static_cast<uint32_t>(fileSize - kRecordHeaderSize);
+    const auto outsideFile = [&](const TOCEntry& entry) {
+        return uint32_t(entry.offset < first) | uint32_t(entry.offset > last) |
+               uint32_t(entry.length > last - entry.offset);
+    };
+    uint32_t outside = outsideFile(table[0]);
+    uint32_t unsorted = 0;
+    for (uint32_t i = 1; i < count; ++i)
+    {
+        // By type, then ID: the order KeyLess gives.
+        const TOCEntry& entry = table[i];
+        const TOCEntry& previous = table[i - 1];
+        outside |= outsideFile(entry);
+        unsorted |= uint32_t(entry.type < previous.type) |
+                    (uint32_t(entry.type == previous.type) & uint32_t(entry.id < previous.id));
+    }
+    return {outside == 0, unsorted == 0};
+}
+
+TableVerdict ConvertAndCheckPortable(TOCEntry* table, uint32_t count, bool foreign, uint64_t recordsStart,
+                                     uint64_t fileSize)
+{
+    if (foreign)
+        SwapEntryWords(table, count);
+    return CheckEntries(table, count, recordsStart, fileSize);
+}
+
+#if defined(__x86_64__)
+// The same loops compiled for the wider vectors most processors of this
+// family have; chosen at run time.
+[[gnu::target("avx2")]] TableVerdict ConvertAndCheckWide(TOCEntry* table, uint32_t count, bool foreign,
+                                                         uint64_t recordsStart, uint64_t fileSize)
+{
+    if (foreign)
+        SwapEntryWords(table, count);
+    return CheckEntries(table, count, recordsStart, fileSize);
+}
+#endif
 
 TableVerdict ConvertAndCheckTable(TOCEntry* table, uint32_t count, bool foreign, uint64_t recordsStart,
                                   uint64_t fileSize)
 {
-    return foreign ? ConvertAndCheckEntries<true>(table, count, recordsStart, fileSize)
-                   : ConvertAndCheckEntries<false>(table, count, recordsStart, fileSize);
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        return ConvertAndCheckWide(table, count, foreign, recordsStart, fileSize);
+#endif
+    return ConvertAndCheckPortable(table, count, foreign, recordsStart, fileSize);
 }
 
 } // namespace
@@ -436,9 +472,21 @@ int64_t MResourceFile::FindEntry(uint32_t type, uint32_t id)
     return -1;
 }
 
+bool MResourceFile::HaveWindow()
+{
+    if (window == nullptr && windowCapacity > 0)
+    {
+        // Not zeroed: every byte is read from the file before it is used.
+        window.reset(new (std::nothrow) uint8_t[windowCapacity]);
+        if (window == nullptr)
+            windowCapacity = 0;
+    }
+    return window != nullptr;
+}
+
 const uint8_t* MResourceFile::WindowAt(uint64_t position, uint32_t count)
 {
-    if (count > windowCapacity || position + count > fileSize)
+    if (!HaveWindow() || count > windowCapacity || position + count > fileSize)
         return nullptr;
     if (position < windowStart || position + count > windowStart + windowLength)
     {
@@ -496,6 +544,7 @@ MResource* MResourceFile::ReadEntry(uint32_t index)
     }
     const uint32_t recordSize = kRecordHeaderSize + entry.length;
     bool read = false;
+    HaveWindow();
     if (recordSize >= kRecordHeaderSize && recordSize <= windowCapacity)
     {
         const uint8_t* bytes = WindowAt(entry.offset, recordSize);
@@ -664,7 +713,7 @@ bool MResourceFile::RangeRead::ReadThrough(uint64_t end)
         return false;
     // Pieces of a size that stays in the cache of one core, together with
     // the resources made from them.
-    constexpr uint64_t kPieceSize = 192 * 1024;
+    constexpr uint64_t kPieceSize = 512 * 1024;
     const uint64_t pieceEnd = std::min(block->ByteCount(), std::max(end, readEnd + kPieceSize));
     const int descriptor = file->file.Descriptor();
     while (readEnd < pieceEnd)
@@ -716,19 +765,6 @@ uint32_t MResourceFile::RangeRead::RunRegular(uint32_t n, uint32_t count, Each e
     }
     nextSlot = n + k;
     return k;
-}
-
-uint32_t MResourceFile::RangeRead::ReserveRun(uint32_t n, uint32_t count, MResource** out, uint32_t* ids)
-{
-    const uint64_t size = locations.size();
-    if (block == nullptr || n < nextSlot || n >= size || readFailed || !block->StartReserving())
-        return 0;
-    const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, size - n));
-    const uint32_t reserved = RunRegular(n, inRange, [&](uint32_t k, uint64_t offset, uint32_t length) {
-        return block->ReserveRegular(n + k, offset, length, out + k, ids + k);
-    });
-    block->FinishReserving(reserved);
-    return reserved;
 }
 
 void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** out)

@@ -115,11 +115,13 @@ public:
         void TakeRun(uint32_t n, uint32_t count, MResource** out);
         // From locations[n] on, up to `count` records that TakeRun would take
         // without a log line are only reserved in the block
-        // (MResourceBlock::ReserveRegular: out[k] gets the slot, ids[k]
-        // the ID), to be made when first asked for. Stops before the first
-        // record that is not so; returns how many were reserved (0 when the
-        // records are not read into one block). The next record is Take's.
-        uint32_t ReserveRun(uint32_t n, uint32_t count, MResource** out, uint32_t* ids);
+        // (MResourceBlock::ReserveRegular), to be made when first asked for;
+        // each goes to `accept(n + k, slot, id)` at once, while its header is
+        // still in the processor's cache. Stops before the first record that
+        // is not so; returns how many were reserved (0 when the records are
+        // not read into one block). The next record is Take's.
+        template <class Accept>
+        uint32_t ReserveEach(uint32_t n, uint32_t count, Accept&& accept);
         // The block reserved slots lie in; null when there is none.
         MResourceBlock* Block() const { return block; }
         // Whether the records come from one block (read in a few large
@@ -229,6 +231,8 @@ private:
     // `count` bytes at `position` through the read-ahead window; null when the
     // window cannot hold them or the file cannot fill it.
     const uint8_t* WindowAt(uint64_t position, uint32_t count);
+    // Allocates the window on first use; false (capacity 0) when it cannot be had.
+    bool HaveWindow();
     // Converts the table just read to the host's order when `foreign` and
     // checks that every entry lies inside the file (logging the first that
     // does not); notes whether it is sorted.
@@ -270,3 +274,30 @@ private:
     std::vector<char> targetName;
     std::vector<char> temporaryName;
 };
+
+template <class Accept>
+uint32_t MResourceFile::RangeRead::ReserveEach(uint32_t n, uint32_t count, Accept&& accept)
+{
+    const uint64_t size = locations.size();
+    if (block == nullptr || n < nextSlot || n >= size || readFailed || !block->StartReserving())
+        return 0;
+    const auto inRange = static_cast<uint32_t>(count < size - n ? count : size - n);
+    // Straight from the table in memory: this runs for every record of a load.
+    const ResourceLayout::TOCEntry* table = file->tableOfContents;
+    const ResourceLocation* location = locations.data() + n;
+    uint32_t k = 0;
+    for (; k < inRange; ++k)
+    {
+        const ResourceLayout::TOCEntry& entry = table[location[k].index];
+        const uint64_t offset = entry.offset - start;
+        const uint64_t end = offset + sizeof(ResourceLayout::RecordHeader) + entry.length;
+        MResource* slot;
+        uint32_t id;
+        if ((end > readEnd && !ReadThrough(end)) || !block->ReserveRegular(n + k, offset, entry.length, &slot, &id))
+            break;
+        accept(n + k, slot, id);
+    }
+    nextSlot = n + k;
+    block->FinishReserving(k);
+    return k;
+}

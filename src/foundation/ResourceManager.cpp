@@ -311,20 +311,16 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
     };
     constexpr uint32_t kRun = 64;
     MResource* taken[kRun];
-    uint32_t ids[kRun];
     for (uint32_t number = 0; number < total;)
     {
         if (block != nullptr)
         {
-            const uint32_t count = range.ReserveRun(number, std::min(kRun, total - number), taken, ids);
-            for (uint32_t k = 0; k < count; k++)
-            {
-                place(taken[k], ids[k], true);
+            number += range.ReserveEach(number, total - number, [&](uint32_t at, MResource* slot, uint32_t id) {
+                place(slot, id, true);
                 if (callback != nullptr)
-                    callback(number + k, locations[number + k].id, true);
-            }
-            number += count;
-            if (number == total || count == kRun)
+                    callback(at, locations[at].id, true);
+            });
+            if (number == total)
                 continue;
         }
         // Made now: a run at a time while nothing is logged, else one by one

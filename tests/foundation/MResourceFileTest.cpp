@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -253,6 +254,52 @@ TEST_F(MResourceFileTest, BadFilesAreRefusedWithALogLine)
             // The object is idle again and can open a good file.
             Write("Good.orvx", good);
             EXPECT_TRUE(file.OpenResourceFile(&path, "Good.orvx")) << c.name;
+            EXPECT_TRUE(file.CloseResourceFile());
+        }
+    }
+}
+
+// The table check runs over many entries at once: a fault at any place of a
+// longer table, in either byte order, is found and named, and a single pair
+// out of order anywhere makes the table be walked rather than halved.
+TEST_F(MResourceFileTest, TableFaultsAreFoundAtEveryPlace)
+{
+    constexpr uint32_t kEntries = 37;
+    for (int order : {kBigEndian, kLittleEndian})
+    {
+        ContainerBuilder builder(order);
+        for (uint32_t id = 1; id <= kEntries; ++id)
+            builder.Add(kSPRT, id, Bytes("record " + std::to_string(id)));
+        const std::vector<uint8_t> good = builder.Build();
+        for (uint32_t place = 0; place < kEntries; ++place)
+        {
+            // An entry pointing past the end of the file.
+            std::vector<uint8_t> bytes = good;
+            builder.PutWord(bytes, ContainerBuilder::TOCEntryPosition(place) + offsetof(TOCEntry, offset),
+                            static_cast<uint32_t>(good.size()));
+            Write("Outside.orvx", bytes);
+            {
+                LogCapture log;
+                MResourceFile file;
+                EXPECT_FALSE(file.OpenResourceFile(&path, "Outside.orvx")) << order << " " << place;
+                EXPECT_TRUE(log.Contains("Resource entry " + std::to_string(place) + " (offset")) << order << " " << place;
+            }
+            if (place == 0)
+                continue;
+            // Two neighbouring entries exchanged whole: still inside, no longer sorted.
+            bytes = good;
+            const uint64_t before = ContainerBuilder::TOCEntryPosition(place - 1);
+            std::swap_ranges(bytes.begin() + before, bytes.begin() + before + sizeof(TOCEntry),
+                             bytes.begin() + ContainerBuilder::TOCEntryPosition(place));
+            Write("Unsorted.orvx", bytes);
+            MResourceFile file;
+            ASSERT_TRUE(file.OpenResourceFile(&path, "Unsorted.orvx")) << order << " " << place;
+            for (uint32_t id = 1; id <= kEntries; ++id)
+            {
+                auto resource = Get(file, kSPRT, id);
+                ASSERT_NE(resource, nullptr) << order << " " << place << " " << id;
+                EXPECT_EQ(DataOf(*resource), "record " + std::to_string(id));
+            }
             EXPECT_TRUE(file.CloseResourceFile());
         }
     }
