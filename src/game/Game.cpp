@@ -22,6 +22,7 @@
 #include "GoodyEffects.h"
 #include "GoodyInventory.h"
 #include "GoodyList.h"
+#include "TeleporterList.h"
 #include "InformationPanel.h"
 #include "ItemIndicator.h"
 #include "LevelScript.h"
@@ -255,6 +256,19 @@ void EmptyGoodies(GoodyList& pool)
     pool.Update();
 }
 
+// Every teleporter of the pool is out of play at once; the pool's update
+// then empties the active list.
+void EmptyTeleporters(TeleporterList& pool)
+{
+    for (uint16_t i = 0; i < pool.numberAllocated; ++i)
+    {
+        Teleporter* teleporter = pool.GetObject(i);
+        teleporter->state = Teleporter::kInactive;
+        teleporter->objectActive = false;
+    }
+    pool.Update();
+}
+
 void EmptyPools()
 {
     // Ground, pick-up and boss families and the helicopters have no objects yet.
@@ -264,6 +278,8 @@ void EmptyPools()
         EmptyGoodies(*GoodyList::goodyList);
     if (DoodadList::doodadList != nullptr)
         EmptyPool(*DoodadList::doodadList);
+    if (TeleporterList::teleporterList != nullptr)
+        EmptyTeleporters(*TeleporterList::teleporterList);
     if (ProjectileList::projectileList != nullptr)
     {
         ProjectileList::projectileList->TerminateAll();
@@ -452,7 +468,12 @@ void PlaceTeleporters(const GameLevel& level)
         {
             double x = 0.0, y = 0.0;
             TeleporterStartPoint(number, &x, &y);
-            (void)RandomNumber::Angle(); // its heading; the teleporter family is not built yet
+            const double heading = RandomNumber::Angle();
+            const GameLevel::Group& kind = level.teleporters.groups[group];
+            // The group's resource ID is the number the destinations pair teleporters by.
+            if (TeleporterList::teleporterList != nullptr)
+                TeleporterList::teleporterList->StartTeleporter(kind.resourceIndex, kind.resourceID, x, y, heading,
+                                                                32.0, nullptr);
         }
 }
 
@@ -805,13 +826,15 @@ void UpdateGameObjects()
 
     if (!frozen)
     {
-        // The helicopters, clouds and teleporters are not built yet.
+        // The helicopters and clouds are not built yet.
         if (EnemyAircraftList::enemyAircraftList != nullptr)
             EnemyAircraftList::enemyAircraftList->Update();
         if (GoodyList::goodyList != nullptr)
             GoodyList::goodyList->Update();
         if (DoodadList::doodadList != nullptr)
             DoodadList::doodadList->Update();
+        if (TeleporterList::teleporterList != nullptr)
+            TeleporterList::teleporterList->Update();
         if (ParticleList::particleList != nullptr)
             ParticleList::particleList->Update();
         if (ProjectileList::projectileList != nullptr)
