@@ -361,6 +361,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildGoodies(records))
         return false;
+    if (!BuildTeleporters(records))
+        return false;
     BuildAircraftProgression(records);
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }
@@ -491,6 +493,14 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
             level.goodyMaximum[g] = goodies[g].maximum;
         }
         level.goodyCount = static_cast<uint32_t>(goodies.size());
+        // The portal pair (TeleporterPlans.cpp) on the first level: one of
+        // them is met soon, and it sends the ship to the other.
+        if (id == kFirstLevelID)
+        {
+            level.teleporterID[0] = 1000;
+            level.teleporterMinimum[0] = level.teleporterMaximum[0] = 2;
+            level.teleporterCount = 1;
+        }
         if (id == kFirstLevelID)
         {
             // The first level greets the pilot with the scenario's placard and a chime.

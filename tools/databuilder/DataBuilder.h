@@ -123,6 +123,8 @@ private:
     bool BuildEnemyAircraft(std::vector<Record>& records);
     // The demo scenario's goody records and their sheets (GoodyPlans.cpp).
     bool BuildGoodies(std::vector<Record>& records);
+    // The demo scenario's teleporter record and its sheets (TeleporterPlans.cpp).
+    bool BuildTeleporters(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);
