@@ -7,7 +7,7 @@
 #include "Collisions.h"
 #include "DistortionList.h"
 #include "ExplosionManager.h"
-#include "General.h"
+#include "GraphicalComplexity.h"
 #include "ParticleList.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
@@ -72,7 +72,6 @@ bool Teleporter::Initialize()
 {
     initialized = 0;
     objectActive = false;
-    general = General::general;
     videoTimer = VideoTimer::videoTimer;
     explosionManager = ExplosionManager::explosionManager;
     particleList = ParticleList::particleList;
@@ -80,7 +79,7 @@ bool Teleporter::Initialize()
     collisions = Collisions::collisions;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     distortionList = DistortionList::distortionList;
-    if (general == nullptr || videoTimer == nullptr || explosionManager == nullptr || particleList == nullptr ||
+    if (videoTimer == nullptr || explosionManager == nullptr || particleList == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
         distortionList == nullptr)
         return false;
@@ -165,17 +164,11 @@ bool Teleporter::ReloadTeleporterProperties(const TeleporterPropertiesResource* 
 
     secondScale = p.secondScale / 100.0f;
     secondBeneath = p.secondBeneath == 1 ? 1 : 0;
-    particleRate = static_cast<float>(general != nullptr ? general->ConvertRateForGraphicalComplexity(
-                                                               p.damageParticleRate)
-                                                         : p.damageParticleRate);
-    auto count = [this](uint32_t stored) {
-        const long converted = general != nullptr ? general->ConvertQuantityForGraphicalComplexity(stored) : stored;
-        return converted > 0 ? static_cast<uint32_t>(converted) : 0u;
-    };
+    particleRate = static_cast<float>(ScaledRate(complexity, p.damageParticleRate));
     burst1On = p.emergenceParticleFlag == 1 ? 1 : 0;
-    burst1Count = count(p.emergenceParticleCount);
+    burst1Count = ScaledCount(complexity, p.emergenceParticleCount);
     burst2On = p.secondEmergenceParticleFlag == 1 ? 1 : 0;
-    burst2Count = count(p.secondEmergenceParticleCount);
+    burst2Count = ScaledCount(complexity, p.secondEmergenceParticleCount);
     return true;
 }
 

@@ -21,7 +21,7 @@
 class Collisions;
 class DistortionList;
 class ExplosionManager;
-class General;
+struct GraphicalComplexityOperations;
 class ParticleList;
 class PlayerAircraftList;
 class SoundEffects;
@@ -75,7 +75,8 @@ public:
     // Ready and armed: what can take the ship in.
     bool CanTakeShip() const { return objectActive && state == kReady && armed == 1; }
 
-    General* general = nullptr;
+    // The settings' graphical-complexity conversions (none: counts and rates as stored).
+    const GraphicalComplexityOperations* complexity = nullptr;
     VideoTimer* videoTimer = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;

@@ -52,6 +52,7 @@ bool TeleporterList::Initialize()
             return failed();
         }
         teleporter->slotNumber = static_cast<uint32_t>(i);
+        teleporter->complexity = complexity;
     }
     initialized = 1;
     LOG_MESSAGE("Teleporter list allocation and initialization was successful.");

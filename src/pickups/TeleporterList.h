@@ -44,6 +44,8 @@ public:
     int32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;
     TeleporterManager* teleporterManager = nullptr;
+    // Handed to every teleporter by Initialize; set by the start-up before it.
+    const GraphicalComplexityOperations* complexity = nullptr;
 };
 
 extern TeleporterList teleporterList;

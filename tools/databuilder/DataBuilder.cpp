@@ -493,9 +493,9 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
             level.goodyMaximum[g] = goodies[g].maximum;
         }
         level.goodyCount = static_cast<uint32_t>(goodies.size());
-        // The portal pair (TeleporterPlans.cpp) on the first level: one of
+        // The portal pair (TeleporterPlans.cpp) on the second level: one of
         // them is met soon, and it sends the ship to the other.
-        if (id == kFirstLevelID)
+        if (id == kFirstLevelID + 1)
         {
             level.teleporterID[0] = 1000;
             level.teleporterMinimum[0] = level.teleporterMaximum[0] = 2;

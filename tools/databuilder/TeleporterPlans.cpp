@@ -1,5 +1,5 @@
 // The demo scenario's teleporter: one 'TELE' kind, a blue portal ring with a
-// spinning swirl inside it and a soft glow. Two of them stand on the first
+// spinning swirl inside it and a soft glow. Two of them stand on the second
 // level (DataBuilder.cpp, BuildLevels) with the same number, and each sends
 // the ship to the other; the one it comes out of shows a dim red ring until
 // the ship has left it and three seconds have passed.
