@@ -276,6 +276,8 @@ void ScenarioSeeds(const fs::path& scenario)
             Put("EnemyAircraftRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("GOOD")) // byte 0 clear: big-endian, the bytes as they are
             Put("GoodyRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("TELE")) // byte 0 clear: big-endian, the bytes as they are
+            Put("TeleporterRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("TEXT"))
         {
             Bytes text = Prefixed({3, 40, 1}, record.data.data(), record.data.size());
