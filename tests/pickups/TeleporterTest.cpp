@@ -9,6 +9,7 @@
 #include "CollisionDetection.h"
 #include "DamageRules.h"
 #include "Logger.h"
+#include "WorldDroneSources.h"
 #include "TeleporterFixture.h"
 
 namespace {
@@ -144,6 +145,30 @@ TEST_F(TeleporterTest, HitsPutItInTheHitStateAndTheLastDestroysIt)
     solid->properties.damageable = 0;
     EXPECT_FALSE(DamageTeleporter(solid, 1000, 0, 0));
     EXPECT_EQ(solid->state, Teleporter::kReady);
+}
+
+TEST_F(TeleporterTest, AnActiveTeleporterWithADroneIsADroneSourceUntilItIsDestroyed)
+{
+    TeleporterPropertiesResource r = PlainRecord();
+    r.droneSoundFlag = 1;
+    r.damageable = 1;
+    ASSERT_TRUE(LoadRecords({r, PlainRecord()}));
+    ASSERT_TRUE(MakePool());
+    Teleporter* droning = Start(0, 1, 120, -40);
+    Teleporter* silent = Start(1, 1, 0, 0);
+    ASSERT_NE(silent, nullptr);
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceTeleporter), TeleporterList::kCapacity);
+    DroneSourceObject object;
+    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceTeleporter, droning->slotNumber, &object));
+    EXPECT_TRUE(object.alive);
+    EXPECT_TRUE(object.hasDrone);
+    EXPECT_EQ(object.droneCategory, droning->properties.droneSoundIndex);
+    EXPECT_EQ(object.x, 120.0);
+    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceTeleporter, silent->slotNumber, &object));
+    EXPECT_FALSE(object.hasDrone);
+    droning->DamageTeleporter(1000, 0, 0);
+    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceTeleporter, droning->slotNumber, &object));
+    EXPECT_EQ(object.mode, static_cast<uint32_t>(Teleporter::kDestroyed)) << "the mode that ends a drone";
 }
 
 // The ship pass over teleporters started from records of the given modes.
