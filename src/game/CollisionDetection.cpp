@@ -14,6 +14,9 @@
 #include "PlayerAircraftList.h"
 #include "Projectile.h"
 #include "ProjectileList.h"
+#include "RandomNumber.h"
+#include "Teleporter.h"
+#include "TeleporterList.h"
 #include "VideoTimer.h"
 
 double nextMapBarrierDamageTime = 0.0;
@@ -189,6 +192,40 @@ void ProjectileMeetsGoody(Projectile& projectile, uint16_t index)
     projectile.Terminate(false);
 }
 
+// The teleporter named by an entry when it is in its pool's list and
+// active; null otherwise.
+Teleporter* LinkedTeleporter(uint16_t index)
+{
+    TeleporterList* pool = TeleporterList::teleporterList;
+    if (pool == nullptr || !pool->initialized)
+        return nullptr;
+    Teleporter* teleporter = pool->GetClampedObject(index);
+    if (teleporter == nullptr || !TeleporterList::SlotOf(teleporter)->linked || !teleporter->objectActive)
+        return nullptr;
+    return teleporter;
+}
+
+// A bullet or beam of the player's side against a teleporter that can be hit:
+// graded on the teleporter's collision radius, the rule called above 0.
+void ProjectileMeetsTeleporter(Projectile& projectile, uint16_t index)
+{
+    Teleporter* teleporter = LinkedTeleporter(index);
+    if (teleporter == nullptr ||
+        (teleporter->state != Teleporter::kReady && teleporter->state != Teleporter::kHit))
+        return;
+    const double px = projectile.positionX, py = projectile.positionY;
+    const double r2 = teleporter->collisionRadiusSquared;
+    if (!WithinBounds(px, py, teleporter->x, teleporter->y, teleporter->collisionRadius, r2))
+        return;
+    double ix = 0.0, iy = 0.0;
+    const double q = ComputeImpact(teleporter->x, teleporter->y, px, py, projectile.velocityX, projectile.velocityY,
+                                   &ix, &iy);
+    const double damage = GradedDamage(Power(projectile), q, r2);
+    if (damage > 0.0)
+        DamageTeleporter(teleporter, damage, ix, iy);
+    projectile.Terminate(false);
+}
+
 // One bullet or beam of the player's side against one entry of its sector.
 void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
 {
@@ -215,9 +252,12 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
     case kCollisionGoody:
         ProjectileMeetsGoody(projectile, entry.index);
         return;
+    case kCollisionTeleporter:
+        ProjectileMeetsTeleporter(projectile, entry.index);
+        return;
     default:
         // The families not built yet (helicopters, rogues, bosses,
-        // teleporters, tentacles, barriers, ground units, parachutes) enter
+        // tentacles, barriers, ground units, parachutes) enter
         // nothing; flak and the enemies' projectiles are not for this pass.
         return;
     }
@@ -272,6 +312,116 @@ void ShipMeetsEnemyAircraft(PlayerAircraft& ship, double x, double y, uint16_t i
     DamagePlayerAircraft(damage, ix, iy, true);
     ship.InitiateExtraPush(kAircraftRamPushShare * ship.GetVelocity(), BearingOf(x - ax, y - ay));
     nextEnemyAircraftHitTime = now + kShipContactInterval;
+}
+
+// A random point of the map's bounds, x drawn first.
+void MapPoint(const Collisions& field, double* x, double* y)
+{
+    *x = field.mapMinX + RandomNumber::Unit() * (field.mapMaxX - field.mapMinX);
+    *y = field.mapMinY + RandomNumber::Unit() * (field.mapMaxY - field.mapMinY);
+}
+
+// Where teleporter `source` sends the ship, which stood at (x, y): another
+// teleporter (returned, and the point set to it) or a point (null returned).
+Teleporter* TeleportDestination(const Collisions& field, Teleporter& source, double x, double y, double* toX,
+                                double* toY)
+{
+    TeleporterList& pool = *TeleporterList::teleporterList;
+    uint32_t mode = source.properties.destinationMode;
+    if (mode == kTeleportRandomMode)
+        mode = static_cast<uint32_t>(RandomNumber::Unit() * 5.0) % 5 + 1;
+    const uint32_t n = pool.LinkedCount();
+    auto at = [&pool](uint32_t k) {
+        TeleporterList::Slot* slot = pool.firstObject;
+        for (; slot != nullptr && k > 0; --k)
+            slot = slot->nextInList;
+        return slot;
+    };
+    Teleporter* chosen = nullptr;
+    switch (mode)
+    {
+    case kTeleportAnyTeleporter:
+        for (int draw = 0; n > 1 && draw < 101 && chosen == nullptr; ++draw)
+        {
+            Teleporter* candidate = at(static_cast<uint32_t>(n * RandomNumber::Unit()) % n);
+            if (candidate != nullptr && candidate != &source)
+                chosen = candidate;
+        }
+        break;
+    case kTeleportAtDistance:
+    {
+        const double angle = RandomNumber::Unit() * 2.0 * kPi;
+        const double d = source.properties.destinationDistance;
+        *toX = std::fmin(std::fmax(x + d * std::cos(angle), field.mapMinX), field.mapMaxX);
+        *toY = std::fmin(std::fmax(y + d * std::sin(angle), field.mapMinY), field.mapMaxY);
+        return nullptr;
+    }
+    case kTeleportSameNumber:
+        if (n > 1)
+        {
+            Teleporter* collected[16];
+            uint32_t k = 0;
+            for (TeleporterList::Slot* slot = pool.firstObject; slot != nullptr && k < 16; slot = slot->nextInList)
+                if (slot != &source && slot->teleporterNumber == source.teleporterNumber)
+                    collected[k++] = slot;
+            if (k > 0)
+                chosen = collected[static_cast<uint32_t>(k * RandomNumber::Unit()) % k];
+        }
+        break;
+    case kTeleportNextOfNumber:
+        if (n > 1)
+        {
+            TeleporterList::Slot* slot = pool.firstObject;
+            while (slot != nullptr && slot != &source)
+                slot = slot->nextInList;
+            for (slot = slot != nullptr ? slot->nextInList : nullptr; slot != nullptr && chosen == nullptr;
+                 slot = slot->nextInList)
+                if (slot->teleporterNumber == source.teleporterNumber)
+                    chosen = slot;
+            // Past the end of the list, from its head again: the source itself may be the one.
+            for (slot = pool.firstObject; slot != nullptr && chosen == nullptr; slot = slot->nextInList)
+                if (slot == &source || slot->teleporterNumber == source.teleporterNumber)
+                    chosen = slot;
+        }
+        break;
+    default:
+        // A map point: mode 1, and the modes that name no destination (0, or
+        // a redraw of 4) take it too rather than leave the ship unmoved.
+        break;
+    }
+    if (chosen == nullptr)
+    {
+        MapPoint(field, toX, toY);
+        return nullptr;
+    }
+    *toX = chosen->x;
+    *toY = chosen->y;
+    return chosen;
+}
+
+// The controlled aircraft within an armed teleporter's capture radius: it is
+// taken to the destination the teleporter's record chooses.
+void ShipMeetsTeleporter(PlayerAircraft& ship, const Collisions& field, double x, double y, uint16_t index)
+{
+    Teleporter* source = LinkedTeleporter(index);
+    if (source == nullptr || source->state != Teleporter::kReady)
+        return;
+    const double C = source->captureRadius;
+    const double dx = x - source->x, dy = y - source->y;
+    if (std::fabs(dx) > C || std::fabs(dy) > C || dx * dx + dy * dy > source->captureRadiusSquared)
+        return;
+    double toX = 0.0, toY = 0.0;
+    if (Teleporter* destination = TeleportDestination(field, *source, x, y, &toX, &toY))
+        destination->ShipEmerged();
+    ship.x = toX;
+    ship.y = toY;
+    ship.ShipWasTeleported();
+    if (source->properties.keepHeading != 1)
+    {
+        ship.heading = RandomNumber::Unit() * 2.0 * kPi;
+        ship.trackHeading = static_cast<float>(ship.heading);
+    }
+    combatStatistics.Count(kCombatTeleported);
 }
 
 // The goody named by an entry when the ship can take it: linked in its
@@ -389,11 +539,16 @@ void CollisionDetectionShip()
             {
                 if (!meetings.First(entry->family, entry->index))
                     continue;
-                // Goodies are picked up whatever the ship's state;
-                // teleporters and air barriers, met the same way, are not built yet.
+                // Goodies and teleporters take the ship whatever its state;
+                // air barriers, met the same way, are not built yet.
                 if (entry->family == kCollisionGoody)
                 {
                     ShipMeetsGoody(*ship, x, y, entry->index);
+                    continue;
+                }
+                if (entry->family == kCollisionTeleporter)
+                {
+                    ShipMeetsTeleporter(*ship, *field, x, y, entry->index);
                     continue;
                 }
                 if (!PlayerAircraftVulnerable(*ship))

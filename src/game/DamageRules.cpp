@@ -15,6 +15,7 @@
 #include "Projectile.h"
 #include "RandomNumber.h"
 #include "ShellServices.h"
+#include "Teleporter.h"
 #include "VideoTimer.h"
 
 CombatStatistics combatStatistics;
@@ -150,6 +151,16 @@ bool DamageGoody(Goody* goody, double, double x, double y)
                                                                    : kCombatGoodyShotDown);
     // The warning is for the first goody shot in a game.
     skipShootGoodyWarning = 1;
+    return destroyed;
+}
+
+bool DamageTeleporter(Teleporter* teleporter, double damage, double x, double y)
+{
+    if (teleporter == nullptr)
+        return false;
+    const bool destroyed = teleporter->DamageTeleporter(damage, x, y);
+    if (destroyed)
+        combatStatistics.Count(kCombatTeleporterDestroyed);
     return destroyed;
 }
 

@@ -13,6 +13,7 @@
 class EnemyAircraft;
 class Goody;
 class Projectile;
+class Teleporter;
 
 // What the statistics count (the pilot's lifetime counters, the totals over
 // all pilots and this game's counts).
@@ -95,3 +96,7 @@ bool StartReplacementEnemyAircraft(uint32_t resourceIndex);
 
 // Whether the settings' game type is survival.
 bool SurvivalGame();
+
+// A teleporter hit by a shot of the player's side: its own damage rule; a
+// teleporter destroyed counts in the statistics, for no score.
+bool DamageTeleporter(Teleporter* teleporter, double damage, double x, double y);

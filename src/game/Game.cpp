@@ -23,6 +23,7 @@
 #include "GoodyInventory.h"
 #include "GoodyList.h"
 #include "CloudList.h"
+#include "TeleporterList.h"
 #include "InformationPanel.h"
 #include "ItemIndicator.h"
 #include "LevelScript.h"
@@ -256,6 +257,19 @@ void EmptyGoodies(GoodyList& pool)
     pool.Update();
 }
 
+// Every teleporter of the pool is out of play at once; the pool's update
+// then empties the active list.
+void EmptyTeleporters(TeleporterList& pool)
+{
+    for (uint16_t i = 0; i < pool.numberAllocated; ++i)
+    {
+        Teleporter* teleporter = pool.GetObject(i);
+        teleporter->state = Teleporter::kInactive;
+        teleporter->objectActive = false;
+    }
+    pool.Update();
+}
+
 void EmptyPools()
 {
     // Ground, pick-up and boss families and the helicopters have no objects yet.
@@ -267,6 +281,8 @@ void EmptyPools()
         EmptyPool(*CloudList::cloudList);
     if (DoodadList::doodadList != nullptr)
         EmptyPool(*DoodadList::doodadList);
+    if (TeleporterList::teleporterList != nullptr)
+        EmptyTeleporters(*TeleporterList::teleporterList);
     if (ProjectileList::projectileList != nullptr)
     {
         ProjectileList::projectileList->TerminateAll();
@@ -455,7 +471,12 @@ void PlaceTeleporters(const GameLevel& level)
         {
             double x = 0.0, y = 0.0;
             TeleporterStartPoint(number, &x, &y);
-            (void)RandomNumber::Angle(); // its heading; the teleporter family is not built yet
+            const double heading = RandomNumber::Angle();
+            const GameLevel::Group& kind = level.teleporters.groups[group];
+            // The group's resource ID is the number the destinations pair teleporters by.
+            if (TeleporterList::teleporterList != nullptr)
+                TeleporterList::teleporterList->StartTeleporter(kind.resourceIndex, kind.resourceID, x, y, heading,
+                                                                32.0, nullptr);
         }
 }
 
@@ -822,7 +843,7 @@ void UpdateGameObjects()
 
     if (!frozen)
     {
-        // The helicopters and teleporters are not built yet.
+        // The helicopters are not built yet.
         if (EnemyAircraftList::enemyAircraftList != nullptr)
             EnemyAircraftList::enemyAircraftList->Update();
         if (GoodyList::goodyList != nullptr)
@@ -831,6 +852,8 @@ void UpdateGameObjects()
             CloudList::cloudList->Update();
         if (DoodadList::doodadList != nullptr)
             DoodadList::doodadList->Update();
+        if (TeleporterList::teleporterList != nullptr)
+            TeleporterList::teleporterList->Update();
         if (ParticleList::particleList != nullptr)
             ParticleList::particleList->Update();
         if (ProjectileList::projectileList != nullptr)

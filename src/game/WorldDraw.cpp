@@ -15,6 +15,7 @@
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
 #include "GoodyList.h"
+#include "TeleporterList.h"
 #include "FaderList.h"
 #include "GLBuffer.h"
 #include "Game.h"
@@ -269,6 +270,8 @@ void DrawWorld()
     DrawGround();
     DrawGroundLevelObjects();
     DrawDistortions(true);
+    // Teleporters stand over the low distortions and under everything airborne.
+    GlowsThenBodies(TeleporterList::teleporterList, "teleporter glows", "teleporters");
 
     PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     const PlayerAircraft* controlled = pool != nullptr ? pool->controlledAircraft : nullptr;

@@ -2,6 +2,7 @@
 
 #include "EnemyAircraftList.h"
 #include "PlayerAircraftList.h"
+#include "TeleporterList.h"
 
 namespace {
 
@@ -14,8 +15,13 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
         const EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
+    case soundSourceTeleporter:
+    {
+        const TeleporterList* pool = TeleporterList::teleporterList;
+        return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
+    }
     default:
-        // Helicopters, goodies, teleporters, ground units, the carrier, rogues,
+        // Helicopters, goodies, ground units, the carrier, rogues,
         // bosses and air barriers have no pool in the world yet, and the
         // ambient layer places no emitters.
         return 0;
@@ -41,12 +47,35 @@ bool EnemyAircraftObject(uint32_t index, DroneSourceObject* out)
     return true;
 }
 
+// A teleporter's drone plays while it is in play; its state is the mode
+// (the destroyed state ends the drone).
+bool TeleporterObject(uint32_t index, DroneSourceObject* out)
+{
+    const TeleporterList* pool = TeleporterList::teleporterList;
+    if (pool == nullptr || pool->initialized == 0 || index > 0xFFFFu)
+        return false;
+    const Teleporter* teleporter = pool->GetObject(static_cast<uint16_t>(index));
+    if (teleporter == nullptr)
+        return false;
+    const TeleporterPropertiesResource& record = teleporter->properties;
+    *out = DroneSourceObject{};
+    out->alive = teleporter->objectActive;
+    out->mode = teleporter->state;
+    out->hasDrone = record.droneSoundFlag == 1;
+    out->droneCategory = out->hasDrone ? record.droneSoundIndex : SoundLoops::kNoCategory;
+    out->x = teleporter->x;
+    out->y = teleporter->y;
+    return true;
+}
+
 bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObject* out)
 {
     if (out == nullptr)
         return false;
     if (type == soundSourceEnemyAircraft)
         return EnemyAircraftObject(index, out);
+    if (type == soundSourceTeleporter)
+        return TeleporterObject(index, out);
     return false;
 }
 

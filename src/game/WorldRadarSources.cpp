@@ -1,11 +1,12 @@
 // The world's families as the radar and the tutorial prompts see them. The
-// enemy aircraft and the goodies are the families with objects in the game
-// today; the others (air and map barriers, ground units, teleporters,
+// enemy aircraft, the goodies and the teleporters are the families with
+// objects in the game today; the others (air and map barriers, ground units,
 // helicopters, rogues, the bosses) visit nothing until their pools are part
 // of the world.
 #include "EnemyAircraftList.h"
 #include "GoodyList.h"
 #include "Radar.h"
+#include "TeleporterList.h"
 #include "TutorialPrompts.h"
 
 namespace {
@@ -44,18 +45,63 @@ void VisitGoodies(RadarObjectVisitor visitor, void* context)
     }
 }
 
+// Active teleporters, whatever their state.
+void VisitTeleporters(RadarObjectVisitor visitor, void* context)
+{
+    const TeleporterList* pool = TeleporterList::teleporterList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* teleporter = pool->firstObject; teleporter != nullptr; teleporter = teleporter->nextInList)
+    {
+        if (!teleporter->objectActive)
+            continue;
+        RadarObject object;
+        object.x = teleporter->x;
+        object.y = teleporter->y;
+        visitor(context, object);
+    }
+}
+
+// The teleporters the tutorial may point at: active, ready or hit, in pool
+// order, until the visitor has found its teleporter.
+void VisitTutorialTeleporters(TutorialTargetVisitor visitor, void* context)
+{
+    const TeleporterList* pool = TeleporterList::teleporterList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* teleporter = pool->firstObject; teleporter != nullptr; teleporter = teleporter->nextInList)
+    {
+        if (!teleporter->objectActive ||
+            (teleporter->state != Teleporter::kReady && teleporter->state != Teleporter::kHit))
+            continue;
+        TutorialTarget target;
+        target.x = target.highlightX = teleporter->x;
+        target.y = target.highlightY = teleporter->y;
+        target.radius = teleporter->collisionRadius;
+        if (visitor(context, target))
+            return;
+    }
+}
+
 void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
     if (family == kRadarEnemyAircraft)
         VisitEnemyAircraft(visitor, context);
     else if (family == kRadarGoodies)
         VisitGoodies(visitor, context);
+    else if (family == kRadarTeleporters)
+        VisitTeleporters(visitor, context);
 }
 
 // The goodies the tutorial may point at: active and arrived, in pool order,
 // until the visitor has found its goody.
 void VisitTutorialTargets(TutorialTargetFamily family, TutorialTargetVisitor visitor, void* context)
 {
+    if (family == kTutorialTargetTeleporters)
+    {
+        VisitTutorialTeleporters(visitor, context);
+        return;
+    }
     const GoodyList* pool = GoodyList::goodyList;
     if (family != kTutorialTargetGoodies || pool == nullptr || !pool->initialized)
         return;

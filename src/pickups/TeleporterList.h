@@ -1,14 +1,25 @@
-// The pool of teleporters.
+// The pool of teleporters: 100 slots allocated once at start-up. The level
+// build starts the level's teleporters from 'TELE' records, and the world
+// step updates it through the list's Update; the ship pass walks its list
+// order to find destinations.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the teleporter list is not there yet.
+// One instance, the global `teleporterList`, reached through
+// `TeleporterList::teleporterList`.
 #pragma once
 
 #include <cstdint>
 
-class TeleporterList
+#include "LinkedObjectList.h"
+#include "Teleporter.h"
+
+class TeleporterManager;
+class VideoTimer;
+
+class TeleporterList : public LinkedObjectList<Teleporter>
 {
 public:
+    static constexpr uint16_t kCapacity = 100;
+
     static TeleporterList* teleporterList;
 
     TeleporterList();
@@ -16,10 +27,25 @@ public:
     TeleporterList(const TeleporterList&) = delete;
     TeleporterList& operator=(const TeleporterList&) = delete;
 
-    // Makes the object ready.
+    // Allocates the slots (once) and prepares every teleporter, numbering them.
     bool Initialize();
+    // Starts a teleporter of the record at `recordIndex` (a table index of the
+    // teleporter manager) with its group number at (x, y). `started` (may be
+    // null) gets the teleporter, or null when the pool is full. False (logged)
+    // when nothing started.
+    bool StartTeleporter(uint32_t recordIndex, uint32_t number, double x, double y, double heading, double height,
+                         Teleporter** started);
+    // The same from a record's resource ID, which is also its number.
+    bool StartTeleporterWithResourceID(uint32_t resourceID, double x, double y, double heading, double height,
+                                       Teleporter** started);
+    // The number of teleporters in the list.
+    uint32_t LinkedCount() const;
 
     int32_t initialized = 0;
+    VideoTimer* videoTimer = nullptr;
+    TeleporterManager* teleporterManager = nullptr;
+    // Handed to every teleporter by Initialize; set by the start-up before it.
+    const GraphicalComplexityOperations* complexity = nullptr;
 };
 
 extern TeleporterList teleporterList;

@@ -469,6 +469,7 @@ bool InitializeGlobals()
     goodyEffectsSettings.doubleGoodiesCheat = &general.doubleGoodiesCheat;
     goodyEffectsSettings.invincibleGoodiesCheat = &general.invincibleGoodiesCheat;
     teleporterManager.Initialize();
+    teleporterList.complexity = &settingsComplexity;
     teleporterList.Initialize();
 
     enemyRogueManager.Initialize();

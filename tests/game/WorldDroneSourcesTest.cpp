@@ -12,6 +12,7 @@
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
 #include "SoundLoops.h"
+#include "TeleporterList.h"
 #include "WorldDroneSources.h"
 
 namespace {
@@ -68,10 +69,13 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     // No kind of the player's aircraft carries an engine loop.
     EXPECT_EQ(soundLoops.playerChannel.state, soundLoopsIdle);
 
-    // Only the enemy aircraft pool is a family of the world yet.
+    // The enemy aircraft and the teleporters are the families of the world yet.
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyAircraft), EnemyAircraftList::kPoolSize);
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceTeleporter), TeleporterList::kCapacity);
     for (uint32_t type = soundSourceEnemyHelicopter; type <= soundSourceAmbient; ++type)
     {
+        if (type == soundSourceTeleporter)
+            continue;
         DroneSourceObject object;
         EXPECT_EQ(worldDroneSources.count(nullptr, type), 0u) << type;
         EXPECT_FALSE(worldDroneSources.object(nullptr, type, 0, &object)) << type;

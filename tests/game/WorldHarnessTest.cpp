@@ -42,6 +42,7 @@
 #include "ScenarioLoading.h"
 #include "SoundEffects.h"
 #include "SoundLoops.h"
+#include "TeleporterList.h"
 #include "Billboard.h"
 #include "CloudList.h"
 #include "Transformation.h"
@@ -948,4 +949,62 @@ TEST_F(WorldHarness, TheViewShakeMovesTheViewNotTheAircraftsDisplayPoint)
     EXPECT_DOUBLE_EQ(backgroundXOffset - offsetX, 6.0);
     EXPECT_DOUBLE_EQ(backgroundYOffset - offsetY, -4.0);
     aircraft->hitShakeX = aircraft->hitShakeY = 0.0f;
+}
+
+// The second level's portal pair is live: both stand armed in the grid, the
+// radar and the tutorial see them, and the ship flown into one comes out of
+// the other, which stays closed until the ship has gone and its delay is over.
+TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
+{
+    gameControl.gameActive = 0;
+    RandomNumber::Seed(31);
+    ASSERT_TRUE(BeginNewGame(1));
+    worldRandomSeed = 31;
+    ASSERT_TRUE(InitializeGameMode());
+    ASSERT_EQ(teleporterList.LinkedCount(), 2u);
+    Teleporter* first = teleporterList.GetFirstLinkedObject();
+    Teleporter* second = teleporterList.GetNextLinkedObject();
+    ASSERT_NE(second, nullptr);
+    for (const Teleporter* t : {first, second})
+    {
+        EXPECT_TRUE(t->CanTakeShip());
+        EXPECT_EQ(t->bodyReady, 1u) << "the demo's portal ring is loaded";
+        EXPECT_EQ(t->teleporterNumber, 1000u) << "numbered by the group's resource ID";
+    }
+
+    static std::vector<RadarObject> seen;
+    seen.clear();
+    worldRadarSources.visit(kRadarTeleporters, [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].x, static_cast<double>(second->x));
+    static std::vector<TutorialTarget> targets;
+    targets.clear();
+    worldTutorialTargetSources.visit(
+        kTutorialTargetTeleporters,
+        [](void*, const TutorialTarget& t) {
+            targets.push_back(t);
+            return true;
+        },
+        nullptr);
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].x, static_cast<double>(first->x));
+
+    PlayerAircraft* ship = playerAircraftList.controlledAircraft;
+    ASSERT_NE(ship, nullptr);
+    const uint32_t teleports = combatStatistics.teleports;
+    // The step moves everything before the collision pass: the ship is put
+    // where the portal is, step after step, until it is taken.
+    bool taken = false;
+    for (int step = 0; step < 5 && !taken; step++)
+    {
+        ship->x = first->x;
+        ship->y = first->y;
+        UpdateGameObjects();
+        taken = combatStatistics.teleports > teleports;
+    }
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(combatStatistics.teleports, teleports + 1);
+    EXPECT_EQ(second->armed, 0u);
+    EXPECT_EQ(second->shipInside, 1u);
+    EXPECT_LT(std::hypot(ship->x - second->x, ship->y - second->y), 40.0) << "the ship came out of the other portal";
 }

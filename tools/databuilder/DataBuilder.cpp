@@ -363,6 +363,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildClouds(records))
         return false;
+    if (!BuildTeleporters(records))
+        return false;
     BuildAircraftProgression(records);
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }
@@ -505,6 +507,14 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
             level.cloudMaximum[g] = clouds[g].maximum;
         }
         level.cloudCount = static_cast<uint32_t>(clouds.size());
+        // The portal pair (TeleporterPlans.cpp) on the second level: one of
+        // them is met soon, and it sends the ship to the other.
+        if (id == kFirstLevelID + 1)
+        {
+            level.teleporterID[0] = 1000;
+            level.teleporterMinimum[0] = level.teleporterMaximum[0] = 2;
+            level.teleporterCount = 1;
+        }
         if (id == kFirstLevelID)
         {
             // The first level greets the pilot with the scenario's placard and a chime.

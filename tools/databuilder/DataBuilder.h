@@ -125,6 +125,8 @@ private:
     bool BuildGoodies(std::vector<Record>& records);
     // The demo scenario's cloud records and their sheets (CloudPlans.cpp).
     bool BuildClouds(std::vector<Record>& records);
+    // The demo scenario's teleporter record and its sheets (TeleporterPlans.cpp).
+    bool BuildTeleporters(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);

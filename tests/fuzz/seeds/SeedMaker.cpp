@@ -278,6 +278,8 @@ void ScenarioSeeds(const fs::path& scenario)
             Put("GoodyRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("MOLN")) // byte 0 clear: big-endian, the bytes as they are
             Put("CloudRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("TELE")) // byte 0 clear: big-endian, the bytes as they are
+            Put("TeleporterRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("TEXT"))
         {
             Bytes text = Prefixed({3, 40, 1}, record.data.data(), record.data.size());

@@ -1,0 +1,127 @@
+// The demo's portal pair drawn in a real GL context: level 2 is built, the
+// two portals are brought beside the ship, the right one closed as after the
+// ship came out of it, and the frame is saved in the build tree as
+// "level2-teleporters.png". The open portal shows a blue ring around its
+// swirl in a blue glow; the closed one adds its red barred ring.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+#include "DemoWorld.h"
+#include "GLBuffer.h"
+#include "GLCanvas.h"
+#include "GLTestContext.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameLoop.h"
+#include "PlayerAircraftList.h"
+#include "TeleporterList.h"
+#include "Transformation.h"
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+std::vector<uint8_t> DrawFrame()
+{
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, 0, kHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawGameObjects();
+    glFinish();
+    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// The sums of the channels over a square of the frame.
+std::vector<double> Sums(const std::vector<uint8_t>& pixels, int cx, int cy, int half)
+{
+    std::vector<double> sums(3, 0.0);
+    for (int y = cy - half; y <= cy + half; y++)
+        for (int x = cx - half; x <= cx + half; x++)
+            if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
+                for (int c = 0; c < 3; c++)
+                    sums[c] += GLCanvas::Pixel(pixels, x, y, kWidth)[c];
+    return sums;
+}
+
+void NoControls(WorldControls*, WorldControls*) {}
+
+TEST(TeleporterPicture, TheSecondLevelsPortalsShowOpenAndClosed)
+{
+    if (!GLTestContext::Acquire(kWidth, kHeight))
+        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    ASSERT_TRUE(demo_world::Load(true));
+    demo_world::UseDisplaySize(kWidth, kHeight);
+    const WorldControlsSource savedSource = worldControlsSource;
+    worldControlsSource = &NoControls;
+    worldStartClock = 1000.0;
+    worldRandomSeed = 23;
+    gameControl.gameActive = 0;
+    ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
+    for (int i = 0; i < 100; i++)
+        UpdateGameObjects();
+    glBuffer.initialized = 1;
+    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    ASSERT_EQ(teleporterList.LinkedCount(), 2u);
+    Teleporter* open = teleporterList.GetFirstLinkedObject();
+    Teleporter* closed = teleporterList.GetNextLinkedObject();
+    // Beside the ship, 250 units either way, still for the frame.
+    const double offsets[2] = {-250.0, 250.0};
+    Teleporter* shown[2] = {open, closed};
+    for (int i = 0; i < 2; i++)
+    {
+        Teleporter& t = *shown[i];
+        t.x = static_cast<float>(aircraft->x + offsets[i]);
+        t.y = static_cast<float>(aircraft->y);
+        for (BaseSprite* sprite : {&t.body, &t.second, &t.disarmed})
+        {
+            sprite->x = t.x;
+            sprite->y = t.y;
+        }
+    }
+    closed->armed = 0;
+    const std::vector<uint8_t> frame = DrawFrame();
+    EXPECT_TRUE(GLCanvas::WritePNG("level2-teleporters.png", frame, kWidth, kHeight));
+    // The same frame without the portals: what they add, whatever lies under them.
+    open->objectActive = closed->objectActive = false;
+    const std::vector<uint8_t> bare = DrawFrame();
+    open->objectActive = closed->objectActive = true;
+    std::vector<double> added[2];
+    for (int i = 0; i < 2; i++)
+    {
+        const int sx = static_cast<int>(
+            std::lround(shown[i]->x + Transformation::shipTargetDisplayX - Transformation::shipTargetX));
+        const int sy = static_cast<int>(
+            std::lround(shown[i]->y + Transformation::shipTargetDisplayY - Transformation::shipTargetY));
+        ASSERT_GT(sx, 60);
+        ASSERT_LT(sx, kWidth - 60);
+        const std::vector<double> with = Sums(frame, sx, sy, 40), without = Sums(bare, sx, sy, 40);
+        for (int c = 0; c < 3; c++)
+            added[i].push_back(with[c] - without[c]);
+    }
+    // The open portal adds light, bluer than it is red.
+    EXPECT_GT(added[0][0] + added[0][1] + added[0][2], 81 * 81 * 10.0);
+    EXPECT_GT(added[0][2], added[0][0]);
+    // The closed one adds far more red, from its barred ring.
+    EXPECT_GT(added[1][0], added[0][0] + 81 * 81 * 10.0);
+
+    glBuffer.initialized = 0;
+    worldControlsSource = savedSource;
+    worldStartClock = -1.0;
+    worldRandomSeed = -1;
+    gameControl.gameActive = 0;
+    demo_world::Unload();
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+// The teleporter's life: start, wandering and bouncing, the disarmed cycle
+// after the ship emerges, damage stages and destruction; and the world's ship
+// pass, which takes the ship to the destination the record chooses and
+// refuses where the rules say so. Nothing allocates in play.
+#include <array>
+#include <cmath>
+
+#include "AllocationCounter.h"
+#include "CollisionDetection.h"
+#include "DamageRules.h"
+#include "Logger.h"
+#include "WorldDroneSources.h"
+#include "TeleporterFixture.h"
+
+namespace {
+
+using namespace teleporter_test;
+
+constexpr double kPi = 3.14159265358979323846;
+
+using TeleporterTest = TeleporterFixture;
+
+TEST_F(TeleporterTest, AStillTeleporterKeepsItsPlaceAndHeadingWhileItsRingSpins)
+{
+    TeleporterPropertiesResource r = PlainRecord();
+    r.bodySpins = 1, r.minimumBodySpin = r.maximumBodySpin = 90;
+    ASSERT_TRUE(LoadRecords({r}));
+    ASSERT_TRUE(MakePool());
+    Teleporter* t = Start(0, 7, 100, -50, 1.0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->teleporterNumber, 7u);
+    EXPECT_EQ(t->speed, 0.0f);
+    EXPECT_EQ(t->state, Teleporter::kReady);
+    EXPECT_TRUE(t->CanTakeShip());
+    const float angle = t->bodyAngle;
+    Step(50);
+    EXPECT_EQ(t->x, 100.0f);
+    EXPECT_EQ(t->y, -50.0f);
+    EXPECT_FLOAT_EQ(t->heading, 1.0f);
+    EXPECT_NEAR(std::remainder(t->bodyAngle - angle - 0.5 * kPi / 2, 2 * kPi), 0.0, 1e-3) << "90 degrees/s for 0.5 s";
+    EXPECT_EQ(t->body.x, 100.0);
+
+    // Started by resource ID, its number is the ID.
+    Teleporter* byID = nullptr;
+    ASSERT_TRUE(pool->StartTeleporterWithResourceID(1000, 0, 0, 0, 32, &byID));
+    EXPECT_EQ(byID->teleporterNumber, 1000u);
+}
+
+TEST_F(TeleporterTest, AWanderingTeleporterBouncesOffTheEdgeZone)
+{
+    TeleporterPropertiesResource r = PlainRecord();
+    r.wanders = 1, r.minimumSpeed = r.maximumSpeed = 50;
+    r.minimumStraightTime = r.maximumStraightTime = 1000; // no turn of its own meanwhile
+    r.minimumHeadingChange = r.maximumHeadingChange = 0;
+    ASSERT_TRUE(LoadRecords({r}));
+    ASSERT_TRUE(MakePool());
+    const CollisionZone& zone = collisions.edgeZone;
+    const struct
+    {
+        const char* what;
+        double x, y, heading, turned;
+    } cases[] = {
+        {"heading right past the right edge", zone.maxX + 1, 0, kPi / 2, 3 * kPi / 2},
+        {"heading up past the top edge", 0, zone.maxY + 1, 0, kPi},
+        {"heading left inside stays", zone.maxX - 100, 0, 3 * kPi / 2, 3 * kPi / 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Teleporter* t = Start(0, 1, c.x, c.y, c.heading);
+        ASSERT_NE(t, nullptr);
+        t->nextTurnTime = 1e9f;
+        Step();
+        EXPECT_NEAR(t->heading, c.turned, 1e-5);
+        EXPECT_EQ(t->targetHeading, t->heading);
+        t->state = Teleporter::kInactive;
+        Step();
+    }
+}
+
+TEST_F(TeleporterTest, AfterTheShipEmergesItStaysClosedUntilTheShipHasGoneAndTheDelayIsOver)
+{
+    ASSERT_TRUE(LoadRecords({PlainRecord()}));
+    ASSERT_TRUE(MakePool());
+    Teleporter* t = Start(0, 1, 0, 0);
+    ASSERT_NE(t, nullptr);
+    PlacePlayer(10, 10);
+    const double emerged = timer.clock;
+    t->ShipEmerged();
+    EXPECT_FALSE(t->CanTakeShip());
+    Step(1000); // ten seconds with the ship inside the capture radius
+    EXPECT_EQ(t->armed, 0u);
+    EXPECT_EQ(t->shipInside, 1u);
+    EXPECT_EQ(collisions.entriesUsed, 0u) << "a closed teleporter is not in the grid";
+    player.x = 100; // gone
+    Step();
+    EXPECT_EQ(t->shipInside, 0u);
+    EXPECT_EQ(t->armed, 0u);
+    Step();
+    EXPECT_EQ(t->armed, 1u) << "the delay of 5 s is long over";
+    Step();
+    EXPECT_GT(collisions.entriesUsed, 0u);
+
+    // Gone at once: it opens only once 5 s have passed since the teleport.
+    t->ShipEmerged();
+    player.x = 500;
+    int steps = 0;
+    while (t->armed == 0 && steps < 1000)
+    {
+        Step();
+        steps++;
+    }
+    EXPECT_GT(timer.clock, emerged + 5.0);
+    EXPECT_NEAR(steps, 501, 1);
+}
+
+TEST_F(TeleporterTest, HitsPutItInTheHitStateAndTheLastDestroysIt)
+{
+    TeleporterPropertiesResource r = PlainRecord();
+    r.damageable = 1;
+    r.damageStageFlag[0] = r.damageStageFlag[1] = 1;
+    ASSERT_TRUE(LoadRecords({r}));
+    ASSERT_TRUE(MakePool());
+    Teleporter* t = Start(0, 1, 0, 0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FLOAT_EQ(t->damageThreshold[0], 200.0f / 3.0f);
+    EXPECT_FLOAT_EQ(t->damageThreshold[1], 100.0f / 3.0f);
+    EXPECT_EQ(t->damageThreshold[2], -1.0f);
+    const uint32_t destroyedBefore = combatStatistics.events[kCombatTeleporterDestroyed];
+    EXPECT_FALSE(DamageTeleporter(t, 10, 5, 5));
+    EXPECT_EQ(t->state, Teleporter::kHit);
+    EXPECT_FALSE(t->CanTakeShip()) << "a teleporter that was hit no longer takes the ship";
+    EXPECT_TRUE(DamageTeleporter(t, 90, 0, 0)) << "exactly 0 destroys it";
+    EXPECT_EQ(t->state, Teleporter::kDestroyed);
+    EXPECT_EQ(combatStatistics.events[kCombatTeleporterDestroyed], destroyedBefore + 1);
+    EXPECT_FALSE(DamageTeleporter(t, 10, 0, 0)) << "nothing more to destroy";
+    EXPECT_TRUE(t->objectActive) << "drawn once more";
+    Step();
+    EXPECT_FALSE(t->objectActive);
+    EXPECT_EQ(pool->numberObjects, 0u);
+
+    // A record that is not damageable takes no harm.
+    r.damageable = 0;
+    Teleporter* solid = Start(0, 1, 0, 0);
+    solid->properties.damageable = 0;
+    EXPECT_FALSE(DamageTeleporter(solid, 1000, 0, 0));
+    EXPECT_EQ(solid->state, Teleporter::kReady);
+}
+
+TEST_F(TeleporterTest, AnActiveTeleporterWithADroneIsADroneSourceUntilItIsDestroyed)
+{
+    TeleporterPropertiesResource r = PlainRecord();
+    r.droneSoundFlag = 1;
+    r.damageable = 1;
+    ASSERT_TRUE(LoadRecords({r, PlainRecord()}));
+    ASSERT_TRUE(MakePool());
+    Teleporter* droning = Start(0, 1, 120, -40);
+    Teleporter* silent = Start(1, 1, 0, 0);
+    ASSERT_NE(silent, nullptr);
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceTeleporter), TeleporterList::kCapacity);
+    DroneSourceObject object;
+    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceTeleporter, droning->slotNumber, &object));
+    EXPECT_TRUE(object.alive);
+    EXPECT_TRUE(object.hasDrone);
+    EXPECT_EQ(object.droneCategory, droning->properties.droneSoundIndex);
+    EXPECT_EQ(object.x, 120.0);
+    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceTeleporter, silent->slotNumber, &object));
+    EXPECT_FALSE(object.hasDrone);
+    droning->DamageTeleporter(1000, 0, 0);
+    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceTeleporter, droning->slotNumber, &object));
+    EXPECT_EQ(object.mode, static_cast<uint32_t>(Teleporter::kDestroyed)) << "the mode that ends a drone";
+}
+
+// The ship pass over teleporters started from records of the given modes.
+class TeleportationTest : public TeleporterFixture
+{
+protected:
+    void SetUp() override
+    {
+        TeleporterFixture::SetUp();
+        player.collisionRadius = 10;
+        player.collisionRadiusSquared = 100;
+        player.active = 1;
+    }
+    // Loads one record per mode and starts teleporters (record, number, x, y).
+    void Build(std::vector<uint32_t> modes, std::vector<std::array<double, 4>> placed)
+    {
+        std::vector<TeleporterPropertiesResource> records;
+        for (uint32_t mode : modes)
+        {
+            TeleporterPropertiesResource r = PlainRecord();
+            r.destinationMode = mode;
+            r.destinationDistance = 256;
+            records.push_back(r);
+        }
+        ASSERT_TRUE(LoadRecords(records));
+        ASSERT_TRUE(MakePool());
+        started.clear();
+        for (const auto& p : placed)
+            started.push_back(Start(static_cast<uint32_t>(p[0]), static_cast<uint32_t>(p[1]), p[2], p[3]));
+        Step();
+    }
+    // The ship at (x, y), one ship pass; true when it was teleported.
+    bool Pass(double x, double y)
+    {
+        PlacePlayer(x, y);
+        player.teleported = 0;
+        const uint32_t before = combatStatistics.teleports;
+        CollisionDetectionShip();
+        return combatStatistics.teleports > before && player.teleported == 1;
+    }
+    std::vector<Teleporter*> started;
+};
+
+TEST_F(TeleportationTest, ModeSixTakesTheShipToTheNextOfItsNumberAndBack)
+{
+    Build({6}, {{0, 7, -400, 0}, {0, 7, 400, 0}, {0, 3, 0, 400}});
+    ASSERT_TRUE(Pass(-400, 5));
+    EXPECT_EQ(player.x, 400.0);
+    EXPECT_EQ(player.y, 0.0);
+    EXPECT_EQ(started[1]->armed, 0u);
+    EXPECT_EQ(started[0]->armed, 1u) << "the source stays open";
+    Step();
+    EXPECT_FALSE(Pass(400, -5)) << "the one it came out of is closed";
+    // Open again: from the second back to the first (the list is walked from its head again).
+    started[1]->armed = 1;
+    Step();
+    ASSERT_TRUE(Pass(400, -5));
+    EXPECT_EQ(player.x, -400.0);
+    // The only one of its number returns the ship to itself and closes.
+    ASSERT_TRUE(Pass(0, 400));
+    EXPECT_EQ(player.x, 0.0);
+    EXPECT_EQ(player.y, 400.0);
+    EXPECT_EQ(started[2]->armed, 0u);
+}
+
+TEST_F(TeleportationTest, PointDestinationsStayOnTheMapAndTheRulesRefuseTheShip)
+{
+    // Mode 2 with a single teleporter, and mode 3 near the right edge.
+    Build({2, 3}, {{0, 1, 0, 0}, {1, 1, collisions.mapMaxX - 20, 0}});
+    // Two teleporters are in the pool: keep the mode 2 one alone.
+    started[1]->state = Teleporter::kInactive;
+    Step();
+    ASSERT_TRUE(Pass(5, 5));
+    EXPECT_GE(player.x, collisions.mapMinX);
+    EXPECT_LE(player.x, collisions.mapMaxX);
+    EXPECT_GE(player.y, collisions.mapMinY);
+    EXPECT_LE(player.y, collisions.mapMaxY);
+
+    Teleporter* edge = Start(1, 1, collisions.mapMaxX - 20, 0);
+    ASSERT_NE(edge, nullptr);
+    started[0]->state = Teleporter::kInactive;
+    Step(2);
+    bool clamped = false;
+    for (int trip = 0; trip < 20; trip++)
+    {
+        ASSERT_TRUE(Pass(collisions.mapMaxX - 20, 0));
+        EXPECT_LE(player.x, collisions.mapMaxX);
+        const double d = std::hypot(player.x - (collisions.mapMaxX - 20), player.y);
+        clamped |= player.x == collisions.mapMaxX;
+        if (player.x != collisions.mapMaxX)
+        {
+            EXPECT_NEAR(d, 256.0, 1e-6);
+        }
+    }
+    EXPECT_TRUE(clamped) << "some trips would have left the map";
+
+    // Refused: in a warp, beyond the capture radius, or by a teleporter that was hit.
+    player.warpSpin = 1;
+    EXPECT_FALSE(Pass(collisions.mapMaxX - 20, 0));
+    player.warpSpin = 0;
+    EXPECT_FALSE(Pass(collisions.mapMaxX - 20, 40));
+    edge->state = Teleporter::kHit;
+    EXPECT_FALSE(Pass(collisions.mapMaxX - 20, 0));
+}
+
+TEST_F(TeleportationTest, ThePoolAndTheShipPassAllocateNothing)
+{
+    Build({6}, {});
+    // The trace log is off while counting, as in a game without log files.
+    SavedGlobals logOff(Logger::logger);
+    Logger::logger = nullptr;
+    const size_t before = AllocationsSoFar();
+    uint32_t count = 0;
+    for (int i = 0; i < TeleporterList::kCapacity + 5; i++)
+        count += Start(0, i % 3, -900 + 17.0 * i, 0) != nullptr ? 1 : 0;
+    for (int i = 0; i < 200; i++)
+    {
+        Step();
+        Pass(-900 + 17.0 * (i % 90), 0);
+    }
+    EXPECT_EQ(AllocationsSoFar() - before, 0u);
+    EXPECT_EQ(count, TeleporterList::kCapacity - 1u);
+}
+
+} // namespace
