@@ -124,12 +124,15 @@ protected:
 
 TEST_F(DemoMap, LevelOneBuildsItsTwelveLayersAndDrawsAcrossTheWholeMap)
 {
-    // The scenario stores each map's bottom mesh, tiles and types, nothing else.
+    // The scenario stores each map's bottom mesh, tiles and types, and for
+    // the first two maps their decorations, particle and ambient sound emitters.
     EXPECT_EQ(mapManager.ResourceCount(), 3u);
     EXPECT_EQ(backgroundLayerManager.ResourceCount(), 3u);
     EXPECT_EQ(tileLayerManager.ResourceCount(), 3u);
     EXPECT_EQ(typeLayerManager.ResourceCount(), 3u);
-    EXPECT_EQ(extraLayerManager.ResourceCount(), 0u);
+    EXPECT_EQ(extraLayerManager.ResourceCount(), 2u);
+    EXPECT_EQ(particleLayerManager.ResourceCount(), 2u);
+    EXPECT_EQ(ambientSoundLayerManager.ResourceCount(), 2u);
 
     const GameLevelPropertiesResource* level = gameLevelManager.GetGameLevel(0);
     ASSERT_NE(level, nullptr);
@@ -157,9 +160,13 @@ TEST_F(DemoMap, LevelOneBuildsItsTwelveLayersAndDrawsAcrossTheWholeMap)
     EXPECT_TRUE(backgroundLayerManager.BackgroundLayerExists(BackgroundLayer::kTopLayer, 0));
     EXPECT_EQ(backgroundLayer1.horizontalNodes, 18u); // 2h - 2
     EXPECT_EQ(backgroundLayer2.verticalNodes, 61u);   // 4v - 3
-    EXPECT_EQ(extraLayerManager.ResourceCount(), 1u);
+    EXPECT_EQ(extraLayerManager.ResourceCount(), 2u);
     EXPECT_EQ(bossLayerManager.ResourceCount(), 1u);
-    EXPECT_EQ(particleLayerManager.ResourceCount(), 1u);
+    EXPECT_EQ(particleLayerManager.ResourceCount(), 2u);
+    // The stored layers of the map are read, not made anew.
+    EXPECT_GT(extraLayer.placementCount(), 100u);
+    EXPECT_GE(particleLayer.count(), 1u);
+    EXPECT_GT(ambientSoundLayer.emitterCount(), 10u);
     EXPECT_EQ(mapBarrierLayerManager.ResourceCount(), 1u);
 
     // The map's own terrain: the sea on the right, the player's area low.

@@ -123,6 +123,9 @@ private:
     bool BuildEnemyAircraft(std::vector<Record>& records);
     // The demo scenario's goody records and their sheets (GoodyPlans.cpp).
     bool BuildGoodies(std::vector<Record>& records);
+    // The decorations, ambient sound and particle emitters of the first two
+    // demo maps and the decoration sheets (LayerPlans.cpp).
+    bool BuildLayerPlans(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);
