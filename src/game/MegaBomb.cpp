@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cmath>
 
 #include "DamageRules.h"
@@ -41,6 +42,22 @@ double Now()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
 }
 
+// The aircraft this bomb has struck, by pool slot: one flung outward as fast
+// as the ring grows would otherwise be struck again in the next band.
+std::array<bool, EnemyAircraftList::kPoolSize> megaBombStruck{};
+
+bool StruckBefore(const EnemyAircraftList& pool, const EnemyAircraft* aircraft)
+{
+    for (uint16_t i = 0; i < pool.numberAllocated && i < megaBombStruck.size(); ++i)
+        if (pool.GetObject(i) == aircraft)
+        {
+            const bool before = megaBombStruck[i];
+            megaBombStruck[i] = true;
+            return before;
+        }
+    return false;
+}
+
 void StrikeEnemyAircraft()
 {
     EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
@@ -53,7 +70,8 @@ void StrikeEnemyAircraft()
         // Taken first: a replacement started below joins the tail of the list.
         next = EnemyAircraftList::SlotOf(aircraft)->nextInList;
         const double dx = aircraft->x - cx, dy = aircraft->y - cy;
-        if (!MegaBombStrikes(dx, dy, goodyMegaBombCurrentRadius, goodyMegaBombLastRadiusSquared))
+        if (!MegaBombStrikes(dx, dy, goodyMegaBombCurrentRadius, goodyMegaBombLastRadiusSquared) ||
+            StruckBefore(*pool, aircraft))
             continue;
         if (aircraft->DamageAircraft(goodyMegaBombEnemyDamage, aircraft->x, aircraft->y))
         {
@@ -104,6 +122,7 @@ void StartSpecialMegaBomb(const GoodyPropertiesResource* goody)
     goodyMegaBombMaximumRadius = goody->megaBombRadius;
     goodyMegaBombOpacity = goodyMegaBombCurrentRadius = goodyMegaBombCurrentRadiusSquared = 0.0;
     goodyMegaBombLastRadius = goodyMegaBombLastRadiusSquared = goodyMegaBombFraction = 0.0;
+    megaBombStruck.fill(false);
     goodyMegaBombEnemyDamage = goody->megaBombDamage;
     TakeSpecialEndSound(goody, &goodyMegaBombHasEndSound, &goodyMegaBombEndSoundIndex);
     if (DistortionList::distortionList != nullptr)

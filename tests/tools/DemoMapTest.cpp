@@ -201,6 +201,23 @@ TEST_F(DemoMap, LevelOneBuildsItsTwelveLayersAndDrawsAcrossTheWholeMap)
     EXPECT_TRUE(GLCanvas::WritePNG("demo-map-start.png", start, GLCanvas::kSize, GLCanvas::kSize));
     EXPECT_TRUE(GLCanvas::WritePNG("demo-map-middle.png", middle, GLCanvas::kSize, GLCanvas::kSize));
     EXPECT_TRUE(GLCanvas::WritePNG("demo-map-end.png", end, GLCanvas::kSize, GLCanvas::kSize));
+    // The shore with its decorations over the tiles: rocks on the sand,
+    // trees inland and boats at sea change a good part of the view.
+    const auto decorated = [&](double viewX, double viewY) {
+        draw(viewX, viewY);
+        extraLayer.DrawExtraLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
+        return GLCanvas::Read();
+    };
+    const std::vector<uint8_t> shore = decorated(1000, 1800);
+    EXPECT_TRUE(GLCanvas::WritePNG("demo-map-middle-decorated.png", shore, GLCanvas::kSize, GLCanvas::kSize));
+    size_t changed = 0;
+    for (size_t i = 0; i + 3 < shore.size(); i += 4)
+        changed += std::abs(int(shore[i]) - int(middle[i])) + std::abs(int(shore[i + 1]) - int(middle[i + 1])) +
+                               std::abs(int(shore[i + 2]) - int(middle[i + 2])) >
+                           40
+                       ? 1
+                       : 0;
+    EXPECT_GT(changed, shore.size() / 4 / 100) << "decorations cover at least 1% of the shore";
     const Average land = AverageOf(start), sea = AverageOf(end);
     EXPECT_GT(land.green, land.blue) << "grass and woods at the start";
     EXPECT_GT(sea.blue, sea.red + 40) << "the sea at the end";
