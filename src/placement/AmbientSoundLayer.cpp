@@ -15,50 +15,26 @@ namespace AmbientSoundLayerRecord {
 
 bool Read(const uint8_t* data, uint32_t length, std::vector<Entry>* out)
 {
-    PointLayerRecord::Header header;
-    bool swap = false;
-    if (!PointLayerRecord::ReadHeader(kType, "ambient sound", data, length, sizeof(Record), &header, &swap))
-        return false;
-    std::vector<Entry> entries(header.count);
-    for (uint32_t i = 0; i < header.count; i++)
-    {
-        const size_t at = sizeof(PointLayerRecord::Header) + size_t(i) * sizeof(Record);
-        Record record;
-        RecordLayout::Read(data + at, length - at, kFields, swap, record);
-        entries[i] = Entry{record.soundID, double(record.x), double(record.y), double(record.volume),
-                           double(record.strength)};
-    }
-    *out = std::move(entries);
-    return true;
+    return PointLayerRecord::ReadRecords<Record>(kType, "ambient sound", kFields, data, length, out,
+                                                 [](const Record& r) {
+                                                     return Entry{r.soundID, double(r.x), double(r.y),
+                                                                  double(r.volume), double(r.strength)};
+                                                 });
 }
 
 std::vector<uint8_t> Write(const std::vector<Entry>& entries, int byteOrder)
 {
-    const bool swap = byteOrder != ResourceLayout::HostByteOrder();
-    PointLayerRecord::Extent extent;
-    uint32_t count = 0;
-    for (const Entry& entry : entries)
-        if (entry.soundID <= kHighestSoundID)
-        {
-            count++;
-            extent.Add(entry.x, entry.y);
-        }
-    std::vector<uint8_t> bytes = PointLayerRecord::StartRecord(kType, count, extent, byteOrder, count * sizeof(Record));
-    size_t at = sizeof(PointLayerRecord::Header);
-    for (const Entry& entry : entries)
-    {
-        if (entry.soundID > kHighestSoundID)
-            continue;
-        Record record{};
-        record.soundID = static_cast<uint16_t>(entry.soundID);
-        record.x = PointLayerRecord::ToField(entry.x);
-        record.y = PointLayerRecord::ToField(entry.y);
-        record.volume = PointLayerRecord::ToField(entry.volume);
-        record.strength = PointLayerRecord::ToField(entry.strength);
-        RecordLayout::Write(record, kFields, swap, bytes.data() + at);
-        at += sizeof(Record);
-    }
-    return bytes;
+    return PointLayerRecord::WriteRecords<Record>(
+        kType, kFields, entries, byteOrder, [](const Entry& e) { return e.soundID <= kHighestSoundID; },
+        [](const Entry& e) {
+            Record r{};
+            r.soundID = static_cast<uint16_t>(e.soundID);
+            r.x = PointLayerRecord::ToField(e.x);
+            r.y = PointLayerRecord::ToField(e.y);
+            r.volume = PointLayerRecord::ToField(e.volume);
+            r.strength = PointLayerRecord::ToField(e.strength);
+            return r;
+        });
 }
 
 } // namespace AmbientSoundLayerRecord
@@ -98,20 +74,9 @@ bool AmbientSoundLayer::InitializeLayer()
 bool AmbientSoundLayer::InitializeLayerFromResource(const MResource* resource)
 {
     TRACE_FUNCTION();
-    if (resource == nullptr)
-    {
-        LOG_MESSAGE("The resource pointer was NULL.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (resource->GetResourceDataPointer() == nullptr)
-    {
-        LOG_MESSAGE("The resource was not initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
     std::vector<AmbientSoundLayerRecord::Entry> entries;
-    if (!AmbientSoundLayerRecord::Read(resource->GetResourceDataPointer(), resource->GetResourceLength(), &entries))
+    if (!PointLayerRecord::ResourceReady(resource) ||
+        !AmbientSoundLayerRecord::Read(resource->GetResourceDataPointer(), resource->GetResourceLength(), &entries))
     {
         TRACE_FAILURE();
         return false;

@@ -146,19 +146,10 @@ bool ExtraLayer::InitializeLayer(uint32_t base)
 bool ExtraLayer::InitializeLayerFromResource(const MResource* resource, uint32_t base)
 {
     TRACE_FUNCTION();
-    if (resource == nullptr)
-    {
-        LOG_MESSAGE("The resource pointer was NULL.");
-        return false;
-    }
-    if (resource->GetResourceDataPointer() == nullptr)
-    {
-        LOG_MESSAGE("The resource was not initialized.");
-        return false;
-    }
     // Everything is checked before the layer changes: a refused record leaves the previous map's layer.
     std::vector<ExtraLayerRecord::Entry> entries;
-    if (!ExtraLayerRecord::Read(resource->GetResourceDataPointer(), resource->GetResourceLength(), &entries))
+    if (!PointLayerRecord::ResourceReady(resource) ||
+        !ExtraLayerRecord::Read(resource->GetResourceDataPointer(), resource->GetResourceLength(), &entries))
     {
         TRACE_FAILURE();
         return false;

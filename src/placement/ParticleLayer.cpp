@@ -15,48 +15,23 @@ namespace ParticleLayerRecord {
 
 bool Read(const uint8_t* data, uint32_t length, std::vector<Entry>* out)
 {
-    PointLayerRecord::Header header;
-    bool swap = false;
-    if (!PointLayerRecord::ReadHeader(kType, "particle", data, length, sizeof(Record), &header, &swap))
-        return false;
-    std::vector<Entry> entries(header.count);
-    for (uint32_t i = 0; i < header.count; i++)
-    {
-        const size_t at = sizeof(PointLayerRecord::Header) + size_t(i) * sizeof(Record);
-        Record record;
-        RecordLayout::Read(data + at, length - at, kFields, swap, record);
-        entries[i] = Entry{record.kindID, double(record.x), double(record.y), double(record.rate)};
-    }
-    *out = std::move(entries);
-    return true;
+    return PointLayerRecord::ReadRecords<Record>(kType, "particle", kFields, data, length, out, [](const Record& r) {
+        return Entry{r.kindID, double(r.x), double(r.y), double(r.rate)};
+    });
 }
 
 std::vector<uint8_t> Write(const std::vector<Entry>& entries, int byteOrder)
 {
-    const bool swap = byteOrder != ResourceLayout::HostByteOrder();
-    PointLayerRecord::Extent extent;
-    uint32_t count = 0;
-    for (const Entry& entry : entries)
-        if (entry.kindID < kKindLimit)
-        {
-            count++;
-            extent.Add(entry.x, entry.y);
-        }
-    std::vector<uint8_t> bytes = PointLayerRecord::StartRecord(kType, count, extent, byteOrder, count * sizeof(Record));
-    size_t at = sizeof(PointLayerRecord::Header);
-    for (const Entry& entry : entries)
-    {
-        if (entry.kindID >= kKindLimit)
-            continue;
-        Record record{};
-        record.kindID = static_cast<uint16_t>(entry.kindID);
-        record.x = PointLayerRecord::ToField(entry.x);
-        record.y = PointLayerRecord::ToField(entry.y);
-        record.rate = PointLayerRecord::ToField(entry.rate);
-        RecordLayout::Write(record, kFields, swap, bytes.data() + at);
-        at += sizeof(Record);
-    }
-    return bytes;
+    return PointLayerRecord::WriteRecords<Record>(
+        kType, kFields, entries, byteOrder, [](const Entry& e) { return e.kindID < kKindLimit; },
+        [](const Entry& e) {
+            Record r{};
+            r.kindID = static_cast<uint16_t>(e.kindID);
+            r.x = PointLayerRecord::ToField(e.x);
+            r.y = PointLayerRecord::ToField(e.y);
+            r.rate = PointLayerRecord::ToField(e.rate);
+            return r;
+        });
 }
 
 } // namespace ParticleLayerRecord
@@ -94,18 +69,9 @@ bool ParticleLayer::InitializeLayer()
 bool ParticleLayer::InitializeLayerFromResource(const MResource* resource)
 {
     TRACE_FUNCTION();
-    if (resource == nullptr)
-    {
-        LOG_MESSAGE("The resource pointer was NULL.");
-        return false;
-    }
-    if (resource->GetResourceDataPointer() == nullptr)
-    {
-        LOG_MESSAGE("The resource was not initialized.");
-        return false;
-    }
     std::vector<ParticleLayerRecord::Entry> entries;
-    if (!ParticleLayerRecord::Read(resource->GetResourceDataPointer(), resource->GetResourceLength(), &entries))
+    if (!PointLayerRecord::ResourceReady(resource) ||
+        !ParticleLayerRecord::Read(resource->GetResourceDataPointer(), resource->GetResourceLength(), &entries))
     {
         TRACE_FAILURE();
         return false;

@@ -112,6 +112,21 @@ MResource* MakeResource(uint32_t type, uint32_t resourceID, const char* descript
     return resource.release();
 }
 
+bool ResourceReady(const MResource* resource)
+{
+    if (resource == nullptr)
+    {
+        LOG_MESSAGE("The resource pointer was NULL.");
+        return false;
+    }
+    if (resource->GetResourceDataPointer() == nullptr)
+    {
+        LOG_MESSAGE("The resource was not initialized.");
+        return false;
+    }
+    return true;
+}
+
 void ReseedSharedGenerator()
 {
     const VideoTimer* timer = VideoTimer::videoTimer;

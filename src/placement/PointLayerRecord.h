@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "MResource.h"
@@ -77,6 +78,58 @@ std::vector<uint8_t> StartRecord(uint32_t type, uint32_t count, const Extent& ex
 // A new resource of the bytes, owned by the caller; null (logged) when it
 // cannot be made.
 MResource* MakeResource(uint32_t type, uint32_t resourceID, const char* description, const std::vector<uint8_t>& bytes);
+
+// The fixed-size records of a stored layer, each made an entry by `toEntry`;
+// false, with a log line, when the data are shorter than the header or its
+// count of records.
+template <class Record, class Entry, class ToEntry>
+bool ReadRecords(uint32_t type, const char* word, std::span<const ResourceLayout::LayoutField> fields,
+                 const uint8_t* data, uint32_t length, std::vector<Entry>* out, ToEntry toEntry)
+{
+    Header header;
+    bool swap = false;
+    if (!ReadHeader(type, word, data, length, sizeof(Record), &header, &swap))
+        return false;
+    std::vector<Entry> entries(header.count);
+    for (uint32_t i = 0; i < header.count; i++)
+    {
+        const size_t at = sizeof(Header) + size_t(i) * sizeof(Record);
+        Record record;
+        RecordLayout::Read(data + at, length - at, fields, swap, record);
+        entries[i] = toEntry(record);
+    }
+    *out = std::move(entries);
+    return true;
+}
+
+// The bytes of a stored layer of fixed-size records: the entries `keep`
+// accepts, each made a record by `toRecord`, and their extent.
+template <class Record, class Entry, class Keep, class ToRecord>
+std::vector<uint8_t> WriteRecords(uint32_t type, std::span<const ResourceLayout::LayoutField> fields,
+                                  const std::vector<Entry>& entries, int byteOrder, Keep keep, ToRecord toRecord)
+{
+    const bool swap = byteOrder != ResourceLayout::HostByteOrder();
+    Extent extent;
+    uint32_t count = 0;
+    for (const Entry& entry : entries)
+        if (keep(entry))
+        {
+            count++;
+            extent.Add(entry.x, entry.y);
+        }
+    std::vector<uint8_t> bytes = StartRecord(type, count, extent, byteOrder, count * sizeof(Record));
+    size_t at = sizeof(Header);
+    for (const Entry& entry : entries)
+        if (keep(entry))
+        {
+            RecordLayout::Write(toRecord(entry), fields, swap, bytes.data() + at);
+            at += sizeof(Record);
+        }
+    return bytes;
+}
+
+// True when a layer can be read from `resource`; logs why not otherwise.
+bool ResourceReady(const MResource* resource);
 
 // Reseeds the shared generator when a layer is set up, so that the random
 // starts the layer draws (animation frames, emission phases) differ from run
