@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AircraftProgressionManager.h"
+#include "AmbientSoundLayer.h"
 #include "BackgroundLayer.h"
 #include "Billboard.h"
 #include "CollisionDetection.h"
@@ -13,6 +14,7 @@
 #include "DistortionList.h"
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
+#include "ExtraLayer.h"
 #include "FaderList.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -35,6 +37,7 @@
 #include "MessageList.h"
 #include "Music.h"
 #include "MusicTrackPlayer.h"
+#include "ParticleLayer.h"
 #include "ParticleList.h"
 #include "PlatformSystem.h"
 #include "PlayerAircraftList.h"
@@ -363,7 +366,14 @@ void BuildMapAndField(const GameLevel& level)
             layers.tile->ProcessTileLayer(0, 0, 0, 0);
         if (layers.type->initialized != 0)
             layers.type->ProcessTypeLayer(0, 0, 0, 0);
-        // The placement layers set nothing to work yet: their families are not built.
+        // Of the placement layers, the decorations and the map's emitters are set to work;
+        // the others' families are not built.
+        if (layers.extra->initialized != 0)
+            layers.extra->ProcessExtraLayer();
+        if (layers.particle->initialized != 0)
+            layers.particle->ProcessParticleLayer();
+        if (layers.ambientSound->initialized != 0)
+            layers.ambientSound->ProcessAmbientSoundLayer();
     }
     double minX = -1024.0, maxX = 1024.0, minY = -1024.0, maxY = 1024.0;
     if (!LayerBounds(*layers.middle, &minX, &maxX, &minY, &maxY) &&
@@ -860,6 +870,8 @@ void UpdateGameObjects()
             ProjectileList::projectileList->Update();
         if (DebrisList::debrisList != nullptr)
             DebrisList::debrisList->Update();
+        extraLayer.Update();
+        particleLayer.Update();
     }
     // The tutorial prompts look at what the updates above moved, frozen or not.
     RunTutorialPrompts();

@@ -14,6 +14,7 @@
 #include "DistortionList.h"
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
+#include "ExtraLayer.h"
 #include "GoodyList.h"
 #include "TeleporterList.h"
 #include "FaderList.h"
@@ -109,6 +110,9 @@ void DrawGround()
             layer.layer->DrawBackgroundLayer(left, right, bottom, top, extraWidth, extraHeight);
     if (tileLayer.initialized != 0 && Item("tile layer"))
         tileLayer.DrawTileLayer(left, right, bottom, top, extraWidth, extraHeight);
+    // The decorations lie on the ground, under every object.
+    if (extraLayer.initialized != 0 && extraLayer.placementCount() != 0 && Item("extra layer"))
+        extraLayer.DrawExtraLayer(left, right, bottom, top, extraWidth, extraHeight);
     if (drawing)
         Blending();
 }

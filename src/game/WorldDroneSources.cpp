@@ -1,5 +1,8 @@
 #include "WorldDroneSources.h"
 
+#include <algorithm>
+
+#include "AmbientSoundLayer.h"
 #include "EnemyAircraftList.h"
 #include "PlayerAircraftList.h"
 #include "TeleporterList.h"
@@ -20,10 +23,14 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
         const TeleporterList* pool = TeleporterList::teleporterList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
+    case soundSourceAmbient:
+        // Only the emitters the layer can hand out by index.
+        return ambientSoundLayer.initialized != 0
+                   ? std::min(ambientSoundLayer.emitterCount(), AmbientSoundLayer::kTableSize)
+                   : 0;
     default:
-        // Helicopters, goodies, ground units, the carrier, rogues,
-        // bosses and air barriers have no pool in the world yet, and the
-        // ambient layer places no emitters.
+        // Helicopters, goodies, ground units, the carrier, rogues, bosses
+        // and air barriers have no pool in the world yet.
         return 0;
     }
 }
@@ -68,6 +75,23 @@ bool TeleporterObject(uint32_t index, DroneSourceObject* out)
     return true;
 }
 
+// An emitter of the map's ambient sound layer: heard while its sound was found.
+bool AmbientEmitterObject(uint32_t index, DroneSourceObject* out)
+{
+    const AmbientSoundLayer::AmbientSoundLayerEmitter* emitter = ambientSoundLayer[index];
+    if (emitter == nullptr)
+        return false;
+    *out = DroneSourceObject{};
+    out->alive = emitter->soundFound == 1;
+    out->hasDrone = out->alive;
+    out->x = emitter->x;
+    out->y = emitter->y;
+    out->soundIndex = emitter->soundIndex;
+    out->rangePercent = emitter->strength;
+    out->volumePercent = emitter->volume;
+    return true;
+}
+
 bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObject* out)
 {
     if (out == nullptr)
@@ -76,6 +100,8 @@ bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObjec
         return EnemyAircraftObject(index, out);
     if (type == soundSourceTeleporter)
         return TeleporterObject(index, out);
+    if (type == soundSourceAmbient)
+        return AmbientEmitterObject(index, out);
     return false;
 }
 

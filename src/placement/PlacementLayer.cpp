@@ -10,12 +10,9 @@
 #include "PlatformClock.h"
 #include "RandomNumber.h"
 
-ExtraLayer extraLayer;
 GroundUnitLayer groundUnitLayer;
 AirBarrierLayer airBarrierLayer;
 MapBarrierLayer mapBarrierLayer;
-ParticleLayer particleLayer;
-AmbientSoundLayer ambientSoundLayer;
 BossLayer bossLayer;
 
 namespace PlacementLayerRecord {

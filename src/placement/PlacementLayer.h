@@ -1,8 +1,9 @@
-// The seven placement layers of a map: decorations ('LYRX'), ground units
+// The seven placement layers of a map: decorations ('LYRX', ExtraLayer.h), ground units
 // ('LYRG'), air barriers ('LYRR'), map barriers ('LYRM'), particle emitters
-// ('LYRP'), ambient sound emitters ('LYRS') and boss placements ('LYRO').
+// ('LYRP', ParticleLayer.h), ambient sound emitters ('LYRS',
+// AmbientSoundLayer.h) and boss placements ('LYRO').
 //
-// The objects they place are not part of the game yet, so each layer holds
+// The objects the layers below place are not part of the game yet, so each holds
 // no placements: it is set up empty, accepts a stored record whose header and
 // counts are sound (and refuses any other with a log line), and writes an
 // empty record of its format. A map thus always has its twelve layers, and the
@@ -16,7 +17,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "AmbientSoundLayer.h"
+#include "ExtraLayer.h"
 #include "MResource.h"
+#include "ParticleLayer.h"
 #include "RecordLayout.h"
 #include "VersionedRecordHeader.h"
 
@@ -48,12 +52,9 @@ struct Format
     bool reseeds;            // setting the layer up reseeds the shared generator from the clock
 };
 
-inline constexpr Format kExtra{FourCharCode("LYRX"), "extra", 96, 12, true};
 inline constexpr Format kGroundUnit{FourCharCode("LYRG"), "ground unit", 564, 152, false};
 inline constexpr Format kAirBarrier{FourCharCode("LYRR"), "air barrier", 564, 144, false};
 inline constexpr Format kMapBarrier{FourCharCode("LYRM"), "map barrier", 564, 148, false};
-inline constexpr Format kParticle{FourCharCode("LYRP"), "particle", 96, 24, true};
-inline constexpr Format kAmbientSound{FourCharCode("LYRS"), "ambient sound", 96, 26, true};
 inline constexpr Format kBoss{FourCharCode("LYRO"), "boss", 1456, 0, false};
 
 // Checks a stored record of `format` whose numbers are in the other byte
@@ -101,20 +102,14 @@ public:
         }                                                                                                     \
     }
 
-ORVEX_PLACEMENT_LAYER(ExtraLayer, kExtra, GetExtraLayerResource);
 ORVEX_PLACEMENT_LAYER(GroundUnitLayer, kGroundUnit, GetGroundUnitLayerResource);
 ORVEX_PLACEMENT_LAYER(AirBarrierLayer, kAirBarrier, GetAirBarrierLayerResource);
 ORVEX_PLACEMENT_LAYER(MapBarrierLayer, kMapBarrier, GetMapBarrierLayerResource);
-ORVEX_PLACEMENT_LAYER(ParticleLayer, kParticle, GetParticleLayerResource);
-ORVEX_PLACEMENT_LAYER(AmbientSoundLayer, kAmbientSound, GetAmbientSoundLayerResource);
 ORVEX_PLACEMENT_LAYER(BossLayer, kBoss, GetBossLayerResource);
 
 #undef ORVEX_PLACEMENT_LAYER
 
-extern ExtraLayer extraLayer;
 extern GroundUnitLayer groundUnitLayer;
 extern AirBarrierLayer airBarrierLayer;
 extern MapBarrierLayer mapBarrierLayer;
-extern ParticleLayer particleLayer;
-extern AmbientSoundLayer ambientSoundLayer;
 extern BossLayer bossLayer;

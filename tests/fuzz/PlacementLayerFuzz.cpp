@@ -1,5 +1,5 @@
-// The seven placement layer records ('LYRX', 'LYRG', 'LYRR', 'LYRM', 'LYRP',
-// 'LYRS', 'LYRO') on any bytes: a record the layer accepts is written back in
+// The placement layer records still held empty ('LYRG', 'LYRR', 'LYRM',
+// 'LYRO'; the point layers have PointLayerFuzz) on any bytes: a record the layer accepts is written back in
 // both byte orders, and what it writes must be accepted again. Nothing may
 // crash, leak or read out of bounds.
 //
@@ -49,12 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t length = size - 1;
     switch ((data[0] >> 1) % 7)
     {
-    case 0: Cycle<ExtraLayer>(order, record, length); break;
+    case 0: break;  // PointLayerFuzz
     case 1: Cycle<GroundUnitLayer>(order, record, length); break;
     case 2: Cycle<AirBarrierLayer>(order, record, length); break;
     case 3: Cycle<MapBarrierLayer>(order, record, length); break;
-    case 4: Cycle<ParticleLayer>(order, record, length); break;
-    case 5: Cycle<AmbientSoundLayer>(order, record, length); break;
+    case 4: break;  // PointLayerFuzz
+    case 5: break;  // PointLayerFuzz
     default: Cycle<BossLayer>(order, record, length); break;
     }
     return 0;

@@ -88,13 +88,17 @@ TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
         bool crowded; // the pools filled: projectiles, enemy aircraft, debris, particles
         std::vector<std::string> ground, air;
     };
+    // The demo map's decorations lie on the tiles, under every object.
     const std::vector<std::string> ground = {"background layer 0", "background layer 1", "background layer 2",
-                                             "tile layer"};
+                                             "tile layer", "extra layer"};
     // The demo level places its goodies: they lie under the other air objects;
-    // its clouds drift over everything that flies.
+    // its chimneys smoke from the start, so there are always particles; its
+    // clouds drift over everything that flies.
     const Case cases[] = {
-        {"quiet, at height", false, false, ground, {"goody glows", "goodies", "player aircraft glows", "player aircraft", "clouds"}},
-        {"quiet, flying low", true, false, ground, {"player aircraft glows", "player aircraft", "goody glows", "goodies", "clouds"}},
+        {"quiet, at height", false, false, ground,
+         {"goody glows", "goodies", "player aircraft glows", "player aircraft", "particles", "clouds"}},
+        {"quiet, flying low", true, false, ground,
+         {"player aircraft glows", "player aircraft", "goody glows", "goodies", "particles", "clouds"}},
         {"crowded, at height",
          false,
          true,

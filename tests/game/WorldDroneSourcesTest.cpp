@@ -4,6 +4,7 @@
 // leaves play, and without a controlled aircraft no listener is read.
 #include <gtest/gtest.h>
 
+#include "AmbientSoundLayer.h"
 #include "DemoWorld.h"
 #include "EnemyAircraftList.h"
 #include "Game.h"
@@ -69,10 +70,10 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     // No kind of the player's aircraft carries an engine loop.
     EXPECT_EQ(soundLoops.playerChannel.state, soundLoopsIdle);
 
-    // The enemy aircraft and the teleporters are the families of the world yet.
+    // The enemy aircraft and the teleporters are the pools of the world yet.
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyAircraft), EnemyAircraftList::kPoolSize);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceTeleporter), TeleporterList::kCapacity);
-    for (uint32_t type = soundSourceEnemyHelicopter; type <= soundSourceAmbient; ++type)
+    for (uint32_t type = soundSourceEnemyHelicopter; type < soundSourceAmbient; ++type)
     {
         if (type == soundSourceTeleporter)
             continue;
@@ -80,6 +81,45 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
         EXPECT_EQ(worldDroneSources.count(nullptr, type), 0u) << type;
         EXPECT_FALSE(worldDroneSources.object(nullptr, type, 0, &object)) << type;
     }
+    // The map's ambient emitters (the surf along the shore) are the other source.
+    ASSERT_GT(ambientSoundLayer.emitterCount(), 0u);
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceAmbient), ambientSoundLayer.emitterCount());
+    const AmbientSoundLayer::AmbientSoundLayerEmitter* emitter = ambientSoundLayer[0];
+    ASSERT_NE(emitter, nullptr);
+    DroneSourceObject object;
+    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceAmbient, 0, &object));
+    EXPECT_TRUE(object.alive) << "the demo's surf sound is found";
+    EXPECT_EQ(object.soundIndex, emitter->soundIndex);
+    EXPECT_DOUBLE_EQ(object.x, emitter->x);
+    EXPECT_DOUBLE_EQ(object.y, emitter->y);
+    EXPECT_DOUBLE_EQ(object.volumePercent, emitter->volume);
+    EXPECT_DOUBLE_EQ(object.rangePercent, emitter->strength);
+}
+
+// Flying over the shore, the surf of the emitter below takes a drone channel
+// with the emitter's volume and reach.
+TEST_F(WorldDroneSourcesTest, TheSurfUnderThePlayerGetsADroneChannel)
+{
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    ASSERT_GT(ambientSoundLayer.emitterCount(), 4u);
+    const AmbientSoundLayer::AmbientSoundLayerEmitter* emitter = ambientSoundLayer[4];
+    ASSERT_NE(emitter, nullptr);
+    const SoundLoopsChannel* surf = nullptr;
+    for (int step = 0; step < 120 && surf == nullptr; ++step)
+    {
+        aircraft->x = emitter->x;
+        aircraft->y = emitter->y;
+        UpdateGameObjects();
+        for (const SoundLoopsChannel& channel : soundLoops.channels)
+            if (channel.state != soundLoopsIdle && channel.sourceType == soundSourceAmbient &&
+                channel.sourceIndex == emitter->index)
+                surf = &channel;
+    }
+    ASSERT_NE(surf, nullptr) << "the sources are sorted every half second";
+    EXPECT_NE(surf->soundHeader, nullptr);
+    EXPECT_DOUBLE_EQ(surf->level, emitter->volume / 100.0);
+    EXPECT_DOUBLE_EQ(surf->rangeFactor, emitter->strength / 100.0);
 }
 
 TEST_F(WorldDroneSourcesTest, AnEnemyNearThePlayerGetsADroneChannelAndLosesItWhenItLeavesPlay)

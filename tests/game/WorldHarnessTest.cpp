@@ -118,7 +118,13 @@ uint64_t WorldChecksum()
 void SoundPlayerAtStart()
 {
     soundEffects.Silence();
+    soundLoops.Silence();
     soundEffects.PollChannels();
+    // A speech or placard of an earlier run keeps its times on the game
+    // clock, which only moves forward in the game but starts again at each
+    // run here: the HUD starts afresh as well.
+    if (hudItems.initialized != 0)
+        hudItems.Initialize(53005);
     for (SoundEffectsHistoryEntry& entry : soundEffects.history)
         entry = {};
     for (SoundEffectsCategory& category : soundEffects.categories)

@@ -389,7 +389,7 @@ TEST_F(MapManagerTest, ParticleAndBossLayersShareANumberInTwoManagers)
 {
     const int order = ResourceLayout::kBigEndian;
     ContainerBuilder builder(order);
-    builder.Add(PlacementLayerRecord::kParticle.type, 90002, EmptyPlacementBytes(PlacementLayerRecord::kParticle, order));
+    builder.Add(ParticleLayerRecord::kType, 90002, ParticleLayerRecord::Write({}, order));
     builder.Add(PlacementLayerRecord::kBoss.type, 90002, EmptyPlacementBytes(PlacementLayerRecord::kBoss, order));
     OpenedContainer container;
     ASSERT_TRUE(container.Open(builder, "Layers.orvx"));
@@ -442,16 +442,16 @@ TEST(PlacementLayerRecord, TheReaderChecksHeaderLengthAndCount)
         bool accepted;
         uint32_t count;
     } cases[] = {
-        {"empty extra layer", &kExtra, empty(kExtra, host), false, true, 0},
+        {"empty air barrier layer", &kAirBarrier, empty(kAirBarrier, host), false, true, 0},
         {"foreign ground unit layer", &kGroundUnit, empty(kGroundUnit, 1 - host), true, true, 0},
-        {"two particle emitters", &kParticle, withCount(kParticle, 2, 48), false, true, 2},
-        {"three counted, two there", &kAmbientSound, withCount(kAmbientSound, 3, 52), false, false, 0},
+        {"two ground units", &kGroundUnit, withCount(kGroundUnit, 2, 2 * 152), false, true, 2},
+        {"three counted, two there", &kAirBarrier, withCount(kAirBarrier, 3, 2 * 144), false, false, 0},
         {"a count that wraps", &kMapBarrier, withCount(kMapBarrier, 0xFFFFFFFFu, 148), false, false, 0},
         {"shorter than its header", &kAirBarrier, cut(empty(kAirBarrier, host), 100), false, false, 0},
-        {"another type", &kExtra, empty(kParticle, host), false, false, 0},
+        {"another type", &kGroundUnit, empty(kAirBarrier, host), false, false, 0},
         {"boss layer of its size", &kBoss, empty(kBoss, host), false, true, 0},
         {"boss layer too long", &kBoss, withCount(kBoss, 0, 1), false, false, 0},
-        {"header only", &kExtra, std::vector<uint8_t>(16, 0), false, false, 0},
+        {"header only", &kMapBarrier, std::vector<uint8_t>(16, 0), false, false, 0},
     };
     for (const auto& c : cases)
     {

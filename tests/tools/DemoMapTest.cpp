@@ -124,12 +124,15 @@ protected:
 
 TEST_F(DemoMap, LevelOneBuildsItsTwelveLayersAndDrawsAcrossTheWholeMap)
 {
-    // The scenario stores each map's bottom mesh, tiles and types, nothing else.
+    // The scenario stores each map's bottom mesh, tiles and types, and for
+    // the first two maps their decorations, particle and ambient sound emitters.
     EXPECT_EQ(mapManager.ResourceCount(), 3u);
     EXPECT_EQ(backgroundLayerManager.ResourceCount(), 3u);
     EXPECT_EQ(tileLayerManager.ResourceCount(), 3u);
     EXPECT_EQ(typeLayerManager.ResourceCount(), 3u);
-    EXPECT_EQ(extraLayerManager.ResourceCount(), 0u);
+    EXPECT_EQ(extraLayerManager.ResourceCount(), 2u);
+    EXPECT_EQ(particleLayerManager.ResourceCount(), 2u);
+    EXPECT_EQ(ambientSoundLayerManager.ResourceCount(), 2u);
 
     const GameLevelPropertiesResource* level = gameLevelManager.GetGameLevel(0);
     ASSERT_NE(level, nullptr);
@@ -157,9 +160,13 @@ TEST_F(DemoMap, LevelOneBuildsItsTwelveLayersAndDrawsAcrossTheWholeMap)
     EXPECT_TRUE(backgroundLayerManager.BackgroundLayerExists(BackgroundLayer::kTopLayer, 0));
     EXPECT_EQ(backgroundLayer1.horizontalNodes, 18u); // 2h - 2
     EXPECT_EQ(backgroundLayer2.verticalNodes, 61u);   // 4v - 3
-    EXPECT_EQ(extraLayerManager.ResourceCount(), 1u);
+    EXPECT_EQ(extraLayerManager.ResourceCount(), 2u);
     EXPECT_EQ(bossLayerManager.ResourceCount(), 1u);
-    EXPECT_EQ(particleLayerManager.ResourceCount(), 1u);
+    EXPECT_EQ(particleLayerManager.ResourceCount(), 2u);
+    // The stored layers of the map are read, not made anew.
+    EXPECT_GT(extraLayer.placementCount(), 100u);
+    EXPECT_GE(particleLayer.count(), 1u);
+    EXPECT_GT(ambientSoundLayer.emitterCount(), 10u);
     EXPECT_EQ(mapBarrierLayerManager.ResourceCount(), 1u);
 
     // The map's own terrain: the sea on the right, the player's area low.
@@ -194,6 +201,23 @@ TEST_F(DemoMap, LevelOneBuildsItsTwelveLayersAndDrawsAcrossTheWholeMap)
     EXPECT_TRUE(GLCanvas::WritePNG("demo-map-start.png", start, GLCanvas::kSize, GLCanvas::kSize));
     EXPECT_TRUE(GLCanvas::WritePNG("demo-map-middle.png", middle, GLCanvas::kSize, GLCanvas::kSize));
     EXPECT_TRUE(GLCanvas::WritePNG("demo-map-end.png", end, GLCanvas::kSize, GLCanvas::kSize));
+    // The shore with its decorations over the tiles: rocks on the sand,
+    // trees inland and boats at sea change a good part of the view.
+    const auto decorated = [&](double viewX, double viewY) {
+        draw(viewX, viewY);
+        extraLayer.DrawExtraLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
+        return GLCanvas::Read();
+    };
+    const std::vector<uint8_t> shore = decorated(1000, 1800);
+    EXPECT_TRUE(GLCanvas::WritePNG("demo-map-middle-decorated.png", shore, GLCanvas::kSize, GLCanvas::kSize));
+    size_t changed = 0;
+    for (size_t i = 0; i + 3 < shore.size(); i += 4)
+        changed += std::abs(int(shore[i]) - int(middle[i])) + std::abs(int(shore[i + 1]) - int(middle[i + 1])) +
+                               std::abs(int(shore[i + 2]) - int(middle[i + 2])) >
+                           40
+                       ? 1
+                       : 0;
+    EXPECT_GT(changed, shore.size() / 4 / 100) << "decorations cover at least 1% of the shore";
     const Average land = AverageOf(start), sea = AverageOf(end);
     EXPECT_GT(land.green, land.blue) << "grass and woods at the start";
     EXPECT_GT(sea.blue, sea.red + 40) << "the sea at the end";

@@ -365,6 +365,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildTeleporters(records))
         return false;
+    if (!BuildLayerPlans(records))
+        return false;
     BuildAircraftProgression(records);
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }

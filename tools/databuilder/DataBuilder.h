@@ -127,6 +127,9 @@ private:
     bool BuildClouds(std::vector<Record>& records);
     // The demo scenario's teleporter record and its sheets (TeleporterPlans.cpp).
     bool BuildTeleporters(std::vector<Record>& records);
+    // The decorations, ambient sound and particle emitters of the first two
+    // demo maps and the decoration sheets (LayerPlans.cpp).
+    bool BuildLayerPlans(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);

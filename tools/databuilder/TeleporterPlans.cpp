@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr uint32_t kFirstSheet = 22600;
-constexpr uint32_t kRingSheet = kFirstSheet, kSwirlSheet = kFirstSheet + 1, kGlowSheet = kFirstSheet + 2,
+constexpr uint32_t kFirstSheet = 22800;
+constexpr uint32_t kRingSheet = kFirstSheet, kSwirlSheet = kFirstSheet + 1, kPortalGlowSheet = kFirstSheet + 2,
                    kDisarmedSheet = kFirstSheet + 3;
 constexpr uint32_t kSpark = 1000; // particle kinds (EffectKinds)
 constexpr float kTwoPi = 6.2831853f;
@@ -80,7 +80,7 @@ bool DataBuilder::BuildTeleporters(std::vector<Record>& records)
     const bool swap = MFile::hostEndianness != MFile::kBigEndian;
     if (!MakeSheet(kRingSheet, "Portal ring", {RingFrame()}, false, 0, 0, 0, 0, 0, records) ||
         !MakeSheet(kSwirlSheet, "Portal swirl", {SwirlFrame()}, false, 0, 0, 0, 0, 0, records) ||
-        !MakeSheet(kGlowSheet, "Portal glow", {GlowFrame()}, false, 0, 0, 0, 0, 0, records) ||
+        !MakeSheet(kPortalGlowSheet, "Portal glow", {GlowFrame()}, false, 0, 0, 0, 0, 0, records) ||
         !MakeSheet(kDisarmedSheet, "Portal closed", {DisarmedFrame()}, false, 0, 0, 0, 0, 0, records))
         return false;
 
@@ -91,7 +91,7 @@ bool DataBuilder::BuildTeleporters(std::vector<Record>& records)
     r.secondAdditive = 1;
     r.secondBeneath = 1;
     r.secondScale = 100;
-    r.glowImageFlag = 1, r.glowImageID = kGlowSheet;
+    r.glowImageFlag = 1, r.glowImageID = kPortalGlowSheet;
     r.glowRed = 0.35f, r.glowGreen = 0.65f, r.glowBlue = 1.0f;
     r.disarmedImageFlag = 1, r.disarmedImageID = kDisarmedSheet;
     r.bodySpins = 1, r.minimumBodySpin = 15, r.maximumBodySpin = 25;

@@ -293,18 +293,41 @@ void ScenarioSeeds(const fs::path& scenario)
 void PlacementSeeds()
 {
     using namespace PlacementLayerRecord;
-    const Format* const formats[] = {&kExtra, &kGroundUnit, &kAirBarrier, &kMapBarrier, &kParticle, &kAmbientSound,
-                                     &kBoss};
-    for (uint8_t f = 0; f < std::size(formats); ++f)
+    // The fuzz target's format numbers; the point layers have their own target.
+    const std::pair<uint8_t, const Format*> formats[] = {{1, &kGroundUnit}, {2, &kAirBarrier}, {3, &kMapBarrier},
+                                                         {6, &kBoss}};
+    for (const auto& [f, format] : formats)
         for (int order : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
         {
-            std::unique_ptr<MResource> record(WriteEmpty(*formats[f], 1, "Seed", order));
+            std::unique_ptr<MResource> record(WriteEmpty(*format, 1, "Seed", order));
             if (!record)
                 std::exit(1);
             const uint8_t control = uint8_t((f << 1) | (order == ResourceLayout::kBigEndian ? 1 : 0));
             Put("PlacementLayerFuzz", "format-" + std::to_string(f) + "-" + std::to_string(order),
                 Prefixed({control}, record->GetResourceDataPointer(), record->GetResourceLength()));
         }
+}
+
+// PointLayerFuzz: the demo scenario's decoration, particle and ambient
+// sound layers (byte 0: the format, 0 to 2), and each written empty.
+void PointLayerSeeds(const fs::path& scenario)
+{
+    const uint32_t types[] = {ExtraLayerRecord::kType, ParticleLayerRecord::kType, AmbientSoundLayerRecord::kType};
+    for (uint8_t f = 0; f < std::size(types); ++f)
+    {
+        for (const Record& record : RecordsOf(scenario))
+            if (record.type == types[f])
+                Put("PointLayerFuzz", "layer-" + std::to_string(f) + "-" + std::to_string(record.id),
+                    Prefixed({f}, record.data.data(), record.data.size()));
+        for (int order : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
+        {
+            const Bytes empty = f == 0   ? ExtraLayerRecord::Write({}, order)
+                                : f == 1 ? ParticleLayerRecord::Write({}, order)
+                                         : AmbientSoundLayerRecord::Write({}, order);
+            Put("PointLayerFuzz", "empty-" + std::to_string(f) + "-" + std::to_string(order),
+                Prefixed({f}, empty.data(), empty.size()));
+        }
+    }
 }
 
 // The smallest sheets of every data file (the fonts, the graphics, the interface).
@@ -508,6 +531,7 @@ int main(int argc, char** argv)
     ContainerSeeds(data, files);
     ScenarioSeeds(data / "Scenarios" / "Orvex Saltra.orvx");
     PlacementSeeds();
+    PointLayerSeeds(data / "Scenarios" / "Orvex Saltra.orvx");
     EffectRecordSeeds(data / "Scenarios" / "Orvex Saltra.orvx");
     DialogAndSoundSeeds(data);
     SheetSeeds(files);

@@ -1,0 +1,124 @@
+// The ambient sound layer ('LYRS'): points of a map that each play one sound
+// effect as a looping drone while the player is near (the surf on a shore).
+// It draws nothing in play; its one reader is the drone player, which walks
+// the emitters for the nearest ones and then fetches them by index every
+// world step, so the layer keeps each emitter's index its list position.
+//
+// One instance, the global `ambientSoundLayer`, set up for each map by the
+// map manager.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "MResource.h"
+#include "PointLayerRecord.h"
+#include "RecordLayout.h"
+
+class SoundEffectManager;
+class SoundEffects;
+class TextRenderer;
+class VideoTimer;
+
+namespace AmbientSoundLayerRecord {
+
+inline constexpr uint32_t kType = FourCharCode("LYRS");
+// Stored sound IDs are at most this.
+inline constexpr uint32_t kHighestSoundID = 30000;
+
+struct Record
+{
+    uint16_t soundID;
+    int16_t x, y;
+    int16_t volume;    // percent
+    int16_t strength;  // percent of a reach of 128 world units
+    uint8_t reserved[16];
+};
+static_assert(sizeof(Record) == 26);
+static_assert(offsetof(Record, strength) == 8);
+static_assert(offsetof(Record, reserved) == 10);
+
+inline constexpr ResourceLayout::LayoutField kFields[] = {
+    RECORD_FIELD(Record, soundID, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Record, x, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Record, y, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Record, volume, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Record, strength, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Record, reserved, ResourceLayout::kText),
+};
+static_assert(RecordLayout::Fits(kFields, sizeof(Record)));
+
+struct Entry
+{
+    uint32_t soundID = 0;
+    double x = 0, y = 0, volume = 100, strength = 100;
+};
+
+// The stored emitters of a resource; false, with a log line, when the data
+// are shorter than the header or its count of records.
+bool Read(const uint8_t* data, uint32_t length, std::vector<Entry>* out);
+// The bytes of a layer of these emitters in ResourceLayout::ByteOrder
+// `byteOrder`; sounds above kHighestSoundID are left out.
+std::vector<uint8_t> Write(const std::vector<Entry>& entries, int byteOrder);
+
+} // namespace AmbientSoundLayerRecord
+
+class AmbientSoundLayer
+{
+public:
+    static constexpr uint32_t kRemoved = 0xFFFFFFFF;
+    // Emitters the drone player can reach by index.
+    static constexpr uint32_t kTableSize = 100;
+
+    struct AmbientSoundLayerEmitter
+    {
+        uint32_t soundID = 0;  // kRemoved: dropped by the next processing pass
+        uint32_t soundIndex = 0;
+        uint32_t soundFound = 0;  // the sound is held: the emitter is heard
+        float x = 0, y = 0;
+        float boxMinX = 0, boxMaxX = 0, boxMinY = 0, boxMaxY = 0;
+        float volume = 100;    // percent
+        float strength = 100;  // percent of a reach of 128 world units
+        uint32_t index = 0;    // the list position
+    };
+
+    AmbientSoundLayer() = default;
+    ~AmbientSoundLayer() { initialized = 0; }
+    AmbientSoundLayer(const AmbientSoundLayer&) = delete;
+    AmbientSoundLayer& operator=(const AmbientSoundLayer&) = delete;
+
+    bool InitializeLayer();
+    // Rebuilds the layer from a stored 'LYRS' record (either byte order); a
+    // record shorter than its count is refused, the layer unchanged.
+    bool InitializeLayerFromResource(const MResource* resource);
+    MResource* GetAmbientSoundLayerResource(uint32_t resourceID, const char* description) const;
+    MResource* GetAmbientSoundLayerResource(uint32_t resourceID, const char* description, int byteOrder) const;
+
+    // Resolves every emitter's sound, drops the removed ones and renumbers.
+    void ProcessAmbientSoundLayer();
+    bool AddNewEmitterWithProperties(float x, float y, float volume, float strength, uint32_t soundID);
+    void TrimEmitterList();
+    // The emitter of `index`, an index past the end taken as the last one;
+    // null when the layer is not set up, is empty, or the emitter lies
+    // beyond the first kTableSize.
+    const AmbientSoundLayerEmitter* operator[](uint32_t index) const;
+    bool IsResourceIDUsed(uint32_t soundID, uint32_t* count = nullptr) const;
+    void DeleteAllEmitters() { emitters.clear(); }
+
+    uint32_t emitterCount() const { return static_cast<uint32_t>(emitters.size()); }
+    const std::vector<AmbientSoundLayerEmitter>& Emitters() const { return emitters; }
+
+    uint32_t initialized = 0;
+    SoundEffectManager* soundEffectManager = nullptr;
+    SoundEffects* soundEffects = nullptr;
+    VideoTimer* videoTimer = nullptr;
+    TextRenderer* textRenderer = nullptr;
+
+private:
+    void Resolve(AmbientSoundLayerEmitter& emitter) const;
+
+    std::vector<AmbientSoundLayerEmitter> emitters;
+};
+
+extern AmbientSoundLayer ambientSoundLayer;

@@ -1,0 +1,173 @@
+// The decoration layer ('LYRX'): still and animated sprites a map lays over
+// its tiles (trees, rocks, boats), each with a centre, a bearing, a colour
+// and an optional shadow offset. They take no part in play: the layer
+// animates them every world step and draws them right after the tiles, in
+// the order of the stored records (later ones over earlier ones).
+//
+// One instance, the global `extraLayer`, set up for each map by the map
+// manager (its sprite IDs are the stored numbers plus 20000).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "MResource.h"
+#include "PointLayerRecord.h"
+#include "RecordLayout.h"
+
+class SpriteImage;
+class SpriteManager;
+class TextRenderer;
+class VideoTimer;
+
+namespace ExtraLayerRecord {
+
+inline constexpr uint32_t kType = FourCharCode("LYRX");
+// Bit 15 of a record's sprite number: the four colour bytes follow.
+inline constexpr uint16_t kColourFlag = 0x8000;
+// The stored number that names sprite 65535 whatever the base.
+inline constexpr uint16_t kLastSpriteNumber = 0x7FFF;
+// Stored sprite numbers run from 0 to this.
+inline constexpr uint32_t kHighestNumber = 9999;
+inline constexpr double kRotationScale = 3600.0;
+
+struct Record
+{
+    uint16_t spriteNumber;
+    int16_t x, y;
+    int16_t rotation;  // radians times 3600
+    int16_t shadowX, shadowY;
+};
+static_assert(sizeof(Record) == 12);
+static_assert(offsetof(Record, rotation) == 6);
+static_assert(offsetof(Record, shadowY) == 10);
+
+inline constexpr ResourceLayout::LayoutField kFields[] = {
+    RECORD_FIELD(Record, spriteNumber, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Record, x, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Record, y, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Record, rotation, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Record, shadowX, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Record, shadowY, ResourceLayout::kSwapAlways),
+};
+static_assert(RecordLayout::Fits(kFields, sizeof(Record)));
+
+// The colour that follows a record whose sprite number has bit 15 set.
+struct Colour
+{
+    uint8_t red, green, blue, alpha;
+};
+static_assert(sizeof(Colour) == 4);
+inline constexpr ResourceLayout::LayoutField kColourFields[] = {
+    RECORD_FIELD(Colour, red, ResourceLayout::kText),
+    RECORD_FIELD(Colour, green, ResourceLayout::kText),
+    RECORD_FIELD(Colour, blue, ResourceLayout::kText),
+    RECORD_FIELD(Colour, alpha, ResourceLayout::kText),
+};
+static_assert(RecordLayout::Fits(kColourFields, sizeof(Colour)));
+
+// One decoration as stored, in world units and radians.
+struct Entry
+{
+    uint32_t spriteNumber = 0;  // resource ID minus the base; kLastSpriteNumber: sprite 65535
+    double x = 0, y = 0, rotation = 0;
+    double shadowX = 0, shadowY = 0;
+    uint8_t red = 255, green = 255, blue = 255, alpha = 255;
+
+    bool Plain() const { return red == 255 && green == 255 && blue == 255 && alpha == 255; }
+};
+
+// The stored records of a resource, checked against its length: false, with
+// a log line, when the header or a record runs past the data.
+bool Read(const uint8_t* data, uint32_t length, std::vector<Entry>* out);
+
+// The bytes of a layer of these decorations in ResourceLayout::ByteOrder
+// `byteOrder`. Each is stored in the 16-byte form exactly when its colour is
+// not plain white; numbers above kHighestNumber are left out, and their
+// places from the extent.
+std::vector<uint8_t> Write(const std::vector<Entry>& entries, int byteOrder);
+
+// A rotation in [0, 2 pi), stepped in single precision as stored layers were.
+float NormalizedRotation(float rotation);
+
+} // namespace ExtraLayerRecord
+
+class ExtraLayer
+{
+public:
+    static constexpr uint32_t kSpriteIDBase = 20000;
+    static constexpr uint32_t kRemoved = 0xFFFFFFFF;
+
+    struct ExtraLayerSprite
+    {
+        uint32_t resourceID = 0;  // kRemoved: dropped by the next removal pass
+        SpriteImage* sprite = nullptr;
+        float x = 0, y = 0;
+        float halfWidth = 0, halfHeight = 0;
+        float width = 0, height = 0;
+        // The frame's box widened by the shadow offset; what drawing culls with.
+        float left = 0, right = 0, bottom = 0, top = 0;
+        uint16_t loopMode = 0;
+        float currentFrame = 0;
+        float frameDirection = 1;
+        float frameRate = 0;
+        float rotation = 0;  // radians, clockwise
+        uint32_t hasShadow = 0;
+        float shadowX = 0, shadowY = 0;
+        uint8_t red = 255, green = 255, blue = 255, alpha = 255;
+    };
+
+    ExtraLayer() = default;
+    ~ExtraLayer() { initialized = 0; }
+    ExtraLayer(const ExtraLayer&) = delete;
+    ExtraLayer& operator=(const ExtraLayer&) = delete;
+
+    // Binds the sprite manager, video timer and text renderer and empties
+    // the layer; reseeds the shared random generator from the clock.
+    bool InitializeLayer(uint32_t spriteIDBase = kSpriteIDBase);
+    // Rebuilds the layer from a stored 'LYRX' record (either byte order). A
+    // record that runs past its data is refused whole, the layer unchanged.
+    bool InitializeLayerFromResource(const MResource* resource, uint32_t spriteIDBase = kSpriteIDBase);
+    // The layer as a new resource the caller owns (host order, or the chosen
+    // ResourceLayout::ByteOrder); null when not set up.
+    MResource* GetExtraLayerResource(uint32_t resourceID, const char* description) const;
+    MResource* GetExtraLayerResource(uint32_t resourceID, const char* description, int byteOrder) const;
+
+    // Resolves every decoration's sprite and bounds, then drops those
+    // without a sprite.
+    void ProcessExtraLayer();
+    bool AddNewSpriteWithProperties(float x, float y, float rotation, uint32_t resourceID, uint8_t red,
+                                    uint8_t green, uint8_t blue, uint8_t alpha, int16_t shadowX, int16_t shadowY);
+    void TrimSpriteList();
+    // One frame time of animation for every animated decoration.
+    void Update();
+    // Draws the decorations that meet the view widened by the margins; the
+    // view's left and bottom edges are the screen origin.
+    void DrawExtraLayer(double left, double right, double bottom, double top, double marginX,
+                        double marginY) const;
+    bool IsResourceIDUsed(uint32_t resourceID, uint32_t* count = nullptr) const;
+    void DeleteAllSprites() { sprites.clear(); }
+    uint32_t GetSpriteResourceID(const ExtraLayerSprite& sprite) const
+    {
+        return initialized != 0 ? sprite.resourceID : kRemoved;
+    }
+
+    uint32_t placementCount() const { return static_cast<uint32_t>(sprites.size()); }
+    // The decorations in drawing order.
+    const std::vector<ExtraLayerSprite>& Sprites() const { return sprites; }
+
+    uint32_t initialized = 0;
+    SpriteManager* spriteManager = nullptr;
+    VideoTimer* videoTimer = nullptr;
+    TextRenderer* textRenderer = nullptr;
+    uint32_t spriteIDBase = kSpriteIDBase;
+
+private:
+    void ProcessSprite(ExtraLayerSprite& sprite) const;
+    ExtraLayerRecord::Entry EntryOf(const ExtraLayerSprite& sprite) const;
+
+    std::vector<ExtraLayerSprite> sprites;
+};
+
+extern ExtraLayer extraLayer;

@@ -1,0 +1,118 @@
+// The particle emitter layer ('LYRP'): fixed points of a map that emit
+// particles of one kind, at a set number per second, for as long as the
+// level runs (the smoke of a chimney, the steam of a crater). Emission goes
+// through the particle pool, whose limits apply; nothing is allocated in play.
+//
+// One instance, the global `particleLayer`, set up for each map by the map
+// manager.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "MResource.h"
+#include "PointLayerRecord.h"
+#include "RecordLayout.h"
+
+class ParticleList;
+class ParticleManager;
+class TextRenderer;
+class VideoTimer;
+
+namespace ParticleLayerRecord {
+
+inline constexpr uint32_t kType = FourCharCode("LYRP");
+// Stored kind IDs are below this.
+inline constexpr uint32_t kKindLimit = 10000;
+
+struct Record
+{
+    uint16_t kindID;
+    int16_t x, y;
+    int16_t rate;  // particles per second
+    uint8_t reserved[16];
+};
+static_assert(sizeof(Record) == 24);
+static_assert(offsetof(Record, rate) == 6);
+static_assert(offsetof(Record, reserved) == 8);
+
+inline constexpr ResourceLayout::LayoutField kFields[] = {
+    RECORD_FIELD(Record, kindID, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Record, x, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Record, y, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Record, rate, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Record, reserved, ResourceLayout::kText),
+};
+static_assert(RecordLayout::Fits(kFields, sizeof(Record)));
+
+struct Entry
+{
+    uint32_t kindID = 0;
+    double x = 0, y = 0, rate = 0;
+};
+
+// The stored emitters of a resource; false, with a log line, when the data
+// are shorter than the header or its count of records.
+bool Read(const uint8_t* data, uint32_t length, std::vector<Entry>* out);
+// The bytes of a layer of these emitters in ResourceLayout::ByteOrder
+// `byteOrder`; kinds at or above kKindLimit are left out.
+std::vector<uint8_t> Write(const std::vector<Entry>& entries, int byteOrder);
+
+} // namespace ParticleLayerRecord
+
+class ParticleLayer
+{
+public:
+    static constexpr uint32_t kRemoved = 0xFFFFFFFF;
+
+    struct ParticleLayerEmitter
+    {
+        uint32_t kindID = 0;  // kRemoved: dropped by the next processing pass
+        uint32_t kindIndex = 0;
+        uint32_t active = 0;  // the kind was found: the emitter emits
+        float x = 0, y = 0;
+        float left = 0, right = 0, bottom = 0, top = 0;
+        float rate = 0;         // particles per second
+        float accumulator = 0;  // particles owed, carried from step to step
+    };
+
+    ParticleLayer() = default;
+    ~ParticleLayer() { initialized = 0; }
+    ParticleLayer(const ParticleLayer&) = delete;
+    ParticleLayer& operator=(const ParticleLayer&) = delete;
+
+    // Binds the particle kinds, the particle pool, the video timer and the
+    // text renderer and empties the layer; reseeds the shared generator.
+    bool InitializeLayer();
+    // Rebuilds the layer from a stored 'LYRP' record (either byte order); a
+    // record shorter than its count is refused, the layer unchanged.
+    bool InitializeLayerFromResource(const MResource* resource);
+    MResource* GetParticleLayerResource(uint32_t resourceID, const char* description) const;
+    MResource* GetParticleLayerResource(uint32_t resourceID, const char* description, int byteOrder) const;
+
+    // Resolves every emitter's kind, then drops the removed ones.
+    void ProcessParticleLayer();
+    bool AddNewEmitterWithProperties(float x, float y, float rate, uint32_t kindID);
+    void TrimEmitterList();
+    // One frame time of emission for every active emitter.
+    void Update();
+    bool IsResourceIDUsed(uint32_t kindID, uint32_t* uses = nullptr) const;
+    void DeleteAllEmitters() { emitters.clear(); }
+
+    uint32_t count() const { return static_cast<uint32_t>(emitters.size()); }
+    const std::vector<ParticleLayerEmitter>& Emitters() const { return emitters; }
+
+    uint32_t initialized = 0;
+    ParticleManager* particleManager = nullptr;
+    ParticleList* particleList = nullptr;
+    VideoTimer* videoTimer = nullptr;
+    TextRenderer* textRenderer = nullptr;
+
+private:
+    void Resolve(ParticleLayerEmitter& emitter) const;
+
+    std::vector<ParticleLayerEmitter> emitters;
+};
+
+extern ParticleLayer particleLayer;
