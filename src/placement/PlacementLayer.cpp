@@ -13,7 +13,6 @@
 ExtraLayer extraLayer;
 GroundUnitLayer groundUnitLayer;
 AirBarrierLayer airBarrierLayer;
-MapBarrierLayer mapBarrierLayer;
 ParticleLayer particleLayer;
 AmbientSoundLayer ambientSoundLayer;
 BossLayer bossLayer;

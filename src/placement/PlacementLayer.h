@@ -2,7 +2,8 @@
 // ('LYRG'), air barriers ('LYRR'), map barriers ('LYRM'), particle emitters
 // ('LYRP'), ambient sound emitters ('LYRS') and boss placements ('LYRO').
 //
-// The objects they place are not part of the game yet, so each layer holds
+// The map barrier layer has its own files (MapBarrierLayer.h). The objects
+// the other layers place are not part of the game yet, so each holds
 // no placements: it is set up empty, accepts a stored record whose header and
 // counts are sound (and refuses any other with a log line), and writes an
 // empty record of its format. A map thus always has its twelve layers, and the
@@ -104,7 +105,6 @@ public:
 ORVEX_PLACEMENT_LAYER(ExtraLayer, kExtra, GetExtraLayerResource);
 ORVEX_PLACEMENT_LAYER(GroundUnitLayer, kGroundUnit, GetGroundUnitLayerResource);
 ORVEX_PLACEMENT_LAYER(AirBarrierLayer, kAirBarrier, GetAirBarrierLayerResource);
-ORVEX_PLACEMENT_LAYER(MapBarrierLayer, kMapBarrier, GetMapBarrierLayerResource);
 ORVEX_PLACEMENT_LAYER(ParticleLayer, kParticle, GetParticleLayerResource);
 ORVEX_PLACEMENT_LAYER(AmbientSoundLayer, kAmbientSound, GetAmbientSoundLayerResource);
 ORVEX_PLACEMENT_LAYER(BossLayer, kBoss, GetBossLayerResource);
@@ -114,7 +114,9 @@ ORVEX_PLACEMENT_LAYER(BossLayer, kBoss, GetBossLayerResource);
 extern ExtraLayer extraLayer;
 extern GroundUnitLayer groundUnitLayer;
 extern AirBarrierLayer airBarrierLayer;
-extern MapBarrierLayer mapBarrierLayer;
 extern ParticleLayer particleLayer;
 extern AmbientSoundLayer ambientSoundLayer;
 extern BossLayer bossLayer;
+
+// The map barrier layer has its own files.
+#include "MapBarrierLayer.h"
