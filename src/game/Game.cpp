@@ -22,6 +22,8 @@
 #include "GoodyEffects.h"
 #include "GoodyInventory.h"
 #include "GoodyList.h"
+#include "MapBarrierLayer.h"
+#include "MapBarrierList.h"
 #include "InformationPanel.h"
 #include "ItemIndicator.h"
 #include "LevelScript.h"
@@ -262,6 +264,8 @@ void EmptyPools()
         EmptyEnemyAircraft(*EnemyAircraftList::enemyAircraftList);
     if (GoodyList::goodyList != nullptr)
         EmptyGoodies(*GoodyList::goodyList);
+    if (MapBarrierList::mapBarrierList != nullptr)
+        MapBarrierList::mapBarrierList->Empty();
     if (DoodadList::doodadList != nullptr)
         EmptyPool(*DoodadList::doodadList);
     if (ProjectileList::projectileList != nullptr)
@@ -359,6 +363,10 @@ void BuildMapAndField(const GameLevel& level)
         Collisions::collisions->SetCollisionField(minX, maxX, minY, maxY);
         LendFieldToEnemies(*Collisions::collisions);
     }
+    // The map barriers enter the sectors of the field just set: the layer
+    // places and activates them once more.
+    if (layers.mapBarrier != nullptr && layers.mapBarrier->initialized != 0)
+        layers.mapBarrier->ProcessMapBarrierLayer();
     if (PlayerAircraftList::playerAircraftList != nullptr)
     {
         PlayerAircraftBounds& bounds = PlayerAircraftList::playerAircraftList->bounds;
@@ -810,6 +818,8 @@ void UpdateGameObjects()
             EnemyAircraftList::enemyAircraftList->Update();
         if (GoodyList::goodyList != nullptr)
             GoodyList::goodyList->Update();
+        if (MapBarrierList::mapBarrierList != nullptr)
+            MapBarrierList::mapBarrierList->Update();
         if (DoodadList::doodadList != nullptr)
             DoodadList::doodadList->Update();
         if (ParticleList::particleList != nullptr)

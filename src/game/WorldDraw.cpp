@@ -14,6 +14,7 @@
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
 #include "GoodyList.h"
+#include "MapBarrierList.h"
 #include "FaderList.h"
 #include "GLBuffer.h"
 #include "Game.h"
@@ -118,6 +119,12 @@ void DrawGroundLevelObjects()
     {
         Blending();
         doodads->Draw();
+    }
+    MapBarrierList* barriers = MapBarrierList::mapBarrierList;
+    if (HasObjects(barriers) && Item("map barriers"))
+    {
+        Blending();
+        barriers->Draw();
     }
     WarpNexus* nexus = WarpNexus::warpNexus;
     if (nexus != nullptr && nexus->initialized != 0 && Item("warp nexus"))
