@@ -1,10 +1,11 @@
 // The world's families as the radar and the tutorial prompts see them. The
-// enemy aircraft and the goodies are the families with objects in the game
-// today; the others (air and map barriers, ground units, teleporters,
+// enemy aircraft, the goodies and the map barriers are the families with
+// objects in the game today; the others (air barriers, ground units, teleporters,
 // helicopters, rogues, the bosses) visit nothing until their pools are part
 // of the world.
 #include "EnemyAircraftList.h"
 #include "GoodyList.h"
+#include "MapBarrierList.h"
 #include "Radar.h"
 #include "TutorialPrompts.h"
 
@@ -44,9 +45,30 @@ void VisitGoodies(RadarObjectVisitor visitor, void* context)
     }
 }
 
+// Live map barriers as walls from their first end to their second.
+void VisitMapBarriers(RadarObjectVisitor visitor, void* context)
+{
+    const MapBarrierList* pool = MapBarrierList::mapBarrierList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* barrier = pool->firstObject; barrier != nullptr; barrier = barrier->nextInList)
+    {
+        if (!barrier->IsLive())
+            continue;
+        RadarObject object;
+        object.x = barrier->x1;
+        object.y = barrier->y1;
+        object.endX = barrier->x2;
+        object.endY = barrier->y2;
+        visitor(context, object);
+    }
+}
+
 void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
-    if (family == kRadarEnemyAircraft)
+    if (family == kRadarMapBarriers)
+        VisitMapBarriers(visitor, context);
+    else if (family == kRadarEnemyAircraft)
         VisitEnemyAircraft(visitor, context);
     else if (family == kRadarGoodies)
         VisitGoodies(visitor, context);
