@@ -123,6 +123,9 @@ private:
     bool BuildEnemyAircraft(std::vector<Record>& records);
     // The demo scenario's goody records and their sheets (GoodyPlans.cpp).
     bool BuildGoodies(std::vector<Record>& records);
+    // The demo scenario's map barrier kind, its sheets and the first level's
+    // map barrier layer (MapBarrierPlans.cpp).
+    bool BuildMapBarriers(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);
