@@ -83,6 +83,7 @@ bool MapBarrier::StartMapBarrier(const MapBarrierPropertiesResource* startRecord
 {
     active = 1;
     objectActive = true;
+    starts++;
     SetEndPoints(startX1, startY1, startX2, startY2);
     RecomputeProperties();
     ReloadMapBarrierProperties(startRecord, startImages);

@@ -114,6 +114,9 @@ public:
     float secondPulseStartPhase = 0;
     int32_t deflectsProjectiles = 0;
     uint32_t slotNumber = 0;
+    // Counts the starts of this slot, so that a holder of a pointer to it can
+    // tell its barrier from a later one started in the same slot.
+    uint32_t starts = 0;
     uint32_t sectorCount = 0;
     uint16_t sectorColumns[Collisions::kMaxPrecomputedSectors] = {};
     uint16_t sectorRows[Collisions::kMaxPrecomputedSectors] = {};

@@ -148,6 +148,12 @@ MResource* MapBarrierLayer::GetLayerResource(uint32_t resourceID, const char* de
     return resource.release();
 }
 
+void MapBarrierLayer::ForgetStaleBarrier(MapBarrierLayerMapBarrier& p)
+{
+    if (p.live != nullptr && (p.live->active == 0 || p.live->starts != p.liveStart))
+        p.live = nullptr;
+}
+
 bool MapBarrierLayer::StartAndPlace(MapBarrierLayerMapBarrier& p, bool logFailure)
 {
     if (p.kindID == kRemoved)
@@ -163,8 +169,10 @@ bool MapBarrierLayer::StartAndPlace(MapBarrierLayerMapBarrier& p, bool logFailur
         LOG_MESSAGE("Map barrier index lookup failure.");
         return false;
     }
-    if (p.live == nullptr && mapBarrierList != nullptr)
-        mapBarrierList->StartMapBarrierWithResourceID(p.kindID, p.x1, p.y1, p.x2, p.y2, &p.live);
+    ForgetStaleBarrier(p);
+    if (p.live == nullptr && mapBarrierList != nullptr &&
+        mapBarrierList->StartMapBarrierWithResourceID(p.kindID, p.x1, p.y1, p.x2, p.y2, &p.live))
+        p.liveStart = p.live->starts;
     if (p.live == nullptr)
     {
         if (logFailure)
@@ -213,6 +221,12 @@ void MapBarrierLayer::ProcessMapBarrierLayer()
     }
     if (placements.empty())
         return;
+    // A barrier the pool has switched off since it was started (the level
+    // start empties the pool) is no longer this placement's, and its slot
+    // may be handed to another placement below: every such pointer is
+    // dropped before anything starts, and a new barrier is started for it.
+    for (MapBarrierLayerMapBarrier& p : placements)
+        ForgetStaleBarrier(p);
     for (MapBarrierLayerMapBarrier& p : placements)
         if (StartAndPlace(p, false) && p.live != nullptr)
             p.live->Activate();

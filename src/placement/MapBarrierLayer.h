@@ -94,6 +94,7 @@ public:
         uint32_t kindID = 0;
         uint32_t kindIndex = 0;
         MapBarrier* live = nullptr;
+        uint32_t liveStart = 0; // the barrier's start count when it was started for this placement
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         double centerX = 0, centerY = 0;
         double halfWidth = 0, halfHeight = 0;
@@ -138,6 +139,9 @@ public:
     const PlacementLayerRecord::Format& format = PlacementLayerRecord::kMapBarrier;
 
 private:
+    // Drops the placement's pointer when its barrier was switched off or its
+    // slot started again for something else since.
+    static void ForgetStaleBarrier(MapBarrierLayerMapBarrier& placement);
     // Steps 1 to 4 of processing one placement; false when it was flagged for removal.
     bool StartAndPlace(MapBarrierLayerMapBarrier& placement, bool logFailure);
 

@@ -213,6 +213,25 @@ TEST_F(MapBarrierLayerTest, RecordsThatDoNotHoldWhatTheyCountAreRefused)
     EXPECT_FALSE(layer.InitializeLayerFromResource(nullptr));
 }
 
+TEST_F(MapBarrierLayerTest, AfterThePoolIsEmptiedProcessingStartsAFreshBarrierForEachPlacement)
+{
+    ASSERT_TRUE(layer.InitializeLayer());
+    for (int i = 0; i < 3; i++)
+        ASSERT_TRUE(layer.AddNewMapBarrierWithProperties(1000, 0, i * 50.0, 100, i * 50.0));
+    // The level start empties the pool, then processes the layer it kept.
+    pool->Empty();
+    ASSERT_NE(Start(0, 500, 0, 600, 0), nullptr) << "takes one of the freed slots";
+    layer.ProcessMapBarrierLayer();
+    EXPECT_EQ(pool->numberObjects, 4u);
+    for (size_t i = 0; i < 3; i++)
+    {
+        const MapBarrier* live = layer.Placements()[i].live;
+        ASSERT_NE(live, nullptr);
+        EXPECT_TRUE(live->IsLive());
+        EXPECT_FLOAT_EQ(live->y1, i * 50.0f) << "each placement has a barrier of its own";
+    }
+}
+
 TEST_F(MapBarrierLayerTest, ARemovedPlacementSwitchesItsBarrierOff)
 {
     ASSERT_TRUE(layer.InitializeLayer());
