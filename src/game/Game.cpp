@@ -653,6 +653,9 @@ bool InitializeGameMode()
     }
     gameLevelEventTime = GameClock();
     gameLevelMode = 0;
+    // The clock starts again with every level: a barrier damage time left
+    // from the last level's clock would spare the ship for as long.
+    nextMapBarrierDamageTime = 0.0;
     ResetLevelScript();
     GameControl* control = GameControl::gameControl;
     EmptyPools();

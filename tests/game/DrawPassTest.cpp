@@ -71,7 +71,7 @@ protected:
     WorldControlsSource savedSource = nullptr;
 };
 
-// The ground up: the layers the demo map has, the player's aircraft below or
+// The ground up: the layers the demo map has and its map barriers, the player's aircraft below or
 // above the air objects by its height, debris and particles over them, the
 // panel in display coordinates and the faders last.
 TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
@@ -88,8 +88,9 @@ TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
         bool crowded; // the pools filled: projectiles, enemy aircraft, debris, particles
         std::vector<std::string> ground, air;
     };
+    // The demo level's fences stand on the ground, above the terrain.
     const std::vector<std::string> ground = {"background layer 0", "background layer 1", "background layer 2",
-                                             "tile layer"};
+                                             "tile layer", "map barriers"};
     // The demo level places its goodies: they lie under the other air objects.
     const Case cases[] = {
         {"quiet, at height", false, false, ground, {"goody glows", "goodies", "player aircraft glows", "player aircraft"}},

@@ -4,6 +4,7 @@
 // fence is held on its side of it and the steps allocate nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -13,6 +14,9 @@
 #include "GameLoop.h"
 #include "MapBarrierList.h"
 #include "PlayerAircraftList.h"
+#include "Projectile.h"
+#include "ProjectileList.h"
+#include "CollisionDetection.h"
 #include "Radar.h"
 
 namespace {
@@ -76,10 +80,16 @@ TEST_F(MapBarrierWorld, TheLevelStartsTheMapsFencesAndTheStepsEnterThemInTheFiel
 
 TEST_F(MapBarrierWorld, TheAircraftFlownAtAFenceStaysOnItsSide)
 {
+    // A damage time left from a level whose clock ran far on does not spare
+    // the aircraft in the next one.
+    nextMapBarrierDamageTime = 1e9;
+    ASSERT_TRUE(demo_world::StartLevel(31));
     PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     for (int i = 0; i < 5; i++)
         UpdateGameObjects();
+    aircraft->invincible = 0;
+    aircraft->invincibleEndTime = 0;
     // Just below the first fence (y = 1050), heading straight up at it.
     aircraft->x = 500;
     aircraft->y = 1050 - aircraft->collisionRadius - 20;
@@ -94,6 +104,45 @@ TEST_F(MapBarrierWorld, TheAircraftFlownAtAFenceStaysOnItsSide)
     EXPECT_EQ(AllocationsSoFar(), before) << "steps with barriers live allocate nothing";
     EXPECT_LT(highest + aircraft->collisionRadius, 1051.0) << "the fence held the aircraft below it";
     EXPECT_GT(highest + aircraft->collisionRadius, 1045.0) << "it reached the fence";
+    EXPECT_LT(nextMapBarrierDamageTime, 1e9) << "the contact's damage time was taken again";
+}
+
+TEST_F(MapBarrierWorld, ThePlayersShotsEndAtAFenceOrAreTurnedBackByADeflectingOne)
+{
+    UpdateGameObjects(); // the fences enter the collision field
+    MapBarrier* fence = Live().at(0);
+    for (const bool deflects : {false, true})
+    {
+        SCOPED_TRACE(deflects ? "deflecting" : "stopping");
+        fence->deflectsProjectiles = deflects ? 1 : 0;
+        Projectile* shot = projectileList.GetNextObject();
+        ASSERT_NE(shot, nullptr);
+        shot->ResetSlot();
+        shot->initialized = shot->active = 1;
+        shot->state = Projectile::kProjectileFlying;
+        shot->projectileType = ProjectilePropertiesResource::kBullet;
+        shot->owner = Projectile::kProjectileOwnerPlayer;
+        shot->spent = shot->passingThrough = 0;
+        // Just below the fence's line, flying straight up at it.
+        shot->positionX = 500;
+        shot->positionY = 1048;
+        shot->velocityX = 0;
+        shot->velocityY = 300;
+        shot->collisionRadius = 8;
+        CollisionDetectionShipProjectiles();
+        if (deflects)
+        {
+            EXPECT_NE(shot->active, 0) << "a turned shot flies on";
+            EXPECT_NEAR(std::fabs(std::remainder(shot->heading, 2 * 3.14159265358979)), 3.14159265358979, 1e-3)
+                << "straight back down";
+        }
+        else
+        {
+            EXPECT_TRUE(shot->active == 0 || shot->state != Projectile::kProjectileFlying) << "the shot ended";
+        }
+        shot->active = 0;
+    }
+    fence->deflectsProjectiles = 0;
 }
 
 } // namespace
