@@ -70,14 +70,14 @@ TEST(MapBarrierPicture, TheFirstFenceShowsAsABrightBarBetweenItsPylons)
     glBuffer.initialized = 1;
     PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    // Below the fence from (260, 1050) to (760, 1050), facing it.
-    aircraft->x = 510;
-    aircraft->y = 880;
+    // Below the fence from (300, 1800) to (800, 1800), facing it.
+    aircraft->x = 550;
+    aircraft->y = 1630;
     aircraft->heading = 0;
     for (int i = 0; i < 3; i++)
         UpdateGameObjects();
-    aircraft->x = 510;
-    aircraft->y = 880;
+    aircraft->x = 550;
+    aircraft->y = 1630;
     UpdateGameObjects();
 
     const std::vector<uint8_t> with = DrawFrame();
@@ -92,10 +92,10 @@ TEST(MapBarrierPicture, TheFirstFenceShowsAsABrightBarBetweenItsPylons)
             static_cast<int>(std::lround(wy + Transformation::shipTargetDisplayY - Transformation::shipTargetY)));
     };
     // Along the bar and at both pylons the frame is brighter in blue than without the fence.
-    for (double wx : {260.0, 360.0, 510.0, 660.0, 760.0})
+    for (double wx : {300.0, 400.0, 550.0, 700.0, 800.0})
     {
         SCOPED_TRACE(wx);
-        const auto [sx, sy] = screen(wx, 1050.0);
+        const auto [sx, sy] = screen(wx, 1800.0);
         ASSERT_GT(sx, 5);
         ASSERT_LT(sx, kWidth - 5);
         ASSERT_GT(sy, 5);
@@ -103,7 +103,7 @@ TEST(MapBarrierPicture, TheFirstFenceShowsAsABrightBarBetweenItsPylons)
         EXPECT_GT(Mean(with, sx, sy, 2, 2), Mean(without, sx, sy, 2, 2) + 40.0);
     }
     // Away from the fence the two frames agree.
-    const auto [ax, ay] = screen(510.0, 1150.0);
+    const auto [ax, ay] = screen(550.0, 1900.0);
     EXPECT_NEAR(Mean(with, ax, ay, 3, 2), Mean(without, ax, ay, 3, 2), 2.0);
 
     glBuffer.initialized = 0;

@@ -52,8 +52,8 @@ TEST_F(MapBarrierWorld, TheLevelStartsTheMapsFencesAndTheStepsEnterThemInTheFiel
 {
     const std::vector<MapBarrier*> live = Live();
     ASSERT_EQ(live.size(), 3u);
-    EXPECT_FLOAT_EQ(live[0]->x1, 260.0f);
-    EXPECT_FLOAT_EQ(live[0]->y2, 1050.0f);
+    EXPECT_FLOAT_EQ(live[0]->x1, 300.0f);
+    EXPECT_FLOAT_EQ(live[0]->y2, 1800.0f);
     EXPECT_GT(live[0]->stretchA, 1.0f) << "the fence image is stretched along the whole segment";
     UpdateGameObjects();
     const Collisions& field = collisions;
@@ -74,8 +74,8 @@ TEST_F(MapBarrierWorld, TheLevelStartsTheMapsFencesAndTheStepsEnterThemInTheFiel
         [](void* context, const RadarObject& o) { static_cast<std::vector<RadarObject>*>(context)->push_back(o); },
         &walls);
     ASSERT_EQ(walls.size(), 3u);
-    EXPECT_DOUBLE_EQ(walls[1].x, 960.0);
-    EXPECT_DOUBLE_EQ(walls[1].endY, 1600.0);
+    EXPECT_DOUBLE_EQ(walls[1].x, 1000.0);
+    EXPECT_DOUBLE_EQ(walls[1].endY, 2500.0);
 }
 
 TEST_F(MapBarrierWorld, TheAircraftFlownAtAFenceStaysOnItsSide)
@@ -90,9 +90,9 @@ TEST_F(MapBarrierWorld, TheAircraftFlownAtAFenceStaysOnItsSide)
         UpdateGameObjects();
     aircraft->invincible = 0;
     aircraft->invincibleEndTime = 0;
-    // Just below the first fence (y = 1050), heading straight up at it.
+    // Just below the first fence (y = 1800), heading straight up at it.
     aircraft->x = 500;
-    aircraft->y = 1050 - aircraft->collisionRadius - 20;
+    aircraft->y = 1800 - aircraft->collisionRadius - 20;
     aircraft->heading = 0;
     double highest = aircraft->y;
     const size_t before = AllocationsSoFar();
@@ -102,8 +102,8 @@ TEST_F(MapBarrierWorld, TheAircraftFlownAtAFenceStaysOnItsSide)
         highest = std::max(highest, aircraft->y);
     }
     EXPECT_EQ(AllocationsSoFar(), before) << "steps with barriers live allocate nothing";
-    EXPECT_LT(highest + aircraft->collisionRadius, 1051.0) << "the fence held the aircraft below it";
-    EXPECT_GT(highest + aircraft->collisionRadius, 1045.0) << "it reached the fence";
+    EXPECT_LT(highest + aircraft->collisionRadius, 1801.0) << "the fence held the aircraft below it";
+    EXPECT_GT(highest + aircraft->collisionRadius, 1795.0) << "it reached the fence";
     EXPECT_LT(nextMapBarrierDamageTime, 1e9) << "the contact's damage time was taken again";
 }
 
@@ -125,7 +125,7 @@ TEST_F(MapBarrierWorld, ThePlayersShotsEndAtAFenceOrAreTurnedBackByADeflectingOn
         shot->spent = shot->passingThrough = 0;
         // Just below the fence's line, flying straight up at it.
         shot->positionX = 500;
-        shot->positionY = 1048;
+        shot->positionY = 1798;
         shot->velocityX = 0;
         shot->velocityY = 300;
         shot->collisionRadius = 8;

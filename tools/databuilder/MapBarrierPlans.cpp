@@ -22,16 +22,17 @@ constexpr uint32_t kSmallBurst = 1001;       // explosion kinds (EffectKinds)
 constexpr uint32_t kExplosionCategory = 1001; // sound categories
 constexpr uint32_t kFenceKind = 1000;
 
-// The stretches of fence on the first level's map (map 0), in map units: the
-// landing area lies low on the map, so a pilot flying up meets them.
+// The stretches of fence on the first level's map (map 0), in map units: up
+// the map where the enemies come from, so a pilot flying up to the fight
+// meets them, clear of the low band where the flight starts and the warp opens.
 struct Stretch
 {
     float x1, y1, x2, y2;
 };
 const Stretch kFirstMapFences[] = {
-    {260.0f, 1050.0f, 760.0f, 1050.0f},
-    {960.0f, 1300.0f, 1260.0f, 1600.0f},
-    {420.0f, 1900.0f, 820.0f, 2150.0f},
+    {300.0f, 1800.0f, 800.0f, 1800.0f},
+    {1000.0f, 2200.0f, 1300.0f, 2500.0f},
+    {400.0f, 2700.0f, 800.0f, 2950.0f},
 };
 
 // The middle image lies along the segment: its height is stretched to the
