@@ -1,8 +1,8 @@
 // The demo scenario's map barriers: one 'MBAR' kind, a glowing energy fence
 // between two pylons, and the first level's map barrier layer that puts three
-// stretches of it across the way a pilot takes from the landing area up the
-// coast: the fence stops the ship, enemy aircraft and shots, pushes the ship
-// back with a spark and a crackle, and its glow pulses.
+// stretches of it up the map where the fight is: the fence stops the ship,
+// enemy aircraft and shots, throws the ship back with a spark and a crackle
+// without hurting it, and its glow pulses.
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -95,7 +95,8 @@ bool DataBuilder::BuildMapBarriers(std::vector<Record>& records)
         r.craftImpactExplosionFlag = 1, r.craftImpactExplosionID = kSmallBurst;
         r.craftImpactSoundFlag = 1, r.craftImpactSoundID = kExplosionCategory;
         r.blocksShipFlag = r.blocksEnemyCraftFlag = r.blocksProjectilesFlag = 1;
-        r.damageFlag = 1, r.damage = 2.0f;
+        // It stops and throws back; it does not hurt.
+        r.damageFlag = 0, r.damage = 2.0f;
         r.shipPushFlag = 1, r.shipPushPercent = 50.0f;
         r.enemyPushFlag = 1, r.enemyPushPercent = 20.0f;
         // The bar stays bright; its glow breathes against the pylons' glow.
