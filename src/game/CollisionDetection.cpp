@@ -10,6 +10,7 @@
 #include "Goody.h"
 #include "GoodyEffects.h"
 #include "GoodyList.h"
+#include "MapBarrierList.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
 #include "Projectile.h"
@@ -17,7 +18,9 @@
 #include "RandomNumber.h"
 #include "Teleporter.h"
 #include "TeleporterList.h"
+#include "TutorialPrompts.h"
 #include "VideoTimer.h"
+#include "Game.h"
 
 double nextMapBarrierDamageTime = 0.0;
 double nextAirBarrierDamageTime = 0.0;
@@ -227,6 +230,26 @@ void ProjectileMeetsTeleporter(Projectile& projectile, uint16_t index)
 }
 
 // One bullet or beam of the player's side against one entry of its sector.
+// A projectile of the player's side against a map barrier: the barrier's own
+// test decides; a reflecting barrier turns the shot, which flies on and can
+// still hit something later in the same walk.
+void ProjectileMeetsMapBarrier(Projectile& projectile, uint16_t index)
+{
+    MapBarrierList* pool = MapBarrierList::mapBarrierList;
+    MapBarrier* barrier = pool != nullptr ? pool->LiveBarrier(index) : nullptr;
+    if (barrier == nullptr)
+        return;
+    double hx = 0.0, hy = 0.0, bearing = 0.0;
+    if (!barrier->IsProjectileColliding(projectile.positionX, projectile.positionY, projectile.velocityX,
+                                        projectile.velocityY, projectile.collisionRadius * 0.5, &hx, &hy, &bearing))
+        return;
+    barrier->StartWeaponImpactExplosion(hx, hy);
+    if (barrier->deflectsProjectiles != 0)
+        projectile.SetBearing(static_cast<float>(bearing));
+    else
+        projectile.Terminate(true);
+}
+
 void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
 {
     const double px = projectile.positionX, py = projectile.positionY;
@@ -254,6 +277,9 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
         return;
     case kCollisionTeleporter:
         ProjectileMeetsTeleporter(projectile, entry.index);
+        return;
+    case kCollisionMapBarrier:
+        ProjectileMeetsMapBarrier(projectile, entry.index);
         return;
     default:
         // The families not built yet (helicopters, rogues, bosses,
@@ -570,12 +596,105 @@ void CollisionDetectionShip()
 
 void CollisionDetectionBarriers()
 {
-    // Map barriers are not built yet: nothing can stop the ship.
+    PlayerAircraft* ship = ControlledAircraft();
+    const Collisions* field = Collisions::collisions;
+    MapBarrierList* pool = MapBarrierList::mapBarrierList;
+    if (ship == nullptr || field == nullptr || pool == nullptr || ship->warpSpin != 0)
+        return;
+    // Wrecked, falling and lost aircraft pass through barriers. The carrier's
+    // take-off and landing runs would bar contact too; there is no carrier yet.
+    const bool canTouch = ship->mode != PlayerAircraft::Wrecked && ship->mode != PlayerAircraft::DeathFall &&
+                          ship->mode != PlayerAircraft::Lost;
+    // The position, velocity and radius at the start of the pass serve every barrier met in it.
+    const double x = ship->x, y = ship->y;
+    const double vx = ship->GetVelocityX(), vy = ship->GetVelocityY();
+    const double r = ship->collisionRadius;
+    const SectorRange range = RangeOf(*field, x, y, r);
+    meetings.Begin();
+    for (uint32_t column = range.firstColumn; column <= range.lastColumn; ++column)
+        for (uint32_t row = range.firstRow; row <= range.lastRow; ++row)
+        {
+            const CollisionSector& sector = field->Sector(column, row);
+            for (const CollisionEntry* entry = sector.count != 0 ? sector.firstEntry : nullptr; entry != nullptr;
+                 entry = entry->link)
+            {
+                if (entry->family != kCollisionMapBarrier || !meetings.First(entry->family, entry->index))
+                    continue;
+                MapBarrier* barrier = pool->LiveBarrier(entry->index);
+                if (barrier == nullptr)
+                    continue;
+                double nx = 0.0, ny = 0.0, bearing = 0.0, factor = 0.0;
+                if (canTouch && barrier->IsPlayerShipColliding(x, y, vx, vy, r, &nx, &ny, &bearing, &factor))
+                {
+                    ship->x = nx;
+                    ship->y = ny;
+                    const double now = Now();
+                    if (now > nextMapBarrierDamageTime && PlayerAircraftVulnerable(*ship))
+                    {
+                        if (barrier->damageFlag != 0)
+                            DamagePlayerAircraft(static_cast<double>(barrier->damage), nx, ny, true);
+                        nextMapBarrierDamageTime = now + 0.5;
+                    }
+                    if (barrier->shipPushFlag != 0)
+                    {
+                        ship->InitiateExtraPush((1.0 + barrier->shipPush) * factor * ship->GetVelocity(), bearing);
+                        barrier->StartCraftImpactExplosion(nx, ny);
+                    }
+                }
+                double px = 0.0, py = 0.0;
+                if (barrier->IsPlayerShipClose(x, y, 2.0 * r, &px, &py) &&
+                    billboardTutorialActive[kTutorialBarriers] != 0)
+                {
+                    if (billboardTutorialBarriersShown == 0)
+                        billboardTutorialBarriersShowNow = 1;
+                    billboardTutorialBarriersDisplayX = px;
+                    billboardTutorialBarriersDisplayY = py;
+                }
+            }
+        }
 }
 
 void CollisionDetectionEnemies()
 {
-    // Map barriers are not built yet: nothing can stop an enemy craft.
+    // Helicopters are not built yet: the enemy aircraft alone meet barriers.
+    EnemyAircraftList* aircraftPool = EnemyAircraftList::enemyAircraftList;
+    const Collisions* field = Collisions::collisions;
+    MapBarrierList* pool = MapBarrierList::mapBarrierList;
+    if (aircraftPool == nullptr || !aircraftPool->initialized || field == nullptr || pool == nullptr ||
+        !pool->initialized || pool->numberObjects == 0)
+        return;
+    for (EnemyAircraftList::Slot* craft = aircraftPool->firstObject; craft != nullptr; craft = craft->nextInList)
+    {
+        if (craft->active != 1)
+            continue;
+        const double x = craft->x, y = craft->y, r = craft->collisionRadius;
+        const double vx = craft->speed * craft->bearingSin, vy = craft->speed * craft->bearingCos;
+        const SectorRange range = RangeOf(*field, x, y, r);
+        meetings.Begin();
+        for (uint32_t column = range.firstColumn; column <= range.lastColumn; ++column)
+            for (uint32_t row = range.firstRow; row <= range.lastRow; ++row)
+            {
+                const CollisionSector& sector = field->Sector(column, row);
+                for (const CollisionEntry* entry = sector.count != 0 ? sector.firstEntry : nullptr;
+                     entry != nullptr; entry = entry->link)
+                {
+                    if (entry->family != kCollisionMapBarrier || !meetings.First(entry->family, entry->index))
+                        continue;
+                    MapBarrier* barrier = pool->LiveBarrier(entry->index);
+                    double nx = 0.0, ny = 0.0, bearing = 0.0, factor = 0.0;
+                    if (barrier == nullptr ||
+                        !barrier->IsEnemyCraftColliding(x, y, vx, vy, r, &nx, &ny, &bearing, &factor))
+                        continue;
+                    craft->x = nx;
+                    craft->y = ny;
+                    if (barrier->enemyPushFlag != 0)
+                    {
+                        craft->InitiateExtraPush((1.0 + barrier->enemyPush) * craft->speed, bearing);
+                        barrier->StartCraftImpactExplosion(nx, ny);
+                    }
+                }
+            }
+    }
 }
 
 void PickupDetectionGoodies()

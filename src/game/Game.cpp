@@ -26,6 +26,8 @@
 #include "GoodyList.h"
 #include "CloudList.h"
 #include "TeleporterList.h"
+#include "MapBarrierLayer.h"
+#include "MapBarrierList.h"
 #include "InformationPanel.h"
 #include "ItemIndicator.h"
 #include "LevelScript.h"
@@ -282,6 +284,8 @@ void EmptyPools()
         EmptyGoodies(*GoodyList::goodyList);
     if (CloudList::cloudList != nullptr)
         EmptyPool(*CloudList::cloudList);
+    if (MapBarrierList::mapBarrierList != nullptr)
+        MapBarrierList::mapBarrierList->Empty();
     if (DoodadList::doodadList != nullptr)
         EmptyPool(*DoodadList::doodadList);
     if (TeleporterList::teleporterList != nullptr)
@@ -388,6 +392,10 @@ void BuildMapAndField(const GameLevel& level)
         Collisions::collisions->SetCollisionField(minX, maxX, minY, maxY);
         LendFieldToEnemies(*Collisions::collisions);
     }
+    // The map barriers enter the sectors of the field just set: the layer
+    // places and activates them once more.
+    if (layers.mapBarrier != nullptr && layers.mapBarrier->initialized != 0)
+        layers.mapBarrier->ProcessMapBarrierLayer();
     if (PlayerAircraftList::playerAircraftList != nullptr)
     {
         PlayerAircraftBounds& bounds = PlayerAircraftList::playerAircraftList->bounds;
@@ -693,6 +701,9 @@ bool InitializeGameMode()
     }
     gameLevelEventTime = GameClock();
     gameLevelMode = 0;
+    // The clock starts again with every level: a barrier damage time left
+    // from the last level's clock would spare the ship for as long.
+    nextMapBarrierDamageTime = 0.0;
     ResetLevelScript();
     GameControl* control = GameControl::gameControl;
     EmptyPools();
@@ -860,6 +871,8 @@ void UpdateGameObjects()
             GoodyList::goodyList->Update();
         if (CloudList::cloudList != nullptr)
             CloudList::cloudList->Update();
+        if (MapBarrierList::mapBarrierList != nullptr)
+            MapBarrierList::mapBarrierList->Update();
         if (DoodadList::doodadList != nullptr)
             DoodadList::doodadList->Update();
         if (TeleporterList::teleporterList != nullptr)

@@ -17,6 +17,7 @@
 #include "ExtraLayer.h"
 #include "GoodyList.h"
 #include "TeleporterList.h"
+#include "MapBarrierList.h"
 #include "FaderList.h"
 #include "GLBuffer.h"
 #include "Game.h"
@@ -124,6 +125,12 @@ void DrawGroundLevelObjects()
     {
         Blending();
         doodads->Draw();
+    }
+    MapBarrierList* barriers = MapBarrierList::mapBarrierList;
+    if (HasObjects(barriers) && Item("map barriers"))
+    {
+        Blending();
+        barriers->Draw();
     }
     WarpNexus* nexus = WarpNexus::warpNexus;
     if (nexus != nullptr && nexus->initialized != 0 && Item("warp nexus"))

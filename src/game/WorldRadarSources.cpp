@@ -1,10 +1,11 @@
 // The world's families as the radar and the tutorial prompts see them. The
-// enemy aircraft, the goodies and the teleporters are the families with
-// objects in the game today; the others (air and map barriers, ground units,
+// enemy aircraft, the goodies, the teleporters and the map barriers are the
+// families with objects in the game today; the others (air barriers, ground units,
 // helicopters, rogues, the bosses) visit nothing until their pools are part
 // of the world.
 #include "EnemyAircraftList.h"
 #include "GoodyList.h"
+#include "MapBarrierList.h"
 #include "Radar.h"
 #include "TeleporterList.h"
 #include "TutorialPrompts.h"
@@ -83,6 +84,25 @@ void VisitTutorialTeleporters(TutorialTargetVisitor visitor, void* context)
     }
 }
 
+// Live map barriers as walls from their first end to their second.
+void VisitMapBarriers(RadarObjectVisitor visitor, void* context)
+{
+    const MapBarrierList* pool = MapBarrierList::mapBarrierList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* barrier = pool->firstObject; barrier != nullptr; barrier = barrier->nextInList)
+    {
+        if (!barrier->IsLive())
+            continue;
+        RadarObject object;
+        object.x = barrier->x1;
+        object.y = barrier->y1;
+        object.endX = barrier->x2;
+        object.endY = barrier->y2;
+        visitor(context, object);
+    }
+}
+
 void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
     if (family == kRadarEnemyAircraft)
@@ -91,6 +111,8 @@ void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
         VisitGoodies(visitor, context);
     else if (family == kRadarTeleporters)
         VisitTeleporters(visitor, context);
+    else if (family == kRadarMapBarriers)
+        VisitMapBarriers(visitor, context);
 }
 
 // The goodies the tutorial may point at: active and arrived, in pool order,

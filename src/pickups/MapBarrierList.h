@@ -1,14 +1,26 @@
-// The pool of map barriers.
+// The pool of map barriers: 100 slots allocated once at start-up. The map
+// barrier layer starts a barrier for every placement of the level's map; the
+// world step updates the pool through the list's Update, and the draw pass
+// and the collision passes walk it.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the map barrier list is not there yet.
+// One instance, the global `mapBarrierList`, reached through `MapBarrierList::mapBarrierList`.
 #pragma once
 
 #include <cstdint>
 
-class MapBarrierList
+#include "LinkedObjectList.h"
+#include "MapBarrier.h"
+#include "Transformation.h"
+#include "Trigonometry.h"
+
+class MapBarrierManager;
+class VideoTimer;
+
+class MapBarrierList : public LinkedObjectList<MapBarrier>
 {
 public:
+    static constexpr uint16_t kCapacity = 100;
+
     static MapBarrierList* mapBarrierList;
 
     MapBarrierList();
@@ -16,10 +28,26 @@ public:
     MapBarrierList(const MapBarrierList&) = delete;
     MapBarrierList& operator=(const MapBarrierList&) = delete;
 
-    // Makes the object ready.
+    // Allocates the slots (once) and prepares every barrier, numbering them.
     bool Initialize();
+    // Starts a barrier of the record at `recordIndex` (a table index of the
+    // map barrier manager) between the two end points. `started` (may be
+    // null) gets the barrier, or null when the pool is full. False (logged)
+    // when nothing started.
+    bool StartMapBarrier(uint32_t recordIndex, double x1, double y1, double x2, double y2, MapBarrier** started);
+    // The same from a record's resource ID.
+    bool StartMapBarrierWithResourceID(uint32_t resourceID, double x1, double y1, double x2, double y2,
+                                       MapBarrier** started);
+    // The barrier a collision entry names, when it is live; null otherwise.
+    MapBarrier* LiveBarrier(uint16_t slot) const;
+    // Switches every barrier off and unlinks them all (the level start).
+    void Empty();
 
-    int32_t initialized = 0;
+    int32_t listInitialized = 0;
+    VideoTimer* videoTimer = nullptr;
+    MapBarrierManager* manager = nullptr;
+    Transformation transformation;
+    Trigonometry trigonometry;
 };
 
 extern MapBarrierList mapBarrierList;

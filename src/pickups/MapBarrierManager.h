@@ -1,18 +1,36 @@
-// The data manager of map barrier records.
+// The data manager of the map barrier records ('MBAR' 1000 to 1100, room for 100).
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the map barrier manager is not there yet.
+// The map barrier step of a scenario load reads every record (checking its
+// versioned header and its exact length, converting its byte order by the
+// record's field table), resolves the four images, two explosions and three
+// sounds of each record whatever its flags say, and applies the validation
+// rules. The loaded sprites are kept beside the records (GetMapBarrierImages).
+//
+// One instance, the global `mapBarrierManager`, reached through
+// `MapBarrierManager::mapBarrierManager`.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "MString.h"
+#include "MapBarrierPropertiesResource.h"
 #include "ResourceManager.h"
 
+class EnemyAircraftManager;
+class ExplosionManager;
+class MResource;
 class MResourceFile;
+class ParticleManager;
+class SoundCategoryManager;
+class SpriteManager;
 
-class MapBarrierManager
+class MapBarrierManager : public ResourceManager
 {
 public:
+    static constexpr uint32_t kNone = MapBarrierLayout::kNone;
+    static constexpr uint32_t kRecordSize = sizeof(MapBarrierPropertiesResource);
+
     static MapBarrierManager* mapBarrierManager;
 
     MapBarrierManager();
@@ -20,14 +38,45 @@ public:
     MapBarrierManager(const MapBarrierManager&) = delete;
     MapBarrierManager& operator=(const MapBarrierManager&) = delete;
 
-    // Makes the object ready.
+    // Binds the managers the records refer to and sets up the table.
     bool Initialize();
     // Reads the scenario's records from the open container.
     bool ReadMapBarrierResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
 
-    int32_t initialized = 0;
+    // The steps of the reader, by table index.
+    bool UpdateMapBarrierResource(uint32_t index);
+    bool FlipNecessaryBytes(uint32_t index);
+    // True when it changed a field.
+    bool ValidateMapBarrierProperties(uint32_t index);
+    bool UpdateExternalReferences();
+
+    // Editing operations.
+    uint32_t CreateNewDefaultMapBarrier(const MString& description);
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
+    bool InitializeFromResource(MResource* resource, uint32_t* newID);
+    void TranslateResourceIDs(MResource* resource) const;
+    void AddResourceListInfo(uint32_t level, uint32_t mapBarrierID) const;
+
+    // The record at a table index, in host order; null when there is none of the full size.
+    MapBarrierPropertiesResource* GetMapBarrierRecord(uint32_t index) const;
+    // The loaded sprites of the record at a table index; all null for a bad index.
+    const MapBarrierImages* GetMapBarrierImages(uint32_t index) const;
+
+    static void FillDefaultRecord(MapBarrierPropertiesResource* record) { MakeDefaultMapBarrierRecord(record); }
+    // The record's bytes as stored in a container of `byteOrder`.
+    static void WriteRecord(const MapBarrierPropertiesResource& record, int byteOrder, uint8_t* out);
+
+    SpriteManager* spriteManager = nullptr;
+    ExplosionManager* explosionManager = nullptr;
+    EnemyAircraftManager* enemyAircraftManager = nullptr;
+    ParticleManager* particleManager = nullptr;
+    SoundCategoryManager* soundCategoryManager = nullptr;
+    int32_t managerInitialized = 0;
+
+private:
+    bool ResolveRecord(MapBarrierPropertiesResource* record, MapBarrierImages* images) const;
+
+    std::array<MapBarrierImages, MapBarrierLayout::kCapacity> images{};
 };
 
 extern MapBarrierManager mapBarrierManager;

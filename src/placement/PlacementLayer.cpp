@@ -12,7 +12,6 @@
 
 GroundUnitLayer groundUnitLayer;
 AirBarrierLayer airBarrierLayer;
-MapBarrierLayer mapBarrierLayer;
 BossLayer bossLayer;
 
 namespace PlacementLayerRecord {

@@ -71,7 +71,7 @@ protected:
     WorldControlsSource savedSource = nullptr;
 };
 
-// The ground up: the layers the demo map has, the player's aircraft below or
+// The ground up: the layers the demo map has and its map barriers, the player's aircraft below or
 // above the air objects by its height, debris and particles over them, the
 // panel in display coordinates and the faders last.
 TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
@@ -88,9 +88,10 @@ TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
         bool crowded; // the pools filled: projectiles, enemy aircraft, debris, particles
         std::vector<std::string> ground, air;
     };
-    // The demo map's decorations lie on the tiles, under every object.
+    // The demo map's decorations lie on the tiles, and its fences stand on the
+    // ground above them, under every object.
     const std::vector<std::string> ground = {"background layer 0", "background layer 1", "background layer 2",
-                                             "tile layer", "extra layer"};
+                                             "tile layer", "extra layer", "map barriers"};
     // The demo level places its goodies: they lie under the other air objects;
     // its chimneys smoke from the start, so there are always particles; its
     // clouds drift over everything that flies.

@@ -119,12 +119,16 @@ void SoundPlayerAtStart()
 {
     soundEffects.Silence();
     soundLoops.Silence();
+    // The drones' last sort time is on the game clock too, and a level's
+    // first sort measures from where the listener was last heard.
+    soundLoops.StartNewLevel();
+    soundLoops.listenerX = soundLoops.listenerY = 0.0;
     soundEffects.PollChannels();
     // A speech or placard of an earlier run keeps its times on the game
     // clock, which only moves forward in the game but starts again at each
     // run here: the HUD starts afresh as well.
-    if (hudItems.initialized != 0)
-        hudItems.Initialize(53005);
+    hudItems.speechPhase = HudItems::kPhaseFree;
+    hudItems.placardState = HudItems::kPlacardHidden;
     for (SoundEffectsHistoryEntry& entry : soundEffects.history)
         entry = {};
     for (SoundEffectsCategory& category : soundEffects.categories)
@@ -196,6 +200,10 @@ protected:
         worldRandomSeed = seed;
         worldStepsRun = 0;
         EXPECT_TRUE(InitializeGameMode());
+        // The level's music streams from its own decoding thread: when a song
+        // ends, and the next is drawn from the shared random numbers, follows
+        // that thread's pace. The runs play without it.
+        musicTrackPlayer.StopPlayingTrack();
         for (int i = 0; i < steps; ++i)
         {
             UpdateGameObjects();

@@ -130,6 +130,9 @@ private:
     // The decorations, ambient sound and particle emitters of the first two
     // demo maps and the decoration sheets (LayerPlans.cpp).
     bool BuildLayerPlans(std::vector<Record>& records);
+    // The demo scenario's map barrier kind, its sheets and the first level's
+    // map barrier layer (MapBarrierPlans.cpp).
+    bool BuildMapBarriers(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);

@@ -280,6 +280,11 @@ void ScenarioSeeds(const fs::path& scenario)
             Put("CloudRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("TELE")) // byte 0 clear: big-endian, the bytes as they are
             Put("TeleporterRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        // Map barriers, big-endian (bit 0): bit 1 clear for the records, set for the layer.
+        if (record.type == FourCharCode("MBAR"))
+            Put("MapBarrierFuzz", name, Prefixed({bigEndian}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("LYRM"))
+            Put("MapBarrierFuzz", name, Prefixed({uint8_t(bigEndian | 2)}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("TEXT"))
         {
             Bytes text = Prefixed({3, 40, 1}, record.data.data(), record.data.size());

@@ -1,0 +1,151 @@
+// The map barrier layer ('LYRM') of the current map: wall segments, each of
+// one map barrier kind and given by its two end points, that become live
+// barriers of the map barrier pool for the level.
+//
+// Setting the layer up from a stored record starts a live barrier for every
+// placement whose kind resolves (a placement whose kind does not is dropped
+// with a log line); the level start processes the layer once more after the
+// collision field is set up, which places and activates every live barrier.
+// The placements are kept while a map is set up, never added during play.
+//
+// The stored record: the versioned header, the count, the extent of the end
+// points (four signed words), 504 reserved bytes, the tags 'AIRB' 'DATA', then
+// 148 bytes per placement (kind ID, x1, y1, x2, y2 as 32-bit floats, 128
+// reserved bytes). Its length and count are checked before any placement is read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "MResource.h"
+#include "PlacementLayer.h"
+#include "RecordLayout.h"
+
+class MapBarrier;
+class MapBarrierList;
+class MapBarrierManager;
+class TextRenderer;
+class VideoTimer;
+
+namespace MapBarrierLayerRecord {
+
+// The header of the stored layer, after the versioned header.
+struct Header
+{
+    uint32_t count;
+    int32_t minX, maxX, minY, maxY;
+    uint8_t reserved[504];
+    uint32_t tags[2]; // 'AIRB' 'DATA'
+};
+static_assert(sizeof(Header) == 532);
+static_assert(offsetof(Header, reserved) == 20);
+static_assert(offsetof(Header, tags) == 524);
+
+inline constexpr ResourceLayout::LayoutField kHeaderFields[] = {
+    RECORD_FIELD(Header, count, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Header, minX, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Header, maxX, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Header, minY, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Header, maxY, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(Header, reserved, ResourceLayout::kText),
+    RECORD_ARRAY(Header, tags, ResourceLayout::kSwapAlways),
+};
+static_assert(RecordLayout::Fits(kHeaderFields, sizeof(Header)));
+
+// One placement.
+struct Placement
+{
+    uint32_t kindID;
+    float x1, y1, x2, y2;
+    uint8_t reserved[128];
+};
+static_assert(sizeof(Placement) == 148);
+static_assert(offsetof(Placement, x1) == 4);
+static_assert(offsetof(Placement, y2) == 16);
+static_assert(offsetof(Placement, reserved) == 20);
+
+inline constexpr ResourceLayout::LayoutField kPlacementFields[] = {
+    RECORD_FIELD(Placement, kindID, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Placement, x1, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Placement, y1, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Placement, x2, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Placement, y2, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(Placement, reserved, ResourceLayout::kText),
+};
+static_assert(RecordLayout::Fits(kPlacementFields, sizeof(Placement)));
+
+constexpr uint32_t kHeaderOffset = 32;
+constexpr uint32_t kRecordsOffset = 564;
+static_assert(kHeaderOffset + sizeof(Header) == kRecordsOffset);
+static_assert(kRecordsOffset == PlacementLayerRecord::kMapBarrier.recordsOffset);
+static_assert(sizeof(Placement) == PlacementLayerRecord::kMapBarrier.recordSize);
+// Kinds at or above this are not written (0xFFFFFFFF flags a removed placement).
+constexpr uint32_t kFirstUnwrittenKind = 10000;
+constexpr uint32_t kRemoved = 0xFFFFFFFF;
+
+} // namespace MapBarrierLayerRecord
+
+class MapBarrierLayer
+{
+public:
+    struct MapBarrierLayerMapBarrier
+    {
+        uint32_t kindID = 0;
+        uint32_t kindIndex = 0;
+        MapBarrier* live = nullptr;
+        uint32_t liveStart = 0; // the barrier's start count when it was started for this placement
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        double centerX = 0, centerY = 0;
+        double halfWidth = 0, halfHeight = 0;
+        double width = 0, height = 0;
+        double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    };
+
+    MapBarrierLayer() = default;
+    ~MapBarrierLayer() { initialized = 0; }
+    MapBarrierLayer(const MapBarrierLayer&) = delete;
+    MapBarrierLayer& operator=(const MapBarrierLayer&) = delete;
+
+    // Sets the layer up empty (the live barriers are left to the pool).
+    bool InitializeLayer();
+    // Sets the layer up from a stored record (in the byte order of the
+    // container that held it), starting the live barriers.
+    bool InitializeLayerFromResource(const MResource* resource);
+    // The layer as a new resource the caller owns (host order, or the chosen
+    // ResourceLayout::ByteOrder); null when not set up.
+    MResource* GetMapBarrierLayerResource(uint32_t resourceID, const char* description) const;
+    MResource* GetLayerResource(uint32_t resourceID, const char* description, int byteOrder) const;
+
+    // Resolves, starts, places and activates every placement's live barrier;
+    // drops the placements whose kind does not resolve.
+    void ProcessMapBarrierLayer();
+    // The same for one placement, without activation.
+    void ProcessMapBarrierLayerMapBarrier(MapBarrierLayerMapBarrier* placement);
+    bool AddNewMapBarrierWithProperties(uint32_t kindID, double x1, double y1, double x2, double y2);
+    // Drops the placements flagged for removal, switching their live barriers off.
+    void TrimMapBarrierList();
+    void DeleteAllMapBarriers();
+    bool IsResourceIDUsed(uint32_t kindID, uint32_t* uses) const;
+
+    uint32_t Count() const { return static_cast<uint32_t>(placements.size()); }
+    const std::vector<MapBarrierLayerMapBarrier>& Placements() const { return placements; }
+
+    uint32_t initialized = 0;
+    MapBarrierManager* mapBarrierManager = nullptr;
+    VideoTimer* videoTimer = nullptr;
+    TextRenderer* textRenderer = nullptr;
+    MapBarrierList* mapBarrierList = nullptr;
+    const PlacementLayerRecord::Format& format = PlacementLayerRecord::kMapBarrier;
+
+private:
+    // Drops the placement's pointer when its barrier was switched off or its
+    // slot started again for something else since.
+    static void ForgetStaleBarrier(MapBarrierLayerMapBarrier& placement);
+    // Steps 1 to 4 of processing one placement; false when it was flagged for removal.
+    bool StartAndPlace(MapBarrierLayerMapBarrier& placement, bool logFailure);
+
+    std::vector<MapBarrierLayerMapBarrier> placements;
+};
+
+extern MapBarrierLayer mapBarrierLayer;

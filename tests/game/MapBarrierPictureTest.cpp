@@ -1,0 +1,117 @@
+// The demo level's first fence drawn in a real GL context: level 1 is built,
+// the aircraft is brought below the fence, and the frame is saved in the build
+// tree as "level1-map-barriers.png". The fence shows as a bright cyan bar
+// between two pylons; the test finds it against the same frame drawn without
+// the barriers, whatever terrain lies under it.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+#include "DemoWorld.h"
+#include "GLBuffer.h"
+#include "GLCanvas.h"
+#include "GLTestContext.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameLoop.h"
+#include "MapBarrierList.h"
+#include "PlayerAircraftList.h"
+#include "Transformation.h"
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+std::vector<uint8_t> DrawFrame()
+{
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, 0, kHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawGameObjects();
+    glFinish();
+    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+double Mean(const std::vector<uint8_t>& pixels, int cx, int cy, int half, int channel)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = cy - half; y <= cy + half; y++)
+        for (int x = cx - half; x <= cx + half; x++)
+            if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
+            {
+                sum += GLCanvas::Pixel(pixels, x, y, kWidth)[channel];
+                count++;
+            }
+    return count > 0 ? sum / count : 0;
+}
+
+void NoControls(WorldControls*, WorldControls*) {}
+
+TEST(MapBarrierPicture, TheFirstFenceShowsAsABrightBarBetweenItsPylons)
+{
+    if (!GLTestContext::Acquire(kWidth, kHeight))
+        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    ASSERT_TRUE(demo_world::Load(true));
+    demo_world::UseDisplaySize(kWidth, kHeight);
+    const WorldControlsSource savedSource = worldControlsSource;
+    worldControlsSource = &NoControls;
+    ASSERT_TRUE(demo_world::StartLevel(23));
+    glBuffer.initialized = 1;
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    // Below the fence from (300, 1800) to (800, 1800), facing it.
+    aircraft->x = 550;
+    aircraft->y = 1630;
+    aircraft->heading = 0;
+    for (int i = 0; i < 3; i++)
+        UpdateGameObjects();
+    aircraft->x = 550;
+    aircraft->y = 1630;
+    UpdateGameObjects();
+
+    const std::vector<uint8_t> with = DrawFrame();
+    EXPECT_TRUE(GLCanvas::WritePNG("level1-map-barriers.png", with, kWidth, kHeight));
+    mapBarrierList.initialized = false;
+    const std::vector<uint8_t> without = DrawFrame();
+    mapBarrierList.initialized = true;
+
+    auto screen = [](double wx, double wy) {
+        return std::pair<int, int>(
+            static_cast<int>(std::lround(wx + Transformation::shipTargetDisplayX - Transformation::shipTargetX)),
+            static_cast<int>(std::lround(wy + Transformation::shipTargetDisplayY - Transformation::shipTargetY)));
+    };
+    // Along the bar and at both pylons the frame is brighter in blue than without the fence.
+    for (double wx : {300.0, 400.0, 550.0, 700.0, 800.0})
+    {
+        SCOPED_TRACE(wx);
+        const auto [sx, sy] = screen(wx, 1800.0);
+        ASSERT_GT(sx, 5);
+        ASSERT_LT(sx, kWidth - 5);
+        ASSERT_GT(sy, 5);
+        ASSERT_LT(sy, kHeight - 5);
+        EXPECT_GT(Mean(with, sx, sy, 2, 2), Mean(without, sx, sy, 2, 2) + 40.0);
+    }
+    // Away from the fence the two frames agree.
+    const auto [ax, ay] = screen(550.0, 1900.0);
+    EXPECT_NEAR(Mean(with, ax, ay, 3, 2), Mean(without, ax, ay, 3, 2), 2.0);
+
+    glBuffer.initialized = 0;
+    worldControlsSource = savedSource;
+    worldStartClock = -1.0;
+    worldRandomSeed = -1;
+    gameControl.gameActive = 0;
+    demo_world::Unload();
+}
+
+} // namespace

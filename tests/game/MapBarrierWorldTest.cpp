@@ -1,0 +1,148 @@
+// The demo's first level with its map barriers live: the level build starts
+// the fences of the map's layer, every world step enters them in the
+// collision field, the radar shows them as walls, the aircraft flown at a
+// fence is held on its side of it and the steps allocate nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "Collisions.h"
+#include "DemoWorld.h"
+#include "Game.h"
+#include "GameLoop.h"
+#include "MapBarrierList.h"
+#include "PlayerAircraftList.h"
+#include "Projectile.h"
+#include "ProjectileList.h"
+#include "CollisionDetection.h"
+#include "Radar.h"
+
+namespace {
+
+void NoControls(WorldControls*, WorldControls*) {}
+
+class MapBarrierWorld : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load(true)) << "the build makes the data folder"; }
+    static void TearDownTestSuite() { demo_world::Unload(); }
+    void SetUp() override
+    {
+        savedSource = worldControlsSource;
+        worldControlsSource = &NoControls;
+        ASSERT_TRUE(demo_world::StartLevel(31));
+    }
+    void TearDown() override { worldControlsSource = savedSource; }
+
+    static std::vector<MapBarrier*> Live()
+    {
+        std::vector<MapBarrier*> live;
+        for (MapBarrierList::Slot* s = mapBarrierList.firstObject; s != nullptr; s = s->nextInList)
+            if (s->IsLive())
+                live.push_back(s);
+        return live;
+    }
+
+    WorldControlsSource savedSource = nullptr;
+};
+
+TEST_F(MapBarrierWorld, TheLevelStartsTheMapsFencesAndTheStepsEnterThemInTheField)
+{
+    const std::vector<MapBarrier*> live = Live();
+    ASSERT_EQ(live.size(), 3u);
+    EXPECT_FLOAT_EQ(live[0]->x1, 300.0f);
+    EXPECT_FLOAT_EQ(live[0]->y2, 1800.0f);
+    EXPECT_GT(live[0]->stretchA, 1.0f) << "the fence image is stretched along the whole segment";
+    UpdateGameObjects();
+    const Collisions& field = collisions;
+    for (const MapBarrier* barrier : live)
+    {
+        const CollisionSector& sector =
+            field.Sector(field.SectorOf(barrier->midX, field.fieldMinX), field.SectorOf(barrier->midY, field.fieldMinY));
+        bool entered = false;
+        for (const CollisionEntry* e = sector.count != 0 ? sector.firstEntry : nullptr; e != nullptr; e = e->link)
+            entered |= e->family == kCollisionMapBarrier && e->index == barrier->slotNumber;
+        EXPECT_TRUE(entered) << "barrier " << barrier->slotNumber;
+    }
+
+    // The radar sees the three walls end to end.
+    std::vector<RadarObject> walls;
+    worldRadarSources.visit(
+        kRadarMapBarriers,
+        [](void* context, const RadarObject& o) { static_cast<std::vector<RadarObject>*>(context)->push_back(o); },
+        &walls);
+    ASSERT_EQ(walls.size(), 3u);
+    EXPECT_DOUBLE_EQ(walls[1].x, 1000.0);
+    EXPECT_DOUBLE_EQ(walls[1].endY, 2500.0);
+}
+
+TEST_F(MapBarrierWorld, TheAircraftFlownAtAFenceStaysOnItsSide)
+{
+    // A damage time left from a level whose clock ran far on does not spare
+    // the aircraft in the next one.
+    nextMapBarrierDamageTime = 1e9;
+    ASSERT_TRUE(demo_world::StartLevel(31));
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    for (int i = 0; i < 5; i++)
+        UpdateGameObjects();
+    aircraft->invincible = 0;
+    aircraft->invincibleEndTime = 0;
+    // Just below the first fence (y = 1800), heading straight up at it.
+    aircraft->x = 500;
+    aircraft->y = 1800 - aircraft->collisionRadius - 20;
+    aircraft->heading = 0;
+    double highest = aircraft->y;
+    const size_t before = AllocationsSoFar();
+    for (int i = 0; i < 90; i++)
+    {
+        UpdateGameObjects();
+        highest = std::max(highest, aircraft->y);
+    }
+    EXPECT_EQ(AllocationsSoFar(), before) << "steps with barriers live allocate nothing";
+    EXPECT_LT(highest + aircraft->collisionRadius, 1801.0) << "the fence held the aircraft below it";
+    EXPECT_GT(highest + aircraft->collisionRadius, 1795.0) << "it reached the fence";
+    EXPECT_LT(nextMapBarrierDamageTime, 1e9) << "the contact's damage time was taken again";
+}
+
+TEST_F(MapBarrierWorld, ThePlayersShotsEndAtAFenceOrAreTurnedBackByADeflectingOne)
+{
+    UpdateGameObjects(); // the fences enter the collision field
+    MapBarrier* fence = Live().at(0);
+    for (const bool deflects : {false, true})
+    {
+        SCOPED_TRACE(deflects ? "deflecting" : "stopping");
+        fence->deflectsProjectiles = deflects ? 1 : 0;
+        Projectile* shot = projectileList.GetNextObject();
+        ASSERT_NE(shot, nullptr);
+        shot->ResetSlot();
+        shot->initialized = shot->active = 1;
+        shot->state = Projectile::kProjectileFlying;
+        shot->projectileType = ProjectilePropertiesResource::kBullet;
+        shot->owner = Projectile::kProjectileOwnerPlayer;
+        shot->spent = shot->passingThrough = 0;
+        // Just below the fence's line, flying straight up at it.
+        shot->positionX = 500;
+        shot->positionY = 1798;
+        shot->velocityX = 0;
+        shot->velocityY = 300;
+        shot->collisionRadius = 8;
+        CollisionDetectionShipProjectiles();
+        if (deflects)
+        {
+            EXPECT_NE(shot->active, 0) << "a turned shot flies on";
+            EXPECT_NEAR(std::fabs(std::remainder(shot->heading, 2 * 3.14159265358979)), 3.14159265358979, 1e-3)
+                << "straight back down";
+        }
+        else
+        {
+            EXPECT_TRUE(shot->active == 0 || shot->state != Projectile::kProjectileFlying) << "the shot ended";
+        }
+        shot->active = 0;
+    }
+    fence->deflectsProjectiles = 0;
+}
+
+} // namespace
