@@ -1,9 +1,10 @@
 // The world's families as the radar and the tutorial prompts see them. The
-// enemy aircraft and the goodies are the families with objects in the game
-// today; the others (air and map barriers, ground units, teleporters,
-// helicopters, rogues, the bosses) visit nothing until their pools are part
+// enemy aircraft, the helicopters and the goodies are the families with
+// objects in the game today; the others (air and map barriers, ground units,
+// teleporters, rogues, the bosses) visit nothing until their pools are part
 // of the world.
 #include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
 #include "GoodyList.h"
 #include "Radar.h"
 #include "TutorialPrompts.h"
@@ -22,6 +23,22 @@ void VisitEnemyAircraft(RadarObjectVisitor visitor, void* context)
         RadarObject object;
         object.x = aircraft->x;
         object.y = aircraft->y;
+        visitor(context, object);
+    }
+}
+
+void VisitEnemyHelicopters(RadarObjectVisitor visitor, void* context)
+{
+    const EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* helicopter = pool->firstObject; helicopter != nullptr; helicopter = helicopter->nextInList)
+    {
+        if (helicopter->properties.hiddenFromRadar == 1)
+            continue;
+        RadarObject object;
+        object.x = helicopter->x;
+        object.y = helicopter->y;
         visitor(context, object);
     }
 }
@@ -48,6 +65,8 @@ void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
     if (family == kRadarEnemyAircraft)
         VisitEnemyAircraft(visitor, context);
+    else if (family == kRadarHelicopters)
+        VisitEnemyHelicopters(visitor, context);
     else if (family == kRadarGoodies)
         VisitGoodies(visitor, context);
 }
