@@ -13,6 +13,7 @@
 #include "DistortionList.h"
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
 #include "GoodyList.h"
 #include "FaderList.h"
 #include "GLBuffer.h"
@@ -162,6 +163,7 @@ void DrawAirObjects()
         Blending();
         projectiles->Draw();
     }
+    GlowsThenBodies(EnemyHelicopterList::enemyHelicopterList, "helicopter glows", "helicopters");
     GlowsThenBodies(EnemyAircraftList::enemyAircraftList, "enemy aircraft glows", "enemy aircraft");
 }
 

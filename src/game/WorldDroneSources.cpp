@@ -1,6 +1,7 @@
 #include "WorldDroneSources.h"
 
 #include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
 #include "PlayerAircraftList.h"
 
 namespace {
@@ -14,30 +15,35 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
         const EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
+    case soundSourceEnemyHelicopter:
+    {
+        const EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
+        return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
+    }
     default:
-        // Helicopters, goodies, teleporters, ground units, the carrier, rogues,
+        // Goodies, teleporters, ground units, the carrier, rogues,
         // bosses and air barriers have no pool in the world yet, and the
         // ambient layer places no emitters.
         return 0;
     }
 }
 
-bool EnemyAircraftObject(uint32_t index, DroneSourceObject* out)
+// An enemy aircraft or helicopter slot as a drone source.
+template <typename CraftPool>
+bool EnemyCraftObject(const CraftPool* pool, uint32_t index, DroneSourceObject* out)
 {
-    const EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
     if (pool == nullptr || pool->initialized == 0 || index > 0xFFFFu)
         return false;
-    const EnemyAircraft* aircraft = pool->GetObject(static_cast<uint16_t>(index));
-    if (aircraft == nullptr)
+    const auto* craft = pool->GetObject(static_cast<uint16_t>(index));
+    if (craft == nullptr)
         return false;
-    const EnemyAircraftPropertiesResource& record = aircraft->properties;
     *out = DroneSourceObject{};
-    out->alive = aircraft->active != 0;
-    out->mode = aircraft->mode;
-    out->hasDrone = record.hasDroneSound == 1;
-    out->droneCategory = out->hasDrone ? record.droneSoundIndex : SoundLoops::kNoCategory;
-    out->x = aircraft->x;
-    out->y = aircraft->y;
+    out->alive = craft->active != 0;
+    out->mode = craft->mode;
+    out->hasDrone = craft->properties.hasDroneSound == 1;
+    out->droneCategory = out->hasDrone ? craft->properties.droneSoundIndex : SoundLoops::kNoCategory;
+    out->x = craft->x;
+    out->y = craft->y;
     return true;
 }
 
@@ -46,7 +52,9 @@ bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObjec
     if (out == nullptr)
         return false;
     if (type == soundSourceEnemyAircraft)
-        return EnemyAircraftObject(index, out);
+        return EnemyCraftObject(EnemyAircraftList::enemyAircraftList, index, out);
+    if (type == soundSourceEnemyHelicopter)
+        return EnemyCraftObject(EnemyHelicopterList::enemyHelicopterList, index, out);
     return false;
 }
 

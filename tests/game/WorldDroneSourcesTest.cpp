@@ -6,6 +6,7 @@
 
 #include "DemoWorld.h"
 #include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
 #include "Game.h"
 #include "GameLoop.h"
 #include "MusicTrackPlayer.h"
@@ -68,9 +69,10 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     // No kind of the player's aircraft carries an engine loop.
     EXPECT_EQ(soundLoops.playerChannel.state, soundLoopsIdle);
 
-    // Only the enemy aircraft pool is a family of the world yet.
+    // The enemy aircraft and helicopter pools are the families of the world yet.
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyAircraft), EnemyAircraftList::kPoolSize);
-    for (uint32_t type = soundSourceEnemyHelicopter; type <= soundSourceAmbient; ++type)
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyHelicopter), EnemyHelicopterList::kPoolSize);
+    for (uint32_t type = soundSourceEnemyHelicopter + 1; type <= soundSourceAmbient; ++type)
     {
         DroneSourceObject object;
         EXPECT_EQ(worldDroneSources.count(nullptr, type), 0u) << type;
