@@ -2,52 +2,16 @@
 
 #include <cstring>
 
+#include "EnemyRecordRules.h"
 #include "RecordValidation.h"
 #include "VersionedRecordHeader.h"
 
 using namespace EnemyAircraftLayout;
 using record_validation::ClampFlag;
 using record_validation::SwapIfGreater;
+using namespace enemy_record_rules;
 
 namespace {
-
-// Raises a value below `low` (or not a number) to `low`.
-bool Floor(float& value, float low)
-{
-    if (!(value >= low))
-    {
-        value = low;
-        return true;
-    }
-    return false;
-}
-
-bool Ceiling(float& value, float high)
-{
-    if (value > high)
-    {
-        value = high;
-        return true;
-    }
-    return false;
-}
-
-bool Within(float& value, float low, float high)
-{
-    const bool raised = Floor(value, low);
-    return Ceiling(value, high) || raised;
-}
-
-// A value above `highest` becomes `replacement`.
-bool AtMost(uint32_t& value, uint32_t highest, uint32_t replacement)
-{
-    if (value > highest)
-    {
-        value = replacement;
-        return true;
-    }
-    return false;
-}
 
 // A maneuver flag: above 1 it becomes 1; otherwise it needs its image.
 bool ManeuverFlag(uint32_t& flag, uint32_t imageFlag)
@@ -63,26 +27,6 @@ bool ManeuverFlag(uint32_t& flag, uint32_t imageFlag)
         return true;
     }
     return false;
-}
-
-template <size_t N>
-bool Terminate(char (&text)[N])
-{
-    if (text[N - 1] != 0)
-    {
-        text[N - 1] = 0;
-        return true;
-    }
-    return false;
-}
-
-// The text's bytes after its end zeroed, so that equal texts compare equal.
-template <size_t N>
-void ClearAfterText(char (&text)[N])
-{
-    const size_t length = strnlen(text, N);
-    if (length < N)
-        std::memset(text + length, 0, N - length);
 }
 
 void Append(char* out, size_t size, size_t* used, const char* text)

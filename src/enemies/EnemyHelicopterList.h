@@ -1,14 +1,31 @@
-// The pool of enemy helicopters.
+// The pool of enemy helicopters: 51 slots allocated once at start-up, of
+// which at most the active limit fly at once (all 51 until a level sets its
+// own). It starts helicopters from 'EHEL' records for every launcher, updates
+// the active ones once a world step, and keeps EnemyHelicopter::canHuntPlayer,
+// which stops further helicopters from hunting the player while four do.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the enemy helicopter list is not there yet.
+// The services the helicopters read of layers above (the settings, the
+// collision field) are handed to the pool, which lends them to every
+// helicopter; see EnemyAircraftServices.h.
+//
+// One instance, the global `enemyHelicopterList`, reached through
+// `EnemyHelicopterList::enemyHelicopterList`.
 #pragma once
 
 #include <cstdint>
 
-class EnemyHelicopterList
+#include "EnemyHelicopter.h"
+#include "EnemyAircraftServices.h"
+#include "LinkedObjectList.h"
+
+class EnemyHelicopterManager;
+class VideoTimer;
+
+class EnemyHelicopterList : public LinkedObjectList<EnemyHelicopter>
 {
 public:
+    static constexpr uint16_t kPoolSize = 51;
+
     static EnemyHelicopterList* enemyHelicopterList;
 
     EnemyHelicopterList();
@@ -16,10 +33,40 @@ public:
     EnemyHelicopterList(const EnemyHelicopterList&) = delete;
     EnemyHelicopterList& operator=(const EnemyHelicopterList&) = delete;
 
-    // Makes the object ready.
+    // Allocates the slots once and prepares every helicopter.
     bool Initialize();
+    // Starts an helicopter of the record at `resourceIndex` (a table index of
+    // the enemy helicopter manager). `started` (may be null) gets the helicopter,
+    // or null when no slot is free; it is left alone when the active limit is
+    // reached. False (logged) when nothing started.
+    bool StartEnemyHelicopter(uint32_t resourceIndex, double x, double y, double bearing, double altitude,
+                            bool* carrierPresent, double* carrierX, double* carrierY, double* carrierBearing,
+                            double carrierValue, double aimXMin, double aimXMax, double aimYMin, double aimYMax,
+                            EnemyHelicopter** started);
+    // The same from a record's resource ID.
+    bool StartEnemyHelicopterWithResourceID(uint32_t resourceID, double x, double y, double bearing, double altitude,
+                                          bool* carrierPresent, double* carrierX, double* carrierY,
+                                          double* carrierBearing, double carrierValue, double aimXMin, double aimXMax,
+                                          double aimYMin, double aimYMax, EnemyHelicopter** started);
+    // One world step of every active helicopter, then the count of hunters.
+    void Update();
+    // The level's most simultaneous helicopter; only a number above 1 changes the limit.
+    void RaiseActiveLimit(uint32_t levelMaximum);
+    // The shadows of the active helicopter (the bodies and glows: Draw, DrawGlow).
+    void DrawShadows();
 
     int32_t initialized = 0;
+    VideoTimer* videoTimer = nullptr;
+    EnemyHelicopterManager* enemyHelicopterManager = nullptr;
+    uint32_t activeLimit = kPoolSize;
+
+    // What the helicopter read of the layers above; filled by the start-up and
+    // the game, read live.
+    EnemyAircraftSettings settings;
+    EnemyFlightField field;
+
+private:
+    bool CannotStartMore() const;
 };
 
 extern EnemyHelicopterList enemyHelicopterList;

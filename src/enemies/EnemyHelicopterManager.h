@@ -1,18 +1,37 @@
-// The data manager of enemy helicopter records.
+// The data manager of the enemy helicopter records ('EHEL' 1000 to 1100).
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the enemy helicopter manager is not there yet.
+// The enemy helicopter step of a scenario load reads every record (checking its
+// versioned header and length, converting its byte order by the record's
+// field table), resolves the sprite, weapon, explosion, particle and sound
+// references of each record whatever its flags say, and applies the
+// validation rules. The loaded sprites are kept beside the records
+// (GetHelicopterImages), never in the record's words.
+//
+// One instance, the global `enemyHelicopterManager`, reached through
+// `EnemyHelicopterManager::enemyHelicopterManager`.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "EnemyHelicopterRecord.h"
+#include "MString.h"
 #include "ResourceManager.h"
 
+class ExplosionManager;
+class MResource;
 class MResourceFile;
+class ParticleManager;
+class SoundCategoryManager;
+class SpriteManager;
+class WeaponManager;
 
-class EnemyHelicopterManager
+class EnemyHelicopterManager : public ResourceManager
 {
 public:
+    static constexpr uint32_t kNone = EnemyHelicopterLayout::kNone;
+    static constexpr uint32_t kRecordSize = sizeof(EnemyHelicopterPropertiesResource);
+
     static EnemyHelicopterManager* enemyHelicopterManager;
 
     EnemyHelicopterManager();
@@ -20,17 +39,63 @@ public:
     EnemyHelicopterManager(const EnemyHelicopterManager&) = delete;
     EnemyHelicopterManager& operator=(const EnemyHelicopterManager&) = delete;
 
-    // Makes the object ready.
+    // Binds the five managers the records refer to and sets up the table.
     bool Initialize();
     // Reads the scenario's records from the open container.
     bool ReadEnemyHelicopterResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
-    // The position of the record with that ID; it holds no records yet, so
-    // none is found (and the caller's own failure line says which).
-    bool GetResourceIndex(uint32_t resourceID, uint32_t* outIndex = nullptr) const;
 
-    int32_t initialized = 0;
+    // The steps of the reader, by table index.
+    bool UpdateEnemyHelicopterResource(uint32_t index);
+    // Converts the record's own fields by the current byte order (the reader does
+    // this itself through the field table; kept for records copied in by hand).
+    bool FlipNecessaryBytes(uint32_t index);
+    bool UpdateExternalReferences();
+    bool ValidateEnemyHelicopterProperties(uint32_t index);
+
+    // Editing operations.
+    uint32_t CreateNewDefaultEnemyHelicopter(const MString& description);
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
+    bool InitializeFromResource(MResource* resource, uint32_t* newID);
+    // Renumbers the references of a record being merged into another file.
+    void TranslateResourceIDs(MResource* resource) const;
+    // Lists in the level's resource list what the record with that ID needs.
+    void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
+
+    // Status checks: the number of records that pass through `count`; true
+    // when all pass.
+    bool StatusHelicopterHaveNormalImages(uint32_t* count) const;
+    bool StatusHelicopterHavePrimaryWeapons(uint32_t* count) const;
+    bool StatusHelicopterHaveImpactExplosions(uint32_t* count) const;
+    bool StatusHelicopterHaveDeathExplosions(uint32_t* count) const;
+    bool StatusHelicopterHaveManufacturers(uint32_t* count) const;
+    bool StatusHelicopterHaveCollisionDamages(uint32_t* count) const;
+    bool StatusHelicopterHaveCollisionCircles(uint32_t* count) const;
+    bool StatusHelicopterHaveDestructionScore(uint32_t* count) const;
+    bool StatusHelicopterHaveAwarenessDistance(uint32_t* count) const;
+
+    // The record at a table index, in host order; null when there is none of the full size.
+    EnemyHelicopterPropertiesResource* GetHelicopterRecord(uint32_t index) const;
+    // The loaded sprites of the record at a table index; all null for a bad index.
+    const EnemyHelicopterImages* GetHelicopterImages(uint32_t index) const;
+
+    // The record CreateNewDefaultEnemyHelicopter makes, in host order.
+    static void FillDefaultRecord(EnemyHelicopterPropertiesResource* record) { MakeDefaultEnemyHelicopterRecord(record); }
+    // The record's bytes as stored in a container of `byteOrder`.
+    static void WriteRecord(const EnemyHelicopterPropertiesResource& record, int byteOrder, uint8_t* out);
+
+    SpriteManager* spriteManager = nullptr;
+    WeaponManager* weaponManager = nullptr;
+    ExplosionManager* explosionManager = nullptr;
+    ParticleManager* particleManager = nullptr;
+    SoundCategoryManager* soundCategoryManager = nullptr;
+    int32_t managerInitialized = 0;
+
+private:
+    bool ResolveRecord(EnemyHelicopterPropertiesResource* record, EnemyHelicopterImages* images) const;
+    template <typename Passes>
+    bool CountPassing(uint32_t* count, Passes passes) const;
+
+    std::array<EnemyHelicopterImages, EnemyHelicopterLayout::kCapacity> images{};
 };
 
 extern EnemyHelicopterManager enemyHelicopterManager;

@@ -7,6 +7,8 @@
 #include "DamageRules.h"
 #include "EnemyAircraft.h"
 #include "EnemyAircraftList.h"
+#include "EnemyHelicopter.h"
+#include "EnemyHelicopterList.h"
 #include "Goody.h"
 #include "GoodyEffects.h"
 #include "GoodyList.h"
@@ -137,6 +139,18 @@ EnemyAircraft* LiveEnemyAircraft(uint16_t index)
     return aircraft;
 }
 
+// The helicopter named by an entry when it can be met: active and flying.
+EnemyHelicopter* LiveEnemyHelicopter(uint16_t index)
+{
+    EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
+    if (pool == nullptr || !pool->initialized)
+        return nullptr;
+    EnemyHelicopter* helicopter = pool->GetClampedObject(index);
+    if (helicopter == nullptr || helicopter->active != 1 || helicopter->mode != EnemyHelicopter::kHelicopterFlying)
+        return nullptr;
+    return helicopter;
+}
+
 // The projectile's power: its damage value times its damage factor.
 double Power(const Projectile& projectile)
 {
@@ -229,6 +243,28 @@ void ProjectileMeetsTeleporter(Projectile& projectile, uint16_t index)
     projectile.Terminate(false);
 }
 
+// A bullet or beam of the player's side against an enemy craft (an aircraft
+// or a helicopter) that can be met: a hit inside one of its circles does the
+// projectile's power graded by how near the centre its line passes, and the
+// projectile ends.
+template <typename Craft>
+void ProjectileMeetsCraft(Projectile& projectile, Craft* craft,
+                          bool (*damageCraft)(Craft*, double, double, double, const Projectile*))
+{
+    if (craft == nullptr)
+        return;
+    const double px = projectile.positionX, py = projectile.positionY;
+    const double r = craft->collisionRadius, r2 = craft->collisionRadiusSquared;
+    if (!WithinBounds(px, py, craft->x, craft->y, r, r2) || !craft->IsColliding(px, py))
+        return;
+    double ix = 0.0, iy = 0.0;
+    const double q = ComputeImpact(craft->x, craft->y, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
+    const double damage = GradedDamage(Power(projectile), q, r2);
+    if (damage > 0.0)
+        damageCraft(craft, damage, ix, iy, &projectile);
+    projectile.Terminate(true);
+}
+
 // One bullet or beam of the player's side against one entry of its sector.
 // A projectile of the player's side against a map barrier: the barrier's own
 // test decides; a reflecting barrier turns the shot, which flies on and can
@@ -252,26 +288,14 @@ void ProjectileMeetsMapBarrier(Projectile& projectile, uint16_t index)
 
 void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
 {
-    const double px = projectile.positionX, py = projectile.positionY;
     switch (entry.family)
     {
     case kCollisionEnemyAircraft:
-    {
-        EnemyAircraft* aircraft = LiveEnemyAircraft(entry.index);
-        if (aircraft == nullptr)
-            return;
-        const double r = aircraft->collisionRadius, r2 = aircraft->collisionRadiusSquared;
-        if (!WithinBounds(px, py, aircraft->x, aircraft->y, r, r2) || !aircraft->IsColliding(px, py))
-            return;
-        double ix = 0.0, iy = 0.0;
-        const double q =
-            ComputeImpact(aircraft->x, aircraft->y, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
-        const double damage = GradedDamage(Power(projectile), q, r2);
-        if (damage > 0.0)
-            DamageEnemyAircraft(aircraft, damage, ix, iy, &projectile);
-        projectile.Terminate(true);
+        ProjectileMeetsCraft(projectile, LiveEnemyAircraft(entry.index), &DamageEnemyAircraft);
         return;
-    }
+    case kCollisionHelicopter:
+        ProjectileMeetsCraft(projectile, LiveEnemyHelicopter(entry.index), &DamageEnemyHelicopter);
+        return;
     case kCollisionGoody:
         ProjectileMeetsGoody(projectile, entry.index);
         return;
@@ -282,9 +306,9 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
         ProjectileMeetsMapBarrier(projectile, entry.index);
         return;
     default:
-        // The families not built yet (helicopters, rogues, bosses,
-        // tentacles, barriers, ground units, parachutes) enter
-        // nothing; flak and the enemies' projectiles are not for this pass.
+        // The families not built yet (rogues, bosses, tentacles, air
+        // barriers, ground units, parachutes) enter nothing; flak and the
+        // enemies' projectiles are not for this pass.
         return;
     }
 }
@@ -315,29 +339,29 @@ void ShipMeetsProjectile(PlayerAircraft& ship, double x, double y, uint16_t inde
     projectile.Terminate(false);
 }
 
-// The controlled aircraft rammed by an enemy aircraft.
-void ShipMeetsEnemyAircraft(PlayerAircraft& ship, double x, double y, uint16_t index)
+// The controlled aircraft rammed by an enemy craft (an aircraft or a
+// helicopter) that can be met now, at most once per contact interval of
+// that family.
+template <typename Craft>
+void ShipRammedBy(PlayerAircraft& ship, double x, double y, Craft* craft, double* nextHitTime)
 {
     const double now = Now();
-    if (!(now > nextEnemyAircraftHitTime))
-        return;
-    EnemyAircraft* aircraft = LiveEnemyAircraft(index);
-    if (aircraft == nullptr)
+    if (!(now > *nextHitTime) || craft == nullptr)
         return;
     const double r = ship.collisionRadius, r2 = ship.collisionRadiusSquared;
-    const double R = aircraft->collisionRadius, R2 = aircraft->collisionRadiusSquared;
-    const double ax = aircraft->x, ay = aircraft->y;
+    const double R = craft->collisionRadius, R2 = craft->collisionRadiusSquared;
+    const double ax = craft->x, ay = craft->y;
     if (!WithinBounds(x, y, ax, ay, r + R, r2 + R2))
         return;
     double ix = 0.0, iy = 0.0;
-    const double q = ComputeImpact(x, y, ax, ay, aircraft->speed * aircraft->bearingSin,
-                                   aircraft->speed * aircraft->bearingCos, &ix, &iy);
-    const double damage = GradedDamage(aircraft->properties.collisionDamage, q, r2 + R2);
+    const double q =
+        ComputeImpact(x, y, ax, ay, craft->speed * craft->bearingSin, craft->speed * craft->bearingCos, &ix, &iy);
+    const double damage = GradedDamage(craft->properties.collisionDamage, q, r2 + R2);
     if (!(damage > 0.0))
         return;
     DamagePlayerAircraft(damage, ix, iy, true);
     ship.InitiateExtraPush(kAircraftRamPushShare * ship.GetVelocity(), BearingOf(x - ax, y - ay));
-    nextEnemyAircraftHitTime = now + kShipContactInterval;
+    *nextHitTime = now + kShipContactInterval;
 }
 
 // A random point of the map's bounds, x drawn first.
@@ -585,7 +609,10 @@ void CollisionDetectionShip()
                     ShipMeetsProjectile(*ship, x, y, entry->index);
                     break;
                 case kCollisionEnemyAircraft:
-                    ShipMeetsEnemyAircraft(*ship, x, y, entry->index);
+                    ShipRammedBy(*ship, x, y, LiveEnemyAircraft(entry->index), &nextEnemyAircraftHitTime);
+                    break;
+                case kCollisionHelicopter:
+                    ShipRammedBy(*ship, x, y, LiveEnemyHelicopter(entry->index), &nextEnemyHelicopterHitTime);
                     break;
                 default:
                     break;

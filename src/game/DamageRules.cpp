@@ -6,6 +6,8 @@
 #include "Collisions.h"
 #include "EnemyAircraft.h"
 #include "EnemyAircraftList.h"
+#include "EnemyHelicopter.h"
+#include "EnemyHelicopterList.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "Goody.h"
@@ -141,6 +143,27 @@ bool StartReplacementEnemyAircraft(uint32_t resourceIndex)
     return true;
 }
 
+bool StartReplacementEnemyHelicopter(uint32_t resourceIndex)
+{
+    EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
+    const Collisions* field = Collisions::collisions;
+    if (pool == nullptr || field == nullptr)
+        return false;
+    const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
+    const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
+    const double heading = RandomNumber::Unit() * 2.0 * kPi;
+    EnemyHelicopter* started = nullptr;
+    if (!pool->StartEnemyHelicopter(resourceIndex, x, y, heading, kReplacementSpeed, nullptr, nullptr, nullptr,
+                                    nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, &started) ||
+        started == nullptr)
+        return false;
+    started->arrived = 0;
+    started->arrivalTime = Now();
+    started->arrivalFade = 1.0;
+    started->arrivalJitterX = started->arrivalJitterY = 0.0;
+    return true;
+}
+
 bool DamageGoody(Goody* goody, double, double x, double y)
 {
     if (goody == nullptr)
@@ -185,6 +208,32 @@ bool DamageEnemyAircraft(EnemyAircraft* aircraft, double damage, double x, doubl
     }
     if (SurvivalGame())
         StartReplacementEnemyAircraft(aircraft->resourceIndex);
+    return true;
+}
+
+bool DamageEnemyHelicopter(EnemyHelicopter* helicopter, double damage, double x, double y,
+                           const Projectile* projectile)
+{
+    if (helicopter == nullptr)
+        return false;
+    const bool destroyed = helicopter->DamageHelicopter(damage, x, y);
+    if (!destroyed)
+    {
+        if (projectile != nullptr)
+        {
+            const double vx = projectile->velocityX, vy = projectile->velocityY;
+            helicopter->InitiateExtraPush(kKnockBackShare * std::sqrt(vx * vx + vy * vy),
+                                          kPi / 2.0 - std::atan2(vy, vx));
+        }
+        return false;
+    }
+    if (projectile != nullptr && projectile->owner == Projectile::kProjectileOwnerPlayer)
+    {
+        AddKillScore(helicopter->properties.destructionScore, helicopter->properties.destructionScorePerLevel);
+        combatStatistics.Count(kCombatHelicopterDestroyed);
+    }
+    if (SurvivalGame())
+        StartReplacementEnemyHelicopter(helicopter->resourceIndex);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class EnemyAircraft;
+class EnemyHelicopter;
 class Goody;
 class Projectile;
 class Teleporter;
@@ -85,6 +86,11 @@ bool DamageGoody(Goody* goody, double damage, double x, double y);
 // An enemy aircraft hit by a projectile; true when it was destroyed.
 bool DamageEnemyAircraft(EnemyAircraft* aircraft, double damage, double x, double y, const Projectile* projectile);
 
+// A helicopter hit at (x, y): as an aircraft, with the helicopter's kill
+// counter and replacement.
+bool DamageEnemyHelicopter(EnemyHelicopter* helicopter, double damage, double x, double y,
+                           const Projectile* projectile);
+
 // The controlled aircraft hit (by anything); true when it was destroyed.
 // Without a controlled aircraft nothing happens.
 bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact);
@@ -93,6 +99,8 @@ bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact);
 // a random point of the map and heading, speed 32, in its arrival fade. False
 // when nothing started (pool full, no record).
 bool StartReplacementEnemyAircraft(uint32_t resourceIndex);
+// The same for a helicopter.
+bool StartReplacementEnemyHelicopter(uint32_t resourceIndex);
 
 // Whether the settings' game type is survival.
 bool SurvivalGame();

@@ -15,6 +15,7 @@
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
 #include "ExtraLayer.h"
+#include "EnemyHelicopterList.h"
 #include "FaderList.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -235,16 +236,17 @@ void EmptyPool(Pool& pool)
     pool.Update();
 }
 
-// Every aircraft of the pool, flying or not, is stopped at once; the pool's
-// update then empties the active list.
-void EmptyEnemyAircraft(EnemyAircraftList& pool)
+// Every craft of an enemy aircraft or helicopter pool, flying or not, is
+// stopped at once; the pool's update then empties the active list.
+template <typename CraftPool>
+void EmptyEnemyCraft(CraftPool& pool)
 {
     for (uint16_t i = 0; i < pool.numberAllocated; ++i)
     {
-        EnemyAircraft* aircraft = pool.GetObject(i);
-        aircraft->active = 0;
-        aircraft->mode = EnemyAircraft::kAircraftInactive;
-        aircraft->objectActive = false;
+        auto* craft = pool.GetObject(i);
+        craft->active = 0;
+        craft->mode = 0;
+        craft->objectActive = false;
     }
     pool.Update();
 }
@@ -277,9 +279,11 @@ void EmptyTeleporters(TeleporterList& pool)
 
 void EmptyPools()
 {
-    // Ground, pick-up and boss families and the helicopters have no objects yet.
+    // Ground, pick-up and boss families have no objects yet.
     if (EnemyAircraftList::enemyAircraftList != nullptr)
-        EmptyEnemyAircraft(*EnemyAircraftList::enemyAircraftList);
+        EmptyEnemyCraft(*EnemyAircraftList::enemyAircraftList);
+    if (EnemyHelicopterList::enemyHelicopterList != nullptr)
+        EmptyEnemyCraft(*EnemyHelicopterList::enemyHelicopterList);
     if (GoodyList::goodyList != nullptr)
         EmptyGoodies(*GoodyList::goodyList);
     if (CloudList::cloudList != nullptr)
@@ -355,6 +359,9 @@ void LendFieldToEnemies(Collisions& field)
     f.addLargeUnit = [](void* owner, double x, double y, double radius, uint16_t unitIndex, uint16_t kindBits) {
         static_cast<Collisions*>(owner)->AddLargeUnit(x, y, radius, unitIndex, kindBits);
     };
+    // The helicopters fly in the same field.
+    if (EnemyHelicopterList::enemyHelicopterList != nullptr)
+        EnemyHelicopterList::enemyHelicopterList->field = f;
 }
 
 void BuildMapAndField(const GameLevel& level)
@@ -864,9 +871,10 @@ void UpdateGameObjects()
 
     if (!frozen)
     {
-        // The helicopters are not built yet.
         if (EnemyAircraftList::enemyAircraftList != nullptr)
             EnemyAircraftList::enemyAircraftList->Update();
+        if (EnemyHelicopterList::enemyHelicopterList != nullptr)
+            EnemyHelicopterList::enemyHelicopterList->Update();
         if (GoodyList::goodyList != nullptr)
             GoodyList::goodyList->Update();
         if (CloudList::cloudList != nullptr)

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
 #include "MusicTrackManager.h"
 #include "RandomNumber.h"
 #include "SpriteManager.h"
@@ -188,6 +189,9 @@ bool GameLevel::ReloadLevelProperties(const GameLevelPropertiesResource* source)
     if (EnemyAircraftList::enemyAircraftList != nullptr)
         EnemyAircraftList::enemyAircraftList->RaiseActiveLimit(r.maximumEnemyAircraft);
     maximumEnemyHelicoptersAtOnce = r.maximumEnemyHelicopters;
+    // A helicopter limit of 0 or 1 leaves the one an earlier level set.
+    if (EnemyHelicopterList::enemyHelicopterList != nullptr)
+        EnemyHelicopterList::enemyHelicopterList->RaiseActiveLimit(r.maximumEnemyHelicopters);
     // The pool flies as many at once as the level allows; a level without a
     // limit of its own (0) may fill the whole pool.
     if (EnemyAircraftList::enemyAircraftList != nullptr)

@@ -1,10 +1,11 @@
 // The level script's table filled with the game's own families. The enemy
-// aircraft are the only enemy family flying yet; the entries of the others
-// (helicopters, rogues, the bosses, goodies, ground units, the boss layer's
+// aircraft and helicopters are the enemy families flying yet; the entries of
+// the others (rogues, the bosses, goodies, ground units, the boss layer's
 // placements and the carrier) stay empty until their
 // families land, so the script starts none of them and counts none alive.
 #include "AircraftProgressionManager.h"
 #include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
 #include "HudItems.h"
 #include "GoodyList.h"
 #include "LevelScript.h"
@@ -37,6 +38,29 @@ bool StartEnemyAircraft(uint32_t kind, double x, double y, double heading)
         started == nullptr)
         return false;
     // The newcomer shakes into place.
+    started->arrived = 0;
+    started->arrivalTime = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    started->arrivalFade = 1.0;
+    started->arrivalJitterX = started->arrivalJitterY = 0.0;
+    return true;
+}
+
+uint32_t LiveEnemyHelicopters()
+{
+    const EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
+    return pool != nullptr ? pool->numberObjects : 0;
+}
+
+// A level's helicopter flies in at the height the game spawns helicopters at
+// and shakes into place like an aircraft.
+bool StartEnemyHelicopter(uint32_t kind, double x, double y, double heading)
+{
+    EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
+    EnemyHelicopter* started = nullptr;
+    if (pool == nullptr || !pool->StartEnemyHelicopter(kind, x, y, heading, kEnemySpeed, nullptr, nullptr, nullptr,
+                                                       nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, &started) ||
+        started == nullptr)
+        return false;
     started->arrived = 0;
     started->arrivalTime = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
     started->arrivalFade = 1.0;
@@ -84,6 +108,8 @@ void InstallLevelScriptWorld()
     world.liveAircraft = &LiveEnemyAircraft;
     world.speechSlotFree = &SpeechSlotFree;
     world.startAircraft = &StartEnemyAircraft;
+    world.liveHelicopters = &LiveEnemyHelicopters;
+    world.startHelicopter = &StartEnemyHelicopter;
     world.updateCurrentAircraft = &UpdateCurrentAircraft;
     world.canBuyAuthorizedPlane = &CanBuyAuthorizedPlane;
     world.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;

@@ -1,6 +1,7 @@
 #include "ProjectileTargeting.h"
 
 #include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
 #include "HudItems.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
@@ -26,33 +27,35 @@ struct TargetChoice
 };
 
 // The families in the order the search goes through them; later families
-// (helicopters, rogues, bosses, air barriers) join here as they are built.
-void ConsiderEnemyAircraft(const Projectile& missile, TargetChoice* choice)
+// (rogues, bosses, air barriers) join here as they are built. Within an
+// aircraft or helicopter pool, the targetable craft in list order.
+template <typename CraftPool>
+void ConsiderEnemyCraft(CraftPool* pool, const Projectile& missile, TargetChoice* choice)
 {
-    EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
     if (pool == nullptr || !pool->initialized)
         return;
-    for (EnemyAircraftList::Slot* slot = pool->firstObject; slot != nullptr; slot = slot->nextInList)
+    for (auto* slot = pool->firstObject; slot != nullptr; slot = slot->nextInList)
     {
-        const EnemyAircraft& aircraft = *slot;
-        if (aircraft.targetable == 0)
+        const auto& craft = *slot;
+        if (craft.targetable == 0)
             continue;
         double score = 0.0;
-        if (!missile.IsTargetAcquireable(aircraft.x, aircraft.y, &score) || !(score < choice->score))
+        if (!missile.IsTargetAcquireable(craft.x, craft.y, &score) || !(score < choice->score))
             continue;
         choice->score = score;
-        choice->alive = &aircraft.active;
-        choice->acquireable = &aircraft.targetable;
-        choice->x = &aircraft.x;
-        choice->y = &aircraft.y;
-        choice->radius = aircraft.collisionRadius;
+        choice->alive = &craft.active;
+        choice->acquireable = &craft.targetable;
+        choice->x = &craft.x;
+        choice->y = &craft.y;
+        choice->radius = craft.collisionRadius;
     }
 }
 
 void AimPlayersMissile(Projectile* missile)
 {
     TargetChoice choice;
-    ConsiderEnemyAircraft(*missile, &choice);
+    ConsiderEnemyCraft(EnemyAircraftList::enemyAircraftList, *missile, &choice);
+    ConsiderEnemyCraft(EnemyHelicopterList::enemyHelicopterList, *missile, &choice);
     if (choice.alive != nullptr)
         missile->NewTargetAcquired(Projectile::kMissileTargetEnemy, choice.alive, choice.acquireable, choice.x,
                                    choice.y, choice.radius);

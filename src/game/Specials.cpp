@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "EnemyAircraft.h"
+#include "EnemyHelicopter.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -102,11 +103,12 @@ void TakeSpecialEndSound(const GoodyPropertiesResource* goody, int32_t* hasEndSo
     *endSoundIndex = has ? goody->endingSoundIndex : kNoSpecialSound;
 }
 
-// Only the enemy aircraft exist of the ten enemy families; the others take
-// the flag here as they arrive.
+// Only the enemy aircraft and helicopters exist of the ten enemy families;
+// the others take the flag here as they arrive.
 void SetEnemyFamiliesFrozen(uint32_t frozen)
 {
     EnemyAircraft::enemyUnitsFrozen = frozen;
+    EnemyHelicopter::enemyUnitsFrozen = frozen;
 }
 
 void ClearSpecialTimeStop()

@@ -15,6 +15,7 @@
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
 #include "ExtraLayer.h"
+#include "EnemyHelicopterList.h"
 #include "GoodyList.h"
 #include "TeleporterList.h"
 #include "MapBarrierList.h"
@@ -175,6 +176,7 @@ void DrawAirObjects()
         Blending();
         projectiles->Draw();
     }
+    GlowsThenBodies(EnemyHelicopterList::enemyHelicopterList, "helicopter glows", "helicopters");
     GlowsThenBodies(EnemyAircraftList::enemyAircraftList, "enemy aircraft glows", "enemy aircraft");
 }
 

@@ -4,6 +4,7 @@
 
 #include "AmbientSoundLayer.h"
 #include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
 #include "PlayerAircraftList.h"
 #include "TeleporterList.h"
 
@@ -18,6 +19,11 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
         const EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
+    case soundSourceEnemyHelicopter:
+    {
+        const EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
+        return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
+    }
     case soundSourceTeleporter:
     {
         const TeleporterList* pool = TeleporterList::teleporterList;
@@ -29,28 +35,28 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
                    ? std::min(ambientSoundLayer.emitterCount(), AmbientSoundLayer::kTableSize)
                    : 0;
     default:
-        // Helicopters, goodies, ground units, the carrier, rogues, bosses
-        // and air barriers have no pool in the world yet.
+        // Goodies, ground units, the carrier, rogues, bosses and air
+        // barriers have no pool in the world yet.
         return 0;
     }
 }
 
-bool EnemyAircraftObject(uint32_t index, DroneSourceObject* out)
+// An enemy aircraft or helicopter slot as a drone source.
+template <typename CraftPool>
+bool EnemyCraftObject(const CraftPool* pool, uint32_t index, DroneSourceObject* out)
 {
-    const EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
     if (pool == nullptr || pool->initialized == 0 || index > 0xFFFFu)
         return false;
-    const EnemyAircraft* aircraft = pool->GetObject(static_cast<uint16_t>(index));
-    if (aircraft == nullptr)
+    const auto* craft = pool->GetObject(static_cast<uint16_t>(index));
+    if (craft == nullptr)
         return false;
-    const EnemyAircraftPropertiesResource& record = aircraft->properties;
     *out = DroneSourceObject{};
-    out->alive = aircraft->active != 0;
-    out->mode = aircraft->mode;
-    out->hasDrone = record.hasDroneSound == 1;
-    out->droneCategory = out->hasDrone ? record.droneSoundIndex : SoundLoops::kNoCategory;
-    out->x = aircraft->x;
-    out->y = aircraft->y;
+    out->alive = craft->active != 0;
+    out->mode = craft->mode;
+    out->hasDrone = craft->properties.hasDroneSound == 1;
+    out->droneCategory = out->hasDrone ? craft->properties.droneSoundIndex : SoundLoops::kNoCategory;
+    out->x = craft->x;
+    out->y = craft->y;
     return true;
 }
 
@@ -97,7 +103,9 @@ bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObjec
     if (out == nullptr)
         return false;
     if (type == soundSourceEnemyAircraft)
-        return EnemyAircraftObject(index, out);
+        return EnemyCraftObject(EnemyAircraftList::enemyAircraftList, index, out);
+    if (type == soundSourceEnemyHelicopter)
+        return EnemyCraftObject(EnemyHelicopterList::enemyHelicopterList, index, out);
     if (type == soundSourceTeleporter)
         return TeleporterObject(index, out);
     if (type == soundSourceAmbient)

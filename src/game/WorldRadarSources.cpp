@@ -1,9 +1,10 @@
 // The world's families as the radar and the tutorial prompts see them. The
-// enemy aircraft, the goodies, the teleporters and the map barriers are the
-// families with objects in the game today; the others (air barriers, ground units,
-// helicopters, rogues, the bosses) visit nothing until their pools are part
+// enemy aircraft, the helicopters, the goodies, the teleporters and the map
+// barriers are the families with objects in the game today; the others (air
+// barriers, ground units, rogues, the bosses) visit nothing until their pools are part
 // of the world.
 #include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
 #include "GoodyList.h"
 #include "MapBarrierList.h"
 #include "Radar.h"
@@ -24,6 +25,22 @@ void VisitEnemyAircraft(RadarObjectVisitor visitor, void* context)
         RadarObject object;
         object.x = aircraft->x;
         object.y = aircraft->y;
+        visitor(context, object);
+    }
+}
+
+void VisitEnemyHelicopters(RadarObjectVisitor visitor, void* context)
+{
+    const EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* helicopter = pool->firstObject; helicopter != nullptr; helicopter = helicopter->nextInList)
+    {
+        if (helicopter->properties.hiddenFromRadar == 1)
+            continue;
+        RadarObject object;
+        object.x = helicopter->x;
+        object.y = helicopter->y;
         visitor(context, object);
     }
 }
@@ -107,6 +124,8 @@ void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
     if (family == kRadarEnemyAircraft)
         VisitEnemyAircraft(visitor, context);
+    else if (family == kRadarHelicopters)
+        VisitEnemyHelicopters(visitor, context);
     else if (family == kRadarGoodies)
         VisitGoodies(visitor, context);
     else if (family == kRadarTeleporters)

@@ -533,6 +533,8 @@ bool InitializeGlobals()
     enemyAircraftList.Initialize();
     combatStatistics.countPilotEvent = CountPilotEvent;
     enemyHelicopterManager.Initialize();
+    // The helicopters read the same settings as the aircraft.
+    enemyHelicopterList.settings = enemyAircraftList.settings;
     enemyHelicopterList.Initialize();
 
     turretManager.Initialize();

@@ -7,6 +7,7 @@
 #include "AmbientSoundLayer.h"
 #include "DemoWorld.h"
 #include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
 #include "Game.h"
 #include "GameLoop.h"
 #include "MusicTrackPlayer.h"
@@ -70,10 +71,11 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     // No kind of the player's aircraft carries an engine loop.
     EXPECT_EQ(soundLoops.playerChannel.state, soundLoopsIdle);
 
-    // The enemy aircraft and the teleporters are the pools of the world yet.
+    // The enemy aircraft, helicopter and teleporter pools are the families of the world yet.
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyAircraft), EnemyAircraftList::kPoolSize);
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyHelicopter), EnemyHelicopterList::kPoolSize);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceTeleporter), TeleporterList::kCapacity);
-    for (uint32_t type = soundSourceEnemyHelicopter; type < soundSourceAmbient; ++type)
+    for (uint32_t type = soundSourceEnemyHelicopter + 1; type < soundSourceAmbient; ++type)
     {
         if (type == soundSourceTeleporter)
             continue;

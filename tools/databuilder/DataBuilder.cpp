@@ -359,6 +359,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildEnemyAircraft(records))
         return false;
+    if (!BuildEnemyHelicopters(records))
+        return false;
     if (!BuildGoodies(records))
         return false;
     if (!BuildClouds(records))
@@ -467,6 +469,19 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         }
         level.enemyAircraftCount = static_cast<uint32_t>(groups.size());
         level.maximumEnemyAircraft = 6 + 3 * (id - kFirstLevelID);
+        if (id == kFirstLevelID + 1)
+        {
+            // The second level brings the helicopters (HelicopterPlans.cpp):
+            // a pair of scouts and a gunship or two.
+            level.enemyHelicopterID[0] = 1000;
+            level.enemyHelicopterMinimum[0] = 2;
+            level.enemyHelicopterMaximum[0] = 2;
+            level.enemyHelicopterID[1] = 1001;
+            level.enemyHelicopterMinimum[1] = 1;
+            level.enemyHelicopterMaximum[1] = 2;
+            level.enemyHelicopterCount = 2;
+            level.maximumEnemyHelicopters = 6;
+        }
         if (plan.reinforcementWaves > 0)
         {
             // The interceptors come as the reinforcement waves the level

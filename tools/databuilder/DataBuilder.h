@@ -121,6 +121,8 @@ private:
     // The demo scenario's four enemy aircraft records and their sheets
     // (EnemyPlans.cpp).
     bool BuildEnemyAircraft(std::vector<Record>& records);
+    // The enemy helicopter kinds and their sheets (HelicopterPlans.cpp).
+    bool BuildEnemyHelicopters(std::vector<Record>& records);
     // The demo scenario's goody records and their sheets (GoodyPlans.cpp).
     bool BuildGoodies(std::vector<Record>& records);
     // The demo scenario's cloud records and their sheets (CloudPlans.cpp).

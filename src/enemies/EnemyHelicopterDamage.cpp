@@ -1,0 +1,423 @@
+// What happens to an enemy helicopter when it is hit and when it dies, and
+// how it is drawn: the hit response, the knock-back push, the death explosion
+// and the spinning fall, the damage smoke, the hit test, the two rotors, the
+// body frame for the bank and the pitch, and the body, glow and shadow draws.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "DistortionList.h"
+#include "EnemyHelicopter.h"
+#include "ExplosionManager.h"
+#include "ParticleList.h"
+#include "RandomNumber.h"
+#include "SoundEffects.h"
+#include "SpriteImage.h"
+#include "Transformation.h"
+#include "Trigonometry.h"
+#include "VideoTimer.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+
+// Where the world point is drawn, and whether a radius about it is in view.
+struct ScreenPoint
+{
+    double x, y;
+    bool Visible(double r) const
+    {
+        return Transformation::visibleAreaLeft < x + r && x - r < Transformation::visibleAreaRight &&
+               Transformation::visibleAreaBottom < y + r && y - r < Transformation::visibleAreaTop;
+    }
+};
+
+ScreenPoint OnScreen(double worldX, double worldY)
+{
+    return {worldX + Transformation::shipTargetDisplayX - Transformation::shipTargetX,
+            worldY + Transformation::shipTargetDisplayY - Transformation::shipTargetY};
+}
+
+// The frame of a tilt image for an angle beyond the dead zone: the first half
+// of the frames holds the positive tilts, the second the negative ones, each
+// from small to large. A frame before the first is drawn as the first.
+uint32_t TiltFrame(double angle, double deadZone, double perFrame, uint32_t frameCount)
+{
+    if (!(perFrame > 0.0))
+        return 0;
+    const double steps = angle > 0.0 ? (angle + deadZone - 0.01) / perFrame : (deadZone - angle - 0.01) / perFrame;
+    const int64_t frame = static_cast<int64_t>(std::min(steps, 65535.0)) - 1 +
+                          (angle > 0.0 ? 0 : static_cast<int64_t>(frameCount / 2));
+    return frame < 0 ? 0u : static_cast<uint32_t>(std::min<int64_t>(frame, 65535));
+}
+
+} // namespace
+
+bool EnemyHelicopter::DamageHelicopter(double damage, double hitX, double hitY)
+{
+    if (active != 1 || mode != kHelicopterFlying)
+        return false;
+    hitPoints -= damage;
+    if (hitPoints > 0.0)
+    {
+        StartImpactExplosion(hitX, hitY);
+        if (distortionList != nullptr && properties.hitDistortion != 0)
+            distortionList->StartDistortion(static_cast<DistortionList::DistortionListType>(properties.hitDistortion),
+                                            x, y, false, nullptr, nullptr, nullptr);
+        return false;
+    }
+    const double now = Now();
+    primaryWeapon.Deactivate();
+    primaryWeaponFiring = 0;
+    const uint32_t k = std::min(static_cast<uint32_t>(10.0 * RandomNumber::Unit()), 9u);
+    if (k != 0)
+    {
+        StartDeathExplosion();
+        deathFraction = 0;
+        mode = kHelicopterExploding;
+        deathTime = now;
+    }
+    else
+    {
+        StartImpactExplosion(hitX, hitY);
+        fallSpeed = 0;
+        bool left = roll < 0.0;
+        if (roll == 0.0)
+            left = (RandomNumber::Crank() & 0x10000u) == 0;
+        // Degrees of bank per unit of height lost: full bank at the ground.
+        crashRollRate = 0;
+        if (properties.hasRollingImage == 1 && startAltitude > 0.0)
+            crashRollRate = ((left ? -maxRoll : maxRoll) - roll) / startAltitude;
+        mode = kHelicopterSpiralCrash;
+        PlaySoundHere(properties.hasCrashSound, properties.crashSoundIndex, false);
+    }
+    targetable = 0;
+    if (distortionList != nullptr && properties.destructionDistortion != 0)
+        distortionList->StartDistortion(
+            static_cast<DistortionList::DistortionListType>(properties.destructionDistortion), x, y, false, nullptr,
+            nullptr, nullptr);
+    return true;
+}
+
+void EnemyHelicopter::InitiateExtraPush(double pushBy, double angle)
+{
+    if (pushActive != 0)
+        return;
+    pushSpeed = std::fabs(pushBy);
+    pushAngle = angle;
+    pushDecay = pushSpeed / 2.0;
+    pushCos = std::cos(angle);
+    pushSin = std::sin(angle);
+    pushActive = 1;
+}
+
+void EnemyHelicopter::StartDeathExplosion()
+{
+    const EnemyHelicopterPropertiesResource& p = properties;
+    if (p.hasDeathExplosion == 0)
+        return;
+    if (explosionManager != nullptr && p.deathExplosionIndex != EnemyHelicopterLayout::kNone)
+    {
+        const double vx = speed * bearingSin, vy = speed * bearingCos;
+        if (centreDeathExplosion == 1)
+            explosionManager->StartExplosion(p.deathExplosionIndex, currentImage, x, y, startAltitude, bearing, vx,
+                                             vy);
+        else
+            for (uint32_t i = 0; i < EnemyHelicopterLayout::kExplodingCircles; i++)
+            {
+                if (p.collisionCircleExplodes[i] != 1)
+                    continue;
+                const double cx = p.collisionCircleX[i], cy = p.collisionCircleY[i];
+                explosionManager->StartExplosion(p.deathExplosionIndex, currentImage,
+                                                 x + cx * bearingCos + cy * bearingSin,
+                                                 y - cx * bearingSin + cy * bearingCos, startAltitude, bearing, vx, vy);
+            }
+    }
+    PlaySoundHere(p.hasDeathSound, p.deathSoundIndex, false);
+}
+
+void EnemyHelicopter::StartImpactExplosion(double atX, double atY)
+{
+    const EnemyHelicopterPropertiesResource& p = properties;
+    if (p.hasImpactExplosion == 0)
+        return;
+    if (explosionManager != nullptr && p.impactExplosionIndex != EnemyHelicopterLayout::kNone)
+        explosionManager->StartExplosion(p.impactExplosionIndex, currentImage, atX, atY, startAltitude, bearing,
+                                         speed * bearingSin, speed * bearingCos);
+    if (p.hasImpactSound != 0 && soundEffects != nullptr && p.impactSoundIndex != EnemyHelicopterLayout::kNone)
+        soundEffects->PlayLocalizedSound(p.impactSoundIndex, atX, atY, soundEffectsPriorityHigh, nullptr, 0.0,
+                                         nullptr, true);
+}
+
+void EnemyHelicopter::StartImpactExplosion()
+{
+    StartImpactExplosion(x, y);
+}
+
+void EnemyHelicopter::DeathExplosionStep(double /*dt*/, double now)
+{
+    UpdateBlades();
+    const double fade = properties.deathFadeTime;
+    if (now <= deathTime + fade && fade > 0.0)
+        deathFraction = (now - deathTime) / fade;
+    else
+        mode = kHelicopterInactive;
+}
+
+void EnemyHelicopter::CrashStep(double dt, double now)
+{
+    fallSpeed += 64.0 * dt;
+    const double h = dt * fallSpeed;
+    altitude -= h;
+    if (altitude >= 0.0)
+    {
+        roll += h * crashRollRate;
+        SetRollingImage();
+    }
+    else
+    {
+        StartDeathExplosion();
+        altitude = 0;
+        mode = kHelicopterExploding;
+        deathFraction = 0;
+        deathTime = now;
+    }
+    UpdateBlades();
+    bearing += (crashRollRate > 0.0 ? 1.0 : -1.0) * dt * kPi / 4.0;
+    bearingSin = Trigonometry::Sin(bearing);
+    bearingCos = Trigonometry::Cos(bearing);
+    double px = 0, py = 0;
+    PushStep(dt, &px, &py);
+    x += dt * speed * bearingSin + px;
+    y += dt * speed * bearingCos + py;
+}
+
+void EnemyHelicopter::EmitDamageSmoke(double dt)
+{
+    const EnemyHelicopterPropertiesResource& p = properties;
+    if (!(hitPoints < maxHitPoints) || p.hasDamageSmoke != 1)
+        return;
+    smokeAccumulator += dt * smokeRate;
+    // A rate set absurdly high starts no more than a full cluster a step.
+    const double owed = std::min(smokeAccumulator, 1024.0);
+    const uint32_t n = owed >= 1.0 ? static_cast<uint32_t>(owed) : 0;
+    if (n == 0)
+        return;
+    auto emit = [&](float sx, float sy) {
+        if (particleList == nullptr || p.damageSmokeParticleIndex == EnemyHelicopterLayout::kNone)
+            return;
+        particleList->StartParticleCluster(p.damageSmokeParticleIndex, n,
+                                           x + rollCos * bearingCos * sx + pitchCos * bearingSin * sy,
+                                           y - rollCos * bearingSin * sx + pitchCos * bearingCos * sy, bearing,
+                                           speed * bearingSin, speed * bearingCos);
+    };
+    emit(p.smokePoint1X, p.smokePoint1Y);
+    if (p.hasSecondSmokePoint == 1 && hitPoints <= secondSmokeThreshold)
+    {
+        emit(p.smokePoint2X, p.smokePoint2Y);
+        if (p.hasThirdSmokePoint == 1 && hitPoints <= thirdSmokeThreshold)
+            emit(p.smokePoint3X, p.smokePoint3Y);
+    }
+    smokeAccumulator = std::min(smokeAccumulator - n, 1024.0);
+}
+
+bool EnemyHelicopter::IsColliding(double px, double py) const
+{
+    if (active != 1 || mode != kHelicopterFlying)
+        return false;
+    const EnemyHelicopterPropertiesResource& p = properties;
+    const uint32_t count = std::min(p.collisionCircleCount, EnemyHelicopterLayout::kUsedCollisionCircles);
+    for (uint32_t i = 0; i < count; i++)
+    {
+        if (p.collisionCircleEnabled[i] != 1)
+            continue;
+        const double cx = p.collisionCircleX[i], cy = p.collisionCircleY[i], r = p.collisionCircleRadius[i];
+        const double dx = px - (x + bearingCos * cx + bearingSin * cy);
+        const double dy = py - (y - bearingSin * cx + bearingCos * cy);
+        if (dx * dx + dy * dy <= r * r)
+            return true;
+    }
+    return false;
+}
+
+void EnemyHelicopter::UpdateBlades()
+{
+    const EnemyHelicopterPropertiesResource& p = properties;
+    const double dt = FrameTime();
+    const double c = std::cos(bearing), s = std::sin(bearing);
+    auto step = [&](Rotor& r, double hx, double hy, double hz) {
+        if (r.drawn == 0)
+            return;
+        if (enemyUnitsFrozen == 0)
+        {
+            r.angle += dt * r.spin;
+            if (r.angle >= kTwoPi)
+                r.angle -= kTwoPi;
+            else if (r.angle < 0.0)
+                r.angle += kTwoPi;
+        }
+        double lx = hx, ly = hy;
+        if (pitch == 0.0)
+        {
+            lx = hx * rollCos + hz * rollSin;
+            r.scaleX = rollCos;
+            r.scaleY = 1.0;
+        }
+        else
+        {
+            ly = hy * pitchCos - hz * pitchSin;
+            r.scaleX = 1.0;
+            r.scaleY = pitchCos;
+        }
+        r.worldX = x + lx * c + ly * s;
+        r.worldY = y - lx * s + ly * c;
+    };
+    step(rotor, p.rotorX, p.rotorY, p.rotorHeight);
+    step(secondRotor, p.secondRotorX, p.secondRotorY, p.secondRotorHeight);
+}
+
+void EnemyHelicopter::SetRollingImage()
+{
+    roll = std::clamp(roll, -maxRoll, maxRoll);
+    if (roll >= -rollDeadZone && roll <= rollDeadZone)
+    {
+        currentImage = properties.hasNormalImage == 1 ? images.normalImage : nullptr;
+        imageSet = currentImage != nullptr ? kImageSetNormal : kImageSetNone;
+        currentFrame = 0;
+        return;
+    }
+    // Without a rolling image the level image stands for every bank, so the
+    // helicopter does not vanish whenever it turns.
+    SpriteImage* tilted = properties.hasRollingImage == 1 ? images.rollingImage : nullptr;
+    if (tilted == nullptr)
+    {
+        currentImage = properties.hasNormalImage == 1 ? images.normalImage : nullptr;
+        imageSet = currentImage != nullptr ? kImageSetNormal : kImageSetNone;
+        currentFrame = 0;
+        return;
+    }
+    currentImage = tilted;
+    imageSet = kImageSetRolling;
+    currentFrame = TiltFrame(roll, rollDeadZone, rollPerFrame, properties.rollingFrameCount);
+}
+
+void EnemyHelicopter::SetPitchingImage()
+{
+    pitch = std::clamp(pitch, -maxPitch, maxPitch);
+    SpriteImage* tilted = properties.hasPitchingImage == 1 ? images.pitchingImage : nullptr;
+    if ((pitch >= -pitchDeadZone && pitch <= pitchDeadZone) || tilted == nullptr)
+    {
+        currentImage = properties.hasNormalImage == 1 ? images.normalImage : nullptr;
+        imageSet = currentImage != nullptr ? kImageSetNormal : kImageSetNone;
+        currentFrame = 0;
+        return;
+    }
+    currentImage = tilted;
+    imageSet = kImageSetPitching;
+    currentFrame = TiltFrame(pitch, pitchDeadZone, pitchPerFrame, properties.pitchingFrameCount);
+}
+
+void EnemyHelicopter::ChooseBodyImage()
+{
+    if (pitch == 0.0)
+        SetRollingImage();
+    else
+        SetPitchingImage();
+}
+
+void EnemyHelicopter::Draw()
+{
+    if (active != 1 || currentImage == nullptr)
+        return;
+    const double scale = 1.0 + (altitude - startAltitude) / 128.0;
+    const unsigned short frame = static_cast<unsigned short>(currentFrame & 0xffff);
+    PlayFieldTransform transform = PlayFieldColorFade;
+    double intensity = 0.0, jx = 0.0, jy = 0.0;
+    if (mode == kHelicopterExploding)
+        intensity = deathFraction;
+    else if (mode == kHelicopterFlying || mode == kHelicopterSpiralCrash)
+    {
+        if (arrived == 0)
+        {
+            intensity = arrivalFade;
+            jx = arrivalJitterX;
+            jy = arrivalJitterY;
+        }
+    }
+    else
+        return;
+    const ScreenPoint body = OnScreen(x, y);
+    if (body.Visible(bodyRadius))
+        currentImage->Draw(body.x + jx, body.y + jy, frame, bearing, scale, transform, intensity);
+    for (const Rotor* r : {&rotor, &secondRotor})
+    {
+        if (r->drawn == 0 || r->sprite == nullptr)
+            continue;
+        const ScreenPoint hub = OnScreen(r->worldX, r->worldY);
+        if (hub.Visible(bodyRadius))
+            r->sprite->DrawScaledRotated(hub.x + jx, hub.y + jy, 0, r->angle, bearing, scale * r->scaleX,
+                                         scale * r->scaleY, transform, intensity);
+    }
+}
+
+void EnemyHelicopter::DrawGlow()
+{
+    const EnemyHelicopterPropertiesResource& p = properties;
+    if (active != 1 || p.hasGlow != 1 || images.glowImage == nullptr || initialized != 1)
+        return;
+    double alpha = 0;
+    if (mode == kHelicopterFlying || mode == kHelicopterSpiralCrash)
+        alpha = 1.0;
+    else if (mode == kHelicopterExploding)
+        alpha = 1.0 - deathFraction;
+    else
+        return;
+    const ScreenPoint at = OnScreen(x, y);
+    if (!at.Visible(glowRadius))
+        return;
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glColor4d(p.glowRed, p.glowGreen, p.glowBlue, alpha);
+    glEnable(GL_BLEND);
+    const double gx = p.glowOffsetX, gy = p.glowOffsetY;
+    const double c = std::cos(bearing), s = std::sin(bearing);
+    images.glowImage->RenderImage(at.x + gx * c + gy * pitchCos * s, at.y - gx * s + gy * pitchCos * c, 0, bearing,
+                                  1.0, 1.0);
+}
+
+void EnemyHelicopter::DrawShadow()
+{
+    if (active != 1 || currentImage == nullptr)
+        return;
+    double intensity = 0.5, jx = 0.0, jy = 0.0;
+    if (mode == kHelicopterExploding)
+        intensity = 0.5 * (1.0 - deathFraction);
+    else if (mode == kHelicopterFlying || mode == kHelicopterSpiralCrash)
+    {
+        if (arrived == 0)
+        {
+            intensity = 0.5 * (1.0 - arrivalFade);
+            jx = arrivalJitterX;
+            jy = arrivalJitterY;
+        }
+    }
+    else
+        return;
+    const double scale = 1.0 - startAltitude / 128.0;
+    const unsigned short frame = static_cast<unsigned short>(currentFrame & 0xffff);
+    const ScreenPoint body = OnScreen(x, y);
+    if (body.Visible(shadowRadius))
+        currentImage->Draw(body.x + jx + altitude, body.y + jy - altitude, frame, bearing, scale, PlayFieldShadow,
+                           intensity);
+    for (const Rotor* r : {&rotor, &secondRotor})
+    {
+        if (r->drawn == 0 || r->sprite == nullptr)
+            continue;
+        const ScreenPoint hub = OnScreen(r->worldX, r->worldY);
+        if (hub.Visible(bodyRadius))
+            r->sprite->DrawScaledRotated(hub.x + jx + altitude, hub.y + jy - altitude, 0, r->angle, bearing,
+                                         scale * r->scaleX, scale * r->scaleY, PlayFieldShadow, intensity);
+    }
+}

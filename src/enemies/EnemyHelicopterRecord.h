@@ -1,0 +1,276 @@
+// The stored record of one kind of enemy helicopter, 'EHEL' (IDs 1000 to
+// 1100): its body images (level, banked and pitched) and two rotors, primary
+// and bomb weapons, impact and death explosions, damage smoke, glow, names,
+// hit points, collision circles, speed and turning, the decisions and the
+// helicopter maneuvers it may fly, score, sounds, carrier bombing and its
+// screen-distortion presets.
+//
+// One struct in file order and one field table, shared by the manager's reader
+// and byte-order conversion, the data builder and the tests. Every field is a
+// 32-bit word (an unsigned integer or a float) or a 256-byte text. 99999999
+// means none in every ID and index.
+//
+// The six image words are slots of the stored layout that an old 32-bit build
+// kept its loaded sprite pointers in. A pointer does not fit there: the loaded
+// sprites are kept beside the record (EnemyHelicopterImages), travel with the
+// copy a helicopter takes at start, and the slots are zeroed at load.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "PlatformFolders.h" // FourCharCode
+#include "RecordLayout.h"
+
+class SpriteImage;
+
+namespace EnemyHelicopterLayout {
+constexpr uint32_t kNone = 99999999;
+constexpr uint32_t kType = FourCharCode("EHEL");
+constexpr uint32_t kFirstID = 1000;
+constexpr uint32_t kLastID = 1100;
+constexpr uint32_t kCapacity = 100;
+constexpr uint32_t kCollisionCircles = 32;
+constexpr uint32_t kUsedCollisionCircles = 15;
+// The death explosions look at this many circles, whatever the count says.
+constexpr uint32_t kExplodingCircles = 16;
+constexpr uint32_t kProgrammedTurnKinds = 5;
+constexpr uint32_t kReservedWords = 504;
+constexpr uint32_t kNameLength = 256;
+constexpr uint32_t kLastDistortionPreset = 43;
+} // namespace EnemyHelicopterLayout
+
+// The 3920-byte record, in file order.
+struct EnemyHelicopterPropertiesResource
+{
+    uint32_t header[8];
+
+    uint32_t hasNormalImage;
+    uint32_t normalImageID;
+    uint32_t normalImage; // image slot: zeroed at load
+    uint32_t hasRollingImage;
+    uint32_t rollingImageID;
+    uint32_t rollingImage;
+    uint32_t rollingFrameCount;
+    uint32_t hasPitchingImage;
+    uint32_t pitchingImageID;
+    uint32_t pitchingImage;
+    uint32_t pitchingFrameCount;
+    uint32_t hasRotorImage;
+    uint32_t rotorImageID;
+    uint32_t rotorImage;
+    uint32_t rotorFrameCount;
+    uint32_t hasSecondRotorImage;
+    uint32_t secondRotorImageID;
+    uint32_t secondRotorImage;
+    uint32_t secondRotorFrameCount;
+    uint32_t spareWords[4];
+    float maxRollAngle;  // degrees
+    float maxPitchAngle; // degrees
+    uint32_t hasRotor;
+    uint32_t hasSecondRotor;
+    float rotorX, rotorY, rotorHeight;
+    float secondRotorX, secondRotorY, secondRotorHeight;
+    float rotorSpinRate;       // degrees per second
+    float secondRotorSpinRate; // degrees per second
+
+    uint32_t hasPrimaryWeapon;
+    uint32_t primaryWeaponID;
+    uint32_t primaryWeaponIndex;
+    uint32_t hasImpactExplosion;
+    uint32_t impactExplosionID;
+    uint32_t impactExplosionIndex;
+    uint32_t hasDeathExplosion;
+    uint32_t deathExplosionID;
+    uint32_t deathExplosionIndex;
+    uint32_t hasDamageSmoke;
+    uint32_t damageSmokeParticleID;
+    uint32_t damageSmokeParticleIndex;
+    float damageSmokeRate;
+    uint32_t hasSecondSmokePoint;
+    uint32_t hasThirdSmokePoint;
+    float smokePoint1X, smokePoint1Y;
+    float smokePoint2X, smokePoint2Y;
+    float smokePoint3X, smokePoint3Y;
+
+    uint32_t hasGlow;
+    uint32_t glowImageID;
+    uint32_t glowImage;
+    float glowOffsetX, glowOffsetY;
+    float glowRed, glowGreen, glowBlue;
+
+    char manufacturerName[256];
+    char modelName[256];
+    char nickname[256];
+
+    float minHitPoints;
+    float maxHitPoints;
+    uint32_t collisionCircleCount;
+    uint32_t collisionCircleEnabled[32];
+    float collisionCircleX[32];
+    float collisionCircleY[32];
+    float collisionCircleRadius[32];
+
+    float minSpeed;
+    float maxSpeed;
+    float turnRate;            // degrees per second
+    float turnAcceleration;    // degrees per second squared
+    float evasiveManeuverTime; // seconds
+    float awarenessDistance;
+    uint32_t canHuntBehind;
+    uint32_t canHuntDirect;
+    uint32_t canWander;
+    uint32_t canFlee;
+    uint32_t spareManeuverFlag;
+    uint32_t canHover;
+    uint32_t canProgrammedTurns[5];
+    float decisionInterval;
+    float deathFadeTime;
+    uint32_t destructionScore;
+    uint32_t destructionScorePerLevel;
+
+    uint32_t hasDroneSound, hasImpactSound, hasDeathSound;
+    uint32_t droneSoundID, impactSoundID, deathSoundID;
+    uint32_t droneSoundIndex, impactSoundIndex, deathSoundIndex;
+    uint32_t collisionCircleExplodes[32];
+    uint32_t hasCrashSound;
+    uint32_t crashSoundID;
+    uint32_t crashSoundIndex;
+
+    float collisionDamage;
+    uint32_t aimMode; // 1 straight, 2 aimed, 3 predictive
+    uint32_t hasBombWeapon;
+    uint32_t bombWeaponID;
+    uint32_t bombWeaponIndex;
+    float bombChancePhase1, bombChancePhase2, bombChancePhase3;
+    uint32_t canSlideTurn;
+    uint32_t canBacktrack;
+    uint32_t canQuickTurn;
+    uint32_t hiddenFromRadar;
+    uint32_t spareFlag2;
+    uint32_t startDistortion;
+    uint32_t hitDistortion;
+    uint32_t destructionDistortion;
+    uint32_t reserved[504];
+};
+
+using EHR = EnemyHelicopterPropertiesResource;
+static_assert(sizeof(EHR) == 3920);
+static_assert(offsetof(EHR, hasNormalImage) == 0x020);
+static_assert(offsetof(EHR, normalImage) == 0x028);
+static_assert(offsetof(EHR, rollingImage) == 0x034);
+static_assert(offsetof(EHR, pitchingImage) == 0x044);
+static_assert(offsetof(EHR, rotorImage) == 0x054);
+static_assert(offsetof(EHR, secondRotorImage) == 0x064);
+static_assert(offsetof(EHR, spareWords) == 0x06C);
+static_assert(offsetof(EHR, maxRollAngle) == 0x07C);
+static_assert(offsetof(EHR, hasRotor) == 0x084);
+static_assert(offsetof(EHR, rotorX) == 0x08C);
+static_assert(offsetof(EHR, secondRotorHeight) == 0x0A0);
+static_assert(offsetof(EHR, secondRotorSpinRate) == 0x0A8);
+static_assert(offsetof(EHR, hasPrimaryWeapon) == 0x0AC);
+static_assert(offsetof(EHR, damageSmokeRate) == 0x0DC);
+static_assert(offsetof(EHR, smokePoint3Y) == 0x0FC);
+static_assert(offsetof(EHR, hasGlow) == 0x100);
+static_assert(offsetof(EHR, glowImage) == 0x108);
+static_assert(offsetof(EHR, glowBlue) == 0x11C);
+static_assert(offsetof(EHR, manufacturerName) == 0x120);
+static_assert(offsetof(EHR, nickname) == 0x320);
+static_assert(offsetof(EHR, minHitPoints) == 0x420);
+static_assert(offsetof(EHR, collisionCircleEnabled) == 0x42C);
+static_assert(offsetof(EHR, collisionCircleX) == 0x4AC);
+static_assert(offsetof(EHR, collisionCircleY) == 0x52C);
+static_assert(offsetof(EHR, collisionCircleRadius) == 0x5AC);
+static_assert(offsetof(EHR, minSpeed) == 0x62C);
+static_assert(offsetof(EHR, evasiveManeuverTime) == 0x63C);
+static_assert(offsetof(EHR, awarenessDistance) == 0x640);
+static_assert(offsetof(EHR, canHover) == 0x658);
+static_assert(offsetof(EHR, canProgrammedTurns) == 0x65C);
+static_assert(offsetof(EHR, decisionInterval) == 0x670);
+static_assert(offsetof(EHR, destructionScorePerLevel) == 0x67C);
+static_assert(offsetof(EHR, hasDroneSound) == 0x680);
+static_assert(offsetof(EHR, droneSoundID) == 0x68C);
+static_assert(offsetof(EHR, deathSoundIndex) == 0x6A0);
+static_assert(offsetof(EHR, collisionCircleExplodes) == 0x6A4);
+static_assert(offsetof(EHR, hasCrashSound) == 0x724);
+static_assert(offsetof(EHR, crashSoundIndex) == 0x72C);
+static_assert(offsetof(EHR, collisionDamage) == 0x730);
+static_assert(offsetof(EHR, aimMode) == 0x734);
+static_assert(offsetof(EHR, bombWeaponIndex) == 0x740);
+static_assert(offsetof(EHR, bombChancePhase3) == 0x74C);
+static_assert(offsetof(EHR, canSlideTurn) == 0x750);
+static_assert(offsetof(EHR, canQuickTurn) == 0x758);
+static_assert(offsetof(EHR, hiddenFromRadar) == 0x75C);
+static_assert(offsetof(EHR, destructionDistortion) == 0x76C);
+static_assert(offsetof(EHR, reserved) == 0x770);
+
+namespace EnemyHelicopterLayout {
+
+constexpr uint8_t kNumber = ResourceLayout::kSwapAlways;
+constexpr uint8_t kBytes = ResourceLayout::kText;
+
+// A run of 32-bit numbers from `first` up to (not including) `end`.
+consteval ResourceLayout::LayoutField Words(size_t first, size_t end)
+{
+    return RecordLayout::Field(first, 4, kNumber, (end - first) / 4);
+}
+
+// Every word from 0x20 to the reserved tail is converted, except the texts and
+// the six image slots (which hold nothing once loaded).
+inline constexpr ResourceLayout::LayoutField kFields[] = {
+    RECORD_ARRAY(EHR, header, kNumber),
+    Words(offsetof(EHR, hasNormalImage), offsetof(EHR, normalImage)),
+    RECORD_FIELD(EHR, normalImage, kBytes),
+    Words(offsetof(EHR, hasRollingImage), offsetof(EHR, rollingImage)),
+    RECORD_FIELD(EHR, rollingImage, kBytes),
+    Words(offsetof(EHR, rollingFrameCount), offsetof(EHR, pitchingImage)),
+    RECORD_FIELD(EHR, pitchingImage, kBytes),
+    Words(offsetof(EHR, pitchingFrameCount), offsetof(EHR, rotorImage)),
+    RECORD_FIELD(EHR, rotorImage, kBytes),
+    Words(offsetof(EHR, rotorFrameCount), offsetof(EHR, secondRotorImage)),
+    RECORD_FIELD(EHR, secondRotorImage, kBytes),
+    // Frame count, spare words, tilt and rotors, weapons, explosions, smoke
+    // and the glow's flag and ID.
+    Words(offsetof(EHR, secondRotorFrameCount), offsetof(EHR, glowImage)),
+    RECORD_FIELD(EHR, glowImage, kBytes),
+    Words(offsetof(EHR, glowOffsetX), offsetof(EHR, manufacturerName)),
+    RECORD_FIELD(EHR, manufacturerName, kBytes),
+    RECORD_FIELD(EHR, modelName, kBytes),
+    RECORD_FIELD(EHR, nickname, kBytes),
+    // Hit points, circles, flight, maneuvers, sounds, carrier runs, distortions.
+    Words(offsetof(EHR, minHitPoints), offsetof(EHR, reserved)),
+    RECORD_ARRAY(EHR, reserved, kBytes),
+};
+static_assert(RecordLayout::Fits(kFields, sizeof(EHR)));
+
+// The record's own fields (the versioned header is converted when checked).
+inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
+
+} // namespace EnemyHelicopterLayout
+
+// The loaded sprites of a record, kept beside it (see the note at the top).
+struct EnemyHelicopterImages
+{
+    SpriteImage* normalImage = nullptr;
+    SpriteImage* rollingImage = nullptr;
+    SpriteImage* pitchingImage = nullptr;
+    SpriteImage* rotorImage = nullptr;
+    SpriteImage* secondRotorImage = nullptr;
+    SpriteImage* glowImage = nullptr;
+};
+
+// The record at every default: header of the current version, flags off
+// except the four helicopter maneuvers, IDs and indexes none, names empty,
+// circles of radius 16, rotors at +360 and -360 degrees a second, tail zero.
+void MakeDefaultEnemyHelicopterRecord(EnemyHelicopterPropertiesResource* record);
+
+// Applies the validation rules in record order and zeroes the reserved tail;
+// true when a value other than the tail changed. A float that is not a number
+// is taken as below every floor.
+bool ValidateEnemyHelicopterRecord(EnemyHelicopterPropertiesResource* record);
+
+// True when two records hold the same values, the image slots, the indexes
+// filled at load and the reserved tail left out, the texts compared as texts.
+bool SameEnemyHelicopterValues(const EnemyHelicopterPropertiesResource& a,
+                               const EnemyHelicopterPropertiesResource& b);

@@ -1,0 +1,114 @@
+// The demo scenario's second level, built and stepped headless: its
+// helicopters arrive through the level script, fly registered in the
+// collision field and on the radar, and the player's gun shoots them down
+// for score and the kill counter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DamageRules.h"
+#include "DemoWorld.h"
+#include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
+#include "EnemyHelicopterManager.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameLoop.h"
+#include "LevelScript.h"
+#include "PlayerAircraftList.h"
+#include "Radar.h"
+#include "SavedGlobals.h"
+#include "VideoTimer.h"
+
+namespace {
+
+void HoldTheGun(WorldControls* keyboard, WorldControls*)
+{
+    keyboard->firePrimary = 1;
+}
+
+class HelicopterWorld : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder"; }
+    static void TearDownTestSuite() { demo_world::Unload(); }
+    void SetUp() override
+    {
+        saved.Set(worldControlsSource, nullptr);
+        saved.Set(billboardTutorialModeActive, 0);
+        saved.Save(combatStatistics);
+        saved.Save(levelScriptWorld);
+        InstallLevelScriptWorld();
+        worldStartClock = 1000.0;
+        worldRandomSeed = 99;
+        startFromSavedGame = startFromCachedGame = 0;
+        gameControl.gameActive = 0;
+        ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
+        ship = playerAircraftList.controlledAircraft;
+        ASSERT_NE(ship, nullptr);
+    }
+    void TearDown() override
+    {
+        worldStartClock = -1.0;
+        worldRandomSeed = -1;
+        gameControl.gameActive = 0;
+    }
+    static void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            UpdateGameObjects();
+    }
+
+    SavedGlobals saved;
+    PlayerAircraft* ship = nullptr;
+};
+
+TEST_F(HelicopterWorld, TheLevelsHelicoptersArriveFlyAndAreShotDownByTheGun)
+{
+    EnemyHelicopterList& pool = enemyHelicopterList;
+    for (int i = 0; i < 1500 && pool.numberObjects == 0; ++i)
+        Steps(1);
+    ASSERT_GE(pool.numberObjects, 3u) << "two scouts and at least one gunship arrive; level " << gameControl.levelIndex
+                                      << " aircraft " << enemyAircraftList.numberObjects << " kinds "
+                                      << enemyHelicopterManager.ResourceCount() << " pool " << pool.initialized;
+    Steps(300); // past their arrival
+    EnemyHelicopter* target = pool.GetFirstLinkedObject();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->mode, EnemyHelicopter::kHelicopterFlying);
+    EXPECT_EQ(target->arrived, 1u);
+    EXPECT_EQ(target->targetable, 1u);
+    EXPECT_EQ(target->rotor.drawn, 1u) << "the demo kinds spin their rotors";
+
+    // The radar counts the helicopters among its blips.
+    uint32_t seen = 0;
+    worldRadarSources.visit(
+        kRadarHelicopters, [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
+    EXPECT_EQ(seen, pool.numberObjects);
+
+    // Held in front of the ship's nose, the helicopter takes the gun's fire.
+    const uint32_t kills = combatStatistics.events[kCombatHelicopterDestroyed];
+    const uint32_t score = gameControl.score;
+    saved.Set(worldControlsSource, &HoldTheGun);
+    bool destroyed = false;
+    for (int i = 0; i < 600 && !destroyed; ++i)
+    {
+        if (target->mode == EnemyHelicopter::kHelicopterFlying)
+        {
+            target->x = ship->x + 70 * std::sin(ship->heading);
+            target->y = ship->y + 70 * std::cos(ship->heading);
+            target->speed = 0;
+            target->maneuver = EnemyHelicopter::kManeuverCruise;
+            target->turnRate = 0;
+            target->nextDecisionTime = 1e9;
+        }
+        Steps(1);
+        destroyed = target->mode != EnemyHelicopter::kHelicopterFlying;
+    }
+    EXPECT_TRUE(destroyed) << "the gun brings it down";
+    EXPECT_EQ(combatStatistics.events[kCombatHelicopterDestroyed], kills + 1);
+    EXPECT_GT(gameControl.score, score);
+    Steps(400);
+    EXPECT_FALSE(target->objectActive) << "it burns out and frees its slot";
+}
+
+} // namespace
