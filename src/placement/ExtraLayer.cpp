@@ -80,7 +80,11 @@ std::vector<uint8_t> Write(const std::vector<Entry>& entries, int byteOrder)
         record.spriteNumber = static_cast<uint16_t>(entry.spriteNumber | (entry.Plain() ? 0 : kColourFlag));
         record.x = PointLayerRecord::ToField(entry.x);
         record.y = PointLayerRecord::ToField(entry.y);
-        record.rotation = PointLayerRecord::ToField(NormalizedRotation(static_cast<float>(entry.rotation)) * kRotationScale);
+        // A rotation read from a record comes back through single precision
+        // up to a few thousandths of a step below the step it was stored as;
+        // a hundredth of a step keeps the cut from writing the step below.
+        record.rotation = PointLayerRecord::ToField(
+            NormalizedRotation(static_cast<float>(entry.rotation)) * kRotationScale + 0.01);
         record.shadowX = PointLayerRecord::ToField(entry.shadowX);
         record.shadowY = PointLayerRecord::ToField(entry.shadowY);
         RecordLayout::Write(record, kFields, swap, bytes.data() + at);

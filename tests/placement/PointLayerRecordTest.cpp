@@ -160,6 +160,33 @@ TEST_F(PointLayerRecordTest, RotationsAreStoredInOneTurnAndPlacesHeldToTheField)
     EXPECT_NEAR(back[0].rotation, 1.5706, 1e-4);
 }
 
+// Every stored rotation step of one turn reads back and is written as the
+// same step: the value passes through single precision on the way.
+TEST_F(PointLayerRecordTest, EveryRotationStepIsWrittenBackAsItWasStored)
+{
+    ExtraLayerRecord::Entry entry;
+    std::vector<uint8_t> bytes = ExtraLayerRecord::Write({entry}, ResourceLayout::HostByteOrder());
+    int changed = 0, first = -1;
+    for (int step = 0; step < 22620; ++step)
+    {
+        ExtraLayerRecord::Record record;
+        std::memcpy(&record, bytes.data() + 96, sizeof record);
+        record.rotation = static_cast<int16_t>(step);
+        std::memcpy(bytes.data() + 96, &record, sizeof record);
+        std::vector<ExtraLayerRecord::Entry> back;
+        ASSERT_TRUE(ExtraLayerRecord::Read(bytes.data(), uint32_t(bytes.size()), &back));
+        const std::vector<uint8_t> again = ExtraLayerRecord::Write(back, ResourceLayout::HostByteOrder());
+        std::memcpy(&record, again.data() + 96, sizeof record);
+        if (record.rotation != step)
+        {
+            ++changed;
+            if (first < 0)
+                first = step;
+        }
+    }
+    EXPECT_EQ(changed, 0) << "first at step " << first;
+}
+
 // The reader finds the order from the count word. A foreign count turns the
 // shared reading order to the foreign one; a record this program wrote is
 // still read right after that, and an empty foreign one changes nothing.
