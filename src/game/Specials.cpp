@@ -226,7 +226,7 @@ void UpdateSpecials()
         UpdateSpecialMegaEscort();
 }
 
-// The remaining seconds, faint yellow, centred at the bottom of the game area.
+// The remaining seconds, faint yellow, centred at that share of the game area's height.
 void DrawSpecialRemainingNumber(double remaining, double heightShare)
 {
     TextRenderer* text = TextRenderer::textRenderer;
