@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "AircraftImageChoice.h"
+#include "EnemyAcrobatics.h"
 #include "DistortionList.h"
 #include "ExplosionManager.h"
 #include "HudItems.h"
@@ -57,12 +58,6 @@ Emitter::EmitterAim AimOf(uint32_t recordAim)
     case Emitter::kEmitterAimPredictive: return Emitter::kEmitterAimPredictive;
     default: return Emitter::kEmitterAimStraight;
     }
-}
-
-bool Interruptible(uint32_t maneuver)
-{
-    return maneuver == EnemyRogue::kManeuverCruise ||
-           (maneuver >= EnemyRogue::kManeuverHuntBehind && maneuver <= EnemyRogue::kManeuverHarass);
 }
 
 } // namespace
@@ -186,6 +181,8 @@ bool EnemyRogue::ReloadRogueProperties(const EnemyRoguePropertiesResource* recor
         rollStep = 0;
     rollHalfStep = rollStep / 2.0;
     maxBank = (p.rollingFrameCount + 1.0) * rollHalfStep;
+    loopStep = p.hasLoopingImage == 1 ? 360.0 / (p.loopingFrameCount + 1.0) : 0.0;
+    loopHalfStep = loopStep / 2.0;
 
     hitPoints = Converted(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
                           Uniform(p.minHitPoints, p.maxHitPoints));
@@ -232,10 +229,12 @@ bool EnemyRogue::ReloadRogueProperties(const EnemyRoguePropertiesResource* recor
     // A record without turn acceleration turns at the full rate at once and
     // brakes over no angle (no division by zero).
     brakeAngle = turnAcceleration > 0.0 ? maxTurnRate * maxTurnRate / (2.0 * turnAcceleration) : 0.0;
+    bankRate = p.hasRollingImage == 1 && maxTurnRate > 0.0 ? maxBank * turnAcceleration / maxTurnRate : 0.0;
 
     maneuverTime = 0;
     aimMode = p.aimMode;
     nextDecisionTime = wanderTime = 0;
+    programmedLeg = programmedLegCount = 0;
     lifeTime = 0.1;
     for (uint32_t i = 0; i < EnemyRogueLayout::kPrimaryWeapons; ++i)
         if (p.primaryWeaponID[i] == kNone || p.primaryWeaponIndex[i] == kNone)
@@ -337,8 +336,7 @@ bool EnemyRogue::EvasiveManeuverNeeded() const
 
 void EnemyRogue::StartEvasiveManeuver()
 {
-    // The acrobatic and programmed evasions are not flown by rogues here: the
-    // rogue holds its maneuver (see the report of this family).
+    enemy_acrobatics::StartEvasive(*this);
 }
 
 void EnemyRogue::StartOtherManeuver()
@@ -388,7 +386,10 @@ void EnemyRogue::ChooseManeuverAndTarget(double now)
     const EnemyRoguePropertiesResource& p = properties;
     if (field != nullptr && field->set && !field->steerBack.Contains(x, y))
     {
-        BeginCenteringBearingMode();
+        if (p.canInvert == 1)
+            enemy_acrobatics::SetUpEdgeLoop(*this);
+        else
+            BeginCenteringBearingMode();
         return;
     }
     const double t = p.decisionInterval;
@@ -460,6 +461,19 @@ void EnemyRogue::SetRollingImage()
     currentFrame = image != nullptr ? choice.frame : 0;
 }
 
+void EnemyRogue::SetLoopingImage()
+{
+    const EnemyRoguePropertiesResource& p = properties;
+    const aircraft_images::Choice choice =
+        aircraft_images::ChooseLoopImage(loop, loopStep, loopHalfStep, p.hasLoopingImage == 1);
+    SpriteImage* image = choice.set == aircraft_images::kImageSetLooping ? images.loopingImage
+                         : p.hasNormalImage == 1                          ? images.normalImage
+                                                                          : nullptr;
+    imageSet = image != nullptr ? choice.set : aircraft_images::kImageSetNone;
+    currentImage = image;
+    currentFrame = image != nullptr ? choice.frame : 0;
+}
+
 void EnemyRogue::UpdateWeapons()
 {
     double px = 0, py = 0, pb = 0, pvx = 0, pvy = 0;
@@ -525,6 +539,44 @@ void EnemyRogue::Update()
         return;
     }
 
+    // The running maneuver's own step; a programmed turn gives the desired rate.
+    double desired = 0;
+    switch (maneuver)
+    {
+    case kManeuverRollNegative:
+    case kManeuverRollPositive:
+        if (!frozen)
+            enemy_acrobatics::UpdateRolling(*this);
+        break;
+    case kManeuverLoop:
+        if (!frozen)
+            enemy_acrobatics::UpdateLooping(*this);
+        break;
+    case kManeuverInvertedNegative:
+    case kManeuverInvertedPositive:
+        if (!frozen)
+            enemy_acrobatics::UpdateInverted(*this);
+        break;
+    case kManeuverBankNegative:
+    case kManeuverBankPositive:
+        if (!frozen)
+            enemy_acrobatics::UpdateBanked(*this);
+        break;
+    case kManeuverEdgeLoop:
+        if (!frozen)
+            enemy_acrobatics::UpdateEdgeLoop(*this);
+        break;
+    case kManeuverTurns1to2:
+    case kManeuverTurns1to2 + 1:
+    case kManeuverTurns3to4:
+    case kManeuverTurns5to6:
+    case kManeuverTurns7to8:
+        if (!frozen)
+            desired = enemy_acrobatics::UpdateProgrammed(*this);
+        break;
+    default: break;
+    }
+
     // A rogue beyond the map by more than its reach comes back onto the
     // limit, facing a random point of the centring rectangle.
     if (field != nullptr && field->set)
@@ -541,7 +593,6 @@ void EnemyRogue::Update()
         }
     }
 
-    double desired = 0;
     if (Interruptible(maneuver))
         ChooseManeuverAndTarget(now);
     else if (maneuver == kManeuverReentry && field != nullptr && field->set)
@@ -570,21 +621,35 @@ void EnemyRogue::Update()
             StartEvasiveManeuver();
     }
 
-    // The turn rate follows the desired one at the turn acceleration.
-    if (turnAcceleration <= 0.0)
-        turnRate = desired;
-    else if (desired > turnRate)
-        turnRate = std::min(turnRate + dt * turnAcceleration, desired);
-    else if (desired < turnRate)
-        turnRate = std::max(turnRate - dt * turnAcceleration, desired);
+    // The turn rate follows the desired one at the turn acceleration, except
+    // in the acrobatics and the edge loop, which set it themselves.
+    const bool steered = !Acrobatic(maneuver) && maneuver != kManeuverEdgeLoop;
+    if (steered)
+    {
+        if (turnAcceleration <= 0.0)
+            turnRate = desired;
+        else if (desired > turnRate)
+            turnRate = std::min(turnRate + dt * turnAcceleration, desired);
+        else if (desired < turnRate)
+            turnRate = std::max(turnRate - dt * turnAcceleration, desired);
+    }
 
     if (!frozen)
     {
         bearing += dt * turnRate;
+        const bool programmed = maneuver >= kManeuverTurns1to2 && maneuver <= kManeuverTurns7to8;
         if (bearing < 0.0)
+        {
             bearing += kTwoPi;
+            if (programmed && targetBearing < 0.0)
+                targetBearing += kTwoPi;
+        }
         else if (bearing >= kTwoPi)
+        {
             bearing -= kTwoPi;
+            if (programmed && targetBearing >= kTwoPi)
+                targetBearing -= kTwoPi;
+        }
     }
     bearingSin = Trigonometry::Sin(bearing);
     bearingCos = Trigonometry::Cos(bearing);
@@ -594,10 +659,15 @@ void EnemyRogue::Update()
     {
         x += dt * speed * loopCos * bearingSin;
         y += dt * speed * loopCos * bearingCos;
-        roll = maxTurnRate > 0.0 ? maxBank * turnRate / maxTurnRate : 0.0;
+        if (steered)
+            roll = maxTurnRate > 0.0 ? maxBank * turnRate / maxTurnRate : 0.0;
     }
     rollCos = std::cos(roll * kRadiansPerDegree);
-    SetRollingImage();
+    loopCos = std::cos(loop * kRadiansPerDegree);
+    if (loop == 0.0)
+        SetRollingImage();
+    else
+        SetLoopingImage();
 
     // Shots meet it only once it has faded in.
     if (arrived == 1 && field != nullptr && field->set && field->addLargeUnit != nullptr)
@@ -605,7 +675,7 @@ void EnemyRogue::Update()
     if (!frozen)
         UpdateWeapons();
     lifeTime += dt;
-    targetable = 1;
+    targetable = Acrobatic(maneuver) ? 0 : 1;
     UpdateParachute();
     if (arrived == 0)
     {

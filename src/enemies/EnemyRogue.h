@@ -8,9 +8,12 @@
 //
 // Units as the enemy aircraft's (EnemyAircraft.h): map units, radians for
 // bearings and turn rates (0 is +y), degrees for roll. The work of a step is
-// split over three files: the start, the step and the maneuvers
-// (EnemyRogue.cpp), the pilot, parachute and escape (EnemyRoguePilot.cpp) and
-// damage, death and drawing (EnemyRogueDamage.cpp). Nothing here allocates.
+// split over three files: the start, the step and the maneuver choices
+// (EnemyRogue.cpp; the evasions it shares with the enemy aircraft,
+// EnemyAcrobatics.h), the pilot, parachute and escape (EnemyRoguePilot.cpp)
+// and damage, death and drawing (EnemyRogueDamage.cpp). The bomb launcher is
+// loaded, but a rogue flies no carrier runs: there is no carrier in play.
+// Nothing here allocates.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +55,18 @@ public:
         kManeuverFlee = 5,
         kManeuverHarass = 6,
         kManeuverRollNegative = 7,
+        kManeuverRollPositive = 8,
+        kManeuverLoop = 9,
+        kManeuverInvertedNegative = 10,
+        kManeuverInvertedPositive = 11,
+        kManeuverBankNegative = 12,
         kManeuverBankPositive = 13,
+        kManeuverTurns1to2 = 14,
+        kManeuverTurns3to4 = 16,
+        kManeuverTurns5to6 = 17,
+        kManeuverTurns7to8 = 18,
+        kManeuverCarrierRun = 19,
+        kManeuverEdgeLoop = 20
     };
 
     // The collision field's kind bit of a rogue, and of its pilot's parachute.
@@ -78,7 +92,11 @@ public:
     void SetMode(EnemyRogueMode newMode);
     void Update();
 
-    // Maneuvers.
+    // Maneuvers; the acrobatic, programmed and edge-loop ones are the enemy
+    // aircraft's (EnemyAcrobatics.h).
+    static constexpr uint32_t kFlyingMode = kRogueFlying;
+    static bool Interruptible(uint32_t m) { return m == kManeuverCruise || (m >= kManeuverHuntBehind && m <= kManeuverHarass); }
+    static bool Acrobatic(uint32_t m) { return m >= kManeuverRollNegative && m <= kManeuverBankPositive; }
     bool EvasiveManeuverNeeded() const;
     void StartOtherManeuver();
     void StartEvasiveManeuver();
@@ -119,6 +137,7 @@ public:
     uint32_t targetable = 0;
     uint32_t mode = kRogueInactive;
     uint32_t maneuver = kManeuverCruise;
+    uint32_t maneuverPhase = 0;
     double maneuverTime = 0;
 
     EnemyRoguePropertiesResource properties{};
@@ -132,6 +151,7 @@ public:
     double altitude = 0, startAltitude = 0;
     double speed = 0;
     double turnRate = 0;
+    double bankRate = 0;
     double brakeAngle = 0;
 
     uint32_t imageSet = 0;
@@ -139,7 +159,7 @@ public:
     uint32_t currentFrame = 0;
     double roll = 0, loop = 0, rollCos = 1, loopCos = 1;
     double maxBank = 0;
-    double rollStep = 0, rollHalfStep = 0;
+    double rollStep = 0, rollHalfStep = 0, loopStep = 0, loopHalfStep = 0;
 
     double smokeAccumulator = 0;
     double hitPoints = 0, maxHitPoints = 0;
@@ -155,6 +175,9 @@ public:
     double targetX = 0, targetY = 0;
     double centringTargetX = 0, centringTargetY = 0;
     double nextDecisionTime = 0, wanderTime = 0;
+    uint32_t programmedLeg = 0, programmedLegCount = 0;
+    double programmedTurns[8] = {};
+    double edgeExitBearing = 0, edgeTurnAngle = 0, edgeTurnRate = 0, edgeTurnTime = 0, edgeTurnEnd = 0;
 
     uint32_t primaryWeaponsFiring = 0;
     uint32_t aimMode = 2;
@@ -195,13 +218,15 @@ public:
     double nextCryTime = 0;
     double parachuteRadius = 32.0;
 
-private:
     double Now() const;
     double FrameTime() const;
+    void PlaySoundHere(uint32_t flag, uint32_t index, bool skipRepeatGuard) const;
+    void SetLoopingImage();
+
+private:
     double Converted(double (*conversion)(double), double value) const;
     void PlayerState(double* px, double* py, double* pb, double* pvx, double* pvy) const;
     double BearingToward(double tx, double ty) const;
-    void PlaySoundHere(uint32_t flag, uint32_t index, bool skipRepeatGuard) const;
     void ChooseManeuverAndTarget(double now);
     void HarassTarget(double now);
     void UpdateWeapons();

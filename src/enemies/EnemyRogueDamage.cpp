@@ -23,11 +23,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kNone = EnemyRogueLayout::kNone;
 
-bool Acrobatic(uint32_t maneuver)
-{
-    return maneuver >= EnemyRogue::kManeuverRollNegative && maneuver <= EnemyRogue::kManeuverBankPositive;
-}
-
 struct ScreenPoint
 {
     double x, y;
@@ -48,7 +43,7 @@ ScreenPoint OnScreen(double worldX, double worldY)
 
 bool EnemyRogue::DamageRogue(double damage, double hitX, double hitY)
 {
-    if (active != 1 || mode != kRogueFlying || Acrobatic(maneuver))
+    if (active != 1 || mode != kRogueFlying || EnemyRogue::Acrobatic(maneuver))
         return false;
     hitPoints -= damage;
     if (hitPoints > 0.0)
@@ -211,7 +206,7 @@ void EnemyRogue::EmitDamageSmoke(double dt)
 
 bool EnemyRogue::IsColliding(double px, double py) const
 {
-    if (active != 1 || mode != kRogueFlying || Acrobatic(maneuver))
+    if (active != 1 || mode != kRogueFlying || EnemyRogue::Acrobatic(maneuver))
         return false;
     const EnemyRoguePropertiesResource& p = properties;
     const uint32_t count = std::min(p.collisionCircleCount, EnemyAircraftLayout::kUsedCollisionCircles);

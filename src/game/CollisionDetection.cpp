@@ -162,7 +162,7 @@ EnemyRogue* LiveEnemyRogue(uint16_t index)
         return nullptr;
     EnemyRogue* rogue = pool->GetClampedObject(index);
     if (rogue == nullptr || rogue->active != 1 || rogue->mode != EnemyRogue::kRogueFlying ||
-        (rogue->maneuver >= EnemyRogue::kManeuverRollNegative && rogue->maneuver <= EnemyRogue::kManeuverBankPositive))
+        EnemyRogue::Acrobatic(rogue->maneuver))
         return nullptr;
     return rogue;
 }

@@ -109,6 +109,54 @@ TEST_F(EnemyRogueFlightTest, SteersTheShortWayRound)
     }
 }
 
+TEST_F(EnemyRogueFlightTest, ThePlayerPointingAtItOrFleeingAheadOfItCallsForAnEvasion)
+{
+    EnemyRogue* rogue = Start(0, 0, 200, 0);
+    ASSERT_NE(rogue, nullptr);
+    rogue->awarenessDistance = 300;
+    rogue->awarenessDistanceSquared = 300 * 300;
+    const struct
+    {
+        double px, py, heading;
+        bool needed;
+    } cases[] = {
+        {0, 0, 0, true},                 // the player points at it
+        {0, 0, 20 * kPi / 180, true},    // within 30 degrees
+        {0, 0, 40 * kPi / 180, false},
+        {0, 400, 0, true},               // flying straight away ahead of it
+        {0, 400, kPi / 2, false},
+        {0, -200, 0, false},             // beyond the awareness distance
+    };
+    for (const auto& c : cases)
+    {
+        PlacePlayer(c.px, c.py, c.heading);
+        EXPECT_EQ(rogue->EvasiveManeuverNeeded(), c.needed) << c.py << " " << c.heading;
+    }
+}
+
+TEST_F(EnemyRogueFlightTest, DuringARollItCannotBeHitAndComesBackToCruise)
+{
+    PlacePlayer(0, 0, 0);
+    EnemyRogue* rogue = Start(0, 0, 100, 0);
+    ASSERT_NE(rogue, nullptr);
+    // A roller: the record's flag (its full-roll image is there) and a quick roll.
+    rogue->properties.canRoll = 1;
+    rogue->properties.rollHalfTime = 0.5f;
+    timer.clock += 5; // past the evasive interval
+    rogue->StartEvasiveManeuver();
+    ASSERT_TRUE(rogue->maneuver == EnemyRogue::kManeuverRollNegative ||
+                rogue->maneuver == EnemyRogue::kManeuverRollPositive);
+    Step(*rogue);
+    EXPECT_EQ(rogue->targetable, 0u);
+    EXPECT_FALSE(rogue->IsColliding(rogue->x, rogue->y + 4));
+    EXPECT_FALSE(rogue->DamageRogue(1000, rogue->x, rogue->y)) << "no hit lands during a roll";
+    EXPECT_EQ(rogue->hitPoints, rogue->maxHitPoints);
+    ASSERT_TRUE(StepUntil(*rogue, 2.0, [&] { return !EnemyRogue::Acrobatic(rogue->maneuver); }));
+    EXPECT_EQ(rogue->roll, 0.0);
+    Step(*rogue);
+    EXPECT_EQ(rogue->targetable, 1u);
+}
+
 TEST_F(EnemyRogueFlightTest, FadesInBeforeEnteringTheField)
 {
     EnemyRogue* rogue = Start(0, 0, 0, 0);
