@@ -373,6 +373,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildTurrets(records) || !BuildTentacles(records))
         return false;
+    if (!BuildBossLayers(records))
+        return false;
     BuildAircraftProgression(records);
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }

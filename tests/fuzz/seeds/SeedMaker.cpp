@@ -291,6 +291,8 @@ void ScenarioSeeds(const fs::path& scenario)
             Put("MapBarrierFuzz", name, Prefixed({bigEndian}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("LYRM"))
             Put("MapBarrierFuzz", name, Prefixed({uint8_t(bigEndian | 2)}, record.data.data(), record.data.size()));
+        if (record.type == BossLayerRecord::kType)
+            Put("BossLayerFuzz", name, Prefixed({bigEndian}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("TEXT"))
         {
             Bytes text = Prefixed({3, 40, 1}, record.data.data(), record.data.size());
@@ -305,8 +307,7 @@ void PlacementSeeds()
 {
     using namespace PlacementLayerRecord;
     // The fuzz target's format numbers; the point layers have their own target.
-    const std::pair<uint8_t, const Format*> formats[] = {{1, &kGroundUnit}, {2, &kAirBarrier}, {3, &kMapBarrier},
-                                                         {6, &kBoss}};
+    const std::pair<uint8_t, const Format*> formats[] = {{1, &kGroundUnit}, {2, &kAirBarrier}, {3, &kMapBarrier}};
     for (const auto& [f, format] : formats)
         for (int order : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
         {
@@ -317,6 +318,14 @@ void PlacementSeeds()
             Put("PlacementLayerFuzz", "format-" + std::to_string(f) + "-" + std::to_string(order),
                 Prefixed({control}, record->GetResourceDataPointer(), record->GetResourceLength()));
         }
+    // An empty boss layer in both orders (byte 0: the order in bit 0).
+    for (int order : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
+    {
+        Bytes bytes(BossLayerRecord::kSize);
+        BossLayerRecord::Write(BossLayerRecord::Record{}, order, bytes.data());
+        Put("BossLayerFuzz", "empty-" + std::to_string(order),
+            Prefixed({uint8_t(order == ResourceLayout::kBigEndian ? 1 : 0)}, bytes.data(), bytes.size()));
+    }
 }
 
 // PointLayerFuzz: the demo scenario's decoration, particle and ambient
