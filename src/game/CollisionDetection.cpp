@@ -9,6 +9,7 @@
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopter.h"
 #include "EnemyHelicopterList.h"
+#include "SnakeBossList.h"
 #include "Goody.h"
 #include "GoodyEffects.h"
 #include "GoodyList.h"
@@ -286,6 +287,38 @@ void ProjectileMeetsMapBarrier(Projectile& projectile, uint16_t index)
         projectile.Terminate(true);
 }
 
+// The snake boss of a pool slot while it can be hit (alive or hit); null otherwise.
+SnakeBoss* LiveSnakeBoss(uint16_t index)
+{
+    SnakeBossList* pool = SnakeBossList::snakeBossList;
+    if (pool == nullptr || pool->initialized == 0)
+        return nullptr;
+    SnakeBoss* boss = pool->GetClampedObject(index);
+    if (boss == nullptr || boss->active != 1 || (boss->state != SnakeBoss::kAlive && boss->state != SnakeBoss::kDamaged))
+        return nullptr;
+    return boss;
+}
+
+// A bullet or beam of the player's side against a snake boss: inside the
+// boss's bounding circle, the circle struck grades the damage.
+void ProjectileMeetsSnakeBoss(Projectile& projectile, uint16_t index)
+{
+    SnakeBoss* boss = LiveSnakeBoss(index);
+    if (boss == nullptr)
+        return;
+    const double px = projectile.positionX, py = projectile.positionY;
+    const double dx = px - boss->boundingCentreX, dy = py - boss->boundingCentreY;
+    double cx = 0.0, cy = 0.0, r2 = 0.0;
+    if (dx * dx + dy * dy > boss->boundingRadiusSquared || !boss->IsColliding(px, py, &cx, &cy, &r2))
+        return;
+    double ix = 0.0, iy = 0.0;
+    const double q = ComputeImpact(cx, cy, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
+    const double damage = GradedDamage(Power(projectile), q, r2);
+    if (damage > 0.0)
+        DamageSnakeBoss(boss, damage, px, py, &projectile);
+    projectile.Terminate(false);
+}
+
 void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
 {
     switch (entry.family)
@@ -304,6 +337,9 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
         return;
     case kCollisionMapBarrier:
         ProjectileMeetsMapBarrier(projectile, entry.index);
+        return;
+    case kCollisionSnakeBoss:
+        ProjectileMeetsSnakeBoss(projectile, entry.index);
         return;
     default:
         // The families not built yet (rogues, bosses, tentacles, air

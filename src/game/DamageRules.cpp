@@ -8,6 +8,7 @@
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopter.h"
 #include "EnemyHelicopterList.h"
+#include "SnakeBoss.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "Goody.h"
@@ -234,6 +235,30 @@ bool DamageEnemyHelicopter(EnemyHelicopter* helicopter, double damage, double x,
     }
     if (SurvivalGame())
         StartReplacementEnemyHelicopter(helicopter->resourceIndex);
+    return true;
+}
+
+bool DamageSnakeBoss(SnakeBoss* boss, double damage, double x, double y, const Projectile* projectile)
+{
+    if (boss == nullptr || !boss->DamageSnakeBoss(damage, x, y))
+        return false;
+    if (projectile == nullptr || projectile->owner != Projectile::kProjectileOwnerPlayer)
+        return true;
+    AddKillScore(boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
+    combatStatistics.Count(kCombatSnakeBossDestroyed);
+    // The blast pushes a near player's aircraft away from the point of impact.
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    if (aircraft != nullptr)
+    {
+        const double dx = aircraft->x - x, dy = aircraft->y - y, d2 = dx * dx + dy * dy;
+        if (d2 < 640000.0)
+        {
+            const double d = std::sqrt(d2);
+            const double magnitude = d > 0.0 ? std::min(100.0 / d * 400.0, 400.0) : 400.0;
+            aircraft->InitiateExtraPush(magnitude, kPi / 2.0 - std::atan2(dy, dx));
+        }
+    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 class EnemyAircraft;
 class EnemyHelicopter;
+class SnakeBoss;
 class Goody;
 class Projectile;
 class Teleporter;
@@ -90,6 +91,11 @@ bool DamageEnemyAircraft(EnemyAircraft* aircraft, double damage, double x, doubl
 // counter and replacement.
 bool DamageEnemyHelicopter(EnemyHelicopter* helicopter, double damage, double x, double y,
                            const Projectile* projectile);
+
+// A snake boss hit at (x, y): the part hit (or the whole body) loses the
+// damage; a kill by the player's own shot scores, counts and pushes the
+// player's aircraft away from the blast. True when it was destroyed.
+bool DamageSnakeBoss(SnakeBoss* boss, double damage, double x, double y, const Projectile* projectile);
 
 // The controlled aircraft hit (by anything); true when it was destroyed.
 // Without a controlled aircraft nothing happens.

@@ -16,6 +16,7 @@
 #include "EnemyAircraftList.h"
 #include "ExtraLayer.h"
 #include "EnemyHelicopterList.h"
+#include "SnakeBossList.h"
 #include "FaderList.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -284,6 +285,8 @@ void EmptyPools()
         EmptyEnemyCraft(*EnemyAircraftList::enemyAircraftList);
     if (EnemyHelicopterList::enemyHelicopterList != nullptr)
         EmptyEnemyCraft(*EnemyHelicopterList::enemyHelicopterList);
+    if (SnakeBossList::snakeBossList != nullptr)
+        SnakeBossList::snakeBossList->Empty();
     if (GoodyList::goodyList != nullptr)
         EmptyGoodies(*GoodyList::goodyList);
     if (CloudList::cloudList != nullptr)
@@ -893,6 +896,13 @@ void UpdateGameObjects()
             DebrisList::debrisList->Update();
         extraLayer.Update();
         particleLayer.Update();
+        // The bosses follow the ground families.
+        if (SnakeBossList::snakeBossList != nullptr)
+        {
+            const PlayerAircraft* player = ControlledAircraft();
+            SnakeBossList::snakeBossList->UpdateWithPlayer(player != nullptr, player != nullptr ? player->x : 0.0,
+                                                           player != nullptr ? player->y : 0.0);
+        }
     }
     // The tutorial prompts look at what the updates above moved, frozen or not.
     RunTutorialPrompts();

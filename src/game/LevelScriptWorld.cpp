@@ -10,6 +10,7 @@
 #include "GoodyList.h"
 #include "LevelScript.h"
 #include "PlayerAircraft.h"
+#include "SnakeBossList.h"
 #include "VideoTimer.h"
 
 namespace {
@@ -100,6 +101,29 @@ bool StartWaveGoody(uint32_t kind, double x, double y)
     return pool != nullptr && pool->StartGoody(kind, x, y, 32.0, false, nullptr);
 }
 
+uint32_t FightingSnakeBosses()
+{
+    const SnakeBossList* pool = SnakeBossList::snakeBossList;
+    return pool != nullptr ? pool->FightingCount() : 0;
+}
+
+// A level's snake boss heads along +y and shakes into place; its name, when
+// it has one, is announced.
+bool StartLevelSnakeBoss(uint32_t kind, double x, double y, const char** name)
+{
+    SnakeBossList* pool = SnakeBossList::snakeBossList;
+    SnakeBoss* started = nullptr;
+    if (pool == nullptr || !pool->StartSnakeBoss(kind, x, y, 0.0, &started) || started == nullptr)
+        return false;
+    started->arrived = 0;
+    started->arrivalStartTime = static_cast<float>(VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0);
+    started->fadeFactor = 1.0f;
+    started->shakeX = started->shakeY = 0.0f;
+    if (started->hasName == 1)
+        *name = started->displayName;
+    return true;
+}
+
 } // namespace
 
 void InstallLevelScriptWorld()
@@ -115,6 +139,8 @@ void InstallLevelScriptWorld()
     world.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;
     world.startInvincibility = &StartInvincibility;
     world.startGoody = &StartWaveGoody;
+    world.fightingSnakeBosses = &FightingSnakeBosses;
+    world.startSnakeBoss = &StartLevelSnakeBoss;
     world.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
     levelScriptWorld = world;
 }

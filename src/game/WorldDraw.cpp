@@ -16,6 +16,7 @@
 #include "EnemyAircraftList.h"
 #include "ExtraLayer.h"
 #include "EnemyHelicopterList.h"
+#include "SnakeBossList.h"
 #include "GoodyList.h"
 #include "TeleporterList.h"
 #include "MapBarrierList.h"
@@ -168,6 +169,7 @@ void DrawPlayerAircraft()
 
 void DrawAirObjects()
 {
+    GlowsThenBodies(SnakeBossList::snakeBossList, "snake boss glows", "snake bosses");
     GlowsThenBodies(GoodyList::goodyList, "goody glows", "goodies");
     ProjectileList* projectiles = ProjectileList::projectileList;
     if (projectiles != nullptr && projectiles->initialized != 0 && projectiles->Count() > 0 &&
