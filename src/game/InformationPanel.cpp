@@ -12,6 +12,7 @@
 #include "PlayerAircraftList.h"
 #include "Radar.h"
 #include "ShellServices.h"
+#include "SnakeBossList.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "TextRenderer.h"
@@ -136,13 +137,32 @@ void DrawAircraftRow()
     Text(number, kLabelFont, hudPlanesIconX, hudPlanesTextY, kJustifyLeft, 1.0, 1.0, 1.0);
 }
 
-// The boss families the gauge searches, nearest first in the order ground
-// bosses, rogues, snake bosses, air bosses. None of them has live objects
-// yet, so there is nothing to gather; the choice itself is
-// NearestBossCandidate.
-uint32_t GatherBossCandidates(BossGaugeCandidate*, uint32_t)
+// The snake bosses alive or hit, at their heads, after `count` candidates
+// already gathered.
+uint32_t GatherSnakeBossCandidates(BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
 {
-    return 0;
+    const SnakeBossList* pool = SnakeBossList::snakeBossList;
+    if (pool == nullptr || pool->initialized == 0)
+        return count;
+    for (const auto* boss = pool->firstObject; boss != nullptr && count < room; boss = boss->nextInList)
+    {
+        if (boss->active != 1 || (boss->state != SnakeBoss::kAlive && boss->state != SnakeBoss::kDamaged))
+            continue;
+        BossGaugeCandidate& candidate = candidates[count++];
+        candidate.x = boss->frontX;
+        candidate.y = boss->frontY;
+        candidate.healthFraction = boss->maxHitPoints > 0 ? boss->hitPoints / boss->maxHitPoints : 0.0;
+        candidate.name = boss->hasName == 1 ? boss->displayName : nullptr;
+    }
+    return count;
+}
+
+// The boss families the gauge searches, nearest first in the order ground
+// bosses, rogues, snake bosses, air bosses; the choice itself is
+// NearestBossCandidate.
+uint32_t GatherBossCandidates(BossGaugeCandidate* candidates, uint32_t room)
+{
+    return GatherSnakeBossCandidates(candidates, 0, room);
 }
 
 void DrawBossGauge()

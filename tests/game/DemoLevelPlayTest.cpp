@@ -22,6 +22,7 @@
 #include "SavedGlobals.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
+#include "SnakeBossList.h"
 #include "SoundEffects.h"
 #include "SoundLoops.h"
 #include "WarpNexus.h"
@@ -85,6 +86,14 @@ protected:
         enemyAircraftList.Update();
     }
 
+    static void DestroyEverySnakeBoss()
+    {
+        for (SnakeBoss* boss = snakeBossList.GetFirstLinkedObject(); boss != nullptr;
+             boss = snakeBossList.GetNextLinkedObject())
+            if (boss->state == SnakeBoss::kAlive || boss->state == SnakeBoss::kDamaged)
+                boss->PreDestroy();
+    }
+
     // Plays the current level: waits for the arrival and the one reinforcement
     // wave the level needs, shoots down whatever flies until the level is
     // complete, and flies level into the warp point.
@@ -107,8 +116,15 @@ protected:
             },
             5.0));
 
-        // No bosses, no components: straight on to the final wave and the warp point.
-        ASSERT_TRUE(StepUntil([] { return gameLevelMode == LevelWarpApproach; }, 30.0)) << gameLevelMode;
+        // A level's snake boss falls as soon as it comes; no components: on to
+        // the final wave and the warp point.
+        ASSERT_TRUE(StepUntil(
+            [] {
+                DestroyEverySnakeBoss();
+                return gameLevelMode == LevelWarpApproach;
+            },
+            40.0))
+            << gameLevelMode;
         EXPECT_EQ(warpIsReady, 1);
         PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);

@@ -5,6 +5,7 @@
 // in all it falls to the Kestrel's gun in a few seconds of hits. It dies in
 // a two-second sequence of explosions and leaves goodies behind.
 #include <cstring>
+#include <vector>
 
 #include "DataBuilder.h"
 #include "MFile.h"
@@ -15,7 +16,9 @@ namespace {
 
 constexpr uint32_t kFirstSheet = 24600;
 constexpr uint32_t kHeadSheet = kFirstSheet, kUnitSheet = kFirstSheet + 1, kTailSheet = kFirstSheet + 2;
-constexpr uint32_t kHeadSize = 48, kUnitSize = 40, kTailSize = 40;
+// Every frame is 64 pixels square; the drawings below are laid out on a
+// 48-unit head and 40-unit body and tail and scaled up to it.
+constexpr uint32_t kFrame = 64;
 
 // Records of the demo scenario the kind names (EffectKinds, particle kinds,
 // the sound categories and GoodyPlans).
@@ -27,42 +30,52 @@ constexpr uint32_t kShieldGoody = 1000;
 const CanvasColor kSkin{0.22f, 0.45f, 0.30f, 1}, kBelly{0.62f, 0.70f, 0.38f, 1}, kScale{0.14f, 0.30f, 0.20f, 1};
 
 // Seen from above, the front of every part at the top of its frame.
+// Scales the points of a drawing laid out on a square of `size` to the frame.
+std::vector<float> Scaled(std::initializer_list<float> points, float size)
+{
+    std::vector<float> out;
+    for (float p : points)
+        out.push_back(p * kFrame / size);
+    return out;
+}
+
 platform::Picture HeadFrame()
 {
-    ProceduralCanvas canvas(kHeadSize, kHeadSize);
-    const float c = kHeadSize / 2.0f;
-    canvas.Fill(ProceduralCanvas::Polygon({c, 3, c + 12, 12, c + 15, 30, c + 10, 45, c - 10, 45, c - 15, 30, c - 12, 12}),
+    ProceduralCanvas canvas(kFrame, kFrame);
+    const float n = 48, k = kFrame / n, c = n / 2;
+    canvas.Fill(ProceduralCanvas::Polygon(Scaled({c, 3, c + 12, 12, c + 15, 30, c + 10, 45, c - 10, 45, c - 15, 30, c - 12, 12}, n)),
                 kSkin);
-    canvas.Fill(ProceduralCanvas::Polygon({c, 8, c + 6, 18, c, 36, c - 6, 18}), kBelly);
+    canvas.Fill(ProceduralCanvas::Polygon(Scaled({c, 8, c + 6, 18, c, 36, c - 6, 18}, n)), kBelly);
     for (float side : {-1.0f, 1.0f})
     {
-        canvas.Fill(ProceduralCanvas::Circle(c + side * 8, 16, 3.5f), CanvasColor{0.95f, 0.80f, 0.10f, 1});
-        canvas.Fill(ProceduralCanvas::Circle(c + side * 8, 16, 1.5f), CanvasColor{0.05f, 0.05f, 0.05f, 1});
-        canvas.Fill(ProceduralCanvas::Segment(c + side * 4, 4, c + side * 9, 1, 1.2f), CanvasColor{0.8f, 0.2f, 0.15f, 1});
+        canvas.Fill(ProceduralCanvas::Circle((c + side * 8) * k, 16 * k, 3.5f * k), CanvasColor{0.95f, 0.80f, 0.10f, 1});
+        canvas.Fill(ProceduralCanvas::Circle((c + side * 8) * k, 16 * k, 1.5f * k), CanvasColor{0.05f, 0.05f, 0.05f, 1});
+        canvas.Fill(ProceduralCanvas::Segment((c + side * 4) * k, 4 * k, (c + side * 9) * k, 1 * k, 1.2f * k),
+                    CanvasColor{0.8f, 0.2f, 0.15f, 1});
     }
     return canvas.ToPicture();
 }
 
 platform::Picture UnitFrame()
 {
-    ProceduralCanvas canvas(kUnitSize, kUnitSize);
-    const float c = kUnitSize / 2.0f;
-    canvas.Fill(ProceduralCanvas::Circle(c, c, 17), kSkin);
-    canvas.Fill(ProceduralCanvas::Ring(c, c, 15, 1.2f), kScale);
-    canvas.Fill(ProceduralCanvas::Polygon({c, 6, c + 5, c, c, 34, c - 5, c}), kBelly);
+    ProceduralCanvas canvas(kFrame, kFrame);
+    const float n = 40, k = kFrame / n, c = n / 2;
+    canvas.Fill(ProceduralCanvas::Circle(c * k, c * k, 17 * k), kSkin);
+    canvas.Fill(ProceduralCanvas::Ring(c * k, c * k, 15 * k, 1.2f * k), kScale);
+    canvas.Fill(ProceduralCanvas::Polygon(Scaled({c, 6, c + 5, c, c, 34, c - 5, c}, n)), kBelly);
     for (float side : {-1.0f, 1.0f})
-        canvas.Fill(ProceduralCanvas::Polygon({c + side * 15, c - 4, c + side * 19, c, c + side * 15, c + 4}),
+        canvas.Fill(ProceduralCanvas::Polygon(Scaled({c + side * 15, c - 4, c + side * 19, c, c + side * 15, c + 4}, n)),
                     CanvasColor{0.8f, 0.2f, 0.15f, 1});
     return canvas.ToPicture();
 }
 
 platform::Picture TailFrame()
 {
-    ProceduralCanvas canvas(kTailSize, kTailSize);
-    const float c = kTailSize / 2.0f;
-    canvas.Fill(ProceduralCanvas::Polygon({c - 13, 3, c + 13, 3, c + 6, 24, c, 38, c - 6, 24}), kSkin);
-    canvas.Fill(ProceduralCanvas::Polygon({c - 4, 5, c + 4, 5, c, 30}), kBelly);
-    canvas.Fill(ProceduralCanvas::Segment(c - 9, 7, c + 9, 7, 1.2f), kScale);
+    ProceduralCanvas canvas(kFrame, kFrame);
+    const float n = 40, k = kFrame / n, c = n / 2;
+    canvas.Fill(ProceduralCanvas::Polygon(Scaled({c - 13, 3, c + 13, 3, c + 6, 24, c, 38, c - 6, 24}, n)), kSkin);
+    canvas.Fill(ProceduralCanvas::Polygon(Scaled({c - 4, 5, c + 4, 5, c, 30}, n)), kBelly);
+    canvas.Fill(ProceduralCanvas::Segment((c - 9) * k, 7 * k, (c + 9) * k, 7 * k, 1.2f * k), kScale);
     return canvas.ToPicture();
 }
 
@@ -96,17 +109,17 @@ bool DataBuilder::BuildSnakeBosses(std::vector<Record>& records)
     // The head bites with two circles, every unit and the tail with one.
     r.headCircles.count = 2;
     r.headCircles.used[0] = r.headCircles.used[1] = 1;
-    r.headCircles.y[0] = 8;
-    r.headCircles.radius[0] = 12;
-    r.headCircles.y[1] = -8;
-    r.headCircles.radius[1] = 13;
+    r.headCircles.y[0] = 10;
+    r.headCircles.radius[0] = 16;
+    r.headCircles.y[1] = -10;
+    r.headCircles.radius[1] = 17;
     r.unitCircles.count = 1;
     r.unitCircles.used[0] = 1;
-    r.unitCircles.radius[0] = 16;
+    r.unitCircles.radius[0] = 25;
     r.tailCircles.count = 1;
     r.tailCircles.used[0] = 1;
-    r.tailCircles.y[0] = 4;
-    r.tailCircles.radius[0] = 12;
+    r.tailCircles.y[0] = 8;
+    r.tailCircles.radius[0] = 18;
     r.tailCircles.explosionPoint[0] = 1;
     r.awarenessDistance = 320;
     r.destructionScore = 1500;
@@ -119,9 +132,9 @@ bool DataBuilder::BuildSnakeBosses(std::vector<Record>& records)
     r.turnAcceleration = 140;
     r.unitCount = 6;
     // The units overlap a little so the body reads as one.
-    r.unitFrontMargin = r.unitRearMargin = 6;
+    r.unitFrontMargin = r.unitRearMargin = 9;
     r.headRearMargin = 6;
-    r.tailFrontMargin = 6;
+    r.tailFrontMargin = 8;
     r.bendLimitFirst = 30;
     r.bendLimitLast = 50;
     r.droneSound = {1, kDroneCategory, kNone};

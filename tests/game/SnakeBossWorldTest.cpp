@@ -1,0 +1,131 @@
+// The demo scenario's second level, built and stepped headless at its snake
+// boss phase: the level script starts the Marsh Serpent, which shakes into
+// place, then swims registered in the collision field and on the radar; the
+// player's gun wears its whole body down, it dies, and the script moves on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Collisions.h"
+#include "DamageRules.h"
+#include "DemoWorld.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameLoop.h"
+#include "LevelScript.h"
+#include "PlayerAircraftList.h"
+#include "Radar.h"
+#include "SavedGlobals.h"
+#include "SnakeBossList.h"
+#include "SnakeBossManager.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void HoldTheGun(WorldControls* keyboard, WorldControls*)
+{
+    keyboard->firePrimary = 1;
+}
+
+class SnakeBossWorld : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder"; }
+    static void TearDownTestSuite() { demo_world::Unload(); }
+    void SetUp() override
+    {
+        saved.Set(worldControlsSource, nullptr);
+        saved.Set(billboardTutorialModeActive, 0);
+        saved.Save(combatStatistics);
+        saved.Save(levelScriptWorld);
+        InstallLevelScriptWorld();
+        worldStartClock = 1000.0;
+        worldRandomSeed = 99;
+        startFromSavedGame = startFromCachedGame = 0;
+        gameControl.gameActive = 0;
+        ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
+        ship = playerAircraftList.controlledAircraft;
+        ASSERT_NE(ship, nullptr);
+    }
+    void TearDown() override
+    {
+        worldStartClock = -1.0;
+        worldRandomSeed = -1;
+        gameControl.gameActive = 0;
+    }
+    static void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            UpdateGameObjects();
+    }
+    static bool Registered(const SnakeBoss& boss)
+    {
+        const Collisions& field = collisions;
+        const CollisionSector& sector = field.Sector(field.SectorOf(boss.boundingCentreX, field.fieldMinX),
+                                                     field.SectorOf(boss.boundingCentreY, field.fieldMinY));
+        bool entered = false;
+        for (const CollisionEntry* e = sector.count != 0 ? sector.firstEntry : nullptr; e != nullptr; e = e->link)
+            entered |= e->family == kCollisionSnakeBoss && e->index == boss.poolIndex;
+        return entered;
+    }
+
+    SavedGlobals saved;
+    PlayerAircraft* ship = nullptr;
+};
+
+TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
+{
+    ASSERT_EQ(snakeBossManager.ResourceCount(), 1u) << "the demo's Marsh Serpent";
+    SnakeBossList& pool = snakeBossList;
+    gameLevelMode = LevelSnakeBossStart;
+    Steps(1);
+    ASSERT_EQ(gameLevelMode, LevelSnakeBossFight) << "the level has its snake boss";
+    ASSERT_EQ(pool.numberObjects, 1u);
+    SnakeBoss* boss = pool.GetFirstLinkedObject();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_STREQ(boss->displayName, "Marsh Serpent");
+    EXPECT_EQ(boss->arrived, 0u) << "it shakes into place";
+    Steps(1);
+    EXPECT_FALSE(Registered(*boss)) << "not hit while arriving";
+    Steps(450);
+    EXPECT_EQ(boss->arrived, 1u);
+    EXPECT_TRUE(Registered(*boss));
+    EXPECT_EQ(boss->state, SnakeBoss::kAlive);
+
+    // The radar shows the head, the six body units and the tail.
+    uint32_t seen = 0;
+    worldRadarSources.visit(
+        kRadarSnakeBosses, [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
+    EXPECT_EQ(seen, 8u);
+
+    // Held across the ship's nose, the serpent takes the gun's fire.
+    const uint32_t kills = combatStatistics.events[kCombatSnakeBossDestroyed];
+    const uint32_t score = gameControl.score;
+    saved.Set(worldControlsSource, &HoldTheGun);
+    bool destroyed = false;
+    for (int i = 0; i < 3000 && !destroyed; ++i)
+    {
+        if (boss->state == SnakeBoss::kAlive || boss->state == SnakeBoss::kDamaged)
+        {
+            boss->speed = 0;
+            boss->headingMode = SnakeBoss::kStraight;
+            boss->nextHeadingModeTime = 1e9;
+            boss->heading = boss->targetHeading = std::fmod(ship->heading + kPi / 2, 2 * kPi);
+            boss->frontX = ship->x + 110 * std::sin(ship->heading) + 60 * std::sin(boss->heading);
+            boss->frontY = ship->y + 110 * std::cos(ship->heading) + 60 * std::cos(boss->heading);
+        }
+        Steps(1);
+        destroyed = boss->state != SnakeBoss::kAlive && boss->state != SnakeBoss::kDamaged;
+    }
+    ASSERT_TRUE(destroyed) << "the gun brings it down; hit points left " << boss->hitPoints;
+    EXPECT_EQ(combatStatistics.events[kCombatSnakeBossDestroyed], kills + 1);
+    EXPECT_GT(gameControl.score, score);
+    EXPECT_EQ(gameLevelMode, LevelSnakeBossFight) << "the fight lasts while it dies";
+    Steps(400);
+    EXPECT_FALSE(boss->objectActive) << "it burns out and frees its slot";
+    EXPECT_EQ(pool.numberObjects, 0u);
+    EXPECT_NE(gameLevelMode, LevelSnakeBossFight) << "the script goes on";
+}
+
+} // namespace
