@@ -168,6 +168,13 @@ bool SnakeBoss::Initialize()
     // without sound, a start-up without a window) only silences its part.
     if (videoTimer == nullptr)
         return false;
+    // A turret that cannot bind its services stays unstarted; the boss runs without it.
+    for (Turret* group : {headTurrets, tailTurrets})
+        for (uint32_t i = 0; i < kSlots; i++)
+            group[i].Initialize();
+    for (SnakeBossUnit& unit : units)
+        for (Turret& turret : unit.turrets)
+            turret.Initialize();
     for (SnakeBossMountSlots* slots : {&headTurretSlots, &tailTurretSlots, &headTentacleSlots, &tailTentacleSlots})
         *slots = SnakeBossMountSlots{};
     for (SnakeBossUnit& unit : units)

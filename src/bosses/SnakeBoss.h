@@ -17,7 +17,8 @@
 // The work is split over four files: start, activation and drawing
 // (SnakeBoss.cpp), movement and the step (SnakeBossMotion.cpp), collisions,
 // targets, damage and death (SnakeBossDamage.cpp) and the turrets and
-// tentacles it carries (SnakeBossMounts.cpp). Nothing here allocates.
+// tentacles it carries (SnakeBossMounts.cpp). Nothing here allocates: every
+// part and turret is a member.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include "SnakeBossRecord.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
+#include "Turret.h"
 
 class Carrier;
 class Collisions;
@@ -53,6 +55,7 @@ struct SnakeBossUnit
     double linkLength = 0;
     double centreX = 0, centreY = 0;
     float hitPoints = 0;
+    Turret turrets[4];
     uint32_t turretActive[4] = {};
     uint32_t turretDestroyed[4] = {};
     double turretX[4] = {}, turretY[4] = {}, turretBearing[4] = {};
@@ -206,6 +209,7 @@ public:
     uint32_t headSpriteReady = 0, tailSpriteReady = 0, unitSpriteReady = 0;
     BaseSprite headSprite, tailSprite, unitSprite;
 
+    Turret headTurrets[4], tailTurrets[4];
     SnakeBossMountSlots headTurretSlots, tailTurretSlots, headTentacleSlots, tailTentacleSlots;
     float unitTurretThreshold[4] = {};
     SnakeBossUnit units[SnakeBossLayout::kMaxUnits];

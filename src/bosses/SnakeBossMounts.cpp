@@ -2,10 +2,9 @@
 // placement on their parts, waking and sleeping with the player's distance,
 // the tentacles' shield over the body, and their drawing.
 //
-// Turrets and tentacles are not built yet: a slot that names one cannot start
-// (it stays inactive and the boss runs without it), which leaves the body
-// unshielded. The bookkeeping around them (thresholds, placement, the shield)
-// is complete.
+// Tentacles are not built yet: a tentacle slot cannot start (it stays
+// inactive and the boss runs without it), which leaves the body unshielded.
+// The bookkeeping around them (thresholds, placement, the shield) is complete.
 #include "SnakeBoss.h"
 
 #include <algorithm>
@@ -19,8 +18,10 @@ namespace {
 
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
-// Starts one turret or tentacle object of a slot; none can be started yet.
-bool StartMountObject(uint32_t resourceID)
+constexpr Projectile::ProjectileOwner kOwner = Projectile::kProjectileOwnerGroundEnemy;
+
+// Starts one tentacle of a slot; none can be started yet.
+bool StartTentacleObject(uint32_t resourceID)
 {
     (void)resourceID;
     return false;
@@ -56,22 +57,52 @@ void SnakeBoss::StartMounts(bool firstStart)
 {
     const SnakeBossPropertiesResource& r = properties;
     const uint32_t unitCount = std::min(r.unitCount, kMaxUnits);
-    auto start = [&](const SnakeBossMounts& mounts, SnakeBossMountSlots& slots, bool tentacle) {
-        for (uint32_t i = 0; i < kSlots; i++)
+    const double velocityX = speed * std::sin(heading), velocityY = speed * std::cos(heading);
+    // A used slot's turret starts (again) at its mount point; a turret still
+    // alive from an earlier life is put out first. An unused slot's turret
+    // is put out so that it is neither drawn nor updated.
+    auto startTurret = [&](Turret& turret, uint32_t used, uint32_t id, double centreX, double centreY, double bearing,
+                           float mountX, float mountY, float angle) -> uint32_t {
+        if (turret.active != 0)
+            turret.state = Turret::kInactive;
+        if (used != 1)
         {
-            slots.active[i] = mounts.used[i] == 1 && StartMountObject(mounts.id[i]) ? 1 : 0;
-            slots.indestructible[i] = 0;
-            (void)tentacle;
+            turret.active = 0;
+            return 0;
         }
+        double x, y;
+        ToWorld(centreX, centreY, bearing, mountX, mountY, &x, &y);
+        const double turretBearing = bearing + angle * kRadiansPerDegree;
+        if (!turret.StartTurret(id, x, y, velocityX, velocityY, turretBearing, turretBearing, height, kOwner))
+            return 0;
+        turret.Activate();
+        return 1;
     };
-    start(r.headTurrets, headTurretSlots, false);
-    start(r.tailTurrets, tailTurretSlots, false);
+    for (uint32_t i = 0; i < kSlots; i++)
+    {
+        headTurretSlots.active[i] = startTurret(headTurrets[i], r.headTurrets.used[i], r.headTurrets.id[i], headCentreX,
+                                                headCentreY, headBearing, r.headTurrets.x[i], r.headTurrets.y[i],
+                                                r.headTurrets.angle[i]);
+        tailTurretSlots.active[i] = startTurret(tailTurrets[i], r.tailTurrets.used[i], r.tailTurrets.id[i], tailCentreX,
+                                                tailCentreY, tailBearing, r.tailTurrets.x[i], r.tailTurrets.y[i],
+                                                r.tailTurrets.angle[i]);
+    }
     for (uint32_t k = 0; k < kMaxUnits; k++)
         for (uint32_t i = 0; i < kSlots; i++)
             units[k].turretActive[i] =
-                k < unitCount && r.unitTurrets.used[i] == 1 && StartMountObject(r.unitTurrets.id[i]) ? 1 : 0;
-    start(r.headTentacles, headTentacleSlots, true);
-    start(r.tailTentacles, tailTentacleSlots, true);
+                startTurret(units[k].turrets[i], k < unitCount ? r.unitTurrets.used[i] : 0, r.unitTurrets.id[i],
+                            units[k].centreX, units[k].centreY, units[k].bearing, r.unitTurrets.x[i],
+                            r.unitTurrets.y[i], r.unitTurrets.angle[i]);
+    for (bool tail : {false, true})
+    {
+        const SnakeBossMounts& mounts = tail ? r.tailTentacles : r.headTentacles;
+        SnakeBossMountSlots& slots = tail ? tailTentacleSlots : headTentacleSlots;
+        for (uint32_t i = 0; i < kSlots; i++)
+        {
+            slots.active[i] = mounts.used[i] == 1 && StartTentacleObject(mounts.id[i]) ? 1 : 0;
+            slots.indestructible[i] = 0;
+        }
+    }
     if (!firstStart)
         return;
 
@@ -112,20 +143,49 @@ void SnakeBoss::StartMounts(bool firstStart)
 void SnakeBoss::UpdateMounts()
 {
     const SnakeBossPropertiesResource& r = properties;
-    // Placement on the parts.
-    auto place = [&](const SnakeBossMounts& mounts, SnakeBossMountSlots& slots, double centreX, double centreY,
-                     double bearing, bool tentacles) {
+    // A group wakes when the player comes within the awareness distance of
+    // its part (and the part is not over the carrier); its turrets then aim
+    // at the player until the player leaves, when the group falls asleep and
+    // its turrets are parked.
+    auto drive = [&](Turret& turret, uint32_t* awake, double partX, double partY, double partBearing, double x,
+                     double y, double bearing) {
+        const double dx = partX - playerX, dy = partY - playerY;
+        const double distanceSquared = dx * dx + dy * dy;
+        const bool clear = !OverCarrier(partX, partY);
+        if (*awake == 0 && distanceSquared < awarenessDistanceSquared && clear)
+        {
+            *awake = 1;
+            turret.Activate();
+        }
+        else if (*awake != 0)
+        {
+            if (distanceSquared <= awarenessDistanceSquared && clear)
+                turret.SetTarget(playerX, playerY, playerVelocityX, playerVelocityY);
+            else
+            {
+                *awake = 0;
+                turret.Park();
+            }
+        }
+        turret.UpdateProperties(x, y, speed * std::sin(partBearing), speed * std::cos(partBearing), bearing, height);
+        turret.Update();
+    };
+    // Placement on the parts, then the turrets of each group in turn.
+    auto group = [&](const SnakeBossMounts& mounts, SnakeBossMountSlots& slots, Turret* turrets, uint32_t* awake,
+                     double centreX, double centreY, double bearing) {
         for (uint32_t i = 0; i < kSlots; i++)
         {
-            if (mounts.used[i] != 1 || (!tentacles && slots.destroyed[i] != 0))
+            if (mounts.used[i] != 1 || slots.destroyed[i] != 0)
                 continue;
             ToWorld(centreX, centreY, bearing, mounts.x[i], mounts.y[i], &slots.x[i], &slots.y[i]);
             slots.x[i] += shakeX;
             slots.y[i] += shakeY;
             slots.bearing[i] = bearing + mounts.angle[i] * kRadiansPerDegree;
+            if (slots.active[i] != 0 && turrets[i].active != 0)
+                drive(turrets[i], awake, centreX, centreY, bearing, slots.x[i], slots.y[i], slots.bearing[i]);
         }
     };
-    place(r.headTurrets, headTurretSlots, headCentreX, headCentreY, headBearing, false);
+    group(r.headTurrets, headTurretSlots, headTurrets, &headTurretsAwake, headCentreX, headCentreY, headBearing);
     const uint32_t unitCount = std::min(r.unitCount, kMaxUnits);
     for (uint32_t k = 0; k < unitCount; k++)
     {
@@ -139,11 +199,29 @@ void SnakeBoss::UpdateMounts()
             unit.turretX[i] += shakeX;
             unit.turretY[i] += shakeY;
             unit.turretBearing[i] = unit.bearing + r.unitTurrets.angle[i] * kRadiansPerDegree;
+            if (unit.turretActive[i] != 0 && unit.turrets[i].active != 0)
+                drive(unit.turrets[i], &unitTurretsAwake[k], unit.centreX, unit.centreY, unit.bearing,
+                      unit.turretX[i], unit.turretY[i], unit.turretBearing[i]);
         }
     }
-    place(r.tailTurrets, tailTurretSlots, tailCentreX, tailCentreY, tailBearing, false);
-    place(r.headTentacles, headTentacleSlots, headCentreX, headCentreY, headBearing, true);
-    place(r.tailTentacles, tailTentacleSlots, tailCentreX, tailCentreY, tailBearing, true);
+    group(r.tailTurrets, tailTurretSlots, tailTurrets, &tailTurretsAwake, tailCentreX, tailCentreY, tailBearing);
+    // The tentacles' places (destroyed ones too).
+    for (bool tail : {false, true})
+    {
+        const SnakeBossMounts& mounts = tail ? r.tailTentacles : r.headTentacles;
+        SnakeBossMountSlots& slots = tail ? tailTentacleSlots : headTentacleSlots;
+        const double centreX = tail ? tailCentreX : headCentreX, centreY = tail ? tailCentreY : headCentreY;
+        const double bearing = tail ? tailBearing : headBearing;
+        for (uint32_t i = 0; i < kSlots; i++)
+        {
+            if (mounts.used[i] != 1)
+                continue;
+            ToWorld(centreX, centreY, bearing, mounts.x[i], mounts.y[i], &slots.x[i], &slots.y[i]);
+            slots.x[i] += shakeX;
+            slots.y[i] += shakeY;
+            slots.bearing[i] = bearing + mounts.angle[i] * kRadiansPerDegree;
+        }
+    }
 
     // The shield stands while a live destructible tentacle does; with none
     // started there is nothing to shield the body.
@@ -174,19 +252,39 @@ void SnakeBoss::ParkMountsForTestPose()
 
 void SnakeBoss::DrawMounts(Part part, uint32_t unit, bool faded)
 {
-    (void)part;
-    (void)unit;
-    (void)faded;
+    const SnakeBossPropertiesResource& r = properties;
+    Turret* turrets = part == kHead ? headTurrets : part == kTail ? tailTurrets : units[unit].turrets;
+    const SnakeBossMounts& mounts = part == kHead ? r.headTurrets : part == kTail ? r.tailTurrets : r.unitTurrets;
+    for (uint32_t i = 0; i < kSlots; i++)
+    {
+        if (mounts.used[i] != 1 || turrets[i].active == 0)
+            continue;
+        if (faded)
+            turrets[i].Draw(PlayFieldFade, fadeFactor);
+        else
+            turrets[i].Draw();
+    }
 }
 
 void SnakeBoss::DestroyTurret(Part part, uint32_t unit, uint32_t slot)
 {
+    if (slot >= kSlots)
+        return;
     if (part == kHead)
+    {
+        headTurrets[slot].Destroy();
         headTurretSlots.destroyed[slot] = 1;
+    }
     else if (part == kTail)
+    {
+        tailTurrets[slot].Destroy();
         tailTurretSlots.destroyed[slot] = 1;
+    }
     else if (unit < kMaxUnits)
+    {
+        units[unit].turrets[slot].Destroy();
         units[unit].turretDestroyed[slot] = 1;
+    }
 }
 
 void SnakeBoss::DestroyTentacle(bool tail, uint32_t slot)

@@ -85,6 +85,8 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
     SnakeBoss* boss = pool.GetFirstLinkedObject();
     ASSERT_NE(boss, nullptr);
     EXPECT_STREQ(boss->displayName, "Marsh Serpent");
+    EXPECT_EQ(boss->headTurretSlots.active[0], 1u) << "its head carries a light gun turret";
+    EXPECT_EQ(boss->headTurrets[0].state, Turret::kActive);
     EXPECT_EQ(boss->arrived, 0u) << "it shakes into place";
     Steps(1);
     EXPECT_FALSE(Registered(*boss)) << "not hit while arriving";
@@ -92,6 +94,11 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
     EXPECT_EQ(boss->arrived, 1u);
     EXPECT_TRUE(Registered(*boss));
     EXPECT_EQ(boss->state, SnakeBoss::kAlive);
+    const double dx = boss->headCentreX - ship->x, dy = boss->headCentreY - ship->y;
+    if (dx * dx + dy * dy > boss->awarenessDistanceSquared)
+    {
+        EXPECT_EQ(boss->headTurretsAwake, 0u) << "far from the player its turret sleeps";
+    }
 
     // The radar shows the head, the six body units and the tail.
     uint32_t seen = 0;
@@ -103,9 +110,10 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
     const uint32_t kills = combatStatistics.events[kCombatSnakeBossDestroyed];
     const uint32_t score = gameControl.score;
     saved.Set(worldControlsSource, &HoldTheGun);
-    bool destroyed = false;
+    bool destroyed = false, turretWoke = false;
     for (int i = 0; i < 3000 && !destroyed; ++i)
     {
+        turretWoke |= boss->headTurretsAwake == 1 && boss->headTurrets[0].state == Turret::kActive;
         if (boss->state == SnakeBoss::kAlive || boss->state == SnakeBoss::kDamaged)
         {
             boss->speed = 0;
@@ -119,6 +127,8 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
         destroyed = boss->state != SnakeBoss::kAlive && boss->state != SnakeBoss::kDamaged;
     }
     ASSERT_TRUE(destroyed) << "the gun brings it down; hit points left " << boss->hitPoints;
+    EXPECT_TRUE(turretWoke) << "near the player the head's turret wakes";
+    EXPECT_EQ(boss->headTurrets[0].state, Turret::kDestroyed) << "the turret falls with the head";
     EXPECT_EQ(combatStatistics.events[kCombatSnakeBossDestroyed], kills + 1);
     EXPECT_GT(gameControl.score, score);
     EXPECT_EQ(gameLevelMode, LevelSnakeBossFight) << "the fight lasts while it dies";

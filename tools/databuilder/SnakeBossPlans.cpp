@@ -2,8 +2,10 @@
 // three sheets its record names (head, body unit and tail), drawn here. It
 // swims the second level with six body units; its damage is spread over the
 // whole body, so every hit on any part counts, and with about ten hit points
-// in all it falls to the Kestrel's gun in a few seconds of hits. It dies in
-// a two-second sequence of explosions and leaves goodies behind.
+// in all it falls to the Kestrel's gun in a few seconds of hits. A light gun
+// turret rides on its head and wakes when the player comes near; it falls
+// with the head. It dies in a two-second sequence of explosions and leaves
+// goodies behind.
 #include <cstring>
 #include <vector>
 
@@ -26,6 +28,7 @@ constexpr uint32_t kAircraftExplosion = 1000, kSmallBurst = 1001;
 constexpr uint32_t kSmokePuff = 1001;
 constexpr uint32_t kExplosionCategory = 1001, kDroneCategory = 1003;
 constexpr uint32_t kShieldGoody = 1000;
+constexpr uint32_t kLightGunTurret = 1000; // TurretPlans
 
 const CanvasColor kSkin{0.22f, 0.45f, 0.30f, 1}, kBelly{0.62f, 0.70f, 0.38f, 1}, kScale{0.14f, 0.30f, 0.20f, 1};
 
@@ -93,6 +96,9 @@ bool DataBuilder::BuildSnakeBosses(std::vector<Record>& records)
     SnakeBossPropertiesResource r;
     MakeDefaultSnakeBossRecord(&r);
     r.headImage = {1, kHeadSheet, 0};
+    r.headTurrets.used[0] = 1;
+    r.headTurrets.id[0] = kLightGunTurret;
+    r.headTurrets.y[0] = -8;
     r.unitImage = {1, kUnitSheet, 0};
     r.tailImage = {1, kTailSheet, 0};
     r.impactExplosion = {1, kSmallBurst, kNone};
