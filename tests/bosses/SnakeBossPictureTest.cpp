@@ -1,6 +1,6 @@
 // The demo snake boss drawn in a real GL context from the data builder's
 // scenario, saved as "snake-boss-poses.png" in the build tree: the Marsh
-// Serpent laid out straight, then curled after a hard turn, shaking and faded
+// Serpent laid out straight with the turret on its head, then curled after a hard turn, shaking and faded
 // while it arrives, darkened part by part after hits on its whole body, and
 // tinted red in its dying sequence among its explosions.
 #include <gtest/gtest.h>
@@ -30,6 +30,7 @@
 #include "SnakeBossManager.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
+#include "TurretManager.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
                        Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
                        Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
                        Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
-                       Transformation::visibleAreaTop, SnakeBoss::enemyUnitsFrozen);
+                       Transformation::visibleAreaTop, SnakeBoss::enemyUnitsFrozen, TurretManager::turretManager);
     ASSERT_TRUE(trigonometry.Initialize());
     EffectsTestState state(256, 256);
     auto particles = std::make_unique<ParticleManager>();
@@ -59,6 +60,8 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     ASSERT_TRUE(debrisPool->Initialize());
     auto explosions = std::make_unique<ExplosionManager>();
     ASSERT_TRUE(explosions->Initialize());
+    auto turrets = std::make_unique<TurretManager>();
+    ASSERT_TRUE(turrets->Initialize());
     auto manager = std::make_unique<SnakeBossManager>();
     ASSERT_TRUE(manager->Initialize());
 
@@ -68,6 +71,8 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     MResourceFile scenario;
     ASSERT_TRUE(scenario.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
     ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 24600, 24799, nullptr));
+    ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 23200, 23399, nullptr));
+    turrets->ReadTurretResources(&scenario, nullptr); // the weapons are not there: the turret stays silent
     ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 29000, 29002, nullptr));
     ASSERT_TRUE(particles->ReadParticleResources(&scenario, nullptr));
     ASSERT_TRUE(debris->ReadDebrisResources(&scenario, nullptr));
@@ -117,6 +122,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     boss->speed = 0;
     step(boss, 0.02);
     EXPECT_EQ(boss->partCount, 8u);
+    EXPECT_EQ(boss->headTurretSlots.active[0], 1u) << "the head's turret is drawn";
     pose(boss, false);
     // A hard turn on the spot curls the body round behind the head.
     boss->targetHeading = kPi * 0.9;

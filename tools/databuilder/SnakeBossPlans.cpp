@@ -98,7 +98,7 @@ bool DataBuilder::BuildSnakeBosses(std::vector<Record>& records)
     r.headImage = {1, kHeadSheet, 0};
     r.headTurrets.used[0] = 1;
     r.headTurrets.id[0] = kLightGunTurret;
-    r.headTurrets.y[0] = -8;
+    r.headTurrets.y[0] = -14;
     r.unitImage = {1, kUnitSheet, 0};
     r.tailImage = {1, kTailSheet, 0};
     r.impactExplosion = {1, kSmallBurst, kNone};
