@@ -319,12 +319,7 @@ bool SnakeBoss::ReloadSnakeBossProperties(const SnakeBossPropertiesResource* rec
     }
 
     // 20. Sprites at their parts.
-    headSprite.x = headCentreX;
-    headSprite.y = headCentreY;
-    headSprite.angle = headBearing;
-    tailSprite.x = tailCentreX;
-    tailSprite.y = tailCentreY;
-    tailSprite.angle = tailBearing;
+    PlaceEndSprites();
 
     // 21-22. Smoke rate, awareness and turning through the settings.
     smokeRate = Converted(settings != nullptr ? settings->convertRateForGraphicalComplexity : nullptr, r.smokeRate);
@@ -396,21 +391,26 @@ void SnakeBoss::LayOutBody()
 {
     const SnakeBossPropertiesResource& r = properties;
     const double s = std::sin(heading), c = std::cos(heading);
+    // A part's link (its length less both margins) and the distances from
+    // its front and rear to its centre; no length without a ready sprite.
+    auto lengths = [](const SpriteImage* image, uint32_t ready, float front, float rear, double* imageLength,
+                      double* link, double* frontToCentre, double* rearToCentre) {
+        *imageLength = image != nullptr && ready != 0 ? image->scaledFrameHeight : 0.0;
+        *link = *imageLength - front - rear;
+        *frontToCentre = *imageLength / 2 - front;
+        *rearToCentre = *imageLength / 2 - rear;
+    };
     // The head.
-    headImageLength = images.headImage != nullptr && headSpriteReady != 0 ? images.headImage->scaledFrameHeight : 0.0;
+    lengths(images.headImage, headSpriteReady, r.headFrontMargin, r.headRearMargin, &headImageLength, &headLinkLength,
+            &headFrontToCentre, &headRearToCentre);
     headBearing = heading;
-    headLinkLength = headImageLength - r.headFrontMargin - r.headRearMargin;
-    headFrontToCentre = headImageLength / 2 - r.headFrontMargin;
-    headRearToCentre = headImageLength / 2 - r.headRearMargin;
     headRearX = frontX - headLinkLength * s;
     headRearY = frontY - headLinkLength * c;
     headCentreX = headRearX + headRearToCentre * s;
     headCentreY = headRearY + headRearToCentre * c;
     // The units, in a line behind the head.
-    unitImageLength = images.unitImage != nullptr && unitSpriteReady != 0 ? images.unitImage->scaledFrameHeight : 0.0;
-    unitLinkLength = unitImageLength - r.unitFrontMargin - r.unitRearMargin;
-    unitFrontToCentre = unitImageLength / 2 - r.unitFrontMargin;
-    unitRearToCentre = unitImageLength / 2 - r.unitRearMargin;
+    lengths(images.unitImage, unitSpriteReady, r.unitFrontMargin, r.unitRearMargin, &unitImageLength, &unitLinkLength,
+            &unitFrontToCentre, &unitRearToCentre);
     const uint32_t unitCount = std::min(r.unitCount, kMaxUnits);
     double jointX = headRearX, jointY = headRearY;
     for (uint32_t k = 0; k < unitCount; k++)
@@ -430,15 +430,35 @@ void SnakeBoss::LayOutBody()
         jointY = unit.rearY;
     }
     // The tail.
-    tailImageLength = images.tailImage != nullptr && tailSpriteReady != 0 ? images.tailImage->scaledFrameHeight : 0.0;
+    lengths(images.tailImage, tailSpriteReady, r.tailFrontMargin, r.tailRearMargin, &tailImageLength, &tailLinkLength,
+            &tailFrontToCentre, &tailRearToCentre);
     tailBearing = heading;
-    tailLinkLength = tailImageLength - r.tailFrontMargin - r.tailRearMargin;
-    tailFrontToCentre = tailImageLength / 2 - r.tailFrontMargin;
-    tailRearToCentre = tailImageLength / 2 - r.tailRearMargin;
     tailRearX = jointX - tailLinkLength * s;
     tailRearY = jointY - tailLinkLength * c;
     tailCentreX = tailRearX + tailRearToCentre * s;
     tailCentreY = tailRearY + tailRearToCentre * c;
+}
+
+void SnakeBoss::AnimateSprites()
+{
+    if (enemyUnitsFrozen != 0)
+        return;
+    if (headSpriteReady != 0)
+        headSprite.Update();
+    if (tailSpriteReady != 0)
+        tailSprite.Update();
+    if (unitSpriteReady != 0)
+        unitSprite.Update();
+}
+
+void SnakeBoss::PlaceEndSprites()
+{
+    headSprite.x = headCentreX;
+    headSprite.y = headCentreY;
+    headSprite.angle = headBearing;
+    tailSprite.x = tailCentreX;
+    tailSprite.y = tailCentreY;
+    tailSprite.angle = tailBearing;
 }
 
 void SnakeBoss::Activate()

@@ -326,6 +326,9 @@ private:
                  double velocityX, double velocityY) const;
     void DrawPart(BaseSprite& sprite, double x, double y, double bearing, float partHitPoints, uint32_t pulseIndex);
     void LayOutBody();
+    // The three sprites animate (not while frozen); the head and tail sprites take their parts' places.
+    void AnimateSprites();
+    void PlaceEndSprites();
     void FollowHead();
     void ComputeBounds();
     void Steer(double now);

@@ -241,12 +241,7 @@ void SnakeBoss::FollowHead()
     Bend(frontBearing, limit, jointX, jointY, tailLinkLength, &tailBearing, &tailRearX, &tailRearY);
     tailCentreX = tailRearX + tailRearToCentre * std::sin(tailBearing);
     tailCentreY = tailRearY + tailRearToCentre * std::cos(tailBearing);
-    headSprite.x = headCentreX;
-    headSprite.y = headCentreY;
-    headSprite.angle = headBearing;
-    tailSprite.x = tailCentreX;
-    tailSprite.y = tailCentreY;
-    tailSprite.angle = tailBearing;
+    PlaceEndSprites();
 }
 
 void SnakeBoss::ComputeBounds()
@@ -404,25 +399,12 @@ void SnakeBoss::RunTrails(double dt)
 
 void SnakeBoss::UpdateTestPose()
 {
-    if (enemyUnitsFrozen == 0)
-    {
-        if (headSpriteReady != 0)
-            headSprite.Update();
-        if (tailSpriteReady != 0)
-            tailSprite.Update();
-        if (unitSpriteReady != 0)
-            unitSprite.Update();
-    }
+    AnimateSprites();
     heading = 0;
     headingSin = 0;
     headingCos = 1;
     frontX = frontY = 0;
-    headSprite.x = headCentreX;
-    headSprite.y = headCentreY;
-    headSprite.angle = headBearing;
-    tailSprite.x = tailCentreX;
-    tailSprite.y = tailCentreY;
-    tailSprite.angle = tailBearing;
+    PlaceEndSprites();
     if (collisions != nullptr)
         collisions->AddLargeUnit(boundingCentreX, boundingCentreY, boundingRadius, poolIndex, kCollisionSnakeBoss);
     ParkMountsForTestPose();
@@ -451,15 +433,7 @@ void SnakeBoss::Update()
     if (state != kAlive && state != kDamaged && state != kDying)
         return;
     const double now = Now(), dt = FrameTime();
-    if (enemyUnitsFrozen == 0)
-    {
-        if (headSpriteReady != 0)
-            headSprite.Update();
-        if (tailSpriteReady != 0)
-            tailSprite.Update();
-        if (unitSpriteReady != 0)
-            unitSprite.Update();
-    }
+    AnimateSprites();
     Steer(now);
     Move(dt);
     FollowHead();

@@ -57,6 +57,27 @@ bool OrderedNonNegative(float& low, float& high)
     return SwapIfGreater(low, high) || floored;
 }
 
+// Every explosion, sound and message reference of a record (not the images).
+template <typename Record, typename Visit>
+void ForEachReference(Record& r, Visit visit)
+{
+    for (auto* reference :
+         {&r.impactExplosion, &r.headDestructionExplosion, &r.tailDestructionExplosion, &r.unitDestructionExplosion,
+          &r.droneSound, &r.impactSound, &r.deathStartSound, &r.spareSound2, &r.messageEnter, &r.messageLeave,
+          &r.messageTaunt, &r.messageDeath, &r.headFinalExplosion, &r.tailFinalExplosion, &r.unitFinalExplosion,
+          &r.headInitialExplosion, &r.tailInitialExplosion, &r.unitInitialExplosion, &r.finalDeathSound,
+          &r.arrivalSound})
+        visit(*reference);
+}
+
+// Every turret and tentacle group of a record.
+template <typename Record, typename Visit>
+void ForEachMounts(Record& r, Visit visit)
+{
+    for (auto* mounts : {&r.headTurrets, &r.tailTurrets, &r.unitTurrets, &r.headTentacles, &r.tailTentacles})
+        visit(*mounts);
+}
+
 } // namespace
 
 void MakeDefaultSnakeBossRecord(SnakeBossPropertiesResource* record)
@@ -66,15 +87,8 @@ void MakeDefaultSnakeBossRecord(SnakeBossPropertiesResource* record)
     VersionedRecordHeader::Make(kType).Write(r.header, false);
     for (SnakeBossReference* reference : {&r.headImage, &r.tailImage, &r.unitImage})
         *reference = {0, kNone, 0};
-    for (SnakeBossMounts* mounts : {&r.headTurrets, &r.tailTurrets, &r.unitTurrets, &r.headTentacles, &r.tailTentacles})
-        NoMounts(*mounts);
-    for (SnakeBossReference* reference :
-         {&r.impactExplosion, &r.headDestructionExplosion, &r.tailDestructionExplosion, &r.unitDestructionExplosion,
-          &r.droneSound, &r.impactSound, &r.deathStartSound, &r.spareSound2, &r.messageEnter, &r.messageLeave,
-          &r.messageTaunt, &r.messageDeath, &r.headFinalExplosion, &r.tailFinalExplosion, &r.unitFinalExplosion,
-          &r.headInitialExplosion, &r.tailInitialExplosion, &r.unitInitialExplosion, &r.finalDeathSound,
-          &r.arrivalSound})
-        NoReference(*reference);
+    ForEachMounts(r, NoMounts);
+    ForEachReference(r, NoReference);
     for (uint32_t i = 0; i < kSlots; i++)
     {
         r.smokeParticleID[i] = r.smokeParticleIndex[i] = kNone;
@@ -117,15 +131,10 @@ bool ValidateSnakeBossRecord(SnakeBossPropertiesResource* record)
     SnakeBossPropertiesResource& r = *record;
     bool changed = false;
     // 1. Flags. `pilotInteraction` keeps whatever it holds.
-    for (SnakeBossReference* reference :
-         {&r.headImage, &r.tailImage, &r.unitImage, &r.impactExplosion, &r.headDestructionExplosion,
-          &r.tailDestructionExplosion, &r.unitDestructionExplosion, &r.droneSound, &r.impactSound,
-          &r.deathStartSound, &r.spareSound2, &r.messageEnter, &r.messageLeave, &r.messageTaunt, &r.messageDeath,
-          &r.headFinalExplosion, &r.tailFinalExplosion, &r.unitFinalExplosion, &r.headInitialExplosion,
-          &r.tailInitialExplosion, &r.unitInitialExplosion, &r.finalDeathSound, &r.arrivalSound})
-        changed |= ClampFlag(reference->used);
-    for (SnakeBossMounts* mounts : {&r.headTurrets, &r.tailTurrets, &r.unitTurrets, &r.headTentacles, &r.tailTentacles})
-        changed |= ClampFlags(mounts->used);
+    for (SnakeBossReference* image : {&r.headImage, &r.tailImage, &r.unitImage})
+        changed |= ClampFlag(image->used);
+    ForEachReference(r, [&](SnakeBossReference& reference) { changed |= ClampFlag(reference.used); });
+    ForEachMounts(r, [&](SnakeBossMounts& mounts) { changed |= ClampFlags(mounts.used); });
     changed |= ClampFlags(r.damageImages);
     changed |= ClampFlags(r.launchBayUsed) | ClampFlags(r.goodyUsed);
     for (uint32_t* flag : {&r.bendLimited, &r.turretsDieWithDamage, &r.tentaclesDieWithDamage, &r.launchBaysEnabled,
@@ -193,15 +202,8 @@ bool SameSnakeBossValues(const SnakeBossPropertiesResource& a, const SnakeBossPr
     auto comparable = [](const SnakeBossPropertiesResource& source) {
         SnakeBossPropertiesResource r = source;
         r.headImage.index = r.tailImage.index = r.unitImage.index = 0;
-        for (SnakeBossMounts* mounts : {&r.headTurrets, &r.tailTurrets, &r.unitTurrets, &r.headTentacles, &r.tailTentacles})
-            std::memset(mounts->index, 0, sizeof(mounts->index));
-        for (SnakeBossReference* reference :
-             {&r.impactExplosion, &r.headDestructionExplosion, &r.tailDestructionExplosion, &r.unitDestructionExplosion,
-              &r.droneSound, &r.impactSound, &r.deathStartSound, &r.spareSound2, &r.messageEnter, &r.messageLeave,
-              &r.messageTaunt, &r.messageDeath, &r.headFinalExplosion, &r.tailFinalExplosion, &r.unitFinalExplosion,
-              &r.headInitialExplosion, &r.tailInitialExplosion, &r.unitInitialExplosion, &r.finalDeathSound,
-              &r.arrivalSound})
-            reference->index = 0;
+        ForEachMounts(r, [](SnakeBossMounts& mounts) { std::memset(mounts.index, 0, sizeof(mounts.index)); });
+        ForEachReference(r, [](SnakeBossReference& reference) { reference.index = 0; });
         std::memset(r.smokeParticleIndex, 0, sizeof(r.smokeParticleIndex));
         std::memset(r.launchBayAircraftIndex, 0, sizeof(r.launchBayAircraftIndex));
         std::memset(r.goodyIndex, 0, sizeof(r.goodyIndex));
