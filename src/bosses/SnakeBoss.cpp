@@ -175,6 +175,9 @@ bool SnakeBoss::Initialize()
     for (SnakeBossUnit& unit : units)
         for (Turret& turret : unit.turrets)
             turret.Initialize();
+    for (Tentacle* group : {headTentacles, tailTentacles})
+        for (uint32_t i = 0; i < kSlots; i++)
+            group[i].Initialize();
     for (SnakeBossMountSlots* slots : {&headTurretSlots, &tailTurretSlots, &headTentacleSlots, &tailTentacleSlots})
         *slots = SnakeBossMountSlots{};
     for (SnakeBossUnit& unit : units)

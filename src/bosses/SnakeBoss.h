@@ -28,6 +28,7 @@
 #include "SnakeBossRecord.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
+#include "Tentacle.h"
 #include "Turret.h"
 
 class Carrier;
@@ -176,9 +177,12 @@ public:
     const double* TentacleTipY(bool tail, uint32_t slot) const;
     const uint32_t* TentacleAliveWord(bool tail, uint32_t slot) const;
     double TentacleTipRadius(bool tail, uint32_t slot) const;
-    // Writes the collision identifiers of the eight tentacles (0x3000 | pool slot << 4 | tentacle).
+    // Writes the collision identifiers of the eight tentacles (0x3000 | pool slot << 4 | tentacle:
+    // 0 to 3 on the head, 4 to 7 on the tail).
     void SetTentacleIdentifiers(uint16_t slot);
     uint16_t tentacleIdentifiers[8] = {};
+    // The tentacle of a collision identifier's low four bits; null past 7.
+    Tentacle* TentacleOfNumber(uint32_t number);
 
     // Bound services.
     VideoTimer* videoTimer = nullptr;
@@ -210,6 +214,7 @@ public:
     BaseSprite headSprite, tailSprite, unitSprite;
 
     Turret headTurrets[4], tailTurrets[4];
+    Tentacle headTentacles[4], tailTentacles[4];
     SnakeBossMountSlots headTurretSlots, tailTurretSlots, headTentacleSlots, tailTentacleSlots;
     float unitTurretThreshold[4] = {};
     SnakeBossUnit units[SnakeBossLayout::kMaxUnits];

@@ -2,9 +2,6 @@
 // placement on their parts, waking and sleeping with the player's distance,
 // the tentacles' shield over the body, and their drawing.
 //
-// Tentacles are not built yet: a tentacle slot cannot start (it stays
-// inactive and the boss runs without it), which leaves the body unshielded.
-// The bookkeeping around them (thresholds, placement, the shield) is complete.
 #include "SnakeBoss.h"
 
 #include <algorithm>
@@ -20,12 +17,6 @@ constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 constexpr Projectile::ProjectileOwner kOwner = Projectile::kProjectileOwnerGroundEnemy;
 
-// Starts one tentacle of a slot; none can be started yet.
-bool StartTentacleObject(uint32_t resourceID)
-{
-    (void)resourceID;
-    return false;
-}
 
 // Thresholds 0, step, 2 step ... over the active slots in order (continuing
 // from `next`); an inactive slot gets 0 and counts as destroyed.
@@ -50,7 +41,20 @@ void Thresholds(SnakeBossMountSlots& slots, float step, float* next)
 void SnakeBoss::SetTentacleIdentifiers(uint16_t slot)
 {
     for (uint16_t j = 0; j < 8; j++)
+    {
         tentacleIdentifiers[j] = static_cast<uint16_t>(0x3000 | (slot << 4) | j);
+        Tentacle* tentacle = TentacleOfNumber(j);
+        tentacle->collisionIdentifier = tentacleIdentifiers[j];
+    }
+}
+
+Tentacle* SnakeBoss::TentacleOfNumber(uint32_t number)
+{
+    if (number < kSlots)
+        return &headTentacles[number];
+    if (number < 2 * kSlots)
+        return &tailTentacles[number - kSlots];
+    return nullptr;
 }
 
 void SnakeBoss::StartMounts(bool firstStart)
@@ -93,14 +97,35 @@ void SnakeBoss::StartMounts(bool firstStart)
                 startTurret(units[k].turrets[i], k < unitCount ? r.unitTurrets.used[i] : 0, r.unitTurrets.id[i],
                             units[k].centreX, units[k].centreY, units[k].bearing, r.unitTurrets.x[i],
                             r.unitTurrets.y[i], r.unitTurrets.angle[i]);
+    // Tentacles start from their mount points along the boss's heading; one
+    // without hit points of its own cannot be shot down and does not shield.
     for (bool tail : {false, true})
     {
         const SnakeBossMounts& mounts = tail ? r.tailTentacles : r.headTentacles;
         SnakeBossMountSlots& slots = tail ? tailTentacleSlots : headTentacleSlots;
+        Tentacle* tentacles = tail ? tailTentacles : headTentacles;
+        const double centreX = tail ? tailCentreX : headCentreX, centreY = tail ? tailCentreY : headCentreY;
+        const double bearing = tail ? tailBearing : headBearing;
         for (uint32_t i = 0; i < kSlots; i++)
         {
-            slots.active[i] = mounts.used[i] == 1 && StartTentacleObject(mounts.id[i]) ? 1 : 0;
+            Tentacle& tentacle = tentacles[i];
+            if (tentacle.active != 0)
+                tentacle.state = Tentacle::kInactive;
+            slots.active[i] = 0;
             slots.indestructible[i] = 0;
+            if (mounts.used[i] != 1)
+            {
+                tentacle.active = 0;
+                continue;
+            }
+            double x, y;
+            ToWorld(centreX, centreY, bearing, mounts.x[i], mounts.y[i], &x, &y);
+            if (!tentacle.StartTentacle(mounts.id[i], x, y, velocityX, velocityY,
+                                        mounts.angle[i] * kRadiansPerDegree + heading, height, kOwner))
+                continue;
+            slots.active[i] = 1;
+            tentacle.Activate();
+            slots.indestructible[i] = tentacle.maximumHitPoints > 0.0f ? 0 : 1;
         }
     }
     if (!firstStart)
@@ -205,13 +230,21 @@ void SnakeBoss::UpdateMounts()
         }
     }
     group(r.tailTurrets, tailTurretSlots, tailTurrets, &tailTurretsAwake, tailCentreX, tailCentreY, tailBearing);
-    // The tentacles' places (destroyed ones too).
+    // The tentacles: placed on their part (destroyed ones too), woken and
+    // parked like the turrets (a parked tentacle's tip turret rests too); the
+    // shield stands while any live one can be shot down.
+    tentacleShield = 0;
     for (bool tail : {false, true})
     {
         const SnakeBossMounts& mounts = tail ? r.tailTentacles : r.headTentacles;
         SnakeBossMountSlots& slots = tail ? tailTentacleSlots : headTentacleSlots;
+        Tentacle* tentacles = tail ? tailTentacles : headTentacles;
+        uint32_t& awake = tail ? tailTentaclesAwake : headTentaclesAwake;
         const double centreX = tail ? tailCentreX : headCentreX, centreY = tail ? tailCentreY : headCentreY;
         const double bearing = tail ? tailBearing : headBearing;
+        const double dx = centreX - playerX, dy = centreY - playerY;
+        const double distanceSquared = dx * dx + dy * dy;
+        const bool clear = !OverCarrier(frontX, frontY);
         for (uint32_t i = 0; i < kSlots; i++)
         {
             if (mounts.used[i] != 1)
@@ -220,16 +253,38 @@ void SnakeBoss::UpdateMounts()
             slots.x[i] += shakeX;
             slots.y[i] += shakeY;
             slots.bearing[i] = bearing + mounts.angle[i] * kRadiansPerDegree;
+            Tentacle& tentacle = tentacles[i];
+            if (slots.active[i] == 0)
+                continue;
+            if (tentacle.active == 0)
+                slots.destroyed[i] = 1; // it died on its own
+            else if (slots.destroyed[i] == 0)
+            {
+                if (awake == 0 && distanceSquared < awarenessDistanceSquared && clear)
+                {
+                    awake = 1;
+                    tentacle.Activate();
+                }
+                else if (awake != 0)
+                {
+                    if (distanceSquared <= awarenessDistanceSquared && clear)
+                        tentacle.SetTarget(playerX, playerY, playerVelocityX, playerVelocityY);
+                    else
+                    {
+                        awake = 0;
+                        tentacle.Park();
+                        if (tentacle.turret.active != 0)
+                            tentacle.turret.Park();
+                    }
+                }
+                if (slots.indestructible[i] == 0)
+                    tentacleShield = 1;
+            }
+            tentacle.UpdateProperties(slots.x[i], slots.y[i], speed * std::sin(bearing), speed * std::cos(bearing),
+                                      slots.bearing[i], height);
+            tentacle.Update();
         }
     }
-
-    // The shield stands while a live destructible tentacle does; with none
-    // started there is nothing to shield the body.
-    tentacleShield = 0;
-    for (const SnakeBossMountSlots* slots : {&headTentacleSlots, &tailTentacleSlots})
-        for (uint32_t i = 0; i < kSlots; i++)
-            if (slots->active[i] != 0 && slots->destroyed[i] == 0 && slots->indestructible[i] == 0)
-                tentacleShield = 1;
 }
 
 void SnakeBoss::ParkMountsForTestPose()
@@ -238,6 +293,7 @@ void SnakeBoss::ParkMountsForTestPose()
     {
         const SnakeBossMounts& mounts = tail ? properties.tailTentacles : properties.headTentacles;
         SnakeBossMountSlots& slots = tail ? tailTentacleSlots : headTentacleSlots;
+        Tentacle* tentacles = tail ? tailTentacles : headTentacles;
         for (uint32_t i = 0; i < kSlots; i++)
         {
             if (mounts.used[i] != 1)
@@ -246,6 +302,8 @@ void SnakeBoss::ParkMountsForTestPose()
                     mounts.x[i], mounts.y[i], &slots.x[i], &slots.y[i]);
             slots.bearing[i] = mounts.angle[i] * kRadiansPerDegree + heading;
             (tail ? tailTentaclesAwake : headTentaclesAwake) = 0;
+            if (tentacles[i].active != 0)
+                tentacles[i].state = Tentacle::kInactive;
         }
     }
 }
@@ -263,6 +321,19 @@ void SnakeBoss::DrawMounts(Part part, uint32_t unit, bool faded)
             turrets[i].Draw(PlayFieldFade, fadeFactor);
         else
             turrets[i].Draw();
+    }
+    if (part == kUnit)
+        return;
+    const SnakeBossMounts& arms = part == kHead ? r.headTentacles : r.tailTentacles;
+    Tentacle* tentacles = part == kHead ? headTentacles : tailTentacles;
+    for (uint32_t i = 0; i < kSlots; i++)
+    {
+        if (arms.used[i] != 1 || tentacles[i].active == 0)
+            continue;
+        if (faded)
+            tentacles[i].Draw(PlayFieldFade, fadeFactor);
+        else
+            tentacles[i].Draw();
     }
 }
 
@@ -289,25 +360,40 @@ void SnakeBoss::DestroyTurret(Part part, uint32_t unit, uint32_t slot)
 
 void SnakeBoss::DestroyTentacle(bool tail, uint32_t slot)
 {
+    if (slot >= kSlots)
+        return;
+    (tail ? tailTentacles : headTentacles)[slot].Destroy();
     (tail ? tailTentacleSlots : headTentacleSlots).destroyed[slot] = 1;
 }
 
-const double* SnakeBoss::TentacleTipX(bool, uint32_t) const
+// The target interface's view of a tentacle slot: its tip and alive word
+// while the slot holds a started tentacle.
+const double* SnakeBoss::TentacleTipX(bool tail, uint32_t slot) const
 {
-    return nullptr;
+    const SnakeBossMountSlots& slots = tail ? tailTentacleSlots : headTentacleSlots;
+    return slot < kSlots && slots.active[slot] != 0 ? &(tail ? tailTentacles : headTentacles)[slot].tipX : nullptr;
 }
 
-const double* SnakeBoss::TentacleTipY(bool, uint32_t) const
+const double* SnakeBoss::TentacleTipY(bool tail, uint32_t slot) const
 {
-    return nullptr;
+    const SnakeBossMountSlots& slots = tail ? tailTentacleSlots : headTentacleSlots;
+    return slot < kSlots && slots.active[slot] != 0 ? &(tail ? tailTentacles : headTentacles)[slot].tipY : nullptr;
 }
 
-const uint32_t* SnakeBoss::TentacleAliveWord(bool, uint32_t) const
+const uint32_t* SnakeBoss::TentacleAliveWord(bool tail, uint32_t slot) const
 {
-    return nullptr;
+    const SnakeBossMountSlots& slots = tail ? tailTentacleSlots : headTentacleSlots;
+    if (slot >= kSlots || slots.active[slot] == 0)
+        return nullptr;
+    // The tentacle's alive word is a signed 32-bit word read as unsigned.
+    return reinterpret_cast<const uint32_t*>(&(tail ? tailTentacles : headTentacles)[slot].active);
 }
 
-double SnakeBoss::TentacleTipRadius(bool, uint32_t) const
+double SnakeBoss::TentacleTipRadius(bool tail, uint32_t slot) const
 {
-    return 32.0;
+    const SnakeBossMountSlots& slots = tail ? tailTentacleSlots : headTentacleSlots;
+    if (slot >= kSlots || slots.active[slot] == 0)
+        return 32.0;
+    const Tentacle& tentacle = (tail ? tailTentacles : headTentacles)[slot];
+    return tentacle.tipBound == 1 && tentacle.collisionRadius > 0.0f ? tentacle.collisionRadius : 32.0;
 }

@@ -262,6 +262,11 @@ bool DamageSnakeBoss(SnakeBoss* boss, double damage, double x, double y, const P
     return true;
 }
 
+bool DamageTentacle(Tentacle* tentacle, double damage, double x, double y)
+{
+    return tentacle != nullptr && tentacle->DamageTentacle(damage, x, y);
+}
+
 bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact)
 {
     PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;

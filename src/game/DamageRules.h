@@ -13,6 +13,7 @@
 class EnemyAircraft;
 class EnemyHelicopter;
 class SnakeBoss;
+class Tentacle;
 class Goody;
 class Projectile;
 class Teleporter;
@@ -96,6 +97,10 @@ bool DamageEnemyHelicopter(EnemyHelicopter* helicopter, double damage, double x,
 // damage; a kill by the player's own shot scores, counts and pushes the
 // player's aircraft away from the blast. True when it was destroyed.
 bool DamageSnakeBoss(SnakeBoss* boss, double damage, double x, double y, const Projectile* projectile);
+
+// A tentacle hit at (x, y): its own rule, for no score; a missing tentacle
+// is no hit. True when it was destroyed.
+bool DamageTentacle(Tentacle* tentacle, double damage, double x, double y);
 
 // The controlled aircraft hit (by anything); true when it was destroyed.
 // Without a controlled aircraft nothing happens.

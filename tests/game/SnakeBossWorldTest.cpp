@@ -138,4 +138,57 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
     EXPECT_NE(gameLevelMode, LevelSnakeBossFight) << "the script goes on";
 }
 
+// A serpent with the demo's armoured arm on its head: the live arm shields
+// the body from the gun, the gun tears the arm down, and then the body takes
+// the hits.
+TEST_F(SnakeBossWorld, ALiveTentacleShieldsTheBodyUntilItIsShotDown)
+{
+    gameLevelMode = LevelSnakeBossStart;
+    Steps(1);
+    SnakeBoss* boss = snakeBossList.GetFirstLinkedObject();
+    ASSERT_NE(boss, nullptr);
+    SnakeBossPropertiesResource armed = boss->properties;
+    armed.headTentacles.used[0] = 1;
+    armed.headTentacles.id[0] = 1000; // the armoured arm
+    armed.headTentacles.count = 1;
+    armed.headTentacles.angle[0] = 90;
+    ASSERT_TRUE(boss->ReloadSnakeBossProperties(&armed, snakeBossManager.GetSnakeBossImages(boss->resourceIndex)));
+    boss->Activate();
+    ASSERT_EQ(boss->headTentacleSlots.active[0], 1u) << "the arm starts on the head";
+    EXPECT_EQ(boss->headTentacleSlots.indestructible[0], 0u) << "it has hit points of its own";
+    EXPECT_EQ(boss->headTentacles[0].collisionIdentifier, 0x3000u | (boss->poolIndex << 4));
+    Steps(450); // arrived
+    EXPECT_EQ(boss->tentacleShield, 1u);
+    const float whole = boss->hitPoints;
+    EXPECT_FALSE(boss->DamageSnakeBoss(1, boss->headCentreX, boss->headCentreY));
+    EXPECT_FLOAT_EQ(boss->hitPoints, whole) << "the body is shielded";
+    EXPECT_TRUE(boss->IsTargetActive(boss->firstHeadTentacleTarget)) << "the arm is a target";
+    EXPECT_EQ(boss->GetXPointer(boss->firstHeadTentacleTarget), &boss->headTentacles[0].tipX);
+
+    // The gun's fire at the arm's circles brings it down.
+    saved.Set(worldControlsSource, &HoldTheGun);
+    Tentacle& arm = boss->headTentacles[0];
+    ASSERT_GT(arm.hitPoints, 0.0f);
+    int steps = 0;
+    for (; steps < 3000 && arm.active != 0; ++steps)
+    {
+        boss->speed = 0;
+        boss->headingMode = SnakeBoss::kStraight;
+        boss->nextHeadingModeTime = 1e9;
+        // The arm's middle held 110 units ahead of the ship's nose.
+        const double mx = arm.boxCentreX - boss->frontX, my = arm.boxCentreY - boss->frontY;
+        boss->frontX = ship->x + 110 * std::sin(ship->heading) - mx;
+        boss->frontY = ship->y + 110 * std::cos(ship->heading) - my;
+        Steps(1);
+    }
+    EXPECT_EQ(arm.active, 0) << "the arm is shot down";
+    EXPECT_GT(steps, 10) << "by a burst of the gun, not at once";
+    Steps(2);
+    EXPECT_EQ(boss->headTentacleSlots.destroyed[0], 1u);
+    EXPECT_EQ(boss->tentacleShield, 0u) << "nothing shields the body any more";
+    EXPECT_FALSE(boss->IsTargetActive(boss->firstHeadTentacleTarget));
+    boss->DamageSnakeBoss(1, boss->headCentreX, boss->headCentreY);
+    EXPECT_LT(boss->hitPoints, whole);
+}
+
 } // namespace
