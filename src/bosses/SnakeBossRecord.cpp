@@ -44,7 +44,8 @@ bool ClampFlags(uint32_t (&flags)[N])
 template <uint32_t N>
 bool ValidateCircleFlagsAndRadii(SnakeBossCircles<N>& circles)
 {
-    bool changed = ClampFlags(circles.used) | ClampFlags(circles.explosionPoint);
+    bool changed = ClampFlags(circles.used);
+    changed |= ClampFlags(circles.explosionPoint);
     for (float& radius : circles.radius)
         changed |= Floor(radius, 0.0f);
     return changed;
@@ -53,7 +54,8 @@ bool ValidateCircleFlagsAndRadii(SnakeBossCircles<N>& circles)
 // Each value below zero (or not a number) raised to zero, then the pair ordered.
 bool OrderedNonNegative(float& low, float& high)
 {
-    const bool floored = Floor(low, 0.0f) | Floor(high, 0.0f);
+    bool floored = Floor(low, 0.0f);
+    floored = Floor(high, 0.0f) || floored;
     return SwapIfGreater(low, high) || floored;
 }
 
@@ -136,7 +138,8 @@ bool ValidateSnakeBossRecord(SnakeBossPropertiesResource* record)
     ForEachReference(r, [&](SnakeBossReference& reference) { changed |= ClampFlag(reference.used); });
     ForEachMounts(r, [&](SnakeBossMounts& mounts) { changed |= ClampFlags(mounts.used); });
     changed |= ClampFlags(r.damageImages);
-    changed |= ClampFlags(r.launchBayUsed) | ClampFlags(r.goodyUsed);
+    changed |= ClampFlags(r.launchBayUsed);
+    changed |= ClampFlags(r.goodyUsed);
     for (uint32_t* flag : {&r.bendLimited, &r.turretsDieWithDamage, &r.tentaclesDieWithDamage, &r.launchBaysEnabled,
                            &r.goodiesEnabled, &r.indicatorLabelOn, &r.spreadDamage})
         changed |= ClampFlag(*flag);
