@@ -209,6 +209,8 @@ public:
     // The slot addresses of the block: [FirstSlot(), EndOfSlots()).
     const MResource* FirstSlot() const { return slots; }
     const MResource* EndOfSlots() const { return slots + slotCount; }
+    // The address of slot `n` (below the block's number of slots).
+    MResource* Slot(uint32_t n) const { return slots + n; }
     // The maker lets go: the block lives on only while resources taken from it do.
     void Release();
 
