@@ -927,13 +927,15 @@ void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** o
         return;
     }
     const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, size - n));
+    // Looked up once: nothing a run does changes it.
+    const bool foreign = MFile::currentEndianness != MFile::hostEndianness;
     uint32_t done = 0;
     while (done < inRange)
     {
         MResource** piece = out + done;
         const uint32_t first = n + done;
         done += RunRegular(first, inRange - done, [&](uint32_t k, uint64_t offset, uint32_t length) {
-            return (piece[k] = block->TakeRegular(first + k, offset, length)) != nullptr;
+            return (piece[k] = block->TakeRegular(first + k, offset, length, foreign)) != nullptr;
         });
         if (done < inRange)
         {
