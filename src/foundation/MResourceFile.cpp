@@ -838,8 +838,7 @@ uint32_t MResourceFile::RangeRead::RunRegular(uint32_t n, uint32_t count, Each e
 {
     // Each place straight from the table in memory: this runs for every
     // record of a load.
-    const TOCEntry* table = file->tableOfContents;
-    const auto run = [&](auto entryOf) {
+    const uint32_t walked = WithEntries(n, [&](auto entryOf) {
         // The headers this far ahead are fetched while one is looked at: the
         // block is larger than the caches near the core.
         constexpr uint32_t kLookAhead = 8;
@@ -855,20 +854,9 @@ uint32_t MResourceFile::RangeRead::RunRegular(uint32_t n, uint32_t count, Each e
                 break;
         }
         return k;
-    };
-    uint32_t k;
-    if (list == nullptr)
-    {
-        const TOCEntry* entries = table + runFirst + n;
-        k = run([entries](uint32_t i) -> const TOCEntry& { return entries[i]; });
-    }
-    else
-    {
-        const ResourceLocation* location = list + n;
-        k = run([table, location](uint32_t i) -> const TOCEntry& { return table[location[i].index]; });
-    }
-    nextSlot = n + k;
-    return k;
+    });
+    nextSlot = n + walked;
+    return walked;
 }
 
 uint32_t MResourceFile::RangeRead::ReserveAscending(uint32_t n, uint32_t count, uint64_t lowest, uint32_t* lastID)
@@ -877,10 +865,9 @@ uint32_t MResourceFile::RangeRead::ReserveAscending(uint32_t n, uint32_t count, 
         !block->StartReserving())
         return 0;
     const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, total - n));
-    const TOCEntry* table = file->tableOfContents;
     // The loop of every record of a load: straight from the table, its
     // state in locals, and nothing called but the reading of a next piece.
-    const auto reserve = [&](auto entryOf) {
+    const uint32_t walked = WithEntries(n, [&](auto entryOf) {
         uint64_t floor = lowest;
         uint32_t k = 0;
         for (; k < inRange; ++k)
@@ -900,21 +887,10 @@ uint32_t MResourceFile::RangeRead::ReserveAscending(uint32_t n, uint32_t count, 
         if (k > 0)
             *lastID = static_cast<uint32_t>(floor - 1);
         return k;
-    };
-    uint32_t k;
-    if (list == nullptr)
-    {
-        const TOCEntry* entries = table + runFirst + n;
-        k = reserve([entries](uint32_t i) -> const TOCEntry& { return entries[i]; });
-    }
-    else
-    {
-        const ResourceLocation* location = list + n;
-        k = reserve([table, location](uint32_t i) -> const TOCEntry& { return table[location[i].index]; });
-    }
-    nextSlot = n + k;
-    block->FinishReserving(k);
-    return k;
+    });
+    nextSlot = n + walked;
+    block->FinishReserving(walked);
+    return walked;
 }
 
 void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** out)

@@ -171,6 +171,11 @@ public:
         void Start(const RangeSpan& span);
         // The table index of locations[n].
         uint32_t IndexOf(uint32_t n) const { return list != nullptr ? list[n].index : runFirst + n; }
+        // walk(entryOf), where entryOf(k) is the table entry of
+        // locations[n + k]: the loops over every record of a load, each
+        // made once for a run of the table and once for listed locations.
+        template <class Walk>
+        uint32_t WithEntries(uint32_t n, Walk&& walk) const;
 
         MResourceFile* file;
         // The caller's locations, or null for the run of table entries from runFirst on.
@@ -316,8 +321,7 @@ uint32_t MResourceFile::RangeRead::ReserveEach(uint32_t n, uint32_t count, Accep
         return 0;
     const auto inRange = static_cast<uint32_t>(count < size - n ? count : size - n);
     // Straight from the table in memory: this runs for every record of a load.
-    const ResourceLayout::TOCEntry* table = file->tableOfContents;
-    const auto reserve = [&](auto entryOf) {
+    const uint32_t walked = WithEntries(n, [&](auto entryOf) {
         // The headers this far ahead are fetched while one is looked at.
         constexpr uint32_t kLookAhead = 8;
         const uint8_t* bytes = block->Bytes() + offsetof(ResourceLayout::RecordHeader, id);
@@ -337,21 +341,22 @@ uint32_t MResourceFile::RangeRead::ReserveEach(uint32_t n, uint32_t count, Accep
             accept(n + k, slot, id);
         }
         return k;
-    };
-    uint32_t k;
+    });
+    nextSlot = n + walked;
+    block->FinishReserving(walked);
+    return walked;
+}
+
+template <class Walk>
+uint32_t MResourceFile::RangeRead::WithEntries(uint32_t n, Walk&& walk) const
+{
+    const ResourceLayout::TOCEntry* table = file->tableOfContents;
     if (list == nullptr)
     {
         const ResourceLayout::TOCEntry* run = table + runFirst + n;
-        k = reserve([run](uint32_t i) -> const ResourceLayout::TOCEntry& { return run[i]; });
+        return walk([run](uint32_t i) -> const ResourceLayout::TOCEntry& { return run[i]; });
     }
-    else
-    {
-        const ResourceLocation* location = list + n;
-        k = reserve([table, location](uint32_t i) -> const ResourceLayout::TOCEntry& {
-            return table[location[i].index];
-        });
-    }
-    nextSlot = n + k;
-    block->FinishReserving(k);
-    return k;
+    const ResourceLocation* location = list + n;
+    return walk(
+        [table, location](uint32_t i) -> const ResourceLayout::TOCEntry& { return table[location[i].index]; });
 }
