@@ -119,6 +119,15 @@ public:
     // Radio (BossRadio.cpp).
     void UpdatePilotInteraction();
 
+    // The arrival a starter asks for: faded in and shaking over 4 s from
+    // `now`, out of the collision grid until it is over.
+    void BeginArrival(double now)
+    {
+        arrived = 0;
+        shakeX = shakeY = 0;
+        arrivalFactor = 1;
+        arrivalStart = static_cast<float>(now);
+    }
     // Live and hittable: the collision passes' and damage rules' test.
     bool CanBeHit() const { return objectActive && (state == kAlive || state == kHit); }
     // The release point of an offset in the boss frame.

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class Boss;
 class EnemyAircraft;
 class EnemyHelicopter;
 class Goody;
@@ -90,6 +91,14 @@ bool DamageEnemyAircraft(EnemyAircraft* aircraft, double damage, double x, doubl
 // counter and replacement.
 bool DamageEnemyHelicopter(EnemyHelicopter* helicopter, double damage, double x, double y,
                            const Projectile* projectile);
+
+// An air boss hit at (x, y) by a shot of `owner`; true when it was
+// destroyed. A kill counts for any owner, scores (with its floating number)
+// for the player's own shots, throws the controlled aircraft away from the
+// blast and releases the boss's split.
+bool DamageBoss(Boss* boss, double damage, double x, double y, uint32_t owner);
+// The push of a boss's death at (x, y) on the controlled aircraft within 800 units.
+void BossBlast(double x, double y);
 
 // The controlled aircraft hit (by anything); true when it was destroyed.
 // Without a controlled aircraft nothing happens.

@@ -15,6 +15,7 @@
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
 #include "ExtraLayer.h"
+#include "BossList.h"
 #include "EnemyHelicopterList.h"
 #include "FaderList.h"
 #include "GameControl.h"
@@ -279,7 +280,7 @@ void EmptyTeleporters(TeleporterList& pool)
 
 void EmptyPools()
 {
-    // Ground, pick-up and boss families have no objects yet.
+    // Ground families, rogues and the ground and snake bosses have no objects yet.
     if (EnemyAircraftList::enemyAircraftList != nullptr)
         EmptyEnemyCraft(*EnemyAircraftList::enemyAircraftList);
     if (EnemyHelicopterList::enemyHelicopterList != nullptr)
@@ -294,6 +295,8 @@ void EmptyPools()
         EmptyPool(*DoodadList::doodadList);
     if (TeleporterList::teleporterList != nullptr)
         EmptyTeleporters(*TeleporterList::teleporterList);
+    if (BossList::bossList != nullptr)
+        BossList::bossList->EmptyPool();
     if (ProjectileList::projectileList != nullptr)
     {
         ProjectileList::projectileList->TerminateAll();
@@ -893,6 +896,8 @@ void UpdateGameObjects()
             DebrisList::debrisList->Update();
         extraLayer.Update();
         particleLayer.Update();
+        if (BossList::bossList != nullptr)
+            BossList::bossList->Update();
     }
     // The tutorial prompts look at what the updates above moved, frozen or not.
     RunTutorialPrompts();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BossList.h"
 #include "GameControl.h"
 #include "GoodyInventory.h"
 #include "GameGlobals.h"
@@ -137,18 +138,29 @@ void DrawAircraftRow()
 }
 
 // The boss families the gauge searches, nearest first in the order ground
-// bosses, rogues, snake bosses, air bosses. None of them has live objects
-// yet, so there is nothing to gather; the choice itself is
-// NearestBossCandidate.
-uint32_t GatherBossCandidates(BossGaugeCandidate*, uint32_t)
+// bosses, rogues, snake bosses, air bosses; of them only the air bosses fly
+// yet. The choice itself is NearestBossCandidate.
+uint32_t GatherBossCandidates(BossGaugeCandidate* candidates, uint32_t room)
 {
-    return 0;
+    uint32_t count = 0;
+    const BossList* airBosses = BossList::bossList;
+    if (airBosses != nullptr && airBosses->initialized != 0)
+        for (const auto* boss = airBosses->firstObject; boss != nullptr && count < room; boss = boss->nextInList)
+        {
+            if (!boss->CanBeHit())
+                continue;
+            BossGaugeCandidate& c = candidates[count++];
+            c.x = boss->x, c.y = boss->y;
+            c.healthFraction = boss->maximumHitPoints > 0 ? boss->hitPoints / boss->maximumHitPoints : 0.0;
+            c.name = boss->pilotNamed == 1 ? boss->pilotName : nullptr;
+        }
+    return count;
 }
 
 void DrawBossGauge()
 {
-    BossGaugeCandidate candidates[8];
-    const uint32_t count = GatherBossCandidates(candidates, 8);
+    BossGaugeCandidate candidates[32];
+    const uint32_t count = GatherBossCandidates(candidates, 32);
     const PlayerAircraft* aircraft = Controlled();
     // Without a controlled aircraft its position reads as the origin.
     const double x = aircraft != nullptr ? aircraft->x : 0.0, y = aircraft != nullptr ? aircraft->y : 0.0;

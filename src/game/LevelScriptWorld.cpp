@@ -1,9 +1,10 @@
 // The level script's table filled with the game's own families. The enemy
-// aircraft and helicopters are the enemy families flying yet; the entries of
-// the others (rogues, the bosses, goodies, ground units, the boss layer's
-// placements and the carrier) stay empty until their
+// aircraft, helicopters and air bosses are the enemy families flying yet; the
+// entries of the others (rogues, the ground and snake bosses, goodies, ground
+// units, the boss layer's placements and the carrier) stay empty until their
 // families land, so the script starts none of them and counts none alive.
 #include "AircraftProgressionManager.h"
+#include "BossList.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "HudItems.h"
@@ -68,6 +69,28 @@ bool StartEnemyHelicopter(uint32_t kind, double x, double y, double heading)
     return true;
 }
 
+// The air bosses in the pool, alive or on their way out: the fight lasts
+// until the pool is empty.
+uint32_t LiveAirBosses()
+{
+    const BossList* pool = BossList::bossList;
+    return pool != nullptr ? pool->numberObjects : 0;
+}
+
+// A level's air boss fades and shakes into place; `name` gets its pilot's
+// name when it has one.
+bool StartAirBoss(uint32_t kind, double x, double y, const char** name)
+{
+    BossList* pool = BossList::bossList;
+    Boss* started = nullptr;
+    if (pool == nullptr || !pool->StartBoss(kind, x, y, 0.0, nullptr, &started) || started == nullptr)
+        return false;
+    started->BeginArrival(VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0);
+    if (name != nullptr)
+        *name = started->pilotNamed == 1 ? started->pilotName : nullptr;
+    return true;
+}
+
 void UpdateCurrentAircraft()
 {
     if (AircraftProgressionManager::aircraftProgressionManager != nullptr)
@@ -110,6 +133,8 @@ void InstallLevelScriptWorld()
     world.startAircraft = &StartEnemyAircraft;
     world.liveHelicopters = &LiveEnemyHelicopters;
     world.startHelicopter = &StartEnemyHelicopter;
+    world.liveAirBosses = &LiveAirBosses;
+    world.startAirBoss = &StartAirBoss;
     world.updateCurrentAircraft = &UpdateCurrentAircraft;
     world.canBuyAuthorizedPlane = &CanBuyAuthorizedPlane;
     world.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;
