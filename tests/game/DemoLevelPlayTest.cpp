@@ -9,6 +9,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "BossList.h"
+#include "DamageRules.h"
 #include "EnemyAircraftList.h"
 #include "Game.h"
 #include "GameControl.h"
@@ -77,6 +79,13 @@ protected:
         }
         return false;
     }
+    // Every air boss that has arrived is brought down by the player's shots.
+    static void ShootDownEveryAirBoss()
+    {
+        for (Boss* boss = bossList.GetFirstLinkedObject(); boss != nullptr; boss = bossList.GetNextLinkedObject())
+            if (boss->CanBeHit() && boss->arrived == 1)
+                DamageBoss(boss, 1e6, boss->x, boss->y, 0);
+    }
     static void ShootDownEveryEnemy()
     {
         for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a != nullptr;
@@ -107,8 +116,15 @@ protected:
             },
             5.0));
 
-        // No bosses, no components: straight on to the final wave and the warp point.
-        ASSERT_TRUE(StepUntil([] { return gameLevelMode == LevelWarpApproach; }, 30.0)) << gameLevelMode;
+        // No components: past the level's air bosses, shot down once they
+        // have arrived, on to the final wave and the warp point.
+        ASSERT_TRUE(StepUntil(
+            [] {
+                ShootDownEveryAirBoss();
+                return gameLevelMode == LevelWarpApproach;
+            },
+            40.0))
+            << gameLevelMode;
         EXPECT_EQ(warpIsReady, 1);
         PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);
@@ -160,6 +176,8 @@ TEST_F(DemoLevelPlay, TheCampaignRunsFromTheFirstLevelThroughEachWarpToTheEnd)
         if (HasFatalFailure())
             return;
     }
+    // The third level's air boss was met and brought down on the way.
+    EXPECT_GE(combatStatistics.events[kCombatAirBossDestroyed], 1u);
     // After the last level there is no next one: the in-game screen shows the win.
     EXPECT_FALSE(BeginNextLevel());
 }

@@ -135,6 +135,8 @@ private:
     // The demo scenario's map barrier kind, its sheets and the first level's
     // map barrier layer (MapBarrierPlans.cpp).
     bool BuildMapBarriers(std::vector<Record>& records);
+    // The demo scenario's air boss kind and its sheets (BossPlans.cpp).
+    bool BuildBosses(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);
