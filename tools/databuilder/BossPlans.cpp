@@ -3,7 +3,7 @@
 // third level (DataBuilder.cpp, BuildLevels), greets the pilot over the radio,
 // smokes where it was hit, dies in a short burning fall and breaks up into
 // two escort fighters. It is kept weak: a pilot who keeps the guns on it
-// brings it down in a quarter of a minute.
+// brings it down in five seconds of steady fire.
 #include <cmath>
 #include <cstdio>
 
@@ -118,7 +118,7 @@ bool DataBuilder::BuildBosses(std::vector<Record>& records)
     r.damageSpotParticleID[0] = kSmokePuff;
     r.damageSpotRate = 10, r.damageSpotMaximum = 6;
     r.altitude = 48;
-    r.minimumHitPoints = 24, r.maximumHitPoints = 28;
+    r.minimumHitPoints = 120, r.maximumHitPoints = 140;
     // Fuselage, tail and the two wings; the wings burst at the end.
     const struct
     {
