@@ -71,8 +71,8 @@ bool Boss::Initialize()
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr || goodyList == nullptr ||
         hudItems == nullptr || distortionList == nullptr)
         return false;
-    for (uint32_t slot = 0; slot < kTurretSlots; slot++)
-        turretStarted[slot] = 0;
+    if (!InitializeTurrets())
+        return false;
     generation = 0;
     turretsAwake = 0;
     initialized = 1;

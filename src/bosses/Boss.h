@@ -20,6 +20,7 @@
 
 #include "BaseSprite.h"
 #include "BossPropertiesResource.h"
+#include "Turret.h"
 
 class Collisions;
 class DistortionList;
@@ -177,6 +178,7 @@ public:
     uint32_t slotNumber = 0;
 
     // Turret mounts.
+    Turret turrets[kTurretSlots];
     int32_t turretStarted[kTurretSlots] = {};
     float turretWorldX[kTurretSlots] = {}, turretWorldY[kTurretSlots] = {}, turretWorldAngle[kTurretSlots] = {};
     float turretLossThreshold[kTurretSlots] = {};
@@ -269,4 +271,5 @@ private:
     void StepTurret(uint32_t slot);
     void DestroyTurret(uint32_t slot);
     void DrawTurret(uint32_t slot, bool arriving);
+    bool InitializeTurrets();
 };

@@ -1,9 +1,11 @@
 // The level script's table filled with the game's own families. The enemy
 // aircraft, helicopters and air bosses are the enemy families flying yet; the
 // entries of the others (rogues, the ground and snake bosses, goodies, ground
-// units, the boss layer's placements and the carrier) stay empty until their
-// families land, so the script starts none of them and counts none alive.
+// units and the carrier) stay empty until their families land, so the script
+// starts none of them and counts none alive. The boss layer's placements are
+// there for every family.
 #include "AircraftProgressionManager.h"
+#include "BossLayer.h"
 #include "BossList.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
@@ -123,6 +125,12 @@ bool StartWaveGoody(uint32_t kind, double x, double y)
     return pool != nullptr && pool->StartGoody(kind, x, y, 32.0, false, nullptr);
 }
 
+// The current map's boss layer: types 1 to 5 and their usable slots.
+bool BossPlacement(uint32_t bossType, uint32_t slot, double* x, double* y)
+{
+    return bossLayer.GetBossPlacementLocation(static_cast<BossLayer::BossType>(bossType), slot, x, y);
+}
+
 } // namespace
 
 void InstallLevelScriptWorld()
@@ -140,6 +148,7 @@ void InstallLevelScriptWorld()
     world.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;
     world.startInvincibility = &StartInvincibility;
     world.startGoody = &StartWaveGoody;
+    world.bossPlacement = &BossPlacement;
     world.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
     levelScriptWorld = world;
 }

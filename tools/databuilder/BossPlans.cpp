@@ -1,5 +1,6 @@
 // The demo scenario's air boss: one 'BOSS' kind, the Stormcrow, a broad
-// four-engined bomber whose propellers spin as overlays. It flies over the
+// four-engined bomber whose propellers spin as overlays, with two light gun
+// turrets and a twin flak turret in the tail. It flies over the
 // third level (DataBuilder.cpp, BuildLevels), greets the pilot over the radio,
 // smokes where it was hit, dies in a short burning fall and breaks up into
 // two escort fighters. It is kept weak: a pilot who keeps the guns on it
@@ -25,6 +26,7 @@ constexpr uint32_t kSmokePuff = 1001;
 constexpr uint32_t kExplosionCategory = 1001, kVoiceCategory = 1004;
 constexpr uint32_t kEscortFighter = 1000;
 constexpr uint32_t kRewardGoody = 1004;
+constexpr uint32_t kLightGunTurret = 1000, kTwinFlakTurret = 1001; // TurretPlans.cpp
 
 // Engine places on the wings, in the boss frame (x right, y forward).
 constexpr float kEngineX[4] = {-66, -36, 36, 66};
@@ -109,6 +111,20 @@ bool DataBuilder::BuildBosses(std::vector<Record>& records)
         r.overlayFlag[i] = 1, r.overlayImageID[i] = kPropellerSheet;
         r.overlayX[i] = kEngineX[i], r.overlayY[i] = kEngineY + 16;
     }
+    // Light guns on the inner wings and a twin flak turret in the tail,
+    // looking back; they go one by one as the bomber loses hit points.
+    const struct
+    {
+        uint32_t id;
+        float x, y, angle;
+    } turrets[] = {{kLightGunTurret, -24, 14, 0}, {kLightGunTurret, 24, 14, 0}, {kTwinFlakTurret, 0, -40, 180}};
+    for (uint32_t i = 0; i < 3; i++)
+    {
+        r.turretFlag[i] = 1, r.turretID[i] = turrets[i].id;
+        r.turretX[i] = turrets[i].x, r.turretY[i] = turrets[i].y, r.turretAngle[i] = turrets[i].angle;
+        r.turretAltitude[i] = 48;
+    }
+    r.turretLossFlag = 1;
     r.impactExplosionFlag = 1, r.impactExplosionID = kSmallBurst;
     r.deathExplosionFlag = 1, r.deathExplosionID = kAircraftExplosion;
     r.impactSound = {1, kExplosionCategory, kNone};
