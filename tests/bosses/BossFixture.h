@@ -24,6 +24,7 @@
 #include "SpriteRecord.h"
 #include "SpriteRecordBuilder.h"
 #include "Transformation.h"
+#include "TurretManager.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 
@@ -62,6 +63,7 @@ protected:
     {
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
+        ASSERT_TRUE(turretKinds->Initialize());
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
@@ -77,6 +79,7 @@ protected:
     {
         pool.reset();
         manager.reset();
+        turretKinds.reset();
         sprites.reset();
         Boss::enemyUnitsFrozen = 0;
         saved.Restore();
@@ -96,6 +99,20 @@ protected:
             if (!sprites->InitializeNewSprite(opened.File(), id))
                 return false;
         return manager->ReadBossResources(opened.File(), nullptr);
+    }
+
+    // One plain turret kind, 'TURR' 1000 (no weapon, no sprites), read
+    // before the bosses so that their turret slots resolve.
+    bool LoadTurretKind()
+    {
+        TurretPropertiesResource r;
+        MakeDefaultTurretRecord(&r);
+        std::vector<uint8_t> bytes(sizeof r);
+        TurretManager::WriteRecord(r, ResourceLayout::kBigEndian, bytes.data());
+        ContainerBuilder builder(ResourceLayout::kBigEndian);
+        builder.Add(TurretLayout::kType, TurretLayout::kFirstID, bytes);
+        return turretContainer.Open(builder, "Turrets.orvx") &&
+               turretKinds->ReadTurretResources(turretContainer.File(), nullptr) && turretKinds->ResourceCount() == 1;
     }
 
     bool LoadRecords(const std::vector<BossPropertiesResource>& records)
@@ -153,6 +170,7 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        BossManager::bossManager,
+                       TurretManager::turretManager,
                        BossList::bossList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
@@ -166,6 +184,8 @@ protected:
     VideoTimer timer;
     PlayerAircraft player;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
+    std::unique_ptr<TurretManager> turretKinds = std::make_unique<TurretManager>();
+    OpenedContainer turretContainer;
     std::unique_ptr<BossManager> manager = std::make_unique<BossManager>();
     std::unique_ptr<BossList> pool;
     OpenedContainer opened;

@@ -251,6 +251,82 @@ TEST_F(BossTest, AWanderTurnThatWouldLeaveTheRoamingZoneTurnsTheOtherWayAtFullRa
     EXPECT_EQ(turnedLeft, 8);
 }
 
+TEST_F(BossTest, TurretsGoOneByOneAsHitPointsFallAndTheFirstOnlyWithTheKill)
+{
+    ASSERT_TRUE(LoadTurretKind()) << log.Content();
+    BossPropertiesResource r = PlainRecord();
+    for (uint32_t i = 0; i < 4; i++)
+        r.turretFlag[i] = 1, r.turretID[i] = 1000, r.turretX[i] = 10.0f * i;
+    r.turretLossFlag = 1;
+    ASSERT_TRUE(LoadRecords({r}) && MakePool());
+    ASSERT_EQ(manager->GetBossRecord(0)->turretCount, 4u);
+    Boss* boss = Start(0, 0, 0);
+    ASSERT_NE(boss, nullptr);
+    const float expected[4] = {0, 25, 50, 75};
+    for (uint32_t i = 0; i < 4; i++)
+    {
+        EXPECT_EQ(boss->turretStarted[i], 1) << i;
+        EXPECT_FLOAT_EQ(boss->turretLossThreshold[i], expected[i]) << i;
+    }
+    EXPECT_EQ(boss->turretStarted[4], 0);
+    EXPECT_EQ(boss->turretDestroyed[4], 1) << "an empty slot counts as lost";
+    // A table of hits: the hit points left and the turrets standing after each.
+    const struct
+    {
+        float damage;
+        int32_t destroyed[4];
+    } hits[] = {{20, {0, 0, 0, 0}}, {5, {0, 0, 0, 0}}, {0.5f, {0, 0, 0, 1}}, {50, {0, 1, 1, 1}}, {24.5f, {0, 1, 1, 1}}};
+    for (const auto& hit : hits)
+    {
+        const bool killed = boss->DamageBoss(hit.damage, 0, 0);
+        SCOPED_TRACE(boss->hitPoints);
+        for (uint32_t i = 0; i < 4; i++)
+            EXPECT_EQ(boss->turretDestroyed[i], hit.destroyed[i]) << i;
+        EXPECT_EQ(boss->turrets[3].state == Turret::kDestroyed, hit.destroyed[3] == 1);
+        EXPECT_EQ(killed, boss->hitPoints <= 0);
+    }
+    EXPECT_EQ(boss->hitPoints, 0) << "the last hit left exactly 0: killed, the first turret standing";
+    EXPECT_EQ(boss->turretDestroyed[0], 0);
+}
+
+TEST_F(BossTest, TurretsWakeInsideTheAwarenessDistanceAndSleepBeyondIt)
+{
+    ASSERT_TRUE(LoadTurretKind()) << log.Content();
+    BossPropertiesResource r = PlainRecord();
+    r.turretFlag[0] = 1, r.turretID[0] = 1000;
+    r.awarenessDistance = 300;
+    ASSERT_TRUE(LoadRecords({r}) && MakePool());
+    Boss* boss = Start(0, 0, 0);
+    ASSERT_NE(boss, nullptr);
+    boss->speed = 0;
+    boss->nextHeadingModeTime = 1e9;
+    EXPECT_EQ(boss->turretsAwake, 1) << "a start wakes them";
+    // Exactly at the distance an awake boss stays awake, aiming at its goal.
+    PlacePlayer(0, 300);
+    boss->goalX = 40, boss->goalY = 70;
+    Step();
+    EXPECT_EQ(boss->turretsAwake, 1);
+    EXPECT_EQ(boss->turrets[0].targetX, 40.0f);
+    EXPECT_EQ(boss->turrets[0].targetY, 70.0f);
+    // Beyond it they park; exactly at it an asleep boss stays asleep.
+    PlacePlayer(0, 300.5);
+    Step();
+    EXPECT_EQ(boss->turretsAwake, 0);
+    EXPECT_EQ(boss->turrets[0].state, Turret::kParked);
+    PlacePlayer(0, 300);
+    Step();
+    EXPECT_EQ(boss->turretsAwake, 0);
+    PlacePlayer(0, 299.5);
+    Step();
+    EXPECT_EQ(boss->turretsAwake, 1);
+    EXPECT_EQ(boss->turrets[0].state, Turret::kActive);
+    // The turret rides on its mount as the boss turns and moves.
+    boss->x = 100, boss->heading = 1.0f;
+    Step();
+    EXPECT_NEAR(boss->turrets[0].x, boss->x, 0.5);
+    EXPECT_NEAR(boss->turrets[0].carrierHeading, boss->heading, 1e-3);
+}
+
 TEST_F(BossTest, TheRadioGreetsOnSightTauntsAfterwardsAndSpeaksTheLastWordAtTheKill)
 {
     BossPropertiesResource r = PlainRecord();
