@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "AllocationCounter.h"
+#include "BossList.h"
+#include "BossManager.h"
 #include "EnemyAircraft.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
@@ -236,6 +238,38 @@ TEST_F(Specials, AMegaBombStrikesAnEnemyOnceAndFlingsItAway)
     Steps(2);
     EXPECT_EQ(goodyMegaBombActive, 0);
     EXPECT_EQ(TimesPlayed(SomeSound()), played + 1);
+}
+
+// The ring strikes an air boss once by its centre, damaging it directly.
+TEST_F(Specials, AMegaBombStrikesAnAirBossOnce)
+{
+    uint32_t index = 0;
+    GoodyPropertiesResource& goody = NewGoody(&index);
+    goody.megaBombFlag = 1;
+    goody.megaBombTime = 2.0f;
+    goody.megaBombRadius = 1000.0f;
+    goody.megaBombDamage = 5.0f;
+    ASSERT_GT(bossManager.ResourceCount(), 0u) << "the demo's air boss kind";
+    Boss* boss = nullptr;
+    ASSERT_TRUE(bossList.StartBoss(0, ship->x - 400, ship->y, 0.0, nullptr, &boss));
+    ASSERT_NE(boss, nullptr);
+    boss->speed = 0;
+    boss->nextHeadingModeTime = 1e9;
+    const float full = boss->hitPoints;
+    ApplyGoody(index);
+    ASSERT_EQ(goodyMegaBombActive, 1);
+    int struck = 0;
+    for (int i = 0; i < 199; ++i)
+    {
+        const float before = boss->hitPoints;
+        UpdateGameObjects();
+        if (boss->hitPoints < before)
+            struck++;
+    }
+    EXPECT_EQ(struck, 1);
+    EXPECT_FLOAT_EQ(boss->hitPoints, full - 5.0f);
+    EXPECT_EQ(boss->state, Boss::kHit);
+    bossList.EmptyPool();
 }
 
 // Applying goodies and running the specials in the world allocates nothing.
