@@ -329,6 +329,8 @@ void Boss::Update()
 {
     if (!objectActive)
         return;
+    present = state != kInactive ? 1 : 0;
+    targetable = 0;
     switch (state)
     {
     case kInactive:
@@ -398,6 +400,7 @@ void Boss::Update()
         UpdateDying(now);
     UpdateEmitters(dt);
     UpdatePilotInteraction();
+    targetable = CanBeHit() && arrived == 1 ? 1 : 0;
 }
 
 void Boss::UpdateTurretsAndAwareness()
@@ -594,6 +597,7 @@ void Boss::PreDestroy()
 {
     state = kDying;
     hitPoints = 0;
+    targetable = 0;
     StartInitialDeathExplosion();
     if (properties.dyingSequenceFlag == 1)
     {

@@ -245,6 +245,10 @@ public:
 
     uint32_t recordIndex = kNone;
 
+    // What a homing missile locked on the boss watches: the boss is there,
+    // and it can be hit (arrived, alive or hit). Kept by every update.
+    uint32_t present = 0, targetable = 0;
+
 private:
     double Now() const;
     double FrameTime() const;

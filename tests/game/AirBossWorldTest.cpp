@@ -15,6 +15,7 @@
 #include "Game.h"
 #include "GameControl.h"
 #include "GameLoop.h"
+#include "IndicatorTargets.h"
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "Radar.h"
@@ -83,8 +84,18 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
     Steps(100);
     EXPECT_EQ(boss->arrived, 0);
     EXPECT_EQ(boss->state, Boss::kAlive);
+    EXPECT_EQ(boss->targetable, 0u) << "no missile locks on it yet";
     Steps(320);
     EXPECT_EQ(boss->arrived, 1);
+    EXPECT_EQ(boss->targetable, 1u);
+
+    // The item indicator finds it with its pilot's name.
+    const char* named = nullptr;
+    indicatorTargetSources.visitTargets(
+        kBossTargets,
+        [](void* context, const IndicatorTarget& t) { *static_cast<const char**>(context) = t.hasName ? t.name : ""; },
+        &named);
+    EXPECT_STREQ(named, "Colonel Varga");
 
     // The radar shows its four circles.
     uint32_t circles = 0;
@@ -110,6 +121,7 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
     }
     ASSERT_EQ(boss->state, Boss::kDying) << "the gun brings it down; hit points " << boss->hitPoints;
     EXPECT_LT(steps, 2000) << "well inside 20 s of steady fire";
+    EXPECT_EQ(boss->targetable, 0u) << "missiles let go of it";
     std::printf("The air boss fell after %.2f s of fire.\n", steps * 0.01);
     EXPECT_EQ(combatStatistics.events[kCombatAirBossDestroyed], kills + 1);
     EXPECT_GE(gameControl.score, score + 2000 + 500 * 2) << "base score and two levels' worth";
