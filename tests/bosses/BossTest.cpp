@@ -7,6 +7,7 @@
 
 #include "AllocationCounter.h"
 #include "BossFixture.h"
+#include "DamageRules.h"
 
 namespace {
 
@@ -68,6 +69,47 @@ TEST_F(BossTest, SplitsGoOnlyAsDeepAsTheRecordsMaximumGeneration)
     EXPECT_EQ(pool->numberObjects, 3u) << "the refused slot was handed out";
     Step();
     EXPECT_EQ(pool->numberObjects, 2u) << "and is freed by the next update";
+}
+
+TEST_F(BossTest, AKilledBossReleasesItsSplitAtItsOffsetsUntilTheGenerationsRunOut)
+{
+    BossPropertiesResource r = PlainRecord();
+    r.maximumGeneration = 1;
+    r.splitFlag = 1;
+    r.bossSplitFlag[0] = r.bossSplitFlag[1] = 1;
+    r.bossSplitID[0] = r.bossSplitID[1] = 1000; // itself
+    r.bossSplitX[0] = -50, r.bossSplitX[1] = 50, r.bossSplitY[1] = 20;
+    r.bossSplitMinimumHeading[1] = r.bossSplitMaximumHeading[1] = 90;
+    ASSERT_TRUE(LoadRecords({r}) && MakePool());
+    Boss* boss = Start(0, 300, 200, kPi / 2); // flying along +x: its right is -y
+    ASSERT_NE(boss, nullptr);
+    saved.Save(combatStatistics);
+    const uint32_t kills = combatStatistics.events[kCombatAirBossDestroyed];
+    EXPECT_FALSE(DamageBoss(boss, 10, 300, 200, Projectile::kProjectileOwnerPlayer));
+    EXPECT_EQ(pool->numberObjects, 1u) << "a boss that survives releases nothing";
+    EXPECT_TRUE(DamageBoss(boss, 1000, 300, 200, Projectile::kProjectileOwnerAirEnemy));
+    EXPECT_EQ(combatStatistics.events[kCombatAirBossDestroyed], kills + 1) << "counted whoever shot it";
+    ASSERT_EQ(pool->numberObjects, 3u);
+    Boss* pieces[2] = {};
+    int n = 0;
+    for (Boss* b = pool->GetFirstLinkedObject(); b != nullptr; b = pool->GetNextLinkedObject())
+        if (b != boss && n < 2)
+            pieces[n++] = b;
+    ASSERT_EQ(n, 2);
+    Boss* left = pieces[0];
+    EXPECT_EQ(left->generation, 1);
+    EXPECT_NEAR(left->x, 300, 0.5);
+    EXPECT_NEAR(left->y, 250, 0.5) << "50 to the left of a boss flying along +x";
+    EXPECT_NEAR(left->heading, kPi / 2, 1e-4);
+    EXPECT_NEAR(pieces[1]->x, 320, 0.5);
+    EXPECT_NEAR(pieces[1]->y, 150, 0.5);
+    EXPECT_NEAR(pieces[1]->heading, kPi, 1e-4) << "the slot's 90 degrees added";
+    // The pieces are the last generation: killing one releases nothing more.
+    EXPECT_TRUE(DamageBoss(left, 1000, left->x, left->y, Projectile::kProjectileOwnerPlayer));
+    EXPECT_TRUE(log.Contains("The generation of 2 is too large."));
+    Step();
+    Step();
+    EXPECT_EQ(pool->numberObjects, 1u) << "the two killed and the refused slots are freed";
 }
 
 TEST_F(BossTest, DamageMarksSpotsAtMostOncePerSecondAndTheKillEndsTheBoss)
