@@ -102,7 +102,7 @@ bool Boss::StartBoss(const BossPropertiesResource* record, const BossImages* rec
     hitPoints = maximumHitPoints;
     for (uint32_t slot = 0; slot < kTurretSlots; slot++)
         if (properties.turretFlag[slot] == 1)
-            StartTurretSlot(slot, false);
+            StartTurretSlot(slot);
     state = kAlive;
     headingMode = kStraight;
     nextHeadingModeTime = 0;
@@ -170,7 +170,7 @@ bool Boss::ReloadBossProperties(const BossPropertiesResource* record, const Boss
     for (uint32_t slot = 0; slot < kTurretSlots; slot++)
     {
         if (p.turretFlag[slot] == 1)
-            StartTurretSlot(slot, true);
+            StartTurretSlot(slot);
         else
             StopTurretSlot(slot);
     }
@@ -192,6 +192,7 @@ bool Boss::ReloadBossProperties(const BossPropertiesResource* record, const Boss
             turretDestroyed[slot] = 1;
         }
     }
+    shakeX = shakeY = 0;
     PlaceParts();
 
     spotCount = 0;
@@ -354,7 +355,7 @@ void Boss::Update()
             if (properties.turretFlag[slot] == 1)
             {
                 turretsAwake = 0;
-                ParkTurret(slot);
+                RestTurret(slot);
             }
         return;
     default:
@@ -708,7 +709,7 @@ void Boss::Activate()
     hitPoints = maximumHitPoints;
     for (uint32_t slot = 0; slot < kTurretSlots; slot++)
         if (properties.turretFlag[slot] == 1)
-            StartTurretSlot(slot, false);
+            StartTurretSlot(slot);
     state = kAlive;
     headingMode = kStraight;
     nextHeadingModeTime = 0;

@@ -267,10 +267,12 @@ private:
 
     // The turret mounts (BossTurrets.cpp): start, place, wake, park, update,
     // destroy and draw the turret of a slot.
-    void StartTurretSlot(uint32_t slot, bool placeNow);
+    void StartTurretSlot(uint32_t slot);
     void StopTurretSlot(uint32_t slot);
     void WakeTurret(uint32_t slot);
     void ParkTurret(uint32_t slot);
+    // Back to state 0 (started, not yet active) when it is active.
+    void RestTurret(uint32_t slot);
     void AimTurret(uint32_t slot);
     void StepTurret(uint32_t slot);
     void DestroyTurret(uint32_t slot);

@@ -12,12 +12,17 @@ constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
 } // namespace
 
-void Boss::StartTurretSlot(uint32_t slot, bool)
+void Boss::RestTurret(uint32_t slot)
+{
+    if (turrets[slot].active != 0)
+        turrets[slot].state = Turret::kInactive;
+}
+
+void Boss::StartTurretSlot(uint32_t slot)
 {
     Turret& turret = turrets[slot];
     const BossPropertiesResource& p = properties;
-    if (turret.active != 0)
-        turret.state = Turret::kInactive;
+    RestTurret(slot);
     turretStarted[slot] = 0;
     if (!turret.StartTurret(p.turretID[slot], p.turretX[slot], p.turretY[slot], speed * headingSin,
                             speed * headingCos, p.turretAngle[slot] * kDegrees, heading, p.turretAltitude[slot],
@@ -36,8 +41,7 @@ void Boss::StartTurretSlot(uint32_t slot, bool)
 void Boss::StopTurretSlot(uint32_t slot)
 {
     turretStarted[slot] = 0;
-    if (turrets[slot].active != 0)
-        turrets[slot].state = Turret::kInactive;
+    RestTurret(slot);
 }
 
 void Boss::WakeTurret(uint32_t slot)
