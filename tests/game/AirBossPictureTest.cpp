@@ -84,6 +84,13 @@ TEST(AirBossPicture, TheThirdLevelsBomberShowsAndBurnsRed)
         for (uint32_t i = 0; i < 4; i++)
             boss->FramePoint(boss->properties.overlayX[i], boss->properties.overlayY[i], &boss->overlay[i].x,
                              &boss->overlay[i].y);
+        for (uint32_t i = 0; i < 3; i++)
+        {
+            double tx = 0, ty = 0;
+            boss->FramePoint(boss->properties.turretX[i], boss->properties.turretY[i], &tx, &ty);
+            boss->turrets[i].UpdateProperties(tx, ty, 0, 0, boss->properties.turretAngle[i] * M_PI / 180.0,
+                                              boss->properties.turretAltitude[i]);
+        }
     };
     place();
     const std::vector<uint8_t> frame = DrawFrame();
@@ -99,6 +106,11 @@ TEST(AirBossPicture, TheThirdLevelsBomberShowsAndBurnsRed)
     EXPECT_GT(Changed(frame, bare, sx, sy, 90), 181 * 181 / 6);
     // A propeller is drawn over the outer left engine.
     EXPECT_GT(Changed(frame, bare, sx - 66, sy + 34, 8), 20);
+    // The tail turret stands on the tail, where the bare hull was before.
+    boss->properties.turretFlag[2] = 0;
+    const std::vector<uint8_t> noTailTurret = DrawFrame();
+    boss->properties.turretFlag[2] = 1;
+    EXPECT_GT(Changed(frame, noTailTurret, sx, sy - 40, 10), 20);
 
     // Dying, the same bomber is redder than it was.
     boss->state = Boss::kDying;

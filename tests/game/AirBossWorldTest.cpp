@@ -78,6 +78,11 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
     EXPECT_STREQ(boss->pilotName, "Colonel Varga");
     EXPECT_EQ(boss->arrived, 0) << "it fades in";
     EXPECT_EQ(boss->overlayReady[0], 1) << "the propellers";
+    for (uint32_t slot = 0; slot < 3; slot++)
+    {
+        EXPECT_EQ(boss->turretStarted[slot], 1) << "its two guns and the tail turret, slot " << slot;
+        EXPECT_EQ(boss->turrets[slot].state, Turret::kActive) << slot;
+    }
     EXPECT_FALSE(boss->IsColliding(boss->x, boss->y + 100000)) << "sanity";
 
     // While arriving, no shot can find it in the field.
