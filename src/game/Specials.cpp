@@ -19,7 +19,9 @@
 #include "RandomNumber.h"
 #include "SoundEffects.h"
 #include "SpriteManager.h"
+#include "Tentacle.h"
 #include "TextRenderer.h"
+#include "Turret.h"
 #include "VideoTimer.h"
 #include "Weapon.h"
 
@@ -104,13 +106,14 @@ void TakeSpecialEndSound(const GoodyPropertiesResource* goody, int32_t* hasEndSo
     *endSoundIndex = has ? goody->endingSoundIndex : kNoSpecialSound;
 }
 
-// Only the enemy aircraft, helicopters and air bosses exist of the ten enemy families;
-// the others take the flag here as they arrive.
+// The enemy families built so far (aircraft, helicopters, air bosses,
+// turrets, tentacles); the others take the flag here as they arrive.
 void SetEnemyFamiliesFrozen(uint32_t frozen)
 {
     EnemyAircraft::enemyUnitsFrozen = frozen;
     EnemyHelicopter::enemyUnitsFrozen = frozen;
     Boss::enemyUnitsFrozen = static_cast<int32_t>(frozen);
+    Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = frozen != 0;
 }
 
 void ClearSpecialTimeStop()
