@@ -240,6 +240,39 @@ TEST_F(BossTest, TheTurnLawBrakesTurnsTheShortWayAndFreezes)
     EXPECT_NEAR(boss->targetHeading, std::atan2(0 - x, 1500 - y) + (boss->targetHeading > kPi ? 2 * kPi : 0), 1e-3);
 }
 
+TEST_F(BossTest, RecordsThatCannotTurnFlyOnWithoutBreakingTheTurnLaw)
+{
+    // No turn acceleration: no braking window (not a division by zero).
+    // A wander turn drawn at rate 0 by a boss without circles: flown at the
+    // fastest rate (not an unbounded one).
+    BossPropertiesResource still = PlainRecord(), sizeless = PlainRecord();
+    still.minimumTurnAcceleration = still.maximumTurnAcceleration = 0;
+    sizeless.circleCount = 0;
+    sizeless.minimumTurnRate = sizeless.maximumTurnRate = 0;
+    ASSERT_TRUE(LoadRecords({still, sizeless}) && MakePool());
+    Boss* a = Start(0, -500, 0);
+    Boss* b = Start(1, 500, 0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->brakingWindow, 0.0f);
+    EXPECT_EQ(b->boundingRadius, 0.0f);
+    for (Boss* boss : {a, b})
+    {
+        boss->headingMode = Boss::kWander;
+        boss->nextHeadingModeTime = 1e9;
+        boss->targetHeading = 1.0f;
+    }
+    b->targetHeading = b->heading; // its next wander turn is drawn at once
+    Step(300);
+    for (Boss* boss : {a, b})
+    {
+        EXPECT_TRUE(std::isfinite(boss->heading));
+        EXPECT_TRUE(std::isfinite(boss->turnRate));
+        EXPECT_TRUE(std::isfinite(boss->x) && std::isfinite(boss->y));
+    }
+    EXPECT_NEAR(b->y, 60, 1) << "the sizeless boss flies on at its speed of 20";
+}
+
 TEST_F(BossTest, ABossBeyondTheMapIsBroughtBackAndSentTowardTheMiddle)
 {
     BossPropertiesResource r = PlainRecord();
