@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "BossList.h"
+#include "EnemyRogueList.h"
 #include "GameControl.h"
 #include "GoodyInventory.h"
 #include "GameGlobals.h"
@@ -138,14 +139,27 @@ void DrawAircraftRow()
 }
 
 // The boss families the gauge searches, nearest first in the order ground
-// bosses, rogues, snake bosses, air bosses; of them only the air bosses fly
-// yet. The choice itself is NearestBossCandidate.
-uint32_t GatherBossCandidates(BossGaugeCandidate* candidates, uint32_t room)
+// bosses, rogues, snake bosses, air bosses; of them the rogues (flying ones)
+// and the air bosses (alive or hit) have live objects yet. The choice itself
+// is NearestBossCandidate.
+uint32_t GatherBossCandidates(BossGaugeCandidate* candidates, uint32_t capacity)
 {
     uint32_t count = 0;
+    const EnemyRogueList* rogues = EnemyRogueList::enemyRogueList;
+    if (rogues != nullptr && rogues->initialized != 0)
+        for (const auto* rogue = rogues->firstObject; rogue != nullptr && count < capacity; rogue = rogue->nextInList)
+        {
+            if (rogue->active != 1 || rogue->mode != EnemyRogue::kRogueFlying)
+                continue;
+            BossGaugeCandidate& c = candidates[count++];
+            c.x = rogue->x;
+            c.y = rogue->y;
+            c.healthFraction = rogue->maxHitPoints > 0.0 ? rogue->hitPoints / rogue->maxHitPoints : 0.0;
+            c.name = rogue->hasNickname == 1 ? rogue->properties.nickname : nullptr;
+        }
     const BossList* airBosses = BossList::bossList;
     if (airBosses != nullptr && airBosses->initialized != 0)
-        for (const auto* boss = airBosses->firstObject; boss != nullptr && count < room; boss = boss->nextInList)
+        for (const auto* boss = airBosses->firstObject; boss != nullptr && count < capacity; boss = boss->nextInList)
         {
             if (!boss->CanBeHit())
                 continue;

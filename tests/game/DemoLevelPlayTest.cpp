@@ -12,6 +12,7 @@
 #include "BossList.h"
 #include "DamageRules.h"
 #include "EnemyAircraftList.h"
+#include "EnemyRogueList.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -92,6 +93,11 @@ protected:
              a = enemyAircraftList.GetNextLinkedObject())
             a->objectActive = false;
         enemyAircraftList.Update();
+        // The second level's rogue ace, once its phase has started it.
+        for (EnemyRogue* r = enemyRogueList.GetFirstLinkedObject(); r != nullptr;
+             r = enemyRogueList.GetNextLinkedObject())
+            r->mode = EnemyRogue::kRogueInactive;
+        enemyRogueList.Update();
     }
 
     // Plays the current level: waits for the arrival and the one reinforcement
@@ -116,10 +122,12 @@ protected:
             },
             5.0));
 
-        // No components: past the level's air bosses, shot down once they
-        // have arrived, on to the final wave and the warp point.
+        // No components: past the rogue phase where a level has one and the
+        // level's air bosses, shot down once they have arrived, on to the
+        // final wave and the warp point.
         ASSERT_TRUE(StepUntil(
             [] {
+                ShootDownEveryEnemy();
                 ShootDownEveryAirBoss();
                 return gameLevelMode == LevelWarpApproach;
             },

@@ -141,6 +141,8 @@ private:
     bool BuildTentacles(std::vector<Record>& records);
     // The demo maps' boss placement layers (BossLayerPlans.cpp).
     bool BuildBossLayers(std::vector<Record>& records);
+    // The demo scenario's rogue record and its sheets (RoguePlans.cpp).
+    bool BuildEnemyRogues(std::vector<Record>& records);
     // The demo scenario's air boss kind and its sheets (BossPlans.cpp).
     bool BuildBosses(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
