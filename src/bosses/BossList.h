@@ -1,14 +1,27 @@
-// The pool of bosses.
+// The pool of air bosses: 11 slots allocated once at start-up. The level
+// script, the mega bomb special, the game's split rule and a destroyed ground
+// boss start bosses from 'BOSS' records; the world step updates the active
+// ones once a step.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the boss list is not there yet.
+// The settings the bosses read of the shell are handed to the pool, which
+// lends them to every boss (BossSettings, Boss.h).
+//
+// One instance, the global `bossList`, reached through `BossList::bossList`.
 #pragma once
 
 #include <cstdint>
 
-class BossList
+#include "Boss.h"
+#include "LinkedObjectList.h"
+
+class BossManager;
+class VideoTimer;
+
+class BossList : public LinkedObjectList<Boss>
 {
 public:
+    static constexpr uint16_t kCapacity = 11;
+
     static BossList* bossList;
 
     BossList();
@@ -16,10 +29,24 @@ public:
     BossList(const BossList&) = delete;
     BossList& operator=(const BossList&) = delete;
 
-    // Makes the object ready.
+    // Allocates the slots (once) and prepares every boss, numbering them.
     bool Initialize();
+    // Starts a boss of the record at `index` (a table index of the boss
+    // manager) at (x, y) with `heading` (radians). `parent` is the boss it
+    // splits from (null: none); `started` (may be null) gets the boss, or
+    // null when the pool is full. False (logged) when nothing started.
+    bool StartBoss(uint32_t index, double x, double y, double heading, Boss* parent, Boss** started);
+    // The same from a record's resource ID.
+    bool StartBossWithResourceID(uint32_t resourceID, double x, double y, double heading, Boss* parent,
+                                 Boss** started);
+    // Clears every boss's active flag and unlinks them all (a level's set-up).
+    void EmptyPool();
 
     int32_t initialized = 0;
+    VideoTimer* videoTimer = nullptr;
+    BossManager* bossManager = nullptr;
+    // Handed to every boss by Initialize; filled by the start-up before it.
+    BossSettings settings;
 };
 
 extern BossList bossList;

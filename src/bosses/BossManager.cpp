@@ -1,9 +1,58 @@
 #include "BossManager.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "EnemyAircraftManager.h"
+#include "ExplosionManager.h"
+#include "GoodyManager.h"
 #include "Logger.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "MResourceIDTranslator.h"
+#include "ParticleManager.h"
+#include "PropertiesReading.h"
+#include "PropertiesReferences.h"
+#include "ResourceListManager.h"
+#include "SingletonLookup.h"
+#include "SoundCategoryManager.h"
+#include "SpriteImage.h"
+#include "SpriteManager.h"
+#include "TurretManager.h"
+#include "VersionedRecordHeader.h"
+
+using namespace BossLayout;
+using properties_references::ListThrough;
+using properties_references::Resolve;
 
 BossManager* BossManager::bossManager = nullptr;
 BossManager bossManager;
+
+namespace {
+
+const char kNoun[] = "boss";
+const char kExternalReferencesMessage[] = "There were problems finding all the external references for the boss.";
+const char kParticleMessage[] = "Could not get index for particle ID %d.";
+const char kSoundMessage[] = "Could not get index for sound category ID %d.";
+
+// The five sounds of the record in their stored order.
+std::array<BossReference*, 5> Sounds(BossPropertiesResource* r)
+{
+    return {&r->sound1, &r->impactSound, &r->deathSound, &r->ambientSound, &r->destructionSound};
+}
+
+// Whether a turret record of that index has a weapon, where the turret
+// manager can tell.
+template <typename Manager>
+bool TurretHasWeapon(const Manager* manager, uint32_t index)
+{
+    if constexpr (requires(const Manager* m) { m->TurretHasWeapon(index); })
+        return manager != nullptr && manager->TurretHasWeapon(index);
+    else
+        return false;
+}
+
+} // namespace
 
 BossManager::BossManager()
 {
@@ -12,6 +61,7 @@ BossManager::BossManager()
 
 BossManager::~BossManager()
 {
+    managerInitialized = 0;
     if (bossManager == this)
         bossManager = nullptr;
 }
@@ -19,26 +69,389 @@ BossManager::~BossManager()
 bool BossManager::Initialize()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The boss manager is not built yet.");
-    initialized = 1;
+    if (managerInitialized != 0)
+    {
+        LOG_MESSAGE("BossManager object is already initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                         "The SpriteManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(turretManager, TurretManager::turretManager,
+                         "The TurretManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
+                         "The ExplosionManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
+                         "The EnemyAircraftManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+                         "The ParticleManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                         "The SoundCategoryManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(goodyManager, GoodyManager::goodyManager,
+                         "The GoodyManager singleton pointer could not be obtained."))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
+    {
+        LOG_FORMAT("Could not initialize resource manager with %d bosss.", static_cast<int>(kCapacity));
+        TRACE_FAILURE();
+        return false;
+    }
+    managerInitialized = 1;
     return true;
 }
 
-bool BossManager::ReadBossResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool BossManager::ReadBossResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The boss manager is not built yet; its records are not read.");
-    return false;
-}
-
-bool BossManager::DeleteResources(uint32_t, uint32_t)
-{
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The boss manager is not built yet; it holds no records to delete.");
+    ResourceReadingRules rules = PropertiesReadingRules(
+        kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
+        "BossManager object is not initialized.", "Could not load boss resources from the resource file.",
+        kExternalReferencesMessage);
+    // Old or current, an air boss record is exactly its size.
+    rules.olderRecordsMayBeLonger = false;
+    const ResourceReadingHooks hooks =
+        PropertiesReadingHooks<&BossManager::UpdateBossResource, &BossManager::UpdateExternalReferences,
+                               &BossManager::ValidateBossProperties>(this);
+    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
     return true;
 }
 
-bool BossManager::GetResourceIndex(uint32_t, uint32_t*) const
+BossPropertiesResource* BossManager::GetBossRecord(uint32_t index) const
 {
-    return false;
+    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
+        table[index]->GetResourceLength() < kRecordSize)
+        return nullptr;
+    return reinterpret_cast<BossPropertiesResource*>(table[index]->GetResourceDataPointer());
+}
+
+const BossImages* BossManager::GetBossImages(uint32_t index) const
+{
+    static const BossImages none;
+    return index < images.size() && index < table.Count() ? &images[index] : &none;
+}
+
+bool BossManager::UpdateBossResource(uint32_t index)
+{
+    // No older layout differs from the current one: the record stays as stored.
+    return CheckedRecordData(index, kNoun, 0) != nullptr;
+}
+
+bool BossManager::FlipNecessaryBytes(uint32_t index)
+{
+    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kOwnFields);
+}
+
+bool BossManager::ValidateBossProperties(uint32_t index)
+{
+    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
+    if (data == nullptr)
+        return false;
+    // A split names a record of this table: resolve the whole table first.
+    UpdateExternalReferences();
+    return ValidateBossRecord(reinterpret_cast<BossPropertiesResource*>(data));
+}
+
+bool BossManager::ResolveRecord(BossPropertiesResource* r, BossImages* out) const
+{
+    bool complete = true;
+    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
+        slot = 0;
+        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
+        if (loaded == nullptr)
+        {
+            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(id));
+            complete = false;
+        }
+        return loaded != nullptr;
+    };
+    image(r->baseImageID, r->baseImage, out->base);
+    r->overlaysPresent = r->overlayCount = 0;
+    for (uint32_t i = 0; i < kOverlays; i++)
+        if (image(r->overlayImageID[i], r->overlayImage[i], out->overlay[i]))
+        {
+            r->overlaysPresent = 1;
+            r->overlayCount++;
+        }
+    r->turretCount = 0;
+    for (uint32_t i = 0; i < kTurrets; i++)
+    {
+        if (Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d."))
+            r->turretCount++;
+        else
+            complete = false;
+    }
+    complete &= Resolve(explosionManager, r->impactExplosionID, &r->impactExplosionIndex,
+                        "Could not get index for impact explosion ID %d.");
+    complete &= Resolve(explosionManager, r->deathExplosionID, &r->deathExplosionIndex,
+                        "Could not get index for death explosion ID %d.");
+    for (uint32_t i = 0; i < kSpotKinds; i++)
+        complete &=
+            Resolve(particleManager, r->damageSpotParticleID[i], &r->damageSpotParticleIndex[i], kParticleMessage);
+    for (BossReference* sound : Sounds(r))
+        complete &= Resolve(soundCategoryManager, sound->id, &sound->index, kSoundMessage);
+    for (uint32_t i = 0; i < kSplits; i++)
+        complete &= Resolve(this, r->bossSplitID[i], &r->bossSplitIndex[i], "Could not get index for boss split ID %d.");
+    for (uint32_t i = 0; i < kSplits; i++)
+        complete &= Resolve(enemyAircraftManager, r->aircraftSplitID[i], &r->aircraftSplitIndex[i],
+                            "Could not get index for aircraft split ID %d.");
+    for (uint32_t i = 0; i < kGoodies; i++)
+        complete &= Resolve(goodyManager, r->goodyID[i], &r->goodyIndex[i], "Could not get index for goody ID %d.");
+    for (BossReference& entry : r->radio)
+        complete &= Resolve(soundCategoryManager, entry.id, &entry.index, kSoundMessage);
+    complete &= Resolve(explosionManager, r->secondDeathExplosionID, &r->secondDeathExplosionIndex,
+                        "Could not get index for death 2 explosion ID %d.");
+    complete &= Resolve(explosionManager, r->preDeathExplosion.id, &r->preDeathExplosion.index,
+                        "Could not get index for pre death explosion ID %d.");
+    complete &= Resolve(soundCategoryManager, r->finalSound.id, &r->finalSound.index, kSoundMessage);
+    complete &= Resolve(soundCategoryManager, r->arrivalSound.id, &r->arrivalSound.index, kSoundMessage);
+    for (uint32_t i = 0; i < kEmitters; i++)
+        complete &= Resolve(particleManager, r->emitterParticleID[i], &r->emitterParticleIndex[i], kParticleMessage);
+    return complete;
+}
+
+bool BossManager::UpdateExternalReferences()
+{
+    TRACE_FUNCTION();
+    bool complete = true;
+    images.fill(BossImages{});
+    for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
+    {
+        if (table[index] == nullptr)
+        {
+            LOG_FORMAT("Could not obtain boss resource %d.", static_cast<int>(index));
+            continue;
+        }
+        BossPropertiesResource* record = GetBossRecord(index);
+        if (record == nullptr)
+        {
+            LOG_FORMAT("Could not obtain boss resource data pointer %d.", static_cast<int>(index));
+            continue;
+        }
+        complete &= ResolveRecord(record, &images[index]);
+    }
+    if (!complete)
+    {
+        LOG_MESSAGE(kExternalReferencesMessage);
+        TRACE_FAILURE();
+    }
+    return complete;
+}
+
+uint32_t BossManager::CreateNewDefaultBoss(const MString& description)
+{
+    TRACE_FUNCTION();
+    BossPropertiesResource record;
+    MakeDefaultBossRecord(&record);
+    const uint32_t index = AddNewRecord(kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
+    UpdateExternalReferences();
+    LOG_FORMAT("Number of boss resources now %d.", static_cast<int>(table.Count()));
+    return index;
+}
+
+bool BossManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
+{
+    return FindMatchingRecord(
+        candidate, kRecordSize,
+        [](const uint8_t* data, const uint8_t* candidateData) {
+            // Copied: the held and given bytes need not be aligned for the struct.
+            BossPropertiesResource stored, given;
+            std::memcpy(&stored, data, sizeof(stored));
+            std::memcpy(&given, candidateData, sizeof(given));
+            return SameBossValues(stored, given);
+        },
+        foundID);
+}
+
+bool BossManager::InitializeFromResource(MResource* resource, uint32_t* newID)
+{
+    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
+}
+
+void BossManager::TranslateResourceIDs(MResource* resource) const
+{
+    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
+    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
+        resource->GetResourceLength() < kRecordSize)
+        return;
+    auto* r = reinterpret_cast<BossPropertiesResource*>(resource->GetResourceDataPointer());
+    auto translate = [translator](const char (&type)[5], uint32_t& id) {
+        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
+    };
+    translate("SPRT", r->baseImageID);
+    for (uint32_t& id : r->overlayImageID)
+        translate("SPRT", id);
+    for (uint32_t* id : {&r->impactExplosionID, &r->deathExplosionID, &r->secondDeathExplosionID,
+                         &r->preDeathExplosion.id})
+        translate("EXPL", *id);
+    for (uint32_t& id : r->turretID)
+        translate("TURR", id);
+    for (uint32_t& id : r->damageSpotParticleID)
+        translate("PART", id);
+    for (uint32_t& id : r->emitterParticleID)
+        translate("PART", id);
+    for (BossReference* sound : Sounds(r))
+        translate("SCAT", sound->id);
+    for (BossReference& entry : r->radio)
+        translate("SCAT", entry.id);
+    translate("SCAT", r->finalSound.id);
+    translate("SCAT", r->arrivalSound.id);
+    for (uint32_t& id : r->aircraftSplitID)
+        translate("EAIR", id);
+    for (uint32_t& id : r->goodyID)
+        translate("GOOD", id);
+}
+
+void BossManager::TranslateBossSplitResourceIDs(MResource* resource) const
+{
+    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
+    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
+        resource->GetResourceLength() < kRecordSize)
+        return;
+    auto* r = reinterpret_cast<BossPropertiesResource*>(resource->GetResourceDataPointer());
+    for (uint32_t& id : r->bossSplitID)
+        id = translator->GetTranslatedResourceID(kType, id);
+}
+
+void BossManager::AddResourceListInfo(uint32_t level, uint32_t resourceID, uint32_t generation,
+                                      uint32_t generationLimit) const
+{
+    ResourceListManager* lists = ResourceListManager::resourceListManager;
+    uint32_t index = 0;
+    if (lists == nullptr || !GetResourceIndex(resourceID, &index))
+        return;
+    BossPropertiesResource* r = GetBossRecord(index);
+    if (r == nullptr)
+        return;
+    const uint32_t sprite = FourCharCode("SPRT");
+    if (r->baseImageFlag == 1)
+        lists->AddResource(level, sprite, r->baseImageID, "air boss", resourceID);
+    if (r->impactExplosionFlag == 1)
+        ListThrough(explosionManager, level, r->impactExplosionID);
+    if (r->deathExplosionFlag == 1)
+        ListThrough(explosionManager, level, r->deathExplosionID);
+    if (r->overlaysPresent == 1)
+        for (uint32_t i = 0; i < kOverlays; i++)
+            if (r->overlayFlag[i] == 1)
+                lists->AddResource(level, sprite, r->overlayImageID[i], "air boss", resourceID);
+    for (uint32_t i = 0; i < kTurrets; i++)
+        if (r->turretFlag[i] == 1)
+            ListThrough(turretManager, level, r->turretID[i]);
+    for (uint32_t i = 0; i < kSpotKinds; i++)
+        if (r->damageStageFlag[i] == 1)
+            ListThrough(particleManager, level, r->damageSpotParticleID[i]);
+    for (BossReference* sound : Sounds(r))
+        if (sound->flag == 1)
+            ListThrough(soundCategoryManager, level, sound->id);
+    if (r->splitFlag == 1)
+    {
+        // A record's own maximum generation could send the chain through
+        // thousands of calls: it is followed no deeper than bosses can fly.
+        const uint32_t limit =
+            generation == 0 ? std::min(r->maximumGeneration, kDeepestListedGeneration) + 1 : generationLimit;
+        if (generation == 0 || generation <= limit)
+            for (uint32_t i = 0; i < kSplits; i++)
+                if (r->bossSplitFlag[i] == 1)
+                    AddResourceListInfo(level, r->bossSplitID[i], generation + 1, limit);
+        for (uint32_t i = 0; i < kSplits; i++)
+            if (r->aircraftSplitFlag[i] == 1)
+                ListThrough(enemyAircraftManager, level, r->aircraftSplitID[i]);
+    }
+    if (r->goodyFlag == 1)
+        for (uint32_t i = 0; i < kGoodies; i++)
+            if (r->goodySlotFlag[i] == 1)
+                ListThrough(goodyManager, level, r->goodyID[i]);
+    for (const BossReference& entry : r->radio)
+        if (entry.flag == 1)
+            ListThrough(soundCategoryManager, level, entry.id);
+    if (r->dyingSequenceFlag == 1)
+        ListThrough(explosionManager, level, r->secondDeathExplosionID);
+    if (r->preDeathExplosion.flag == 1)
+        ListThrough(explosionManager, level, r->preDeathExplosion.id);
+    if (r->finalSound.flag == 1)
+        ListThrough(soundCategoryManager, level, r->finalSound.id);
+    if (r->arrivalSound.flag == 1)
+        ListThrough(soundCategoryManager, level, r->arrivalSound.id);
+    for (uint32_t i = 0; i < kEmitters; i++)
+        if (r->emitterParticleIndex[i] != kNone)
+            ListThrough(particleManager, level, r->emitterParticleID[i]);
+}
+
+template <typename Passes>
+bool BossManager::Status(Passes passes, uint32_t* passed) const
+{
+    return StatusOfRecords(
+        table.Count(), [this](uint32_t i) -> const BossPropertiesResource* { return GetBossRecord(i); },
+        [&passes](uint32_t i, const BossPropertiesResource& r) { return passes(i, r); }, passed);
+}
+
+bool BossManager::StatusBossesHaveBaseImages(uint32_t* passed) const
+{
+    return Status([this](uint32_t i, const BPR& r) { return r.baseImageFlag == 1 && images[i].base != nullptr; },
+                  passed);
+}
+
+bool BossManager::StatusBossesHaveTurrets(uint32_t* passed) const
+{
+    return Status([](uint32_t, const BPR& r) { return r.turretCount != 0; }, passed);
+}
+
+bool BossManager::StatusBossesHaveTurretWeapons(uint32_t* passed) const
+{
+    return Status(
+        [this](uint32_t, const BPR& r) {
+            if (r.turretCount == 0)
+                return false;
+            for (uint32_t i = 0; i < kTurrets; i++)
+                if (r.turretFlag[i] == 1 && r.turretIndex[i] != kNone &&
+                    !TurretHasWeapon(turretManager, r.turretIndex[i]))
+                    return false;
+            return true;
+        },
+        passed);
+}
+
+bool BossManager::StatusBossesHaveImpactExplosions(uint32_t* passed) const
+{
+    return Status([](uint32_t, const BPR& r) { return r.impactExplosionFlag == 1 && r.impactExplosionIndex != kNone; },
+                  passed);
+}
+
+bool BossManager::StatusBossesHaveDeathExplosions(uint32_t* passed) const
+{
+    return Status([](uint32_t, const BPR& r) { return r.deathExplosionFlag == 1 && r.deathExplosionIndex != kNone; },
+                  passed);
+}
+
+bool BossManager::StatusBossesHaveCollisionDamages(uint32_t* passed) const
+{
+    return Status([](uint32_t, const BPR& r) { return r.collisionDamage > 0.0f; }, passed);
+}
+
+bool BossManager::StatusBossesHaveCollisionCircles(uint32_t* passed) const
+{
+    return Status(
+        [](uint32_t, const BPR& r) { return r.circleCount != 0 && r.circleFlag[0] == 1 && r.circleRadius[0] > 0.0f; },
+        passed);
+}
+
+bool BossManager::StatusBossesHaveDestructionScore(uint32_t* passed) const
+{
+    return Status([](uint32_t, const BPR& r) { return r.baseScore != 0 || r.scorePerLevel != 0; }, passed);
+}
+
+bool BossManager::StatusBossesHaveAwarenessDistance(uint32_t* passed) const
+{
+    return Status([](uint32_t, const BPR& r) { return r.awarenessDistance > 32.0f; }, passed);
+}
+
+void BossManager::WriteRecord(const BossPropertiesResource& record, int byteOrder, uint8_t* out)
+{
+    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }

@@ -1,18 +1,43 @@
-// The data manager of boss records.
+// The data manager of the air boss records ('BOSS' 1000 to 1050, room for 50).
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the boss manager is not there yet.
+// The air boss step of a scenario load reads every record (checking its
+// versioned header and its exact length, converting its byte order by the
+// record's field table), resolves the sprite, turret, explosion, particle,
+// sound, split, enemy aircraft and goody references of each record whatever
+// its flags say, and applies the validation rules (resolving the whole table
+// again first, since a split names a record of this same table). The loaded
+// sprites are kept beside the records (GetBossImages), never in their words.
+//
+// One instance, the global `bossManager`, reached through
+// `BossManager::bossManager`.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "BossPropertiesResource.h"
+#include "MString.h"
 #include "ResourceManager.h"
 
+class EnemyAircraftManager;
+class ExplosionManager;
+class GoodyManager;
+class MResource;
 class MResourceFile;
+class ParticleManager;
+class SoundCategoryManager;
+class SpriteManager;
+class TurretManager;
 
-class BossManager
+class BossManager : public ResourceManager
 {
 public:
+    static constexpr uint32_t kNone = BossLayout::kNone;
+    static constexpr uint32_t kRecordSize = sizeof(BossPropertiesResource);
+    // How deep the resource list follows split bosses whatever a record's
+    // maximum generation says: no more bosses than the pool holds can fly.
+    static constexpr uint32_t kDeepestListedGeneration = 11;
+
     static BossManager* bossManager;
 
     BossManager();
@@ -20,17 +45,64 @@ public:
     BossManager(const BossManager&) = delete;
     BossManager& operator=(const BossManager&) = delete;
 
-    // Makes the object ready.
+    // Binds the seven managers the records refer to and sets up the table.
     bool Initialize();
     // Reads the scenario's records from the open container.
     bool ReadBossResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
-    // The position of the record with that ID; it holds no records yet, so
-    // none is found (and the caller's own failure line says which).
-    bool GetResourceIndex(uint32_t resourceID, uint32_t* outIndex = nullptr) const;
 
-    int32_t initialized = 0;
+    // The steps of the reader, by table index.
+    bool UpdateBossResource(uint32_t index);
+    bool FlipNecessaryBytes(uint32_t index);
+    // True when it changed a field.
+    bool ValidateBossProperties(uint32_t index);
+    bool UpdateExternalReferences();
+
+    // Editing operations.
+    uint32_t CreateNewDefaultBoss(const MString& description);
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
+    bool InitializeFromResource(MResource* resource, uint32_t* newID);
+    void TranslateResourceIDs(MResource* resource) const;
+    void TranslateBossSplitResourceIDs(MResource* resource) const;
+    // Lists in the level's resource list what the air boss with that ID
+    // needs, following its split bosses; outside callers pass 0 and 0.
+    void AddResourceListInfo(uint32_t level, uint32_t resourceID, uint32_t generation,
+                             uint32_t generationLimit) const;
+
+    // The editor's consistency checks: true when every record with data
+    // passes; `passed` (may be null) gets how many did.
+    bool StatusBossesHaveBaseImages(uint32_t* passed) const;
+    bool StatusBossesHaveTurrets(uint32_t* passed) const;
+    bool StatusBossesHaveTurretWeapons(uint32_t* passed) const;
+    bool StatusBossesHaveImpactExplosions(uint32_t* passed) const;
+    bool StatusBossesHaveDeathExplosions(uint32_t* passed) const;
+    bool StatusBossesHaveCollisionDamages(uint32_t* passed) const;
+    bool StatusBossesHaveCollisionCircles(uint32_t* passed) const;
+    bool StatusBossesHaveDestructionScore(uint32_t* passed) const;
+    bool StatusBossesHaveAwarenessDistance(uint32_t* passed) const;
+
+    // The record at a table index, in host order; null when there is none of the full size.
+    BossPropertiesResource* GetBossRecord(uint32_t index) const;
+    // The loaded sprites of the record at a table index; all null for a bad index.
+    const BossImages* GetBossImages(uint32_t index) const;
+
+    // The record's bytes as stored in a container of `byteOrder`.
+    static void WriteRecord(const BossPropertiesResource& record, int byteOrder, uint8_t* out);
+
+    SpriteManager* spriteManager = nullptr;
+    TurretManager* turretManager = nullptr;
+    ExplosionManager* explosionManager = nullptr;
+    EnemyAircraftManager* enemyAircraftManager = nullptr;
+    ParticleManager* particleManager = nullptr;
+    SoundCategoryManager* soundCategoryManager = nullptr;
+    GoodyManager* goodyManager = nullptr;
+    int32_t managerInitialized = 0;
+
+private:
+    bool ResolveRecord(BossPropertiesResource* record, BossImages* images) const;
+    template <typename Passes>
+    bool Status(Passes passes, uint32_t* passed) const;
+
+    std::array<BossImages, BossLayout::kCapacity> images{};
 };
 
 extern BossManager bossManager;

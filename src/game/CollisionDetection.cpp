@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "Boss.h"
+#include "BossList.h"
 #include "Collisions.h"
 #include "DamageRules.h"
 #include "EnemyAircraft.h"
@@ -44,6 +46,8 @@ constexpr double kPi = 3.14159265358979323846;
 // The ship is pushed by this share of its own speed by a shot or a ram.
 constexpr double kShotPushShare = 0.5;
 constexpr double kAircraftRamPushShare = 0.5;
+// An air boss throws the rammed aircraft off at twice its speed.
+constexpr double kBossRamPushShare = 2.0;
 
 using Kind = ProjectilePropertiesResource;
 
@@ -260,6 +264,58 @@ void ProjectileMeetsTeleporter(Projectile& projectile, uint16_t index)
     projectile.Terminate(false);
 }
 
+// The air boss named by an entry when it can be met: active, alive or hit.
+Boss* LiveAirBoss(uint16_t index)
+{
+    BossList* pool = BossList::bossList;
+    if (pool == nullptr || pool->initialized == 0)
+        return nullptr;
+    Boss* boss = pool->GetClampedObject(index);
+    return boss != nullptr && boss->CanBeHit() ? boss : nullptr;
+}
+
+// A bullet or beam of the player's side against an air boss: graded on the
+// boss's bounding circle, the damage taken at the projectile's own point; the
+// projectile always ends.
+void ProjectileMeetsAirBoss(Projectile& projectile, uint16_t index)
+{
+    Boss* boss = LiveAirBoss(index);
+    if (boss == nullptr)
+        return;
+    const double px = projectile.positionX, py = projectile.positionY;
+    const double r = boss->boundingRadius, r2 = boss->boundingRadiusSquared;
+    if (!WithinBounds(px, py, boss->x, boss->y, r, r2) || !boss->IsColliding(px, py))
+        return;
+    double ix = 0.0, iy = 0.0;
+    const double q = ComputeImpact(boss->x, boss->y, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
+    const double damage = GradedDamage(Power(projectile), q, r2);
+    if (damage > 0.0)
+        DamageBoss(boss, damage, px, py, projectile.owner);
+    projectile.Terminate(false);
+}
+
+// The controlled aircraft rammed by an air boss: the record's contact damage
+// graded along the boss's line of flight, and a hard push away from it.
+void ShipRammedByAirBoss(PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    Boss* boss = LiveAirBoss(index);
+    const double now = Now();
+    if (!(now > nextAirBossHitTime) || boss == nullptr)
+        return;
+    const double r = ship.collisionRadius, r2 = ship.collisionRadiusSquared;
+    const double R = boss->boundingRadius, R2 = boss->boundingRadiusSquared;
+    if (!WithinBounds(x, y, boss->x, boss->y, r + R, r2 + R2) || !boss->IsShipColliding(x, y, r2))
+        return;
+    double ix = 0.0, iy = 0.0;
+    const double q = ComputeImpact(x, y, boss->x, boss->y, boss->velocityX, boss->velocityY, &ix, &iy);
+    const double damage = GradedDamage(boss->properties.collisionDamage, q, r2 + R2);
+    if (!(damage > 0.0))
+        return;
+    DamagePlayerAircraft(damage, ix, iy, true);
+    ship.InitiateExtraPush(kBossRamPushShare * ship.GetVelocity(), BearingOf(x - boss->x, y - boss->y));
+    nextAirBossHitTime = now + kShipContactInterval;
+}
+
 // A bullet or beam of the player's side against an enemy craft (an aircraft
 // or a helicopter) that can be met: a hit inside one of its circles does the
 // projectile's power graded by how near the centre its line passes, and the
@@ -425,10 +481,13 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
     case kCollisionTentacle:
         ProjectileMeetsTentacle(projectile, entry.index);
         return;
+    case kCollisionBoss:
+        ProjectileMeetsAirBoss(projectile, entry.index);
+        return;
     default:
-        // The families not built yet (the air and ground bosses, air
-        // barriers, ground units) enter nothing; flak and the enemies'
-        // projectiles are not for this pass.
+        // The families not built yet (ground bosses, air barriers, ground
+        // units) enter nothing; flak and the enemies' projectiles are not
+        // for this pass.
         return;
     }
 }
@@ -738,6 +797,9 @@ void CollisionDetectionShip()
                 case kCollisionRogue:
                     // A rogue throws the ship back at its whole speed.
                     ShipRammedBy(*ship, x, y, LiveEnemyRogue(entry->index), &nextEnemyRogueHitTime, 1.0);
+                    break;
+                case kCollisionBoss:
+                    ShipRammedByAirBoss(*ship, x, y, entry->index);
                     break;
                 default:
                     break;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "Boss.h"
+#include "BossList.h"
 #include "Collisions.h"
 #include "EnemyAircraft.h"
 #include "EnemyAircraftList.h"
@@ -15,6 +17,7 @@
 #include "GameControl.h"
 #include "Goody.h"
 #include "HitFeedback.h"
+#include "MessageList.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
 #include "Projectile.h"
@@ -267,18 +270,7 @@ bool DamageSnakeBoss(SnakeBoss* boss, double damage, double x, double y, const P
     AddKillScore(boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
     combatStatistics.Count(kCombatSnakeBossDestroyed);
     // The blast pushes a near player's aircraft away from the point of impact.
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
-    if (aircraft != nullptr)
-    {
-        const double dx = aircraft->x - x, dy = aircraft->y - y, d2 = dx * dx + dy * dy;
-        if (d2 < 640000.0)
-        {
-            const double d = std::sqrt(d2);
-            const double magnitude = d > 0.0 ? std::min(100.0 / d * 400.0, 400.0) : 400.0;
-            aircraft->InitiateExtraPush(magnitude, kPi / 2.0 - std::atan2(dy, dx));
-        }
-    }
+    BossBlast(x, y);
     return true;
 }
 
@@ -306,6 +298,75 @@ void DamageParachute(EnemyRogue* rogue, double x, double y, const Projectile* pr
 bool DamageTentacle(Tentacle* tentacle, double damage, double x, double y)
 {
     return tentacle != nullptr && tentacle->DamageTentacle(damage, x, y);
+}
+
+void BossBlast(double x, double y)
+{
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    if (aircraft == nullptr)
+        return;
+    const double dx = aircraft->x - x, dy = aircraft->y - y;
+    const double d2 = dx * dx + dy * dy;
+    if (!(d2 < 640000.0))
+        return;
+    const double d = std::sqrt(d2);
+    const double magnitude = d > 0.0 && 100.0 / d * 400.0 < 400.0 ? 100.0 / d * 400.0 : 400.0;
+    aircraft->InitiateExtraPush(magnitude, kPi / 2.0 - std::atan2(dy, dx));
+}
+
+namespace {
+
+// The pieces a destroyed air boss breaks into: its boss slots, then its
+// aircraft slots, each at its offset in the boss's frame.
+void ReleaseBossSplit(Boss* boss)
+{
+    if (boss->splitFlag != 1)
+        return;
+    const double h = boss->heading;
+    for (const Boss::SplitSlot& slot : boss->bossSplit)
+    {
+        double x = 0.0, y = 0.0;
+        boss->FramePoint(slot.offsetX, slot.offsetY, &x, &y);
+        if (slot.active == 1 && BossList::bossList != nullptr)
+            BossList::bossList->StartBoss(slot.index, x, y, h + slot.headingOffset * kPi / 180.0, boss, nullptr);
+    }
+    EnemyAircraftList* aircraftPool = EnemyAircraftList::enemyAircraftList;
+    for (const Boss::SplitSlot& slot : boss->aircraftSplit)
+    {
+        double x = 0.0, y = 0.0;
+        boss->FramePoint(slot.offsetX, slot.offsetY, &x, &y);
+        EnemyAircraft* started = nullptr;
+        if (slot.active != 1 || aircraftPool == nullptr ||
+            !aircraftPool->StartEnemyAircraft(slot.index, x, y, h + slot.headingOffset * kPi / 180.0,
+                                              kReplacementSpeed, nullptr, nullptr, nullptr, nullptr, 0.0, 0.0, 0.0,
+                                              0.0, 0.0, false, &started) ||
+            started == nullptr)
+            continue;
+        started->arrived = 0;
+        started->arrivalTime = Now();
+        started->arrivalFade = 1.0;
+        started->arrivalJitterX = started->arrivalJitterY = 0.0;
+    }
+}
+
+} // namespace
+
+bool DamageBoss(Boss* boss, double damage, double x, double y, uint32_t owner)
+{
+    if (boss == nullptr || !boss->DamageBoss(damage, x, y))
+        return false;
+    if (owner == Projectile::kProjectileOwnerPlayer)
+    {
+        const uint32_t score = KillScore(boss->properties.baseScore, boss->properties.scorePerLevel);
+        AddKillScore(boss->properties.baseScore, boss->properties.scorePerLevel);
+        if (MessageList::messageList != nullptr)
+            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+    }
+    combatStatistics.Count(kCombatAirBossDestroyed);
+    BossBlast(x, y);
+    ReleaseBossSplit(boss);
+    return true;
 }
 
 bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class Boss;
 class EnemyAircraft;
 class EnemyHelicopter;
 class EnemyRogue;
@@ -111,6 +112,13 @@ bool DamageSnakeBoss(SnakeBoss* boss, double damage, double x, double y, const P
 // A tentacle hit at (x, y): its own rule, for no score; a missing tentacle
 // is no hit. True when it was destroyed.
 bool DamageTentacle(Tentacle* tentacle, double damage, double x, double y);
+// An air boss hit at (x, y) by a shot of `owner`; true when it was
+// destroyed. A kill counts for any owner, scores (with its floating number)
+// for the player's own shots, throws the controlled aircraft away from the
+// blast and releases the boss's split.
+bool DamageBoss(Boss* boss, double damage, double x, double y, uint32_t owner);
+// The push of a boss's death at (x, y) on the controlled aircraft within 800 units.
+void BossBlast(double x, double y);
 
 // The controlled aircraft hit (by anything); true when it was destroyed.
 // Without a controlled aircraft nothing happens.

@@ -16,6 +16,7 @@
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
 #include "ExtraLayer.h"
+#include "BossList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
 #include "SnakeBossList.h"
@@ -290,7 +291,7 @@ void EmptyTeleporters(TeleporterList& pool)
 
 void EmptyPools()
 {
-    // Ground, pick-up and boss families have no objects yet.
+    // Ground families, rogues and the ground and snake bosses have no objects yet.
     if (EnemyAircraftList::enemyAircraftList != nullptr)
         EmptyEnemyCraft(*EnemyAircraftList::enemyAircraftList);
     if (EnemyHelicopterList::enemyHelicopterList != nullptr)
@@ -309,6 +310,8 @@ void EmptyPools()
         EmptyPool(*DoodadList::doodadList);
     if (TeleporterList::teleporterList != nullptr)
         EmptyTeleporters(*TeleporterList::teleporterList);
+    if (BossList::bossList != nullptr)
+        BossList::bossList->EmptyPool();
     if (ProjectileList::projectileList != nullptr)
     {
         ProjectileList::projectileList->TerminateAll();
@@ -923,6 +926,8 @@ void UpdateGameObjects()
             SnakeBossList::snakeBossList->UpdateWithPlayer(player != nullptr, player != nullptr ? player->x : 0.0,
                                                            player != nullptr ? player->y : 0.0);
         }
+        if (BossList::bossList != nullptr)
+            BossList::bossList->Update();
     }
     // The tutorial prompts look at what the updates above moved, frozen or not.
     RunTutorialPrompts();

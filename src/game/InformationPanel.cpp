@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BossList.h"
 #include "EnemyRogueList.h"
 #include "GameControl.h"
 #include "GoodyInventory.h"
@@ -177,18 +178,38 @@ uint32_t GatherSnakeBossCandidates(BossGaugeCandidate* candidates, uint32_t coun
     return count;
 }
 
+// The air bosses alive or hit, after `count` candidates already gathered.
+uint32_t GatherAirBossCandidates(BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
+{
+    const BossList* pool = BossList::bossList;
+    if (pool == nullptr || pool->initialized == 0)
+        return count;
+    for (const auto* boss = pool->firstObject; boss != nullptr && count < room; boss = boss->nextInList)
+    {
+        if (!boss->CanBeHit())
+            continue;
+        BossGaugeCandidate& c = candidates[count++];
+        c.x = boss->x, c.y = boss->y;
+        c.healthFraction = boss->maximumHitPoints > 0 ? boss->hitPoints / boss->maximumHitPoints : 0.0;
+        c.name = boss->pilotNamed == 1 ? boss->pilotName : nullptr;
+    }
+    return count;
+}
+
 // The boss families the gauge searches, nearest first in the order ground
 // bosses, rogues, snake bosses, air bosses; the choice itself is
 // NearestBossCandidate.
 uint32_t GatherBossCandidates(BossGaugeCandidate* candidates, uint32_t room)
 {
-    return GatherSnakeBossCandidates(candidates, GatherRogueCandidates(candidates, 0, room), room);
+    uint32_t count = GatherRogueCandidates(candidates, 0, room);
+    count = GatherSnakeBossCandidates(candidates, count, room);
+    return GatherAirBossCandidates(candidates, count, room);
 }
 
 void DrawBossGauge()
 {
-    BossGaugeCandidate candidates[8];
-    const uint32_t count = GatherBossCandidates(candidates, 8);
+    BossGaugeCandidate candidates[32];
+    const uint32_t count = GatherBossCandidates(candidates, 32);
     const PlayerAircraft* aircraft = Controlled();
     // Without a controlled aircraft its position reads as the origin.
     const double x = aircraft != nullptr ? aircraft->x : 0.0, y = aircraft != nullptr ? aircraft->y : 0.0;

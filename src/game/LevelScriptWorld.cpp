@@ -1,10 +1,12 @@
 // The level script's table filled with the game's own families. The enemy
-// aircraft, helicopters and rogues are the enemy families flying yet; the entries of
-// the others (the bosses, goodies, ground units and the carrier) stay
-// empty until their families land, so the script starts none of them and
-// counts none alive. The boss layer's placements are there for every family.
+// aircraft, helicopters, rogues and air bosses are the enemy families flying
+// yet; the entries of the others (the ground and snake bosses, goodies, ground
+// units and the carrier) stay empty until their families land, so the script
+// starts none of them and counts none alive. The boss layer's placements are
+// there for every family.
 #include "AircraftProgressionManager.h"
 #include "BossLayer.h"
+#include "BossList.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
@@ -68,6 +70,28 @@ bool StartEnemyHelicopter(uint32_t kind, double x, double y, double heading)
     started->arrivalTime = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
     started->arrivalFade = 1.0;
     started->arrivalJitterX = started->arrivalJitterY = 0.0;
+    return true;
+}
+
+// The air bosses in the pool, alive or on their way out: the fight lasts
+// until the pool is empty.
+uint32_t LiveAirBosses()
+{
+    const BossList* pool = BossList::bossList;
+    return pool != nullptr ? pool->numberObjects : 0;
+}
+
+// A level's air boss fades and shakes into place; `name` gets its pilot's
+// name when it has one.
+bool StartAirBoss(uint32_t kind, double x, double y, const char** name)
+{
+    BossList* pool = BossList::bossList;
+    Boss* started = nullptr;
+    if (pool == nullptr || !pool->StartBoss(kind, x, y, 0.0, nullptr, &started) || started == nullptr)
+        return false;
+    started->BeginArrival(VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0);
+    if (name != nullptr)
+        *name = started->pilotNamed == 1 ? started->pilotName : nullptr;
     return true;
 }
 
@@ -169,6 +193,8 @@ void InstallLevelScriptWorld()
     world.startAircraft = &StartEnemyAircraft;
     world.liveHelicopters = &LiveEnemyHelicopters;
     world.startHelicopter = &StartEnemyHelicopter;
+    world.liveAirBosses = &LiveAirBosses;
+    world.startAirBoss = &StartAirBoss;
     world.updateCurrentAircraft = &UpdateCurrentAircraft;
     world.canBuyAuthorizedPlane = &CanBuyAuthorizedPlane;
     world.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;

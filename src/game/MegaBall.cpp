@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "Boss.h"
+#include "BossList.h"
 #include "DamageRules.h"
 #include "DistortionList.h"
 #include "EnemyAircraft.h"
@@ -115,8 +117,71 @@ void TakeTargets(double now)
     }
 }
 
+// Air bosses by their collision circles: the first circle in range gives
+// the boss a beam, which follows the boss's own position.
+void TakeAirBossTargets(double now)
+{
+    BossList* pool = BossList::bossList;
+    if (pool == nullptr || pool->initialized == 0)
+        return;
+    for (Boss* boss = pool->GetFirstLinkedObject(); boss != nullptr; boss = pool->GetNextLinkedObject())
+    {
+        const uint16_t unit = BossList::SlotOf(boss)->listIndex;
+        if (Held(kMegaBallAirBoss, unit))
+            continue;
+        uint32_t circle = 0;
+        double cx = 0.0, cy = 0.0;
+        while (circle < boss->properties.circleCount &&
+               !(boss->GetCollisionCircleInformation(circle, &cx, &cy, nullptr) && InRange(cx, cy)))
+            circle++;
+        const int32_t b = circle < boss->properties.circleCount ? FreeBeam(now) : -1;
+        if (b < 0)
+            continue;
+        goodyMegaBallPhase[b] = kMegaBallReaching;
+        goodyMegaBallPhaseTime[b] = now;
+        goodyMegaBallEnemyType[b] = kMegaBallAirBoss;
+        goodyMegaBallBeamActive[b] = 1;
+        goodyMegaBallUnitIndex[b] = unit;
+        goodyMegaBallTargetIndex[b] = circle;
+        goodyMegaBallTargetActive[b] = &boss->present;
+        goodyMegaBallTargetX[b] = &boss->x;
+        goodyMegaBallTargetY[b] = &boss->y;
+        goodyMegaBallLastX[b] = goodyMegaBallX;
+        goodyMegaBallLastY[b] = goodyMegaBallY;
+        goodyMegaBallFraction[b] = 0.0;
+        PlaySpecialSound(goodyMegaBallHasBeamSound, goodyMegaBallBeamSoundIndex);
+    }
+}
+
+// A boss's beam ends at its circle; any other at the target's position.
+void RememberTargetPoint(uint32_t b)
+{
+    goodyMegaBallLastX[b] = *goodyMegaBallTargetX[b];
+    goodyMegaBallLastY[b] = *goodyMegaBallTargetY[b];
+    BossList* pool = BossList::bossList;
+    if (goodyMegaBallEnemyType[b] != kMegaBallAirBoss || pool == nullptr)
+        return;
+    const Boss* boss = pool->GetClampedObject(goodyMegaBallUnitIndex[b]);
+    if (boss != nullptr)
+        boss->GetCollisionCircleInformation(goodyMegaBallTargetIndex[b], &goodyMegaBallLastX[b],
+                                            &goodyMegaBallLastY[b], nullptr);
+}
+
+void StrikeAirBoss(uint32_t b)
+{
+    BossList* pool = BossList::bossList;
+    Boss* boss = pool != nullptr ? pool->GetClampedObject(goodyMegaBallUnitIndex[b]) : nullptr;
+    if (boss != nullptr && boss->DamageBoss(goodyMegaBallEnemyDamage, boss->x, boss->y))
+        CountSpecialKill(boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
+}
+
 void Strike(uint32_t b)
 {
+    if (goodyMegaBallEnemyType[b] == kMegaBallAirBoss)
+    {
+        StrikeAirBoss(b);
+        return;
+    }
     EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
     EnemyAircraft* a = pool != nullptr ? pool->GetClampedObject(goodyMegaBallUnitIndex[b]) : nullptr;
     if (a == nullptr)
@@ -154,16 +219,14 @@ void RunBeams(double now)
                 goodyMegaBallPhase[b] = kMegaBallDrawingBack;
                 goodyMegaBallFraction[b] = 1.0 - goodyMegaBallFraction[b];
                 goodyMegaBallPhaseTime[b] = now - goodyMegaBallFraction[b] / kBeamRate;
-                goodyMegaBallLastX[b] = *goodyMegaBallTargetX[b];
-                goodyMegaBallLastY[b] = *goodyMegaBallTargetY[b];
+                RememberTargetPoint(b);
             }
             break;
         case kMegaBallAttached:
             Strike(b);
             goodyMegaBallPhase[b] = kMegaBallDrawingBack;
             goodyMegaBallPhaseTime[b] = now;
-            goodyMegaBallLastX[b] = *goodyMegaBallTargetX[b];
-            goodyMegaBallLastY[b] = *goodyMegaBallTargetY[b];
+            RememberTargetPoint(b);
             break;
         case kMegaBallDrawingBack:
             goodyMegaBallFraction[b] = (now - goodyMegaBallPhaseTime[b]) * kBeamRate;
@@ -322,6 +385,7 @@ void UpdateSpecialMegaBall()
     }
     goodyMegaBallOpacity = 1.0 - goodyMegaBallFadeFraction;
     TakeTargets(now);
+    TakeAirBossTargets(now);
     RunBeams(now);
     goodyMegaBallPulsePhase += FrameTime() * 4.0 * kPi;
     if (goodyMegaBallPulsePhase >= 2.0 * kPi)

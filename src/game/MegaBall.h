@@ -21,6 +21,7 @@ enum MegaBallTarget : uint16_t
 {
     kMegaBallNoTarget = 0,
     kMegaBallEnemyAircraft = 1,
+    kMegaBallAirBoss = 4,
 };
 // A beam's phase.
 enum MegaBallPhase : uint32_t

@@ -5,6 +5,9 @@
 #include <array>
 #include <cmath>
 
+#include "Boss.h"
+#include "BossList.h"
+#include "Collisions.h"
 #include "DamageRules.h"
 #include "DistortionList.h"
 #include "EnemyAircraft.h"
@@ -12,6 +15,7 @@
 #include "Game.h"
 #include "GoodyPropertiesResource.h"
 #include "PlayerAircraftList.h"
+#include "RandomNumber.h"
 #include "Specials.h"
 #include "SpriteImage.h"
 #include "Transformation.h"
@@ -79,6 +83,49 @@ void StrikeEnemyAircraft()
     }
 }
 
+// The air bosses the ring has struck, by pool slot: each once per bomb.
+std::array<uint8_t, BossList::kCapacity> struckBosses{};
+
+// The survival game's replacement of a boss the bomb destroyed: the same kind
+// at a random point of the map with a random heading, arriving.
+void StartReplacementAirBoss(uint32_t recordIndex)
+{
+    BossList* pool = BossList::bossList;
+    const Collisions* field = Collisions::collisions;
+    if (pool == nullptr || field == nullptr)
+        return;
+    const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
+    const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
+    const double heading = RandomNumber::Unit() * 2.0 * kPi;
+    Boss* started = nullptr;
+    if (pool->StartBoss(recordIndex, x, y, heading, nullptr, &started) && started != nullptr)
+        started->BeginArrival(Now());
+}
+
+// Air bosses are struck by their centre and damaged directly: no blast, no split.
+void StrikeAirBosses()
+{
+    BossList* pool = BossList::bossList;
+    if (pool == nullptr || pool->initialized == 0)
+        return;
+    Boss* next = nullptr;
+    for (Boss* boss = pool->GetFirstLinkedObject(); boss != nullptr; boss = next)
+    {
+        next = BossList::SlotOf(boss)->nextInList;
+        const double dx = boss->x - goodyMegaBombX, dy = boss->y - goodyMegaBombY;
+        if (!boss->CanBeHit() || boss->slotNumber >= struckBosses.size() || struckBosses[boss->slotNumber] != 0 ||
+            !MegaBombStrikes(dx, dy, goodyMegaBombCurrentRadius, goodyMegaBombLastRadiusSquared))
+            continue;
+        struckBosses[boss->slotNumber] = 1;
+        if (boss->DamageBoss(goodyMegaBombEnemyDamage, boss->x, boss->y))
+        {
+            CountSpecialKill(boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
+            if (SurvivalGame())
+                StartReplacementAirBoss(boss->recordIndex);
+        }
+    }
+}
+
 } // namespace
 
 double MegaBombRadius(double fraction, double maximum)
@@ -119,6 +166,7 @@ void StartSpecialMegaBomb(const GoodyPropertiesResource* goody)
     goodyMegaBombLastRadius = goodyMegaBombLastRadiusSquared = goodyMegaBombFraction = 0.0;
     goodyMegaBombEnemyDamage = goody->megaBombDamage;
     struckSlots.fill(0);
+    struckBosses.fill(0);
     TakeSpecialEndSound(goody, &goodyMegaBombHasEndSound, &goodyMegaBombEndSoundIndex);
     if (DistortionList::distortionList != nullptr)
         DistortionList::distortionList->StartDistortion(
@@ -141,6 +189,7 @@ void UpdateSpecialMegaBomb()
     goodyMegaBombCurrentRadiusSquared = goodyMegaBombCurrentRadius * goodyMegaBombCurrentRadius;
     goodyMegaBombOpacity = 1.0 - f * f * f;
     StrikeEnemyAircraft();
+    StrikeAirBosses();
     goodyMegaBombLastRadius = goodyMegaBombCurrentRadius;
     goodyMegaBombLastRadiusSquared = goodyMegaBombCurrentRadiusSquared;
 }

@@ -1,5 +1,6 @@
 #include "ProjectileTargeting.h"
 
+#include "BossList.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
@@ -29,8 +30,8 @@ struct TargetChoice
 };
 
 // The families in the order the search goes through them; later families
-// (bosses, air barriers) join here as they are built. Within an
-// aircraft, helicopter or rogue pool, the targetable craft in list order.
+// (ground and snake bosses, air barriers) join here as they are built. Within
+// an aircraft, helicopter or rogue pool, the targetable craft in list order.
 template <typename CraftPool>
 void ConsiderEnemyCraft(CraftPool* pool, const Projectile& missile, TargetChoice* choice)
 {
@@ -81,6 +82,26 @@ void ConsiderSnakeBosses(const Projectile& missile, TargetChoice* choice)
     }
 }
 
+// Air bosses by their centre, those a missile may lock on in list order.
+void ConsiderAirBosses(BossList* pool, const Projectile& missile, TargetChoice* choice)
+{
+    if (pool == nullptr || pool->initialized == 0)
+        return;
+    for (auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
+    {
+        double score = 0.0;
+        if (boss->targetable == 0 || !missile.IsTargetAcquireable(boss->x, boss->y, &score) ||
+            !(score < choice->score))
+            continue;
+        choice->score = score;
+        choice->alive = &boss->present;
+        choice->acquireable = &boss->targetable;
+        choice->x = &boss->x;
+        choice->y = &boss->y;
+        choice->radius = boss->boundingRadius;
+    }
+}
+
 void AimPlayersMissile(Projectile* missile)
 {
     TargetChoice choice;
@@ -88,6 +109,7 @@ void AimPlayersMissile(Projectile* missile)
     ConsiderEnemyCraft(EnemyHelicopterList::enemyHelicopterList, *missile, &choice);
     ConsiderEnemyCraft(EnemyRogueList::enemyRogueList, *missile, &choice);
     ConsiderSnakeBosses(*missile, &choice);
+    ConsiderAirBosses(BossList::bossList, *missile, &choice);
     if (choice.alive != nullptr)
         missile->NewTargetAcquired(Projectile::kMissileTargetEnemy, choice.alive, choice.acquireable, choice.x,
                                    choice.y, choice.radius);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "EnemyAircraft.h"
+#include "Boss.h"
 #include "EnemyHelicopter.h"
 #include "EnemyRogue.h"
 #include "SnakeBoss.h"
@@ -115,6 +116,7 @@ void SetEnemyFamiliesFrozen(uint32_t frozen)
     EnemyHelicopter::enemyUnitsFrozen = frozen;
     EnemyRogue::enemyUnitsFrozen = frozen;
     SnakeBoss::enemyUnitsFrozen = frozen;
+    Boss::enemyUnitsFrozen = static_cast<int32_t>(frozen);
     Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = frozen != 0;
 }
 

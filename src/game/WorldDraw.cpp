@@ -15,6 +15,7 @@
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
 #include "ExtraLayer.h"
+#include "BossList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
 #include "SnakeBossList.h"
@@ -171,6 +172,7 @@ void DrawPlayerAircraft()
 void DrawAirObjects()
 {
     GlowsThenBodies(SnakeBossList::snakeBossList, "snake boss glows", "snake bosses");
+    GlowsThenBodies(BossList::bossList, "air boss glows", "air bosses");
     GlowsThenBodies(GoodyList::goodyList, "goody glows", "goodies");
     ProjectileList* projectiles = ProjectileList::projectileList;
     if (projectiles != nullptr && projectiles->initialized != 0 && projectiles->Count() > 0 &&

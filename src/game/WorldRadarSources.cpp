@@ -1,8 +1,9 @@
 // The world's families as the radar and the tutorial prompts see them. The
-// enemy aircraft, the helicopters, the rogues, the goodies, the teleporters and the map
-// barriers are the families with objects in the game today; the others (air
-// barriers, ground units, the bosses) visit nothing until their pools are part
-// of the world.
+// enemy aircraft, the helicopters, the rogues, the goodies, the teleporters,
+// the map barriers and the air bosses are the families with objects in the
+// game today; the others (air barriers, ground units, the ground and snake
+// bosses) visit nothing until their pools are part of the world.
+#include "BossList.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
@@ -169,6 +170,44 @@ void VisitSnakeBosses(RadarObjectVisitor visitor, void* context)
     }
 }
 
+// Every collision circle of every active air boss, with its radius.
+void VisitAirBosses(RadarObjectVisitor visitor, void* context)
+{
+    const BossList* pool = BossList::bossList;
+    if (pool == nullptr || pool->initialized == 0)
+        return;
+    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
+    {
+        if (!boss->objectActive)
+            continue;
+        for (uint32_t circle = 0; circle < BossLayout::kCircles; circle++)
+        {
+            RadarObject object;
+            if (boss->GetCollisionCircleInformation(circle, &object.x, &object.y, &object.radius))
+                visitor(context, object);
+        }
+    }
+}
+
+// The air bosses the tutorial may point at: arrived and hittable.
+void VisitTutorialAirBosses(TutorialTargetVisitor visitor, void* context)
+{
+    const BossList* pool = BossList::bossList;
+    if (pool == nullptr || pool->initialized == 0)
+        return;
+    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
+    {
+        if (!boss->CanBeHit() || boss->arrived != 1)
+            continue;
+        TutorialTarget target;
+        target.x = target.highlightX = boss->x;
+        target.y = target.highlightY = boss->y;
+        target.radius = boss->boundingRadius;
+        if (visitor(context, target))
+            return;
+    }
+}
+
 void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
     if (family == kRadarEnemyAircraft)
@@ -185,6 +224,8 @@ void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
         VisitMapBarriers(visitor, context);
     else if (family == kRadarSnakeBosses)
         VisitSnakeBosses(visitor, context);
+    else if (family == kRadarAirBosses)
+        VisitAirBosses(visitor, context);
 }
 
 // The goodies the tutorial may point at: active and arrived, in pool order,
@@ -194,6 +235,11 @@ void VisitTutorialTargets(TutorialTargetFamily family, TutorialTargetVisitor vis
     if (family == kTutorialTargetTeleporters)
     {
         VisitTutorialTeleporters(visitor, context);
+        return;
+    }
+    if (family == kTutorialTargetAirBosses)
+    {
+        VisitTutorialAirBosses(visitor, context);
         return;
     }
     const GoodyList* pool = GoodyList::goodyList;

@@ -477,6 +477,16 @@ bool InitializeGlobals()
     enemyRogueList.Initialize();
 
     bossManager.Initialize();
+    bossList.settings.convertVelocityForDifficulty = [](double v) { return general.ConvertVelocityForDifficulty(v); };
+    bossList.settings.convertAngularRateForDifficulty = [](double v) {
+        return general.ConvertAngularRateForDifficulty(v);
+    };
+    bossList.settings.convertDistanceForDifficulty = [](double v) { return general.ConvertDistanceForDifficulty(v); };
+    bossList.settings.convertDamageForDifficulty = [](double v) { return general.ConvertDamageForDifficulty(v); };
+    bossList.settings.convertRateForGraphicalComplexity = [](double rate) {
+        return general.ConvertRateForGraphicalComplexity(rate);
+    };
+    bossList.settings.levelStage = &general.levelStage;
     bossList.Initialize();
     groundBossManager.Initialize();
     groundBossList.Initialize();

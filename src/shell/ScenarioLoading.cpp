@@ -655,6 +655,7 @@ void UpdateReferencesAfterLevelResources()
     debrisManager.UpdateExternalReferences();
     explosionManager.UpdateExternalReferences();
     projectileManager.UpdateExternalReferences();
+    bossManager.UpdateExternalReferences();
     groundBossManager.UpdateExternalReferences();
     gameLevelManager.UpdateExternalReferences();
 }

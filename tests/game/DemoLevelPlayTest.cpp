@@ -9,6 +9,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "BossList.h"
+#include "DamageRules.h"
 #include "EnemyAircraftList.h"
 #include "EnemyRogueList.h"
 #include "Game.h"
@@ -79,6 +81,13 @@ protected:
         }
         return false;
     }
+    // Every air boss that has arrived is brought down by the player's shots.
+    static void ShootDownEveryAirBoss()
+    {
+        for (Boss* boss = bossList.GetFirstLinkedObject(); boss != nullptr; boss = bossList.GetNextLinkedObject())
+            if (boss->CanBeHit() && boss->arrived == 1)
+                DamageBoss(boss, 1e6, boss->x, boss->y, 0);
+    }
     static void ShootDownEveryEnemy()
     {
         for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a != nullptr;
@@ -122,13 +131,14 @@ protected:
             },
             5.0));
 
-        // A level's snake boss falls as soon as it comes; no components: on to
-        // the final wave and the warp point, past the rogue phase where a
-        // level has one.
+        // No components: the level's snake boss falls as soon as it comes, its
+        // air bosses are shot down once they have arrived, past the rogue
+        // phase where a level has one, on to the final wave and the warp point.
         ASSERT_TRUE(StepUntil(
             [] {
                 ShootDownEveryEnemy();
                 DestroyEverySnakeBoss();
+                ShootDownEveryAirBoss();
                 return gameLevelMode == LevelWarpApproach;
             },
             40.0))
@@ -184,6 +194,8 @@ TEST_F(DemoLevelPlay, TheCampaignRunsFromTheFirstLevelThroughEachWarpToTheEnd)
         if (HasFatalFailure())
             return;
     }
+    // The third level's air boss was met and brought down on the way.
+    EXPECT_GE(combatStatistics.events[kCombatAirBossDestroyed], 1u);
     // After the last level there is no next one: the in-game screen shows the win.
     EXPECT_FALSE(BeginNextLevel());
 }

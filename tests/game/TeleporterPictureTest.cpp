@@ -5,8 +5,6 @@
 // swirl in a blue glow; the closed one adds its red barred ring.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "PlayerAircraftList.h"
 #include "TeleporterList.h"
 #include "Transformation.h"
+#include "WorldFrame.h"
 
 namespace {
 
@@ -27,31 +26,12 @@ constexpr int kWidth = 1024, kHeight = 768;
 
 std::vector<uint8_t> DrawFrame()
 {
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawGameObjects();
-    glFinish();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
+    return world_frame::Draw(kWidth, kHeight);
 }
 
-// The sums of the channels over a square of the frame.
 std::vector<double> Sums(const std::vector<uint8_t>& pixels, int cx, int cy, int half)
 {
-    std::vector<double> sums(3, 0.0);
-    for (int y = cy - half; y <= cy + half; y++)
-        for (int x = cx - half; x <= cx + half; x++)
-            if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
-                for (int c = 0; c < 3; c++)
-                    sums[c] += GLCanvas::Pixel(pixels, x, y, kWidth)[c];
-    return sums;
+    return world_frame::Sums(pixels, kWidth, kHeight, cx, cy, half);
 }
 
 void NoControls(WorldControls*, WorldControls*) {}

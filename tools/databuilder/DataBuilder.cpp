@@ -379,6 +379,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildEnemyRogues(records))
         return false;
+    if (!BuildBosses(records))
+        return false;
     BuildAircraftProgression(records);
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }
@@ -538,6 +540,13 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
             level.cloudMaximum[g] = clouds[g].maximum;
         }
         level.cloudCount = static_cast<uint32_t>(clouds.size());
+        // The third level's air boss (BossPlans.cpp) comes when its
+        // skies are cleared, and the level goes on once it is down.
+        if (id == kFirstLevelID + 2)
+        {
+            level.bossActive[0] = 1;
+            level.bossID[0] = 1000;
+        }
         // The portal pair (TeleporterPlans.cpp) on the second level: one of
         // them is met soon, and it sends the ship to the other.
         if (id == kFirstLevelID + 1)

@@ -145,6 +145,8 @@ private:
     bool BuildBossLayers(std::vector<Record>& records);
     // The demo scenario's rogue record and its sheets (RoguePlans.cpp).
     bool BuildEnemyRogues(std::vector<Record>& records);
+    // The demo scenario's air boss kind and its sheets (BossPlans.cpp).
+    bool BuildBosses(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);

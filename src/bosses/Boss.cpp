@@ -1,0 +1,771 @@
+#include "Boss.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Collisions.h"
+#include "DistortionList.h"
+#include "ExplosionManager.h"
+#include "GoodyList.h"
+#include "HudItems.h"
+#include "ParticleList.h"
+#include "PlayerAircraft.h"
+#include "PlayerAircraftList.h"
+#include "RandomNumber.h"
+#include "SoundEffects.h"
+#include "Trigonometry.h"
+#include "TurretManager.h"
+#include "VideoTimer.h"
+
+int32_t Boss::enemyUnitsFrozen = 0;
+
+namespace {
+
+constexpr double kDegrees = 3.14159265358979323846 / 180.0;
+constexpr double kHalfDegree = 0.008726646;
+
+// U[low, high).
+double Uniform(double low, double high)
+{
+    return low + (high - low) * RandomNumber::Unit();
+}
+
+} // namespace
+
+double Boss::Now() const
+{
+    return videoTimer != nullptr ? videoTimer->clock : 0.0;
+}
+
+double Boss::FrameTime() const
+{
+    return videoTimer != nullptr ? videoTimer->FrameDuration() : 0.0;
+}
+
+double Boss::Convert(double (*conversion)(double), double value) const
+{
+    return conversion != nullptr ? conversion(value) : value;
+}
+
+void Boss::FramePoint(double offsetX, double offsetY, double* outX, double* outY) const
+{
+    *outX = x + offsetX * headingCos + offsetY * headingSin;
+    *outY = y - offsetX * headingSin + offsetY * headingCos;
+}
+
+bool Boss::Initialize()
+{
+    objectActive = false;
+    initialized = 0;
+    videoTimer = VideoTimer::videoTimer;
+    turretManager = TurretManager::turretManager;
+    explosionManager = ExplosionManager::explosionManager;
+    particleList = ParticleList::particleList;
+    soundEffects = SoundEffects::soundEffects;
+    collisions = Collisions::collisions;
+    playerAircraftList = PlayerAircraftList::playerAircraftList;
+    goodyList = GoodyList::goodyList;
+    hudItems = HudItems::hudItems;
+    distortionList = DistortionList::distortionList;
+    if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
+        soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr || goodyList == nullptr ||
+        hudItems == nullptr || distortionList == nullptr)
+        return false;
+    if (!InitializeTurrets())
+        return false;
+    generation = 0;
+    turretsAwake = 0;
+    initialized = 1;
+    return true;
+}
+
+bool Boss::StartBoss(const BossPropertiesResource* record, const BossImages* recordImages, uint32_t index, double atX,
+                     double atY, double atHeading, int32_t parentGeneration)
+{
+    objectActive = true;
+    alive = false;
+    state = kInactive;
+    generation = parentGeneration + 1;
+    if (parentGeneration != -1 && record != nullptr &&
+        generation > static_cast<int32_t>(record->maximumGeneration))
+    {
+        LOG_FORMAT("The generation of %d is too large.", static_cast<int>(generation));
+        return false;
+    }
+    x = atX, y = atY;
+    heading = targetHeading = static_cast<float>(atHeading);
+    speed = 0;
+    returnX = returnY = 0;
+    recordIndex = index;
+    ReloadBossProperties(record, recordImages);
+    turretsAwake = 1;
+    hitPoints = maximumHitPoints;
+    for (uint32_t slot = 0; slot < kTurretSlots; slot++)
+        if (properties.turretFlag[slot] == 1)
+            StartTurretSlot(slot);
+    state = kAlive;
+    headingMode = kStraight;
+    nextHeadingModeTime = 0;
+    StartDistortionAt(properties.startDistortion, true);
+    return true;
+}
+
+bool Boss::ReloadBossProperties(const BossPropertiesResource* record, const BossImages* recordImages)
+{
+    if (record == nullptr)
+        return false;
+    BossPropertiesResource& p = properties;
+    p = *record;
+    images = recordImages != nullptr ? *recordImages : BossImages{};
+    altitude = startAltitude = p.altitude;
+
+    baseReady = p.baseImageFlag == 1 && base.Initialize(images.base, altitude, 0.0) ? 1 : 0;
+    for (uint32_t i = 0; i < BossLayout::kOverlays; i++)
+        overlayReady[i] = p.overlaysPresent == 1 && p.overlayFlag[i] == 1 &&
+                                  overlay[i].Initialize(images.overlay[i], p.overlayAltitude[i], 0.0)
+                              ? 1
+                              : 0;
+
+    hitPoints = maximumHitPoints = static_cast<float>(
+        Convert(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
+                Uniform(p.minimumHitPoints, p.maximumHitPoints)));
+    static constexpr float kStages[4][4] = {
+        {0.5f, -1, -1, -1}, {2.0f / 3, 1.0f / 3, -1, -1}, {0.75f, 0.5f, 0.25f, -1}, {0.8f, 0.6f, 0.4f, 0.2f}};
+    for (float& threshold : damageThreshold)
+        threshold = -1;
+    for (int stage = 3; stage >= 0; stage--)
+        if (p.damageStageFlag[stage] == 1)
+        {
+            for (int i = 0; i < 4; i++)
+                damageThreshold[i] = kStages[stage][i] < 0 ? -1 : kStages[stage][i] * maximumHitPoints;
+            break;
+        }
+
+    headingSin = static_cast<float>(Trigonometry::Sin(heading));
+    headingCos = static_cast<float>(Trigonometry::Cos(heading));
+
+    boundingRadius = 0;
+    explodeAtCentre = 1;
+    for (uint32_t i = 0; i < p.circleCount && i < BossLayout::kCircles; i++)
+    {
+        const double reach = std::sqrt(static_cast<double>(p.circleX[i]) * p.circleX[i] +
+                                       static_cast<double>(p.circleY[i]) * p.circleY[i]) +
+                             p.circleRadius[i];
+        if (reach > boundingRadius)
+            boundingRadius = static_cast<float>(reach);
+        if (p.circleDeathFlag[i] == 1)
+            explodeAtCentre = 0;
+    }
+    boundingRadiusSquared = boundingRadius * boundingRadius;
+
+    awarenessDistance = static_cast<float>(
+        Convert(settings != nullptr ? settings->convertDistanceForDifficulty : nullptr, p.awarenessDistance));
+    awarenessDistanceSquared = awarenessDistance * awarenessDistance;
+    goalX = goalY = 0;
+    targetVelocity[0] = targetVelocity[1] = 0;
+    turnRate = wantedTurnRate = 0;
+
+    ComputeMotionParameters();
+
+    for (uint32_t slot = 0; slot < kTurretSlots; slot++)
+    {
+        if (p.turretFlag[slot] == 1)
+            StartTurretSlot(slot);
+        else
+            StopTurretSlot(slot);
+    }
+    // Turret losses: each started turret goes when the hit points fall below
+    // its share of the maximum.
+    float sum = 0;
+    for (uint32_t slot = 0; slot < kTurretSlots; slot++)
+    {
+        if (turretStarted[slot] == 1)
+        {
+            turretLossThreshold[slot] = sum;
+            turretDestroyed[slot] = 0;
+            if (p.turretLossFlag == 1 && p.turretCount != 0)
+                sum += maximumHitPoints / static_cast<float>(p.turretCount);
+        }
+        else
+        {
+            turretLossThreshold[slot] = 0;
+            turretDestroyed[slot] = 1;
+        }
+    }
+    shakeX = shakeY = 0;
+    PlaceParts();
+
+    spotCount = 0;
+    spotCarry = 0;
+    spotKindCount = 0;
+    for (uint32_t kind = 0; kind < BossLayout::kSpotKinds; kind++)
+        if (p.damageSpotParticleIndex[kind] != kNone)
+            spotKinds[spotKindCount++] = p.damageSpotParticleIndex[kind];
+    spotsEnabled = p.damageSpotMaximum != 0 && spotKindCount != 0 ? 1 : 0;
+    spotMaximum = p.damageSpotMaximum < kMaximumSpots ? p.damageSpotMaximum : kMaximumSpots;
+    nextSpotTime = 0;
+
+    splitFlag = p.splitFlag == 1 ? 1 : 0;
+    auto split = [](SplitSlot& slot, uint32_t flag, uint32_t index, float offsetX, float offsetY, float low,
+                    float high) {
+        if (flag == 1 && index != kNone)
+            slot = SplitSlot{1, index, offsetX, offsetY, static_cast<float>(Uniform(low, high))};
+        else
+            slot = SplitSlot{};
+    };
+    for (uint32_t i = 0; i < BossLayout::kSplits; i++)
+        split(bossSplit[i], p.bossSplitFlag[i], p.bossSplitIndex[i], p.bossSplitX[i], p.bossSplitY[i],
+              p.bossSplitMinimumHeading[i], p.bossSplitMaximumHeading[i]);
+    for (uint32_t i = 0; i < BossLayout::kSplits; i++)
+        split(aircraftSplit[i], p.aircraftSplitFlag[i], p.aircraftSplitIndex[i], p.aircraftSplitX[i],
+              p.aircraftSplitY[i], p.aircraftSplitMinimumHeading[i], p.aircraftSplitMaximumHeading[i]);
+
+    ambientOn = p.ambientSound.flag == 1 && p.ambientSound.index != kNone && p.radio[2].index == kNone ? 1 : 0;
+    nextAmbientTime = 0;
+    spotRate = static_cast<float>(
+        Convert(settings != nullptr ? settings->convertRateForGraphicalComplexity : nullptr, p.damageSpotRate));
+
+    arrived = 1;
+    arrivalFactor = 0;
+    shakeX = shakeY = 0;
+    arrivalStart = static_cast<float>(Now());
+
+    InitializePilotInteraction();
+    BuildPilotName();
+
+    if (p.finalSound.index == kNone)
+        p.finalSound.flag = 0;
+    if (p.arrivalSound.index == kNone)
+        p.arrivalSound.flag = 0;
+    const int32_t stage = settings != nullptr && settings->levelStage != nullptr ? *settings->levelStage : 0;
+    if (stage != 0 && p.arrivalSound.flag == 1)
+        PlaySound(p.arrivalSound.index);
+
+    for (uint32_t i = 0; i < BossLayout::kEmitters; i++)
+    {
+        emitterOn[i] = p.emitterParticleIndex[i] != kNone ? 1 : 0;
+        emitterCarry[i] = 0;
+    }
+    return true;
+}
+
+void Boss::ComputeMotionParameters()
+{
+    const BossPropertiesResource& p = properties;
+    auto angular = [this](double degreesPerSecond) {
+        return Convert(settings != nullptr ? settings->convertAngularRateForDifficulty : nullptr, degreesPerSecond) *
+               kDegrees;
+    };
+    turnRateMinimum = static_cast<float>(angular(p.minimumTurnRate));
+    turnRateMaximum = static_cast<float>(angular(p.maximumTurnRate));
+    turnAcceleration = static_cast<float>(angular(p.maximumTurnAcceleration));
+    // The angle the boss turns while it brakes from its fastest turn. A boss
+    // whose turn rate cannot change has none (rather than a division by zero).
+    if (turnAcceleration > 0)
+    {
+        const double t = turnRateMaximum / turnAcceleration;
+        brakingWindow = static_cast<float>(t * p.maximumTurnAcceleration * kHalfDegree * t);
+    }
+    else
+        brakingWindow = 0;
+    speed = static_cast<float>(
+        Convert(settings != nullptr ? settings->convertVelocityForDifficulty : nullptr, p.maximumSpeed));
+}
+
+void Boss::BuildPilotName()
+{
+    // The stored texts need not end inside their fields.
+    const char* parts[2] = {properties.text4, properties.text3};
+    size_t used = 0;
+    pilotName[0] = 0;
+    for (const char* part : parts)
+    {
+        size_t length = BossTextLength(part, BossLayout::kTextLength);
+        size_t start = 0;
+        while (start < length && part[start] == ' ')
+            start++;
+        while (length > start && part[length - 1] == ' ')
+            length--;
+        if (length == start)
+            continue;
+        if (used != 0 && used < sizeof pilotName - 1)
+            pilotName[used++] = ' ';
+        const size_t room = sizeof pilotName - 1 - used;
+        const size_t take = length - start < room ? length - start : room;
+        std::memcpy(pilotName + used, part + start, take);
+        used += take;
+        pilotName[used] = 0;
+    }
+    pilotNamed = used != 0 ? 1 : 0;
+}
+
+void Boss::PlaceParts()
+{
+    const BossPropertiesResource& p = properties;
+    if (baseReady == 1)
+    {
+        base.x = x, base.y = y;
+        base.angle = heading;
+    }
+    if (p.overlaysPresent == 1)
+        for (uint32_t i = 0; i < BossLayout::kOverlays; i++)
+            if (overlayReady[i] == 1)
+            {
+                FramePoint(p.overlayX[i], p.overlayY[i], &overlay[i].x, &overlay[i].y);
+                overlay[i].x += shakeX, overlay[i].y += shakeY;
+                overlay[i].angle = heading + p.overlayAngle[i] * kDegrees;
+            }
+    for (uint32_t slot = 0; slot < kTurretSlots; slot++)
+        if (p.turretFlag[slot] == 1)
+        {
+            double wx = 0, wy = 0;
+            FramePoint(p.turretX[slot], p.turretY[slot], &wx, &wy);
+            turretWorldX[slot] = static_cast<float>(wx + shakeX);
+            turretWorldY[slot] = static_cast<float>(wy + shakeY);
+            turretWorldAngle[slot] = static_cast<float>(heading + p.turretAngle[slot] * kDegrees);
+        }
+}
+
+void Boss::Update()
+{
+    if (!objectActive)
+        return;
+    present = state != kInactive ? 1 : 0;
+    targetable = 0;
+    switch (state)
+    {
+    case kInactive:
+        alive = false;
+        objectActive = false;
+        return;
+    case kDestroyed:
+        alive = false;
+        state = kInactive;
+        return;
+    case kTestPose:
+        if (baseReady == 1)
+            base.Update();
+        x = y = 0;
+        heading = 0, headingSin = 0, headingCos = 1;
+        PlaceParts();
+        if (arrived == 1 && collisions != nullptr)
+            collisions->AddLargeUnit(x, y, boundingRadius, static_cast<uint16_t>(slotNumber & 0xffff),
+                                     kCollisionBoss);
+        for (uint32_t slot = 0; slot < kTurretSlots; slot++)
+            if (properties.turretFlag[slot] == 1)
+            {
+                turretsAwake = 0;
+                RestTurret(slot);
+            }
+        return;
+    default:
+        break;
+    }
+    const double now = Now(), dt = FrameTime();
+    alive = true;
+    if (enemyUnitsFrozen == 0)
+    {
+        if (baseReady == 1)
+            base.Update();
+        for (uint32_t i = 0; i < BossLayout::kOverlays; i++)
+            if (overlayReady[i] == 1)
+                overlay[i].Update();
+    }
+    Fly();
+    if (baseReady == 1)
+    {
+        base.x = x, base.y = y;
+        base.angle = heading;
+    }
+    if (state == kDying)
+        altitude = static_cast<float>((1.0 - dyingProgress) * properties.altitude);
+    else if (arrived == 1 && collisions != nullptr)
+        collisions->AddLargeUnit(x, y, boundingRadius, static_cast<uint16_t>(slotNumber & 0xffff), kCollisionBoss);
+    DrawHeadingMode();
+    PlaceParts();
+    UpdateTurretsAndAwareness();
+    if (enemyUnitsFrozen == 0)
+    {
+        if (ambientOn == 1 && now > nextAmbientTime && soundEffects != nullptr)
+        {
+            double length = 0;
+            soundEffects->PlaySound(properties.ambientSound.index, soundEffectsPriorityHigh, &length, 0.0, nullptr,
+                                    false);
+            nextAmbientTime = now + length + 15.0 + Uniform(0.0, 30.0);
+        }
+        if (spotsEnabled == 1)
+            EmitFromSpots(dt);
+    }
+    UpdateArrival(now);
+    if (state == kDying)
+        UpdateDying(now);
+    UpdateEmitters(dt);
+    UpdatePilotInteraction();
+    targetable = CanBeHit() && arrived == 1 ? 1 : 0;
+}
+
+void Boss::UpdateTurretsAndAwareness()
+{
+    double px = 0, py = 0;
+    if (playerAircraftList != nullptr && playerAircraftList->controlledAircraft != nullptr)
+        px = playerAircraftList->controlledAircraft->x, py = playerAircraftList->controlledAircraft->y;
+    const double d2 = (x - px) * (x - px) + (y - py) * (y - py);
+    const BossPropertiesResource& p = properties;
+    if (turretsAwake == 0)
+    {
+        for (uint32_t slot = 0; slot < kTurretSlots; slot++)
+            if (p.turretFlag[slot] == 1 && turretDestroyed[slot] == 0 && d2 < awarenessDistanceSquared)
+            {
+                turretsAwake = 1;
+                WakeTurret(slot);
+            }
+    }
+    else
+    {
+        for (uint32_t slot = 0; slot < kTurretSlots; slot++)
+        {
+            if (p.turretFlag[slot] != 1 || turretDestroyed[slot] != 0)
+                continue;
+            if (d2 <= awarenessDistanceSquared)
+                AimTurret(slot);
+            else
+            {
+                turretsAwake = 0;
+                ParkTurret(slot);
+            }
+        }
+    }
+    for (uint32_t slot = 0; slot < kTurretSlots; slot++)
+        if (p.turretFlag[slot] == 1)
+            StepTurret(slot);
+}
+
+void Boss::EmitFromSpots(double dt)
+{
+    for (uint32_t i = 0; i < spotCount; i++)
+        FramePoint(spotX[i], spotY[i], &spotWorldX[i], &spotWorldY[i]);
+    spotCarry += static_cast<float>(dt * spotRate);
+    if (spotCarry < 1.0f)
+        return;
+    if (particleList != nullptr)
+        for (uint32_t i = 0; i < spotCount; i++)
+            particleList->StartParticle(spotKinds[spotKind[i]], spotWorldX[i], spotWorldY[i], heading, velocityX,
+                                        velocityY);
+    spotCarry -= 1.0f;
+}
+
+void Boss::UpdateArrival(double now)
+{
+    if (arrived == 1)
+        return;
+    arrivalFactor = static_cast<float>(1.0 - 0.25 * (now - arrivalStart));
+    if (arrivalFactor < 0)
+    {
+        arrived = 1;
+        arrivalFactor = 0;
+        shakeX = shakeY = 0;
+        return;
+    }
+    shakeX = static_cast<float>(arrivalFactor * (Uniform(0.0, 64.0) - 32.0));
+    shakeY = static_cast<float>(arrivalFactor * (Uniform(0.0, 64.0) - 32.0));
+}
+
+void Boss::UpdateDying(double now)
+{
+    if (now > dyingEnd)
+    {
+        Destroy();
+        return;
+    }
+    const double time = properties.dyingTime;
+    dyingProgress = time > 0 ? (now - dyingStart) / time : 1.0;
+    if (now <= nextDyingExplosion)
+        return;
+    nextDyingExplosion = now + 0.1 + Uniform(0.0, 0.2);
+    double bx = x, by = y;
+    if (properties.circleCount != 0)
+    {
+        const uint32_t circle =
+            static_cast<uint32_t>(Uniform(0.0, static_cast<double>(properties.circleCount)));
+        GetCollisionCircleInformation(circle, &bx, &by, nullptr);
+    }
+    Explode(properties.deathExplosionIndex, bx, by);
+}
+
+void Boss::UpdateEmitters(double dt)
+{
+    if (particleList == nullptr)
+        return;
+    for (uint32_t i = 0; i < BossLayout::kEmitters; i++)
+    {
+        if (emitterOn[i] != 1)
+            continue;
+        emitterCarry[i] += static_cast<float>(dt * properties.emitterRate[i]);
+        if (emitterCarry[i] < 1.0f)
+            continue;
+        double ex = 0, ey = 0;
+        FramePoint(properties.emitterX[i], properties.emitterY[i], &ex, &ey);
+        particleList->StartParticle(properties.emitterParticleIndex[i], ex, ey, heading, velocityX, velocityY);
+        emitterCarry[i] -= 1.0f;
+    }
+}
+
+bool Boss::DamageBoss(double damage, double atX, double atY)
+{
+    if (!CanBeHit())
+        return false;
+    hitPoints -= static_cast<float>(damage);
+    for (uint32_t slot = 0; slot < kTurretSlots; slot++)
+        if (turretStarted[slot] == 1 && turretDestroyed[slot] == 0 && turretLossThreshold[slot] > hitPoints)
+        {
+            DestroyTurret(slot);
+            turretDestroyed[slot] = 1;
+        }
+    if (hitPoints <= 0)
+    {
+        PreDestroy();
+        if (properties.destructionSound.flag == 1 && properties.destructionSound.index != kNone &&
+            properties.radio[3].index == kNone)
+            PlaySound(properties.destructionSound.index);
+        alive = false;
+        return true;
+    }
+    state = kHit;
+    StartImpactExplosion(atX, atY);
+    const double now = Now();
+    if (spotsEnabled == 1 && now > nextSpotTime)
+    {
+        if (spotCount < spotMaximum)
+        {
+            // The hit point in the boss frame: turned back by the heading.
+            const double dx = atX - x, dy = atY - y;
+            spotX[spotCount] = dx * headingCos - dy * headingSin;
+            spotY[spotCount] = dx * headingSin + dy * headingCos;
+            uint32_t kind = static_cast<uint32_t>(Uniform(0.0, static_cast<double>(spotKindCount)));
+            spotKind[spotCount] = kind < spotKindCount ? kind : spotKindCount - 1;
+            spotCount++;
+        }
+        nextSpotTime = now + 1.0;
+    }
+    return false;
+}
+
+void Boss::StartImpactExplosion(double atX, double atY)
+{
+    if (properties.impactExplosionFlag == 0)
+        return;
+    Explode(properties.impactExplosionIndex, atX, atY);
+    if (properties.impactSound.flag != 0 && soundEffects != nullptr)
+        soundEffects->PlayLocalizedSound(properties.impactSound.index, atX, atY, soundEffectsPriorityHigh, nullptr,
+                                         0.0, nullptr, false);
+}
+
+void Boss::StartImpactExplosion()
+{
+    StartImpactExplosion(x, y);
+}
+
+void Boss::Explode(uint32_t explosion, double atX, double atY)
+{
+    if (explosionManager != nullptr)
+        explosionManager->StartExplosion(explosion, images.base, atX, atY, startAltitude, heading, velocityX,
+                                         velocityY);
+}
+
+void Boss::PlaySound(uint32_t sound)
+{
+    if (soundEffects != nullptr)
+        soundEffects->PlaySound(sound, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
+}
+
+void Boss::StartDistortionAt(uint32_t preset, bool follow)
+{
+    if (distortionList == nullptr)
+        return;
+    distortionList->StartDistortion(static_cast<DistortionList::DistortionListType>(preset), x, y, false,
+                                    follow ? &alive : nullptr, follow ? &x : nullptr, follow ? &y : nullptr);
+}
+
+void Boss::StartInitialDeathExplosion()
+{
+    if (properties.preDeathExplosion.flag == 1)
+        Explode(properties.preDeathExplosion.index, x, y);
+    if (properties.deathSound.flag != 0)
+        PlaySound(properties.deathSound.index);
+}
+
+void Boss::PreDestroy()
+{
+    state = kDying;
+    hitPoints = 0;
+    targetable = 0;
+    StartInitialDeathExplosion();
+    if (properties.dyingSequenceFlag == 1)
+    {
+        const double now = Now();
+        dyingStart = now;
+        dyingProgress = 0;
+        dyingEnd = now + properties.dyingTime;
+        nextDyingExplosion = now + 0.1 + Uniform(0.0, 0.2);
+        StartDistortionAt(properties.dyingDistortion, false);
+    }
+    else
+        Destroy();
+    UpdatePilotInteraction();
+}
+
+void Boss::Destroy()
+{
+    state = kDestroyed;
+    StartFinalDeathExplosion();
+    const BossPropertiesResource& p = properties;
+    if (p.goodyFlag == 1 && goodyList != nullptr)
+        for (uint32_t i = 0; i < BossLayout::kGoodies; i++)
+        {
+            if (p.goodySlotFlag[i] != 1)
+                continue;
+            const uint32_t low = p.goodyMinimumCount[i], high = p.goodyMaximumCount[i];
+            const uint32_t count =
+                low + static_cast<uint32_t>(Uniform(0.0, static_cast<double>(high - low) + 1.0));
+            for (uint32_t n = 0; n < count; n++)
+                goodyList->StartGoody(p.goodyIndex[i], x, y, 32.0, true, nullptr);
+        }
+    StartDistortionAt(p.destructionDistortion, false);
+}
+
+void Boss::StartFinalDeathExplosion()
+{
+    const BossPropertiesResource& p = properties;
+    if (p.deathExplosionFlag == 1)
+    {
+        if (explodeAtCentre == 1)
+            Explode(p.deathExplosionIndex, x, y);
+        else
+            for (uint32_t i = 0; i < BossLayout::kCircles; i++)
+                if (p.circleDeathFlag[i] == 1)
+                {
+                    double cx = 0, cy = 0;
+                    FramePoint(p.circleX[i], p.circleY[i], &cx, &cy);
+                    Explode(p.deathExplosionIndex, cx, cy);
+                }
+    }
+    if (p.dyingSequenceFlag == 1)
+        Explode(p.secondDeathExplosionIndex, x, y);
+    if (p.finalSound.flag == 1)
+        PlaySound(p.finalSound.index);
+}
+
+bool Boss::GetCollisionCircleInformation(uint32_t circle, double* outX, double* outY, double* radius) const
+{
+    if (circle >= properties.circleCount || circle >= BossLayout::kCircles || properties.circleFlag[circle] == 0)
+        return false;
+    double cx = 0, cy = 0;
+    FramePoint(properties.circleX[circle], properties.circleY[circle], &cx, &cy);
+    if (outX != nullptr)
+        *outX = cx;
+    if (outY != nullptr)
+        *outY = cy;
+    if (radius != nullptr)
+        *radius = properties.circleRadius[circle];
+    return true;
+}
+
+double Boss::GetCollisionCircleX(uint32_t circle) const
+{
+    double cx = 0;
+    return GetCollisionCircleInformation(circle, &cx, nullptr, nullptr) ? cx : 0.0;
+}
+
+double Boss::GetCollisionCircleY(uint32_t circle) const
+{
+    double cy = 0;
+    return GetCollisionCircleInformation(circle, nullptr, &cy, nullptr) ? cy : 0.0;
+}
+
+bool Boss::IsShipColliding(double atX, double atY, double extra) const
+{
+    if (!CanBeHit())
+        return false;
+    for (uint32_t i = 0; i < properties.circleCount && i < BossLayout::kCircles; i++)
+    {
+        double cx = 0, cy = 0, r = 0;
+        if (!GetCollisionCircleInformation(i, &cx, &cy, &r))
+            continue;
+        const double dx = atX - cx, dy = atY - cy;
+        if (dx * dx + dy * dy <= r * r + extra)
+            return true;
+    }
+    return false;
+}
+
+bool Boss::IsColliding(double atX, double atY) const
+{
+    return IsShipColliding(atX, atY, 0.0);
+}
+
+void Boss::Activate()
+{
+    turretsAwake = 1;
+    hitPoints = maximumHitPoints;
+    for (uint32_t slot = 0; slot < kTurretSlots; slot++)
+        if (properties.turretFlag[slot] == 1)
+            StartTurretSlot(slot);
+    state = kAlive;
+    headingMode = kStraight;
+    nextHeadingModeTime = 0;
+}
+
+void Boss::Damage()
+{
+    state = kHit;
+    // Just below the lowest threshold there is (none: -1).
+    float lowest = -1;
+    for (float threshold : damageThreshold)
+        if (threshold >= 0 && (lowest < 0 || threshold < lowest))
+            lowest = threshold;
+    hitPoints = lowest - 0.01f;
+    StartImpactExplosion();
+}
+
+void Boss::TestCollision()
+{
+    state = kTestPose;
+}
+
+void Boss::DrawSprite(BaseSprite& sprite)
+{
+    if (arrived == 1)
+    {
+        sprite.Draw();
+        return;
+    }
+    sprite.Draw(PlayFieldFade, arrivalFactor);
+}
+
+void Boss::Draw()
+{
+    if (!objectActive || state == kInactive || state == kDestroyed)
+        return;
+    if (baseReady == 1)
+    {
+        if (arrived == 1)
+        {
+            if (state == kDying)
+                base.Draw(PlayFieldTintRed, dyingProgress);
+            else
+                base.Draw();
+        }
+        else
+        {
+            base.x = x + shakeX, base.y = y + shakeY;
+            base.Draw(PlayFieldFade, arrivalFactor);
+            base.x = x, base.y = y;
+        }
+    }
+    for (uint32_t i = 0; i < BossLayout::kOverlays; i++)
+        if (overlayReady[i] == 1)
+            DrawSprite(overlay[i]);
+    for (uint32_t slot = 0; slot < kTurretSlots; slot++)
+        if (properties.turretFlag[slot] == 1)
+            DrawTurret(slot, arrived != 1);
+}

@@ -1,0 +1,281 @@
+// The air boss: a large flying enemy played from a 'BOSS' record. A body
+// sprite with up to sixteen overlays, up to sixteen turrets that wake when the
+// player comes near, collision circles, damage spots that smoke where it was
+// hit, particle emitters and a pilot who talks over the HUD. It flies in five
+// heading modes (BossFlight.cpp) and talks by its radio rules (BossRadio.cpp);
+// when its hit points run out it goes through a dying sequence, explodes,
+// drops goodies and may split into further air bosses and enemy aircraft (the
+// game's damage rule starts those).
+//
+// Units: positions in map units, headings in radians (0 along +y, the
+// direction of flight is (sin h, cos h)), times in game clock seconds. An
+// offset (x, y) in the boss frame lies x to the right of the heading and y
+// along it.
+//
+// Bosses live in the pool BossList; a start copies one record and allocates
+// nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "BaseSprite.h"
+#include "BossPropertiesResource.h"
+#include "Turret.h"
+
+class Collisions;
+class DistortionList;
+class ExplosionManager;
+class GoodyList;
+class HudItems;
+class ParticleList;
+class PlayerAircraftList;
+class SoundEffects;
+class TurretManager;
+class VideoTimer;
+
+// What a boss reads of the settings, handed down by the start-up through the
+// pool (the settings live in the shell). An empty conversion leaves the value
+// as stored; no stage pointer counts as stage 0.
+struct BossSettings
+{
+    double (*convertVelocityForDifficulty)(double value) = nullptr;
+    double (*convertAngularRateForDifficulty)(double value) = nullptr;
+    double (*convertDistanceForDifficulty)(double value) = nullptr;
+    double (*convertDamageForDifficulty)(double value) = nullptr;
+    double (*convertRateForGraphicalComplexity)(double value) = nullptr;
+    const int32_t* levelStage = nullptr;
+};
+
+class Boss
+{
+public:
+    enum State : uint32_t
+    {
+        kInactive = 0,
+        kAlive = 1,
+        kHit = 2,
+        kDying = 3,
+        kDestroyed = 4,
+        kTestPose = 5
+    };
+    enum HeadingMode : uint32_t
+    {
+        kStraight = 0,
+        kCentring = 1,
+        kWander = 2,
+        kChase = 3,
+        kTrail = 4
+    };
+    static constexpr uint32_t kNone = BossLayout::kNone;
+    static constexpr uint32_t kMaximumSpots = 32;
+    static constexpr uint32_t kTurretSlots = BossLayout::kTurrets;
+
+    // Set and cleared by the time-stop special: frozen bosses neither move,
+    // turn, animate, sound their ambient sound nor smoke from their spots.
+    static int32_t enemyUnitsFrozen;
+
+    Boss() = default;
+
+    // The pool's reset of a slot: every field back to its constructed value.
+    void ResetFields() { *this = Boss(); }
+    bool objectActive = false;
+
+    // Binds the services; false (silently) at the first that is missing.
+    bool Initialize();
+    // Starts the boss of `record` (the record at `index` of the manager) at
+    // (x, y) with `heading`; `parentGeneration` is -1 for a boss without a
+    // parent. False when the generation is too deep.
+    bool StartBoss(const BossPropertiesResource* record, const BossImages* images, uint32_t index, double x,
+                   double y, double heading, int32_t parentGeneration);
+    bool ReloadBossProperties(const BossPropertiesResource* record, const BossImages* images);
+    void Update();
+    void Draw();
+    void DrawGlow() {}
+    void DrawShadow() {}
+    // A hit of `damage` at (x, y); true when it killed the boss.
+    bool DamageBoss(double damage, double x, double y);
+    bool IsColliding(double x, double y) const;
+    bool IsShipColliding(double x, double y, double extra) const;
+    bool GetCollisionCircleInformation(uint32_t circle, double* x, double* y, double* radius) const;
+    double GetCollisionCircleX(uint32_t circle) const;
+    double GetCollisionCircleY(uint32_t circle) const;
+    void PreDestroy();
+    void Destroy();
+    void StartFinalDeathExplosion();
+
+    // Parts of the object no game path calls (the editor's test bench).
+    void Activate();
+    void Damage();
+    void TestCollision();
+    void StartInitialDeathExplosion();
+    void StartImpactExplosion(double atX, double atY);
+    void StartImpactExplosion();
+    void ComputeMotionParameters();
+    void InitializePilotInteraction();
+
+    // Flight (BossFlight.cpp).
+    void BeginCenteringBearingMode();
+    void Fly();
+    void DrawHeadingMode();
+    // Radio (BossRadio.cpp).
+    void UpdatePilotInteraction();
+
+    // The arrival a starter asks for: faded in and shaking over 4 s from
+    // `now`, out of the collision grid until it is over.
+    void BeginArrival(double now)
+    {
+        arrived = 0;
+        shakeX = shakeY = 0;
+        arrivalFactor = 1;
+        arrivalStart = static_cast<float>(now);
+    }
+    // Live and hittable: the collision passes' and damage rules' test.
+    bool CanBeHit() const { return objectActive && (state == kAlive || state == kHit); }
+    // The release point of an offset in the boss frame.
+    void FramePoint(double offsetX, double offsetY, double* outX, double* outY) const;
+
+    // The settings the pool lends (none: values as stored).
+    const BossSettings* settings = nullptr;
+    VideoTimer* videoTimer = nullptr;
+    TurretManager* turretManager = nullptr;
+    ExplosionManager* explosionManager = nullptr;
+    ParticleList* particleList = nullptr;
+    SoundEffects* soundEffects = nullptr;
+    Collisions* collisions = nullptr;
+    PlayerAircraftList* playerAircraftList = nullptr;
+    GoodyList* goodyList = nullptr;
+    HudItems* hudItems = nullptr;
+    DistortionList* distortionList = nullptr;
+
+    int32_t initialized = 0;
+    bool alive = false; // the live flag; a distortion follows it
+    uint32_t state = kInactive;
+    BossPropertiesResource properties{};
+    BossImages images;
+
+    int32_t baseReady = 0;
+    BaseSprite base;
+    int32_t overlayReady[BossLayout::kOverlays] = {};
+    BaseSprite overlay[BossLayout::kOverlays];
+
+    // Flight.
+    double x = 0, y = 0;
+    float heading = 0, headingSin = 0, headingCos = 1;
+    uint32_t headingMode = kStraight;
+    double nextHeadingModeTime = 0;
+    float targetHeading = 0;
+    double returnX = 0, returnY = 0;
+    float speed = 0;
+    float velocityX = 0, velocityY = 0;
+    float turnRate = 0, wantedTurnRate = 0;
+    float brakingWindow = 0;
+    float altitude = 0, startAltitude = 0;
+    float spotCarry = 0;
+    float hitPoints = 0, maximumHitPoints = 0;
+    float damageThreshold[4] = {-1, -1, -1, -1};
+    float boundingRadius = 0, boundingRadiusSquared = 0;
+    int32_t explodeAtCentre = 1;
+    uint32_t slotNumber = 0;
+
+    // Turret mounts.
+    Turret turrets[kTurretSlots];
+    int32_t turretStarted[kTurretSlots] = {};
+    float turretWorldX[kTurretSlots] = {}, turretWorldY[kTurretSlots] = {}, turretWorldAngle[kTurretSlots] = {};
+    float turretLossThreshold[kTurretSlots] = {};
+    int32_t turretDestroyed[kTurretSlots] = {};
+    double goalX = 0, goalY = 0;
+    float targetVelocity[2] = {0, 0};
+    int32_t turretsAwake = 0;
+    float awarenessDistance = 0, awarenessDistanceSquared = 0;
+
+    int32_t generation = 0;
+
+    // Damage spots.
+    int32_t spotsEnabled = 0;
+    uint32_t spotCount = 0, spotMaximum = 0;
+    double spotX[kMaximumSpots] = {}, spotY[kMaximumSpots] = {};
+    double spotWorldX[kMaximumSpots] = {}, spotWorldY[kMaximumSpots] = {};
+    uint32_t spotKind[kMaximumSpots] = {};
+    double nextSpotTime = 0;
+    uint32_t spotKindCount = 0;
+    uint32_t spotKinds[BossLayout::kSpotKinds] = {};
+
+    // The split, drawn at start; the game's damage rule releases it.
+    struct SplitSlot
+    {
+        int32_t active = 0;
+        uint32_t index = kNone;
+        float offsetX = 0, offsetY = 0;
+        float headingOffset = 0; // degrees
+    };
+    int32_t splitFlag = 0;
+    SplitSlot bossSplit[BossLayout::kSplits];
+    SplitSlot aircraftSplit[BossLayout::kSplits];
+
+    int32_t ambientOn = 0;
+    double nextAmbientTime = 0;
+
+    float turnRateMinimum = 0, turnRateMaximum = 0, turnAcceleration = 0;
+    float spotRate = 0;
+
+    // Arrival.
+    int32_t arrived = 1;
+    float arrivalStart = 0;
+    float arrivalFactor = 0;
+    float shakeX = 0, shakeY = 0;
+
+    // Radio (BossRadio.cpp).
+    int32_t radioAnyEntry = 0;
+    int32_t radioEnabled[BossLayout::kRadioEntries] = {};
+    int32_t greetingArmed = 0, greetingPending = 0;
+    int32_t outOfViewArmed = 0;
+    int32_t defeatPending = 0;
+    float nextMessageTime = 0;
+    int32_t rearmAfterTaunts = 0;
+    uint32_t tauntCount = 0;
+
+    // Dying.
+    double dyingStart = 0, dyingEnd = 0, dyingProgress = 0, nextDyingExplosion = 0;
+
+    int32_t pilotNamed = 0;
+    char pilotName[256] = {};
+
+    int32_t emitterOn[BossLayout::kEmitters] = {};
+    float emitterCarry[BossLayout::kEmitters] = {};
+
+    uint32_t recordIndex = kNone;
+
+    // What a homing missile locked on the boss watches: the boss is there,
+    // and it can be hit (arrived, alive or hit). Kept by every update.
+    uint32_t present = 0, targetable = 0;
+
+private:
+    double Now() const;
+    double FrameTime() const;
+    double Convert(double (*conversion)(double), double value) const;
+    void PlaceParts();
+    void UpdateTurretsAndAwareness();
+    void EmitFromSpots(double dt);
+    void UpdateArrival(double now);
+    void UpdateDying(double now);
+    void UpdateEmitters(double dt);
+    void Explode(uint32_t explosion, double atX, double atY);
+    void PlaySound(uint32_t sound);
+    void StartDistortionAt(uint32_t preset, bool follow);
+    void DrawSprite(BaseSprite& sprite);
+    void BuildPilotName();
+
+    // The turret mounts (BossTurrets.cpp): start, place, wake, park, update,
+    // destroy and draw the turret of a slot.
+    void StartTurretSlot(uint32_t slot);
+    void StopTurretSlot(uint32_t slot);
+    void WakeTurret(uint32_t slot);
+    void ParkTurret(uint32_t slot);
+    // Back to state 0 (started, not yet active) when it is active.
+    void RestTurret(uint32_t slot);
+    void AimTurret(uint32_t slot);
+    void StepTurret(uint32_t slot);
+    void DestroyTurret(uint32_t slot);
+    void DrawTurret(uint32_t slot, bool arriving);
+    bool InitializeTurrets();
+};

@@ -1,0 +1,98 @@
+// The air boss records: arbitrary bytes as the 'BOSS' resources of a
+// scenario file, read by the air boss manager (header and exact size, byte
+// order, references, validation); every record kept is then started in the
+// boss pool over a small field, a second one splitting from it, and flown
+// for a while with hits and kills asked for by the same bytes and the
+// player's aircraft in and out of view, until it has left the pool or the run
+// ends. Nothing may crash, leak, read out of bounds or convert a value it
+// cannot hold.
+//
+// Input: byte 0 chooses the byte order (bit 0) and whether the input is laid
+// over a well-formed record (bit 1), so that short inputs reach every field;
+// the rest is record 1000. Record 1001 is the same bytes cut in half.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "BossList.h"
+#include "BossManager.h"
+#include "Collisions.h"
+#include "ContainerBuilder.h"
+#include "MFile.h"
+#include "OpenedContainer.h"
+#include "PlayerAircraftList.h"
+#include "SpriteManager.h"
+#include "Transformation.h"
+#include "Trigonometry.h"
+#include "VersionedRecordHeader.h"
+#include "VideoTimer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace BossLayout;
+    static PlayerAircraft player;
+    static const bool ready = [] {
+        trigonometry.Initialize();
+        collisions.Initialize();
+        collisions.SetCollisionField(-3000, 3000, -3000, 3000);
+        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && bossManager.Initialize() &&
+               bossList.Initialize();
+    }();
+    if (!ready || size == 0)
+        return 0;
+    const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
+    std::vector<uint8_t> bytes(data + 1, data + size);
+    if (data[0] & 2)
+    {
+        BossPropertiesResource record;
+        MakeDefaultBossRecord(&record);
+        std::vector<uint8_t> whole(sizeof(record));
+        BossManager::WriteRecord(record, order, whole.data());
+        std::copy_n(bytes.begin(), std::min(bytes.size(), whole.size() - VersionedRecordHeader::kSize),
+                    whole.begin() + VersionedRecordHeader::kSize);
+        bytes = std::move(whole);
+    }
+    if (bytes.empty())
+        return 0;
+
+    ContainerBuilder builder(order);
+    builder.Add(kType, 1000, bytes);
+    builder.Add(kType, 1001, std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
+    OpenedContainer opened;
+    if (!opened.Open(builder, "Bosses.orvx"))
+        return 0;
+    bossManager.ReadBossResources(opened.File(), nullptr);
+    MFile::currentEndianness = MFile::hostEndianness;
+
+    bossList.EmptyPool();
+    playerAircraftList.controlledAircraft = &player;
+    for (uint32_t index = 0; index < bossManager.ResourceCount(); index++)
+    {
+        Boss* boss = nullptr;
+        if (!bossList.StartBoss(index, 0, 0, bytes[0] * 0.1, nullptr, &boss) || boss == nullptr)
+            continue;
+        bossList.StartBoss(index, 100, 0, 1.0, boss, nullptr);
+        if (bytes[0] & 1)
+            boss->BeginArrival(videoTimer.clock);
+        for (int step = 0; step < 3000 && boss->objectActive; step++)
+        {
+            const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
+            videoTimer.clock += 0.01;
+            player.x = (command & 0x10) ? boss->x + 5 : 2900;
+            player.y = (command & 0x20) ? boss->y - 5 : -2900;
+            Transformation::shipTargetX = player.x, Transformation::shipTargetY = player.y;
+            if ((command & 0x0f) == 2)
+                boss->DamageBoss(command, boss->x + (command & 0x40 ? 30 : -30), boss->y);
+            if (command == 0xF4)
+                Boss::enemyUnitsFrozen ^= 1;
+            collisions.ClearSectors();
+            bossList.Update();
+        }
+        Boss::enemyUnitsFrozen = 0;
+        bossList.EmptyPool();
+    }
+    playerAircraftList.controlledAircraft = nullptr;
+    bossManager.DeleteResources(kFirstID, kLastID);
+    return 0;
+}

@@ -1,0 +1,144 @@
+// The demo scenario's third level, built and stepped headless: its air boss
+// comes in through the level script's air boss phase, fades in shaking and
+// out of the collision field, shows its circles on the radar, is shot down
+// by the player's gun for score and the kill counter, breaks up into its two
+// escort fighters, burns out, and the script moves past the fight.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "BossList.h"
+#include "DamageRules.h"
+#include "DemoWorld.h"
+#include "EnemyAircraftList.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameLoop.h"
+#include "IndicatorTargets.h"
+#include "LevelScript.h"
+#include "PlayerAircraftList.h"
+#include "Radar.h"
+#include "SavedGlobals.h"
+#include "VideoTimer.h"
+
+namespace {
+
+void HoldTheGun(WorldControls* keyboard, WorldControls*)
+{
+    keyboard->firePrimary = 1;
+}
+
+class AirBossWorld : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder"; }
+    static void TearDownTestSuite() { demo_world::Unload(); }
+    void SetUp() override
+    {
+        saved.Set(worldControlsSource, nullptr);
+        saved.Set(billboardTutorialModeActive, 0);
+        saved.Save(combatStatistics);
+        saved.Save(levelScriptWorld);
+        InstallLevelScriptWorld();
+        worldStartClock = 1000.0;
+        worldRandomSeed = 77;
+        startFromSavedGame = startFromCachedGame = 0;
+        gameControl.gameActive = 0;
+        ASSERT_TRUE(BeginNewGame(2) && InitializeGameMode());
+        ship = playerAircraftList.controlledAircraft;
+        ASSERT_NE(ship, nullptr);
+    }
+    void TearDown() override
+    {
+        worldStartClock = -1.0;
+        worldRandomSeed = -1;
+        gameControl.gameActive = 0;
+    }
+    static void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            UpdateGameObjects();
+    }
+
+    SavedGlobals saved;
+    PlayerAircraft* ship = nullptr;
+};
+
+TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
+{
+    ASSERT_EQ(gameControl.level.airBosses.number, 1u) << "the third level names its air boss";
+    // Straight to the air boss phase, as once the skies are cleared.
+    gameLevelMode = LevelAirBossStart;
+    Steps(1);
+    ASSERT_EQ(bossList.numberObjects, 1u);
+    EXPECT_EQ(gameLevelMode, LevelAirBossFight);
+    Boss* boss = bossList.GetFirstLinkedObject();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_STREQ(boss->pilotName, "Colonel Varga");
+    EXPECT_EQ(boss->arrived, 0) << "it fades in";
+    EXPECT_EQ(boss->overlayReady[0], 1) << "the propellers";
+    for (uint32_t slot = 0; slot < 3; slot++)
+    {
+        EXPECT_EQ(boss->turretStarted[slot], 1) << "its two guns and the tail turret, slot " << slot;
+        EXPECT_EQ(boss->turrets[slot].state, Turret::kActive) << slot;
+    }
+    EXPECT_FALSE(boss->IsColliding(boss->x, boss->y + 100000)) << "sanity";
+
+    // While arriving, no shot can find it in the field.
+    Steps(100);
+    EXPECT_EQ(boss->arrived, 0);
+    EXPECT_EQ(boss->state, Boss::kAlive);
+    EXPECT_EQ(boss->targetable, 0u) << "no missile locks on it yet";
+    Steps(320);
+    EXPECT_EQ(boss->arrived, 1);
+    EXPECT_EQ(boss->targetable, 1u);
+
+    // The item indicator finds it with its pilot's name.
+    const char* named = nullptr;
+    indicatorTargetSources.visitTargets(
+        kBossTargets,
+        [](void* context, const IndicatorTarget& t) { *static_cast<const char**>(context) = t.hasName ? t.name : ""; },
+        &named);
+    EXPECT_STREQ(named, "Colonel Varga");
+
+    // The radar shows its four circles.
+    uint32_t circles = 0;
+    worldRadarSources.visit(
+        kRadarAirBosses, [](void* context, const RadarObject& o) { *static_cast<uint32_t*>(context) += o.radius > 0; },
+        &circles);
+    EXPECT_EQ(circles, 4u);
+
+    // Held ahead of the ship's nose, it takes the gun's fire.
+    const uint32_t kills = combatStatistics.events[kCombatAirBossDestroyed];
+    const uint32_t score = gameControl.score;
+    saved.Set(worldControlsSource, &HoldTheGun);
+    uint32_t aircraftBefore = 0;
+    int steps = 0;
+    for (; steps < 3000 && boss->state != Boss::kDying && boss->objectActive; ++steps)
+    {
+        boss->x = ship->x + 170 * std::sin(ship->heading);
+        boss->y = ship->y + 170 * std::cos(ship->heading);
+        boss->speed = 0;
+        boss->nextHeadingModeTime = 1e9;
+        aircraftBefore = enemyAircraftList.numberObjects;
+        Steps(1);
+    }
+    ASSERT_EQ(boss->state, Boss::kDying) << "the gun brings it down; hit points " << boss->hitPoints;
+    EXPECT_LT(steps, 2000) << "well inside 20 s of steady fire";
+    EXPECT_EQ(boss->targetable, 0u) << "missiles let go of it";
+    std::printf("The air boss fell after %.2f s of fire.\n", steps * 0.01);
+    EXPECT_EQ(combatStatistics.events[kCombatAirBossDestroyed], kills + 1);
+    EXPECT_GE(gameControl.score, score + 2000 + 500 * 2) << "base score and two levels' worth";
+    EXPECT_EQ(enemyAircraftList.numberObjects, aircraftBefore + 2) << "the two escorts break away";
+
+    // It burns for 2.5 s, then the pool is empty and the script goes on.
+    Steps(300);
+    EXPECT_FALSE(boss->objectActive);
+    EXPECT_EQ(bossList.numberObjects, 0u);
+    Steps(400);
+    EXPECT_NE(gameLevelMode, LevelAirBossFight);
+    EXPECT_NE(gameLevelMode, LevelAirBossCheck);
+}
+
+} // namespace

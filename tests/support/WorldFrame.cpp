@@ -1,0 +1,38 @@
+#include "WorldFrame.h"
+
+#include <GL/gl.h>
+
+#include "GLCanvas.h"
+#include "Game.h"
+
+namespace world_frame {
+
+std::vector<uint8_t> Draw(int width, int height)
+{
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, 0, height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawGameObjects();
+    glFinish();
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+std::vector<double> Sums(const std::vector<uint8_t>& pixels, int width, int height, int cx, int cy, int half)
+{
+    std::vector<double> sums(3, 0.0);
+    for (int y = cy - half; y <= cy + half; y++)
+        for (int x = cx - half; x <= cx + half; x++)
+            if (x >= 0 && y >= 0 && x < width && y < height)
+                for (int c = 0; c < 3; c++)
+                    sums[c] += GLCanvas::Pixel(pixels, x, y, width)[c];
+    return sums;
+}
+
+} // namespace world_frame
