@@ -20,6 +20,7 @@
 #include "RandomNumber.h"
 #include "Teleporter.h"
 #include "TeleporterList.h"
+#include "GroundBossList.h"
 #include "TutorialPrompts.h"
 #include "VideoTimer.h"
 #include "Game.h"
@@ -286,6 +287,30 @@ void ProjectileMeetsMapBarrier(Projectile& projectile, uint16_t index)
         projectile.Terminate(true);
 }
 
+// A bullet or beam of the player's side against a ground boss alive or hit:
+// a hit inside one of its circles does the projectile's power graded by how
+// near the boss's centre its line passes, at the projectile's position, and
+// the projectile ends.
+void ProjectileMeetsGroundBoss(Projectile& projectile, uint16_t index)
+{
+    GroundBossList* pool = GroundBossList::groundBossList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    GroundBoss* boss = pool->GetClampedObject(index);
+    if (boss == nullptr || !boss->alive || !boss->Hittable())
+        return;
+    const double px = projectile.positionX, py = projectile.positionY;
+    if (!WithinBounds(px, py, boss->x, boss->y, boss->boundingRadius, boss->boundingRadiusSquared) ||
+        !boss->IsColliding(px, py, 0.0))
+        return;
+    const double q =
+        ComputeImpact(boss->x, boss->y, px, py, projectile.velocityX, projectile.velocityY, nullptr, nullptr);
+    const double damage = GradedDamage(Power(projectile), q, boss->boundingRadiusSquared);
+    if (damage > 0.0)
+        DamageGroundBoss(boss, damage, px, py, static_cast<uint32_t>(projectile.owner));
+    projectile.Terminate(true);
+}
+
 void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
 {
     switch (entry.family)
@@ -305,8 +330,11 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
     case kCollisionMapBarrier:
         ProjectileMeetsMapBarrier(projectile, entry.index);
         return;
+    case kCollisionGroundBoss:
+        ProjectileMeetsGroundBoss(projectile, entry.index);
+        return;
     default:
-        // The families not built yet (rogues, bosses, tentacles, air
+        // The families not built yet (rogues, other bosses, tentacles, air
         // barriers, ground units, parachutes) enter nothing; flak and the
         // enemies' projectiles are not for this pass.
         return;

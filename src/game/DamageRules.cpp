@@ -1,5 +1,6 @@
 #include "DamageRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,8 @@
 #include "Game.h"
 #include "GameControl.h"
 #include "Goody.h"
+#include "GroundBoss.h"
+#include "MessageList.h"
 #include "HitFeedback.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
@@ -246,4 +249,42 @@ bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact)
     const bool destroyed = aircraft->DamageAircraft(damage, x, y, showImpact);
     PlayerShipDamaged(damage);
     return destroyed;
+}
+
+namespace {
+
+// A boss destroyed by the player pushes the ship away from the point of
+// impact, harder the nearer it is (up to 400 within 100 units, nothing
+// beyond 800).
+void BossBlast(double x, double y)
+{
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    if (aircraft == nullptr)
+        return;
+    const double dx = aircraft->x - x, dy = aircraft->y - y;
+    const double d2 = dx * dx + dy * dy;
+    if (!(d2 < 640000.0))
+        return;
+    const double d = std::sqrt(d2);
+    const double magnitude = d > 0.0 ? std::min(100.0 / d * 400.0, 400.0) : 400.0;
+    aircraft->InitiateExtraPush(magnitude, kPi / 2.0 - std::atan2(dy, dx));
+}
+
+} // namespace
+
+bool DamageGroundBoss(GroundBoss* boss, double damage, double x, double y, uint32_t owner)
+{
+    if (boss == nullptr || !boss->DamageGroundBoss(damage, x, y))
+        return false;
+    if (owner == Projectile::kProjectileOwnerPlayer)
+    {
+        const uint32_t score = KillScore(boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
+        AddKillScore(boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
+        if (MessageList::messageList != nullptr)
+            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        combatStatistics.Count(kCombatGroundBossDestroyed);
+        BossBlast(x, y);
+    }
+    return true;
 }

@@ -27,6 +27,7 @@
 #include "GoodyList.h"
 #include "CloudList.h"
 #include "TeleporterList.h"
+#include "GroundBossList.h"
 #include "MapBarrierLayer.h"
 #include "MapBarrierList.h"
 #include "InformationPanel.h"
@@ -277,6 +278,37 @@ void EmptyTeleporters(TeleporterList& pool)
     pool.Update();
 }
 
+// Every ground boss of the pool is out of play at once; the pool's update
+// then empties the active list.
+void EmptyGroundBosses(GroundBossList& pool)
+{
+    for (uint16_t i = 0; i < pool.numberAllocated; ++i)
+    {
+        GroundBoss* boss = pool.GetObject(i);
+        boss->state = GroundBoss::kInactive;
+        boss->objectActive = false;
+        boss->alive = false;
+    }
+    pool.Update();
+}
+
+// The ground bosses aim at the controlled aircraft's position with a target
+// velocity of 0, then step.
+void UpdateGroundBosses(const PlayerAircraft* aircraft)
+{
+    GroundBossList* pool = GroundBossList::groundBossList;
+    if (pool == nullptr)
+        return;
+    for (GroundBossList::Slot* slot = pool->firstObject; slot != nullptr; slot = slot->nextInList)
+        if (aircraft != nullptr)
+        {
+            slot->targetX = aircraft->x;
+            slot->targetY = aircraft->y;
+            slot->targetVelocityX = slot->targetVelocityY = 0.0;
+        }
+    pool->Update();
+}
+
 void EmptyPools()
 {
     // Ground, pick-up and boss families have no objects yet.
@@ -294,6 +326,8 @@ void EmptyPools()
         EmptyPool(*DoodadList::doodadList);
     if (TeleporterList::teleporterList != nullptr)
         EmptyTeleporters(*TeleporterList::teleporterList);
+    if (GroundBossList::groundBossList != nullptr)
+        EmptyGroundBosses(*GroundBossList::groundBossList);
     if (ProjectileList::projectileList != nullptr)
     {
         ProjectileList::projectileList->TerminateAll();
@@ -893,6 +927,7 @@ void UpdateGameObjects()
             DebrisList::debrisList->Update();
         extraLayer.Update();
         particleLayer.Update();
+        UpdateGroundBosses(ControlledAircraft());
     }
     // The tutorial prompts look at what the updates above moved, frozen or not.
     RunTutorialPrompts();

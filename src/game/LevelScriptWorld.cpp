@@ -1,13 +1,15 @@
 // The level script's table filled with the game's own families. The enemy
-// aircraft and helicopters are the enemy families flying yet; the entries of
-// the others (rogues, the bosses, goodies, ground units, the boss layer's
-// placements and the carrier) stay empty until their
-// families land, so the script starts none of them and counts none alive.
+// aircraft and helicopters are the enemy families flying yet, and of the
+// bosses the ground bosses; the entries of the others (rogues, the other
+// bosses, ground units, the boss layer's placements and the carrier) stay
+// empty until their families land, so the script starts none of them and
+// counts none alive.
 #include "AircraftProgressionManager.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "HudItems.h"
 #include "GoodyList.h"
+#include "GroundBossList.h"
 #include "LevelScript.h"
 #include "PlayerAircraft.h"
 #include "VideoTimer.h"
@@ -100,6 +102,29 @@ bool StartWaveGoody(uint32_t kind, double x, double y)
     return pool != nullptr && pool->StartGoody(kind, x, y, 32.0, false, nullptr);
 }
 
+uint32_t FightingGroundBosses()
+{
+    const GroundBossList* pool = GroundBossList::groundBossList;
+    return pool != nullptr ? pool->FightingCount() : 0;
+}
+
+// A level's ground boss starts heading 0 with its line patterns along
+// bearing 0, and shakes into place over its arrival.
+bool StartGroundBoss(uint32_t kind, double x, double y, double motionSize, const char** name)
+{
+    GroundBossList* pool = GroundBossList::groundBossList;
+    GroundBoss* started = nullptr;
+    if (pool == nullptr || !pool->StartGroundBoss(kind, x, y, 0.0, motionSize, 0.0, &started) || started == nullptr)
+        return false;
+    started->arrived = 0;
+    started->arrivalStart = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    started->arrivalFactor = 1.0;
+    started->shakeX = started->shakeY = 0.0;
+    if (started->hasName != 0)
+        *name = started->name;
+    return true;
+}
+
 } // namespace
 
 void InstallLevelScriptWorld()
@@ -115,6 +140,8 @@ void InstallLevelScriptWorld()
     world.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;
     world.startInvincibility = &StartInvincibility;
     world.startGoody = &StartWaveGoody;
+    world.fightingGroundBosses = &FightingGroundBosses;
+    world.startGroundBoss = &StartGroundBoss;
     world.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
     levelScriptWorld = world;
 }

@@ -7,6 +7,7 @@
 
 #include "EnemyAircraft.h"
 #include "EnemyHelicopter.h"
+#include "GroundBoss.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -109,6 +110,7 @@ void SetEnemyFamiliesFrozen(uint32_t frozen)
 {
     EnemyAircraft::enemyUnitsFrozen = frozen;
     EnemyHelicopter::enemyUnitsFrozen = frozen;
+    GroundBoss::enemyUnitsFrozen = frozen != 0;
 }
 
 void ClearSpecialTimeStop()
