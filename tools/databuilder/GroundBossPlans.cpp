@@ -84,7 +84,7 @@ platform::Picture BeamFrame()
     return canvas.ToPicture();
 }
 
-// A warning lamp on the deck, a detail sprite.
+// A warning lamp on an outrigger, a detail sprite.
 platform::Picture LampFrame()
 {
     ProceduralCanvas canvas(24, 24);
@@ -163,11 +163,12 @@ bool DataBuilder::BuildGroundBosses(std::vector<Record>& records)
     r.glowSweepMin = 30, r.glowSweepMax = 70;
     r.glowTimeMin = 1.5f, r.glowTimeMax = 2.5f;
     r.glowTriggerDistance = 700;
-    // Two warning lamps on the deck.
+    // Two warning lamps on outriggers behind the tracks (details lie
+    // beneath the hull, so they stand clear of it).
     r.detailUsed[0] = r.detailUsed[1] = 1;
     r.detailImageID[0] = r.detailImageID[1] = kLampSheet;
-    r.detailX[0] = -36, r.detailY[0] = 70;
-    r.detailX[1] = 36, r.detailY[1] = 70;
+    r.detailX[0] = -56, r.detailY[0] = -104;
+    r.detailX[1] = 56, r.detailY[1] = -104;
     // Trails of dust behind the tracks.
     r.trailParticleID[0] = r.trailParticleID[1] = kSmokePuff;
     r.trailRate[0] = r.trailRate[1] = 3;
