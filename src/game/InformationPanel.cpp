@@ -7,6 +7,7 @@
 
 #include "GameControl.h"
 #include "GoodyInventory.h"
+#include "GroundBossList.h"
 #include "GameGlobals.h"
 #include "HudItems.h"
 #include "PlayerAircraftList.h"
@@ -137,12 +138,24 @@ void DrawAircraftRow()
 }
 
 // The boss families the gauge searches, nearest first in the order ground
-// bosses, rogues, snake bosses, air bosses. None of them has live objects
-// yet, so there is nothing to gather; the choice itself is
-// NearestBossCandidate.
-uint32_t GatherBossCandidates(BossGaugeCandidate*, uint32_t)
+// bosses, rogues, snake bosses, air bosses; of them only the ground bosses
+// have objects yet. The choice itself is NearestBossCandidate.
+uint32_t GatherBossCandidates(BossGaugeCandidate* candidates, uint32_t room)
 {
-    return 0;
+    uint32_t count = 0;
+    const GroundBossList* grounds = GroundBossList::groundBossList;
+    if (grounds != nullptr && grounds->initialized)
+        for (const auto* boss = grounds->firstObject; boss != nullptr && count < room; boss = boss->nextInList)
+        {
+            if (!boss->Hittable())
+                continue;
+            BossGaugeCandidate& candidate = candidates[count++];
+            candidate.x = boss->x;
+            candidate.y = boss->y;
+            candidate.healthFraction = boss->maximumHitPoints > 0.0 ? boss->hitPoints / boss->maximumHitPoints : 0.0;
+            candidate.name = boss->hasName != 0 ? boss->name : nullptr;
+        }
+    return count;
 }
 
 void DrawBossGauge()

@@ -1,11 +1,12 @@
 // The world's families as the radar and the tutorial prompts see them. The
-// enemy aircraft, the helicopters, the goodies, the teleporters and the map
-// barriers are the families with objects in the game today; the others (air
-// barriers, ground units, rogues, the bosses) visit nothing until their pools are part
-// of the world.
+// enemy aircraft, the helicopters, the goodies, the teleporters, the map
+// barriers and the ground bosses are the families with objects in the game
+// today; the others (air barriers, ground units, rogues, the other bosses)
+// visit nothing until their pools are part of the world.
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "GoodyList.h"
+#include "GroundBossList.h"
 #include "MapBarrierList.h"
 #include "Radar.h"
 #include "TeleporterList.h"
@@ -120,8 +121,52 @@ void VisitMapBarriers(RadarObjectVisitor visitor, void* context)
     }
 }
 
+// Every collision circle of every ground boss not yet destroyed, with its
+// radius (tentacles come with their own family's circles).
+void VisitGroundBosses(RadarObjectVisitor visitor, void* context)
+{
+    const GroundBossList* pool = GroundBossList::groundBossList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
+    {
+        if (!boss->Fighting())
+            continue;
+        for (uint32_t k = 0; k < GroundBossLayout::kCircles; k++)
+        {
+            RadarObject object;
+            if (boss->GetCollisionCircleInformation(k, &object.x, &object.y, &object.radius))
+                visitor(context, object);
+        }
+    }
+}
+
+// The first ground boss that has arrived and can be hit, for the tutorial.
+void VisitTutorialGroundBosses(TutorialTargetVisitor visitor, void* context)
+{
+    const GroundBossList* pool = GroundBossList::groundBossList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
+    {
+        if (!boss->Hittable() || boss->arrived == 0)
+            continue;
+        TutorialTarget target;
+        target.x = target.highlightX = boss->x;
+        target.y = target.highlightY = boss->y;
+        target.radius = boss->boundingRadius;
+        if (visitor(context, target))
+            return;
+    }
+}
+
 void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
+    if (family == kRadarGroundBosses)
+    {
+        VisitGroundBosses(visitor, context);
+        return;
+    }
     if (family == kRadarEnemyAircraft)
         VisitEnemyAircraft(visitor, context);
     else if (family == kRadarHelicopters)
@@ -141,6 +186,11 @@ void VisitTutorialTargets(TutorialTargetFamily family, TutorialTargetVisitor vis
     if (family == kTutorialTargetTeleporters)
     {
         VisitTutorialTeleporters(visitor, context);
+        return;
+    }
+    if (family == kTutorialTargetGroundBosses)
+    {
+        VisitTutorialGroundBosses(visitor, context);
         return;
     }
     const GoodyList* pool = GoodyList::goodyList;
