@@ -65,7 +65,8 @@ double ScreenY(double worldY)
 // Whether a square of half-size `radius` around a screen point meets the visible area.
 bool Visible(double screenX, double screenY, double radius)
 {
-    return screenX + radius >= Transformation::visibleAreaLeft && screenX - radius <= Transformation::visibleAreaRight &&
+    return screenX + radius >= Transformation::visibleAreaLeft &&
+           screenX - radius <= Transformation::visibleAreaRight &&
            screenY + radius >= Transformation::visibleAreaBottom && screenY - radius <= Transformation::visibleAreaTop;
 }
 
@@ -198,7 +199,8 @@ bool GroundBoss::ReloadGroundBossProperties(const GroundBossPropertiesResource* 
         if (r.damageImages[i] == 1)
             highest = i;
     for (int i = 0; i < 4; i++)
-        smokeThreshold[i] = highest < 0 || kStageShares[highest][i] < 0 ? -1.0 : kStageShares[highest][i] * maximumHitPoints;
+        smokeThreshold[i] =
+            highest < 0 || kStageShares[highest][i] < 0 ? -1.0 : kStageShares[highest][i] * maximumHitPoints;
     // 5. Headings.
     hullSin = Trigonometry::Sin(hullHeading);
     hullCos = Trigonometry::Cos(hullHeading);
@@ -209,7 +211,9 @@ bool GroundBoss::ReloadGroundBossProperties(const GroundBossPropertiesResource* 
     explodeAtCentre = 1;
     for (uint32_t k = 0; k < r.circleCount && k < kCircles; k++)
     {
-        boundingRadius = std::max(boundingRadius, std::hypot(static_cast<double>(r.circleX[k]), static_cast<double>(r.circleY[k])) + r.circleRadius[k]);
+        const double reach =
+            std::hypot(static_cast<double>(r.circleX[k]), static_cast<double>(r.circleY[k])) + r.circleRadius[k];
+        boundingRadius = std::max(boundingRadius, reach);
         if (r.circleExplosionPoint[k] == 1)
             explodeAtCentre = 0;
     }
@@ -254,9 +258,9 @@ bool GroundBoss::ReloadGroundBossProperties(const GroundBossPropertiesResource* 
         {
             b.warningStart = now + r.launchInterval * (1.0 + RandomNumber::Unit());
             b.launchTime = b.warningStart + warningDuration;
-            const EnemyAircraftImages* aircraft = enemyAircraftManager != nullptr
-                                                      ? enemyAircraftManager->GetAircraftImages(r.launchBayAircraftIndex[i])
-                                                      : nullptr;
+            const EnemyAircraftImages* aircraft =
+                enemyAircraftManager != nullptr ? enemyAircraftManager->GetAircraftImages(r.launchBayAircraftIndex[i])
+                                                : nullptr;
             b.aircraftImage = aircraft != nullptr ? aircraft->normalImage : nullptr;
         }
         else

@@ -99,7 +99,8 @@ void GroundBoss::LaunchBayStep(double now)
         if (r.launchBayUsed[i] != 1)
             continue;
         Bay& b = bay[i];
-        const bool full = enemyAircraftList == nullptr || enemyAircraftList->numberObjects >= enemyAircraftList->activeLimit;
+        const bool full =
+            enemyAircraftList == nullptr || enemyAircraftList->numberObjects >= enemyAircraftList->activeLimit;
         if (!full)
         {
             Place(x, y, hullSin, hullCos, r.launchBayX[i], r.launchBayY[i], &b.x, &b.y);
@@ -174,8 +175,8 @@ void GroundBoss::FlakStep(double dt, double now, double distanceSquared)
         if (flakSound == 1 && soundEffects != nullptr)
         {
             double unused = 0.0;
-            soundEffects->PlayLocalizedSound(r.attackSoundIndex, x, y, soundEffectsPriorityHigh, &unused, delay, nullptr,
-                                             false);
+            soundEffects->PlayLocalizedSound(r.attackSoundIndex, x, y, soundEffectsPriorityHigh, &unused, delay,
+                                             nullptr, false);
         }
         return;
     }

@@ -311,6 +311,32 @@ void ProjectileMeetsGroundBoss(Projectile& projectile, uint16_t index)
     projectile.Terminate(true);
 }
 
+// A bomb of the player's against every ground boss entered in its sector:
+// graded damage at the bomb's own position; a hit does not end the bomb.
+void BombMeetsGroundBosses(Projectile& bomb, const Collisions& field)
+{
+    GroundBossList* pool = GroundBossList::groundBossList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    const double px = bomb.positionX, py = bomb.positionY;
+    const CollisionSector& sector =
+        field.Sector(field.SectorOf(px, field.fieldMinX), field.SectorOf(py, field.fieldMinY));
+    for (const CollisionEntry* entry = sector.firstEntry; entry != nullptr; entry = entry->link)
+    {
+        if (entry->family != kCollisionGroundBoss)
+            continue;
+        GroundBoss* boss = pool->GetClampedObject(entry->index);
+        if (boss == nullptr || !boss->alive || !boss->Hittable() ||
+            !WithinBounds(px, py, boss->x, boss->y, boss->boundingRadius, boss->boundingRadiusSquared) ||
+            !boss->IsColliding(px, py, 0.0))
+            continue;
+        const double q = ComputeImpact(boss->x, boss->y, px, py, bomb.velocityX, bomb.velocityY, nullptr, nullptr);
+        const double damage = GradedDamage(Power(bomb), q, boss->boundingRadiusSquared);
+        if (damage > 0.0)
+            DamageGroundBoss(boss, damage, px, py, static_cast<uint32_t>(bomb.owner));
+    }
+}
+
 void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
 {
     switch (entry.family)
@@ -578,9 +604,11 @@ void CollisionDetectionShipProjectiles()
             continue;
         if (projectile.projectileType == Kind::kBomb)
         {
-            // No target family a bomb can strike (ground units, ground
-            // bosses) is built yet; a bomb of either side that has reached
-            // the ground detonates here.
+            // The player's bombs strike the ground bosses under them (the
+            // ground units are still to come); a bomb of either side that
+            // has reached the ground detonates here.
+            if (projectile.owner == Projectile::kProjectileOwnerPlayer)
+                BombMeetsGroundBosses(projectile, *field);
             EndLandedBomb(projectile);
             continue;
         }

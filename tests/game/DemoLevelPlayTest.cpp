@@ -14,6 +14,7 @@
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "GameInitialize.h"
+#include "GroundBossList.h"
 #include "LevelScript.h"
 #include "MFile.h"
 #include "MusicTrackPlayer.h"
@@ -107,8 +108,24 @@ protected:
             },
             5.0));
 
-        // No bosses, no components: straight on to the final wave and the warp point.
-        ASSERT_TRUE(StepUntil([] { return gameLevelMode == LevelWarpApproach; }, 30.0)) << gameLevelMode;
+        // No components: on to the final wave and the warp point, through the
+        // ground boss fight where the level has one (its boss downed once it
+        // has arrived, and the script waiting out its dying phase).
+        bool bossSeen = false;
+        ASSERT_TRUE(StepUntil(
+            [&bossSeen] {
+                for (GroundBoss* boss = groundBossList.GetFirstLinkedObject(); boss != nullptr;
+                     boss = groundBossList.GetNextLinkedObject())
+                {
+                    bossSeen = true;
+                    if (boss->arrived == 1 && boss->Hittable())
+                        boss->DamageGroundBoss(boss->hitPoints + 1, boss->x, boss->y);
+                }
+                return gameLevelMode == LevelWarpApproach;
+            },
+            30.0))
+            << gameLevelMode;
+        EXPECT_EQ(bossSeen, gameControl.level.groundBosses.number > 0) << "the levels that name a ground boss show it";
         EXPECT_EQ(warpIsReady, 1);
         PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);

@@ -46,8 +46,9 @@ std::vector<uint8_t> DrawFrame()
 // The mean of one channel over a square of the frame around a world point.
 double Mean(const std::vector<uint8_t>& pixels, double worldX, double worldY, int half, int channel)
 {
-    const int cx = static_cast<int>(std::lround(worldX + Transformation::shipTargetDisplayX - Transformation::shipTargetX));
-    const int cy = static_cast<int>(std::lround(worldY + Transformation::shipTargetDisplayY - Transformation::shipTargetY));
+    const double screenX = worldX + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
+    const double screenY = worldY + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    const int cx = static_cast<int>(std::lround(screenX)), cy = static_cast<int>(std::lround(screenY));
     double sum = 0;
     int count = 0;
     for (int y = cy - half; y <= cy + half; y++)

@@ -13,13 +13,16 @@
 
 namespace {
 
-constexpr uint32_t kFirstSheet = 24400;
-constexpr uint32_t kHullSheet = kFirstSheet, kDomeSheet = kFirstSheet + 1, kHullWreckSheet = kFirstSheet + 2,
-                   kDomeWreckSheet = kFirstSheet + 3, kBeamSheet = kFirstSheet + 4, kLampSheet = kFirstSheet + 5;
-constexpr uint32_t kSpark = 1000, kSmokePuff = 1001;     // particle kinds (EffectKinds)
-constexpr uint32_t kBigExplosion = 1000, kSmallBurst = 1001; // explosion kinds (EffectKinds)
-constexpr uint32_t kFighter = 1000;                       // enemy aircraft kind (EnemyPlans)
-constexpr uint32_t kShieldGoody = 1000;                   // goody kind (GoodyPlans)
+constexpr uint32_t kCrawlerFirstSheet = 24400;
+constexpr uint32_t kCrawlerHullSheet = kCrawlerFirstSheet, kCrawlerDomeSheet = kCrawlerFirstSheet + 1,
+                   kCrawlerHullWreckSheet = kCrawlerFirstSheet + 2, kCrawlerDomeWreckSheet = kCrawlerFirstSheet + 3,
+                   kCrawlerBeamSheet = kCrawlerFirstSheet + 4, kCrawlerLampSheet = kCrawlerFirstSheet + 5;
+// The names carry the family's prefix: DataBuilder's own constants would
+// hide plain ones inside its member function.
+constexpr uint32_t kCrawlerSpark = 1000, kCrawlerSmokePuff = 1001;          // particle kinds (EffectKinds)
+constexpr uint32_t kCrawlerBigExplosion = 1000, kCrawlerSmallBurst = 1001; // explosion kinds (EffectKinds)
+constexpr uint32_t kCrawlerFighter = 1000;                                  // enemy aircraft kind (EnemyPlans)
+constexpr uint32_t kCrawlerShieldGoody = 1000;                              // goody kind (GoodyPlans)
 
 // The hull seen from above, its front up: two tracks and a plated deck.
 platform::Picture HullFrame(bool wrecked)
@@ -44,8 +47,10 @@ platform::Picture HullFrame(bool wrecked)
                 CanvasColor{0.52f * dim, 0.55f * dim, 0.36f * dim, 1});
     if (wrecked)
         for (int i = 0; i < 5; i++)
-            canvas.Fill(ProceduralCanvas::Circle(50.0f + 15.0f * static_cast<float>(i), 60.0f + 22.0f * static_cast<float>(i % 3), 9),
-                        CanvasColor{0.05f, 0.04f, 0.03f, 0.9f});
+        {
+            const float cx = 50.0f + 15.0f * static_cast<float>(i), cy = 60.0f + 22.0f * static_cast<float>(i % 3);
+            canvas.Fill(ProceduralCanvas::Circle(cx, cy, 9), CanvasColor{0.05f, 0.04f, 0.03f, 0.9f});
+        }
     return canvas.ToPicture();
 }
 
@@ -99,20 +104,20 @@ bool DataBuilder::BuildGroundBosses(std::vector<Record>& records)
 {
     using namespace GroundBossLayout;
     const bool swap = MFile::hostEndianness != MFile::kBigEndian;
-    if (!MakeSheet(kHullSheet, "Crawler hull", {HullFrame(false)}, false, 0, 0, 0, 0, 0, records) ||
-        !MakeSheet(kDomeSheet, "Crawler dome", {DomeFrame(false)}, false, 0, 0, 0, 0, 0, records) ||
-        !MakeSheet(kHullWreckSheet, "Crawler hull wreck", {HullFrame(true)}, false, 0, 0, 0, 0, 0, records) ||
-        !MakeSheet(kDomeWreckSheet, "Crawler dome wreck", {DomeFrame(true)}, false, 0, 0, 0, 0, 0, records) ||
-        !MakeSheet(kBeamSheet, "Crawler searchlight", {BeamFrame()}, false, 0, 0, 0, 0, 0, records) ||
-        !MakeSheet(kLampSheet, "Crawler lamp", {LampFrame()}, false, 0, 0, 0, 0, 0, records))
+    if (!MakeSheet(kCrawlerHullSheet, "Crawler hull", {HullFrame(false)}, false, 0, 0, 0, 0, 0, records) ||
+        !MakeSheet(kCrawlerDomeSheet, "Crawler dome", {DomeFrame(false)}, false, 0, 0, 0, 0, 0, records) ||
+        !MakeSheet(kCrawlerHullWreckSheet, "Crawler hull wreck", {HullFrame(true)}, false, 0, 0, 0, 0, 0, records) ||
+        !MakeSheet(kCrawlerDomeWreckSheet, "Crawler dome wreck", {DomeFrame(true)}, false, 0, 0, 0, 0, 0, records) ||
+        !MakeSheet(kCrawlerBeamSheet, "Crawler searchlight", {BeamFrame()}, false, 0, 0, 0, 0, 0, records) ||
+        !MakeSheet(kCrawlerLampSheet, "Crawler lamp", {LampFrame()}, false, 0, 0, 0, 0, 0, records))
         return false;
 
     GroundBossPropertiesResource r;
     MakeDefaultGroundBossRecord(&r);
-    r.hullImageFlag = 1, r.hullImageID = kHullSheet;
-    r.topImageFlag = 1, r.topImageID = kDomeSheet;
-    r.hullWreckImageFlag = 1, r.hullWreckImageID = kHullWreckSheet;
-    r.topWreckImageFlag = 1, r.topWreckImageID = kDomeWreckSheet;
+    r.hullImageFlag = 1, r.hullImageID = kCrawlerHullSheet;
+    r.topImageFlag = 1, r.topImageID = kCrawlerDomeSheet;
+    r.hullWreckImageFlag = 1, r.hullWreckImageID = kCrawlerHullWreckSheet;
+    r.topWreckImageFlag = 1, r.topWreckImageID = kCrawlerDomeWreckSheet;
     r.topPivotX = 0, r.topPivotY = -10;
     r.topAimMode = 6; // the dome follows the player
     r.topTurnRate = 90, r.topTurnAcceleration = 120;
@@ -120,13 +125,13 @@ bool DataBuilder::BuildGroundBosses(std::vector<Record>& records)
     r.movementPattern = 4;
     r.speed = 30;
     r.patternSize = 320;
-    r.impactExplosion = {1, kSmallBurst, kNone};
-    r.destructionExplosion = {1, kBigExplosion, kNone};
-    r.finalExplosion = {1, kBigExplosion, kNone};
+    r.impactExplosion = {1, kCrawlerSmallBurst, kNone};
+    r.destructionExplosion = {1, kCrawlerBigExplosion, kNone};
+    r.finalExplosion = {1, kCrawlerBigExplosion, kNone};
     r.dyingDuration = 2;
     // Smoke from the first two stages.
     r.damageImages[0] = r.damageImages[1] = 1;
-    r.smokeParticleID[0] = r.smokeParticleID[1] = kSmokePuff;
+    r.smokeParticleID[0] = r.smokeParticleID[1] = kCrawlerSmokePuff;
     r.smokeX[0] = -30, r.smokeY[0] = 20;
     r.smokeX[1] = 30, r.smokeY[1] = -40;
     r.smokeRate = 8;
@@ -144,11 +149,11 @@ bool DataBuilder::BuildGroundBosses(std::vector<Record>& records)
     r.destructionScore = 2000, r.destructionScorePerLevel = 500;
     // One bay sends out a fighter now and then.
     r.launchBaysEnabled = 1;
-    r.launchBayUsed[0] = 1, r.launchBayAircraftID[0] = kFighter;
+    r.launchBayUsed[0] = 1, r.launchBayAircraftID[0] = kCrawlerFighter;
     r.launchBayX[0] = 0, r.launchBayY[0] = -100, r.launchBayAngle[0] = 180;
     r.launchInterval = 25;
     // Flak bursts of sparks near the player, harmless enough.
-    r.attackTrail = {1, kSpark, kNone};
+    r.attackTrail = {1, kCrawlerSpark, kNone};
     r.attackTrailRate = 30;
     r.attackRadius = 40;
     r.attackTimeMin = 1, r.attackTimeMax = 2;
@@ -158,7 +163,7 @@ bool DataBuilder::BuildGroundBosses(std::vector<Record>& records)
     r.attackAimMode = 2;
     r.attackTriggerDistance = 500;
     // The searchlight.
-    r.glowImageFlag = 1, r.glowImageID = kBeamSheet;
+    r.glowImageFlag = 1, r.glowImageID = kCrawlerBeamSheet;
     r.glowIntensity = 0.6f;
     r.glowSweepMin = 30, r.glowSweepMax = 70;
     r.glowTimeMin = 1.5f, r.glowTimeMax = 2.5f;
@@ -166,16 +171,16 @@ bool DataBuilder::BuildGroundBosses(std::vector<Record>& records)
     // Two warning lamps on outriggers behind the tracks (details lie
     // beneath the hull, so they stand clear of it).
     r.detailUsed[0] = r.detailUsed[1] = 1;
-    r.detailImageID[0] = r.detailImageID[1] = kLampSheet;
+    r.detailImageID[0] = r.detailImageID[1] = kCrawlerLampSheet;
     r.detailX[0] = -56, r.detailY[0] = -104;
     r.detailX[1] = 56, r.detailY[1] = -104;
     // Trails of dust behind the tracks.
-    r.trailParticleID[0] = r.trailParticleID[1] = kSmokePuff;
+    r.trailParticleID[0] = r.trailParticleID[1] = kCrawlerSmokePuff;
     r.trailRate[0] = r.trailRate[1] = 3;
     r.trailX[0] = -52, r.trailY[0] = -90;
     r.trailX[1] = 52, r.trailY[1] = -90;
     r.goodiesEnabled = 1;
-    r.goodyUsed[0] = 1, r.goodyID[0] = kShieldGoody, r.goodyCountMin[0] = 1, r.goodyCountMax[0] = 2;
+    r.goodyUsed[0] = 1, r.goodyID[0] = kCrawlerShieldGoody, r.goodyCountMin[0] = 1, r.goodyCountMax[0] = 2;
     std::snprintf(r.name, sizeof r.name, "Crawler");
     std::snprintf(r.nameSuffix, sizeof r.nameSuffix, "Fortress");
     std::vector<uint8_t> bytes(sizeof(r));
