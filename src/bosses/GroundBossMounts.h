@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "PlayFieldTransform.h"
+#include "Turret.h"
 
 class GroundBossMounts
 {
@@ -52,4 +53,6 @@ public:
                       double height);
     void DrawTentacle(uint32_t slot);
     void DrawTentacle(uint32_t slot, PlayFieldTransform mode, double intensity);
+
+    Turret turrets[kSlots];
 };

@@ -1,10 +1,11 @@
 // The level script's table filled with the game's own families. The enemy
 // aircraft and helicopters are the enemy families flying yet, and of the
 // bosses the ground bosses; the entries of the others (rogues, the other
-// bosses, ground units, the boss layer's placements and the carrier) stay
-// empty until their families land, so the script starts none of them and
-// counts none alive.
+// bosses, ground units and the carrier) stay empty until their families land,
+// so the script starts none of them and counts none alive. The boss layer's
+// placements are there for every family.
 #include "AircraftProgressionManager.h"
+#include "BossLayer.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "HudItems.h"
@@ -125,6 +126,12 @@ bool StartGroundBoss(uint32_t kind, double x, double y, double motionSize, const
     return true;
 }
 
+// The current map's boss layer: types 1 to 5 and their usable slots.
+bool BossPlacement(uint32_t bossType, uint32_t slot, double* x, double* y)
+{
+    return bossLayer.GetBossPlacementLocation(static_cast<BossLayer::BossType>(bossType), slot, x, y);
+}
+
 } // namespace
 
 void InstallLevelScriptWorld()
@@ -142,6 +149,7 @@ void InstallLevelScriptWorld()
     world.startGoody = &StartWaveGoody;
     world.fightingGroundBosses = &FightingGroundBosses;
     world.startGroundBoss = &StartGroundBoss;
+    world.bossPlacement = &BossPlacement;
     world.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
     levelScriptWorld = world;
 }

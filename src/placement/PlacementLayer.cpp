@@ -12,7 +12,6 @@
 
 GroundUnitLayer groundUnitLayer;
 AirBarrierLayer airBarrierLayer;
-BossLayer bossLayer;
 
 namespace PlacementLayerRecord {
 

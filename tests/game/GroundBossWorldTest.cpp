@@ -80,6 +80,12 @@ TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
     EXPECT_EQ(boss->arrived, 1u);
     EXPECT_EQ(boss->state, GroundBoss::kAlive);
     EXPECT_NE(boss->images.hull, nullptr);
+    EXPECT_EQ(boss->properties.turretCount, 2u) << "both turret kinds resolved";
+    for (uint32_t i = 0; i < 2; i++)
+    {
+        EXPECT_EQ(boss->turret[i].present, 1u);
+        EXPECT_NE(boss->mounts.turrets[i].active, 0);
+    }
 
     // Put it ahead of the ship's nose and hold the gun.
     const uint32_t kills = combatStatistics.events[kCombatGroundBossDestroyed];
@@ -102,6 +108,7 @@ TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
     EXPECT_GT(gameControl.score, score);
     Steps(300); // its dying phase
     EXPECT_EQ(boss->state, GroundBoss::kDestroyed);
+    EXPECT_EQ(boss->mounts.turrets[0].state, Turret::kDestroyed) << "the first turret falls with the boss";
     EXPECT_TRUE(boss->objectActive) << "the wreck stays";
     EXPECT_EQ(groundBossList.FightingCount(), 0u);
     Steps(10);

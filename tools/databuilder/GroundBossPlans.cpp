@@ -1,5 +1,5 @@
 // The demo scenario's ground boss: one 'EGBS' kind, a tracked crawler
-// fortress with a turning gun dome, a searchlight beam that sweeps toward the
+// fortress with a turning gun dome, two light gun turrets, a searchlight beam that sweeps toward the
 // player, flak bursts, a launch bay for fighters, smoke as it is hurt and a
 // short dying phase. The third level's ground boss list names it
 // (DataBuilder.cpp, BuildLevels). It is kept weak enough for the demo pilot:
@@ -23,6 +23,7 @@ constexpr uint32_t kCrawlerSpark = 1000, kCrawlerSmokePuff = 1001;          // p
 constexpr uint32_t kCrawlerBigExplosion = 1000, kCrawlerSmallBurst = 1001; // explosion kinds (EffectKinds)
 constexpr uint32_t kCrawlerFighter = 1000;                                  // enemy aircraft kind (EnemyPlans)
 constexpr uint32_t kCrawlerShieldGoody = 1000;                              // goody kind (GoodyPlans)
+constexpr uint32_t kCrawlerLightGun = 1000;                                 // turret kind (TurretPlans)
 
 // The hull seen from above, its front up: two tracks and a plated deck.
 platform::Picture HullFrame(bool wrecked)
@@ -179,6 +180,15 @@ bool DataBuilder::BuildGroundBosses(std::vector<Record>& records)
     r.trailRate[0] = r.trailRate[1] = 3;
     r.trailX[0] = -52, r.trailY[0] = -90;
     r.trailX[1] = 52, r.trailY[1] = -90;
+    // A light gun turret (TurretPlans.cpp) at each front corner of the hull;
+    // they fall as its hit points do.
+    for (uint32_t i = 0; i < 2; i++)
+    {
+        r.turretUsed[i] = 1, r.turretID[i] = kCrawlerLightGun;
+        r.turretX[i] = i == 0 ? -44.0f : 44.0f, r.turretY[i] = 60;
+        r.turretOnHull[i] = 1;
+    }
+    r.turretHeight = 4;
     r.goodiesEnabled = 1;
     r.goodyUsed[0] = 1, r.goodyID[0] = kCrawlerShieldGoody, r.goodyCountMin[0] = 1, r.goodyCountMax[0] = 2;
     std::snprintf(r.name, sizeof r.name, "Crawler");
