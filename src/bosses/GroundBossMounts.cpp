@@ -1,6 +1,3 @@
-// The turrets are real; tentacles are a family still to come: no tentacle
-// starts, so a ground boss carries none and is never shielded by one. Their
-// start logs that once per call; everything else has nothing to act on.
 #include "GroundBossMounts.h"
 
 #include "Logger.h"
@@ -10,9 +7,15 @@ void GroundBossMounts::Initialize()
     // A turret that cannot bind its services stays unstarted; the boss goes on.
     for (Turret& turret : turrets)
         turret.Initialize();
+    for (Tentacle& tentacle : tentacles)
+        tentacle.Initialize();
 }
 
-void GroundBossMounts::SetTentacleIdentifier(uint32_t, uint32_t) {}
+void GroundBossMounts::SetTentacleIdentifier(uint32_t slot, uint32_t identifier)
+{
+    if (slot < kSlots)
+        tentacles[slot].collisionIdentifier = identifier;
+}
 
 bool GroundBossMounts::StartTurret(uint32_t slot, uint32_t resourceID, double x, double y, double velocityX,
                                    double velocityY, double carrierHeading, double gunHeading, double height)
@@ -78,24 +81,73 @@ void GroundBossMounts::DrawTurret(uint32_t slot, PlayFieldTransform mode, double
         turrets[slot].Draw(mode, intensity);
 }
 
-bool GroundBossMounts::StartTentacle(uint32_t, uint32_t, double, double, double, double, double, double)
+bool GroundBossMounts::StartTentacle(uint32_t slot, uint32_t resourceID, double x, double y, double velocityX,
+                                     double velocityY, double heading, double height)
 {
-    LOG_MESSAGE("Tentacles are not built yet; the ground boss carries none.");
-    return false;
+    return slot < kSlots && tentacles[slot].StartTentacle(resourceID, x, y, velocityX, velocityY, heading, height,
+                                                          Projectile::kProjectileOwnerGroundEnemy);
 }
-bool GroundBossMounts::TentacleActive(uint32_t) const
+
+bool GroundBossMounts::TentacleActive(uint32_t slot) const
 {
-    return false;
+    return slot < kSlots && tentacles[slot].active != 0;
 }
-bool GroundBossMounts::TentacleHasHitPoints(uint32_t) const
+
+bool GroundBossMounts::TentacleHasHitPoints(uint32_t slot) const
 {
-    return false;
+    return slot < kSlots && tentacles[slot].maximumHitPoints > 0.0f;
 }
-void GroundBossMounts::ActivateTentacle(uint32_t) {}
-void GroundBossMounts::ParkTentacle(uint32_t) {}
-void GroundBossMounts::StopTentacle(uint32_t) {}
-void GroundBossMounts::DestroyTentacle(uint32_t) {}
-void GroundBossMounts::AimTentacle(uint32_t, double, double, double, double) {}
-void GroundBossMounts::StepTentacle(uint32_t, double, double, double, double, double, double) {}
-void GroundBossMounts::DrawTentacle(uint32_t) {}
-void GroundBossMounts::DrawTentacle(uint32_t, PlayFieldTransform, double) {}
+
+void GroundBossMounts::ActivateTentacle(uint32_t slot)
+{
+    if (slot < kSlots)
+        tentacles[slot].Activate();
+}
+
+void GroundBossMounts::ParkTentacle(uint32_t slot)
+{
+    if (slot >= kSlots || tentacles[slot].active == 0)
+        return;
+    tentacles[slot].Park();
+    tentacles[slot].turret.Park();
+}
+
+void GroundBossMounts::StopTentacle(uint32_t slot)
+{
+    if (slot < kSlots && tentacles[slot].active != 0)
+        tentacles[slot].state = Tentacle::kInactive;
+}
+
+void GroundBossMounts::DestroyTentacle(uint32_t slot)
+{
+    if (slot < kSlots)
+        tentacles[slot].Destroy();
+}
+
+void GroundBossMounts::AimTentacle(uint32_t slot, double targetX, double targetY, double targetVelocityX,
+                                   double targetVelocityY)
+{
+    if (slot < kSlots)
+        tentacles[slot].SetTarget(targetX, targetY, targetVelocityX, targetVelocityY);
+}
+
+void GroundBossMounts::StepTentacle(uint32_t slot, double x, double y, double velocityX, double velocityY,
+                                    double angle, double height)
+{
+    if (slot >= kSlots || tentacles[slot].active == 0)
+        return;
+    tentacles[slot].UpdateProperties(x, y, velocityX, velocityY, angle, height);
+    tentacles[slot].Update();
+}
+
+void GroundBossMounts::DrawTentacle(uint32_t slot)
+{
+    if (slot < kSlots)
+        tentacles[slot].Draw();
+}
+
+void GroundBossMounts::DrawTentacle(uint32_t slot, PlayFieldTransform mode, double intensity)
+{
+    if (slot < kSlots)
+        tentacles[slot].Draw(mode, intensity);
+}

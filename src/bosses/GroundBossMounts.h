@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "PlayFieldTransform.h"
+#include "Tentacle.h"
 #include "Turret.h"
 
 class GroundBossMounts
@@ -55,4 +56,5 @@ public:
     void DrawTentacle(uint32_t slot, PlayFieldTransform mode, double intensity);
 
     Turret turrets[kSlots];
+    Tentacle tentacles[kSlots];
 };

@@ -19,7 +19,9 @@
 #include "RandomNumber.h"
 #include "SoundEffects.h"
 #include "SpriteManager.h"
+#include "Tentacle.h"
 #include "TextRenderer.h"
+#include "Turret.h"
 #include "VideoTimer.h"
 #include "Weapon.h"
 
@@ -110,6 +112,7 @@ void SetEnemyFamiliesFrozen(uint32_t frozen)
 {
     EnemyAircraft::enemyUnitsFrozen = frozen;
     EnemyHelicopter::enemyUnitsFrozen = frozen;
+    Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = frozen != 0;
     GroundBoss::enemyUnitsFrozen = frozen != 0;
 }
 
