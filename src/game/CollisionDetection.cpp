@@ -311,6 +311,49 @@ void ProjectileMeetsGroundBoss(Projectile& projectile, uint16_t index)
     projectile.Terminate(true);
 }
 
+// The tentacle a collision entry names: bits 12 to 15 the owner's pool (2
+// the ground bosses; the snake bosses' are still to come), bits 4 to 11 the
+// owner's slot (clamped to the pool), bits 0 to 3 the tentacle. Null unless
+// the owner is alive or hit and the tentacle is present and alive, hit or parked.
+Tentacle* TentacleOfEntry(uint16_t index)
+{
+    constexpr uint16_t kGroundBossPool = 2;
+    GroundBossList* pool = GroundBossList::groundBossList;
+    if ((index >> 12) != kGroundBossPool || pool == nullptr || !pool->initialized)
+        return nullptr;
+    GroundBoss* boss = pool->GetClampedObject(static_cast<uint16_t>((index >> 4) & 0xFF));
+    const uint32_t number = index & 0x0F;
+    if (boss == nullptr || !boss->alive || !boss->Hittable() || number >= GroundBossMounts::kSlots)
+        return nullptr;
+    Tentacle& tentacle = boss->mounts.tentacles[number];
+    if (tentacle.active == 0 || (tentacle.state != Tentacle::kActive && tentacle.state != Tentacle::kHit &&
+                                 tentacle.state != Tentacle::kParked))
+        return nullptr;
+    return &tentacle;
+}
+
+// A bullet or beam of the player's side against a tentacle: graded on the
+// circle it strikes, and the projectile ends.
+void ProjectileMeetsTentacle(Projectile& projectile, uint16_t index)
+{
+    Tentacle* tentacle = TentacleOfEntry(index);
+    if (tentacle == nullptr)
+        return;
+    const double px = projectile.positionX, py = projectile.positionY;
+    double cx = 0.0, cy = 0.0;
+    if (!WithinBounds(px, py, tentacle->boxCentreX, tentacle->boxCentreY, tentacle->boundingRadius,
+                      tentacle->boundingRadiusSquared) ||
+        !tentacle->IsColliding(px, py, &cx, &cy))
+        return;
+    const double r = tentacle->GetCollisionCircleR();
+    double ix = 0.0, iy = 0.0;
+    const double q = ComputeImpact(cx, cy, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
+    const double damage = GradedDamage(Power(projectile), q, r * r);
+    if (damage > 0.0)
+        DamageTentacle(tentacle, damage, ix, iy);
+    projectile.Terminate(true);
+}
+
 // A bomb of the player's against every ground boss entered in its sector:
 // graded damage at the bomb's own position; a hit does not end the bomb.
 void BombMeetsGroundBosses(Projectile& bomb, const Collisions& field)
@@ -358,6 +401,9 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
         return;
     case kCollisionGroundBoss:
         ProjectileMeetsGroundBoss(projectile, entry.index);
+        return;
+    case kCollisionTentacle:
+        ProjectileMeetsTentacle(projectile, entry.index);
         return;
     default:
         // The families not built yet (rogues, other bosses, tentacles, air

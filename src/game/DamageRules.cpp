@@ -13,6 +13,7 @@
 #include "GameControl.h"
 #include "Goody.h"
 #include "GroundBoss.h"
+#include "Tentacle.h"
 #include "MessageList.h"
 #include "HitFeedback.h"
 #include "PlayerAircraft.h"
@@ -287,4 +288,10 @@ bool DamageGroundBoss(GroundBoss* boss, double damage, double x, double y, uint3
         BossBlast(x, y);
     }
     return true;
+}
+
+bool DamageTentacle(Tentacle* tentacle, double damage, double x, double y)
+{
+    // A missing tentacle is no hit.
+    return tentacle != nullptr && tentacle->DamageTentacle(damage, x, y);
 }

@@ -16,6 +16,7 @@ class Goody;
 class GroundBoss;
 class Projectile;
 class Teleporter;
+class Tentacle;
 
 // What the statistics count (the pilot's lifetime counters, the totals over
 // all pilots and this game's counts).
@@ -114,3 +115,7 @@ bool DamageTeleporter(Teleporter* teleporter, double damage, double x, double y)
 // side scores with a floating number, counts and blasts the ship away. True
 // when it was destroyed.
 bool DamageGroundBoss(GroundBoss* boss, double damage, double x, double y, uint32_t owner);
+
+// A tentacle hit at (x, y): its own damage rule, for no score; true when it
+// was destroyed.
+bool DamageTentacle(Tentacle* tentacle, double damage, double x, double y);

@@ -122,7 +122,7 @@ void VisitMapBarriers(RadarObjectVisitor visitor, void* context)
 }
 
 // Every collision circle of every ground boss not yet destroyed, with its
-// radius (tentacles come with their own family's circles).
+// radius, and the circles of their living tentacles.
 void VisitGroundBosses(RadarObjectVisitor visitor, void* context)
 {
     const GroundBossList* pool = GroundBossList::groundBossList;
@@ -137,6 +137,19 @@ void VisitGroundBosses(RadarObjectVisitor visitor, void* context)
             RadarObject object;
             if (boss->GetCollisionCircleInformation(k, &object.x, &object.y, &object.radius))
                 visitor(context, object);
+        }
+        for (const Tentacle& tentacle : boss->mounts.tentacles)
+        {
+            if (tentacle.active == 0)
+                continue;
+            for (uint32_t segment = 0; segment < tentacle.SegmentCount(); segment++)
+            {
+                RadarObject object;
+                object.x = tentacle.GetCollisionCircleX(segment);
+                object.y = tentacle.GetCollisionCircleY(segment);
+                object.radius = tentacle.GetCollisionCircleR();
+                visitor(context, object);
+            }
         }
     }
 }

@@ -22,6 +22,7 @@
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
 #include "SpriteRecordBuilder.h"
+#include "TentacleManager.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 
@@ -67,6 +68,8 @@ protected:
     }
     void TearDown() override
     {
+        if (!tentacleRecords.empty())
+            tentacleManager.DeleteResources(TentacleLayout::kFirstID, TentacleLayout::kLastID);
         pool.reset();
         manager.reset();
         sprites.reset();
@@ -82,11 +85,20 @@ protected:
         builder.Add(SpriteRecord::kResourceType, kBeamSheet, SpriteRecordBuilder::FrameGrid(order, 1, 1, 1, 0));
         for (size_t i = 0; i < records.size(); i++)
             builder.Add(GroundBossLayout::kType, GroundBossLayout::kFirstID + static_cast<uint32_t>(i), records[i]);
+        for (size_t i = 0; i < tentacleRecords.size(); i++)
+            builder.Add(TentacleLayout::kType, TentacleLayout::kFirstID + static_cast<uint32_t>(i),
+                        tentacleRecords[i]);
         if (!opened.Open(builder, "GroundBosses.orvx"))
             return false;
         for (uint32_t id : {kHullSheet, kTopSheet, kBeamSheet})
             if (!sprites->InitializeNewSprite(opened.File(), id))
                 return false;
+        // The tentacle kinds go into the game's own tentacle manager, which
+        // the bosses' tentacles start from (TearDown empties it again).
+        if (!tentacleRecords.empty() &&
+            ((tentacleManager.managerInitialized == 0 && !tentacleManager.Initialize()) ||
+             !tentacleManager.ReadTentacleResources(opened.File(), nullptr)))
+            return false;
         return manager->ReadGroundBossResources(opened.File(), nullptr);
     }
 
@@ -154,6 +166,8 @@ protected:
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<GroundBossManager> manager = std::make_unique<GroundBossManager>();
     std::unique_ptr<GroundBossList> pool;
+    // 'TENT' records (IDs from 1000) written beside the ground bosses, big-endian.
+    std::vector<std::vector<uint8_t>> tentacleRecords;
     OpenedContainer opened;
 };
 
