@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "EnemyRogueList.h"
 #include "GameControl.h"
 #include "GoodyInventory.h"
 #include "GroundBossList.h"
@@ -139,13 +140,14 @@ void DrawAircraftRow()
 
 // The boss families the gauge searches, nearest first in the order ground
 // bosses, rogues, snake bosses, air bosses; of them only the ground bosses
-// have objects yet. The choice itself is NearestBossCandidate.
-uint32_t GatherBossCandidates(BossGaugeCandidate* candidates, uint32_t room)
+// (alive or hit) and the rogues (flying ones) have objects yet. The choice
+// itself is NearestBossCandidate.
+uint32_t GatherBossCandidates(BossGaugeCandidate* candidates, uint32_t capacity)
 {
     uint32_t count = 0;
     const GroundBossList* grounds = GroundBossList::groundBossList;
     if (grounds != nullptr && grounds->initialized)
-        for (const auto* boss = grounds->firstObject; boss != nullptr && count < room; boss = boss->nextInList)
+        for (const auto* boss = grounds->firstObject; boss != nullptr && count < capacity; boss = boss->nextInList)
         {
             if (!boss->Hittable())
                 continue;
@@ -154,6 +156,18 @@ uint32_t GatherBossCandidates(BossGaugeCandidate* candidates, uint32_t room)
             candidate.y = boss->y;
             candidate.healthFraction = boss->maximumHitPoints > 0.0 ? boss->hitPoints / boss->maximumHitPoints : 0.0;
             candidate.name = boss->hasName != 0 ? boss->name : nullptr;
+        }
+    const EnemyRogueList* rogues = EnemyRogueList::enemyRogueList;
+    if (rogues != nullptr && rogues->initialized != 0)
+        for (const auto* rogue = rogues->firstObject; rogue != nullptr && count < capacity; rogue = rogue->nextInList)
+        {
+            if (rogue->active != 1 || rogue->mode != EnemyRogue::kRogueFlying)
+                continue;
+            BossGaugeCandidate& c = candidates[count++];
+            c.x = rogue->x;
+            c.y = rogue->y;
+            c.healthFraction = rogue->maxHitPoints > 0.0 ? rogue->hitPoints / rogue->maxHitPoints : 0.0;
+            c.name = rogue->hasNickname == 1 ? rogue->properties.nickname : nullptr;
         }
     return count;
 }

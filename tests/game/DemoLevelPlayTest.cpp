@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "EnemyAircraftList.h"
+#include "EnemyRogueList.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -84,6 +85,11 @@ protected:
              a = enemyAircraftList.GetNextLinkedObject())
             a->objectActive = false;
         enemyAircraftList.Update();
+        // The second level's rogue ace, once its phase has started it.
+        for (EnemyRogue* r = enemyRogueList.GetFirstLinkedObject(); r != nullptr;
+             r = enemyRogueList.GetNextLinkedObject())
+            r->mode = EnemyRogue::kRogueInactive;
+        enemyRogueList.Update();
     }
 
     // Plays the current level: waits for the arrival and the one reinforcement
@@ -108,12 +114,14 @@ protected:
             },
             5.0));
 
-        // No components: on to the final wave and the warp point, through the
-        // ground boss fight where the level has one (its boss downed once it
-        // has arrived, and the script waiting out its dying phase).
+        // No components: on to the final wave and the warp point, past the
+        // rogue phase where a level has one and through the ground boss fight
+        // where it has one (its boss downed once it has arrived, and the
+        // script waiting out its dying phase).
         bool bossSeen = false;
         ASSERT_TRUE(StepUntil(
             [&bossSeen] {
+                ShootDownEveryEnemy();
                 for (GroundBoss* boss = groundBossList.GetFirstLinkedObject(); boss != nullptr;
                      boss = groundBossList.GetNextLinkedObject())
                 {

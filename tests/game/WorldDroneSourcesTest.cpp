@@ -8,6 +8,7 @@
 #include "DemoWorld.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
+#include "EnemyRogueList.h"
 #include "GroundBossList.h"
 #include "Game.h"
 #include "GameLoop.h"
@@ -72,17 +73,18 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     // No kind of the player's aircraft carries an engine loop.
     EXPECT_EQ(soundLoops.playerChannel.state, soundLoopsIdle);
 
-    // The enemy aircraft, helicopter, teleporter and ground boss pools are the families of the world yet.
+    // The enemy aircraft, helicopter, teleporter, rogue and ground boss pools are the families of the world yet.
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyAircraft), EnemyAircraftList::kPoolSize);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyHelicopter), EnemyHelicopterList::kPoolSize);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceTeleporter), TeleporterList::kCapacity);
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceRogue), EnemyRogueList::kPoolSize);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceGroundBoss), GroundBossList::kCapacity);
     DroneSourceObject idleBoss;
     ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceGroundBoss, 0, &idleBoss));
     EXPECT_FALSE(idleBoss.alive) << "no ground boss on this level";
     for (uint32_t type = soundSourceEnemyHelicopter + 1; type < soundSourceAmbient; ++type)
     {
-        if (type == soundSourceTeleporter || type == soundSourceGroundBoss)
+        if (type == soundSourceTeleporter || type == soundSourceRogue || type == soundSourceGroundBoss)
             continue;
         DroneSourceObject object;
         EXPECT_EQ(worldDroneSources.count(nullptr, type), 0u) << type;
