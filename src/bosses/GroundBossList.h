@@ -1,14 +1,25 @@
-// The pool of ground bosses.
+// The pool of ground bosses: 6 slots allocated once at start-up, of which at
+// most 5 are live at a time (the list template keeps one in reserve). The
+// level script, the mega bomb and nothing else start them; the world step
+// updates the pool through the list's Update.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the ground boss list is not there yet.
+// One instance, the global `groundBossList`, reached through
+// `GroundBossList::groundBossList`.
 #pragma once
 
 #include <cstdint>
 
-class GroundBossList
+#include "GroundBoss.h"
+#include "LinkedObjectList.h"
+
+class GroundBossManager;
+class VideoTimer;
+
+class GroundBossList : public LinkedObjectList<GroundBoss>
 {
 public:
+    static constexpr uint16_t kCapacity = 6;
+
     static GroundBossList* groundBossList;
 
     GroundBossList();
@@ -16,10 +27,28 @@ public:
     GroundBossList(const GroundBossList&) = delete;
     GroundBossList& operator=(const GroundBossList&) = delete;
 
-    // Makes the object ready.
+    // Allocates the slots (once) and prepares every boss, numbering it and
+    // giving its tentacles their collision identifiers.
     bool Initialize();
+    // Starts a ground boss of the record at `index` (a table index of the
+    // ground boss manager) at (x, y) with the heading, a path size (which the
+    // record's own replaces) and the bearing of its line patterns. `started`
+    // (may be null) gets the boss, or null when the pool is full; it is left
+    // alone on the other failures. False (logged) when nothing started.
+    bool StartGroundBoss(uint32_t index, double x, double y, double heading, double pathSize, double pathDirection,
+                         GroundBoss** started);
+    // The same from a record's resource ID.
+    bool StartGroundBossWithResourceID(uint32_t resourceID, double x, double y, double heading, double pathSize,
+                                       double pathDirection, GroundBoss** started);
+    // The bosses alive, hit or dying.
+    uint32_t FightingCount() const;
 
-    int32_t initialized = 0;
+    int32_t initializedList = 0;
+    VideoTimer* videoTimer = nullptr;
+    GroundBossManager* groundBossManager = nullptr;
+    // Handed to every boss by Initialize; set by the start-up before it.
+    GroundBossSettings settings;
+    GroundBossReleases releases;
 };
 
 extern GroundBossList groundBossList;

@@ -1,9 +1,78 @@
 #include "GroundBossManager.h"
 
+#include <cstring>
+
+#include "BossManager.h"
+#include "EnemyAircraftManager.h"
+#include "ExplosionManager.h"
+#include "GoodyManager.h"
 #include "Logger.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "MResourceIDTranslator.h"
+#include "ParticleManager.h"
+#include "PropertiesReading.h"
+#include "PropertiesReferences.h"
+#include "ResourceListManager.h"
+#include "SingletonLookup.h"
+#include "SnakeBossManager.h"
+#include "SoundCategoryManager.h"
+#include "SpriteImage.h"
+#include "SpriteManager.h"
+#include "TentacleManager.h"
+#include "TurretManager.h"
+#include "VersionedRecordHeader.h"
+
+using namespace GroundBossLayout;
+using properties_references::ListThrough;
+using properties_references::Resolve;
 
 GroundBossManager* GroundBossManager::groundBossManager = nullptr;
 GroundBossManager groundBossManager;
+
+namespace {
+
+const char kNoun[] = "ground boss";
+const char kExternalReferencesMessage[] =
+    "There were problems finding all the external references for the ground boss.";
+const char kImageMessage[] = "Could not get sprite image for image resource %d.";
+const char kParticleMessage[] = "Could not get index for particle ID %d.";
+const char kSoundMessage[] = "Could not get index for sound category ID %d.";
+const char kExplosionMessage[] = "Could not get index for death 2 explosion ID %d.";
+
+// The air boss manager lists a released boss with two more arguments.
+template <typename Manager>
+void ListAirBoss(Manager* manager, uint32_t level, uint32_t id)
+{
+    if constexpr (requires(Manager* m) { m->AddResourceListInfo(level, id, 0u, 0u); })
+    {
+        if (manager != nullptr)
+            manager->AddResourceListInfo(level, id, 0, 0);
+    }
+}
+
+// The four image triples in record order.
+struct PartImage
+{
+    uint32_t GroundBossPropertiesResource::*flag;
+    uint32_t GroundBossPropertiesResource::*id;
+    uint32_t GroundBossPropertiesResource::*slot;
+    SpriteImage* GroundBossImages::*image;
+};
+constexpr PartImage kPartImages[] = {
+    {&GBR::hullImageFlag, &GBR::hullImageID, &GBR::hullImage, &GroundBossImages::hull},
+    {&GBR::topImageFlag, &GBR::topImageID, &GBR::topImage, &GroundBossImages::top},
+    {&GBR::hullWreckImageFlag, &GBR::hullWreckImageID, &GBR::hullWreckImage, &GroundBossImages::hullWreck},
+    {&GBR::topWreckImageFlag, &GBR::topWreckImageID, &GBR::topWreckImage, &GroundBossImages::topWreck},
+};
+
+// The sound triples in record order, the radio messages and the rest.
+constexpr GroundBossReference GroundBossPropertiesResource::*kSounds[] = {
+    &GBR::droneSound, &GBR::impactSound, &GBR::deathStartSound, &GBR::spareSound2};
+constexpr GroundBossReference GroundBossPropertiesResource::*kMessages[] = {
+    &GBR::messageEnter, &GBR::messageLeave, &GBR::messageTaunt, &GBR::messageDeath};
+
+} // namespace
 
 GroundBossManager::GroundBossManager()
 {
@@ -12,6 +81,7 @@ GroundBossManager::GroundBossManager()
 
 GroundBossManager::~GroundBossManager()
 {
+    managerInitialized = 0;
     if (groundBossManager == this)
         groundBossManager = nullptr;
 }
@@ -19,33 +89,426 @@ GroundBossManager::~GroundBossManager()
 bool GroundBossManager::Initialize()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The ground boss manager is not built yet.");
-    initialized = 1;
+    if (managerInitialized != 0)
+    {
+        LOG_MESSAGE("GroundBossManager object is already initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                         "The SpriteManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(turretManager, TurretManager::turretManager,
+                         "The TurretManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(tentacleManager, TentacleManager::tentacleManager,
+                         "The TentacleManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
+                         "The ExplosionManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
+                         "The EnemyAircraftManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+                         "The ParticleManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                         "The SoundCategoryManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(goodyManager, GoodyManager::goodyManager,
+                         "The GoodyManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(bossManager, BossManager::bossManager,
+                         "The BossManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(snakeBossManager, SnakeBossManager::snakeBossManager,
+                         "The SnakeBossManager singleton pointer could not be obtained."))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
+    {
+        LOG_FORMAT("Could not initialize resource manager with %d ground bosses.", static_cast<int>(kCapacity));
+        TRACE_FAILURE();
+        return false;
+    }
+    managerInitialized = 1;
     return true;
 }
 
-bool GroundBossManager::ReadGroundBossResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool GroundBossManager::ReadGroundBossResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The ground boss manager is not built yet; its records are not read.");
-    return false;
+    ResourceReadingRules rules = PropertiesReadingRules(
+        kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
+        "GroundBossManager object is not initialized.", "Could not load ground boss resources from the resource file.",
+        kExternalReferencesMessage);
+    // Old or current, a record is read as this layout and must hold all of it:
+    // a shorter one is dropped rather than read past its end.
+    rules.olderRecordsMayBeLonger = false;
+    const ResourceReadingHooks hooks =
+        PropertiesReadingHooks<&GroundBossManager::UpdateGroundBossResource,
+                               &GroundBossManager::UpdateExternalReferences,
+                               &GroundBossManager::ValidateGroundBossProperties>(this);
+    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+GroundBossPropertiesResource* GroundBossManager::GetGroundBossRecord(uint32_t index) const
+{
+    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
+        table[index]->GetResourceLength() < kRecordSize)
+        return nullptr;
+    return reinterpret_cast<GroundBossPropertiesResource*>(table[index]->GetResourceDataPointer());
+}
+
+const GroundBossImages* GroundBossManager::GetGroundBossImages(uint32_t index) const
+{
+    static const GroundBossImages none;
+    return index < images.size() && index < table.Count() ? &images[index] : &none;
+}
+
+bool GroundBossManager::UpdateGroundBossResource(uint32_t index)
+{
+    // No older layout differs from the current one: the record stays as stored.
+    return CheckedRecordData(index, kNoun, 0) != nullptr;
+}
+
+bool GroundBossManager::FlipNecessaryBytes(uint32_t index)
+{
+    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kOwnFields);
+}
+
+bool GroundBossManager::ValidateGroundBossProperties(uint32_t index)
+{
+    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
+    if (data == nullptr)
+        return false;
+    return ValidateGroundBossRecord(reinterpret_cast<GroundBossPropertiesResource*>(data));
+}
+
+bool GroundBossManager::ResolveRecord(GroundBossPropertiesResource* r, GroundBossImages* out) const
+{
+    bool complete = true;
+    auto image = [&](uint32_t id, SpriteImage*& loaded) {
+        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
+        if (loaded == nullptr)
+        {
+            LOG_FORMAT(kImageMessage, static_cast<int>(id));
+            complete = false;
+        }
+        return loaded != nullptr;
+    };
+    for (const PartImage& part : kPartImages)
+    {
+        r->*part.slot = 0;
+        image(r->*part.id, out->*part.image);
+    }
+    r->turretCount = 0;
+    for (uint32_t i = 0; i < kTurrets; i++)
+        if (Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d."))
+            r->turretCount++;
+        else
+            complete = false;
+    r->tentacleCount = 0;
+    for (uint32_t i = 0; i < kTentacles; i++)
+        if (Resolve(tentacleManager, r->tentacleID[i], &r->tentacleIndex[i], "Could not get index for tentacle ID %d."))
+            r->tentacleCount++;
+        else
+            complete = false;
+    complete &= Resolve(explosionManager, r->impactExplosion.id, &r->impactExplosion.index,
+                        "Could not get index for impact explosion ID %d.");
+    complete &= Resolve(explosionManager, r->destructionExplosion.id, &r->destructionExplosion.index,
+                        "Could not get index for death explosion ID %d.");
+    for (uint32_t i = 0; i < kStages; i++)
+        complete &= Resolve(particleManager, r->smokeParticleID[i], &r->smokeParticleIndex[i], kParticleMessage);
+    for (uint32_t i = 0; i < kBays; i++)
+        complete &= Resolve(enemyAircraftManager, r->launchBayAircraftID[i], &r->launchBayAircraftIndex[i],
+                            "Could not get index for enemy aircraft ID %d.");
+    for (auto sound : kSounds)
+        complete &= Resolve(soundCategoryManager, (r->*sound).id, &(r->*sound).index, kSoundMessage);
+    for (uint32_t i = 0; i < kGoodySlots; i++)
+        complete &= Resolve(goodyManager, r->goodyID[i], &r->goodyIndex[i], "Could not get index for goody ID %d.");
+    r->glowImage = 0;
+    if (!image(r->glowImageID, out->glow))
+        r->glowImageIndex = kNone;
+    complete &= Resolve(soundCategoryManager, r->attackSoundID, &r->attackSoundIndex, kSoundMessage);
+    complete &= Resolve(particleManager, r->attackTrail.id, &r->attackTrail.index, kParticleMessage);
+    complete &= Resolve(soundCategoryManager, r->glowSoundID, &r->glowSoundIndex, kSoundMessage);
+    for (auto message : kMessages)
+        complete &= Resolve(soundCategoryManager, (r->*message).id, &(r->*message).index, kSoundMessage);
+    r->detailsPresent = 0;
+    r->detailCount = 0;
+    for (uint32_t i = 0; i < kDetails; i++)
+    {
+        r->detailImage[i] = 0;
+        if (image(r->detailImageID[i], out->detail[i]))
+        {
+            r->detailsPresent = 1;
+            r->detailCount++;
+        }
+    }
+    complete &= Resolve(explosionManager, r->finalExplosion.id, &r->finalExplosion.index, kExplosionMessage);
+    complete &= Resolve(explosionManager, r->initialExplosion.id, &r->initialExplosion.index,
+                        "Could not get index for pre death explosion ID %d.");
+    complete &= Resolve(soundCategoryManager, r->finalDeathSound.id, &r->finalDeathSound.index, kSoundMessage);
+    for (uint32_t i = 0; i < kReleases; i++)
+        complete &= Resolve(bossManager, r->releaseBossID[i], &r->releaseBossIndex[i],
+                            "Could not get index for boss ID %d.");
+    for (uint32_t i = 0; i < kReleases; i++)
+        complete &= Resolve(snakeBossManager, r->releaseSnakeBossID[i], &r->releaseSnakeBossIndex[i],
+                            "Could not get index for snake boss ID %d.");
+    for (GroundBossReference* sound : {&r->arrivalSound, &r->stealSound, &r->messageSteal})
+        complete &= Resolve(soundCategoryManager, sound->id, &sound->index, kSoundMessage);
+    for (uint32_t i = 0; i < kTrails; i++)
+        complete &= Resolve(particleManager, r->trailParticleID[i], &r->trailParticleIndex[i], kParticleMessage);
+    return complete;
 }
 
 bool GroundBossManager::UpdateExternalReferences()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The ground boss manager is not built yet; UpdateExternalReferences does nothing.");
-    return false;
+    bool complete = true;
+    images.fill(GroundBossImages{});
+    for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
+    {
+        if (table[index] == nullptr)
+        {
+            LOG_FORMAT("Could not obtain ground boss resource %d.", static_cast<int>(index));
+            continue;
+        }
+        GroundBossPropertiesResource* record = GetGroundBossRecord(index);
+        if (record == nullptr)
+        {
+            LOG_FORMAT("Could not obtain ground boss resource data pointer %d.", static_cast<int>(index));
+            continue;
+        }
+        complete &= ResolveRecord(record, &images[index]);
+    }
+    if (!complete)
+    {
+        LOG_MESSAGE(kExternalReferencesMessage);
+        TRACE_FAILURE();
+    }
+    return complete;
 }
 
-bool GroundBossManager::DeleteResources(uint32_t, uint32_t)
+uint32_t GroundBossManager::CreateNewDefaultGroundBoss(const MString& description)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The ground boss manager is not built yet; it holds no records to delete.");
-    return true;
+    GroundBossPropertiesResource record;
+    MakeDefaultGroundBossRecord(&record);
+    const uint32_t index = AddNewRecord(kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
+    UpdateExternalReferences();
+    LOG_FORMAT("Number of ground boss resources now %d.", static_cast<int>(table.Count()));
+    return index;
 }
 
-bool GroundBossManager::GetResourceIndex(uint32_t, uint32_t*) const
+bool GroundBossManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
 {
-    return false;
+    return FindMatchingRecord(
+        candidate, kRecordSize,
+        [](const uint8_t* data, const uint8_t* candidateData) {
+            GroundBossPropertiesResource stored, given;
+            std::memcpy(&stored, data, sizeof(stored));
+            std::memcpy(&given, candidateData, sizeof(given));
+            return SameGroundBossValues(stored, given);
+        },
+        foundID);
+}
+
+bool GroundBossManager::InitializeFromResource(MResource* resource, uint32_t* newID)
+{
+    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
+}
+
+void GroundBossManager::TranslateResourceIDs(MResource* resource) const
+{
+    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
+    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
+        resource->GetResourceLength() < kRecordSize)
+        return;
+    auto* r = reinterpret_cast<GroundBossPropertiesResource*>(resource->GetResourceDataPointer());
+    auto translate = [translator](const char (&type)[5], uint32_t& id) {
+        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
+    };
+    for (uint32_t* id : {&r->hullImageID, &r->topImageID, &r->hullWreckImageID, &r->topWreckImageID, &r->glowImageID})
+        translate("SPRT", *id);
+    for (uint32_t& id : r->detailImageID)
+        translate("SPRT", id);
+    for (uint32_t& id : r->turretID)
+        translate("TURR", id);
+    for (uint32_t& id : r->tentacleID)
+        translate("TENT", id);
+    for (GroundBossReference* explosion :
+         {&r->impactExplosion, &r->destructionExplosion, &r->finalExplosion, &r->initialExplosion})
+        translate("EXPL", explosion->id);
+    for (uint32_t& id : r->smokeParticleID)
+        translate("PART", id);
+    translate("PART", r->attackTrail.id);
+    for (uint32_t& id : r->trailParticleID)
+        translate("PART", id);
+    for (uint32_t& id : r->launchBayAircraftID)
+        translate("EAIR", id);
+    for (auto sound : kSounds)
+        translate("SCAT", (r->*sound).id);
+    translate("SCAT", r->attackSoundID);
+    translate("SCAT", r->glowSoundID);
+    for (auto message : kMessages)
+        translate("SCAT", (r->*message).id);
+    translate("SCAT", r->finalDeathSound.id);
+    translate("SCAT", r->arrivalSound.id);
+    for (uint32_t& id : r->goodyID)
+        translate("GOOD", id);
+    for (uint32_t& id : r->releaseBossID)
+        translate("BOSS", id);
+    for (uint32_t& id : r->releaseSnakeBossID)
+        translate("ESBS", id);
+}
+
+void GroundBossManager::AddResourceListInfo(uint32_t level, uint32_t groundBossID) const
+{
+    ResourceListManager* lists = ResourceListManager::resourceListManager;
+    uint32_t index = 0;
+    if (lists == nullptr || !GetResourceIndex(groundBossID, &index))
+        return;
+    const GroundBossPropertiesResource* r = GetGroundBossRecord(index);
+    if (r == nullptr)
+        return;
+    const uint32_t sprite = FourCharCode("SPRT");
+    for (const PartImage& part : kPartImages)
+        if (r->*part.flag == 1)
+            lists->AddResource(level, sprite, r->*part.id, kNoun, groundBossID);
+    if (r->glowImageFlag == 1)
+    {
+        lists->AddResource(level, sprite, r->glowImageID, kNoun, groundBossID);
+        ListThrough(soundCategoryManager, level, r->glowSoundID);
+    }
+    if (r->detailsPresent == 1)
+        for (uint32_t i = 0; i < kDetails; i++)
+            if (r->detailUsed[i] == 1)
+                lists->AddResource(level, sprite, r->detailImageID[i], kNoun, groundBossID);
+    for (uint32_t i = 0; i < kTurrets; i++)
+        if (r->turretUsed[i] == 1)
+            ListThrough(turretManager, level, r->turretID[i]);
+    for (uint32_t i = 0; i < kTentacles; i++)
+        if (r->tentacleUsed[i] == 1)
+            ListThrough(tentacleManager, level, r->tentacleID[i]);
+    if (r->impactExplosion.used == 1)
+        ListThrough(explosionManager, level, r->impactExplosion.id);
+    if (r->destructionExplosion.used == 1)
+        ListThrough(explosionManager, level, r->destructionExplosion.id);
+    for (uint32_t i = 0; i < kStages; i++)
+        if (r->damageImages[i] == 1)
+            ListThrough(particleManager, level, r->smokeParticleID[i]);
+    if (r->launchBaysEnabled == 1)
+        for (uint32_t i = 0; i < kBays; i++)
+            if (r->launchBayUsed[i] == 1)
+                ListThrough(enemyAircraftManager, level, r->launchBayAircraftID[i]);
+    for (auto sound : kSounds)
+        if ((r->*sound).used == 1)
+            ListThrough(soundCategoryManager, level, (r->*sound).id);
+    for (uint32_t i = 0; i < kGoodySlots; i++)
+        if (r->goodyUsed[i] == 1)
+            ListThrough(goodyManager, level, r->goodyID[i]);
+    if (r->attackTrail.used == 1)
+        ListThrough(particleManager, level, r->attackTrail.id);
+    for (auto message : kMessages)
+        if ((r->*message).used == 1)
+            ListThrough(soundCategoryManager, level, (r->*message).id);
+    if (r->finalExplosion.used == 1)
+        ListThrough(explosionManager, level, r->finalExplosion.id);
+    if (r->initialExplosion.used == 1)
+        ListThrough(explosionManager, level, r->initialExplosion.id);
+    if (r->finalDeathSound.used == 1)
+        ListThrough(soundCategoryManager, level, r->finalDeathSound.id);
+    if (r->releaseBossesEnabled == 1)
+        for (uint32_t id : r->releaseBossID)
+            ListAirBoss(bossManager, level, id);
+    if (r->releaseSnakeBossesEnabled == 1)
+        for (uint32_t id : r->releaseSnakeBossID)
+            ListThrough(snakeBossManager, level, id);
+    if (r->arrivalSound.used == 1)
+        ListThrough(soundCategoryManager, level, r->arrivalSound.id);
+    for (uint32_t i = 0; i < kTrails; i++)
+        if (r->trailParticleIndex[i] != kNone)
+            ListThrough(particleManager, level, r->trailParticleID[i]);
+}
+
+template <typename Passes>
+bool GroundBossManager::Status(Passes passes, uint32_t* count) const
+{
+    return StatusOfRecords(
+        table.Count(), [this](uint32_t i) { return GetGroundBossRecord(i); },
+        [&](uint32_t i, const GroundBossPropertiesResource& r) { return passes(i, r); }, count);
+}
+
+bool GroundBossManager::StatusGroundBossesHaveImages(uint32_t* count) const
+{
+    return Status(
+        [this](uint32_t i, const GroundBossPropertiesResource& r) {
+            const GroundBossImages* loaded = GetGroundBossImages(i);
+            return (r.hullImageFlag == 1 && loaded->hull != nullptr) || (r.topImageFlag == 1 && loaded->top != nullptr);
+        },
+        count);
+}
+
+bool GroundBossManager::StatusGroundBossesHaveTurretsOrTentacles(uint32_t* count) const
+{
+    return Status([](uint32_t, const GroundBossPropertiesResource& r) { return r.turretCount + r.tentacleCount != 0; },
+                  count);
+}
+
+bool GroundBossManager::StatusGroundBossesHaveTurrets(uint32_t* count) const
+{
+    return Status([](uint32_t, const GroundBossPropertiesResource& r) { return r.turretCount != 0; }, count);
+}
+
+bool GroundBossManager::StatusGroundBossesHaveTentacles(uint32_t* count) const
+{
+    return Status([](uint32_t, const GroundBossPropertiesResource& r) { return r.tentacleCount != 0; }, count);
+}
+
+bool GroundBossManager::StatusGroundBossesHaveImpactExplosions(uint32_t* count) const
+{
+    return Status(
+        [](uint32_t, const GroundBossPropertiesResource& r) {
+            return r.impactExplosion.used == 1 && r.impactExplosion.index != kNone;
+        },
+        count);
+}
+
+bool GroundBossManager::StatusGroundBossesHaveDeathExplosions(uint32_t* count) const
+{
+    return Status(
+        [](uint32_t, const GroundBossPropertiesResource& r) {
+            return r.destructionExplosion.used == 1 && r.destructionExplosion.index != kNone;
+        },
+        count);
+}
+
+bool GroundBossManager::StatusGroundBossesHaveCollisionCircles(uint32_t* count) const
+{
+    return Status(
+        [](uint32_t, const GroundBossPropertiesResource& r) {
+            return r.circleCount != 0 && r.circleUsed[0] == 1 && r.circleRadius[0] > 0.0f;
+        },
+        count);
+}
+
+bool GroundBossManager::StatusGroundBossesHaveDestructionScore(uint32_t* count) const
+{
+    return Status(
+        [](uint32_t, const GroundBossPropertiesResource& r) {
+            return r.destructionScore != 0 || r.destructionScorePerLevel != 0;
+        },
+        count);
+}
+
+bool GroundBossManager::StatusGroundBossesHaveAwarenessDistance(uint32_t* count) const
+{
+    return Status([](uint32_t, const GroundBossPropertiesResource& r) { return r.awarenessDistance > 32.0f; },
+                  count);
+}
+
+void GroundBossManager::WriteRecord(const GroundBossPropertiesResource& record, int byteOrder, uint8_t* out)
+{
+    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }

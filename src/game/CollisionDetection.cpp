@@ -25,6 +25,7 @@
 #include "RandomNumber.h"
 #include "Teleporter.h"
 #include "TeleporterList.h"
+#include "GroundBossList.h"
 #include "TutorialPrompts.h"
 #include "VideoTimer.h"
 #include "Game.h"
@@ -412,16 +413,52 @@ void ProjectileMeetsSnakeBoss(Projectile& projectile, uint16_t index)
     projectile.Terminate(false);
 }
 
-// The tentacle a collision entry names, while its owner is alive or hit and
-// it is present and in state 1, 2 or 4. Bits 12 to 15 name the owner's pool
-// (only the snake bosses', 3, is built), bits 4 to 11 the slot and bits 0
-// to 3 the tentacle.
-Tentacle* LiveBossTentacle(uint16_t index)
+// A bullet or beam of the player's side against a ground boss alive or hit:
+// a hit inside one of its circles does the projectile's power graded by how
+// near the boss's centre its line passes, at the projectile's position, and
+// the projectile ends.
+void ProjectileMeetsGroundBoss(Projectile& projectile, uint16_t index)
 {
-    if ((index >> 12) != 3)
-        return nullptr;
-    SnakeBoss* boss = LiveSnakeBoss(static_cast<uint16_t>((index >> 4) & 0xFF));
-    Tentacle* tentacle = boss != nullptr ? boss->TentacleOfNumber(index & 0xF) : nullptr;
+    GroundBossList* pool = GroundBossList::groundBossList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    GroundBoss* boss = pool->GetClampedObject(index);
+    if (boss == nullptr || !boss->alive || !boss->Hittable())
+        return;
+    const double px = projectile.positionX, py = projectile.positionY;
+    if (!WithinBounds(px, py, boss->x, boss->y, boss->boundingRadius, boss->boundingRadiusSquared) ||
+        !boss->IsColliding(px, py, 0.0))
+        return;
+    const double q =
+        ComputeImpact(boss->x, boss->y, px, py, projectile.velocityX, projectile.velocityY, nullptr, nullptr);
+    const double damage = GradedDamage(Power(projectile), q, boss->boundingRadiusSquared);
+    if (damage > 0.0)
+        DamageGroundBoss(boss, damage, px, py, static_cast<uint32_t>(projectile.owner));
+    projectile.Terminate(true);
+}
+
+// The tentacle a collision entry names: bits 12 to 15 the owner's pool (2
+// the ground bosses, 3 the snake bosses), bits 4 to 11 the owner's slot
+// (clamped to the pool), bits 0 to 3 the tentacle. Null unless the owner is
+// alive or hit and the tentacle is present and alive, hit or parked.
+Tentacle* TentacleOfEntry(uint16_t index)
+{
+    constexpr uint16_t kGroundBossPool = 2, kSnakeBossPool = 3;
+    const uint16_t slot = static_cast<uint16_t>((index >> 4) & 0xFF);
+    const uint32_t number = index & 0x0F;
+    Tentacle* tentacle = nullptr;
+    if ((index >> 12) == kSnakeBossPool)
+    {
+        SnakeBoss* boss = LiveSnakeBoss(slot);
+        tentacle = boss != nullptr ? boss->TentacleOfNumber(number) : nullptr;
+    }
+    else if ((index >> 12) == kGroundBossPool)
+    {
+        GroundBossList* pool = GroundBossList::groundBossList;
+        GroundBoss* boss = pool != nullptr && pool->initialized ? pool->GetClampedObject(slot) : nullptr;
+        if (boss != nullptr && boss->alive && boss->Hittable() && number < GroundBossMounts::kSlots)
+            tentacle = &boss->mounts.tentacles[number];
+    }
     if (tentacle == nullptr || tentacle->active == 0 ||
         (tentacle->state != Tentacle::kActive && tentacle->state != Tentacle::kHit &&
          tentacle->state != Tentacle::kParked))
@@ -429,25 +466,52 @@ Tentacle* LiveBossTentacle(uint16_t index)
     return tentacle;
 }
 
-// A bullet or beam of the player's side against a boss's tentacle: the
-// circle struck grades the damage.
+// A bullet or beam of the player's side against a tentacle: graded on the
+// circle it strikes, and the projectile ends.
 void ProjectileMeetsTentacle(Projectile& projectile, uint16_t index)
 {
-    Tentacle* tentacle = LiveBossTentacle(index);
+    Tentacle* tentacle = TentacleOfEntry(index);
     if (tentacle == nullptr)
         return;
     const double px = projectile.positionX, py = projectile.positionY;
-    const double dx = px - tentacle->boxCentreX, dy = py - tentacle->boxCentreY;
     double cx = 0.0, cy = 0.0;
-    if (dx * dx + dy * dy > tentacle->boundingRadiusSquared || !tentacle->IsColliding(px, py, &cx, &cy))
+    if (!WithinBounds(px, py, tentacle->boxCentreX, tentacle->boxCentreY, tentacle->boundingRadius,
+                      tentacle->boundingRadiusSquared) ||
+        !tentacle->IsColliding(px, py, &cx, &cy))
         return;
-    double ix = 0.0, iy = 0.0;
     const double r = tentacle->GetCollisionCircleR();
+    double ix = 0.0, iy = 0.0;
     const double q = ComputeImpact(cx, cy, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
     const double damage = GradedDamage(Power(projectile), q, r * r);
     if (damage > 0.0)
         DamageTentacle(tentacle, damage, ix, iy);
     projectile.Terminate(true);
+}
+
+// A bomb of the player's against every ground boss entered in its sector:
+// graded damage at the bomb's own position; a hit does not end the bomb.
+void BombMeetsGroundBosses(Projectile& bomb, const Collisions& field)
+{
+    GroundBossList* pool = GroundBossList::groundBossList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    const double px = bomb.positionX, py = bomb.positionY;
+    const CollisionSector& sector =
+        field.Sector(field.SectorOf(px, field.fieldMinX), field.SectorOf(py, field.fieldMinY));
+    for (const CollisionEntry* entry = sector.firstEntry; entry != nullptr; entry = entry->link)
+    {
+        if (entry->family != kCollisionGroundBoss)
+            continue;
+        GroundBoss* boss = pool->GetClampedObject(entry->index);
+        if (boss == nullptr || !boss->alive || !boss->Hittable() ||
+            !WithinBounds(px, py, boss->x, boss->y, boss->boundingRadius, boss->boundingRadiusSquared) ||
+            !boss->IsColliding(px, py, 0.0))
+            continue;
+        const double q = ComputeImpact(boss->x, boss->y, px, py, bomb.velocityX, bomb.velocityY, nullptr, nullptr);
+        const double damage = GradedDamage(Power(bomb), q, boss->boundingRadiusSquared);
+        if (damage > 0.0)
+            DamageGroundBoss(boss, damage, px, py, static_cast<uint32_t>(bomb.owner));
+    }
 }
 
 void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
@@ -478,6 +542,9 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
     case kCollisionSnakeBoss:
         ProjectileMeetsSnakeBoss(projectile, entry.index);
         return;
+    case kCollisionGroundBoss:
+        ProjectileMeetsGroundBoss(projectile, entry.index);
+        return;
     case kCollisionTentacle:
         ProjectileMeetsTentacle(projectile, entry.index);
         return;
@@ -485,9 +552,8 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
         ProjectileMeetsAirBoss(projectile, entry.index);
         return;
     default:
-        // The families not built yet (ground bosses, air barriers, ground
-        // units) enter nothing; flak and the enemies' projectiles are not
-        // for this pass.
+        // The families not built yet (air barriers, ground units) enter
+        // nothing; flak and the enemies' projectiles are not for this pass.
         return;
     }
 }
@@ -730,9 +796,11 @@ void CollisionDetectionShipProjectiles()
             continue;
         if (projectile.projectileType == Kind::kBomb)
         {
-            // No target family a bomb can strike (ground units, ground
-            // bosses) is built yet; a bomb of either side that has reached
-            // the ground detonates here.
+            // The player's bombs strike the ground bosses under them (the
+            // ground units are still to come); a bomb of either side that
+            // has reached the ground detonates here.
+            if (projectile.owner == Projectile::kProjectileOwnerPlayer)
+                BombMeetsGroundBosses(projectile, *field);
             EndLandedBomb(projectile);
             continue;
         }

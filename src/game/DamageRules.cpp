@@ -1,5 +1,6 @@
 #include "DamageRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,9 @@
 #include "Game.h"
 #include "GameControl.h"
 #include "Goody.h"
+#include "GroundBoss.h"
+#include "Tentacle.h"
+#include "MessageList.h"
 #include "HitFeedback.h"
 #include "MessageList.h"
 #include "PlayerAircraft.h"
@@ -378,4 +382,20 @@ bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact)
     const bool destroyed = aircraft->DamageAircraft(damage, x, y, showImpact);
     PlayerShipDamaged(damage);
     return destroyed;
+}
+
+bool DamageGroundBoss(GroundBoss* boss, double damage, double x, double y, uint32_t owner)
+{
+    if (boss == nullptr || !boss->DamageGroundBoss(damage, x, y))
+        return false;
+    if (owner == Projectile::kProjectileOwnerPlayer)
+    {
+        const uint32_t score = KillScore(boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
+        AddKillScore(boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
+        if (MessageList::messageList != nullptr)
+            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        combatStatistics.Count(kCombatGroundBossDestroyed);
+        BossBlast(x, y);
+    }
+    return true;
 }

@@ -17,8 +17,10 @@ class EnemyRogue;
 class SnakeBoss;
 class Tentacle;
 class Goody;
+class GroundBoss;
 class Projectile;
 class Teleporter;
+class Tentacle;
 
 // What the statistics count (the pilot's lifetime counters, the totals over
 // all pilots and this game's counts).
@@ -137,3 +139,8 @@ bool SurvivalGame();
 // A teleporter hit by a shot of the player's side: its own damage rule; a
 // teleporter destroyed counts in the statistics, for no score.
 bool DamageTeleporter(Teleporter* teleporter, double damage, double x, double y);
+
+// A ground boss hit at (x, y) by a shot of `owner`; a kill by the player's
+// side scores with a floating number, counts and blasts the ship away. True
+// when it was destroyed.
+bool DamageGroundBoss(GroundBoss* boss, double damage, double x, double y, uint32_t owner);

@@ -31,6 +31,7 @@
 #include "GoodyList.h"
 #include "CloudList.h"
 #include "TeleporterList.h"
+#include "GroundBossList.h"
 #include "MapBarrierLayer.h"
 #include "MapBarrierList.h"
 #include "InformationPanel.h"
@@ -289,6 +290,37 @@ void EmptyTeleporters(TeleporterList& pool)
     pool.Update();
 }
 
+// Every ground boss of the pool is out of play at once; the pool's update
+// then empties the active list.
+void EmptyGroundBosses(GroundBossList& pool)
+{
+    for (uint16_t i = 0; i < pool.numberAllocated; ++i)
+    {
+        GroundBoss* boss = pool.GetObject(i);
+        boss->state = GroundBoss::kInactive;
+        boss->objectActive = false;
+        boss->alive = false;
+    }
+    pool.Update();
+}
+
+// The ground bosses aim at the controlled aircraft's position with a target
+// velocity of 0, then step.
+void UpdateGroundBosses(const PlayerAircraft* aircraft)
+{
+    GroundBossList* pool = GroundBossList::groundBossList;
+    if (pool == nullptr)
+        return;
+    for (GroundBossList::Slot* slot = pool->firstObject; slot != nullptr; slot = slot->nextInList)
+        if (aircraft != nullptr)
+        {
+            slot->targetX = aircraft->x;
+            slot->targetY = aircraft->y;
+            slot->targetVelocityX = slot->targetVelocityY = 0.0;
+        }
+    pool->Update();
+}
+
 void EmptyPools()
 {
     // Ground families, rogues and the ground and snake bosses have no objects yet.
@@ -312,6 +344,8 @@ void EmptyPools()
         EmptyTeleporters(*TeleporterList::teleporterList);
     if (BossList::bossList != nullptr)
         BossList::bossList->EmptyPool();
+    if (GroundBossList::groundBossList != nullptr)
+        EmptyGroundBosses(*GroundBossList::groundBossList);
     if (ProjectileList::projectileList != nullptr)
     {
         ProjectileList::projectileList->TerminateAll();
@@ -928,6 +962,7 @@ void UpdateGameObjects()
         }
         if (BossList::bossList != nullptr)
             BossList::bossList->Update();
+        UpdateGroundBosses(ControlledAircraft());
     }
     // The tutorial prompts look at what the updates above moved, frozen or not.
     RunTutorialPrompts();

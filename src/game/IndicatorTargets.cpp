@@ -4,8 +4,31 @@
 #include "Carrier.h"
 #include "EnemyRogueList.h"
 #include "SnakeBossList.h"
+#include "GroundBossList.h"
 
 namespace {
+
+// Every ground boss in the pool with its state and name; the indicator keeps
+// those alive or hit.
+void VisitGroundBosses(IndicatorTargetVisitor visit, void* context)
+{
+    const GroundBossList* pool = GroundBossList::groundBossList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
+    {
+        if (!boss->objectActive)
+            continue;
+        IndicatorTarget target;
+        target.x = boss->x;
+        target.y = boss->y;
+        target.state = static_cast<int32_t>(boss->state);
+        target.hasName = boss->properties.indicatorLabelOn == 1 ? 1 : 0;
+        target.name = boss->properties.indicatorLabel;
+        target.object = boss;
+        visit(context, target);
+    }
+}
 
 // The live rogues with their pilots' names.
 void VisitRogues(IndicatorTargetVisitor visit, void* context)
@@ -71,6 +94,11 @@ void VisitAirBosses(IndicatorTargetVisitor visit, void* context)
 
 void VisitTargets(IndicatorTargetSource source, IndicatorTargetVisitor visit, void* context)
 {
+    if (source == kGroundBossTargets)
+    {
+        VisitGroundBosses(visit, context);
+        return;
+    }
     if (source == kEnemyRogueTargets)
     {
         VisitRogues(visit, context);

@@ -9,6 +9,7 @@
 #include "EnemyRogueList.h"
 #include "GameControl.h"
 #include "GoodyInventory.h"
+#include "GroundBossList.h"
 #include "GameGlobals.h"
 #include "HudItems.h"
 #include "PlayerAircraftList.h"
@@ -139,6 +140,25 @@ void DrawAircraftRow()
     Text(number, kLabelFont, hudPlanesIconX, hudPlanesTextY, kJustifyLeft, 1.0, 1.0, 1.0);
 }
 
+// The ground bosses alive or hit, after `count` candidates already gathered.
+uint32_t GatherGroundBossCandidates(BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
+{
+    const GroundBossList* grounds = GroundBossList::groundBossList;
+    if (grounds == nullptr || !grounds->initialized)
+        return count;
+    for (const auto* boss = grounds->firstObject; boss != nullptr && count < room; boss = boss->nextInList)
+    {
+        if (!boss->Hittable())
+            continue;
+        BossGaugeCandidate& candidate = candidates[count++];
+        candidate.x = boss->x;
+        candidate.y = boss->y;
+        candidate.healthFraction = boss->maximumHitPoints > 0.0 ? boss->hitPoints / boss->maximumHitPoints : 0.0;
+        candidate.name = boss->hasName != 0 ? boss->name : nullptr;
+    }
+    return count;
+}
+
 // The flying rogues, after `count` candidates already gathered.
 uint32_t GatherRogueCandidates(BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
 {
@@ -201,7 +221,8 @@ uint32_t GatherAirBossCandidates(BossGaugeCandidate* candidates, uint32_t count,
 // NearestBossCandidate.
 uint32_t GatherBossCandidates(BossGaugeCandidate* candidates, uint32_t room)
 {
-    uint32_t count = GatherRogueCandidates(candidates, 0, room);
+    uint32_t count = GatherGroundBossCandidates(candidates, 0, room);
+    count = GatherRogueCandidates(candidates, count, room);
     count = GatherSnakeBossCandidates(candidates, count, room);
     return GatherAirBossCandidates(candidates, count, room);
 }

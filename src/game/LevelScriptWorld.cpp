@@ -1,9 +1,9 @@
 // The level script's table filled with the game's own families. The enemy
-// aircraft, helicopters, rogues and air bosses are the enemy families flying
-// yet; the entries of the others (the ground and snake bosses, goodies, ground
-// units and the carrier) stay empty until their families land, so the script
-// starts none of them and counts none alive. The boss layer's placements are
-// there for every family.
+// aircraft, helicopters, rogues and the air, ground and snake bosses are the
+// enemy families flying yet; the entries of the others (goodies, ground units
+// and the carrier) stay empty until their families land, so the script starts
+// none of them and counts none alive. The boss layer's placements are there
+// for every family.
 #include "AircraftProgressionManager.h"
 #include "BossLayer.h"
 #include "BossList.h"
@@ -12,6 +12,7 @@
 #include "EnemyRogueList.h"
 #include "HudItems.h"
 #include "GoodyList.h"
+#include "GroundBossList.h"
 #include "LevelScript.h"
 #include "PlayerAircraft.h"
 #include "SnakeBossList.h"
@@ -127,6 +128,29 @@ bool StartWaveGoody(uint32_t kind, double x, double y)
     return pool != nullptr && pool->StartGoody(kind, x, y, 32.0, false, nullptr);
 }
 
+uint32_t FightingGroundBosses()
+{
+    const GroundBossList* pool = GroundBossList::groundBossList;
+    return pool != nullptr ? pool->FightingCount() : 0;
+}
+
+// A level's ground boss starts heading 0 with its line patterns along
+// bearing 0, and shakes into place over its arrival.
+bool StartGroundBoss(uint32_t kind, double x, double y, double motionSize, const char** name)
+{
+    GroundBossList* pool = GroundBossList::groundBossList;
+    GroundBoss* started = nullptr;
+    if (pool == nullptr || !pool->StartGroundBoss(kind, x, y, 0.0, motionSize, 0.0, &started) || started == nullptr)
+        return false;
+    started->arrived = 0;
+    started->arrivalStart = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    started->arrivalFactor = 1.0;
+    started->shakeX = started->shakeY = 0.0;
+    if (started->hasName != 0)
+        *name = started->name;
+    return true;
+}
+
 uint32_t LiveRogues()
 {
     const EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
@@ -202,6 +226,8 @@ void InstallLevelScriptWorld()
     world.startGoody = &StartWaveGoody;
     world.fightingSnakeBosses = &FightingSnakeBosses;
     world.startSnakeBoss = &StartLevelSnakeBoss;
+    world.fightingGroundBosses = &FightingGroundBosses;
+    world.startGroundBoss = &StartGroundBoss;
     world.bossPlacement = &BossPlacement;
     world.liveRogues = &LiveRogues;
     world.startRogue = &StartRogue;

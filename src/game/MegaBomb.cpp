@@ -12,6 +12,9 @@
 #include "DistortionList.h"
 #include "EnemyAircraft.h"
 #include "EnemyAircraftList.h"
+#include "Collisions.h"
+#include "GroundBossList.h"
+#include "RandomNumber.h"
 #include "Game.h"
 #include "GoodyPropertiesResource.h"
 #include "PlayerAircraftList.h"
@@ -126,6 +129,44 @@ void StrikeAirBosses()
     }
 }
 
+// The ground bosses the ring passes over, each struck with the bomb's damage
+// at its centre; a kill counts as the specials count theirs and, in the
+// survival game, brings a new boss of the kind in its arrival.
+void StrikeGroundBosses()
+{
+    GroundBossList* pool = GroundBossList::groundBossList;
+    const Collisions* field = Collisions::collisions;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (GroundBossList::Slot* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
+    {
+        if (!boss->Hittable())
+            continue;
+        if (!MegaBombStrikes(boss->x - goodyMegaBombX, boss->y - goodyMegaBombY, goodyMegaBombCurrentRadius,
+                             goodyMegaBombLastRadiusSquared))
+            continue;
+        if (!boss->DamageGroundBoss(goodyMegaBombEnemyDamage, boss->x, boss->y))
+            continue;
+        CountSpecialKill(boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
+                         kCombatGroundBossDestroyed);
+        if (!SurvivalGame() || field == nullptr)
+            continue;
+        const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
+        const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
+        const double heading = RandomNumber::Unit() * 2.0 * kPi;
+        const double patternAngle = RandomNumber::Unit() * 2.0 * kPi;
+        GroundBoss* started = nullptr;
+        if (pool->StartGroundBoss(boss->propertiesIndex, x, y, heading, 0.0, patternAngle, &started) &&
+            started != nullptr)
+        {
+            started->arrived = 0;
+            started->arrivalStart = Now();
+            started->arrivalFactor = 1.0;
+            started->shakeX = started->shakeY = 0.0;
+        }
+    }
+}
+
 } // namespace
 
 double MegaBombRadius(double fraction, double maximum)
@@ -190,6 +231,7 @@ void UpdateSpecialMegaBomb()
     goodyMegaBombOpacity = 1.0 - f * f * f;
     StrikeEnemyAircraft();
     StrikeAirBosses();
+    StrikeGroundBosses();
     goodyMegaBombLastRadius = goodyMegaBombCurrentRadius;
     goodyMegaBombLastRadiusSquared = goodyMegaBombCurrentRadiusSquared;
 }

@@ -10,6 +10,7 @@
 #include "EnemyHelicopter.h"
 #include "EnemyRogue.h"
 #include "SnakeBoss.h"
+#include "GroundBoss.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -118,6 +119,7 @@ void SetEnemyFamiliesFrozen(uint32_t frozen)
     SnakeBoss::enemyUnitsFrozen = frozen;
     Boss::enemyUnitsFrozen = static_cast<int32_t>(frozen);
     Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = frozen != 0;
+    GroundBoss::enemyUnitsFrozen = frozen != 0;
 }
 
 void ClearSpecialTimeStop()

@@ -13,6 +13,7 @@
 #include "DebrisList.h"
 #include "DistortionList.h"
 #include "DoodadList.h"
+#include "GroundBossList.h"
 #include "EnemyAircraftList.h"
 #include "ExtraLayer.h"
 #include "BossList.h"
@@ -130,6 +131,8 @@ void DrawGroundLevelObjects()
         Blending();
         doodads->Draw();
     }
+    // Every searchlight beam lies beneath every ground boss.
+    GlowsThenBodies(GroundBossList::groundBossList, "ground boss glows", "ground bosses");
     MapBarrierList* barriers = MapBarrierList::mapBarrierList;
     if (HasObjects(barriers) && Item("map barriers"))
     {

@@ -6,6 +6,7 @@
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
+#include "GroundBossList.h"
 #include "PlayerAircraftList.h"
 #include "SnakeBossList.h"
 #include "TeleporterList.h"
@@ -40,6 +41,11 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
     {
         const SnakeBossList* pool = SnakeBossList::snakeBossList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
+    }
+    case soundSourceGroundBoss:
+    {
+        const GroundBossList* pool = GroundBossList::groundBossList;
+        return pool != nullptr && pool->initialized ? pool->numberAllocated : 0;
     }
     case soundSourceAmbient:
         // Only the emitters the layer can hand out by index.
@@ -114,6 +120,27 @@ bool SnakeBossObject(uint32_t index, DroneSourceObject* out)
     return true;
 }
 
+// A ground boss's drone plays while it is alive, hit or dying; its state is
+// the mode (the destroyed state ends the drone).
+bool GroundBossObject(uint32_t index, DroneSourceObject* out)
+{
+    const GroundBossList* pool = GroundBossList::groundBossList;
+    if (pool == nullptr || !pool->initialized || index > 0xFFFFu)
+        return false;
+    const GroundBoss* boss = pool->GetObject(static_cast<uint16_t>(index));
+    if (boss == nullptr)
+        return false;
+    const GroundBossReference& drone = boss->properties.droneSound;
+    *out = DroneSourceObject{};
+    out->alive = boss->objectActive && boss->alive;
+    out->mode = boss->state;
+    out->hasDrone = drone.used == 1 && drone.index != GroundBoss::kNone;
+    out->droneCategory = out->hasDrone ? drone.index : SoundLoops::kNoCategory;
+    out->x = boss->x;
+    out->y = boss->y;
+    return true;
+}
+
 // An emitter of the map's ambient sound layer: heard while its sound was found.
 bool AmbientEmitterObject(uint32_t index, DroneSourceObject* out)
 {
@@ -143,6 +170,8 @@ bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObjec
         return EnemyCraftObject(EnemyRogueList::enemyRogueList, index, out);
     if (type == soundSourceTeleporter)
         return TeleporterObject(index, out);
+    if (type == soundSourceGroundBoss)
+        return GroundBossObject(index, out);
     if (type == soundSourceAmbient)
         return AmbientEmitterObject(index, out);
     if (type == soundSourceSnakeBoss)

@@ -1,13 +1,14 @@
 // The world's families as the radar and the tutorial prompts see them. The
 // enemy aircraft, the helicopters, the rogues, the goodies, the teleporters,
-// the map barriers and the air bosses are the families with objects in the
-// game today; the others (air barriers, ground units, the ground and snake
-// bosses) visit nothing until their pools are part of the world.
+// the map barriers and the air, ground and snake bosses are the families with
+// objects in the game today; the others (air barriers, ground units) visit
+// nothing until their pools are part of the world.
 #include "BossList.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
 #include "GoodyList.h"
+#include "GroundBossList.h"
 #include "MapBarrierList.h"
 #include "Radar.h"
 #include "SnakeBossList.h"
@@ -208,8 +209,65 @@ void VisitTutorialAirBosses(TutorialTargetVisitor visitor, void* context)
     }
 }
 
+// Every collision circle of every ground boss not yet destroyed, with its
+// radius, and the circles of their living tentacles.
+void VisitGroundBosses(RadarObjectVisitor visitor, void* context)
+{
+    const GroundBossList* pool = GroundBossList::groundBossList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
+    {
+        if (!boss->Fighting())
+            continue;
+        for (uint32_t k = 0; k < GroundBossLayout::kCircles; k++)
+        {
+            RadarObject object;
+            if (boss->GetCollisionCircleInformation(k, &object.x, &object.y, &object.radius))
+                visitor(context, object);
+        }
+        for (const Tentacle& tentacle : boss->mounts.tentacles)
+        {
+            if (tentacle.active == 0)
+                continue;
+            for (uint32_t segment = 0; segment < tentacle.SegmentCount(); segment++)
+            {
+                RadarObject object;
+                object.x = tentacle.GetCollisionCircleX(segment);
+                object.y = tentacle.GetCollisionCircleY(segment);
+                object.radius = tentacle.GetCollisionCircleR();
+                visitor(context, object);
+            }
+        }
+    }
+}
+
+// The first ground boss that has arrived and can be hit, for the tutorial.
+void VisitTutorialGroundBosses(TutorialTargetVisitor visitor, void* context)
+{
+    const GroundBossList* pool = GroundBossList::groundBossList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
+    {
+        if (!boss->Hittable() || boss->arrived == 0)
+            continue;
+        TutorialTarget target;
+        target.x = target.highlightX = boss->x;
+        target.y = target.highlightY = boss->y;
+        target.radius = boss->boundingRadius;
+        if (visitor(context, target))
+            return;
+    }
+}
+
 void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
+    if (family == kRadarGroundBosses)
+    {
+        VisitGroundBosses(visitor, context);
+        return;
+    }
     if (family == kRadarEnemyAircraft)
         VisitEnemyAircraft(visitor, context);
     else if (family == kRadarHelicopters)
@@ -240,6 +298,11 @@ void VisitTutorialTargets(TutorialTargetFamily family, TutorialTargetVisitor vis
     if (family == kTutorialTargetAirBosses)
     {
         VisitTutorialAirBosses(visitor, context);
+        return;
+    }
+    if (family == kTutorialTargetGroundBosses)
+    {
+        VisitTutorialGroundBosses(visitor, context);
         return;
     }
     const GoodyList* pool = GoodyList::goodyList;

@@ -489,6 +489,25 @@ bool InitializeGlobals()
     bossList.settings.levelStage = &general.levelStage;
     bossList.Initialize();
     groundBossManager.Initialize();
+    // The ground bosses scale their values by the settings and count a
+    // credited kill toward the level's goal.
+    groundBossList.settings.convertVelocityForDifficulty = [](double v) {
+        return general.ConvertVelocityForDifficulty(v);
+    };
+    groundBossList.settings.convertAngularRateForDifficulty = [](double v) {
+        return general.ConvertAngularRateForDifficulty(v);
+    };
+    groundBossList.settings.convertDistanceForDifficulty = [](double v) {
+        return general.ConvertDistanceForDifficulty(v);
+    };
+    groundBossList.settings.convertDamageForDifficulty = [](double v) {
+        return general.ConvertDamageForDifficulty(v);
+    };
+    groundBossList.settings.convertRateForGraphicalComplexity = [](double rate) {
+        return general.ConvertRateForGraphicalComplexity(rate);
+    };
+    groundBossList.settings.levelStage = &general.levelStage;
+    groundBossList.releases.countDestruction = [](uint32_t credit) { gameControl.componentsCollected += credit; };
     groundBossList.Initialize();
     snakeBossManager.Initialize();
     snakeBossList.Initialize();

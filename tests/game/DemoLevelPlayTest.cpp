@@ -17,6 +17,7 @@
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "GameInitialize.h"
+#include "GroundBossList.h"
 #include "LevelScript.h"
 #include "MFile.h"
 #include "MusicTrackPlayer.h"
@@ -131,18 +132,29 @@ protected:
             },
             5.0));
 
-        // No components: the level's snake boss falls as soon as it comes, its
-        // air bosses are shot down once they have arrived, past the rogue
-        // phase where a level has one, on to the final wave and the warp point.
+        // No components: on to the final wave and the warp point, past the
+        // rogue phase where a level has one, the snake boss falling as soon as
+        // it comes, the air bosses shot down once they have arrived and
+        // through the ground boss fight where it has one (its boss downed once
+        // it has arrived, and the script waiting out its dying phase).
+        bool bossSeen = false;
         ASSERT_TRUE(StepUntil(
-            [] {
+            [&bossSeen] {
                 ShootDownEveryEnemy();
                 DestroyEverySnakeBoss();
                 ShootDownEveryAirBoss();
+                for (GroundBoss* boss = groundBossList.GetFirstLinkedObject(); boss != nullptr;
+                     boss = groundBossList.GetNextLinkedObject())
+                {
+                    bossSeen = true;
+                    if (boss->arrived == 1 && boss->Hittable())
+                        boss->DamageGroundBoss(boss->hitPoints + 1, boss->x, boss->y);
+                }
                 return gameLevelMode == LevelWarpApproach;
             },
             40.0))
             << gameLevelMode;
+        EXPECT_EQ(bossSeen, gameControl.level.groundBosses.number > 0) << "the levels that name a ground boss show it";
         EXPECT_EQ(warpIsReady, 1);
         PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);

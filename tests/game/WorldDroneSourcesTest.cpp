@@ -9,6 +9,7 @@
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
+#include "GroundBossList.h"
 #include "Game.h"
 #include "GameLoop.h"
 #include "MusicTrackPlayer.h"
@@ -73,7 +74,7 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     // No kind of the player's aircraft carries an engine loop.
     EXPECT_EQ(soundLoops.playerChannel.state, soundLoopsIdle);
 
-    // The enemy aircraft, helicopter, teleporter, rogue and snake boss pools are the families of the world yet.
+    // The enemy aircraft, helicopter, teleporter, rogue, snake and ground boss pools are the families of the world yet.
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyAircraft), EnemyAircraftList::kPoolSize);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyHelicopter), EnemyHelicopterList::kPoolSize);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceTeleporter), TeleporterList::kCapacity);
@@ -82,9 +83,14 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     DroneSourceObject idle;
     ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceSnakeBoss, 0, &idle));
     EXPECT_FALSE(idle.alive) << "no snake boss is in play";
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceGroundBoss), GroundBossList::kCapacity);
+    DroneSourceObject idleBoss;
+    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceGroundBoss, 0, &idleBoss));
+    EXPECT_FALSE(idleBoss.alive) << "no ground boss on this level";
     for (uint32_t type = soundSourceEnemyHelicopter + 1; type < soundSourceAmbient; ++type)
     {
-        if (type == soundSourceTeleporter || type == soundSourceRogue || type == soundSourceSnakeBoss)
+        if (type == soundSourceTeleporter || type == soundSourceRogue || type == soundSourceSnakeBoss ||
+            type == soundSourceGroundBoss)
             continue;
         DroneSourceObject object;
         EXPECT_EQ(worldDroneSources.count(nullptr, type), 0u) << type;

@@ -369,6 +369,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildTeleporters(records))
         return false;
+    if (!BuildGroundBosses(records))
+        return false;
     if (!BuildLayerPlans(records))
         return false;
     if (!BuildMapBarriers(records))
@@ -546,6 +548,14 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         {
             level.bossActive[0] = 1;
             level.bossID[0] = 1000;
+        }
+        // The crawler fortress (GroundBossPlans.cpp) comes out on the third
+        // level once its enemies are beaten.
+        if (id == kFirstLevelID + 2)
+        {
+            level.groundBossActive[0] = 1;
+            level.groundBossID[0] = 1000;
+            level.groundBossCount = 1;
         }
         // The portal pair (TeleporterPlans.cpp) on the second level: one of
         // them is met soon, and it sends the ship to the other.

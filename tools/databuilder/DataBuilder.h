@@ -131,6 +131,8 @@ private:
     bool BuildClouds(std::vector<Record>& records);
     // The demo scenario's teleporter record and its sheets (TeleporterPlans.cpp).
     bool BuildTeleporters(std::vector<Record>& records);
+    // The demo scenario's ground boss record and its sheets (GroundBossPlans.cpp).
+    bool BuildGroundBosses(std::vector<Record>& records);
     // The decorations, ambient sound and particle emitters of the first two
     // demo maps and the decoration sheets (LayerPlans.cpp).
     bool BuildLayerPlans(std::vector<Record>& records);

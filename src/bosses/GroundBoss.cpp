@@ -1,0 +1,800 @@
+#include "GroundBoss.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Carrier.h"
+#include "Collisions.h"
+#include "DistortionList.h"
+#include "EnemyAircraftList.h"
+#include "EnemyAircraftManager.h"
+#include "ExplosionManager.h"
+#include "GoodyList.h"
+#include "HudItems.h"
+#include "ParticleList.h"
+#include "PlayerAircraft.h"
+#include "PlayerAircraftList.h"
+#include "RandomNumber.h"
+#include "SoundEffects.h"
+#include "SpriteImage.h"
+#include "Transformation.h"
+#include "Trigonometry.h"
+#include "VideoTimer.h"
+
+using namespace GroundBossLayout;
+
+bool GroundBoss::enemyUnitsFrozen = false;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegrees = 0.017453292519943295;
+constexpr double kGoodyHeight = 32.0;
+
+// U[a, b] with one draw.
+double Between(double low, double high)
+{
+    return low + (high - low) * RandomNumber::Unit();
+}
+
+// Leading and trailing spaces off a record text that need not end in a zero.
+void StripInto(const char* text, size_t size, const char** begin, size_t* length)
+{
+    size_t start = 0, end = strnlen(text, size);
+    while (start < end && text[start] == ' ')
+        start++;
+    while (end > start && text[end - 1] == ' ')
+        end--;
+    *begin = text + start;
+    *length = end - start;
+}
+
+double ScreenX(double worldX)
+{
+    return worldX + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
+}
+
+double ScreenY(double worldY)
+{
+    return worldY + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+}
+
+// Whether a square of half-size `radius` around a screen point meets the visible area.
+bool Visible(double screenX, double screenY, double radius)
+{
+    return screenX + radius >= Transformation::visibleAreaLeft &&
+           screenX - radius <= Transformation::visibleAreaRight &&
+           screenY + radius >= Transformation::visibleAreaBottom && screenY - radius <= Transformation::visibleAreaTop;
+}
+
+} // namespace
+
+double GroundBoss::Now() const
+{
+    return videoTimer != nullptr ? videoTimer->clock : 0.0;
+}
+
+double GroundBoss::FrameTime() const
+{
+    return videoTimer != nullptr ? videoTimer->FrameDuration() : 0.0;
+}
+
+double GroundBoss::Convert(double (*conversion)(double), double value)
+{
+    return conversion != nullptr ? conversion(value) : value;
+}
+
+bool GroundBoss::InCarrierSafeZone() const
+{
+    // The carrier keeps no safe zone yet (it is still to come): nothing is
+    // inside one.
+    return false;
+}
+
+void GroundBoss::Place(double cx, double cy, double sinH, double cosH, double offsetX, double offsetY, double* outX,
+                       double* outY)
+{
+    *outX = cx + offsetX * cosH + offsetY * sinH;
+    *outY = cy - offsetX * sinH + offsetY * cosH;
+}
+
+void GroundBoss::PlayAt(uint32_t flag, uint32_t sound, double atX, double atY) const
+{
+    if (flag != 0 && sound != kNone && soundEffects != nullptr)
+        soundEffects->PlayLocalizedSound(sound, atX, atY, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, true);
+}
+
+void GroundBoss::Explode(uint32_t explosionIndex, double atX, double atY) const
+{
+    if (explosionManager != nullptr)
+        explosionManager->StartExplosion(explosionIndex, images.hull, atX, atY, explosionHeight, hullHeading,
+                                         velocityX, velocityY);
+}
+
+bool GroundBoss::Initialize()
+{
+    alive = false;
+    initialized = 0;
+    objectActive = false;
+    videoTimer = VideoTimer::videoTimer;
+    explosionManager = ExplosionManager::explosionManager;
+    particleList = ParticleList::particleList;
+    soundEffects = SoundEffects::soundEffects;
+    collisions = Collisions::collisions;
+    playerAircraftList = PlayerAircraftList::playerAircraftList;
+    enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
+    enemyAircraftList = EnemyAircraftList::enemyAircraftList;
+    goodyList = GoodyList::goodyList;
+    hudItems = HudItems::hudItems;
+    distortionList = DistortionList::distortionList;
+    if (videoTimer == nullptr || explosionManager == nullptr || particleList == nullptr || soundEffects == nullptr ||
+        collisions == nullptr || playerAircraftList == nullptr || enemyAircraftManager == nullptr ||
+        enemyAircraftList == nullptr || goodyList == nullptr || hudItems == nullptr || distortionList == nullptr ||
+        Carrier::carrier == nullptr)
+        return false;
+    mounts.Initialize();
+    for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
+    {
+        turret[i].present = 0;
+        tentacle[i].present = 0;
+        mounts.SetTentacleIdentifier(i, kTentacleIdentifierBase + 16 * slotNumber + i);
+    }
+    turretsAwake = tentaclesAwake = 0;
+    initialized = 1;
+    shielded = 1;
+    return true;
+}
+
+bool GroundBoss::StartGroundBoss(const GroundBossPropertiesResource* record, const GroundBossImages* loaded,
+                                 uint32_t index, double atX, double atY, double heading, double size,
+                                 double direction)
+{
+    objectActive = true;
+    alive = true;
+    speed = 0.0;
+    x = startX = atX;
+    y = startY = atY;
+    hullHeading = referenceHeading = topHeading = heading;
+    pathSize = size;
+    pathDirection = direction;
+    propertiesIndex = index;
+    ReloadGroundBossProperties(record, loaded);
+    Activate();
+    if (distortionList != nullptr)
+        distortionList->StartDistortion(static_cast<int32_t>(properties.arrivalDistortion), x, y, true, &alive, &x,
+                                        &y);
+    return true;
+}
+
+bool GroundBoss::ReloadGroundBossProperties(const GroundBossPropertiesResource* record,
+                                            const GroundBossImages* loaded)
+{
+    if (record == nullptr)
+        return false;
+    const GroundBossPropertiesResource& r = properties = *record;
+    images = loaded != nullptr ? *loaded : GroundBossImages{};
+    const double now = Now();
+    // 1, 2. Heights and sprites.
+    hullHeight = explosionHeight = r.height;
+    auto ready = [](uint32_t flag, SpriteImage* image, BaseSprite& sprite, double height) -> uint32_t {
+        return flag == 1 && image != nullptr && sprite.Initialize(image, height, 0.0) ? 1 : 0;
+    };
+    hullReady = ready(r.hullImageFlag, images.hull, hull, hullHeight);
+    hullWreckReady = ready(r.hullWreckImageFlag, images.hullWreck, hullWreck, hullHeight);
+    topReady = ready(r.topImageFlag, images.top, top, r.topHeight);
+    topWreckReady = ready(r.topWreckImageFlag, images.topWreck, topWreck, r.topHeight);
+    for (uint32_t i = 0; i < kDetails; i++)
+        detailReady[i] = r.detailsPresent == 1 && r.detailUsed[i] == 1 ? ready(1, images.detail[i], detail[i], 0.0) : 0;
+    // 3, 4. Hit points and the smoke stages.
+    hitPoints = maximumHitPoints =
+        Convert(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
+                Between(r.hitPointsMin, r.hitPointsMax));
+    static constexpr double kStageShares[4][4] = {
+        {0.5, -1, -1, -1}, {2.0 / 3.0, 1.0 / 3.0, -1, -1}, {0.75, 0.5, 0.25, -1}, {0.8, 0.6, 0.4, 0.2}};
+    int highest = -1;
+    for (int i = 3; i >= 0 && highest < 0; i--)
+        if (r.damageImages[i] == 1)
+            highest = i;
+    for (int i = 0; i < 4; i++)
+        smokeThreshold[i] =
+            highest < 0 || kStageShares[highest][i] < 0 ? -1.0 : kStageShares[highest][i] * maximumHitPoints;
+    // 5. Headings.
+    hullSin = Trigonometry::Sin(hullHeading);
+    hullCos = Trigonometry::Cos(hullHeading);
+    topSin = Trigonometry::Sin(topHeading);
+    topCos = Trigonometry::Cos(topHeading);
+    // 6. Collision extent.
+    boundingRadius = 0.0;
+    explodeAtCentre = 1;
+    for (uint32_t k = 0; k < r.circleCount && k < kCircles; k++)
+    {
+        const double reach =
+            std::hypot(static_cast<double>(r.circleX[k]), static_cast<double>(r.circleY[k])) + r.circleRadius[k];
+        boundingRadius = std::max(boundingRadius, reach);
+        if (r.circleExplosionPoint[k] == 1)
+            explodeAtCentre = 0;
+    }
+    visualRadius = r.hullImageFlag == 1 && images.hull != nullptr
+                       ? std::hypot(images.hull->halfScaledFrameWidth, images.hull->halfScaledFrameHeight)
+                       : boundingRadius;
+    boundingRadiusSquared = boundingRadius * boundingRadius;
+    visualRadiusWithHeight = visualRadius + hullHeight;
+    // 7, 8. Target and top turning.
+    targetX = targetY = targetVelocityX = targetVelocityY = 0.0;
+    topAngularVelocity = 0.0;
+    topAimAngle = 0.0;
+    topTurnSpeed = Convert(settings != nullptr ? settings->convertAngularRateForDifficulty : nullptr, r.topTurnRate) *
+                   kDegrees;
+    topAcceleration =
+        Convert(settings != nullptr ? settings->convertAngularRateForDifficulty : nullptr, r.topTurnAcceleration) *
+        kDegrees;
+    topAccelerationTime = topAcceleration > 0.0 ? topTurnSpeed / topAcceleration : 0.0;
+    topBrakingAngle = topAccelerationTime * topAccelerationTime * topAcceleration / 2.0;
+    // 9. Motion, smoke rate and awareness.
+    phase = RandomNumber::Unit();
+    speed = 0.0;
+    smokeRate = Convert(settings != nullptr ? settings->convertRateForGraphicalComplexity : nullptr, r.smokeRate);
+    awarenessDistance =
+        Convert(settings != nullptr ? settings->convertDistanceForDifficulty : nullptr, r.awarenessDistance);
+    awarenessSquared = awarenessDistance * awarenessDistance;
+    wanderTurnRate = r.patternAngle * kDegrees;
+    ComputeMotionParameters();
+    turnRate = 0.0;
+    // 10. The top on the hull.
+    Place(x, y, hullSin, hullCos, r.topPivotX, r.topPivotY, &topX, &topY);
+    // 11, 12. Turrets and tentacles.
+    StartMountsAtReload();
+    // 13. Loss thresholds.
+    SetLossThresholds();
+    // 14. Launch bays.
+    warningDuration = r.launchInterval * 0.1;
+    for (uint32_t i = 0; i < kBays; i++)
+    {
+        Bay& b = bay[i];
+        if (r.launchBayUsed[i] == 1)
+        {
+            b.warningStart = now + r.launchInterval * (1.0 + RandomNumber::Unit());
+            b.launchTime = b.warningStart + warningDuration;
+            const EnemyAircraftImages* aircraft =
+                enemyAircraftManager != nullptr ? enemyAircraftManager->GetAircraftImages(r.launchBayAircraftIndex[i])
+                                                : nullptr;
+            b.aircraftImage = aircraft != nullptr ? aircraft->normalImage : nullptr;
+        }
+        else
+        {
+            b.warningStart = b.launchTime = 0.0;
+            b.aircraftImage = nullptr;
+        }
+        Place(x, y, hullSin, hullCos, r.launchBayX[i], r.launchBayY[i], &b.x, &b.y);
+        b.heading = r.launchBayAngle[i] * kDegrees + hullHeading;
+        b.warningFade = 1.0;
+    }
+    // 15. Sprite placement.
+    PlaceParts(0.0, 0.0);
+    hullWreck.x = x;
+    hullWreck.y = y;
+    hullWreck.angle = hullHeading;
+    topWreck.x = topX;
+    topWreck.y = topY;
+    topWreck.angle = topHeading;
+    // 16 to 18.
+    SetUpFlakAndSearchlight();
+    arrived = 1;
+    arrivalStart = now;
+    arrivalFactor = shakeX = shakeY = 0.0;
+    InitializePilotInteraction();
+    // 19. The name: both texts stripped, one space between them.
+    const char *first = nullptr, *second = nullptr;
+    size_t firstLength = 0, secondLength = 0;
+    StripInto(r.name, sizeof(r.name), &first, &firstLength);
+    StripInto(r.nameSuffix, sizeof(r.nameSuffix), &second, &secondLength);
+    size_t length = std::min(firstLength, sizeof(name) - 1);
+    std::memcpy(name, first, length);
+    if (firstLength > 0 && secondLength > 0 && length < sizeof(name) - 1)
+        name[length++] = ' ';
+    const size_t rest = std::min(secondLength, sizeof(name) - 1 - length);
+    std::memcpy(name + length, second, rest);
+    length += rest;
+    name[length] = 0;
+    hasName = length > 0 ? 1 : 0;
+    // 20. Sounds that did not resolve are off; the arrival sound plays once a level is set up.
+    if (properties.finalDeathSound.index == kNone)
+        properties.finalDeathSound.used = 0;
+    if (properties.arrivalSound.index == kNone)
+        properties.arrivalSound.used = 0;
+    const int32_t stage = settings != nullptr && settings->levelStage != nullptr ? *settings->levelStage : 0;
+    if (stage != 0 && properties.arrivalSound.used != 0 && soundEffects != nullptr)
+        soundEffects->PlaySound(properties.arrivalSound.index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
+    // 21. Trail emitters.
+    for (uint32_t i = 0; i < kTrails; i++)
+    {
+        trailActive[i] = r.trailParticleIndex[i] != kNone ? 1 : 0;
+        trailAccumulator[i] = 0.0f;
+    }
+    return true;
+}
+
+void GroundBoss::StartMountsAtReload()
+{
+    const GroundBossPropertiesResource& r = properties;
+    const double vx = speed * hullSin, vy = speed * hullCos;
+    for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
+    {
+        Mount& t = turret[i];
+        if (r.turretUsed[i] == 1)
+        {
+            t.present = mounts.StartTurret(i, r.turretID[i], r.turretX[i], r.turretY[i], vx, vy,
+                                           r.turretAngle[i] * kDegrees, topHeading, r.turretHeight)
+                            ? 1
+                            : 0;
+            if (t.present == 1)
+            {
+                const bool onHull = r.turretOnHull[i] == 1;
+                Place(onHull ? x : topX, onHull ? y : topY, onHull ? hullSin : topSin, onHull ? hullCos : topCos,
+                      r.turretX[i], r.turretY[i], &t.x, &t.y);
+                t.angle = r.turretAngle[i] * kDegrees + (onHull ? hullHeading : topHeading);
+                mounts.StepTurret(i, t.x, t.y, vx, vy, t.angle, r.turretHeight);
+                mounts.ActivateTurret(i);
+            }
+        }
+        else
+        {
+            t.present = 0;
+            mounts.StopTurret(i);
+        }
+        Mount& c = tentacle[i];
+        if (r.tentacleUsed[i] == 1)
+        {
+            c.present = mounts.StartTentacle(i, r.tentacleID[i], r.tentacleX[i], r.tentacleY[i], vx, vy,
+                                             r.tentacleAngle[i] * kDegrees, r.topHeight)
+                            ? 1
+                            : 0;
+            if (c.present == 1)
+            {
+                const bool onHull = r.tentacleOnHull[i] == 1;
+                Place(onHull ? x : topX, onHull ? y : topY, onHull ? hullSin : topSin, onHull ? hullCos : topCos,
+                      r.tentacleX[i], r.tentacleY[i], &c.x, &c.y);
+                c.angle = r.tentacleAngle[i] * kDegrees + (onHull ? hullHeading : topHeading);
+                mounts.StepTentacle(i, c.x, c.y, vx, vy, c.angle, r.topHeight);
+                mounts.ActivateTentacle(i);
+                tentacleDoesNotShield[i] = mounts.TentacleHasHitPoints(i) ? 0 : 1;
+            }
+        }
+        else
+        {
+            c.present = 0;
+            mounts.StopTentacle(i);
+        }
+    }
+}
+
+void GroundBoss::SetLossThresholds()
+{
+    const GroundBossPropertiesResource& r = properties;
+    auto thresholds = [this](Mount* parts, uint32_t count, uint32_t progressive) {
+        double running = 0.0;
+        for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
+        {
+            if (parts[i].present == 1)
+            {
+                parts[i].lossThreshold = running;
+                parts[i].destroyed = 0;
+                // A count of 0 (nothing resolved) adds nothing rather than dividing by it.
+                if (progressive == 1 && count > 0)
+                    running += maximumHitPoints / count;
+            }
+            else
+            {
+                parts[i].lossThreshold = 0.0;
+                parts[i].destroyed = 1;
+            }
+        }
+    };
+    thresholds(turret, r.turretCount, r.turretsDieWithDamage);
+    thresholds(tentacle, r.tentacleCount, r.tentaclesDieWithDamage);
+}
+
+void GroundBoss::Activate()
+{
+    const GroundBossPropertiesResource& r = properties;
+    shielded = 1;
+    turretsAwake = tentaclesAwake = 1;
+    hitPoints = maximumHitPoints;
+    const double vx = speed * hullSin, vy = speed * hullCos;
+    for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
+    {
+        if (r.turretUsed[i] == 1)
+        {
+            mounts.StopTurret(i);
+            if (mounts.StartTurret(i, r.turretID[i], r.turretX[i], r.turretY[i], vx, vy, r.turretAngle[i] * kDegrees,
+                                   topHeading, r.turretHeight))
+            {
+                turret[i].present = 1;
+                mounts.ActivateTurret(i);
+            }
+        }
+        if (r.tentacleUsed[i] == 1)
+        {
+            mounts.StopTentacle(i);
+            // The tentacle hangs from its mount at the mount's angle on the boss's heading.
+            if (mounts.StartTentacle(i, r.tentacleID[i], r.tentacleX[i], r.tentacleY[i], vx, vy,
+                                     r.tentacleAngle[i] * kDegrees + hullHeading, r.topHeight))
+            {
+                tentacle[i].present = 1;
+                mounts.ActivateTentacle(i);
+                tentacleDoesNotShield[i] = mounts.TentacleHasHitPoints(i) ? 0 : 1;
+            }
+        }
+    }
+    state = kAlive;
+}
+
+void GroundBoss::PlaceParts(double offsetX, double offsetY)
+{
+    const GroundBossPropertiesResource& r = properties;
+    hull.x = x + offsetX;
+    hull.y = y + offsetY;
+    hull.angle = hullHeading;
+    Place(x, y, hullSin, hullCos, r.topPivotX, r.topPivotY, &topX, &topY);
+    top.x = topX + offsetX;
+    top.y = topY + offsetY;
+    top.angle = topHeading;
+    if (r.detailsPresent == 1)
+        for (uint32_t i = 0; i < kDetails; i++)
+            if (detailReady[i] == 1)
+            {
+                Place(x, y, hullSin, hullCos, r.detailX[i], r.detailY[i], &detail[i].x, &detail[i].y);
+                detail[i].x += offsetX;
+                detail[i].y += offsetY;
+                detail[i].angle = r.detailAngle[i] * kDegrees + hullHeading;
+            }
+    for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
+    {
+        auto place = [&](Mount& m, uint32_t onHullFlag, float mx, float my, float angle) {
+            const bool onHull = onHullFlag == 1;
+            Place(onHull ? x : topX, onHull ? y : topY, onHull ? hullSin : topSin, onHull ? hullCos : topCos, mx, my,
+                  &m.x, &m.y);
+            m.x += offsetX;
+            m.y += offsetY;
+            m.angle = angle * kDegrees + (onHull ? hullHeading : topHeading);
+        };
+        if (r.turretUsed[i] == 1)
+            place(turret[i], r.turretOnHull[i], r.turretX[i], r.turretY[i], r.turretAngle[i]);
+        if (r.tentacleUsed[i] == 1)
+            place(tentacle[i], r.tentacleOnHull[i], r.tentacleX[i], r.tentacleY[i], r.tentacleAngle[i]);
+    }
+}
+
+bool GroundBoss::DamageGroundBoss(double damage, double hitX, double hitY)
+{
+    if (!objectActive || (state != kAlive && state != kHit) || shielded != 0)
+        return false;
+    hitPoints -= damage;
+    for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
+        if (turret[i].present == 1 && turret[i].destroyed == 0 && turret[i].lossThreshold > hitPoints)
+        {
+            mounts.DestroyTurret(i);
+            turret[i].destroyed = 1;
+        }
+    for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
+        if (tentacle[i].present == 1 && tentacle[i].destroyed == 0 && tentacle[i].lossThreshold > hitPoints)
+        {
+            mounts.DestroyTentacle(i);
+            tentacle[i].destroyed = 1;
+        }
+    if (hitPoints <= 0.0)
+    {
+        PreDestroy();
+        return true;
+    }
+    state = kHit;
+    StartImpactExplosion(hitX, hitY);
+    return false;
+}
+
+void GroundBoss::StartImpactExplosion(double atX, double atY)
+{
+    if (properties.impactExplosion.used == 0)
+        return;
+    Explode(properties.impactExplosion.index, atX, atY);
+    PlayAt(properties.impactSound.used, properties.impactSound.index, atX, atY);
+}
+
+void GroundBoss::StartImpactExplosion()
+{
+    StartImpactExplosion(x, y);
+}
+
+void GroundBoss::Damage()
+{
+    state = kHit;
+    hitPoints = smokeThreshold[3] - 0.01;
+    StartImpactExplosion();
+}
+
+void GroundBoss::StartInitialDeathExplosion()
+{
+    if (properties.initialExplosion.used == 1)
+        Explode(properties.initialExplosion.index, x, y);
+    if (properties.deathStartSound.used != 0 && soundEffects != nullptr)
+        soundEffects->PlaySound(properties.deathStartSound.index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr,
+                                false);
+}
+
+void GroundBoss::PreDestroy()
+{
+    const GroundBossPropertiesResource& r = properties;
+    hitPoints = 0.0;
+    state = kDying;
+    StartInitialDeathExplosion();
+    if (r.finalExplosion.used == 1)
+    {
+        const double now = Now();
+        if (r.stealsAircraft == 1)
+        {
+            double wait = 0.0;
+            PlayerAircraft* aircraft = playerAircraftList != nullptr ? playerAircraftList->controlledAircraft : nullptr;
+            if (aircraft != nullptr)
+                aircraft->StealAircraft(x, y, r.dyingDuration);
+            if (r.stealSound.used == 1 && r.stealSound.index != kNone && soundEffects != nullptr)
+                soundEffects->PlaySound(r.stealSound.index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
+            if (HudAccepts() && r.messageSteal.used == 1 && r.messageSteal.index != kNone)
+                hudItems->StartEnemyEntry(r.pilotType, r.messageSteal.index, &wait, 1.0, nullptr, true);
+            nextMessageTime = now + wait + Between(r.messageIntervalMin, r.messageIntervalMax);
+        }
+        dyingStart = now;
+        dyingEnd = now + r.dyingDuration;
+        dyingProgress = 0.0;
+        nextDyingExplosion = now + 0.1 + 0.2 * RandomNumber::Unit();
+        if (distortionList != nullptr)
+            distortionList->StartDistortion(static_cast<int32_t>(r.dyingDistortion), x, y, true);
+    }
+    else
+        Destroy();
+    UpdatePilotInteraction();
+}
+
+void GroundBoss::StartFinalDeathExplosion()
+{
+    const GroundBossPropertiesResource& r = properties;
+    if (r.destructionExplosion.used == 1)
+    {
+        if (explodeAtCentre == 1)
+            Explode(r.destructionExplosion.index, x, y);
+        else
+            for (uint32_t k = 0; k < kCircles; k++)
+                if (r.circleExplosionPoint[k] == 1)
+                {
+                    double cx = 0, cy = 0;
+                    Place(x, y, hullSin, hullCos, r.circleX[k], r.circleY[k], &cx, &cy);
+                    Explode(r.destructionExplosion.index, cx, cy);
+                }
+    }
+    if (r.finalExplosion.used == 1)
+        Explode(r.finalExplosion.index, x, y);
+    if (r.finalDeathSound.used != 0 && soundEffects != nullptr)
+        soundEffects->PlaySound(r.finalDeathSound.index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
+}
+
+void GroundBoss::Destroy()
+{
+    const GroundBossPropertiesResource& r = properties;
+    state = kDestroyed;
+    hitPoints = 0.0;
+    StartFinalDeathExplosion();
+    for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
+        if (r.tentacleUsed[i] == 1 && tentacleDoesNotShield[i] == 1)
+            mounts.DestroyTentacle(i);
+    hullWreck.x = x;
+    hullWreck.y = y;
+    hullWreck.angle = hullHeading;
+    topWreck.x = topX;
+    topWreck.y = topY;
+    topWreck.angle = topHeading;
+    if (r.goodiesEnabled == 1 && goodyList != nullptr)
+        for (uint32_t i = 0; i < kGoodySlots; i++)
+        {
+            if (r.goodyUsed[i] != 1)
+                continue;
+            // The spread of counts in 16-bit arithmetic, as the count is drawn.
+            const uint32_t spread = (r.goodyCountMax[i] - r.goodyCountMin[i] + 1) & 0xFFFF;
+            uint32_t extra = 0;
+            if (spread != 0)
+                extra = static_cast<uint32_t>(RandomNumber::Unit() * spread) % spread;
+            const uint32_t count = r.goodyCountMin[i] + extra;
+            for (uint32_t n = 0; n < count; n++)
+                goodyList->StartGoody(r.goodyIndex[i], x, y, kGoodyHeight, true, nullptr);
+        }
+    if (releases != nullptr)
+    {
+        if (r.releaseBossesEnabled == 1 && releases->startAirBoss != nullptr)
+            for (uint32_t index : r.releaseBossIndex)
+                if (index != kNone)
+                    releases->startAirBoss(index, x, y, RandomNumber::Unit() * 2.0 * kPi);
+        if (r.releaseSnakeBossesEnabled == 1 && releases->startSnakeBoss != nullptr)
+            for (uint32_t index : r.releaseSnakeBossIndex)
+                if (index != kNone)
+                    releases->startSnakeBoss(index, x, y, RandomNumber::Unit() * 2.0 * kPi);
+        if (r.countsAsBossKill == 1 && releases->countDestruction != nullptr)
+            releases->countDestruction(r.bossKillCredit);
+    }
+    UpdatePilotInteraction();
+    if (distortionList != nullptr)
+        distortionList->StartDistortion(static_cast<int32_t>(r.destructionDistortion), x, y, true);
+}
+
+bool GroundBoss::IsColliding(double atX, double atY, double extra) const
+{
+    if (!objectActive || (state != kAlive && state != kHit) || shielded != 0)
+        return false;
+    const GroundBossPropertiesResource& r = properties;
+    for (uint32_t k = 0; k < r.circleCount && k < kCircles; k++)
+    {
+        if (r.circleUsed[k] != 1)
+            continue;
+        double cx = 0, cy = 0;
+        Place(x, y, hullSin, hullCos, r.circleX[k], r.circleY[k], &cx, &cy);
+        const double dx = atX - cx, dy = atY - cy;
+        if (dx * dx + dy * dy <= static_cast<double>(r.circleRadius[k]) * r.circleRadius[k] + extra)
+            return true;
+    }
+    return false;
+}
+
+bool GroundBoss::GetCollisionCircleInformation(uint32_t k, double* outX, double* outY, double* outRadius) const
+{
+    const GroundBossPropertiesResource& r = properties;
+    if (k >= r.circleCount || k >= kCircles || r.circleUsed[k] != 1)
+        return false;
+    double cx = 0, cy = 0;
+    Place(x, y, hullSin, hullCos, r.circleX[k], r.circleY[k], &cx, &cy);
+    if (outX != nullptr)
+        *outX = cx;
+    if (outY != nullptr)
+        *outY = cy;
+    if (outRadius != nullptr)
+        *outRadius = r.circleRadius[k];
+    return true;
+}
+
+double GroundBoss::GetCollisionCircleX(uint32_t k) const
+{
+    double cx = 0;
+    return GetCollisionCircleInformation(k, &cx, nullptr, nullptr) ? cx : 0.0;
+}
+
+double GroundBoss::GetCollisionCircleY(uint32_t k) const
+{
+    double cy = 0;
+    return GetCollisionCircleInformation(k, nullptr, &cy, nullptr) ? cy : 0.0;
+}
+
+void GroundBoss::DrawParts(bool fading)
+{
+    const GroundBossPropertiesResource& r = properties;
+    const double factor = arrivalFactor;
+    auto sprite = [&](uint32_t isReady, BaseSprite& s, bool dyingCast) {
+        if (isReady != 1)
+            return;
+        if (fading)
+            s.Draw(PlayFieldFade, factor);
+        else if (dyingCast && state == kDying)
+            s.Draw(PlayFieldTintRed, dyingProgress);
+        else
+            s.Draw();
+    };
+    auto turrets = [&](uint32_t onHull) {
+        for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
+            if (r.turretUsed[i] == 1 && r.turretOnHull[i] == onHull)
+                fading ? mounts.DrawTurret(i, PlayFieldFade, factor) : mounts.DrawTurret(i);
+    };
+    auto tentacles = [&](uint32_t onHull) {
+        for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
+            if (r.tentacleUsed[i] == 1 && r.tentacleOnHull[i] == onHull)
+                fading ? mounts.DrawTentacle(i, PlayFieldFade, factor) : mounts.DrawTentacle(i);
+    };
+    for (uint32_t i = 0; i < kDetails; i++)
+        sprite(detailReady[i], detail[i], false);
+    sprite(hullReady, hull, true);
+    turrets(1);
+    tentacles(1);
+    if (r.topDrawnLast == 0)
+        sprite(topReady, top, true);
+    tentacles(0);
+    if (r.topDrawnLast == 1 && topReady == 1)
+    {
+        if (fading)
+            top.Draw(PlayFieldFade, factor);
+        else
+        {
+            top.DrawShadow();
+            top.Draw();
+        }
+    }
+    turrets(0);
+}
+
+void GroundBoss::Draw()
+{
+    if (!objectActive)
+        return;
+    const GroundBossPropertiesResource& r = properties;
+    if (state == kDestroyed)
+    {
+        if (hullWreckReady == 1)
+            hullWreck.Draw();
+        if (topWreckReady == 1)
+            topWreck.Draw();
+        for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
+        {
+            if (r.turretUsed[i] == 1)
+                mounts.DrawTurret(i);
+            if (r.tentacleUsed[i] == 1)
+                mounts.DrawTentacle(i);
+        }
+        return;
+    }
+    if (state != kAlive && state != kHit && state != kDying && state != kTestPose)
+        return;
+    DrawParts(arrived == 0);
+    DrawCaptureBeam();
+    DrawBayPreviews();
+}
+
+void GroundBoss::DrawCaptureBeam()
+{
+    const PlayerAircraft* aircraft = playerAircraftList != nullptr ? playerAircraftList->controlledAircraft : nullptr;
+    if (aircraft == nullptr || aircraft->mode != PlayerAircraft::Stolen)
+        return;
+    const double bearing = kPi / 2.0 - std::atan2(aircraft->y - y, aircraft->x - x);
+    const double s = Trigonometry::Sin(bearing), c = Trigonometry::Cos(bearing);
+    const double bx = ScreenX(x), by = ScreenY(y), ax = ScreenX(aircraft->x), ay = ScreenY(aircraft->y);
+    glDisable(GL_TEXTURE_2D);
+    for (double side : {1.0, -1.0})
+    {
+        glBegin(GL_QUADS);
+        glColor4f(0.3f, 0.5f, 0.7f, 0.0f);
+        glVertex2d(bx - side * 10.0 * c, by + side * 10.0 * s);
+        glColor4f(0.3f, 0.5f, 0.7f, 0.7f);
+        glVertex2d(bx, by);
+        glVertex2d(ax, ay);
+        glColor4f(0.3f, 0.5f, 0.7f, 0.0f);
+        glVertex2d(ax - side * 16.0 * c, ay + side * 16.0 * s);
+        glEnd();
+    }
+    glEnable(GL_TEXTURE_2D);
+}
+
+void GroundBoss::DrawBayPreviews()
+{
+    const GroundBossPropertiesResource& r = properties;
+    if (r.launchBaysEnabled != 1)
+        return;
+    for (uint32_t i = 0; i < kBays; i++)
+    {
+        const Bay& b = bay[i];
+        if (r.launchBayUsed[i] != 1 || !(b.warningFade < 1.0) || b.aircraftImage == nullptr)
+            continue;
+        const double sx = ScreenX(b.x), sy = ScreenY(b.y);
+        if (!Visible(sx, sy, b.aircraftImage->radius))
+            continue;
+        b.aircraftImage->Draw(sx, sy, b.heading, 1.0 - b.warningFade / 4.0, PlayFieldFade, b.warningFade);
+    }
+}
+
+void GroundBoss::DrawGlow()
+{
+    if (!objectActive || (state != kAlive && state != kHit && state != kTestPose) || searchlightActive == 0 ||
+        images.glow == nullptr || searchlightImageHeight <= 0.0)
+        return;
+    const double r = searchlightLength, a = searchlightAngle;
+    const double cx = x + r / 2.0 * Trigonometry::Sin(a), cy = y + r / 2.0 * Trigonometry::Cos(a);
+    const double sx = ScreenX(cx), sy = ScreenY(cy);
+    if (!Visible(sx, sy, r))
+        return;
+    const double scale = r * searchlightImageInverse;
+    images.glow->DrawScaled(sx, sy, a, scale, scale, PlayFieldGlow, searchlightIntensity);
+}

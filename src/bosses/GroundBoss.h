@@ -1,0 +1,279 @@
+// A ground boss: a hull that moves over the map along one of seven patterns,
+// a top mounted on it that turns on its own, up to eight turrets and eight
+// tentacles on either part, detail sprites, collision circles, launch bays
+// that send out enemy aircraft, flak bursts near the player, a sweeping
+// searchlight, damage smoke and trail emitters, its pilot's radio messages,
+// a dying phase, and on destruction wrecks, goodies, released bosses and
+// optionally the theft of the player's aircraft.
+//
+// The objects live in GroundBossList; each copies its record whole when it
+// starts and reads every value from that copy. GroundBoss.cpp holds the
+// start, damage, death, collision queries and drawing; GroundBossBehaviour.cpp
+// the per-step update (motion, top, mounts, arrival, dying); GroundBossAttacks.cpp
+// the smoke, launch bays, flak, searchlight and radio.
+#pragma once
+
+#include <cstdint>
+
+#include "BaseSprite.h"
+#include "GroundBossMounts.h"
+#include "GroundBossPropertiesResource.h"
+
+class Collisions;
+class DistortionList;
+class EnemyAircraftList;
+class EnemyAircraftManager;
+class ExplosionManager;
+class GoodyList;
+class HudItems;
+class ParticleList;
+class PlayerAircraftList;
+class SoundEffects;
+class VideoTimer;
+
+// What a ground boss reads of the settings, which live above the world: the
+// difficulty conversions, the graphical complexity's rate conversion and the
+// level stage. An empty entry leaves the value as stored (stage: 0).
+struct GroundBossSettings
+{
+    double (*convertVelocityForDifficulty)(double value) = nullptr;
+    double (*convertAngularRateForDifficulty)(double value) = nullptr;
+    double (*convertDistanceForDifficulty)(double value) = nullptr;
+    double (*convertDamageForDifficulty)(double value) = nullptr;
+    double (*convertRateForGraphicalComplexity)(double value) = nullptr;
+    const int32_t* levelStage = nullptr;
+};
+
+// What a destroyed ground boss hands to families and counters that are not
+// its own: the bosses it releases (each gets its arrival) and the game's
+// destruction count. An empty entry does nothing.
+struct GroundBossReleases
+{
+    bool (*startAirBoss)(uint32_t index, double x, double y, double heading) = nullptr;
+    bool (*startSnakeBoss)(uint32_t index, double x, double y, double heading) = nullptr;
+    void (*countDestruction)(uint32_t credit) = nullptr;
+};
+
+class GroundBoss
+{
+public:
+    enum State : uint32_t
+    {
+        kInactive = 0,
+        kAlive = 1,
+        kHit = 2,
+        kDying = 3,
+        kDestroyed = 4,
+        kTestPose = 5
+    };
+    static constexpr uint32_t kNone = GroundBossLayout::kNone;
+    static constexpr uint16_t kCollisionKind = 0x0400;
+    static constexpr uint16_t kFlakKind = 0x0200;
+    static constexpr uint32_t kTentacleIdentifierBase = 0x2000;
+
+    static bool enemyUnitsFrozen;
+
+    GroundBoss() = default;
+
+    // The pool's reset of a slot: every field back to its constructed value.
+    void ResetFields() { *this = GroundBoss(); }
+    bool objectActive = false; // in use
+
+    // Binds the services; false (silently) at the first that is missing.
+    bool Initialize();
+    bool StartGroundBoss(const GroundBossPropertiesResource* record, const GroundBossImages* images, uint32_t index,
+                         double x, double y, double heading, double pathSize, double pathDirection);
+    bool ReloadGroundBossProperties(const GroundBossPropertiesResource* record, const GroundBossImages* images);
+    void Activate();
+    void ComputeMotionParameters();
+    // A hit of `damage` at (hitX, hitY); true when it destroyed the boss.
+    bool DamageGroundBoss(double damage, double hitX, double hitY);
+    void Damage();
+    void PreDestroy();
+    void Destroy();
+    void StartInitialDeathExplosion();
+    void StartFinalDeathExplosion();
+    void StartImpactExplosion();
+    void StartImpactExplosion(double atX, double atY);
+    bool IsColliding(double atX, double atY, double extra) const;
+    bool GetCollisionCircleInformation(uint32_t k, double* outX, double* outY, double* outRadius) const;
+    double GetCollisionCircleX(uint32_t k) const;
+    double GetCollisionCircleY(uint32_t k) const;
+    void Draw();
+    void DrawGlow();
+    void DrawShadow() {}
+    void TestCollision() { state = kTestPose; }
+    void Update();
+    void UpdatePilotInteraction();
+    void InitializePilotInteraction();
+
+    // Alive, hit or dying: what the level script waits on.
+    bool Fighting() const { return objectActive && state >= kAlive && state <= kDying; }
+    // Alive or hit: what shots, bombs and the radar take.
+    bool Hittable() const { return objectActive && (state == kAlive || state == kHit); }
+
+    // Handed down by the pool (the start-up fills the pool's copies).
+    const GroundBossSettings* settings = nullptr;
+    const GroundBossReleases* releases = nullptr;
+
+    VideoTimer* videoTimer = nullptr;
+    ExplosionManager* explosionManager = nullptr;
+    ParticleList* particleList = nullptr;
+    SoundEffects* soundEffects = nullptr;
+    Collisions* collisions = nullptr;
+    PlayerAircraftList* playerAircraftList = nullptr;
+    EnemyAircraftManager* enemyAircraftManager = nullptr;
+    EnemyAircraftList* enemyAircraftList = nullptr;
+    GoodyList* goodyList = nullptr;
+    HudItems* hudItems = nullptr;
+    DistortionList* distortionList = nullptr;
+
+    int32_t initialized = 0;
+    bool alive = false; // states 1 to 3; the start distortion follows it
+    uint32_t state = kInactive;
+
+    GroundBossPropertiesResource properties{};
+    GroundBossImages images;
+
+    uint32_t hullReady = 0, topReady = 0, hullWreckReady = 0, topWreckReady = 0;
+    BaseSprite hull, top, hullWreck, topWreck;
+    uint32_t detailReady[GroundBossLayout::kDetails] = {};
+    BaseSprite detail[GroundBossLayout::kDetails];
+
+    GroundBossMounts mounts;
+
+    // Motion.
+    double x = 0, y = 0;
+    double startX = 0, startY = 0;
+    uint32_t motionPattern = 1;
+    double phase = 0, phaseRate = 0;
+    double pathSize = 0, pathDirection = 0;
+    double wanderTurnRate = 0;
+    double legEndTime = 0, legTravelTime = 0;
+    double turnRate = 0;
+    double topX = 0, topY = 0;
+    double hullHeading = 0, referenceHeading = 0, hullSin = 0, hullCos = 1;
+    double topHeading = 0, topSin = 0, topCos = 1;
+    double hullHeight = 0, explosionHeight = 0;
+    double speed = 0, velocityX = 0, velocityY = 0;
+    double topAngularVelocity = 0;
+    double topAccelerationTime = 0, topBrakingAngle = 0;
+
+    // Damage.
+    double smokeAccumulator = 0;
+    double hitPoints = 0, maximumHitPoints = 0;
+    double smokeThreshold[GroundBossLayout::kStages] = {-1, -1, -1, -1};
+    double boundingRadius = 0, boundingRadiusSquared = 0;
+    double visualRadius = 0, visualRadiusWithHeight = 0;
+    uint32_t explodeAtCentre = 1;
+    uint32_t slotNumber = 0;
+
+    double topAimAngle = 0;
+    double targetX = 0, targetY = 0, targetVelocityX = 0, targetVelocityY = 0;
+
+    // Mounts.
+    struct Mount
+    {
+        uint32_t present = 0;
+        double x = 0, y = 0, angle = 0;
+        double lossThreshold = 0;
+        uint32_t destroyed = 0;
+    };
+    Mount turret[GroundBossMounts::kSlots];
+    Mount tentacle[GroundBossMounts::kSlots];
+    uint32_t tentacleDoesNotShield[GroundBossMounts::kSlots] = {};
+    uint32_t turretsAwake = 0, tentaclesAwake = 0;
+    uint32_t shielded = 1;
+
+    // Launch bays.
+    struct Bay
+    {
+        double launchTime = 0, warningStart = 0;
+        SpriteImage* aircraftImage = nullptr;
+        double x = 0, y = 0, heading = 0;
+        double warningFade = 1;
+    };
+    Bay bay[GroundBossLayout::kBays];
+    double warningDuration = 0;
+
+    // Flak.
+    uint32_t flakEnabled = 0;
+    double flakAccumulator = 0;
+    uint32_t flakSound = 0;
+    double flakX = 0, flakY = 0, flakDistance = 0, flakAngle = 0;
+    double flakRadius = 0, flakRadiusSquared = 0;
+    uint32_t flakActive = 0;
+    double flakStart = 0, flakEnd = 0, flakNextAllowed = 0;
+    double flakRangeSquared = 0, flakTwiceRangeSquared = 0;
+    double flakDamage = 0;
+
+    // Searchlight.
+    uint32_t searchlightEnabled = 0, searchlightActive = 0;
+    double searchlightIntensity = 0;
+    double searchlightLength = 0, searchlightAngle = 0;
+    double searchlightBaseLength = 0, searchlightBaseAngle = 0;
+    double searchlightLengthChange = 0, searchlightAngleChange = 0;
+    double sweepStart = 0, sweepEnd = 0, sweepDuration = 1, sweepInverse = 1;
+    double searchlightRangeSquared = 0, searchlightTwiceRangeSquared = 0;
+    double searchlightImageHeight = 0, searchlightImageInverse = 0;
+    uint32_t searchlightSound = 0;
+
+    double smokeRate = 0;
+    double awarenessDistance = 0, awarenessSquared = 0;
+    double topTurnSpeed = 0, topAcceleration = 0;
+
+    // Arrival.
+    uint32_t arrived = 1;
+    double arrivalStart = 0, arrivalFactor = 0, shakeX = 0, shakeY = 0;
+
+    // Radio.
+    uint32_t radioEnabled = 0, anyMessage = 0;
+    uint32_t messageEnabled[4] = {};
+    uint32_t firstSightArmed = 0, firstSightingPending = 0, offScreenArmed = 0, destructionArmed = 0;
+    double nextMessageTime = 0;
+    uint32_t alternateMode = 0, repeatCount = 0;
+
+    // Dying.
+    double dyingStart = 0, dyingEnd = 0, dyingProgress = 0, nextDyingExplosion = 0;
+
+    uint32_t hasName = 0;
+    char name[256] = {};
+
+    uint32_t trailActive[GroundBossLayout::kTrails] = {};
+    float trailAccumulator[GroundBossLayout::kTrails] = {};
+
+    uint32_t propertiesIndex = 0;
+
+private:
+    double Now() const;
+    double FrameTime() const;
+    static double Convert(double (*conversion)(double), double value);
+    bool InCarrierSafeZone() const;
+    // A point given as an offset on a part with centre (cx, cy) and the part's sine and cosine.
+    static void Place(double cx, double cy, double sinH, double cosH, double offsetX, double offsetY, double* outX,
+                      double* outY);
+    void PlaceParts(double offsetX, double offsetY);
+    void PlayAt(uint32_t flag, uint32_t sound, double atX, double atY) const;
+    void Explode(uint32_t explosionIndex, double atX, double atY) const;
+    bool HudAccepts() const;
+    bool Speak(uint32_t message, bool last, double* duration);
+    bool OnScreen() const;
+    void StartMountsAtReload();
+    void SetLossThresholds();
+    void MotionStep(double dt, double now);
+    void TopStep(double dt);
+    void TurretStep(double distanceSquared, bool safe);
+    void TentacleStep(double distanceSquared, bool safe);
+    void ArrivalStep(double now);
+    void DyingStep(double now);
+    void TrailStep(double dt);
+    void TestPoseStep();
+    void SetUpFlakAndSearchlight();
+    void SmokeStep(double dt, bool safe);
+    void LaunchBayStep(double now);
+    void FlakStep(double dt, double now, double distanceSquared);
+    void SearchlightStep(double now, double distanceSquared, bool safe);
+    void DrawParts(bool fading);
+    void DrawCaptureBeam();
+    void DrawBayPreviews();
+};

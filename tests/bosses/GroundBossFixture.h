@@ -1,0 +1,174 @@
+// Ground bosses for the tests: 'EGBS' records written in a chosen byte order
+// with their sprite sheets, read by a sprite manager and a ground boss
+// manager of the test's own, a pool over them, a collision field over
+// [-2000, 2000] and a fixed-step clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Collisions.h"
+#include "ContainerBuilder.h"
+#include "GroundBossList.h"
+#include "GroundBossManager.h"
+#include "LogCapture.h"
+#include "MFile.h"
+#include "OpenedContainer.h"
+#include "PlayerAircraftList.h"
+#include "RandomNumber.h"
+#include "SavedGlobals.h"
+#include "SpriteManager.h"
+#include "SpriteRecord.h"
+#include "SpriteRecordBuilder.h"
+#include "TentacleManager.h"
+#include "Trigonometry.h"
+#include "VideoTimer.h"
+
+namespace ground_boss_test {
+
+constexpr uint32_t kHullSheet = 24500, kTopSheet = 24501, kBeamSheet = 24502;
+
+// A plain kind: a hull and a top, one circle of radius 50 at the centre,
+// 10 hit points, standing still (pattern 1), no dying phase, no attacks.
+inline GroundBossPropertiesResource PlainRecord()
+{
+    GroundBossPropertiesResource r;
+    MakeDefaultGroundBossRecord(&r);
+    r.hullImageFlag = 1, r.hullImageID = kHullSheet;
+    r.topImageFlag = 1, r.topImageID = kTopSheet;
+    r.hitPointsMin = r.hitPointsMax = 10;
+    r.circleCount = 1;
+    r.circleUsed[0] = 1, r.circleRadius[0] = 50;
+    return r;
+}
+
+inline std::vector<uint8_t> RecordBytes(const GroundBossPropertiesResource& record, int order)
+{
+    std::vector<uint8_t> bytes(sizeof(record));
+    GroundBossManager::WriteRecord(record, order, bytes.data());
+    return bytes;
+}
+
+class GroundBossFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(trigonometry.Initialize());
+        ASSERT_TRUE(sprites->Initialize());
+        ASSERT_TRUE(manager->Initialize());
+        timer.ResetTiming(videoTimerFixedStep);
+        timer.clock = 100.0;
+        RandomNumber::Seed(4242);
+        collisions.SetCollisionField(-2000, 2000, -2000, 2000);
+        PlayerAircraftList::playerAircraftList->controlledAircraft = nullptr;
+        GroundBoss::enemyUnitsFrozen = false;
+    }
+    void TearDown() override
+    {
+        if (!tentacleRecords.empty())
+            tentacleManager.DeleteResources(TentacleLayout::kFirstID, TentacleLayout::kLastID);
+        pool.reset();
+        manager.reset();
+        sprites.reset();
+        saved.Restore();
+    }
+
+    // Writes the records (IDs from 1000) and the sheets in `order` and reads them.
+    bool Load(const std::vector<std::vector<uint8_t>>& records, int order)
+    {
+        ContainerBuilder builder(order);
+        builder.Add(SpriteRecord::kResourceType, kHullSheet, SpriteRecordBuilder::FrameGrid(order, 1, 1, 1, 0));
+        builder.Add(SpriteRecord::kResourceType, kTopSheet, SpriteRecordBuilder::FrameGrid(order, 1, 1, 1, 0));
+        builder.Add(SpriteRecord::kResourceType, kBeamSheet, SpriteRecordBuilder::FrameGrid(order, 1, 1, 1, 0));
+        for (size_t i = 0; i < records.size(); i++)
+            builder.Add(GroundBossLayout::kType, GroundBossLayout::kFirstID + static_cast<uint32_t>(i), records[i]);
+        for (size_t i = 0; i < tentacleRecords.size(); i++)
+            builder.Add(TentacleLayout::kType, TentacleLayout::kFirstID + static_cast<uint32_t>(i),
+                        tentacleRecords[i]);
+        if (!opened.Open(builder, "GroundBosses.orvx"))
+            return false;
+        for (uint32_t id : {kHullSheet, kTopSheet, kBeamSheet})
+            if (!sprites->InitializeNewSprite(opened.File(), id))
+                return false;
+        // The tentacle kinds go into the game's own tentacle manager, which
+        // the bosses' tentacles start from (TearDown empties it again).
+        if (!tentacleRecords.empty() &&
+            ((tentacleManager.managerInitialized == 0 && !tentacleManager.Initialize()) ||
+             !tentacleManager.ReadTentacleResources(opened.File(), nullptr)))
+            return false;
+        return manager->ReadGroundBossResources(opened.File(), nullptr);
+    }
+
+    bool LoadRecords(const std::vector<GroundBossPropertiesResource>& records)
+    {
+        std::vector<std::vector<uint8_t>> bytes;
+        for (const GroundBossPropertiesResource& r : records)
+            bytes.push_back(RecordBytes(r, ResourceLayout::kBigEndian));
+        return Load(bytes, ResourceLayout::kBigEndian) && manager->ResourceCount() == records.size();
+    }
+
+    bool MakePool()
+    {
+        pool = std::make_unique<GroundBossList>();
+        return pool->Initialize();
+    }
+
+    GroundBoss* Start(uint32_t index, double x, double y, double heading = 0, double direction = 0)
+    {
+        GroundBoss* boss = nullptr;
+        if (!pool->StartGroundBoss(index, x, y, heading, 256.0, direction, &boss))
+            return nullptr;
+        return boss;
+    }
+
+    // One world step of the fixed-step clock: the target written, then the pool.
+    void Step(int steps = 1)
+    {
+        for (int i = 0; i < steps; i++)
+        {
+            timer.clock += timer.FrameDuration();
+            collisions.ClearSectors();
+            for (GroundBossList::Slot* slot = pool->firstObject; slot != nullptr; slot = slot->nextInList)
+            {
+                slot->targetX = targetX;
+                slot->targetY = targetY;
+            }
+            pool->Update();
+        }
+    }
+
+    // Whether the last step left an entry of the kind in the collision field
+    // (a unit enters every sector its square covers).
+    bool Registered(uint16_t family) const
+    {
+        for (uint16_t i = 0; i < collisions.entriesUsed; i++)
+            if (collisions.entries[i].family == family)
+                return true;
+        return false;
+    }
+
+    SavedGlobals saved{MFile::currentEndianness,
+                       SpriteManager::spriteManager,
+                       GroundBossManager::groundBossManager,
+                       GroundBossList::groundBossList,
+                       VideoTimer::videoTimer,
+                       RandomNumber::currentSeed,
+                       RandomNumber::numberCranks,
+                       PlayerAircraftList::playerAircraftList->controlledAircraft,
+                       GroundBoss::enemyUnitsFrozen};
+    LogCapture log;
+    Trigonometry trigonometry;
+    VideoTimer timer;
+    double targetX = 0, targetY = 0;
+    std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
+    std::unique_ptr<GroundBossManager> manager = std::make_unique<GroundBossManager>();
+    std::unique_ptr<GroundBossList> pool;
+    // 'TENT' records (IDs from 1000) written beside the ground bosses, big-endian.
+    std::vector<std::vector<uint8_t>> tentacleRecords;
+    OpenedContainer opened;
+};
+
+} // namespace ground_boss_test

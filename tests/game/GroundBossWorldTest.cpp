@@ -1,0 +1,118 @@
+// The demo scenario's third level, built and stepped headless: its ground
+// boss comes out through the level script's boss phase, enters the collision
+// field, and the player's gun brings it down for score and the kill counter;
+// the script then leaves the fight. Its wreck stays until the level ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DamageRules.h"
+#include "DemoWorld.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameLevel.h"
+#include "GameLoop.h"
+#include "GroundBossList.h"
+#include "GroundBossManager.h"
+#include "LevelScript.h"
+#include "PlayerAircraftList.h"
+#include "SavedGlobals.h"
+#include "VideoTimer.h"
+
+namespace {
+
+void HoldTheGun(WorldControls* keyboard, WorldControls*)
+{
+    keyboard->firePrimary = 1;
+}
+
+class GroundBossWorld : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder"; }
+    static void TearDownTestSuite() { demo_world::Unload(); }
+    void SetUp() override
+    {
+        saved.Set(worldControlsSource, nullptr);
+        saved.Set(billboardTutorialModeActive, 0);
+        saved.Save(combatStatistics);
+        saved.Save(levelScriptWorld);
+        saved.Save(gameLevelMode);
+        InstallLevelScriptWorld();
+        worldStartClock = 1000.0;
+        worldRandomSeed = 99;
+        startFromSavedGame = startFromCachedGame = 0;
+        gameControl.gameActive = 0;
+        ASSERT_TRUE(BeginNewGame(2) && InitializeGameMode());
+        ship = playerAircraftList.controlledAircraft;
+        ASSERT_NE(ship, nullptr);
+    }
+    void TearDown() override
+    {
+        worldStartClock = -1.0;
+        worldRandomSeed = -1;
+        gameControl.gameActive = 0;
+    }
+    static void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            UpdateGameObjects();
+    }
+
+    SavedGlobals saved;
+    PlayerAircraft* ship = nullptr;
+};
+
+TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
+{
+    ASSERT_EQ(groundBossManager.ResourceCount(), 1u) << "the demo data holds the crawler fortress";
+    ASSERT_EQ(gameControl.level.groundBosses.number, 1u) << "the third level names it";
+    // Straight to the boss phase, as when the level's enemies are beaten.
+    gameLevelMode = LevelGroundBossStart;
+    Steps(1);
+    EXPECT_EQ(gameLevelMode, LevelGroundBossFight);
+    ASSERT_EQ(groundBossList.FightingCount(), 1u);
+    GroundBoss* boss = groundBossList.GetFirstLinkedObject();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->arrived, 0u) << "it shakes into place";
+    EXPECT_STREQ(boss->name, "Crawler Fortress");
+    Steps(450); // past its arrival
+    EXPECT_EQ(boss->arrived, 1u);
+    EXPECT_EQ(boss->state, GroundBoss::kAlive);
+    EXPECT_NE(boss->images.hull, nullptr);
+    EXPECT_EQ(boss->properties.turretCount, 2u) << "both turret kinds resolved";
+    for (uint32_t i = 0; i < 2; i++)
+    {
+        EXPECT_EQ(boss->turret[i].present, 1u);
+        EXPECT_NE(boss->mounts.turrets[i].active, 0);
+    }
+
+    // Put it ahead of the ship's nose and hold the gun.
+    const uint32_t kills = combatStatistics.events[kCombatGroundBossDestroyed];
+    const uint32_t score = gameControl.score;
+    saved.Set(worldControlsSource, &HoldTheGun);
+    bool destroyed = false;
+    for (int i = 0; i < 3000 && !destroyed; ++i)
+    {
+        if (boss->state == GroundBoss::kAlive || boss->state == GroundBoss::kHit)
+        {
+            boss->startX = ship->x + 140 * std::sin(ship->heading);
+            boss->startY = ship->y + 140 * std::cos(ship->heading);
+            boss->pathSize = 1; // a small circle: it stays where it is put
+        }
+        Steps(1);
+        destroyed = boss->state == GroundBoss::kDying || boss->state == GroundBoss::kDestroyed;
+    }
+    ASSERT_TRUE(destroyed) << "the gun brings it down; hit points left " << boss->hitPoints;
+    EXPECT_EQ(combatStatistics.events[kCombatGroundBossDestroyed], kills + 1);
+    EXPECT_GT(gameControl.score, score);
+    Steps(300); // its dying phase
+    EXPECT_EQ(boss->state, GroundBoss::kDestroyed);
+    EXPECT_EQ(boss->mounts.turrets[0].state, Turret::kDestroyed) << "the first turret falls with the boss";
+    EXPECT_TRUE(boss->objectActive) << "the wreck stays";
+    EXPECT_EQ(groundBossList.FightingCount(), 0u);
+    Steps(10);
+    EXPECT_NE(gameLevelMode, LevelGroundBossFight) << "the script leaves the fight";
+}
+
+} // namespace
