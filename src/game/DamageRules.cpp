@@ -11,7 +11,9 @@
 #include "Game.h"
 #include "GameControl.h"
 #include "Goody.h"
+#include "GroundUnit.h"
 #include "HitFeedback.h"
+#include "MessageList.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
 #include "Projectile.h"
@@ -245,5 +247,21 @@ bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact)
         return false;
     const bool destroyed = aircraft->DamageAircraft(damage, x, y, showImpact);
     PlayerShipDamaged(damage);
+    return destroyed;
+}
+
+bool DamageGroundUnit(GroundUnit* unit, double damage, double x, double y, uint32_t owner)
+{
+    if (unit == nullptr)
+        return false;
+    const bool destroyed = unit->DamageGroundUnit(damage, x, y);
+    if (destroyed && owner == Projectile::kProjectileOwnerPlayer)
+    {
+        const uint32_t score = KillScore(unit->DestructionScore(), unit->DestructionScorePerLevel());
+        AddKillScore(unit->DestructionScore(), unit->DestructionScorePerLevel());
+        if (MessageList::messageList != nullptr)
+            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        combatStatistics.Count(kCombatGroundUnitDestroyed);
+    }
     return destroyed;
 }

@@ -13,6 +13,7 @@
 class EnemyAircraft;
 class EnemyHelicopter;
 class Goody;
+class GroundUnit;
 class Projectile;
 class Teleporter;
 
@@ -108,3 +109,8 @@ bool SurvivalGame();
 // A teleporter hit by a shot of the player's side: its own damage rule; a
 // teleporter destroyed counts in the statistics, for no score.
 bool DamageTeleporter(Teleporter* teleporter, double damage, double x, double y);
+
+// A ground unit hit at (x, y) by a shot of `owner`; true when it was
+// destroyed. A kill by the player (owner 0) earns the kind's score, shown at
+// the hit, and counts in the statistics.
+bool DamageGroundUnit(GroundUnit* unit, double damage, double x, double y, uint32_t owner);

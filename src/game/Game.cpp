@@ -27,6 +27,8 @@
 #include "GoodyList.h"
 #include "CloudList.h"
 #include "TeleporterList.h"
+#include "GroundUnitLayer.h"
+#include "GroundUnitList.h"
 #include "MapBarrierLayer.h"
 #include "MapBarrierList.h"
 #include "InformationPanel.h"
@@ -284,6 +286,8 @@ void EmptyPools()
         EmptyEnemyCraft(*EnemyAircraftList::enemyAircraftList);
     if (EnemyHelicopterList::enemyHelicopterList != nullptr)
         EmptyEnemyCraft(*EnemyHelicopterList::enemyHelicopterList);
+    if (GroundUnitList::groundUnitList != nullptr)
+        GroundUnitList::groundUnitList->Empty();
     if (GoodyList::goodyList != nullptr)
         EmptyGoodies(*GoodyList::goodyList);
     if (CloudList::cloudList != nullptr)
@@ -381,6 +385,10 @@ void BuildMapAndField(const GameLevel& level)
         // the others' families are not built.
         if (layers.extra->initialized != 0)
             layers.extra->ProcessExtraLayer();
+        // Building the layer started its units; this pass places them and
+        // starts those still missing.
+        if (layers.groundUnit->initialized != 0)
+            layers.groundUnit->ProcessGroundUnitLayer();
         if (layers.particle->initialized != 0)
             layers.particle->ProcessParticleLayer();
         if (layers.ambientSound->initialized != 0)
@@ -766,6 +774,12 @@ bool InitializeGameMode()
     if (WarpNexus::warpNexus != nullptr && SpriteManager::spriteManager != nullptr)
         WarpNexus::warpNexus->StartStandyMode(SpriteManager::spriteManager->GetSpriteFromResourceID(53002),
                                               SpriteManager::spriteManager->GetSpriteFromResourceID(53003));
+    // The units the layer placed react to the player's distance from now on.
+    if (GroundUnitList::groundUnitList != nullptr)
+        for (GroundUnitList::Slot* unit = GroundUnitList::groundUnitList->firstObject; unit != nullptr;
+             unit = unit->nextInList)
+            if (unit->active != 0)
+                unit->awarenessOverride = 0;
     InstallWorldDroneSources();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
@@ -802,7 +816,8 @@ bool InitializeGameMode()
         MessageList::messageList->StartMessage(goOrvexWarriorString, kMessageCyan, 0.0, 0.0, messageAngle, true,
                                                false);
     billboardAircraftDestroyedShown = 0;
-    billboardGroundUnitsDestroyedShown = 1; // no ground unit is active
+    billboardGroundUnitsDestroyedShown =
+        GroundUnitList::groundUnitList == nullptr || GroundUnitList::groundUnitList->ActiveCount() == 0 ? 1 : 0;
     if (control != nullptr)
         SetUpTutorialPrompts(control->level);
     if (goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
@@ -893,6 +908,13 @@ void UpdateGameObjects()
             DebrisList::debrisList->Update();
         extraLayer.Update();
         particleLayer.Update();
+        // The ground units aim at where the controlled aircraft is now.
+        if (GroundUnitList* units = GroundUnitList::groundUnitList)
+        {
+            if (aircraft != nullptr)
+                units->SetPlayerTarget(aircraft->x, aircraft->y, aircraft->GetVelocityX(), aircraft->GetVelocityY());
+            units->Update();
+        }
     }
     // The tutorial prompts look at what the updates above moved, frozen or not.
     RunTutorialPrompts();

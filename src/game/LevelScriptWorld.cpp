@@ -6,6 +6,7 @@
 #include "AircraftProgressionManager.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
+#include "GroundUnitList.h"
 #include "HudItems.h"
 #include "GoodyList.h"
 #include "LevelScript.h"
@@ -100,6 +101,13 @@ bool StartWaveGoody(uint32_t kind, double x, double y)
     return pool != nullptr && pool->StartGoody(kind, x, y, 32.0, false, nullptr);
 }
 
+// The ground units alive or hit: the targets the level counts.
+uint32_t LiveGroundUnits()
+{
+    const GroundUnitList* pool = GroundUnitList::groundUnitList;
+    return pool != nullptr ? pool->LiveCount() : 0;
+}
+
 } // namespace
 
 void InstallLevelScriptWorld()
@@ -110,6 +118,7 @@ void InstallLevelScriptWorld()
     world.startAircraft = &StartEnemyAircraft;
     world.liveHelicopters = &LiveEnemyHelicopters;
     world.startHelicopter = &StartEnemyHelicopter;
+    world.liveGroundTargets = &LiveGroundUnits;
     world.updateCurrentAircraft = &UpdateCurrentAircraft;
     world.canBuyAuthorizedPlane = &CanBuyAuthorizedPlane;
     world.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;

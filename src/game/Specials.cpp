@@ -11,6 +11,7 @@
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "GoodyPropertiesResource.h"
+#include "GroundUnit.h"
 #include "Logger.h"
 #include "MegaBall.h"
 #include "MegaBomb.h"
@@ -103,12 +104,13 @@ void TakeSpecialEndSound(const GoodyPropertiesResource* goody, int32_t* hasEndSo
     *endSoundIndex = has ? goody->endingSoundIndex : kNoSpecialSound;
 }
 
-// Only the enemy aircraft and helicopters exist of the ten enemy families;
-// the others take the flag here as they arrive.
+// The enemy families that exist of the ten; the others take the flag here
+// as they arrive.
 void SetEnemyFamiliesFrozen(uint32_t frozen)
 {
     EnemyAircraft::enemyUnitsFrozen = frozen;
     EnemyHelicopter::enemyUnitsFrozen = frozen;
+    GroundUnit::enemyUnitsFrozen = frozen;
 }
 
 void ClearSpecialTimeStop()

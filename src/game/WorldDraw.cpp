@@ -18,6 +18,7 @@
 #include "EnemyHelicopterList.h"
 #include "GoodyList.h"
 #include "TeleporterList.h"
+#include "GroundUnitList.h"
 #include "MapBarrierList.h"
 #include "FaderList.h"
 #include "GLBuffer.h"
@@ -126,6 +127,12 @@ void DrawGroundLevelObjects()
     {
         Blending();
         doodads->Draw();
+    }
+    GroundUnitList* units = GroundUnitList::groundUnitList;
+    if (HasObjects(units) && Item("ground units"))
+    {
+        Blending();
+        units->Draw();
     }
     MapBarrierList* barriers = MapBarrierList::mapBarrierList;
     if (HasObjects(barriers) && Item("map barriers"))
@@ -294,6 +301,13 @@ void DrawWorld()
     DrawAirObjects();
     if (!low)
         DrawPlayerAircraft();
+    // The searchlight beams glow over everything that flies.
+    GroundUnitList* units = GroundUnitList::groundUnitList;
+    if (HasObjects(units) && Item("ground unit glows"))
+    {
+        Blending();
+        units->DrawGlow();
+    }
     DrawAboveAir();
     if (drawing && transformed)
         glPopMatrix();

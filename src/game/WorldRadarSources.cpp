@@ -1,11 +1,12 @@
 // The world's families as the radar and the tutorial prompts see them. The
-// enemy aircraft, the helicopters, the goodies, the teleporters and the map
-// barriers are the families with objects in the game today; the others (air
-// barriers, ground units, rogues, the bosses) visit nothing until their pools are part
-// of the world.
+// enemy aircraft, the helicopters, the goodies, the teleporters, the map
+// barriers and the ground units are the families with objects in the game
+// today; the others (air barriers, rogues, the bosses) visit nothing until
+// their pools are part of the world.
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "GoodyList.h"
+#include "GroundUnitList.h"
 #include "MapBarrierList.h"
 #include "Radar.h"
 #include "TeleporterList.h"
@@ -120,6 +121,23 @@ void VisitMapBarriers(RadarObjectVisitor visitor, void* context)
     }
 }
 
+// Ground units that are not wrecks (their kind has no way to hide from the radar).
+void VisitGroundUnits(RadarObjectVisitor visitor, void* context)
+{
+    const GroundUnitList* pool = GroundUnitList::groundUnitList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* unit = pool->firstObject; unit != nullptr; unit = unit->nextInList)
+    {
+        if (unit->active == 0 || unit->state == GroundUnit::kDestroyed)
+            continue;
+        RadarObject object;
+        object.x = unit->x;
+        object.y = unit->y;
+        visitor(context, object);
+    }
+}
+
 void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
     if (family == kRadarEnemyAircraft)
@@ -132,6 +150,8 @@ void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
         VisitTeleporters(visitor, context);
     else if (family == kRadarMapBarriers)
         VisitMapBarriers(visitor, context);
+    else if (family == kRadarGroundUnits)
+        VisitGroundUnits(visitor, context);
 }
 
 // The goodies the tutorial may point at: active and arrived, in pool order,
