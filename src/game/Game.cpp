@@ -716,9 +716,11 @@ bool InitializeGameMode()
     }
     gameLevelEventTime = GameClock();
     gameLevelMode = 0;
-    // The clock starts again with every level: a barrier damage time left
-    // from the last level's clock would spare the ship for as long.
+    // The clock starts again with every level: a barrier damage or flak hit
+    // time left from the last level's clock would spare the ship (or hide
+    // the flak's impacts) for as long.
     nextMapBarrierDamageTime = 0.0;
+    nextFlakHitTime = 0.0;
     ResetLevelScript();
     GameControl* control = GameControl::gameControl;
     EmptyPools();
