@@ -12,6 +12,7 @@
 #include "GameGlobals.h"
 #include "GoodyPropertiesResource.h"
 #include "GroundUnit.h"
+#include "Turret.h"
 #include "Logger.h"
 #include "MegaBall.h"
 #include "MegaBomb.h"
@@ -111,6 +112,7 @@ void SetEnemyFamiliesFrozen(uint32_t frozen)
     EnemyAircraft::enemyUnitsFrozen = frozen;
     EnemyHelicopter::enemyUnitsFrozen = frozen;
     GroundUnit::enemyUnitsFrozen = frozen;
+    Turret::enemyUnitsFrozen = frozen != 0;
 }
 
 void ClearSpecialTimeStop()

@@ -23,6 +23,7 @@
 #include "GroundUnitPropertiesResource.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
+#include "Turret.h"
 
 class Carrier;
 class Collisions;
@@ -217,6 +218,7 @@ public:
     float playerX = 0, playerY = 0, playerVelocityX = 0, playerVelocityY = 0;
 
     TurretSlot turretSlots[8];
+    Turret turrets[8];
     int32_t turretsAwake = 0;
     // Set by the placement layer on every unit it starts: the turrets count
     // the player as near whatever the distance.

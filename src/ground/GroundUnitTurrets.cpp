@@ -1,31 +1,78 @@
 // The turrets a ground unit carries: started from their slots, placed with the
 // body or the top every step, woken and parked together as the player comes
 // and goes, and destroyed one by one as the unit's hit points fall.
-//
-// The turret family is not part of the game yet: a slot's turret does not
-// start, so the slot stays unstarted (counted as destroyed for the
-// thresholds) and nothing of it updates or draws.
 #include <cstdint>
 
 #include "GroundUnit.h"
-#include "Logger.h"
 
-void GroundUnit::InitializeTurrets() {}
+namespace {
 
-bool GroundUnit::StartSlotTurret(uint32_t)
+constexpr double kDegrees = 0.017453292519943295;
+
+} // namespace
+
+void GroundUnit::InitializeTurrets()
 {
-    LOG_MESSAGE("The turrets are not built yet; the ground unit's turret slot stays empty.");
-    return false;
+    for (Turret& turret : turrets)
+        turret.Initialize();
 }
 
-void GroundUnit::StopSlotTurret(uint32_t) {}
-void GroundUnit::MoveSlotTurret(uint32_t) {}
-void GroundUnit::ActivateSlotTurret(uint32_t) {}
-void GroundUnit::ParkSlotTurret(uint32_t) {}
-void GroundUnit::AimSlotTurret(uint32_t) {}
-void GroundUnit::UpdateSlotTurret(uint32_t) {}
-void GroundUnit::DestroySlotTurret(uint32_t) {}
-void GroundUnit::DrawSlotTurret(uint32_t) {}
+bool GroundUnit::StartSlotTurret(uint32_t i)
+{
+    // The mounting point given here is the slot's offset; the next placement moves the turret.
+    return turrets[i].StartTurret(record.turretID[i], record.turretX[i], record.turretY[i], speed * headingSin,
+                                  speed * headingCos, record.turretAngle[i] * kDegrees, topHeading, height,
+                                  Projectile::kProjectileOwnerGroundEnemy);
+}
+
+void GroundUnit::StopSlotTurret(uint32_t i)
+{
+    if (turrets[i].active != 0)
+        turrets[i].state = Turret::kInactive;
+}
+
+void GroundUnit::MoveSlotTurret(uint32_t i)
+{
+    const TurretSlot& slot = turretSlots[i];
+    if (slot.started != 0)
+        turrets[i].UpdateProperties(slot.x, slot.y, velocityX, velocityY, slot.heading, height);
+}
+
+void GroundUnit::ActivateSlotTurret(uint32_t i)
+{
+    if (turretSlots[i].started != 0)
+        turrets[i].Activate();
+}
+
+void GroundUnit::ParkSlotTurret(uint32_t i)
+{
+    if (turretSlots[i].started != 0 && turrets[i].active != 0)
+        turrets[i].Park();
+}
+
+void GroundUnit::AimSlotTurret(uint32_t i)
+{
+    if (turretSlots[i].started != 0)
+        turrets[i].SetTarget(playerX, playerY, playerVelocityX, playerVelocityY);
+}
+
+void GroundUnit::UpdateSlotTurret(uint32_t i)
+{
+    if (turretSlots[i].started != 0)
+        turrets[i].Update();
+}
+
+void GroundUnit::DestroySlotTurret(uint32_t i)
+{
+    turrets[i].Destroy();
+}
+
+void GroundUnit::DrawSlotTurret(uint32_t i)
+{
+    // A turret whose start failed neither updates nor draws.
+    if (turretSlots[i].started != 0)
+        turrets[i].Draw();
+}
 
 void GroundUnit::ControlTurrets()
 {

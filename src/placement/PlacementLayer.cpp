@@ -11,7 +11,6 @@
 #include "RandomNumber.h"
 
 AirBarrierLayer airBarrierLayer;
-BossLayer bossLayer;
 
 namespace PlacementLayerRecord {
 

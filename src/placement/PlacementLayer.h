@@ -1,10 +1,10 @@
 // The seven placement layers of a map: decorations ('LYRX', ExtraLayer.h), ground units
 // ('LYRG', GroundUnitLayer.h), air barriers ('LYRR'), map barriers ('LYRM'), particle emitters
 // ('LYRP', ParticleLayer.h), ambient sound emitters ('LYRS',
-// AmbientSoundLayer.h) and boss placements ('LYRO').
+// AmbientSoundLayer.h) and boss placements ('LYRO', BossLayer.h).
 //
-// The map barrier, ground unit, decoration, particle and ambient sound layers
-// have their own files. The objects the other layers place are not part of the game yet, so each holds
+// The map barrier, ground unit, boss, decoration, particle and ambient sound
+// layers have their own files. The objects the other layers place are not part of the game yet, so each holds
 // no placements: it is set up empty, accepts a stored record whose header and
 // counts are sound (and refuses any other with a log line), and writes an
 // empty record of its format. A map thus always has its twelve layers, and the
@@ -104,13 +104,13 @@ public:
     }
 
 ORVEX_PLACEMENT_LAYER(AirBarrierLayer, kAirBarrier, GetAirBarrierLayerResource);
-ORVEX_PLACEMENT_LAYER(BossLayer, kBoss, GetBossLayerResource);
 
 #undef ORVEX_PLACEMENT_LAYER
 
 extern AirBarrierLayer airBarrierLayer;
-extern BossLayer bossLayer;
 
 // The map barrier and ground unit layers have their own files.
 #include "GroundUnitLayer.h"
 #include "MapBarrierLayer.h"
+// So has the boss layer.
+#include "BossLayer.h"

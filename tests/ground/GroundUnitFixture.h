@@ -23,6 +23,7 @@
 #include "SpriteRecord.h"
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
+#include "TurretManager.h"
 #include "VideoTimer.h"
 
 namespace ground_unit_test {
@@ -60,6 +61,7 @@ protected:
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
         ASSERT_TRUE(manager->Initialize());
+        ASSERT_TRUE(turretManager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
         RandomNumber::Seed(12345);
@@ -68,7 +70,9 @@ protected:
     void TearDown() override
     {
         pool.reset();
+        unit.reset();
         manager.reset();
+        turretManager.reset();
         sprites.reset();
         saved.Restore();
     }
@@ -79,6 +83,15 @@ protected:
         ContainerBuilder builder(order);
         for (uint32_t id : {kBodySheet, kTopSheet, kWreckSheet, kBeamSheet})
             builder.Add(SpriteRecord::kResourceType, id, SpriteRecordBuilder::FrameGrid(builder.ByteOrder(), 1, 1, 1, 0));
+        // Turret kinds 1000 and 1001, plain guns without images or weapons.
+        for (uint32_t id : {1000u, 1001u})
+        {
+            TurretPropertiesResource turret;
+            MakeDefaultTurretRecord(&turret);
+            std::vector<uint8_t> bytes(sizeof(turret));
+            TurretManager::WriteRecord(turret, order, bytes.data());
+            builder.Add(TurretLayout::kType, id, bytes);
+        }
         for (size_t i = 0; i < records.size(); i++)
             builder.Add(GroundUnitLayout::kType, GroundUnitLayout::kFirstID + static_cast<uint32_t>(i), records[i]);
         if (!opened.Open(builder, "GroundUnits.orvx"))
@@ -86,6 +99,7 @@ protected:
         for (uint32_t id : {kBodySheet, kTopSheet, kWreckSheet, kBeamSheet})
             if (!sprites->InitializeNewSprite(opened.File(), id))
                 return false;
+        turretManager->ReadTurretResources(opened.File(), nullptr);
         manager->ReadGroundUnitResources(opened.File(), nullptr);
         return true;
     }
@@ -131,11 +145,13 @@ protected:
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,
-                       GroundUnit::enemyUnitsFrozen};
+                       GroundUnit::enemyUnitsFrozen,
+                       TurretManager::turretManager};
     LogCapture log;
     VideoTimer timer;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<GroundUnitManager> manager = std::make_unique<GroundUnitManager>();
+    std::unique_ptr<TurretManager> turretManager = std::make_unique<TurretManager>();
     std::unique_ptr<GroundUnitList> pool;
     std::unique_ptr<GroundUnit> unit;
     OpenedContainer opened;

@@ -156,16 +156,19 @@ TEST_F(GroundUnitRecordTest, ValidationForcesEachFieldIntoItsRange)
 TEST_F(GroundUnitRecordTest, EveryReferenceIsResolvedWhateverItsFlagAndTheTurretsAreRecounted)
 {
     GroundUnitPropertiesResource r = TankRecord();
-    // No turret record is held: every slot logs its ID and the count stays 0.
-    r.turretFlag[0] = 1, r.turretID[0] = 1000;
+    // Turret kinds 1000 and 1001 are held: a slot naming one counts (whatever
+    // its flag), the others log their IDs.
+    r.turretFlag[0] = 1, r.turretID[0] = 1077;
+    r.turretFlag[2] = 0, r.turretID[2] = 1001;
     r.searchlightImageID = 999;
     r.searchlightImageIndex = 4;
     ASSERT_TRUE(LoadRecords({r}));
     const GroundUnitPropertiesResource* read = manager->GetGroundUnitRecord(0);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->turretCount, 0u);
-    EXPECT_EQ(log.Count("Could not get index for turret ID 99999999."), 7u);
-    EXPECT_TRUE(log.Contains("Could not get index for turret ID 1000."));
+    EXPECT_EQ(read->turretCount, 1u);
+    EXPECT_EQ(read->turretIndex[2], 1u);
+    EXPECT_EQ(log.Count("Could not get index for turret ID 99999999."), 6u);
+    EXPECT_TRUE(log.Contains("Could not get index for turret ID 1077."));
     EXPECT_EQ(read->turretIndex[0], GroundUnitLayout::kNone);
     EXPECT_EQ(read->searchlightImageIndex, GroundUnitLayout::kNone) << "a missing searchlight image is marked";
     EXPECT_TRUE(log.Contains("Could not get sprite image for image resource 999."));

@@ -59,6 +59,72 @@ TEST_F(GroundUnitTest, AHitWoundsThenDestroysTheUnitWhichStaysAsAWreck)
     EXPECT_EQ(u.alive, 0);
 }
 
+TEST_F(GroundUnitTest, TurretsDieOneByOneAsTheHitPointsFallBelowTheirShares)
+{
+    GroundUnitPropertiesResource r = TankRecord();
+    r.hitPointsMinimum = r.hitPointsMaximum = 90;
+    r.turretThresholdsFlag = 1;
+    for (uint32_t i : {1u, 4u, 6u})
+        r.turretFlag[i] = 1, r.turretID[i] = 1000;
+    r.turretFlag[5] = 1, r.turretID[5] = 1077; // not held: it never starts
+    ASSERT_TRUE(LoadRecords({r}));
+    const GroundUnitPropertiesResource* read = manager->GetGroundUnitRecord(0);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->turretCount, 3u);
+    GroundUnit& u = Unit(*read);
+    EXPECT_EQ(u.turretSlots[5].started, 0);
+    EXPECT_EQ(u.turretSlots[5].destroyed, 1);
+    const uint32_t slots[3] = {1, 4, 6};
+    const float thresholds[3] = {0, 30, 60};
+    for (int k = 0; k < 3; k++)
+    {
+        EXPECT_EQ(u.turretSlots[slots[k]].started, 1);
+        EXPECT_FLOAT_EQ(u.turretSlots[slots[k]].threshold, thresholds[k]);
+        EXPECT_EQ(u.turrets[slots[k]].state, Turret::kActive);
+    }
+    u.DamageGroundUnit(30, 0, 0); // 60 left: not below the third's 60
+    EXPECT_EQ(u.turretSlots[6].destroyed, 0);
+    u.DamageGroundUnit(1, 0, 0);
+    EXPECT_EQ(u.turretSlots[6].destroyed, 1);
+    EXPECT_EQ(u.turrets[6].state, Turret::kDestroyed);
+    u.DamageGroundUnit(30, 0, 0); // 29 left
+    EXPECT_EQ(u.turretSlots[4].destroyed, 1);
+    EXPECT_EQ(u.turretSlots[1].destroyed, 0);
+    // A blow to exactly 0 destroys the unit and leaves the first turret on the wreck.
+    EXPECT_TRUE(u.DamageGroundUnit(29, 0, 0));
+    EXPECT_EQ(u.turretSlots[1].destroyed, 0);
+    EXPECT_NE(u.turrets[1].state, Turret::kDestroyed);
+}
+
+TEST_F(GroundUnitTest, TurretsWakeAndSleepTogetherWithThePlayersDistance)
+{
+    GroundUnitPropertiesResource r = TankRecord();
+    r.awarenessDistance = 200;
+    r.turretFlag[0] = r.turretFlag[3] = 1;
+    r.turretID[0] = r.turretID[3] = 1001;
+    ASSERT_TRUE(LoadRecords({r}));
+    GroundUnit& u = Unit(*manager->GetGroundUnitRecord(0));
+    u.playerX = 150;
+    Step(u);
+    EXPECT_EQ(u.turretsAwake, 1);
+    EXPECT_EQ(u.turrets[0].targetX, 150.0f) << "an awake turret aims at the player";
+    u.playerX = 250;
+    Step(u);
+    EXPECT_EQ(u.turretsAwake, 0);
+    EXPECT_EQ(u.turrets[0].state, Turret::kParked);
+    EXPECT_EQ(u.turrets[3].state, Turret::kParked);
+    // The layer's override counts the player as near whatever the distance.
+    u.awarenessOverride = 1;
+    Step(u);
+    EXPECT_EQ(u.turretsAwake, 1);
+    EXPECT_EQ(u.turrets[3].state, Turret::kActive);
+    // Frozen, the turrets are still placed and parked.
+    u.awarenessOverride = 0;
+    GroundUnit::enemyUnitsFrozen = 1;
+    Step(u);
+    EXPECT_EQ(u.turretsAwake, 0);
+}
+
 TEST_F(GroundUnitTest, TheCollisionTestWidensEachCircleByTheAllowance)
 {
     // One circle of radius 20 centred 5 ahead; the unit heads along +x.

@@ -135,6 +135,10 @@ private:
     // The demo scenario's map barrier kind, its sheets and the first level's
     // map barrier layer (MapBarrierPlans.cpp).
     bool BuildMapBarriers(std::vector<Record>& records);
+    // The demo scenario's turret kinds and their sheets (TurretPlans.cpp).
+    bool BuildTurrets(std::vector<Record>& records);
+    // The demo maps' boss placement layers (BossLayerPlans.cpp).
+    bool BuildBossLayers(std::vector<Record>& records);
     // The demo scenario's ground unit kinds, their sheets and the three maps'
     // ground unit layers (GroundUnitPlans.cpp).
     bool BuildGroundUnits(std::vector<Record>& records);

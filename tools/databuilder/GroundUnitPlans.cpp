@@ -1,7 +1,8 @@
 // The demo scenario's ground units: three 'EGND' kinds, their sheets, and
 // the ground unit layers ('LYRG') of the three demo maps:
-//   1000 Crawler   - a slow tank on a rounded-rectangle patrol whose top
-//                    follows the player, smoking once it is hurt;
+//   1000 Crawler   - a slow tank on a rounded-rectangle patrol whose top,
+//                    with the light gun turret on it, follows the player;
+//                    it smokes once it is hurt;
 //   1001 Hauler    - a supply truck circling an ellipse that leaves a shield
 //                    cell behind when it burns;
 //   1002 Skyguard  - a standing flak site that bursts flak at where the player
@@ -35,6 +36,7 @@ constexpr uint32_t kAircraftExplosion = 1000, kSmallBurst = 1001;
 constexpr uint32_t kSmokePuff = 1001, kFlashBurst = 1002;
 constexpr uint32_t kExplosionCategory = 1001;
 constexpr uint32_t kShieldGoody = 1000;
+constexpr uint32_t kLightGunTurret = 1000; // TurretPlans
 
 constexpr uint32_t kCrawler = 1000, kHauler = 1001, kSkyguard = 1002;
 
@@ -141,6 +143,8 @@ GroundUnitPropertiesResource CrawlerRecord()
     r.topMode = 6, r.topTurningSpeed = 90, r.topTurningAcceleration = 180;
     r.pathType = 8, r.speed = 40;
     r.topY = -4;
+    // One light gun on the top, which follows the player.
+    r.turretFlag[0] = 1, r.turretID[0] = kLightGunTurret, r.turretY[0] = 2, r.turretOnBody[0] = 0;
     r.deathDistortion = 1;
     std::snprintf(r.text1, sizeof r.text1, "%s", "Crawler");
     std::snprintf(r.text2, sizeof r.text2, "%s", "Light tank");
