@@ -33,7 +33,7 @@ constexpr uint32_t kSkyguardBase = 23406, kSkyguardTop = 23407, kSkyguardWreck =
 // Records of the demo scenario the kinds name (EffectKinds, the particle
 // kinds, the sound categories, GoodyPlans).
 constexpr uint32_t kAircraftExplosion = 1000, kSmallBurst = 1001;
-constexpr uint32_t kSmokePuff = 1001, kFlashBurst = 1002;
+constexpr uint32_t kSmokePuff = 1001;
 constexpr uint32_t kExplosionCategory = 1001;
 constexpr uint32_t kShieldGoody = 1000;
 constexpr uint32_t kLightGunTurret = 1000; // TurretPlans
@@ -192,7 +192,8 @@ GroundUnitPropertiesResource SkyguardRecord()
     r.destructionScore = 200, r.destructionScorePerLevel = 20;
     r.topMode = 6, r.topTurningSpeed = 120, r.topTurningAcceleration = 240;
     r.pathType = 1, r.speed = 0;
-    r.flakFlag = 1, r.flakParticleID = kFlashBurst, r.flakParticleRate = 20;
+    // Flak bursts as dark puffs of smoke.
+    r.flakFlag = 1, r.flakParticleID = kSmokePuff, r.flakParticleRate = 20;
     r.flakRadius = 48, r.flakTimeMinimum = 0.6f, r.flakTimeMaximum = 1.2f, r.flakDamage = 1;
     r.flakSoundID = kExplosionCategory;
     r.flakPauseMinimum = 1.5f, r.flakPauseMaximum = 3;
