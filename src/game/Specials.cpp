@@ -12,7 +12,6 @@
 #include "GameGlobals.h"
 #include "GoodyPropertiesResource.h"
 #include "GroundUnit.h"
-#include "Turret.h"
 #include "Logger.h"
 #include "MegaBall.h"
 #include "MegaBomb.h"
@@ -20,7 +19,9 @@
 #include "RandomNumber.h"
 #include "SoundEffects.h"
 #include "SpriteManager.h"
+#include "Tentacle.h"
 #include "TextRenderer.h"
+#include "Turret.h"
 #include "VideoTimer.h"
 #include "Weapon.h"
 
@@ -112,7 +113,7 @@ void SetEnemyFamiliesFrozen(uint32_t frozen)
     EnemyAircraft::enemyUnitsFrozen = frozen;
     EnemyHelicopter::enemyUnitsFrozen = frozen;
     GroundUnit::enemyUnitsFrozen = frozen;
-    Turret::enemyUnitsFrozen = frozen != 0;
+    Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = frozen != 0;
 }
 
 void ClearSpecialTimeStop()
