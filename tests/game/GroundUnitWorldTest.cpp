@@ -1,5 +1,5 @@
-// The demo level's ground units in the whole world: the layer of the first
-// map starts them with the level, the world step drives them, the radar and
+// The demo's ground units in the whole world: the layer of the second
+// level's map starts them with the level, the world step drives them, the radar and
 // the level script count them, and the player's guns destroy them for score.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "DemoWorld.h"
 #include "Game.h"
 #include "GameControl.h"
+#include "GameLoop.h"
 #include "GroundUnitLayer.h"
 #include "GroundUnitList.h"
 #include "MessageList.h"
@@ -31,7 +32,13 @@ protected:
         ASSERT_TRUE(demo_world::Load());
         savedSource = worldControlsSource;
         worldControlsSource = &HoldTheGuns;
-        ASSERT_TRUE(demo_world::StartLevel(4242));
+        // The second level: its map has the flak site.
+        worldStartClock = 1000.0;
+        worldRandomSeed = 4242;
+        startFromSavedGame = startFromCachedGame = 0;
+        gameControl.gameActive = 0;
+        ASSERT_TRUE(BeginNewGame(1));
+        ASSERT_TRUE(InitializeGameMode());
     }
     void TearDown() override
     {
@@ -51,19 +58,20 @@ protected:
     WorldControlsSource savedSource = nullptr;
 };
 
-TEST_F(GroundUnitWorld, TheFirstLevelsUnitsLiveMoveAndFallToThePlayersGuns)
+TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
 {
-    // The first map's layer placed three units, each started once, and the
+    // The second map's layer placed four units, each started once, and the
     // level start took the layer's override off them.
-    EXPECT_EQ(groundUnitLayer.placementCount(), 3u);
-    EXPECT_EQ(groundUnitList.LiveCount(), 3u);
+    EXPECT_EQ(groundUnitLayer.placementCount(), 4u);
+    EXPECT_EQ(groundUnitList.LiveCount(), 4u);
     for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u != nullptr; u = groundUnitList.GetNextLinkedObject())
         EXPECT_EQ(u->awarenessOverride, 0);
     EXPECT_EQ(billboardGroundUnitsDestroyedShown, 0);
 
-    // The tank drives its patrol.
+    // A tank drives its patrol.
     GroundUnit* tank = nullptr;
-    for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u != nullptr; u = groundUnitList.GetNextLinkedObject())
+    for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u != nullptr && tank == nullptr;
+         u = groundUnitList.GetNextLinkedObject())
         if (u->pathType == 8)
             tank = u;
     ASSERT_NE(tank, nullptr);
@@ -94,7 +102,7 @@ TEST_F(GroundUnitWorld, TheFirstLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     ASSERT_TRUE(destroyed) << "the guns did not destroy the flak site";
     EXPECT_EQ(gameControl.score - scoreBefore, KillScore(200, 20));
     EXPECT_EQ(combatStatistics.events[kCombatGroundUnitDestroyed], killsBefore + 1);
-    EXPECT_EQ(groundUnitList.LiveCount(), 2u);
+    EXPECT_EQ(groundUnitList.LiveCount(), 3u);
     // The wreck stays in play and is no target any more.
     for (int i = 0; i < 10; i++)
         UpdateGameObjects();
