@@ -10,6 +10,8 @@
 #include "Game.h"
 #include "GameControl.h"
 #include "GameLoop.h"
+#include "LevelScript.h"
+#include "Radar.h"
 #include "GroundUnitLayer.h"
 #include "GroundUnitList.h"
 #include "MessageList.h"
@@ -18,6 +20,15 @@
 #include "VideoTimer.h"
 
 namespace {
+
+// The ground units the radar shows.
+uint32_t OnTheRadar()
+{
+    static uint32_t seen;
+    seen = 0;
+    worldRadarSources.visit(kRadarGroundUnits, [](void*, const RadarObject&) { seen++; }, nullptr);
+    return seen;
+}
 
 void HoldTheGuns(WorldControls* keyboard, WorldControls*)
 {
@@ -32,6 +43,8 @@ protected:
         ASSERT_TRUE(demo_world::Load());
         savedSource = worldControlsSource;
         worldControlsSource = &HoldTheGuns;
+        savedWorld = levelScriptWorld;
+        InstallLevelScriptWorld();
         // The second level: its map has the flak site.
         worldStartClock = 1000.0;
         worldRandomSeed = 4242;
@@ -43,6 +56,7 @@ protected:
     void TearDown() override
     {
         worldControlsSource = savedSource;
+        levelScriptWorld = savedWorld;
         worldStartClock = -1.0;
         worldRandomSeed = -1;
         gameControl.gameActive = 0;
@@ -56,6 +70,7 @@ protected:
         return nullptr;
     }
     WorldControlsSource savedSource = nullptr;
+    LevelScriptWorld savedWorld;
 };
 
 TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
@@ -67,6 +82,9 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u != nullptr; u = groundUnitList.GetNextLinkedObject())
         EXPECT_EQ(u->awarenessOverride, 0);
     EXPECT_EQ(billboardGroundUnitsDestroyedShown, 0);
+    EXPECT_EQ(OnTheRadar(), 4u);
+    ASSERT_NE(levelScriptWorld.liveGroundTargets, nullptr);
+    EXPECT_EQ(levelScriptWorld.liveGroundTargets(), 4u);
 
     // A tank drives its patrol.
     GroundUnit* tank = nullptr;
@@ -103,6 +121,8 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     EXPECT_EQ(gameControl.score - scoreBefore, KillScore(200, 20));
     EXPECT_EQ(combatStatistics.events[kCombatGroundUnitDestroyed], killsBefore + 1);
     EXPECT_EQ(groundUnitList.LiveCount(), 3u);
+    EXPECT_EQ(levelScriptWorld.liveGroundTargets(), 3u) << "a wreck is no target the level counts";
+    EXPECT_EQ(OnTheRadar(), 3u) << "nor does the radar show it";
     // The wreck stays in play and is no target any more.
     for (int i = 0; i < 10; i++)
         UpdateGameObjects();
