@@ -656,5 +656,6 @@ void UpdateReferencesAfterLevelResources()
     explosionManager.UpdateExternalReferences();
     projectileManager.UpdateExternalReferences();
     groundBossManager.UpdateExternalReferences();
+    groundUnitManager.UpdateExternalReferences();
     gameLevelManager.UpdateExternalReferences();
 }
