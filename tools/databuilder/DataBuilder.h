@@ -141,6 +141,8 @@ private:
     bool BuildTentacles(std::vector<Record>& records);
     // The demo maps' boss placement layers (BossLayerPlans.cpp).
     bool BuildBossLayers(std::vector<Record>& records);
+    // The demo scenario's rogue record and its sheets (RoguePlans.cpp).
+    bool BuildEnemyRogues(std::vector<Record>& records);
     // The demo scenario's ground unit kinds, their sheets and the three maps'
     // ground unit layers (GroundUnitPlans.cpp).
     bool BuildGroundUnits(std::vector<Record>& records);
