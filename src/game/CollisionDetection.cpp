@@ -17,6 +17,8 @@
 #include "Goody.h"
 #include "GoodyEffects.h"
 #include "GoodyList.h"
+#include "GroundUnit.h"
+#include "GroundUnitList.h"
 #include "MapBarrierList.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
@@ -514,6 +516,51 @@ void BombMeetsGroundBosses(Projectile& bomb, const Collisions& field)
     }
 }
 
+// The ground unit named by an entry when it can be hit: active, alive or hit.
+GroundUnit* LiveGroundUnit(uint16_t index)
+{
+    GroundUnitList* pool = GroundUnitList::groundUnitList;
+    GroundUnit* unit = pool != nullptr ? pool->LinkedUnit(index) : nullptr;
+    return unit != nullptr && unit->IsLive() ? unit : nullptr;
+}
+
+// A shot or a bomb of the player's side over a ground unit: a point inside one
+// of its circles does the projectile's power graded by how near the centre
+// its line passes. True when it met the unit.
+bool ProjectileHitsGroundUnit(Projectile& projectile, uint16_t index)
+{
+    GroundUnit* unit = LiveGroundUnit(index);
+    if (unit == nullptr)
+        return false;
+    const double px = projectile.positionX, py = projectile.positionY;
+    const double r2 = unit->collisionRadiusSquared;
+    if (!WithinBounds(px, py, unit->x, unit->y, unit->collisionRadius, r2) || !unit->IsColliding(px, py, 0.0))
+        return false;
+    double ix = 0.0, iy = 0.0;
+    const double q = ComputeImpact(unit->x, unit->y, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
+    const double damage = GradedDamage(Power(projectile), q, r2);
+    if (damage > 0.0)
+    {
+        projectile.hitUnit = 1;
+        DamageGroundUnit(unit, damage, ix, iy, static_cast<uint32_t>(projectile.owner));
+    }
+    return true;
+}
+
+// A bomb of the player over the ground: every ground unit of its sector under
+// its point is hit, in every step it is live; the bomb is not ended by a hit.
+void BombMeetsGround(Projectile& bomb, const Collisions& field)
+{
+    if (bomb.owner != Projectile::kProjectileOwnerPlayer)
+        return;
+    const CollisionSector& sector =
+        field.Sector(field.SectorOf(bomb.positionX, field.fieldMinX), field.SectorOf(bomb.positionY, field.fieldMinY));
+    for (const CollisionEntry* entry = sector.count != 0 ? sector.firstEntry : nullptr; entry != nullptr;
+         entry = entry->link)
+        if (entry->family == kCollisionGroundUnit)
+            ProjectileHitsGroundUnit(bomb, entry->index);
+}
+
 void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
 {
     switch (entry.family)
@@ -551,9 +598,13 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
     case kCollisionBoss:
         ProjectileMeetsAirBoss(projectile, entry.index);
         return;
+    case kCollisionGroundUnit:
+        if (ProjectileHitsGroundUnit(projectile, entry.index))
+            projectile.Terminate(true);
+        return;
     default:
-        // The families not built yet (air barriers, ground units) enter
-        // nothing; flak and the enemies' projectiles are not for this pass.
+        // Air barriers enter nothing in this pass yet; flak and the enemies'
+        // projectiles are not for this pass.
         return;
     }
 }
@@ -608,6 +659,29 @@ void ShipRammedBy(PlayerAircraft& ship, double x, double y, Craft* craft, double
     DamagePlayerAircraft(damage, ix, iy, true);
     ship.InitiateExtraPush(pushShare * ship.GetVelocity(), BearingOf(x - ax, y - ay));
     *nextHitTime = now + kShipContactInterval;
+}
+
+// The controlled aircraft inside a ground unit's flak burst: hurt by the
+// burst's damage per second over this step, the impact shown at most every
+// half second.
+void ShipMeetsFlak(PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    GroundUnitList* pool = GroundUnitList::groundUnitList;
+    const GroundUnit* unit = pool != nullptr ? pool->LinkedUnit(index) : nullptr;
+    if (unit == nullptr)
+        return;
+    const GroundUnit::Flak& flak = unit->flak;
+    const double r = ship.collisionRadius + flak.radius;
+    const double r2 = static_cast<double>(ship.collisionRadiusSquared) + flak.radiusSquared;
+    if (!WithinBounds(x, y, flak.x, flak.y, r, r2))
+        return;
+    const double frame = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.0;
+    const double damage = frame * flak.damagePerSecond;
+    const double now = Now();
+    const bool shown = now > nextFlakHitTime;
+    DamagePlayerAircraft(damage, flak.x, flak.y, shown);
+    if (shown)
+        nextFlakHitTime = now + kShipContactInterval;
 }
 
 // A random point of the map's bounds, x drawn first.
@@ -796,11 +870,12 @@ void CollisionDetectionShipProjectiles()
             continue;
         if (projectile.projectileType == Kind::kBomb)
         {
-            // The player's bombs strike the ground bosses under them (the
-            // ground units are still to come); a bomb of either side that
-            // has reached the ground detonates here.
+            // The player's bombs strike the ground bosses and ground units
+            // under them; a bomb of either side that has reached the ground
+            // detonates here.
             if (projectile.owner == Projectile::kProjectileOwnerPlayer)
                 BombMeetsGroundBosses(projectile, *field);
+            BombMeetsGround(projectile, *field);
             EndLandedBomb(projectile);
             continue;
         }
@@ -868,6 +943,9 @@ void CollisionDetectionShip()
                     break;
                 case kCollisionBoss:
                     ShipRammedByAirBoss(*ship, x, y, entry->index);
+                    break;
+                case kCollisionFlak:
+                    ShipMeetsFlak(*ship, x, y, entry->index);
                     break;
                 default:
                     break;

@@ -20,6 +20,7 @@
 #include "GroundBoss.h"
 #include "Tentacle.h"
 #include "MessageList.h"
+#include "GroundUnit.h"
 #include "HitFeedback.h"
 #include "MessageList.h"
 #include "PlayerAircraft.h"
@@ -398,4 +399,20 @@ bool DamageGroundBoss(GroundBoss* boss, double damage, double x, double y, uint3
         BossBlast(x, y);
     }
     return true;
+}
+
+bool DamageGroundUnit(GroundUnit* unit, double damage, double x, double y, uint32_t owner)
+{
+    if (unit == nullptr)
+        return false;
+    const bool destroyed = unit->DamageGroundUnit(damage, x, y);
+    if (destroyed && owner == Projectile::kProjectileOwnerPlayer)
+    {
+        const uint32_t score = KillScore(unit->DestructionScore(), unit->DestructionScorePerLevel());
+        AddKillScore(unit->DestructionScore(), unit->DestructionScorePerLevel());
+        if (MessageList::messageList != nullptr)
+            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        combatStatistics.Count(kCombatGroundUnitDestroyed);
+    }
+    return destroyed;
 }

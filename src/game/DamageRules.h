@@ -18,6 +18,7 @@ class SnakeBoss;
 class Tentacle;
 class Goody;
 class GroundBoss;
+class GroundUnit;
 class Projectile;
 class Teleporter;
 class Tentacle;
@@ -144,3 +145,7 @@ bool DamageTeleporter(Teleporter* teleporter, double damage, double x, double y)
 // side scores with a floating number, counts and blasts the ship away. True
 // when it was destroyed.
 bool DamageGroundBoss(GroundBoss* boss, double damage, double x, double y, uint32_t owner);
+// A ground unit hit at (x, y) by a shot of `owner`; true when it was
+// destroyed. A kill by the player (owner 0) earns the kind's score, shown at
+// the hit, and counts in the statistics.
+bool DamageGroundUnit(GroundUnit* unit, double damage, double x, double y, uint32_t owner);

@@ -32,6 +32,8 @@
 #include "CloudList.h"
 #include "TeleporterList.h"
 #include "GroundBossList.h"
+#include "GroundUnitLayer.h"
+#include "GroundUnitList.h"
 #include "MapBarrierLayer.h"
 #include "MapBarrierList.h"
 #include "InformationPanel.h"
@@ -328,6 +330,8 @@ void EmptyPools()
         EmptyEnemyCraft(*EnemyAircraftList::enemyAircraftList);
     if (EnemyHelicopterList::enemyHelicopterList != nullptr)
         EmptyEnemyCraft(*EnemyHelicopterList::enemyHelicopterList);
+    if (GroundUnitList::groundUnitList != nullptr)
+        GroundUnitList::groundUnitList->Empty();
     if (EnemyRogueList::enemyRogueList != nullptr)
         EmptyEnemyCraft(*EnemyRogueList::enemyRogueList);
     if (SnakeBossList::snakeBossList != nullptr)
@@ -436,6 +440,10 @@ void BuildMapAndField(const GameLevel& level)
         // the others' families are not built.
         if (layers.extra->initialized != 0)
             layers.extra->ProcessExtraLayer();
+        // Building the layer started its units; this pass places them and
+        // starts those still missing.
+        if (layers.groundUnit->initialized != 0)
+            layers.groundUnit->ProcessGroundUnitLayer();
         if (layers.particle->initialized != 0)
             layers.particle->ProcessParticleLayer();
         if (layers.boss->initialized != 0)
@@ -766,9 +774,11 @@ bool InitializeGameMode()
     }
     gameLevelEventTime = GameClock();
     gameLevelMode = 0;
-    // The clock starts again with every level: a barrier damage time left
-    // from the last level's clock would spare the ship for as long.
+    // The clock starts again with every level: a barrier damage or flak hit
+    // time left from the last level's clock would spare the ship (or hide
+    // the flak's impacts) for as long.
     nextMapBarrierDamageTime = 0.0;
+    nextFlakHitTime = 0.0;
     ResetLevelScript();
     GameControl* control = GameControl::gameControl;
     EmptyPools();
@@ -824,6 +834,12 @@ bool InitializeGameMode()
     if (WarpNexus::warpNexus != nullptr && SpriteManager::spriteManager != nullptr)
         WarpNexus::warpNexus->StartStandyMode(SpriteManager::spriteManager->GetSpriteFromResourceID(53002),
                                               SpriteManager::spriteManager->GetSpriteFromResourceID(53003));
+    // The units the layer placed react to the player's distance from now on.
+    if (GroundUnitList::groundUnitList != nullptr)
+        for (GroundUnitList::Slot* unit = GroundUnitList::groundUnitList->firstObject; unit != nullptr;
+             unit = unit->nextInList)
+            if (unit->active != 0)
+                unit->awarenessOverride = 0;
     InstallWorldDroneSources();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
@@ -860,7 +876,8 @@ bool InitializeGameMode()
         MessageList::messageList->StartMessage(goOrvexWarriorString, kMessageCyan, 0.0, 0.0, messageAngle, true,
                                                false);
     billboardAircraftDestroyedShown = 0;
-    billboardGroundUnitsDestroyedShown = 1; // no ground unit is active
+    billboardGroundUnitsDestroyedShown =
+        GroundUnitList::groundUnitList == nullptr || GroundUnitList::groundUnitList->ActiveCount() == 0 ? 1 : 0;
     if (control != nullptr)
         SetUpTutorialPrompts(control->level);
     if (goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
@@ -953,6 +970,13 @@ void UpdateGameObjects()
             DebrisList::debrisList->Update();
         extraLayer.Update();
         particleLayer.Update();
+        // The ground units aim at where the controlled aircraft is now.
+        if (GroundUnitList* units = GroundUnitList::groundUnitList)
+        {
+            if (aircraft != nullptr)
+                units->SetPlayerTarget(aircraft->x, aircraft->y, aircraft->GetVelocityX(), aircraft->GetVelocityY());
+            units->Update();
+        }
         // The bosses follow the ground families.
         if (SnakeBossList::snakeBossList != nullptr)
         {

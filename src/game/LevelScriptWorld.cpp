@@ -10,6 +10,7 @@
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
+#include "GroundUnitList.h"
 #include "HudItems.h"
 #include "GoodyList.h"
 #include "GroundBossList.h"
@@ -151,6 +152,13 @@ bool StartGroundBoss(uint32_t kind, double x, double y, double motionSize, const
     return true;
 }
 
+// The ground units alive or hit: the targets the level counts.
+uint32_t LiveGroundUnits()
+{
+    const GroundUnitList* pool = GroundUnitList::groundUnitList;
+    return pool != nullptr ? pool->LiveCount() : 0;
+}
+
 uint32_t LiveRogues()
 {
     const EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
@@ -219,6 +227,7 @@ void InstallLevelScriptWorld()
     world.startHelicopter = &StartEnemyHelicopter;
     world.liveAirBosses = &LiveAirBosses;
     world.startAirBoss = &StartAirBoss;
+    world.liveGroundTargets = &LiveGroundUnits;
     world.updateCurrentAircraft = &UpdateCurrentAircraft;
     world.canBuyAuthorizedPlane = &CanBuyAuthorizedPlane;
     world.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;

@@ -15,6 +15,7 @@
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "GoodyPropertiesResource.h"
+#include "GroundUnit.h"
 #include "Logger.h"
 #include "MegaBall.h"
 #include "MegaBomb.h"
@@ -115,6 +116,7 @@ void SetEnemyFamiliesFrozen(uint32_t frozen)
 {
     EnemyAircraft::enemyUnitsFrozen = frozen;
     EnemyHelicopter::enemyUnitsFrozen = frozen;
+    GroundUnit::enemyUnitsFrozen = frozen;
     EnemyRogue::enemyUnitsFrozen = frozen;
     SnakeBoss::enemyUnitsFrozen = frozen;
     Boss::enemyUnitsFrozen = static_cast<int32_t>(frozen);

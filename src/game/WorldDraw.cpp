@@ -22,6 +22,7 @@
 #include "SnakeBossList.h"
 #include "GoodyList.h"
 #include "TeleporterList.h"
+#include "GroundUnitList.h"
 #include "MapBarrierList.h"
 #include "FaderList.h"
 #include "GLBuffer.h"
@@ -130,6 +131,12 @@ void DrawGroundLevelObjects()
     {
         Blending();
         doodads->Draw();
+    }
+    GroundUnitList* units = GroundUnitList::groundUnitList;
+    if (HasObjects(units) && Item("ground units"))
+    {
+        Blending();
+        units->Draw();
     }
     // Every searchlight beam lies beneath every ground boss.
     GlowsThenBodies(GroundBossList::groundBossList, "ground boss glows", "ground bosses");
@@ -303,6 +310,13 @@ void DrawWorld()
     DrawAirObjects();
     if (!low)
         DrawPlayerAircraft();
+    // The searchlight beams glow over everything that flies.
+    GroundUnitList* units = GroundUnitList::groundUnitList;
+    if (HasObjects(units) && Item("ground unit glows"))
+    {
+        Blending();
+        units->DrawGlow();
+    }
     DrawAboveAir();
     if (drawing && transformed)
         glPopMatrix();

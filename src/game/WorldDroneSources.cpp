@@ -7,6 +7,7 @@
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
 #include "GroundBossList.h"
+#include "GroundUnitList.h"
 #include "PlayerAircraftList.h"
 #include "SnakeBossList.h"
 #include "TeleporterList.h"
@@ -26,6 +27,11 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
     {
         const EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
+    }
+    case soundSourceGroundUnit:
+    {
+        const GroundUnitList* pool = GroundUnitList::groundUnitList;
+        return pool != nullptr && pool->initialized ? pool->numberAllocated : 0;
     }
     case soundSourceRogue:
     {
@@ -53,7 +59,7 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
                    ? std::min(ambientSoundLayer.emitterCount(), AmbientSoundLayer::kTableSize)
                    : 0;
     default:
-        // Goodies, ground units, the carrier, bosses and air
+        // Goodies, the carrier, bosses and air
         // barriers have no pool in the world yet.
         return 0;
     }
@@ -141,6 +147,26 @@ bool GroundBossObject(uint32_t index, DroneSourceObject* out)
     return true;
 }
 
+// A ground unit's drone plays while it is alive (its state is the mode: a
+// wreck is silent).
+bool GroundUnitObject(uint32_t index, DroneSourceObject* out)
+{
+    const GroundUnitList* pool = GroundUnitList::groundUnitList;
+    if (pool == nullptr || !pool->initialized || index > 0xFFFFu)
+        return false;
+    const GroundUnit* unit = pool->GetObject(static_cast<uint16_t>(index));
+    if (unit == nullptr)
+        return false;
+    *out = DroneSourceObject{};
+    out->alive = unit->active != 0 && unit->alive != 0;
+    out->mode = static_cast<uint32_t>(unit->state);
+    out->hasDrone = unit->record.droneSoundFlag == 1;
+    out->droneCategory = out->hasDrone ? unit->record.droneSoundIndex : SoundLoops::kNoCategory;
+    out->x = unit->x;
+    out->y = unit->y;
+    return true;
+}
+
 // An emitter of the map's ambient sound layer: heard while its sound was found.
 bool AmbientEmitterObject(uint32_t index, DroneSourceObject* out)
 {
@@ -172,6 +198,8 @@ bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObjec
         return TeleporterObject(index, out);
     if (type == soundSourceGroundBoss)
         return GroundBossObject(index, out);
+    if (type == soundSourceGroundUnit)
+        return GroundUnitObject(index, out);
     if (type == soundSourceAmbient)
         return AmbientEmitterObject(index, out);
     if (type == soundSourceSnakeBoss)

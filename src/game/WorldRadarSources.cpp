@@ -1,14 +1,15 @@
 // The world's families as the radar and the tutorial prompts see them. The
 // enemy aircraft, the helicopters, the rogues, the goodies, the teleporters,
-// the map barriers and the air, ground and snake bosses are the families with
-// objects in the game today; the others (air barriers, ground units) visit
-// nothing until their pools are part of the world.
+// the map barriers, the ground units and the air, ground and snake bosses are
+// the families with objects in the game today; the air barriers visit nothing
+// until their pool is part of the world.
 #include "BossList.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
 #include "GoodyList.h"
 #include "GroundBossList.h"
+#include "GroundUnitList.h"
 #include "MapBarrierList.h"
 #include "Radar.h"
 #include "SnakeBossList.h"
@@ -261,6 +262,23 @@ void VisitTutorialGroundBosses(TutorialTargetVisitor visitor, void* context)
     }
 }
 
+// Ground units that are not wrecks (their kind has no way to hide from the radar).
+void VisitGroundUnits(RadarObjectVisitor visitor, void* context)
+{
+    const GroundUnitList* pool = GroundUnitList::groundUnitList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* unit = pool->firstObject; unit != nullptr; unit = unit->nextInList)
+    {
+        if (unit->active == 0 || unit->state == GroundUnit::kDestroyed)
+            continue;
+        RadarObject object;
+        object.x = unit->x;
+        object.y = unit->y;
+        visitor(context, object);
+    }
+}
+
 void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
     if (family == kRadarGroundBosses)
@@ -280,6 +298,8 @@ void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
         VisitTeleporters(visitor, context);
     else if (family == kRadarMapBarriers)
         VisitMapBarriers(visitor, context);
+    else if (family == kRadarGroundUnits)
+        VisitGroundUnits(visitor, context);
     else if (family == kRadarSnakeBosses)
         VisitSnakeBosses(visitor, context);
     else if (family == kRadarAirBosses)

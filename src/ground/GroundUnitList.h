@@ -1,14 +1,26 @@
-// The pool of ground units.
+// The pool of ground units: 100 slots allocated once at start-up. The ground
+// unit layer starts a unit for every placement of the level's map; the world
+// step writes the player's position into the live units and updates the pool
+// through the list's Update; the draw pass and the collision passes walk it.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the ground unit list is not there yet.
+// One instance, the global `groundUnitList`, reached through `GroundUnitList::groundUnitList`.
 #pragma once
 
 #include <cstdint>
 
-class GroundUnitList
+#include "GroundUnit.h"
+#include "LinkedObjectList.h"
+#include "Transformation.h"
+#include "Trigonometry.h"
+
+class GroundUnitManager;
+class VideoTimer;
+
+class GroundUnitList : public LinkedObjectList<GroundUnit>
 {
 public:
+    static constexpr uint16_t kCapacity = 100;
+
     static GroundUnitList* groundUnitList;
 
     GroundUnitList();
@@ -16,10 +28,35 @@ public:
     GroundUnitList(const GroundUnitList&) = delete;
     GroundUnitList& operator=(const GroundUnitList&) = delete;
 
-    // Makes the object ready.
+    // Allocates the slots (once) and prepares every unit, numbering them.
     bool Initialize();
+    // Starts a unit of the record at `recordIndex` (a table index of the
+    // ground unit manager) at (x, y) with `heading`, on a path of the given
+    // length, width and angle. `started` (may be null) gets the unit, or null
+    // when the pool is full. False (logged) when nothing started.
+    bool StartGroundUnit(uint32_t recordIndex, double x, double y, double heading, double pathLength,
+                         double pathWidth, double pathAngle, GroundUnit** started);
+    // The same from a record's resource ID.
+    bool StartGroundUnitWithResourceID(uint32_t resourceID, double x, double y, double heading, double pathLength,
+                                       double pathWidth, double pathAngle, GroundUnit** started);
+    // The unit a collision entry names when its slot is in use (any state); null otherwise.
+    GroundUnit* LinkedUnit(uint16_t slot) const;
+    // Writes the player's position and velocity into every live unit (the
+    // world step, before the update).
+    void SetPlayerTarget(double x, double y, double velocityX, double velocityY);
+    // Active units, and those alive or hit (the targets the level counts).
+    uint32_t ActiveCount() const;
+    uint32_t LiveCount() const;
+    // Switches every unit off and unlinks them all (the level start).
+    void Empty();
 
-    int32_t initialized = 0;
+    int32_t listInitialized = 0;
+    VideoTimer* videoTimer = nullptr;
+    GroundUnitManager* manager = nullptr;
+    // Handed to every unit; set by the start-up before Initialize.
+    GroundUnitSettings settings;
+    Transformation transformation;
+    Trigonometry trigonometry;
 };
 
 extern GroundUnitList groundUnitList;

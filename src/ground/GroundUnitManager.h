@@ -1,18 +1,39 @@
-// The data manager of ground unit records.
+// The data manager of the ground unit records ('EGND' 1000 to 1100, room for 100).
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the ground unit manager is not there yet.
+// The ground unit step of a scenario load reads every record (checking its
+// versioned header and its exact length, converting its byte order by the
+// record's field table), resolves the images, turrets, explosions, particles,
+// launch bay aircraft, sounds and goodies of each record whatever its flags
+// say (recounting the turrets that resolved), and applies the validation
+// rules. The loaded sprites are kept beside the records (GetGroundUnitImages).
+//
+// One instance, the global `groundUnitManager`, reached through
+// `GroundUnitManager::groundUnitManager`.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "GroundUnitPropertiesResource.h"
+#include "MString.h"
 #include "ResourceManager.h"
 
+class EnemyAircraftManager;
+class ExplosionManager;
+class GoodyManager;
+class MResource;
 class MResourceFile;
+class ParticleManager;
+class SoundCategoryManager;
+class SpriteManager;
+class TurretManager;
 
-class GroundUnitManager
+class GroundUnitManager : public ResourceManager
 {
 public:
+    static constexpr uint32_t kNone = GroundUnitLayout::kNone;
+    static constexpr uint32_t kRecordSize = sizeof(GroundUnitPropertiesResource);
+
     static GroundUnitManager* groundUnitManager;
 
     GroundUnitManager();
@@ -20,14 +41,57 @@ public:
     GroundUnitManager(const GroundUnitManager&) = delete;
     GroundUnitManager& operator=(const GroundUnitManager&) = delete;
 
-    // Makes the object ready.
+    // Binds the managers the records refer to and sets up the table.
     bool Initialize();
     // Reads the scenario's records from the open container.
     bool ReadGroundUnitResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
 
-    int32_t initialized = 0;
+    // The steps of the reader, by table index.
+    bool UpdateGroundUnitResource(uint32_t index);
+    bool FlipNecessaryBytes(uint32_t index);
+    // True when it changed a field.
+    bool ValidateGroundUnitProperties(uint32_t index);
+    bool UpdateExternalReferences();
+
+    // Editing operations.
+    uint32_t CreateNewDefaultGroundUnit(const MString& description);
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
+    bool InitializeFromResource(MResource* resource, uint32_t* newID);
+    void TranslateResourceIDs(MResource* resource) const;
+    void AddResourceListInfo(uint32_t level, uint32_t groundUnitID) const;
+
+    // Consistency checks: how many records pass through `count`; true when all do.
+    bool StatusGroundUnitsHaveImages(uint32_t* count) const;
+    bool StatusGroundUnitsHaveTurrets(uint32_t* count) const;
+    bool StatusGroundUnitsHaveTurretWeapons(uint32_t* count) const;
+    bool StatusGroundUnitsHaveImpactExplosions(uint32_t* count) const;
+    bool StatusGroundUnitsHaveDeathExplosions(uint32_t* count) const;
+    bool StatusGroundUnitsHaveCollisionCircles(uint32_t* count) const;
+    bool StatusGroundUnitsHaveDestructionScore(uint32_t* count) const;
+    bool StatusGroundUnitsHaveAwarenessDistance(uint32_t* count) const;
+
+    // The record at a table index, in host order; null when there is none of the full size.
+    GroundUnitPropertiesResource* GetGroundUnitRecord(uint32_t index) const;
+    // The loaded sprites of the record at a table index; all null for a bad index.
+    const GroundUnitImages* GetGroundUnitImages(uint32_t index) const;
+
+    static void FillDefaultRecord(GroundUnitPropertiesResource* record) { MakeDefaultGroundUnitRecord(record); }
+    // The record's bytes as stored in a container of `byteOrder`.
+    static void WriteRecord(const GroundUnitPropertiesResource& record, int byteOrder, uint8_t* out);
+
+    SpriteManager* spriteManager = nullptr;
+    TurretManager* turretManager = nullptr;
+    ExplosionManager* explosionManager = nullptr;
+    EnemyAircraftManager* enemyAircraftManager = nullptr;
+    ParticleManager* particleManager = nullptr;
+    SoundCategoryManager* soundCategoryManager = nullptr;
+    GoodyManager* goodyManager = nullptr;
+    int32_t managerInitialized = 0;
+
+private:
+    bool ResolveRecord(GroundUnitPropertiesResource* record, GroundUnitImages* images) const;
+
+    std::array<GroundUnitImages, GroundUnitLayout::kCapacity> images{};
 };
 
 extern GroundUnitManager groundUnitManager;

@@ -10,7 +10,6 @@
 #include "PlatformClock.h"
 #include "RandomNumber.h"
 
-GroundUnitLayer groundUnitLayer;
 AirBarrierLayer airBarrierLayer;
 
 namespace PlacementLayerRecord {

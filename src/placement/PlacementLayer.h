@@ -1,10 +1,10 @@
 // The seven placement layers of a map: decorations ('LYRX', ExtraLayer.h), ground units
-// ('LYRG'), air barriers ('LYRR'), map barriers ('LYRM'), particle emitters
+// ('LYRG', GroundUnitLayer.h), air barriers ('LYRR'), map barriers ('LYRM'), particle emitters
 // ('LYRP', ParticleLayer.h), ambient sound emitters ('LYRS',
 // AmbientSoundLayer.h) and boss placements ('LYRO', BossLayer.h).
 //
-// The map barrier, boss, decoration, particle and ambient sound layers have their
-// own files. The objects the other layers place are not part of the game yet, so each holds
+// The map barrier, ground unit, boss, decoration, particle and ambient sound
+// layers have their own files. The objects the other layers place are not part of the game yet, so each holds
 // no placements: it is set up empty, accepts a stored record whose header and
 // counts are sound (and refuses any other with a log line), and writes an
 // empty record of its format. A map thus always has its twelve layers, and the
@@ -103,15 +103,14 @@ public:
         }                                                                                                     \
     }
 
-ORVEX_PLACEMENT_LAYER(GroundUnitLayer, kGroundUnit, GetGroundUnitLayerResource);
 ORVEX_PLACEMENT_LAYER(AirBarrierLayer, kAirBarrier, GetAirBarrierLayerResource);
 
 #undef ORVEX_PLACEMENT_LAYER
 
-extern GroundUnitLayer groundUnitLayer;
 extern AirBarrierLayer airBarrierLayer;
 
-// The map barrier layer has its own files.
+// The map barrier and ground unit layers have their own files.
+#include "GroundUnitLayer.h"
 #include "MapBarrierLayer.h"
 // So has the boss layer.
 #include "BossLayer.h"

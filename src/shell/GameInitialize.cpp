@@ -578,6 +578,14 @@ bool InitializeGlobals()
     };
     tentacleManager.Initialize();
     groundUnitManager.Initialize();
+    groundUnitList.settings.convertVelocityForDifficulty = enemyAircraftList.settings.convertVelocityForDifficulty;
+    groundUnitList.settings.convertAngularRateForDifficulty = [](double v) {
+        return general.ConvertAngularRateForDifficulty(v);
+    };
+    groundUnitList.settings.convertDistanceForDifficulty = enemyAircraftList.settings.convertDistanceForDifficulty;
+    groundUnitList.settings.convertDamageForDifficulty = enemyAircraftList.settings.convertDamageForDifficulty;
+    groundUnitList.settings.convertRateForGraphicalComplexity =
+        enemyAircraftList.settings.convertRateForGraphicalComplexity;
     groundUnitList.Initialize();
     airBarrierManager.Initialize();
     airBarrierList.Initialize();

@@ -657,5 +657,6 @@ void UpdateReferencesAfterLevelResources()
     projectileManager.UpdateExternalReferences();
     bossManager.UpdateExternalReferences();
     groundBossManager.UpdateExternalReferences();
+    groundUnitManager.UpdateExternalReferences();
     gameLevelManager.UpdateExternalReferences();
 }

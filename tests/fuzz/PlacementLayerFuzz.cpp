@@ -1,5 +1,6 @@
-// The placement layer records still held empty ('LYRG', 'LYRR', 'LYRM';
-// the point layers have PointLayerFuzz, the boss layer BossLayerFuzz) on any bytes: a record the layer accepts is written back in
+// The placement layer records still held empty ('LYRR', 'LYRM'; the point
+// layers have PointLayerFuzz, the boss layer BossLayerFuzz, the ground unit
+// layer GroundUnitFuzz) on any bytes: a record the layer accepts is written back in
 // both byte orders, and what it writes must be accepted again. Nothing may
 // crash, leak or read out of bounds.
 //
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     switch ((data[0] >> 1) % 7)
     {
     case 0: break;  // PointLayerFuzz
-    case 1: Cycle<GroundUnitLayer>(order, record, length); break;
+    case 1: break;  // GroundUnitFuzz
     case 2: Cycle<AirBarrierLayer>(order, record, length); break;
     case 3: Cycle<MapBarrierLayer>(order, record, length); break;
     case 4: break;  // PointLayerFuzz

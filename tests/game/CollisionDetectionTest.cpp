@@ -436,7 +436,7 @@ TEST_F(CollisionPassTest, AShipThatCannotBeTargetedIsNotLockedOn)
 // Families not built yet: their rules and contacts join these tests with them.
 TEST(CollisionFamiliesNotBuiltTest, RoguesGroundUnitsBarriersAndBosses)
 {
-    GTEST_SKIP() << "ground units and flak and air barriers are not built yet";
+    GTEST_SKIP() << "air barriers are not built yet";
 }
 
 } // namespace

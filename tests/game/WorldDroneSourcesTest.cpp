@@ -10,6 +10,7 @@
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
 #include "GroundBossList.h"
+#include "GroundUnitList.h"
 #include "Game.h"
 #include "GameLoop.h"
 #include "MusicTrackPlayer.h"
@@ -74,7 +75,8 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     // No kind of the player's aircraft carries an engine loop.
     EXPECT_EQ(soundLoops.playerChannel.state, soundLoopsIdle);
 
-    // The enemy aircraft, helicopter, teleporter, rogue, snake and ground boss pools are the families of the world yet.
+    // The enemy aircraft, helicopter, teleporter, rogue, ground unit, snake and ground boss pools are the
+    // families of the world yet.
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyAircraft), EnemyAircraftList::kPoolSize);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyHelicopter), EnemyHelicopterList::kPoolSize);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceTeleporter), TeleporterList::kCapacity);
@@ -87,10 +89,11 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     DroneSourceObject idleBoss;
     ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceGroundBoss, 0, &idleBoss));
     EXPECT_FALSE(idleBoss.alive) << "no ground boss on this level";
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceGroundUnit), GroundUnitList::kCapacity);
     for (uint32_t type = soundSourceEnemyHelicopter + 1; type < soundSourceAmbient; ++type)
     {
         if (type == soundSourceTeleporter || type == soundSourceRogue || type == soundSourceSnakeBoss ||
-            type == soundSourceGroundBoss)
+            type == soundSourceGroundBoss || type == soundSourceGroundUnit)
             continue;
         DroneSourceObject object;
         EXPECT_EQ(worldDroneSources.count(nullptr, type), 0u) << type;

@@ -383,6 +383,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildBosses(records))
         return false;
+    if (!BuildGroundUnits(records))
+        return false;
     BuildAircraftProgression(records);
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }
@@ -410,7 +412,9 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
     };
     // No family places time-machine components on the maps yet: a level
     // that counted on them could never be left, so every level is won by
-    // its destruction share alone.
+    // its destruction share alone. The share counts the airborne enemies
+    // only: the ground units stand where a pilot may never fly over them,
+    // and a level must not wait on them.
     const LevelPlan plans[] = {
         {"First Light",
          "Welcome to the squadron, pilot. The coast is quiet: fly the patrol line and bring down what comes up "
@@ -419,10 +423,10 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         {"Crosswind",
          "A storm front rolls in from the sea. The enemy hides in the cloud; find them before the rain washes "
          "out the radar.",
-         "Clear three fifths of the skies.", 1, 0, 0, 1, 60, 0, 0, 0, 2, 10.0f, 20.0f, 1, 1},
+         "Clear three fifths of the skies.", 1, 0, 0, 2, 60, 0, 0, 0, 2, 10.0f, 20.0f, 1, 1},
         {"Last Stand",
          "Everything they have left is in the air tonight. Hold the line until the last wave breaks.",
-         "Destroy seven tenths of the enemy.", 4, 0, 0, 1, 70, 1, 900, 25, 3, 10.0f, 20.0f, 1, 2},
+         "Destroy seven tenths of the enemy.", 4, 0, 0, 2, 70, 1, 900, 25, 3, 10.0f, 20.0f, 1, 2},
     };
 
     // Records of the scenario's sounds (SoundSynth::ScenarioSounds).

@@ -149,6 +149,9 @@ private:
     bool BuildEnemyRogues(std::vector<Record>& records);
     // The demo scenario's air boss kind and its sheets (BossPlans.cpp).
     bool BuildBosses(std::vector<Record>& records);
+    // The demo scenario's ground unit kinds, their sheets and the three maps'
+    // ground unit layers (GroundUnitPlans.cpp).
+    bool BuildGroundUnits(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);

@@ -299,6 +299,10 @@ void ScenarioSeeds(const fs::path& scenario)
             Put("MapBarrierFuzz", name, Prefixed({bigEndian}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("LYRM"))
             Put("MapBarrierFuzz", name, Prefixed({uint8_t(bigEndian | 2)}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("EGND"))
+            Put("GroundUnitFuzz", name, Prefixed({bigEndian}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("LYRG"))
+            Put("GroundUnitFuzz", name, Prefixed({uint8_t(bigEndian | 2)}, record.data.data(), record.data.size()));
         if (record.type == BossLayerRecord::kType)
             Put("BossLayerFuzz", name, Prefixed({bigEndian}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("TEXT"))
@@ -315,7 +319,7 @@ void PlacementSeeds()
 {
     using namespace PlacementLayerRecord;
     // The fuzz target's format numbers; the point layers have their own target.
-    const std::pair<uint8_t, const Format*> formats[] = {{1, &kGroundUnit}, {2, &kAirBarrier}, {3, &kMapBarrier}};
+    const std::pair<uint8_t, const Format*> formats[] = {{2, &kAirBarrier}, {3, &kMapBarrier}};
     for (const auto& [f, format] : formats)
         for (int order : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
         {

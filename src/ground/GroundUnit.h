@@ -1,0 +1,280 @@
+// A ground unit: a vehicle or installation on the map with a body and a
+// rotating top, up to eight turrets, hit points, collision circles, damage
+// stages that smoke, a wreck, a death explosion and goody drops; besides its
+// turrets it may launch enemy aircraft from up to four bays, fire flak at the
+// player and sweep a searchlight toward the player.
+//
+// Units are pooled by GroundUnitList and started from a copy of their
+// GroundUnitPropertiesResource by the ground unit layer of the level's map.
+// The world step writes the player's position and velocity into every live
+// unit before the pool's update; each step a live unit moves along its path
+// (GroundUnitMotion.cpp), turns its top, places and wakes or parks its
+// turrets (GroundUnitTurrets.cpp), smokes, launches, fires flak and sweeps its
+// light (GroundUnitAttacks.cpp), and enters itself (0x10) and a firing flak
+// burst (0x200) into the collision field. Nothing here allocates.
+//
+// The states: 0 inactive, 1 alive, 2 hit, 3 destroyed (a wreck until the level
+// ends), 4 a test pose no game path enters.
+#pragma once
+
+#include <cstdint>
+
+#include "BaseSprite.h"
+#include "GroundUnitPropertiesResource.h"
+#include "Transformation.h"
+#include "Trigonometry.h"
+#include "Turret.h"
+
+class Carrier;
+class Collisions;
+class DistortionList;
+class EnemyAircraftList;
+class EnemyAircraftManager;
+class ExplosionManager;
+class GoodyList;
+class ParticleList;
+class PlayerAircraftList;
+class SoundEffects;
+class TextRenderer;
+class TurretManager;
+class VideoTimer;
+
+// What a ground unit reads of the settings (they live in the shell), handed
+// down by the pool. An empty entry leaves the value as stored.
+struct GroundUnitSettings
+{
+    double (*convertVelocityForDifficulty)(double value) = nullptr;
+    double (*convertAngularRateForDifficulty)(double value) = nullptr;
+    double (*convertDistanceForDifficulty)(double value) = nullptr;
+    double (*convertDamageForDifficulty)(double value) = nullptr;
+    double (*convertRateForGraphicalComplexity)(double value) = nullptr;
+};
+
+class GroundUnit
+{
+public:
+    enum State : int32_t
+    {
+        kInactive = 0,
+        kAlive = 1,
+        kHit = 2,
+        kDestroyed = 3,
+        kTestPose = 4
+    };
+
+    static constexpr uint32_t kNone = GroundUnitLayout::kNone;
+    // Collision field families.
+    static constexpr uint16_t kCollisionFamily = 0x0010;
+    static constexpr uint16_t kFlakCollisionFamily = 0x0200;
+
+    // Set by the time-stop special: no unit moves, turns, smokes, launches,
+    // fires flak or sweeps its light, and no sprite animates.
+    static uint32_t enemyUnitsFrozen;
+
+    struct TurretSlot
+    {
+        int32_t started = 0;
+        float x = 0, y = 0, heading = 0;
+        float threshold = 0; // the turret dies when the hit points fall below it
+        int32_t destroyed = 1;
+    };
+
+    struct LaunchBay
+    {
+        float launchTime = 0, warningStart = 0;
+        SpriteImage* aircraftImage = nullptr;
+        float x = 0, y = 0, heading = 0;
+        float warningFade = 1; // 1: no preview, falling to 0 during the warning
+    };
+
+    struct Flak
+    {
+        int32_t enabled = 0, soundOn = 0;
+        float accumulator = 0;
+        float x = 0, y = 0, distance = 0, angle = 0;
+        float radius = 0, radiusSquared = 0;
+        int32_t active = 0;
+        float startTime = 0, endTime = 0, nextAllowedTime = 0;
+        float rangeSquared = 0, twiceRangeSquared = 0;
+        float damagePerSecond = 0;
+    };
+
+    struct Searchlight
+    {
+        int32_t enabled = 0, active = 0;
+        float intensity = 0;
+        float length = 0, angle = 0;
+        float baseLength = 0, baseAngle = 0;
+        float lengthChange = 0, angleChange = 0;
+        float sweepStart = 0, sweepEnd = 0, sweepDuration = 0, inverseSweepDuration = 0;
+        float rangeSquared = 0, twiceRangeSquared = 0;
+        float imageHeight = 0, inverseImageHeight = 0;
+        int32_t soundOn = 0;
+    };
+
+    GroundUnit();
+
+    // The pool's view of `active`, and the constructor's values again.
+    bool objectActive = false;
+    void ResetFields();
+
+    // Binds the singletons; false (silently) at the first one missing.
+    bool Initialize();
+    // Starts the unit from a copy of `record` (with its loaded sprites) at
+    // (x, y) with `heading`, on the path of the three path values. Always true.
+    bool StartGroundUnit(const GroundUnitPropertiesResource* record, const GroundUnitImages* images, double x,
+                         double y, double heading, double pathLength, double pathWidth, double pathAngle);
+    // Copies the record and derives everything from it; false for no record.
+    bool ReloadGroundUnitProperties(const GroundUnitPropertiesResource* record, const GroundUnitImages* images);
+    // The motion constants of the path type, the path values and the record.
+    void ComputeMotionParameters();
+    void Update();
+    void Draw();
+    void DrawGlow();
+    void DrawShadow() {}
+
+    bool IsColliding(double x, double y, double allowance) const;
+    double GetCollisionCircleX(uint32_t i) const;
+    double GetCollisionCircleY(uint32_t i) const;
+    // True when the hit destroyed the unit.
+    bool DamageGroundUnit(double damage, double x, double y);
+    void Destroy();
+    void StartDeathExplosion();
+
+    // Members no game path calls.
+    void Activate();
+    void TestCollision();
+    void Damage();
+    void StartImpactExplosion();
+    void StartImpactExplosion(double x, double y);
+
+    // Alive or hit: hittable, counted and drawn whole.
+    bool IsLive() const { return active != 0 && (state == kAlive || state == kHit); }
+    // The kind's score for a kill.
+    uint32_t DestructionScore() const { return record.destructionScore; }
+    uint32_t DestructionScorePerLevel() const { return record.destructionScorePerLevel; }
+    // Whether (x, y) stands in the carrier's safe zone.
+    bool InsideCarrierZone(double x, double y) const;
+
+    // Singletons.
+    VideoTimer* videoTimer = nullptr;
+    TurretManager* turretManager = nullptr;
+    ExplosionManager* explosionManager = nullptr;
+    ParticleList* particleList = nullptr;
+    SoundEffects* soundEffects = nullptr;
+    Collisions* collisions = nullptr;
+    PlayerAircraftList* playerAircraftList = nullptr;
+    EnemyAircraftManager* enemyAircraftManager = nullptr;
+    EnemyAircraftList* enemyAircraftList = nullptr;
+    TextRenderer* textRenderer = nullptr;
+    GoodyList* goodyList = nullptr;
+    Carrier* carrier = nullptr;
+    DistortionList* distortionList = nullptr;
+    const GroundUnitSettings* settings = nullptr;
+
+    int32_t initialized = 0;
+    int32_t active = 0;
+    int32_t alive = 0; // state 1 or 2, refreshed at each update
+    int32_t state = kInactive;
+    GroundUnitPropertiesResource record{};
+    GroundUnitImages images;
+
+    BaseSprite body, top, bodyWreck, topWreck;
+    int32_t bodyBound = 0, topBound = 0, bodyWreckBound = 0, topWreckBound = 0;
+
+    // Motion (GroundUnitMotion.cpp).
+    double x = 0, y = 0;
+    double originX = 0, originY = 0;
+    uint32_t pathType = 1;
+    double phase = 0, phaseRate = 0;
+    double pathLength = 0, pathWidth = 0, pathAngle = 0;
+    double roamingTurningSpeed = 0;
+    double timer = 0, travelTime = 0, turnRate = 0;
+    double cornerRadius = 0;
+    double cornerA[4] = {}, cornerB[4] = {}; // across and along of the four corner centres
+    double arcAngularSpeed = 0, acrossTime = 0, alongTime = 0, arcTime = 0;
+    uint32_t segment = 0;
+    double segmentStart = 0;
+    double heading = 0, placementHeading = 0, headingSin = 0, headingCos = 1;
+    double speed = 0, pathSpeed = 0;
+    // A path whose sizes or speed leave nothing to follow: the unit stays at its origin.
+    int32_t stationary = 0;
+    double velocityX = 0, velocityY = 0;
+    double lastUpdateTime = 0;
+    double topPositionX = 0, topPositionY = 0;
+    double topHeading = 0, topHeadingSin = 0, topHeadingCos = 1;
+    double topTarget = 0, topAngularVelocity = 0;
+    double topTurningSpeed = 0, topTurningAcceleration = 0, topBrakingAngle = 0;
+
+    float height = 0;
+    float smokeAccumulator = 0;
+    float hitPoints = 0, maximumHitPoints = 0;
+    float damageThreshold[4] = {-1, -1, -1, -1};
+    float collisionRadius = 0, collisionRadiusSquared = 0;
+    int32_t singleDeathExplosion = 1;
+    uint32_t slotNumber = 0;
+
+    // Written by the world step before the pool's update.
+    float playerX = 0, playerY = 0, playerVelocityX = 0, playerVelocityY = 0;
+
+    TurretSlot turretSlots[8];
+    Turret turrets[8];
+    int32_t turretsAwake = 0;
+    // Set by the placement layer on every unit it starts: the turrets count
+    // the player as near whatever the distance.
+    int32_t awarenessOverride = 0;
+
+    LaunchBay bays[4];
+    float warningDuration = 0;
+    Flak flak;
+    Searchlight searchlight;
+
+    float smokeRate = 0;
+    float awarenessDistance = 0, awarenessDistanceSquared = 0;
+    // Counts the starts of this slot, so that a holder of a pointer to it can
+    // tell its unit from a later one started in the same slot.
+    uint32_t starts = 0;
+
+    Transformation transformation;
+    Trigonometry trigonometry;
+
+private:
+    double Now() const;
+    double FrameTime() const;
+    double Convert(double (*conversion)(double), double value) const;
+    void RefreshAngles();
+    void PlaceTop();
+    void PlaceSlot(uint32_t i);
+    void DeriveThresholds();
+
+    // GroundUnitMotion.cpp.
+    void MotionStep();
+    void RoamToPoints(double now, double dt);
+    void RoamOnArcs(double now, double dt);
+    void RoundedRectangle(double now, double dt);
+    void TopStep();
+    void PathPoint(double a, double b, double* mapX, double* mapY) const;
+
+    // GroundUnitTurrets.cpp: the turret of each slot.
+    bool StartSlotTurret(uint32_t i);
+    void StopSlotTurret(uint32_t i);
+    void MoveSlotTurret(uint32_t i);
+    void ActivateSlotTurret(uint32_t i);
+    void ParkSlotTurret(uint32_t i);
+    void AimSlotTurret(uint32_t i);
+    void UpdateSlotTurret(uint32_t i);
+    void DestroySlotTurret(uint32_t i);
+    void DrawSlotTurret(uint32_t i);
+    void InitializeTurrets();
+    void ControlTurrets();
+
+    // GroundUnitAttacks.cpp.
+    void SetUpAttacks();
+    void Smoke();
+    void UpdateLaunchBays();
+    void UpdateFlak();
+    void StartFlakBurst(double now);
+    void UpdateSearchlight();
+    void DrawBayPreviews();
+    void DrawBeam();
+};

@@ -1,0 +1,420 @@
+// The ground unit's path and top motion: the constants a path needs, worked
+// out at start and whenever the editor changes a path, and the motion and top
+// steps of a live unit's update.
+#include <algorithm>
+#include <cmath>
+
+#include "GroundUnit.h"
+#include "RandomNumber.h"
+#include "SpriteImage.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kHalfPi = kPi / 2.0;
+constexpr double kSixteenthPi = 0.19634954084936207;
+constexpr double kLargestRadius = 1000000000000.0;
+// An arc never tighter than this, so that a unit pushed outside its
+// rectangle does not turn at an infinite rate.
+constexpr double kSmallestArcRadius = 1.0;
+
+// Into [0, 2 pi) by one turn, as the steps do it.
+double WrapOnce(double angle)
+{
+    if (angle < 0.0)
+        angle += kTwoPi;
+    else if (angle >= kTwoPi)
+        angle -= kTwoPi;
+    return angle;
+}
+
+// Into [-pi, pi] by one turn.
+double WrapDifference(double d)
+{
+    if (d > kPi)
+        d -= kTwoPi;
+    else if (d < -kPi)
+        d += kTwoPi;
+    return d;
+}
+
+// The least of `current` and term / denominator, a zero denominator leaving the term out.
+double Least(double current, double term, double denominator)
+{
+    return denominator == 0.0 ? current : std::min(current, term / denominator);
+}
+
+// A radius drawn below the largest one that fits.
+double Randomised(double radius, double length, double width)
+{
+    if (radius > length / 8.0)
+        return length / 8.0 + (radius - length / 8.0) * RandomNumber::Unit();
+    if (radius > width / 8.0)
+        return width / 8.0 + (radius - width / 8.0) * RandomNumber::Unit();
+    return radius;
+}
+
+} // namespace
+
+void GroundUnit::PathPoint(double a, double b, double* mapX, double* mapY) const
+{
+    const double s = std::sin(pathAngle), c = std::cos(pathAngle);
+    *mapX = originX + a * c + b * s;
+    *mapY = originY - a * s + b * c;
+}
+
+void GroundUnit::ComputeMotionParameters()
+{
+    const double L = pathLength, W = pathWidth;
+    const double v = settings != nullptr && settings->convertVelocityForDifficulty != nullptr
+                         ? settings->convertVelocityForDifficulty(record.speed)
+                         : record.speed;
+    pathSpeed = v;
+    phaseRate = 0.0;
+    switch (pathType)
+    {
+    case 2:
+    case 3:
+        speed = v;
+        phaseRate = v / (2.0 * L);
+        break;
+    case 4:
+    case 5:
+        speed = v;
+        phaseRate = v / ((L + W) * 1.5707964);
+        break;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+        speed = v;
+        timer = 0.0;
+        travelTime = 0.0;
+        break;
+    default:
+        speed = 0.0;
+        break;
+    }
+
+    double r = 0.0;
+    if (bodyBound != 0 && images.body != nullptr)
+    {
+        r = std::max(images.body->scaledFrameHeight, images.body->scaledFrameWidth);
+        if (2.0 * r > L)
+            r = L / 2.0;
+        if (2.0 * r > W)
+            r = W / 2.0;
+    }
+    else
+        r = W < L ? W / 2.0 : L / 2.0;
+    cornerRadius = r;
+    topHeadingSin = Trigonometry::Sin(topHeading);
+    topHeadingCos = Trigonometry::Cos(topHeading);
+
+    arcAngularSpeed = r > 0.0 ? v / r : 0.0;
+    segment = 0;
+    acrossTime = v > 0.0 ? (W - 2.0 * r) / v : 0.0;
+    alongTime = v > 0.0 ? (L - 2.0 * r) / v : 0.0;
+    arcTime = arcAngularSpeed > 0.0 ? kHalfPi / arcAngularSpeed : 0.0;
+    cornerA[0] = -W / 2.0 + r, cornerB[0] = L / 2.0 - r;
+    cornerA[1] = W / 2.0 - r, cornerB[1] = L / 2.0 - r;
+    cornerA[2] = W / 2.0 - r, cornerB[2] = -L / 2.0 + r;
+    cornerA[3] = -W / 2.0 + r, cornerB[3] = -L / 2.0 + r;
+
+    // A path with no length, no width or no speed to follow it would divide
+    // by zero in the steps: such a unit stays at its origin.
+    const bool finite = std::isfinite(L) && std::isfinite(W) && std::isfinite(v);
+    bool degenerate = !finite;
+    if (pathType >= 2 && pathType <= 9)
+        degenerate |= !(v > 0.0) || !(L > 0.0);
+    if (pathType >= 4 && pathType <= 9)
+        degenerate |= !(W > 0.0);
+    if (pathType == 6)
+        degenerate |= !(roamingTurningSpeed > 0.0);
+    if (pathType == 8 || pathType == 9)
+        degenerate |= !(r > 0.0);
+    stationary = degenerate ? 1 : 0;
+}
+
+void GroundUnit::MotionStep()
+{
+    const double dt = FrameTime();
+    const double now = Now();
+    const uint32_t type = stationary != 0 ? 1 : pathType;
+    const double L = pathLength, W = pathWidth, A = pathAngle;
+
+    phase += dt * phaseRate;
+    if (phase >= 1.0)
+        phase -= 1.0;
+
+    switch (type)
+    {
+    case 1:
+    case 2:
+        heading = placementHeading;
+        break;
+    case 3:
+        heading = phase * kTwoPi + placementHeading - kHalfPi;
+        break;
+    case 4:
+    {
+        const double theta = (1.0 - phase) * kTwoPi;
+        const double base = std::atan(std::tan(theta) * L / W);
+        heading = (phase <= 0.25 || phase >= 0.75) ? base - kHalfPi + placementHeading + A
+                                                   : base + kPi - kHalfPi + placementHeading + A;
+        break;
+    }
+    case 5:
+    {
+        const double theta = phase * kTwoPi;
+        const double base = std::atan(std::tan(theta) * L / W);
+        heading = (phase <= 0.25 || phase >= 0.75) ? base + kHalfPi + placementHeading + A
+                                                   : base + kPi + kHalfPi + placementHeading + A;
+        break;
+    }
+    default:
+        break;
+    }
+
+    switch (type)
+    {
+    case 2:
+    case 3:
+    {
+        const double d = phase < 0.25 ? phase : (phase <= 0.75 ? 0.5 - phase : phase - 1.0);
+        const double sa = std::sin(A), ca = std::cos(A);
+        x = originX + 2.0 * L * d * sa;
+        y = originY + 2.0 * L * d * ca;
+        const double sign = (phase < 0.25 || phase > 0.75) ? 1.0 : -1.0;
+        velocityX = sign * speed * sa;
+        velocityY = sign * speed * ca;
+        break;
+    }
+    case 4:
+    case 5:
+    {
+        // The position's own rate of change, turned by the path angle.
+        const double phi = phase * kTwoPi;
+        const double omega = kTwoPi * phaseRate;
+        const double sign = type == 4 ? -1.0 : 1.0;
+        const double a = sign * W / 2.0 * std::sin(phi), b = L / 2.0 * std::cos(phi);
+        PathPoint(a, b, &x, &y);
+        const double da = sign * W / 2.0 * std::cos(phi) * omega, db = -L / 2.0 * std::sin(phi) * omega;
+        const double sa = std::sin(A), ca = std::cos(A);
+        velocityX = da * ca + db * sa;
+        velocityY = -da * sa + db * ca;
+        break;
+    }
+    case 6:
+        RoamToPoints(now, dt);
+        break;
+    case 7:
+        RoamOnArcs(now, dt);
+        break;
+    case 8:
+    case 9:
+        RoundedRectangle(now, dt);
+        break;
+    default:
+        x = originX;
+        y = originY;
+        velocityX = velocityY = 0.0;
+        break;
+    }
+}
+
+void GroundUnit::RoamToPoints(double now, double dt)
+{
+    if (now > timer)
+    {
+        if (turnRate == 0.0)
+        {
+            const double alpha = RandomNumber::Angle();
+            double tx = 0.0, ty = 0.0;
+            PathPoint(pathWidth / 2.0 * std::sin(alpha), pathLength / 2.0 * std::cos(alpha), &tx, &ty);
+            travelTime = std::hypot(tx - x, ty - y) / speed;
+            const double bearing = kHalfPi - std::atan2(ty - y, tx - x);
+            if (timer == 0.0)
+                heading = bearing;
+            double delta = bearing - heading;
+            while (delta > kPi)
+                delta -= kTwoPi;
+            while (delta < -kPi)
+                delta += kTwoPi;
+            if (delta >= 0.0)
+            {
+                turnRate = roamingTurningSpeed;
+                timer = now + delta / roamingTurningSpeed;
+            }
+            else
+            {
+                turnRate = -roamingTurningSpeed;
+                timer = now - delta / roamingTurningSpeed;
+            }
+        }
+        else
+        {
+            turnRate = 0.0;
+            timer = now + travelTime;
+        }
+    }
+    if (turnRate != 0.0)
+    {
+        heading = WrapOnce(heading + dt * turnRate);
+        headingSin = Trigonometry::Sin(heading);
+        headingCos = Trigonometry::Cos(heading);
+        return;
+    }
+    velocityX = speed * std::sin(heading);
+    velocityY = speed * std::cos(heading);
+    x += dt * velocityX;
+    y += dt * velocityY;
+}
+
+void GroundUnit::RoamOnArcs(double now, double dt)
+{
+    if (now > timer)
+    {
+        const double sA = std::sin(pathAngle), cA = std::cos(pathAngle);
+        const double rx = x - originX, ry = y - originY;
+        const double a = rx * cA - ry * sA, b = rx * sA + ry * cA;
+        const double theta = heading - pathAngle;
+        const double s = std::sin(theta), c = std::cos(theta);
+        const double hw = pathWidth / 2.0, hl = pathLength / 2.0;
+        double left = kLargestRadius;
+        left = Least(left, hw + a, 1.0 + c);
+        left = Least(left, hw - a, 1.0 - c);
+        left = Least(left, hl - b, 1.0 + s);
+        left = Least(left, hl + b, 1.0 - s);
+        double right = kLargestRadius;
+        right = Least(right, hw + a, 1.0 - c);
+        right = Least(right, hw - a, 1.0 + c);
+        right = Least(right, hl - b, 1.0 - s);
+        right = Least(right, hl + b, 1.0 + s);
+        left = std::max(Randomised(left, pathLength, pathWidth), kSmallestArcRadius);
+        right = std::max(Randomised(right, pathLength, pathWidth), kSmallestArcRadius);
+        bool turnRight = false;
+        if (left / right >= 4.0 || right / left >= 4.0)
+            turnRight = left <= right;
+        else
+            turnRight = (RandomNumber::Crank() & 0x10000u) != 0;
+        turnRate = turnRight ? speed / right : -speed / left;
+        timer = now + (kPi / 4.0 + 0.75 * kPi * RandomNumber::Unit()) / std::fabs(turnRate);
+    }
+    heading = WrapOnce(heading + dt * turnRate);
+    headingSin = Trigonometry::Sin(heading);
+    headingCos = Trigonometry::Cos(heading);
+    velocityX = speed * std::sin(heading);
+    velocityY = speed * std::cos(heading);
+    x += dt * velocityX;
+    y += dt * velocityY;
+}
+
+void GroundUnit::RoundedRectangle(double now, double dt)
+{
+    // A unit not updated for a while (frozen) goes on from where it stopped:
+    // its segment's times move later by the stall before anything is decided.
+    const double stall = now - lastUpdateTime;
+    if (timer != 0.0 && stall > 5.0 * dt)
+    {
+        segmentStart += stall - dt;
+        timer += stall - dt;
+    }
+    if (timer == 0.0)
+    {
+        segment = 0;
+        segmentStart = now;
+        timer = now + acrossTime;
+    }
+    else if (now >= timer)
+    {
+        segment = (segment + 1) % 8;
+        segmentStart = now;
+        timer = now + (segment == 0 || segment == 4 ? acrossTime
+                                                    : (segment == 2 || segment == 6 ? alongTime : arcTime));
+    }
+    const double t = now - segmentStart;
+    const double v = pathSpeed, r = cornerRadius, wt = arcAngularSpeed * t;
+    const double W = pathWidth, L = pathLength;
+    const double* A = cornerA;
+    const double* B = cornerB;
+    double a = 0.0, b = 0.0, beta = 0.0;
+    if (pathType == 8)
+        switch (segment)
+        {
+        case 0: a = A[1] - v * t, b = L / 2.0, beta = 1.5 * kPi; break;
+        case 1: a = A[0] - r * std::sin(wt), b = B[0] + r * std::cos(wt), beta = 1.5 * kPi - wt; break;
+        case 2: a = -W / 2.0, b = B[0] - v * t, beta = kPi; break;
+        case 3: a = A[3] - r * std::cos(wt), b = B[3] - r * std::sin(wt), beta = kPi - wt; break;
+        case 4: a = A[3] + v * t, b = -L / 2.0, beta = kHalfPi; break;
+        case 5: a = A[2] + r * std::sin(wt), b = B[2] - r * std::cos(wt), beta = kHalfPi - wt; break;
+        case 6: a = W / 2.0, b = B[2] + v * t, beta = 0.0; break;
+        default: a = A[1] + r * std::cos(wt), b = B[1] + r * std::sin(wt), beta = -wt; break;
+        }
+    else
+        switch (segment)
+        {
+        case 0: a = A[0] + v * t, b = L / 2.0, beta = kHalfPi; break;
+        case 1: a = A[1] + r * std::sin(wt), b = B[1] + r * std::cos(wt), beta = kHalfPi + wt; break;
+        case 2: a = W / 2.0, b = B[1] - v * t, beta = kPi; break;
+        case 3: a = A[2] + r * std::cos(wt), b = B[2] - r * std::sin(wt), beta = kPi + wt; break;
+        case 4: a = A[2] - v * t, b = -L / 2.0, beta = 1.5 * kPi; break;
+        case 5: a = A[3] - r * std::sin(wt), b = B[3] - r * std::cos(wt), beta = 1.5 * kPi + wt; break;
+        case 6: a = -W / 2.0, b = B[3] + v * t, beta = 0.0; break;
+        default: a = A[0] - r * std::cos(wt), b = B[0] + r * std::sin(wt), beta = wt; break;
+        }
+    heading = beta + pathAngle;
+    PathPoint(a, b, &x, &y);
+    // Along the direction of travel at the path speed.
+    velocityX = v * std::sin(heading);
+    velocityY = v * std::cos(heading);
+}
+
+void GroundUnit::TopStep()
+{
+    const double dt = FrameTime();
+    const uint32_t mode = record.topMode;
+    switch (mode)
+    {
+    case 1: topTarget = 0.0; break;
+    case 2: topTarget = heading; break;
+    case 3: topTarget -= dt * topTurningSpeed; break;
+    case 4: topTarget += dt * topTurningSpeed; break;
+    case 5:
+        if ((topAngularVelocity >= 0.0 && topHeading >= topTarget - kSixteenthPi) ||
+            (topAngularVelocity <= 0.0 && topHeading <= topTarget + kSixteenthPi))
+            topTarget = RandomNumber::Angle();
+        break;
+    case 6:
+        topTarget = kHalfPi - std::atan2(playerY - topPositionY, playerX - topPositionX);
+        break;
+    default:
+        break;
+    }
+    if (mode == 5 || mode == 6)
+    {
+        double d = topTarget - topHeading;
+        if (mode == 6)
+            d = WrapDifference(d);
+        const double S = topTurningSpeed, D = topBrakingAngle;
+        double wanted = 0.0;
+        if (d >= D && d != 0.0)
+            wanted = S;
+        else if (d <= -D && d != 0.0)
+            wanted = -S;
+        else if (d != 0.0)
+            wanted = 1.25 * S * d / D;
+        const double step = topTurningAcceleration * dt;
+        if (wanted > topAngularVelocity)
+            topAngularVelocity = std::min(topAngularVelocity + step, wanted);
+        else if (wanted < topAngularVelocity)
+            topAngularVelocity = std::max(topAngularVelocity - step, wanted);
+        topHeading += dt * topAngularVelocity;
+    }
+    else
+        topHeading = topTarget;
+    if (mode != 5)
+        topHeading = WrapOnce(topHeading);
+    lastUpdateTime = Now();
+}

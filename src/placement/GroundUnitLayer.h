@@ -1,0 +1,213 @@
+// The ground unit layer ('LYRG') of the current map: placements, each of one
+// ground unit kind with a position, a bearing and the geometry of the unit's
+// path (its direction, length and width), that become live units of the
+// ground unit pool for the level.
+//
+// Setting the layer up from a stored record starts a live unit for every
+// placement whose kind resolves (a placement whose kind does not is dropped
+// with a log line); the level start processes the layer once more, which
+// repositions the units and starts those still missing. A placement keeps a
+// pointer to its unit so that the level start and the map editor can move it.
+// Placements are made while a map is set up or edited, never during play.
+//
+// The stored record: the versioned header, the count, the extent of the
+// positions (four signed words), 504 reserved bytes, the tags 'GRND' 'DATA',
+// then 152 bytes per placement (kind ID, x, y, bearing, angle, length, height
+// as 32-bit floats, 124 reserved bytes). The byte order is found from the
+// count word, as for the other placement layers; the length and count are
+// checked before any placement is read.
+//
+// The editor's operations (picking, dragging handles, adding, filling,
+// moving, copying, drawing the overlays) are in GroundUnitLayerEditing.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+
+#include "MResource.h"
+#include "PlacementLayer.h"
+#include "RecordLayout.h"
+#include "VersionedRecordHeader.h"
+
+class GroundUnit;
+class GroundUnitList;
+class GroundUnitManager;
+class TextRenderer;
+class VideoTimer;
+
+namespace GroundUnitLayerRecord {
+
+struct Header
+{
+    uint32_t versionWords[8];
+    uint32_t count;
+    int32_t minX, maxX, minY, maxY;
+    uint8_t reserved[504];
+    uint32_t tags[2]; // 'GRND' 'DATA'
+};
+static_assert(sizeof(Header) == 564);
+static_assert(offsetof(Header, count) == 32);
+static_assert(offsetof(Header, minX) == 36);
+static_assert(offsetof(Header, reserved) == 52);
+static_assert(offsetof(Header, tags) == 556);
+
+inline constexpr ResourceLayout::LayoutField kHeaderFields[] = {
+    RECORD_ARRAY(Header, versionWords, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Header, count, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Header, minX, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Header, maxX, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Header, minY, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Header, maxY, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(Header, reserved, ResourceLayout::kText),
+    RECORD_ARRAY(Header, tags, ResourceLayout::kSwapAlways),
+};
+static_assert(RecordLayout::Fits(kHeaderFields, sizeof(Header)));
+
+// One placement.
+struct Placement
+{
+    uint32_t kind;
+    float x, y;
+    float bearing, angle; // radians
+    float length, height;
+    uint8_t reserved[124];
+};
+static_assert(sizeof(Placement) == 152);
+static_assert(offsetof(Placement, x) == 4);
+static_assert(offsetof(Placement, height) == 24);
+static_assert(offsetof(Placement, reserved) == 28);
+
+inline constexpr ResourceLayout::LayoutField kPlacementFields[] = {
+    RECORD_FIELD(Placement, kind, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Placement, x, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Placement, y, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Placement, bearing, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Placement, angle, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Placement, length, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(Placement, height, ResourceLayout::kSwapAlways),
+    RECORD_ARRAY(Placement, reserved, ResourceLayout::kText),
+};
+static_assert(RecordLayout::Fits(kPlacementFields, sizeof(Placement)));
+
+constexpr uint32_t kType = FourCharCode("LYRG");
+constexpr uint32_t kRecordsOffset = sizeof(Header);
+static_assert(kRecordsOffset == PlacementLayerRecord::kGroundUnit.recordsOffset);
+static_assert(sizeof(Placement) == PlacementLayerRecord::kGroundUnit.recordSize);
+// Kinds at or above this are not written (0xFFFFFFFF flags a cleared placement).
+constexpr uint32_t kFirstUnwrittenKind = 10000;
+constexpr uint32_t kCleared = 0xFFFFFFFF;
+
+} // namespace GroundUnitLayerRecord
+
+class GroundUnitLayer
+{
+public:
+    struct GroundUnitLayerGroundUnit
+    {
+        uint32_t kind = 0;
+        uint32_t resourceIndex = 0;
+        GroundUnit* groundUnit = nullptr;
+        uint32_t unitStart = 0; // the unit's start count when it was started for this placement
+        double x = 0, y = 0;
+        double halfWidth = 32, halfHeight = 32;
+        double footprintWidth = 64, footprintHeight = 64;
+        double boxMinX = 0, boxMaxX = 0, boxMinY = 0, boxMaxY = 0;
+        double bearing = 0;
+        double angle = 0;  // direction of the path's length axis
+        double length = 0; // path size along `angle`
+        double height = 0; // path size across it
+    };
+
+    // The editor's handles of a placement.
+    enum Manipulator : uint32_t
+    {
+        kNoManipulator = 0,
+        kCenter = 1,
+        kFront = 2,
+        kRight = 3,
+        kBack = 4,
+        kLeft = 5,
+        kFrontRight = 6,
+        kBackRight = 7,
+        kBackLeft = 8,
+        kFrontLeft = 9
+    };
+
+    GroundUnitLayer() = default;
+    ~GroundUnitLayer() { initialized = 0; }
+    GroundUnitLayer(const GroundUnitLayer&) = delete;
+    GroundUnitLayer& operator=(const GroundUnitLayer&) = delete;
+
+    // Sets the layer up empty (the live units are left to the pool).
+    bool InitializeLayer();
+    // Sets the layer up from a stored record, starting the live units.
+    bool InitializeLayerFromResource(const MResource* resource);
+    // The layer as a new resource the caller owns (host order, or the chosen
+    // ResourceLayout::ByteOrder); null when not set up.
+    MResource* GetGroundUnitLayerResource(uint32_t resourceID, const char* description) const;
+    MResource* GetLayerResource(uint32_t resourceID, const char* description, int byteOrder) const;
+
+    bool AddNewGroundUnitWithProperties(uint32_t kind, double x, double y, double bearing, double angle,
+                                        double length, double height);
+    // The level-start pass: starts the missing units, repositions the others,
+    // removes cleared placements.
+    void ProcessGroundUnitLayer();
+    // The full pass for one placement (path written, motion recomputed), then the purge.
+    void ProcessGroundUnitLayerGroundUnit(GroundUnitLayerGroundUnit* node);
+    bool IsResourceIDUsed(uint32_t kind, uint32_t* count) const;
+    void DeleteAllGroundUnits();
+    // Removes the cleared placements, taking their units out of play.
+    void TrimGroundUnitList();
+
+    // Editing (GroundUnitLayerEditing.cpp).
+    bool GetManipulatorLocation(const GroundUnitLayerGroundUnit* node, Manipulator m, double* x, double* y) const;
+    bool ConvertPositionToGroundUnit(double px, double py, double ox, double oy, GroundUnitLayerGroundUnit** node,
+                                     Manipulator* m);
+    bool ConvertPositionToGroundUnitPosition(double px, double py, double ox, double oy, double unused, double* vx,
+                                             double* vy);
+    bool ConvertRectangleToGroundUnitLocations(double x1, double y1, double x2, double y2) const;
+    GroundUnitLayerGroundUnit* GetTailOfGroundUnitList();
+    uint32_t GetGroundUnitResourceID(const GroundUnitLayerGroundUnit* node) const;
+    bool SetNewGroundUnitPosition(GroundUnitLayerGroundUnit* node, double tx, double ty, Manipulator m);
+    bool AddNewGroundUnit(uint32_t kind, double x, double y, double ox, double oy);
+    bool SetGroundUnitProperties(GroundUnitLayerGroundUnit* node, uint32_t kind);
+    bool FillRectangularArea(uint32_t kind, double x1, double y1, double x2, double y2);
+    bool MoveOrCopyRectangularArea(bool move, double x1, double y1, double x2, double y2, double dx, double dy);
+    // Advances every placed unit one step with (x, y) as its target point.
+    void Update(double x, double y);
+    void DrawGroundUnitLayer(double left, double right, double bottom, double top);
+    void DrawGroundUnitLayerGroundUnitNodes(double left, double right, double bottom, double top, double unused);
+    void DrawGroundUnitLayerGroundUnitEdges(double left, double right, double bottom, double top);
+    void DrawHighlightedGroundUnit(GroundUnitLayerGroundUnit* node, double ox, double oy, double scale);
+    void DrawRectangleGroundUnit(const GroundUnitLayerGroundUnit* node, double ox, double oy, double unused);
+    bool DrawRectangleOfGroundUnits(double x1, double y1, double x2, double y2, double ox, double oy, double unused);
+
+    uint32_t placementCount() const { return static_cast<uint32_t>(placements.size()); }
+    std::list<GroundUnitLayerGroundUnit>& Placements() { return placements; }
+    const std::list<GroundUnitLayerGroundUnit>& Placements() const { return placements; }
+
+    uint32_t initialized = 0;
+    GroundUnitManager* groundUnitManager = nullptr;
+    VideoTimer* videoTimer = nullptr;
+    TextRenderer* textRenderer = nullptr;
+    GroundUnitList* groundUnitList = nullptr;
+
+private:
+    // The unit's path type, 0 without a unit.
+    uint32_t PathTypeOf(const GroundUnitLayerGroundUnit& node) const;
+    // Drops the placement's pointer when its unit left play or its slot was
+    // started again for something else since.
+    static void ForgetStaleUnit(GroundUnitLayerGroundUnit& node);
+    // Looks the kind up and starts the unit when there is none; false when the
+    // placement is (or was just) cleared.
+    bool ResolveAndStart(GroundUnitLayerGroundUnit& node);
+    void SetFootprint(GroundUnitLayerGroundUnit& node) const;
+    void WritePosition(GroundUnitLayerGroundUnit& node) const;
+    void WritePath(GroundUnitLayerGroundUnit& node) const;
+    void DrawPathShape(const GroundUnitLayerGroundUnit& node, double ox, double oy) const;
+
+    std::list<GroundUnitLayerGroundUnit> placements;
+};
+
+extern GroundUnitLayer groundUnitLayer;

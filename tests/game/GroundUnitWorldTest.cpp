@@ -1,0 +1,163 @@
+// The demo's ground units in the whole world: the layer of the second
+// level's map starts them with the level, the world step drives them, the radar and
+// the level script count them, and the player's guns destroy them for score.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DamageRules.h"
+#include "DemoWorld.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameLoop.h"
+#include "LevelScript.h"
+#include "Radar.h"
+#include "GroundUnitLayer.h"
+#include "GroundUnitList.h"
+#include "MessageList.h"
+#include "PlayerAircraftList.h"
+#include "SavedGlobals.h"
+#include "VideoTimer.h"
+
+namespace {
+
+// The ground units the radar shows.
+uint32_t OnTheRadar()
+{
+    static uint32_t seen;
+    seen = 0;
+    worldRadarSources.visit(kRadarGroundUnits, [](void*, const RadarObject&) { seen++; }, nullptr);
+    return seen;
+}
+
+void HoldTheGuns(WorldControls* keyboard, WorldControls*)
+{
+    keyboard->firePrimary = 1;
+}
+
+class GroundUnitWorld : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo_world::Load());
+        savedSource = worldControlsSource;
+        worldControlsSource = &HoldTheGuns;
+        savedWorld = levelScriptWorld;
+        InstallLevelScriptWorld();
+        // The second level: its map has the flak site.
+        worldStartClock = 1000.0;
+        worldRandomSeed = 4242;
+        startFromSavedGame = startFromCachedGame = 0;
+        gameControl.gameActive = 0;
+        ASSERT_TRUE(BeginNewGame(1));
+        ASSERT_TRUE(InitializeGameMode());
+    }
+    void TearDown() override
+    {
+        worldControlsSource = savedSource;
+        levelScriptWorld = savedWorld;
+        worldStartClock = -1.0;
+        worldRandomSeed = -1;
+        gameControl.gameActive = 0;
+    }
+    // The demo's flak site, which stands still.
+    static GroundUnit* FlakSite()
+    {
+        for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u != nullptr; u = groundUnitList.GetNextLinkedObject())
+            if (u->record.flakFlag == 1)
+                return u;
+        return nullptr;
+    }
+    WorldControlsSource savedSource = nullptr;
+    LevelScriptWorld savedWorld;
+};
+
+TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
+{
+    // The second map's layer placed four units, each started once, and the
+    // level start took the layer's override off them.
+    EXPECT_EQ(groundUnitLayer.placementCount(), 4u);
+    EXPECT_EQ(groundUnitList.LiveCount(), 4u);
+    for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u != nullptr; u = groundUnitList.GetNextLinkedObject())
+        EXPECT_EQ(u->awarenessOverride, 0);
+    EXPECT_EQ(billboardGroundUnitsDestroyedShown, 0);
+    EXPECT_EQ(OnTheRadar(), 4u);
+    ASSERT_NE(levelScriptWorld.liveGroundTargets, nullptr);
+    EXPECT_EQ(levelScriptWorld.liveGroundTargets(), 4u);
+
+    // A tank drives its patrol.
+    GroundUnit* tank = nullptr;
+    for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u != nullptr && tank == nullptr;
+         u = groundUnitList.GetNextLinkedObject())
+        if (u->pathType == 8)
+            tank = u;
+    ASSERT_NE(tank, nullptr);
+    const double tankX = tank->x, tankY = tank->y;
+    for (int i = 0; i < 100; i++)
+        UpdateGameObjects();
+    EXPECT_GT(std::hypot(tank->x - tankX, tank->y - tankY), 10.0);
+
+    // The aircraft flies at the flak site with its guns held.
+    GroundUnit* site = FlakSite();
+    ASSERT_NE(site, nullptr);
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    const uint32_t scoreBefore = gameControl.score;
+    const uint32_t killsBefore = combatStatistics.events[kCombatGroundUnitDestroyed];
+    bool destroyed = false;
+    for (int i = 0; i < 1500 && !destroyed; i++)
+    {
+        // Held below the site, nose toward it, so that every volley crosses it.
+        aircraft->x = site->x;
+        aircraft->y = site->y - 200;
+        aircraft->heading = 0;
+        aircraft->trackHeading = 0;
+        aircraft->invincible = 1;
+        UpdateGameObjects();
+        destroyed = site->state == GroundUnit::kDestroyed;
+    }
+    ASSERT_TRUE(destroyed) << "the guns did not destroy the flak site";
+    EXPECT_EQ(gameControl.score - scoreBefore, KillScore(200, 20));
+    EXPECT_EQ(combatStatistics.events[kCombatGroundUnitDestroyed], killsBefore + 1);
+    EXPECT_EQ(groundUnitList.LiveCount(), 3u);
+    EXPECT_EQ(levelScriptWorld.liveGroundTargets(), 3u) << "a wreck is no target the level counts";
+    EXPECT_EQ(OnTheRadar(), 3u) << "nor does the radar show it";
+    // The wreck stays in play and is no target any more.
+    for (int i = 0; i < 10; i++)
+        UpdateGameObjects();
+    EXPECT_EQ(site->active, 1);
+    EXPECT_EQ(site->state, GroundUnit::kDestroyed);
+}
+
+TEST_F(GroundUnitWorld, FlakBurstsHurtTheShipInsideThem)
+{
+    GroundUnit* site = FlakSite();
+    ASSERT_NE(site, nullptr);
+    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    worldControlsSource = nullptr;
+    const float shield = aircraft->shield;
+    bool burst = false, hitInBurst = false;
+    for (int i = 0; i < 1500; i++)
+    {
+        // Hovering where the site aims: a ship that does not move is aimed at where it is.
+        aircraft->x = site->x + 250;
+        aircraft->y = site->y;
+        aircraft->speed = 0;
+        aircraft->invincible = 0;
+        UpdateGameObjects();
+        const bool firing = site->flak.active != 0 && videoTimer.clock > site->flak.startTime;
+        burst |= firing;
+        if (aircraft->shield < shield)
+        {
+            hitInBurst = firing;
+            break;
+        }
+    }
+    EXPECT_TRUE(burst);
+    EXPECT_LT(aircraft->shield, shield) << "the flak did not hurt the ship";
+    EXPECT_TRUE(hitInBurst) << "the ship was hurt outside a burst";
+}
+
+} // namespace
