@@ -29,6 +29,7 @@
 #include "TeleporterList.h"
 #include "MapBarrierLayer.h"
 #include "MapBarrierList.h"
+#include "AirBarrierList.h"
 #include "InformationPanel.h"
 #include "ItemIndicator.h"
 #include "LevelScript.h"
@@ -290,6 +291,8 @@ void EmptyPools()
         EmptyPool(*CloudList::cloudList);
     if (MapBarrierList::mapBarrierList != nullptr)
         MapBarrierList::mapBarrierList->Empty();
+    if (AirBarrierList::airBarrierList != nullptr)
+        AirBarrierList::airBarrierList->Empty();
     if (DoodadList::doodadList != nullptr)
         EmptyPool(*DoodadList::doodadList);
     if (TeleporterList::teleporterList != nullptr)
@@ -381,6 +384,8 @@ void BuildMapAndField(const GameLevel& level)
         // the others' families are not built.
         if (layers.extra->initialized != 0)
             layers.extra->ProcessExtraLayer();
+        if (layers.airBarrier->initialized != 0)
+            layers.airBarrier->ProcessAirBarrierLayer();
         if (layers.particle->initialized != 0)
             layers.particle->ProcessParticleLayer();
         if (layers.ambientSound->initialized != 0)
@@ -759,6 +764,12 @@ bool InitializeGameMode()
         (aircraft->maneuver == PlayerAircraft::kNoManeuver || aircraft->maneuver == PlayerAircraft::kStrafe))
         aircraft->warpSpin = 0;
 
+    // The barriers the layer started wake their turrets by distance from now on.
+    if (AirBarrierList::airBarrierList != nullptr)
+        for (AirBarrierList::Slot* b = AirBarrierList::airBarrierList->firstObject; b != nullptr; b = b->nextInList)
+            if (b->active != 0)
+                b->awarenessOverride = 0;
+
     if (GoodyInventory::goodyInventory != nullptr)
         GoodyInventory::goodyInventory->SetUpForLevel();
     if (ItemIndicator::itemIndicator != nullptr && SpriteManager::spriteManager != nullptr)
@@ -879,6 +890,13 @@ void UpdateGameObjects()
             GoodyList::goodyList->Update();
         if (CloudList::cloudList != nullptr)
             CloudList::cloudList->Update();
+        if (AirBarrierList::airBarrierList != nullptr)
+        {
+            if (aircraft != nullptr)
+                AirBarrierList::airBarrierList->SetTargets(aircraft->x, aircraft->y, aircraft->GetVelocityX(),
+                                                           aircraft->GetVelocityY());
+            AirBarrierList::airBarrierList->Update();
+        }
         if (MapBarrierList::mapBarrierList != nullptr)
             MapBarrierList::mapBarrierList->Update();
         if (DoodadList::doodadList != nullptr)

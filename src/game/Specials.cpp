@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "EnemyAircraft.h"
+#include "AirBarrier.h"
 #include "EnemyHelicopter.h"
 #include "Game.h"
 #include "GameControl.h"
@@ -103,12 +104,13 @@ void TakeSpecialEndSound(const GoodyPropertiesResource* goody, int32_t* hasEndSo
     *endSoundIndex = has ? goody->endingSoundIndex : kNoSpecialSound;
 }
 
-// Only the enemy aircraft and helicopters exist of the ten enemy families;
+// Only the enemy aircraft, helicopters and air barriers exist of the ten enemy families;
 // the others take the flag here as they arrive.
 void SetEnemyFamiliesFrozen(uint32_t frozen)
 {
     EnemyAircraft::enemyUnitsFrozen = frozen;
     EnemyHelicopter::enemyUnitsFrozen = frozen;
+    AirBarrier::enemyUnitsFrozen = static_cast<int32_t>(frozen);
 }
 
 void ClearSpecialTimeStop()

@@ -1,8 +1,9 @@
 // The world's families as the radar and the tutorial prompts see them. The
-// enemy aircraft, the helicopters, the goodies, the teleporters and the map
-// barriers are the families with objects in the game today; the others (air
-// barriers, ground units, rogues, the bosses) visit nothing until their pools are part
+// enemy aircraft, the helicopters, the goodies, the teleporters, the map
+// barriers and the air barriers are the families with objects in the game
+// today; the others (ground units, rogues, the bosses) visit nothing until their pools are part
 // of the world.
+#include "AirBarrierList.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "GoodyList.h"
@@ -120,8 +121,40 @@ void VisitMapBarriers(RadarObjectVisitor visitor, void* context)
     }
 }
 
+// The parts of every air barrier not destroyed: its body point when it has a
+// body, each post it has, and one point per beam segment from the first.
+void VisitAirBarriers(RadarObjectVisitor visitor, void* context)
+{
+    const AirBarrierList* pool = AirBarrierList::airBarrierList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    auto point = [&](double x, double y) {
+        RadarObject object;
+        object.x = x;
+        object.y = y;
+        visitor(context, object);
+    };
+    for (const auto* barrier = pool->firstObject; barrier != nullptr; barrier = barrier->nextInList)
+    {
+        if (barrier->active != 1 || barrier->state == AirBarrier::kDestroyed)
+            continue;
+        if (barrier->bodyBound == 1)
+            point(barrier->bodyX, barrier->bodyY);
+        if (barrier->frontPostBound == 1)
+            point(barrier->frontPostX, barrier->frontPostY);
+        if (barrier->rearPostBound == 1)
+            point(barrier->rearPostX, barrier->rearPostY);
+        if (barrier->segmentBound == 1)
+            for (uint32_t k = 0; k < barrier->record.segmentCount; k++)
+                point(barrier->firstSegmentX + k * barrier->segmentStepX,
+                      barrier->firstSegmentY + k * barrier->segmentStepY);
+    }
+}
+
 void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
+    if (family == kRadarAirBarriers)
+        VisitAirBarriers(visitor, context);
     if (family == kRadarEnemyAircraft)
         VisitEnemyAircraft(visitor, context);
     else if (family == kRadarHelicopters)

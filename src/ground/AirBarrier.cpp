@@ -104,6 +104,12 @@ bool AirBarrier::Initialize()
     return true;
 }
 
+bool AirBarrier::WithinReach(double x, double y, double r) const
+{
+    const double reach = r + collisionRadius + std::hypot(bodyX - midX, bodyY - midY);
+    return std::fabs(x - midX) <= reach && std::fabs(y - midY) <= reach;
+}
+
 bool AirBarrier::InsideCarrierSafeZone() const
 {
     const double half = SafeZoneHalfSize(carrier);

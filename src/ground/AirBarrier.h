@@ -121,6 +121,10 @@ public:
 
     // Alive for the game: active and in state 1 or 2.
     bool IsLive() const { return active == 1 && (state == kActive || state == kHit); }
+    // The rough test before the exact ones: whether (x, y) lies within `r`
+    // plus the barrier's reach of its midpoint (the reach counts the body
+    // point's distance from the midpoint, since the circles sit about it).
+    bool WithinReach(double x, double y, double r) const;
     // Whether the body point stands in the carrier's safe square.
     bool InsideCarrierSafeZone() const;
     // The placement layer's refresh: anchor point and heading (kept in single precision).

@@ -11,7 +11,6 @@
 #include "RandomNumber.h"
 
 GroundUnitLayer groundUnitLayer;
-AirBarrierLayer airBarrierLayer;
 BossLayer bossLayer;
 
 namespace PlacementLayerRecord {

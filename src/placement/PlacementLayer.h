@@ -3,8 +3,8 @@
 // ('LYRP', ParticleLayer.h), ambient sound emitters ('LYRS',
 // AmbientSoundLayer.h) and boss placements ('LYRO').
 //
-// The map barrier, decoration, particle and ambient sound layers have their
-// own files. The objects the other layers place are not part of the game yet, so each holds
+// The map barrier, air barrier, decoration, particle and ambient sound layers
+// have their own files. The objects the other layers place are not part of the game yet, so each holds
 // no placements: it is set up empty, accepts a stored record whose header and
 // counts are sound (and refuses any other with a log line), and writes an
 // empty record of its format. A map thus always has its twelve layers, and the
@@ -104,14 +104,14 @@ public:
     }
 
 ORVEX_PLACEMENT_LAYER(GroundUnitLayer, kGroundUnit, GetGroundUnitLayerResource);
-ORVEX_PLACEMENT_LAYER(AirBarrierLayer, kAirBarrier, GetAirBarrierLayerResource);
 ORVEX_PLACEMENT_LAYER(BossLayer, kBoss, GetBossLayerResource);
 
 #undef ORVEX_PLACEMENT_LAYER
 
 extern GroundUnitLayer groundUnitLayer;
-extern AirBarrierLayer airBarrierLayer;
 extern BossLayer bossLayer;
 
 // The map barrier layer has its own files.
 #include "MapBarrierLayer.h"
+// The air barrier layer has its own files.
+#include "AirBarrierLayer.h"
