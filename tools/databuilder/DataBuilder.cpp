@@ -369,6 +369,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildLayerPlans(records))
         return false;
+    if (!BuildAirBarriers(records))
+        return false;
     if (!BuildMapBarriers(records))
         return false;
     BuildAircraftProgression(records);

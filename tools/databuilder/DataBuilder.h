@@ -135,6 +135,9 @@ private:
     // The demo scenario's map barrier kind, its sheets and the first level's
     // map barrier layer (MapBarrierPlans.cpp).
     bool BuildMapBarriers(std::vector<Record>& records);
+    // The air barrier kinds and the second and third maps' air barrier layers
+    // (AirBarrierPlans.cpp).
+    bool BuildAirBarriers(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);
