@@ -7,6 +7,7 @@
 #include "AmbientSoundLayer.h"
 #include "BackgroundLayer.h"
 #include "Billboard.h"
+#include "BossLayer.h"
 #include "CollisionDetection.h"
 #include "Collisions.h"
 #include "DamageRules.h"
@@ -388,6 +389,8 @@ void BuildMapAndField(const GameLevel& level)
             layers.airBarrier->ProcessAirBarrierLayer();
         if (layers.particle->initialized != 0)
             layers.particle->ProcessParticleLayer();
+        if (layers.boss->initialized != 0)
+            layers.boss->ProcessBossLayer();
         if (layers.ambientSound->initialized != 0)
             layers.ambientSound->ProcessAmbientSoundLayer();
     }
@@ -688,15 +691,16 @@ void ResetViewToDisplay()
 
 void TeleporterStartPoint(uint32_t number, double* x, double* y)
 {
-    // The boss layer's twenty teleporter slots are not built yet: no slot is
-    // placed, and a teleporter past them always takes a random point.
+    // The boss layer places the first twenty teleporters when their slot is
+    // on; the others, and those of an empty slot, take a random point.
+    if (bossLayer.GetBossPlacementLocation(BossLayer::kTeleporter, number, x, y))
+        return;
     const Collisions* field = Collisions::collisions;
     if (field == nullptr)
     {
         *x = *y = 0.0;
         return;
     }
-    (void)number;
     *x = RandomBetween(field->mapMinX + 512, field->mapMaxX - 512);
     *y = RandomBetween(field->mapMinY + 512, field->mapMaxY - 512);
 }

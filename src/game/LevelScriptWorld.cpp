@@ -1,9 +1,10 @@
 // The level script's table filled with the game's own families. The enemy
 // aircraft and helicopters are the enemy families flying yet; the entries of
-// the others (rogues, the bosses, goodies, ground units, the boss layer's
-// placements and the carrier) stay empty until their
-// families land, so the script starts none of them and counts none alive.
+// the others (rogues, the bosses, goodies, ground units and the carrier) stay
+// empty until their families land, so the script starts none of them and
+// counts none alive. The boss layer's placements are there for every family.
 #include "AircraftProgressionManager.h"
+#include "BossLayer.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "HudItems.h"
@@ -100,6 +101,12 @@ bool StartWaveGoody(uint32_t kind, double x, double y)
     return pool != nullptr && pool->StartGoody(kind, x, y, 32.0, false, nullptr);
 }
 
+// The current map's boss layer: types 1 to 5 and their usable slots.
+bool BossPlacement(uint32_t bossType, uint32_t slot, double* x, double* y)
+{
+    return bossLayer.GetBossPlacementLocation(static_cast<BossLayer::BossType>(bossType), slot, x, y);
+}
+
 } // namespace
 
 void InstallLevelScriptWorld()
@@ -115,6 +122,7 @@ void InstallLevelScriptWorld()
     world.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;
     world.startInvincibility = &StartInvincibility;
     world.startGoody = &StartWaveGoody;
+    world.bossPlacement = &BossPlacement;
     world.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
     levelScriptWorld = world;
 }

@@ -255,6 +255,7 @@ bool AirBarrier::ReloadAirBarrierProperties(const AirBarrierPropertiesResource* 
 
     ComputeLayout();
     PlaceSprites();
+    PlaceTurretSlots();
 
     for (uint32_t i = 0; i < kTurrets; i++)
     {

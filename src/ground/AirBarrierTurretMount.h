@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "PlayFieldTransform.h"
+#include "Turret.h"
 
 class AirBarrierTurretMount
 {
@@ -47,4 +48,5 @@ public:
     bool IsActive(uint32_t i) const;
 
     Slot slots[kSlots];
+    Turret turrets[kSlots];
 };

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "PlacementLayer.h"
+#include "BossLayer.h"
 
 namespace {
 

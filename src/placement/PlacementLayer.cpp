@@ -11,7 +11,6 @@
 #include "RandomNumber.h"
 
 GroundUnitLayer groundUnitLayer;
-BossLayer bossLayer;
 
 namespace PlacementLayerRecord {
 

@@ -1,10 +1,10 @@
 // The seven placement layers of a map: decorations ('LYRX', ExtraLayer.h), ground units
 // ('LYRG'), air barriers ('LYRR'), map barriers ('LYRM'), particle emitters
 // ('LYRP', ParticleLayer.h), ambient sound emitters ('LYRS',
-// AmbientSoundLayer.h) and boss placements ('LYRO').
+// AmbientSoundLayer.h) and boss placements ('LYRO', BossLayer.h).
 //
-// The map barrier, air barrier, decoration, particle and ambient sound layers
-// have their own files. The objects the other layers place are not part of the game yet, so each holds
+// The map barrier, air barrier, boss, decoration, particle and ambient sound
+// layers have their own files. The objects the other layers place are not part of the game yet, so each holds
 // no placements: it is set up empty, accepts a stored record whose header and
 // counts are sound (and refuses any other with a log line), and writes an
 // empty record of its format. A map thus always has its twelve layers, and the
@@ -104,14 +104,14 @@ public:
     }
 
 ORVEX_PLACEMENT_LAYER(GroundUnitLayer, kGroundUnit, GetGroundUnitLayerResource);
-ORVEX_PLACEMENT_LAYER(BossLayer, kBoss, GetBossLayerResource);
 
 #undef ORVEX_PLACEMENT_LAYER
 
 extern GroundUnitLayer groundUnitLayer;
-extern BossLayer bossLayer;
 
 // The map barrier layer has its own files.
 #include "MapBarrierLayer.h"
-// The air barrier layer has its own files.
+// So has the boss layer.
+#include "BossLayer.h"
+// And the air barrier layer.
 #include "AirBarrierLayer.h"

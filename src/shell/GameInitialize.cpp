@@ -110,6 +110,7 @@
 #include "TileLayerManager.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
+#include "Turret.h"
 #include "TurretManager.h"
 #include "TypeLayerManager.h"
 #include "UserInfo.h"
@@ -538,6 +539,10 @@ bool InitializeGlobals()
     enemyHelicopterList.Initialize();
 
     turretManager.Initialize();
+    // The enemies' turrets turn at the difficulty's rate.
+    Turret::convertAngularRateForDifficulty = [](double rate) {
+        return general.ConvertAngularRateForDifficulty(rate);
+    };
     tentacleManager.Initialize();
     groundUnitManager.Initialize();
     groundUnitList.Initialize();

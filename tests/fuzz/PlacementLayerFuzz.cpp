@@ -1,5 +1,5 @@
-// The placement layer records still held empty ('LYRG', 'LYRR', 'LYRM',
-// 'LYRO'; the point layers have PointLayerFuzz) on any bytes: a record the layer accepts is written back in
+// The placement layer records still held empty ('LYRG', 'LYRR', 'LYRM';
+// the point layers have PointLayerFuzz, the boss layer BossLayerFuzz) on any bytes: a record the layer accepts is written back in
 // both byte orders, and what it writes must be accepted again. Nothing may
 // crash, leak or read out of bounds.
 //
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 3: Cycle<MapBarrierLayer>(order, record, length); break;
     case 4: break;  // PointLayerFuzz
     case 5: break;  // PointLayerFuzz
-    default: Cycle<BossLayer>(order, record, length); break;
+    default: break; // BossLayerFuzz
     }
     return 0;
 }

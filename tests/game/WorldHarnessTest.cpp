@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "BossLayer.h"
 #include "CollisionDetection.h"
 #include "Collisions.h"
 #include "DamageRules.h"
@@ -44,6 +45,7 @@
 #include "SoundLoops.h"
 #include "TeleporterList.h"
 #include "Billboard.h"
+#include "BossLayer.h"
 #include "CloudList.h"
 #include "Transformation.h"
 #include "TutorialPrompts.h"
@@ -665,6 +667,11 @@ TEST_F(WorldHarness, TheKeyboardsTurnWins)
 TEST_F(WorldHarness, TeleportersPastTheBossLayerSlotsTakeARandomPointInside)
 {
     RunWorld(11, 0);
+    // The first map's boss layer places no teleporter; slot 20 and later
+    // are never read, even when a map's editor switched them on.
+    ASSERT_EQ(bossLayer.initialized, 1u);
+    ASSERT_EQ(bossLayer.AnyPlacementOn(BossLayer::kTeleporter), 0u);
+    bossLayer.AddNewBoss(BossLayer::kTeleporter, 20, collisions.mapMinX, collisions.mapMinY);
     for (uint32_t number : {0u, 19u, 20u, 25u})
     {
         double x = 0, y = 0;
@@ -674,6 +681,29 @@ TEST_F(WorldHarness, TeleportersPastTheBossLayerSlotsTakeARandomPointInside)
         EXPECT_GE(y, collisions.mapMinY + 512) << number;
         EXPECT_LE(y, collisions.mapMaxY - 512) << number;
     }
+}
+
+TEST_F(WorldHarness, TeleportersOfASwitchedOnBossLayerSlotStartWhereItSays)
+{
+    RunWorld(11, 0);
+    ASSERT_TRUE(bossLayer.AddNewBoss(BossLayer::kTeleporter, 0, -12.5, 300.0));
+    ASSERT_TRUE(bossLayer.AddNewBoss(BossLayer::kTeleporter, 19, 40.0, -7.25));
+    const struct
+    {
+        uint32_t number;
+        double x, y;
+    } cases[] = {{0, -12.5, 300.0}, {19, 40.0, -7.25}};
+    for (const auto& c : cases)
+    {
+        double x = 0, y = 0;
+        TeleporterStartPoint(c.number, &x, &y);
+        EXPECT_EQ(x, c.x) << c.number;
+        EXPECT_EQ(y, c.y) << c.number;
+    }
+    bossLayer.SetBossPlacementOff(BossLayer::kTeleporter, 0);
+    double x = 0, y = 0;
+    TeleporterStartPoint(0, &x, &y);
+    EXPECT_GE(x, collisions.mapMinX + 512) << "a slot switched off takes a random point";
 }
 
 TEST_F(WorldHarness, LevelsThatCannotBeSetUpDoNotStart)

@@ -15,6 +15,7 @@
 #include "AmbientSoundLayerManager.h"
 #include "BackgroundLayer.h"
 #include "BackgroundLayerManager.h"
+#include "BossLayer.h"
 #include "BossLayerManager.h"
 #include "ExtraLayerManager.h"
 #include "GLCanvas.h"
@@ -161,7 +162,9 @@ TEST_F(DemoMap, LevelOneBuildsItsTwelveLayersAndDrawsAcrossTheWholeMap)
     EXPECT_EQ(backgroundLayer1.horizontalNodes, 18u); // 2h - 2
     EXPECT_EQ(backgroundLayer2.verticalNodes, 61u);   // 4v - 3
     EXPECT_EQ(extraLayerManager.ResourceCount(), 2u);
-    EXPECT_EQ(bossLayerManager.ResourceCount(), 1u);
+    // The second map's stored boss layer and the first's, made empty.
+    EXPECT_EQ(bossLayerManager.ResourceCount(), 2u);
+    EXPECT_EQ(bossLayer.AnyPlacementOn(BossLayer::kTeleporter), 0u);
     EXPECT_EQ(particleLayerManager.ResourceCount(), 2u);
     // The stored layers of the map are read, not made anew.
     EXPECT_GT(extraLayer.placementCount(), 100u);
@@ -221,6 +224,31 @@ TEST_F(DemoMap, LevelOneBuildsItsTwelveLayersAndDrawsAcrossTheWholeMap)
     const Average land = AverageOf(start), sea = AverageOf(end);
     EXPECT_GT(land.green, land.blue) << "grass and woods at the start";
     EXPECT_GT(sea.blue, sea.red + 40) << "the sea at the end";
+}
+
+TEST_F(DemoMap, TheSecondMapsBossLayerPlacesItsPortalsAndRogueOnTheMap)
+{
+    ASSERT_TRUE(bossLayerManager.BossLayerExists(1));
+    ASSERT_TRUE(bossLayerManager.InitializeBossLayer(&bossLayer, 1));
+    double width = 0, height = 0;
+    ASSERT_TRUE(mapManager.GetMapSize(1, &width, &height));
+    const struct
+    {
+        BossLayer::BossType type;
+        uint32_t slot;
+    } placed[] = {{BossLayer::kTeleporter, 0}, {BossLayer::kTeleporter, 1}, {BossLayer::kRogue, 0}};
+    for (const auto& p : placed)
+    {
+        double x = -1, y = -1;
+        ASSERT_TRUE(bossLayer.GetBossPlacementLocation(p.type, p.slot, &x, &y)) << p.type << "/" << p.slot;
+        // Well inside the map, where the field's edges do not turn anything back.
+        EXPECT_GE(x, 512.0);
+        EXPECT_LE(x, width - 512.0);
+        EXPECT_GE(y, 512.0);
+        EXPECT_LE(y, height - 512.0);
+    }
+    EXPECT_FALSE(bossLayer.GetBossPlacementOn(BossLayer::kTeleporter, 2));
+    EXPECT_EQ(bossLayer.AnyPlacementOn(BossLayer::kAirBoss), 0u);
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 // per-step limit), delays, the end of a life and the fade.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
+#include "AllocationCounter.h"
 #include "LogCapture.h"
 #include "ParticleFixture.h"
 #include "RandomNumber.h"
@@ -331,3 +333,27 @@ TEST_F(ParticleListTest, ChildrenOfAParticleInAMovingFrameStartWhereItIsInTheWor
 }
 
 } // namespace
+
+// Particles that start, ask for children, hand them the pool's slots and end
+// while the pool steps: none of it reaches the heap.
+TEST_F(ParticleListTest, SteppingThePoolAllocatesNothing)
+{
+    Add(1001, Kind([](Record& r) { r.lifetimeMin = 0.05f, r.lifetimeMax = 0.3f; }));
+    Add(1000, Kind([](Record& r) {
+        r.childParticleID = 1001, r.childCount = 8, r.childSpawnPercent = 50, r.lifetimeMin = 0.1f,
+        r.lifetimeMax = 0.2f;
+    }));
+    list->StartParticleCluster(0, 40, 0, 0, 0, 0, 0);
+    Step();
+    size_t most = 0;
+    const size_t before = AllocationsSoFar();
+    for (int i = 0; i < 100; i++)
+    {
+        if (i % 10 == 0)
+            list->StartParticleCluster(1, 40, 0, 0, 0, 0, 0);
+        Step();
+        most = std::max(most, size_t(list->numberObjects));
+    }
+    EXPECT_EQ(AllocationsSoFar(), before);
+    EXPECT_GT(most, 200u);  // children did start and live
+}

@@ -3,7 +3,8 @@
 // where the fight is, off the pilot's straight line to the warp:
 //   1000 Picket Line  - a slowly turning line of three beam segments between
 //                       two posts, a sensor dish on its hub that follows the
-//                       player; it smokes when hurt and drops bonus points;
+//                       player with a light gun turret on it; it smokes when
+//                       hurt, losing the turret, and drops bonus points;
 //   1001 Drift Gate   - a glowing two-segment gate that drifts and turns,
 //                       bouncing off the map's edges.
 // Both fall to a few seconds of the gun on the beam or the hub, and both push
@@ -29,6 +30,7 @@ constexpr uint32_t kAircraftExplosion = 1000, kSmallBurst = 1001;
 constexpr uint32_t kSmokePuff = 1001;
 constexpr uint32_t kExplosionCategory = 1001;
 constexpr uint32_t kBonusPointsGoody = 1004;
+constexpr uint32_t kLightGunTurret = 1000; // TurretPlans.cpp
 constexpr uint32_t kPicketLine = 1000, kDriftGate = 1001;
 
 // Where the layers put them (the first level's map has none): map index,
@@ -99,6 +101,7 @@ void Picket(AirBarrierPropertiesResource& r)
     r.hitPointsMinimum = 3.0f, r.hitPointsMaximum = 4.0f;
     r.topMode = 6, r.topTurningSpeed = 120.0f, r.topTurningAcceleration = 240.0f;
     r.spinFlag = 1, r.spinRateMinimum = 6.0f, r.spinRateMaximum = 10.0f, r.randomSpinDirection = 1;
+    r.turretFlags[0] = 1, r.turretIDs[0] = kLightGunTurret, r.turretOnBody[0] = 0;
     r.damageStageFlags[0] = 1, r.smokeParticleIDs[0] = kSmokePuff;
     r.goodyFlag = 1, r.goodySlotFlags[0] = 1, r.goodyIDs[0] = kBonusPointsGoody;
     r.goodyCountMinimum[0] = r.goodyCountMaximum[0] = 1;

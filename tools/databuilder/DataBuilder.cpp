@@ -373,6 +373,10 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildMapBarriers(records))
         return false;
+    if (!BuildTurrets(records))
+        return false;
+    if (!BuildBossLayers(records))
+        return false;
     BuildAircraftProgression(records);
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }

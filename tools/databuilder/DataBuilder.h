@@ -138,6 +138,10 @@ private:
     // The air barrier kinds and the second and third maps' air barrier layers
     // (AirBarrierPlans.cpp).
     bool BuildAirBarriers(std::vector<Record>& records);
+    // The demo scenario's turret kinds and their sheets (TurretPlans.cpp).
+    bool BuildTurrets(std::vector<Record>& records);
+    // The demo maps' boss placement layers (BossLayerPlans.cpp).
+    bool BuildBossLayers(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);

@@ -282,11 +282,15 @@ void ScenarioSeeds(const fs::path& scenario)
             Put("CloudRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("TELE")) // byte 0 clear: big-endian, the bytes as they are
             Put("TeleporterRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("TURR")) // byte 0 clear: big-endian, the bytes as they are
+            Put("TurretRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         // Map barriers, big-endian (bit 0): bit 1 clear for the records, set for the layer.
         if (record.type == FourCharCode("MBAR"))
             Put("MapBarrierFuzz", name, Prefixed({bigEndian}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("LYRM"))
             Put("MapBarrierFuzz", name, Prefixed({uint8_t(bigEndian | 2)}, record.data.data(), record.data.size()));
+        if (record.type == BossLayerRecord::kType)
+            Put("BossLayerFuzz", name, Prefixed({bigEndian}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("TEXT"))
         {
             Bytes text = Prefixed({3, 40, 1}, record.data.data(), record.data.size());
@@ -301,8 +305,7 @@ void PlacementSeeds()
 {
     using namespace PlacementLayerRecord;
     // The fuzz target's format numbers; the point layers have their own target.
-    const std::pair<uint8_t, const Format*> formats[] = {{1, &kGroundUnit}, {2, &kAirBarrier}, {3, &kMapBarrier},
-                                                         {6, &kBoss}};
+    const std::pair<uint8_t, const Format*> formats[] = {{1, &kGroundUnit}, {2, &kAirBarrier}, {3, &kMapBarrier}};
     for (const auto& [f, format] : formats)
         for (int order : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
         {
@@ -313,6 +316,14 @@ void PlacementSeeds()
             Put("PlacementLayerFuzz", "format-" + std::to_string(f) + "-" + std::to_string(order),
                 Prefixed({control}, record->GetResourceDataPointer(), record->GetResourceLength()));
         }
+    // An empty boss layer in both orders (byte 0: the order in bit 0).
+    for (int order : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
+    {
+        Bytes bytes(BossLayerRecord::kSize);
+        BossLayerRecord::Write(BossLayerRecord::Record{}, order, bytes.data());
+        Put("BossLayerFuzz", "empty-" + std::to_string(order),
+            Prefixed({uint8_t(order == ResourceLayout::kBigEndian ? 1 : 0)}, bytes.data(), bytes.size()));
+    }
 }
 
 // PointLayerFuzz: the demo scenario's decoration, particle and ambient
