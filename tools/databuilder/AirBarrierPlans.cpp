@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr uint32_t kHubSheet = 23600, kDishSheet = 23601, kBeamSheet = 23602, kPostSheet = 23603;
+// Named apart from the builder's own sheet constants, which a member function sees first.
+constexpr uint32_t kPicketHubSheet = 23600, kPicketDishSheet = 23601, kPicketBeamSheet = 23602, kPicketPostSheet = 23603;
 constexpr uint32_t kGateBeamSheet = 23604, kGatePostSheet = 23605, kGateHubSheet = 23606;
 // Records of the demo scenario the kinds name (EffectKinds, the particle
 // kinds, the sound categories, GoodyPlans).
@@ -50,12 +51,12 @@ const Placing kPlacings[] = {
 // A beam segment runs along the barrier: top to bottom of its frame.
 platform::Picture BeamFrame(CanvasColor colour)
 {
-    ProceduralCanvas canvas(24, 64);
+    ProceduralCanvas canvas(32, 64);
     canvas.Glow([](float x, float) {
-        const float d = std::fabs(x - 12.0f) / 11.0f;
+        const float d = std::fabs(x - 16.0f) / 11.0f;
         return d >= 1.0f ? 0.0f : (1.0f - d) * (1.0f - d);
     }, colour);
-    canvas.Fill(ProceduralCanvas::Box(12, 32, 1.5f, 32), CanvasColor{1, 1, 1, 1});
+    canvas.Fill(ProceduralCanvas::Box(16, 32, 1.5f, 32), CanvasColor{1, 1, 1, 1});
     return canvas.ToPicture();
 }
 
@@ -90,11 +91,11 @@ platform::Picture DishFrame()
 
 void Picket(AirBarrierPropertiesResource& r)
 {
-    r.bodyImageFlag = 1, r.bodyImageID = kHubSheet;
-    r.topImageFlag = 1, r.topImageID = kDishSheet;
-    r.segmentImageFlag = 1, r.segmentImageID = kBeamSheet;
-    r.frontPostImageFlag = 1, r.frontPostImageID = kPostSheet;
-    r.rearPostImageFlag = 1, r.rearPostImageID = kPostSheet;
+    r.bodyImageFlag = 1, r.bodyImageID = kPicketHubSheet;
+    r.topImageFlag = 1, r.topImageID = kPicketDishSheet;
+    r.segmentImageFlag = 1, r.segmentImageID = kPicketBeamSheet;
+    r.frontPostImageFlag = 1, r.frontPostImageID = kPicketPostSheet;
+    r.rearPostImageFlag = 1, r.rearPostImageID = kPicketPostSheet;
     r.segmentCount = 3;
     r.circleCount = 1, r.circleFlags[0] = 1, r.circleRadius[0] = 20.0f;
     r.circlesDamageable = r.beamDamageable = 1;
@@ -130,11 +131,11 @@ bool DataBuilder::BuildAirBarriers(std::vector<Record>& records)
 {
     const bool swap = MFile::hostEndianness != MFile::kBigEndian;
     const CanvasColor amber{1.0f, 0.6f, 0.15f, 1}, violet{0.7f, 0.4f, 1.0f, 1};
-    if (!MakeSheet(kHubSheet, "Picket hub", {HubFrame({0.45f, 0.4f, 0.32f, 1}, amber)}, false, 0, 0, 0, 0, 0,
+    if (!MakeSheet(kPicketHubSheet, "Picket hub", {HubFrame({0.45f, 0.4f, 0.32f, 1}, amber)}, false, 0, 0, 0, 0, 0,
                    records) ||
-        !MakeSheet(kDishSheet, "Picket dish", {DishFrame()}, false, 0, 0, 0, 0, 0, records) ||
-        !MakeSheet(kBeamSheet, "Picket beam", {BeamFrame(amber)}, false, 0, 0, 0, 0, 0, records) ||
-        !MakeSheet(kPostSheet, "Picket post", {PostFrame(amber)}, false, 0, 0, 0, 0, 0, records) ||
+        !MakeSheet(kPicketDishSheet, "Picket dish", {DishFrame()}, false, 0, 0, 0, 0, 0, records) ||
+        !MakeSheet(kPicketBeamSheet, "Picket beam", {BeamFrame(amber)}, false, 0, 0, 0, 0, 0, records) ||
+        !MakeSheet(kPicketPostSheet, "Picket post", {PostFrame(amber)}, false, 0, 0, 0, 0, 0, records) ||
         !MakeSheet(kGateBeamSheet, "Gate beam", {BeamFrame(violet)}, false, 0, 0, 0, 0, 0, records) ||
         !MakeSheet(kGatePostSheet, "Gate post", {PostFrame(violet)}, false, 0, 0, 0, 0, 0, records) ||
         !MakeSheet(kGateHubSheet, "Gate hub", {HubFrame({0.3f, 0.28f, 0.4f, 1}, violet)}, false, 0, 0, 0, 0, 0,
