@@ -1,5 +1,6 @@
 #include "ProjectileTargeting.h"
 
+#include "AirBarrierList.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "HudItems.h"
@@ -27,7 +28,7 @@ struct TargetChoice
 };
 
 // The families in the order the search goes through them; later families
-// (rogues, bosses, air barriers) join here as they are built. Within an
+// (rogues, bosses) join here as they are built, before the air barriers. Within an
 // aircraft or helicopter pool, the targetable craft in list order.
 template <typename CraftPool>
 void ConsiderEnemyCraft(CraftPool* pool, const Projectile& missile, TargetChoice* choice)
@@ -51,11 +52,32 @@ void ConsiderEnemyCraft(CraftPool* pool, const Projectile& missile, TargetChoice
     }
 }
 
+// An air barrier is acquired by its anchor point; the missile then follows its body point.
+void ConsiderAirBarriers(AirBarrierList* pool, const Projectile& missile, TargetChoice* choice)
+{
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (AirBarrierList::Slot* barrier = pool->firstObject; barrier != nullptr; barrier = barrier->nextInList)
+    {
+        double score = 0.0;
+        if (barrier->acquireable == 0 || !missile.IsTargetAcquireable(barrier->anchorX, barrier->anchorY, &score) ||
+            !(score < choice->score))
+            continue;
+        choice->score = score;
+        choice->alive = &barrier->active;
+        choice->acquireable = &barrier->acquireable;
+        choice->x = &barrier->bodyX;
+        choice->y = &barrier->bodyY;
+        choice->radius = barrier->targetRadius;
+    }
+}
+
 void AimPlayersMissile(Projectile* missile)
 {
     TargetChoice choice;
     ConsiderEnemyCraft(EnemyAircraftList::enemyAircraftList, *missile, &choice);
     ConsiderEnemyCraft(EnemyHelicopterList::enemyHelicopterList, *missile, &choice);
+    ConsiderAirBarriers(AirBarrierList::airBarrierList, *missile, &choice);
     if (choice.alive != nullptr)
         missile->NewTargetAcquired(Projectile::kMissileTargetEnemy, choice.alive, choice.acquireable, choice.x,
                                    choice.y, choice.radius);

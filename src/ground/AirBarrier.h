@@ -149,8 +149,9 @@ public:
     const AirBarrierSettings* settings = nullptr;
 
     int32_t initialized = 0;
-    int32_t active = 0;
-    int32_t acquireable = 0;
+    // Unsigned: homing missiles hold pointers to these two.
+    uint32_t active = 0;
+    uint32_t acquireable = 0;
     int32_t state = kInactive;
     AirBarrierPropertiesResource record{};
     AirBarrierImages images;

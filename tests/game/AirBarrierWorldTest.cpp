@@ -84,7 +84,7 @@ TEST_F(AirBarrierWorld, TheMapsBarriersStandWakeTheirTurretsAndFallToTheGun)
     EXPECT_EQ(target->turrets.slots[0].alive, 1) << "the picket line carries its light gun";
     EXPECT_GT(target->barrierLength, 0.0);
     Steps(1);
-    EXPECT_EQ(target->acquireable, 1);
+    EXPECT_EQ(target->acquireable, 1u);
 
     // Every barrier's parts are on the radar: hub, two posts and three beam points.
     uint32_t seen = 0;

@@ -147,7 +147,7 @@ TEST_F(AirBarrierLayerTest, PlacementsOfKindsThatAreNotStoredOrNotThere)
     p.kind = 0xFFFFFFFF;
     layer.ProcessAirBarrierLayer();
     EXPECT_EQ(layer.Count(), 0u);
-    EXPECT_EQ(live->active, 0);
+    EXPECT_EQ(live->active, 0u);
     EXPECT_EQ(pool->numberObjects, 0u);
 }
 

@@ -127,11 +127,11 @@ TEST_F(AirBarrierTest, ADestroyingHitEndsItAndTheNextStepFreesItsSlot)
     EXPECT_TRUE(b->DamageAirBarrier(75, 0, 0));
     EXPECT_EQ(b->hitPoints, 0.0);
     EXPECT_EQ(b->state, AirBarrier::kDestroyed);
-    EXPECT_EQ(b->acquireable, 0);
+    EXPECT_EQ(b->acquireable, 0u);
     EXPECT_FALSE(b->DamageAirBarrier(10, 0, 0)) << "a destroyed barrier takes no more hits";
     EXPECT_EQ(pool->numberObjects, 1u);
     Step();
-    EXPECT_EQ(b->active, 0);
+    EXPECT_EQ(b->active, 0u);
     EXPECT_EQ(pool->numberObjects, 0u);
     EXPECT_EQ(pool->LiveBarrier(static_cast<uint16_t>(b->slotNumber)), nullptr);
 }
@@ -146,7 +146,7 @@ TEST_F(AirBarrierTest, ABarrierThatTakesNoDamageKeepsItsHitPoints)
     EXPECT_EQ(b->hitPoints, 100.0);
     EXPECT_EQ(b->state, AirBarrier::kActive);
     Step();
-    EXPECT_EQ(b->acquireable, 0) << "homing missiles cannot lock on";
+    EXPECT_EQ(b->acquireable, 0u) << "homing missiles cannot lock on";
 }
 
 TEST_F(AirBarrierTest, SpinsAtItsRateAboutTheAnchor)
