@@ -19,6 +19,7 @@
 #include "SavedGlobals.h"
 #include "Turret.h"
 #include "VideoTimer.h"
+#include "WorldDroneSources.h"
 
 namespace {
 
@@ -91,6 +92,14 @@ TEST_F(AirBarrierWorld, TheMapsBarriersStandWakeTheirTurretsAndFallToTheGun)
     worldRadarSources.visit(
         kRadarAirBarriers, [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
     EXPECT_EQ(seen, 2u * 6u);
+
+    // Its drone source tells the sound loops where it is and that it lives.
+    DroneSourceObject drone;
+    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceAirBarrier, target->slotNumber, &drone));
+    EXPECT_TRUE(drone.alive);
+    EXPECT_EQ(drone.mode, uint32_t(AirBarrier::kActive));
+    EXPECT_EQ(drone.x, target->bodyX);
+    EXPECT_FALSE(drone.hasDrone) << "the demo kinds carry no drone";
 
     // Far away the turret is parked; near, it wakes; away again, it parks.
     HoldAcross(*target, 2000);
