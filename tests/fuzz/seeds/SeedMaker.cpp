@@ -284,6 +284,8 @@ void ScenarioSeeds(const fs::path& scenario)
             Put("TeleporterRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("TURR")) // byte 0 clear: big-endian, the bytes as they are
             Put("TurretRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("EBAR")) // byte 0 clear: big-endian, the bytes as they are
+            Put("AirBarrierRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         // Map barriers, big-endian (bit 0): bit 1 clear for the records, set for the layer.
         if (record.type == FourCharCode("MBAR"))
             Put("MapBarrierFuzz", name, Prefixed({bigEndian}, record.data.data(), record.data.size()));
