@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "EnemyAircraft.h"
 #include "AirBarrier.h"
+#include "EnemyAircraft.h"
 #include "EnemyHelicopter.h"
 #include "Game.h"
 #include "GameControl.h"
@@ -20,6 +20,7 @@
 #include "SoundEffects.h"
 #include "SpriteManager.h"
 #include "TextRenderer.h"
+#include "Turret.h"
 #include "VideoTimer.h"
 #include "Weapon.h"
 
@@ -111,6 +112,8 @@ void SetEnemyFamiliesFrozen(uint32_t frozen)
     EnemyAircraft::enemyUnitsFrozen = frozen;
     EnemyHelicopter::enemyUnitsFrozen = frozen;
     AirBarrier::enemyUnitsFrozen = static_cast<int32_t>(frozen);
+    // The turrets the barriers carry stop with them.
+    Turret::enemyUnitsFrozen = frozen != 0;
 }
 
 void ClearSpecialTimeStop()

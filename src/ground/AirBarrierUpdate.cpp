@@ -210,11 +210,15 @@ void AirBarrier::UpdateTurrets()
     const double d2 = awarenessOverride != 0 ? 0.0
                                              : (targetX - bodyX) * (targetX - bodyX) + (targetY - bodyY) * (targetY - bodyY);
     const bool outsideSafe = !InsideCarrierSafeZone();
+    // Every slot is judged by the flag as the step found it: the first slot
+    // to wake or park must not send the others down the other branch, or
+    // only it would wake or park.
+    const bool wereAwake = turretsAwake != 0;
     for (uint32_t i = 0; i < kTurrets; i++)
     {
         if (record.turretFlags[i] != 1 || turrets.slots[i].destroyed != 0)
             continue;
-        if (turretsAwake == 0)
+        if (!wereAwake)
         {
             if (d2 < awarenessDistanceSquared && outsideSafe)
             {

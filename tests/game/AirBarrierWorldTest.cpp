@@ -133,4 +133,65 @@ TEST_F(AirBarrierWorld, TheMapsBarriersStandWakeTheirTurretsAndFallToTheGun)
     EXPECT_EQ(pool.numberObjects, 1u);
 }
 
+TEST_F(AirBarrierWorld, TurretsGoOneByOneAsTheHitPointsFallAndWakeTogether)
+{
+    AirBarrier* barrier = airBarrierList.GetFirstLinkedObject();
+    ASSERT_NE(barrier, nullptr);
+    // The picket line's record with its light gun in four slots and 100 hit points.
+    AirBarrierPropertiesResource record = barrier->record;
+    for (uint32_t i = 0; i < 4; i++)
+    {
+        record.turretFlags[i] = 1;
+        record.turretIDs[i] = record.turretIDs[0];
+        record.turretIndexes[i] = record.turretIndexes[0];
+        record.turretOnBody[i] = 1;
+        record.turretX[i] = 10.0f * i;
+    }
+    record.turretCount = 4;
+    record.hitPointsMinimum = record.hitPointsMaximum = 100.0f;
+    AirBarrierImages images = barrier->images;
+    ASSERT_TRUE(barrier->ReloadAirBarrierProperties(&record, &images));
+    barrier->hitPoints = barrier->maximumHitPoints;
+    const double m = barrier->maximumHitPoints;
+    for (uint32_t i = 0; i < 4; i++)
+    {
+        EXPECT_EQ(barrier->turrets.slots[i].alive, 1) << i;
+        EXPECT_NEAR(barrier->turrets.slots[i].threshold, m * i / 4.0, 1e-9) << i;
+    }
+    // With the override the turrets wake wherever the player is, all together.
+    barrier->awarenessOverride = 1;
+    HoldAcross(*barrier, 5000);
+    for (uint32_t i = 0; i < 4; i++)
+        barrier->turrets.turrets[i].Park();
+    barrier->turretsAwake = 0;
+    Steps(1);
+    EXPECT_EQ(barrier->turretsAwake, 1);
+    for (uint32_t i = 0; i < 4; i++)
+        EXPECT_EQ(barrier->turrets.turrets[i].state, Turret::kActive) << i;
+    barrier->awarenessOverride = 0;
+    Steps(1);
+    for (uint32_t i = 0; i < 4; i++)
+        EXPECT_EQ(barrier->turrets.turrets[i].state, Turret::kParked) << i << " parks in the same step";
+
+    // The last turret goes first; the first only with the destroying hit.
+    const struct
+    {
+        double hitPointsAfter;
+        uint32_t destroyed; // slots from 3 down
+    } hits[] = {{0.74 * m, 1}, {0.49 * m, 2}, {0.24 * m, 3}, {0.01 * m, 3}};
+    for (const auto& h : hits)
+    {
+        barrier->DamageAirBarrier(barrier->hitPoints - h.hitPointsAfter, barrier->bodyX, barrier->bodyY);
+        uint32_t destroyed = 0;
+        for (uint32_t i = 0; i < 4; i++)
+            destroyed += barrier->turrets.slots[i].destroyed;
+        EXPECT_EQ(destroyed, h.destroyed) << h.hitPointsAfter;
+        EXPECT_EQ(barrier->turrets.slots[3].destroyed, 1);
+    }
+    EXPECT_EQ(barrier->turrets.slots[0].destroyed, 0);
+    EXPECT_TRUE(barrier->DamageAirBarrier(2.0, barrier->bodyX, barrier->bodyY)) << "below 0";
+    EXPECT_EQ(barrier->turrets.slots[0].destroyed, 1);
+    EXPECT_EQ(barrier->turrets.turrets[0].state, Turret::kDestroyed);
+}
+
 } // namespace
