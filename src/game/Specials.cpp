@@ -19,6 +19,7 @@
 #include "RandomNumber.h"
 #include "SoundEffects.h"
 #include "SpriteManager.h"
+#include "Tentacle.h"
 #include "TextRenderer.h"
 #include "Turret.h"
 #include "VideoTimer.h"
@@ -112,8 +113,7 @@ void SetEnemyFamiliesFrozen(uint32_t frozen)
     EnemyAircraft::enemyUnitsFrozen = frozen;
     EnemyHelicopter::enemyUnitsFrozen = frozen;
     AirBarrier::enemyUnitsFrozen = static_cast<int32_t>(frozen);
-    // The turrets the barriers carry stop with them.
-    Turret::enemyUnitsFrozen = frozen != 0;
+    Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = frozen != 0;
 }
 
 void ClearSpecialTimeStop()

@@ -373,7 +373,7 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildMapBarriers(records))
         return false;
-    if (!BuildTurrets(records))
+    if (!BuildTurrets(records) || !BuildTentacles(records))
         return false;
     if (!BuildBossLayers(records))
         return false;

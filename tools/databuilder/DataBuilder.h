@@ -140,6 +140,8 @@ private:
     bool BuildAirBarriers(std::vector<Record>& records);
     // The demo scenario's turret kinds and their sheets (TurretPlans.cpp).
     bool BuildTurrets(std::vector<Record>& records);
+    // The demo scenario's tentacle kind and its sheets (TentaclePlans.cpp).
+    bool BuildTentacles(std::vector<Record>& records);
     // The demo maps' boss placement layers (BossLayerPlans.cpp).
     bool BuildBossLayers(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);

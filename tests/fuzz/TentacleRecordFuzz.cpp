@@ -1,0 +1,108 @@
+// The tentacle records: arbitrary bytes as the 'TENT' resources of a
+// scenario file, read by the tentacle manager (header and exact size, byte
+// order, references, validation); every record kept is then started as a
+// tentacle on a boss that wanders and turns, and played for a while with
+// targets, hits, parking, the frozen time, collision tests and destruction
+// asked for by the same bytes. Nothing may crash, leak, read out of bounds or
+// convert a value it cannot hold.
+//
+// Input: byte 0 chooses the byte order (bit 0) and whether the input is laid
+// over a well-formed record (bit 1), so that short inputs reach every field;
+// the rest is record 1000. Record 1001 is the same bytes cut in half.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Collisions.h"
+#include "ContainerBuilder.h"
+#include "MFile.h"
+#include "OpenedContainer.h"
+#include "SpriteManager.h"
+#include "Tentacle.h"
+#include "TentacleManager.h"
+#include "Trigonometry.h"
+#include "TurretManager.h"
+#include "VersionedRecordHeader.h"
+#include "VideoTimer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace TentacleLayout;
+    static Tentacle tentacle;
+    static const bool ready = [] {
+        trigonometry.Initialize();
+        collisions.Initialize();
+        collisions.SetCollisionField(-2000, 2000, -2000, 2000);
+        return (spriteManager.initialized != 0 || spriteManager.Initialize()) &&
+               (turretManager.managerInitialized != 0 || turretManager.Initialize()) &&
+               tentacleManager.Initialize() && tentacle.Initialize();
+    }();
+    if (!ready || size == 0)
+        return 0;
+    const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
+    std::vector<uint8_t> bytes(data + 1, data + size);
+    if (data[0] & 2)
+    {
+        TentaclePropertiesResource record;
+        MakeDefaultTentacleRecord(&record);
+        std::vector<uint8_t> whole(sizeof(record));
+        TentacleManager::WriteRecord(record, order, whole.data());
+        std::copy_n(bytes.begin(), std::min(bytes.size(), whole.size() - VersionedRecordHeader::kSize),
+                    whole.begin() + VersionedRecordHeader::kSize);
+        bytes = std::move(whole);
+    }
+    if (bytes.empty())
+        return 0;
+
+    ContainerBuilder builder(order);
+    builder.Add(kType, 1000, bytes);
+    builder.Add(kType, 1001, std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
+    OpenedContainer opened;
+    if (!opened.Open(builder, "Tentacles.orvx"))
+        return 0;
+    tentacleManager.ReadTentacleResources(opened.File(), nullptr);
+    MFile::currentEndianness = MFile::hostEndianness;
+
+    for (uint32_t index = 0; index < tentacleManager.ResourceCount(); index++)
+    {
+        const uint32_t id = tentacleManager.GetResourceIDFromIndex(index);
+        if (!tentacle.StartTentacle(id, 0, 0, 1, 2, bytes[0] * 0.1, 0, Projectile::kProjectileOwnerGroundEnemy))
+            continue;
+        tentacle.Activate();
+        double x = 0, y = 0, heading = 0, hitX = 0, hitY = 0, bounce = 0;
+        for (int step = 0; step < 2000 && tentacle.active != 0; step++)
+        {
+            const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
+            videoTimer.clock += 0.01;
+            heading += (command & 0x0f) * 0.01 - 0.07;
+            x += (command & 0x10) ? 1 : -1;
+            y += (command & 0x20) ? 1 : -1;
+            collisions.ClearSectors();
+            tentacle.UpdateProperties(x, y, 1, 1, heading, 0);
+            tentacle.SetTarget(x + command - 128, y + (command >> 2) - 32, 0, 0);
+            switch (command & 0xC0)
+            {
+            case 0x40:
+                tentacle.DamageTentacle(command & 0x0f, tentacle.tipX, tentacle.tipY);
+                break;
+            case 0x80:
+                tentacle.Park();
+                break;
+            default:
+                if (command == 0xFF)
+                    tentacle.Activate();
+                break;
+            }
+            Tentacle::enemyUnitsFrozen = command == 0x3F;
+            tentacle.Update();
+            tentacle.IsColliding(x + (command & 7), y + (command >> 5), &hitX, &hitY);
+            tentacle.IsShipColliding(hitX, hitY, 10, nullptr, nullptr, &bounce);
+        }
+        tentacle.Destroy();
+        tentacle.Update();
+        Tentacle::enemyUnitsFrozen = false;
+    }
+    tentacleManager.DeleteResources(kFirstID, kLastID);
+    return 0;
+}
