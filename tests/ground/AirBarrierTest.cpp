@@ -329,4 +329,45 @@ TEST_F(AirBarrierTest, RunningBarriersAllocateNothing)
     EXPECT_EQ(AllocationsSoFar(), before);
 }
 
+TEST_F(AirBarrierTest, GoodyCountsThatWrapOrCannotStartEndTheDrop)
+{
+    // A range of 65536 is 0 in sixteen bits: no division by it. Four billion
+    // goodies: the drop ends when the goody pool refuses, not after four billion tries.
+    const struct
+    {
+        uint32_t minimum, maximum;
+    } cases[] = {{0, 65535}, {4000000000u, 4000000000u}, {2, 2}};
+    std::vector<AirBarrierPropertiesResource> records;
+    for (const auto& c : cases)
+    {
+        AirBarrierPropertiesResource r = WallRecord();
+        r.goodyFlag = 1, r.goodySlotFlags[0] = 1, r.goodyIDs[0] = 1000;
+        r.goodyCountMinimum[0] = c.minimum, r.goodyCountMaximum[0] = c.maximum;
+        records.push_back(r);
+    }
+    ASSERT_TRUE(LoadRecords(records));
+    ASSERT_TRUE(MakePool());
+    for (uint32_t i = 0; i < records.size(); i++)
+    {
+        SCOPED_TRACE(cases[i].minimum);
+        AirBarrier* b = Start(i, 0, 0, 0);
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->DamageAirBarrier(1000, 0, 0));
+        EXPECT_EQ(b->state, AirBarrier::kDestroyed);
+    }
+}
+
+TEST_F(AirBarrierTest, ATopWithoutAccelerationStaysWhereItIs)
+{
+    AirBarrierPropertiesResource r = WallRecord();
+    r.topMode = 6, r.topTurningAcceleration = 0.0f;
+    AirBarrier* b = One(r);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->topBrakingAngle, 0.0) << "no braking angle from a division by zero";
+    b->targetX = 100, b->targetY = -100;
+    Step(50);
+    EXPECT_EQ(b->topHeading, 0.0);
+    EXPECT_EQ(b->topAngularVelocity, 0.0);
+}
+
 } // namespace
