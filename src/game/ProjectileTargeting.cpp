@@ -3,6 +3,7 @@
 #include "AirBarrierList.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
+#include "EnemyRogueList.h"
 #include "HudItems.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
@@ -28,8 +29,8 @@ struct TargetChoice
 };
 
 // The families in the order the search goes through them; later families
-// (rogues, bosses) join here as they are built, before the air barriers. Within an
-// aircraft or helicopter pool, the targetable craft in list order.
+// (bosses) join here as they are built, before the air barriers. Within an
+// aircraft, helicopter or rogue pool, the targetable craft in list order.
 template <typename CraftPool>
 void ConsiderEnemyCraft(CraftPool* pool, const Projectile& missile, TargetChoice* choice)
 {
@@ -77,6 +78,7 @@ void AimPlayersMissile(Projectile* missile)
     TargetChoice choice;
     ConsiderEnemyCraft(EnemyAircraftList::enemyAircraftList, *missile, &choice);
     ConsiderEnemyCraft(EnemyHelicopterList::enemyHelicopterList, *missile, &choice);
+    ConsiderEnemyCraft(EnemyRogueList::enemyRogueList, *missile, &choice);
     ConsiderAirBarriers(AirBarrierList::airBarrierList, *missile, &choice);
     if (choice.alive != nullptr)
         missile->NewTargetAcquired(Projectile::kMissileTargetEnemy, choice.alive, choice.acquireable, choice.x,

@@ -8,6 +8,7 @@
 #include "AirBarrier.h"
 #include "EnemyAircraft.h"
 #include "EnemyHelicopter.h"
+#include "EnemyRogue.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -106,12 +107,13 @@ void TakeSpecialEndSound(const GoodyPropertiesResource* goody, int32_t* hasEndSo
     *endSoundIndex = has ? goody->endingSoundIndex : kNoSpecialSound;
 }
 
-// Only the enemy aircraft, helicopters and air barriers exist of the ten enemy families;
-// the others take the flag here as they arrive.
+// The enemy families built so far take the flag; the others take it here
+// as they arrive.
 void SetEnemyFamiliesFrozen(uint32_t frozen)
 {
     EnemyAircraft::enemyUnitsFrozen = frozen;
     EnemyHelicopter::enemyUnitsFrozen = frozen;
+    EnemyRogue::enemyUnitsFrozen = frozen;
     AirBarrier::enemyUnitsFrozen = static_cast<int32_t>(frozen);
     Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = frozen != 0;
 }

@@ -1,11 +1,12 @@
 // The world's families as the radar and the tutorial prompts see them. The
-// enemy aircraft, the helicopters, the goodies, the teleporters, the map
-// barriers and the air barriers are the families with objects in the game
-// today; the others (ground units, rogues, the bosses) visit nothing until their pools are part
+// enemy aircraft, the helicopters, the rogues, the goodies, the teleporters, the
+// map barriers and the air barriers are the families with objects in the game
+// today; the others (ground units, the bosses) visit nothing until their pools are part
 // of the world.
 #include "AirBarrierList.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
+#include "EnemyRogueList.h"
 #include "GoodyList.h"
 #include "MapBarrierList.h"
 #include "Radar.h"
@@ -42,6 +43,21 @@ void VisitEnemyHelicopters(RadarObjectVisitor visitor, void* context)
         RadarObject object;
         object.x = helicopter->x;
         object.y = helicopter->y;
+        visitor(context, object);
+    }
+}
+
+// Every rogue in the pool's list, whatever its state.
+void VisitRogues(RadarObjectVisitor visitor, void* context)
+{
+    const EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* rogue = pool->firstObject; rogue != nullptr; rogue = rogue->nextInList)
+    {
+        RadarObject object;
+        object.x = rogue->x;
+        object.y = rogue->y;
         visitor(context, object);
     }
 }
@@ -159,6 +175,8 @@ void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
         VisitEnemyAircraft(visitor, context);
     else if (family == kRadarHelicopters)
         VisitEnemyHelicopters(visitor, context);
+    else if (family == kRadarRogues)
+        VisitRogues(visitor, context);
     else if (family == kRadarGoodies)
         VisitGoodies(visitor, context);
     else if (family == kRadarTeleporters)
