@@ -5,6 +5,8 @@
 
 #include "Boss.h"
 #include "BossList.h"
+#include "AirBarrier.h"
+#include "AirBarrierList.h"
 #include "Collisions.h"
 #include "DamageRules.h"
 #include "EnemyAircraft.h"
@@ -341,6 +343,29 @@ void ProjectileMeetsCraft(Projectile& projectile, Craft* craft,
     projectile.Terminate(true);
 }
 
+// A bullet or beam of the player's side against a live air barrier: the
+// barrier's test gives the struck circle (or the beam point) and whether that
+// part takes damage; the damage is graded on it, and a part that takes none
+// still shows the hit.
+void ProjectileMeetsAirBarrier(Projectile& projectile, uint16_t index)
+{
+    AirBarrierList* pool = AirBarrierList::airBarrierList;
+    AirBarrier* barrier = pool != nullptr ? pool->LiveBarrier(index) : nullptr;
+    const double px = projectile.positionX, py = projectile.positionY;
+    if (barrier == nullptr || barrier->record.solidFlag != 1 || !barrier->WithinReach(px, py, 0.0))
+        return;
+    double cx = 0.0, cy = 0.0, r2 = 0.0;
+    bool damageable = false;
+    if (!barrier->IsColliding(px, py, &cx, &cy, &r2, &damageable))
+        return;
+    double ix = 0.0, iy = 0.0;
+    const double q = ComputeImpact(cx, cy, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
+    const double damage = damageable ? GradedDamage(Power(projectile), q, r2) : 0.0;
+    if (!damageable || damage > 0.0)
+        DamageAirBarrier(barrier, damage, px, py, projectile.owner);
+    projectile.Terminate(true);
+}
+
 // A shot of the player itself against a rogue pilot's parachute: the
 // parachute's circle alone decides; a graded hit pushes it and the pilot shouts.
 void ProjectileMeetsParachute(Projectile& projectile, uint16_t index)
@@ -602,10 +627,44 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
         if (ProjectileHitsGroundUnit(projectile, entry.index))
             projectile.Terminate(true);
         return;
-    default:
-        // Air barriers enter nothing in this pass yet; flak and the enemies'
-        // projectiles are not for this pass.
+    case kCollisionAirBarrier:
+        ProjectileMeetsAirBarrier(projectile, entry.index);
         return;
+    default:
+        // Flak and the enemies' projectiles are not for this pass.
+        return;
+    }
+}
+
+// The controlled aircraft against a live, solid air barrier: moved out of
+// the beam, hurt by its contact damage at most every half second, and pushed
+// away when the barrier pushes.
+void ShipMeetsAirBarrier(PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    AirBarrierList* pool = AirBarrierList::airBarrierList;
+    AirBarrier* barrier = pool != nullptr ? pool->LiveBarrier(index) : nullptr;
+    const double r = ship.collisionRadius;
+    // Wrecked, falling and lost aircraft pass through; so would one on a carrier run (no carrier yet).
+    if (barrier == nullptr || barrier->record.solidFlag != 1 || ship.mode == PlayerAircraft::Wrecked ||
+        ship.mode == PlayerAircraft::DeathFall || ship.mode == PlayerAircraft::Lost ||
+        !barrier->WithinReach(x, y, r))
+        return;
+    double nx = 0.0, ny = 0.0, bearing = 0.0;
+    if (!barrier->IsShipColliding(x, y, r, &nx, &ny, &bearing))
+        return;
+    ship.x = nx;
+    ship.y = ny;
+    const double now = Now();
+    if (now > nextAirBarrierDamageTime)
+    {
+        if (PlayerAircraftVulnerable(ship))
+            DamagePlayerAircraft(barrier->shipDamage, nx, ny, true);
+        nextAirBarrierDamageTime = now + 0.5;
+    }
+    if (barrier->pushFlag != 0)
+    {
+        ship.InitiateExtraPush(barrier->pushStrength, bearing);
+        barrier->StartImpactExplosion(nx, ny);
     }
 }
 
@@ -912,8 +971,7 @@ void CollisionDetectionShip()
             {
                 if (!meetings.First(entry->family, entry->index))
                     continue;
-                // Goodies and teleporters take the ship whatever its state;
-                // air barriers, met the same way, are not built yet.
+                // Goodies, teleporters and air barriers take the ship whatever its state.
                 if (entry->family == kCollisionGoody)
                 {
                     ShipMeetsGoody(*ship, x, y, entry->index);
@@ -922,6 +980,11 @@ void CollisionDetectionShip()
                 if (entry->family == kCollisionTeleporter)
                 {
                     ShipMeetsTeleporter(*ship, *field, x, y, entry->index);
+                    continue;
+                }
+                if (entry->family == kCollisionAirBarrier)
+                {
+                    ShipMeetsAirBarrier(*ship, x, y, entry->index);
                     continue;
                 }
                 if (!PlayerAircraftVulnerable(*ship))

@@ -6,6 +6,8 @@
 
 #include "Boss.h"
 #include "BossList.h"
+#include "AirBarrier.h"
+#include "AirBarrierList.h"
 #include "Collisions.h"
 #include "EnemyAircraft.h"
 #include "EnemyAircraftList.h"
@@ -415,4 +417,40 @@ bool DamageGroundUnit(GroundUnit* unit, double damage, double x, double y, uint3
         combatStatistics.Count(kCombatGroundUnitDestroyed);
     }
     return destroyed;
+}
+
+bool StartReplacementAirBarrier(uint32_t resourceIndex)
+{
+    AirBarrierList* pool = AirBarrierList::airBarrierList;
+    const Collisions* field = Collisions::collisions;
+    if (pool == nullptr || field == nullptr)
+        return false;
+    const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
+    const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
+    const double heading = RandomNumber::Unit() * 2.0 * kPi;
+    AirBarrier* started = nullptr;
+    if (!pool->StartAirBarrier(resourceIndex, x, y, heading, &started) || started == nullptr)
+        return false;
+    started->appeared = 0;
+    started->appearanceStart = Now();
+    started->appearanceFade = 1.0;
+    return true;
+}
+
+bool DamageAirBarrier(AirBarrier* barrier, double damage, double x, double y, int32_t owner)
+{
+    if (barrier == nullptr || !barrier->DamageAirBarrier(damage, x, y))
+        return false;
+    if (owner == Projectile::kProjectileOwnerPlayer)
+    {
+        const uint32_t score = KillScore(barrier->record.score, barrier->record.scorePerLevel);
+        if (GameControl::gameControl != nullptr)
+            GameControl::gameControl->score += score;
+        if (MessageList::messageList != nullptr)
+            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        combatStatistics.Count(kCombatAirBarrierDestroyed);
+    }
+    if (SurvivalGame())
+        StartReplacementAirBarrier(barrier->recordIndex);
+    return true;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class Boss;
+class AirBarrier;
 class EnemyAircraft;
 class EnemyHelicopter;
 class EnemyRogue;
@@ -133,6 +134,14 @@ bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact);
 bool StartReplacementEnemyAircraft(uint32_t resourceIndex);
 // The same for a helicopter.
 bool StartReplacementEnemyHelicopter(uint32_t resourceIndex);
+
+// An air barrier hit at (x, y) by a shot of `owner`: a kill by the player
+// scores (shown as a floating number at the hit) and counts; in the survival
+// game a replacement starts, fading in. True when it was destroyed.
+bool DamageAirBarrier(AirBarrier* barrier, double damage, double x, double y, int32_t owner);
+// The survival game's replacement of a destroyed air barrier of the kind: a
+// random point of the map and heading, fading in. False when nothing started.
+bool StartReplacementAirBarrier(uint32_t resourceIndex);
 
 // Whether the settings' game type is survival.
 bool SurvivalGame();

@@ -36,6 +36,7 @@
 #include "GroundUnitList.h"
 #include "MapBarrierLayer.h"
 #include "MapBarrierList.h"
+#include "AirBarrierList.h"
 #include "InformationPanel.h"
 #include "ItemIndicator.h"
 #include "LevelScript.h"
@@ -342,6 +343,8 @@ void EmptyPools()
         EmptyPool(*CloudList::cloudList);
     if (MapBarrierList::mapBarrierList != nullptr)
         MapBarrierList::mapBarrierList->Empty();
+    if (AirBarrierList::airBarrierList != nullptr)
+        AirBarrierList::airBarrierList->Empty();
     if (DoodadList::doodadList != nullptr)
         EmptyPool(*DoodadList::doodadList);
     if (TeleporterList::teleporterList != nullptr)
@@ -444,6 +447,8 @@ void BuildMapAndField(const GameLevel& level)
         // starts those still missing.
         if (layers.groundUnit->initialized != 0)
             layers.groundUnit->ProcessGroundUnitLayer();
+        if (layers.airBarrier->initialized != 0)
+            layers.airBarrier->ProcessAirBarrierLayer();
         if (layers.particle->initialized != 0)
             layers.particle->ProcessParticleLayer();
         if (layers.boss->initialized != 0)
@@ -827,6 +832,12 @@ bool InitializeGameMode()
         (aircraft->maneuver == PlayerAircraft::kNoManeuver || aircraft->maneuver == PlayerAircraft::kStrafe))
         aircraft->warpSpin = 0;
 
+    // The barriers the layer started wake their turrets by distance from now on.
+    if (AirBarrierList::airBarrierList != nullptr)
+        for (AirBarrierList::Slot* b = AirBarrierList::airBarrierList->firstObject; b != nullptr; b = b->nextInList)
+            if (b->active != 0)
+                b->awarenessOverride = 0;
+
     if (GoodyInventory::goodyInventory != nullptr)
         GoodyInventory::goodyInventory->SetUpForLevel();
     if (ItemIndicator::itemIndicator != nullptr && SpriteManager::spriteManager != nullptr)
@@ -956,6 +967,13 @@ void UpdateGameObjects()
             GoodyList::goodyList->Update();
         if (CloudList::cloudList != nullptr)
             CloudList::cloudList->Update();
+        if (AirBarrierList::airBarrierList != nullptr)
+        {
+            if (aircraft != nullptr)
+                AirBarrierList::airBarrierList->SetTargets(aircraft->x, aircraft->y, aircraft->GetVelocityX(),
+                                                           aircraft->GetVelocityY());
+            AirBarrierList::airBarrierList->Update();
+        }
         if (MapBarrierList::mapBarrierList != nullptr)
             MapBarrierList::mapBarrierList->Update();
         if (DoodadList::doodadList != nullptr)

@@ -1,6 +1,7 @@
 #include "ProjectileTargeting.h"
 
 #include "BossList.h"
+#include "AirBarrierList.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
@@ -29,9 +30,9 @@ struct TargetChoice
     double radius = 0.0;
 };
 
-// The families in the order the search goes through them; later families
-// (ground and snake bosses, air barriers) join here as they are built. Within
-// an aircraft, helicopter or rogue pool, the targetable craft in list order.
+// The families in the order the search goes through them: the craft pools,
+// the bosses, then the air barriers. Within an aircraft, helicopter or rogue
+// pool, the targetable craft in list order.
 template <typename CraftPool>
 void ConsiderEnemyCraft(CraftPool* pool, const Projectile& missile, TargetChoice* choice)
 {
@@ -102,6 +103,26 @@ void ConsiderAirBosses(BossList* pool, const Projectile& missile, TargetChoice* 
     }
 }
 
+// An air barrier is acquired by its anchor point; the missile then follows its body point.
+void ConsiderAirBarriers(AirBarrierList* pool, const Projectile& missile, TargetChoice* choice)
+{
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (AirBarrierList::Slot* barrier = pool->firstObject; barrier != nullptr; barrier = barrier->nextInList)
+    {
+        double score = 0.0;
+        if (barrier->acquireable == 0 || !missile.IsTargetAcquireable(barrier->anchorX, barrier->anchorY, &score) ||
+            !(score < choice->score))
+            continue;
+        choice->score = score;
+        choice->alive = &barrier->active;
+        choice->acquireable = &barrier->acquireable;
+        choice->x = &barrier->bodyX;
+        choice->y = &barrier->bodyY;
+        choice->radius = barrier->targetRadius;
+    }
+}
+
 void AimPlayersMissile(Projectile* missile)
 {
     TargetChoice choice;
@@ -110,6 +131,7 @@ void AimPlayersMissile(Projectile* missile)
     ConsiderEnemyCraft(EnemyRogueList::enemyRogueList, *missile, &choice);
     ConsiderSnakeBosses(*missile, &choice);
     ConsiderAirBosses(BossList::bossList, *missile, &choice);
+    ConsiderAirBarriers(AirBarrierList::airBarrierList, *missile, &choice);
     if (choice.alive != nullptr)
         missile->NewTargetAcquired(Projectile::kMissileTargetEnemy, choice.alive, choice.acquireable, choice.x,
                                    choice.y, choice.radius);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "AirBarrier.h"
 #include "EnemyAircraft.h"
 #include "Boss.h"
 #include "EnemyHelicopter.h"
@@ -120,6 +121,7 @@ void SetEnemyFamiliesFrozen(uint32_t frozen)
     EnemyRogue::enemyUnitsFrozen = frozen;
     SnakeBoss::enemyUnitsFrozen = frozen;
     Boss::enemyUnitsFrozen = static_cast<int32_t>(frozen);
+    AirBarrier::enemyUnitsFrozen = static_cast<int32_t>(frozen);
     Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = frozen != 0;
     GroundBoss::enemyUnitsFrozen = frozen != 0;
 }

@@ -7,6 +7,7 @@
 // because the families' own drawing may leave them otherwise.
 #include <GL/gl.h>
 
+#include "AirBarrierList.h"
 #include "BackgroundLayer.h"
 #include "Billboard.h"
 #include "CloudList.h"
@@ -183,6 +184,12 @@ void DrawAirObjects()
 {
     GlowsThenBodies(SnakeBossList::snakeBossList, "snake boss glows", "snake bosses");
     GlowsThenBodies(BossList::bossList, "air boss glows", "air bosses");
+    // Air barriers draw their own glow within their bodies.
+    if (HasObjects(AirBarrierList::airBarrierList) && Item("air barriers"))
+    {
+        Blending();
+        AirBarrierList::airBarrierList->Draw();
+    }
     GlowsThenBodies(GoodyList::goodyList, "goody glows", "goodies");
     ProjectileList* projectiles = ProjectileList::projectileList;
     if (projectiles != nullptr && projectiles->initialized != 0 && projectiles->Count() > 0 &&

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AirBarrierList.h"
 #include "AmbientSoundLayer.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
@@ -53,14 +54,19 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
         const GroundBossList* pool = GroundBossList::groundBossList;
         return pool != nullptr && pool->initialized ? pool->numberAllocated : 0;
     }
+    case soundSourceAirBarrier:
+    {
+        const AirBarrierList* pool = AirBarrierList::airBarrierList;
+        return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
+    }
     case soundSourceAmbient:
         // Only the emitters the layer can hand out by index.
         return ambientSoundLayer.initialized != 0
                    ? std::min(ambientSoundLayer.emitterCount(), AmbientSoundLayer::kTableSize)
                    : 0;
     default:
-        // Goodies, the carrier, bosses and air
-        // barriers have no pool in the world yet.
+        // Goodies and the carrier have no pool here yet; the air bosses
+        // carry no drone.
         return 0;
     }
 }
@@ -167,6 +173,26 @@ bool GroundUnitObject(uint32_t index, DroneSourceObject* out)
     return true;
 }
 
+// An air barrier's drone plays while it is in play; its state is the mode
+// (the destroyed state ends the drone).
+bool AirBarrierObject(uint32_t index, DroneSourceObject* out)
+{
+    const AirBarrierList* pool = AirBarrierList::airBarrierList;
+    if (pool == nullptr || pool->initialized == 0 || index > 0xFFFFu)
+        return false;
+    const AirBarrier* barrier = pool->GetObject(static_cast<uint16_t>(index));
+    if (barrier == nullptr)
+        return false;
+    *out = DroneSourceObject{};
+    out->alive = barrier->active != 0;
+    out->mode = static_cast<uint32_t>(barrier->state);
+    out->hasDrone = barrier->record.droneSound.flag == 1;
+    out->droneCategory = out->hasDrone ? barrier->record.droneSound.index : SoundLoops::kNoCategory;
+    out->x = barrier->bodyX;
+    out->y = barrier->bodyY;
+    return true;
+}
+
 // An emitter of the map's ambient sound layer: heard while its sound was found.
 bool AmbientEmitterObject(uint32_t index, DroneSourceObject* out)
 {
@@ -200,6 +226,8 @@ bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObjec
         return GroundBossObject(index, out);
     if (type == soundSourceGroundUnit)
         return GroundUnitObject(index, out);
+    if (type == soundSourceAirBarrier)
+        return AirBarrierObject(index, out);
     if (type == soundSourceAmbient)
         return AmbientEmitterObject(index, out);
     if (type == soundSourceSnakeBoss)

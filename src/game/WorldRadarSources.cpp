@@ -1,8 +1,8 @@
 // The world's families as the radar and the tutorial prompts see them. The
 // enemy aircraft, the helicopters, the rogues, the goodies, the teleporters,
-// the map barriers, the ground units and the air, ground and snake bosses are
-// the families with objects in the game today; the air barriers visit nothing
-// until their pool is part of the world.
+// the map barriers, the ground units, the air barriers and the air, ground
+// and snake bosses are the families with objects in the game today.
+#include "AirBarrierList.h"
 #include "BossList.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
@@ -279,6 +279,36 @@ void VisitGroundUnits(RadarObjectVisitor visitor, void* context)
     }
 }
 
+// The parts of every air barrier not destroyed: its body point when it has a
+// body, each post it has, and one point per beam segment from the first.
+void VisitAirBarriers(RadarObjectVisitor visitor, void* context)
+{
+    const AirBarrierList* pool = AirBarrierList::airBarrierList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    auto point = [&](double x, double y) {
+        RadarObject object;
+        object.x = x;
+        object.y = y;
+        visitor(context, object);
+    };
+    for (const auto* barrier = pool->firstObject; barrier != nullptr; barrier = barrier->nextInList)
+    {
+        if (barrier->active != 1 || barrier->state == AirBarrier::kDestroyed)
+            continue;
+        if (barrier->bodyBound == 1)
+            point(barrier->bodyX, barrier->bodyY);
+        if (barrier->frontPostBound == 1)
+            point(barrier->frontPostX, barrier->frontPostY);
+        if (barrier->rearPostBound == 1)
+            point(barrier->rearPostX, barrier->rearPostY);
+        if (barrier->segmentBound == 1)
+            for (uint32_t k = 0; k < barrier->record.segmentCount; k++)
+                point(barrier->firstSegmentX + k * barrier->segmentStepX,
+                      barrier->firstSegmentY + k * barrier->segmentStepY);
+    }
+}
+
 void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
     if (family == kRadarGroundBosses)
@@ -300,6 +330,8 @@ void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
         VisitMapBarriers(visitor, context);
     else if (family == kRadarGroundUnits)
         VisitGroundUnits(visitor, context);
+    else if (family == kRadarAirBarriers)
+        VisitAirBarriers(visitor, context);
     else if (family == kRadarSnakeBosses)
         VisitSnakeBosses(visitor, context);
     else if (family == kRadarAirBosses)

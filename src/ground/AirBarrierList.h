@@ -1,14 +1,25 @@
-// The pool of air barriers.
+// The pool of air barriers: 50 slots allocated once at start-up. The air
+// barrier layer starts a barrier for every placement of the level's map; the
+// world step writes the player's position and velocity into every live
+// barrier and updates the pool through the list's Update, and the draw pass
+// and the collision passes walk it.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the air barrier list is not there yet.
+// One instance, the global `airBarrierList`, reached through `AirBarrierList::airBarrierList`.
 #pragma once
 
 #include <cstdint>
 
-class AirBarrierList
+#include "AirBarrier.h"
+#include "LinkedObjectList.h"
+
+class AirBarrierManager;
+class VideoTimer;
+
+class AirBarrierList : public LinkedObjectList<AirBarrier>
 {
 public:
+    static constexpr uint16_t kCapacity = 50;
+
     static AirBarrierList* airBarrierList;
 
     AirBarrierList();
@@ -16,10 +27,27 @@ public:
     AirBarrierList(const AirBarrierList&) = delete;
     AirBarrierList& operator=(const AirBarrierList&) = delete;
 
-    // Makes the object ready.
+    // Allocates the slots (once) and prepares every barrier, numbering them.
     bool Initialize();
+    // Starts a barrier of the record at `recordIndex` (a table index of the
+    // air barrier manager) with its anchor at (x, y). `started` (may be null)
+    // gets the barrier, or null when the pool is full. False (logged) when
+    // nothing started.
+    bool StartAirBarrier(uint32_t recordIndex, double x, double y, double heading, AirBarrier** started);
+    // The same from a record's resource ID.
+    bool StartAirBarrierWithResourceID(uint32_t resourceID, double x, double y, double heading, AirBarrier** started);
+    // The barrier a collision entry names, when it is live; null otherwise.
+    AirBarrier* LiveBarrier(uint16_t slot) const;
+    // Writes the player's position and velocity into every active barrier.
+    void SetTargets(double x, double y, double velocityX, double velocityY);
+    // Switches every barrier off and unlinks them all (the level start).
+    void Empty();
 
-    int32_t initialized = 0;
+    int32_t listInitialized = 0;
+    VideoTimer* videoTimer = nullptr;
+    AirBarrierManager* manager = nullptr;
+    // Set by the start-up before Initialize; every barrier reads it.
+    AirBarrierSettings settings;
 };
 
 extern AirBarrierList airBarrierList;

@@ -1,9 +1,50 @@
 #include "AirBarrierManager.h"
 
+#include <cstring>
+
+#include "EnemyAircraftManager.h"
+#include "ExplosionManager.h"
+#include "GoodyManager.h"
 #include "Logger.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "MResourceIDTranslator.h"
+#include "ParticleManager.h"
+#include "PropertiesReading.h"
+#include "PropertiesReferences.h"
+#include "ResourceListManager.h"
+#include "SingletonLookup.h"
+#include "SoundCategoryManager.h"
+#include "SpriteImage.h"
+#include "SpriteManager.h"
+#include "TurretManager.h"
+#include "VersionedRecordHeader.h"
+
+using namespace AirBarrierLayout;
+using properties_references::ListThrough;
+using properties_references::Resolve;
 
 AirBarrierManager* AirBarrierManager::airBarrierManager = nullptr;
 AirBarrierManager airBarrierManager;
+
+namespace {
+
+const char kNoun[] = "air barrier";
+const char kExternalReferencesMessage[] =
+    "There were problems finding all the external references for the air barrier.";
+
+// Whether the turret manager says the turret at `index` carries a weapon; a
+// turret manager that cannot say yet answers no.
+template <typename Manager>
+bool TurretHasWeapon(const Manager* manager, uint32_t index)
+{
+    if constexpr (requires(const Manager* m) { m->TurretHasWeapon(index); })
+        return manager != nullptr && manager->TurretHasWeapon(index);
+    else
+        return false;
+}
+
+} // namespace
 
 AirBarrierManager::AirBarrierManager()
 {
@@ -12,6 +53,7 @@ AirBarrierManager::AirBarrierManager()
 
 AirBarrierManager::~AirBarrierManager()
 {
+    managerInitialized = 0;
     if (airBarrierManager == this)
         airBarrierManager = nullptr;
 }
@@ -19,21 +61,322 @@ AirBarrierManager::~AirBarrierManager()
 bool AirBarrierManager::Initialize()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The air barrier manager is not built yet.");
-    initialized = 1;
+    if (managerInitialized != 0)
+    {
+        LOG_MESSAGE("AirBarrierManager object is already initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                         "The SpriteManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(turretManager, TurretManager::turretManager,
+                         "The TurretManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
+                         "The ExplosionManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
+                         "The EnemyAircraftManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+                         "The ParticleManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                         "The SoundCategoryManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(goodyManager, GoodyManager::goodyManager,
+                         "The GoodyManager singleton pointer could not be obtained."))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
+    {
+        LOG_FORMAT("Could not initialize resource manager with %d air barriers.", static_cast<int>(kCapacity));
+        TRACE_FAILURE();
+        return false;
+    }
+    managerInitialized = 1;
     return true;
 }
 
-bool AirBarrierManager::ReadAirBarrierResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool AirBarrierManager::ReadAirBarrierResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The air barrier manager is not built yet; its records are not read.");
-    return false;
+    ResourceReadingRules rules = PropertiesReadingRules(
+        kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
+        "AirBarrierManager object is not initialized.", "Could not load air barrier resources from the resource file.",
+        kExternalReferencesMessage);
+    // One layout: old or current, a record is exactly its size.
+    rules.olderRecordsMayBeLonger = false;
+    const ResourceReadingHooks hooks =
+        PropertiesReadingHooks<&AirBarrierManager::UpdateAirBarrierResource,
+                               &AirBarrierManager::UpdateExternalReferences,
+                               &AirBarrierManager::ValidateAirBarrierProperties>(this);
+    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
 }
 
-bool AirBarrierManager::DeleteResources(uint32_t, uint32_t)
+AirBarrierPropertiesResource* AirBarrierManager::GetAirBarrierRecord(uint32_t index) const
+{
+    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
+        table[index]->GetResourceLength() < kRecordSize)
+        return nullptr;
+    return reinterpret_cast<AirBarrierPropertiesResource*>(table[index]->GetResourceDataPointer());
+}
+
+const AirBarrierImages* AirBarrierManager::GetAirBarrierImages(uint32_t index) const
+{
+    static const AirBarrierImages none;
+    return index < images.size() && index < table.Count() ? &images[index] : &none;
+}
+
+bool AirBarrierManager::UpdateAirBarrierResource(uint32_t index)
+{
+    return CheckedRecordData(index, kNoun, 0) != nullptr;
+}
+
+bool AirBarrierManager::FlipNecessaryBytes(uint32_t index)
+{
+    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kOwnFields);
+}
+
+bool AirBarrierManager::ValidateAirBarrierProperties(uint32_t index)
+{
+    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
+    if (data == nullptr)
+        return false;
+    return ValidateAirBarrierRecord(reinterpret_cast<AirBarrierPropertiesResource*>(data));
+}
+
+bool AirBarrierManager::ResolveRecord(AirBarrierPropertiesResource* r, AirBarrierImages* out) const
+{
+    bool complete = true;
+    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
+        slot = 0;
+        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
+        if (loaded == nullptr)
+        {
+            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(id));
+            complete = false;
+        }
+    };
+    image(r->bodyImageID, r->bodyImage, out->body);
+    image(r->topImageID, r->topImage, out->top);
+    image(r->segmentImageID, r->segmentImage, out->segment);
+    image(r->frontPostImageID, r->frontPostImage, out->frontPost);
+    image(r->rearPostImageID, r->rearPostImage, out->rearPost);
+    // Every slot whose turret is held counts, flag or no flag.
+    r->turretCount = 0;
+    for (uint32_t i = 0; i < kTurrets; i++)
+        if (Resolve(turretManager, r->turretIDs[i], &r->turretIndexes[i], "Could not get index for turret ID %d."))
+            r->turretCount++;
+        else
+            complete = false;
+    complete &= Resolve(explosionManager, r->impactExplosion.id, &r->impactExplosion.index,
+                        "Could not get index for impact explosion ID %d.");
+    complete &= Resolve(explosionManager, r->deathExplosion.id, &r->deathExplosion.index,
+                        "Could not get index for death explosion ID %d.");
+    for (uint32_t i = 0; i < kDamageStages; i++)
+        complete &= Resolve(particleManager, r->smokeParticleIDs[i], &r->smokeParticleIndexes[i],
+                            "Could not get index for particle ID %d.");
+    for (uint32_t i = 0; i < kLaunchBays; i++)
+        complete &= Resolve(enemyAircraftManager, r->enemyAircraftIDs[i], &r->enemyAircraftIndexes[i],
+                            "Could not get index for enemy aircraft ID %d.");
+    for (AirBarrierReference* sound : {&r->droneSound, &r->impactSound, &r->deathSound, &r->fourthSound, &r->fifthSound})
+        complete &= Resolve(soundCategoryManager, sound->id, &sound->index, "Could not get index for sound category ID %d.");
+    for (uint32_t i = 0; i < kGoodySlots; i++)
+        complete &= Resolve(goodyManager, r->goodyIDs[i], &r->goodyIndexes[i], "Could not get index for goody ID %d.");
+    return complete;
+}
+
+bool AirBarrierManager::UpdateExternalReferences()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The air barrier manager is not built yet; it holds no records to delete.");
-    return true;
+    bool complete = true;
+    images.fill(AirBarrierImages{});
+    for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
+    {
+        if (table[index] == nullptr)
+        {
+            LOG_FORMAT("Could not obtain air barrier resource %d.", static_cast<int>(index));
+            continue;
+        }
+        AirBarrierPropertiesResource* record = GetAirBarrierRecord(index);
+        if (record == nullptr)
+        {
+            LOG_FORMAT("Could not obtain air barrier resource data pointer %d.", static_cast<int>(index));
+            continue;
+        }
+        complete &= ResolveRecord(record, &images[index]);
+    }
+    if (!complete)
+    {
+        LOG_MESSAGE(kExternalReferencesMessage);
+        TRACE_FAILURE();
+    }
+    return complete;
+}
+
+uint32_t AirBarrierManager::CreateNewDefaultAirBarrier(const MString& description)
+{
+    TRACE_FUNCTION();
+    AirBarrierPropertiesResource record;
+    MakeDefaultAirBarrierRecord(&record);
+    const uint32_t index = AddNewRecord(kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
+    UpdateExternalReferences();
+    LOG_FORMAT("Number of air barrier resources now %d.", static_cast<int>(table.Count()));
+    return index;
+}
+
+bool AirBarrierManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
+{
+    return FindMatchingRecord(
+        candidate, kRecordSize,
+        [](const uint8_t* data, const uint8_t* candidateData) {
+            AirBarrierPropertiesResource stored, given;
+            std::memcpy(&stored, data, sizeof(stored));
+            std::memcpy(&given, candidateData, sizeof(given));
+            return SameAirBarrierValues(stored, given);
+        },
+        foundID);
+}
+
+bool AirBarrierManager::InitializeFromResource(MResource* resource, uint32_t* newID)
+{
+    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
+}
+
+void AirBarrierManager::TranslateResourceIDs(MResource* resource) const
+{
+    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
+    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
+        resource->GetResourceLength() < kRecordSize)
+        return;
+    auto* r = reinterpret_cast<AirBarrierPropertiesResource*>(resource->GetResourceDataPointer());
+    auto translate = [translator](const char (&type)[5], uint32_t& id) {
+        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
+    };
+    for (uint32_t* id : {&r->bodyImageID, &r->topImageID, &r->segmentImageID, &r->frontPostImageID, &r->rearPostImageID})
+        translate("SPRT", *id);
+    for (uint32_t& id : r->turretIDs)
+        translate("TURR", id);
+    translate("EXPL", r->impactExplosion.id);
+    translate("EXPL", r->deathExplosion.id);
+    for (uint32_t& id : r->smokeParticleIDs)
+        translate("PART", id);
+    for (uint32_t& id : r->enemyAircraftIDs)
+        translate("EAIR", id);
+    for (AirBarrierReference* sound : {&r->droneSound, &r->impactSound, &r->deathSound, &r->fourthSound, &r->fifthSound})
+        translate("SCAT", sound->id);
+    for (uint32_t& id : r->goodyIDs)
+        translate("GOOD", id);
+}
+
+void AirBarrierManager::AddResourceListInfo(uint32_t level, uint32_t airBarrierID) const
+{
+    ResourceListManager* lists = ResourceListManager::resourceListManager;
+    uint32_t index = 0;
+    if (lists == nullptr || !GetResourceIndex(airBarrierID, &index))
+        return;
+    const AirBarrierPropertiesResource* r = GetAirBarrierRecord(index);
+    if (r == nullptr)
+        return;
+    const uint32_t sprite = FourCharCode("SPRT");
+    for (auto [flag, id] : {std::pair{r->bodyImageFlag, r->bodyImageID}, std::pair{r->topImageFlag, r->topImageID},
+                            std::pair{r->segmentImageFlag, r->segmentImageID},
+                            std::pair{r->frontPostImageFlag, r->frontPostImageID},
+                            std::pair{r->rearPostImageFlag, r->rearPostImageID}})
+        if (flag == 1)
+            lists->AddResource(level, sprite, id, kNoun, airBarrierID);
+    for (uint32_t i = 0; i < kTurrets; i++)
+        if (r->turretFlags[i] == 1)
+            ListThrough(turretManager, level, r->turretIDs[i]);
+    for (const AirBarrierReference* explosion : {&r->impactExplosion, &r->deathExplosion})
+        if (explosion->flag == 1)
+            ListThrough(explosionManager, level, explosion->id);
+    for (uint32_t i = 0; i < kDamageStages; i++)
+        if (r->damageStageFlags[i] == 1)
+            ListThrough(particleManager, level, r->smokeParticleIDs[i]);
+    if (r->launchFlag == 1)
+        for (uint32_t i = 0; i < kLaunchBays; i++)
+            if (r->launchBayFlags[i] == 1)
+                ListThrough(enemyAircraftManager, level, r->enemyAircraftIDs[i]);
+    for (const AirBarrierReference* sound : {&r->droneSound, &r->impactSound, &r->deathSound, &r->fourthSound, &r->fifthSound})
+        if (sound->flag == 1)
+            ListThrough(soundCategoryManager, level, sound->id);
+    if (r->goodyFlag == 1)
+        for (uint32_t i = 0; i < kGoodySlots; i++)
+            if (r->goodySlotFlags[i] == 1)
+                ListThrough(goodyManager, level, r->goodyIDs[i]);
+}
+
+void AirBarrierManager::WriteRecord(const AirBarrierPropertiesResource& record, int byteOrder, uint8_t* out)
+{
+    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
+}
+
+template <typename Passes>
+bool AirBarrierManager::CountPassing(uint32_t* count, Passes passes) const
+{
+    return StatusOfRecords(
+        table.Count(), [this](uint32_t i) { return GetAirBarrierRecord(i); },
+        [&passes](uint32_t i, const AirBarrierPropertiesResource& r) { return passes(r, i); }, count);
+}
+
+bool AirBarrierManager::StatusAirBarriersHaveImages(uint32_t* count) const
+{
+    return CountPassing(count, [this](const AirBarrierPropertiesResource& r, uint32_t i) {
+        const AirBarrierImages* loaded = GetAirBarrierImages(i);
+        return (r.bodyImageFlag == 1 && loaded->body != nullptr) || (r.topImageFlag == 1 && loaded->top != nullptr);
+    });
+}
+
+bool AirBarrierManager::StatusAirBarriersHaveTurrets(uint32_t* count) const
+{
+    return CountPassing(count, [](const AirBarrierPropertiesResource& r, uint32_t) { return r.turretCount != 0; });
+}
+
+bool AirBarrierManager::StatusAirBarriersHaveTurretWeapons(uint32_t* count) const
+{
+    return CountPassing(count, [this](const AirBarrierPropertiesResource& r, uint32_t) {
+        if (r.turretCount == 0)
+            return false;
+        for (uint32_t i = 0; i < kTurrets; i++)
+            if (r.turretFlags[i] == 1 && r.turretIndexes[i] != kNone && !TurretHasWeapon(turretManager, r.turretIndexes[i]))
+                return false;
+        return true;
+    });
+}
+
+bool AirBarrierManager::StatusAirBarriersHaveImpactExplosions(uint32_t* count) const
+{
+    return CountPassing(count, [](const AirBarrierPropertiesResource& r, uint32_t) {
+        return r.impactExplosion.flag == 1 && r.impactExplosion.index != kNone;
+    });
+}
+
+bool AirBarrierManager::StatusAirBarriersHaveDeathExplosions(uint32_t* count) const
+{
+    return CountPassing(count, [](const AirBarrierPropertiesResource& r, uint32_t) {
+        return r.deathExplosion.flag == 1 && r.deathExplosion.index != kNone;
+    });
+}
+
+bool AirBarrierManager::StatusAirBarriersHaveCollisionCircles(uint32_t* count) const
+{
+    return CountPassing(count, [](const AirBarrierPropertiesResource& r, uint32_t) {
+        return r.circleCount != 0 && r.circleFlags[0] == 1 && r.circleRadius[0] > 0.0f;
+    });
+}
+
+bool AirBarrierManager::StatusAirBarriersHaveDestructionScore(uint32_t* count) const
+{
+    return CountPassing(count,
+                        [](const AirBarrierPropertiesResource& r, uint32_t) { return r.score != 0 || r.scorePerLevel != 0; });
+}
+
+bool AirBarrierManager::StatusAirBarriersHaveAwarenessDistance(uint32_t* count) const
+{
+    return CountPassing(count,
+                        [](const AirBarrierPropertiesResource& r, uint32_t) { return r.awarenessDistance > 32.0f; });
 }

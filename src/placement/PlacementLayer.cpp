@@ -10,8 +10,6 @@
 #include "PlatformClock.h"
 #include "RandomNumber.h"
 
-AirBarrierLayer airBarrierLayer;
-
 namespace PlacementLayerRecord {
 
 bool Check(const Format& format, const uint8_t* data, uint32_t length, bool swap, uint32_t* outCount)

@@ -3,7 +3,7 @@
 // ('LYRP', ParticleLayer.h), ambient sound emitters ('LYRS',
 // AmbientSoundLayer.h) and boss placements ('LYRO', BossLayer.h).
 //
-// The map barrier, ground unit, boss, decoration, particle and ambient sound
+// The map barrier, ground unit, air barrier, boss, decoration, particle and ambient sound
 // layers have their own files. The objects the other layers place are not part of the game yet, so each holds
 // no placements: it is set up empty, accepts a stored record whose header and
 // counts are sound (and refuses any other with a log line), and writes an
@@ -103,14 +103,10 @@ public:
         }                                                                                                     \
     }
 
-ORVEX_PLACEMENT_LAYER(AirBarrierLayer, kAirBarrier, GetAirBarrierLayerResource);
-
 #undef ORVEX_PLACEMENT_LAYER
 
-extern AirBarrierLayer airBarrierLayer;
-
-// The map barrier and ground unit layers have their own files.
+// Every layer has its own file.
+#include "AirBarrierLayer.h"
+#include "BossLayer.h"
 #include "GroundUnitLayer.h"
 #include "MapBarrierLayer.h"
-// So has the boss layer.
-#include "BossLayer.h"

@@ -588,6 +588,15 @@ bool InitializeGlobals()
         enemyAircraftList.settings.convertRateForGraphicalComplexity;
     groundUnitList.Initialize();
     airBarrierManager.Initialize();
+    // The barriers read the aircraft's conversions and the turning rates'.
+    airBarrierList.settings.convertVelocityForDifficulty = enemyAircraftList.settings.convertVelocityForDifficulty;
+    airBarrierList.settings.convertDistanceForDifficulty = enemyAircraftList.settings.convertDistanceForDifficulty;
+    airBarrierList.settings.convertDamageForDifficulty = enemyAircraftList.settings.convertDamageForDifficulty;
+    airBarrierList.settings.convertRateForGraphicalComplexity =
+        enemyAircraftList.settings.convertRateForGraphicalComplexity;
+    airBarrierList.settings.convertAngularRateForDifficulty = [](double v) {
+        return general.ConvertAngularRateForDifficulty(v);
+    };
     airBarrierList.Initialize();
 
     mapBarrierManager.Initialize();

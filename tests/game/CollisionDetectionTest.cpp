@@ -433,11 +433,5 @@ TEST_F(CollisionPassTest, AShipThatCannotBeTargetedIsNotLockedOn)
     EXPECT_EQ(*missile->targetAcquireable, 0u);
 }
 
-// Families not built yet: their rules and contacts join these tests with them.
-TEST(CollisionFamiliesNotBuiltTest, RoguesGroundUnitsBarriersAndBosses)
-{
-    GTEST_SKIP() << "air barriers are not built yet";
-}
-
 } // namespace
 } // namespace collision_test

@@ -4,6 +4,7 @@
 // leaves play, and without a controlled aircraft no listener is read.
 #include <gtest/gtest.h>
 
+#include "AirBarrierList.h"
 #include "AmbientSoundLayer.h"
 #include "DemoWorld.h"
 #include "EnemyAircraftList.h"
@@ -75,8 +76,8 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     // No kind of the player's aircraft carries an engine loop.
     EXPECT_EQ(soundLoops.playerChannel.state, soundLoopsIdle);
 
-    // The enemy aircraft, helicopter, teleporter, rogue, ground unit, snake and ground boss pools are the
-    // families of the world yet.
+    // The enemy aircraft, helicopter, teleporter, rogue, ground unit, air barrier, snake and ground boss
+    // pools are the families of the world yet.
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyAircraft), EnemyAircraftList::kPoolSize);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyHelicopter), EnemyHelicopterList::kPoolSize);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceTeleporter), TeleporterList::kCapacity);
@@ -90,10 +91,11 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceGroundBoss, 0, &idleBoss));
     EXPECT_FALSE(idleBoss.alive) << "no ground boss on this level";
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceGroundUnit), GroundUnitList::kCapacity);
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceAirBarrier), AirBarrierList::kCapacity);
     for (uint32_t type = soundSourceEnemyHelicopter + 1; type < soundSourceAmbient; ++type)
     {
         if (type == soundSourceTeleporter || type == soundSourceRogue || type == soundSourceSnakeBoss ||
-            type == soundSourceGroundBoss || type == soundSourceGroundUnit)
+            type == soundSourceGroundBoss || type == soundSourceGroundUnit || type == soundSourceAirBarrier)
             continue;
         DroneSourceObject object;
         EXPECT_EQ(worldDroneSources.count(nullptr, type), 0u) << type;

@@ -373,6 +373,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildLayerPlans(records))
         return false;
+    if (!BuildAirBarriers(records))
+        return false;
     if (!BuildMapBarriers(records))
         return false;
     if (!BuildTurrets(records) || !BuildTentacles(records))

@@ -139,6 +139,9 @@ private:
     // The demo scenario's map barrier kind, its sheets and the first level's
     // map barrier layer (MapBarrierPlans.cpp).
     bool BuildMapBarriers(std::vector<Record>& records);
+    // The air barrier kinds and the second and third maps' air barrier layers
+    // (AirBarrierPlans.cpp).
+    bool BuildAirBarriers(std::vector<Record>& records);
     // The demo scenario's turret kinds and their sheets (TurretPlans.cpp).
     bool BuildTurrets(std::vector<Record>& records);
     // The demo scenario's tentacle kind and its sheets (TentaclePlans.cpp).

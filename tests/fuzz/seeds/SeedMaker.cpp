@@ -288,6 +288,8 @@ void ScenarioSeeds(const fs::path& scenario)
             Put("TurretRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("BOSS")) // byte 0 clear: big-endian, the bytes as they are
             Put("BossRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("EBAR")) // byte 0 clear: big-endian, the bytes as they are
+            Put("AirBarrierRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("TENT")) // byte 0 clear: big-endian, the bytes as they are
             Put("TentacleRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("ESBS")) // byte 0 clear: big-endian, the bytes as they are

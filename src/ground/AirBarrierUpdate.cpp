@@ -1,0 +1,317 @@
+// The air barrier's step: spin and drift, the top's heading in its six
+// modes, waking and parking the turrets, damage smoke, the launch bays and
+// the fade-in of a respawned barrier. The layout and both sines and cosines
+// are worked out once per step and shared by the sprites, the turrets, the
+// collision entry and the drawing.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "AirBarrier.h"
+#include "Collisions.h"
+#include "EnemyAircraftList.h"
+#include "ParticleList.h"
+#include "RandomNumber.h"
+
+using namespace AirBarrierLayout;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+// A full turn as the single-precision value the headings wrap by.
+constexpr double kFullTurn = static_cast<double>(6.2831855f);
+constexpr double kMountDegrees = static_cast<double>(0.017453292f);
+constexpr double kSwingReached = 0.19634954084936207; // pi / 16
+
+double WrapOnce(double angle)
+{
+    if (angle >= kFullTurn)
+        return angle - kFullTurn;
+    if (angle < 0.0)
+        return angle + kFullTurn;
+    return angle;
+}
+
+} // namespace
+
+void AirBarrier::Update()
+{
+    if (active != 1)
+        return;
+    if (state == kInactive)
+    {
+        acquireable = active = 0;
+        objectActive = false;
+        return;
+    }
+    if (state == kDestroyed)
+    {
+        acquireable = active = 0;
+        objectActive = false;
+        state = kInactive;
+        return;
+    }
+    if (state == kTestPose)
+    {
+        UpdateTestPose();
+        return;
+    }
+    if (state != kActive && state != kHit)
+        return;
+
+    acquireable = (record.circlesDamageable != 0 || record.beamDamageable != 0) && record.solidFlag != 0 ? 1 : 0;
+    const bool frozen = enemyUnitsFrozen != 0;
+    const double dt = FrameTime();
+    const double now = Now();
+    if (!frozen)
+    {
+        for (auto [bound, sprite] : {std::pair{bodyBound, &body}, std::pair{topBound, &top},
+                                     std::pair{segmentBound, &segment}, std::pair{frontPostBound, &frontPost},
+                                     std::pair{rearPostBound, &rearPost}})
+            if (bound == 1)
+                sprite->Update();
+        if (record.spinFlag == 1)
+            heading = WrapOnce(heading + dt * spinRate);
+        if (record.driftFlag == 1)
+        {
+            anchorX += dt * driftVX;
+            anchorY += dt * driftVY;
+            if (collisions != nullptr)
+            {
+                const CollisionZone& zone = collisions->edgeZone;
+                if ((anchorX > zone.maxX && driftVX > 0.0) || (anchorX < zone.minX && driftVX < 0.0))
+                    driftVX = -driftVX;
+                if ((anchorY > zone.maxY && driftVY > 0.0) || (anchorY < zone.minY && driftVY < 0.0))
+                    driftVY = -driftVY;
+            }
+        }
+    }
+    headingSin = std::sin(heading);
+    headingCos = std::cos(heading);
+    ComputeLayout();
+    PlaceSprites();
+    if (collisions != nullptr)
+        collisions->AddLargeUnit(midX, midY, collisionRadius, static_cast<uint16_t>(slotNumber & 0xffff),
+                                 kCollisionAirBarrier);
+    UpdateTopHeading(frozen, dt);
+    top.angle = topHeading;
+    UpdateTurrets();
+    if (!frozen)
+    {
+        UpdateSmoke(dt);
+        if (record.launchFlag == 1)
+            UpdateLaunchBays(now);
+    }
+    if (appeared == 0)
+    {
+        appearanceFade = 1.0 - 0.5 * (now - appearanceStart);
+        if (appearanceFade < 0.0)
+        {
+            appeared = 1;
+            appearanceFade = 0;
+        }
+    }
+}
+
+void AirBarrier::UpdateTopHeading(bool frozen, double dt)
+{
+    double& H = topTargetHeading;
+    double& b = topHeading;
+    double& w = topAngularVelocity;
+    const double S = topTurningSpeed, a = topTurningAcceleration, D = topBrakingAngle;
+    auto turn = [&](double d) {
+        double wanted = 0.0;
+        if (d >= D)
+            wanted = S;
+        else if (d <= -D)
+            wanted = -S;
+        else if (d != 0.0)
+            wanted = 1.25 * S * d / D;
+        if (wanted > w)
+            w = std::min(wanted, w + a * dt);
+        else if (wanted < w)
+            w = std::max(wanted, w - a * dt);
+        if (!frozen)
+            b += dt * w;
+    };
+    switch (record.topMode)
+    {
+    case 1:
+        H = 0.0;
+        if (!frozen)
+            b = H;
+        break;
+    case 2:
+        H = heading;
+        if (!frozen)
+            b = H;
+        break;
+    case 3:
+        H -= dt * S;
+        if (!frozen)
+            b = H;
+        break;
+    case 4:
+        H += dt * S;
+        if (!frozen)
+            b = H;
+        break;
+    case 5:
+        if ((w >= 0.0 && b >= H - kSwingReached) || (w <= 0.0 && b <= H + kSwingReached))
+            H = RandomNumber::Angle();
+        turn(H - b);
+        break;
+    case 6:
+    {
+        H = kPi / 2.0 - std::atan2(targetY - topPointY, targetX - topPointX);
+        double d = H - b;
+        if (d > kPi)
+            d -= kTwoPi;
+        else if (d < -kPi)
+            d += kTwoPi;
+        turn(d);
+        break;
+    }
+    default:
+        break;
+    }
+    if (record.topMode != 5)
+        b = WrapOnce(b);
+    topSin = std::sin(b);
+    topCos = std::cos(b);
+}
+
+void AirBarrier::PlaceTurretSlots()
+{
+    for (uint32_t i = 0; i < kTurrets; i++)
+    {
+        AirBarrierTurretMount::Slot& slot = turrets.slots[i];
+        const double ox = record.turretX[i], oy = record.turretY[i];
+        const double angle = record.turretAngles[i] * kMountDegrees;
+        if (record.turretOnBody[i] == 1)
+        {
+            slot.x = bodyX + ox * headingCos + oy * headingSin;
+            slot.y = bodyY - ox * headingSin + oy * headingCos;
+            slot.heading = heading + angle;
+        }
+        else
+        {
+            slot.x = topPointX + ox * topCos + oy * topSin;
+            slot.y = topPointY - ox * topSin + oy * topCos;
+            slot.heading = topHeading + angle;
+        }
+    }
+}
+
+void AirBarrier::UpdateTurrets()
+{
+    PlaceTurretSlots();
+    const double d2 = awarenessOverride != 0 ? 0.0
+                                             : (targetX - bodyX) * (targetX - bodyX) + (targetY - bodyY) * (targetY - bodyY);
+    const bool outsideSafe = !InsideCarrierSafeZone();
+    // Every slot is judged by the flag as the step found it: the first slot
+    // to wake or park must not send the others down the other branch, or
+    // only it would wake or park.
+    const bool wereAwake = turretsAwake != 0;
+    for (uint32_t i = 0; i < kTurrets; i++)
+    {
+        if (record.turretFlags[i] != 1 || turrets.slots[i].destroyed != 0)
+            continue;
+        if (!wereAwake)
+        {
+            if (d2 < awarenessDistanceSquared && outsideSafe)
+            {
+                turretsAwake = 1;
+                turrets.Activate(i);
+            }
+        }
+        else if (d2 <= awarenessDistanceSquared && outsideSafe)
+            turrets.Aim(i, targetX, targetY, targetVX, targetVY);
+        else
+        {
+            turretsAwake = 0;
+            turrets.Park(i);
+        }
+    }
+    for (uint32_t i = 0; i < kTurrets; i++)
+        if (record.turretFlags[i] == 1)
+            turrets.Place(i, driftVX, driftVY, altitude);
+}
+
+void AirBarrier::UpdateSmoke(double dt)
+{
+    if (!(hitPoints < record.hitPointsMinimum) || record.damageStageFlags[0] != 1 || InsideCarrierSafeZone())
+        return;
+    smokeAccumulator += dt * smokeRate;
+    double n = std::floor(smokeAccumulator);
+    if (!(n > 0.0))
+        return;
+    bool started = false;
+    for (uint32_t s = 0; s < kDamageStages; s++)
+    {
+        if (record.damageStageFlags[s] != 1 || !(damageThresholds[s] > hitPoints))
+            continue;
+        if (particleList != nullptr)
+            particleList->StartParticle(record.smokeParticleIndexes[s],
+                                        bodyX + record.smokeX[s] * headingCos + record.smokeY[s] * headingSin,
+                                        bodyY - record.smokeX[s] * headingSin + record.smokeY[s] * headingCos, heading,
+                                        driftVX, driftVY, -1);
+        started = true;
+    }
+    if (started)
+        n = 1.0;
+    smokeAccumulator -= n;
+}
+
+void AirBarrier::UpdateLaunchBays(double now)
+{
+    for (uint32_t i = 0; i < kBays; i++)
+    {
+        if (record.launchBayFlags[i] != 1)
+            continue;
+        Bay& bay = bays[i];
+        const bool room = enemyAircraftList != nullptr && enemyAircraftList->numberObjects < enemyAircraftList->activeLimit;
+        if (room)
+        {
+            bay.heading = heading + record.launchAngles[i] * kMountDegrees;
+            bay.x = bodyX + record.launchX[i] * headingCos + record.launchY[i] * headingSin;
+            bay.y = bodyY - record.launchX[i] * headingSin + record.launchY[i] * headingCos;
+            if (now < bay.launchTime)
+            {
+                if (now > bay.warningStart && warningLength > 0.0)
+                    bay.warningFade = 1.0 - (now - bay.warningStart) / warningLength;
+                continue;
+            }
+            bay.warningFade = 1.0;
+            // No carrier to follow yet: the launched aircraft get no carrier to return to.
+            enemyAircraftList->StartEnemyAircraft(record.enemyAircraftIndexes[i], bay.x, bay.y, bay.heading,
+                                                  kLaunchHeight, nullptr, nullptr, nullptr, nullptr, 0.0, 0.0, 0.0,
+                                                  0.0, 0.0, true, nullptr);
+        }
+        bay.warningStart = now + record.launchInterval;
+        bay.launchTime = bay.warningStart + warningLength;
+    }
+}
+
+void AirBarrier::UpdateTestPose()
+{
+    if (bodyBound == 1)
+        body.Update();
+    if (topBound == 1)
+        top.Update();
+    headingSin = std::sin(heading);
+    headingCos = std::cos(heading);
+    ComputeLayout();
+    PlaceSprites();
+    if (collisions != nullptr)
+        collisions->AddLargeUnit(bodyX, bodyY, collisionRadius, static_cast<uint16_t>(slotNumber & 0xffff),
+                                 kCollisionAirBarrier);
+    PlaceTurretSlots();
+    for (uint32_t i = 0; i < kTurrets; i++)
+        if (record.turretFlags[i] == 1)
+        {
+            turretsAwake = 0;
+            turrets.Stop(i);
+        }
+}
