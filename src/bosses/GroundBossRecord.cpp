@@ -165,10 +165,11 @@ bool ValidateGroundBossRecord(GroundBossPropertiesResource* record)
                            &r.releaseBossesEnabled, &r.releaseSnakeBossesEnabled, &r.stealsAircraft,
                            &r.indicatorLabelOn})
         changed |= ClampFlag(*flag);
-    changed |= FlagArray(r.turretUsed) | FlagArray(r.turretOnHull) | FlagArray(r.tentacleUsed) |
-               FlagArray(r.tentacleOnHull) | FlagArray(r.damageImages) | FlagArray(r.circleUsed) |
-               FlagArray(r.circleExplosionPoint) | FlagArray(r.launchBayUsed) | FlagArray(r.goodyUsed) |
-               FlagArray(r.detailUsed);
+    for (bool flagged : {FlagArray(r.turretUsed), FlagArray(r.turretOnHull), FlagArray(r.tentacleUsed),
+                         FlagArray(r.tentacleOnHull), FlagArray(r.damageImages), FlagArray(r.circleUsed),
+                         FlagArray(r.circleExplosionPoint), FlagArray(r.launchBayUsed), FlagArray(r.goodyUsed),
+                         FlagArray(r.detailUsed)})
+        changed |= flagged;
     // Drawing the top last is on only at exactly 1.
     if (r.topDrawnLast > 1)
     {
@@ -217,7 +218,8 @@ bool ValidateGroundBossRecord(GroundBossPropertiesResource* record)
         r.indicatorLabel[sizeof(r.indicatorLabel) - 1] = 0;
         changed = true;
     }
-    changed |= Preset(r.arrivalDistortion) | Preset(r.dyingDistortion) | Preset(r.destructionDistortion);
+    for (bool preset : {Preset(r.arrivalDistortion), Preset(r.dyingDistortion), Preset(r.destructionDistortion)})
+        changed |= preset;
     for (float& rate : r.trailRate)
         if (rate == 0.0f)
         {
