@@ -80,7 +80,10 @@ bool ValidateCarrierRecord(CarrierPropertiesResource* record)
     for (uint32_t i = 0; i < kSmokeKinds; i++)
         changed |= ClampFlag(r.smokeEnabled[i]);
     for (uint32_t i = 0; i < kCircles; i++)
-        changed |= ClampFlag(r.collisionCircleEnabled[i]) | ClampFlag(r.collisionCircleExplodes[i]);
+    {
+        changed |= ClampFlag(r.collisionCircleEnabled[i]);
+        changed |= ClampFlag(r.collisionCircleExplodes[i]);
+    }
     EachReference(r, [&changed](CarrierReference& reference) { changed |= ClampFlag(reference.enabled); });
     changed |= AtLeast(r.smokeRate, 0.0f);
     changed |= AtLeast(r.hitPointsMinimum, 1.0f);
