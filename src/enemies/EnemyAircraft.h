@@ -232,23 +232,21 @@ public:
     uint16_t cellMinX = 0, cellMinY = 0, cellMaxX = 0, cellMaxY = 0;
     uint32_t resourceIndex = 0;
 
-private:
+    // What the shared maneuvers (EnemyAcrobatics.h) need of the aircraft.
+    static constexpr uint32_t kFlyingMode = kAircraftFlying;
+    static bool Interruptible(uint32_t m) { return m == kManeuverCruise || (m >= kManeuverHuntBehind && m <= kManeuverFlee); }
     double Now() const;
     double FrameTime() const;
+    void PlaySoundHere(uint32_t flag, uint32_t index, bool skipRepeatGuard) const;
+
+private:
     double Converted(double (*conversion)(double), double value) const;
     int32_t LevelPhase() const;
     // The current player aircraft's position, bearing and velocity (0 without one).
     void PlayerState(double* px, double* py, double* pb, double* pvx, double* pvy) const;
     double BearingToward(double tx, double ty) const;
     void ChooseCarrierRunShare();
-    void PlaySoundHere(uint32_t flag, uint32_t index, bool skipRepeatGuard) const;
-    // Enters an acrobatic maneuver from level flight at the start altitude, with its sound.
-    void BeginAcrobatics(uint32_t newManeuver, uint32_t hasSound, uint32_t soundIndex);
     void ChooseManeuverAndTarget(double now);
-    void LiftBy(double degrees);
-    bool LevelWings(double dt, double now);
-    bool RaiseLoop(double dt, double halfTime, double limit, double now);
-    void UpdateInvertedPhases(double dt, double now, double halfTime, bool alwaysRollFromNegative);
     void PushStep(double dt, int reductions, double* px, double* py);
     void DeathExplosionStep(double dt, double now);
     void CrashStep(double dt, double now);

@@ -1,14 +1,30 @@
-// The pool of rogue pilots.
+// The pool of rogues: six slots allocated once at start-up. It starts rogues
+// from 'EROG' records at the level script's rogue phase and updates the live
+// ones once a world step; unlike the aircraft pools it has no active limit of
+// its own.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the enemy rogue list is not there yet.
+// The services the rogues read of layers above (the settings, the collision
+// field) are handed to the pool, which lends them to every rogue; see
+// EnemyAircraftServices.h.
+//
+// One instance, the global `enemyRogueList`, reached through
+// `EnemyRogueList::enemyRogueList`.
 #pragma once
 
 #include <cstdint>
 
-class EnemyRogueList
+#include "EnemyAircraftServices.h"
+#include "EnemyRogue.h"
+#include "LinkedObjectList.h"
+
+class EnemyRogueManager;
+class VideoTimer;
+
+class EnemyRogueList : public LinkedObjectList<EnemyRogue>
 {
 public:
+    static constexpr uint16_t kPoolSize = 6;
+
     static EnemyRogueList* enemyRogueList;
 
     EnemyRogueList();
@@ -16,10 +32,31 @@ public:
     EnemyRogueList(const EnemyRogueList&) = delete;
     EnemyRogueList& operator=(const EnemyRogueList&) = delete;
 
-    // Makes the object ready.
+    // Allocates the slots once and prepares every rogue.
     bool Initialize();
+    // Starts a rogue of the record at `resourceIndex` (a table index of the
+    // rogue manager). `started` (may be null) gets the rogue, or null when
+    // nothing started. False (logged) when nothing started.
+    bool StartEnemyRogue(uint32_t resourceIndex, double x, double y, double bearing, double altitude,
+                         bool* carrierPresent, double* carrierX, double* carrierY, double* carrierBearing,
+                         double carrierValue, double aimXMin, double aimXMax, double aimYMin, double aimYMax,
+                         EnemyRogue** started);
+    // The same from a record's resource ID.
+    bool StartEnemyRogueWithResourceID(uint32_t resourceID, double x, double y, double bearing, double altitude,
+                                       bool* carrierPresent, double* carrierX, double* carrierY,
+                                       double* carrierBearing, double carrierValue, double aimXMin, double aimXMax,
+                                       double aimYMin, double aimYMax, EnemyRogue** started);
+    // One world step of every live rogue.
+    void Update();
 
     int32_t initialized = 0;
+    VideoTimer* videoTimer = nullptr;
+    EnemyRogueManager* enemyRogueManager = nullptr;
+
+    // What the rogues read of the layers above; filled by the start-up and
+    // the game, read live.
+    EnemyAircraftSettings settings;
+    EnemyFlightField field;
 };
 
 extern EnemyRogueList enemyRogueList;

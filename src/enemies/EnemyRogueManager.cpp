@@ -1,9 +1,37 @@
 #include "EnemyRogueManager.h"
 
+#include <cstring>
+
+#include "ExplosionManager.h"
 #include "Logger.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "MResourceIDTranslator.h"
+#include "ParticleManager.h"
+#include "PropertiesReading.h"
+#include "PropertiesReferences.h"
+#include "ResourceListManager.h"
+#include "SingletonLookup.h"
+#include "SoundCategoryManager.h"
+#include "SpriteImage.h"
+#include "SpriteManager.h"
+#include "VersionedRecordHeader.h"
+#include "WeaponManager.h"
+
+using namespace EnemyRogueLayout;
+using properties_references::ListThrough;
+using properties_references::Resolve;
 
 EnemyRogueManager* EnemyRogueManager::enemyRogueManager = nullptr;
 EnemyRogueManager enemyRogueManager;
+
+namespace {
+
+const char kNoun[] = "enemy rogue";
+const char kExternalReferencesMessage[] =
+    "There were problems finding all the external references for the enemy rogue.";
+
+} // namespace
 
 EnemyRogueManager::EnemyRogueManager()
 {
@@ -12,6 +40,7 @@ EnemyRogueManager::EnemyRogueManager()
 
 EnemyRogueManager::~EnemyRogueManager()
 {
+    managerInitialized = 0;
     if (enemyRogueManager == this)
         enemyRogueManager = nullptr;
 }
@@ -19,26 +48,377 @@ EnemyRogueManager::~EnemyRogueManager()
 bool EnemyRogueManager::Initialize()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The enemy rogue manager is not built yet.");
-    initialized = 1;
+    if (managerInitialized != 0)
+    {
+        LOG_MESSAGE("EnemyRogueManager object is already initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                         "The SpriteManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(weaponManager, WeaponManager::weaponManager,
+                         "The WeaponManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
+                         "The ExplosionManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+                         "The ParticleManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                         "The SoundCategoryManager singleton pointer could not be obtained."))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
+    {
+        LOG_FORMAT("Could not initialize resource manager with %d enemy rogue.", static_cast<int>(kCapacity));
+        TRACE_FAILURE();
+        return false;
+    }
+    managerInitialized = 1;
     return true;
 }
 
-bool EnemyRogueManager::ReadEnemyRogueResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool EnemyRogueManager::ReadEnemyRogueResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The enemy rogue manager is not built yet; its records are not read.");
-    return false;
-}
-
-bool EnemyRogueManager::DeleteResources(uint32_t, uint32_t)
-{
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The enemy rogue manager is not built yet; it holds no records to delete.");
+    const ResourceReadingRules rules =
+        PropertiesReadingRules(kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
+                               "EnemyRogueManager object is not initialized.",
+                               "Could not load enemy rogue resources from the resource file.",
+                               kExternalReferencesMessage);
+    // The byte order is converted by the field table as the record is read.
+    const ResourceReadingHooks hooks =
+        PropertiesReadingHooks<&EnemyRogueManager::UpdateEnemyRogueResource,
+                               &EnemyRogueManager::UpdateExternalReferences,
+                               &EnemyRogueManager::ValidateEnemyRogueProperties>(this);
+    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
     return true;
 }
 
-bool EnemyRogueManager::GetResourceIndex(uint32_t, uint32_t*) const
+EnemyRoguePropertiesResource* EnemyRogueManager::GetRogueRecord(uint32_t index) const
 {
-    return false;
+    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
+        table[index]->GetResourceLength() < kRecordSize)
+        return nullptr;
+    return reinterpret_cast<EnemyRoguePropertiesResource*>(table[index]->GetResourceDataPointer());
+}
+
+const EnemyRogueImages* EnemyRogueManager::GetRogueImages(uint32_t index) const
+{
+    static const EnemyRogueImages none;
+    return index < images.size() && index < table.Count() ? &images[index] : &none;
+}
+
+bool EnemyRogueManager::UpdateEnemyRogueResource(uint32_t index)
+{
+    // No older layout differs from the current one: the record stays as stored.
+    return CheckedRecordData(index, kNoun, 0) != nullptr;
+}
+
+bool EnemyRogueManager::FlipNecessaryBytes(uint32_t index)
+{
+    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kOwnFields);
+}
+
+bool EnemyRogueManager::ValidateEnemyRogueProperties(uint32_t index)
+{
+    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
+    if (data == nullptr)
+        return false;
+    return ValidateEnemyRogueRecord(reinterpret_cast<EnemyRoguePropertiesResource*>(data));
+}
+
+bool EnemyRogueManager::ResolveRecord(EnemyRoguePropertiesResource* r, EnemyRogueImages* out) const
+{
+    bool complete = true;
+    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
+        slot = 0;
+        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
+        if (loaded == nullptr)
+        {
+            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(id));
+            complete = false;
+        }
+    };
+    image(r->normalImageID, r->normalImage, out->normalImage);
+    image(r->rollingImageID, r->rollingImage, out->rollingImage);
+    image(r->fullRollImageID, r->fullRollImage, out->fullRollImage);
+    image(r->loopingImageID, r->loopingImage, out->loopingImage);
+    for (uint32_t i = 0; i < kPrimaryWeapons; ++i)
+        complete &= Resolve(weaponManager, r->primaryWeaponID[i], &r->primaryWeaponIndex[i],
+                            "Could not get index for weapon ID %d.");
+    complete &= Resolve(weaponManager, r->bombWeaponID, &r->bombWeaponIndex,
+                        "Could not get index for bomb weapon ID %d.");
+    complete &= Resolve(explosionManager, r->impactExplosionID, &r->impactExplosionIndex,
+                        "Could not get index for impact explosion ID %d.");
+    complete &= Resolve(explosionManager, r->deathExplosionID, &r->deathExplosionIndex,
+                        "Could not get index for death explosion ID %d.");
+    const char particleMessage[] = "Could not get index for particle ID %d.";
+    complete &= Resolve(particleManager, r->damageSmokeParticleID, &r->damageSmokeParticleIndex, particleMessage);
+    image(r->glowImageID, r->glowImage, out->glowImage);
+    const char soundMessage[] = "Could not get index for sound category ID %d.";
+    const struct
+    {
+        uint32_t id;
+        uint32_t* index;
+    } sounds[] = {{r->droneSoundID, &r->droneSoundIndex}, {r->impactSoundID, &r->impactSoundIndex},
+                  {r->deathSoundID, &r->deathSoundIndex}, {r->rollSoundID, &r->rollSoundIndex},
+                  {r->loopSoundID, &r->loopSoundIndex},   {r->crashSoundID, &r->crashSoundIndex}};
+    for (const auto& sound : sounds)
+        complete &= Resolve(soundCategoryManager, sound.id, sound.index, soundMessage);
+    const bool parachuteFound = (image(r->parachuteImageID, r->parachuteImage, out->parachuteImage),
+                                 out->parachuteImage != nullptr);
+    if (!parachuteFound)
+        r->parachuteImageSpare = kNone;
+    complete &= Resolve(particleManager, r->bailOutParticleID, &r->bailOutParticleIndex, particleMessage);
+    complete &= Resolve(particleManager, r->landingParticleID, &r->landingParticleIndex, particleMessage);
+    const struct
+    {
+        uint32_t id;
+        uint32_t* index;
+    } messages[] = {{r->sightingMessageID, &r->sightingMessageIndex},
+                    {r->outOfViewMessageID, &r->outOfViewMessageIndex},
+                    {r->tauntMessageID, &r->tauntMessageIndex},
+                    {r->defeatMessageID, &r->defeatMessageIndex}};
+    for (const auto& message : messages)
+        complete &= Resolve(soundCategoryManager, message.id, message.index, soundMessage);
+    complete &= Resolve(particleManager, r->escapeParticlesAID, &r->escapeParticlesAIndex, particleMessage);
+    complete &= Resolve(particleManager, r->escapeParticlesBID, &r->escapeParticlesBIndex, particleMessage);
+    complete &= Resolve(soundCategoryManager, r->arrivalSoundID, &r->arrivalSoundIndex, soundMessage);
+    complete &= Resolve(explosionManager, r->escapeUnitExplosionID, &r->escapeUnitExplosionIndex,
+                        "Could not get index for escape unit explosion ID %d.");
+    complete &= Resolve(soundCategoryManager, r->escapeUnitHitSoundID, &r->escapeUnitHitSoundIndex, soundMessage);
+    complete &= Resolve(soundCategoryManager, r->escapeUnitCrySoundID, &r->escapeUnitCrySoundIndex, soundMessage);
+    return complete;
+}
+
+bool EnemyRogueManager::UpdateExternalReferences()
+{
+    TRACE_FUNCTION();
+    bool complete = true;
+    images.fill(EnemyRogueImages{});
+    for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
+    {
+        EnemyRoguePropertiesResource* record = GetRogueRecord(index);
+        if (record == nullptr)
+        {
+            LOG_FORMAT("Could not obtain enemy rogue resource data pointer %d.", static_cast<int>(index));
+            continue;
+        }
+        complete &= ResolveRecord(record, &images[index]);
+    }
+    if (!complete)
+    {
+        LOG_MESSAGE(kExternalReferencesMessage);
+        TRACE_FAILURE();
+    }
+    return complete;
+}
+
+uint32_t EnemyRogueManager::CreateNewDefaultEnemyRogue(const MString& description)
+{
+    TRACE_FUNCTION();
+    EnemyRoguePropertiesResource record;
+    MakeDefaultEnemyRogueRecord(&record);
+    const uint32_t index = AddNewRecord(kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
+    LOG_FORMAT("Number of enemy rogue resources now %d.", static_cast<int>(table.Count()));
+    return index;
+}
+
+bool EnemyRogueManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
+{
+    return FindMatchingRecord(
+        candidate, kRecordSize,
+        [](const uint8_t* data, const uint8_t* candidateData) {
+            EnemyRoguePropertiesResource stored, given;
+            std::memcpy(&stored, data, sizeof(stored));
+            std::memcpy(&given, candidateData, sizeof(given));
+            return SameEnemyRogueValues(stored, given);
+        },
+        foundID);
+}
+
+bool EnemyRogueManager::InitializeFromResource(MResource* resource, uint32_t* newID)
+{
+    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
+}
+
+void EnemyRogueManager::TranslateResourceIDs(MResource* resource) const
+{
+    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
+    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
+        resource->GetResourceLength() < kRecordSize)
+        return;
+    auto* r = reinterpret_cast<EnemyRoguePropertiesResource*>(resource->GetResourceDataPointer());
+    auto translate = [translator](const char (&type)[5], uint32_t& id) {
+        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
+    };
+    for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->fullRollImageID, &r->loopingImageID,
+                         &r->glowImageID, &r->parachuteImageID})
+        translate("SPRT", *id);
+    for (uint32_t& id : r->primaryWeaponID)
+        translate("WEAP", id);
+    translate("WEAP", r->bombWeaponID);
+    for (uint32_t* id : {&r->impactExplosionID, &r->deathExplosionID, &r->escapeUnitExplosionID})
+        translate("EXPL", *id);
+    for (uint32_t* id : {&r->damageSmokeParticleID, &r->bailOutParticleID, &r->landingParticleID,
+                         &r->escapeParticlesAID, &r->escapeParticlesBID})
+        translate("PART", *id);
+    for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->rollSoundID, &r->loopSoundID,
+                         &r->crashSoundID, &r->sightingMessageID, &r->outOfViewMessageID, &r->tauntMessageID,
+                         &r->defeatMessageID, &r->arrivalSoundID, &r->escapeUnitHitSoundID, &r->escapeUnitCrySoundID})
+        translate("SCAT", *id);
+}
+
+void EnemyRogueManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
+{
+    ResourceListManager* lists = ResourceListManager::resourceListManager;
+    uint32_t index = 0;
+    if (lists == nullptr || !GetResourceIndex(resourceID, &index))
+        return;
+    const EnemyRoguePropertiesResource* r = GetRogueRecord(index);
+    if (r == nullptr)
+        return;
+    auto image = [&](uint32_t flag, uint32_t id) {
+        if (flag == 1)
+            lists->AddResource(level, FourCharCode("SPRT"), id, kNoun, resourceID);
+    };
+    image(r->hasNormalImage, r->normalImageID);
+    image(r->hasRollingImage, r->rollingImageID);
+    image(r->hasFullRollImage, r->fullRollImageID);
+    image(r->hasLoopingImage, r->loopingImageID);
+    image(r->hasGlow, r->glowImageID);
+    image(r->hasParachute, r->parachuteImageID);
+    for (uint32_t i = 0; i < kPrimaryWeapons; ++i)
+        if (r->hasPrimaryWeapon[i] == 1)
+            ListThrough(weaponManager, level, r->primaryWeaponID[i]);
+    if (r->hasBombWeapon == 1)
+        ListThrough(weaponManager, level, r->bombWeaponID);
+    if (r->hasImpactExplosion == 1)
+        ListThrough(explosionManager, level, r->impactExplosionID);
+    if (r->hasDeathExplosion == 1)
+        ListThrough(explosionManager, level, r->deathExplosionID);
+    const struct
+    {
+        uint32_t flag, id;
+    } particles[] = {{r->hasDamageSmoke, r->damageSmokeParticleID},
+                     {r->hasBailOutParticles, r->bailOutParticleID},
+                     {r->hasLandingParticles, r->landingParticleID},
+                     {r->hasEscapeParticlesA, r->escapeParticlesAID},
+                     {r->hasEscapeParticlesB, r->escapeParticlesBID}};
+    for (const auto& p : particles)
+        if (p.flag == 1)
+            ListThrough(particleManager, level, p.id);
+    const struct
+    {
+        uint32_t flag, id;
+    } sounds[] = {{r->hasDroneSound, r->droneSoundID},       {r->hasImpactSound, r->impactSoundID},
+                  {r->hasDeathSound, r->deathSoundID},       {r->hasRollSound, r->rollSoundID},
+                  {r->hasLoopSound, r->loopSoundID},         {r->hasCrashSound, r->crashSoundID},
+                  {r->hasSightingMessage, r->sightingMessageID}, {r->hasOutOfViewMessage, r->outOfViewMessageID},
+                  {r->hasTauntMessage, r->tauntMessageID},   {r->hasDefeatMessage, r->defeatMessageID},
+                  {r->hasArrivalSound, r->arrivalSoundID}};
+    for (const auto& sound : sounds)
+        if (sound.flag == 1)
+            ListThrough(soundCategoryManager, level, sound.id);
+    // The parachute hits' effects are listed only when the record says so.
+    if (r->hasEscapeUnitEffects == 1)
+    {
+        if (r->hasEscapeUnitExplosion == 1)
+            ListThrough(explosionManager, level, r->escapeUnitExplosionID);
+        if (r->hasEscapeUnitHitSound == 1)
+            ListThrough(soundCategoryManager, level, r->escapeUnitHitSoundID);
+        if (r->hasEscapeUnitCrySound == 1)
+            ListThrough(soundCategoryManager, level, r->escapeUnitCrySoundID);
+    }
+}
+
+template <typename Passes>
+bool EnemyRogueManager::CountPassing(uint32_t* count, Passes passes) const
+{
+    uint32_t passing = 0, total = 0;
+    for (uint32_t i = 0; i < table.Count(); i++)
+    {
+        const EnemyRoguePropertiesResource* r = GetRogueRecord(i);
+        if (r == nullptr)
+            continue;
+        total++;
+        if (passes(*r, i))
+            passing++;
+    }
+    if (count != nullptr)
+        *count = passing;
+    return passing == total;
+}
+
+bool EnemyRogueManager::StatusRoguesHaveNormalImages(uint32_t* count) const
+{
+    return CountPassing(count, [this](const EnemyRoguePropertiesResource& r, uint32_t i) {
+        return r.hasNormalImage == 1 && GetRogueImages(i)->normalImage != nullptr;
+    });
+}
+
+bool EnemyRogueManager::StatusRoguesHavePrimaryWeapons(uint32_t* count) const
+{
+    return CountPassing(count, [](const EnemyRoguePropertiesResource& r, uint32_t) {
+        for (uint32_t i = 0; i < kPrimaryWeapons; ++i)
+            if (r.hasPrimaryWeapon[i] == 1 && r.primaryWeaponIndex[i] != kNone)
+                return true;
+        return false;
+    });
+}
+
+bool EnemyRogueManager::StatusRoguesHaveImpactExplosions(uint32_t* count) const
+{
+    return CountPassing(count, [](const EnemyRoguePropertiesResource& r, uint32_t) {
+        return r.hasImpactExplosion == 1 && r.impactExplosionIndex != kNone;
+    });
+}
+
+bool EnemyRogueManager::StatusRoguesHaveDeathExplosions(uint32_t* count) const
+{
+    return CountPassing(count, [](const EnemyRoguePropertiesResource& r, uint32_t) {
+        return r.hasDeathExplosion == 1 && r.deathExplosionIndex != kNone;
+    });
+}
+
+bool EnemyRogueManager::StatusRoguesHaveNames(uint32_t* count) const
+{
+    return CountPassing(count,
+                        [](const EnemyRoguePropertiesResource& r, uint32_t) { return r.nickname[0] != 0; });
+}
+
+bool EnemyRogueManager::StatusRoguesHaveCollisionDamages(uint32_t* count) const
+{
+    return CountPassing(count,
+                        [](const EnemyRoguePropertiesResource& r, uint32_t) { return r.collisionDamage > 0.0f; });
+}
+
+bool EnemyRogueManager::StatusRoguesHaveCollisionCircles(uint32_t* count) const
+{
+    return CountPassing(count, [](const EnemyRoguePropertiesResource& r, uint32_t) {
+        return r.collisionCircleCount != 0 && r.collisionCircleEnabled[0] == 1 && r.collisionCircleRadius[0] > 0.0f;
+    });
+}
+
+bool EnemyRogueManager::StatusRoguesHaveDestructionScore(uint32_t* count) const
+{
+    return CountPassing(count, [](const EnemyRoguePropertiesResource& r, uint32_t) {
+        return r.destructionScore != 0 || r.destructionScorePerLevel != 0;
+    });
+}
+
+bool EnemyRogueManager::StatusRoguesHaveAwarenessDistance(uint32_t* count) const
+{
+    return CountPassing(count,
+                        [](const EnemyRoguePropertiesResource& r, uint32_t) { return r.awarenessDistance > 32.0f; });
+}
+
+void EnemyRogueManager::WriteRecord(const EnemyRoguePropertiesResource& record, int byteOrder, uint8_t* out)
+{
+    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }

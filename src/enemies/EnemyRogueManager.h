@@ -1,18 +1,37 @@
-// The data manager of rogue pilot records.
+// The data manager of the rogue records ('EROG' 1000 to 1100).
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the enemy rogue manager is not there yet.
+// The rogue step of a scenario load reads every record (checking its
+// versioned header and length, converting its byte order by the record's
+// field table), resolves the sprite, weapon, explosion, particle and sound
+// references of each record whatever its flags say, and applies the
+// validation rules. The loaded sprites are kept beside the records
+// (GetRogueImages), never in the record's words.
+//
+// One instance, the global `enemyRogueManager`, reached through
+// `EnemyRogueManager::enemyRogueManager`.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "EnemyRogueRecord.h"
+#include "MString.h"
 #include "ResourceManager.h"
 
+class ExplosionManager;
+class MResource;
 class MResourceFile;
+class ParticleManager;
+class SoundCategoryManager;
+class SpriteManager;
+class WeaponManager;
 
-class EnemyRogueManager
+class EnemyRogueManager : public ResourceManager
 {
 public:
+    static constexpr uint32_t kNone = EnemyRogueLayout::kNone;
+    static constexpr uint32_t kRecordSize = sizeof(EnemyRoguePropertiesResource);
+
     static EnemyRogueManager* enemyRogueManager;
 
     EnemyRogueManager();
@@ -20,17 +39,58 @@ public:
     EnemyRogueManager(const EnemyRogueManager&) = delete;
     EnemyRogueManager& operator=(const EnemyRogueManager&) = delete;
 
-    // Makes the object ready.
+    // Binds the five managers the records refer to and sets up the table.
     bool Initialize();
     // Reads the scenario's records from the open container.
     bool ReadEnemyRogueResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
-    // The position of the record with that ID; it holds no records yet, so
-    // none is found (and the caller's own failure line says which).
-    bool GetResourceIndex(uint32_t resourceID, uint32_t* outIndex = nullptr) const;
 
-    int32_t initialized = 0;
+    // The steps of the reader, by table index.
+    bool UpdateEnemyRogueResource(uint32_t index);
+    bool FlipNecessaryBytes(uint32_t index);
+    bool UpdateExternalReferences();
+    bool ValidateEnemyRogueProperties(uint32_t index);
+
+    // Editing operations.
+    uint32_t CreateNewDefaultEnemyRogue(const MString& description);
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
+    bool InitializeFromResource(MResource* resource, uint32_t* newID);
+    void TranslateResourceIDs(MResource* resource) const;
+    void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
+
+    // Status checks: the number of records that pass through `count`; true
+    // when all pass.
+    bool StatusRoguesHaveNormalImages(uint32_t* count) const;
+    bool StatusRoguesHavePrimaryWeapons(uint32_t* count) const;
+    bool StatusRoguesHaveImpactExplosions(uint32_t* count) const;
+    bool StatusRoguesHaveDeathExplosions(uint32_t* count) const;
+    bool StatusRoguesHaveNames(uint32_t* count) const;
+    bool StatusRoguesHaveCollisionDamages(uint32_t* count) const;
+    bool StatusRoguesHaveCollisionCircles(uint32_t* count) const;
+    bool StatusRoguesHaveDestructionScore(uint32_t* count) const;
+    bool StatusRoguesHaveAwarenessDistance(uint32_t* count) const;
+
+    // The record at a table index, in host order; null when there is none of the full size.
+    EnemyRoguePropertiesResource* GetRogueRecord(uint32_t index) const;
+    // The loaded sprites of the record at a table index; all null for a bad index.
+    const EnemyRogueImages* GetRogueImages(uint32_t index) const;
+
+    static void FillDefaultRecord(EnemyRoguePropertiesResource* record) { MakeDefaultEnemyRogueRecord(record); }
+    // The record's bytes as stored in a container of `byteOrder`.
+    static void WriteRecord(const EnemyRoguePropertiesResource& record, int byteOrder, uint8_t* out);
+
+    SpriteManager* spriteManager = nullptr;
+    WeaponManager* weaponManager = nullptr;
+    ExplosionManager* explosionManager = nullptr;
+    ParticleManager* particleManager = nullptr;
+    SoundCategoryManager* soundCategoryManager = nullptr;
+    int32_t managerInitialized = 0;
+
+private:
+    bool ResolveRecord(EnemyRoguePropertiesResource* record, EnemyRogueImages* images) const;
+    template <typename Passes>
+    bool CountPassing(uint32_t* count, Passes passes) const;
+
+    std::array<EnemyRogueImages, EnemyRogueLayout::kCapacity> images{};
 };
 
 extern EnemyRogueManager enemyRogueManager;

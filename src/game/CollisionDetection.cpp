@@ -9,6 +9,8 @@
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopter.h"
 #include "EnemyHelicopterList.h"
+#include "EnemyRogue.h"
+#include "EnemyRogueList.h"
 #include "Goody.h"
 #include "GoodyEffects.h"
 #include "GoodyList.h"
@@ -151,6 +153,20 @@ EnemyHelicopter* LiveEnemyHelicopter(uint16_t index)
     return helicopter;
 }
 
+// The rogue named by an entry when it can be met: active, flying, not in an
+// acrobatic maneuver.
+EnemyRogue* LiveEnemyRogue(uint16_t index)
+{
+    EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
+    if (pool == nullptr || !pool->initialized)
+        return nullptr;
+    EnemyRogue* rogue = pool->GetClampedObject(index);
+    if (rogue == nullptr || rogue->active != 1 || rogue->mode != EnemyRogue::kRogueFlying ||
+        EnemyRogue::Acrobatic(rogue->maneuver))
+        return nullptr;
+    return rogue;
+}
+
 // The projectile's power: its damage value times its damage factor.
 double Power(const Projectile& projectile)
 {
@@ -265,6 +281,27 @@ void ProjectileMeetsCraft(Projectile& projectile, Craft* craft,
     projectile.Terminate(true);
 }
 
+// A shot of the player itself against a rogue pilot's parachute: the
+// parachute's circle alone decides; a graded hit pushes it and the pilot shouts.
+void ProjectileMeetsParachute(Projectile& projectile, uint16_t index)
+{
+    EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
+    if (projectile.owner != Projectile::kProjectileOwnerPlayer || pool == nullptr || !pool->initialized)
+        return;
+    EnemyRogue* rogue = pool->GetClampedObject(index);
+    if (rogue == nullptr || rogue->active != 1 || rogue->parachute.active != 1)
+        return;
+    const Parachute& chute = rogue->parachute;
+    const double px = projectile.positionX, py = projectile.positionY;
+    if (!WithinBounds(px, py, chute.x, chute.y, chute.collisionRadius, chute.collisionRadiusSquared))
+        return;
+    double ix = 0.0, iy = 0.0;
+    const double q = ComputeImpact(chute.x, chute.y, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
+    if (GradedDamage(Power(projectile), q, chute.collisionRadiusSquared) > 0.0)
+        DamageParachute(rogue, ix, iy, &projectile);
+    projectile.Terminate(false);
+}
+
 // One bullet or beam of the player's side against one entry of its sector.
 // A projectile of the player's side against a map barrier: the barrier's own
 // test decides; a reflecting barrier turns the shot, which flies on and can
@@ -296,6 +333,12 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
     case kCollisionHelicopter:
         ProjectileMeetsCraft(projectile, LiveEnemyHelicopter(entry.index), &DamageEnemyHelicopter);
         return;
+    case kCollisionRogue:
+        ProjectileMeetsCraft(projectile, LiveEnemyRogue(entry.index), &DamageEnemyRogue);
+        return;
+    case kCollisionParachute:
+        ProjectileMeetsParachute(projectile, entry.index);
+        return;
     case kCollisionGoody:
         ProjectileMeetsGoody(projectile, entry.index);
         return;
@@ -306,8 +349,8 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
         ProjectileMeetsMapBarrier(projectile, entry.index);
         return;
     default:
-        // The families not built yet (rogues, bosses, tentacles, air
-        // barriers, ground units, parachutes) enter nothing; flak and the
+        // The families not built yet (bosses, tentacles, air barriers,
+        // ground units) enter nothing; flak and the
         // enemies' projectiles are not for this pass.
         return;
     }
@@ -343,7 +386,8 @@ void ShipMeetsProjectile(PlayerAircraft& ship, double x, double y, uint16_t inde
 // helicopter) that can be met now, at most once per contact interval of
 // that family.
 template <typename Craft>
-void ShipRammedBy(PlayerAircraft& ship, double x, double y, Craft* craft, double* nextHitTime)
+void ShipRammedBy(PlayerAircraft& ship, double x, double y, Craft* craft, double* nextHitTime,
+                  double pushShare = kAircraftRamPushShare)
 {
     const double now = Now();
     if (!(now > *nextHitTime) || craft == nullptr)
@@ -360,7 +404,7 @@ void ShipRammedBy(PlayerAircraft& ship, double x, double y, Craft* craft, double
     if (!(damage > 0.0))
         return;
     DamagePlayerAircraft(damage, ix, iy, true);
-    ship.InitiateExtraPush(kAircraftRamPushShare * ship.GetVelocity(), BearingOf(x - ax, y - ay));
+    ship.InitiateExtraPush(pushShare * ship.GetVelocity(), BearingOf(x - ax, y - ay));
     *nextHitTime = now + kShipContactInterval;
 }
 
@@ -613,6 +657,10 @@ void CollisionDetectionShip()
                     break;
                 case kCollisionHelicopter:
                     ShipRammedBy(*ship, x, y, LiveEnemyHelicopter(entry->index), &nextEnemyHelicopterHitTime);
+                    break;
+                case kCollisionRogue:
+                    // A rogue throws the ship back at its whole speed.
+                    ShipRammedBy(*ship, x, y, LiveEnemyRogue(entry->index), &nextEnemyRogueHitTime, 1.0);
                     break;
                 default:
                     break;

@@ -8,6 +8,8 @@
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopter.h"
 #include "EnemyHelicopterList.h"
+#include "EnemyRogue.h"
+#include "MessageList.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "Goody.h"
@@ -21,6 +23,8 @@
 #include "VideoTimer.h"
 
 CombatStatistics combatStatistics;
+char rogueOuchiesStrings[8][256] = {};
+double nextEnemyRogueOuchTime = 0.0;
 
 namespace {
 
@@ -235,6 +239,43 @@ bool DamageEnemyHelicopter(EnemyHelicopter* helicopter, double damage, double x,
     if (SurvivalGame())
         StartReplacementEnemyHelicopter(helicopter->resourceIndex);
     return true;
+}
+
+bool DamageEnemyRogue(EnemyRogue* rogue, double damage, double x, double y, const Projectile* projectile)
+{
+    if (rogue == nullptr || !rogue->DamageRogue(damage, x, y))
+        return false;
+    if (projectile != nullptr && projectile->owner == Projectile::kProjectileOwnerPlayer)
+    {
+        const uint32_t score = KillScore(rogue->properties.destructionScore, rogue->properties.destructionScorePerLevel);
+        if (GameControl::gameControl != nullptr)
+            GameControl::gameControl->score += score;
+        if (MessageList::messageList != nullptr)
+            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        combatStatistics.Count(kCombatRogueDestroyed);
+    }
+    return true;
+}
+
+void DamageParachute(EnemyRogue* rogue, double x, double y, const Projectile* projectile)
+{
+    if (rogue == nullptr)
+        return;
+    if (projectile != nullptr)
+    {
+        const double vx = projectile->velocityX, vy = projectile->velocityY;
+        rogue->parachute.InitiateExtraPush(0.25 * std::sqrt(vx * vx + vy * vy), kPi / 2.0 - std::atan2(vy, vx));
+    }
+    rogue->DamageParachute(x, y);
+    const double now = Now();
+    if (now > nextEnemyRogueOuchTime)
+    {
+        const uint32_t i = RandomNumber::Crank() >> 29;
+        if (MessageList::messageList != nullptr)
+            MessageList::messageList->StartMessage(rogueOuchiesStrings[i], kMessageYellow, x, y, 0.0,
+                                                   true, false);
+        nextEnemyRogueOuchTime = now + 1.0;
+    }
 }
 
 bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact)

@@ -12,6 +12,7 @@
 
 class EnemyAircraft;
 class EnemyHelicopter;
+class EnemyRogue;
 class Goody;
 class Projectile;
 class Teleporter;
@@ -90,6 +91,15 @@ bool DamageEnemyAircraft(EnemyAircraft* aircraft, double damage, double x, doubl
 // counter and replacement.
 bool DamageEnemyHelicopter(EnemyHelicopter* helicopter, double damage, double x, double y,
                            const Projectile* projectile);
+// A rogue's hit: kill score with a floating number and the statistics for
+// the player's own shots; no push, no replacement.
+bool DamageEnemyRogue(EnemyRogue* rogue, double damage, double x, double y, const Projectile* projectile);
+// A hit on a rogue pilot's parachute: a push along the shot, the parachute's
+// own effects and, at most once a second, the pilot's shout.
+void DamageParachute(EnemyRogue* rogue, double x, double y, const Projectile* projectile);
+// The pilot's shouts, filled from the strings table when a game begins.
+extern char rogueOuchiesStrings[8][256];
+extern double nextEnemyRogueOuchTime;
 
 // The controlled aircraft hit (by anything); true when it was destroyed.
 // Without a controlled aircraft nothing happens.

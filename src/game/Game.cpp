@@ -17,6 +17,7 @@
 #include "EnemyAircraftList.h"
 #include "ExtraLayer.h"
 #include "EnemyHelicopterList.h"
+#include "EnemyRogueList.h"
 #include "FaderList.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -153,6 +154,14 @@ const LocalizedText kLocalizedTexts[] = {
     {enemyReinforcementsAppearingString, "Enemy reinforcements appearing !"},
     {enemyWaveAppearingString, "Enemy attack squadron appearing !"},
     {bossShieldsString, "Boss shield level"},
+    {rogueOuchiesStrings[0], "Ouch !"},
+    {rogueOuchiesStrings[1], "Ow !"},
+    {rogueOuchiesStrings[2], "Yow !"},
+    {rogueOuchiesStrings[3], "Oooh !"},
+    {rogueOuchiesStrings[4], "Ack !"},
+    {rogueOuchiesStrings[5], "Woah !"},
+    {rogueOuchiesStrings[6], "Argh !"},
+    {rogueOuchiesStrings[7], "Hey !"},
 };
 
 void FillLocalizedTexts()
@@ -285,6 +294,8 @@ void EmptyPools()
         EmptyEnemyCraft(*EnemyAircraftList::enemyAircraftList);
     if (EnemyHelicopterList::enemyHelicopterList != nullptr)
         EmptyEnemyCraft(*EnemyHelicopterList::enemyHelicopterList);
+    if (EnemyRogueList::enemyRogueList != nullptr)
+        EmptyEnemyCraft(*EnemyRogueList::enemyRogueList);
     if (GoodyList::goodyList != nullptr)
         EmptyGoodies(*GoodyList::goodyList);
     if (CloudList::cloudList != nullptr)
@@ -363,6 +374,9 @@ void LendFieldToEnemies(Collisions& field)
     // The helicopters fly in the same field.
     if (EnemyHelicopterList::enemyHelicopterList != nullptr)
         EnemyHelicopterList::enemyHelicopterList->field = f;
+    // So do the rogues.
+    if (EnemyRogueList::enemyRogueList != nullptr)
+        EnemyRogueList::enemyRogueList->field = f;
 }
 
 void BuildMapAndField(const GameLevel& level)
@@ -879,6 +893,8 @@ void UpdateGameObjects()
             EnemyAircraftList::enemyAircraftList->Update();
         if (EnemyHelicopterList::enemyHelicopterList != nullptr)
             EnemyHelicopterList::enemyHelicopterList->Update();
+        if (EnemyRogueList::enemyRogueList != nullptr)
+            EnemyRogueList::enemyRogueList->Update();
         if (GoodyList::goodyList != nullptr)
             GoodyList::goodyList->Update();
         if (CloudList::cloudList != nullptr)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "EnemyRogueList.h"
 #include "GameControl.h"
 #include "GoodyInventory.h"
 #include "GameGlobals.h"
@@ -137,12 +138,24 @@ void DrawAircraftRow()
 }
 
 // The boss families the gauge searches, nearest first in the order ground
-// bosses, rogues, snake bosses, air bosses. None of them has live objects
-// yet, so there is nothing to gather; the choice itself is
-// NearestBossCandidate.
-uint32_t GatherBossCandidates(BossGaugeCandidate*, uint32_t)
+// bosses, rogues, snake bosses, air bosses; of them only the rogues have live
+// objects yet (flying ones count). The choice itself is NearestBossCandidate.
+uint32_t GatherBossCandidates(BossGaugeCandidate* candidates, uint32_t capacity)
 {
-    return 0;
+    uint32_t count = 0;
+    const EnemyRogueList* rogues = EnemyRogueList::enemyRogueList;
+    if (rogues != nullptr && rogues->initialized != 0)
+        for (const auto* rogue = rogues->firstObject; rogue != nullptr && count < capacity; rogue = rogue->nextInList)
+        {
+            if (rogue->active != 1 || rogue->mode != EnemyRogue::kRogueFlying)
+                continue;
+            BossGaugeCandidate& c = candidates[count++];
+            c.x = rogue->x;
+            c.y = rogue->y;
+            c.healthFraction = rogue->maxHitPoints > 0.0 ? rogue->hitPoints / rogue->maxHitPoints : 0.0;
+            c.name = rogue->hasNickname == 1 ? rogue->properties.nickname : nullptr;
+        }
+    return count;
 }
 
 void DrawBossGauge()

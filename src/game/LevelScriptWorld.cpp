@@ -1,12 +1,13 @@
 // The level script's table filled with the game's own families. The enemy
-// aircraft and helicopters are the enemy families flying yet; the entries of
-// the others (rogues, the bosses, goodies, ground units and the carrier) stay
+// aircraft, helicopters and rogues are the enemy families flying yet; the entries of
+// the others (the bosses, goodies, ground units and the carrier) stay
 // empty until their families land, so the script starts none of them and
 // counts none alive. The boss layer's placements are there for every family.
 #include "AircraftProgressionManager.h"
 #include "BossLayer.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
+#include "EnemyRogueList.h"
 #include "HudItems.h"
 #include "GoodyList.h"
 #include "LevelScript.h"
@@ -101,6 +102,33 @@ bool StartWaveGoody(uint32_t kind, double x, double y)
     return pool != nullptr && pool->StartGoody(kind, x, y, 32.0, false, nullptr);
 }
 
+uint32_t LiveRogues()
+{
+    const EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
+    return pool != nullptr ? pool->numberObjects : 0;
+}
+
+// A rogue flies in at the height the game spawns rogues at and fades in;
+// its name (when its record gives one) goes to the announcement.
+bool StartRogue(uint32_t kind, double x, double y, double heading, bool escapes, const char** name)
+{
+    EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
+    EnemyRogue* started = nullptr;
+    if (pool == nullptr || !pool->StartEnemyRogue(kind, x, y, heading, 32.0, nullptr, nullptr, nullptr, nullptr, 0.0,
+                                                  0.0, 0.0, 0.0, 0.0, &started) ||
+        started == nullptr)
+        return false;
+    started->arrived = 0;
+    started->arrivalTime = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    started->arrivalFade = 1.0;
+    started->jitterX = started->jitterY = 0.0;
+    if (escapes)
+        started->escapes = 1;
+    if (name != nullptr && started->hasNickname == 1)
+        *name = started->properties.nickname;
+    return true;
+}
+
 // The current map's boss layer: types 1 to 5 and their usable slots.
 bool BossPlacement(uint32_t bossType, uint32_t slot, double* x, double* y)
 {
@@ -123,6 +151,8 @@ void InstallLevelScriptWorld()
     world.startInvincibility = &StartInvincibility;
     world.startGoody = &StartWaveGoody;
     world.bossPlacement = &BossPlacement;
+    world.liveRogues = &LiveRogues;
+    world.startRogue = &StartRogue;
     world.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
     levelScriptWorld = world;
 }

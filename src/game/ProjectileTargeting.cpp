@@ -2,6 +2,7 @@
 
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
+#include "EnemyRogueList.h"
 #include "HudItems.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
@@ -27,8 +28,8 @@ struct TargetChoice
 };
 
 // The families in the order the search goes through them; later families
-// (rogues, bosses, air barriers) join here as they are built. Within an
-// aircraft or helicopter pool, the targetable craft in list order.
+// (bosses, air barriers) join here as they are built. Within an
+// aircraft, helicopter or rogue pool, the targetable craft in list order.
 template <typename CraftPool>
 void ConsiderEnemyCraft(CraftPool* pool, const Projectile& missile, TargetChoice* choice)
 {
@@ -56,6 +57,7 @@ void AimPlayersMissile(Projectile* missile)
     TargetChoice choice;
     ConsiderEnemyCraft(EnemyAircraftList::enemyAircraftList, *missile, &choice);
     ConsiderEnemyCraft(EnemyHelicopterList::enemyHelicopterList, *missile, &choice);
+    ConsiderEnemyCraft(EnemyRogueList::enemyRogueList, *missile, &choice);
     if (choice.alive != nullptr)
         missile->NewTargetAcquired(Projectile::kMissileTargetEnemy, choice.alive, choice.acquireable, choice.x,
                                    choice.y, choice.radius);

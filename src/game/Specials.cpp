@@ -7,6 +7,7 @@
 
 #include "EnemyAircraft.h"
 #include "EnemyHelicopter.h"
+#include "EnemyRogue.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -105,12 +106,13 @@ void TakeSpecialEndSound(const GoodyPropertiesResource* goody, int32_t* hasEndSo
     *endSoundIndex = has ? goody->endingSoundIndex : kNoSpecialSound;
 }
 
-// Only the enemy aircraft and helicopters exist of the ten enemy families;
-// the others take the flag here as they arrive.
+// The enemy families built so far take the flag; the others take it here
+// as they arrive.
 void SetEnemyFamiliesFrozen(uint32_t frozen)
 {
     EnemyAircraft::enemyUnitsFrozen = frozen;
     EnemyHelicopter::enemyUnitsFrozen = frozen;
+    EnemyRogue::enemyUnitsFrozen = frozen;
     Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = frozen != 0;
 }
 

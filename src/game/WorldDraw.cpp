@@ -16,6 +16,7 @@
 #include "EnemyAircraftList.h"
 #include "ExtraLayer.h"
 #include "EnemyHelicopterList.h"
+#include "EnemyRogueList.h"
 #include "GoodyList.h"
 #include "TeleporterList.h"
 #include "MapBarrierList.h"
@@ -178,6 +179,7 @@ void DrawAirObjects()
     }
     GlowsThenBodies(EnemyHelicopterList::enemyHelicopterList, "helicopter glows", "helicopters");
     GlowsThenBodies(EnemyAircraftList::enemyAircraftList, "enemy aircraft glows", "enemy aircraft");
+    GlowsThenBodies(EnemyRogueList::enemyRogueList, "rogue glows", "rogues");
 }
 
 void DrawAboveAir()

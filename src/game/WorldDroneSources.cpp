@@ -5,6 +5,7 @@
 #include "AmbientSoundLayer.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
+#include "EnemyRogueList.h"
 #include "PlayerAircraftList.h"
 #include "TeleporterList.h"
 
@@ -24,6 +25,11 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
         const EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
+    case soundSourceRogue:
+    {
+        const EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
+        return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
+    }
     case soundSourceTeleporter:
     {
         const TeleporterList* pool = TeleporterList::teleporterList;
@@ -35,13 +41,13 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
                    ? std::min(ambientSoundLayer.emitterCount(), AmbientSoundLayer::kTableSize)
                    : 0;
     default:
-        // Goodies, ground units, the carrier, rogues, bosses and air
+        // Goodies, ground units, the carrier, bosses and air
         // barriers have no pool in the world yet.
         return 0;
     }
 }
 
-// An enemy aircraft or helicopter slot as a drone source.
+// An enemy aircraft, helicopter or rogue slot as a drone source.
 template <typename CraftPool>
 bool EnemyCraftObject(const CraftPool* pool, uint32_t index, DroneSourceObject* out)
 {
@@ -106,6 +112,8 @@ bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObjec
         return EnemyCraftObject(EnemyAircraftList::enemyAircraftList, index, out);
     if (type == soundSourceEnemyHelicopter)
         return EnemyCraftObject(EnemyHelicopterList::enemyHelicopterList, index, out);
+    if (type == soundSourceRogue)
+        return EnemyCraftObject(EnemyRogueList::enemyRogueList, index, out);
     if (type == soundSourceTeleporter)
         return TeleporterObject(index, out);
     if (type == soundSourceAmbient)

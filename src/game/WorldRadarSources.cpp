@@ -1,10 +1,11 @@
 // The world's families as the radar and the tutorial prompts see them. The
-// enemy aircraft, the helicopters, the goodies, the teleporters and the map
+// enemy aircraft, the helicopters, the rogues, the goodies, the teleporters and the map
 // barriers are the families with objects in the game today; the others (air
-// barriers, ground units, rogues, the bosses) visit nothing until their pools are part
+// barriers, ground units, the bosses) visit nothing until their pools are part
 // of the world.
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
+#include "EnemyRogueList.h"
 #include "GoodyList.h"
 #include "MapBarrierList.h"
 #include "Radar.h"
@@ -41,6 +42,21 @@ void VisitEnemyHelicopters(RadarObjectVisitor visitor, void* context)
         RadarObject object;
         object.x = helicopter->x;
         object.y = helicopter->y;
+        visitor(context, object);
+    }
+}
+
+// Every rogue in the pool's list, whatever its state.
+void VisitRogues(RadarObjectVisitor visitor, void* context)
+{
+    const EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* rogue = pool->firstObject; rogue != nullptr; rogue = rogue->nextInList)
+    {
+        RadarObject object;
+        object.x = rogue->x;
+        object.y = rogue->y;
         visitor(context, object);
     }
 }
@@ -126,6 +142,8 @@ void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
         VisitEnemyAircraft(visitor, context);
     else if (family == kRadarHelicopters)
         VisitEnemyHelicopters(visitor, context);
+    else if (family == kRadarRogues)
+        VisitRogues(visitor, context);
     else if (family == kRadarGoodies)
         VisitGoodies(visitor, context);
     else if (family == kRadarTeleporters)

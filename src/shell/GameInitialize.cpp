@@ -540,6 +540,8 @@ bool InitializeGlobals()
     // The helicopters read the same settings as the aircraft.
     enemyHelicopterList.settings = enemyAircraftList.settings;
     enemyHelicopterList.Initialize();
+    // So do the rogues (their pool was made ready earlier; they read the settings live).
+    enemyRogueList.settings = enemyAircraftList.settings;
 
     turretManager.Initialize();
     // The enemies' turrets turn at the difficulty's rate.

@@ -436,7 +436,7 @@ TEST_F(CollisionPassTest, AShipThatCannotBeTargetedIsNotLockedOn)
 // Families not built yet: their rules and contacts join these tests with them.
 TEST(CollisionFamiliesNotBuiltTest, RoguesGroundUnitsBarriersAndBosses)
 {
-    GTEST_SKIP() << "rogues and parachutes, ground units and flak, air barriers, tentacles and the air, "
+    GTEST_SKIP() << "ground units and flak, air barriers, tentacles and the air, "
                     "ground and snake bosses (with the air boss split) are not built yet";
 }
 

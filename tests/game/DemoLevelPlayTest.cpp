@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "EnemyAircraftList.h"
+#include "EnemyRogueList.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -83,6 +84,11 @@ protected:
              a = enemyAircraftList.GetNextLinkedObject())
             a->objectActive = false;
         enemyAircraftList.Update();
+        // The second level's rogue ace, once its phase has started it.
+        for (EnemyRogue* r = enemyRogueList.GetFirstLinkedObject(); r != nullptr;
+             r = enemyRogueList.GetNextLinkedObject())
+            r->mode = EnemyRogue::kRogueInactive;
+        enemyRogueList.Update();
     }
 
     // Plays the current level: waits for the arrival and the one reinforcement
@@ -107,8 +113,15 @@ protected:
             },
             5.0));
 
-        // No bosses, no components: straight on to the final wave and the warp point.
-        ASSERT_TRUE(StepUntil([] { return gameLevelMode == LevelWarpApproach; }, 30.0)) << gameLevelMode;
+        // No bosses, no components: straight on to the final wave and the
+        // warp point, past the rogue phase where a level has one.
+        ASSERT_TRUE(StepUntil(
+            [] {
+                ShootDownEveryEnemy();
+                return gameLevelMode == LevelWarpApproach;
+            },
+            30.0))
+            << gameLevelMode;
         EXPECT_EQ(warpIsReady, 1);
         PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);

@@ -15,6 +15,7 @@
 #include "Projectile.h"
 #include "ProjectileList.h"
 #include "Specials.h"
+#include "EnemyRogue.h"
 #include "Tentacle.h"
 #include "Turret.h"
 
@@ -36,6 +37,7 @@ TEST_F(Specials, ATimeStopFreezesTheEnemiesCollectedAgainItRunsOnAndEndsWithItsS
     EXPECT_EQ(goodyTimeStopActive, 1);
     EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 1u);
     EXPECT_TRUE(Turret::enemyUnitsFrozen && Tentacle::enemyUnitsFrozen);
+    EXPECT_EQ(EnemyRogue::enemyUnitsFrozen, 1u);
     Steps(400);
     EXPECT_NEAR(goodyTimeStopTimeRemaining, 6.0, 1e-6);
     // Collected again after 4 s: 6 s left plus 10 s more, and a full chart.
@@ -53,6 +55,7 @@ TEST_F(Specials, ATimeStopFreezesTheEnemiesCollectedAgainItRunsOnAndEndsWithItsS
     EXPECT_EQ(goodyTimeStopTimeRemaining, 0.0);
     EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
     EXPECT_FALSE(Turret::enemyUnitsFrozen || Tentacle::enemyUnitsFrozen);
+    EXPECT_EQ(EnemyRogue::enemyUnitsFrozen, 0u);
     EXPECT_EQ(TimesPlayed(SomeSound()), played + 1);
     Steps(100);
     EXPECT_EQ(TimesPlayed(SomeSound()), played + 1);

@@ -8,6 +8,7 @@
 #include "DemoWorld.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
+#include "EnemyRogueList.h"
 #include "Game.h"
 #include "GameLoop.h"
 #include "MusicTrackPlayer.h"
@@ -71,13 +72,14 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     // No kind of the player's aircraft carries an engine loop.
     EXPECT_EQ(soundLoops.playerChannel.state, soundLoopsIdle);
 
-    // The enemy aircraft, helicopter and teleporter pools are the families of the world yet.
+    // The enemy aircraft, helicopter, teleporter and rogue pools are the families of the world yet.
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyAircraft), EnemyAircraftList::kPoolSize);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyHelicopter), EnemyHelicopterList::kPoolSize);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceTeleporter), TeleporterList::kCapacity);
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceRogue), EnemyRogueList::kPoolSize);
     for (uint32_t type = soundSourceEnemyHelicopter + 1; type < soundSourceAmbient; ++type)
     {
-        if (type == soundSourceTeleporter)
+        if (type == soundSourceTeleporter || type == soundSourceRogue)
             continue;
         DroneSourceObject object;
         EXPECT_EQ(worldDroneSources.count(nullptr, type), 0u) << type;

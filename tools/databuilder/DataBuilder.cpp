@@ -375,6 +375,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildBossLayers(records))
         return false;
+    if (!BuildEnemyRogues(records))
+        return false;
     BuildAircraftProgression(records);
     return WriteContainer(kDefaultScenarioFileName, records, &scenarioFolder);
 }
@@ -537,6 +539,10 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
             level.teleporterID[0] = 1000;
             level.teleporterMinimum[0] = level.teleporterMaximum[0] = 2;
             level.teleporterCount = 1;
+            // Its rogue (RoguePlans.cpp) comes once the skies are cleared.
+            level.rogueActive[0] = 1;
+            level.rogueID[0] = 1000;
+            level.rogueCount = 1;
         }
         if (id == kFirstLevelID)
         {

@@ -143,6 +143,8 @@ private:
     bool BuildCarriers(std::vector<Record>& records);
     // The demo maps' boss placement layers (BossLayerPlans.cpp).
     bool BuildBossLayers(std::vector<Record>& records);
+    // The demo scenario's rogue record and its sheets (RoguePlans.cpp).
+    bool BuildEnemyRogues(std::vector<Record>& records);
     bool BuildSplash(std::vector<Record>& records);
     // "Dialogs.orvx": every dialog of the screens (DialogPlans.h).
     bool BuildDialogs(std::vector<Record>& records);

@@ -276,6 +276,8 @@ void ScenarioSeeds(const fs::path& scenario)
             Put("EnemyAircraftRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("EHEL")) // byte 0 clear: big-endian, the bytes as they are
             Put("EnemyHelicopterRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("EROG")) // byte 0 clear: big-endian, the bytes as they are
+            Put("EnemyRogueRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("GOOD")) // byte 0 clear: big-endian, the bytes as they are
             Put("GoodyRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("MOLN")) // byte 0 clear: big-endian, the bytes as they are

@@ -1,0 +1,437 @@
+// The maneuvers the enemy aircraft and the rogues fly alike, member for
+// member: the evasive choice, the roll, bank, loop and inverted maneuvers,
+// the edge-avoidance loop and the programmed turns. Each class keeps its own
+// maneuver numbers under the same enumerator names and says which of its
+// maneuvers an acrobatic one may interrupt (`Interruptible`) and which mode
+// is flight (`kFlyingMode`); the rest it shares by name (its record's
+// times, pauses, flags and sounds, its attitude and its clocks).
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "RandomNumber.h"
+
+namespace enemy_acrobatics {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kLegDone = 0.08726646; // 5 degrees: a programmed turn is flown
+constexpr uint32_t kProgrammedTurnKinds = 5;
+
+// Bit 16 of the generator's new state.
+inline bool RandomBit()
+{
+    return (RandomNumber::Crank() & 0x10000u) != 0;
+}
+
+// A uniformly chosen entry of n.
+inline uint32_t Choose(uint32_t n)
+{
+    const uint16_t pick = static_cast<uint16_t>(static_cast<uint32_t>(n * RandomNumber::Unit()));
+    return n == 0 ? 0 : pick % n;
+}
+
+// An angle brought into [-pi, pi].
+inline double Signed(double angle)
+{
+    if (angle > kPi)
+        return angle - kTwoPi;
+    if (angle < -kPi)
+        return angle + kTwoPi;
+    return angle;
+}
+
+// Degrees an acrobatic angle moves in one step at 180 degrees per `halfTime`;
+// a half-time of 0 (or less) is instant: the whole of any phase in one step.
+inline double AngleStep(double dt, double halfTime)
+{
+    return halfTime > 0.0 ? dt * 180.0 / halfTime : 360.0;
+}
+
+template <class C>
+bool Allowed(const C& c, uint32_t flag)
+{
+    return C::Interruptible(c.maneuver) && flag != 0 && c.mode == C::kFlyingMode &&
+           c.maneuverTime + c.properties.decisionInterval < c.Now();
+}
+
+// Enters an acrobatic maneuver from level flight at the start altitude, with its sound.
+template <class C>
+void Begin(C& c, uint32_t maneuver, uint32_t hasSound, uint32_t soundIndex)
+{
+    c.maneuver = maneuver;
+    c.turnRate = c.loop = 0;
+    c.altitude = c.startAltitude;
+    c.maneuverPhase = 0;
+    c.maneuverTime = c.Now();
+    c.PlaySoundHere(hasSound, soundIndex, false);
+}
+
+template <class C>
+void StartRoll(C& c)
+{
+    if (Allowed(c, c.properties.canRoll))
+        Begin(c, RandomBit() ? C::kManeuverRollPositive : C::kManeuverRollNegative, c.properties.hasRollSound,
+              c.properties.rollSoundIndex);
+}
+
+template <class C>
+void StartBank(C& c)
+{
+    if (Allowed(c, c.properties.canBank))
+        Begin(c, RandomBit() ? C::kManeuverBankPositive : C::kManeuverBankNegative, c.properties.hasRollSound,
+              c.properties.rollSoundIndex);
+}
+
+template <class C>
+void StartInverted(C& c)
+{
+    if (Allowed(c, c.properties.canInvert))
+        Begin(c, RandomBit() ? C::kManeuverInvertedPositive : C::kManeuverInvertedNegative,
+              c.properties.hasLoopSound, c.properties.loopSoundIndex);
+}
+
+template <class C>
+void StartLoop(C& c)
+{
+    if (Allowed(c, c.properties.canLoop))
+        Begin(c, C::kManeuverLoop, c.properties.hasLoopSound, c.properties.loopSoundIndex);
+}
+
+template <class C>
+void StartProgrammed(C& c, uint32_t kind)
+{
+    // The maneuver is made of turns only: a craft that cannot turn flies none.
+    if (c.maxTurnRate <= 0.0)
+        return;
+    c.programmedLeg = 0;
+    uint32_t turns = 1;
+    if (kind <= 1)
+        c.maneuver = C::kManeuverTurns1to2, turns = 1;
+    else if (kind == 2)
+        c.maneuver = C::kManeuverTurns1to2, turns = 2;
+    else if (kind == 3)
+        c.maneuver = C::kManeuverTurns3to4, turns = RandomBit() ? 4 : 3;
+    else if (kind == 4)
+        c.maneuver = C::kManeuverTurns5to6, turns = RandomBit() ? 6 : 5;
+    else
+        c.maneuver = C::kManeuverTurns7to8, turns = RandomBit() ? 8 : 7;
+    c.programmedLegCount = turns;
+    double sign = RandomBit() ? -1.0 : 1.0;
+    for (uint32_t i = 0; i < turns; i++)
+    {
+        const uint32_t k = Choose(9);
+        c.programmedTurns[i] = sign * k * kPi / 4.0;
+        sign = -sign;
+    }
+    c.targetBearing = c.bearing + c.programmedTurns[0];
+}
+
+// The candidates in record order, one chosen uniformly.
+template <class C>
+void StartEvasive(C& c)
+{
+    const auto& p = c.properties;
+    enum Candidate : uint32_t
+    {
+        kRoll = 100,
+        kLoop,
+        kInvert,
+        kBank
+    };
+    uint32_t candidates[9];
+    uint32_t n = 0;
+    if (p.canRoll == 1)
+        candidates[n++] = kRoll;
+    if (p.canLoop == 1)
+        candidates[n++] = kLoop;
+    if (p.canInvert == 1)
+        candidates[n++] = kInvert;
+    if (p.canBank == 1)
+        candidates[n++] = kBank;
+    for (uint32_t kind = 1; kind <= kProgrammedTurnKinds; kind++)
+        if (p.canProgrammedTurns[kind - 1] == 1)
+            candidates[n++] = kind;
+    if (n == 0)
+        return;
+    switch (const uint32_t chosen = candidates[Choose(n)])
+    {
+    case kRoll: StartRoll(c); break;
+    case kLoop: StartLoop(c); break;
+    case kInvert: StartInverted(c); break;
+    case kBank: StartBank(c); break;
+    default: StartProgrammed(c, chosen); break;
+    }
+}
+
+template <class C>
+void LiftBy(C& c, double degrees)
+{
+    c.altitude = c.startAltitude * (1.5 - 0.5 * std::cos(degrees * kPi / 180.0));
+}
+
+// Levels the wings at the bank rate (at once without one); true once level.
+template <class C>
+bool LevelWings(C& c, double dt, double now)
+{
+    if (c.bankRate > 0.0 && c.roll != 0.0)
+    {
+        if (c.roll < 0.0)
+            c.roll = std::min(c.roll + dt * c.bankRate, 0.0);
+        else
+            c.roll = std::max(c.roll - dt * c.bankRate, 0.0);
+    }
+    else
+        c.roll = 0.0;
+    if (c.roll != 0.0)
+        return false;
+    c.maneuverPhase = 1;
+    c.maneuverTime = now;
+    return true;
+}
+
+// Raises the loop angle toward `limit`; true when it got there.
+template <class C>
+bool RaiseLoop(C& c, double dt, double halfTime, double limit, double now)
+{
+    c.loop += AngleStep(dt, halfTime);
+    if (c.loop < limit)
+        return false;
+    c.loop = limit;
+    c.maneuverTime = now;
+    return true;
+}
+
+template <class C>
+void UpdateRolling(C& c)
+{
+    const double dt = c.FrameTime(), now = c.Now();
+    const double direction = c.maneuver == C::kManeuverRollNegative ? -1.0 : 1.0;
+    const double step = AngleStep(dt, c.properties.rollHalfTime);
+    switch (c.maneuverPhase)
+    {
+    case 0:
+        c.roll += direction * step;
+        if (direction * c.roll >= 180.0)
+        {
+            c.roll = -direction * 180.0;
+            c.maneuverPhase = 1;
+            c.maneuverTime = now;
+        }
+        LiftBy(c, c.roll);
+        break;
+    case 1:
+        if (now >= c.maneuverTime + c.properties.rollPauseTime)
+        {
+            c.maneuverPhase = 2;
+            c.maneuverTime = now;
+        }
+        break;
+    case 2:
+        c.roll += direction * step;
+        if (direction * c.roll >= 0.0)
+        {
+            c.roll = 0;
+            c.maneuverPhase = 3;
+            c.maneuver = C::kManeuverCruise;
+            c.maneuverTime = now;
+        }
+        LiftBy(c, c.roll);
+        break;
+    default: break;
+    }
+}
+
+template <class C>
+void UpdateBanked(C& c)
+{
+    const double dt = c.FrameTime(), now = c.Now();
+    const double direction = c.maneuver == C::kManeuverBankNegative ? -1.0 : 1.0;
+    const double step = AngleStep(dt, c.properties.bankHalfTime);
+    switch (c.maneuverPhase)
+    {
+    case 0:
+        c.roll += direction * step;
+        if (direction * c.roll >= 90.0)
+        {
+            c.maneuverPhase = 1;
+            c.maneuverTime = now;
+        }
+        LiftBy(c, c.roll);
+        break;
+    case 1:
+        if (now >= c.maneuverTime + c.properties.bankPauseTime)
+        {
+            c.maneuverPhase = 2;
+            c.maneuverTime = now;
+        }
+        break;
+    case 2:
+        c.roll -= direction * step;
+        if (direction * c.roll <= 0.0)
+        {
+            c.roll = 0;
+            c.maneuverPhase = 3;
+            c.maneuver = C::kManeuverCruise;
+            c.maneuverTime = now;
+        }
+        LiftBy(c, c.roll);
+        break;
+    default: break;
+    }
+}
+
+template <class C>
+void UpdateLooping(C& c)
+{
+    const double dt = c.FrameTime(), now = c.Now();
+    const double half = c.properties.loopHalfTime;
+    switch (c.maneuverPhase)
+    {
+    case 0: LevelWings(c, dt, now); break;
+    case 1:
+        if (RaiseLoop(c, dt, half, 180.0, now))
+            c.maneuverPhase = 2;
+        LiftBy(c, c.loop);
+        break;
+    case 2:
+        if (now >= c.maneuverTime + c.properties.loopPauseTime)
+        {
+            c.maneuverPhase = 3;
+            c.maneuverTime = now;
+        }
+        break;
+    case 3:
+        if (RaiseLoop(c, dt, half, 360.0, now))
+        {
+            c.loop = 0;
+            c.maneuverPhase = 4;
+            c.maneuver = C::kManeuverCruise;
+        }
+        LiftBy(c, c.loop);
+        break;
+    default: break;
+    }
+}
+
+template <class C>
+void UpdateInvertedPhases(C& c, double dt, double now, double halfTime, bool alwaysRollFromNegative)
+{
+    // The roll-out comes from -180 up to 0 for the positive inverted
+    // maneuver and the edge loop, from +180 down to 0 for the negative one.
+    const bool negative = alwaysRollFromNegative || c.maneuver == C::kManeuverInvertedPositive;
+    switch (c.maneuverPhase)
+    {
+    case 0: LevelWings(c, dt, now); break;
+    case 1:
+        if (RaiseLoop(c, dt, halfTime, 180.0, now))
+            c.maneuverPhase = 2;
+        LiftBy(c, c.loop);
+        break;
+    case 2:
+        if (now >= c.maneuverTime + c.properties.invertPauseTime)
+        {
+            c.maneuverPhase = 3;
+            c.roll = negative ? -180.0 : 180.0;
+            c.loop = 0;
+            c.bearing = c.bearing < kPi ? c.bearing + kPi : c.bearing - kPi;
+            c.maneuverTime = now;
+        }
+        break;
+    case 3:
+    {
+        const double step = AngleStep(dt, halfTime);
+        c.roll += negative ? step : -step;
+        if (negative ? c.roll >= 0.0 : c.roll <= 0.0)
+        {
+            c.roll = 0;
+            c.maneuverPhase = 4;
+            c.maneuver = C::kManeuverCruise;
+            c.maneuverTime = now;
+        }
+        LiftBy(c, c.roll);
+        break;
+    }
+    default: break;
+    }
+}
+
+template <class C>
+void UpdateInverted(C& c)
+{
+    UpdateInvertedPhases(c, c.FrameTime(), c.Now(), c.properties.invertHalfTime, false);
+}
+
+template <class C>
+void SetUpEdgeLoop(C& c)
+{
+    if (c.mode != C::kFlyingMode || c.properties.canInvert == 0 || c.field == nullptr)
+        return;
+    const double now = c.Now();
+    const auto& f = *c.field;
+    const double distances[4] = {c.x - f.minX, f.maxX - c.x, c.y - f.minY, f.maxY - c.y};
+    const double exits[4] = {-kPi / 2.0, kPi / 2.0, kPi, 0.0};
+    double best = 1e9;
+    c.edgeExitBearing = 0;
+    for (int i = 0; i < 4; i++)
+        if (distances[i] < best)
+        {
+            best = distances[i];
+            c.edgeExitBearing = exits[i];
+        }
+    c.edgeTurnAngle = Signed(std::remainder(c.edgeExitBearing - c.bearing, kTwoPi));
+    c.edgeTurnTime = c.properties.loopHalfTime;
+    // Without a loop time the turn to the edge is made at once.
+    c.edgeTurnRate = c.edgeTurnTime > 0.0 ? c.edgeTurnAngle / c.edgeTurnTime : 0.0;
+    if (c.edgeTurnTime <= 0.0)
+        c.bearing = std::fmod(c.bearing + c.edgeTurnAngle + kTwoPi, kTwoPi);
+    c.maneuver = C::kManeuverEdgeLoop;
+    c.turnRate = 0;
+    c.altitude = c.startAltitude;
+    c.loop = 0;
+    c.edgeTurnEnd = now + c.edgeTurnTime;
+    c.maneuverPhase = 0;
+    c.maneuverTime = now;
+    c.PlaySoundHere(c.properties.hasLoopSound, c.properties.loopSoundIndex, false);
+}
+
+template <class C>
+void UpdateEdgeLoop(C& c)
+{
+    const double dt = c.FrameTime(), now = c.Now();
+    if (now < c.edgeTurnEnd)
+        c.bearing += dt * c.edgeTurnRate;
+    UpdateInvertedPhases(c, dt, now, c.properties.loopHalfTime, true);
+}
+
+// One step of a programmed turn: the desired turn rate, the next leg once
+// one is flown, cruise after the last.
+template <class C>
+double UpdateProgrammed(C& c)
+{
+    const double d = c.targetBearing - c.bearing;
+    // A braking angle below the 5 degrees that end a turn could never reach
+    // the end test between full-rate steps: the end test comes first then.
+    const double fullRateFrom = std::max(c.brakeAngle, kLegDone);
+    if (d >= fullRateFrom && c.maxTurnRate > 0.0)
+        return c.maxTurnRate;
+    if (d <= -fullRateFrom && c.maxTurnRate > 0.0)
+        return -c.maxTurnRate;
+    if (std::fabs(d) <= kLegDone || c.maxTurnRate <= 0.0)
+    {
+        c.programmedLeg++;
+        if (c.programmedLeg < c.programmedLegCount && c.programmedLeg < 8)
+            c.targetBearing = c.bearing + c.programmedTurns[c.programmedLeg];
+        else
+        {
+            c.targetBearing = 0;
+            c.maneuver = C::kManeuverCruise;
+        }
+        return 0.0;
+    }
+    return d * c.maxTurnRate / c.brakeAngle;
+}
+
+} // namespace enemy_acrobatics

@@ -1,0 +1,697 @@
+// A rogue's start, its world step and its maneuver choices.
+#include "EnemyRogue.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "AircraftImageChoice.h"
+#include "EnemyAcrobatics.h"
+#include "DistortionList.h"
+#include "ExplosionManager.h"
+#include "HudItems.h"
+#include "Logger.h"
+#include "ParticleList.h"
+#include "PlayerAircraftList.h"
+#include "RandomNumber.h"
+#include "SoundEffects.h"
+#include "SpriteImage.h"
+#include "Trigonometry.h"
+#include "VideoTimer.h"
+#include "WeaponManager.h"
+
+uint32_t EnemyRogue::enemyUnitsFrozen = 0;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kRadiansPerDegree = kPi / 180.0;
+constexpr uint32_t kNone = EnemyRogueLayout::kNone;
+constexpr Projectile::ProjectileOwner kOwner = Projectile::kProjectileOwnerAirEnemy;
+
+double Uniform(double low, double high)
+{
+    return low + (high - low) * RandomNumber::Unit();
+}
+
+double HalfDiagonal(const SpriteImage* image)
+{
+    return std::sqrt(image->halfScaledFrameWidth * image->halfScaledFrameWidth +
+                     image->halfScaledFrameHeight * image->halfScaledFrameHeight);
+}
+
+// An angle brought into [-pi, pi] by one turn either way.
+double Signed(double d)
+{
+    if (d > kPi)
+        return d - kTwoPi;
+    if (d < -kPi)
+        return d + kTwoPi;
+    return d;
+}
+
+Emitter::EmitterAim AimOf(uint32_t recordAim)
+{
+    switch (recordAim)
+    {
+    case Emitter::kEmitterAimTarget: return Emitter::kEmitterAimTarget;
+    case Emitter::kEmitterAimPredictive: return Emitter::kEmitterAimPredictive;
+    default: return Emitter::kEmitterAimStraight;
+    }
+}
+
+} // namespace
+
+void EnemyRogue::ResetFields()
+{
+    *this = EnemyRogue();
+}
+
+double EnemyRogue::Now() const
+{
+    return videoTimer != nullptr ? videoTimer->clock : 0.0;
+}
+
+double EnemyRogue::FrameTime() const
+{
+    return videoTimer != nullptr ? videoTimer->FrameDuration() : VideoTimer::kStandardStep;
+}
+
+double EnemyRogue::Converted(double (*conversion)(double), double value) const
+{
+    return conversion != nullptr ? conversion(value) : value;
+}
+
+void EnemyRogue::PlayerState(double* px, double* py, double* pb, double* pvx, double* pvy) const
+{
+    const PlayerAircraft* player = playerAircraftList != nullptr ? playerAircraftList->controlledAircraft : nullptr;
+    *px = player != nullptr ? player->x : 0.0;
+    *py = player != nullptr ? player->y : 0.0;
+    *pb = player != nullptr ? player->heading : 0.0;
+    if (pvx != nullptr)
+        *pvx = player != nullptr ? player->GetVelocityX() : 0.0;
+    if (pvy != nullptr)
+        *pvy = player != nullptr ? player->GetVelocityY() : 0.0;
+}
+
+double EnemyRogue::BearingToward(double tx, double ty) const
+{
+    double b = kPi / 2.0 - std::atan2(ty - y, tx - x);
+    if (b < 0.0)
+        b += kTwoPi;
+    return b;
+}
+
+void EnemyRogue::PlaySoundHere(uint32_t flag, uint32_t index, bool skipRepeatGuard) const
+{
+    if (flag == 1 && soundEffects != nullptr && index != kNone)
+        soundEffects->PlayLocalizedSound(index, x, y, soundEffectsPriorityHigh, nullptr, 0.0, nullptr,
+                                         skipRepeatGuard);
+}
+
+bool EnemyRogue::Initialize()
+{
+    initialized = active = 0;
+    objectActive = false;
+    videoTimer = VideoTimer::videoTimer;
+    weaponManager = WeaponManager::weaponManager;
+    explosionManager = ExplosionManager::explosionManager;
+    particleList = ParticleList::particleList;
+    soundEffects = SoundEffects::soundEffects;
+    playerAircraftList = PlayerAircraftList::playerAircraftList;
+    hudItems = HudItems::hudItems;
+    distortionList = DistortionList::distortionList;
+    if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
+        soundEffects == nullptr || playerAircraftList == nullptr || hudItems == nullptr || distortionList == nullptr)
+        return false;
+    // A weapon that cannot initialize stays silent; the rogue flies on.
+    for (Weapon& weapon : primaryWeapons)
+        weapon.Initialize();
+    bombWeapon.Initialize();
+    DeactivateWeapons();
+    primaryWeaponsFiring = 0;
+    parachuteReady = parachute.Initialize() ? 1 : 0;
+    initialized = 1;
+    return true;
+}
+
+bool EnemyRogue::StartEnemyRogue(const EnemyRoguePropertiesResource* record, const EnemyRogueImages* recordImages,
+                                 double startX, double startY, double startBearing, double startHeight, bool* present,
+                                 double* atX, double* atY, double* atBearing, double /*carrierValue*/,
+                                 double aimXMin, double aimXMax, double aimYMin, double aimYMax)
+{
+    TRACE_FUNCTION();
+    x = startX;
+    y = startY;
+    active = 1;
+    objectActive = true;
+    bearing = startBearing;
+    startAltitude = altitude = startHeight;
+    carrierPresent = present;
+    carrierX = atX;
+    carrierY = atY;
+    carrierBearing = atBearing;
+    carrierAimXMin = aimXMin;
+    carrierAimXMax = aimXMax;
+    carrierAimYMin = aimYMin;
+    carrierAimYMax = aimYMax;
+    centringTargetX = centringTargetY = 0;
+    targetable = 0;
+    ReloadRogueProperties(record, recordImages);
+    parachute.active = 0;
+    SetMode(kRogueFlying);
+    return true;
+}
+
+bool EnemyRogue::ReloadRogueProperties(const EnemyRoguePropertiesResource* record,
+                                       const EnemyRogueImages* recordImages)
+{
+    if (record == nullptr)
+        return false;
+    properties = *record;
+    images = recordImages != nullptr ? *recordImages : EnemyRogueImages{};
+    EnemyRoguePropertiesResource& p = properties;
+
+    if (p.hasRollingImage == 1)
+    {
+        const double rest = p.hasFullRollImage == 1 ? p.fullRollFrameCount : 16.0;
+        rollStep = 360.0 / (p.rollingFrameCount + 1.0 + rest);
+    }
+    else
+        rollStep = 0;
+    rollHalfStep = rollStep / 2.0;
+    maxBank = (p.rollingFrameCount + 1.0) * rollHalfStep;
+    loopStep = p.hasLoopingImage == 1 ? 360.0 / (p.loopingFrameCount + 1.0) : 0.0;
+    loopHalfStep = loopStep / 2.0;
+
+    hitPoints = Converted(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
+                          Uniform(p.minHitPoints, p.maxHitPoints));
+    maxHitPoints = hitPoints;
+    secondSmokeThreshold = thirdSmokeThreshold = -1;
+    if (p.hasSecondSmokePoint == 1)
+    {
+        if (p.hasThirdSmokePoint == 1)
+        {
+            secondSmokeThreshold = maxHitPoints * 2.0 / 3.0;
+            thirdSmokeThreshold = maxHitPoints / 3.0;
+        }
+        else
+            secondSmokeThreshold = maxHitPoints / 2.0;
+    }
+    bearingSin = Trigonometry::Sin(bearing);
+    bearingCos = Trigonometry::Cos(bearing);
+    centreDeathExplosion = 1;
+    collisionRadius = 0;
+    const uint32_t circles = std::min(p.collisionCircleCount, EnemyAircraftLayout::kUsedCollisionCircles);
+    for (uint32_t i = 0; i < circles; i++)
+    {
+        const double reach = std::hypot(double(p.collisionCircleX[i]), double(p.collisionCircleY[i])) +
+                             p.collisionCircleRadius[i];
+        collisionRadius = std::max(collisionRadius, reach);
+        if (p.collisionCircleExplodes[i] == 1)
+            centreDeathExplosion = 0;
+    }
+    collisionRadiusSquared = collisionRadius * collisionRadius;
+    SpriteImage* normal = p.hasNormalImage == 1 ? images.normalImage : nullptr;
+    bodyRadius = normal != nullptr ? HalfDiagonal(normal) : collisionRadius;
+    shadowRadius = bodyRadius + startAltitude;
+    glowRadius = bodyRadius;
+    if (p.hasGlow == 1)
+        glowRadius = (images.glowImage != nullptr ? HalfDiagonal(images.glowImage) : bodyRadius) +
+                     std::hypot(double(p.glowOffsetX), double(p.glowOffsetY));
+    targetBearing = targetX = targetY = 0;
+
+    auto velocity = settings != nullptr ? settings->convertVelocityForDifficulty : nullptr;
+    minSpeed = Converted(velocity, p.minSpeed);
+    maxSpeed = Converted(velocity, p.maxSpeed);
+    maxTurnRate = Converted(velocity, p.turnRate) * kRadiansPerDegree;
+    turnAcceleration = Converted(velocity, p.turnAcceleration) * kRadiansPerDegree;
+    // A record without turn acceleration turns at the full rate at once and
+    // brakes over no angle (no division by zero).
+    brakeAngle = turnAcceleration > 0.0 ? maxTurnRate * maxTurnRate / (2.0 * turnAcceleration) : 0.0;
+    bankRate = p.hasRollingImage == 1 && maxTurnRate > 0.0 ? maxBank * turnAcceleration / maxTurnRate : 0.0;
+
+    maneuverTime = 0;
+    aimMode = p.aimMode;
+    nextDecisionTime = wanderTime = 0;
+    programmedLeg = programmedLegCount = 0;
+    lifeTime = 0.1;
+    for (uint32_t i = 0; i < EnemyRogueLayout::kPrimaryWeapons; ++i)
+        if (p.primaryWeaponID[i] == kNone || p.primaryWeaponIndex[i] == kNone)
+            p.hasPrimaryWeapon[i] = 0;
+    smokeRate = Converted(settings != nullptr ? settings->convertRateForGraphicalComplexity : nullptr,
+                          p.damageSmokeRate);
+    awarenessDistance = Converted(settings != nullptr ? settings->convertDistanceForDifficulty : nullptr,
+                                  p.awarenessDistance);
+    awarenessDistanceSquared = awarenessDistance * awarenessDistance;
+    hasNickname = p.nickname[0] != 0 ? 1 : 0;
+
+    arrived = 1;
+    arrivalTime = Now();
+    arrivalFade = jitterX = jitterY = 0;
+    harassTime = harassOffsetX = harassOffsetY = 0;
+    escapes = 0;
+    InitializePilotInteraction();
+
+    if (p.escapeParticlesAIndex == kNone)
+        p.hasEscapeParticlesA = 0;
+    if (p.escapeParticlesBIndex == kNone)
+        p.hasEscapeParticlesB = 0;
+    if (p.arrivalSoundIndex == kNone)
+        p.hasArrivalSound = 0;
+    const int32_t phase = settings != nullptr && settings->levelPhase != nullptr ? *settings->levelPhase : 0;
+    if (phase != 0 && p.hasArrivalSound == 1 && soundEffects != nullptr)
+        soundEffects->PlaySound(p.arrivalSoundIndex, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
+
+    escapeUnitExplosionEnabled =
+        p.hasEscapeUnitExplosion == 1 && p.escapeUnitExplosionIndex != kNone && images.parachuteImage != nullptr;
+    escapeUnitHitSoundEnabled = p.hasEscapeUnitHitSound == 1 && p.escapeUnitHitSoundIndex != kNone;
+    escapeUnitCryEnabled = p.hasEscapeUnitCrySound == 1 && p.escapeUnitCrySoundIndex != kNone;
+    nextCryTime = 0;
+    parachuteRadius = images.parachuteImage != nullptr ? HalfDiagonal(images.parachuteImage) : 32.0;
+    return true;
+}
+
+void EnemyRogue::DeactivateWeapons()
+{
+    for (Weapon& weapon : primaryWeapons)
+        weapon.Deactivate();
+    bombWeapon.Deactivate();
+}
+
+void EnemyRogue::SetMode(EnemyRogueMode newMode)
+{
+    DeactivateWeapons();
+    if (newMode == kRogueFlying)
+    {
+        primaryWeaponsFiring = 0;
+        speed = Uniform(minSpeed, maxSpeed);
+        roll = loop = 0;
+        hitPoints = maxHitPoints;
+        // The bomb launcher is loaded for carrier runs, which the game does not fly.
+        bombWeapon.StartWeapon(properties.bombWeaponID, kOwner, Emitter::kEmitterAimStraight, x, y,
+                               speed * bearingSin, speed * bearingCos, bearing, altitude, 0, 0, 0, 0);
+        bombWeapon.Activate();
+    }
+    maneuver = kManeuverCruise;
+    turnRate = 0;
+    mode = newMode;
+}
+
+double EnemyRogue::SteeringTurnRate() const
+{
+    const double d = Signed(targetBearing - bearing);
+    if (d >= brakeAngle)
+        return maxTurnRate;
+    if (d <= -brakeAngle)
+        return -maxTurnRate;
+    return brakeAngle > 0.0 ? d * maxTurnRate / brakeAngle : 0.0;
+}
+
+void EnemyRogue::BeginCenteringBearingMode()
+{
+    if (field == nullptr || !field->set)
+        return;
+    centringTargetX = Uniform(field->centring.minX, field->centring.maxX);
+    centringTargetY = Uniform(field->centring.minY, field->centring.maxY);
+    targetBearing = BearingToward(centringTargetX, centringTargetY);
+    maneuver = kManeuverReentry;
+}
+
+bool EnemyRogue::EvasiveManeuverNeeded() const
+{
+    double px = 0, py = 0, pb = 0;
+    PlayerState(&px, &py, &pb, nullptr, nullptr);
+    const double dx = x - px, dy = y - py;
+    if (dx * dx + dy * dy > awarenessDistanceSquared)
+        return false;
+    double toRogue = kPi / 2.0 - std::atan2(dy, dx);
+    toRogue = std::fmod(toRogue + kTwoPi, kTwoPi);
+    double heading = std::fmod(std::fmod(pb, kTwoPi) + kTwoPi, kTwoPi);
+    double difference = std::fabs(toRogue - heading);
+    if (difference > kPi)
+        difference = kTwoPi - difference;
+    return difference <= kPi / 6.0 || difference >= 5.0 * kPi / 6.0;
+}
+
+void EnemyRogue::StartEvasiveManeuver()
+{
+    enemy_acrobatics::StartEvasive(*this);
+}
+
+void EnemyRogue::StartOtherManeuver()
+{
+    const EnemyRoguePropertiesResource& p = properties;
+    uint32_t candidates[6];
+    uint32_t n = 0;
+    candidates[n++] = kManeuverCruise;
+    if (p.canHuntBehind == 1)
+        candidates[n++] = kManeuverHuntBehind;
+    if (p.canHuntDirect == 1)
+        candidates[n++] = kManeuverHuntDirect;
+    if (p.canWander == 1)
+        candidates[n++] = kManeuverWander;
+    if (p.canFlee == 1)
+        candidates[n++] = kManeuverFlee;
+    candidates[n++] = kManeuverHarass;
+    const uint16_t pick = static_cast<uint16_t>(static_cast<uint32_t>(n * RandomNumber::Unit())) % n;
+    maneuver = candidates[pick];
+    const double now = Now();
+    if (maneuver == kManeuverHarass)
+    {
+        harassTime = now;
+        harassOffsetX = Uniform(-256.0, 256.0);
+        harassOffsetY = Uniform(-256.0, 256.0);
+    }
+    wanderTime = now;
+}
+
+void EnemyRogue::HarassTarget(double now)
+{
+    if (now > harassTime + 1.0)
+    {
+        harassTime = now;
+        harassOffsetX = Uniform(-256.0, 256.0);
+        harassOffsetY = Uniform(-256.0, 256.0);
+    }
+    double px = 0, py = 0, pb = 0;
+    PlayerState(&px, &py, &pb, nullptr, nullptr);
+    const double c = Trigonometry::Cos(pb), s = Trigonometry::Sin(pb);
+    targetX = px + harassOffsetX * c + harassOffsetY * s;
+    targetY = py - harassOffsetX * s + harassOffsetY * c;
+}
+
+void EnemyRogue::ChooseManeuverAndTarget(double now)
+{
+    const EnemyRoguePropertiesResource& p = properties;
+    if (field != nullptr && field->set && !field->steerBack.Contains(x, y))
+    {
+        if (p.canInvert == 1)
+            enemy_acrobatics::SetUpEdgeLoop(*this);
+        else
+            BeginCenteringBearingMode();
+        return;
+    }
+    const double t = p.decisionInterval;
+    if (now > nextDecisionTime)
+    {
+        const bool acrobatics = p.canRoll == 1 || p.canLoop == 1 || p.canInvert == 1 || p.canBank == 1;
+        if (now <= maneuverTime + t || !acrobatics || !EvasiveManeuverNeeded())
+        {
+            StartOtherManeuver();
+            nextDecisionTime = now + Uniform(t / 2.0, t);
+        }
+        else
+            StartEvasiveManeuver();
+        return;
+    }
+    double px = 0, py = 0, pb = 0;
+    PlayerState(&px, &py, &pb, nullptr, nullptr);
+    switch (maneuver)
+    {
+    case kManeuverHuntBehind:
+        targetX = px - 128.0 * Trigonometry::Sin(pb);
+        targetY = py - 128.0 * Trigonometry::Cos(pb);
+        break;
+    case kManeuverHuntDirect:
+        targetX = px;
+        targetY = py;
+        break;
+    case kManeuverWander:
+        if (now > wanderTime)
+        {
+            targetBearing = Uniform(0.0, kTwoPi);
+            wanderTime = now + Uniform(t / 4.0, t / 2.0);
+        }
+        return;
+    case kManeuverFlee:
+        if (field == nullptr || !field->set)
+            return;
+        targetX = px >= field->centreX ? field->centring.minX : field->centring.maxX;
+        targetY = py >= field->centreY ? field->centring.minY : field->centring.maxY;
+        break;
+    case kManeuverHarass: HarassTarget(now); break;
+    default: return;
+    }
+    targetBearing = BearingToward(targetX, targetY);
+}
+
+void EnemyRogue::SetRollingImage()
+{
+    const EnemyRoguePropertiesResource& p = properties;
+    const bool fullRoll = p.hasFullRollImage == 1;
+    if (!fullRoll)
+        roll = std::clamp(roll, -maxBank, maxBank);
+    const aircraft_images::Choice choice =
+        aircraft_images::ChooseRollImage(roll, maxBank, rollStep, rollHalfStep, p.rollingFrameCount, fullRoll);
+    SpriteImage* image = nullptr;
+    switch (choice.set)
+    {
+    case aircraft_images::kImageSetFullRoll:
+    case aircraft_images::kImageSetRolling:
+        // The rolling image must be there for any banked frame.
+        image = p.hasRollingImage == 1 && images.rollingImage != nullptr
+                    ? (choice.set == aircraft_images::kImageSetFullRoll ? images.fullRollImage : images.rollingImage)
+                    : nullptr;
+        break;
+    default: image = p.hasNormalImage == 1 ? images.normalImage : nullptr; break;
+    }
+    imageSet = image != nullptr ? choice.set : aircraft_images::kImageSetNone;
+    currentImage = image;
+    currentFrame = image != nullptr ? choice.frame : 0;
+}
+
+void EnemyRogue::SetLoopingImage()
+{
+    const EnemyRoguePropertiesResource& p = properties;
+    const aircraft_images::Choice choice =
+        aircraft_images::ChooseLoopImage(loop, loopStep, loopHalfStep, p.hasLoopingImage == 1);
+    SpriteImage* image = choice.set == aircraft_images::kImageSetLooping ? images.loopingImage
+                         : p.hasNormalImage == 1                          ? images.normalImage
+                                                                          : nullptr;
+    imageSet = image != nullptr ? choice.set : aircraft_images::kImageSetNone;
+    currentImage = image;
+    currentFrame = image != nullptr ? choice.frame : 0;
+}
+
+void EnemyRogue::UpdateWeapons()
+{
+    double px = 0, py = 0, pb = 0, pvx = 0, pvy = 0;
+    PlayerState(&px, &py, &pb, &pvx, &pvy);
+    const double dx = px - x, dy = py - y;
+    const double vx = speed * bearingSin, vy = speed * bearingCos;
+    const EnemyRoguePropertiesResource& p = properties;
+    switch (DecidePrimaryWeapon(primaryWeaponsFiring != 0, dx * dx + dy * dy, awarenessDistanceSquared))
+    {
+    case EnemyWeaponDecision::kStart:
+        primaryWeaponsFiring = 1;
+        for (uint32_t i = 0; i < EnemyRogueLayout::kPrimaryWeapons; ++i)
+            if (p.hasPrimaryWeapon[i] == 1)
+            {
+                primaryWeapons[i].StartWeapon(p.primaryWeaponID[i], kOwner, AimOf(aimMode), x, y, vx, vy, bearing,
+                                              altitude, px, py, pvx, pvy);
+                primaryWeapons[i].Activate();
+            }
+        break;
+    case EnemyWeaponDecision::kKeepFiring:
+        for (uint32_t i = 0; i < EnemyRogueLayout::kPrimaryWeapons; ++i)
+            if (p.hasPrimaryWeapon[i] == 1)
+            {
+                primaryWeapons[i].UpdateProperties(x, y, vx, vy, bearing, altitude, px, py, pvx, pvy);
+                primaryWeapons[i].Update();
+            }
+        break;
+    case EnemyWeaponDecision::kStop:
+        primaryWeaponsFiring = 0;
+        for (Weapon& weapon : primaryWeapons)
+            weapon.Deactivate();
+        break;
+    case EnemyWeaponDecision::kRest: break;
+    }
+}
+
+void EnemyRogue::Update()
+{
+    if (active == 0)
+        return;
+    const double now = Now();
+    const double dt = FrameTime();
+    const bool frozen = enemyUnitsFrozen != 0;
+
+    if (mode == kRogueInactive)
+    {
+        targetable = 0;
+        active = 0;
+        objectActive = false;
+        DeactivateWeapons();
+        return;
+    }
+    if (mode != kRogueFlying)
+    {
+        if (mode == kRogueExploding)
+            DeathExplosionStep(now);
+        else if (mode == kRogueSpiralCrash)
+            CrashStep(dt, now);
+        else
+            EscapeStep(dt, now);
+        if (!frozen && mode != kRogueInactive)
+            EmitDamageSmoke(dt);
+        return;
+    }
+
+    // The running maneuver's own step; a programmed turn gives the desired rate.
+    double desired = 0;
+    switch (maneuver)
+    {
+    case kManeuverRollNegative:
+    case kManeuverRollPositive:
+        if (!frozen)
+            enemy_acrobatics::UpdateRolling(*this);
+        break;
+    case kManeuverLoop:
+        if (!frozen)
+            enemy_acrobatics::UpdateLooping(*this);
+        break;
+    case kManeuverInvertedNegative:
+    case kManeuverInvertedPositive:
+        if (!frozen)
+            enemy_acrobatics::UpdateInverted(*this);
+        break;
+    case kManeuverBankNegative:
+    case kManeuverBankPositive:
+        if (!frozen)
+            enemy_acrobatics::UpdateBanked(*this);
+        break;
+    case kManeuverEdgeLoop:
+        if (!frozen)
+            enemy_acrobatics::UpdateEdgeLoop(*this);
+        break;
+    case kManeuverTurns1to2:
+    case kManeuverTurns1to2 + 1:
+    case kManeuverTurns3to4:
+    case kManeuverTurns5to6:
+    case kManeuverTurns7to8:
+        if (!frozen)
+            desired = enemy_acrobatics::UpdateProgrammed(*this);
+        break;
+    default: break;
+    }
+
+    // A rogue beyond the map by more than its reach comes back onto the
+    // limit, facing a random point of the centring rectangle.
+    if (field != nullptr && field->set)
+    {
+        const double r = collisionRadius;
+        if (x < field->minX - r || x > field->maxX + r || y < field->minY - r || y > field->maxY + r)
+        {
+            x = std::clamp(x, field->minX - r, field->maxX + r);
+            y = std::clamp(y, field->minY - r, field->maxY + r);
+            centringTargetX = Uniform(field->centring.minX, field->centring.maxX);
+            centringTargetY = Uniform(field->centring.minY, field->centring.maxY);
+            bearing = targetBearing = BearingToward(centringTargetX, centringTargetY);
+            maneuver = kManeuverReentry;
+        }
+    }
+
+    if (Interruptible(maneuver))
+        ChooseManeuverAndTarget(now);
+    else if (maneuver == kManeuverReentry && field != nullptr && field->set)
+    {
+        const bool insideX = x >= field->reentry.minX && x <= field->reentry.maxX;
+        const bool insideY = y >= field->reentry.minY && y <= field->reentry.maxY;
+        if (insideX && insideY)
+            maneuver = kManeuverCruise;
+        else if (insideX != insideY)
+            targetBearing = BearingToward(centringTargetX, centringTargetY);
+    }
+    if (maneuver >= kManeuverReentry && maneuver <= kManeuverHarass)
+        desired = SteeringTurnRate();
+
+    // A head-on pass within the awareness distance may start an evasion.
+    if (maneuver == kManeuverCruise || maneuver == kManeuverHuntBehind || maneuver == kManeuverHuntDirect ||
+        maneuver == kManeuverFlee)
+    {
+        double px = 0, py = 0, pb = 0;
+        PlayerState(&px, &py, &pb, nullptr, nullptr);
+        double a = std::fmod(bearing - pb, kTwoPi);
+        if (a < 0.0)
+            a += kTwoPi;
+        const double dx = px - x, dy = py - y;
+        if (a >= 0.9375 * kPi && a <= 1.0625 * kPi && dx * dx + dy * dy < awarenessDistanceSquared)
+            StartEvasiveManeuver();
+    }
+
+    // The turn rate follows the desired one at the turn acceleration, except
+    // in the acrobatics and the edge loop, which set it themselves.
+    const bool steered = !Acrobatic(maneuver) && maneuver != kManeuverEdgeLoop;
+    if (steered)
+    {
+        if (turnAcceleration <= 0.0)
+            turnRate = desired;
+        else if (desired > turnRate)
+            turnRate = std::min(turnRate + dt * turnAcceleration, desired);
+        else if (desired < turnRate)
+            turnRate = std::max(turnRate - dt * turnAcceleration, desired);
+    }
+
+    if (!frozen)
+    {
+        bearing += dt * turnRate;
+        const bool programmed = maneuver >= kManeuverTurns1to2 && maneuver <= kManeuverTurns7to8;
+        if (bearing < 0.0)
+        {
+            bearing += kTwoPi;
+            if (programmed && targetBearing < 0.0)
+                targetBearing += kTwoPi;
+        }
+        else if (bearing >= kTwoPi)
+        {
+            bearing -= kTwoPi;
+            if (programmed && targetBearing >= kTwoPi)
+                targetBearing -= kTwoPi;
+        }
+    }
+    bearingSin = Trigonometry::Sin(bearing);
+    bearingCos = Trigonometry::Cos(bearing);
+    rollCos = std::cos(roll * kRadiansPerDegree);
+    loopCos = std::cos(loop * kRadiansPerDegree);
+    if (!frozen)
+    {
+        x += dt * speed * loopCos * bearingSin;
+        y += dt * speed * loopCos * bearingCos;
+        if (steered)
+            roll = maxTurnRate > 0.0 ? maxBank * turnRate / maxTurnRate : 0.0;
+    }
+    rollCos = std::cos(roll * kRadiansPerDegree);
+    loopCos = std::cos(loop * kRadiansPerDegree);
+    if (loop == 0.0)
+        SetRollingImage();
+    else
+        SetLoopingImage();
+
+    // Shots meet it only once it has faded in.
+    if (arrived == 1 && field != nullptr && field->set && field->addLargeUnit != nullptr)
+        field->addLargeUnit(field->owner, x, y, collisionRadius, static_cast<uint16_t>(slotIndex), kCollisionKind);
+    if (!frozen)
+        UpdateWeapons();
+    lifeTime += dt;
+    targetable = Acrobatic(maneuver) ? 0 : 1;
+    UpdateParachute();
+    if (arrived == 0)
+    {
+        arrivalFade = 1.0 - 0.5 * (now - arrivalTime);
+        if (arrivalFade >= 0.0)
+        {
+            jitterX = arrivalFade * Uniform(-16.0, 16.0);
+            jitterY = arrivalFade * Uniform(-16.0, 16.0);
+        }
+        else
+        {
+            arrived = 1;
+            arrivalFade = jitterX = jitterY = 0;
+        }
+    }
+    UpdatePilotInteraction();
+    if (!frozen)
+        EmitDamageSmoke(dt);
+}

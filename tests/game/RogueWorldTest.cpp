@@ -1,0 +1,125 @@
+// The demo scenario's second level, built and stepped headless: its rogue
+// starts where the map's boss layer places it, fades in, flies registered in
+// the collision field and on the radar, and the player's gun shoots it down
+// for score and the boss counter; its pilot bails out and the slot is free
+// once the canopy has come down.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "BossLayer.h"
+#include "DamageRules.h"
+#include "DemoWorld.h"
+#include "EnemyRogueList.h"
+#include "EnemyRogueManager.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameLoop.h"
+#include "LevelScript.h"
+#include "PlayerAircraftList.h"
+#include "Radar.h"
+#include "SavedGlobals.h"
+#include "VideoTimer.h"
+
+namespace {
+
+void HoldTheGun(WorldControls* keyboard, WorldControls*)
+{
+    keyboard->firePrimary = 1;
+}
+
+class RogueWorld : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder"; }
+    static void TearDownTestSuite() { demo_world::Unload(); }
+    void SetUp() override
+    {
+        saved.Set(worldControlsSource, nullptr);
+        saved.Set(billboardTutorialModeActive, 0);
+        saved.Save(combatStatistics);
+        saved.Save(levelScriptWorld);
+        InstallLevelScriptWorld();
+        worldStartClock = 1000.0;
+        worldRandomSeed = 99;
+        startFromSavedGame = startFromCachedGame = 0;
+        gameControl.gameActive = 0;
+        ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
+        ship = playerAircraftList.controlledAircraft;
+        ASSERT_NE(ship, nullptr);
+    }
+    void TearDown() override
+    {
+        worldStartClock = -1.0;
+        worldRandomSeed = -1;
+        gameControl.gameActive = 0;
+    }
+    static void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            UpdateGameObjects();
+    }
+
+    SavedGlobals saved;
+    PlayerAircraft* ship = nullptr;
+};
+
+TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)
+{
+    // The level's rogue, as the level script starts it at the rogue phase.
+    const GameLevel& level = gameControl.level;
+    ASSERT_EQ(level.rogues.number, 1u);
+    const uint32_t kind = level.rogues.bosses[0].resourceIndex;
+    double x = 0, y = 0;
+    ASSERT_TRUE(levelScriptWorld.bossPlacement(BossLayer::kRogue, 0, &x, &y));
+    EXPECT_EQ(x, 1088.0);
+    EXPECT_EQ(y, 2900.0);
+    const char* name = nullptr;
+    ASSERT_TRUE(levelScriptWorld.startRogue(kind, x, y, 0.0, false, &name));
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name, "Red Kestrel");
+    ASSERT_EQ(levelScriptWorld.liveRogues(), 1u);
+    EnemyRogue* rogue = enemyRogueList.GetFirstLinkedObject();
+    ASSERT_NE(rogue, nullptr);
+    EXPECT_EQ(rogue->arrived, 0u) << "it fades in";
+    Steps(250);
+    EXPECT_EQ(rogue->arrived, 1u);
+    EXPECT_EQ(rogue->mode, EnemyRogue::kRogueFlying);
+
+    uint32_t seen = 0;
+    worldRadarSources.visit(
+        kRadarRogues, [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
+    EXPECT_EQ(seen, 1u);
+
+    // Held in front of the ship's nose, the rogue takes the gun's fire.
+    const uint32_t kills = combatStatistics.events[kCombatRogueDestroyed];
+    const uint32_t score = gameControl.score;
+    saved.Set(worldControlsSource, &HoldTheGun);
+    bool destroyed = false;
+    for (int i = 0; i < 600 && !destroyed; ++i)
+    {
+        if (rogue->mode == EnemyRogue::kRogueFlying)
+        {
+            rogue->x = ship->x + 70 * std::sin(ship->heading);
+            rogue->y = ship->y + 70 * std::cos(ship->heading);
+            rogue->speed = 0;
+            rogue->maneuver = EnemyRogue::kManeuverCruise;
+            rogue->turnRate = 0;
+            rogue->nextDecisionTime = 1e9;
+        }
+        Steps(1);
+        destroyed = rogue->mode != EnemyRogue::kRogueFlying;
+    }
+    ASSERT_TRUE(destroyed) << "the gun brings it down";
+    EXPECT_EQ(combatStatistics.events[kCombatRogueDestroyed], kills + 1);
+    EXPECT_GE(gameControl.score, score + 1000) << "its destruction score";
+    EXPECT_EQ(rogue->parachute.active, 1u) << "its pilot bails out";
+    saved.Set(worldControlsSource, nullptr);
+    for (int i = 0; i < 2000 && rogue->objectActive; ++i)
+        Steps(1);
+    EXPECT_EQ(rogue->parachute.active, 0u) << "the canopy comes down";
+    EXPECT_FALSE(rogue->objectActive) << "and the slot is free";
+    EXPECT_EQ(levelScriptWorld.liveRogues(), 0u);
+}
+
+} // namespace
