@@ -2,8 +2,9 @@
 // against reading the same file's bytes with one plain read.
 //
 // The range read is the managers' way: the range found by the halving search
-// over the table, its records read into one block in a few large pieces
-// (MResourceFile::RangeRead) and taken out a run at a time. The older ways (a look-up
+// over the table (as the run of the table it is, or listed entry by entry
+// where an ID repeats), its records read into one block in a few large
+// pieces (MResourceFile::RangeRead) and taken out a run at a time. The older ways (a look-up
 // and a read per ID, a read per table index) are timed beside it for
 // comparison. The plain read opens the file, takes its size, reads all its
 // bytes into a buffer that is not zero-filled first and, like the records,
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,14 +67,25 @@ bool ReadRange(Records* kept)
     MResourceFile file;
     std::vector<MResourceFile::ResourceLocation> locations;
     MResourceFile::RangeSpan span;
-    if (!file.OpenResourceFile(&File().path, kFileName) ||
-        !file.GetResourceIndexesInRange(kType, kFirstID, kFirstID + 99999, &locations, &span))
+    uint32_t first = 0, count = 0;
+    if (!file.OpenResourceFile(&File().path, kFileName))
         return false;
-    const auto count = static_cast<uint32_t>(locations.size());
+    const bool asRun = file.GetResourceRunInRange(kType, kFirstID, kFirstID + 99999, &first, &count, &span);
+    if (!asRun)
+    {
+        if (!file.GetResourceIndexesInRange(kType, kFirstID, kFirstID + 99999, &locations, &span))
+            return false;
+        count = static_cast<uint32_t>(locations.size());
+    }
     kept->reserve(count);
     {
         // A run at a time, as the managers take them.
-        MResourceFile::RangeRead range(&file, locations, &span);
+        std::optional<MResourceFile::RangeRead> read;
+        if (asRun)
+            read.emplace(&file, first, count, span);
+        else
+            read.emplace(&file, locations, &span);
+        MResourceFile::RangeRead& range = *read;
         MResource* run[64];
         for (uint32_t n = 0; n < count; n += 64)
         {

@@ -1,6 +1,7 @@
 // Time per record at 1,000, 10,000 and 100,000 records on the paths whose cost
 // must grow in step with the data: writing a container (resources added in a
-// shuffled order), a manager's load of an ID range, a folder listing read
+// shuffled order), a manager's load of an ID range (beside one plain read
+// of the same container, for comparison), a folder listing read
 // entry by entry, and the resource ID translator (adds, then a look-up of every
 // translation). The goal is a flat time per record: at most 1.5x between the
 // smallest and the largest size.
@@ -31,6 +32,7 @@
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "MResourceIDTranslator.h"
+#include "PlainRead.h"
 #include "ResourceManager.h"
 #include "TempFolder.h"
 
@@ -135,6 +137,30 @@ void BM_ManagerLoad(benchmark::State& state)
         // Freeing the records is not part of the load.
         state.PauseTiming();
         manager.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// For comparison with the manager's load, not a goal of its own: one plain
+// read of the same container (PlainRead.h, the loading benchmarks'
+// baseline). Its time per record is not flat either once the file and its
+// copy no longer fit the processor's caches; a load cannot be flatter than
+// the bytes it must copy.
+void BM_PlainReadOfTheLoadedContainer(benchmark::State& state)
+{
+    const auto count = static_cast<uint32_t>(state.range(0));
+    const std::string file = Scratch().Join(LoadContainer(count));
+    std::unique_ptr<uint8_t[]> kept;
+    for (auto _ : state)
+    {
+        if (!bench::PlainRead(file, &kept))
+        {
+            state.SkipWithError("the container could not be read");
+            break;
+        }
+        state.PauseTiming();
+        kept.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
@@ -288,6 +314,7 @@ private:
 // Times are in microseconds, as the reporter expects.
 BENCHMARK(BM_WriteContainer)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ManagerLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainReadOfTheLoadedContainer)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FolderListing)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TranslatorInIDOrder)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TranslatorShuffled)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -1,14 +1,32 @@
-// The pool of snake bosses.
+// The pool of snake bosses: six objects allocated and prepared once at
+// start-up, of which at most five are active at once (the pool's last slot is
+// never handed out). It starts a snake boss from an 'ESBS' record for the
+// level script, the mega bomb and the ground boss that releases one; the list
+// template's Update runs every active boss once a world step.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the snake boss list is not there yet.
+// The settings the bosses read (the difficulty and complexity conversions,
+// the level phase) are handed to the pool, which lends them to every boss;
+// see EnemyAircraftServices.h.
+//
+// One instance, the global `snakeBossList`, reached through
+// `SnakeBossList::snakeBossList`.
 #pragma once
 
 #include <cstdint>
 
-class SnakeBossList
+#include "LinkedObjectList.h"
+#include "SnakeBoss.h"
+#include "Transformation.h"
+#include "Trigonometry.h"
+
+class SnakeBossManager;
+class VideoTimer;
+
+class SnakeBossList : public LinkedObjectList<SnakeBoss>
 {
 public:
+    static constexpr uint16_t kPoolSize = 6;
+
     static SnakeBossList* snakeBossList;
 
     SnakeBossList();
@@ -16,10 +34,30 @@ public:
     SnakeBossList(const SnakeBossList&) = delete;
     SnakeBossList& operator=(const SnakeBossList&) = delete;
 
-    // Makes the object ready.
+    // Allocates the objects once and prepares every one.
     bool Initialize();
+    // Starts a snake boss from the record at `index` (a table index of the
+    // snake boss manager). `started` (may be null) gets the boss, or null when
+    // no object is free. False (logged) when nothing started.
+    bool StartSnakeBoss(uint32_t index, double x, double y, double heading, SnakeBoss** started);
+    // The same from a record's resource ID.
+    bool StartSnakeBossWithResourceID(uint32_t resourceID, double x, double y, double heading, SnakeBoss** started);
+    // The bosses still in the fight (alive, hit or dying).
+    uint32_t FightingCount() const;
+    // One world step: every active boss learns where the player is (0, 0
+    // without one), then the list's update.
+    void UpdateWithPlayer(bool hasPlayer, double playerX, double playerY);
+    // Takes every boss out of play at once (a new level).
+    void Empty();
 
     int32_t initialized = 0;
+    VideoTimer* videoTimer = nullptr;
+    SnakeBossManager* snakeBossManager = nullptr;
+    Transformation transformation;
+    Trigonometry trigonometry;
+
+    // What the bosses read of the layers above; filled by the start-up, read live.
+    EnemyAircraftSettings settings;
 };
 
 extern SnakeBossList snakeBossList;

@@ -1,9 +1,60 @@
 #include "SnakeBossManager.h"
 
+#include <cstring>
+
+#include "EnemyAircraftManager.h"
+#include "ExplosionManager.h"
+#include "GoodyManager.h"
 #include "Logger.h"
+#include "MResource.h"
+#include "MResourceFile.h"
+#include "MResourceIDTranslator.h"
+#include "ParticleManager.h"
+#include "PropertiesReading.h"
+#include "PropertiesReferences.h"
+#include "ResourceListManager.h"
+#include "SingletonLookup.h"
+#include "SoundCategoryManager.h"
+#include "SpriteImage.h"
+#include "SpriteManager.h"
+#include "TentacleManager.h"
+#include "TurretManager.h"
+#include "VersionedRecordHeader.h"
+
+using namespace SnakeBossLayout;
+using properties_references::ListThrough;
+using properties_references::Resolve;
 
 SnakeBossManager* SnakeBossManager::snakeBossManager = nullptr;
 SnakeBossManager snakeBossManager;
+
+namespace {
+
+const char kNoun[] = "snake boss";
+const char kExternalReferencesMessage[] =
+    "There were problems finding all the external references for the snake boss.";
+
+// Whether a turret record has a weapon, or a tentacle record a tip turret;
+// a manager that cannot tell yet says no.
+template <typename Manager>
+bool TurretArmed(const Manager* manager, uint32_t index)
+{
+    if constexpr (requires(const Manager* m) { m->TurretHasWeapon(index); })
+        return manager != nullptr && manager->TurretHasWeapon(index);
+    else
+        return false;
+}
+
+template <typename Manager>
+bool TentacleArmed(const Manager* manager, uint32_t index)
+{
+    if constexpr (requires(const Manager* m) { m->TentacleHasTurret(index); })
+        return manager != nullptr && manager->TentacleHasTurret(index);
+    else
+        return false;
+}
+
+} // namespace
 
 SnakeBossManager::SnakeBossManager()
 {
@@ -12,6 +63,7 @@ SnakeBossManager::SnakeBossManager()
 
 SnakeBossManager::~SnakeBossManager()
 {
+    managerInitialized = 0;
     if (snakeBossManager == this)
         snakeBossManager = nullptr;
 }
@@ -19,26 +71,441 @@ SnakeBossManager::~SnakeBossManager()
 bool SnakeBossManager::Initialize()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The snake boss manager is not built yet.");
-    initialized = 1;
+    if (managerInitialized != 0)
+    {
+        LOG_MESSAGE("SnakeBossManager object is already initialized.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                         "The SpriteManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(turretManager, TurretManager::turretManager,
+                         "The TurretManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(tentacleManager, TentacleManager::tentacleManager,
+                         "The TentacleManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
+                         "The ExplosionManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
+                         "The EnemyAircraftManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+                         "The ParticleManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                         "The SoundCategoryManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(goodyManager, GoodyManager::goodyManager,
+                         "The GoodyManager singleton pointer could not be obtained."))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
+    {
+        LOG_FORMAT("Could not initialize resource manager with %d snake bosses.", static_cast<int>(kCapacity));
+        TRACE_FAILURE();
+        return false;
+    }
+    managerInitialized = 1;
     return true;
 }
 
-bool SnakeBossManager::ReadSnakeBossResources(MResourceFile*, ResourceManager::ProgressCallback)
+bool SnakeBossManager::ReadSnakeBossResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("The snake boss manager is not built yet; its records are not read.");
-    return false;
-}
-
-bool SnakeBossManager::DeleteResources(uint32_t, uint32_t)
-{
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The snake boss manager is not built yet; it holds no records to delete.");
+    const ResourceReadingRules rules =
+        PropertiesReadingRules(kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
+                               "SnakeBossManager object is not initialized.",
+                               "Could not load snake boss resources from the resource file.",
+                               kExternalReferencesMessage);
+    const ResourceReadingHooks hooks =
+        PropertiesReadingHooks<&SnakeBossManager::UpdateSnakeBossResource, &SnakeBossManager::UpdateExternalReferences,
+                               &SnakeBossManager::ValidateSnakeBossProperties>(this);
+    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
     return true;
 }
 
-bool SnakeBossManager::GetResourceIndex(uint32_t, uint32_t*) const
+SnakeBossPropertiesResource* SnakeBossManager::GetSnakeBossRecord(uint32_t index) const
 {
-    return false;
+    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
+        table[index]->GetResourceLength() < kRecordSize)
+        return nullptr;
+    return reinterpret_cast<SnakeBossPropertiesResource*>(table[index]->GetResourceDataPointer());
+}
+
+const SnakeBossImages* SnakeBossManager::GetSnakeBossImages(uint32_t index) const
+{
+    static const SnakeBossImages none;
+    return index < images.size() && index < table.Count() ? &images[index] : &none;
+}
+
+bool SnakeBossManager::UpdateSnakeBossResource(uint32_t index)
+{
+    // There is one record version: an older record stays as stored.
+    return CheckedRecordData(index, kNoun, 0) != nullptr;
+}
+
+bool SnakeBossManager::FlipNecessaryBytes(uint32_t index)
+{
+    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kOwnFields);
+}
+
+bool SnakeBossManager::ValidateSnakeBossProperties(uint32_t index)
+{
+    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
+    if (data == nullptr)
+        return false;
+    return ValidateSnakeBossRecord(reinterpret_cast<SnakeBossPropertiesResource*>(data));
+}
+
+bool SnakeBossManager::ResolveRecord(SnakeBossPropertiesResource* r, SnakeBossImages* out) const
+{
+    bool complete = true;
+    auto image = [&](SnakeBossReference& reference, SpriteImage*& loaded) {
+        reference.index = 0;
+        loaded = spriteManager != nullptr && reference.id != kNone ? spriteManager->GetSpriteFromResourceID(reference.id)
+                                                                  : nullptr;
+        if (loaded == nullptr)
+        {
+            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(reference.id));
+            complete = false;
+        }
+    };
+    image(r->headImage, out->headImage);
+    image(r->tailImage, out->tailImage);
+    image(r->unitImage, out->unitImage);
+    // The counts are the number of IDs of their group that resolve.
+    auto group = [&](auto* manager, SnakeBossMounts& mounts, const char* message) {
+        mounts.count = 0;
+        for (uint32_t i = 0; i < kSlots; i++)
+            if (Resolve(manager, mounts.id[i], &mounts.index[i], message))
+                mounts.count++;
+            else
+                complete = false;
+    };
+    group(turretManager, r->headTurrets, "Could not get index for turret ID %d.");
+    group(turretManager, r->tailTurrets, "Could not get index for turret ID %d.");
+    group(turretManager, r->unitTurrets, "Could not get index for turret ID %d.");
+    group(tentacleManager, r->headTentacles, "Could not get index for tentacle ID %d.");
+    group(tentacleManager, r->tailTentacles, "Could not get index for tentacle ID %d.");
+    auto reference = [&](auto* manager, SnakeBossReference& ref, const char* message) {
+        complete &= Resolve(manager, ref.id, &ref.index, message);
+    };
+    reference(explosionManager, r->impactExplosion, "Could not get index for impact explosion ID %d.");
+    for (SnakeBossReference* ref : {&r->headDestructionExplosion, &r->tailDestructionExplosion, &r->unitDestructionExplosion})
+        reference(explosionManager, *ref, "Could not get index for death explosion ID %d.");
+    for (uint32_t i = 0; i < kSlots; i++)
+        complete &= Resolve(particleManager, r->smokeParticleID[i], &r->smokeParticleIndex[i],
+                            "Could not get index for particle ID %d.");
+    for (uint32_t i = 0; i < kSlots; i++)
+        complete &= Resolve(enemyAircraftManager, r->launchBayAircraftID[i], &r->launchBayAircraftIndex[i],
+                            "Could not get index for enemy aircraft ID %d.");
+    const char soundMessage[] = "Could not get index for sound category ID %d.";
+    for (SnakeBossReference* ref : {&r->droneSound, &r->impactSound, &r->deathStartSound, &r->spareSound2})
+        reference(soundCategoryManager, *ref, soundMessage);
+    for (uint32_t i = 0; i < kSlots; i++)
+        complete &= Resolve(goodyManager, r->goodyID[i], &r->goodyIndex[i], "Could not get index for goody ID %d.");
+    for (SnakeBossReference* ref : {&r->messageEnter, &r->messageLeave, &r->messageTaunt, &r->messageDeath})
+        reference(soundCategoryManager, *ref, soundMessage);
+    for (SnakeBossReference* ref : {&r->headFinalExplosion, &r->tailFinalExplosion, &r->unitFinalExplosion,
+                                    &r->headInitialExplosion, &r->tailInitialExplosion, &r->unitInitialExplosion})
+        reference(explosionManager, *ref, "Could not get index for death 2 explosion ID %d.");
+    for (SnakeBossReference* ref : {&r->finalDeathSound, &r->arrivalSound})
+        reference(soundCategoryManager, *ref, soundMessage);
+    for (uint32_t i = 0; i < kTrailEmitters; i++)
+        complete &= Resolve(particleManager, r->trailParticleID[i], &r->trailParticleIndex[i],
+                            "Could not get index for particle ID %d.");
+    return complete;
+}
+
+bool SnakeBossManager::UpdateExternalReferences()
+{
+    TRACE_FUNCTION();
+    bool complete = true;
+    images.fill(SnakeBossImages{});
+    for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
+    {
+        SnakeBossPropertiesResource* record = GetSnakeBossRecord(index);
+        if (record == nullptr)
+        {
+            LOG_FORMAT("Could not obtain snake boss resource data pointer %d.", static_cast<int>(index));
+            continue;
+        }
+        complete &= ResolveRecord(record, &images[index]);
+    }
+    if (!complete)
+    {
+        LOG_MESSAGE(kExternalReferencesMessage);
+        TRACE_FAILURE();
+    }
+    return complete;
+}
+
+uint32_t SnakeBossManager::CreateNewDefaultSnakeBoss(const MString& description)
+{
+    TRACE_FUNCTION();
+    SnakeBossPropertiesResource record;
+    MakeDefaultSnakeBossRecord(&record);
+    const uint32_t index = AddNewRecord(kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
+    LOG_FORMAT("Number of snake boss resources now %d.", static_cast<int>(table.Count()));
+    return index;
+}
+
+bool SnakeBossManager::InitializeFromResource(MResource* resource, uint32_t* newID)
+{
+    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
+}
+
+bool SnakeBossManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* existingID) const
+{
+    return FindMatchingRecord(
+        candidate, kRecordSize,
+        [](const uint8_t* data, const uint8_t* candidateData) {
+            SnakeBossPropertiesResource stored, given;
+            std::memcpy(&stored, data, sizeof(stored));
+            std::memcpy(&given, candidateData, sizeof(given));
+            return SameSnakeBossValues(stored, given);
+        },
+        existingID);
+}
+
+void SnakeBossManager::TranslateResourceIDs(MResource* resource) const
+{
+    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
+    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
+        resource->GetResourceLength() < kRecordSize)
+        return;
+    auto* r = reinterpret_cast<SnakeBossPropertiesResource*>(resource->GetResourceDataPointer());
+    auto translate = [translator](const char (&type)[5], uint32_t& id) {
+        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
+    };
+    for (SnakeBossReference* ref : {&r->headImage, &r->tailImage, &r->unitImage})
+        translate("SPRT", ref->id);
+    for (SnakeBossMounts* mounts : {&r->headTurrets, &r->tailTurrets, &r->unitTurrets})
+        for (uint32_t& id : mounts->id)
+            translate("TURR", id);
+    for (SnakeBossMounts* mounts : {&r->headTentacles, &r->tailTentacles})
+        for (uint32_t& id : mounts->id)
+            translate("TENT", id);
+    for (SnakeBossReference* ref : {&r->impactExplosion, &r->headDestructionExplosion, &r->tailDestructionExplosion,
+                                    &r->unitDestructionExplosion, &r->headFinalExplosion, &r->tailFinalExplosion,
+                                    &r->unitFinalExplosion, &r->headInitialExplosion, &r->tailInitialExplosion,
+                                    &r->unitInitialExplosion})
+        translate("EXPL", ref->id);
+    for (uint32_t& id : r->smokeParticleID)
+        translate("PART", id);
+    for (uint32_t& id : r->trailParticleID)
+        translate("PART", id);
+    for (uint32_t& id : r->launchBayAircraftID)
+        translate("EAIR", id);
+    for (SnakeBossReference* ref : {&r->droneSound, &r->impactSound, &r->deathStartSound, &r->spareSound2,
+                                    &r->finalDeathSound, &r->arrivalSound, &r->messageEnter, &r->messageLeave,
+                                    &r->messageTaunt, &r->messageDeath})
+        translate("SCAT", ref->id);
+    for (uint32_t& id : r->goodyID)
+        translate("GOOD", id);
+}
+
+void SnakeBossManager::AddResourceListInfo(uint32_t level, uint32_t snakeBossID) const
+{
+    ResourceListManager* lists = ResourceListManager::resourceListManager;
+    uint32_t index = 0;
+    if (lists == nullptr || !GetResourceIndex(snakeBossID, &index))
+        return;
+    const SnakeBossPropertiesResource* r = GetSnakeBossRecord(index);
+    if (r == nullptr)
+        return;
+    for (const SnakeBossReference* ref : {&r->headImage, &r->tailImage, &r->unitImage})
+        if (ref->used == 1)
+            lists->AddResource(level, FourCharCode("SPRT"), ref->id, kNoun, snakeBossID);
+    for (const SnakeBossMounts* mounts : {&r->headTurrets, &r->tailTurrets, &r->unitTurrets})
+        for (uint32_t i = 0; i < kSlots; i++)
+            if (mounts->used[i] == 1)
+                ListThrough(turretManager, level, mounts->id[i]);
+    for (const SnakeBossMounts* mounts : {&r->headTentacles, &r->tailTentacles})
+        for (uint32_t i = 0; i < kSlots; i++)
+            if (mounts->used[i] == 1)
+                ListThrough(tentacleManager, level, mounts->id[i]);
+    for (const SnakeBossReference* ref :
+         {&r->impactExplosion, &r->headDestructionExplosion, &r->tailDestructionExplosion, &r->unitDestructionExplosion})
+        if (ref->used == 1)
+            ListThrough(explosionManager, level, ref->id);
+    for (uint32_t i = 0; i < kSlots; i++)
+        if (r->damageImages[i] != 0)
+            ListThrough(particleManager, level, r->smokeParticleID[i]);
+    if (r->launchBaysEnabled == 1)
+        for (uint32_t i = 0; i < kSlots; i++)
+            if (r->launchBayUsed[i] == 1)
+                ListThrough(enemyAircraftManager, level, r->launchBayAircraftID[i]);
+    for (const SnakeBossReference* ref : {&r->droneSound, &r->impactSound, &r->deathStartSound, &r->spareSound2})
+        if (ref->used == 1)
+            ListThrough(soundCategoryManager, level, ref->id);
+    if (r->goodiesEnabled == 1)
+        for (uint32_t i = 0; i < kSlots; i++)
+            if (r->goodyUsed[i] == 1)
+                ListThrough(goodyManager, level, r->goodyID[i]);
+    for (const SnakeBossReference* ref : {&r->messageEnter, &r->messageLeave, &r->messageTaunt, &r->messageDeath})
+        if (ref->used == 1)
+            ListThrough(soundCategoryManager, level, ref->id);
+    for (const SnakeBossReference* ref : {&r->headFinalExplosion, &r->tailFinalExplosion, &r->unitFinalExplosion,
+                                          &r->headInitialExplosion, &r->tailInitialExplosion, &r->unitInitialExplosion})
+        if (ref->used == 1)
+            ListThrough(explosionManager, level, ref->id);
+    for (const SnakeBossReference* ref : {&r->finalDeathSound, &r->arrivalSound})
+        if (ref->used == 1)
+            ListThrough(soundCategoryManager, level, ref->id);
+    for (uint32_t i = 0; i < kTrailEmitters; i++)
+        if (r->trailParticleIndex[i] != kNone)
+            ListThrough(particleManager, level, r->trailParticleID[i]);
+}
+
+template <typename Passes>
+bool SnakeBossManager::CountPassing(uint32_t* count, Passes passes) const
+{
+    uint32_t passing = 0, total = 0;
+    for (uint32_t i = 0; i < table.Count(); i++)
+    {
+        const SnakeBossPropertiesResource* r = GetSnakeBossRecord(i);
+        if (r == nullptr)
+            continue;
+        total++;
+        if (passes(*r, i))
+            passing++;
+    }
+    if (count != nullptr)
+        *count = passing;
+    return passing == total;
+}
+
+namespace {
+
+bool HasTurrets(const SnakeBossPropertiesResource& r)
+{
+    return r.headTurrets.count != 0 || r.tailTurrets.count != 0 || r.unitTurrets.count != 0;
+}
+
+bool HasTentacles(const SnakeBossPropertiesResource& r)
+{
+    return r.headTentacles.count != 0 || r.tailTentacles.count != 0;
+}
+
+bool Resolved(const SnakeBossReference& reference)
+{
+    return reference.used == 1 && reference.index != SnakeBossLayout::kNone;
+}
+
+template <uint32_t N>
+bool FirstCircleReady(const SnakeBossCircles<N>& circles)
+{
+    return circles.count != 0 && circles.used[0] == 1 && circles.radius[0] > 0.0f;
+}
+
+} // namespace
+
+bool SnakeBossManager::HasTurretWeapons(const SnakeBossPropertiesResource& r) const
+{
+    if (!HasTurrets(r))
+        return false;
+    for (const SnakeBossMounts* mounts : {&r.headTurrets, &r.tailTurrets, &r.unitTurrets})
+        for (uint32_t i = 0; i < kSlots; i++)
+            if (mounts->used[i] == 1 && mounts->index[i] != kNone && !TurretArmed(turretManager, mounts->index[i]))
+                return false;
+    return true;
+}
+
+bool SnakeBossManager::HasTentacleWeapons(const SnakeBossPropertiesResource& r) const
+{
+    if (!HasTentacles(r))
+        return false;
+    for (const SnakeBossMounts* mounts : {&r.headTentacles, &r.tailTentacles})
+        for (uint32_t i = 0; i < kSlots; i++)
+            if (mounts->used[i] == 1 && mounts->index[i] != kNone && !TentacleArmed(tentacleManager, mounts->index[i]))
+                return false;
+    return true;
+}
+
+bool SnakeBossManager::StatusSnakeBossesHaveImages(uint32_t* count) const
+{
+    return CountPassing(count, [this](const SnakeBossPropertiesResource& r, uint32_t i) {
+        const SnakeBossImages* loaded = GetSnakeBossImages(i);
+        return (r.headImage.used == 1 && loaded->headImage != nullptr) ||
+               (r.tailImage.used == 1 && loaded->tailImage != nullptr) ||
+               (r.unitImage.used == 1 && loaded->unitImage != nullptr);
+    });
+}
+
+bool SnakeBossManager::StatusSnakeBossesHaveTurretsOrTentacles(uint32_t* count) const
+{
+    return CountPassing(count, [](const SnakeBossPropertiesResource& r, uint32_t) {
+        return HasTurrets(r) || HasTentacles(r);
+    });
+}
+
+bool SnakeBossManager::StatusSnakeBossesHaveTurrets(uint32_t* count) const
+{
+    return CountPassing(count, [](const SnakeBossPropertiesResource& r, uint32_t) { return HasTurrets(r); });
+}
+
+bool SnakeBossManager::StatusSnakeBossesHaveTentacles(uint32_t* count) const
+{
+    return CountPassing(count, [](const SnakeBossPropertiesResource& r, uint32_t) { return HasTentacles(r); });
+}
+
+bool SnakeBossManager::StatusSnakeBossesHaveTurretWeapons(uint32_t* count) const
+{
+    return CountPassing(count,
+                        [this](const SnakeBossPropertiesResource& r, uint32_t) { return HasTurretWeapons(r); });
+}
+
+bool SnakeBossManager::StatusSnakeBossesHaveTentacleWeapons(uint32_t* count) const
+{
+    return CountPassing(count,
+                        [this](const SnakeBossPropertiesResource& r, uint32_t) { return HasTentacleWeapons(r); });
+}
+
+bool SnakeBossManager::StatusSnakeBossesHaveTurretOrTentacleWeapons(uint32_t* count) const
+{
+    return CountPassing(count, [this](const SnakeBossPropertiesResource& r, uint32_t) {
+        return HasTurretWeapons(r) || HasTentacleWeapons(r);
+    });
+}
+
+bool SnakeBossManager::StatusSnakeBossesHaveImpactExplosions(uint32_t* count) const
+{
+    return CountPassing(count,
+                        [](const SnakeBossPropertiesResource& r, uint32_t) { return Resolved(r.impactExplosion); });
+}
+
+bool SnakeBossManager::StatusSnakeBossesHaveDeathExplosions(uint32_t* count) const
+{
+    return CountPassing(count, [](const SnakeBossPropertiesResource& r, uint32_t) {
+        return Resolved(r.headDestructionExplosion) || Resolved(r.tailDestructionExplosion) ||
+               Resolved(r.unitDestructionExplosion);
+    });
+}
+
+bool SnakeBossManager::StatusSnakeBossesHaveCollisionCircles(uint32_t* count) const
+{
+    return CountPassing(count, [](const SnakeBossPropertiesResource& r, uint32_t) {
+        return FirstCircleReady(r.headCircles) || FirstCircleReady(r.tailCircles) || FirstCircleReady(r.unitCircles);
+    });
+}
+
+bool SnakeBossManager::StatusSnakeBossesHaveDestructionScore(uint32_t* count) const
+{
+    return CountPassing(count, [](const SnakeBossPropertiesResource& r, uint32_t) {
+        return r.destructionScore != 0 || r.destructionScorePerLevel != 0;
+    });
+}
+
+bool SnakeBossManager::StatusSnakeBossesHaveAwarenessDistance(uint32_t* count) const
+{
+    return CountPassing(count,
+                        [](const SnakeBossPropertiesResource& r, uint32_t) { return r.awarenessDistance > 32.0f; });
+}
+
+void SnakeBossManager::WriteRecord(const SnakeBossPropertiesResource& record, int byteOrder, uint8_t* out)
+{
+    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }

@@ -1,18 +1,41 @@
-// The data manager of snake boss records.
+// The data manager of the snake boss records ('ESBS' 1000 to 1100).
 //
-// Not built yet: only what start-up, scenario loading and shutdown call is here, and each
-// operation logs that the snake boss manager is not there yet.
+// The snake boss step of a scenario load reads every record (checking its
+// versioned header and length, converting its byte order by the record's
+// field table), resolves the sprite, turret, tentacle, explosion, particle,
+// enemy aircraft, sound and goody references of each record whatever its
+// flags say (recounting the turrets and tentacles that resolve), and applies
+// the validation rules. The loaded sprites are kept beside the records
+// (GetSnakeBossImages), never in the record's words.
+//
+// One instance, the global `snakeBossManager`, reached through
+// `SnakeBossManager::snakeBossManager`.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "MString.h"
 #include "ResourceManager.h"
+#include "SnakeBossRecord.h"
 
+class EnemyAircraftManager;
+class ExplosionManager;
+class GoodyManager;
+class MResource;
 class MResourceFile;
+class ParticleManager;
+class SoundCategoryManager;
+class SpriteManager;
+class TentacleManager;
+class TurretManager;
 
-class SnakeBossManager
+class SnakeBossManager : public ResourceManager
 {
 public:
+    static constexpr uint32_t kNone = SnakeBossLayout::kNone;
+    static constexpr uint32_t kRecordSize = sizeof(SnakeBossPropertiesResource);
+
     static SnakeBossManager* snakeBossManager;
 
     SnakeBossManager();
@@ -20,17 +43,69 @@ public:
     SnakeBossManager(const SnakeBossManager&) = delete;
     SnakeBossManager& operator=(const SnakeBossManager&) = delete;
 
-    // Makes the object ready.
+    // Binds the eight managers the records refer to and sets up the table.
     bool Initialize();
     // Reads the scenario's records from the open container.
     bool ReadSnakeBossResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    // Deletes the records with IDs in the inclusive range.
-    bool DeleteResources(uint32_t firstID, uint32_t lastID);
-    // The position of the record with that ID; it holds no records yet, so
-    // none is found (and the caller's own failure line says which).
-    bool GetResourceIndex(uint32_t resourceID, uint32_t* outIndex = nullptr) const;
 
-    int32_t initialized = 0;
+    // The steps of the reader, by table index.
+    bool UpdateSnakeBossResource(uint32_t index);
+    // Converts the record's own fields by the current byte order (the reader
+    // does this itself through the field table; kept for records copied in by hand).
+    bool FlipNecessaryBytes(uint32_t index);
+    bool UpdateExternalReferences();
+    bool ValidateSnakeBossProperties(uint32_t index);
+
+    // Editing operations.
+    uint32_t CreateNewDefaultSnakeBoss(const MString& description);
+    bool InitializeFromResource(MResource* resource, uint32_t* newID);
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* existingID) const;
+    void TranslateResourceIDs(MResource* resource) const;
+    void AddResourceListInfo(uint32_t level, uint32_t snakeBossID) const;
+
+    // Consistency checks: the number of records that pass through `count`;
+    // true when all pass (true with 0 for an empty manager).
+    bool StatusSnakeBossesHaveImages(uint32_t* count) const;
+    bool StatusSnakeBossesHaveTurretsOrTentacles(uint32_t* count) const;
+    bool StatusSnakeBossesHaveTurrets(uint32_t* count) const;
+    bool StatusSnakeBossesHaveTentacles(uint32_t* count) const;
+    bool StatusSnakeBossesHaveTurretWeapons(uint32_t* count) const;
+    bool StatusSnakeBossesHaveTentacleWeapons(uint32_t* count) const;
+    bool StatusSnakeBossesHaveTurretOrTentacleWeapons(uint32_t* count) const;
+    bool StatusSnakeBossesHaveImpactExplosions(uint32_t* count) const;
+    bool StatusSnakeBossesHaveDeathExplosions(uint32_t* count) const;
+    bool StatusSnakeBossesHaveCollisionCircles(uint32_t* count) const;
+    bool StatusSnakeBossesHaveDestructionScore(uint32_t* count) const;
+    bool StatusSnakeBossesHaveAwarenessDistance(uint32_t* count) const;
+
+    // The record at a table index, in host order; null when there is none of the full size.
+    SnakeBossPropertiesResource* GetSnakeBossRecord(uint32_t index) const;
+    // The loaded sprites of the record at a table index; all null for a bad index.
+    const SnakeBossImages* GetSnakeBossImages(uint32_t index) const;
+
+    // The record CreateNewDefaultSnakeBoss makes, in host order.
+    static void FillDefaultRecord(SnakeBossPropertiesResource* record) { MakeDefaultSnakeBossRecord(record); }
+    // The record's bytes as stored in a container of `byteOrder`.
+    static void WriteRecord(const SnakeBossPropertiesResource& record, int byteOrder, uint8_t* out);
+
+    SpriteManager* spriteManager = nullptr;
+    TurretManager* turretManager = nullptr;
+    TentacleManager* tentacleManager = nullptr;
+    ExplosionManager* explosionManager = nullptr;
+    EnemyAircraftManager* enemyAircraftManager = nullptr;
+    ParticleManager* particleManager = nullptr;
+    SoundCategoryManager* soundCategoryManager = nullptr;
+    GoodyManager* goodyManager = nullptr;
+    int32_t managerInitialized = 0;
+
+private:
+    bool ResolveRecord(SnakeBossPropertiesResource* record, SnakeBossImages* images) const;
+    template <typename Passes>
+    bool CountPassing(uint32_t* count, Passes passes) const;
+    bool HasTurretWeapons(const SnakeBossPropertiesResource& record) const;
+    bool HasTentacleWeapons(const SnakeBossPropertiesResource& record) const;
+
+    std::array<SnakeBossImages, SnakeBossLayout::kCapacity> images{};
 };
 
 extern SnakeBossManager snakeBossManager;

@@ -75,6 +75,33 @@ void MFile::RememberFile(const std::string& path, const char* shortName)
     std::memcpy(fileSpecification.name + 1, shortName, fileSpecification.name[0]);
 }
 
+bool MFile::OpenForReadingAtOnce(MPath* folder, const char* fileName)
+{
+    // A regular file opened in the folder is all the look-ups of the full
+    // way would find (the folder must be one for the open to succeed);
+    // anything else goes that way, which says what is wrong.
+    char shortName[kMaxFileNameLength + 1];
+    std::strncpy(shortName, fileName, kMaxFileNameLength);
+    shortName[kMaxFileNameLength] = '\0';
+    std::string path = folder->ItemPath(shortName);
+    if (path.empty())
+        return false;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat info;
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(descriptor);
+        return false;
+    }
+    folderReference.path = folder->Location();
+    RememberFile(path, shortName);
+    forkReference = descriptor;
+    open = 1;
+    return true;
+}
+
 bool MFile::OpenFile(MPath* folder, const char* fileName, MFileMode fileMode)
 {
     TRACE_FUNCTION();
@@ -109,6 +136,8 @@ bool MFile::OpenFile(MPath* folder, const char* fileName, MFileMode fileMode)
     }
     name = fileName;
     mode = fileMode;
+    if (fileMode == MFileReadMode && !LoggerActive() && OpenForReadingAtOnce(folder, fileName))
+        return true;
     struct stat folderInfo;
     if (stat(folder->Location().c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
     {

@@ -131,6 +131,10 @@ public:
 private:
     // Records the opened file's reference and FSSpec (name at most 31 characters).
     void RememberFile(const std::string& path, const char* shortName);
+    // Read mode while nothing is logged: opens a regular file of the folder
+    // without looking the folder and the file up first. False (nothing
+    // changed) for anything else, which the full way then reports.
+    bool OpenForReadingAtOnce(MPath* folder, const char* fileName);
     bool Seek(int64_t offset, int whence);
     bool ReadExactly(void* buffer, uint32_t count);
     bool WriteExactly(const void* bytes, uint32_t count);

@@ -232,39 +232,13 @@ consteval bool ConvertsCRCTypeIDLength()
 }
 static_assert(ConvertsCRCTypeIDLength());
 
-uint32_t LoadSwapped(const uint8_t* bytes)
-{
-    uint32_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return __builtin_bswap32(word);
-}
 
 } // namespace
 
-MResource* MResourceBlock::MakeRegular(uint32_t slot, uint64_t offset, bool foreign)
-{
-    uint8_t* record = bytes + offset;
-    MResource* resource = ::new (static_cast<void*>(slots + slot)) MResource(record, record + kRecordHeaderSize, this);
-    if (foreign)
-    {
-        // The fields a read converts (kRecordHeaderFields): CRC, type, ID,
-        // length, each taken from the file's bytes rather than read back
-        // from the copy just stored.
-        resource->entry.crc = LoadSwapped(record + offsetof(RecordHeader, crc));
-        resource->entry.type = LoadSwapped(record + offsetof(RecordHeader, type));
-        resource->entry.id = LoadSwapped(record + offsetof(RecordHeader, id));
-        resource->entry.length = LoadSwapped(record + offsetof(RecordHeader, length));
-    }
-    return resource;
-}
 
 MResource* MResourceBlock::TakeRegular(uint32_t slot, uint64_t offset, uint32_t length)
 {
-    const bool foreign = CurrentOrderIsForeign();
-    if (slot >= slotCount || !IsRegular(offset, length, foreign))
-        return nullptr;
-    taken++;
-    return MakeRegular(slot, offset, foreign);
+    return TakeRegular(slot, offset, length, CurrentOrderIsForeign());
 }
 
 bool MResourceBlock::StartReserving()
@@ -382,21 +356,7 @@ void MResource::ReleaseData(uint8_t* buffer)
 
 MResource::MResource() = default;
 
-namespace {
 
-RecordHeader HeaderAt(const uint8_t* bytes)
-{
-    RecordHeader header;
-    std::memcpy(&header, bytes, sizeof header);
-    return header;
-}
-
-} // namespace
-
-MResource::MResource(const uint8_t* header, uint8_t* blockData, MResourceBlock* owner)
-    : initialized(1), entry(HeaderAt(header)), data(blockData), ownsData(0), block(owner)
-{
-}
 
 MResource::MResource(const MResource& source)
 {

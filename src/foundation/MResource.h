@@ -110,7 +110,16 @@ private:
     friend class MResourceBlock;
     // A resource of a range load's block, its entry a copy of the header
     // bytes as they lie (the block converts them).
-    MResource(const uint8_t* header, uint8_t* blockData, MResourceBlock* owner);
+    MResource(const uint8_t* header, uint8_t* blockData, MResourceBlock* owner)
+        : initialized(1), entry(HeaderAt(header)), data(blockData), ownsData(0), block(owner)
+    {
+    }
+    static ResourceLayout::RecordHeader HeaderAt(const uint8_t* bytes)
+    {
+        ResourceLayout::RecordHeader header;
+        std::memcpy(&header, bytes, sizeof header);
+        return header;
+    }
 
     // Takes the record header in `bytes` (file order), converts it by the
     // current byte order and checks its length against `maxLength`; with
@@ -173,6 +182,15 @@ public:
     // of it, without a log line. Null, touching nothing, for any other,
     // which is left for TakeRecord and its log lines.
     MResource* TakeRegular(uint32_t slot, uint64_t offset, uint32_t length);
+    // The same by the byte order `foreign` gives (the current one, which a
+    // caller taking many records looks up once).
+    MResource* TakeRegular(uint32_t slot, uint64_t offset, uint32_t length, bool foreign)
+    {
+        if (slot >= slotCount || !IsRegular(offset, length, foreign))
+            return nullptr;
+        taken++;
+        return MakeRegular(slot, offset, foreign);
+    }
     // The same test, but the resource is not made yet: a regular record only
     // has its slot set aside (`out` gets the slot's address, `id` the
     // record's ID) and is made by MakeReserved when it is first asked for.
@@ -209,6 +227,8 @@ public:
     // The slot addresses of the block: [FirstSlot(), EndOfSlots()).
     const MResource* FirstSlot() const { return slots; }
     const MResource* EndOfSlots() const { return slots + slotCount; }
+    // The address of slot `n` (below the block's number of slots).
+    MResource* Slot(uint32_t n) const { return slots + n; }
     // The maker lets go: the block lives on only while resources taken from it do.
     void Release();
 
@@ -235,8 +255,31 @@ private:
             claimed = __builtin_bswap32(claimed);
         return claimed == length;
     }
-    // Makes the resource of a regular record in `slot`.
-    MResource* MakeRegular(uint32_t slot, uint64_t offset, bool foreign);
+    // Makes the resource of a regular record in `slot`. Inline: a load
+    // makes one for each of its records.
+    MResource* MakeRegular(uint32_t slot, uint64_t offset, bool foreign)
+    {
+        uint8_t* record = bytes + offset;
+        MResource* resource = ::new (static_cast<void*>(slots + slot))
+            MResource(record, record + sizeof(ResourceLayout::RecordHeader), this);
+        if (foreign)
+        {
+            // The fields a read converts (kRecordHeaderFields): CRC, type,
+            // ID, length, each taken from the file's bytes rather than read
+            // back from the copy just stored.
+            resource->entry.crc = LoadSwapped(record + offsetof(ResourceLayout::RecordHeader, crc));
+            resource->entry.type = LoadSwapped(record + offsetof(ResourceLayout::RecordHeader, type));
+            resource->entry.id = LoadSwapped(record + offsetof(ResourceLayout::RecordHeader, id));
+            resource->entry.length = LoadSwapped(record + offsetof(ResourceLayout::RecordHeader, length));
+        }
+        return resource;
+    }
+    static uint32_t LoadSwapped(const uint8_t* at)
+    {
+        uint32_t word;
+        std::memcpy(&word, at, sizeof word);
+        return __builtin_bswap32(word);
+    }
 
     // The maker's hold counts for every slot until Release, so records
     // deleted while the load is still running never free the block early.

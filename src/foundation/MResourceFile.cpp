@@ -371,6 +371,59 @@ TableVerdict ConvertAndCheckTable(TOCEntry* table, uint32_t count, bool foreign,
     return ConvertAndCheckPortable(table, count, foreign, recordsStart, fileSize);
 }
 
+// The span of a run of entries and whether an ID repeats in it. Every
+// load of a range pays this for each of its records, so the loop has no
+// branch per entry and works in 32-bit words (the table was checked: each
+// record ends inside a file of at most 4 GiB), which the compiler turns
+// into vector instructions.
+struct RunFigures
+{
+    MResourceFile::RangeSpan span;
+    bool repeats;
+};
+
+[[gnu::always_inline]] inline RunFigures ScanRun(const TOCEntry* run, uint32_t count)
+{
+    if (count == 0)
+        return {{}, false};
+    uint32_t lowest = UINT32_MAX, highest = 0, repeats = 0;
+    uint64_t held = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t offset = run[i].offset;
+        const uint32_t length = run[i].length;
+        lowest = std::min(lowest, offset);
+        highest = std::max(highest, offset + kRecordHeaderSize + length);
+        held += length;
+    }
+    // Sorted by ID, so a repeat follows its first.
+    for (uint32_t i = 1; i < count; ++i)
+        repeats |= uint32_t(run[i].id == run[i - 1].id);
+    return {{lowest, highest, held + uint64_t(kRecordHeaderSize) * count}, repeats != 0};
+}
+
+RunFigures ScanRunPortable(const TOCEntry* run, uint32_t count)
+{
+    return ScanRun(run, count);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] RunFigures ScanRunWide(const TOCEntry* run, uint32_t count)
+{
+    return ScanRun(run, count);
+}
+#endif
+
+RunFigures FiguresOfRun(const TOCEntry* run, uint32_t count)
+{
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        return ScanRunWide(run, count);
+#endif
+    return ScanRunPortable(run, count);
+}
+
 } // namespace
 
 bool MResourceFile::ValidateTable(bool foreign)
@@ -677,9 +730,30 @@ MResourceFile::RangeSpan MResourceFile::SpanOf(const std::vector<ResourceLocatio
     return span;
 }
 
+bool MResourceFile::GetResourceRunInRange(uint32_t type, uint32_t lowestID, uint32_t highestID, uint32_t* first,
+                                          uint32_t* count, RangeSpan* span)
+{
+    if (first == nullptr || count == nullptr || span == nullptr || !CheckReadable(true) ||
+        tableOfContents == nullptr || !tableSorted || lowestID > highestID)
+        return false;
+    const TOCEntry* table = tableOfContents;
+    const uint32_t n = header.resourceCount;
+    const TOCEntry* begin =
+        std::lower_bound(table, table + n, 0, [&](const TOCEntry& e, int) { return KeyLess(e, type, lowestID); });
+    const TOCEntry* end = std::partition_point(
+        begin, table + n, [&](const TOCEntry& e) { return e.type == type && e.id <= highestID; });
+    const RunFigures figures = FiguresOfRun(begin, static_cast<uint32_t>(end - begin));
+    if (figures.repeats)
+        return false;
+    *first = static_cast<uint32_t>(begin - table);
+    *count = static_cast<uint32_t>(end - begin);
+    *span = figures.span;
+    return true;
+}
+
 MResourceFile::RangeRead::RangeRead(MResourceFile* file, const std::vector<ResourceLocation>& locations,
                                     const RangeSpan* given)
-    : file(file), locations(locations)
+    : file(file), list(locations.data()), total(static_cast<uint32_t>(locations.size()))
 {
     if (file == nullptr || locations.empty() || !file->CheckReadable(true) || file->tableOfContents == nullptr)
         return;
@@ -694,13 +768,30 @@ MResourceFile::RangeRead::RangeRead(MResourceFile* file, const std::vector<Resou
                 return;
         span = file->SpanOf(locations);
     }
+    Start(span);
+}
+
+MResourceFile::RangeRead::RangeRead(MResourceFile* file, uint32_t first, uint32_t count, const RangeSpan& span)
+    : file(file), runFirst(first), total(count)
+{
+    if (file == nullptr || count == 0 || !file->CheckReadable(true) || file->tableOfContents == nullptr ||
+        first > file->header.resourceCount || count > file->header.resourceCount - first)
+    {
+        total = 0;
+        return;
+    }
+    Start(span);
+}
+
+void MResourceFile::RangeRead::Start(const RangeSpan& span)
+{
     // Records scattered among others' are read one by one: one read of the
     // whole span would fetch more of the others than of them. The table was
     // checked against the file, so the span lies inside it.
     if (span.first >= span.end || span.end > file->fileSize ||
         span.end - span.first > span.held + span.held / 4 + kWindowSize)
         return;
-    block = MResourceBlock::Create(static_cast<uint32_t>(locations.size()), span.end - span.first,
+    block = MResourceBlock::Create(total, span.end - span.first,
                                    static_cast<uint32_t>(span.first));
     start = span.first;
 }
@@ -733,7 +824,7 @@ bool MResourceFile::RangeRead::ReadThrough(uint64_t end)
 
 uint64_t MResourceFile::RangeRead::OffsetInBlock(uint32_t n) const
 {
-    return file->tableOfContents[locations[n].index].offset - start;
+    return file->tableOfContents[IndexOf(n)].offset - start;
 }
 
 MResourceFile::RangeRead::~RangeRead()
@@ -747,29 +838,64 @@ uint32_t MResourceFile::RangeRead::RunRegular(uint32_t n, uint32_t count, Each e
 {
     // Each place straight from the table in memory: this runs for every
     // record of a load.
-    const TOCEntry* table = file->tableOfContents;
-    const ResourceLocation* location = locations.data() + n;
-    // The headers this far ahead are fetched while one is looked at: the
-    // block is larger than the caches near the core.
-    constexpr uint32_t kLookAhead = 8;
-    uint32_t k = 0;
-    for (; k < count; ++k)
-    {
-        if (k + kLookAhead < count)
-            __builtin_prefetch(block->Bytes() + (table[location[k + kLookAhead].index].offset - start));
-        const TOCEntry& entry = table[location[k].index];
-        const uint64_t offset = entry.offset - start;
-        const uint64_t end = offset + kRecordHeaderSize + entry.length;
-        if ((end > readEnd && !ReadThrough(end)) || !each(k, offset, entry.length))
-            break;
-    }
-    nextSlot = n + k;
-    return k;
+    const uint32_t walked = WithEntries(n, [&](auto entryOf) {
+        // The headers this far ahead are fetched while one is looked at: the
+        // block is larger than the caches near the core.
+        constexpr uint32_t kLookAhead = 8;
+        uint32_t k = 0;
+        for (; k < count; ++k)
+        {
+            if (k + kLookAhead < count)
+                __builtin_prefetch(block->Bytes() + (entryOf(k + kLookAhead).offset - start));
+            const TOCEntry& entry = entryOf(k);
+            const uint64_t offset = entry.offset - start;
+            const uint64_t end = offset + kRecordHeaderSize + entry.length;
+            if ((end > readEnd && !ReadThrough(end)) || !each(k, offset, entry.length))
+                break;
+        }
+        return k;
+    });
+    nextSlot = n + walked;
+    return walked;
+}
+
+uint32_t MResourceFile::RangeRead::ReserveAscending(uint32_t n, uint32_t count, uint64_t lowest, uint32_t* lastID)
+{
+    if (block == nullptr || n < nextSlot || n >= total || readFailed || lastID == nullptr ||
+        !block->StartReserving())
+        return 0;
+    const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, total - n));
+    // The loop of every record of a load: straight from the table, its
+    // state in locals, and nothing called but the reading of a next piece.
+    const uint32_t walked = WithEntries(n, [&](auto entryOf) {
+        uint64_t floor = lowest;
+        uint32_t k = 0;
+        for (; k < inRange; ++k)
+        {
+            const TOCEntry& entry = entryOf(k);
+            const uint64_t offset = entry.offset - start;
+            const uint64_t end = offset + kRecordHeaderSize + entry.length;
+            MResource* slot;
+            uint32_t id;
+            // A record that stops the run may leave its slot's reservation
+            // written: it counts for nothing until FinishReserving counts it.
+            if ((end > readEnd && !ReadThrough(end)) ||
+                !block->ReserveRegular(n + k, offset, entry.length, &slot, &id) || id < floor)
+                break;
+            floor = uint64_t(id) + 1;
+        }
+        if (k > 0)
+            *lastID = static_cast<uint32_t>(floor - 1);
+        return k;
+    });
+    nextSlot = n + walked;
+    block->FinishReserving(walked);
+    return walked;
 }
 
 void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** out)
 {
-    const uint64_t size = locations.size();
+    const uint64_t size = total;
     if (block == nullptr || n < nextSlot || n >= size)
     {
         for (uint32_t k = 0; k < count; ++k)
@@ -777,13 +903,15 @@ void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** o
         return;
     }
     const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, size - n));
+    // Looked up once: nothing a run does changes it.
+    const bool foreign = MFile::currentEndianness != MFile::hostEndianness;
     uint32_t done = 0;
     while (done < inRange)
     {
         MResource** piece = out + done;
         const uint32_t first = n + done;
         done += RunRegular(first, inRange - done, [&](uint32_t k, uint64_t offset, uint32_t length) {
-            return (piece[k] = block->TakeRegular(first + k, offset, length)) != nullptr;
+            return (piece[k] = block->TakeRegular(first + k, offset, length, foreign)) != nullptr;
         });
         if (done < inRange)
         {
@@ -798,9 +926,9 @@ void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** o
 
 MResource* MResourceFile::RangeRead::Take(uint32_t n)
 {
-    if (n >= locations.size())
+    if (n >= total)
         return nullptr;
-    const uint32_t index = locations[n].index;
+    const uint32_t index = IndexOf(n);
     if (block == nullptr || n < nextSlot)
         return file->GetResourceByIndex(index);
     const TOCEntry& entry = file->tableOfContents[index];

@@ -82,6 +82,14 @@ public:
     };
     bool GetResourceIndexesInRange(uint32_t type, uint32_t lowestID, uint32_t highestID,
                                    std::vector<ResourceLocation>* locations, RangeSpan* span = nullptr);
+    // The same entries when they are one run of the sorted table with every
+    // ID once, as they are in any file this program writes: table indexes
+    // [*first, *first + *count), with `span` as above. Nothing is listed
+    // entry by entry. False, quietly and setting nothing, when the file is
+    // not open for reading, its table is not sorted or an ID of the range
+    // appears twice: GetResourceIndexesInRange then gives the entries.
+    bool GetResourceRunInRange(uint32_t type, uint32_t lowestID, uint32_t highestID, uint32_t* first,
+                               uint32_t* count, RangeSpan* span);
 
     // The records of `locations` (as GetResourceIndexesInRange gives them)
     // read into one block (MResourceBlock) when they lie close together in
@@ -99,6 +107,10 @@ public:
         // these locations (saving a pass over them).
         RangeRead(MResourceFile* file, const std::vector<ResourceLocation>& locations,
                   const RangeSpan* span = nullptr);
+        // The records of table entries [first, first + count), a run that
+        // GetResourceRunInRange gave with `span`: locations[n] is then entry
+        // first + n and its ID.
+        RangeRead(MResourceFile* file, uint32_t first, uint32_t count, const RangeSpan& span);
         ~RangeRead();
         RangeRead(const RangeRead&) = delete;
         RangeRead& operator=(const RangeRead&) = delete;
@@ -122,6 +134,19 @@ public:
         // not read into one block). The next record is Take's.
         template <class Accept>
         uint32_t ReserveEach(uint32_t n, uint32_t count, Accept&& accept);
+        // ReserveEach for a reader that only appends: from locations[n] on,
+        // up to `count` records are reserved while each is one ReserveEach
+        // would reserve and its ID lies above the one before (the first's
+        // at or above `lowest`), with nothing called per record. Returns how
+        // many; the last one's ID goes to `lastID`. Reserved record n + k
+        // lies in slot Block()->Slot(n + k). The next record, which
+        // stopped the run, is ReserveEach's or Take's.
+        uint32_t ReserveAscending(uint32_t n, uint32_t count, uint64_t lowest, uint32_t* lastID);
+        // The ID of locations[n] (n below the number of locations).
+        uint32_t LocationID(uint32_t n) const
+        {
+            return list != nullptr ? list[n].id : file->tableOfContents[runFirst + n].id;
+        }
         // The block reserved slots lie in; null when there is none.
         MResourceBlock* Block() const { return block; }
         // Whether the records come from one block (read in a few large
@@ -142,8 +167,21 @@ public:
         template <class Each>
         uint32_t RunRegular(uint32_t n, uint32_t count, Each each);
 
+        // Sets up the block for the records of the locations.
+        void Start(const RangeSpan& span);
+        // The table index of locations[n].
+        uint32_t IndexOf(uint32_t n) const { return list != nullptr ? list[n].index : runFirst + n; }
+        // walk(entryOf), where entryOf(k) is the table entry of
+        // locations[n + k]: the loops over every record of a load, each
+        // made once for a run of the table and once for listed locations.
+        template <class Walk>
+        uint32_t WithEntries(uint32_t n, Walk&& walk) const;
+
         MResourceFile* file;
-        const std::vector<ResourceLocation>& locations;
+        // The caller's locations, or null for the run of table entries from runFirst on.
+        const ResourceLocation* list = nullptr;
+        uint32_t runFirst = 0;
+        uint32_t total = 0;
         MResourceBlock* block = nullptr;
         // The file position of the block's first byte.
         uint64_t start = 0;
@@ -278,26 +316,47 @@ private:
 template <class Accept>
 uint32_t MResourceFile::RangeRead::ReserveEach(uint32_t n, uint32_t count, Accept&& accept)
 {
-    const uint64_t size = locations.size();
+    const uint64_t size = total;
     if (block == nullptr || n < nextSlot || n >= size || readFailed || !block->StartReserving())
         return 0;
     const auto inRange = static_cast<uint32_t>(count < size - n ? count : size - n);
     // Straight from the table in memory: this runs for every record of a load.
+    const uint32_t walked = WithEntries(n, [&](auto entryOf) {
+        // The headers this far ahead are fetched while one is looked at.
+        constexpr uint32_t kLookAhead = 8;
+        const uint8_t* bytes = block->Bytes() + offsetof(ResourceLayout::RecordHeader, id);
+        uint32_t k = 0;
+        for (; k < inRange; ++k)
+        {
+            if (k + kLookAhead < inRange)
+                __builtin_prefetch(bytes + (entryOf(k + kLookAhead).offset - start));
+            const ResourceLayout::TOCEntry& entry = entryOf(k);
+            const uint64_t offset = entry.offset - start;
+            const uint64_t end = offset + sizeof(ResourceLayout::RecordHeader) + entry.length;
+            MResource* slot;
+            uint32_t id;
+            if ((end > readEnd && !ReadThrough(end)) ||
+                !block->ReserveRegular(n + k, offset, entry.length, &slot, &id))
+                break;
+            accept(n + k, slot, id);
+        }
+        return k;
+    });
+    nextSlot = n + walked;
+    block->FinishReserving(walked);
+    return walked;
+}
+
+template <class Walk>
+uint32_t MResourceFile::RangeRead::WithEntries(uint32_t n, Walk&& walk) const
+{
     const ResourceLayout::TOCEntry* table = file->tableOfContents;
-    const ResourceLocation* location = locations.data() + n;
-    uint32_t k = 0;
-    for (; k < inRange; ++k)
+    if (list == nullptr)
     {
-        const ResourceLayout::TOCEntry& entry = table[location[k].index];
-        const uint64_t offset = entry.offset - start;
-        const uint64_t end = offset + sizeof(ResourceLayout::RecordHeader) + entry.length;
-        MResource* slot;
-        uint32_t id;
-        if ((end > readEnd && !ReadThrough(end)) || !block->ReserveRegular(n + k, offset, entry.length, &slot, &id))
-            break;
-        accept(n + k, slot, id);
+        const ResourceLayout::TOCEntry* run = table + runFirst + n;
+        return walk([run](uint32_t i) -> const ResourceLayout::TOCEntry& { return run[i]; });
     }
-    nextSlot = n + k;
-    block->FinishReserving(k);
-    return k;
+    const ResourceLocation* location = list + n;
+    return walk(
+        [table, location](uint32_t i) -> const ResourceLayout::TOCEntry& { return table[location[i].index]; });
 }

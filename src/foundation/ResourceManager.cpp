@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "Logger.h"
@@ -269,9 +270,16 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
     // costs the records found (plus a search), never the width of the ID range
     // times the entries, and no record is looked up twice. Among entries of
     // equal type and ID only the first is read, as GetResource reads it.
+    //
+    // While nothing is logged, a range that is one run of the table with
+    // every ID once (any file this program writes) is read as that run,
+    // without listing its entries first.
+    const bool quiet = !LoggerActive();
     std::vector<MResourceFile::ResourceLocation> locations;
     MResourceFile::RangeSpan span;
-    if (!file->GetResourceIndexesInRange(resourceType, firstID, lastID, &locations, &span))
+    uint32_t runFirst = 0, runCount = 0;
+    const bool asRun = quiet && file->GetResourceRunInRange(resourceType, firstID, lastID, &runFirst, &runCount, &span);
+    if (!asRun && !file->GetResourceIndexesInRange(resourceType, firstID, lastID, &locations, &span))
     {
         TRACE_FAILURE();
         return false;
@@ -283,9 +291,13 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
     // first asked for, as the load would have made it (what AddResourceSorted
     // would do with it, minus its trace lines). With the log on, every record
     // takes the long way, so the log reads as it always has.
-    MResourceFile::RangeRead range(file, locations, &span);
-    const auto total = static_cast<uint32_t>(locations.size());
-    const bool quiet = !LoggerActive();
+    std::optional<MResourceFile::RangeRead> read;
+    if (asRun)
+        read.emplace(file, runFirst, runCount, span);
+    else
+        read.emplace(file, locations, &span);
+    MResourceFile::RangeRead& range = *read;
+    const auto total = asRun ? runCount : static_cast<uint32_t>(locations.size());
     MResourceBlock* block = quiet && setAside ? range.Block() : nullptr;
     if (block != nullptr)
         table.ReservedEntries().Hold(block);
@@ -315,13 +327,38 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
     {
         if (block != nullptr)
         {
-            number += range.ReserveEach(number, total - number, [&](uint32_t at, MResource* slot, uint32_t id) {
-                place(slot, id, true);
-                if (callback != nullptr)
-                    callback(at, locations[at].id, true);
-            });
-            if (number == total)
-                continue;
+            if (callback == nullptr)
+            {
+                // Records that go to the end of the table in turn are set
+                // aside as a run and appended together; the first that does
+                // not (or, when none does, the next record) goes the way of
+                // one by one below.
+                uint32_t lastID = 0;
+                const uint32_t room = table.Capacity() - held;
+                const uint32_t run = range.ReserveAscending(number, std::min(total - number, room), lowestFree, &lastID);
+                if (run > 0)
+                {
+                    table.AppendReservedRun(block->Slot(number), run);
+                    held += run;
+                    lowestFree = uint64_t(lastID) + 1;
+                    number += run;
+                    continue;
+                }
+                const uint32_t one =
+                    range.ReserveEach(number, 1, [&](uint32_t, MResource* slot, uint32_t id) { place(slot, id, true); });
+                number += one;
+                if (one > 0)
+                    continue;
+            }
+            else
+            {
+                number += range.ReserveEach(number, total - number, [&](uint32_t at, MResource* slot, uint32_t id) {
+                    place(slot, id, true);
+                    callback(at, range.LocationID(at), true);
+                });
+                if (number == total)
+                    continue;
+            }
         }
         // Made now: a run at a time while nothing is logged, else one by one
         // with every line. (A record that could not be set aside comes here
@@ -337,7 +374,7 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
             if (resource != nullptr)
                 place(resource, resource->GetResourceID(), false);
             if (callback != nullptr)
-                callback(number + k, locations[number + k].id, resource != nullptr);
+                callback(number + k, range.LocationID(number + k), resource != nullptr);
         }
         number += count;
     }

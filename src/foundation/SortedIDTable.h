@@ -204,6 +204,18 @@ public:
         slots[size++] = reinterpret_cast<Entry*>(reinterpret_cast<uintptr_t>(place) | 1);
     }
 
+    // AppendReserved for each of the `count` places first, first + 1, ...
+    // in turn.
+    void AppendReservedRun(Entry* first, uint32_t count)
+    {
+        static_assert(kReserves);
+        const auto address = reinterpret_cast<uintptr_t>(first);
+        Entry** end = slots + size;
+        for (uint32_t k = 0; k < count; k++)
+            end[k] = reinterpret_cast<Entry*>((address + uintptr_t(k) * sizeof(Entry)) | 1);
+        size += count;
+    }
+
     // Takes the entries [begin, end) out of the table (not destroying them;
     // a reserved one, which nobody else can hold yet, is let go), moving the
     // later ones down and clearing the freed slots.

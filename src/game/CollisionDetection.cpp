@@ -11,6 +11,7 @@
 #include "EnemyHelicopterList.h"
 #include "EnemyRogue.h"
 #include "EnemyRogueList.h"
+#include "SnakeBossList.h"
 #include "Goody.h"
 #include "GoodyEffects.h"
 #include "GoodyList.h"
@@ -323,6 +324,76 @@ void ProjectileMeetsMapBarrier(Projectile& projectile, uint16_t index)
         projectile.Terminate(true);
 }
 
+// The snake boss of a pool slot while it can be hit (alive or hit); null otherwise.
+SnakeBoss* LiveSnakeBoss(uint16_t index)
+{
+    SnakeBossList* pool = SnakeBossList::snakeBossList;
+    if (pool == nullptr || pool->initialized == 0)
+        return nullptr;
+    SnakeBoss* boss = pool->GetClampedObject(index);
+    if (boss == nullptr || boss->active != 1 || (boss->state != SnakeBoss::kAlive && boss->state != SnakeBoss::kDamaged))
+        return nullptr;
+    return boss;
+}
+
+// A bullet or beam of the player's side against a snake boss: inside the
+// boss's bounding circle, the circle struck grades the damage.
+void ProjectileMeetsSnakeBoss(Projectile& projectile, uint16_t index)
+{
+    SnakeBoss* boss = LiveSnakeBoss(index);
+    if (boss == nullptr)
+        return;
+    const double px = projectile.positionX, py = projectile.positionY;
+    const double dx = px - boss->boundingCentreX, dy = py - boss->boundingCentreY;
+    double cx = 0.0, cy = 0.0, r2 = 0.0;
+    if (dx * dx + dy * dy > boss->boundingRadiusSquared || !boss->IsColliding(px, py, &cx, &cy, &r2))
+        return;
+    double ix = 0.0, iy = 0.0;
+    const double q = ComputeImpact(cx, cy, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
+    const double damage = GradedDamage(Power(projectile), q, r2);
+    if (damage > 0.0)
+        DamageSnakeBoss(boss, damage, px, py, &projectile);
+    projectile.Terminate(false);
+}
+
+// The tentacle a collision entry names, while its owner is alive or hit and
+// it is present and in state 1, 2 or 4. Bits 12 to 15 name the owner's pool
+// (only the snake bosses', 3, is built), bits 4 to 11 the slot and bits 0
+// to 3 the tentacle.
+Tentacle* LiveBossTentacle(uint16_t index)
+{
+    if ((index >> 12) != 3)
+        return nullptr;
+    SnakeBoss* boss = LiveSnakeBoss(static_cast<uint16_t>((index >> 4) & 0xFF));
+    Tentacle* tentacle = boss != nullptr ? boss->TentacleOfNumber(index & 0xF) : nullptr;
+    if (tentacle == nullptr || tentacle->active == 0 ||
+        (tentacle->state != Tentacle::kActive && tentacle->state != Tentacle::kHit &&
+         tentacle->state != Tentacle::kParked))
+        return nullptr;
+    return tentacle;
+}
+
+// A bullet or beam of the player's side against a boss's tentacle: the
+// circle struck grades the damage.
+void ProjectileMeetsTentacle(Projectile& projectile, uint16_t index)
+{
+    Tentacle* tentacle = LiveBossTentacle(index);
+    if (tentacle == nullptr)
+        return;
+    const double px = projectile.positionX, py = projectile.positionY;
+    const double dx = px - tentacle->boxCentreX, dy = py - tentacle->boxCentreY;
+    double cx = 0.0, cy = 0.0;
+    if (dx * dx + dy * dy > tentacle->boundingRadiusSquared || !tentacle->IsColliding(px, py, &cx, &cy))
+        return;
+    double ix = 0.0, iy = 0.0;
+    const double r = tentacle->GetCollisionCircleR();
+    const double q = ComputeImpact(cx, cy, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
+    const double damage = GradedDamage(Power(projectile), q, r * r);
+    if (damage > 0.0)
+        DamageTentacle(tentacle, damage, ix, iy);
+    projectile.Terminate(true);
+}
+
 void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
 {
     switch (entry.family)
@@ -348,10 +419,16 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
     case kCollisionMapBarrier:
         ProjectileMeetsMapBarrier(projectile, entry.index);
         return;
+    case kCollisionSnakeBoss:
+        ProjectileMeetsSnakeBoss(projectile, entry.index);
+        return;
+    case kCollisionTentacle:
+        ProjectileMeetsTentacle(projectile, entry.index);
+        return;
     default:
-        // The families not built yet (bosses, tentacles, air barriers,
-        // ground units) enter nothing; flak and the
-        // enemies' projectiles are not for this pass.
+        // The families not built yet (the air and ground bosses, air
+        // barriers, ground units) enter nothing; flak and the enemies'
+        // projectiles are not for this pass.
         return;
     }
 }

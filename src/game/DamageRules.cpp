@@ -10,6 +10,7 @@
 #include "EnemyHelicopterList.h"
 #include "EnemyRogue.h"
 #include "MessageList.h"
+#include "SnakeBoss.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "Goody.h"
@@ -257,6 +258,30 @@ bool DamageEnemyRogue(EnemyRogue* rogue, double damage, double x, double y, cons
     return true;
 }
 
+bool DamageSnakeBoss(SnakeBoss* boss, double damage, double x, double y, const Projectile* projectile)
+{
+    if (boss == nullptr || !boss->DamageSnakeBoss(damage, x, y))
+        return false;
+    if (projectile == nullptr || projectile->owner != Projectile::kProjectileOwnerPlayer)
+        return true;
+    AddKillScore(boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
+    combatStatistics.Count(kCombatSnakeBossDestroyed);
+    // The blast pushes a near player's aircraft away from the point of impact.
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    if (aircraft != nullptr)
+    {
+        const double dx = aircraft->x - x, dy = aircraft->y - y, d2 = dx * dx + dy * dy;
+        if (d2 < 640000.0)
+        {
+            const double d = std::sqrt(d2);
+            const double magnitude = d > 0.0 ? std::min(100.0 / d * 400.0, 400.0) : 400.0;
+            aircraft->InitiateExtraPush(magnitude, kPi / 2.0 - std::atan2(dy, dx));
+        }
+    }
+    return true;
+}
+
 void DamageParachute(EnemyRogue* rogue, double x, double y, const Projectile* projectile)
 {
     if (rogue == nullptr)
@@ -276,6 +301,11 @@ void DamageParachute(EnemyRogue* rogue, double x, double y, const Projectile* pr
                                                    true, false);
         nextEnemyRogueOuchTime = now + 1.0;
     }
+}
+
+bool DamageTentacle(Tentacle* tentacle, double damage, double x, double y)
+{
+    return tentacle != nullptr && tentacle->DamageTentacle(damage, x, y);
 }
 
 bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact)

@@ -13,6 +13,8 @@
 class EnemyAircraft;
 class EnemyHelicopter;
 class EnemyRogue;
+class SnakeBoss;
+class Tentacle;
 class Goody;
 class Projectile;
 class Teleporter;
@@ -100,6 +102,15 @@ void DamageParachute(EnemyRogue* rogue, double x, double y, const Projectile* pr
 // The pilot's shouts, filled from the strings table when a game begins.
 extern char rogueOuchiesStrings[8][256];
 extern double nextEnemyRogueOuchTime;
+
+// A snake boss hit at (x, y): the part hit (or the whole body) loses the
+// damage; a kill by the player's own shot scores, counts and pushes the
+// player's aircraft away from the blast. True when it was destroyed.
+bool DamageSnakeBoss(SnakeBoss* boss, double damage, double x, double y, const Projectile* projectile);
+
+// A tentacle hit at (x, y): its own rule, for no score; a missing tentacle
+// is no hit. True when it was destroyed.
+bool DamageTentacle(Tentacle* tentacle, double damage, double x, double y);
 
 // The controlled aircraft hit (by anything); true when it was destroyed.
 // Without a controlled aircraft nothing happens.

@@ -18,6 +18,7 @@
 #include "ExtraLayer.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
+#include "SnakeBossList.h"
 #include "FaderList.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -296,6 +297,8 @@ void EmptyPools()
         EmptyEnemyCraft(*EnemyHelicopterList::enemyHelicopterList);
     if (EnemyRogueList::enemyRogueList != nullptr)
         EmptyEnemyCraft(*EnemyRogueList::enemyRogueList);
+    if (SnakeBossList::snakeBossList != nullptr)
+        SnakeBossList::snakeBossList->Empty();
     if (GoodyList::goodyList != nullptr)
         EmptyGoodies(*GoodyList::goodyList);
     if (CloudList::cloudList != nullptr)
@@ -913,6 +916,13 @@ void UpdateGameObjects()
             DebrisList::debrisList->Update();
         extraLayer.Update();
         particleLayer.Update();
+        // The bosses follow the ground families.
+        if (SnakeBossList::snakeBossList != nullptr)
+        {
+            const PlayerAircraft* player = ControlledAircraft();
+            SnakeBossList::snakeBossList->UpdateWithPlayer(player != nullptr, player != nullptr ? player->x : 0.0,
+                                                           player != nullptr ? player->y : 0.0);
+        }
     }
     // The tutorial prompts look at what the updates above moved, frozen or not.
     RunTutorialPrompts();

@@ -13,6 +13,7 @@
 #include "PlayerAircraftList.h"
 #include "Radar.h"
 #include "ShellServices.h"
+#include "SnakeBossList.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "TextRenderer.h"
@@ -137,25 +138,51 @@ void DrawAircraftRow()
     Text(number, kLabelFont, hudPlanesIconX, hudPlanesTextY, kJustifyLeft, 1.0, 1.0, 1.0);
 }
 
-// The boss families the gauge searches, nearest first in the order ground
-// bosses, rogues, snake bosses, air bosses; of them only the rogues have live
-// objects yet (flying ones count). The choice itself is NearestBossCandidate.
-uint32_t GatherBossCandidates(BossGaugeCandidate* candidates, uint32_t capacity)
+// The flying rogues, after `count` candidates already gathered.
+uint32_t GatherRogueCandidates(BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
 {
-    uint32_t count = 0;
     const EnemyRogueList* rogues = EnemyRogueList::enemyRogueList;
-    if (rogues != nullptr && rogues->initialized != 0)
-        for (const auto* rogue = rogues->firstObject; rogue != nullptr && count < capacity; rogue = rogue->nextInList)
-        {
-            if (rogue->active != 1 || rogue->mode != EnemyRogue::kRogueFlying)
-                continue;
-            BossGaugeCandidate& c = candidates[count++];
-            c.x = rogue->x;
-            c.y = rogue->y;
-            c.healthFraction = rogue->maxHitPoints > 0.0 ? rogue->hitPoints / rogue->maxHitPoints : 0.0;
-            c.name = rogue->hasNickname == 1 ? rogue->properties.nickname : nullptr;
-        }
+    if (rogues == nullptr || rogues->initialized == 0)
+        return count;
+    for (const auto* rogue = rogues->firstObject; rogue != nullptr && count < room; rogue = rogue->nextInList)
+    {
+        if (rogue->active != 1 || rogue->mode != EnemyRogue::kRogueFlying)
+            continue;
+        BossGaugeCandidate& c = candidates[count++];
+        c.x = rogue->x;
+        c.y = rogue->y;
+        c.healthFraction = rogue->maxHitPoints > 0.0 ? rogue->hitPoints / rogue->maxHitPoints : 0.0;
+        c.name = rogue->hasNickname == 1 ? rogue->properties.nickname : nullptr;
+    }
     return count;
+}
+
+// The snake bosses alive or hit, at their heads, after `count` candidates
+// already gathered.
+uint32_t GatherSnakeBossCandidates(BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
+{
+    const SnakeBossList* pool = SnakeBossList::snakeBossList;
+    if (pool == nullptr || pool->initialized == 0)
+        return count;
+    for (const auto* boss = pool->firstObject; boss != nullptr && count < room; boss = boss->nextInList)
+    {
+        if (boss->active != 1 || (boss->state != SnakeBoss::kAlive && boss->state != SnakeBoss::kDamaged))
+            continue;
+        BossGaugeCandidate& candidate = candidates[count++];
+        candidate.x = boss->frontX;
+        candidate.y = boss->frontY;
+        candidate.healthFraction = boss->maxHitPoints > 0 ? boss->hitPoints / boss->maxHitPoints : 0.0;
+        candidate.name = boss->hasName == 1 ? boss->displayName : nullptr;
+    }
+    return count;
+}
+
+// The boss families the gauge searches, nearest first in the order ground
+// bosses, rogues, snake bosses, air bosses; the choice itself is
+// NearestBossCandidate.
+uint32_t GatherBossCandidates(BossGaugeCandidate* candidates, uint32_t room)
+{
+    return GatherSnakeBossCandidates(candidates, GatherRogueCandidates(candidates, 0, room), room);
 }
 
 void DrawBossGauge()

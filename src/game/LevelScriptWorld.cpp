@@ -12,6 +12,7 @@
 #include "GoodyList.h"
 #include "LevelScript.h"
 #include "PlayerAircraft.h"
+#include "SnakeBossList.h"
 #include "VideoTimer.h"
 
 namespace {
@@ -129,6 +130,29 @@ bool StartRogue(uint32_t kind, double x, double y, double heading, bool escapes,
     return true;
 }
 
+uint32_t FightingSnakeBosses()
+{
+    const SnakeBossList* pool = SnakeBossList::snakeBossList;
+    return pool != nullptr ? pool->FightingCount() : 0;
+}
+
+// A level's snake boss heads along +y and shakes into place; its name, when
+// it has one, is announced.
+bool StartLevelSnakeBoss(uint32_t kind, double x, double y, const char** name)
+{
+    SnakeBossList* pool = SnakeBossList::snakeBossList;
+    SnakeBoss* started = nullptr;
+    if (pool == nullptr || !pool->StartSnakeBoss(kind, x, y, 0.0, &started) || started == nullptr)
+        return false;
+    started->arrived = 0;
+    started->arrivalStartTime = static_cast<float>(VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0);
+    started->fadeFactor = 1.0f;
+    started->shakeX = started->shakeY = 0.0f;
+    if (started->hasName == 1)
+        *name = started->displayName;
+    return true;
+}
+
 // The current map's boss layer: types 1 to 5 and their usable slots.
 bool BossPlacement(uint32_t bossType, uint32_t slot, double* x, double* y)
 {
@@ -150,6 +174,8 @@ void InstallLevelScriptWorld()
     world.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;
     world.startInvincibility = &StartInvincibility;
     world.startGoody = &StartWaveGoody;
+    world.fightingSnakeBosses = &FightingSnakeBosses;
+    world.startSnakeBoss = &StartLevelSnakeBoss;
     world.bossPlacement = &BossPlacement;
     world.liveRogues = &LiveRogues;
     world.startRogue = &StartRogue;

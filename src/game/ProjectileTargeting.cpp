@@ -8,6 +8,7 @@
 #include "PlayerAircraftList.h"
 #include "Projectile.h"
 #include "ProjectileList.h"
+#include "SnakeBossList.h"
 
 int32_t incomingMissile = 0;
 uint32_t controlledAircraftTargetable = 0;
@@ -52,12 +53,41 @@ void ConsiderEnemyCraft(CraftPool* pool, const Projectile& missile, TargetChoice
     }
 }
 
+// The target points of the snake bosses alive or hit: head, units, tail and
+// tentacles, each while it is an active target.
+void ConsiderSnakeBosses(const Projectile& missile, TargetChoice* choice)
+{
+    const SnakeBossList* pool = SnakeBossList::snakeBossList;
+    if (pool == nullptr || pool->initialized == 0)
+        return;
+    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
+    {
+        if (boss->active != 1 || (boss->state != SnakeBoss::kAlive && boss->state != SnakeBoss::kDamaged))
+            continue;
+        for (uint32_t k = 0; k < boss->targetCount; k++)
+        {
+            double score = 0.0;
+            if (!boss->IsTargetActive(k) ||
+                !missile.IsTargetAcquireable(boss->GetTargetX(k), boss->GetTargetY(k), &score) ||
+                !(score < choice->score) || boss->GetXPointer(k) == nullptr)
+                continue;
+            choice->score = score;
+            choice->alive = boss->GetIsActivePointer(k);
+            choice->acquireable = boss->GetIsAcquireablePointer(k);
+            choice->x = boss->GetXPointer(k);
+            choice->y = boss->GetYPointer(k);
+            choice->radius = boss->GetRadius(k);
+        }
+    }
+}
+
 void AimPlayersMissile(Projectile* missile)
 {
     TargetChoice choice;
     ConsiderEnemyCraft(EnemyAircraftList::enemyAircraftList, *missile, &choice);
     ConsiderEnemyCraft(EnemyHelicopterList::enemyHelicopterList, *missile, &choice);
     ConsiderEnemyCraft(EnemyRogueList::enemyRogueList, *missile, &choice);
+    ConsiderSnakeBosses(*missile, &choice);
     if (choice.alive != nullptr)
         missile->NewTargetAcquired(Projectile::kMissileTargetEnemy, choice.alive, choice.acquireable, choice.x,
                                    choice.y, choice.radius);

@@ -8,6 +8,7 @@
 #include "EnemyAircraft.h"
 #include "EnemyHelicopter.h"
 #include "EnemyRogue.h"
+#include "SnakeBoss.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -113,6 +114,7 @@ void SetEnemyFamiliesFrozen(uint32_t frozen)
     EnemyAircraft::enemyUnitsFrozen = frozen;
     EnemyHelicopter::enemyUnitsFrozen = frozen;
     EnemyRogue::enemyUnitsFrozen = frozen;
+    SnakeBoss::enemyUnitsFrozen = frozen;
     Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = frozen != 0;
 }
 

@@ -17,6 +17,7 @@
 #include "ExtraLayer.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
+#include "SnakeBossList.h"
 #include "GoodyList.h"
 #include "TeleporterList.h"
 #include "MapBarrierList.h"
@@ -169,6 +170,7 @@ void DrawPlayerAircraft()
 
 void DrawAirObjects()
 {
+    GlowsThenBodies(SnakeBossList::snakeBossList, "snake boss glows", "snake bosses");
     GlowsThenBodies(GoodyList::goodyList, "goody glows", "goodies");
     ProjectileList* projectiles = ProjectileList::projectileList;
     if (projectiles != nullptr && projectiles->initialized != 0 && projectiles->Count() > 0 &&

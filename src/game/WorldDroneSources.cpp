@@ -7,6 +7,7 @@
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
 #include "PlayerAircraftList.h"
+#include "SnakeBossList.h"
 #include "TeleporterList.h"
 
 namespace {
@@ -33,6 +34,11 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
     case soundSourceTeleporter:
     {
         const TeleporterList* pool = TeleporterList::teleporterList;
+        return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
+    }
+    case soundSourceSnakeBoss:
+    {
+        const SnakeBossList* pool = SnakeBossList::snakeBossList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
     case soundSourceAmbient:
@@ -87,6 +93,27 @@ bool TeleporterObject(uint32_t index, DroneSourceObject* out)
     return true;
 }
 
+// A snake boss's drone comes from its head while it is in play; its state is
+// the mode (the destroyed state ends the drone).
+bool SnakeBossObject(uint32_t index, DroneSourceObject* out)
+{
+    const SnakeBossList* pool = SnakeBossList::snakeBossList;
+    if (pool == nullptr || pool->initialized == 0 || index > 0xFFFFu)
+        return false;
+    const SnakeBoss* boss = pool->GetObject(static_cast<uint16_t>(index));
+    if (boss == nullptr)
+        return false;
+    const SnakeBossReference& drone = boss->properties.droneSound;
+    *out = DroneSourceObject{};
+    out->alive = boss->active == 1;
+    out->mode = boss->state;
+    out->hasDrone = drone.used == 1 && drone.index != SnakeBossLayout::kNone;
+    out->droneCategory = out->hasDrone ? drone.index : SoundLoops::kNoCategory;
+    out->x = boss->frontX;
+    out->y = boss->frontY;
+    return true;
+}
+
 // An emitter of the map's ambient sound layer: heard while its sound was found.
 bool AmbientEmitterObject(uint32_t index, DroneSourceObject* out)
 {
@@ -118,6 +145,8 @@ bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObjec
         return TeleporterObject(index, out);
     if (type == soundSourceAmbient)
         return AmbientEmitterObject(index, out);
+    if (type == soundSourceSnakeBoss)
+        return SnakeBossObject(index, out);
     return false;
 }
 

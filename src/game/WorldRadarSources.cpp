@@ -9,6 +9,7 @@
 #include "GoodyList.h"
 #include "MapBarrierList.h"
 #include "Radar.h"
+#include "SnakeBossList.h"
 #include "TeleporterList.h"
 #include "TutorialPrompts.h"
 
@@ -136,6 +137,38 @@ void VisitMapBarriers(RadarObjectVisitor visitor, void* context)
     }
 }
 
+// Snake bosses not destroyed: the head (variant 1), every body unit and the
+// tail when it has one.
+void VisitSnakeBosses(RadarObjectVisitor visitor, void* context)
+{
+    const SnakeBossList* pool = SnakeBossList::snakeBossList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
+    {
+        if (boss->active != 1 || boss->state == SnakeBoss::kDestroyed || boss->state == SnakeBoss::kInactive)
+            continue;
+        RadarObject object;
+        object.x = boss->headCentreX;
+        object.y = boss->headCentreY;
+        object.variant = 1;
+        visitor(context, object);
+        object.variant = 0;
+        for (uint32_t k = 0; k < boss->properties.unitCount && k < SnakeBossLayout::kMaxUnits; k++)
+        {
+            object.x = boss->units[k].centreX;
+            object.y = boss->units[k].centreY;
+            visitor(context, object);
+        }
+        if (boss->tailSpriteReady != 0)
+        {
+            object.x = boss->tailCentreX;
+            object.y = boss->tailCentreY;
+            visitor(context, object);
+        }
+    }
+}
+
 void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
     if (family == kRadarEnemyAircraft)
@@ -150,6 +183,8 @@ void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
         VisitTeleporters(visitor, context);
     else if (family == kRadarMapBarriers)
         VisitMapBarriers(visitor, context);
+    else if (family == kRadarSnakeBosses)
+        VisitSnakeBosses(visitor, context);
 }
 
 // The goodies the tutorial may point at: active and arrived, in pool order,

@@ -539,6 +539,8 @@ bool InitializeGlobals()
     enemyHelicopterManager.Initialize();
     // The helicopters read the same settings as the aircraft.
     enemyHelicopterList.settings = enemyAircraftList.settings;
+    // So do the snake bosses (their pool lends its copy to every boss).
+    snakeBossList.settings = enemyAircraftList.settings;
     enemyHelicopterList.Initialize();
     // So do the rogues (their pool was made ready earlier; they read the settings live).
     enemyRogueList.settings = enemyAircraftList.settings;

@@ -9,9 +9,11 @@
 #include <csignal>
 #include <filesystem>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -225,6 +227,65 @@ TEST_F(MFileTest, OpeningRulesAndMessages)
     ASSERT_TRUE(file.OpenFile(&folder, "new.dat", MFile::MFileWriteMode));
     ASSERT_TRUE(file.CloseFile());
     EXPECT_EQ(TempFolder::ReadFile(temp.Join("new.dat")), "");
+}
+
+// With the log off a file is opened for reading without looking it up first:
+// the outcome is the one the full way gives with the log on, for a file,
+// what is not one and what is not there.
+TEST_F(MFileTest, ReadingOpensAlikeWithTheLogOnAndOff)
+{
+    temp.WriteFile("data.dat", "twelve bytes");
+    temp.MakeFolder("AFolder");
+    // A folder replaced by a file after its path was taken.
+    FSRef replacedReference{temp.MakeFolder("Replaced")};
+    MPath fileAsFolder;
+    ASSERT_TRUE(fileAsFolder.InitializePathFromDirectoryFSRef(&replacedReference));
+    std::filesystem::remove(replacedReference.path);
+    temp.WriteFile("Replaced", "x");
+    struct Case
+    {
+        const char* name;
+        MPath* in;
+        const char* fileName;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a file", &folder, "data.dat", true},
+        {"a file of a longer name, cut", &folder, "data.datXXXXXXXXXXXXXXXXXXXXXXXXXXXX", false},
+        {"a folder", &folder, "AFolder", false},
+        {"the folder itself", &folder, ".", false},
+        {"a missing file", &folder, "missing.dat", false},
+        {"above the folder", &folder, "../data.dat", false},
+        {"in a file", &fileAsFolder, "data.dat", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto open = [&](bool logged) {
+            std::unique_ptr<LogCapture> log(logged ? new LogCapture : nullptr);
+            MFile file;
+            const bool opened = file.OpenFile(c.in, c.fileName, MFile::MFileReadMode);
+            std::string read;
+            if (opened)
+            {
+                char buffer[32] = {};
+                uint32_t count = file.GetFileSize();
+                EXPECT_TRUE(count < sizeof buffer && file.ReadData(buffer, &count));
+                read.assign(buffer, count);
+                EXPECT_STREQ(file.Name().Data(), c.fileName);
+                EXPECT_TRUE(file.CloseFile());
+            }
+            EXPECT_EQ(file.IsOpen(), false);
+            return std::make_pair(opened, read);
+        };
+        const auto logged = open(true);
+        EXPECT_EQ(open(false), logged);
+        EXPECT_EQ(logged.first, c.opens);
+        if (c.opens)
+        {
+            EXPECT_EQ(logged.second, "twelve bytes");
+        }
+    }
 }
 
 TEST_F(MFileTest, LongNamesAreCutToThirtyOneCharacters)

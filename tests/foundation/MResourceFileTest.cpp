@@ -15,6 +15,7 @@
 #include <functional>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -580,6 +581,75 @@ TEST_F(MResourceFileTest, RangeReadGivesWhatReadingByIndexGives)
     }
 }
 
+// A range that is one run of the sorted table, every ID once, is given as
+// that run: the entries and span the listing gives. Anything else (a
+// repeated ID, a table out of order, a file not open) is refused quietly,
+// for the listing to give.
+TEST_F(MResourceFileTest, ARangeThatIsOneRunOfTheTableIsGivenAsThatRun)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint32_t> ids; // added in this order, of type SPRT, with a GAME record among them
+        bool keepAddOrder;
+        uint32_t lowest, highest;
+        bool asRun;
+    };
+    const Case cases[] = {
+        {"IDs once each", {5, 6, 7, 9, 12}, false, 0, 100, true},
+        {"part of them", {5, 6, 7, 9, 12}, false, 6, 9, true},
+        {"none in the range", {5, 6, 7}, false, 8, 100, true},
+        {"an ID twice", {5, 6, 6, 7}, false, 0, 100, false},
+        {"an ID twice outside the range", {5, 6, 6, 7, 8}, false, 7, 8, true},
+        {"a table out of order", {7, 5, 6}, true, 0, 100, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ContainerBuilder builder(kBigEndian);
+        for (uint32_t i = 0; i < c.ids.size(); ++i)
+        {
+            builder.Add(kSPRT, c.ids[i], std::vector<uint8_t>(16 + 8 * i, static_cast<uint8_t>(i)));
+            if (i == 1)
+                builder.Add(kGAME, 6, Bytes("among them"));
+        }
+        if (c.keepAddOrder)
+            builder.KeepAddOrder();
+        Write("Run.orvx", builder.Build());
+        MResourceFile file;
+        uint32_t first = 99, count = 99;
+        MResourceFile::RangeSpan runSpan;
+        {
+            LogCapture log;
+            const std::string before = log.Content();
+            EXPECT_FALSE(file.GetResourceRunInRange(kSPRT, c.lowest, c.highest, &first, &count, &runSpan));
+            EXPECT_EQ(log.Content(), before);
+        }
+        ASSERT_TRUE(file.OpenResourceFile(&path, "Run.orvx"));
+        std::vector<MResourceFile::ResourceLocation> locations;
+        MResourceFile::RangeSpan listedSpan;
+        ASSERT_TRUE(file.GetResourceIndexesInRange(kSPRT, c.lowest, c.highest, &locations, &listedSpan));
+        ASSERT_EQ(file.GetResourceRunInRange(kSPRT, c.lowest, c.highest, &first, &count, &runSpan), c.asRun);
+        if (!c.asRun)
+        {
+            EXPECT_EQ(first, 99u);
+            EXPECT_EQ(count, 99u);
+            continue;
+        }
+        ASSERT_EQ(count, locations.size());
+        for (uint32_t n = 0; n < count; ++n)
+        {
+            EXPECT_EQ(first + n, locations[n].index);
+            uint32_t id = 0;
+            ASSERT_TRUE(file.GetResourceInformation(first + n, nullptr, &id, nullptr));
+            EXPECT_EQ(id, locations[n].id);
+        }
+        EXPECT_EQ(runSpan.first, listedSpan.first);
+        EXPECT_EQ(runSpan.end, listedSpan.end);
+        EXPECT_EQ(runSpan.held, listedSpan.held);
+    }
+}
+
 // Records taken a run at a time are the ones Take gives one by one, over a
 // range several read pieces long, with records among them that cannot be
 // taken from the block as they lie: misaligned data, a header that disagrees
@@ -632,40 +702,55 @@ TEST_F(MResourceFileTest, RecordsTakenInRunsAreTheOnesTakenOneByOne)
         for (const auto& location : locations)
             expected.emplace_back(file.GetResourceByIndex(location.index));
 
-        std::vector<std::unique_ptr<MResource>> taken(kCount + 3);
-        LogCapture log;
+        // The read of the listed locations, or of the run of the table they are.
+        for (bool asRun : {false, true})
         {
-            MResourceFile::RangeRead range(&file, locations);
-            EXPECT_TRUE(range.InOneBlock());
-            std::vector<MResource*> run(c.runLength);
-            for (uint32_t n = 0; n < kCount + 3; n += c.runLength)
+            SCOPED_TRACE(asRun ? "as a run of the table" : "listed");
+            std::vector<std::unique_ptr<MResource>> taken(kCount + 3);
+            LogCapture log;
             {
-                range.TakeRun(n, c.runLength, run.data());
-                for (uint32_t k = 0; k < c.runLength && n + k < taken.size(); ++k)
-                    taken[n + k].reset(run[k]);
+                uint32_t first = 0, count = 0;
+                MResourceFile::RangeSpan span;
+                ASSERT_TRUE(file.GetResourceRunInRange(kSPRT, 0, 100000, &first, &count, &span));
+                ASSERT_EQ(count, kCount);
+                std::optional<MResourceFile::RangeRead> read;
+                if (asRun)
+                    read.emplace(&file, first, count, span);
+                else
+                    read.emplace(&file, locations);
+                MResourceFile::RangeRead& range = *read;
+                EXPECT_TRUE(range.InOneBlock());
+                EXPECT_EQ(range.LocationID(kCount - 1), locations[kCount - 1].id);
+                std::vector<MResource*> run(c.runLength);
+                for (uint32_t n = 0; n < kCount + 3; n += c.runLength)
+                {
+                    range.TakeRun(n, c.runLength, run.data());
+                    for (uint32_t k = 0; k < c.runLength && n + k < taken.size(); ++k)
+                        taken[n + k].reset(run[k]);
+                }
             }
+            size_t copied = 0;
+            for (uint32_t n = 0; n < kCount; ++n)
+            {
+                SCOPED_TRACE(n);
+                ASSERT_EQ(taken[n] == nullptr, expected[n] == nullptr);
+                if (taken[n] == nullptr)
+                    continue;
+                copied += taken[n]->SharesLoadBlock() ? 0 : 1;
+                ASSERT_EQ(std::memcmp(taken[n]->GetResourceEntryPointer(), expected[n]->GetResourceEntryPointer(),
+                                      kRecordHeaderSize),
+                          0);
+                ASSERT_EQ(DataOf(*taken[n]), DataOf(*expected[n]));
+            }
+            for (uint32_t n = kCount; n < taken.size(); ++n)
+                EXPECT_EQ(taken[n], nullptr);
+            EXPECT_EQ(expected[c.disagreeingHeader] == nullptr, c.disagreeingHeader != 0);
+            // The records that could not stay in the block are the ones logged.
+            EXPECT_EQ(log.Count("Successfully read resource from file."), copied);
+            EXPECT_EQ(log.Contains("but only 128 remain in the file"), c.disagreeingHeader != 0);
+            EXPECT_EQ(copied == 0, c.oddLengthEvery == 0);
         }
         EXPECT_TRUE(file.CloseResourceFile());
-        size_t copied = 0;
-        for (uint32_t n = 0; n < kCount; ++n)
-        {
-            SCOPED_TRACE(n);
-            ASSERT_EQ(taken[n] == nullptr, expected[n] == nullptr);
-            if (taken[n] == nullptr)
-                continue;
-            copied += taken[n]->SharesLoadBlock() ? 0 : 1;
-            ASSERT_EQ(std::memcmp(taken[n]->GetResourceEntryPointer(), expected[n]->GetResourceEntryPointer(),
-                                  kRecordHeaderSize),
-                      0);
-            ASSERT_EQ(DataOf(*taken[n]), DataOf(*expected[n]));
-        }
-        for (uint32_t n = kCount; n < taken.size(); ++n)
-            EXPECT_EQ(taken[n], nullptr);
-        EXPECT_EQ(expected[c.disagreeingHeader] == nullptr, c.disagreeingHeader != 0);
-        // The records that could not stay in the block are the ones logged.
-        EXPECT_EQ(log.Count("Successfully read resource from file."), copied);
-        EXPECT_EQ(log.Contains("but only 128 remain in the file"), c.disagreeingHeader != 0);
-        EXPECT_EQ(copied == 0, c.oddLengthEvery == 0);
     }
 }
 

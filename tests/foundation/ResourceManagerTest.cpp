@@ -251,6 +251,8 @@ TEST_P(ResourceManagerFileTest, TheFirstOfEqualTypeAndIDIsTheOneRead)
 // already loaded, one jumps far ahead, one falls below every other; a record
 // of odd length leaves the data of those after it misaligned; the manager
 // holds a record already and has room for fewer than the range holds.
+// With the log off, a load without a progress callback (records set aside a
+// run at a time) gives that table too.
 TEST_P(ResourceManagerFileTest, LoadGivesTheSameTableWithTheLogOnAndOff)
 {
     const int order = GetParam();
@@ -288,7 +290,7 @@ TEST_P(ResourceManagerFileTest, LoadGivesTheSameTableWithTheLogOnAndOff)
             std::vector<std::string> records;
             std::vector<CallbackCall> calls;
         };
-        const auto load = [&](bool logged) {
+        const auto load = [&](bool logged, bool withCallback = true) {
             ResourceManager loading;
             EXPECT_TRUE(loading.Initialize(kTest, kFirst, held.capacity));
             EXPECT_TRUE(loading.AddResource(MakeResource(held.heldID)));
@@ -296,7 +298,8 @@ TEST_P(ResourceManagerFileTest, LoadGivesTheSameTableWithTheLogOnAndOff)
             EXPECT_TRUE(opened.OpenResourceFile(&folder.path, "test.orvx"));
             callbackCalls.clear();
             std::unique_ptr<LogCapture> log(logged ? new LogCapture : nullptr);
-            EXPECT_TRUE(loading.AddResourcesFromFile(&opened, kFirst, kFirst + kCount - 1, RecordCallback));
+            EXPECT_TRUE(loading.AddResourcesFromFile(&opened, kFirst, kFirst + kCount - 1,
+                                                     withCallback ? RecordCallback : nullptr));
             if (log != nullptr)
             {
                 EXPECT_EQ(log->Count("Successfully read resource from file."), kCount);
@@ -315,9 +318,13 @@ TEST_P(ResourceManagerFileTest, LoadGivesTheSameTableWithTheLogOnAndOff)
         };
         const Loaded quiet = load(false);
         const Loaded logged = load(true);
+        const Loaded uncalled = load(false, false);
         EXPECT_EQ(quiet.ids, logged.ids);
         EXPECT_EQ(quiet.records, logged.records);
         EXPECT_EQ(quiet.calls, logged.calls);
+        EXPECT_EQ(uncalled.ids, logged.ids);
+        EXPECT_EQ(uncalled.records, logged.records);
+        EXPECT_TRUE(uncalled.calls.empty());
         ASSERT_EQ(quiet.calls.size(), kCount);
         // The held record and the range, less the repeated IDs, as room allows.
         const uint32_t repeats = held.heldID == 1150 ? 2 : 1;

@@ -436,8 +436,8 @@ TEST_F(CollisionPassTest, AShipThatCannotBeTargetedIsNotLockedOn)
 // Families not built yet: their rules and contacts join these tests with them.
 TEST(CollisionFamiliesNotBuiltTest, RoguesGroundUnitsBarriersAndBosses)
 {
-    GTEST_SKIP() << "ground units and flak, air barriers, tentacles and the air, "
-                    "ground and snake bosses (with the air boss split) are not built yet";
+    GTEST_SKIP() << "ground units and flak, air barriers and the air and ground bosses (with the air "
+                    "boss split) are not built yet";
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "SavedGlobals.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
+#include "SnakeBossList.h"
 #include "SoundEffects.h"
 #include "SoundLoops.h"
 #include "WarpNexus.h"
@@ -91,6 +92,14 @@ protected:
         enemyRogueList.Update();
     }
 
+    static void DestroyEverySnakeBoss()
+    {
+        for (SnakeBoss* boss = snakeBossList.GetFirstLinkedObject(); boss != nullptr;
+             boss = snakeBossList.GetNextLinkedObject())
+            if (boss->state == SnakeBoss::kAlive || boss->state == SnakeBoss::kDamaged)
+                boss->PreDestroy();
+    }
+
     // Plays the current level: waits for the arrival and the one reinforcement
     // wave the level needs, shoots down whatever flies until the level is
     // complete, and flies level into the warp point.
@@ -113,14 +122,16 @@ protected:
             },
             5.0));
 
-        // No bosses, no components: straight on to the final wave and the
-        // warp point, past the rogue phase where a level has one.
+        // A level's snake boss falls as soon as it comes; no components: on to
+        // the final wave and the warp point, past the rogue phase where a
+        // level has one.
         ASSERT_TRUE(StepUntil(
             [] {
                 ShootDownEveryEnemy();
+                DestroyEverySnakeBoss();
                 return gameLevelMode == LevelWarpApproach;
             },
-            30.0))
+            40.0))
             << gameLevelMode;
         EXPECT_EQ(warpIsReady, 1);
         PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;

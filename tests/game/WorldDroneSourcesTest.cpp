@@ -14,6 +14,7 @@
 #include "MusicTrackPlayer.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "SnakeBossList.h"
 #include "SoundLoops.h"
 #include "TeleporterList.h"
 #include "WorldDroneSources.h"
@@ -72,14 +73,18 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     // No kind of the player's aircraft carries an engine loop.
     EXPECT_EQ(soundLoops.playerChannel.state, soundLoopsIdle);
 
-    // The enemy aircraft, helicopter, teleporter and rogue pools are the families of the world yet.
+    // The enemy aircraft, helicopter, teleporter, rogue and snake boss pools are the families of the world yet.
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyAircraft), EnemyAircraftList::kPoolSize);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyHelicopter), EnemyHelicopterList::kPoolSize);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceTeleporter), TeleporterList::kCapacity);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceRogue), EnemyRogueList::kPoolSize);
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceSnakeBoss), SnakeBossList::kPoolSize);
+    DroneSourceObject idle;
+    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceSnakeBoss, 0, &idle));
+    EXPECT_FALSE(idle.alive) << "no snake boss is in play";
     for (uint32_t type = soundSourceEnemyHelicopter + 1; type < soundSourceAmbient; ++type)
     {
-        if (type == soundSourceTeleporter || type == soundSourceRogue)
+        if (type == soundSourceTeleporter || type == soundSourceRogue || type == soundSourceSnakeBoss)
             continue;
         DroneSourceObject object;
         EXPECT_EQ(worldDroneSources.count(nullptr, type), 0u) << type;

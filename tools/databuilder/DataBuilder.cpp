@@ -361,6 +361,8 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildEnemyHelicopters(records))
         return false;
+    if (!BuildSnakeBosses(records))
+        return false;
     if (!BuildGoodies(records))
         return false;
     if (!BuildClouds(records))
@@ -487,6 +489,10 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
             level.enemyHelicopterMaximum[1] = 2;
             level.enemyHelicopterCount = 2;
             level.maximumEnemyHelicopters = 6;
+            // And the Marsh Serpent (SnakeBossPlans.cpp) once they are beaten.
+            level.snakeBossActive[0] = 1;
+            level.snakeBossID[0] = 1000;
+            level.snakeBossCount = 1;
         }
         if (plan.reinforcementWaves > 0)
         {

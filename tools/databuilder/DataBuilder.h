@@ -123,6 +123,8 @@ private:
     bool BuildEnemyAircraft(std::vector<Record>& records);
     // The enemy helicopter kinds and their sheets (HelicopterPlans.cpp).
     bool BuildEnemyHelicopters(std::vector<Record>& records);
+    // The snake boss kind and its sheets (SnakeBossPlans.cpp).
+    bool BuildSnakeBosses(std::vector<Record>& records);
     // The demo scenario's goody records and their sheets (GoodyPlans.cpp).
     bool BuildGoodies(std::vector<Record>& records);
     // The demo scenario's cloud records and their sheets (CloudPlans.cpp).

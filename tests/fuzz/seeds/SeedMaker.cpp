@@ -290,6 +290,8 @@ void ScenarioSeeds(const fs::path& scenario)
             Put("TentacleRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("CARR")) // byte 0 clear: big-endian, the bytes as they are
             Put("CarrierRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("ESBS")) // byte 0 clear: big-endian, the bytes as they are
+            Put("SnakeBossRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         // Map barriers, big-endian (bit 0): bit 1 clear for the records, set for the layer.
         if (record.type == FourCharCode("MBAR"))
             Put("MapBarrierFuzz", name, Prefixed({bigEndian}, record.data.data(), record.data.size()));

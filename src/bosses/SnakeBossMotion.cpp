@@ -1,0 +1,533 @@
+// A snake boss's world step: steering the head, dragging the body, the
+// collision field, smoke, launch bays, arrival, dying, trails and the pilot's
+// radio messages.
+#include "SnakeBoss.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Collisions.h"
+#include "EnemyAircraftList.h"
+#include "ExplosionManager.h"
+#include "HudItems.h"
+#include "ParticleList.h"
+#include "PlayerAircraftList.h"
+#include "RandomNumber.h"
+#include "VideoTimer.h"
+
+using namespace SnakeBossLayout;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+
+double WrapPi(double angle)
+{
+    if (angle > kPi)
+        angle -= kTwoPi;
+    else if (angle < -kPi)
+        angle += kTwoPi;
+    return angle;
+}
+
+// The bearing of (tx, ty) seen from (fx, fy).
+double BearingToward(double fx, double fy, double tx, double ty)
+{
+    return kPi / 2.0 - std::atan2(ty - fy, tx - fx);
+}
+
+// The overshoot of a circle beyond a zone.
+double Overshoot(const CollisionZone& zone, double cx, double cy, double radius)
+{
+    return std::max({0.0, zone.minX - (cx - radius), (cx + radius) - zone.maxX, zone.minY - (cy - radius),
+                     (cy + radius) - zone.maxY});
+}
+
+bool Inside(const CollisionZone& zone, double x, double y)
+{
+    return x >= zone.minX && x <= zone.maxX && y >= zone.minY && y <= zone.maxY;
+}
+
+// Moves a rear joint along the line to the joint in front until it lies one
+// link behind it; the new bearing of the part.
+double Follow(double frontX, double frontY, double link, double* rearX, double* rearY)
+{
+    const double dx = frontX - *rearX, dy = frontY - *rearY;
+    const double bearing = BearingToward(*rearX, *rearY, frontX, frontY);
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    const double move = distance - link;
+    *rearX += move * std::sin(bearing);
+    *rearY += move * std::cos(bearing);
+    return bearing;
+}
+
+// Holds a part's bearing within `limit` of the part in front, the rear joint
+// placed again one link behind the joint in front when it was held.
+void Bend(double frontBearing, double limit, double jointX, double jointY, double link, double* bearing,
+          double* rearX, double* rearY)
+{
+    const double b = WrapPi(*bearing - frontBearing);
+    if (b > limit)
+        *bearing = frontBearing + limit;
+    else if (b < -limit)
+        *bearing = frontBearing - limit;
+    else
+        return;
+    *rearX = jointX - link * std::sin(*bearing);
+    *rearY = jointY - link * std::cos(*bearing);
+}
+
+} // namespace
+
+void SnakeBoss::BeginCenteringBearingMode()
+{
+    headingMode = kCentring;
+    if (collisions != nullptr)
+    {
+        const CollisionZone& zone = collisions->targetFlightBoundary;
+        targetX = Uniform(zone.minX, zone.maxX);
+        targetY = Uniform(zone.minY, zone.maxY);
+    }
+    targetHeading = BearingToward(frontX, frontY, targetX, targetY);
+}
+
+void SnakeBoss::Steer(double now)
+{
+    (void)now;
+    const double degrees = kPi / 180.0;
+    switch (headingMode)
+    {
+    case kCentring:
+        if (collisions != nullptr && Inside(collisions->openZone, frontX, frontY))
+            headingMode = kStraight;
+        else
+            targetHeading = BearingToward(frontX, frontY, targetX, targetY);
+        break;
+    case kWander:
+        if (heading == targetHeading)
+        {
+            heading = std::fmod(heading, kTwoPi);
+            if (heading < 0)
+                heading += kTwoPi;
+            const double sign = RandomNumber::Unit() < 0.5 ? 1.0 : -1.0;
+            const double a = sign * Uniform(properties.wanderAngleMin, properties.wanderAngleMax) * degrees;
+            targetHeading = heading + a;
+            turnRate = Uniform(wanderTurnRateMin, maxTurnRate);
+            const double radius = turnRate != 0.0 ? 1.0 / turnRate : 1024.0;
+            if (collisions != nullptr)
+            {
+                const double rightX = std::cos(heading), rightY = -std::sin(heading);
+                const double side = a > 0 ? 1.0 : -1.0;
+                const double cx = frontX + side * radius * rightX, cy = frontY + side * radius * rightY;
+                const double overshoot = Overshoot(collisions->edgeZone, cx, cy, radius);
+                if (overshoot > 0)
+                {
+                    const double mx = frontX - side * radius * rightX, my = frontY - side * radius * rightY;
+                    turnRate = maxTurnRate;
+                    if (Overshoot(collisions->edgeZone, mx, my, radius) < overshoot)
+                        targetHeading = heading - a;
+                }
+            }
+        }
+        break;
+    case kChase:
+    case kTrail:
+    {
+        const PlayerAircraft* player = playerAircraftList != nullptr ? playerAircraftList->controlledAircraft : nullptr;
+        targetX = player != nullptr ? player->x : 0.0;
+        targetY = player != nullptr ? player->y : 0.0;
+        if (headingMode == kTrail && player != nullptr)
+        {
+            targetX -= 256.0 * Trigonometry::Sin(player->heading);
+            targetY -= 256.0 * Trigonometry::Cos(player->heading);
+        }
+        targetHeading = BearingToward(frontX, frontY, targetX, targetY);
+        break;
+    }
+    default: break;
+    }
+    // The field's limits.
+    if (collisions == nullptr)
+        return;
+    const double minX = collisions->mapMinX - headExtent, maxX = collisions->mapMaxX + headExtent;
+    const double minY = collisions->mapMinY - headExtent, maxY = collisions->mapMaxY + headExtent;
+    if (frontX < minX || frontX > maxX || frontY < minY || frontY > maxY)
+    {
+        const CollisionZone& zone = collisions->targetFlightBoundary;
+        targetX = Uniform(zone.minX, zone.maxX);
+        targetY = Uniform(zone.minY, zone.maxY);
+        headingMode = kCentring;
+        targetHeading = BearingToward(std::clamp(frontX, minX, maxX), std::clamp(frontY, minY, maxY), targetX, targetY);
+    }
+    else if (headingMode != kCentring && !Inside(collisions->edgeZone, frontX, frontY))
+        BeginCenteringBearingMode();
+}
+
+void SnakeBoss::Move(double dt)
+{
+    // Turn demand, ramped down near the target heading.
+    const double d = WrapPi(targetHeading - heading);
+    if (d >= turnRampAngle && d != 0.0)
+        desiredTurnRate = maxTurnRate;
+    else if (d <= -turnRampAngle && d != 0.0)
+        desiredTurnRate = -maxTurnRate;
+    else if (d == 0.0)
+        desiredTurnRate = 0;
+    else
+        desiredTurnRate = d * maxTurnRate / turnRampAngle;
+    if (turnRate < desiredTurnRate)
+        turnRate = std::min(turnRate + turnAcceleration * dt, desiredTurnRate);
+    else if (turnRate > desiredTurnRate)
+        turnRate = std::max(turnRate - turnAcceleration * dt, desiredTurnRate);
+    double speedFactor = 1.0, turnFactor = 1.0;
+    if (headingMode == kCentring && collisions != nullptr)
+        collisions->GetEdgeMovementParameters(frontX, frontY, heading, &speedFactor, &turnFactor);
+    if (enemyUnitsFrozen == 0)
+    {
+        double turn = dt * turnRate, step = dt * speed;
+        if (headingMode == kCentring)
+        {
+            turn *= turnFactor;
+            step *= speedFactor;
+        }
+        else if (state == kDying)
+        {
+            turn *= 1.0 - dyingProgress;
+            step *= 1.0 - dyingProgress;
+        }
+        heading += turn;
+        if (heading >= kTwoPi)
+        {
+            heading -= kTwoPi;
+            targetHeading -= kTwoPi;
+        }
+        else if (heading < 0)
+        {
+            heading += kTwoPi;
+            targetHeading += kTwoPi;
+        }
+        frontX += step * std::sin(heading);
+        frontY += step * std::cos(heading);
+    }
+    headingSin = std::sin(heading);
+    headingCos = std::cos(heading);
+}
+
+void SnakeBoss::FollowHead()
+{
+    const SnakeBossPropertiesResource& r = properties;
+    headBearing = Follow(frontX, frontY, headLinkLength, &headRearX, &headRearY);
+    headCentreX = headRearX + headRearToCentre * std::sin(headBearing);
+    headCentreY = headRearY + headRearToCentre * std::cos(headBearing);
+    const uint32_t unitCount = std::min(r.unitCount, kMaxUnits);
+    double jointX = headRearX, jointY = headRearY, frontBearing = headBearing;
+    for (uint32_t k = 0; k < unitCount; k++)
+    {
+        SnakeBossUnit& unit = units[k];
+        unit.bearing = Follow(jointX, jointY, unit.linkLength, &unit.rearX, &unit.rearY);
+        if (r.bendLimited == 1)
+            Bend(frontBearing, unit.bendLimit, jointX, jointY, unit.linkLength, &unit.bearing, &unit.rearX,
+                 &unit.rearY);
+        unit.centreX = unit.rearX + unitRearToCentre * std::sin(unit.bearing);
+        unit.centreY = unit.rearY + unitRearToCentre * std::cos(unit.bearing);
+        jointX = unit.rearX;
+        jointY = unit.rearY;
+        frontBearing = unit.bearing;
+    }
+    // The tail is always held within a bend limit.
+    tailBearing = Follow(jointX, jointY, tailLinkLength, &tailRearX, &tailRearY);
+    const double limit = unitCount > 0 ? units[unitCount - 1].bendLimit : r.bendLimitFirst * kPi / 180.0;
+    Bend(frontBearing, limit, jointX, jointY, tailLinkLength, &tailBearing, &tailRearX, &tailRearY);
+    tailCentreX = tailRearX + tailRearToCentre * std::sin(tailBearing);
+    tailCentreY = tailRearY + tailRearToCentre * std::cos(tailBearing);
+    PlaceEndSprites();
+}
+
+void SnakeBoss::ComputeBounds()
+{
+    boundsMinX = boundsMaxX = frontX;
+    boundsMinY = boundsMaxY = frontY;
+    auto widen = [&](double x, double y, double extent) {
+        boundsMinX = std::min(boundsMinX, x - extent);
+        boundsMaxX = std::max(boundsMaxX, x + extent);
+        boundsMinY = std::min(boundsMinY, y - extent);
+        boundsMaxY = std::max(boundsMaxY, y + extent);
+    };
+    widen(headCentreX, headCentreY, headExtent);
+    const uint32_t unitCount = std::min(properties.unitCount, kMaxUnits);
+    for (uint32_t k = 0; k < unitCount; k++)
+        widen(units[k].centreX, units[k].centreY, unitExtent);
+    widen(tailCentreX, tailCentreY, tailExtent);
+    boundingCentreX = (boundsMinX + boundsMaxX) / 2;
+    boundingCentreY = (boundsMinY + boundsMaxY) / 2;
+    boundingRadius = std::max(boundsMaxX - boundsMinX, boundsMaxY - boundsMinY) / 2 + headExtent + tailExtent + unitExtent;
+    boundingRadiusSquared = boundingRadius * boundingRadius;
+}
+
+void SnakeBoss::EmitSmoke(double dt)
+{
+    if (!(hitPoints < maxHitPoints) || smokeCount == 0 || OverCarrier(boundingCentreX, boundingCentreY))
+        return;
+    smokeAccumulator += dt * smokeRate;
+    if (smokeAccumulator < 1.0)
+        return;
+    smokeAccumulator -= 1.0;
+    if (particleList == nullptr)
+        return;
+    auto puff = [&](uint32_t particle, double centreX, double centreY, double bearing, double x, double y) {
+        double wx, wy;
+        ToWorld(centreX, centreY, bearing, x, y, &wx, &wy);
+        particleList->StartParticle(particle, wx, wy, bearing, speed * std::sin(bearing), speed * std::cos(bearing));
+    };
+    if (headSmoking != 0)
+        puff(headSmokeParticle, headCentreX, headCentreY, headBearing, headSmokeX, headSmokeY);
+    const uint32_t unitCount = std::min(properties.unitCount, kMaxUnits);
+    for (uint32_t k = 0; k < unitCount; k++)
+        if (units[k].smoking != 0)
+            puff(units[k].smokeParticle, units[k].centreX, units[k].centreY, units[k].bearing, units[k].smokeX,
+                 units[k].smokeY);
+    if (tailSmoking != 0)
+        puff(tailSmokeParticle, tailCentreX, tailCentreY, tailBearing, tailSmokeX, tailSmokeY);
+}
+
+void SnakeBoss::RunLaunchBays(double now)
+{
+    const SnakeBossPropertiesResource& r = properties;
+    if (r.launchBaysEnabled != 1)
+        return;
+    for (uint32_t i = 0; i < kSlots; i++)
+    {
+        if (r.launchBayUsed[i] != 1)
+            continue;
+        const bool room = enemyAircraftList != nullptr && enemyAircraftList->initialized != 0 &&
+                          enemyAircraftList->numberObjects < enemyAircraftList->activeLimit;
+        bool restart = !room;
+        if (room)
+        {
+            ToWorld(frontX, frontY, heading, r.launchBayX[i], r.launchBayY[i], &bayX[i], &bayY[i]);
+            bayBearing[i] = heading + r.launchBayAngle[i] * kPi / 180.0;
+            if (now < launchTime[i])
+            {
+                if (now > warningStart[i] && warningDuration > 0)
+                    bayAlpha[i] = static_cast<float>(1.0 - (now - warningStart[i]) / warningDuration);
+                continue;
+            }
+            bayAlpha[i] = 1.0f;
+            enemyAircraftList->StartEnemyAircraft(r.launchBayAircraftIndex[i], bayX[i], bayY[i], bayBearing[i], 32.0,
+                                                  nullptr, nullptr, nullptr, nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, false,
+                                                  nullptr);
+            restart = true;
+        }
+        if (restart)
+        {
+            warningStart[i] = now + r.launchInterval;
+            launchTime[i] = warningStart[i] + warningDuration;
+        }
+    }
+}
+
+void SnakeBoss::RunArrival(double now)
+{
+    if (arrived != 0)
+        return;
+    fadeFactor = static_cast<float>(1.0 - 0.25 * (now - arrivalStartTime));
+    if (fadeFactor >= 0)
+    {
+        shakeX = static_cast<float>(fadeFactor * (Uniform(0, 64) - 32));
+        shakeY = static_cast<float>(fadeFactor * (Uniform(0, 64) - 32));
+    }
+    else
+    {
+        shakeX = shakeY = fadeFactor = 0;
+        arrived = 1;
+    }
+}
+
+void SnakeBoss::RunDying(double now)
+{
+    if (state != kDying)
+        return;
+    if (now <= dyingEnd)
+    {
+        // A dying sequence of no length is over at once.
+        const double duration = properties.dyingDuration;
+        dyingProgress = duration > 0 ? std::clamp((now - dyingStart) / duration, 0.0, 1.0) : 1.0;
+        if (now > nextExplosionTime)
+        {
+            nextExplosionTime = now + 0.1 + Uniform(0, 0.2);
+            ExplodeAtRandomCircle(properties.headDestructionExplosion, images.headImage, kHead, 0);
+            const uint32_t unitCount = std::min(properties.unitCount, kMaxUnits);
+            for (uint32_t k = 0; k < unitCount; k++)
+                ExplodeAtRandomCircle(properties.unitDestructionExplosion, images.unitImage, kUnit, k);
+            ExplodeAtRandomCircle(properties.tailDestructionExplosion, images.tailImage, kTail, 0);
+        }
+    }
+    if (now > dyingEnd || properties.dyingDuration <= 0)
+        Destroy();
+}
+
+void SnakeBoss::RunTrails(double dt)
+{
+    const SnakeBossPropertiesResource& r = properties;
+    const uint32_t unitCount = std::min(r.unitCount, kMaxUnits);
+    for (uint32_t i = 0; i < kTrailEmitters; i++)
+    {
+        if (trailOn[i] == 0)
+            continue;
+        trailAccumulator[i] += dt * r.trailRate[i];
+        if (trailAccumulator[i] < 1.0)
+            continue;
+        trailAccumulator[i] -= 1.0;
+        if (particleList == nullptr)
+            continue;
+        auto emit = [&](double jointX, double jointY, double bearing) {
+            const double s = Trigonometry::Sin(bearing), c = Trigonometry::Cos(bearing);
+            const double x = jointX + c * r.trailX[i] + s * r.trailY[i];
+            const double y = jointY - s * r.trailX[i] + c * r.trailY[i];
+            particleList->StartParticle(r.trailParticleIndex[i], x, y, heading, 0.0, 0.0);
+        };
+        if (i < 3)
+            emit(headRearX, headRearY, headBearing);
+        else if (i < 6)
+            emit(tailRearX, tailRearY, tailBearing);
+        else
+            for (uint32_t k = 0; k < unitCount; k++)
+                emit(units[k].rearX, units[k].rearY, units[k].bearing);
+    }
+}
+
+void SnakeBoss::UpdateTestPose()
+{
+    AnimateSprites();
+    heading = 0;
+    headingSin = 0;
+    headingCos = 1;
+    frontX = frontY = 0;
+    PlaceEndSprites();
+    if (collisions != nullptr)
+        collisions->AddLargeUnit(boundingCentreX, boundingCentreY, boundingRadius, poolIndex, kCollisionSnakeBoss);
+    ParkMountsForTestPose();
+}
+
+void SnakeBoss::Update()
+{
+    if (active != 1)
+        return;
+    if (state == kInactive)
+    {
+        active = 0;
+        objectActive = false;
+        return;
+    }
+    if (state == kDestroyed)
+    {
+        state = kInactive;
+        return;
+    }
+    if (state == kTestPose)
+    {
+        UpdateTestPose();
+        return;
+    }
+    if (state != kAlive && state != kDamaged && state != kDying)
+        return;
+    const double now = Now(), dt = FrameTime();
+    AnimateSprites();
+    Steer(now);
+    Move(dt);
+    FollowHead();
+    ComputeBounds();
+    if (state == kDying)
+        height = (1.0 - dyingProgress) * properties.height;
+    else if (arrived == 1 && collisions != nullptr)
+        collisions->AddLargeUnit(boundingCentreX, boundingCentreY, boundingRadius, poolIndex, kCollisionSnakeBoss);
+    if (headingMode != kCentring && now > nextHeadingModeTime)
+    {
+        nextHeadingModeTime = now + 5.0 + Uniform(0, 5);
+        static const uint32_t kModes[4] = {kStraight, kWander, kChase, kTrail};
+        headingMode = kModes[std::min(3, static_cast<int>(4 * RandomNumber::Unit()))];
+    }
+    UpdateMounts();
+    if (enemyUnitsFrozen == 0)
+    {
+        EmitSmoke(dt);
+        if (spreadDamage != 0)
+        {
+            pulsePhase += dt * 2.0 * kTwoPi;
+            if (pulsePhase >= kTwoPi)
+                pulsePhase -= kTwoPi;
+        }
+        RunLaunchBays(now);
+    }
+    RunArrival(now);
+    RunDying(now);
+    RunTrails(dt);
+    UpdatePilotInteraction();
+}
+
+void SnakeBoss::SayMessage(const SnakeBossReference& message, double now)
+{
+    hudItems->StartEnemyEntry(properties.pilotType, message.index, nullptr, 1.0, nullptr, false);
+    nextMessageTime = now + Uniform(properties.messageIntervalMin, properties.messageIntervalMax);
+}
+
+void SnakeBoss::UpdatePilotInteraction()
+{
+    if (messagesOn == 0 || hudItems == nullptr)
+        return;
+    const double now = Now();
+    const bool hudFree = hudItems->SpeechSlotFree();
+    const bool visible = std::fabs(frontX - Transformation::shipTargetX) <= Transformation::visibleAreaHalfWidth &&
+                         std::fabs(frontY - Transformation::shipTargetY) <= Transformation::visibleAreaHalfHeight;
+    const SnakeBossPropertiesResource& r = properties;
+    if (hitPoints <= 0 && deathArmed != 0)
+    {
+        if (hudFree)
+        {
+            SayMessage(r.messageDeath, now);
+            deathArmed = 0;
+        }
+        return;
+    }
+    if (now < nextMessageTime)
+        return;
+    auto rearm = [&](uint32_t* armed) {
+        if (alternating == 0)
+            *armed = 1;
+        else if (tauntCount > 1)
+        {
+            *armed = 1;
+            tauntCount = 0;
+        }
+    };
+    if (enterEnabled != 0)
+    {
+        if (enterArmed != 0 && visible && hudFree)
+        {
+            SayMessage(r.messageEnter, now);
+            enterArmed = 0;
+            firstMessagePending = 0;
+        }
+        else if (enterArmed == 0 && !visible)
+            rearm(&enterArmed);
+    }
+    if (leaveEnabled != 0 && firstMessagePending == 0)
+    {
+        if (leaveArmed != 0 && !visible)
+        {
+            if (hudFree)
+                SayMessage(r.messageLeave, now);
+            leaveArmed = 0;
+            return;
+        }
+        if (leaveArmed == 0)
+            rearm(&leaveArmed);
+    }
+    // The slot is asked again: a message said above has just taken it.
+    if (tauntEnabled != 0 && firstMessagePending == 0 && hudItems->SpeechSlotFree())
+    {
+        SayMessage(r.messageTaunt, now);
+        tauntCount++;
+    }
+}

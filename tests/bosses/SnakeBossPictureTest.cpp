@@ -1,0 +1,176 @@
+// The demo snake boss drawn in a real GL context from the data builder's
+// scenario, saved as "snake-boss-poses.png" in the build tree: the Marsh
+// Serpent laid out straight with the turret on its head, then curled after a hard turn, shaking and faded
+// while it arrives, darkened part by part after hits on its whole body, and
+// tinted red in its dying sequence among its explosions.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "Collisions.h"
+#include "DebrisList.h"
+#include "DebrisManager.h"
+#include "EffectsTestState.h"
+#include "ExplosionManager.h"
+#include "GLCanvas.h"
+#include "GLTestContext.h"
+#include "MFile.h"
+#include "MPath.h"
+#include "MResourceFile.h"
+#include "ParticleList.h"
+#include "ParticleManager.h"
+#include "RandomNumber.h"
+#include "SavedGlobals.h"
+#include "SnakeBossList.h"
+#include "SnakeBossManager.h"
+#include "Transformation.h"
+#include "Trigonometry.h"
+#include "TurretManager.h"
+
+namespace {
+
+constexpr int kTile = GLCanvas::kSize;
+constexpr double kPi = 3.14159265358979323846;
+
+TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
+{
+    if (!GLCanvas::Begin())
+        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList, DebrisManager::debrisManager,
+                       DebrisList::debrisList, ExplosionManager::explosionManager, SnakeBossManager::snakeBossManager,
+                       SnakeBossList::snakeBossList, RandomNumber::currentSeed, MFile::currentEndianness,
+                       Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
+                       Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
+                       Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
+                       Transformation::visibleAreaTop, SnakeBoss::enemyUnitsFrozen, TurretManager::turretManager);
+    ASSERT_TRUE(trigonometry.Initialize());
+    EffectsTestState state(256, 256);
+    auto particles = std::make_unique<ParticleManager>();
+    ASSERT_TRUE(particles->Initialize());
+    auto particlePool = std::make_unique<ParticleList>();
+    ASSERT_TRUE(particlePool->InitializeParticles());
+    auto debris = std::make_unique<DebrisManager>();
+    ASSERT_TRUE(debris->Initialize());
+    auto debrisPool = std::make_unique<DebrisList>();
+    ASSERT_TRUE(debrisPool->Initialize());
+    auto explosions = std::make_unique<ExplosionManager>();
+    ASSERT_TRUE(explosions->Initialize());
+    auto turrets = std::make_unique<TurretManager>();
+    ASSERT_TRUE(turrets->Initialize());
+    auto manager = std::make_unique<SnakeBossManager>();
+    ASSERT_TRUE(manager->Initialize());
+
+    MPath folder;
+    FSRef reference{std::filesystem::absolute("Orvex Saltra Data/Scenarios").string()};
+    ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
+    MResourceFile scenario;
+    ASSERT_TRUE(scenario.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
+    ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 24600, 24799, nullptr));
+    ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 23200, 23399, nullptr));
+    turrets->ReadTurretResources(&scenario, nullptr); // the weapons are not there: the turret stays silent
+    ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 29000, 29002, nullptr));
+    ASSERT_TRUE(particles->ReadParticleResources(&scenario, nullptr));
+    ASSERT_TRUE(debris->ReadDebrisResources(&scenario, nullptr));
+    ASSERT_TRUE(explosions->ReadExplosionResources(&scenario, nullptr));
+    manager->ReadSnakeBossResources(&scenario, nullptr); // the goodies and sounds are not loaded here
+    scenario.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+    ASSERT_EQ(manager->ResourceCount(), 1u);
+    uint32_t count = 0;
+    EXPECT_TRUE(manager->StatusSnakeBossesHaveImages(&count));
+    EXPECT_TRUE(manager->StatusSnakeBossesHaveCollisionCircles(&count));
+    EXPECT_TRUE(manager->StatusSnakeBossesHaveDeathExplosions(&count));
+
+    collisions.Initialize();
+    collisions.SetCollisionField(-4000, 4000, -4000, 4000);
+    auto pool = std::make_unique<SnakeBossList>();
+    ASSERT_TRUE(pool->Initialize());
+    auto step = [&](SnakeBoss* boss, double seconds) {
+        state.Run(seconds, [&] {
+            collisions.ClearSectors();
+            boss->Update();
+            particlePool->Update();
+            debrisPool->Update();
+        });
+    };
+    std::vector<std::vector<uint8_t>> tiles;
+    auto pose = [&](SnakeBoss* boss, bool effects) {
+        GLCanvas::Begin(0, 0, 0.12, 0.22, 0.32);
+        Transformation::shipTargetX = Transformation::shipTargetY = 0;
+        Transformation::shipTargetDisplayX = Transformation::shipTargetDisplayY = kTile / 2;
+        Transformation::visibleAreaLeft = Transformation::visibleAreaBottom = 0;
+        Transformation::visibleAreaRight = Transformation::visibleAreaTop = kTile;
+        glEnable(GL_BLEND);
+        glColor4f(1, 1, 1, 1);
+        boss->Draw();
+        if (effects)
+        {
+            debrisPool->Draw();
+            particlePool->DrawParticles();
+        }
+        tiles.push_back(GLCanvas::Read());
+    };
+    // Straight, head at the top; held in place with its heading mode fixed.
+    SnakeBoss* boss = nullptr;
+    ASSERT_TRUE(pool->StartSnakeBoss(0, 0, 120, 0, &boss));
+    boss->nextHeadingModeTime = 1e9;
+    boss->speed = 0;
+    step(boss, 0.02);
+    EXPECT_EQ(boss->partCount, 8u);
+    EXPECT_EQ(boss->headTurretSlots.active[0], 1u) << "the head's turret is drawn";
+    pose(boss, false);
+    // A hard turn on the spot curls the body round behind the head.
+    boss->targetHeading = kPi * 0.9;
+    boss->frontX = 60;
+    boss->frontY = 40;
+    step(boss, 1.5);
+    pose(boss, false);
+    // Arriving: faded and shaking.
+    boss->arrived = 0;
+    boss->arrivalStartTime = static_cast<float>(state.timer.clock);
+    step(boss, 2.0);
+    EXPECT_GT(boss->fadeFactor, 0.4f);
+    pose(boss, false);
+    boss->arrived = 1;
+    // Hits on the whole body darken every part, pulsing along it.
+    EXPECT_FALSE(boss->DamageSnakeBoss(boss->maxHitPoints * 0.6, boss->headCentreX, boss->headCentreY));
+    step(boss, 0.1);
+    pose(boss, false);
+    const std::vector<uint8_t> darker = tiles.back();
+    step(boss, 0.12);
+    pose(boss, false);
+    EXPECT_NE(darker, tiles.back()) << "the darkening pulses";
+    tiles.pop_back();
+    // The death: red, exploding, sinking.
+    EXPECT_TRUE(boss->DamageSnakeBoss(boss->maxHitPoints, boss->headCentreX, boss->headCentreY));
+    EXPECT_EQ(boss->state, SnakeBoss::kDying);
+    step(boss, 0.8);
+    EXPECT_GT(boss->dyingProgress, 0.3);
+    EXPECT_GT(particlePool->numberObjects, 10) << "explosions burst along the body";
+    pose(boss, true);
+
+    const int width = kTile * static_cast<int>(tiles.size());
+    std::vector<uint8_t> picture(static_cast<size_t>(width) * kTile * 4);
+    for (size_t t = 0; t < tiles.size(); t++)
+    {
+        int differing = 0;
+        for (int y = 0; y < kTile; y += 2)
+            for (int x = 0; x < kTile; x += 2)
+            {
+                const uint8_t* p = GLCanvas::Pixel(tiles[t], x, y);
+                differing += std::abs(p[0] - 31) + std::abs(p[1] - 56) + std::abs(p[2] - 82) > 40;
+            }
+        EXPECT_GT(differing, 400) << "tile " << t << " shows the serpent";
+        for (int y = 0; y < kTile; y++)
+            std::memcpy(&picture[(static_cast<size_t>(y) * width + t * kTile) * 4], GLCanvas::Pixel(tiles[t], 0, y),
+                        static_cast<size_t>(kTile) * 4);
+    }
+    EXPECT_TRUE(GLCanvas::WritePNG("snake-boss-poses.png", picture, width, kTile));
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// The demo scenario's second level, built and stepped headless at its snake
+// boss phase: the level script starts the Marsh Serpent, which shakes into
+// place, then swims registered in the collision field and on the radar; the
+// player's gun wears its whole body down, it dies, and the script moves on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Collisions.h"
+#include "DamageRules.h"
+#include "DemoWorld.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameLoop.h"
+#include "LevelScript.h"
+#include "PlayerAircraftList.h"
+#include "Radar.h"
+#include "SavedGlobals.h"
+#include "SnakeBossList.h"
+#include "SnakeBossManager.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void HoldTheGun(WorldControls* keyboard, WorldControls*)
+{
+    keyboard->firePrimary = 1;
+}
+
+class SnakeBossWorld : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder"; }
+    static void TearDownTestSuite() { demo_world::Unload(); }
+    void SetUp() override
+    {
+        saved.Set(worldControlsSource, nullptr);
+        saved.Set(billboardTutorialModeActive, 0);
+        saved.Save(combatStatistics);
+        saved.Save(levelScriptWorld);
+        InstallLevelScriptWorld();
+        worldStartClock = 1000.0;
+        worldRandomSeed = 99;
+        startFromSavedGame = startFromCachedGame = 0;
+        gameControl.gameActive = 0;
+        ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
+        ship = playerAircraftList.controlledAircraft;
+        ASSERT_NE(ship, nullptr);
+    }
+    void TearDown() override
+    {
+        worldStartClock = -1.0;
+        worldRandomSeed = -1;
+        gameControl.gameActive = 0;
+    }
+    static void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            UpdateGameObjects();
+    }
+    static bool Registered(const SnakeBoss& boss)
+    {
+        const Collisions& field = collisions;
+        const CollisionSector& sector = field.Sector(field.SectorOf(boss.boundingCentreX, field.fieldMinX),
+                                                     field.SectorOf(boss.boundingCentreY, field.fieldMinY));
+        bool entered = false;
+        for (const CollisionEntry* e = sector.count != 0 ? sector.firstEntry : nullptr; e != nullptr; e = e->link)
+            entered |= e->family == kCollisionSnakeBoss && e->index == boss.poolIndex;
+        return entered;
+    }
+
+    SavedGlobals saved;
+    PlayerAircraft* ship = nullptr;
+};
+
+TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
+{
+    ASSERT_EQ(snakeBossManager.ResourceCount(), 1u) << "the demo's Marsh Serpent";
+    SnakeBossList& pool = snakeBossList;
+    gameLevelMode = LevelSnakeBossStart;
+    Steps(1);
+    ASSERT_EQ(gameLevelMode, LevelSnakeBossFight) << "the level has its snake boss";
+    ASSERT_EQ(pool.numberObjects, 1u);
+    SnakeBoss* boss = pool.GetFirstLinkedObject();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_STREQ(boss->displayName, "Marsh Serpent");
+    EXPECT_EQ(boss->headTurretSlots.active[0], 1u) << "its head carries a light gun turret";
+    EXPECT_EQ(boss->headTurrets[0].state, Turret::kActive);
+    EXPECT_EQ(boss->arrived, 0u) << "it shakes into place";
+    Steps(1);
+    EXPECT_FALSE(Registered(*boss)) << "not hit while arriving";
+    Steps(450);
+    EXPECT_EQ(boss->arrived, 1u);
+    EXPECT_TRUE(Registered(*boss));
+    EXPECT_EQ(boss->state, SnakeBoss::kAlive);
+    const double dx = boss->headCentreX - ship->x, dy = boss->headCentreY - ship->y;
+    if (dx * dx + dy * dy > boss->awarenessDistanceSquared)
+    {
+        EXPECT_EQ(boss->headTurretsAwake, 0u) << "far from the player its turret sleeps";
+    }
+
+    // The radar shows the head, the six body units and the tail.
+    uint32_t seen = 0;
+    worldRadarSources.visit(
+        kRadarSnakeBosses, [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
+    EXPECT_EQ(seen, 8u);
+
+    // Held across the ship's nose, the serpent takes the gun's fire.
+    const uint32_t kills = combatStatistics.events[kCombatSnakeBossDestroyed];
+    const uint32_t score = gameControl.score;
+    saved.Set(worldControlsSource, &HoldTheGun);
+    bool destroyed = false, turretWoke = false;
+    for (int i = 0; i < 3000 && !destroyed; ++i)
+    {
+        turretWoke |= boss->headTurretsAwake == 1 && boss->headTurrets[0].state == Turret::kActive;
+        if (boss->state == SnakeBoss::kAlive || boss->state == SnakeBoss::kDamaged)
+        {
+            boss->speed = 0;
+            boss->headingMode = SnakeBoss::kStraight;
+            boss->nextHeadingModeTime = 1e9;
+            boss->heading = boss->targetHeading = std::fmod(ship->heading + kPi / 2, 2 * kPi);
+            boss->frontX = ship->x + 110 * std::sin(ship->heading) + 60 * std::sin(boss->heading);
+            boss->frontY = ship->y + 110 * std::cos(ship->heading) + 60 * std::cos(boss->heading);
+        }
+        Steps(1);
+        destroyed = boss->state != SnakeBoss::kAlive && boss->state != SnakeBoss::kDamaged;
+    }
+    ASSERT_TRUE(destroyed) << "the gun brings it down; hit points left " << boss->hitPoints;
+    EXPECT_TRUE(turretWoke) << "near the player the head's turret wakes";
+    EXPECT_EQ(boss->headTurrets[0].state, Turret::kDestroyed) << "the turret falls with the head";
+    EXPECT_EQ(combatStatistics.events[kCombatSnakeBossDestroyed], kills + 1);
+    EXPECT_GT(gameControl.score, score);
+    EXPECT_EQ(gameLevelMode, LevelSnakeBossFight) << "the fight lasts while it dies";
+    Steps(400);
+    EXPECT_FALSE(boss->objectActive) << "it burns out and frees its slot";
+    EXPECT_EQ(pool.numberObjects, 0u);
+    EXPECT_NE(gameLevelMode, LevelSnakeBossFight) << "the script goes on";
+}
+
+// A serpent with the demo's armoured arm on its head: the live arm shields
+// the body from the gun, the gun tears the arm down, and then the body takes
+// the hits.
+TEST_F(SnakeBossWorld, ALiveTentacleShieldsTheBodyUntilItIsShotDown)
+{
+    gameLevelMode = LevelSnakeBossStart;
+    Steps(1);
+    SnakeBoss* boss = snakeBossList.GetFirstLinkedObject();
+    ASSERT_NE(boss, nullptr);
+    SnakeBossPropertiesResource armed = boss->properties;
+    armed.headTentacles.used[0] = 1;
+    armed.headTentacles.id[0] = 1000; // the armoured arm
+    armed.headTentacles.count = 1;
+    armed.headTentacles.angle[0] = 90;
+    ASSERT_TRUE(boss->ReloadSnakeBossProperties(&armed, snakeBossManager.GetSnakeBossImages(boss->resourceIndex)));
+    boss->Activate();
+    ASSERT_EQ(boss->headTentacleSlots.active[0], 1u) << "the arm starts on the head";
+    EXPECT_EQ(boss->headTentacleSlots.indestructible[0], 0u) << "it has hit points of its own";
+    EXPECT_EQ(boss->headTentacles[0].collisionIdentifier, 0x3000u | (boss->poolIndex << 4));
+    Steps(450); // arrived
+    EXPECT_EQ(boss->tentacleShield, 1u);
+    const float whole = boss->hitPoints;
+    EXPECT_FALSE(boss->DamageSnakeBoss(1, boss->headCentreX, boss->headCentreY));
+    EXPECT_FLOAT_EQ(boss->hitPoints, whole) << "the body is shielded";
+    EXPECT_TRUE(boss->IsTargetActive(boss->firstHeadTentacleTarget)) << "the arm is a target";
+    EXPECT_EQ(boss->GetXPointer(boss->firstHeadTentacleTarget), &boss->headTentacles[0].tipX);
+
+    // The gun's fire at the arm's circles brings it down.
+    saved.Set(worldControlsSource, &HoldTheGun);
+    Tentacle& arm = boss->headTentacles[0];
+    ASSERT_GT(arm.hitPoints, 0.0f);
+    int steps = 0;
+    for (; steps < 3000 && arm.active != 0; ++steps)
+    {
+        boss->speed = 0;
+        boss->headingMode = SnakeBoss::kStraight;
+        boss->nextHeadingModeTime = 1e9;
+        // The arm's middle held 110 units ahead of the ship's nose.
+        const double mx = arm.boxCentreX - boss->frontX, my = arm.boxCentreY - boss->frontY;
+        boss->frontX = ship->x + 110 * std::sin(ship->heading) - mx;
+        boss->frontY = ship->y + 110 * std::cos(ship->heading) - my;
+        Steps(1);
+    }
+    EXPECT_EQ(arm.active, 0) << "the arm is shot down";
+    EXPECT_GT(steps, 10) << "by a burst of the gun, not at once";
+    Steps(2);
+    EXPECT_EQ(boss->headTentacleSlots.destroyed[0], 1u);
+    EXPECT_EQ(boss->tentacleShield, 0u) << "nothing shields the body any more";
+    EXPECT_FALSE(boss->IsTargetActive(boss->firstHeadTentacleTarget));
+    boss->DamageSnakeBoss(1, boss->headCentreX, boss->headCentreY);
+    EXPECT_LT(boss->hitPoints, whole);
+}
+
+} // namespace
