@@ -1,9 +1,38 @@
 #include "Carrier.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Logger.h"
+#include "RandomNumber.h"
+#include "SpriteImage.h"
+#include "Transformation.h"
+#include "TurretManager.h"
+#include "VideoTimer.h"
 
 Carrier* Carrier::carrier = nullptr;
 Carrier carrier;
+double (*Carrier::convertRateForGraphicalComplexity)(double rate) = nullptr;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+// The turrets fight on the player's side.
+constexpr auto kTurretOwner = static_cast<Projectile::ProjectileOwner>(1);
+// The additive glow of the glow ring.
+constexpr auto kGlowTransform = static_cast<PlayFieldTransform>(23);
+
+uint32_t BindSprite(BaseSprite& sprite, SpriteImage* image, double height)
+{
+    if (image == nullptr || !sprite.Initialize(image, height, 0.0))
+        return 0;
+    sprite.animating = image->firstFrame < image->lastFrame ? 1 : 0;
+    return 1;
+}
+
+} // namespace
 
 Carrier::Carrier()
 {
@@ -18,16 +47,329 @@ Carrier::~Carrier()
 
 bool Carrier::Initialize()
 {
-    TRACE_FUNCTION();
-    LOG_MESSAGE("The carrier is not built yet.");
+    active = 0;
+    initialized = 0;
+    videoTimer = VideoTimer::videoTimer;
+    turretManager = TurretManager::turretManager;
+    if (videoTimer == nullptr || turretManager == nullptr)
+        return false;
+    for (uint32_t i = 0; i < kTurrets; i++)
+    {
+        turrets[i].Initialize();
+        turretStarted[i] = 0;
+    }
     initialized = 1;
     return true;
 }
 
-bool Carrier::GetNextTakeoffLocation(double* takeoffX, double* takeoffY)
+void Carrier::ToWorld(double localX, double localY, double* worldX, double* worldY) const
 {
-    (void)takeoffX;
-    (void)takeoffY;
-    LOG_MESSAGE("The carrier is not built yet; there is no takeoff point.");
+    *worldX = x + localX * cosHeading + localY * sinHeading;
+    *worldY = y - localX * sinHeading + localY * cosHeading;
+}
+
+bool Carrier::StartCarrier(const CarrierPropertiesResource* record, const CarrierImages* loaded, double startX,
+                           double startY, double bearing, uint32_t difficultyLevel)
+{
+    TRACE_FUNCTION();
+    x = startX;
+    y = startY;
+    heading = bearing;
+    speed = 0;
+    active = 1;
+    difficulty = difficultyLevel;
+    ReloadCarrierProperties(record, loaded);
+    StartTurrets();
+    state = kAlive;
+    return true;
+}
+
+void Carrier::StartTurrets()
+{
+    const CarrierPropertiesResource& p = properties;
+    for (uint32_t i = 0; i < kTurrets; i++)
+    {
+        if (p.turretEnabled[i] != 1)
+            continue;
+        Turret& turret = turrets[i];
+        if (turret.active != 0)
+            turret.state = Turret::kInactive;
+        turretStarted[i] = 0;
+        const double angle = p.turretAngle[i] * kRadiansPerDegree + heading;
+        double worldX = 0, worldY = 0;
+        ToWorld(p.turretX[i], p.turretY[i], &worldX, &worldY);
+        if (turret.StartTurret(p.turretID[i], worldX, worldY, velocityX, velocityY, angle, heading,
+                               p.turretHeight[i], kTurretOwner))
+        {
+            turretStarted[i] = 1;
+            turretWorldX[i] = static_cast<float>(worldX);
+            turretWorldY[i] = static_cast<float>(worldY);
+            turretWorldAngle[i] = static_cast<float>(angle);
+            turret.UpdateProperties(worldX, worldY, velocityX, velocityY, angle, p.turretHeight[i]);
+            turret.Activate();
+        }
+    }
+}
+
+bool Carrier::ReloadCarrierProperties(const CarrierPropertiesResource* record, const CarrierImages* loaded)
+{
+    if (record == nullptr)
+        return false;
+    properties = *record;
+    images = loaded != nullptr ? *loaded : CarrierImages{};
+    CarrierPropertiesResource& p = properties;
+    shadowOffset = height = p.hullHeight;
+
+    hullBound = p.hullImageEnabled == 1 ? BindSprite(hull, images.hull, 0.0) : 0;
+    for (uint32_t i = 0; i < kOverlays; i++)
+        overlayBound[i] = p.overlaysEnabled == 1 && p.overlayEnabled[i] == 1
+                              ? BindSprite(overlays[i], images.overlay[i], p.overlayHeight[i])
+                              : 0;
+
+    maximumShield = static_cast<float>(p.hitPointsMinimum +
+                                       (p.hitPointsMaximum - p.hitPointsMinimum) * RandomNumber::Unit() +
+                                       difficulty * static_cast<double>(p.hitPointsPerDifficulty));
+    shield = maximumShield;
+    // The damage stages, by the highest smoke kind in use.
+    static constexpr float kStages[4][4] = {
+        {0.5f, -1, -1, -1}, {2.0f / 3, 1.0f / 3, -1, -1}, {0.75f, 0.5f, 0.25f, -1}, {0.8f, 0.6f, 0.4f, 0.2f}};
+    for (int kind = 3; kind >= 0; kind--)
+        if (p.smokeEnabled[kind] == 1)
+        {
+            for (int stage = 0; stage < 4; stage++)
+                damageStageThreshold[stage] = kStages[kind][stage] < 0 ? -1.0f : kStages[kind][stage] * maximumShield;
+            break;
+        }
+
+    sinHeading = static_cast<float>(std::sin(heading));
+    cosHeading = static_cast<float>(std::cos(heading));
+    targetHeading = static_cast<float>(heading);
+    boundingRadius = 0;
+    boxLeft = boxRight = boxBottom = boxTop = 0;
+    explodeAtCentre = 1;
+    const uint32_t circles = std::min(p.collisionCircleCount, CarrierLayout::kCircles);
+    for (uint32_t i = 0; i < circles; i++)
+    {
+        const float cx = p.collisionCircleX[i], cy = p.collisionCircleY[i], r = p.collisionCircleRadius[i];
+        boundingRadius = std::max(boundingRadius, std::sqrt(cx * cx + cy * cy) + r);
+        if (p.collisionCircleExplodes[i] == 1)
+            explodeAtCentre = 0;
+        boxLeft = std::min(boxLeft, cx - r);
+        boxRight = std::max(boxRight, cx + r);
+        boxBottom = std::min(boxBottom, cy - r);
+        boxTop = std::max(boxTop, cy + r);
+    }
+    boundingRadiusSquared = boundingRadius * boundingRadius;
+    awarenessDistanceSquared = p.awarenessDistance * p.awarenessDistance;
+
+    speed = p.cruiseSpeed;
+    velocityX = static_cast<float>(speed * sinHeading);
+    velocityY = static_cast<float>(speed * cosHeading);
+    yawRate = escortSpeed = 0;
+    for (float* rate : {&p.cruiseYawRate, &p.cruiseYawAcceleration, &p.escortYawRate, &p.escortYawAcceleration})
+        *rate = static_cast<float>(*rate * kRadiansPerDegree);
+    // Without acceleration there is no ramp to divide by.
+    auto ramp = [](float rate, float acceleration, float* time, float* angle) {
+        *time = acceleration > 0 ? rate / acceleration : 0.0f;
+        *angle = 0.5f * *time * *time * acceleration;
+    };
+    ramp(p.cruiseYawRate, p.cruiseYawAcceleration, &cruiseRampTime, &cruiseRampAngle);
+    ramp(p.escortYawRate, p.escortYawAcceleration, &escortRampTime, &escortRampAngle);
+
+    for (uint32_t i = 0; i < kTurrets; i++)
+        if (p.turretEnabled[i] != 1)
+        {
+            turretStarted[i] = 0;
+            if (turrets[i].active != 0)
+                turrets[i].state = Turret::kInactive;
+        }
+    StartTurrets();
+    // The last turret started fails first as the hit points fall.
+    float sum = 0;
+    for (uint32_t i = 0; i < kTurrets; i++)
+    {
+        turretThreshold[i] = turretStarted[i] == 1 ? sum : 0.0f;
+        turretDestroyed[i] = turretStarted[i] == 1 ? 0 : 1;
+        if (turretStarted[i] == 1 && p.turretsFailWithHull == 1 && p.turretCount > 0)
+            sum += maximumShield / static_cast<float>(p.turretCount);
+    }
+
+    hull.x = x, hull.y = y, hull.angle = heading;
+    for (uint32_t i = 0; i < kOverlays; i++)
+        if (overlayBound[i] == 1)
+        {
+            ToWorld(p.overlayX[i], p.overlayY[i], &overlays[i].x, &overlays[i].y);
+            overlays[i].angle = p.overlayRotation[i] * kRadiansPerDegree + heading;
+        }
+
+    runwayCentreX = p.runwayX;
+    runwayFrontY = p.runwayY + p.runwayLength / 2;
+    runwayRearY = p.runwayY - p.runwayLength / 2;
+    captureLeftX = p.runwayX - p.captureWidth / 2;
+    captureRightX = p.runwayX + p.captureWidth / 2;
+    frontNearY = runwayFrontY + p.approachGap;
+    frontFarY = frontNearY + p.approachLength;
+    rearNearY = runwayRearY - p.approachGap;
+    rearFarY = rearNearY - p.approachLength;
+    const float cornerX = p.runwayX >= 0 ? captureRightX : captureLeftX;
+    const float cornerY = p.runwayY > 0 ? frontFarY : rearFarY;
+    captureRadius = std::sqrt(cornerX * cornerX + cornerY * cornerY);
+    captureRadiusSquared = captureRadius * captureRadius;
+    lightCount = std::max<uint32_t>(3, static_cast<uint32_t>(std::max(0.0f, p.approachLength / 16.0f)) + 1);
+    inverseLightCount = 1.0f / static_cast<float>(lightCount);
+    lightSpacing = p.approachLength / static_cast<float>(lightCount - 1);
+
+    scaledSmokeRate = convertRateForGraphicalComplexity != nullptr
+                          ? static_cast<float>(convertRateForGraphicalComplexity(p.smokeRate))
+                          : p.smokeRate;
+    takeoffDirection = nextTakeoffDirection = 1;
+    runPhase = 0;
+
+    // The glow ring: the sprites on an ellipse of the four half-axes.
+    glowImage = nullptr;
+    if (p.glowEnabled == 1 && (p.glowCount == 0 || images.glow == nullptr))
+        p.glowEnabled = 0;
+    else if (p.glowEnabled == 1)
+    {
+        glowImage = images.glow;
+        const uint32_t count = std::min(p.glowCount, kGlows);
+        for (uint32_t i = 0; i < count; i++)
+        {
+            const double a = i * kTwoPi / count;
+            const double h = a < kPi ? p.glowRadiusRight : p.glowRadiusLeft;
+            const double v = a < kPi / 2 || a >= 1.5 * kPi ? p.glowRadiusFront : p.glowRadiusBack;
+            glowX[i] = h * std::sin(a);
+            glowY[i] = v * std::cos(a);
+            glowRotation[i] = RandomNumber::Unit() * kTwoPi;
+            glowFrame[i] = glowImage->frameCount * RandomNumber::Unit();
+        }
+    }
+    return true;
+}
+
+void Carrier::Activate()
+{
+    StartTurrets();
+    state = kAlive;
+}
+
+void Carrier::Draw()
+{
+    if (active == 0 || (state != kAlive && state != kHit && state != kTestPose))
+        return;
+    const CarrierPropertiesResource& p = properties;
+    if (p.glowEnabled == 1 && glowImage != nullptr)
+    {
+        const uint32_t count = std::min(p.glowCount, kGlows);
+        const double r = glowImage->radius;
+        for (uint32_t i = 0; i < count; i++)
+        {
+            double wx = 0, wy = 0;
+            ToWorld(glowX[i], glowY[i], &wx, &wy);
+            const double sx = wx + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
+            const double sy = wy + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+            if (!(Transformation::visibleAreaLeft < sx + r && sx - r < Transformation::visibleAreaRight &&
+                  Transformation::visibleAreaBottom < sy + r && sy - r < Transformation::visibleAreaTop))
+                continue;
+            glowImage->Draw(sx, sy, static_cast<unsigned short>(glowFrame[i]), heading + glowRotation[i],
+                            p.glowScale, kGlowTransform, 1.0);
+        }
+    }
+    if (hullBound == 1)
+    {
+        hull.x = x + shadowOffset, hull.y = y - shadowOffset;
+        hull.DrawShadow();
+        hull.x = x, hull.y = y;
+        hull.Draw();
+    }
+    for (uint32_t i = 0; i < kOverlays; i++)
+        if (overlayBound[i] == 1)
+        {
+            if (p.overlayHeight[i] != 0.0f)
+                overlays[i].DrawShadow();
+            overlays[i].Draw();
+        }
+    for (uint32_t i = 0; i < kTurrets; i++)
+        if (p.turretEnabled[i] == 1)
+        {
+            turrets[i].DrawShadow();
+            turrets[i].Draw();
+        }
+}
+
+bool Carrier::GetNextTakeoffLocation(double* takeoffX, double* takeoffY) const
+{
+    // Without a carrier in play there is no deck: the point would be the map
+    // origin, where a replacement aircraft has no business appearing.
+    if (active == 0)
+        return false;
+    const double k = takeoffDirection == 1 ? -0.5 : 0.5;
+    double wx = 0, wy = 0;
+    ToWorld(properties.runwayX, properties.runwayY + k * properties.runwayLength, &wx, &wy);
+    if (takeoffX != nullptr)
+        *takeoffX = wx;
+    if (takeoffY != nullptr)
+        *takeoffY = wy;
+    return true;
+}
+
+bool Carrier::GetCollisionCircleInformation(uint32_t circle, double* outX, double* outY, double* outRadius) const
+{
+    const CarrierPropertiesResource& p = properties;
+    if (circle >= std::min(p.collisionCircleCount, CarrierLayout::kCircles) || p.collisionCircleEnabled[circle] == 0)
+        return false;
+    double wx = 0, wy = 0;
+    ToWorld(p.collisionCircleX[circle], p.collisionCircleY[circle], &wx, &wy);
+    if (outX != nullptr)
+        *outX = wx;
+    if (outY != nullptr)
+        *outY = wy;
+    if (outRadius != nullptr)
+        *outRadius = p.collisionCircleRadius[circle];
+    return true;
+}
+
+double Carrier::GetCollisionCircleX(uint32_t circle) const
+{
+    double wx = 0.0;
+    return GetCollisionCircleInformation(circle, &wx, nullptr, nullptr) ? wx : 0.0;
+}
+
+double Carrier::GetCollisionCircleY(uint32_t circle) const
+{
+    double wy = 0.0;
+    return GetCollisionCircleInformation(circle, nullptr, &wy, nullptr) ? wy : 0.0;
+}
+
+bool Carrier::IsColliding(double px, double py, double extra, double* outX, double* outY) const
+{
+    const CarrierPropertiesResource& p = properties;
+    if (runPhase != 0 || active == 0 || (state != kAlive && state != kHit) || p.collisionCircleCount == 0)
+        return false;
+    const uint32_t circles = std::min(p.collisionCircleCount, CarrierLayout::kCircles);
+    for (uint32_t i = 0; i < circles; i++)
+    {
+        if (p.collisionCircleEnabled[i] != 1)
+            continue;
+        double cx = 0, cy = 0;
+        ToWorld(p.collisionCircleX[i], p.collisionCircleY[i], &cx, &cy);
+        const double r = p.collisionCircleRadius[i];
+        const double dx = px - cx, dy = py - cy, d2 = dx * dx + dy * dy;
+        if (d2 > r * r + extra)
+            continue;
+        double contactX = px, contactY = py;
+        if (d2 > 0.64 * r * r)
+        {
+            // Pulled inside the circle.
+            const double scale = 0.64 * r * r / (d2 + 0.01);
+            contactX = cx + dx * scale;
+            contactY = cy + dy * scale;
+        }
+        if (outX != nullptr)
+            *outX = contactX;
+        if (outY != nullptr)
+            *outY = contactY;
+        return true;
+    }
     return false;
 }

@@ -1,37 +1,145 @@
-// The carrier; it starts inactive.
+// The player's carrier: a hull with up to 16 overlays, up to 16 turrets,
+// glow sprites around the hull, a runway the player's aircraft take off from
+// and land on, collision circles and hit points. Its properties are a copy of
+// one carrier record (CarrierPropertiesResource) taken at start.
 //
-// Not built yet: only what start-up and shutdown call is here, and each
-// operation logs that the carrier is not there yet.
+// Built here: the set-up and start from a record (sprites, hit points drawn
+// for the difficulty, the collision circles' bounds, the runway and capture
+// geometry, the turrets placed on the deck, the glow ring), the drawing of
+// the glow ring, hull, overlays and turrets, the collision circles and the
+// takeoff point. The per-step movement, escort, takeoff and landing runs,
+// the turrets' targeting, damage, decals, smoke, warnings and death are not
+// built yet; nothing in the game starts the carrier, so in play it stays
+// inactive, draws nothing and offers no takeoff point.
+//
+// Units: positions in map units, the heading in radians (0 along +y, x grows
+// with the sine); record angles are degrees. One instance, the global
+// `carrier`, reached through `Carrier::carrier`. Nothing here allocates.
 #pragma once
 
 #include <cstdint>
 
+#include "BaseSprite.h"
+#include "CarrierPropertiesResource.h"
+#include "Turret.h"
+
+class SpriteImage;
+class TurretManager;
+class VideoTimer;
+
 class Carrier
 {
 public:
+    enum State : uint32_t
+    {
+        kInactive = 0,
+        kAlive = 1,
+        kHit = 2,
+        kDestroyed = 3,
+        kTestPose = 4
+    };
+    static constexpr uint32_t kNone = CarrierLayout::kNone;
+    static constexpr uint32_t kTurrets = CarrierLayout::kTurrets;
+    static constexpr uint32_t kOverlays = CarrierLayout::kOverlays;
+    static constexpr uint32_t kGlows = CarrierLayout::kMostGlows;
+
     static Carrier* carrier;
+
+    // The settings' graphical-complexity conversion of a rate, handed down by
+    // the start-up; unset, rates stay as stored.
+    static double (*convertRateForGraphicalComplexity)(double rate);
 
     Carrier();
     ~Carrier();
     Carrier(const Carrier&) = delete;
     Carrier& operator=(const Carrier&) = delete;
 
-    // Makes the object ready.
+    // Binds the services and sets up the turrets; false (silently) when a
+    // service is missing.
     bool Initialize();
+    // Starts the carrier from `record` (with its loaded sprites) at (x, y)
+    // facing `bearing`, with hit points for the difficulty level. Always true.
+    bool StartCarrier(const CarrierPropertiesResource* record, const CarrierImages* images, double startX,
+                      double startY, double bearing, uint32_t difficultyLevel);
+    // Takes the record's properties afresh; false only for a null record.
+    bool ReloadCarrierProperties(const CarrierPropertiesResource* record, const CarrierImages* images);
+    // (Re)starts the turrets and returns the carrier to state 1 where it is.
+    void Activate();
 
+    void Draw();
+
+    // The runway end the next aircraft takes off from, in the world: its
+    // rear end when runs go along the heading, else its front end. False,
+    // leaving the outputs alone, while the carrier is not in play.
+    bool GetNextTakeoffLocation(double* takeoffX, double* takeoffY) const;
+    // Circle `circle`'s world centre; 0.0 for a circle not in use.
+    double GetCollisionCircleX(uint32_t circle) const;
+    double GetCollisionCircleY(uint32_t circle) const;
+    // False for a circle not in use; otherwise its centre and radius.
+    bool GetCollisionCircleInformation(uint32_t circle, double* outX, double* outY, double* outRadius) const;
+    // Whether (px, py) lies within a circle, its squared radius widened by
+    // `extra`; the contact point, pulled into the circle, goes to the outputs given.
+    bool IsColliding(double px, double py, double extra, double* outX, double* outY) const;
+
+    VideoTimer* videoTimer = nullptr;
+    TurretManager* turretManager = nullptr;
     int32_t initialized = 0;
     int32_t active = 0;
-    double x = 0.0;
-    double y = 0.0;
-    double heading = 0.0;
+    uint32_t state = kInactive;
+    CarrierPropertiesResource properties{};
+    CarrierImages images;
 
-    // Where the next player aircraft takes off. Until the carrier is built
-    // there is no deck to take off from: logs that and returns false, leaving
-    // x and y as they are.
-    bool GetNextTakeoffLocation(double* takeoffX, double* takeoffY);
-    // Its shield, which a carrier-repair goody raises up to the maximum.
+    uint32_t hullBound = 0;
+    BaseSprite hull;
+    uint32_t overlayBound[kOverlays] = {};
+    BaseSprite overlays[kOverlays];
+    Turret turrets[kTurrets];
+
+    double x = 0.0, y = 0.0;
+    double heading = 0.0; // the bearing
+    float sinHeading = 0, cosHeading = 1;
+    float targetHeading = 0;
+    float shadowOffset = 0, height = 0;
+    float speed = 0, velocityX = 0, velocityY = 0;
+    float yawRate = 0, escortSpeed = 0;
+    float cruiseRampTime = 0, cruiseRampAngle = 0, escortRampTime = 0, escortRampAngle = 0;
+
+    // Its hit points and starting hit points, which a carrier-repair goody
+    // raises up to the start.
     float shield = 0.0f;
     float maximumShield = 0.0f;
+    float damageStageThreshold[4] = {-1, -1, -1, -1};
+
+    float boundingRadius = 0, boundingRadiusSquared = 0;
+    float boxLeft = 0, boxRight = 0, boxBottom = 0, boxTop = 0;
+    uint32_t explodeAtCentre = 1;
+    float awarenessDistanceSquared = 0;
+
+    uint32_t turretStarted[kTurrets] = {};
+    float turretWorldX[kTurrets] = {}, turretWorldY[kTurrets] = {}, turretWorldAngle[kTurrets] = {};
+    float turretThreshold[kTurrets] = {};
+    uint32_t turretDestroyed[kTurrets] = {};
+
+    // The runway and its capture areas, in the carrier's frame.
+    float runwayCentreX = 0, runwayFrontY = 0, runwayRearY = 0;
+    float captureLeftX = 0, captureRightX = 0;
+    float frontNearY = 0, frontFarY = 0, rearNearY = 0, rearFarY = 0;
+    float captureRadius = 0, captureRadiusSquared = 0;
+    uint32_t lightCount = 0;
+    float lightSpacing = 0, inverseLightCount = 0;
+
+    uint32_t difficulty = 0;
+    uint32_t runPhase = 0; // 0: no takeoff or landing run
+    float scaledSmokeRate = 0;
+    uint32_t takeoffDirection = 0, nextTakeoffDirection = 0;
+
+    SpriteImage* glowImage = nullptr;
+    double glowX[kGlows] = {}, glowY[kGlows] = {}, glowRotation[kGlows] = {}, glowFrame[kGlows] = {};
+
+private:
+    void StartTurrets();
+    // A carrier-frame point in the world.
+    void ToWorld(double localX, double localY, double* worldX, double* worldY) const;
 };
 
 extern Carrier carrier;

@@ -512,6 +512,9 @@ bool InitializeGlobals()
     snakeBossManager.Initialize();
     snakeBossList.Initialize();
     carrierManager.Initialize();
+    Carrier::convertRateForGraphicalComplexity = [](double rate) {
+        return general.ConvertRateForGraphicalComplexity(rate);
+    };
     carrier.Initialize();
 
     goodyList.carrierLinked = 1;

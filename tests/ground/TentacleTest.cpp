@@ -250,6 +250,31 @@ TEST_F(TentacleTest, TheRootTheJointsTheTipAndItsTurretLieOnOneChain)
     EXPECT_EQ(tentacle.turret.state, static_cast<uint32_t>(Turret::kInactive));
 }
 
+// A tentacle whose record gives it no hit points stays out of the grid and
+// the first hit destroys it; segments that cannot accelerate have no braking
+// angle to divide by and keep their headings.
+TEST_F(TentacleTest, NoHitPointsAndNoAccelerationAreHarmless)
+{
+    TentaclePropertiesResource frail = ArmRecord();
+    frail.hitPointFlag = 0;
+    TentaclePropertiesResource stiff = ArmRecord();
+    stiff.rootTurningAcceleration = stiff.tipTurningAcceleration = 0;
+    ASSERT_TRUE(LoadTentacleRecords({frail, stiff}));
+    Tentacle weak, rigid;
+    Start(weak, 1000);
+    Start(rigid, 1001);
+    EXPECT_EQ(weak.noHitPoints, 1u);
+    EXPECT_TRUE(weak.DamageTentacle(0.5, 0, 10));
+    rigid.SetTarget(-300, 0, 0, 0);
+    for (int step = 0; step < 20; step++)
+        Step(rigid);
+    for (uint32_t i = 0; i < 12; i++)
+    {
+        EXPECT_EQ(rigid.segments[i].brakingAngle, 0.0f);
+        EXPECT_EQ(rigid.segments[i].heading, 0.0f) << i;
+    }
+}
+
 TEST_F(TentacleTest, PlayAllocatesNothing)
 {
     TentaclePropertiesResource armed = ArmRecord();

@@ -134,6 +134,38 @@ TEST_F(TurretTest, TrackingTurnsTheShorterWayWithinItsRateAndBrakesInProportion)
     }
 }
 
+// Records that would divide by zero or overflow a count: a gun that cannot
+// accelerate stays put, and a runaway smoke rate starts no more particles
+// than the pool holds.
+TEST_F(TurretTest, NoAccelerationAndARunawaySmokeRateAreHarmless)
+{
+    TurretPropertiesResource still = TrackingRecord();
+    still.turningAcceleration = 0;
+    still.weaponFlag = 0;
+    TurretPropertiesResource smoky = still;
+    smoky.smokeRate = 1e30f;
+    ASSERT_TRUE(LoadRecords({still, smoky}));
+    Turret turret, smoker;
+    for (auto [t, id] : {std::pair{&turret, 1000u}, std::pair{&smoker, 1001u}})
+    {
+        ASSERT_TRUE(t->Initialize());
+        ASSERT_TRUE(t->StartTurret(id, 0, 0, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
+        t->Activate();
+    }
+    EXPECT_EQ(turret.brakingAngle, 0.0f);
+    turret.SetTarget(-100, 0, 0, 0);
+    smoker.Damage();
+    for (int step = 0; step < 20; step++)
+    {
+        Step(turret);
+        Step(smoker);
+    }
+    EXPECT_EQ(turret.gunHeading, 0.0f);
+    EXPECT_EQ(turret.angularVelocity, 0.0f);
+    EXPECT_LE(particleList->numberObjects, particleList->maxObjects);
+    EXPECT_GT(particleList->numberObjects, 0u);
+}
+
 TEST_F(TurretTest, ATrackingGunSettlesOnItsTargetWithoutOvershootingFar)
 {
     Turret turret;

@@ -377,7 +377,7 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
         return false;
     if (!BuildMapBarriers(records))
         return false;
-    if (!BuildTurrets(records) || !BuildTentacles(records))
+    if (!BuildTurrets(records) || !BuildTentacles(records) || !BuildCarriers(records))
         return false;
     if (!BuildBossLayers(records))
         return false;

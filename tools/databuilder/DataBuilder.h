@@ -146,6 +146,8 @@ private:
     bool BuildTurrets(std::vector<Record>& records);
     // The demo scenario's tentacle kind and its sheets (TentaclePlans.cpp).
     bool BuildTentacles(std::vector<Record>& records);
+    // The demo scenario's carrier design and its hull sheet (CarrierPlans.cpp).
+    bool BuildCarriers(std::vector<Record>& records);
     // The demo maps' boss placement layers (BossLayerPlans.cpp).
     bool BuildBossLayers(std::vector<Record>& records);
     // The demo scenario's rogue record and its sheets (RoguePlans.cpp).

@@ -292,6 +292,8 @@ void ScenarioSeeds(const fs::path& scenario)
             Put("AirBarrierRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("TENT")) // byte 0 clear: big-endian, the bytes as they are
             Put("TentacleRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+        if (record.type == FourCharCode("CARR")) // byte 0 clear: big-endian, the bytes as they are
+            Put("CarrierRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("ESBS")) // byte 0 clear: big-endian, the bytes as they are
             Put("SnakeBossRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("EGBS")) // byte 0 clear: big-endian, the bytes as they are

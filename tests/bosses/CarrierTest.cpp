@@ -1,0 +1,144 @@
+// The carrier's start from a record: hit points for the difficulty, the
+// turrets placed on its deck and the order they fail in, the glow ring, the
+// guide lights, the collision circles and the takeoff point.
+#include <cmath>
+#include <memory>
+
+#include "../ground/TurretFixture.h"
+#include "Carrier.h"
+#include "SpriteImage.h"
+
+namespace {
+
+using namespace turret_test;
+
+constexpr double kPi = 3.14159265358979323846;
+
+class CarrierTest : public TurretFixture
+{
+protected:
+    CarrierTest() : savedCarrier(Carrier::carrier, Carrier::convertRateForGraphicalComplexity) {}
+
+    void SetUp() override
+    {
+        TurretFixture::SetUp();
+        ASSERT_TRUE(LoadRecords({TrackingRecord()}));
+        Carrier::convertRateForGraphicalComplexity = nullptr;
+        ASSERT_TRUE(deck->Initialize());
+        MakeDefaultCarrierRecord(&record);
+        record.hitPointsMinimum = record.hitPointsMaximum = 300;
+        record.collisionCircleCount = 2;
+        record.collisionCircleEnabled[0] = record.collisionCircleEnabled[1] = 1;
+        record.collisionCircleY[0] = 40, record.collisionCircleRadius[0] = 20;
+        record.collisionCircleY[1] = -40, record.collisionCircleRadius[1] = 30;
+    }
+    void Start(double atX = 1000, double atY = 2000, double bearing = 0, uint32_t difficulty = 0)
+    {
+        ASSERT_TRUE(deck->StartCarrier(&record, &images, atX, atY, bearing, difficulty));
+    }
+
+    SavedGlobals savedCarrier;
+    std::unique_ptr<Carrier> deck = std::make_unique<Carrier>();
+    CarrierPropertiesResource record;
+    CarrierImages images;
+};
+
+TEST_F(CarrierTest, TheTakeoffPointIsTheRunwaysRearEndInTheWorld)
+{
+    double tx = -1, ty = -1;
+    EXPECT_FALSE(deck->GetNextTakeoffLocation(&tx, &ty)) << "no carrier in play: no deck to take off from";
+    EXPECT_EQ(tx, -1.0);
+    EXPECT_EQ(ty, -1.0);
+    Start(1000, 2000, 0);
+    EXPECT_TRUE(deck->GetNextTakeoffLocation(&tx, &ty));
+    EXPECT_NEAR(tx, 1000, 1e-9);
+    EXPECT_NEAR(ty, 1936, 1e-9);
+    // Facing +x, with the runway 10 to the right of the centre line: its rear end lies behind, 10 below.
+    record.runwayX = 10;
+    Start(1000, 2000, kPi / 2);
+    EXPECT_TRUE(deck->GetNextTakeoffLocation(&tx, nullptr));
+    EXPECT_TRUE(deck->GetNextTakeoffLocation(nullptr, &ty));
+    EXPECT_NEAR(tx, 936, 1e-4);
+    EXPECT_NEAR(ty, 1990, 1e-4);
+}
+
+TEST_F(CarrierTest, HitPointsGrowWithTheDifficultyAndTurretsFailLastFirst)
+{
+    record.hitPointsPerDifficulty = 10;
+    for (uint32_t slot : {2u, 4u, 9u})
+    {
+        record.turretEnabled[slot] = 1, record.turretID[slot] = 1000;
+        record.turretY[slot] = 10.0f * slot;
+    }
+    record.turretEnabled[11] = 1, record.turretID[11] = 1077; // no such turret
+    record.turretCount = 3;
+    Start(0, 0, 0, 0);
+    EXPECT_EQ(deck->maximumShield, 300.0f);
+    EXPECT_EQ(deck->shield, 300.0f);
+    const struct
+    {
+        uint32_t slot;
+        uint32_t started;
+        float threshold;
+    } cases[] = {{2, 1, 0}, {4, 1, 100}, {9, 1, 200}, {11, 0, 0}, {0, 0, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.slot);
+        EXPECT_EQ(deck->turretStarted[c.slot], c.started);
+        EXPECT_EQ(deck->turretThreshold[c.slot], c.threshold);
+        EXPECT_EQ(deck->turretDestroyed[c.slot], 1 - c.started);
+    }
+    EXPECT_EQ(deck->turrets[4].state, static_cast<uint32_t>(Turret::kActive));
+    EXPECT_NEAR(deck->turrets[4].y, 40, 1e-4) << "placed on the deck";
+    Start(0, 0, 0, 2);
+    EXPECT_EQ(deck->maximumShield, 320.0f) << "ten more per difficulty level";
+}
+
+TEST_F(CarrierTest, TheGlowRingAndTheGuideLights)
+{
+    auto glowSheet = EffectsTestState::MakeSheet(1, 0.0, 0, 16);
+    record.glowEnabled = 1, record.glowCount = 4;
+    record.glowRadiusFront = 100, record.glowRadiusBack = 60, record.glowRadiusLeft = 40, record.glowRadiusRight = 50;
+    images.glow = glowSheet.get();
+    Start();
+    const double expected[4][2] = {{0, 100}, {50, 0}, {0, -60}, {-40, 0}};
+    for (int i = 0; i < 4; i++)
+    {
+        EXPECT_NEAR(deck->glowX[i], expected[i][0], 1e-9) << i;
+        EXPECT_NEAR(deck->glowY[i], expected[i][1], 1e-9) << i;
+    }
+    record.glowCount = 0;
+    Start();
+    EXPECT_EQ(deck->properties.glowEnabled, 0u) << "no sprites: no glow ring";
+    // The guide lights of the approach areas.
+    for (auto [length, count, spacing] : {std::tuple{64.0f, 5u, 16.0f}, std::tuple{20.0f, 3u, 10.0f}})
+    {
+        record.approachLength = length;
+        Start();
+        EXPECT_EQ(deck->lightCount, count);
+        EXPECT_EQ(deck->lightSpacing, spacing);
+    }
+}
+
+TEST_F(CarrierTest, CollisionCircles)
+{
+    record.collisionCircleCount = 15;
+    Start(100, 100, 0);
+    EXPECT_EQ(deck->GetCollisionCircleX(15), 0.0);
+    EXPECT_EQ(deck->GetCollisionCircleY(14), 0.0) << "a circle not enabled";
+    EXPECT_EQ(deck->GetCollisionCircleY(1), 60.0);
+    EXPECT_NEAR(deck->boundingRadius, 70, 1e-5);
+    EXPECT_EQ(deck->boxBottom, -70.0f);
+    double cx = 0, cy = 0;
+    // The centre of a circle is its own contact point; its edge widened by `extra` still collides.
+    EXPECT_TRUE(deck->IsColliding(100, 140, 0, &cx, &cy));
+    EXPECT_EQ(cx, 100.0);
+    EXPECT_EQ(cy, 140.0);
+    EXPECT_TRUE(deck->IsColliding(100, 165, 225, &cx, &cy)); // 25² = 20² + 225
+    EXPECT_LT(std::hypot(cx - 100, cy - 140), 20.0) << "the contact point is pulled into the circle";
+    EXPECT_FALSE(deck->IsColliding(100, 165.5, 225, nullptr, nullptr));
+    deck->runPhase = 1; // a takeoff or landing run
+    EXPECT_FALSE(deck->IsColliding(100, 140, 0, nullptr, nullptr));
+}
+
+} // namespace
