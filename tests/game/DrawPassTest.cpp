@@ -88,34 +88,34 @@ TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
         bool crowded; // the pools filled: projectiles, enemy aircraft, debris, particles
         std::vector<std::string> ground, air;
     };
-    // The demo map's decorations lie on the tiles, its ground units drive over
-    // them and its fences stand above them, under every object.
+    // The demo map's decorations lie on the tiles and its fences stand above them,
+    // under every object (the first level has no ground units).
     const std::vector<std::string> ground = {"background layer 0", "background layer 1", "background layer 2",
-                                             "tile layer", "extra layer", "ground units", "map barriers"};
+                                             "tile layer", "extra layer", "map barriers"};
     // The demo level places its goodies: they lie under the other air objects;
     // its chimneys smoke from the start, so there are always particles; its
     // clouds drift over everything that flies; the ground units' searchlights
     // glow over the aircraft, under the debris.
     const Case cases[] = {
         {"quiet, at height", false, false, ground,
-         {"goody glows", "goodies", "player aircraft glows", "player aircraft", "ground unit glows", "particles",
+         {"goody glows", "goodies", "player aircraft glows", "player aircraft", "particles",
           "clouds"}},
         {"quiet, flying low", true, false, ground,
-         {"player aircraft glows", "player aircraft", "goody glows", "goodies", "ground unit glows", "particles",
+         {"player aircraft glows", "player aircraft", "goody glows", "goodies", "particles",
           "clouds"}},
         {"crowded, at height",
          false,
          true,
          ground,
          {"goody glows", "goodies", "projectile glows and projectiles", "enemy aircraft glows", "enemy aircraft",
-          "player aircraft glows", "player aircraft", "ground unit glows", "debris glows", "debris", "particles",
+          "player aircraft glows", "player aircraft", "debris glows", "debris", "particles",
           "clouds"}},
         {"crowded, flying low",
          true,
          true,
          ground,
          {"player aircraft glows", "player aircraft", "goody glows", "goodies", "projectile glows and projectiles",
-          "enemy aircraft glows", "enemy aircraft", "ground unit glows", "debris glows", "debris", "particles",
+          "enemy aircraft glows", "enemy aircraft", "debris glows", "debris", "particles",
           "clouds"}},
     };
     for (const Case& c : cases)

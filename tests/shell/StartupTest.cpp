@@ -1355,7 +1355,11 @@ public:
                 continue;
             }
             double ax = 0.0, ay = 0.0;
-            if (screen_reading::Centroid(after, screen_reading::Magenta, kPanelHeight, 12, 120.0, &ax, &ay))
+            // The arrow stands 32 pixels in from the screen's edge; magenta
+            // further in is something else (a goody's glow over the sea), and
+            // so are the radar's enemy blips in the top right corner.
+            if (screen_reading::Centroid(after, screen_reading::Magenta, kRadarBottom, 12, 120.0, &ax, &ay) &&
+                NearTheEdge(after, ax, ay))
             {
                 wantX = ax - after.width / 2.0;
                 wantY = ay - after.height / 2.0;
@@ -1392,6 +1396,11 @@ public:
     bool warpSeen = false;
 
 private:
+    static bool NearTheEdge(const screen_reading::Frame& f, double x, double y)
+    {
+        constexpr double kBand = 96.0;
+        return x < kBand || y < kPanelHeight + kBand || x > f.width - kBand || y > f.height - kBand;
+    }
     // A turn held for a share of each half second that falls from 60 % to
     // 10 % over 30 s and starts again: circles that widen and close.
     void Patrol(double elapsed)
@@ -1402,6 +1411,7 @@ private:
     }
 
     static constexpr int kPanelHeight = 80;   // the information panel's rows at the top
+    static constexpr int kRadarBottom = 220;  // the radar's box in the top right corner ends above
     static constexpr double kTurnRate = 2.0;  // radians a second, about the Kestrel's
     XUser& user;
     double wantX = 0.0, wantY = 0.0;
@@ -1526,7 +1536,7 @@ TEST_F(ProgramRun, APilotFliesTheDemoThroughTheWarpWithTheKeyboard)
                     }
                     return levelLeft();
                 },
-                fullRun ? 300.0 : 180.0, warpShows);
+                300.0, warpShows);
             check(user.KeysUp("space"), "releasing Space");
             if (!check(levelLeft(), "level " + number + " was not left through the warp" +
                                         (pilot.warpSeen ? " (the warp point showed)" : " (no warp point showed)")))

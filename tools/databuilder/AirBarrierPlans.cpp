@@ -130,15 +130,15 @@ void Gate(AirBarrierPropertiesResource& r)
 bool DataBuilder::BuildAirBarriers(std::vector<Record>& records)
 {
     const bool swap = MFile::hostEndianness != MFile::kBigEndian;
-    const CanvasColor amber{1.0f, 0.6f, 0.15f, 1}, violet{0.7f, 0.4f, 1.0f, 1};
+    const CanvasColor amber{1.0f, 0.6f, 0.15f, 1}, azure{0.35f, 0.5f, 1.0f, 1};
     if (!MakeSheet(kPicketHubSheet, "Picket hub", {HubFrame({0.45f, 0.4f, 0.32f, 1}, amber)}, false, 0, 0, 0, 0, 0,
                    records) ||
         !MakeSheet(kPicketDishSheet, "Picket dish", {DishFrame()}, false, 0, 0, 0, 0, 0, records) ||
         !MakeSheet(kPicketBeamSheet, "Picket beam", {BeamFrame(amber)}, false, 0, 0, 0, 0, 0, records) ||
         !MakeSheet(kPicketPostSheet, "Picket post", {PostFrame(amber)}, false, 0, 0, 0, 0, 0, records) ||
-        !MakeSheet(kGateBeamSheet, "Gate beam", {BeamFrame(violet)}, false, 0, 0, 0, 0, 0, records) ||
-        !MakeSheet(kGatePostSheet, "Gate post", {PostFrame(violet)}, false, 0, 0, 0, 0, 0, records) ||
-        !MakeSheet(kGateHubSheet, "Gate hub", {HubFrame({0.3f, 0.28f, 0.4f, 1}, violet)}, false, 0, 0, 0, 0, 0,
+        !MakeSheet(kGateBeamSheet, "Gate beam", {BeamFrame(azure)}, false, 0, 0, 0, 0, 0, records) ||
+        !MakeSheet(kGatePostSheet, "Gate post", {PostFrame(azure)}, false, 0, 0, 0, 0, 0, records) ||
+        !MakeSheet(kGateHubSheet, "Gate hub", {HubFrame({0.3f, 0.28f, 0.4f, 1}, azure)}, false, 0, 0, 0, 0, 0,
                    records))
         return false;
 

@@ -4,7 +4,7 @@
 //   1000 Shield cell   (S, blue)    - half the shield back;
 //   1001 Weapon power  (W, orange)  - the primary weapon one level up;
 //   1002 Mega escort   (E, green)   - the escort special for 20 s;
-//   1003 Mecha core    (M, violet)  - the mecha transformation for 15 s;
+//   1003 Mecha core    (M, red)     - the mecha transformation for 15 s;
 //   1004 Bonus points  (P, gold)    - 500 points;
 //   1005 Time stop     (T, cyan)    - kept in the goody inventory, stops time for 8 s when used.
 // The levels that place them are in DataBuilder.cpp (BuildLevels).
@@ -51,7 +51,7 @@ const GoodyPlan kPlans[] = {
     {"Shield cell", 'S', kShield, {0.30f, 0.55f, 1.00f, 1}, "Shields recharged !"},
     {"Weapon power", 'W', kWeapon, {1.00f, 0.55f, 0.15f, 1}, "Weapon power up !"},
     {"Mega escort", 'E', kEscort, {0.30f, 0.95f, 0.35f, 1}, "Mega escort !"},
-    {"Mecha core", 'M', kMecha, {0.75f, 0.35f, 1.00f, 1}, "Mecha mode !"},
+    {"Mecha core", 'M', kMecha, {1.00f, 0.30f, 0.30f, 1}, "Mecha mode !"},
     {"Bonus points", 'P', kPoints, {1.00f, 0.85f, 0.20f, 1}, "Bonus points !"},
     {"Time stop", 'T', kTimeStop, {0.25f, 0.95f, 1.00f, 1}, "Time stop stored !"},
 };

@@ -220,9 +220,7 @@ struct Placed
 // level has only trucks: no flak or gun to shake the view of a pilot learning
 // to fly; the tank and the flak site come on the later maps.
 const std::vector<Placed> kMapUnits[3] = {
-    {{kHauler, 1100, 1500, 0, 0, 420, 300},
-     {kHauler, 600, 1150, 0, 0, 520, 320},
-     {kHauler, 1500, 2600, 0, static_cast<float>(kPi / 3), 480, 300}},
+    {},
     {{kCrawler, 700, 1700, 0, static_cast<float>(kPi / 2), 360, 260},
      {kCrawler, 1500, 2300, 0, 0, 420, 300},
      {kHauler, 1100, 1300, 0, static_cast<float>(kPi / 4), 600, 360},
