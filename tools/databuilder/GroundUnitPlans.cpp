@@ -217,8 +217,8 @@ struct Placed
 
 // The maps are about 2176 x 3840; the units stand up the map where the fight
 // is, off the low band where the flight starts and the warp opens. The first
-// level has only trucks: no flak or gun to shake the view of a pilot learning
-// to fly; the tank and the flak site come on the later maps.
+// level has none: a pilot learning to fly meets the ground units from the
+// second map on, trucks and tanks first, flak where the fight is hardest.
 const std::vector<Placed> kMapUnits[3] = {
     {},
     {{kCrawler, 700, 1700, 0, static_cast<float>(kPi / 2), 360, 260},
