@@ -1079,7 +1079,7 @@ void CollisionDetectionBarriers()
 
 void CollisionDetectionEnemies()
 {
-    // Helicopters are not built yet: the enemy aircraft alone meet barriers.
+    // The enemy aircraft alone meet barriers in this pass.
     EnemyAircraftList* aircraftPool = EnemyAircraftList::enemyAircraftList;
     const Collisions* field = Collisions::collisions;
     MapBarrierList* pool = MapBarrierList::mapBarrierList;

@@ -439,8 +439,7 @@ void BuildMapAndField(const GameLevel& level)
             layers.tile->ProcessTileLayer(0, 0, 0, 0);
         if (layers.type->initialized != 0)
             layers.type->ProcessTypeLayer(0, 0, 0, 0);
-        // Of the placement layers, the decorations and the map's emitters are set to work;
-        // the others' families are not built.
+        // The placement layers set their objects and emitters to work.
         if (layers.extra->initialized != 0)
             layers.extra->ProcessExtraLayer();
         // Building the layer started its units; this pass places them and

@@ -1,9 +1,8 @@
-// The level script's table filled with the game's own families. The enemy
-// aircraft, helicopters, rogues and the air, ground and snake bosses are the
-// enemy families flying yet; the entries of the others (goodies, ground units
-// and the carrier) stay empty until their families land, so the script starts
-// none of them and counts none alive. The boss layer's placements are there
-// for every family.
+// The level script's table filled with the game's own families: the enemy
+// aircraft, helicopters, rogues, the air, ground and snake bosses, the wave
+// goodies and the ground units it counts. The carrier's entries stay empty,
+// so the script starts no carrier. The boss layer's placements are there for
+// every family.
 #include "AircraftProgressionManager.h"
 #include "BossLayer.h"
 #include "BossList.h"

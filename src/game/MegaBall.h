@@ -5,9 +5,7 @@
 // aircraft away and draws back, free for the next target. The beams become
 // free a quarter second apart after the start.
 //
-// Of the families a beam can strike (enemy aircraft, helicopters, air
-// barriers, air bosses, snake bosses, ground bosses) only the enemy aircraft
-// exist yet; the others join as they arrive.
+// A beam strikes enemy aircraft and air bosses.
 #pragma once
 
 #include <cstdint>

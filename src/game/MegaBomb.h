@@ -4,9 +4,7 @@
 // ring passes over is struck once with the record's damage, and aircraft are
 // flung away from the centre. A second bomb restarts it at the ship.
 //
-// Of the families the ring strikes (enemy aircraft, helicopters, air
-// barriers, air bosses, snake bosses, ground bosses) only the enemy aircraft
-// exist yet; the others join the strike as they arrive.
+// The ring strikes enemy aircraft, air bosses and ground bosses.
 #pragma once
 
 #include <cstdint>

@@ -6,22 +6,22 @@
 #include <cstdio>
 
 #include "AirBarrier.h"
-#include "EnemyAircraft.h"
 #include "Boss.h"
+#include "EnemyAircraft.h"
 #include "EnemyHelicopter.h"
 #include "EnemyRogue.h"
-#include "SnakeBoss.h"
-#include "GroundBoss.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "GoodyPropertiesResource.h"
+#include "GroundBoss.h"
 #include "GroundUnit.h"
 #include "Logger.h"
 #include "MegaBall.h"
 #include "MegaBomb.h"
 #include "PlayerAircraftList.h"
 #include "RandomNumber.h"
+#include "SnakeBoss.h"
 #include "SoundEffects.h"
 #include "SpriteManager.h"
 #include "Tentacle.h"
@@ -111,8 +111,8 @@ void TakeSpecialEndSound(const GoodyPropertiesResource* goody, int32_t* hasEndSo
     *endSoundIndex = has ? goody->endingSoundIndex : kNoSpecialSound;
 }
 
-// The enemy families built so far take the flag; the others take it here
-// as they arrive.
+// Every enemy family, and the turrets and tentacles they carry, stands still
+// while the flag is set.
 void SetEnemyFamiliesFrozen(uint32_t frozen)
 {
     EnemyAircraft::enemyUnitsFrozen = frozen;

@@ -11,6 +11,7 @@
 #include "EnemyAircraft.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
+#include "EnemyRogue.h"
 #include "GoodyEffects.h"
 #include "GoodyFixture.h"
 #include "MegaBall.h"
@@ -18,7 +19,6 @@
 #include "Projectile.h"
 #include "ProjectileList.h"
 #include "Specials.h"
-#include "EnemyRogue.h"
 #include "Tentacle.h"
 #include "Turret.h"
 
@@ -322,50 +322,6 @@ EnemyAircraft* StartEnemyAt(double x, double y)
 // in range get their beams at 0, 0.25, 0.5 and 0.75 s; an enemy just
 // outside the maximum radius never gets one; a struck aircraft is pushed
 // away from the sphere.
-// A beam takes an air boss by a collision circle in range, strikes it at its
-// own position, and draws back to that circle.
-TEST_F(Specials, AMegaBallBeamStrikesAnAirBossByACircleInRange)
-{
-    uint32_t index = 0;
-    GoodyPropertiesResource& goody = NewGoody(&index);
-    goody.megaBallFlag = 1;
-    goody.megaBallTime = 1.2f;
-    goody.megaBallRadius = 300.0f;
-    goody.megaBallDamage = 5.0f;
-    ASSERT_GT(bossManager.ResourceCount(), 0u) << "the demo's air boss kind";
-    // Its centre lies beyond the sphere's reach, its right wing's circle
-    // inside; both in the middle of the map, clear of its edges.
-    ship->x = 0.5 * (collisions.mapMinX + collisions.mapMaxX);
-    ship->y = 0.5 * (collisions.mapMinY + collisions.mapMaxY);
-    Boss* boss = nullptr;
-    ASSERT_TRUE(bossList.StartBoss(0, ship->x - 360, ship->y, 0.0, nullptr, &boss));
-    ASSERT_NE(boss, nullptr);
-    SavedGlobals frozen;
-    frozen.Set(Boss::enemyUnitsFrozen, 1);
-    const float full = boss->hitPoints;
-    ApplyGoody(index);
-    ASSERT_EQ(goodyMegaBallActive, 1);
-    bool held = false;
-    while (goodyMegaBallActive == 1)
-    {
-        UpdateGameObjects();
-        for (uint32_t b = 0; b < kMegaBallBeams; ++b)
-            if (goodyMegaBallBeamActive[b] == 1 && goodyMegaBallEnemyType[b] == kMegaBallAirBoss)
-            {
-                if (!held)
-                {
-                    EXPECT_EQ(goodyMegaBallTargetIndex[b], 3u) << "the right wing";
-                    EXPECT_EQ(goodyMegaBallTargetX[b], &boss->x);
-                }
-                held = true;
-            }
-    }
-    EXPECT_TRUE(held);
-    EXPECT_LT(boss->hitPoints, full);
-    EXPECT_EQ(std::fmod(full - boss->hitPoints, 5.0f), 0.0f) << "whole strikes of 5";
-    bossList.EmptyPool();
-}
-
 TEST_F(Specials, AMegaBallGrowsFadesAndSendsItsBeamsInTurn)
 {
     uint32_t index = 0;
@@ -418,6 +374,50 @@ TEST_F(Specials, AMegaBallGrowsFadesAndSendsItsBeamsInTurn)
     EXPECT_TRUE(pushed);
     EXPECT_LT(inside[0]->hitPoints, inside[0]->maxHitPoints);
     EXPECT_EQ(outside->hitPoints, hitPoints);
+}
+
+// A beam takes an air boss by a collision circle in range, strikes it at its
+// own position, and draws back to that circle.
+TEST_F(Specials, AMegaBallBeamStrikesAnAirBossByACircleInRange)
+{
+    uint32_t index = 0;
+    GoodyPropertiesResource& goody = NewGoody(&index);
+    goody.megaBallFlag = 1;
+    goody.megaBallTime = 1.2f;
+    goody.megaBallRadius = 300.0f;
+    goody.megaBallDamage = 5.0f;
+    ASSERT_GT(bossManager.ResourceCount(), 0u) << "the demo's air boss kind";
+    // Its centre lies beyond the sphere's reach, its right wing's circle
+    // inside; both in the middle of the map, clear of its edges.
+    ship->x = 0.5 * (collisions.mapMinX + collisions.mapMaxX);
+    ship->y = 0.5 * (collisions.mapMinY + collisions.mapMaxY);
+    Boss* boss = nullptr;
+    ASSERT_TRUE(bossList.StartBoss(0, ship->x - 360, ship->y, 0.0, nullptr, &boss));
+    ASSERT_NE(boss, nullptr);
+    SavedGlobals frozen;
+    frozen.Set(Boss::enemyUnitsFrozen, 1);
+    const float full = boss->hitPoints;
+    ApplyGoody(index);
+    ASSERT_EQ(goodyMegaBallActive, 1);
+    bool held = false;
+    while (goodyMegaBallActive == 1)
+    {
+        UpdateGameObjects();
+        for (uint32_t b = 0; b < kMegaBallBeams; ++b)
+            if (goodyMegaBallBeamActive[b] == 1 && goodyMegaBallEnemyType[b] == kMegaBallAirBoss)
+            {
+                if (!held)
+                {
+                    EXPECT_EQ(goodyMegaBallTargetIndex[b], 3u) << "the right wing";
+                    EXPECT_EQ(goodyMegaBallTargetX[b], &boss->x);
+                }
+                held = true;
+            }
+    }
+    EXPECT_TRUE(held);
+    EXPECT_LT(boss->hitPoints, full);
+    EXPECT_EQ(std::fmod(full - boss->hitPoints, 5.0f), 0.0f) << "whole strikes of 5";
+    bossList.EmptyPool();
 }
 
 } // namespace
