@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -286,6 +287,8 @@ protected:
     {
         for (const auto& entry : fs::directory_iterator(logs))
             fs::remove(entry.path());
+        logFollowed.clear();
+        logSeen.clear();
         const std::string outPath = root.Join("stdout.txt");
         const std::string errPath = root.Join("stderr.txt");
         const std::string program = app + "/orvex-saltra";
@@ -342,7 +345,7 @@ protected:
                               : -1.0;
                 break;
             }
-            if (!ready && LogText().find(options.readyText) != std::string::npos)
+            if (!ready && LogSoFar().find(options.readyText) != std::string::npos)
             {
                 options.whenReady(child);
                 ready = true;
@@ -379,8 +382,34 @@ protected:
         return std::string();
     }
 
+    // What the running program has logged so far. The log only grows while
+    // the program runs, so each look reads just what was added since the last
+    // one: a long flight logs many megabytes, and reading them whole every few
+    // milliseconds took the processor from the game under test.
+    const std::string& LogSoFar() const
+    {
+        if (logFollowed.empty())
+            for (const auto& entry : fs::directory_iterator(logs))
+            {
+                logFollowed = entry.path().string();
+                break;
+            }
+        if (logFollowed.empty())
+            return logSeen;
+        std::ifstream in(logFollowed, std::ios::binary);
+        if (!in.seekg(static_cast<std::streamoff>(logSeen.size())))
+            return logSeen;
+        char buffer[65536];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+            logSeen.append(buffer, static_cast<size_t>(in.gcount()));
+        return logSeen;
+    }
+
     TempFolder root;
     std::string app, data, logs, config;
+
+private:
+    mutable std::string logFollowed, logSeen;
 };
 
 // True when every text occurs in `log`, each after the one before it.
@@ -976,7 +1005,7 @@ std::string BuiltDataFolder()
 class XUser
 {
 public:
-    XUser(const XServer& server, std::function<std::string()> log) : server(server), log(std::move(log)) {}
+    XUser(const XServer& server, std::function<const std::string&()> log) : server(server), log(std::move(log)) {}
 
     // Waits until `text` occurs in the trace log after what was seen so far;
     // the search then goes on from behind it.
@@ -985,7 +1014,7 @@ public:
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end)
         {
-            const std::string content = log();
+            const std::string& content = log();
             const size_t found = content.find(text, seen);
             if (found != std::string::npos)
             {
@@ -1076,7 +1105,7 @@ private:
     }
 
     const XServer& server;
-    std::function<std::string()> log;
+    std::function<const std::string&()> log;
     size_t seen = 0;
     std::string window;
     int width = 0, height = 0;
@@ -1129,7 +1158,7 @@ TEST_F(ProgramRun, AFirstStartGoesThroughThePilotsMovieAndBriefingIntoTheGameAnd
     options.display = server.display;
     options.readyText = Entry("MainScreenStart");
     options.whenReady = [&](pid_t child) {
-        XUser user(server, [this] { return LogText(); });
+        XUser user(server, [this]() -> const std::string& { return LogSoFar(); });
         // A step that did not happen ends the program: nothing else would.
         auto check = [&failures, child](bool ok, const char* what) {
             if (!ok)
@@ -1446,6 +1475,11 @@ uint32_t StoredEnemyAircraftDestroyed(const std::string& config)
 // briefing, play-level-two, and play-level-three, play-win, play-menu-again.
 TEST_F(ProgramRun, APilotFliesTheDemoThroughTheWarpWithTheKeyboard)
 {
+    // The game steps a fixed 10 ms of game time per pass of its loop, so on a
+    // busy machine, where the sanitized build makes few passes a second, a
+    // level takes many times its game time: the flight time allowed is wide,
+    // and a pilot that gets through is done as soon as it does.
+    constexpr double kFlightSeconds = 900.0;
     if (!HaveCommand("Xvfb") || !HaveCommand("xdotool") || !HaveCommand("import"))
         GTEST_SKIP() << "Needs Xvfb, xdotool and import";
     const bool fullRun = std::getenv("ORVEX_FULL_PLAY_THROUGH") != nullptr;
@@ -1459,8 +1493,12 @@ TEST_F(ProgramRun, APilotFliesTheDemoThroughTheWarpWithTheKeyboard)
     options.videoDriver = "x11";
     options.display = server.display;
     options.readyText = Entry("MainScreenStart");
+    // The software renderer's time is most of a pass: here it may use more
+    // than one core (the run forgives the leak checker's crash among Mesa's
+    // ending threads, as every run does).
+    options.environment = {{"LP_NUM_THREADS", "4"}};
     options.whenReady = [&](pid_t child) {
-        XUser user(server, [this] { return LogText(); });
+        XUser user(server, [this]() -> const std::string& { return LogSoFar(); });
         auto check = [&failures, child](bool ok, const std::string& what) {
             if (!ok)
             {
@@ -1470,12 +1508,21 @@ TEST_F(ProgramRun, APilotFliesTheDemoThroughTheWarpWithTheKeyboard)
             return ok;
         };
         auto pause = [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); };
-        // Counts the times `text` is in the log.
-        auto logCount = [this](const std::string& text) {
-            const std::string log = LogText();
-            size_t count = 0;
-            for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        // Counts the times `text` is in the log, each count going on from
+        // where the last one of that text stopped.
+        std::map<std::string, std::pair<size_t, size_t>> counted;
+        auto logCount = [this, &counted](const std::string& text) {
+            const std::string& log = LogSoFar();
+            auto& [at, count] = counted[text];
+            for (size_t found = log.find(text, at); found != std::string::npos; found = log.find(text, found + 1))
+            {
                 ++count;
+                at = found + 1;
+            }
+            // No match starts before the last text.size() - 1 bytes, which a
+            // line still being written may complete.
+            if (log.size() >= text.size())
+                at = std::max(at, log.size() - text.size() + 1);
             return count;
         };
         if (!check(user.FindWindow(), "the game window was not found"))
@@ -1513,7 +1560,11 @@ TEST_F(ProgramRun, APilotFliesTheDemoThroughTheWarpWithTheKeyboard)
             bool escortShot = false;
             std::chrono::steady_clock::time_point escortSeen{};
             const auto begun = std::chrono::steady_clock::now();
-            auto warpShows = [&] { check(user.Screenshot("play-warp-open-" + number), "screenshot of the warp"); };
+            auto warpShows = [&] {
+                std::printf("Level %d: the warp point showed after %.0f s of flight.\n", level,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+                check(user.Screenshot("play-warp-open-" + number), "screenshot of the warp");
+            };
             // A first stretch of flight, then a look at the fight.
             pilot.FlyUntil(
                 [&] {
@@ -1536,7 +1587,7 @@ TEST_F(ProgramRun, APilotFliesTheDemoThroughTheWarpWithTheKeyboard)
                     }
                     return levelLeft();
                 },
-                300.0, warpShows);
+                kFlightSeconds, warpShows);
             check(user.KeysUp("space"), "releasing Space");
             if (!check(levelLeft(), "level " + number + " was not left through the warp" +
                                         (pilot.warpSeen ? " (the warp point showed)" : " (no warp point showed)")))
@@ -1567,8 +1618,10 @@ TEST_F(ProgramRun, APilotFliesTheDemoThroughTheWarpWithTheKeyboard)
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     for (const std::string& failure : failures)
         ADD_FAILURE() << failure << "\n"
-                      << server.State() << "\nThe end of the log:\n"
+                      << server.State() << "\nThe end of the log (all of it in modeloop/play-log.txt):\n"
                       << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
+    if (!failures.empty())
+        std::ofstream("modeloop/play-log.txt", std::ios::binary) << run.log;
     EXPECT_EQ(run.exitStatus, 0) << run.standardError;
     std::vector<std::string> expected = {Entry("MainScreenStart"), Entry("BeginNewGame"),
                                          Entry("BriefingScreenStart"), Entry("GameScreenStart"),
@@ -1607,7 +1660,7 @@ TEST_F(ProgramRun, TheCreditsAndTheScoresOpenFromTheMainMenuAndReturn)
     options.display = server.display;
     options.readyText = Entry("MainScreenStart");
     options.whenReady = [&](pid_t child) {
-        XUser user(server, [this] { return LogText(); });
+        XUser user(server, [this]() -> const std::string& { return LogSoFar(); });
         auto check = [&failures, child](bool ok, const char* what) {
             if (!ok)
             {
