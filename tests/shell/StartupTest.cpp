@@ -1353,9 +1353,15 @@ namespace {
 // A test pilot at the keyboard of the running game, who looks at the screen
 // as a person would: the guns (Space) stay held, the arrow keys turn. Until
 // the magenta arrow of the warp point shows it patrols in circles that widen
-// and close again, into the enemies that hunt it; then it reads its course
-// from the way the ground scrolls and turns toward the arrow, and once the
-// arrow is gone (the warp point is on the screen) it holds that course.
+// and close again, into the enemies that hunt it. Then it homes on the warp
+// the way a missile does, from the arrow alone: the arrow stands where the
+// line from the aircraft to the warp point meets the screen's border, so
+// while the aircraft is off the straight course that line turns, and the
+// pilot turns the same way (a few times as far); on the straight course the
+// line stands still. It needs no course of its own for that, which the
+// ground's scroll cannot give where the view stops at the map's edge (the
+// warp often opens near one). Once the arrow is gone (the warp point is on
+// the screen) it holds its course.
 class TestPilot
 {
 public:
@@ -1369,6 +1375,9 @@ public:
         const auto start = Clock::now();
         warpSeen = false;
         bool announced = false;
+        bool bearingKnown = false;
+        double bearing = 0.0;
+        int stillLooks = 0;
         while (std::chrono::duration<double>(Clock::now() - start).count() < seconds)
         {
             if (done())
@@ -1380,18 +1389,19 @@ public:
             if (!looked || !user.Grab(&after))
             {
                 // Blind for a moment: fly on as before.
-                Patrol(std::chrono::duration<double>(Clock::now() - start).count());
+                if (!warpSeen)
+                    Patrol(std::chrono::duration<double>(Clock::now() - start).count());
                 continue;
             }
             double ax = 0.0, ay = 0.0;
             // The arrow stands 32 pixels in from the screen's edge; magenta
             // further in is something else (a goody's glow over the sea), and
             // so are the radar's enemy blips in the top right corner.
-            if (screen_reading::Centroid(after, screen_reading::Magenta, kRadarBottom, 12, 120.0, &ax, &ay) &&
-                NearTheEdge(after, ax, ay))
+            const bool arrow =
+                screen_reading::Centroid(after, screen_reading::Magenta, kRadarBottom, 12, 120.0, &ax, &ay) &&
+                NearTheEdge(after, ax, ay);
+            if (arrow)
             {
-                wantX = ax - after.width / 2.0;
-                wantY = ay - after.height / 2.0;
                 warpSeen = true;
                 if (!announced && warpShows)
                     warpShows();
@@ -1402,22 +1412,40 @@ public:
                 Patrol(std::chrono::duration<double>(Clock::now() - start).count());
                 continue;
             }
-            int shiftX = 0, shiftY = 0;
-            if (!screen_reading::ContentShift(before, after, 64, kPanelHeight, &shiftX, &shiftY) ||
-                (shiftX == 0 && shiftY == 0))
+            if (!arrow)
             {
-                // The ground stands still where the view stops at the map's
-                // edge: a short turn and a look again.
-                user.HoldKey("Left", 0.2);
+                // The warp point is on the screen: straight on into it.
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
                 continue;
             }
-            // The aircraft flies against the ground's scroll (screen rows grow downward).
-            const double flyX = -shiftX, flyY = -shiftY;
-            const double turn = std::atan2(flyX * wantY - flyY * wantX, flyX * wantX + flyY * wantY);
-            if (std::fabs(turn) > 0.2)
-                user.HoldKey(turn > 0.0 ? "Right" : "Left", std::min(0.6, std::fabs(turn) / kTurnRate));
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            const double now = std::atan2(ay - after.height / 2.0, ax - after.width / 2.0);
+            const double turned = bearingKnown ? std::remainder(now - bearing, 2.0 * M_PI) : 0.0;
+            bearingKnown = true;
+            bearing = now;
+            if (std::fabs(turned) > kBearingNoise)
+            {
+                stillLooks = 0;
+                // A larger turn of the screen's angle is the right key (rows grow downward).
+                user.HoldKey(turned > 0.0 ? "Right" : "Left", std::min(0.6, kGain * std::fabs(turned) / kTurnRate));
+                continue;
+            }
+            // The line stands still: on course for the warp, or straight away
+            // from it. The ground's scroll tells the two apart where it moves.
+            int shiftX = 0, shiftY = 0;
+            if (++stillLooks >= 3 && screen_reading::ContentShift(before, after, 64, kPanelHeight, &shiftX, &shiftY) &&
+                (shiftX != 0 || shiftY != 0))
+            {
+                // The aircraft flies against the ground's scroll (screen rows grow downward).
+                const double flyX = -shiftX, flyY = -shiftY;
+                const double wantX = ax - after.width / 2.0, wantY = ay - after.height / 2.0;
+                if (flyX * wantX + flyY * wantY < 0.0)
+                {
+                    stillLooks = 0;
+                    user.HoldKey("Right", 0.6);
+                    continue;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
         return done();
     }
@@ -1439,11 +1467,12 @@ private:
         std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(500.0 * (1.0 - share))));
     }
 
-    static constexpr int kPanelHeight = 80;   // the information panel's rows at the top
-    static constexpr int kRadarBottom = 220;  // the radar's box in the top right corner ends above
-    static constexpr double kTurnRate = 2.0;  // radians a second, about the Kestrel's
+    static constexpr int kPanelHeight = 80;    // the information panel's rows at the top
+    static constexpr int kRadarBottom = 220;   // the radar's box in the top right corner ends above
+    static constexpr double kTurnRate = 2.0;   // radians a second, about the Kestrel's
+    static constexpr double kGain = 4.0;       // turns this many times as far as the line turned
+    static constexpr double kBearingNoise = 0.01; // radians: the arrow's centroid wavers this much
     XUser& user;
-    double wantX = 0.0, wantY = 0.0;
 };
 
 // The pilot's count of enemy aircraft destroyed, as the program stored it.
