@@ -3,14 +3,12 @@
 // over a square of it, and a controls source that commands nothing.
 #pragma once
 
-#include <GL/gl.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "GLCanvas.h"
 #include "Game.h"
-#include "GameLoop.h"
+#include "WorldFrame.h"
 
 namespace game_frame {
 
@@ -18,19 +16,7 @@ constexpr int kWidth = 1024, kHeight = 768;
 
 inline std::vector<uint8_t> DrawFrame()
 {
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawGameObjects();
-    glFinish();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
+    return world_frame::Draw(kWidth, kHeight);
 }
 
 // The mean of one channel over a square of the frame.
