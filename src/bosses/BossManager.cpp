@@ -1,25 +1,18 @@
 #include "BossManager.h"
 
 #include <algorithm>
-#include <cstring>
-
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
 #include "GoodyManager.h"
 #include "Logger.h"
 #include "MResource.h"
-#include "MResourceFile.h"
-#include "MResourceIDTranslator.h"
 #include "ParticleManager.h"
 #include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
-#include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "TurretManager.h"
-#include "VersionedRecordHeader.h"
 
 using namespace BossLayout;
 using properties_references::ListThrough;
@@ -31,7 +24,18 @@ BossManager bossManager;
 namespace {
 
 const char kNoun[] = "boss";
-const char kExternalReferencesMessage[] = "There were problems finding all the external references for the boss.";
+
+constexpr FamilyManagerTexts kTexts{
+    kNoun,
+    "BossManager object is already initialized.",
+    "Could not initialize resource manager with %d bosss.",
+    "BossManager object is not initialized.",
+    "Could not load boss resources from the resource file.",
+    "There were problems finding all the external references for the boss.",
+    "Could not obtain boss resource %d.",
+    "Could not obtain boss resource data pointer %d.",
+    "Number of boss resources now %d.",
+};
 const char kParticleMessage[] = "Could not get index for particle ID %d.";
 const char kSoundMessage[] = "Could not get index for sound category ID %d.";
 
@@ -54,98 +58,40 @@ bool TurretHasWeapon(const Manager* manager, uint32_t index)
 
 } // namespace
 
-BossManager::BossManager()
+BossManager::BossManager() : FamilyRecordManager(kTexts)
 {
     bossManager = this;
 }
 
 BossManager::~BossManager()
 {
-    managerInitialized = 0;
     if (bossManager == this)
         bossManager = nullptr;
 }
 
 bool BossManager::Initialize()
 {
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("BossManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(turretManager, TurretManager::turretManager,
-                         "The TurretManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
-                         "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
-                         "The EnemyAircraftManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
-                         "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(goodyManager, GoodyManager::goodyManager,
-                         "The GoodyManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d bosss.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
+    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindMountServices(); });
 }
 
 bool BossManager::ReadBossResources(MResourceFile* file, ProgressCallback callback)
 {
-    TRACE_FUNCTION();
-    ResourceReadingRules rules = PropertiesReadingRules(
-        kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
-        "BossManager object is not initialized.", "Could not load boss resources from the resource file.",
-        kExternalReferencesMessage);
     // Old or current, an air boss record is exactly its size.
-    rules.olderRecordsMayBeLonger = false;
-    const ResourceReadingHooks hooks =
-        PropertiesReadingHooks<&BossManager::UpdateBossResource, &BossManager::UpdateExternalReferences,
-                               &BossManager::ValidateBossProperties>(this);
-    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-BossPropertiesResource* BossManager::GetBossRecord(uint32_t index) const
-{
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
-        table[index]->GetResourceLength() < kRecordSize)
-        return nullptr;
-    return reinterpret_cast<BossPropertiesResource*>(table[index]->GetResourceDataPointer());
-}
-
-const BossImages* BossManager::GetBossImages(uint32_t index) const
-{
-    static const BossImages none;
-    return index < images.size() && index < table.Count() ? &images[index] : &none;
+    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, false,
+                             PropertiesReadingHooks<&BossManager::UpdateBossResource,
+                                                    &BossManager::UpdateExternalReferences,
+                                                    &BossManager::ValidateBossProperties>(this));
 }
 
 bool BossManager::UpdateBossResource(uint32_t index)
 {
     // No older layout differs from the current one: the record stays as stored.
-    return CheckedRecordData(index, kNoun, 0) != nullptr;
+    return RecordIsHeld(index);
 }
 
 bool BossManager::FlipNecessaryBytes(uint32_t index)
 {
-    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kOwnFields);
+    return FlipRecordAt(index, kOwnFields);
 }
 
 bool BossManager::ValidateBossProperties(uint32_t index)
@@ -162,14 +108,9 @@ bool BossManager::ResolveRecord(BossPropertiesResource* r, BossImages* out) cons
 {
     bool complete = true;
     auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        slot = 0;
-        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
-        if (loaded == nullptr)
-        {
-            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(id));
-            complete = false;
-        }
-        return loaded != nullptr;
+        const bool found = LoadImage(spriteManager, id, kNone, slot, loaded);
+        complete &= found;
+        return found;
     };
     image(r->baseImageID, r->baseImage, out->base);
     r->overlaysPresent = r->overlayCount = 0;
@@ -218,55 +159,20 @@ bool BossManager::ResolveRecord(BossPropertiesResource* r, BossImages* out) cons
 
 bool BossManager::UpdateExternalReferences()
 {
-    TRACE_FUNCTION();
-    bool complete = true;
-    images.fill(BossImages{});
-    for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
-    {
-        if (table[index] == nullptr)
-        {
-            LOG_FORMAT("Could not obtain boss resource %d.", static_cast<int>(index));
-            continue;
-        }
-        BossPropertiesResource* record = GetBossRecord(index);
-        if (record == nullptr)
-        {
-            LOG_FORMAT("Could not obtain boss resource data pointer %d.", static_cast<int>(index));
-            continue;
-        }
-        complete &= ResolveRecord(record, &images[index]);
-    }
-    if (!complete)
-    {
-        LOG_MESSAGE(kExternalReferencesMessage);
-        TRACE_FAILURE();
-    }
-    return complete;
+    return ResolveEveryRecord(__func__, [this](BossPropertiesResource* r, BossImages* out) {
+        return ResolveRecord(r, out);
+    });
 }
 
 uint32_t BossManager::CreateNewDefaultBoss(const MString& description)
 {
-    TRACE_FUNCTION();
-    BossPropertiesResource record;
-    MakeDefaultBossRecord(&record);
-    const uint32_t index = AddNewRecord(kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
-    UpdateExternalReferences();
-    LOG_FORMAT("Number of boss resources now %d.", static_cast<int>(table.Count()));
-    return index;
+    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultBossRecord,
+                            [this] { UpdateExternalReferences(); });
 }
 
 bool BossManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
 {
-    return FindMatchingRecord(
-        candidate, kRecordSize,
-        [](const uint8_t* data, const uint8_t* candidateData) {
-            // Copied: the held and given bytes need not be aligned for the struct.
-            BossPropertiesResource stored, given;
-            std::memcpy(&stored, data, sizeof(stored));
-            std::memcpy(&given, candidateData, sizeof(given));
-            return SameBossValues(stored, given);
-        },
-        foundID);
+    return FindSameRecord(candidate, foundID, SameBossValues);
 }
 
 bool BossManager::InitializeFromResource(MResource* resource, uint32_t* newID)
@@ -276,36 +182,30 @@ bool BossManager::InitializeFromResource(MResource* resource, uint32_t* newID)
 
 void BossManager::TranslateResourceIDs(MResource* resource) const
 {
-    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-        resource->GetResourceLength() < kRecordSize)
-        return;
-    auto* r = reinterpret_cast<BossPropertiesResource*>(resource->GetResourceDataPointer());
-    auto translate = [translator](const char (&type)[5], uint32_t& id) {
-        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
-    };
-    translate("SPRT", r->baseImageID);
-    for (uint32_t& id : r->overlayImageID)
-        translate("SPRT", id);
-    for (uint32_t* id : {&r->impactExplosionID, &r->deathExplosionID, &r->secondDeathExplosionID,
-                         &r->preDeathExplosion.id})
-        translate("EXPL", *id);
-    for (uint32_t& id : r->turretID)
-        translate("TURR", id);
-    for (uint32_t& id : r->damageSpotParticleID)
-        translate("PART", id);
-    for (uint32_t& id : r->emitterParticleID)
-        translate("PART", id);
-    for (BossReference* sound : Sounds(r))
-        translate("SCAT", sound->id);
-    for (BossReference& entry : r->radio)
-        translate("SCAT", entry.id);
-    translate("SCAT", r->finalSound.id);
-    translate("SCAT", r->arrivalSound.id);
-    for (uint32_t& id : r->aircraftSplitID)
-        translate("EAIR", id);
-    for (uint32_t& id : r->goodyID)
-        translate("GOOD", id);
+    TranslateRecordIDs(resource, [](BossPropertiesResource* r, auto translate) {
+        translate("SPRT", r->baseImageID);
+        for (uint32_t& id : r->overlayImageID)
+            translate("SPRT", id);
+        for (uint32_t* id : {&r->impactExplosionID, &r->deathExplosionID, &r->secondDeathExplosionID,
+                             &r->preDeathExplosion.id})
+            translate("EXPL", *id);
+        for (uint32_t& id : r->turretID)
+            translate("TURR", id);
+        for (uint32_t& id : r->damageSpotParticleID)
+            translate("PART", id);
+        for (uint32_t& id : r->emitterParticleID)
+            translate("PART", id);
+        for (BossReference* sound : Sounds(r))
+            translate("SCAT", sound->id);
+        for (BossReference& entry : r->radio)
+            translate("SCAT", entry.id);
+        translate("SCAT", r->finalSound.id);
+        translate("SCAT", r->arrivalSound.id);
+        for (uint32_t& id : r->aircraftSplitID)
+            translate("EAIR", id);
+        for (uint32_t& id : r->goodyID)
+            translate("GOOD", id);
+    });
 }
 
 void BossManager::TranslateBossSplitResourceIDs(MResource* resource) const
@@ -326,7 +226,7 @@ void BossManager::AddResourceListInfo(uint32_t level, uint32_t resourceID, uint3
     uint32_t index = 0;
     if (lists == nullptr || !GetResourceIndex(resourceID, &index))
         return;
-    BossPropertiesResource* r = GetBossRecord(index);
+    BossPropertiesResource* r = RecordAt(index);
     if (r == nullptr)
         return;
     const uint32_t sprite = FourCharCode("SPRT");
@@ -386,9 +286,7 @@ void BossManager::AddResourceListInfo(uint32_t level, uint32_t resourceID, uint3
 template <typename Passes>
 bool BossManager::Status(Passes passes, uint32_t* passed) const
 {
-    return StatusOfRecords(
-        table.Count(), [this](uint32_t i) -> const BossPropertiesResource* { return GetBossRecord(i); },
-        [&passes](uint32_t i, const BossPropertiesResource& r) { return passes(i, r); }, passed);
+    return CountPassing(passed, [&passes](const BossPropertiesResource& r, uint32_t i) { return passes(i, r); });
 }
 
 bool BossManager::StatusBossesHaveBaseImages(uint32_t* passed) const

@@ -12,28 +12,22 @@
 // `BossManager::bossManager`.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "BossPropertiesResource.h"
+#include "FamilyRecordManager.h"
 #include "MString.h"
-#include "ResourceManager.h"
+#include "TurretMountServices.h"
 
-class EnemyAircraftManager;
-class ExplosionManager;
-class GoodyManager;
 class MResource;
 class MResourceFile;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-class TurretManager;
 
-class BossManager : public ResourceManager
+class BossManager
+    : public FamilyRecordManager<BossPropertiesResource, BossImages, BossLayout::kCapacity>,
+      public TurretMountServices
 {
 public:
     static constexpr uint32_t kNone = BossLayout::kNone;
-    static constexpr uint32_t kRecordSize = sizeof(BossPropertiesResource);
     // How deep the resource list follows split bosses whatever a record's
     // maximum generation says: no more bosses than the pool holds can fly.
     static constexpr uint32_t kDeepestListedGeneration = 11;
@@ -81,28 +75,17 @@ public:
     bool StatusBossesHaveAwarenessDistance(uint32_t* passed) const;
 
     // The record at a table index, in host order; null when there is none of the full size.
-    BossPropertiesResource* GetBossRecord(uint32_t index) const;
+    BossPropertiesResource* GetBossRecord(uint32_t index) const { return RecordAt(index); }
     // The loaded sprites of the record at a table index; all null for a bad index.
-    const BossImages* GetBossImages(uint32_t index) const;
+    const BossImages* GetBossImages(uint32_t index) const { return ImagesAt(index); }
 
     // The record's bytes as stored in a container of `byteOrder`.
     static void WriteRecord(const BossPropertiesResource& record, int byteOrder, uint8_t* out);
-
-    SpriteManager* spriteManager = nullptr;
-    TurretManager* turretManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    EnemyAircraftManager* enemyAircraftManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    GoodyManager* goodyManager = nullptr;
-    int32_t managerInitialized = 0;
 
 private:
     bool ResolveRecord(BossPropertiesResource* record, BossImages* images) const;
     template <typename Passes>
     bool Status(Passes passes, uint32_t* passed) const;
-
-    std::array<BossImages, BossLayout::kCapacity> images{};
 };
 
 extern BossManager bossManager;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <span>
 
+#include "FamilyRecordLayout.h"
 #include "PlatformFolders.h" // FourCharCode
 #include "RecordLayout.h"
 
@@ -214,11 +215,7 @@ namespace BossLayout {
 constexpr uint8_t kNumber = ResourceLayout::kSwapAlways;
 constexpr uint8_t kBytes = ResourceLayout::kText;
 
-// A run of 32-bit numbers from `first` up to (not including) `end`.
-consteval ResourceLayout::LayoutField Words(size_t first, size_t end)
-{
-    return RecordLayout::Field(first, 4, kNumber, (end - first) / 4);
-}
+using family_layout::Words;
 
 // Every word is converted except the image slots, the texts and the
 // reserved tail.
@@ -237,16 +234,8 @@ inline constexpr ResourceLayout::LayoutField kFields[] = {
 };
 static_assert(RecordLayout::Fits(kFields, sizeof(BPR)));
 
-consteval uint32_t ConvertedWords()
-{
-    uint32_t words = 0;
-    for (size_t i = 1; i < std::size(kFields); i++)
-        if (kFields[i].role == kNumber)
-            words += kFields[i].count;
-    return words;
-}
 // 5260 bytes less the header, 17 image slots, 1344 bytes of text and the tail.
-static_assert(ConvertedWords() == (5260 - 32 - 17 * 4 - 5 * 256 - 64 - 399 * 4) / 4);
+static_assert(family_layout::ConvertedWords(kFields) == (5260 - 32 - 17 * 4 - 5 * 256 - 64 - 399 * 4) / 4);
 
 inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
 

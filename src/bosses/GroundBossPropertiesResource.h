@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <span>
 
+#include "FamilyRecordLayout.h"
 #include "PlatformFolders.h" // FourCharCode
 #include "RecordLayout.h"
 
@@ -245,11 +246,7 @@ namespace GroundBossLayout {
 constexpr uint8_t kNumber = ResourceLayout::kSwapAlways;
 constexpr uint8_t kBytes = ResourceLayout::kText;
 
-// A run of 32-bit numbers from `first` up to (not including) `end`.
-consteval ResourceLayout::LayoutField Words(size_t first, size_t end)
-{
-    return RecordLayout::Field(first, 4, kNumber, (end - first) / 4);
-}
+using family_layout::Words;
 
 // Every word from 0x20 to the reserved tail is converted, except the image
 // slots (which hold nothing once loaded) and the texts.
@@ -278,17 +275,8 @@ inline constexpr ResourceLayout::LayoutField kFields[] = {
 };
 static_assert(RecordLayout::Fits(kFields, sizeof(GBR)));
 
-// The number of converted words of the record's own fields.
-consteval uint32_t ConvertedWords()
-{
-    uint32_t words = 0;
-    for (size_t i = 1; i < std::size(kFields); i++)
-        if (kFields[i].role == kNumber)
-            words += kFields[i].count;
-    return words;
-}
 // 3152 - 32 bytes less 4 part slots, the glow slot, 16 detail slots and 3 x 256 + 64 text bytes.
-static_assert(ConvertedWords() == (3152 - 32) / 4 - 4 - 1 - 16 - (3 * 256 + 64) / 4);
+static_assert(family_layout::ConvertedWords(kFields) == (3152 - 32) / 4 - 4 - 1 - 16 - (3 * 256 + 64) / 4);
 
 // The record's own fields (the versioned header is converted when checked).
 inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);

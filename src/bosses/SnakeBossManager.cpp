@@ -1,25 +1,19 @@
 #include "SnakeBossManager.h"
 
-#include <cstring>
-
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
 #include "GoodyManager.h"
 #include "Logger.h"
 #include "MResource.h"
-#include "MResourceFile.h"
-#include "MResourceIDTranslator.h"
 #include "ParticleManager.h"
 #include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
 #include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
-#include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "TentacleManager.h"
 #include "TurretManager.h"
-#include "VersionedRecordHeader.h"
 
 using namespace SnakeBossLayout;
 using properties_references::ListThrough;
@@ -31,8 +25,18 @@ SnakeBossManager snakeBossManager;
 namespace {
 
 const char kNoun[] = "snake boss";
-const char kExternalReferencesMessage[] =
-    "There were problems finding all the external references for the snake boss.";
+
+constexpr FamilyManagerTexts kTexts{
+    kNoun,
+    "SnakeBossManager object is already initialized.",
+    "Could not initialize resource manager with %d snake bosses.",
+    "SnakeBossManager object is not initialized.",
+    "Could not load snake boss resources from the resource file.",
+    "There were problems finding all the external references for the snake boss.",
+    nullptr,
+    "Could not obtain snake boss resource data pointer %d.",
+    "Number of snake boss resources now %d.",
+};
 
 // Whether a turret record has a weapon, or a tentacle record a tip turret;
 // a manager that cannot tell yet says no.
@@ -56,121 +60,68 @@ bool TentacleArmed(const Manager* manager, uint32_t index)
 
 } // namespace
 
-SnakeBossManager::SnakeBossManager()
+SnakeBossManager::SnakeBossManager() : FamilyRecordManager(kTexts)
 {
     snakeBossManager = this;
 }
 
 SnakeBossManager::~SnakeBossManager()
 {
-    managerInitialized = 0;
     if (snakeBossManager == this)
         snakeBossManager = nullptr;
 }
 
 bool SnakeBossManager::Initialize()
 {
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("SnakeBossManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(turretManager, TurretManager::turretManager,
-                         "The TurretManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(tentacleManager, TentacleManager::tentacleManager,
-                         "The TentacleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
-                         "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
-                         "The EnemyAircraftManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
-                         "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(goodyManager, GoodyManager::goodyManager,
-                         "The GoodyManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d snake bosses.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
+    return InitializeFamily(__func__, kType, kFirstID, [this] {
+        return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                               "The SpriteManager singleton pointer could not be obtained.") &&
+               ObtainSingleton(turretManager, TurretManager::turretManager,
+                               "The TurretManager singleton pointer could not be obtained.") &&
+               ObtainSingleton(tentacleManager, TentacleManager::tentacleManager,
+                               "The TentacleManager singleton pointer could not be obtained.") &&
+               ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
+                               "The ExplosionManager singleton pointer could not be obtained.") &&
+               ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
+                               "The EnemyAircraftManager singleton pointer could not be obtained.") &&
+               ObtainSingleton(particleManager, ParticleManager::particleManager,
+                               "The ParticleManager singleton pointer could not be obtained.") &&
+               ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                               "The SoundCategoryManager singleton pointer could not be obtained.") &&
+               ObtainSingleton(goodyManager, GoodyManager::goodyManager,
+                               "The GoodyManager singleton pointer could not be obtained.");
+    });
 }
 
 bool SnakeBossManager::ReadSnakeBossResources(MResourceFile* file, ProgressCallback callback)
 {
-    TRACE_FUNCTION();
-    const ResourceReadingRules rules =
-        PropertiesReadingRules(kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
-                               "SnakeBossManager object is not initialized.",
-                               "Could not load snake boss resources from the resource file.",
-                               kExternalReferencesMessage);
-    const ResourceReadingHooks hooks =
-        PropertiesReadingHooks<&SnakeBossManager::UpdateSnakeBossResource, &SnakeBossManager::UpdateExternalReferences,
-                               &SnakeBossManager::ValidateSnakeBossProperties>(this);
-    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-SnakeBossPropertiesResource* SnakeBossManager::GetSnakeBossRecord(uint32_t index) const
-{
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
-        table[index]->GetResourceLength() < kRecordSize)
-        return nullptr;
-    return reinterpret_cast<SnakeBossPropertiesResource*>(table[index]->GetResourceDataPointer());
-}
-
-const SnakeBossImages* SnakeBossManager::GetSnakeBossImages(uint32_t index) const
-{
-    static const SnakeBossImages none;
-    return index < images.size() && index < table.Count() ? &images[index] : &none;
+    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, true,
+                             PropertiesReadingHooks<&SnakeBossManager::UpdateSnakeBossResource,
+                                                    &SnakeBossManager::UpdateExternalReferences,
+                                                    &SnakeBossManager::ValidateSnakeBossProperties>(this));
 }
 
 bool SnakeBossManager::UpdateSnakeBossResource(uint32_t index)
 {
     // There is one record version: an older record stays as stored.
-    return CheckedRecordData(index, kNoun, 0) != nullptr;
+    return RecordIsHeld(index);
 }
 
 bool SnakeBossManager::FlipNecessaryBytes(uint32_t index)
 {
-    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kOwnFields);
+    return FlipRecordAt(index, kOwnFields);
 }
 
 bool SnakeBossManager::ValidateSnakeBossProperties(uint32_t index)
 {
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    return ValidateSnakeBossRecord(reinterpret_cast<SnakeBossPropertiesResource*>(data));
+    return ValidateRecordAt(index, ValidateSnakeBossRecord);
 }
 
 bool SnakeBossManager::ResolveRecord(SnakeBossPropertiesResource* r, SnakeBossImages* out) const
 {
     bool complete = true;
     auto image = [&](SnakeBossReference& reference, SpriteImage*& loaded) {
-        reference.index = 0;
-        loaded = spriteManager != nullptr && reference.id != kNone ? spriteManager->GetSpriteFromResourceID(reference.id)
-                                                                  : nullptr;
-        if (loaded == nullptr)
-        {
-            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(reference.id));
-            complete = false;
-        }
+        complete &= LoadImage(spriteManager, reference.id, kNone, reference.index, loaded);
     };
     image(r->headImage, out->headImage);
     image(r->tailImage, out->tailImage);
@@ -221,35 +172,14 @@ bool SnakeBossManager::ResolveRecord(SnakeBossPropertiesResource* r, SnakeBossIm
 
 bool SnakeBossManager::UpdateExternalReferences()
 {
-    TRACE_FUNCTION();
-    bool complete = true;
-    images.fill(SnakeBossImages{});
-    for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
-    {
-        SnakeBossPropertiesResource* record = GetSnakeBossRecord(index);
-        if (record == nullptr)
-        {
-            LOG_FORMAT("Could not obtain snake boss resource data pointer %d.", static_cast<int>(index));
-            continue;
-        }
-        complete &= ResolveRecord(record, &images[index]);
-    }
-    if (!complete)
-    {
-        LOG_MESSAGE(kExternalReferencesMessage);
-        TRACE_FAILURE();
-    }
-    return complete;
+    return ResolveEveryRecord(__func__, [this](SnakeBossPropertiesResource* r, SnakeBossImages* out) {
+        return ResolveRecord(r, out);
+    });
 }
 
 uint32_t SnakeBossManager::CreateNewDefaultSnakeBoss(const MString& description)
 {
-    TRACE_FUNCTION();
-    SnakeBossPropertiesResource record;
-    MakeDefaultSnakeBossRecord(&record);
-    const uint32_t index = AddNewRecord(kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
-    LOG_FORMAT("Number of snake boss resources now %d.", static_cast<int>(table.Count()));
-    return index;
+    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultSnakeBossRecord);
 }
 
 bool SnakeBossManager::InitializeFromResource(MResource* resource, uint32_t* newID)
@@ -259,52 +189,38 @@ bool SnakeBossManager::InitializeFromResource(MResource* resource, uint32_t* new
 
 bool SnakeBossManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* existingID) const
 {
-    return FindMatchingRecord(
-        candidate, kRecordSize,
-        [](const uint8_t* data, const uint8_t* candidateData) {
-            SnakeBossPropertiesResource stored, given;
-            std::memcpy(&stored, data, sizeof(stored));
-            std::memcpy(&given, candidateData, sizeof(given));
-            return SameSnakeBossValues(stored, given);
-        },
-        existingID);
+    return FindSameRecord(candidate, existingID, SameSnakeBossValues);
 }
 
 void SnakeBossManager::TranslateResourceIDs(MResource* resource) const
 {
-    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-        resource->GetResourceLength() < kRecordSize)
-        return;
-    auto* r = reinterpret_cast<SnakeBossPropertiesResource*>(resource->GetResourceDataPointer());
-    auto translate = [translator](const char (&type)[5], uint32_t& id) {
-        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
-    };
-    for (SnakeBossReference* ref : {&r->headImage, &r->tailImage, &r->unitImage})
-        translate("SPRT", ref->id);
-    for (SnakeBossMounts* mounts : {&r->headTurrets, &r->tailTurrets, &r->unitTurrets})
-        for (uint32_t& id : mounts->id)
-            translate("TURR", id);
-    for (SnakeBossMounts* mounts : {&r->headTentacles, &r->tailTentacles})
-        for (uint32_t& id : mounts->id)
-            translate("TENT", id);
-    for (SnakeBossReference* ref : {&r->impactExplosion, &r->headDestructionExplosion, &r->tailDestructionExplosion,
-                                    &r->unitDestructionExplosion, &r->headFinalExplosion, &r->tailFinalExplosion,
-                                    &r->unitFinalExplosion, &r->headInitialExplosion, &r->tailInitialExplosion,
-                                    &r->unitInitialExplosion})
-        translate("EXPL", ref->id);
-    for (uint32_t& id : r->smokeParticleID)
-        translate("PART", id);
-    for (uint32_t& id : r->trailParticleID)
-        translate("PART", id);
-    for (uint32_t& id : r->launchBayAircraftID)
-        translate("EAIR", id);
-    for (SnakeBossReference* ref : {&r->droneSound, &r->impactSound, &r->deathStartSound, &r->spareSound2,
-                                    &r->finalDeathSound, &r->arrivalSound, &r->messageEnter, &r->messageLeave,
-                                    &r->messageTaunt, &r->messageDeath})
-        translate("SCAT", ref->id);
-    for (uint32_t& id : r->goodyID)
-        translate("GOOD", id);
+    TranslateRecordIDs(resource, [](SnakeBossPropertiesResource* r, auto translate) {
+        for (SnakeBossReference* ref : {&r->headImage, &r->tailImage, &r->unitImage})
+            translate("SPRT", ref->id);
+        for (SnakeBossMounts* mounts : {&r->headTurrets, &r->tailTurrets, &r->unitTurrets})
+            for (uint32_t& id : mounts->id)
+                translate("TURR", id);
+        for (SnakeBossMounts* mounts : {&r->headTentacles, &r->tailTentacles})
+            for (uint32_t& id : mounts->id)
+                translate("TENT", id);
+        for (SnakeBossReference* ref : {&r->impactExplosion, &r->headDestructionExplosion, &r->tailDestructionExplosion,
+                                        &r->unitDestructionExplosion, &r->headFinalExplosion, &r->tailFinalExplosion,
+                                        &r->unitFinalExplosion, &r->headInitialExplosion, &r->tailInitialExplosion,
+                                        &r->unitInitialExplosion})
+            translate("EXPL", ref->id);
+        for (uint32_t& id : r->smokeParticleID)
+            translate("PART", id);
+        for (uint32_t& id : r->trailParticleID)
+            translate("PART", id);
+        for (uint32_t& id : r->launchBayAircraftID)
+            translate("EAIR", id);
+        for (SnakeBossReference* ref : {&r->droneSound, &r->impactSound, &r->deathStartSound, &r->spareSound2,
+                                        &r->finalDeathSound, &r->arrivalSound, &r->messageEnter, &r->messageLeave,
+                                        &r->messageTaunt, &r->messageDeath})
+            translate("SCAT", ref->id);
+        for (uint32_t& id : r->goodyID)
+            translate("GOOD", id);
+    });
 }
 
 void SnakeBossManager::AddResourceListInfo(uint32_t level, uint32_t snakeBossID) const
@@ -313,7 +229,7 @@ void SnakeBossManager::AddResourceListInfo(uint32_t level, uint32_t snakeBossID)
     uint32_t index = 0;
     if (lists == nullptr || !GetResourceIndex(snakeBossID, &index))
         return;
-    const SnakeBossPropertiesResource* r = GetSnakeBossRecord(index);
+    const SnakeBossPropertiesResource* r = RecordAt(index);
     if (r == nullptr)
         return;
     for (const SnakeBossReference* ref : {&r->headImage, &r->tailImage, &r->unitImage})
@@ -358,24 +274,6 @@ void SnakeBossManager::AddResourceListInfo(uint32_t level, uint32_t snakeBossID)
     for (uint32_t i = 0; i < kTrailEmitters; i++)
         if (r->trailParticleIndex[i] != kNone)
             ListThrough(particleManager, level, r->trailParticleID[i]);
-}
-
-template <typename Passes>
-bool SnakeBossManager::CountPassing(uint32_t* count, Passes passes) const
-{
-    uint32_t passing = 0, total = 0;
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        const SnakeBossPropertiesResource* r = GetSnakeBossRecord(i);
-        if (r == nullptr)
-            continue;
-        total++;
-        if (passes(*r, i))
-            passing++;
-    }
-    if (count != nullptr)
-        *count = passing;
-    return passing == total;
 }
 
 namespace {
@@ -428,7 +326,7 @@ bool SnakeBossManager::HasTentacleWeapons(const SnakeBossPropertiesResource& r) 
 bool SnakeBossManager::StatusSnakeBossesHaveImages(uint32_t* count) const
 {
     return CountPassing(count, [this](const SnakeBossPropertiesResource& r, uint32_t i) {
-        const SnakeBossImages* loaded = GetSnakeBossImages(i);
+        const SnakeBossImages* loaded = ImagesAt(i);
         return (r.headImage.used == 1 && loaded->headImage != nullptr) ||
                (r.tailImage.used == 1 && loaded->tailImage != nullptr) ||
                (r.unitImage.used == 1 && loaded->unitImage != nullptr);

@@ -12,11 +12,10 @@
 // `SnakeBossManager::snakeBossManager`.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "FamilyRecordManager.h"
 #include "MString.h"
-#include "ResourceManager.h"
 #include "SnakeBossRecord.h"
 
 class EnemyAircraftManager;
@@ -30,11 +29,11 @@ class SpriteManager;
 class TentacleManager;
 class TurretManager;
 
-class SnakeBossManager : public ResourceManager
+class SnakeBossManager
+    : public FamilyRecordManager<SnakeBossPropertiesResource, SnakeBossImages, SnakeBossLayout::kCapacity>
 {
 public:
     static constexpr uint32_t kNone = SnakeBossLayout::kNone;
-    static constexpr uint32_t kRecordSize = sizeof(SnakeBossPropertiesResource);
 
     static SnakeBossManager* snakeBossManager;
 
@@ -79,9 +78,9 @@ public:
     bool StatusSnakeBossesHaveAwarenessDistance(uint32_t* count) const;
 
     // The record at a table index, in host order; null when there is none of the full size.
-    SnakeBossPropertiesResource* GetSnakeBossRecord(uint32_t index) const;
+    SnakeBossPropertiesResource* GetSnakeBossRecord(uint32_t index) const { return RecordAt(index); }
     // The loaded sprites of the record at a table index; all null for a bad index.
-    const SnakeBossImages* GetSnakeBossImages(uint32_t index) const;
+    const SnakeBossImages* GetSnakeBossImages(uint32_t index) const { return ImagesAt(index); }
 
     // The record CreateNewDefaultSnakeBoss makes, in host order.
     static void FillDefaultRecord(SnakeBossPropertiesResource* record) { MakeDefaultSnakeBossRecord(record); }
@@ -96,16 +95,11 @@ public:
     ParticleManager* particleManager = nullptr;
     SoundCategoryManager* soundCategoryManager = nullptr;
     GoodyManager* goodyManager = nullptr;
-    int32_t managerInitialized = 0;
 
 private:
     bool ResolveRecord(SnakeBossPropertiesResource* record, SnakeBossImages* images) const;
-    template <typename Passes>
-    bool CountPassing(uint32_t* count, Passes passes) const;
     bool HasTurretWeapons(const SnakeBossPropertiesResource& record) const;
     bool HasTentacleWeapons(const SnakeBossPropertiesResource& record) const;
-
-    std::array<SnakeBossImages, SnakeBossLayout::kCapacity> images{};
 };
 
 extern SnakeBossManager snakeBossManager;

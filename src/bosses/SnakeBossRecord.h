@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <span>
 
+#include "FamilyRecordLayout.h"
 #include "PlatformFolders.h" // FourCharCode
 #include "RecordLayout.h"
 
@@ -213,11 +214,7 @@ namespace SnakeBossLayout {
 constexpr uint8_t kNumber = ResourceLayout::kSwapAlways;
 constexpr uint8_t kBytes = ResourceLayout::kText;
 
-// A run of 32-bit numbers from `first` up to (not including) `end`.
-consteval ResourceLayout::LayoutField Words(size_t first, size_t end)
-{
-    return RecordLayout::Field(first, 4, kNumber, (end - first) / 4);
-}
+using family_layout::Words;
 
 // Every word from offset 32 to the reserved tail is converted, except the
 // three image slots and the texts.

@@ -6,6 +6,7 @@
 
 #include "AircraftImageChoice.h"
 #include "DistortionList.h"
+#include "EnemyCraftSteps.h"
 #include "ExplosionManager.h"
 #include "Logger.h"
 #include "ParticleList.h"
@@ -21,32 +22,15 @@
 uint32_t EnemyAircraft::enemyUnitsFrozen = 0;
 uint32_t EnemyAircraft::canHuntPlayer = 1;
 
+using enemy_craft::Cell;
+using enemy_craft::HalfDiagonal;
+using enemy_craft::Uniform;
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kRadiansPerDegree = kPi / 180.0;
-
-double Uniform(double low, double high)
-{
-    return low + (high - low) * RandomNumber::Unit();
-}
-
-// Half the diagonal of an image's frame.
-double HalfDiagonal(const SpriteImage* image)
-{
-    return std::sqrt(image->halfScaledFrameWidth * image->halfScaledFrameWidth +
-                     image->halfScaledFrameHeight * image->halfScaledFrameHeight);
-}
-
-// The collision-field sector of a coordinate.
-uint16_t Cell(double coordinate, double origin, double scale)
-{
-    const double cell = (coordinate - origin) * scale + 128.0;
-    if (!std::isfinite(cell) || cell <= -2147483648.0 || cell >= 2147483647.0)
-        return 0;
-    return static_cast<uint16_t>(static_cast<int32_t>(cell) & 0x7f);
-}
 
 } // namespace
 
@@ -59,12 +43,12 @@ void EnemyAircraft::ResetFields()
 
 double EnemyAircraft::Now() const
 {
-    return videoTimer != nullptr ? videoTimer->clock : 0.0;
+    return enemy_craft::Now(*this);
 }
 
 double EnemyAircraft::FrameTime() const
 {
-    return videoTimer != nullptr ? videoTimer->FrameDuration() : VideoTimer::kStandardStep;
+    return enemy_craft::FrameTime(*this);
 }
 
 double EnemyAircraft::Converted(double (*conversion)(double), double value) const
@@ -79,22 +63,12 @@ int32_t EnemyAircraft::LevelPhase() const
 
 void EnemyAircraft::PlayerState(double* px, double* py, double* pb, double* pvx, double* pvy) const
 {
-    const PlayerAircraft* player = playerAircraftList != nullptr ? playerAircraftList->controlledAircraft : nullptr;
-    *px = player != nullptr ? player->x : 0.0;
-    *py = player != nullptr ? player->y : 0.0;
-    *pb = player != nullptr ? player->heading : 0.0;
-    if (pvx != nullptr)
-        *pvx = player != nullptr ? player->GetVelocityX() : 0.0;
-    if (pvy != nullptr)
-        *pvy = player != nullptr ? player->GetVelocityY() : 0.0;
+    enemy_craft::PlayerState(*this, px, py, pb, pvx, pvy);
 }
 
 double EnemyAircraft::BearingToward(double tx, double ty) const
 {
-    double b = kPi / 2.0 - std::atan2(ty - y, tx - x);
-    if (b < 0.0)
-        b += kTwoPi;
-    return b;
+    return enemy_craft::BearingToward(*this, tx, ty);
 }
 
 void EnemyAircraft::PlaySoundHere(uint32_t flag, uint32_t index, bool skipRepeatGuard) const
@@ -216,20 +190,9 @@ bool EnemyAircraft::ReloadAircraftProperties(const EnemyAircraftPropertiesResour
     maxBank = (p.rollingFrameCount + 1.0) * rollHalfStep;
 
     // 5. Hit points and the smoke thresholds.
-    hitPoints = Converted(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
-                          Uniform(p.minHitPoints, p.maxHitPoints));
-    maxHitPoints = hitPoints;
-    secondSmokeThreshold = thirdSmokeThreshold = -1;
-    if (p.hasSecondSmokePoint == 1)
-    {
-        if (p.hasThirdSmokePoint == 1)
-        {
-            secondSmokeThreshold = maxHitPoints * 2.0 / 3.0;
-            thirdSmokeThreshold = maxHitPoints / 3.0;
-        }
-        else
-            secondSmokeThreshold = maxHitPoints / 2.0;
-    }
+    enemy_craft::SetHitPoints(*this, p,
+                              Converted(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
+                                        Uniform(p.minHitPoints, p.maxHitPoints)));
     // 6-9. Attitude and the radii.
     bearingSin = Trigonometry::Sin(bearing);
     bearingCos = Trigonometry::Cos(bearing);
@@ -245,13 +208,7 @@ bool EnemyAircraft::ReloadAircraftProperties(const EnemyAircraftPropertiesResour
         if (p.collisionCircleExplodes[i] == 1)
             centreDeathExplosion = 0;
     }
-    bodyRadius = normal != nullptr ? HalfDiagonal(normal) : collisionRadius;
-    shadowRadius = bodyRadius + startAltitude;
-    glowRadius = bodyRadius;
-    if (p.hasGlow == 1)
-        glowRadius = (images.glowImage != nullptr ? HalfDiagonal(images.glowImage) : bodyRadius) +
-                     std::hypot(double(p.glowOffsetX), double(p.glowOffsetY));
-    targetBearing = targetX = targetY = 0;
+    enemy_craft::SetImageRadii(*this, p, normal, images.glowImage);
     collisionRadiusSquared = collisionRadius * collisionRadius;
 
     // 10-11. Speeds and turning. A turn rate of 0 never turns; an acceleration
@@ -425,33 +382,11 @@ void EnemyAircraft::Update()
     // once when the record gives none).
     const bool steered = maneuver <= kManeuverFlee || (maneuver >= kManeuverTurns1to2 && maneuver <= kManeuverFormation);
     if (steered)
-    {
-        if (turnAcceleration <= 0.0)
-            turnRate = desired;
-        else if (desired > turnRate)
-            turnRate = std::min(turnRate + dt * turnAcceleration, desired);
-        else if (desired < turnRate)
-            turnRate = std::max(turnRate - dt * turnAcceleration, desired);
-    }
+        enemy_craft::FollowTurnRate(*this, desired, dt);
 
     // 8. The bearing; a programmed turn's target moves with a wrap.
     if (!frozen)
-    {
-        bearing += dt * turnRate;
-        const bool programmed = maneuver >= kManeuverTurns1to2 && maneuver <= kManeuverTurns7to8;
-        if (bearing < 0.0)
-        {
-            bearing += kTwoPi;
-            if (programmed && targetBearing < 0.0)
-                targetBearing += kTwoPi;
-        }
-        else if (bearing >= kTwoPi)
-        {
-            bearing -= kTwoPi;
-            if (programmed && targetBearing >= kTwoPi)
-                targetBearing -= kTwoPi;
-        }
-    }
+        enemy_craft::TurnBearing(*this, dt, maneuver >= kManeuverTurns1to2 && maneuver <= kManeuverTurns7to8);
     // 9-11. Attitude, push and the move along the ground track.
     bearingSin = Trigonometry::Sin(bearing);
     bearingCos = Trigonometry::Cos(bearing);

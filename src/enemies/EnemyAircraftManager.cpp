@@ -1,21 +1,14 @@
 #include "EnemyAircraftManager.h"
 
-#include <cstring>
-
 #include "ExplosionManager.h"
 #include "Logger.h"
 #include "MResource.h"
-#include "MResourceFile.h"
-#include "MResourceIDTranslator.h"
 #include "ParticleManager.h"
 #include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
-#include "SpriteImage.h"
 #include "SpriteManager.h"
-#include "VersionedRecordHeader.h"
 #include "WeaponManager.h"
 
 using namespace EnemyAircraftLayout;
@@ -28,121 +21,66 @@ EnemyAircraftManager enemyAircraftManager;
 namespace {
 
 const char kNoun[] = "enemy aircraft";
-const char kExternalReferencesMessage[] =
-    "There were problems finding all the external references for the enemy aircraft.";
+
+constexpr FamilyManagerTexts kTexts{
+    kNoun,
+    "EnemyAircraftManager object is already initialized.",
+    "Could not initialize resource manager with %d enemy aircraft.",
+    "EnemyAircraftManager object is not initialized.",
+    "Could not load enemy aircraft resources from the resource file.",
+    "There were problems finding all the external references for the enemy aircraft.",
+    nullptr,
+    "Could not obtain enemy aircraft resource data pointer %d.",
+    "Number of enemy aircraft resources now %d.",
+};
 
 } // namespace
 
-EnemyAircraftManager::EnemyAircraftManager()
+EnemyAircraftManager::EnemyAircraftManager() : FamilyRecordManager(kTexts)
 {
     enemyAircraftManager = this;
 }
 
 EnemyAircraftManager::~EnemyAircraftManager()
 {
-    managerInitialized = 0;
     if (enemyAircraftManager == this)
         enemyAircraftManager = nullptr;
 }
 
 bool EnemyAircraftManager::Initialize()
 {
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("EnemyAircraftManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(weaponManager, WeaponManager::weaponManager,
-                         "The WeaponManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
-                         "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
-                         "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d enemy aircraft.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
+    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindEnemyServices(); });
 }
 
 bool EnemyAircraftManager::ReadEnemyAircraftResources(MResourceFile* file, ProgressCallback callback)
 {
-    TRACE_FUNCTION();
-    const ResourceReadingRules rules =
-        PropertiesReadingRules(kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
-                               "EnemyAircraftManager object is not initialized.",
-                               "Could not load enemy aircraft resources from the resource file.",
-                               kExternalReferencesMessage);
-    // The byte order is converted by the field table as the record is read.
-    const ResourceReadingHooks hooks =
-        PropertiesReadingHooks<&EnemyAircraftManager::UpdateEnemyAircraftResource,
-                               &EnemyAircraftManager::UpdateExternalReferences,
-                               &EnemyAircraftManager::ValidateEnemyAircraftProperties>(this);
-    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-EnemyAircraftPropertiesResource* EnemyAircraftManager::GetAircraftRecord(uint32_t index) const
-{
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
-        table[index]->GetResourceLength() < kRecordSize)
-        return nullptr;
-    return reinterpret_cast<EnemyAircraftPropertiesResource*>(table[index]->GetResourceDataPointer());
-}
-
-const EnemyAircraftImages* EnemyAircraftManager::GetAircraftImages(uint32_t index) const
-{
-    static const EnemyAircraftImages none;
-    return index < images.size() && index < table.Count() ? &images[index] : &none;
+    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, true,
+                             PropertiesReadingHooks<&EnemyAircraftManager::UpdateEnemyAircraftResource,
+                                                    &EnemyAircraftManager::UpdateExternalReferences,
+                                                    &EnemyAircraftManager::ValidateEnemyAircraftProperties>(this));
 }
 
 bool EnemyAircraftManager::UpdateEnemyAircraftResource(uint32_t index)
 {
     // No older layout differs from the current one: the record stays as stored.
-    return CheckedRecordData(index, kNoun, 0) != nullptr;
+    return RecordIsHeld(index);
 }
 
 bool EnemyAircraftManager::FlipNecessaryBytes(uint32_t index)
 {
-    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kOwnFields);
+    return FlipRecordAt(index, kOwnFields);
 }
 
 bool EnemyAircraftManager::ValidateEnemyAircraftProperties(uint32_t index)
 {
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    return ValidateEnemyAircraftRecord(reinterpret_cast<EnemyAircraftPropertiesResource*>(data));
+    return ValidateRecordAt(index, ValidateEnemyAircraftRecord);
 }
 
 bool EnemyAircraftManager::ResolveRecord(EnemyAircraftPropertiesResource* r, EnemyAircraftImages* out) const
 {
     bool complete = true;
     auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        slot = 0;
-        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
-        if (loaded == nullptr)
-        {
-            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(id));
-            complete = false;
-        }
+        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
     };
     image(r->normalImageID, r->normalImage, out->normalImage);
     image(r->rollingImageID, r->rollingImage, out->rollingImage);
@@ -174,48 +112,19 @@ bool EnemyAircraftManager::ResolveRecord(EnemyAircraftPropertiesResource* r, Ene
 
 bool EnemyAircraftManager::UpdateExternalReferences()
 {
-    TRACE_FUNCTION();
-    bool complete = true;
-    images.fill(EnemyAircraftImages{});
-    for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
-    {
-        EnemyAircraftPropertiesResource* record = GetAircraftRecord(index);
-        if (record == nullptr)
-        {
-            LOG_FORMAT("Could not obtain enemy aircraft resource data pointer %d.", static_cast<int>(index));
-            continue;
-        }
-        complete &= ResolveRecord(record, &images[index]);
-    }
-    if (!complete)
-    {
-        LOG_MESSAGE(kExternalReferencesMessage);
-        TRACE_FAILURE();
-    }
-    return complete;
+    return ResolveEveryRecord(__func__, [this](EnemyAircraftPropertiesResource* r, EnemyAircraftImages* out) {
+        return ResolveRecord(r, out);
+    });
 }
 
 uint32_t EnemyAircraftManager::CreateNewDefaultEnemyAircraft(const MString& description)
 {
-    TRACE_FUNCTION();
-    EnemyAircraftPropertiesResource record;
-    MakeDefaultEnemyAircraftRecord(&record);
-    const uint32_t index = AddNewRecord(kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
-    LOG_FORMAT("Number of enemy aircraft resources now %d.", static_cast<int>(table.Count()));
-    return index;
+    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultEnemyAircraftRecord);
 }
 
 bool EnemyAircraftManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
 {
-    return FindMatchingRecord(
-        candidate, kRecordSize,
-        [](const uint8_t* data, const uint8_t* candidateData) {
-            EnemyAircraftPropertiesResource stored, given;
-            std::memcpy(&stored, data, sizeof(stored));
-            std::memcpy(&given, candidateData, sizeof(given));
-            return SameEnemyAircraftValues(stored, given);
-        },
-        foundID);
+    return FindSameRecord(candidate, foundID, SameEnemyAircraftValues);
 }
 
 bool EnemyAircraftManager::InitializeFromResource(MResource* resource, uint32_t* newID)
@@ -225,25 +134,19 @@ bool EnemyAircraftManager::InitializeFromResource(MResource* resource, uint32_t*
 
 void EnemyAircraftManager::TranslateResourceIDs(MResource* resource) const
 {
-    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-        resource->GetResourceLength() < kRecordSize)
-        return;
-    auto* r = reinterpret_cast<EnemyAircraftPropertiesResource*>(resource->GetResourceDataPointer());
-    auto translate = [translator](const char (&type)[5], uint32_t& id) {
-        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
-    };
-    for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->fullRollImageID, &r->loopingImageID,
-                         &r->glowImageID})
-        translate("SPRT", *id);
-    translate("WEAP", r->primaryWeaponID);
-    translate("WEAP", r->bombWeaponID);
-    translate("EXPL", r->impactExplosionID);
-    translate("EXPL", r->deathExplosionID);
-    translate("PART", r->damageSmokeParticleID);
-    for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->rollSoundID, &r->loopSoundID,
-                         &r->crashSoundID})
-        translate("SCAT", *id);
+    TranslateRecordIDs(resource, [](EnemyAircraftPropertiesResource* r, auto translate) {
+        for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->fullRollImageID, &r->loopingImageID,
+                             &r->glowImageID})
+            translate("SPRT", *id);
+        translate("WEAP", r->primaryWeaponID);
+        translate("WEAP", r->bombWeaponID);
+        translate("EXPL", r->impactExplosionID);
+        translate("EXPL", r->deathExplosionID);
+        translate("PART", r->damageSmokeParticleID);
+        for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->rollSoundID, &r->loopSoundID,
+                             &r->crashSoundID})
+            translate("SCAT", *id);
+    });
 }
 
 void EnemyAircraftManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
@@ -252,7 +155,7 @@ void EnemyAircraftManager::AddResourceListInfo(uint32_t level, uint32_t resource
     uint32_t index = 0;
     if (lists == nullptr || !GetResourceIndex(resourceID, &index))
         return;
-    const EnemyAircraftPropertiesResource* r = GetAircraftRecord(index);
+    const EnemyAircraftPropertiesResource* r = RecordAt(index);
     if (r == nullptr)
         return;
     auto image = [&](uint32_t flag, uint32_t id) {
@@ -283,28 +186,10 @@ void EnemyAircraftManager::AddResourceListInfo(uint32_t level, uint32_t resource
             ListThrough(soundCategoryManager, level, ids[i]);
 }
 
-template <typename Passes>
-bool EnemyAircraftManager::CountPassing(uint32_t* count, Passes passes) const
-{
-    uint32_t passing = 0, total = 0;
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        const EnemyAircraftPropertiesResource* r = GetAircraftRecord(i);
-        if (r == nullptr)
-            continue;
-        total++;
-        if (passes(*r, i))
-            passing++;
-    }
-    if (count != nullptr)
-        *count = passing;
-    return passing == total;
-}
-
 bool EnemyAircraftManager::StatusAircraftHaveNormalImages(uint32_t* count) const
 {
     return CountPassing(count, [this](const EnemyAircraftPropertiesResource& r, uint32_t i) {
-        return r.hasNormalImage == 1 && GetAircraftImages(i)->normalImage != nullptr;
+        return r.hasNormalImage == 1 && ImagesAt(i)->normalImage != nullptr;
     });
 }
 

@@ -11,26 +11,22 @@
 // `EnemyAircraftManager::enemyAircraftManager`.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "EnemyFamilyServices.h"
 #include "EnemyAircraftRecord.h"
+#include "FamilyRecordManager.h"
 #include "MString.h"
-#include "ResourceManager.h"
 
-class ExplosionManager;
 class MResource;
 class MResourceFile;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-class WeaponManager;
 
-class EnemyAircraftManager : public ResourceManager
+class EnemyAircraftManager
+    : public FamilyRecordManager<EnemyAircraftPropertiesResource, EnemyAircraftImages, EnemyAircraftLayout::kCapacity>,
+      public EnemyFamilyServices
 {
 public:
     static constexpr uint32_t kNone = EnemyAircraftLayout::kNone;
-    static constexpr uint32_t kRecordSize = sizeof(EnemyAircraftPropertiesResource);
 
     static EnemyAircraftManager* enemyAircraftManager;
 
@@ -74,28 +70,17 @@ public:
     bool StatusAircraftHaveAwarenessDistance(uint32_t* count) const;
 
     // The record at a table index, in host order; null when there is none of the full size.
-    EnemyAircraftPropertiesResource* GetAircraftRecord(uint32_t index) const;
+    EnemyAircraftPropertiesResource* GetAircraftRecord(uint32_t index) const { return RecordAt(index); }
     // The loaded sprites of the record at a table index; all null for a bad index.
-    const EnemyAircraftImages* GetAircraftImages(uint32_t index) const;
+    const EnemyAircraftImages* GetAircraftImages(uint32_t index) const { return ImagesAt(index); }
 
     // The record CreateNewDefaultEnemyAircraft makes, in host order.
     static void FillDefaultRecord(EnemyAircraftPropertiesResource* record) { MakeDefaultEnemyAircraftRecord(record); }
     // The record's bytes as stored in a container of `byteOrder`.
     static void WriteRecord(const EnemyAircraftPropertiesResource& record, int byteOrder, uint8_t* out);
 
-    SpriteManager* spriteManager = nullptr;
-    WeaponManager* weaponManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    int32_t managerInitialized = 0;
-
 private:
     bool ResolveRecord(EnemyAircraftPropertiesResource* record, EnemyAircraftImages* images) const;
-    template <typename Passes>
-    bool CountPassing(uint32_t* count, Passes passes) const;
-
-    std::array<EnemyAircraftImages, EnemyAircraftLayout::kCapacity> images{};
 };
 
 extern EnemyAircraftManager enemyAircraftManager;

@@ -82,40 +82,7 @@ bool ValidateEnemyAircraftRecord(EnemyAircraftPropertiesResource* record)
     changed |= ClampFlag(r.hasRollingImage);
     changed |= ClampFlag(r.hasFullRollImage);
     changed |= ClampFlag(r.hasLoopingImage);
-    changed |= ClampFlag(r.hasPrimaryWeapon);
-    changed |= ClampFlag(r.hasImpactExplosion);
-    changed |= ClampFlag(r.hasDeathExplosion);
-    changed |= ClampFlag(r.hasDamageSmoke);
-    changed |= Floor(r.damageSmokeRate, 0.0f);
-    changed |= ClampFlag(r.hasSecondSmokePoint);
-    changed |= ClampFlag(r.hasThirdSmokePoint);
-    changed |= ClampFlag(r.hasGlow);
-    changed |= Within(r.glowRed, 0.0f, 1.0f);
-    changed |= Within(r.glowGreen, 0.0f, 1.0f);
-    changed |= Within(r.glowBlue, 0.0f, 1.0f);
-    // The texts are read as C strings: each ends inside its field.
-    changed |= Terminate(r.manufacturerName);
-    changed |= Terminate(r.modelName);
-    changed |= Terminate(r.nickname);
-    changed |= Floor(r.minHitPoints, 1.0f);
-    changed |= Floor(r.maxHitPoints, 1.0f);
-    changed |= SwapIfGreater(r.minHitPoints, r.maxHitPoints);
-    changed |= AtMost(r.collisionCircleCount, kUsedCollisionCircles, kUsedCollisionCircles);
-    for (uint32_t i = 0; i < kCollisionCircles; i++)
-    {
-        changed |= ClampFlag(r.collisionCircleEnabled[i]);
-        changed |= Floor(r.collisionCircleRadius[i], 0.0f);
-    }
-    changed |= Floor(r.minSpeed, 0.0f);
-    changed |= Floor(r.maxSpeed, 0.0f);
-    changed |= SwapIfGreater(r.minSpeed, r.maxSpeed);
-    changed |= Floor(r.turnRate, 0.0f);
-    changed |= Floor(r.turnAcceleration, 0.0f);
-    changed |= Floor(r.awarenessDistance, 0.0f);
-    changed |= ClampFlag(r.canHuntBehind);
-    changed |= ClampFlag(r.canHuntDirect);
-    changed |= ClampFlag(r.canWander);
-    changed |= ClampFlag(r.canFlee);
+    changed |= ValidateArmsBodyAndFlight(r, kUsedCollisionCircles);
     changed |= ManeuverFlag(r.canRoll, r.hasFullRollImage);
     changed |= ManeuverFlag(r.canLoop, r.hasLoopingImage);
     changed |= ManeuverFlag(r.canInvert, r.hasLoopingImage);
@@ -143,17 +110,7 @@ bool ValidateEnemyAircraftRecord(EnemyAircraftPropertiesResource* record)
     changed |= ClampFlag(r.hasRollSound);
     changed |= ClampFlag(r.hasLoopSound);
     changed |= ClampFlag(r.hasCrashSound);
-    changed |= Floor(r.collisionDamage, 0.0f);
-    if (r.aimMode == 0)
-    {
-        r.aimMode = 1;
-        changed = true;
-    }
-    changed |= AtMost(r.aimMode, 3, 3);
-    changed |= ClampFlag(r.hasBombWeapon);
-    changed |= Within(r.bombChancePhase1, 0.0f, 100.0f);
-    changed |= Within(r.bombChancePhase2, 0.0f, 100.0f);
-    changed |= Within(r.bombChancePhase3, 0.0f, 100.0f);
+    changed |= ValidateAimAndBombs(r);
     changed |= ClampFlag(r.formationSameTypeOnly);
     changed |= ClampFlag(r.formationSpeedMatch);
     changed |= Within(r.formationSpeedTolerance, 1.0f, 100.0f);

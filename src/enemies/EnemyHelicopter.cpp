@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "DistortionList.h"
+#include "EnemyCraftSteps.h"
 #include "ExplosionManager.h"
 #include "Logger.h"
 #include "ParticleList.h"
@@ -20,32 +21,16 @@
 uint32_t EnemyHelicopter::enemyUnitsFrozen = 0;
 uint32_t EnemyHelicopter::canHuntPlayer = 1;
 
+using enemy_craft::Cell;
+using enemy_craft::HalfDiagonal;
+using enemy_craft::Uniform;
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kRadiansPerDegree = kPi / 180.0;
 constexpr Projectile::ProjectileOwner kOwner = Projectile::kProjectileOwnerAirEnemy;
-
-double Uniform(double low, double high)
-{
-    return low + (high - low) * RandomNumber::Unit();
-}
-
-double HalfDiagonal(const SpriteImage* image)
-{
-    return std::sqrt(image->halfScaledFrameWidth * image->halfScaledFrameWidth +
-                     image->halfScaledFrameHeight * image->halfScaledFrameHeight);
-}
-
-// The collision-field sector of a coordinate.
-uint16_t Cell(double coordinate, double origin, double scale)
-{
-    const double cell = (coordinate - origin) * scale + 128.0;
-    if (!std::isfinite(cell) || cell <= -2147483648.0 || cell >= 2147483647.0)
-        return 0;
-    return static_cast<uint16_t>(static_cast<int32_t>(cell) & 0x7f);
-}
 
 // Degrees per image frame of a tilt image: the tilt limit over half the
 // frames; none without the image or without frames.
@@ -80,12 +65,12 @@ void EnemyHelicopter::ResetFields()
 
 double EnemyHelicopter::Now() const
 {
-    return videoTimer != nullptr ? videoTimer->clock : 0.0;
+    return enemy_craft::Now(*this);
 }
 
 double EnemyHelicopter::FrameTime() const
 {
-    return videoTimer != nullptr ? videoTimer->FrameDuration() : VideoTimer::kStandardStep;
+    return enemy_craft::FrameTime(*this);
 }
 
 double EnemyHelicopter::Converted(double (*conversion)(double), double value) const
@@ -100,22 +85,12 @@ int32_t EnemyHelicopter::LevelPhase() const
 
 void EnemyHelicopter::PlayerState(double* px, double* py, double* pb, double* pvx, double* pvy) const
 {
-    const PlayerAircraft* player = playerAircraftList != nullptr ? playerAircraftList->controlledAircraft : nullptr;
-    *px = player != nullptr ? player->x : 0.0;
-    *py = player != nullptr ? player->y : 0.0;
-    *pb = player != nullptr ? player->heading : 0.0;
-    if (pvx != nullptr)
-        *pvx = player != nullptr ? player->GetVelocityX() : 0.0;
-    if (pvy != nullptr)
-        *pvy = player != nullptr ? player->GetVelocityY() : 0.0;
+    enemy_craft::PlayerState(*this, px, py, pb, pvx, pvy);
 }
 
 double EnemyHelicopter::BearingToward(double tx, double ty) const
 {
-    double b = kPi / 2.0 - std::atan2(ty - y, tx - x);
-    if (b < 0.0)
-        b += kTwoPi;
-    return b;
+    return enemy_craft::BearingToward(*this, tx, ty);
 }
 
 void EnemyHelicopter::PlaySoundHere(uint32_t flag, uint32_t index, bool skipRepeatGuard) const
@@ -232,44 +207,16 @@ bool EnemyHelicopter::ReloadHelicopterProperties(const EnemyHelicopterProperties
     quickTurnEnabled = pitched && p.canQuickTurn != 0 ? 1 : 0;
 
     // Hit points and the smoke thresholds.
-    hitPoints = Converted(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
-                          Uniform(p.minHitPoints, p.maxHitPoints));
-    maxHitPoints = hitPoints;
-    secondSmokeThreshold = thirdSmokeThreshold = -1;
-    if (p.hasSecondSmokePoint == 1)
-    {
-        if (p.hasThirdSmokePoint == 1)
-        {
-            secondSmokeThreshold = maxHitPoints * 2.0 / 3.0;
-            thirdSmokeThreshold = maxHitPoints / 3.0;
-        }
-        else
-            secondSmokeThreshold = maxHitPoints / 2.0;
-    }
+    enemy_craft::SetHitPoints(*this, p,
+                              Converted(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
+                                        Uniform(p.minHitPoints, p.maxHitPoints)));
     bearingSin = Trigonometry::Sin(bearing);
     bearingCos = Trigonometry::Cos(bearing);
 
     // The radii.
-    centreDeathExplosion = 1;
-    collisionRadius = 0;
-    const uint32_t circles = std::min(p.collisionCircleCount, EnemyHelicopterLayout::kUsedCollisionCircles);
-    for (uint32_t i = 0; i < circles; i++)
-    {
-        const double reach = std::hypot(double(p.collisionCircleX[i]), double(p.collisionCircleY[i])) +
-                             p.collisionCircleRadius[i];
-        collisionRadius = std::max(collisionRadius, reach);
-        if (p.collisionCircleExplodes[i] == 1)
-            centreDeathExplosion = 0;
-    }
-    collisionRadiusSquared = collisionRadius * collisionRadius;
+    enemy_craft::SetCollisionRadius(*this, p, EnemyHelicopterLayout::kUsedCollisionCircles);
     SpriteImage* normal = p.hasNormalImage == 1 ? images.normalImage : nullptr;
-    bodyRadius = normal != nullptr ? HalfDiagonal(normal) : collisionRadius;
-    shadowRadius = bodyRadius + startAltitude;
-    glowRadius = bodyRadius;
-    if (p.hasGlow == 1)
-        glowRadius = (images.glowImage != nullptr ? HalfDiagonal(images.glowImage) : bodyRadius) +
-                     std::hypot(double(p.glowOffsetX), double(p.glowOffsetY));
-    targetBearing = targetX = targetY = 0;
+    enemy_craft::SetImageRadii(*this, p, normal, images.glowImage);
 
     // Speeds and turning; the braking angle is that of a full-rate turn.
     auto velocity = settings != nullptr ? settings->convertVelocityForDifficulty : nullptr;
@@ -472,14 +419,7 @@ void EnemyHelicopter::Update()
     // in the helicopter moves, which set the bearing themselves.
     const bool helicopterMove = maneuver >= kManeuverHover && maneuver <= kManeuverQuickTurn;
     if (!helicopterMove)
-    {
-        if (turnAcceleration <= 0.0)
-            turnRate = desired;
-        else if (desired > turnRate)
-            turnRate = std::min(turnRate + dt * turnAcceleration, desired);
-        else if (desired < turnRate)
-            turnRate = std::max(turnRate - dt * turnAcceleration, desired);
-    }
+        enemy_craft::FollowTurnRate(*this, desired, dt);
 
     // The sectors covered.
     if (field != nullptr && field->set)
@@ -493,22 +433,7 @@ void EnemyHelicopter::Update()
 
     // The bearing; a programmed turn's target moves with a wrap.
     if (!frozen)
-    {
-        bearing += dt * turnRate;
-        const bool programmed = maneuver >= kManeuverTurns1to2 && maneuver <= kManeuverTurns7to8;
-        if (bearing < 0.0)
-        {
-            bearing += kTwoPi;
-            if (programmed && targetBearing < 0.0)
-                targetBearing += kTwoPi;
-        }
-        else if (bearing >= kTwoPi)
-        {
-            bearing -= kTwoPi;
-            if (programmed && targetBearing >= kTwoPi)
-                targetBearing -= kTwoPi;
-        }
-    }
+        enemy_craft::TurnBearing(*this, dt, maneuver >= kManeuverTurns1to2 && maneuver <= kManeuverTurns7to8);
     bearingSin = Trigonometry::Sin(bearing);
     bearingCos = Trigonometry::Cos(bearing);
     rollSin = std::sin(roll * kRadiansPerDegree);

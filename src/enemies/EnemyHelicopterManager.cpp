@@ -1,21 +1,14 @@
 #include "EnemyHelicopterManager.h"
 
-#include <cstring>
-
 #include "ExplosionManager.h"
 #include "Logger.h"
 #include "MResource.h"
-#include "MResourceFile.h"
-#include "MResourceIDTranslator.h"
 #include "ParticleManager.h"
 #include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
-#include "SpriteImage.h"
 #include "SpriteManager.h"
-#include "VersionedRecordHeader.h"
 #include "WeaponManager.h"
 
 using namespace EnemyHelicopterLayout;
@@ -28,121 +21,66 @@ EnemyHelicopterManager enemyHelicopterManager;
 namespace {
 
 const char kNoun[] = "enemy helicopter";
-const char kExternalReferencesMessage[] =
-    "There were problems finding all the external references for the enemy helicopter.";
+
+constexpr FamilyManagerTexts kTexts{
+    kNoun,
+    "EnemyHelicopterManager object is already initialized.",
+    "Could not initialize resource manager with %d enemy helicopter.",
+    "EnemyHelicopterManager object is not initialized.",
+    "Could not load enemy helicopter resources from the resource file.",
+    "There were problems finding all the external references for the enemy helicopter.",
+    nullptr,
+    "Could not obtain enemy helicopter resource data pointer %d.",
+    "Number of enemy helicopter resources now %d.",
+};
 
 } // namespace
 
-EnemyHelicopterManager::EnemyHelicopterManager()
+EnemyHelicopterManager::EnemyHelicopterManager() : FamilyRecordManager(kTexts)
 {
     enemyHelicopterManager = this;
 }
 
 EnemyHelicopterManager::~EnemyHelicopterManager()
 {
-    managerInitialized = 0;
     if (enemyHelicopterManager == this)
         enemyHelicopterManager = nullptr;
 }
 
 bool EnemyHelicopterManager::Initialize()
 {
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("EnemyHelicopterManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(weaponManager, WeaponManager::weaponManager,
-                         "The WeaponManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
-                         "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
-                         "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d enemy helicopter.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
+    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindEnemyServices(); });
 }
 
 bool EnemyHelicopterManager::ReadEnemyHelicopterResources(MResourceFile* file, ProgressCallback callback)
 {
-    TRACE_FUNCTION();
-    const ResourceReadingRules rules =
-        PropertiesReadingRules(kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
-                               "EnemyHelicopterManager object is not initialized.",
-                               "Could not load enemy helicopter resources from the resource file.",
-                               kExternalReferencesMessage);
-    // The byte order is converted by the field table as the record is read.
-    const ResourceReadingHooks hooks =
-        PropertiesReadingHooks<&EnemyHelicopterManager::UpdateEnemyHelicopterResource,
-                               &EnemyHelicopterManager::UpdateExternalReferences,
-                               &EnemyHelicopterManager::ValidateEnemyHelicopterProperties>(this);
-    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-EnemyHelicopterPropertiesResource* EnemyHelicopterManager::GetHelicopterRecord(uint32_t index) const
-{
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
-        table[index]->GetResourceLength() < kRecordSize)
-        return nullptr;
-    return reinterpret_cast<EnemyHelicopterPropertiesResource*>(table[index]->GetResourceDataPointer());
-}
-
-const EnemyHelicopterImages* EnemyHelicopterManager::GetHelicopterImages(uint32_t index) const
-{
-    static const EnemyHelicopterImages none;
-    return index < images.size() && index < table.Count() ? &images[index] : &none;
+    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, true,
+                             PropertiesReadingHooks<&EnemyHelicopterManager::UpdateEnemyHelicopterResource,
+                                                    &EnemyHelicopterManager::UpdateExternalReferences,
+                                                    &EnemyHelicopterManager::ValidateEnemyHelicopterProperties>(this));
 }
 
 bool EnemyHelicopterManager::UpdateEnemyHelicopterResource(uint32_t index)
 {
     // No older layout differs from the current one: the record stays as stored.
-    return CheckedRecordData(index, kNoun, 0) != nullptr;
+    return RecordIsHeld(index);
 }
 
 bool EnemyHelicopterManager::FlipNecessaryBytes(uint32_t index)
 {
-    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kOwnFields);
+    return FlipRecordAt(index, kOwnFields);
 }
 
 bool EnemyHelicopterManager::ValidateEnemyHelicopterProperties(uint32_t index)
 {
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    return ValidateEnemyHelicopterRecord(reinterpret_cast<EnemyHelicopterPropertiesResource*>(data));
+    return ValidateRecordAt(index, ValidateEnemyHelicopterRecord);
 }
 
 bool EnemyHelicopterManager::ResolveRecord(EnemyHelicopterPropertiesResource* r, EnemyHelicopterImages* out) const
 {
     bool complete = true;
     auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        slot = 0;
-        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
-        if (loaded == nullptr)
-        {
-            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(id));
-            complete = false;
-        }
+        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
     };
     image(r->normalImageID, r->normalImage, out->normalImage);
     image(r->rollingImageID, r->rollingImage, out->rollingImage);
@@ -178,48 +116,19 @@ bool EnemyHelicopterManager::ResolveRecord(EnemyHelicopterPropertiesResource* r,
 
 bool EnemyHelicopterManager::UpdateExternalReferences()
 {
-    TRACE_FUNCTION();
-    bool complete = true;
-    images.fill(EnemyHelicopterImages{});
-    for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
-    {
-        EnemyHelicopterPropertiesResource* record = GetHelicopterRecord(index);
-        if (record == nullptr)
-        {
-            LOG_FORMAT("Could not obtain enemy helicopter resource data pointer %d.", static_cast<int>(index));
-            continue;
-        }
-        complete &= ResolveRecord(record, &images[index]);
-    }
-    if (!complete)
-    {
-        LOG_MESSAGE(kExternalReferencesMessage);
-        TRACE_FAILURE();
-    }
-    return complete;
+    return ResolveEveryRecord(__func__, [this](EnemyHelicopterPropertiesResource* r, EnemyHelicopterImages* out) {
+        return ResolveRecord(r, out);
+    });
 }
 
 uint32_t EnemyHelicopterManager::CreateNewDefaultEnemyHelicopter(const MString& description)
 {
-    TRACE_FUNCTION();
-    EnemyHelicopterPropertiesResource record;
-    MakeDefaultEnemyHelicopterRecord(&record);
-    const uint32_t index = AddNewRecord(kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
-    LOG_FORMAT("Number of enemy helicopter resources now %d.", static_cast<int>(table.Count()));
-    return index;
+    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultEnemyHelicopterRecord);
 }
 
 bool EnemyHelicopterManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
 {
-    return FindMatchingRecord(
-        candidate, kRecordSize,
-        [](const uint8_t* data, const uint8_t* candidateData) {
-            EnemyHelicopterPropertiesResource stored, given;
-            std::memcpy(&stored, data, sizeof(stored));
-            std::memcpy(&given, candidateData, sizeof(given));
-            return SameEnemyHelicopterValues(stored, given);
-        },
-        foundID);
+    return FindSameRecord(candidate, foundID, SameEnemyHelicopterValues);
 }
 
 bool EnemyHelicopterManager::InitializeFromResource(MResource* resource, uint32_t* newID)
@@ -229,24 +138,18 @@ bool EnemyHelicopterManager::InitializeFromResource(MResource* resource, uint32_
 
 void EnemyHelicopterManager::TranslateResourceIDs(MResource* resource) const
 {
-    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-        resource->GetResourceLength() < kRecordSize)
-        return;
-    auto* r = reinterpret_cast<EnemyHelicopterPropertiesResource*>(resource->GetResourceDataPointer());
-    auto translate = [translator](const char (&type)[5], uint32_t& id) {
-        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
-    };
-    for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->pitchingImageID, &r->rotorImageID, &r->secondRotorImageID,
-                         &r->glowImageID})
-        translate("SPRT", *id);
-    translate("WEAP", r->primaryWeaponID);
-    translate("WEAP", r->bombWeaponID);
-    translate("EXPL", r->impactExplosionID);
-    translate("EXPL", r->deathExplosionID);
-    translate("PART", r->damageSmokeParticleID);
-    for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->crashSoundID})
-        translate("SCAT", *id);
+    TranslateRecordIDs(resource, [](EnemyHelicopterPropertiesResource* r, auto translate) {
+        for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->pitchingImageID, &r->rotorImageID,
+                             &r->secondRotorImageID, &r->glowImageID})
+            translate("SPRT", *id);
+        translate("WEAP", r->primaryWeaponID);
+        translate("WEAP", r->bombWeaponID);
+        translate("EXPL", r->impactExplosionID);
+        translate("EXPL", r->deathExplosionID);
+        translate("PART", r->damageSmokeParticleID);
+        for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->crashSoundID})
+            translate("SCAT", *id);
+    });
 }
 
 void EnemyHelicopterManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
@@ -255,7 +158,7 @@ void EnemyHelicopterManager::AddResourceListInfo(uint32_t level, uint32_t resour
     uint32_t index = 0;
     if (lists == nullptr || !GetResourceIndex(resourceID, &index))
         return;
-    const EnemyHelicopterPropertiesResource* r = GetHelicopterRecord(index);
+    const EnemyHelicopterPropertiesResource* r = RecordAt(index);
     if (r == nullptr)
         return;
     auto image = [&](uint32_t flag, uint32_t id) {
@@ -285,28 +188,10 @@ void EnemyHelicopterManager::AddResourceListInfo(uint32_t level, uint32_t resour
             ListThrough(soundCategoryManager, level, ids[i]);
 }
 
-template <typename Passes>
-bool EnemyHelicopterManager::CountPassing(uint32_t* count, Passes passes) const
-{
-    uint32_t passing = 0, total = 0;
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        const EnemyHelicopterPropertiesResource* r = GetHelicopterRecord(i);
-        if (r == nullptr)
-            continue;
-        total++;
-        if (passes(*r, i))
-            passing++;
-    }
-    if (count != nullptr)
-        *count = passing;
-    return passing == total;
-}
-
 bool EnemyHelicopterManager::StatusHelicopterHaveNormalImages(uint32_t* count) const
 {
     return CountPassing(count, [this](const EnemyHelicopterPropertiesResource& r, uint32_t i) {
-        return r.hasNormalImage == 1 && GetHelicopterImages(i)->normalImage != nullptr;
+        return r.hasNormalImage == 1 && ImagesAt(i)->normalImage != nullptr;
     });
 }
 

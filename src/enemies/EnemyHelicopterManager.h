@@ -11,26 +11,23 @@
 // `EnemyHelicopterManager::enemyHelicopterManager`.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "EnemyFamilyServices.h"
 #include "EnemyHelicopterRecord.h"
+#include "FamilyRecordManager.h"
 #include "MString.h"
-#include "ResourceManager.h"
 
-class ExplosionManager;
 class MResource;
 class MResourceFile;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-class WeaponManager;
 
-class EnemyHelicopterManager : public ResourceManager
+class EnemyHelicopterManager
+    : public FamilyRecordManager<EnemyHelicopterPropertiesResource, EnemyHelicopterImages,
+                                 EnemyHelicopterLayout::kCapacity>,
+      public EnemyFamilyServices
 {
 public:
     static constexpr uint32_t kNone = EnemyHelicopterLayout::kNone;
-    static constexpr uint32_t kRecordSize = sizeof(EnemyHelicopterPropertiesResource);
 
     static EnemyHelicopterManager* enemyHelicopterManager;
 
@@ -74,28 +71,17 @@ public:
     bool StatusHelicopterHaveAwarenessDistance(uint32_t* count) const;
 
     // The record at a table index, in host order; null when there is none of the full size.
-    EnemyHelicopterPropertiesResource* GetHelicopterRecord(uint32_t index) const;
+    EnemyHelicopterPropertiesResource* GetHelicopterRecord(uint32_t index) const { return RecordAt(index); }
     // The loaded sprites of the record at a table index; all null for a bad index.
-    const EnemyHelicopterImages* GetHelicopterImages(uint32_t index) const;
+    const EnemyHelicopterImages* GetHelicopterImages(uint32_t index) const { return ImagesAt(index); }
 
     // The record CreateNewDefaultEnemyHelicopter makes, in host order.
     static void FillDefaultRecord(EnemyHelicopterPropertiesResource* record) { MakeDefaultEnemyHelicopterRecord(record); }
     // The record's bytes as stored in a container of `byteOrder`.
     static void WriteRecord(const EnemyHelicopterPropertiesResource& record, int byteOrder, uint8_t* out);
 
-    SpriteManager* spriteManager = nullptr;
-    WeaponManager* weaponManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    int32_t managerInitialized = 0;
-
 private:
     bool ResolveRecord(EnemyHelicopterPropertiesResource* record, EnemyHelicopterImages* images) const;
-    template <typename Passes>
-    bool CountPassing(uint32_t* count, Passes passes) const;
-
-    std::array<EnemyHelicopterImages, EnemyHelicopterLayout::kCapacity> images{};
 };
 
 extern EnemyHelicopterManager enemyHelicopterManager;

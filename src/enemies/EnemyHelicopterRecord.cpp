@@ -84,40 +84,7 @@ bool ValidateEnemyHelicopterRecord(EnemyHelicopterPropertiesResource* record)
     changed |= Magnitude(r.maxPitchAngle);
     changed |= ClampFlag(r.hasRotor);
     changed |= ClampFlag(r.hasSecondRotor);
-    changed |= ClampFlag(r.hasPrimaryWeapon);
-    changed |= ClampFlag(r.hasImpactExplosion);
-    changed |= ClampFlag(r.hasDeathExplosion);
-    changed |= ClampFlag(r.hasDamageSmoke);
-    changed |= Floor(r.damageSmokeRate, 0.0f);
-    changed |= ClampFlag(r.hasSecondSmokePoint);
-    changed |= ClampFlag(r.hasThirdSmokePoint);
-    changed |= ClampFlag(r.hasGlow);
-    changed |= Within(r.glowRed, 0.0f, 1.0f);
-    changed |= Within(r.glowGreen, 0.0f, 1.0f);
-    changed |= Within(r.glowBlue, 0.0f, 1.0f);
-    // The texts are read as C strings: each ends inside its field.
-    changed |= Terminate(r.manufacturerName);
-    changed |= Terminate(r.modelName);
-    changed |= Terminate(r.nickname);
-    changed |= Floor(r.minHitPoints, 1.0f);
-    changed |= Floor(r.maxHitPoints, 1.0f);
-    changed |= SwapIfGreater(r.minHitPoints, r.maxHitPoints);
-    changed |= AtMost(r.collisionCircleCount, kUsedCollisionCircles, kUsedCollisionCircles);
-    for (uint32_t i = 0; i < kCollisionCircles; i++)
-    {
-        changed |= ClampFlag(r.collisionCircleEnabled[i]);
-        changed |= Floor(r.collisionCircleRadius[i], 0.0f);
-    }
-    changed |= Floor(r.minSpeed, 0.0f);
-    changed |= Floor(r.maxSpeed, 0.0f);
-    changed |= SwapIfGreater(r.minSpeed, r.maxSpeed);
-    changed |= Floor(r.turnRate, 0.0f);
-    changed |= Floor(r.turnAcceleration, 0.0f);
-    changed |= Floor(r.awarenessDistance, 0.0f);
-    changed |= ClampFlag(r.canHuntBehind);
-    changed |= ClampFlag(r.canHuntDirect);
-    changed |= ClampFlag(r.canWander);
-    changed |= ClampFlag(r.canFlee);
+    changed |= ValidateArmsBodyAndFlight(r, kUsedCollisionCircles);
     changed |= ClampFlag(r.spareManeuverFlag);
     changed |= ClampFlag(r.canHover);
     for (uint32_t& flag : r.canProgrammedTurns)
@@ -130,17 +97,7 @@ bool ValidateEnemyHelicopterRecord(EnemyHelicopterPropertiesResource* record)
     for (uint32_t& flag : r.collisionCircleExplodes)
         changed |= ClampFlag(flag);
     changed |= ClampFlag(r.hasCrashSound);
-    changed |= Floor(r.collisionDamage, 0.0f);
-    if (r.aimMode == 0)
-    {
-        r.aimMode = 1;
-        changed = true;
-    }
-    changed |= AtMost(r.aimMode, 3, 3);
-    changed |= ClampFlag(r.hasBombWeapon);
-    changed |= Within(r.bombChancePhase1, 0.0f, 100.0f);
-    changed |= Within(r.bombChancePhase2, 0.0f, 100.0f);
-    changed |= Within(r.bombChancePhase3, 0.0f, 100.0f);
+    changed |= ValidateAimAndBombs(r);
     changed |= ClampFlag(r.canSlideTurn);
     changed |= ClampFlag(r.canBacktrack);
     changed |= ClampFlag(r.canQuickTurn);

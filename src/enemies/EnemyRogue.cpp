@@ -6,6 +6,7 @@
 
 #include "AircraftImageChoice.h"
 #include "EnemyAcrobatics.h"
+#include "EnemyCraftSteps.h"
 #include "DistortionList.h"
 #include "ExplosionManager.h"
 #include "HudItems.h"
@@ -21,6 +22,9 @@
 
 uint32_t EnemyRogue::enemyUnitsFrozen = 0;
 
+using enemy_craft::HalfDiagonal;
+using enemy_craft::Uniform;
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -28,17 +32,6 @@ constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kRadiansPerDegree = kPi / 180.0;
 constexpr uint32_t kNone = EnemyRogueLayout::kNone;
 constexpr Projectile::ProjectileOwner kOwner = Projectile::kProjectileOwnerAirEnemy;
-
-double Uniform(double low, double high)
-{
-    return low + (high - low) * RandomNumber::Unit();
-}
-
-double HalfDiagonal(const SpriteImage* image)
-{
-    return std::sqrt(image->halfScaledFrameWidth * image->halfScaledFrameWidth +
-                     image->halfScaledFrameHeight * image->halfScaledFrameHeight);
-}
 
 // An angle brought into [-pi, pi] by one turn either way.
 double Signed(double d)
@@ -69,12 +62,12 @@ void EnemyRogue::ResetFields()
 
 double EnemyRogue::Now() const
 {
-    return videoTimer != nullptr ? videoTimer->clock : 0.0;
+    return enemy_craft::Now(*this);
 }
 
 double EnemyRogue::FrameTime() const
 {
-    return videoTimer != nullptr ? videoTimer->FrameDuration() : VideoTimer::kStandardStep;
+    return enemy_craft::FrameTime(*this);
 }
 
 double EnemyRogue::Converted(double (*conversion)(double), double value) const
@@ -84,22 +77,12 @@ double EnemyRogue::Converted(double (*conversion)(double), double value) const
 
 void EnemyRogue::PlayerState(double* px, double* py, double* pb, double* pvx, double* pvy) const
 {
-    const PlayerAircraft* player = playerAircraftList != nullptr ? playerAircraftList->controlledAircraft : nullptr;
-    *px = player != nullptr ? player->x : 0.0;
-    *py = player != nullptr ? player->y : 0.0;
-    *pb = player != nullptr ? player->heading : 0.0;
-    if (pvx != nullptr)
-        *pvx = player != nullptr ? player->GetVelocityX() : 0.0;
-    if (pvy != nullptr)
-        *pvy = player != nullptr ? player->GetVelocityY() : 0.0;
+    enemy_craft::PlayerState(*this, px, py, pb, pvx, pvy);
 }
 
 double EnemyRogue::BearingToward(double tx, double ty) const
 {
-    double b = kPi / 2.0 - std::atan2(ty - y, tx - x);
-    if (b < 0.0)
-        b += kTwoPi;
-    return b;
+    return enemy_craft::BearingToward(*this, tx, ty);
 }
 
 void EnemyRogue::PlaySoundHere(uint32_t flag, uint32_t index, bool skipRepeatGuard) const
@@ -184,42 +167,14 @@ bool EnemyRogue::ReloadRogueProperties(const EnemyRoguePropertiesResource* recor
     loopStep = p.hasLoopingImage == 1 ? 360.0 / (p.loopingFrameCount + 1.0) : 0.0;
     loopHalfStep = loopStep / 2.0;
 
-    hitPoints = Converted(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
-                          Uniform(p.minHitPoints, p.maxHitPoints));
-    maxHitPoints = hitPoints;
-    secondSmokeThreshold = thirdSmokeThreshold = -1;
-    if (p.hasSecondSmokePoint == 1)
-    {
-        if (p.hasThirdSmokePoint == 1)
-        {
-            secondSmokeThreshold = maxHitPoints * 2.0 / 3.0;
-            thirdSmokeThreshold = maxHitPoints / 3.0;
-        }
-        else
-            secondSmokeThreshold = maxHitPoints / 2.0;
-    }
+    enemy_craft::SetHitPoints(*this, p,
+                              Converted(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
+                                        Uniform(p.minHitPoints, p.maxHitPoints)));
     bearingSin = Trigonometry::Sin(bearing);
     bearingCos = Trigonometry::Cos(bearing);
-    centreDeathExplosion = 1;
-    collisionRadius = 0;
-    const uint32_t circles = std::min(p.collisionCircleCount, EnemyAircraftLayout::kUsedCollisionCircles);
-    for (uint32_t i = 0; i < circles; i++)
-    {
-        const double reach = std::hypot(double(p.collisionCircleX[i]), double(p.collisionCircleY[i])) +
-                             p.collisionCircleRadius[i];
-        collisionRadius = std::max(collisionRadius, reach);
-        if (p.collisionCircleExplodes[i] == 1)
-            centreDeathExplosion = 0;
-    }
-    collisionRadiusSquared = collisionRadius * collisionRadius;
+    enemy_craft::SetCollisionRadius(*this, p, EnemyAircraftLayout::kUsedCollisionCircles);
     SpriteImage* normal = p.hasNormalImage == 1 ? images.normalImage : nullptr;
-    bodyRadius = normal != nullptr ? HalfDiagonal(normal) : collisionRadius;
-    shadowRadius = bodyRadius + startAltitude;
-    glowRadius = bodyRadius;
-    if (p.hasGlow == 1)
-        glowRadius = (images.glowImage != nullptr ? HalfDiagonal(images.glowImage) : bodyRadius) +
-                     std::hypot(double(p.glowOffsetX), double(p.glowOffsetY));
-    targetBearing = targetX = targetY = 0;
+    enemy_craft::SetImageRadii(*this, p, normal, images.glowImage);
 
     auto velocity = settings != nullptr ? settings->convertVelocityForDifficulty : nullptr;
     minSpeed = Converted(velocity, p.minSpeed);
@@ -625,32 +580,10 @@ void EnemyRogue::Update()
     // in the acrobatics and the edge loop, which set it themselves.
     const bool steered = !Acrobatic(maneuver) && maneuver != kManeuverEdgeLoop;
     if (steered)
-    {
-        if (turnAcceleration <= 0.0)
-            turnRate = desired;
-        else if (desired > turnRate)
-            turnRate = std::min(turnRate + dt * turnAcceleration, desired);
-        else if (desired < turnRate)
-            turnRate = std::max(turnRate - dt * turnAcceleration, desired);
-    }
+        enemy_craft::FollowTurnRate(*this, desired, dt);
 
     if (!frozen)
-    {
-        bearing += dt * turnRate;
-        const bool programmed = maneuver >= kManeuverTurns1to2 && maneuver <= kManeuverTurns7to8;
-        if (bearing < 0.0)
-        {
-            bearing += kTwoPi;
-            if (programmed && targetBearing < 0.0)
-                targetBearing += kTwoPi;
-        }
-        else if (bearing >= kTwoPi)
-        {
-            bearing -= kTwoPi;
-            if (programmed && targetBearing >= kTwoPi)
-                targetBearing -= kTwoPi;
-        }
-    }
+        enemy_craft::TurnBearing(*this, dt, maneuver >= kManeuverTurns1to2 && maneuver <= kManeuverTurns7to8);
     bearingSin = Trigonometry::Sin(bearing);
     bearingCos = Trigonometry::Cos(bearing);
     rollCos = std::cos(roll * kRadiansPerDegree);

@@ -1,21 +1,14 @@
 #include "EnemyRogueManager.h"
 
-#include <cstring>
-
 #include "ExplosionManager.h"
 #include "Logger.h"
 #include "MResource.h"
-#include "MResourceFile.h"
-#include "MResourceIDTranslator.h"
 #include "ParticleManager.h"
 #include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
-#include "SpriteImage.h"
 #include "SpriteManager.h"
-#include "VersionedRecordHeader.h"
 #include "WeaponManager.h"
 
 using namespace EnemyRogueLayout;
@@ -28,121 +21,66 @@ EnemyRogueManager enemyRogueManager;
 namespace {
 
 const char kNoun[] = "enemy rogue";
-const char kExternalReferencesMessage[] =
-    "There were problems finding all the external references for the enemy rogue.";
+
+constexpr FamilyManagerTexts kTexts{
+    kNoun,
+    "EnemyRogueManager object is already initialized.",
+    "Could not initialize resource manager with %d enemy rogue.",
+    "EnemyRogueManager object is not initialized.",
+    "Could not load enemy rogue resources from the resource file.",
+    "There were problems finding all the external references for the enemy rogue.",
+    nullptr,
+    "Could not obtain enemy rogue resource data pointer %d.",
+    "Number of enemy rogue resources now %d.",
+};
 
 } // namespace
 
-EnemyRogueManager::EnemyRogueManager()
+EnemyRogueManager::EnemyRogueManager() : FamilyRecordManager(kTexts)
 {
     enemyRogueManager = this;
 }
 
 EnemyRogueManager::~EnemyRogueManager()
 {
-    managerInitialized = 0;
     if (enemyRogueManager == this)
         enemyRogueManager = nullptr;
 }
 
 bool EnemyRogueManager::Initialize()
 {
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("EnemyRogueManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(weaponManager, WeaponManager::weaponManager,
-                         "The WeaponManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
-                         "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
-                         "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d enemy rogue.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
+    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindEnemyServices(); });
 }
 
 bool EnemyRogueManager::ReadEnemyRogueResources(MResourceFile* file, ProgressCallback callback)
 {
-    TRACE_FUNCTION();
-    const ResourceReadingRules rules =
-        PropertiesReadingRules(kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
-                               "EnemyRogueManager object is not initialized.",
-                               "Could not load enemy rogue resources from the resource file.",
-                               kExternalReferencesMessage);
-    // The byte order is converted by the field table as the record is read.
-    const ResourceReadingHooks hooks =
-        PropertiesReadingHooks<&EnemyRogueManager::UpdateEnemyRogueResource,
-                               &EnemyRogueManager::UpdateExternalReferences,
-                               &EnemyRogueManager::ValidateEnemyRogueProperties>(this);
-    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-EnemyRoguePropertiesResource* EnemyRogueManager::GetRogueRecord(uint32_t index) const
-{
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
-        table[index]->GetResourceLength() < kRecordSize)
-        return nullptr;
-    return reinterpret_cast<EnemyRoguePropertiesResource*>(table[index]->GetResourceDataPointer());
-}
-
-const EnemyRogueImages* EnemyRogueManager::GetRogueImages(uint32_t index) const
-{
-    static const EnemyRogueImages none;
-    return index < images.size() && index < table.Count() ? &images[index] : &none;
+    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, true,
+                             PropertiesReadingHooks<&EnemyRogueManager::UpdateEnemyRogueResource,
+                                                    &EnemyRogueManager::UpdateExternalReferences,
+                                                    &EnemyRogueManager::ValidateEnemyRogueProperties>(this));
 }
 
 bool EnemyRogueManager::UpdateEnemyRogueResource(uint32_t index)
 {
     // No older layout differs from the current one: the record stays as stored.
-    return CheckedRecordData(index, kNoun, 0) != nullptr;
+    return RecordIsHeld(index);
 }
 
 bool EnemyRogueManager::FlipNecessaryBytes(uint32_t index)
 {
-    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kOwnFields);
+    return FlipRecordAt(index, kOwnFields);
 }
 
 bool EnemyRogueManager::ValidateEnemyRogueProperties(uint32_t index)
 {
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    return ValidateEnemyRogueRecord(reinterpret_cast<EnemyRoguePropertiesResource*>(data));
+    return ValidateRecordAt(index, ValidateEnemyRogueRecord);
 }
 
 bool EnemyRogueManager::ResolveRecord(EnemyRoguePropertiesResource* r, EnemyRogueImages* out) const
 {
     bool complete = true;
     auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        slot = 0;
-        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
-        if (loaded == nullptr)
-        {
-            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(id));
-            complete = false;
-        }
+        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
     };
     image(r->normalImageID, r->normalImage, out->normalImage);
     image(r->rollingImageID, r->rollingImage, out->rollingImage);
@@ -198,48 +136,19 @@ bool EnemyRogueManager::ResolveRecord(EnemyRoguePropertiesResource* r, EnemyRogu
 
 bool EnemyRogueManager::UpdateExternalReferences()
 {
-    TRACE_FUNCTION();
-    bool complete = true;
-    images.fill(EnemyRogueImages{});
-    for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
-    {
-        EnemyRoguePropertiesResource* record = GetRogueRecord(index);
-        if (record == nullptr)
-        {
-            LOG_FORMAT("Could not obtain enemy rogue resource data pointer %d.", static_cast<int>(index));
-            continue;
-        }
-        complete &= ResolveRecord(record, &images[index]);
-    }
-    if (!complete)
-    {
-        LOG_MESSAGE(kExternalReferencesMessage);
-        TRACE_FAILURE();
-    }
-    return complete;
+    return ResolveEveryRecord(__func__, [this](EnemyRoguePropertiesResource* r, EnemyRogueImages* out) {
+        return ResolveRecord(r, out);
+    });
 }
 
 uint32_t EnemyRogueManager::CreateNewDefaultEnemyRogue(const MString& description)
 {
-    TRACE_FUNCTION();
-    EnemyRoguePropertiesResource record;
-    MakeDefaultEnemyRogueRecord(&record);
-    const uint32_t index = AddNewRecord(kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
-    LOG_FORMAT("Number of enemy rogue resources now %d.", static_cast<int>(table.Count()));
-    return index;
+    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultEnemyRogueRecord);
 }
 
 bool EnemyRogueManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
 {
-    return FindMatchingRecord(
-        candidate, kRecordSize,
-        [](const uint8_t* data, const uint8_t* candidateData) {
-            EnemyRoguePropertiesResource stored, given;
-            std::memcpy(&stored, data, sizeof(stored));
-            std::memcpy(&given, candidateData, sizeof(given));
-            return SameEnemyRogueValues(stored, given);
-        },
-        foundID);
+    return FindSameRecord(candidate, foundID, SameEnemyRogueValues);
 }
 
 bool EnemyRogueManager::InitializeFromResource(MResource* resource, uint32_t* newID)
@@ -249,29 +158,24 @@ bool EnemyRogueManager::InitializeFromResource(MResource* resource, uint32_t* ne
 
 void EnemyRogueManager::TranslateResourceIDs(MResource* resource) const
 {
-    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-        resource->GetResourceLength() < kRecordSize)
-        return;
-    auto* r = reinterpret_cast<EnemyRoguePropertiesResource*>(resource->GetResourceDataPointer());
-    auto translate = [translator](const char (&type)[5], uint32_t& id) {
-        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
-    };
-    for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->fullRollImageID, &r->loopingImageID,
-                         &r->glowImageID, &r->parachuteImageID})
-        translate("SPRT", *id);
-    for (uint32_t& id : r->primaryWeaponID)
-        translate("WEAP", id);
-    translate("WEAP", r->bombWeaponID);
-    for (uint32_t* id : {&r->impactExplosionID, &r->deathExplosionID, &r->escapeUnitExplosionID})
-        translate("EXPL", *id);
-    for (uint32_t* id : {&r->damageSmokeParticleID, &r->bailOutParticleID, &r->landingParticleID,
-                         &r->escapeParticlesAID, &r->escapeParticlesBID})
-        translate("PART", *id);
-    for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->rollSoundID, &r->loopSoundID,
-                         &r->crashSoundID, &r->sightingMessageID, &r->outOfViewMessageID, &r->tauntMessageID,
-                         &r->defeatMessageID, &r->arrivalSoundID, &r->escapeUnitHitSoundID, &r->escapeUnitCrySoundID})
-        translate("SCAT", *id);
+    TranslateRecordIDs(resource, [](EnemyRoguePropertiesResource* r, auto translate) {
+        for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->fullRollImageID, &r->loopingImageID,
+                             &r->glowImageID, &r->parachuteImageID})
+            translate("SPRT", *id);
+        for (uint32_t& id : r->primaryWeaponID)
+            translate("WEAP", id);
+        translate("WEAP", r->bombWeaponID);
+        for (uint32_t* id : {&r->impactExplosionID, &r->deathExplosionID, &r->escapeUnitExplosionID})
+            translate("EXPL", *id);
+        for (uint32_t* id : {&r->damageSmokeParticleID, &r->bailOutParticleID, &r->landingParticleID,
+                             &r->escapeParticlesAID, &r->escapeParticlesBID})
+            translate("PART", *id);
+        for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->rollSoundID, &r->loopSoundID,
+                             &r->crashSoundID, &r->sightingMessageID, &r->outOfViewMessageID, &r->tauntMessageID,
+                             &r->defeatMessageID, &r->arrivalSoundID, &r->escapeUnitHitSoundID,
+                             &r->escapeUnitCrySoundID})
+            translate("SCAT", *id);
+    });
 }
 
 void EnemyRogueManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
@@ -280,7 +184,7 @@ void EnemyRogueManager::AddResourceListInfo(uint32_t level, uint32_t resourceID)
     uint32_t index = 0;
     if (lists == nullptr || !GetResourceIndex(resourceID, &index))
         return;
-    const EnemyRoguePropertiesResource* r = GetRogueRecord(index);
+    const EnemyRoguePropertiesResource* r = RecordAt(index);
     if (r == nullptr)
         return;
     auto image = [&](uint32_t flag, uint32_t id) {
@@ -337,28 +241,10 @@ void EnemyRogueManager::AddResourceListInfo(uint32_t level, uint32_t resourceID)
     }
 }
 
-template <typename Passes>
-bool EnemyRogueManager::CountPassing(uint32_t* count, Passes passes) const
-{
-    uint32_t passing = 0, total = 0;
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        const EnemyRoguePropertiesResource* r = GetRogueRecord(i);
-        if (r == nullptr)
-            continue;
-        total++;
-        if (passes(*r, i))
-            passing++;
-    }
-    if (count != nullptr)
-        *count = passing;
-    return passing == total;
-}
-
 bool EnemyRogueManager::StatusRoguesHaveNormalImages(uint32_t* count) const
 {
     return CountPassing(count, [this](const EnemyRoguePropertiesResource& r, uint32_t i) {
-        return r.hasNormalImage == 1 && GetRogueImages(i)->normalImage != nullptr;
+        return r.hasNormalImage == 1 && ImagesAt(i)->normalImage != nullptr;
     });
 }
 

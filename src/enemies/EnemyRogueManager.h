@@ -11,26 +11,22 @@
 // `EnemyRogueManager::enemyRogueManager`.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "EnemyFamilyServices.h"
 #include "EnemyRogueRecord.h"
+#include "FamilyRecordManager.h"
 #include "MString.h"
-#include "ResourceManager.h"
 
-class ExplosionManager;
 class MResource;
 class MResourceFile;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-class WeaponManager;
 
-class EnemyRogueManager : public ResourceManager
+class EnemyRogueManager
+    : public FamilyRecordManager<EnemyRoguePropertiesResource, EnemyRogueImages, EnemyRogueLayout::kCapacity>,
+      public EnemyFamilyServices
 {
 public:
     static constexpr uint32_t kNone = EnemyRogueLayout::kNone;
-    static constexpr uint32_t kRecordSize = sizeof(EnemyRoguePropertiesResource);
 
     static EnemyRogueManager* enemyRogueManager;
 
@@ -70,27 +66,16 @@ public:
     bool StatusRoguesHaveAwarenessDistance(uint32_t* count) const;
 
     // The record at a table index, in host order; null when there is none of the full size.
-    EnemyRoguePropertiesResource* GetRogueRecord(uint32_t index) const;
+    EnemyRoguePropertiesResource* GetRogueRecord(uint32_t index) const { return RecordAt(index); }
     // The loaded sprites of the record at a table index; all null for a bad index.
-    const EnemyRogueImages* GetRogueImages(uint32_t index) const;
+    const EnemyRogueImages* GetRogueImages(uint32_t index) const { return ImagesAt(index); }
 
     static void FillDefaultRecord(EnemyRoguePropertiesResource* record) { MakeDefaultEnemyRogueRecord(record); }
     // The record's bytes as stored in a container of `byteOrder`.
     static void WriteRecord(const EnemyRoguePropertiesResource& record, int byteOrder, uint8_t* out);
 
-    SpriteManager* spriteManager = nullptr;
-    WeaponManager* weaponManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    int32_t managerInitialized = 0;
-
 private:
     bool ResolveRecord(EnemyRoguePropertiesResource* record, EnemyRogueImages* images) const;
-    template <typename Passes>
-    bool CountPassing(uint32_t* count, Passes passes) const;
-
-    std::array<EnemyRogueImages, EnemyRogueLayout::kCapacity> images{};
 };
 
 extern EnemyRogueManager enemyRogueManager;

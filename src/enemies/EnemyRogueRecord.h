@@ -18,6 +18,7 @@
 #include <span>
 
 #include "EnemyAircraftRecord.h"
+#include "FamilyRecordLayout.h"
 #include "PlatformFolders.h" // FourCharCode
 #include "RecordLayout.h"
 
@@ -235,10 +236,7 @@ namespace EnemyRogueLayout {
 constexpr uint8_t kNumber = ResourceLayout::kSwapAlways;
 constexpr uint8_t kBytes = ResourceLayout::kText;
 
-consteval ResourceLayout::LayoutField Words(size_t first, size_t end)
-{
-    return RecordLayout::Field(first, 4, kNumber, (end - first) / 4);
-}
+using family_layout::Words;
 
 // Every word is converted except the texts, the six image slots and the
 // reserved tail.

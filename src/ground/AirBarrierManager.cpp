@@ -1,24 +1,17 @@
 #include "AirBarrierManager.h"
 
-#include <cstring>
-
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
 #include "GoodyManager.h"
 #include "Logger.h"
 #include "MResource.h"
-#include "MResourceFile.h"
-#include "MResourceIDTranslator.h"
 #include "ParticleManager.h"
 #include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
-#include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "TurretManager.h"
-#include "VersionedRecordHeader.h"
 
 using namespace AirBarrierLayout;
 using properties_references::ListThrough;
@@ -30,8 +23,18 @@ AirBarrierManager airBarrierManager;
 namespace {
 
 const char kNoun[] = "air barrier";
-const char kExternalReferencesMessage[] =
-    "There were problems finding all the external references for the air barrier.";
+
+constexpr FamilyManagerTexts kTexts{
+    kNoun,
+    "AirBarrierManager object is already initialized.",
+    "Could not initialize resource manager with %d air barriers.",
+    "AirBarrierManager object is not initialized.",
+    "Could not load air barrier resources from the resource file.",
+    "There were problems finding all the external references for the air barrier.",
+    "Could not obtain air barrier resource %d.",
+    "Could not obtain air barrier resource data pointer %d.",
+    "Number of air barrier resources now %d.",
+};
 
 // Whether the turret manager says the turret at `index` carries a weapon; a
 // turret manager that cannot say yet answers no.
@@ -46,119 +49,51 @@ bool TurretHasWeapon(const Manager* manager, uint32_t index)
 
 } // namespace
 
-AirBarrierManager::AirBarrierManager()
+AirBarrierManager::AirBarrierManager() : FamilyRecordManager(kTexts)
 {
     airBarrierManager = this;
 }
 
 AirBarrierManager::~AirBarrierManager()
 {
-    managerInitialized = 0;
     if (airBarrierManager == this)
         airBarrierManager = nullptr;
 }
 
 bool AirBarrierManager::Initialize()
 {
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("AirBarrierManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(turretManager, TurretManager::turretManager,
-                         "The TurretManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
-                         "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
-                         "The EnemyAircraftManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
-                         "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(goodyManager, GoodyManager::goodyManager,
-                         "The GoodyManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d air barriers.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
+    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindMountServices(); });
 }
 
 bool AirBarrierManager::ReadAirBarrierResources(MResourceFile* file, ProgressCallback callback)
 {
-    TRACE_FUNCTION();
-    ResourceReadingRules rules = PropertiesReadingRules(
-        kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
-        "AirBarrierManager object is not initialized.", "Could not load air barrier resources from the resource file.",
-        kExternalReferencesMessage);
     // One layout: old or current, a record is exactly its size.
-    rules.olderRecordsMayBeLonger = false;
-    const ResourceReadingHooks hooks =
-        PropertiesReadingHooks<&AirBarrierManager::UpdateAirBarrierResource,
-                               &AirBarrierManager::UpdateExternalReferences,
-                               &AirBarrierManager::ValidateAirBarrierProperties>(this);
-    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-AirBarrierPropertiesResource* AirBarrierManager::GetAirBarrierRecord(uint32_t index) const
-{
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
-        table[index]->GetResourceLength() < kRecordSize)
-        return nullptr;
-    return reinterpret_cast<AirBarrierPropertiesResource*>(table[index]->GetResourceDataPointer());
-}
-
-const AirBarrierImages* AirBarrierManager::GetAirBarrierImages(uint32_t index) const
-{
-    static const AirBarrierImages none;
-    return index < images.size() && index < table.Count() ? &images[index] : &none;
+    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, false,
+                             PropertiesReadingHooks<&AirBarrierManager::UpdateAirBarrierResource,
+                                                    &AirBarrierManager::UpdateExternalReferences,
+                                                    &AirBarrierManager::ValidateAirBarrierProperties>(this));
 }
 
 bool AirBarrierManager::UpdateAirBarrierResource(uint32_t index)
 {
-    return CheckedRecordData(index, kNoun, 0) != nullptr;
+    return RecordIsHeld(index);
 }
 
 bool AirBarrierManager::FlipNecessaryBytes(uint32_t index)
 {
-    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kOwnFields);
+    return FlipRecordAt(index, kOwnFields);
 }
 
 bool AirBarrierManager::ValidateAirBarrierProperties(uint32_t index)
 {
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    return ValidateAirBarrierRecord(reinterpret_cast<AirBarrierPropertiesResource*>(data));
+    return ValidateRecordAt(index, ValidateAirBarrierRecord);
 }
 
 bool AirBarrierManager::ResolveRecord(AirBarrierPropertiesResource* r, AirBarrierImages* out) const
 {
     bool complete = true;
     auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        slot = 0;
-        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
-        if (loaded == nullptr)
-        {
-            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(id));
-            complete = false;
-        }
+        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
     };
     image(r->bodyImageID, r->bodyImage, out->body);
     image(r->topImageID, r->topImage, out->top);
@@ -191,54 +126,20 @@ bool AirBarrierManager::ResolveRecord(AirBarrierPropertiesResource* r, AirBarrie
 
 bool AirBarrierManager::UpdateExternalReferences()
 {
-    TRACE_FUNCTION();
-    bool complete = true;
-    images.fill(AirBarrierImages{});
-    for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
-    {
-        if (table[index] == nullptr)
-        {
-            LOG_FORMAT("Could not obtain air barrier resource %d.", static_cast<int>(index));
-            continue;
-        }
-        AirBarrierPropertiesResource* record = GetAirBarrierRecord(index);
-        if (record == nullptr)
-        {
-            LOG_FORMAT("Could not obtain air barrier resource data pointer %d.", static_cast<int>(index));
-            continue;
-        }
-        complete &= ResolveRecord(record, &images[index]);
-    }
-    if (!complete)
-    {
-        LOG_MESSAGE(kExternalReferencesMessage);
-        TRACE_FAILURE();
-    }
-    return complete;
+    return ResolveEveryRecord(__func__, [this](AirBarrierPropertiesResource* r, AirBarrierImages* out) {
+        return ResolveRecord(r, out);
+    });
 }
 
 uint32_t AirBarrierManager::CreateNewDefaultAirBarrier(const MString& description)
 {
-    TRACE_FUNCTION();
-    AirBarrierPropertiesResource record;
-    MakeDefaultAirBarrierRecord(&record);
-    const uint32_t index = AddNewRecord(kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
-    UpdateExternalReferences();
-    LOG_FORMAT("Number of air barrier resources now %d.", static_cast<int>(table.Count()));
-    return index;
+    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultAirBarrierRecord,
+                            [this] { UpdateExternalReferences(); });
 }
 
 bool AirBarrierManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
 {
-    return FindMatchingRecord(
-        candidate, kRecordSize,
-        [](const uint8_t* data, const uint8_t* candidateData) {
-            AirBarrierPropertiesResource stored, given;
-            std::memcpy(&stored, data, sizeof(stored));
-            std::memcpy(&given, candidateData, sizeof(given));
-            return SameAirBarrierValues(stored, given);
-        },
-        foundID);
+    return FindSameRecord(candidate, foundID, SameAirBarrierValues);
 }
 
 bool AirBarrierManager::InitializeFromResource(MResource* resource, uint32_t* newID)
@@ -248,28 +149,24 @@ bool AirBarrierManager::InitializeFromResource(MResource* resource, uint32_t* ne
 
 void AirBarrierManager::TranslateResourceIDs(MResource* resource) const
 {
-    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-        resource->GetResourceLength() < kRecordSize)
-        return;
-    auto* r = reinterpret_cast<AirBarrierPropertiesResource*>(resource->GetResourceDataPointer());
-    auto translate = [translator](const char (&type)[5], uint32_t& id) {
-        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
-    };
-    for (uint32_t* id : {&r->bodyImageID, &r->topImageID, &r->segmentImageID, &r->frontPostImageID, &r->rearPostImageID})
-        translate("SPRT", *id);
-    for (uint32_t& id : r->turretIDs)
-        translate("TURR", id);
-    translate("EXPL", r->impactExplosion.id);
-    translate("EXPL", r->deathExplosion.id);
-    for (uint32_t& id : r->smokeParticleIDs)
-        translate("PART", id);
-    for (uint32_t& id : r->enemyAircraftIDs)
-        translate("EAIR", id);
-    for (AirBarrierReference* sound : {&r->droneSound, &r->impactSound, &r->deathSound, &r->fourthSound, &r->fifthSound})
-        translate("SCAT", sound->id);
-    for (uint32_t& id : r->goodyIDs)
-        translate("GOOD", id);
+    TranslateRecordIDs(resource, [](AirBarrierPropertiesResource* r, auto translate) {
+        for (uint32_t* id :
+             {&r->bodyImageID, &r->topImageID, &r->segmentImageID, &r->frontPostImageID, &r->rearPostImageID})
+            translate("SPRT", *id);
+        for (uint32_t& id : r->turretIDs)
+            translate("TURR", id);
+        translate("EXPL", r->impactExplosion.id);
+        translate("EXPL", r->deathExplosion.id);
+        for (uint32_t& id : r->smokeParticleIDs)
+            translate("PART", id);
+        for (uint32_t& id : r->enemyAircraftIDs)
+            translate("EAIR", id);
+        for (AirBarrierReference* sound :
+             {&r->droneSound, &r->impactSound, &r->deathSound, &r->fourthSound, &r->fifthSound})
+            translate("SCAT", sound->id);
+        for (uint32_t& id : r->goodyIDs)
+            translate("GOOD", id);
+    });
 }
 
 void AirBarrierManager::AddResourceListInfo(uint32_t level, uint32_t airBarrierID) const
@@ -278,7 +175,7 @@ void AirBarrierManager::AddResourceListInfo(uint32_t level, uint32_t airBarrierI
     uint32_t index = 0;
     if (lists == nullptr || !GetResourceIndex(airBarrierID, &index))
         return;
-    const AirBarrierPropertiesResource* r = GetAirBarrierRecord(index);
+    const AirBarrierPropertiesResource* r = RecordAt(index);
     if (r == nullptr)
         return;
     const uint32_t sprite = FourCharCode("SPRT");
@@ -315,18 +212,10 @@ void AirBarrierManager::WriteRecord(const AirBarrierPropertiesResource& record, 
     RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }
 
-template <typename Passes>
-bool AirBarrierManager::CountPassing(uint32_t* count, Passes passes) const
-{
-    return StatusOfRecords(
-        table.Count(), [this](uint32_t i) { return GetAirBarrierRecord(i); },
-        [&passes](uint32_t i, const AirBarrierPropertiesResource& r) { return passes(r, i); }, count);
-}
-
 bool AirBarrierManager::StatusAirBarriersHaveImages(uint32_t* count) const
 {
     return CountPassing(count, [this](const AirBarrierPropertiesResource& r, uint32_t i) {
-        const AirBarrierImages* loaded = GetAirBarrierImages(i);
+        const AirBarrierImages* loaded = ImagesAt(i);
         return (r.bodyImageFlag == 1 && loaded->body != nullptr) || (r.topImageFlag == 1 && loaded->top != nullptr);
     });
 }

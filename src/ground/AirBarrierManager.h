@@ -11,28 +11,22 @@
 // `AirBarrierManager::airBarrierManager`.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "AirBarrierPropertiesResource.h"
+#include "FamilyRecordManager.h"
 #include "MString.h"
-#include "ResourceManager.h"
+#include "TurretMountServices.h"
 
-class EnemyAircraftManager;
-class ExplosionManager;
-class GoodyManager;
 class MResource;
 class MResourceFile;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-class TurretManager;
 
-class AirBarrierManager : public ResourceManager
+class AirBarrierManager
+    : public FamilyRecordManager<AirBarrierPropertiesResource, AirBarrierImages, AirBarrierLayout::kCapacity>,
+      public TurretMountServices
 {
 public:
     static constexpr uint32_t kNone = AirBarrierLayout::kNone;
-    static constexpr uint32_t kRecordSize = sizeof(AirBarrierPropertiesResource);
 
     static AirBarrierManager* airBarrierManager;
 
@@ -72,29 +66,16 @@ public:
     bool StatusAirBarriersHaveAwarenessDistance(uint32_t* count) const;
 
     // The record at a table index, in host order; null when there is none of the full size.
-    AirBarrierPropertiesResource* GetAirBarrierRecord(uint32_t index) const;
+    AirBarrierPropertiesResource* GetAirBarrierRecord(uint32_t index) const { return RecordAt(index); }
     // The loaded sprites of the record at a table index; all null for a bad index.
-    const AirBarrierImages* GetAirBarrierImages(uint32_t index) const;
+    const AirBarrierImages* GetAirBarrierImages(uint32_t index) const { return ImagesAt(index); }
 
     static void FillDefaultRecord(AirBarrierPropertiesResource* record) { MakeDefaultAirBarrierRecord(record); }
     // The record's bytes as stored in a container of `byteOrder`.
     static void WriteRecord(const AirBarrierPropertiesResource& record, int byteOrder, uint8_t* out);
 
-    SpriteManager* spriteManager = nullptr;
-    TurretManager* turretManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    EnemyAircraftManager* enemyAircraftManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    GoodyManager* goodyManager = nullptr;
-    int32_t managerInitialized = 0;
-
 private:
     bool ResolveRecord(AirBarrierPropertiesResource* record, AirBarrierImages* images) const;
-    template <typename Passes>
-    bool CountPassing(uint32_t* count, Passes passes) const;
-
-    std::array<AirBarrierImages, AirBarrierLayout::kCapacity> images{};
 };
 
 extern AirBarrierManager airBarrierManager;

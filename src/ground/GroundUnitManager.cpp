@@ -1,24 +1,17 @@
 #include "GroundUnitManager.h"
 
-#include <cstring>
-
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
 #include "GoodyManager.h"
 #include "Logger.h"
 #include "MResource.h"
-#include "MResourceFile.h"
-#include "MResourceIDTranslator.h"
 #include "ParticleManager.h"
 #include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
-#include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "TurretManager.h"
-#include "VersionedRecordHeader.h"
 
 using namespace GroundUnitLayout;
 using properties_references::ListThrough;
@@ -30,7 +23,18 @@ GroundUnitManager groundUnitManager;
 namespace {
 
 const char kNoun[] = "ground unit";
-const char kExternalReferencesMessage[] = "There were problems finding all the external references for the ground unit.";
+
+constexpr FamilyManagerTexts kTexts{
+    kNoun,
+    "GroundUnitManager object is already initialized.",
+    "Could not initialize resource manager with %d ground units.",
+    "GroundUnitManager object is not initialized.",
+    "Could not load ground unit resources from the resource file.",
+    "There were problems finding all the external references for the ground unit.",
+    "Could not obtain ground unit resource %d.",
+    "Could not obtain ground unit resource data pointer %d.",
+    "Number of ground unit resources now %d.",
+};
 
 // Whether the turret record at a table index carries a weapon; a turret
 // manager that cannot tell yet answers no.
@@ -45,119 +49,51 @@ bool TurretHasWeapon(const Manager* manager, uint32_t index)
 
 } // namespace
 
-GroundUnitManager::GroundUnitManager()
+GroundUnitManager::GroundUnitManager() : FamilyRecordManager(kTexts)
 {
     groundUnitManager = this;
 }
 
 GroundUnitManager::~GroundUnitManager()
 {
-    managerInitialized = 0;
     if (groundUnitManager == this)
         groundUnitManager = nullptr;
 }
 
 bool GroundUnitManager::Initialize()
 {
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("GroundUnitManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(turretManager, TurretManager::turretManager,
-                         "The TurretManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
-                         "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
-                         "The EnemyAircraftManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
-                         "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(goodyManager, GoodyManager::goodyManager,
-                         "The GoodyManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d ground units.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
+    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindMountServices(); });
 }
 
 bool GroundUnitManager::ReadGroundUnitResources(MResourceFile* file, ProgressCallback callback)
 {
-    TRACE_FUNCTION();
-    ResourceReadingRules rules = PropertiesReadingRules(
-        kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
-        "GroundUnitManager object is not initialized.", "Could not load ground unit resources from the resource file.",
-        kExternalReferencesMessage);
     // One layout: old or current, a record is exactly its size.
-    rules.olderRecordsMayBeLonger = false;
-    const ResourceReadingHooks hooks =
-        PropertiesReadingHooks<&GroundUnitManager::UpdateGroundUnitResource,
-                               &GroundUnitManager::UpdateExternalReferences,
-                               &GroundUnitManager::ValidateGroundUnitProperties>(this);
-    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-GroundUnitPropertiesResource* GroundUnitManager::GetGroundUnitRecord(uint32_t index) const
-{
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
-        table[index]->GetResourceLength() < kRecordSize)
-        return nullptr;
-    return reinterpret_cast<GroundUnitPropertiesResource*>(table[index]->GetResourceDataPointer());
-}
-
-const GroundUnitImages* GroundUnitManager::GetGroundUnitImages(uint32_t index) const
-{
-    static const GroundUnitImages none;
-    return index < images.size() && index < table.Count() ? &images[index] : &none;
+    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, false,
+                             PropertiesReadingHooks<&GroundUnitManager::UpdateGroundUnitResource,
+                                                    &GroundUnitManager::UpdateExternalReferences,
+                                                    &GroundUnitManager::ValidateGroundUnitProperties>(this));
 }
 
 bool GroundUnitManager::UpdateGroundUnitResource(uint32_t index)
 {
-    return CheckedRecordData(index, kNoun, 0) != nullptr;
+    return RecordIsHeld(index);
 }
 
 bool GroundUnitManager::FlipNecessaryBytes(uint32_t index)
 {
-    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kOwnFields);
+    return FlipRecordAt(index, kOwnFields);
 }
 
 bool GroundUnitManager::ValidateGroundUnitProperties(uint32_t index)
 {
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    return ValidateGroundUnitRecord(reinterpret_cast<GroundUnitPropertiesResource*>(data));
+    return ValidateRecordAt(index, ValidateGroundUnitRecord);
 }
 
 bool GroundUnitManager::ResolveRecord(GroundUnitPropertiesResource* r, GroundUnitImages* out) const
 {
     bool complete = true;
     auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        slot = 0;
-        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
-        if (loaded == nullptr)
-        {
-            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(id));
-            complete = false;
-        }
+        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
     };
     image(r->bodyImageID, r->bodyImage, out->body);
     image(r->topImageID, r->topImage, out->top);
@@ -208,54 +144,20 @@ bool GroundUnitManager::ResolveRecord(GroundUnitPropertiesResource* r, GroundUni
 
 bool GroundUnitManager::UpdateExternalReferences()
 {
-    TRACE_FUNCTION();
-    bool complete = true;
-    images.fill(GroundUnitImages{});
-    for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
-    {
-        if (table[index] == nullptr)
-        {
-            LOG_FORMAT("Could not obtain ground unit resource %d.", static_cast<int>(index));
-            continue;
-        }
-        GroundUnitPropertiesResource* record = GetGroundUnitRecord(index);
-        if (record == nullptr)
-        {
-            LOG_FORMAT("Could not obtain ground unit resource data pointer %d.", static_cast<int>(index));
-            continue;
-        }
-        complete &= ResolveRecord(record, &images[index]);
-    }
-    if (!complete)
-    {
-        LOG_MESSAGE(kExternalReferencesMessage);
-        TRACE_FAILURE();
-    }
-    return complete;
+    return ResolveEveryRecord(__func__, [this](GroundUnitPropertiesResource* r, GroundUnitImages* out) {
+        return ResolveRecord(r, out);
+    });
 }
 
 uint32_t GroundUnitManager::CreateNewDefaultGroundUnit(const MString& description)
 {
-    TRACE_FUNCTION();
-    GroundUnitPropertiesResource record;
-    MakeDefaultGroundUnitRecord(&record);
-    const uint32_t index = AddNewRecord(kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
-    UpdateExternalReferences();
-    LOG_FORMAT("Number of ground unit resources now %d.", static_cast<int>(table.Count()));
-    return index;
+    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultGroundUnitRecord,
+                            [this] { UpdateExternalReferences(); });
 }
 
 bool GroundUnitManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
 {
-    return FindMatchingRecord(
-        candidate, kRecordSize,
-        [](const uint8_t* data, const uint8_t* candidateData) {
-            GroundUnitPropertiesResource stored, given;
-            std::memcpy(&stored, data, sizeof(stored));
-            std::memcpy(&given, candidateData, sizeof(given));
-            return SameGroundUnitValues(stored, given);
-        },
-        foundID);
+    return FindSameRecord(candidate, foundID, SameGroundUnitValues);
 }
 
 bool GroundUnitManager::InitializeFromResource(MResource* resource, uint32_t* newID)
@@ -265,31 +167,25 @@ bool GroundUnitManager::InitializeFromResource(MResource* resource, uint32_t* ne
 
 void GroundUnitManager::TranslateResourceIDs(MResource* resource) const
 {
-    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-        resource->GetResourceLength() < kRecordSize)
-        return;
-    auto* r = reinterpret_cast<GroundUnitPropertiesResource*>(resource->GetResourceDataPointer());
-    auto translate = [translator](const char (&type)[5], uint32_t& id) {
-        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
-    };
-    for (uint32_t* id : {&r->bodyImageID, &r->topImageID, &r->bodyWreckImageID, &r->topWreckImageID,
-                         &r->searchlightImageID})
-        translate("SPRT", *id);
-    for (uint32_t& id : r->turretID)
-        translate("TURR", id);
-    translate("EXPL", r->impactExplosionID);
-    translate("EXPL", r->deathExplosionID);
-    for (uint32_t& id : r->damageStageParticleID)
-        translate("PART", id);
-    translate("PART", r->flakParticleID);
-    for (uint32_t& id : r->bayAircraftID)
-        translate("EAIR", id);
-    for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->fourthSoundID, &r->flakSoundID,
-                         &r->searchlightSoundID})
-        translate("SCAT", *id);
-    for (uint32_t& id : r->goodyID)
-        translate("GOOD", id);
+    TranslateRecordIDs(resource, [](GroundUnitPropertiesResource* r, auto translate) {
+        for (uint32_t* id : {&r->bodyImageID, &r->topImageID, &r->bodyWreckImageID, &r->topWreckImageID,
+                             &r->searchlightImageID})
+            translate("SPRT", *id);
+        for (uint32_t& id : r->turretID)
+            translate("TURR", id);
+        translate("EXPL", r->impactExplosionID);
+        translate("EXPL", r->deathExplosionID);
+        for (uint32_t& id : r->damageStageParticleID)
+            translate("PART", id);
+        translate("PART", r->flakParticleID);
+        for (uint32_t& id : r->bayAircraftID)
+            translate("EAIR", id);
+        for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->fourthSoundID, &r->flakSoundID,
+                             &r->searchlightSoundID})
+            translate("SCAT", *id);
+        for (uint32_t& id : r->goodyID)
+            translate("GOOD", id);
+    });
 }
 
 void GroundUnitManager::AddResourceListInfo(uint32_t level, uint32_t groundUnitID) const
@@ -298,7 +194,7 @@ void GroundUnitManager::AddResourceListInfo(uint32_t level, uint32_t groundUnitI
     uint32_t index = 0;
     if (!GetResourceIndex(groundUnitID, &index))
         return;
-    const GroundUnitPropertiesResource* r = GetGroundUnitRecord(index);
+    const GroundUnitPropertiesResource* r = RecordAt(index);
     if (r == nullptr)
         return;
     const uint32_t sprite = FourCharCode("SPRT");
@@ -343,34 +239,22 @@ void GroundUnitManager::AddResourceListInfo(uint32_t level, uint32_t groundUnitI
     }
 }
 
-namespace {
-
-template <typename Passes>
-bool CountPassingRecords(const GroundUnitManager& manager, uint32_t* count, Passes passes)
-{
-    return StatusOfRecords(
-        manager.ResourceCount(), [&manager](uint32_t i) { return manager.GetGroundUnitRecord(i); }, passes, count);
-}
-
-} // namespace
-
 bool GroundUnitManager::StatusGroundUnitsHaveImages(uint32_t* count) const
 {
-    return CountPassingRecords(*this, count, [this](uint32_t i, const GroundUnitPropertiesResource& r) {
-        const GroundUnitImages* loaded = GetGroundUnitImages(i);
+    return CountPassing(count, [this](const GroundUnitPropertiesResource& r, uint32_t i) {
+        const GroundUnitImages* loaded = ImagesAt(i);
         return (r.bodyImageFlag == 1 && loaded->body != nullptr) || (r.topImageFlag == 1 && loaded->top != nullptr);
     });
 }
 
 bool GroundUnitManager::StatusGroundUnitsHaveTurrets(uint32_t* count) const
 {
-    return CountPassingRecords(*this, count,
-                               [](uint32_t, const GroundUnitPropertiesResource& r) { return r.turretCount != 0; });
+    return CountPassing(count, [](const GroundUnitPropertiesResource& r, uint32_t) { return r.turretCount != 0; });
 }
 
 bool GroundUnitManager::StatusGroundUnitsHaveTurretWeapons(uint32_t* count) const
 {
-    return CountPassingRecords(*this, count, [this](uint32_t, const GroundUnitPropertiesResource& r) {
+    return CountPassing(count, [this](const GroundUnitPropertiesResource& r, uint32_t) {
         if (r.turretCount == 0)
             return false;
         for (uint32_t i = 0; i < kTurrets; i++)
@@ -382,35 +266,35 @@ bool GroundUnitManager::StatusGroundUnitsHaveTurretWeapons(uint32_t* count) cons
 
 bool GroundUnitManager::StatusGroundUnitsHaveImpactExplosions(uint32_t* count) const
 {
-    return CountPassingRecords(*this, count, [](uint32_t, const GroundUnitPropertiesResource& r) {
+    return CountPassing(count, [](const GroundUnitPropertiesResource& r, uint32_t) {
         return r.impactExplosionFlag == 1 && r.impactExplosionIndex != kNone;
     });
 }
 
 bool GroundUnitManager::StatusGroundUnitsHaveDeathExplosions(uint32_t* count) const
 {
-    return CountPassingRecords(*this, count, [](uint32_t, const GroundUnitPropertiesResource& r) {
+    return CountPassing(count, [](const GroundUnitPropertiesResource& r, uint32_t) {
         return r.deathExplosionFlag == 1 && r.deathExplosionIndex != kNone;
     });
 }
 
 bool GroundUnitManager::StatusGroundUnitsHaveCollisionCircles(uint32_t* count) const
 {
-    return CountPassingRecords(*this, count, [](uint32_t, const GroundUnitPropertiesResource& r) {
+    return CountPassing(count, [](const GroundUnitPropertiesResource& r, uint32_t) {
         return r.collisionCircleCount != 0 && r.circleFlag[0] == 1 && r.circleRadius[0] > 0.0f;
     });
 }
 
 bool GroundUnitManager::StatusGroundUnitsHaveDestructionScore(uint32_t* count) const
 {
-    return CountPassingRecords(*this, count, [](uint32_t, const GroundUnitPropertiesResource& r) {
+    return CountPassing(count, [](const GroundUnitPropertiesResource& r, uint32_t) {
         return r.destructionScore != 0 || r.destructionScorePerLevel != 0;
     });
 }
 
 bool GroundUnitManager::StatusGroundUnitsHaveAwarenessDistance(uint32_t* count) const
 {
-    return CountPassingRecords(*this, count, [](uint32_t, const GroundUnitPropertiesResource& r) {
+    return CountPassing(count, [](const GroundUnitPropertiesResource& r, uint32_t) {
         return r.awarenessDistance > 32.0f;
     });
 }

@@ -11,28 +11,22 @@
 // `GroundUnitManager::groundUnitManager`.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "GroundUnitPropertiesResource.h"
+#include "FamilyRecordManager.h"
 #include "MString.h"
-#include "ResourceManager.h"
+#include "TurretMountServices.h"
 
-class EnemyAircraftManager;
-class ExplosionManager;
-class GoodyManager;
 class MResource;
 class MResourceFile;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-class TurretManager;
 
-class GroundUnitManager : public ResourceManager
+class GroundUnitManager
+    : public FamilyRecordManager<GroundUnitPropertiesResource, GroundUnitImages, GroundUnitLayout::kCapacity>,
+      public TurretMountServices
 {
 public:
     static constexpr uint32_t kNone = GroundUnitLayout::kNone;
-    static constexpr uint32_t kRecordSize = sizeof(GroundUnitPropertiesResource);
 
     static GroundUnitManager* groundUnitManager;
 
@@ -71,27 +65,16 @@ public:
     bool StatusGroundUnitsHaveAwarenessDistance(uint32_t* count) const;
 
     // The record at a table index, in host order; null when there is none of the full size.
-    GroundUnitPropertiesResource* GetGroundUnitRecord(uint32_t index) const;
+    GroundUnitPropertiesResource* GetGroundUnitRecord(uint32_t index) const { return RecordAt(index); }
     // The loaded sprites of the record at a table index; all null for a bad index.
-    const GroundUnitImages* GetGroundUnitImages(uint32_t index) const;
+    const GroundUnitImages* GetGroundUnitImages(uint32_t index) const { return ImagesAt(index); }
 
     static void FillDefaultRecord(GroundUnitPropertiesResource* record) { MakeDefaultGroundUnitRecord(record); }
     // The record's bytes as stored in a container of `byteOrder`.
     static void WriteRecord(const GroundUnitPropertiesResource& record, int byteOrder, uint8_t* out);
 
-    SpriteManager* spriteManager = nullptr;
-    TurretManager* turretManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    EnemyAircraftManager* enemyAircraftManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    GoodyManager* goodyManager = nullptr;
-    int32_t managerInitialized = 0;
-
 private:
     bool ResolveRecord(GroundUnitPropertiesResource* record, GroundUnitImages* images) const;
-
-    std::array<GroundUnitImages, GroundUnitLayout::kCapacity> images{};
 };
 
 extern GroundUnitManager groundUnitManager;

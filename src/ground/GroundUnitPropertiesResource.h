@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <span>
 
+#include "FamilyRecordLayout.h"
 #include "PlatformFolders.h" // FourCharCode
 #include "RecordLayout.h"
 
@@ -203,11 +204,7 @@ namespace GroundUnitLayout {
 constexpr uint8_t kNumber = ResourceLayout::kSwapAlways;
 constexpr uint8_t kBytes = ResourceLayout::kText;
 
-// A run of 32-bit numbers from `first` up to (not including) `end`.
-consteval ResourceLayout::LayoutField Words(size_t first, size_t end)
-{
-    return RecordLayout::Field(first, 4, kNumber, (end - first) / 4);
-}
+using family_layout::Words;
 
 // Every word from 0x20 to 0x794 is converted except the five image slots and
 // the three texts.
@@ -232,16 +229,8 @@ inline constexpr ResourceLayout::LayoutField kFields[] = {
 };
 static_assert(RecordLayout::Fits(kFields, sizeof(GUPR)));
 
-consteval uint32_t ConvertedWords()
-{
-    uint32_t words = 0;
-    for (size_t i = 1; i < std::size(kFields); i++)
-        if (kFields[i].role == kNumber)
-            words += kFields[i].count;
-    return words;
-}
 // 0x20 to 0x794 inclusive is 478 words, less 5 image slots and 192 text words.
-static_assert(ConvertedWords() == 478 - 5 - 192);
+static_assert(family_layout::ConvertedWords(kFields) == 478 - 5 - 192);
 
 inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
 

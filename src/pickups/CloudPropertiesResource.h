@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 
+#include "FamilyRecordLayout.h"
 #include "PlatformFolders.h" // FourCharCode
 #include "RecordLayout.h"
 
@@ -96,16 +97,7 @@ inline constexpr ResourceLayout::LayoutField kFields[] = {
 };
 static_assert(RecordLayout::Fits(kFields, sizeof(CPR)));
 
-// The number of converted words of the record's own fields.
-consteval uint32_t ConvertedWords()
-{
-    uint32_t words = 0;
-    for (size_t i = 1; i < std::size(kFields); i++)
-        if (kFields[i].role == kNumber)
-            words += kFields[i].count;
-    return words;
-}
-static_assert(ConvertedWords() == 2 + 22);
+static_assert(family_layout::ConvertedWords(kFields) == 2 + 22);
 
 // The record's own fields (the versioned header is converted when checked).
 inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);

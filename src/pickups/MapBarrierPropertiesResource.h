@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 
+#include "FamilyRecordLayout.h"
 #include "PlatformFolders.h" // FourCharCode
 #include "RecordLayout.h"
 
@@ -104,11 +105,7 @@ namespace MapBarrierLayout {
 constexpr uint8_t kNumber = ResourceLayout::kSwapAlways;
 constexpr uint8_t kBytes = ResourceLayout::kText;
 
-// A run of 32-bit numbers from `first` up to (not including) `end`.
-consteval ResourceLayout::LayoutField Words(size_t first, size_t end)
-{
-    return RecordLayout::Field(first, 4, kNumber, (end - first) / 4);
-}
+using family_layout::Words;
 
 // Every word from 0x20 to 0xDC is converted except the four image slots.
 inline constexpr ResourceLayout::LayoutField kFields[] = {
@@ -126,16 +123,8 @@ inline constexpr ResourceLayout::LayoutField kFields[] = {
 };
 static_assert(RecordLayout::Fits(kFields, sizeof(MBPR)));
 
-consteval uint32_t ConvertedWords()
-{
-    uint32_t words = 0;
-    for (size_t i = 1; i < std::size(kFields); i++)
-        if (kFields[i].role == kNumber)
-            words += kFields[i].count;
-    return words;
-}
 // 0x20 to 0xDC inclusive is 48 words, less the four image slots.
-static_assert(ConvertedWords() == 44);
+static_assert(family_layout::ConvertedWords(kFields) == 44);
 
 inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
 

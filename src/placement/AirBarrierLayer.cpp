@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <vector>
 
 #include "AirBarrier.h"
@@ -13,6 +11,7 @@
 #include "AirBarrierManager.h"
 #include "Logger.h"
 #include "MFile.h"
+#include "PointLayerRecord.h"
 #include "SingletonLookup.h"
 #include "TextRenderer.h"
 #include "VersionedRecordHeader.h"
@@ -63,19 +62,12 @@ bool AirBarrierLayer::InitializeLayer()
 bool AirBarrierLayer::InitializeLayerFromResource(const MResource* resource)
 {
     TRACE_FUNCTION();
-    if (resource == nullptr)
+    if (!PointLayerRecord::ResourceReady(resource))
     {
-        LOG_MESSAGE("The resource pointer was NULL.");
         TRACE_FAILURE();
         return false;
     }
     const uint8_t* data = resource->GetResourceDataPointer();
-    if (data == nullptr)
-    {
-        LOG_MESSAGE("The resource was not initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
     const uint32_t length = resource->GetResourceLength();
     bool swap = MFile::currentEndianness != MFile::hostEndianness;
     // A count that is implausible in the container's order says this one
@@ -168,21 +160,10 @@ MResource* AirBarrierLayer::GetLayerResource(uint32_t resourceID, const char* de
         RecordLayout::Write(record, kPlacementFields, swap, bytes.data() + at);
         at += sizeof(Placement);
     }
-    std::unique_ptr<MResource> resource(new (std::nothrow) MResource);
-    if (!resource)
-    {
-        LOG_MESSAGE("Could not allocate memory for a new resource.");
+    MResource* resource = PointLayerRecord::MakeResource(format.type, resourceID, description, bytes);
+    if (resource == nullptr)
         TRACE_FAILURE();
-        return nullptr;
-    }
-    if (!resource->CreateResource(format.type, resourceID, description, static_cast<uint32_t>(bytes.size()),
-                                  bytes.data()))
-    {
-        LOG_FORMAT("Could not create a resource with size %d bytes.", static_cast<int>(bytes.size()));
-        TRACE_FAILURE();
-        return nullptr;
-    }
-    return resource.release();
+    return resource;
 }
 
 void AirBarrierLayer::ForgetStaleBarrier(AirBarrierLayerAirBarrier& p)

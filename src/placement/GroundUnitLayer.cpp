@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <vector>
 
 #include "GroundUnit.h"
@@ -12,6 +10,7 @@
 #include "GroundUnitManager.h"
 #include "Logger.h"
 #include "MFile.h"
+#include "PointLayerRecord.h"
 #include "SingletonLookup.h"
 #include "TextRenderer.h"
 #include "VideoTimer.h"
@@ -57,19 +56,12 @@ bool GroundUnitLayer::InitializeLayer()
 bool GroundUnitLayer::InitializeLayerFromResource(const MResource* resource)
 {
     TRACE_FUNCTION();
-    if (resource == nullptr)
+    if (!PointLayerRecord::ResourceReady(resource))
     {
-        LOG_MESSAGE("The resource pointer was NULL.");
         TRACE_FAILURE();
         return false;
     }
     const uint8_t* data = resource->GetResourceDataPointer();
-    if (data == nullptr)
-    {
-        LOG_MESSAGE("The resource was not initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
     placements.clear();
     initialized = 0;
     const uint32_t length = resource->GetResourceLength();
@@ -174,20 +166,10 @@ MResource* GroundUnitLayer::GetLayerResource(uint32_t resourceID, const char* de
         RecordLayout::Write(record, kPlacementFields, swap, bytes.data() + at);
         at += sizeof(Placement);
     }
-    std::unique_ptr<MResource> resource(new (std::nothrow) MResource);
-    if (!resource)
-    {
-        LOG_MESSAGE("Could not allocate memory for a new resource.");
+    MResource* resource = PointLayerRecord::MakeResource(kType, resourceID, description, bytes);
+    if (resource == nullptr)
         TRACE_FAILURE();
-        return nullptr;
-    }
-    if (!resource->CreateResource(kType, resourceID, description, static_cast<uint32_t>(bytes.size()), bytes.data()))
-    {
-        LOG_FORMAT("Could not create a resource with size %d bytes.", static_cast<int>(bytes.size()));
-        TRACE_FAILURE();
-        return nullptr;
-    }
-    return resource.release();
+    return resource;
 }
 
 void GroundUnitLayer::ForgetStaleUnit(GroundUnitLayerGroundUnit& node)

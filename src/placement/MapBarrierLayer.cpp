@@ -8,6 +8,7 @@
 
 #include "Logger.h"
 #include "MFile.h"
+#include "PointLayerRecord.h"
 #include "MapBarrier.h"
 #include "MapBarrierList.h"
 #include "MapBarrierManager.h"
@@ -41,19 +42,12 @@ bool MapBarrierLayer::InitializeLayer()
 bool MapBarrierLayer::InitializeLayerFromResource(const MResource* resource)
 {
     TRACE_FUNCTION();
-    if (resource == nullptr)
+    if (!PointLayerRecord::ResourceReady(resource))
     {
-        LOG_MESSAGE("The resource pointer was NULL.");
         TRACE_FAILURE();
         return false;
     }
     const uint8_t* data = resource->GetResourceDataPointer();
-    if (data == nullptr)
-    {
-        LOG_MESSAGE("The resource was not initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
     const bool swap = MFile::currentEndianness != MFile::hostEndianness;
     const uint32_t length = resource->GetResourceLength();
     uint32_t count = 0;

@@ -76,7 +76,7 @@ std::vector<uint8_t> StartRecord(uint32_t type, uint32_t count, const Extent& ex
                                  size_t recordBytes);
 
 // A new resource of the bytes, owned by the caller; null (logged) when it
-// cannot be made.
+// cannot be made. (The barrier and ground unit layers make theirs so too.)
 MResource* MakeResource(uint32_t type, uint32_t resourceID, const char* description, const std::vector<uint8_t>& bytes);
 
 // The fixed-size records of a stored layer, each made an entry by `toEntry`;
@@ -129,6 +129,7 @@ std::vector<uint8_t> WriteRecords(uint32_t type, std::span<const ResourceLayout:
 }
 
 // True when a layer can be read from `resource`; logs why not otherwise.
+// (Every placement layer checks its resource so.)
 bool ResourceReady(const MResource* resource);
 
 // Reseeds the shared generator when a layer is set up, so that the random

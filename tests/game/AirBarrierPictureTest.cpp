@@ -17,31 +17,18 @@
 #include "GLTestContext.h"
 #include "Game.h"
 #include "GameControl.h"
+#include "GameFramePicture.h"
 #include "GameLoop.h"
 #include "PlayerAircraftList.h"
 #include "Transformation.h"
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
+using game_frame::kHeight;
+using game_frame::kWidth;
+using game_frame::DrawFrame;
+using game_frame::NoControls;
 constexpr double kPi = 3.14159265358979323846;
-
-std::vector<uint8_t> DrawFrame()
-{
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawGameObjects();
-    glFinish();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
 
 // The largest change of colour (summed over red, green and blue) between two
 // frames in the square around a point.
@@ -59,8 +46,6 @@ double Change(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int 
             }
     return best;
 }
-
-void NoControls(WorldControls*, WorldControls*) {}
 
 TEST(AirBarrierPicture, APicketLineShowsItsBeamPostsAndHub)
 {

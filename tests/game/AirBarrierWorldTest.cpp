@@ -9,7 +9,7 @@
 #include "AirBarrierLayer.h"
 #include "AirBarrierList.h"
 #include "DamageRules.h"
-#include "DemoWorld.h"
+#include "DemoLevelWorld.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameLoop.h"
@@ -25,42 +25,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void HoldTheGun(WorldControls* keyboard, WorldControls*)
-{
-    keyboard->firePrimary = 1;
-}
-
-class AirBarrierWorld : public ::testing::Test
+class AirBarrierWorld : public DemoLevelWorld
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder"; }
-    static void TearDownTestSuite() { demo_world::Unload(); }
-    void SetUp() override
-    {
-        saved.Set(worldControlsSource, nullptr);
-        saved.Set(billboardTutorialModeActive, 0);
-        saved.Save(combatStatistics);
-        saved.Save(levelScriptWorld);
-        InstallLevelScriptWorld();
-        worldStartClock = 1000.0;
-        worldRandomSeed = 99;
-        startFromSavedGame = startFromCachedGame = 0;
-        gameControl.gameActive = 0;
-        ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
-        ship = playerAircraftList.controlledAircraft;
-        ASSERT_NE(ship, nullptr);
-    }
-    void TearDown() override
-    {
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
-        gameControl.gameActive = 0;
-    }
-    static void Steps(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            UpdateGameObjects();
-    }
     // Keeps the barrier across the ship's line of fire, its hub `distance` ahead.
     void HoldAcross(AirBarrier& barrier, double distance)
     {
@@ -68,9 +35,6 @@ protected:
         barrier.SetPlacement(ship->x + distance * std::sin(ship->heading),
                              ship->y + distance * std::cos(ship->heading), ship->heading + kPi / 2.0);
     }
-
-    SavedGlobals saved;
-    PlayerAircraft* ship = nullptr;
 };
 
 TEST_F(AirBarrierWorld, TheMapsBarriersStandWakeTheirTurretsAndFallToTheGun)

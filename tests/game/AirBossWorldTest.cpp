@@ -10,7 +10,7 @@
 
 #include "BossList.h"
 #include "DamageRules.h"
-#include "DemoWorld.h"
+#include "DemoLevelWorld.h"
 #include "EnemyAircraftList.h"
 #include "Game.h"
 #include "GameControl.h"
@@ -24,45 +24,10 @@
 
 namespace {
 
-void HoldTheGun(WorldControls* keyboard, WorldControls*)
-{
-    keyboard->firePrimary = 1;
-}
-
-class AirBossWorld : public ::testing::Test
+class AirBossWorld : public DemoLevelWorld
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder"; }
-    static void TearDownTestSuite() { demo_world::Unload(); }
-    void SetUp() override
-    {
-        saved.Set(worldControlsSource, nullptr);
-        saved.Set(billboardTutorialModeActive, 0);
-        saved.Save(combatStatistics);
-        saved.Save(levelScriptWorld);
-        InstallLevelScriptWorld();
-        worldStartClock = 1000.0;
-        worldRandomSeed = 77;
-        startFromSavedGame = startFromCachedGame = 0;
-        gameControl.gameActive = 0;
-        ASSERT_TRUE(BeginNewGame(2) && InitializeGameMode());
-        ship = playerAircraftList.controlledAircraft;
-        ASSERT_NE(ship, nullptr);
-    }
-    void TearDown() override
-    {
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
-        gameControl.gameActive = 0;
-    }
-    static void Steps(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            UpdateGameObjects();
-    }
-
-    SavedGlobals saved;
-    PlayerAircraft* ship = nullptr;
+    AirBossWorld() : DemoLevelWorld(2, 77) {}
 };
 
 TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)

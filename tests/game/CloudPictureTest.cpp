@@ -18,30 +18,17 @@
 #include "GLTestContext.h"
 #include "Game.h"
 #include "GameControl.h"
+#include "GameFramePicture.h"
 #include "GameLoop.h"
 #include "PlayerAircraftList.h"
 #include "Transformation.h"
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
-
-std::vector<uint8_t> DrawFrame()
-{
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawGameObjects();
-    glFinish();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
+using game_frame::kHeight;
+using game_frame::kWidth;
+using game_frame::DrawFrame;
+using game_frame::NoControls;
 
 struct Brightness
 {
@@ -66,8 +53,6 @@ Brightness Measure(const std::vector<uint8_t>& pixels, int cx, int cy, int half)
         b.mean /= count, b.spread /= count;
     return b;
 }
-
-void NoControls(WorldControls*, WorldControls*) {}
 
 TEST(CloudPicture, TheFirstLevelsCloudsLieOverTheShipAndLetTheGroundShowThrough)
 {

@@ -19,6 +19,7 @@
 #include "GLTestContext.h"
 #include "Game.h"
 #include "GameControl.h"
+#include "GameFramePicture.h"
 #include "GameGlobals.h"
 #include "GameLoop.h"
 #include "InformationPanel.h"
@@ -29,7 +30,9 @@
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
+using game_frame::kHeight;
+using game_frame::kWidth;
+using game_frame::DrawFrame;
 
 std::vector<std::string> heard;
 
@@ -41,23 +44,6 @@ void Hear(const char* item)
 void Thrust(WorldControls* keyboard, WorldControls*)
 {
     keyboard->thrust = 0.5;
-}
-
-std::vector<uint8_t> DrawFrame()
-{
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawGameObjects();
-    glFinish();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
 }
 
 // The bright pixels of a rectangle of the frame (text, glows; the ground is darker).

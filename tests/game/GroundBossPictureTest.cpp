@@ -17,6 +17,7 @@
 #include "GLTestContext.h"
 #include "Game.h"
 #include "GameControl.h"
+#include "GameFramePicture.h"
 #include "GameLoop.h"
 #include "GroundBossList.h"
 #include "PlayerAircraftList.h"
@@ -24,24 +25,10 @@
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
-
-std::vector<uint8_t> DrawFrame()
-{
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawGameObjects();
-    glFinish();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
+using game_frame::kHeight;
+using game_frame::kWidth;
+using game_frame::DrawFrame;
+using game_frame::NoControls;
 
 // The mean of one channel over a square of the frame around a world point.
 double Mean(const std::vector<uint8_t>& pixels, double worldX, double worldY, int half, int channel)
@@ -60,8 +47,6 @@ double Mean(const std::vector<uint8_t>& pixels, double worldX, double worldY, in
             }
     return count > 0 ? sum / count : 0;
 }
-
-void NoControls(WorldControls*, WorldControls*) {}
 
 TEST(GroundBossPicture, TheCrawlerFortressShowsWithItsDomeAndSearchlight)
 {

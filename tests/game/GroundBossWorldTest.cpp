@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "DamageRules.h"
-#include "DemoWorld.h"
+#include "DemoLevelWorld.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameLevel.h"
@@ -21,46 +21,15 @@
 
 namespace {
 
-void HoldTheGun(WorldControls* keyboard, WorldControls*)
-{
-    keyboard->firePrimary = 1;
-}
-
-class GroundBossWorld : public ::testing::Test
+class GroundBossWorld : public DemoLevelWorld
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder"; }
-    static void TearDownTestSuite() { demo_world::Unload(); }
+    GroundBossWorld() : DemoLevelWorld(2) {}
     void SetUp() override
     {
-        saved.Set(worldControlsSource, nullptr);
-        saved.Set(billboardTutorialModeActive, 0);
-        saved.Save(combatStatistics);
-        saved.Save(levelScriptWorld);
         saved.Save(gameLevelMode);
-        InstallLevelScriptWorld();
-        worldStartClock = 1000.0;
-        worldRandomSeed = 99;
-        startFromSavedGame = startFromCachedGame = 0;
-        gameControl.gameActive = 0;
-        ASSERT_TRUE(BeginNewGame(2) && InitializeGameMode());
-        ship = playerAircraftList.controlledAircraft;
-        ASSERT_NE(ship, nullptr);
+        DemoLevelWorld::SetUp();
     }
-    void TearDown() override
-    {
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
-        gameControl.gameActive = 0;
-    }
-    static void Steps(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            UpdateGameObjects();
-    }
-
-    SavedGlobals saved;
-    PlayerAircraft* ship = nullptr;
 };
 
 TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)

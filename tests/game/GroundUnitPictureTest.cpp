@@ -16,6 +16,7 @@
 #include "GLTestContext.h"
 #include "Game.h"
 #include "GameControl.h"
+#include "GameFramePicture.h"
 #include "GameLoop.h"
 #include "GroundUnitList.h"
 #include "PlayerAircraftList.h"
@@ -23,24 +24,10 @@
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
-
-std::vector<uint8_t> DrawFrame()
-{
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawGameObjects();
-    glFinish();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
+using game_frame::kHeight;
+using game_frame::kWidth;
+using game_frame::DrawFrame;
+using game_frame::NoControls;
 
 // The summed difference of the two frames over a square.
 double Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int cx, int cy, int half)
@@ -53,8 +40,6 @@ double Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, 
                     sum += std::fabs(double(GLCanvas::Pixel(a, x, y, kWidth)[c]) - GLCanvas::Pixel(b, x, y, kWidth)[c]);
     return sum / ((2 * half + 1) * (2 * half + 1));
 }
-
-void NoControls(WorldControls*, WorldControls*) {}
 
 TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
 {

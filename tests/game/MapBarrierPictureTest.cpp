@@ -16,6 +16,7 @@
 #include "GLTestContext.h"
 #include "Game.h"
 #include "GameControl.h"
+#include "GameFramePicture.h"
 #include "GameLoop.h"
 #include "MapBarrierList.h"
 #include "PlayerAircraftList.h"
@@ -23,40 +24,11 @@
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
-
-std::vector<uint8_t> DrawFrame()
-{
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawGameObjects();
-    glFinish();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
-double Mean(const std::vector<uint8_t>& pixels, int cx, int cy, int half, int channel)
-{
-    double sum = 0;
-    int count = 0;
-    for (int y = cy - half; y <= cy + half; y++)
-        for (int x = cx - half; x <= cx + half; x++)
-            if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
-            {
-                sum += GLCanvas::Pixel(pixels, x, y, kWidth)[channel];
-                count++;
-            }
-    return count > 0 ? sum / count : 0;
-}
-
-void NoControls(WorldControls*, WorldControls*) {}
+using game_frame::kHeight;
+using game_frame::kWidth;
+using game_frame::DrawFrame;
+using game_frame::Mean;
+using game_frame::NoControls;
 
 TEST(MapBarrierPicture, TheFirstFenceShowsAsABrightBarBetweenItsPylons)
 {

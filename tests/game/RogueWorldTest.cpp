@@ -9,7 +9,7 @@
 
 #include "BossLayer.h"
 #include "DamageRules.h"
-#include "DemoWorld.h"
+#include "DemoLevelWorld.h"
 #include "EnemyRogueList.h"
 #include "EnemyRogueManager.h"
 #include "Game.h"
@@ -23,45 +23,8 @@
 
 namespace {
 
-void HoldTheGun(WorldControls* keyboard, WorldControls*)
+class RogueWorld : public DemoLevelWorld
 {
-    keyboard->firePrimary = 1;
-}
-
-class RogueWorld : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder"; }
-    static void TearDownTestSuite() { demo_world::Unload(); }
-    void SetUp() override
-    {
-        saved.Set(worldControlsSource, nullptr);
-        saved.Set(billboardTutorialModeActive, 0);
-        saved.Save(combatStatistics);
-        saved.Save(levelScriptWorld);
-        InstallLevelScriptWorld();
-        worldStartClock = 1000.0;
-        worldRandomSeed = 99;
-        startFromSavedGame = startFromCachedGame = 0;
-        gameControl.gameActive = 0;
-        ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
-        ship = playerAircraftList.controlledAircraft;
-        ASSERT_NE(ship, nullptr);
-    }
-    void TearDown() override
-    {
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
-        gameControl.gameActive = 0;
-    }
-    static void Steps(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            UpdateGameObjects();
-    }
-
-    SavedGlobals saved;
-    PlayerAircraft* ship = nullptr;
 };
 
 TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)

@@ -8,7 +8,7 @@
 
 #include "Collisions.h"
 #include "DamageRules.h"
-#include "DemoWorld.h"
+#include "DemoLevelWorld.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameLoop.h"
@@ -23,42 +23,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void HoldTheGun(WorldControls* keyboard, WorldControls*)
-{
-    keyboard->firePrimary = 1;
-}
-
-class SnakeBossWorld : public ::testing::Test
+class SnakeBossWorld : public DemoLevelWorld
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder"; }
-    static void TearDownTestSuite() { demo_world::Unload(); }
-    void SetUp() override
-    {
-        saved.Set(worldControlsSource, nullptr);
-        saved.Set(billboardTutorialModeActive, 0);
-        saved.Save(combatStatistics);
-        saved.Save(levelScriptWorld);
-        InstallLevelScriptWorld();
-        worldStartClock = 1000.0;
-        worldRandomSeed = 99;
-        startFromSavedGame = startFromCachedGame = 0;
-        gameControl.gameActive = 0;
-        ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
-        ship = playerAircraftList.controlledAircraft;
-        ASSERT_NE(ship, nullptr);
-    }
-    void TearDown() override
-    {
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
-        gameControl.gameActive = 0;
-    }
-    static void Steps(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            UpdateGameObjects();
-    }
     static bool Registered(const SnakeBoss& boss)
     {
         const Collisions& field = collisions;
@@ -69,9 +36,6 @@ protected:
             entered |= e->family == kCollisionSnakeBoss && e->index == boss.poolIndex;
         return entered;
     }
-
-    SavedGlobals saved;
-    PlayerAircraft* ship = nullptr;
 };
 
 TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)

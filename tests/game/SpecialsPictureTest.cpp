@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "DemoWorld.h"
 #include "Collisions.h"
+#include "DemoWorld.h"
 #include "GLBuffer.h"
 #include "GLCanvas.h"
 #include "GLTestContext.h"
 #include "Game.h"
 #include "GameControl.h"
+#include "GameFramePicture.h"
 #include "GameGlobals.h"
 #include "GameLoop.h"
 #include "GoodyEffects.h"
@@ -31,30 +32,15 @@
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
+using game_frame::kHeight;
+using game_frame::kWidth;
+using game_frame::DrawFrame;
 
 std::vector<std::string> heard;
 
 void Hear(const char* item)
 {
     heard.emplace_back(item);
-}
-
-std::vector<uint8_t> DrawFrame()
-{
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawGameObjects();
-    glFinish();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
 }
 
 // Pixels of a rectangle that pass `test` on their red, green and blue.

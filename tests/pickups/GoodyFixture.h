@@ -4,26 +4,9 @@
 // player aircraft the goodies see at a chosen place.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
-#include "Collisions.h"
-#include "ContainerBuilder.h"
 #include "GoodyList.h"
 #include "GoodyManager.h"
-#include "LogCapture.h"
-#include "MFile.h"
-#include "OpenedContainer.h"
-#include "PlayerAircraftList.h"
-#include "RandomNumber.h"
-#include "SavedGlobals.h"
-#include "SpriteManager.h"
-#include "SpriteRecord.h"
-#include "SpriteRecordBuilder.h"
-#include "Trigonometry.h"
-#include "VideoTimer.h"
+#include "PickupFixture.h"
 
 namespace goody_test {
 
@@ -44,64 +27,25 @@ inline GoodyPropertiesResource PlainRecord()
 
 inline std::vector<uint8_t> RecordBytes(const GoodyPropertiesResource& record, int order)
 {
-    std::vector<uint8_t> bytes(sizeof(record));
-    GoodyManager::WriteRecord(record, order, bytes.data());
-    return bytes;
+    return PickupRecordBytes<GoodyManager>(record, order);
 }
 
-class GoodyFixture : public ::testing::Test
+struct GoodyKind
+{
+    using Manager = GoodyManager;
+    using List = GoodyList;
+    using Record = GoodyPropertiesResource;
+    static constexpr uint32_t kSheets[] = {kSpriteSheet, kOverlaySheet, kGlowSheet};
+    static constexpr uint32_t kType = GoodyLayout::kType, kFirstID = GoodyLayout::kFirstID;
+    static constexpr const char* kFileName = "Goodies.orvx";
+    static bool Read(GoodyManager& manager, MResourceFile* file) { return manager.ReadGoodyResources(file, nullptr); }
+    static GoodyManager*& ManagerInstance() { return GoodyManager::goodyManager; }
+    static GoodyList*& ListInstance() { return GoodyList::goodyList; }
+};
+
+class GoodyFixture : public PickupFixture<GoodyKind>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(trigonometry.Initialize());
-        ASSERT_TRUE(sprites->Initialize());
-        ASSERT_TRUE(manager->Initialize());
-        timer.ResetTiming(videoTimerFixedStep);
-        timer.clock = 100.0;
-        RandomNumber::Seed(4242);
-        collisions.SetCollisionField(-1000, 1000, -1000, 1000);
-        PlayerAircraftList::playerAircraftList->controlledAircraft = nullptr;
-    }
-    void TearDown() override
-    {
-        pool.reset();
-        manager.reset();
-        sprites.reset();
-        saved.Restore();
-    }
-
-    // Writes the records (IDs from 1000) and the sheets in `order` and reads them.
-    bool Load(const std::vector<std::vector<uint8_t>>& records, int order)
-    {
-        ContainerBuilder builder(order);
-        builder.Add(SpriteRecord::kResourceType, kSpriteSheet, SpriteRecordBuilder::FrameGrid(order, 2, 2, 1, 10));
-        builder.Add(SpriteRecord::kResourceType, kOverlaySheet, SpriteRecordBuilder::FrameGrid(order, 4, 2, 2, 10));
-        builder.Add(SpriteRecord::kResourceType, kGlowSheet, SpriteRecordBuilder::FrameGrid(order, 1, 1, 1, 0));
-        for (size_t i = 0; i < records.size(); i++)
-            builder.Add(GoodyLayout::kType, GoodyLayout::kFirstID + static_cast<uint32_t>(i), records[i]);
-        if (!opened.Open(builder, "Goodies.orvx"))
-            return false;
-        for (uint32_t id : {kSpriteSheet, kOverlaySheet, kGlowSheet})
-            if (!sprites->InitializeNewSprite(opened.File(), id))
-                return false;
-        return manager->ReadGoodyResources(opened.File(), nullptr);
-    }
-
-    bool LoadRecords(const std::vector<GoodyPropertiesResource>& records)
-    {
-        std::vector<std::vector<uint8_t>> bytes;
-        for (const GoodyPropertiesResource& r : records)
-            bytes.push_back(RecordBytes(r, ResourceLayout::kBigEndian));
-        return Load(bytes, ResourceLayout::kBigEndian) && manager->ResourceCount() == records.size();
-    }
-
-    bool MakePool()
-    {
-        pool = std::make_unique<GoodyList>();
-        return pool->Initialize();
-    }
-
     Goody* Start(uint32_t index, double x, double y, bool awayFromPlayer = false)
     {
         Goody* goody = nullptr;
@@ -109,41 +53,6 @@ protected:
             return nullptr;
         return goody;
     }
-
-    // One world step of the fixed-step clock for the pool.
-    void Step(int steps = 1)
-    {
-        for (int i = 0; i < steps; i++)
-        {
-            timer.clock += timer.FrameDuration();
-            collisions.ClearSectors();
-            pool->Update();
-        }
-    }
-
-    void PlacePlayer(double x, double y, double heading = 0)
-    {
-        player.x = x;
-        player.y = y;
-        player.heading = heading;
-        PlayerAircraftList::playerAircraftList->controlledAircraft = &player;
-    }
-
-    SavedGlobals saved{MFile::currentEndianness,
-                       SpriteManager::spriteManager,
-                       GoodyManager::goodyManager,
-                       GoodyList::goodyList,
-                       VideoTimer::videoTimer,
-                       RandomNumber::currentSeed,
-                       RandomNumber::numberCranks,
-                       PlayerAircraftList::playerAircraftList->controlledAircraft};
-    LogCapture log;
-    VideoTimer timer;
-    PlayerAircraft player;
-    std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
-    std::unique_ptr<GoodyManager> manager = std::make_unique<GoodyManager>();
-    std::unique_ptr<GoodyList> pool;
-    OpenedContainer opened;
 };
 
 } // namespace goody_test

@@ -1,0 +1,28 @@
+#include "TurretMountServices.h"
+
+#include "EnemyAircraftManager.h"
+#include "ExplosionManager.h"
+#include "GoodyManager.h"
+#include "ParticleManager.h"
+#include "SingletonLookup.h"
+#include "SoundCategoryManager.h"
+#include "SpriteManager.h"
+#include "TurretManager.h"
+
+bool TurretMountServices::BindMountServices()
+{
+    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                           "The SpriteManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(turretManager, TurretManager::turretManager,
+                           "The TurretManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
+                           "The ExplosionManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
+                           "The EnemyAircraftManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(particleManager, ParticleManager::particleManager,
+                           "The ParticleManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                           "The SoundCategoryManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(goodyManager, GoodyManager::goodyManager,
+                           "The GoodyManager singleton pointer could not be obtained.");
+}

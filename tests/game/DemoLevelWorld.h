@@ -1,0 +1,68 @@
+// A level of the demo scenario, built and stepped headless as the game runs
+// it: the data folder is loaded once per suite, each test begins a new game
+// on the chosen level from a fixed clock and seed with the level script's
+// world installed, no controls source and the tutorial off, and puts back
+// what it changed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "DemoWorld.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameLoop.h"
+#include "LevelScript.h"
+#include "PlayerAircraftList.h"
+#include "SavedGlobals.h"
+
+// A controls source that holds the primary trigger down.
+inline void HoldTheGun(WorldControls* keyboard, WorldControls*)
+{
+    keyboard->firePrimary = 1;
+}
+
+class DemoLevelWorld : public ::testing::Test
+{
+protected:
+    // The game begins at `level` (the index BeginNewGame takes) with its
+    // world built from `seed`.
+    explicit DemoLevelWorld(int32_t level = 1, int64_t seed = 99) : level(level), seed(seed) {}
+
+    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder"; }
+    static void TearDownTestSuite() { demo_world::Unload(); }
+    void SetUp() override
+    {
+        saved.Set(worldControlsSource, nullptr);
+        saved.Set(billboardTutorialModeActive, 0);
+        saved.Save(combatStatistics);
+        saved.Save(levelScriptWorld);
+        InstallLevelScriptWorld();
+        worldStartClock = 1000.0;
+        worldRandomSeed = seed;
+        startFromSavedGame = startFromCachedGame = 0;
+        gameControl.gameActive = 0;
+        ASSERT_TRUE(BeginNewGame(level) && InitializeGameMode());
+        ship = playerAircraftList.controlledAircraft;
+        ASSERT_NE(ship, nullptr);
+    }
+    void TearDown() override
+    {
+        worldStartClock = -1.0;
+        worldRandomSeed = -1;
+        gameControl.gameActive = 0;
+    }
+    static void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            UpdateGameObjects();
+    }
+
+    SavedGlobals saved;
+    PlayerAircraft* ship = nullptr;
+
+private:
+    int32_t level;
+    int64_t seed;
+};

@@ -1,0 +1,132 @@
+// The pickups' test fixture: one family's records written in a chosen byte
+// order with three sprite sheets, read by a sprite manager and the family's
+// manager of the test's own, a pool over them, a collision field over
+// [-1000, 1000] and a player aircraft the pool sees at a chosen place.
+//
+// `Kind` names the family: its Manager, List and Record, the three sheets
+// (kSheets: a 2-frame, a 4-frame and a 1-frame grid), the record type and
+// first ID, the container's file name, how the manager reads, and the
+// manager's and list's singleton pointers the fixture puts back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Collisions.h"
+#include "ContainerBuilder.h"
+#include "LogCapture.h"
+#include "MFile.h"
+#include "OpenedContainer.h"
+#include "PlayerAircraftList.h"
+#include "RandomNumber.h"
+#include "SavedGlobals.h"
+#include "SpriteManager.h"
+#include "SpriteRecord.h"
+#include "SpriteRecordBuilder.h"
+#include "Trigonometry.h"
+#include "VideoTimer.h"
+
+// A record's bytes as its manager writes them in `order`.
+template <typename Manager, typename Record>
+std::vector<uint8_t> PickupRecordBytes(const Record& record, int order)
+{
+    std::vector<uint8_t> bytes(sizeof(record));
+    Manager::WriteRecord(record, order, bytes.data());
+    return bytes;
+}
+
+template <typename Kind>
+class PickupFixture : public ::testing::Test
+{
+protected:
+    using Manager = typename Kind::Manager;
+    using List = typename Kind::List;
+    using Record = typename Kind::Record;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(trigonometry.Initialize());
+        ASSERT_TRUE(sprites->Initialize());
+        ASSERT_TRUE(manager->Initialize());
+        timer.ResetTiming(videoTimerFixedStep);
+        timer.clock = 100.0;
+        RandomNumber::Seed(4242);
+        collisions.SetCollisionField(-1000, 1000, -1000, 1000);
+        PlayerAircraftList::playerAircraftList->controlledAircraft = nullptr;
+    }
+    void TearDown() override
+    {
+        pool.reset();
+        manager.reset();
+        sprites.reset();
+        saved.Restore();
+    }
+
+    // Writes the records (IDs from 1000) and the sheets in `order` and reads them.
+    bool Load(const std::vector<std::vector<uint8_t>>& records, int order)
+    {
+        ContainerBuilder builder(order);
+        builder.Add(SpriteRecord::kResourceType, Kind::kSheets[0], SpriteRecordBuilder::FrameGrid(order, 2, 2, 1, 10));
+        builder.Add(SpriteRecord::kResourceType, Kind::kSheets[1], SpriteRecordBuilder::FrameGrid(order, 4, 2, 2, 10));
+        builder.Add(SpriteRecord::kResourceType, Kind::kSheets[2], SpriteRecordBuilder::FrameGrid(order, 1, 1, 1, 0));
+        for (size_t i = 0; i < records.size(); i++)
+            builder.Add(Kind::kType, Kind::kFirstID + static_cast<uint32_t>(i), records[i]);
+        if (!opened.Open(builder, Kind::kFileName))
+            return false;
+        for (uint32_t id : Kind::kSheets)
+            if (!sprites->InitializeNewSprite(opened.File(), id))
+                return false;
+        return Kind::Read(*manager, opened.File());
+    }
+
+    bool LoadRecords(const std::vector<Record>& records)
+    {
+        std::vector<std::vector<uint8_t>> bytes;
+        for (const Record& r : records)
+            bytes.push_back(PickupRecordBytes<Manager>(r, ResourceLayout::kBigEndian));
+        return Load(bytes, ResourceLayout::kBigEndian) && manager->ResourceCount() == records.size();
+    }
+
+    bool MakePool()
+    {
+        pool = std::make_unique<List>();
+        return pool->Initialize();
+    }
+
+    // One world step of the fixed-step clock for the pool.
+    void Step(int steps = 1)
+    {
+        for (int i = 0; i < steps; i++)
+        {
+            timer.clock += timer.FrameDuration();
+            collisions.ClearSectors();
+            pool->Update();
+        }
+    }
+
+    void PlacePlayer(double x, double y, double heading = 0)
+    {
+        player.x = x;
+        player.y = y;
+        player.heading = heading;
+        PlayerAircraftList::playerAircraftList->controlledAircraft = &player;
+    }
+
+    SavedGlobals saved{MFile::currentEndianness,
+                       SpriteManager::spriteManager,
+                       Kind::ManagerInstance(),
+                       Kind::ListInstance(),
+                       VideoTimer::videoTimer,
+                       RandomNumber::currentSeed,
+                       RandomNumber::numberCranks,
+                       PlayerAircraftList::playerAircraftList->controlledAircraft};
+    LogCapture log;
+    VideoTimer timer;
+    PlayerAircraft player;
+    std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
+    std::unique_ptr<Manager> manager = std::make_unique<Manager>();
+    std::unique_ptr<List> pool;
+    OpenedContainer opened;
+};
