@@ -33,15 +33,11 @@ const char kNoun[] = "air barrier";
 const char kExternalReferencesMessage[] =
     "There were problems finding all the external references for the air barrier.";
 
-// Whether the turret manager says the turret at `index` carries a weapon; a
-// turret manager that cannot say yet answers no.
-template <typename Manager>
-bool TurretHasWeapon(const Manager* manager, uint32_t index)
+// Whether the turret manager says the turret at `index` carries a weapon;
+// without a turret manager, no.
+bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
 {
-    if constexpr (requires(const Manager* m) { m->TurretHasWeapon(index); })
-        return manager != nullptr && manager->TurretHasWeapon(index);
-    else
-        return false;
+    return manager != nullptr && manager->TurretHasWeapon(index);
 }
 
 } // namespace
