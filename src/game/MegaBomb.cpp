@@ -53,6 +53,20 @@ double Now()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
 }
 
+// Where the survival game's replacement of a boss the bomb destroyed comes
+// in: three draws, a point of the map and a heading. False, drawing nothing,
+// without a collision field.
+bool ReplacementPlace(double* x, double* y, double* heading)
+{
+    const Collisions* field = Collisions::collisions;
+    if (field == nullptr)
+        return false;
+    *x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
+    *y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
+    *heading = RandomNumber::Unit() * 2.0 * kPi;
+    return true;
+}
+
 // The pool slots of the aircraft and helicopters this bomb's ring has struck.
 // A craft flung outwards (or flying outwards) may still lie inside the ring's
 // next band; it is struck once per bomb all the same.
@@ -123,7 +137,6 @@ void StrikeAirBarriers()
 void StrikeSnakeBosses()
 {
     SnakeBossList* pool = SnakeBossList::snakeBossList;
-    const Collisions* field = Collisions::collisions;
     if (pool == nullptr || pool->initialized == 0)
         return;
     SnakeBoss* next = nullptr;
@@ -137,11 +150,9 @@ void StrikeSnakeBosses()
             continue;
         CountSpecialKill(boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                          kCombatSnakeBossDestroyed);
-        if (!SurvivalGame() || field == nullptr)
+        double startX = 0.0, startY = 0.0, heading = 0.0;
+        if (!SurvivalGame() || !ReplacementPlace(&startX, &startY, &heading))
             continue;
-        const double startX = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
-        const double startY = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
-        const double heading = RandomNumber::Unit() * 2.0 * kPi;
         SnakeBoss* started = nullptr;
         if (pool->StartSnakeBoss(boss->resourceIndex, startX, startY, heading, &started) && started != nullptr)
         {
@@ -161,12 +172,9 @@ std::array<uint8_t, BossList::kCapacity> struckBosses{};
 void StartReplacementAirBoss(uint32_t recordIndex)
 {
     BossList* pool = BossList::bossList;
-    const Collisions* field = Collisions::collisions;
-    if (pool == nullptr || field == nullptr)
+    double x = 0.0, y = 0.0, heading = 0.0;
+    if (pool == nullptr || !ReplacementPlace(&x, &y, &heading))
         return;
-    const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
-    const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
-    const double heading = RandomNumber::Unit() * 2.0 * kPi;
     Boss* started = nullptr;
     if (pool->StartBoss(recordIndex, x, y, heading, nullptr, &started) && started != nullptr)
         started->BeginArrival(Now());
@@ -202,7 +210,6 @@ void StrikeAirBosses()
 void StrikeGroundBosses()
 {
     GroundBossList* pool = GroundBossList::groundBossList;
-    const Collisions* field = Collisions::collisions;
     if (pool == nullptr || !pool->initialized)
         return;
     for (GroundBossList::Slot* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
@@ -216,11 +223,9 @@ void StrikeGroundBosses()
             continue;
         CountSpecialKill(boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                          kCombatGroundBossDestroyed);
-        if (!SurvivalGame() || field == nullptr)
+        double x = 0.0, y = 0.0, heading = 0.0;
+        if (!SurvivalGame() || !ReplacementPlace(&x, &y, &heading))
             continue;
-        const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
-        const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
-        const double heading = RandomNumber::Unit() * 2.0 * kPi;
         const double patternAngle = RandomNumber::Unit() * 2.0 * kPi;
         GroundBoss* started = nullptr;
         if (pool->StartGroundBoss(boss->propertiesIndex, x, y, heading, 0.0, patternAngle, &started) &&
