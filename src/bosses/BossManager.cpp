@@ -45,15 +45,11 @@ std::array<BossReference*, 5> Sounds(BossPropertiesResource* r)
     return {&r->sound1, &r->impactSound, &r->deathSound, &r->ambientSound, &r->destructionSound};
 }
 
-// Whether a turret record of that index has a weapon, where the turret
-// manager can tell.
-template <typename Manager>
-bool TurretHasWeapon(const Manager* manager, uint32_t index)
+// Whether a turret record of that index has a weapon; without a turret
+// manager, no.
+bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
 {
-    if constexpr (requires(const Manager* m) { m->TurretHasWeapon(index); })
-        return manager != nullptr && manager->TurretHasWeapon(index);
-    else
-        return false;
+    return manager != nullptr && manager->TurretHasWeapon(index);
 }
 
 } // namespace

@@ -456,14 +456,53 @@ bool GroundBossManager::StatusGroundBossesHaveTurretsOrTentacles(uint32_t* count
                   count);
 }
 
+bool GroundBossManager::HasTurretWeapons(const GroundBossPropertiesResource& r) const
+{
+    if (r.turretCount == 0)
+        return false;
+    for (uint32_t i = 0; i < kTurrets; i++)
+        if (r.turretUsed[i] == 1 && r.turretIndex[i] != kNone &&
+            (turretManager == nullptr || !turretManager->TurretHasWeapon(r.turretIndex[i])))
+            return false;
+    return true;
+}
+
+bool GroundBossManager::HasTentacleWeapons(const GroundBossPropertiesResource& r) const
+{
+    if (r.tentacleCount == 0)
+        return false;
+    for (uint32_t i = 0; i < kTentacles; i++)
+        if (r.tentacleUsed[i] == 1 && r.tentacleIndex[i] != kNone &&
+            (tentacleManager == nullptr || !tentacleManager->TentacleHasTurret(r.tentacleIndex[i])))
+            return false;
+    return true;
+}
+
+bool GroundBossManager::StatusGroundBossesHaveTurretOrTentacleWeapons(uint32_t* count) const
+{
+    return Status(
+        [this](uint32_t, const GroundBossPropertiesResource& r) { return HasTurretWeapons(r) || HasTentacleWeapons(r); },
+        count);
+}
+
 bool GroundBossManager::StatusGroundBossesHaveTurrets(uint32_t* count) const
 {
     return Status([](uint32_t, const GroundBossPropertiesResource& r) { return r.turretCount != 0; }, count);
 }
 
+bool GroundBossManager::StatusGroundBossesHaveTurretWeapons(uint32_t* count) const
+{
+    return Status([this](uint32_t, const GroundBossPropertiesResource& r) { return HasTurretWeapons(r); }, count);
+}
+
 bool GroundBossManager::StatusGroundBossesHaveTentacles(uint32_t* count) const
 {
     return Status([](uint32_t, const GroundBossPropertiesResource& r) { return r.tentacleCount != 0; }, count);
+}
+
+bool GroundBossManager::StatusGroundBossesHaveTentacleWeapons(uint32_t* count) const
+{
+    return Status([this](uint32_t, const GroundBossPropertiesResource& r) { return HasTentacleWeapons(r); }, count);
 }
 
 bool GroundBossManager::StatusGroundBossesHaveImpactExplosions(uint32_t* count) const

@@ -74,8 +74,11 @@ public:
     // number that pass goes to `count` (when not null).
     bool StatusGroundBossesHaveImages(uint32_t* count) const;
     bool StatusGroundBossesHaveTurretsOrTentacles(uint32_t* count) const;
+    bool StatusGroundBossesHaveTurretOrTentacleWeapons(uint32_t* count) const;
     bool StatusGroundBossesHaveTurrets(uint32_t* count) const;
+    bool StatusGroundBossesHaveTurretWeapons(uint32_t* count) const;
     bool StatusGroundBossesHaveTentacles(uint32_t* count) const;
+    bool StatusGroundBossesHaveTentacleWeapons(uint32_t* count) const;
     bool StatusGroundBossesHaveImpactExplosions(uint32_t* count) const;
     bool StatusGroundBossesHaveDeathExplosions(uint32_t* count) const;
     bool StatusGroundBossesHaveCollisionCircles(uint32_t* count) const;
@@ -104,6 +107,10 @@ public:
 
 private:
     bool ResolveRecord(GroundBossPropertiesResource* record, GroundBossImages* images) const;
+    // Whether the boss has turrets (tentacles) and every used one that
+    // resolved carries a weapon (a tip turret).
+    bool HasTurretWeapons(const GroundBossPropertiesResource& record) const;
+    bool HasTentacleWeapons(const GroundBossPropertiesResource& record) const;
     template <typename Passes>
     bool Status(Passes passes, uint32_t* count) const;
 

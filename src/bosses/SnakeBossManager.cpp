@@ -39,23 +39,15 @@ constexpr FamilyManagerTexts kTexts{
 };
 
 // Whether a turret record has a weapon, or a tentacle record a tip turret;
-// a manager that cannot tell yet says no.
-template <typename Manager>
-bool TurretArmed(const Manager* manager, uint32_t index)
+// without the manager, no.
+bool TurretArmed(const TurretManager* manager, uint32_t index)
 {
-    if constexpr (requires(const Manager* m) { m->TurretHasWeapon(index); })
-        return manager != nullptr && manager->TurretHasWeapon(index);
-    else
-        return false;
+    return manager != nullptr && manager->TurretHasWeapon(index);
 }
 
-template <typename Manager>
-bool TentacleArmed(const Manager* manager, uint32_t index)
+bool TentacleArmed(const TentacleManager* manager, uint32_t index)
 {
-    if constexpr (requires(const Manager* m) { m->TentacleHasTurret(index); })
-        return manager != nullptr && manager->TentacleHasTurret(index);
-    else
-        return false;
+    return manager != nullptr && manager->TentacleHasTurret(index);
 }
 
 } // namespace

@@ -440,6 +440,32 @@ void ProjectileMeetsSnakeBoss(Projectile& projectile, uint16_t index)
     projectile.Terminate(false);
 }
 
+// The controlled aircraft ramming a snake boss: inside the boss's bounding
+// circle, the circle struck grades the contact damage along the ship's own
+// line of flight, and the ship is thrown sideways off the part it met.
+void ShipRammedBySnakeBoss(PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    SnakeBoss* boss = LiveSnakeBoss(index);
+    const double now = Now();
+    if (!(now > nextSnakeBossHitTime) || boss == nullptr)
+        return;
+    const double r2 = ship.collisionRadiusSquared;
+    const double dx = x - boss->boundingCentreX, dy = y - boss->boundingCentreY;
+    double cx = 0.0, cy = 0.0, s = 0.0, bearing = 0.0;
+    if (dx * dx + dy * dy > r2 + boss->boundingRadiusSquared ||
+        !boss->IsShipColliding(x, y, r2, &cx, &cy, &s, &bearing))
+        return;
+    // The velocity as it is now: an earlier contact of this pass may have pushed the ship.
+    double ix = 0.0, iy = 0.0;
+    const double q = ComputeImpact(cx, cy, x, y, ship.GetVelocityX(), ship.GetVelocityY(), &ix, &iy);
+    const double damage = GradedDamage(SnakeBoss::kContactDamage, q, s);
+    if (!(damage > 0.0))
+        return;
+    DamagePlayerAircraft(damage, ix, iy, true);
+    ship.InitiateExtraPush(kBossRamPushShare * ship.GetVelocity(), bearing);
+    nextSnakeBossHitTime = now + kShipContactInterval;
+}
+
 // A bullet or beam of the player's side against a ground boss alive or hit:
 // a hit inside one of its circles does the projectile's power graded by how
 // near the boss's centre its line passes, at the projectile's position, and
@@ -1006,6 +1032,9 @@ void CollisionDetectionShip()
                     break;
                 case kCollisionBoss:
                     ShipRammedByAirBoss(*ship, x, y, entry->index);
+                    break;
+                case kCollisionSnakeBoss:
+                    ShipRammedBySnakeBoss(*ship, x, y, entry->index);
                     break;
                 case kCollisionFlak:
                     ShipMeetsFlak(*ship, x, y, entry->index);

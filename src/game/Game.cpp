@@ -326,7 +326,6 @@ void UpdateGroundBosses(const PlayerAircraft* aircraft)
 
 void EmptyPools()
 {
-    // Ground families, rogues and the ground and snake bosses have no objects yet.
     if (EnemyAircraftList::enemyAircraftList != nullptr)
         EmptyEnemyCraft(*EnemyAircraftList::enemyAircraftList);
     if (EnemyHelicopterList::enemyHelicopterList != nullptr)

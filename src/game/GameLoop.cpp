@@ -66,10 +66,8 @@ namespace {
 // The loop runs at most this often; drawing with retrace sync waits longer.
 constexpr double kTimerInterval = 0.005;
 
-// The screens of every mode. The modes whose screens are not built yet run
-// the stand-in screen, which shows the mode's name and goes back to the main
-// screen. Modes 0, 24, 27 and 28 have no screen; 29 and 30 have no start
-// function (the raising call sets them up).
+// The screens of every mode. Modes 0, 24, 27 and 28 have no screen; 29 and
+// 30 have no start function (the raising call sets them up).
 const GameModeScreen kModeScreens[] = {
     {QuitMode, 0, nullptr, nullptr, "QuitMode"},
     {MainScreenMode, 10000, &MainScreenStart, &MainScreen, "MainScreenMode"},

@@ -1,14 +1,56 @@
 #include "HitFeedback.h"
 
-#include "Logger.h"
+#include <algorithm>
+
+#include "Billboard.h"
+#include "InformationPanel.h"
+#include "PlayerAircraftList.h"
 #include "VideoTimer.h"
 
 PlayerHitReport playerHitReport;
 
+namespace {
+
+constexpr double kUntouchedShield = 0.95;
+constexpr double kHardestFlash = 1.5;
+constexpr double kFirstFlash = 0.5;
+constexpr BillboardEventType kShipGoneEvent = 2;
+
+} // namespace
+
 void PlayerShipDamaged(double damage)
 {
+    const double now = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
     playerHitReport.hits++;
     playerHitReport.lastDamage = damage;
-    playerHitReport.lastTime = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
-    LOG_FORMAT("The player's ship took %.3f damage; the damage flash is not built yet.", damage);
+    playerHitReport.lastTime = now;
+    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    const PlayerAircraft* ship = pool != nullptr ? pool->controlledAircraft : nullptr;
+    if (ship == nullptr)
+        return;
+    if (ship->mode == PlayerAircraft::Destroyed)
+    {
+        damageDisplaySeverity = kHardestFlash;
+        if (Billboard::billboard != nullptr)
+            Billboard::billboard->StartBillboardEntry(kShipGoneEvent, 0.0, nullptr);
+    }
+    else
+    {
+        const double shield = ship->shield;
+        if (shield * ship->inverseMaxShield >= kUntouchedShield)
+            return;
+        // What is left of a running flash, or a fresh start.
+        const double base = damageDisplayActive == 1
+                                ? damageDisplaySeverity / 2.0 * (1.0 - 0.5 * (now - damageDisplayStartTime))
+                                : kFirstFlash;
+        // A hit weighs more against a small shield; a ship without a maximum
+        // or left with nothing at all shows the hardest flash.
+        const double maximum = ship->maxShield;
+        const double weight = maximum > 0.0 && shield + damage > 0.0
+                                  ? damage * (10.0 / maximum + 1.5 / (shield + damage))
+                                  : kHardestFlash;
+        damageDisplaySeverity = std::min(kHardestFlash, base + weight);
+    }
+    damageDisplayActive = 1;
+    damageDisplayStartTime = now;
 }

@@ -1,8 +1,12 @@
 // The hit feedback of the player's ship: every hit on the controlled ship is
 // reported here with its damage, right after the ship has taken it.
 //
-// The red damage flash that the information panel draws from it is not built
-// yet: the report is kept (the last damage, the time and a count) for it.
+// It starts or strengthens the red damage flash that the information panel
+// draws and fades (damageDisplay*, InformationPanel.h): a hit that leaves the
+// shield at 95 % or more shows no flash; a harder one raises what is left of
+// the running flash by the damage weighed against the shield, up to 1.5. Once
+// a lost aircraft has gone, a hit shows the full flash and billboard event 2.
+// The report (the last damage, the time and a count) is kept for the tests.
 #pragma once
 
 #include <cstdint>

@@ -4,15 +4,23 @@
 
 #include <cmath>
 
+#include "AirBarrier.h"
+#include "AirBarrierList.h"
 #include "Boss.h"
 #include "BossList.h"
 #include "DamageRules.h"
 #include "DistortionList.h"
 #include "EnemyAircraft.h"
 #include "EnemyAircraftList.h"
+#include "EnemyHelicopter.h"
+#include "EnemyHelicopterList.h"
 #include "Game.h"
 #include "GoodyPropertiesResource.h"
+#include "GroundBoss.h"
+#include "GroundBossList.h"
 #include "PlayerAircraftList.h"
+#include "SnakeBoss.h"
+#include "SnakeBossList.h"
 #include "Specials.h"
 #include "SpriteImage.h"
 #include "Transformation.h"
@@ -88,69 +96,123 @@ int32_t FreeBeam(double now)
     return -1;
 }
 
-void TakeTargets(double now)
+// Gives beam `b` its target: the family, the pool index, for a boss the
+// circle that was in range, the words the beam follows.
+void AimBeam(int32_t b, double now, MegaBallTarget type, uint16_t unit, uint32_t circle, const uint32_t* active,
+             const double* x, const double* y)
 {
-    EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    goodyMegaBallPhase[b] = kMegaBallReaching;
+    goodyMegaBallPhaseTime[b] = now;
+    goodyMegaBallEnemyType[b] = type;
+    goodyMegaBallBeamActive[b] = 1;
+    goodyMegaBallUnitIndex[b] = unit;
+    goodyMegaBallTargetIndex[b] = circle;
+    goodyMegaBallTargetActive[b] = active;
+    goodyMegaBallTargetX[b] = x;
+    goodyMegaBallTargetY[b] = y;
+    goodyMegaBallLastX[b] = goodyMegaBallX;
+    goodyMegaBallLastY[b] = goodyMegaBallY;
+    goodyMegaBallFraction[b] = 0.0;
+    PlaySpecialSound(goodyMegaBallHasBeamSound, goodyMegaBallBeamSoundIndex);
+}
+
+// The craft of one pool (aircraft or helicopters) by their positions.
+template <typename List>
+void TakeCraftTargets(double now, List* pool, MegaBallTarget type)
+{
     if (pool == nullptr || !pool->initialized)
         return;
-    for (EnemyAircraft* a = pool->GetFirstLinkedObject(); a != nullptr; a = pool->GetNextLinkedObject())
+    for (auto* craft = pool->GetFirstLinkedObject(); craft != nullptr; craft = pool->GetNextLinkedObject())
     {
-        const uint16_t unit = EnemyAircraftList::SlotOf(a)->listIndex;
-        if (Held(kMegaBallEnemyAircraft, unit) || !InRange(a->x, a->y))
+        const uint16_t unit = List::SlotOf(craft)->listIndex;
+        if (Held(type, unit) || !InRange(craft->x, craft->y))
             continue;
         const int32_t b = FreeBeam(now);
-        if (b < 0)
-            continue;
-        goodyMegaBallPhase[b] = kMegaBallReaching;
-        goodyMegaBallPhaseTime[b] = now;
-        goodyMegaBallEnemyType[b] = kMegaBallEnemyAircraft;
-        goodyMegaBallBeamActive[b] = 1;
-        goodyMegaBallUnitIndex[b] = unit;
-        goodyMegaBallTargetIndex[b] = 0;
-        goodyMegaBallTargetActive[b] = &a->active;
-        goodyMegaBallTargetX[b] = &a->x;
-        goodyMegaBallTargetY[b] = &a->y;
-        goodyMegaBallLastX[b] = goodyMegaBallX;
-        goodyMegaBallLastY[b] = goodyMegaBallY;
-        goodyMegaBallFraction[b] = 0.0;
-        PlaySpecialSound(goodyMegaBallHasBeamSound, goodyMegaBallBeamSoundIndex);
+        if (b >= 0)
+            AimBeam(b, now, type, unit, 0, &craft->active, &craft->x, &craft->y);
     }
 }
 
-// Air bosses by their collision circles: the first circle in range gives
-// the boss a beam, which follows the boss's own position.
-void TakeAirBossTargets(double now)
+// Air barriers by their anchor points; the beam follows the centre point.
+void TakeAirBarrierTargets(double now)
 {
-    BossList* pool = BossList::bossList;
-    if (pool == nullptr || pool->initialized == 0)
+    AirBarrierList* pool = AirBarrierList::airBarrierList;
+    if (pool == nullptr || !pool->initialized)
         return;
-    for (Boss* boss = pool->GetFirstLinkedObject(); boss != nullptr; boss = pool->GetNextLinkedObject())
+    for (AirBarrier* barrier = pool->GetFirstLinkedObject(); barrier != nullptr;
+         barrier = pool->GetNextLinkedObject())
+    {
+        const uint16_t unit = AirBarrierList::SlotOf(barrier)->listIndex;
+        if (Held(kMegaBallAirBarrier, unit) || !InRange(barrier->anchorX, barrier->anchorY))
+            continue;
+        const int32_t b = FreeBeam(now);
+        if (b >= 0)
+            AimBeam(b, now, kMegaBallAirBarrier, unit, 0, &barrier->active, &barrier->midX, &barrier->midY);
+    }
+}
+
+// The first of a boss's `count` circles whose centre is in range; `count` when none is.
+template <typename AnyBoss>
+uint32_t FirstCircleInRange(const AnyBoss& boss, uint32_t count)
+{
+    uint32_t circle = 0;
+    double cx = 0.0, cy = 0.0;
+    while (circle < count && !(boss.GetCollisionCircleInformation(circle, &cx, &cy, nullptr) && InRange(cx, cy)))
+        circle++;
+    return circle;
+}
+
+// Bosses by their collision circles: the first circle in range gives the
+// boss a beam, which follows the boss's own position (a snake boss's head).
+void TakeBossTargets(double now)
+{
+    BossList* bosses = BossList::bossList;
+    for (Boss* boss = bosses != nullptr && bosses->initialized != 0 ? bosses->GetFirstLinkedObject() : nullptr;
+         boss != nullptr; boss = bosses->GetNextLinkedObject())
     {
         const uint16_t unit = BossList::SlotOf(boss)->listIndex;
-        if (Held(kMegaBallAirBoss, unit))
-            continue;
-        uint32_t circle = 0;
-        double cx = 0.0, cy = 0.0;
-        while (circle < boss->properties.circleCount &&
-               !(boss->GetCollisionCircleInformation(circle, &cx, &cy, nullptr) && InRange(cx, cy)))
-            circle++;
-        const int32_t b = circle < boss->properties.circleCount ? FreeBeam(now) : -1;
-        if (b < 0)
-            continue;
-        goodyMegaBallPhase[b] = kMegaBallReaching;
-        goodyMegaBallPhaseTime[b] = now;
-        goodyMegaBallEnemyType[b] = kMegaBallAirBoss;
-        goodyMegaBallBeamActive[b] = 1;
-        goodyMegaBallUnitIndex[b] = unit;
-        goodyMegaBallTargetIndex[b] = circle;
-        goodyMegaBallTargetActive[b] = &boss->present;
-        goodyMegaBallTargetX[b] = &boss->x;
-        goodyMegaBallTargetY[b] = &boss->y;
-        goodyMegaBallLastX[b] = goodyMegaBallX;
-        goodyMegaBallLastY[b] = goodyMegaBallY;
-        goodyMegaBallFraction[b] = 0.0;
-        PlaySpecialSound(goodyMegaBallHasBeamSound, goodyMegaBallBeamSoundIndex);
+        const uint32_t count = boss->properties.circleCount;
+        const uint32_t circle = Held(kMegaBallAirBoss, unit) ? count : FirstCircleInRange(*boss, count);
+        const int32_t b = circle < count ? FreeBeam(now) : -1;
+        if (b >= 0)
+            AimBeam(b, now, kMegaBallAirBoss, unit, circle, &boss->present, &boss->x, &boss->y);
     }
+    SnakeBossList* snakes = SnakeBossList::snakeBossList;
+    for (SnakeBoss* boss = snakes != nullptr && snakes->initialized != 0 ? snakes->GetFirstLinkedObject() : nullptr;
+         boss != nullptr; boss = snakes->GetNextLinkedObject())
+    {
+        const uint16_t unit = SnakeBossList::SlotOf(boss)->listIndex;
+        const uint32_t count = boss->GetNumberCollisionCircles();
+        const uint32_t circle = Held(kMegaBallSnakeBoss, unit) ? count : FirstCircleInRange(*boss, count);
+        const int32_t b = circle < count ? FreeBeam(now) : -1;
+        if (b >= 0)
+            AimBeam(b, now, kMegaBallSnakeBoss, unit, circle, &boss->active, &boss->headCentreX, &boss->headCentreY);
+    }
+    // A ground boss stays in its pool as a wreck: only one that can still be
+    // hit draws a beam (TargetGone tells the beam when it no longer can).
+    GroundBossList* grounds = GroundBossList::groundBossList;
+    for (GroundBoss* boss = grounds != nullptr && grounds->initialized ? grounds->GetFirstLinkedObject() : nullptr;
+         boss != nullptr; boss = grounds->GetNextLinkedObject())
+    {
+        const uint16_t unit = GroundBossList::SlotOf(boss)->listIndex;
+        const uint32_t count = boss->properties.circleCount;
+        const uint32_t circle =
+            !boss->Hittable() || Held(kMegaBallGroundBoss, unit) ? count : FirstCircleInRange(*boss, count);
+        const int32_t b = circle < count ? FreeBeam(now) : -1;
+        if (b >= 0)
+            AimBeam(b, now, kMegaBallGroundBoss, unit, circle, nullptr, &boss->x, &boss->y);
+    }
+}
+
+// Whether the target of beam `b` died or left: its active word is 0 (a ground
+// boss, which keeps none, when it can no longer be hit).
+bool TargetGone(uint32_t b)
+{
+    if (goodyMegaBallEnemyType[b] != kMegaBallGroundBoss)
+        return goodyMegaBallTargetActive[b] == nullptr || *goodyMegaBallTargetActive[b] == 0;
+    GroundBossList* pool = GroundBossList::groundBossList;
+    const GroundBoss* boss = pool != nullptr ? pool->GetClampedObject(goodyMegaBallUnitIndex[b]) : nullptr;
+    return boss == nullptr || !boss->Hittable();
 }
 
 // A boss's beam ends at its circle; any other at the target's position.
@@ -158,43 +220,108 @@ void RememberTargetPoint(uint32_t b)
 {
     goodyMegaBallLastX[b] = *goodyMegaBallTargetX[b];
     goodyMegaBallLastY[b] = *goodyMegaBallTargetY[b];
-    BossList* pool = BossList::bossList;
-    if (goodyMegaBallEnemyType[b] != kMegaBallAirBoss || pool == nullptr)
-        return;
-    const Boss* boss = pool->GetClampedObject(goodyMegaBallUnitIndex[b]);
-    if (boss != nullptr)
-        boss->GetCollisionCircleInformation(goodyMegaBallTargetIndex[b], &goodyMegaBallLastX[b],
-                                            &goodyMegaBallLastY[b], nullptr);
+    const uint16_t unit = goodyMegaBallUnitIndex[b];
+    const uint32_t circle = goodyMegaBallTargetIndex[b];
+    double* x = &goodyMegaBallLastX[b];
+    double* y = &goodyMegaBallLastY[b];
+    switch (goodyMegaBallEnemyType[b])
+    {
+    case kMegaBallAirBoss:
+        if (const Boss* boss = BossList::bossList != nullptr ? BossList::bossList->GetClampedObject(unit) : nullptr)
+            boss->GetCollisionCircleInformation(circle, x, y, nullptr);
+        break;
+    case kMegaBallSnakeBoss:
+        if (const SnakeBoss* boss =
+                SnakeBossList::snakeBossList != nullptr ? SnakeBossList::snakeBossList->GetClampedObject(unit) : nullptr)
+            boss->GetCollisionCircleInformation(circle, x, y, nullptr);
+        break;
+    case kMegaBallGroundBoss:
+        if (const GroundBoss* boss = GroundBossList::groundBossList != nullptr
+                                         ? GroundBossList::groundBossList->GetClampedObject(unit)
+                                         : nullptr)
+            boss->GetCollisionCircleInformation(circle, x, y, nullptr);
+        break;
+    default:
+        break;
+    }
 }
 
-void StrikeAirBoss(uint32_t b)
+// An aircraft or a helicopter struck: damaged at its own position and pushed
+// away from the sphere, destroyed or not; a kill counts and, in the survival
+// game, brings a replacement.
+template <typename List, typename Craft>
+void StrikeCraft(List* pool, uint16_t unit, bool (Craft::*damage)(double, double, double), CombatEvent kill,
+                 bool (*replace)(uint32_t))
 {
-    BossList* pool = BossList::bossList;
-    Boss* boss = pool != nullptr ? pool->GetClampedObject(goodyMegaBallUnitIndex[b]) : nullptr;
-    if (boss != nullptr && boss->DamageBoss(goodyMegaBallEnemyDamage, boss->x, boss->y))
-        CountSpecialKill(boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
+    Craft* craft = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
+    if (craft == nullptr)
+        return;
+    const double tx = craft->x, ty = craft->y;
+    if ((craft->*damage)(goodyMegaBallEnemyDamage, tx, ty))
+    {
+        CountSpecialKill(craft->properties.destructionScore, craft->properties.destructionScorePerLevel, kill);
+        if (SurvivalGame())
+            replace(craft->resourceIndex);
+    }
+    craft->InitiateExtraPush(kPushMagnitude, kPi / 2.0 - std::atan2(ty - goodyMegaBallY, tx - goodyMegaBallX));
 }
 
+// The target of beam `b` struck once. Only aircraft, helicopters and air
+// barriers are replaced in the survival game; no boss is pushed.
 void Strike(uint32_t b)
 {
-    if (goodyMegaBallEnemyType[b] == kMegaBallAirBoss)
+    const uint16_t unit = goodyMegaBallUnitIndex[b];
+    switch (goodyMegaBallEnemyType[b])
     {
-        StrikeAirBoss(b);
-        return;
-    }
-    EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
-    EnemyAircraft* a = pool != nullptr ? pool->GetClampedObject(goodyMegaBallUnitIndex[b]) : nullptr;
-    if (a == nullptr)
-        return;
-    const double tx = a->x, ty = a->y;
-    if (a->DamageAircraft(goodyMegaBallEnemyDamage, tx, ty))
+    case kMegaBallEnemyAircraft:
+        StrikeCraft(EnemyAircraftList::enemyAircraftList, unit, &EnemyAircraft::DamageAircraft,
+                    kCombatEnemyAircraftDestroyed, &StartReplacementEnemyAircraft);
+        break;
+    case kMegaBallHelicopter:
+        StrikeCraft(EnemyHelicopterList::enemyHelicopterList, unit, &EnemyHelicopter::DamageHelicopter,
+                    kCombatHelicopterDestroyed, &StartReplacementEnemyHelicopter);
+        break;
+    case kMegaBallAirBarrier:
     {
-        CountSpecialKill(a->properties.destructionScore, a->properties.destructionScorePerLevel,
-                         kCombatEnemyAircraftDestroyed);
-        if (SurvivalGame())
-            StartReplacementEnemyAircraft(a->resourceIndex);
+        AirBarrierList* pool = AirBarrierList::airBarrierList;
+        AirBarrier* barrier = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
+        if (barrier != nullptr && barrier->DamageAirBarrier(goodyMegaBallEnemyDamage, barrier->midX, barrier->midY))
+        {
+            CountSpecialKill(barrier->record.score, barrier->record.scorePerLevel, kCombatAirBarrierDestroyed);
+            if (SurvivalGame())
+                StartReplacementAirBarrier(barrier->recordIndex);
+        }
+        break;
     }
-    a->InitiateExtraPush(kPushMagnitude, kPi / 2.0 - std::atan2(ty - goodyMegaBallY, tx - goodyMegaBallX));
+    case kMegaBallAirBoss:
+    {
+        BossList* pool = BossList::bossList;
+        Boss* boss = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
+        if (boss != nullptr && boss->DamageBoss(goodyMegaBallEnemyDamage, boss->x, boss->y))
+            CountSpecialKill(boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
+        break;
+    }
+    case kMegaBallSnakeBoss:
+    {
+        SnakeBossList* pool = SnakeBossList::snakeBossList;
+        SnakeBoss* boss = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
+        if (boss != nullptr && boss->DamageSnakeBoss(goodyMegaBallEnemyDamage, boss->headCentreX, boss->headCentreY))
+            CountSpecialKill(boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
+                             kCombatSnakeBossDestroyed);
+        break;
+    }
+    case kMegaBallGroundBoss:
+    {
+        GroundBossList* pool = GroundBossList::groundBossList;
+        GroundBoss* boss = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
+        if (boss != nullptr && boss->DamageGroundBoss(goodyMegaBallEnemyDamage, boss->x, boss->y))
+            CountSpecialKill(boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
+                             kCombatGroundBossDestroyed);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void RunBeams(double now)
@@ -213,7 +340,7 @@ void RunBeams(double now)
                 goodyMegaBallPhase[b] = kMegaBallAttached;
                 goodyMegaBallPhaseTime[b] = now;
             }
-            else if (*goodyMegaBallTargetActive[b] == 0)
+            else if (TargetGone(b))
             {
                 // The target went on the way: draw back from where the beam got to.
                 goodyMegaBallPhase[b] = kMegaBallDrawingBack;
@@ -384,8 +511,10 @@ void UpdateSpecialMegaBall()
         goodyMegaBallCurrentRadius = R;
     }
     goodyMegaBallOpacity = 1.0 - goodyMegaBallFadeFraction;
-    TakeTargets(now);
-    TakeAirBossTargets(now);
+    TakeCraftTargets(now, EnemyAircraftList::enemyAircraftList, kMegaBallEnemyAircraft);
+    TakeCraftTargets(now, EnemyHelicopterList::enemyHelicopterList, kMegaBallHelicopter);
+    TakeAirBarrierTargets(now);
+    TakeBossTargets(now);
     RunBeams(now);
     goodyMegaBallPulsePhase += FrameTime() * 4.0 * kPi;
     if (goodyMegaBallPulsePhase >= 2.0 * kPi)

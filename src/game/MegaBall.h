@@ -2,10 +2,12 @@
 // goody was collected and keeps its place for the special's lifetime. Up to
 // four energy beams reach out from its centre to enemies inside its maximum
 // radius; each strikes its target once with the record's damage, pushes
-// aircraft away and draws back, free for the next target. The beams become
-// free a quarter second apart after the start.
+// aircraft and helicopters away and draws back, free for the next target.
+// The beams become free a quarter second apart after the start.
 //
-// A beam strikes enemy aircraft and air bosses.
+// A beam strikes enemy aircraft, helicopters, air barriers, air bosses, snake
+// bosses and ground bosses; ground units, turrets, tentacles, rogues, goodies
+// and shots it leaves alone.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,11 @@ enum MegaBallTarget : uint16_t
 {
     kMegaBallNoTarget = 0,
     kMegaBallEnemyAircraft = 1,
+    kMegaBallHelicopter = 2,
+    kMegaBallAirBarrier = 3,
     kMegaBallAirBoss = 4,
+    kMegaBallSnakeBoss = 5,
+    kMegaBallGroundBoss = 6,
 };
 // A beam's phase.
 enum MegaBallPhase : uint32_t

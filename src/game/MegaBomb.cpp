@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "AirBarrier.h"
+#include "AirBarrierList.h"
 #include "Boss.h"
 #include "BossList.h"
 #include "Collisions.h"
@@ -12,13 +14,15 @@
 #include "DistortionList.h"
 #include "EnemyAircraft.h"
 #include "EnemyAircraftList.h"
-#include "Collisions.h"
+#include "EnemyHelicopter.h"
+#include "EnemyHelicopterList.h"
 #include "GroundBossList.h"
-#include "RandomNumber.h"
 #include "Game.h"
 #include "GoodyPropertiesResource.h"
 #include "PlayerAircraftList.h"
 #include "RandomNumber.h"
+#include "SnakeBoss.h"
+#include "SnakeBossList.h"
 #include "Specials.h"
 #include "SpriteImage.h"
 #include "Transformation.h"
@@ -49,40 +53,114 @@ double Now()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
 }
 
-// The pool slots of the aircraft this bomb's ring has struck. An aircraft
-// flung outwards (or flying outwards) may still lie inside the ring's next
-// band; it is struck once per bomb all the same.
-std::array<uint8_t, EnemyAircraftList::kPoolSize> struckSlots{};
-
-void StrikeEnemyAircraft()
+// Where the survival game's replacement of a boss the bomb destroyed comes
+// in: three draws, a point of the map and a heading. False, drawing nothing,
+// without a collision field.
+bool ReplacementPlace(double* x, double* y, double* heading)
 {
-    EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    const Collisions* field = Collisions::collisions;
+    if (field == nullptr)
+        return false;
+    *x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
+    *y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
+    *heading = RandomNumber::Unit() * 2.0 * kPi;
+    return true;
+}
+
+// The pool slots of the aircraft and helicopters this bomb's ring has struck.
+// A craft flung outwards (or flying outwards) may still lie inside the ring's
+// next band; it is struck once per bomb all the same.
+std::array<uint8_t, EnemyAircraftList::kPoolSize> struckSlots{};
+std::array<uint8_t, EnemyHelicopterList::kPoolSize> struckHelicopters{};
+
+// The craft of one pool (aircraft or helicopters) the ring passes over: each
+// struck with the bomb's damage at its own position and flung away from the
+// centre, destroyed or not; a kill counts and, in the survival game, brings
+// a replacement.
+template <typename List, typename Craft, size_t N>
+void StrikeCraft(List* pool, std::array<uint8_t, N>& struck, bool (Craft::*damage)(double, double, double),
+                 CombatEvent kill, bool (*replace)(uint32_t))
+{
     if (pool == nullptr || !pool->initialized)
         return;
     const double cx = goodyMegaBombX, cy = goodyMegaBombY;
-    EnemyAircraft* next = nullptr;
-    for (EnemyAircraft* aircraft = pool->GetFirstLinkedObject(); aircraft != nullptr; aircraft = next)
+    Craft* next = nullptr;
+    for (Craft* craft = pool->GetFirstLinkedObject(); craft != nullptr; craft = next)
     {
         // Taken first: a replacement started below joins the tail of the list.
-        next = EnemyAircraftList::SlotOf(aircraft)->nextInList;
-        const double dx = aircraft->x - cx, dy = aircraft->y - cy;
+        next = List::SlotOf(craft)->nextInList;
+        const double dx = craft->x - cx, dy = craft->y - cy;
         if (!MegaBombStrikes(dx, dy, goodyMegaBombCurrentRadius, goodyMegaBombLastRadiusSquared))
             continue;
-        const auto slot = static_cast<size_t>(EnemyAircraftList::SlotOf(aircraft) - pool->objects.get());
-        if (slot < struckSlots.size())
+        const auto slot = static_cast<size_t>(List::SlotOf(craft) - pool->objects.get());
+        if (slot < struck.size())
         {
-            if (struckSlots[slot] != 0)
+            if (struck[slot] != 0)
                 continue;
-            struckSlots[slot] = 1;
+            struck[slot] = 1;
         }
-        if (aircraft->DamageAircraft(goodyMegaBombEnemyDamage, aircraft->x, aircraft->y))
+        if ((craft->*damage)(goodyMegaBombEnemyDamage, craft->x, craft->y))
         {
-            CountSpecialKill(aircraft->properties.destructionScore, aircraft->properties.destructionScorePerLevel,
-                             kCombatEnemyAircraftDestroyed);
+            CountSpecialKill(craft->properties.destructionScore, craft->properties.destructionScorePerLevel, kill);
             if (SurvivalGame())
-                StartReplacementEnemyAircraft(aircraft->resourceIndex);
+                replace(craft->resourceIndex);
         }
-        aircraft->InitiateExtraPush(kPushMagnitude, kPi / 2.0 - std::atan2(dy, dx));
+        craft->InitiateExtraPush(kPushMagnitude, kPi / 2.0 - std::atan2(dy, dx));
+    }
+}
+
+// The air barriers the ring passes over, by their anchor points: struck at
+// the anchor; a kill counts and, in the survival game, brings a replacement.
+void StrikeAirBarriers()
+{
+    AirBarrierList* pool = AirBarrierList::airBarrierList;
+    if (pool == nullptr || !pool->initialized)
+        return;
+    AirBarrier* next = nullptr;
+    for (AirBarrier* barrier = pool->GetFirstLinkedObject(); barrier != nullptr; barrier = next)
+    {
+        next = AirBarrierList::SlotOf(barrier)->nextInList;
+        if (!barrier->IsLive() ||
+            !MegaBombStrikes(barrier->anchorX - goodyMegaBombX, barrier->anchorY - goodyMegaBombY,
+                             goodyMegaBombCurrentRadius, goodyMegaBombLastRadiusSquared) ||
+            !barrier->DamageAirBarrier(goodyMegaBombEnemyDamage, barrier->anchorX, barrier->anchorY))
+            continue;
+        CountSpecialKill(barrier->record.score, barrier->record.scorePerLevel, kCombatAirBarrierDestroyed);
+        if (SurvivalGame())
+            StartReplacementAirBarrier(barrier->recordIndex);
+    }
+}
+
+// The snake bosses the ring passes over, by their heads: struck at the head,
+// so the head (or, spread, the whole body) takes the damage; a kill counts
+// and, in the survival game, brings a new serpent of the kind in its arrival.
+void StrikeSnakeBosses()
+{
+    SnakeBossList* pool = SnakeBossList::snakeBossList;
+    if (pool == nullptr || pool->initialized == 0)
+        return;
+    SnakeBoss* next = nullptr;
+    for (SnakeBoss* boss = pool->GetFirstLinkedObject(); boss != nullptr; boss = next)
+    {
+        next = SnakeBossList::SlotOf(boss)->nextInList;
+        const double x = boss->headCentreX, y = boss->headCentreY;
+        if (!MegaBombStrikes(x - goodyMegaBombX, y - goodyMegaBombY, goodyMegaBombCurrentRadius,
+                             goodyMegaBombLastRadiusSquared) ||
+            !boss->DamageSnakeBoss(goodyMegaBombEnemyDamage, x, y))
+            continue;
+        CountSpecialKill(boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
+                         kCombatSnakeBossDestroyed);
+        double startX = 0.0, startY = 0.0, heading = 0.0;
+        if (!SurvivalGame() || !ReplacementPlace(&startX, &startY, &heading))
+            continue;
+        SnakeBoss* started = nullptr;
+        if (pool->StartSnakeBoss(boss->resourceIndex, startX, startY, heading, &started) && started != nullptr)
+        {
+            started->arrived = 0;
+            started->arrivalStartTime = static_cast<float>(Now());
+            started->fadeFactor = 1.0f;
+            started->shakeX = started->shakeY = 0.0f;
+        }
     }
 }
 
@@ -94,12 +172,9 @@ std::array<uint8_t, BossList::kCapacity> struckBosses{};
 void StartReplacementAirBoss(uint32_t recordIndex)
 {
     BossList* pool = BossList::bossList;
-    const Collisions* field = Collisions::collisions;
-    if (pool == nullptr || field == nullptr)
+    double x = 0.0, y = 0.0, heading = 0.0;
+    if (pool == nullptr || !ReplacementPlace(&x, &y, &heading))
         return;
-    const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
-    const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
-    const double heading = RandomNumber::Unit() * 2.0 * kPi;
     Boss* started = nullptr;
     if (pool->StartBoss(recordIndex, x, y, heading, nullptr, &started) && started != nullptr)
         started->BeginArrival(Now());
@@ -135,7 +210,6 @@ void StrikeAirBosses()
 void StrikeGroundBosses()
 {
     GroundBossList* pool = GroundBossList::groundBossList;
-    const Collisions* field = Collisions::collisions;
     if (pool == nullptr || !pool->initialized)
         return;
     for (GroundBossList::Slot* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
@@ -149,11 +223,9 @@ void StrikeGroundBosses()
             continue;
         CountSpecialKill(boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                          kCombatGroundBossDestroyed);
-        if (!SurvivalGame() || field == nullptr)
+        double x = 0.0, y = 0.0, heading = 0.0;
+        if (!SurvivalGame() || !ReplacementPlace(&x, &y, &heading))
             continue;
-        const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
-        const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
-        const double heading = RandomNumber::Unit() * 2.0 * kPi;
         const double patternAngle = RandomNumber::Unit() * 2.0 * kPi;
         GroundBoss* started = nullptr;
         if (pool->StartGroundBoss(boss->propertiesIndex, x, y, heading, 0.0, patternAngle, &started) &&
@@ -207,6 +279,7 @@ void StartSpecialMegaBomb(const GoodyPropertiesResource* goody)
     goodyMegaBombLastRadius = goodyMegaBombLastRadiusSquared = goodyMegaBombFraction = 0.0;
     goodyMegaBombEnemyDamage = goody->megaBombDamage;
     struckSlots.fill(0);
+    struckHelicopters.fill(0);
     struckBosses.fill(0);
     TakeSpecialEndSound(goody, &goodyMegaBombHasEndSound, &goodyMegaBombEndSoundIndex);
     if (DistortionList::distortionList != nullptr)
@@ -229,8 +302,13 @@ void UpdateSpecialMegaBomb()
     goodyMegaBombCurrentRadius = MegaBombRadius(f, goodyMegaBombMaximumRadius);
     goodyMegaBombCurrentRadiusSquared = goodyMegaBombCurrentRadius * goodyMegaBombCurrentRadius;
     goodyMegaBombOpacity = 1.0 - f * f * f;
-    StrikeEnemyAircraft();
+    StrikeCraft(EnemyAircraftList::enemyAircraftList, struckSlots, &EnemyAircraft::DamageAircraft,
+                kCombatEnemyAircraftDestroyed, &StartReplacementEnemyAircraft);
+    StrikeCraft(EnemyHelicopterList::enemyHelicopterList, struckHelicopters, &EnemyHelicopter::DamageHelicopter,
+                kCombatHelicopterDestroyed, &StartReplacementEnemyHelicopter);
+    StrikeAirBarriers();
     StrikeAirBosses();
+    StrikeSnakeBosses();
     StrikeGroundBosses();
     goodyMegaBombLastRadius = goodyMegaBombCurrentRadius;
     goodyMegaBombLastRadiusSquared = goodyMegaBombCurrentRadiusSquared;

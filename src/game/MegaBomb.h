@@ -1,10 +1,13 @@
 // The mega bomb special: a shock wave bursts from where the ship stood when
 // the goody was collected. Its ring expands, fast at first and slowing down,
 // to the record's maximum radius over the bomb's lifetime; every enemy the
-// ring passes over is struck once with the record's damage, and aircraft are
-// flung away from the centre. A second bomb restarts it at the ship.
+// ring passes over is struck once with the record's damage, and aircraft and
+// helicopters are flung away from the centre. A second bomb restarts it at
+// the ship.
 //
-// The ring strikes enemy aircraft, air bosses and ground bosses.
+// The ring strikes enemy aircraft, helicopters, air barriers (by their
+// anchors), air bosses, snake bosses (by their heads) and ground bosses;
+// ground units, turrets, tentacles, rogues, goodies and shots it passes by.
 #pragma once
 
 #include <cstdint>

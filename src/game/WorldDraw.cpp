@@ -2,7 +2,7 @@
 // order of the steps below is what puts one thing over another, so it is
 // kept in one place and every step names what it draws to the recorder.
 //
-// A family that does not exist yet (or has nothing live) is passed over in
+// A family whose pool is missing (or has nothing live) is passed over in
 // its place. Texturing and blending are switched on again before each family
 // because the families' own drawing may leave them otherwise.
 #include <GL/gl.h>

@@ -65,8 +65,8 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
                    ? std::min(ambientSoundLayer.emitterCount(), AmbientSoundLayer::kTableSize)
                    : 0;
     default:
-        // Goodies and the carrier have no pool here yet; the air bosses
-        // carry no drone.
+        // Goodies and the carrier are no drone sources here; the air
+        // bosses carry no drone.
         return 0;
     }
 }

@@ -4,8 +4,9 @@
 // builds a level; the loops read it every step through plain function
 // pointers over the pools that live for the whole run, so no step allocates.
 //
-// Families whose pools are not part of the game yet answer no objects; the
-// ambient sound layer answers no emitters while it holds no placements.
+// The goodies and the carrier are no drone sources here and the air bosses
+// carry no drone: they answer no objects; the ambient sound layer answers no
+// emitters while it holds no placements.
 #pragma once
 
 #include "SoundLoops.h"

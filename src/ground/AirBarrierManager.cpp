@@ -36,15 +36,11 @@ constexpr FamilyManagerTexts kTexts{
     "Number of air barrier resources now %d.",
 };
 
-// Whether the turret manager says the turret at `index` carries a weapon; a
-// turret manager that cannot say yet answers no.
-template <typename Manager>
-bool TurretHasWeapon(const Manager* manager, uint32_t index)
+// Whether the turret manager says the turret at `index` carries a weapon;
+// without a turret manager, no.
+bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
 {
-    if constexpr (requires(const Manager* m) { m->TurretHasWeapon(index); })
-        return manager != nullptr && manager->TurretHasWeapon(index);
-    else
-        return false;
+    return manager != nullptr && manager->TurretHasWeapon(index);
 }
 
 } // namespace

@@ -36,15 +36,11 @@ constexpr FamilyManagerTexts kTexts{
     "Number of ground unit resources now %d.",
 };
 
-// Whether the turret record at a table index carries a weapon; a turret
-// manager that cannot tell yet answers no.
-template <typename Manager>
-bool TurretHasWeapon(const Manager* manager, uint32_t index)
+// Whether the turret record at a table index carries a weapon; without a
+// turret manager, no.
+bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
 {
-    if constexpr (requires(const Manager* m) { m->TurretHasWeapon(index); })
-        return manager != nullptr && manager->TurretHasWeapon(index);
-    else
-        return false;
+    return manager != nullptr && manager->TurretHasWeapon(index);
 }
 
 } // namespace

@@ -84,6 +84,10 @@ bool MapBarrier::StartMapBarrier(const MapBarrierPropertiesResource* startRecord
     active = 1;
     objectActive = true;
     starts++;
+    // The slot's sprites may still name images of an earlier start, which a
+    // reload of the data has freed since: nothing is bound before the reload
+    // below binds this record's images.
+    baseMiddleBound = overlayMiddleBound = baseEnd1Bound = baseEnd2Bound = overlayEnd1Bound = overlayEnd2Bound = 0;
     SetEndPoints(startX1, startY1, startX2, startY2);
     RecomputeProperties();
     ReloadMapBarrierProperties(startRecord, startImages);

@@ -211,8 +211,12 @@ const ControlledAircraftOperations controlledAircraftOperations = {
         *y = aircraft->y;
         return true;
     },
-    // Invincibility and the ground-target flag belong to the shield family,
-    // which is not built yet: nothing to start or set.
-    [](double, bool) {},
+    [](double seconds, bool force) {
+        const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+        PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+        if (aircraft != nullptr)
+            aircraft->StartInvincibility(seconds, force);
+    },
+    // The aircraft's drawing reads no ground-target flag: nothing to set.
     [](int32_t) {},
 };

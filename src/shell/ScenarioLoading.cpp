@@ -12,6 +12,7 @@
 #include "BossManager.h"
 #include "CarrierManager.h"
 #include "CloudManager.h"
+#include "DebrisList.h"
 #include "DebrisManager.h"
 #include "EmitterManager.h"
 #include "EnemyAircraftManager.h"
@@ -518,6 +519,11 @@ bool EndScenarioLoad()
 bool DestroyScenarioData()
 {
     TRACE_FUNCTION();
+    // Debris flies on from one level into the next, drawing the scenario's
+    // sheets, which go below: the pieces still in the air go first.
+    for (Debris* piece = debrisList.GetFirstLinkedObject(); piece != nullptr; piece = debrisList.GetNextLinkedObject())
+        piece->objectActive = false;
+    debrisList.Update();
     struct Deletion
     {
         const char* message;

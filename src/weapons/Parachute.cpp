@@ -4,6 +4,7 @@
 
 #include "ParticleList.h"
 #include "RandomNumber.h"
+#include "SpriteImage.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 
@@ -54,8 +55,8 @@ void Parachute::StartParachute(SpriteImage* startImage, bool startCluster, uint3
     if (climbRate == 0.0)
         climbRate = 0.01;
     // Without a canopy image it still drifts and lands; it is only not drawn.
-    if (image != nullptr)
-        sprite.Initialize(image, height, -climbRate);
+    if (image != nullptr && sprite.Initialize(image, height, -climbRate))
+        sprite.animating = image->lastFrame > image->firstFrame ? 1 : 0;
     sprite.x = x;
     sprite.y = y;
     sprite.angle = RandomNumber::Unit() * 2.0 * kPi;
@@ -93,9 +94,12 @@ void Parachute::Update()
     }
     if (height > 0.0)
     {
+        // The parachute moves the height itself; the sprite only runs its frames.
         sprite.x = x;
         sprite.y = y;
         sprite.height = height;
+        sprite.falling = 0;
+        sprite.Update();
         return;
     }
     active = 0;

@@ -4,8 +4,8 @@
 // opens and another as it lands, and ends on the ground. A shot may push it
 // (InitiateExtraPush); it has no hit points.
 //
-// The canopy is drawn with its sprite scaled by its height; its frames do not
-// animate yet. A rogue enters its pilot's parachute in the collision field
+// The canopy is drawn with its sprite scaled by its height, its frames
+// running when its image has more than one. A rogue enters its pilot's parachute in the collision field
 // itself (the parachute knows nothing of the field).
 #pragma once
 

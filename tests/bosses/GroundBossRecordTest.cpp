@@ -7,6 +7,7 @@
 
 #include "MResource.h"
 #include "GroundBossFixture.h"
+#include "TurretManager.h"
 #include "VersionedRecordHeader.h"
 
 namespace {
@@ -206,6 +207,98 @@ TEST_F(GroundBossRecordTest, ANewDefaultRecordAndTheConsistencyChecks)
     EXPECT_EQ(passed, 2u);
     EXPECT_FALSE(manager->StatusGroundBossesHaveTurrets(&passed)) << "no turret resolves";
     EXPECT_EQ(passed, 0u);
+}
+
+// The weapon checks ask the turret and tentacle kinds the boss's used,
+// resolved slots name: a turret must carry a weapon, a tentacle a tip turret.
+TEST_F(GroundBossRecordTest, TheWeaponChecksAskTheKindsOfTheUsedSlots)
+{
+    SavedGlobals kinds{TurretManager::turretManager, TentacleManager::tentacleManager};
+    TurretManager turrets;
+    TentacleManager tentacles;
+    ASSERT_TRUE(turrets.Initialize());
+    ASSERT_TRUE(tentacles.Initialize());
+    TurretPropertiesResource turret;
+    MakeDefaultTurretRecord(&turret);
+    TentaclePropertiesResource tentacle;
+    MakeDefaultTentacleRecord(&tentacle);
+    ContainerBuilder builder(ResourceLayout::kBigEndian);
+    for (uint32_t i = 0; i < 2; i++)
+    {
+        std::vector<uint8_t> bytes(sizeof turret);
+        TurretManager::WriteRecord(turret, ResourceLayout::kBigEndian, bytes.data());
+        builder.Add(TurretLayout::kType, TurretLayout::kFirstID + i, bytes);
+        bytes.assign(sizeof tentacle, 0);
+        TentacleManager::WriteRecord(tentacle, ResourceLayout::kBigEndian, bytes.data());
+        builder.Add(TentacleLayout::kType, TentacleLayout::kFirstID + i, bytes);
+    }
+    OpenedContainer kindsFile;
+    ASSERT_TRUE(kindsFile.Open(builder, "Kinds.orvx"));
+    ASSERT_TRUE(turrets.ReadTurretResources(kindsFile.File(), nullptr));
+    ASSERT_TRUE(tentacles.ReadTentacleResources(kindsFile.File(), nullptr));
+    // Turret kind 0 is armed, 1 is not; tentacle kind 0 carries a tip turret, 1 does not.
+    TurretPropertiesResource* armed = turrets.GetTurretRecord(0);
+    TentaclePropertiesResource* tipped = tentacles.GetTentacleRecord(0);
+    ASSERT_NE(armed, nullptr);
+    ASSERT_NE(tipped, nullptr);
+    armed->weaponFlag = 1, armed->weaponIndex = 0;
+    tipped->turretFlag = 1, tipped->turretIndex = 0;
+
+    ASSERT_TRUE(LoadRecords({PlainRecord(), PlainRecord(), PlainRecord(), PlainRecord()}));
+    manager->turretManager = &turrets;
+    manager->tentacleManager = &tentacles;
+    constexpr uint32_t kNone = GroundBossLayout::kNone;
+    struct Mounts
+    {
+        std::vector<uint32_t> turretKinds, tentacleKinds; // kNone: a used slot that did not resolve
+    };
+    const Mounts bosses[] = {
+        {{0, 0}, {}},     // armed turrets only
+        {{0, 1}, {0}},    // one unarmed turret; a tipped tentacle
+        {{}, {0, 1}},     // one tentacle without a tip turret
+        {{kNone, 0}, {}}, // an unresolved slot is not asked
+    };
+    for (uint32_t b = 0; b < 4; b++)
+    {
+        GroundBossPropertiesResource* r = manager->GetGroundBossRecord(b);
+        ASSERT_NE(r, nullptr);
+        r->turretCount = r->tentacleCount = 0;
+        for (size_t i = 0; i < bosses[b].turretKinds.size(); i++)
+        {
+            r->turretUsed[i] = 1, r->turretIndex[i] = bosses[b].turretKinds[i];
+            r->turretCount += bosses[b].turretKinds[i] != kNone ? 1 : 0;
+        }
+        for (size_t i = 0; i < bosses[b].tentacleKinds.size(); i++)
+        {
+            r->tentacleUsed[i] = 1, r->tentacleIndex[i] = bosses[b].tentacleKinds[i];
+            r->tentacleCount++;
+        }
+    }
+    // A slot not in use is never asked, whatever its index says.
+    manager->GetGroundBossRecord(0)->turretIndex[5] = 1;
+
+    using Check = bool (GroundBossManager::*)(uint32_t*) const;
+    const struct
+    {
+        const char* what;
+        Check check;
+        uint32_t passing;
+    } cases[] = {
+        {"turret weapons", &GroundBossManager::StatusGroundBossesHaveTurretWeapons, 2},
+        {"tentacle weapons", &GroundBossManager::StatusGroundBossesHaveTentacleWeapons, 1},
+        {"either", &GroundBossManager::StatusGroundBossesHaveTurretOrTentacleWeapons, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        uint32_t count = 99;
+        EXPECT_FALSE((manager.get()->*c.check)(&count));
+        EXPECT_EQ(count, c.passing);
+    }
+    manager->GetGroundBossRecord(2)->tentacleIndex[1] = 0;
+    uint32_t count = 0;
+    EXPECT_TRUE(manager->StatusGroundBossesHaveTurretOrTentacleWeapons(&count)) << "every boss is armed now";
+    EXPECT_EQ(count, 4u);
 }
 
 } // namespace

@@ -12,11 +12,15 @@
 #include "GameControl.h"
 #include "GameLevel.h"
 #include "GameLoop.h"
+#include "GoodyEffects.h"
+#include "GoodyManager.h"
 #include "GroundBossList.h"
 #include "GroundBossManager.h"
 #include "LevelScript.h"
+#include "MegaBall.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "Specials.h"
 #include "VideoTimer.h"
 
 namespace {
@@ -82,6 +86,52 @@ TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
     EXPECT_EQ(groundBossList.FightingCount(), 0u);
     Steps(10);
     EXPECT_NE(gameLevelMode, LevelGroundBossFight) << "the script leaves the fight";
+}
+
+// A mega ball opened beside the boss: a beam takes it by a circle in range,
+// follows the boss's own position and strikes it; its wreck draws no beam.
+TEST_F(GroundBossWorld, AMegaBallBeamStrikesTheBossAndPassesItsWreckBy)
+{
+    gameLevelMode = LevelGroundBossStart;
+    Steps(1);
+    GroundBoss* boss = groundBossList.GetFirstLinkedObject();
+    ASSERT_NE(boss, nullptr);
+    Steps(450); // past its arrival
+    ASSERT_TRUE(boss->Hittable());
+    SetEnemyFamiliesFrozen(1);
+    ship->x = boss->x + 200;
+    ship->y = boss->y;
+    const uint32_t index = goodyManager.CreateNewDefaultGoody(MString("mega ball"));
+    GoodyPropertiesResource* goody = goodyManager.GetGoodyRecord(index);
+    ASSERT_NE(goody, nullptr);
+    goody->megaBallFlag = 1;
+    goody->megaBallTime = 3.0f;
+    goody->megaBallRadius = 300.0f;
+    goody->megaBallDamage = boss->hitPoints / 2 + 1; // two strikes bring it down
+    ApplyGoody(index);
+    ASSERT_EQ(goodyMegaBallActive, 1);
+    // A beam on its way when the boss falls turns back within a step; from
+    // then on no beam reaches for the wreck.
+    int strikes = 0, beamsAtTheWreck = 0, stepsDown = 0;
+    bool followed = false;
+    while (goodyMegaBallActive == 1)
+    {
+        const double hitPoints = boss->hitPoints;
+        stepsDown = boss->Hittable() ? 0 : stepsDown + 1;
+        UpdateGameObjects();
+        strikes += boss->hitPoints < hitPoints ? 1 : 0;
+        for (uint32_t b = 0; b < kMegaBallBeams; ++b)
+            if (goodyMegaBallBeamActive[b] == 1 && goodyMegaBallEnemyType[b] == kMegaBallGroundBoss)
+            {
+                followed = followed || goodyMegaBallTargetX[b] == &boss->x;
+                beamsAtTheWreck += stepsDown > 1 && goodyMegaBallPhase[b] == kMegaBallReaching ? 1 : 0;
+            }
+    }
+    SetEnemyFamiliesFrozen(0);
+    EXPECT_EQ(strikes, 2);
+    EXPECT_TRUE(followed);
+    EXPECT_FALSE(boss->Hittable()) << "the beams brought it down";
+    EXPECT_EQ(beamsAtTheWreck, 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "CollisionDetection.h"
 #include "Collisions.h"
 #include "DamageRules.h"
 #include "DemoLevelWorld.h"
@@ -153,6 +154,51 @@ TEST_F(SnakeBossWorld, ALiveTentacleShieldsTheBodyUntilItIsShotDown)
     EXPECT_FALSE(boss->IsTargetActive(boss->firstHeadTentacleTarget));
     boss->DamageSnakeBoss(1, boss->headCentreX, boss->headCentreY);
     EXPECT_LT(boss->hitPoints, whole);
+}
+
+// Flying into the serpent hurts the ship, not the serpent: the contact
+// damage graded on the circle struck, a sideways throw off the part, and
+// no second ram within half a second.
+TEST_F(SnakeBossWorld, RammingTheSerpentCostsTheShipItsContactDamageAndThrowsItAside)
+{
+    gameLevelMode = LevelSnakeBossStart;
+    Steps(1);
+    SnakeBoss* boss = snakeBossList.GetFirstLinkedObject();
+    ASSERT_NE(boss, nullptr);
+    Steps(450);
+    ASSERT_EQ(boss->arrived, 1u);
+    saved.Set(nextSnakeBossHitTime, 0.0);
+    const float hitPoints = boss->hitPoints;
+    float shield = ship->shield;
+    // The serpent held across the ship's path, its head on the ship.
+    auto hold = [&] {
+        boss->speed = 0;
+        boss->headingMode = SnakeBoss::kStraight;
+        boss->nextHeadingModeTime = 1e9;
+        boss->heading = boss->targetHeading = std::fmod(ship->heading + kPi / 2, 2 * kPi);
+        boss->frontX = ship->x + boss->headFrontToCentre * std::sin(boss->heading);
+        boss->frontY = ship->y + boss->headFrontToCentre * std::cos(boss->heading);
+        ship->invincible = 0;
+        ship->pushActive = 0;
+    };
+    for (int step = 0; step < 200 && nextSnakeBossHitTime == 0.0; ++step)
+    {
+        shield = ship->shield;
+        hold();
+        Steps(1);
+    }
+    ASSERT_GT(nextSnakeBossHitTime, 0.0) << "the ship rams the serpent";
+    EXPECT_LT(ship->shield, shield);
+    EXPECT_GE(ship->shield, shield - SnakeBoss::kContactDamage - 1e-4f) << "at most the full contact damage";
+    EXPECT_EQ(ship->pushActive, 1u) << "thrown off the part";
+    EXPECT_FLOAT_EQ(boss->hitPoints, hitPoints) << "ramming hurts only the ship";
+    const double rammedAt = nextSnakeBossHitTime;
+    for (int i = 0; i < 40; ++i)
+    {
+        hold();
+        Steps(1);
+    }
+    EXPECT_EQ(nextSnakeBossHitTime, rammedAt) << "no second ram within half a second";
 }
 
 } // namespace

@@ -199,6 +199,32 @@ TEST_F(MapBarrierTest, GeometryFollowsTheEndPoints)
     EXPECT_NEAR(wall->baseEnd1.angle, kPi, 1e-6);
 }
 
+TEST_F(MapBarrierTest, ASlotStartedAgainAfterTheSheetsWereLoadedAgainReadsOnlyItsNewImages)
+{
+    ASSERT_TRUE(LoadRecords({WallRecord()}));
+    ASSERT_TRUE(MakePool());
+    MapBarrier* first = Start(0, 0, 0, 0, 200);
+    ASSERT_NE(first, nullptr);
+    first->RecomputeProperties();
+    pool->Empty();
+    // The data is unloaded and loaded again in the same process: the old
+    // sheets are freed and new ones take their IDs.
+    ASSERT_TRUE(sprites->DeleteSprites(kMiddleSheet, kEndSheet));
+    for (uint32_t id : {kMiddleSheet, kEndSheet})
+        ASSERT_TRUE(sprites->InitializeNewSprite(opened.File(), id));
+    manager->UpdateExternalReferences(); // the test's record names no sounds or explosions it could find
+    ASSERT_EQ(manager->GetMapBarrierImages(0)->baseMiddle, sprites->GetSpriteFromResourceID(kMiddleSheet));
+
+    MapBarrier* again = Start(0, 0, 0, 0, 100);
+    ASSERT_EQ(again, first) << "the freed slot is taken again";
+    EXPECT_FLOAT_EQ(again->stretchA, 1.0f) << "nothing is bound before the record's images";
+    again->RecomputeProperties();
+    ASSERT_EQ(again->baseMiddle.spriteImage, sprites->GetSpriteFromResourceID(kMiddleSheet));
+    EXPECT_NEAR(again->stretchA, 100.0 / again->baseMiddle.spriteImage->scaledFrameHeight, 1e-4);
+    Step(3);
+    EXPECT_EQ(again->active, 1);
+}
+
 TEST_F(MapBarrierTest, PulsesSwingFromMaximumToMinimumAndBackOncePerCycle)
 {
     MapBarrierPropertiesResource fading = WallRecord(), steady = WallRecord();

@@ -342,6 +342,21 @@ TEST_F(PlayerAircraftFlightTest, CollisionCirclesAndTheOverlayPosition)
     EXPECT_EQ(y, -2);
 }
 
+// The billboard's slides make the controlled aircraft invincible for their
+// time; without `force` a longer invincibility already running stays.
+TEST_F(PlayerAircraftFlightTest, TheOverlaysStartTheControlledAircraftsInvincibility)
+{
+    ASSERT_EQ(aircraft->mode, PlayerAircraft::Flying);
+    ASSERT_EQ(aircraft->invincible, 0u);
+    controlledAircraftOperations.startInvincibility(3.0, false);
+    EXPECT_EQ(aircraft->invincible, 1u);
+    EXPECT_DOUBLE_EQ(aircraft->invincibleEndTime, timer.clock + 3.0);
+    controlledAircraftOperations.startInvincibility(1.0, false);
+    EXPECT_DOUBLE_EQ(aircraft->invincibleEndTime, timer.clock + 3.0) << "the longer one stays";
+    controlledAircraftOperations.startInvincibility(1.0, true);
+    EXPECT_DOUBLE_EQ(aircraft->invincibleEndTime, timer.clock + 1.0);
+}
+
 } // namespace
 
 namespace {

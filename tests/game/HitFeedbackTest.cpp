@@ -1,0 +1,96 @@
+// The red damage flash a hit on the controlled ship starts: none while the
+// shield stays at 95 % or more, a fresh or strengthened one below, the
+// hardest once the aircraft has gone, and the panel fades it over 2 s.
+#include <gtest/gtest.h>
+
+#include "Billboard.h"
+#include "HitFeedback.h"
+#include "InformationPanel.h"
+#include "PlayerAircraftList.h"
+#include "SavedGlobals.h"
+#include "VideoTimer.h"
+
+namespace {
+
+class HitFeedbackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        timer.clock = 50.0;
+        ship.mode = PlayerAircraft::Flying;
+        ship.maxShield = 100.0f;
+        ship.inverseMaxShield = 0.01f;
+        ship.shield = 100.0f;
+        damageDisplayActive = 0;
+        damageDisplaySeverity = damageDisplayStartTime = 0.0;
+    }
+
+    SavedGlobals saved{VideoTimer::videoTimer,
+                       PlayerAircraftList::playerAircraftList->controlledAircraft,
+                       Billboard::billboard,
+                       playerHitReport,
+                       damageDisplayActive,
+                       damageDisplayStartTime,
+                       damageDisplaySeverity,
+                       damageDisplayRemaining};
+    VideoTimer timer;
+    PlayerAircraft ship;
+    void Control() { PlayerAircraftList::playerAircraftList->controlledAircraft = &ship; }
+};
+
+TEST_F(HitFeedbackTest, TheFlashFollowsTheShieldLeftAndWhatIsLeftOfTheLastFlash)
+{
+    Billboard::billboard = nullptr; // no billboard to show the aircraft's loss on
+    Control();
+    const struct
+    {
+        const char* what;
+        float shieldAfter;
+        double damage;
+        int32_t runningActive;
+        double runningSeverity, runningAge;
+        int32_t active;
+        double severity;
+    } cases[] = {
+        {"a hit that leaves 96 % shows nothing", 96.0f, 5.0, 0, 0.0, 0.0, 0, 0.0},
+        {"the first hit below starts from 0.5", 93.0f, 2.0, 0, 0.0, 0.0, 1, 0.5 + 2.0 * (0.1 + 1.5 / 95.0)},
+        {"one second into a flash of 1.0 it builds on 0.25", 90.0f, 2.0, 1, 1.0, 1.0, 1,
+         0.25 + 2.0 * (0.1 + 1.5 / 92.0)},
+        {"never above 1.5", 10.0f, 40.0, 1, 1.5, 0.0, 1, 1.5},
+        {"a ship without a maximum shows the hardest", 0.0f, 5.0, 0, 0.0, 0.0, 1, 1.5},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ship.shield = c.shieldAfter;
+        if (c.shieldAfter == 0.0f)
+            ship.maxShield = ship.inverseMaxShield = 0.0f;
+        damageDisplayActive = c.runningActive;
+        damageDisplaySeverity = c.runningSeverity;
+        damageDisplayStartTime = timer.clock - c.runningAge;
+        PlayerShipDamaged(c.damage);
+        EXPECT_EQ(damageDisplayActive, c.active);
+        EXPECT_NEAR(damageDisplaySeverity, c.severity, 1e-6);
+        if (c.active == 1)
+        {
+            EXPECT_EQ(damageDisplayStartTime, timer.clock);
+            EXPECT_NEAR(UpdateDamageFlash(timer.clock + 1.0), c.severity / 4.0, 1e-6) << "halfway through the fade";
+        }
+    }
+}
+
+TEST_F(HitFeedbackTest, AGoneAircraftShowsTheHardestFlashAndNoShipNone)
+{
+    Billboard::billboard = nullptr;
+    PlayerShipDamaged(10.0);
+    EXPECT_EQ(damageDisplayActive, 0) << "no controlled aircraft";
+    Control();
+    ship.mode = PlayerAircraft::Destroyed;
+    PlayerShipDamaged(0.5);
+    EXPECT_EQ(damageDisplayActive, 1);
+    EXPECT_EQ(damageDisplaySeverity, 1.5);
+    EXPECT_EQ(playerHitReport.lastDamage, 0.5);
+}
+
+} // namespace

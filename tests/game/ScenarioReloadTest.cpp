@@ -1,0 +1,46 @@
+// The demo data unloaded and loaded again in one process, as when a player
+// leaves a scenario and opens it (or another) again: the world started on the
+// new data reads nothing of the freed one, neither through the map barriers'
+// slots nor through debris that was still flying when the data went.
+#include <gtest/gtest.h>
+
+#include "DebrisList.h"
+#include "DebrisManager.h"
+#include "DemoWorld.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "MapBarrierList.h"
+#include "PlayerAircraftList.h"
+#include "SavedGlobals.h"
+
+namespace {
+
+TEST(ScenarioReload, TheWorldStartedOnDataLoadedAgainReadsNothingOfTheOldData)
+{
+    SavedGlobals saved;
+    saved.Set(worldControlsSource, nullptr);
+    saved.Set(billboardTutorialModeActive, 0);
+    ASSERT_TRUE(demo_world::Load());
+    ASSERT_TRUE(demo_world::StartLevel(17));
+    ASSERT_GT(mapBarrierList.numberObjects, 0u) << "the first map places its barriers";
+    ASSERT_GT(debrisManager.ResourceCount(), 0u);
+    const PlayerAircraft* ship = playerAircraftList.controlledAircraft;
+    ASSERT_TRUE(debrisList.StartDebrisCluster(0, nullptr, 6, ship->x, ship->y, 400.0, 0.0, 0.0));
+    for (int i = 0; i < 10; ++i)
+        UpdateGameObjects();
+    ASSERT_GT(debrisList.numberObjects, 0u) << "pieces still in the air";
+
+    demo_world::Unload();
+    EXPECT_EQ(debrisList.numberObjects, 0u) << "the pieces go with the data they draw";
+    ASSERT_TRUE(demo_world::Load());
+    ASSERT_TRUE(demo_world::StartLevel(17));
+    EXPECT_GT(mapBarrierList.numberObjects, 0u);
+    for (int i = 0; i < 10; ++i)
+        UpdateGameObjects();
+    worldStartClock = -1.0;
+    worldRandomSeed = -1;
+    gameControl.gameActive = 0;
+    demo_world::Unload();
+}
+
+} // namespace
