@@ -1118,6 +1118,9 @@ bool BeginNewGame(int32_t levelIndex)
     }
     if (!started)
         return false;
+    // The distortions' copy textures wait for the first game, not the start-up.
+    if (DistortionList::distortionList != nullptr)
+        DistortionList::distortionList->MakeTextures();
     if (pool != nullptr)
     {
         for (PlayerAircraft* aircraft = pool->GetFirstLinkedObject(); aircraft != nullptr;
