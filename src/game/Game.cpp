@@ -13,6 +13,7 @@
 #include "DamageRules.h"
 #include "DebrisList.h"
 #include "DistortionList.h"
+#include "WorldPools.h"
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
 #include "ExtraLayer.h"
@@ -1069,6 +1070,10 @@ void DrawGameObjects()
 bool BeginNewGame(int32_t levelIndex)
 {
     TRACE_FUNCTION();
+    // What only a game needs is made when the first one begins, not at start-up.
+    PrepareWorldPools();
+    if (DistortionList::distortionList != nullptr)
+        DistortionList::distortionList->MakeTextures();
     restartGameWhenStartingLevel = 0;
     restartGameWhenPausingGame = 0;
     skipShootGoodyWarning = 0;
@@ -1118,9 +1123,6 @@ bool BeginNewGame(int32_t levelIndex)
     }
     if (!started)
         return false;
-    // The distortions' copy textures wait for the first game, not the start-up.
-    if (DistortionList::distortionList != nullptr)
-        DistortionList::distortionList->MakeTextures();
     if (pool != nullptr)
     {
         for (PlayerAircraft* aircraft = pool->GetFirstLinkedObject(); aircraft != nullptr;
