@@ -8,6 +8,7 @@
 #include "GroundUnitList.h"
 #include "Logger.h"
 #include "MapBarrierList.h"
+#include "MessageList.h"
 #include "SnakeBossList.h"
 
 namespace {
@@ -34,6 +35,7 @@ bool PrepareWorldPools()
     ready = Prepare<GroundUnit>(GroundUnitList::groundUnitList) && ready;
     ready = Prepare<AirBarrier>(AirBarrierList::airBarrierList) && ready;
     ready = Prepare<MapBarrier>(MapBarrierList::mapBarrierList) && ready;
+    ready = Prepare<Message>(MessageList::messageList) && ready;
     if (!ready)
         LOG_MESSAGE("Not every object pool of the world could be made ready.");
     return ready;

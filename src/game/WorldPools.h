@@ -1,6 +1,6 @@
 // The object pools only a game fills: the enemy aircraft and helicopters, the
-// ground units, the air and map barriers and the air, ground and snake
-// bosses. Together they hold several megabytes of slots that the menus never
+// ground units, the air and map barriers, the air, ground and snake bosses
+// and the in-game messages. Together they hold several megabytes of slots that the menus never
 // touch, so they are made ready when the first game begins instead of at
 // start-up, which then pays neither their memory nor the time to fill it.
 // The start-up still sets each pool's settings; a pool made ready earlier (a

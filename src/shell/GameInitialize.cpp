@@ -477,8 +477,9 @@ bool InitializeGlobals()
     enemyRogueList.Initialize();
 
     // The pools only a game fills (bosses, enemy aircraft and helicopters,
-    // ground units, air and map barriers) get their settings here and are
-    // made ready by the first game (PrepareWorldPools), not at start-up.
+    // ground units, air and map barriers, in-game messages) get their
+    // settings here and are made ready by the first game (PrepareWorldPools),
+    // not at start-up.
     bossManager.Initialize();
     bossList.settings.convertVelocityForDifficulty = [](double v) { return general.ConvertVelocityForDifficulty(v); };
     bossList.settings.convertAngularRateForDifficulty = [](double v) {
@@ -616,7 +617,6 @@ bool InitializeGlobals()
 
     dialogList.Initialize();
     thumbnailManager.Initialize();
-    messageList.Initialize();
     distortionList.Initialize(General::general != nullptr ? &General::general->distortionsOff : nullptr);
     mapDetailSetting = General::general != nullptr ? &General::general->backgroundComplexity : nullptr;
     stringLocalizer.Initialize();
