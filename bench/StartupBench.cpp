@@ -51,8 +51,25 @@ int MinimalWindow()
 struct RunResult
 {
     double seconds = -1.0; // until the ready line; negative when it never came
-    double peakMiB = 0.0;
+    double readyPeakMiB = 0.0; // largest resident size until the ready line
+    double peakMiB = 0.0;      // largest resident size over the whole run
 };
+
+// The high-water mark of a running process's resident size, in MiB; 0 when unknown.
+double ResidentHighWaterMiB(pid_t process)
+{
+    const std::string path = "/proc/" + std::to_string(process) + "/status";
+    FILE* status = std::fopen(path.c_str(), "r");
+    if (status == nullptr)
+        return 0.0;
+    char line[256];
+    long kilobytes = 0;
+    while (std::fgets(line, sizeof(line), status) != nullptr)
+        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1)
+            break;
+    std::fclose(status);
+    return static_cast<double>(kilobytes) / 1024.0;
+}
 
 // Runs `program` with `arguments` until it exits; times the start until it
 // printed a line that begins with `ready`.
@@ -94,6 +111,11 @@ RunResult RunUntilReady(const std::string& program, const std::vector<std::strin
             if (output.compare(lineStart, std::strlen(ready), ready) == 0)
             {
                 result.seconds = std::chrono::duration<double>(now - start).count();
+                // The program is still running: both print their line and
+                // then go on (the game to its next passes, the bare program
+                // to its exit), so the mark is read as near the line as a
+                // reader can.
+                result.readyPeakMiB = ResidentHighWaterMiB(child);
                 break;
             }
     }
@@ -136,6 +158,7 @@ void BM_StartupToFirstLoopPassAgainstBareProgram(benchmark::State& state)
     game();
     bare();
     std::vector<double> gameSeconds, bareSeconds, timeRatios, gamePeaks, barePeaks, peakRatios;
+    std::vector<double> gameRunPeaks, bareRunPeaks, runPeakRatios;
     int round = 0;
     for (auto _ : state)
     {
@@ -159,9 +182,15 @@ void BM_StartupToFirstLoopPassAgainstBareProgram(benchmark::State& state)
         gameSeconds.push_back(gameRun.seconds);
         bareSeconds.push_back(bareRun.seconds);
         timeRatios.push_back(gameRun.seconds / bareRun.seconds);
-        gamePeaks.push_back(gameRun.peakMiB);
-        barePeaks.push_back(bareRun.peakMiB);
-        peakRatios.push_back(gameRun.peakMiB / bareRun.peakMiB);
+        // A mark that could not be read (the process already gone) is its whole run's peak.
+        const double gameReadyPeak = gameRun.readyPeakMiB > 0.0 ? gameRun.readyPeakMiB : gameRun.peakMiB;
+        const double bareReadyPeak = bareRun.readyPeakMiB > 0.0 ? bareRun.readyPeakMiB : bareRun.peakMiB;
+        gamePeaks.push_back(gameReadyPeak);
+        barePeaks.push_back(bareReadyPeak);
+        peakRatios.push_back(gameReadyPeak / bareReadyPeak);
+        gameRunPeaks.push_back(gameRun.peakMiB);
+        bareRunPeaks.push_back(bareRun.peakMiB);
+        runPeakRatios.push_back(gameRun.peakMiB / bareRun.peakMiB);
     }
     state.counters["game_ms"] = Median(gameSeconds) * 1000.0;
     state.counters["bare_ms"] = Median(bareSeconds) * 1000.0;
@@ -169,11 +198,17 @@ void BM_StartupToFirstLoopPassAgainstBareProgram(benchmark::State& state)
     state.counters["game_peak_MiB"] = Median(gamePeaks);
     state.counters["bare_peak_MiB"] = Median(barePeaks);
     state.counters["peak_ratio"] = Median(peakRatios);
+    state.counters["game_run_peak_MiB"] = Median(gameRunPeaks);
+    state.counters["run_peak_ratio"] = Median(runPeakRatios);
     std::printf("Start-up to the first loop pass: median %.1f ms, bare program %.1f ms, median ratio %.2f (goal at "
                 "most 2.50)\n",
                 Median(gameSeconds) * 1000.0, Median(bareSeconds) * 1000.0, Median(timeRatios));
-    std::printf("Peak memory: median %.1f MiB, bare program %.1f MiB, median ratio %.2f (goal at most 2.00)\n",
+    std::printf("Peak memory until ready: median %.1f MiB, bare program %.1f MiB, median ratio %.2f (goal at most "
+                "2.00)\n",
                 Median(gamePeaks), Median(barePeaks), Median(peakRatios));
+    std::printf("Peak memory over the whole run (the game's includes its frames after the first pass and its "
+                "shutdown): median %.1f MiB, bare program %.1f MiB, median ratio %.2f\n",
+                Median(gameRunPeaks), Median(bareRunPeaks), Median(runPeakRatios));
 }
 BENCHMARK(BM_StartupToFirstLoopPassAgainstBareProgram)
     ->UseManualTime()

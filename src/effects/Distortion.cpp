@@ -144,43 +144,43 @@ bool Distortion::SetUpDistortion(DistortionSize wanted)
     halfUnitWidth = halfTextureWidth * unitsX;
     halfUnitHeight = halfTextureHeight * unitsY;
 
-    // Without a drawing context the slot runs without its picture (tests, the world step alone).
-    if (platform::PlatformGLContext::HasCurrentContext())
-    {
-        // The texture starts black: the parts of a square off the screen are
-        // never copied into. The texture keeps its own copy, so the zeros are
-        // needed for the upload only.
-        const size_t bytes = static_cast<size_t>(textureWidth) * static_cast<size_t>(textureHeight) * bytesPerPixel;
-        const platform::ZeroBlock zeros(bytes);
-        if (zeros.Data() == nullptr)
-        {
-            TRACE_FAILURE();
-            return false;
-        }
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        if (name == 0)
-        {
-            TRACE_FAILURE();
-            return false;
-        }
-        textureName = name;
-        glBindTexture(GL_TEXTURE_2D, name);
-        if (glProperties != nullptr && glProperties->hasClientStorage != 0)
-            glPixelStorei(GL_UNPACK_CLIENT_STORAGE_APPLE, GL_FALSE);
-        const GLint wrap =
-            glProperties != nullptr && glProperties->hasTextureEdgeClamp != 0 ? GL_CLAMP_TO_EDGE : GL_CLAMP;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, textureWidth, textureHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                     zeros.Data());
-    }
     surfaceWidth = glBuffer != nullptr ? glBuffer->drawableWidth : 0;
     surfaceHeight = glBuffer != nullptr ? glBuffer->drawableHeight : 0;
     setUp = 1;
+    return true;
+}
+
+bool Distortion::MakeTexture()
+{
+    if (textureName != 0)
+        return true;
+    // Without a drawing context the slot runs without its picture (tests, the world step alone).
+    if (setUp == 0 || !platform::PlatformGLContext::HasCurrentContext())
+        return false;
+    // The texture starts black: the parts of a square off the screen are
+    // never copied into. The texture keeps its own copy, so the zeros are
+    // needed for the upload only.
+    const size_t bytes = static_cast<size_t>(textureWidth) * static_cast<size_t>(textureHeight) * bytesPerPixel;
+    const platform::ZeroBlock zeros(bytes);
+    if (zeros.Data() == nullptr)
+        return false;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (name == 0)
+        return false;
+    textureName = name;
+    glBindTexture(GL_TEXTURE_2D, name);
+    if (glProperties != nullptr && glProperties->hasClientStorage != 0)
+        glPixelStorei(GL_UNPACK_CLIENT_STORAGE_APPLE, GL_FALSE);
+    const GLint wrap =
+        glProperties != nullptr && glProperties->hasTextureEdgeClamp != 0 ? GL_CLAMP_TO_EDGE : GL_CLAMP;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, textureWidth, textureHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 zeros.Data());
     return true;
 }
 
@@ -189,6 +189,8 @@ bool Distortion::StartDistortion(DistortionType kind, double atX, double atY, bo
 {
     if (initialized == 0 || setUp == 0 || objectActive || kind < 0 || kind >= kTypeCount)
         return true;
+    // A pool whose textures were not made beforehand makes this slot's now.
+    MakeTexture();
     type = kind;
     x = atX;
     y = atY;

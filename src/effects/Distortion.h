@@ -4,10 +4,11 @@
 // coordinates are pushed in or out, so the scene under the rings bulges,
 // shrinks or waves.
 //
-// A slot gets its size class (texture, radius, lifetime) and its copy texture
-// once at set-up; after that it alternates between idle and active and never
-// allocates. Without a current OpenGL context a slot is set up without a
-// texture: it still runs (update, lifetime) and draws nothing.
+// A slot gets its size class (texture, radius, lifetime) once at set-up and
+// its copy texture when the pool makes its textures (a game begins) or, at the
+// latest, when the slot is first started; after that it alternates between
+// idle and active and never allocates. Without a current OpenGL context a slot
+// has no texture: it still runs (update, lifetime) and draws nothing.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,9 @@ public:
 
     bool Initialize();
     bool SetUpDistortion(DistortionSize size);
+    // Makes the slot's black copy texture once it is set up; true when it has
+    // one (false without a drawing context).
+    bool MakeTexture();
     // True even when it starts nothing (slot not ready or already active).
     bool StartDistortion(DistortionType type, double atX, double atY, bool groundLevel, bool* alive,
                          double* followX, double* followY);

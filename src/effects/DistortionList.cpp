@@ -93,6 +93,15 @@ bool DistortionList::SetUpDistortions()
     return true;
 }
 
+void DistortionList::MakeTextures()
+{
+    if (setUp == 0)
+        return;
+    for (uint16_t i = 0; i < numberAllocated; ++i)
+        if (objects[i].setUp != 0)
+            objects[i].MakeTexture();
+}
+
 bool DistortionList::PresetToSizeAndType(DistortionListType preset, Distortion::DistortionSize* size,
                                          Distortion::DistortionType* type)
 {

@@ -1,7 +1,10 @@
 // The pool of screen distortions (the global `distortionList`, reached
 // through DistortionList::distortionList): 13 slots, slot 0 for a large
-// distortion, slots 1-4 medium, 5-12 small, each with its copy texture made
-// once by SetUpDistortions for the detail level (0 richest, 3 none at all).
+// distortion, slots 1-4 medium, 5-12 small, each sized once by
+// SetUpDistortions for the detail level (0 richest, 3 none at all). Their copy
+// textures (up to 1024 x 1024) are made by MakeTextures when a game begins,
+// not at start-up, where nothing distorts yet; a slot started before that
+// makes its own.
 //
 // Callers start a distortion by a preset (1-42: size 2 - (p - 1) mod 3, type
 // (p - 1) div 3) or by size and type; the in-game screen updates the pool
@@ -36,6 +39,8 @@ public:
     // read live; the pool refuses to start without it.
     bool Initialize(const int32_t* distortionsOffSetting);
     bool SetUpDistortions();
+    // Makes the copy texture of every slot set up; idempotent.
+    void MakeTextures();
     bool StartDistortion(DistortionListType preset, double x, double y, bool groundLevel, bool* alive = nullptr,
                          double* followX = nullptr, double* followY = nullptr);
     bool StartDistortion(Distortion::DistortionSize size, Distortion::DistortionType type, double x, double y,

@@ -13,6 +13,7 @@
 #include "DamageRules.h"
 #include "DebrisList.h"
 #include "DistortionList.h"
+#include "WorldPools.h"
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
 #include "ExtraLayer.h"
@@ -1068,6 +1069,10 @@ void DrawGameObjects()
 bool BeginNewGame(int32_t levelIndex)
 {
     TRACE_FUNCTION();
+    // What only a game needs is made when the first one begins, not at start-up.
+    PrepareWorldPools();
+    if (DistortionList::distortionList != nullptr)
+        DistortionList::distortionList->MakeTextures();
     restartGameWhenStartingLevel = 0;
     restartGameWhenPausingGame = 0;
     skipShootGoodyWarning = 0;

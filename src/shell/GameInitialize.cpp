@@ -476,6 +476,10 @@ bool InitializeGlobals()
     enemyRogueManager.Initialize();
     enemyRogueList.Initialize();
 
+    // The pools only a game fills (bosses, enemy aircraft and helicopters,
+    // ground units, air and map barriers, in-game messages) get their
+    // settings here and are made ready by the first game (PrepareWorldPools),
+    // not at start-up.
     bossManager.Initialize();
     bossList.settings.convertVelocityForDifficulty = [](double v) { return general.ConvertVelocityForDifficulty(v); };
     bossList.settings.convertAngularRateForDifficulty = [](double v) {
@@ -487,7 +491,6 @@ bool InitializeGlobals()
         return general.ConvertRateForGraphicalComplexity(rate);
     };
     bossList.settings.levelStage = &general.levelStage;
-    bossList.Initialize();
     groundBossManager.Initialize();
     // The ground bosses scale their values by the settings and count a
     // credited kill toward the level's goal.
@@ -508,9 +511,7 @@ bool InitializeGlobals()
     };
     groundBossList.settings.levelStage = &general.levelStage;
     groundBossList.releases.countDestruction = [](uint32_t credit) { gameControl.componentsCollected += credit; };
-    groundBossList.Initialize();
     snakeBossManager.Initialize();
-    snakeBossList.Initialize();
     carrierManager.Initialize();
     Carrier::convertRateForGraphicalComplexity = [](double rate) {
         return general.ConvertRateForGraphicalComplexity(rate);
@@ -563,14 +564,12 @@ bool InitializeGlobals()
     enemyAircraftList.settings.convertRateForGraphicalComplexity = [](double rate) {
         return general.ConvertRateForGraphicalComplexity(rate);
     };
-    enemyAircraftList.Initialize();
     combatStatistics.countPilotEvent = CountPilotEvent;
     enemyHelicopterManager.Initialize();
     // The helicopters read the same settings as the aircraft.
     enemyHelicopterList.settings = enemyAircraftList.settings;
     // So do the snake bosses (their pool lends its copy to every boss).
     snakeBossList.settings = enemyAircraftList.settings;
-    enemyHelicopterList.Initialize();
     // So do the rogues (their pool was made ready earlier; they read the settings live).
     enemyRogueList.settings = enemyAircraftList.settings;
 
@@ -589,7 +588,6 @@ bool InitializeGlobals()
     groundUnitList.settings.convertDamageForDifficulty = enemyAircraftList.settings.convertDamageForDifficulty;
     groundUnitList.settings.convertRateForGraphicalComplexity =
         enemyAircraftList.settings.convertRateForGraphicalComplexity;
-    groundUnitList.Initialize();
     airBarrierManager.Initialize();
     // The barriers read the aircraft's conversions and the turning rates'.
     airBarrierList.settings.convertVelocityForDifficulty = enemyAircraftList.settings.convertVelocityForDifficulty;
@@ -600,10 +598,8 @@ bool InitializeGlobals()
     airBarrierList.settings.convertAngularRateForDifficulty = [](double v) {
         return general.ConvertAngularRateForDifficulty(v);
     };
-    airBarrierList.Initialize();
 
     mapBarrierManager.Initialize();
-    mapBarrierList.Initialize();
 
     mapManager.Initialize();
     backgroundLayerManager.Initialize();
@@ -621,7 +617,6 @@ bool InitializeGlobals()
 
     dialogList.Initialize();
     thumbnailManager.Initialize();
-    messageList.Initialize();
     distortionList.Initialize(General::general != nullptr ? &General::general->distortionsOff : nullptr);
     mapDetailSetting = General::general != nullptr ? &General::general->backgroundComplexity : nullptr;
     stringLocalizer.Initialize();

@@ -254,14 +254,26 @@ TEST_F(DistortionListTest, CopySquareIsClippedToTheSurface)
 }
 
 // Parts of a square off the screen are never copied into, so every slot's
-// texture must start black, at each size.
-TEST_F(DistortionListTest, TexturesStartBlack)
+// texture must start black, at each size. Set-up makes none (start-up pays
+// for no texture); the pool makes them all, and a slot started before that
+// makes its own.
+TEST_F(DistortionListTest, TexturesAreMadeAfterSetUpAndStartBlack)
 {
     if (!GLTestContext::Acquire())
         GTEST_SKIP() << GLTestContext::FailureText();
     DistortionList& made = MakeList(0);
-    (void)made;
-    for (int i : {0, 1, DistortionList::kDistortionCount - 1})
+    for (int i = 0; i < DistortionList::kDistortionCount; ++i)
+        EXPECT_EQ(Slot(i).textureName, 0u) << "slot " << i << " before any game";
+    const int small = DistortionList::kDistortionCount - 1;
+    ASSERT_TRUE(made.StartDistortion(Distortion::kSmall, 0, 100.0, 100.0, false));
+    ASSERT_TRUE(Slot(5).objectActive);
+    EXPECT_NE(Slot(5).textureName, 0u) << "a started slot makes its texture";
+    EXPECT_EQ(Slot(small).textureName, 0u);
+    const uint32_t startedTexture = Slot(5).textureName;
+    made.MakeTextures();
+    made.MakeTextures();
+    EXPECT_EQ(Slot(5).textureName, startedTexture) << "made once";
+    for (int i : {0, 1, small})
     {
         SCOPED_TRACE(i);
         ASSERT_NE(Slot(i).textureName, 0u);
@@ -275,6 +287,17 @@ TEST_F(DistortionListTest, TexturesStartBlack)
         EXPECT_EQ(lit, 0u);
     }
     EXPECT_EQ(Slot(0).textureWidth, 1024);
+}
+
+// A detail level without distortions sets up no slot, so no texture is made.
+TEST_F(DistortionListTest, NoTexturesWithoutDistortions)
+{
+    if (!GLTestContext::Acquire())
+        GTEST_SKIP() << GLTestContext::FailureText();
+    DistortionList& made = MakeList(DistortionList::kNoDistortions);
+    made.MakeTextures();
+    for (int i = 0; i < DistortionList::kDistortionCount; ++i)
+        EXPECT_EQ(Slot(i).textureName, 0u) << "slot " << i;
 }
 
 } // namespace

@@ -311,6 +311,7 @@ TEST_F(EffectsPictureTest, Distortions)
     ASSERT_TRUE(distortions->Initialize(&general.distortionsOff));
     distortions->detailLevel = 2; // every slot small: 128-pixel radius
     ASSERT_TRUE(distortions->SetUpDistortions());
+    distortions->MakeTextures();
     ASSERT_NE(distortions->objects[5].textureName, 0u);
     ASSERT_TRUE(distortions->StartDistortion(Distortion::kSmall, 8, 128, 128, false));
     ASSERT_TRUE(distortions->StartDistortion(Distortion::kSmall, 1, 230, 20, true)); // half off the surface

@@ -1,0 +1,42 @@
+#include "WorldPools.h"
+
+#include "AirBarrierList.h"
+#include "BossList.h"
+#include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
+#include "GroundBossList.h"
+#include "GroundUnitList.h"
+#include "Logger.h"
+#include "MapBarrierList.h"
+#include "MessageList.h"
+#include "SnakeBossList.h"
+
+namespace {
+
+template <class Element, class Pool>
+bool Prepare(Pool* pool)
+{
+    if (pool == nullptr)
+        return false;
+    if (pool->LinkedObjectList<Element>::initialized)
+        return true;
+    return pool->Initialize();
+}
+
+} // namespace
+
+bool PrepareWorldPools()
+{
+    bool ready = Prepare<Boss>(BossList::bossList);
+    ready = Prepare<GroundBoss>(GroundBossList::groundBossList) && ready;
+    ready = Prepare<SnakeBoss>(SnakeBossList::snakeBossList) && ready;
+    ready = Prepare<EnemyAircraft>(EnemyAircraftList::enemyAircraftList) && ready;
+    ready = Prepare<EnemyHelicopter>(EnemyHelicopterList::enemyHelicopterList) && ready;
+    ready = Prepare<GroundUnit>(GroundUnitList::groundUnitList) && ready;
+    ready = Prepare<AirBarrier>(AirBarrierList::airBarrierList) && ready;
+    ready = Prepare<MapBarrier>(MapBarrierList::mapBarrierList) && ready;
+    ready = Prepare<Message>(MessageList::messageList) && ready;
+    if (!ready)
+        LOG_MESSAGE("Not every object pool of the world could be made ready.");
+    return ready;
+}

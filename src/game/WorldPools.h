@@ -1,0 +1,12 @@
+// The object pools only a game fills: the enemy aircraft and helicopters, the
+// ground units, the air and map barriers, the air, ground and snake bosses
+// and the in-game messages. Together they hold several megabytes of slots that the menus never
+// touch, so they are made ready when the first game begins instead of at
+// start-up, which then pays neither their memory nor the time to fill it.
+// The start-up still sets each pool's settings; a pool made ready earlier (a
+// test, a tool) is left as it is.
+#pragma once
+
+// Makes ready each of those pools not ready yet, in the order the start-up
+// once used; true when all are ready. Main thread.
+bool PrepareWorldPools();
