@@ -28,7 +28,6 @@ using enemy_craft::Uniform;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kRadiansPerDegree = kPi / 180.0;
 constexpr Projectile::ProjectileOwner kOwner = Projectile::kProjectileOwnerAirEnemy;
 
