@@ -882,6 +882,7 @@ uint32_t MResourceFile::RangeRead::ReserveAscending(uint32_t n, uint32_t count, 
             if ((end > readEnd && !ReadThrough(end)) ||
                 !block->ReserveRegular(n + k, offset, entry.length, &slot, &id) || id < floor)
                 break;
+            block->Claim(offset, entry.length);
             floor = uint64_t(id) + 1;
         }
         if (k > 0)
@@ -932,7 +933,10 @@ MResource* MResourceFile::RangeRead::Take(uint32_t n)
     if (block == nullptr || n < nextSlot)
         return file->GetResourceByIndex(index);
     const TOCEntry& entry = file->tableOfContents[index];
-    if (!ReadThrough(OffsetInBlock(n) + kRecordHeaderSize + entry.length))
+    // A record overlapping one made before it (a damaged file) comes from
+    // the file: the block's bytes of the one before hold its header in the
+    // host's order by now.
+    if (!block->Unclaimed(OffsetInBlock(n)) || !ReadThrough(OffsetInBlock(n) + kRecordHeaderSize + entry.length))
         return file->GetResourceByIndex(index);
     nextSlot = n + 1;
     if (!LoggerActive())

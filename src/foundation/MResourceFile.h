@@ -338,6 +338,7 @@ uint32_t MResourceFile::RangeRead::ReserveEach(uint32_t n, uint32_t count, Accep
             if ((end > readEnd && !ReadThrough(end)) ||
                 !block->ReserveRegular(n + k, offset, entry.length, &slot, &id))
                 break;
+            block->Claim(offset, entry.length);
             accept(n + k, slot, id);
         }
         return k;
