@@ -217,6 +217,79 @@ public:
         Claim(offset, length);
         return MakeRegular(slot, offset, foreign);
     }
+    // TakeRegular for the records of table entries entryOf(0) ..
+    // entryOf(count - 1) in turn (each at its offset less `start`), made in
+    // slots first .. first + count - 1 and given to out[0] ..: stops before
+    // the first record that is not regular or does not lie within the
+    // first `readable` bytes. Returns how many were made. The loop of every
+    // record of a load: the block's state is kept in locals meanwhile, as
+    // the stores into records and slots would otherwise make it be read
+    // again for each.
+    template <class EntryOf>
+    uint32_t TakeRegularRun(uint32_t first, uint32_t count, EntryOf&& entryOf, uint64_t start, uint64_t readable,
+                            bool foreign, MResource** out)
+    {
+        uint8_t* const base = bytes;
+        MResource* const into = slots + first;
+        const uint64_t limit = readable < byteCount ? readable : byteCount;
+        uint64_t claimed = claimedEnd;
+        const uint32_t room = first < slotCount ? slotCount - first : 0;
+        const uint32_t last = count < room ? count : room;
+        uint32_t k = 0;
+        for (; k < last; ++k)
+        {
+            if (k + kLookAhead < last)
+                __builtin_prefetch(base + (entryOf(k + kLookAhead).offset - start));
+            const ResourceLayout::TOCEntry& entry = entryOf(k);
+            const uint64_t offset = entry.offset - start;
+            const uint64_t end = offset + sizeof(ResourceLayout::RecordHeader) + entry.length;
+            if (entry.offset < start || offset < claimed || end > limit || !RegularAt(base + offset, entry.length, foreign))
+                break;
+            out[k] = MakeRegularAt(into + k, base + offset, foreign);
+            claimed = end;
+        }
+        claimedEnd = claimed;
+        taken += k;
+        return k;
+    }
+    // The same for reserving (StartReserving first, FinishReserving after):
+    // records are set aside while each is regular and its ID lies at or
+    // above `*floor`, which moves past each one's ID. Returns how many.
+    template <class EntryOf>
+    uint32_t ReserveAscendingRun(uint32_t first, uint32_t count, EntryOf&& entryOf, uint64_t start, uint64_t readable,
+                                 uint64_t* floor)
+    {
+        if (byteCount > UINT32_MAX)
+            return 0;
+        uint8_t* const base = bytes;
+        Reservation* const into = reservations + first;
+        const bool foreign = reservedForeign;
+        const uint64_t limit = readable < byteCount ? readable : byteCount;
+        uint64_t claimed = claimedEnd;
+        uint64_t lowest = *floor;
+        const uint32_t room = first < slotCount ? slotCount - first : 0;
+        const uint32_t last = count < room ? count : room;
+        uint32_t k = 0;
+        for (; k < last; ++k)
+        {
+            if (k + kLookAhead < last)
+                __builtin_prefetch(base + (entryOf(k + kLookAhead).offset - start));
+            const ResourceLayout::TOCEntry& entry = entryOf(k);
+            const uint64_t offset = entry.offset - start;
+            const uint64_t end = offset + sizeof(ResourceLayout::RecordHeader) + entry.length;
+            if (entry.offset < start || offset < claimed || end > limit || !RegularAt(base + offset, entry.length, foreign))
+                break;
+            const uint32_t id = WordAt(base + offset + offsetof(ResourceLayout::RecordHeader, id), foreign);
+            if (id < lowest)
+                break;
+            into[k] = {static_cast<uint32_t>(offset), id, entry.length};
+            claimed = end;
+            lowest = uint64_t(id) + 1;
+        }
+        claimedEnd = claimed;
+        *floor = lowest;
+        return k;
+    }
     // The same test, but the resource is not made yet: a regular record only
     // has its slot set aside (`out` gets the slot's address, `id` the
     // record's ID) and is made by MakeReserved when it is first asked for.
@@ -232,9 +305,7 @@ public:
     {
         if (slot >= slotCount || !IsRegular(offset, length, reservedForeign))
             return false;
-        uint32_t word;
-        std::memcpy(&word, bytes + offset + offsetof(ResourceLayout::RecordHeader, id), sizeof word);
-        *id = reservedForeign ? __builtin_bswap32(word) : word;
+        *id = WordAt(bytes + offset + offsetof(ResourceLayout::RecordHeader, id), reservedForeign);
         reservations[slot] = {static_cast<uint32_t>(offset), *id, length};
         *out = slots + slot;
         return true;
@@ -280,23 +351,38 @@ private:
     // claimed. `foreign`: the bytes are in the other order.
     bool IsRegular(uint64_t offset, uint32_t length, bool foreign) const
     {
-        if (offset < claimedEnd || offset > byteCount || byteCount - offset < sizeof(ResourceLayout::RecordHeader) + uint64_t(length))
+        if (offset < claimedEnd || offset > byteCount ||
+            byteCount - offset < sizeof(ResourceLayout::RecordHeader) + uint64_t(length))
             return false;
-        const uint8_t* record = bytes + offset;
+        return RegularAt(bytes + offset, length, foreign);
+    }
+    // The part of that test that looks at the record itself, at `record`:
+    // data aligned, header claiming `length`.
+    static bool RegularAt(const uint8_t* record, uint32_t length, bool foreign)
+    {
         if ((reinterpret_cast<uintptr_t>(record + sizeof(ResourceLayout::RecordHeader)) &
              (alignof(std::max_align_t) - 1)) != 0)
             return false;
-        uint32_t claimed;
-        std::memcpy(&claimed, record + offsetof(ResourceLayout::RecordHeader, length), sizeof claimed);
-        if (foreign)
-            claimed = __builtin_bswap32(claimed);
-        return claimed == length;
+        return WordAt(record + offsetof(ResourceLayout::RecordHeader, length), foreign) == length;
     }
+    static uint32_t WordAt(const uint8_t* at, bool foreign)
+    {
+        uint32_t word;
+        std::memcpy(&word, at, sizeof word);
+        return foreign ? __builtin_bswap32(word) : word;
+    }
+    // How many records ahead a loop over a load's records fetches headers:
+    // the block is larger than the caches near the core.
+    static constexpr uint32_t kLookAhead = 8;
     // Makes the resource of a regular record in `slot`. Inline: a load
     // makes one for each of its records.
     MResource* MakeRegular(uint32_t slot, uint64_t offset, bool foreign)
     {
-        auto* header = reinterpret_cast<ResourceLayout::RecordHeader*>(bytes + offset);
+        return MakeRegularAt(slots + slot, bytes + offset, foreign);
+    }
+    MResource* MakeRegularAt(MResource* slot, uint8_t* record, bool foreign)
+    {
+        auto* header = reinterpret_cast<ResourceLayout::RecordHeader*>(record);
         if (foreign)
         {
             // The fields a read converts (kRecordHeaderFields): CRC, type,
@@ -307,7 +393,7 @@ private:
             SwapInPlace(&header->id);
             SwapInPlace(&header->length);
         }
-        return ::new (static_cast<void*>(slots + slot)) MResource(header, this);
+        return ::new (static_cast<void*>(slot)) MResource(header, this);
     }
     static void SwapInPlace(uint32_t* word) { *word = __builtin_bswap32(*word); }
 
