@@ -158,11 +158,13 @@ private:
     uint8_t* data = nullptr;
     // The range-load block this object lives in; null for one made by new.
     MResourceBlock* block = nullptr;
-    // Bytes of record storage (header and data) that follow the object in
-    // its own heap block (NewWithCapacity).
+    // Bytes of data the storage that follows the object in its own heap
+    // block (NewWithCapacity) holds after a header; 0 when there is none.
     uint32_t trailingCapacity = 0;
     Storage storage = kNothing;
 };
+// A load makes one for each of its records: it stays a few pointers.
+static_assert(sizeof(MResource) <= 32);
 
 // One heap block for the records of one range load: the bytes of the records,
 // read from the container in a few large pieces, and the resource objects that describe
