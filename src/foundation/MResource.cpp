@@ -79,13 +79,13 @@ constexpr size_t kTrailingOffset =
 
 MResource* MResource::NewWithCapacity(uint32_t capacity)
 {
-    // One byte at least, so that an empty record still gets a buffer.
-    const uint32_t storage = std::max<uint32_t>(capacity, 1);
-    void* block = ::operator new(kTrailingOffset + storage, std::nothrow);
+    // One byte of data at least, so that the storage is there for an empty record too.
+    const uint32_t room = std::max<uint32_t>(capacity, 1);
+    void* block = ::operator new(kTrailingOffset + kRecordHeaderSize + size_t(room), std::nothrow);
     if (block == nullptr)
         return nullptr;
     auto* resource = ::new (block) MResource;
-    resource->trailingCapacity = storage;
+    resource->trailingCapacity = room;
     return resource;
 }
 
@@ -175,38 +175,37 @@ MResource* MResourceBlock::TakeRecord(uint32_t slot, uint64_t offset, uint64_t a
         LOG_MESSAGE("The resource could not be read from the file successfully.");
         return nullptr;
     }
+    const uint8_t* record = bytes + offset;
+    RecordHeader header;
+    if (!MResource::AcceptRecordHeader(record, available - kRecordHeaderSize, &header))
+        return nullptr;
     MResource* resource = ::new (static_cast<void*>(slots + slot)) MResource;
     resource->block = this;
-    const uint8_t* record = bytes + offset;
-    if (!resource->AcceptRecordHeader(record, available - kRecordHeaderSize, false))
+    uint8_t* data = const_cast<uint8_t*>(record) + kRecordHeaderSize;
+    // Records may be cast to their layouts: misaligned data get a copy of
+    // their own, and so do data that would share bytes with a record made
+    // before. The header is always a copy: a view's bytes are read-only.
+    const bool aligned = (reinterpret_cast<uintptr_t>(data) & (kDataAlignment - 1)) == 0;
+    if (aligned && (backing != nullptr || Unclaimed(offset)))
     {
-        // Never taken: it goes without counting against the block.
+        resource->entry = new (std::nothrow) RecordHeader(header);
+        if (resource->entry != nullptr)
+        {
+            resource->data = data;
+            resource->storage = MResource::kOwnHeader;
+            if (backing == nullptr)
+                Claim(offset, header.length);
+        }
+    }
+    else if (resource->HoldOwnRecord(header) && header.length > 0)
+        std::memcpy(resource->data, data, header.length);
+    if (resource->entry == nullptr)
+    {
+        LOG_FORMAT("Could not allocate %u bytes for resource data.", header.length);
         resource->block = nullptr;
         resource->~MResource();
         return nullptr;
     }
-    uint8_t* data = const_cast<uint8_t*>(record) + kRecordHeaderSize;
-    if ((reinterpret_cast<uintptr_t>(data) & (kDataAlignment - 1)) == 0)
-    {
-        resource->data = data;
-        resource->ownsData = 0;
-    }
-    else
-    {
-        // Records may be cast to their layouts: a misaligned one gets its own copy.
-        resource->data = resource->AllocateData(resource->entry.length);
-        if (resource->data == nullptr)
-        {
-            LOG_FORMAT("Could not allocate %u bytes for resource data.", resource->entry.length);
-            resource->block = nullptr;
-            resource->~MResource();
-            return nullptr;
-        }
-        if (resource->entry.length > 0)
-            std::memcpy(resource->data, data, resource->entry.length);
-        resource->ownsData = 1;
-    }
-    resource->initialized = 1;
     taken++;
     LOG_MESSAGE("Successfully read resource from file.");
     return resource;
@@ -256,8 +255,8 @@ MResource* MResourceBlock::MakeReserved(MResource* slot)
 {
     const Reservation& reservation = reservations[slot - slots];
     MResource* resource = MakeRegular(static_cast<uint32_t>(slot - slots), reservation.offset, reservedForeign);
-    resource->entry.id = reservation.id;
-    resource->entry.length = reservation.length;
+    resource->entry->id = reservation.id;
+    resource->entry->length = reservation.length;
     return resource;
 }
 
@@ -339,24 +338,45 @@ uint8_t* MResource::TrailingStorage()
     return trailingCapacity != 0 ? reinterpret_cast<uint8_t*>(this) + kTrailingOffset : nullptr;
 }
 
-uint8_t* MResource::AllocateData(uint32_t length)
+uint8_t* MResource::AllocateRecord(uint32_t length)
 {
     uint8_t* trailing = TrailingStorage();
-    if (trailing != nullptr && length <= trailingCapacity && data != trailing)
+    if (trailing != nullptr && length <= trailingCapacity && reinterpret_cast<uint8_t*>(entry) != trailing)
         return trailing;
-    // One byte at least, so that an empty resource still holds a buffer.
-    return new (std::nothrow) uint8_t[std::max<uint32_t>(length, 1)];
+    // Aligned as operator new aligns: the data, a header's length further
+    // on, may hold any record layout.
+    return new (std::nothrow) uint8_t[kRecordHeaderSize + size_t(length)];
 }
 
-void MResource::ReleaseData(uint8_t* buffer)
+void MResource::ReleaseRecord(uint8_t* buffer)
 {
     if (buffer != TrailingStorage())
         delete[] buffer;
 }
 
+bool MResource::HoldOwnRecord(const RecordHeader& header)
+{
+    uint8_t* buffer = AllocateRecord(header.length);
+    if (buffer == nullptr)
+        return false;
+    entry = ::new (static_cast<void*>(buffer)) RecordHeader(header);
+    data = buffer + kRecordHeaderSize;
+    storage = kOwnRecord;
+    return true;
+}
+
+void MResource::ReleaseStorage()
+{
+    if (storage == kOwnRecord)
+        ReleaseRecord(reinterpret_cast<uint8_t*>(entry));
+    else if (storage == kOwnHeader)
+        delete entry;
+    entry = nullptr;
+    data = nullptr;
+    storage = kNothing;
+}
+
 MResource::MResource() = default;
-
-
 
 MResource::MResource(const MResource& source)
 {
@@ -380,16 +400,16 @@ bool MResource::CreateResource(uint32_t type, uint32_t id, const char* descripti
         return false;
     }
 
-    entry.tag = kRecordTag;
-    entry.crc = 0;
-    entry.type = type;
-    entry.id = id;
-    FillDescription(entry, description != nullptr ? description : kNoDescription);
-    entry.length = length;
-    entry.dataTag = kDataTag;
+    RecordHeader header{};
+    header.tag = kRecordTag;
+    header.crc = 0;
+    header.type = type;
+    header.id = id;
+    FillDescription(header, description != nullptr ? description : kNoDescription);
+    header.length = length;
+    header.dataTag = kDataTag;
 
-    data = AllocateData(length);
-    if (data == nullptr)
+    if (!HoldOwnRecord(header))
     {
         LOG_FORMAT("Could not allocate memory for %u bytes of data.", length);
         TRACE_FAILURE();
@@ -397,41 +417,29 @@ bool MResource::CreateResource(uint32_t type, uint32_t id, const char* descripti
     }
     if (length > 0)
         std::memcpy(data, bytes, length);
-    ownsData = 1;
-    initialized = 1;
-    entry.crc = CalculateCRC32(data, length);
+    entry->crc = CalculateCRC32(data, length);
 
     const char typeText[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
     LOG_FORMAT("Resource type .......... %s", typeText);
     LOG_FORMAT("Resource ID ............ %d", int(id));
-    LOG_FORMAT("Resource description ... %s", entry.description);
+    LOG_FORMAT("Resource description ... %s", entry->description);
     LOG_FORMAT("Resource length ........ %d", int(length));
     return true;
 }
 
-bool MResource::AcceptRecordHeader(const void* bytes, uint64_t maxLength, bool allocate)
+bool MResource::AcceptRecordHeader(const void* bytes, uint64_t maxLength, RecordHeader* header)
 {
-    std::memcpy(&entry, bytes, sizeof entry);
+    std::memcpy(header, bytes, sizeof *header);
     if (CurrentOrderIsForeign())
     {
         // Folded once: this runs for every record read from a foreign-order file.
         static const SwapPlan readPlan(kRecordHeaderFields, kSwapAlways | kSwapOnRead);
-        readPlan.Apply(reinterpret_cast<uint8_t*>(&entry));
+        readPlan.Apply(reinterpret_cast<uint8_t*>(header));
     }
-    if (entry.length > maxLength)
+    if (header->length > maxLength)
     {
-        LOG_FORMAT("The resource claims %u bytes of data but only %llu remain in the file.", entry.length,
+        LOG_FORMAT("The resource claims %u bytes of data but only %llu remain in the file.", header->length,
                    static_cast<unsigned long long>(maxLength));
-        std::memset(&entry, 0, sizeof entry);
-        return false;
-    }
-    if (!allocate)
-        return true;
-    data = AllocateData(entry.length);
-    if (data == nullptr)
-    {
-        LOG_FORMAT("Could not allocate %u bytes for resource data.", entry.length);
-        std::memset(&entry, 0, sizeof entry);
         return false;
     }
     return true;
@@ -461,22 +469,26 @@ bool MResource::ReadResource(MFile* file, uint32_t maxLength)
         TRACE_FAILURE();
         return false;
     }
-    if (!AcceptRecordHeader(bytes, maxLength))
+    RecordHeader header;
+    if (!AcceptRecordHeader(bytes, maxLength, &header))
     {
         TRACE_FAILURE();
         return false;
     }
-    count = entry.length;
+    if (!HoldOwnRecord(header))
+    {
+        LOG_FORMAT("Could not allocate %u bytes for resource data.", header.length);
+        TRACE_FAILURE();
+        return false;
+    }
+    count = header.length;
     if (count > 0 && !file->ReadData(data, &count))
     {
-        LOG_FORMAT("Could not read in %u bytes for resource data.", entry.length);
-        ReleaseData(data);
-        data = nullptr;
+        LOG_FORMAT("Could not read in %u bytes for resource data.", header.length);
+        ReleaseStorage();
         TRACE_FAILURE();
         return false;
     }
-    ownsData = 1;
-    initialized = 1;
     LOG_MESSAGE("Successfully read resource from file.");
     return true;
 }
@@ -491,15 +503,20 @@ bool MResource::ReadResourceFromMemory(const uint8_t* record, uint64_t available
         TRACE_FAILURE();
         return false;
     }
-    if (!AcceptRecordHeader(record, available - kRecordHeaderSize))
+    RecordHeader header;
+    if (!AcceptRecordHeader(record, available - kRecordHeaderSize, &header))
     {
         TRACE_FAILURE();
         return false;
     }
-    if (entry.length > 0)
-        std::memcpy(data, record + kRecordHeaderSize, entry.length);
-    ownsData = 1;
-    initialized = 1;
+    if (!HoldOwnRecord(header))
+    {
+        LOG_FORMAT("Could not allocate %u bytes for resource data.", header.length);
+        TRACE_FAILURE();
+        return false;
+    }
+    if (header.length > 0)
+        std::memcpy(data, record + kRecordHeaderSize, header.length);
     LOG_MESSAGE("Successfully read resource from file.");
     return true;
 }
@@ -507,13 +524,13 @@ bool MResource::ReadResourceFromMemory(const uint8_t* record, uint64_t available
 bool MResource::PrepareResourceForWriting()
 {
     TRACE_FUNCTION();
-    if (initialized == 0)
+    if (entry == nullptr)
     {
         LOG_MESSAGE("Resource is not initialized so could not be prepared for writing.");
         TRACE_FAILURE();
         return false;
     }
-    entry.crc = CalculateCRC32(data, entry.length);
+    entry->crc = CalculateCRC32(data, entry->length);
     return true;
 }
 
@@ -534,20 +551,16 @@ MResource& MResource::Assign(const MResource* source)
     }
     ClearResource();
     // An empty source offers no entry to copy: the copy is empty too.
-    if (source->initialized == 0)
+    if (source->entry == nullptr)
         return *this;
-    entry = source->entry;
-    data = AllocateData(entry.length);
-    if (data == nullptr)
+    if (!HoldOwnRecord(*source->entry))
     {
-        LOG_FORMAT("Could not allocate memory for %u bytes of data.", entry.length);
+        LOG_FORMAT("Could not allocate memory for %u bytes of data.", source->entry->length);
         TRACE_FAILURE();
         return *this;
     }
-    if (entry.length > 0)
-        std::memcpy(data, source->data, entry.length);
-    ownsData = 1;
-    initialized = 1;
+    if (entry->length > 0)
+        std::memcpy(data, source->data, entry->length);
     return *this;
 }
 
@@ -568,88 +581,86 @@ MResource& MResource::operator=(const MResource* source)
 
 void MResource::ClearResource()
 {
-    if (initialized == 0)
-        return;
-    if (ownsData != 0)
-        ReleaseData(data);
-    data = nullptr;
-    std::memset(&entry, 0, sizeof entry);
-    ownsData = 0;
-    initialized = 0;
+    if (entry != nullptr)
+        ReleaseStorage();
 }
 
 void MResource::ClearHeader()
 {
-    std::memset(&entry, 0, sizeof entry);
+    if (entry != nullptr)
+        std::memset(entry, 0, sizeof *entry);
     data = nullptr;
 }
 
 bool MResource::ResizeResource(uint32_t newLength)
 {
     TRACE_FUNCTION();
-    if (initialized == 0)
+    if (entry == nullptr)
     {
         TRACE_FAILURE();
         return false;
     }
-    if (newLength == entry.length)
+    if (newLength == entry->length)
         return true;
-    uint8_t* resized = AllocateData(newLength);
+    uint8_t* resized = AllocateRecord(newLength);
     if (resized == nullptr)
     {
         LOG_FORMAT("Could not allocate memory for %u bytes of data.", newLength);
         TRACE_FAILURE();
         return false;
     }
-    std::memset(resized, 0, std::max<uint32_t>(newLength, 1));
-    std::memcpy(resized, data, std::min(entry.length, newLength));
-    if (ownsData != 0)
-        ReleaseData(data);
-    data = resized;
-    ownsData = 1;
-    entry.length = newLength;
-    entry.crc = CalculateCRC32(data, newLength);
+    const RecordHeader header = *entry;
+    std::memset(resized + kRecordHeaderSize, 0, newLength);
+    const uint32_t kept = std::min(header.length, newLength);
+    if (kept > 0)
+        std::memcpy(resized + kRecordHeaderSize, data, kept);
+    ReleaseStorage();
+    entry = ::new (static_cast<void*>(resized)) RecordHeader(header);
+    data = resized + kRecordHeaderSize;
+    storage = kOwnRecord;
+    entry->length = newLength;
+    entry->crc = CalculateCRC32(data, newLength);
     return true;
 }
 
 const RecordHeader* MResource::GetResourceEntryPointer() const
 {
-    return initialized != 0 ? &entry : nullptr;
+    return entry;
 }
 
 uint32_t MResource::GetResourceCycles() const
 {
-    return initialized != 0 ? CalculateCRC32(data, entry.length) : 0;
+    return entry != nullptr ? CalculateCRC32(data, entry->length) : 0;
 }
 
 MString MResource::GetResourceDescription() const
 {
-    return DescriptionOf(entry);
+    return entry != nullptr ? DescriptionOf(*entry) : DescriptionOf(RecordHeader{});
 }
 
 void MResource::SetResourceID(uint32_t id)
 {
-    if (initialized != 0)
-        entry.id = id;
+    if (entry != nullptr)
+        entry->id = id;
 }
 
 void MResource::SetResourceDescription(const MString* description)
 {
-    if (initialized != 0 && description != nullptr)
-        FillDescription(entry, description->Data());
+    if (entry != nullptr && description != nullptr)
+        FillDescription(*entry, description->Data());
 }
 
 bool MResource::BothInitialized(const MResource& other) const
 {
-    return initialized != 0 && other.initialized != 0;
+    return entry != nullptr && other.entry != nullptr;
 }
 
 int MResource::Compare(const MResource& other) const
 {
-    if (entry.type != other.entry.type)
-        return entry.type < other.entry.type ? -1 : 1;
-    if (entry.id != other.entry.id)
-        return entry.id < other.entry.id ? -1 : 1;
+    if (entry->type != other.entry->type)
+        return entry->type < other.entry->type ? -1 : 1;
+    if (entry->id != other.entry->id)
+        return entry->id < other.entry->id ? -1 : 1;
     return 0;
 }
 

@@ -1,8 +1,12 @@
 // One resource in memory: its 64-byte entry (laid out exactly like the record
-// header of a container file, held in the host's byte order) and its data, in
-// a buffer the resource owns, or, for the records of one range load, in the
-// shared block that load was read into (MResourceBlock), or, for records only
-// ever read, where they lie in a read-only mapping of their container.
+// header of a container file, held in the host's byte order) followed by its
+// data. Both lie in one buffer the resource owns, laid out as the record lies
+// in its file; or, for the records of one range load, where the record lies
+// in the shared block that load was read into (MResourceBlock), its header
+// put into the host's order there; or, for records only ever read, the data
+// where they lie in a read-only mapping of their container beside a copy of
+// the header. The object itself is a few pointers: a load makes one for each
+// of its records.
 //
 // The class also defines the record checksum (the standard CRC-32 of the data)
 // and the order of resources: by type, then ID, both unsigned. Equality is
@@ -64,7 +68,7 @@ public:
     bool ReadResourceFromMemory(const uint8_t* record, uint64_t available);
     // True when the data lies in the shared block of a range load rather
     // than in a buffer of the resource's own.
-    bool SharesLoadBlock() const { return block != nullptr && initialized != 0 && ownsData == 0; }
+    bool SharesLoadBlock() const { return block != nullptr && entry != nullptr && storage != kOwnRecord; }
 
     bool PrepareResourceForWriting();
 
@@ -79,16 +83,16 @@ public:
 
     const ResourceLayout::RecordHeader* GetResourceEntryPointer() const;
     // Inline: the managers call these for every record they hold.
-    uint32_t GetResourceType() const { return initialized != 0 ? entry.type : 0; }
-    uint32_t GetResourceID() const { return initialized != 0 ? entry.id : 0; }
-    uint32_t GetResourceLength() const { return initialized != 0 ? entry.length : 0; }
-    uint8_t* GetResourceDataPointer() const { return initialized != 0 ? data : nullptr; }
+    uint32_t GetResourceType() const { return entry != nullptr ? entry->type : 0; }
+    uint32_t GetResourceID() const { return entry != nullptr ? entry->id : 0; }
+    uint32_t GetResourceLength() const { return entry != nullptr ? entry->length : 0; }
+    uint8_t* GetResourceDataPointer() const { return entry != nullptr ? data : nullptr; }
     // The CRC field as held.
-    uint32_t GetResourceIdentity() const { return initialized != 0 ? entry.crc : 0; }
+    uint32_t GetResourceIdentity() const { return entry != nullptr ? entry->crc : 0; }
     // The CRC-32 of the current data, computed now and not stored.
     uint32_t GetResourceCycles() const;
     MString GetResourceDescription() const;
-    bool IsInitialized() const { return initialized != 0; }
+    bool IsInitialized() const { return entry != nullptr; }
 
     void SetResourceID(uint32_t id);
     void SetResourceDescription(const MString* description);
@@ -108,45 +112,65 @@ public:
 
 private:
     friend class MResourceBlock;
-    // A resource of a range load's block, its entry a copy of the header
-    // bytes as they lie (the block converts them).
-    MResource(const uint8_t* header, uint8_t* blockData, MResourceBlock* owner)
-        : initialized(1), entry(HeaderAt(header)), data(blockData), ownsData(0), block(owner)
+    // A resource of a range load's block: header and data where the record
+    // lies in the block, the header already in the host's order.
+    MResource(ResourceLayout::RecordHeader* header, MResourceBlock* owner)
+        : entry(header), data(reinterpret_cast<uint8_t*>(header + 1)), block(owner), storage(kInBlock)
     {
-    }
-    static ResourceLayout::RecordHeader HeaderAt(const uint8_t* bytes)
-    {
-        ResourceLayout::RecordHeader header;
-        std::memcpy(&header, bytes, sizeof header);
-        return header;
     }
 
-    // Takes the record header in `bytes` (file order), converts it by the
-    // current byte order and checks its length against `maxLength`; with
-    // `allocate`, also gets the data buffer.
-    bool AcceptRecordHeader(const void* bytes, uint64_t maxLength, bool allocate = true);
+    // Where the entry and the data are kept.
+    enum Storage : uint8_t
+    {
+        // Not initialized: neither exists.
+        kNothing,
+        // One buffer of the resource's own, the header followed by the data
+        // (the storage that follows the object, or a heap buffer).
+        kOwnRecord,
+        // Both where the record lies in the block of a range load.
+        kInBlock,
+        // A heap copy of the header of the resource's own; the data in a
+        // block (of a range load, or a view of a mapped file).
+        kOwnHeader,
+    };
+
+    // Reads the record header in `bytes` (file order) into `header`,
+    // converted by the current byte order, and checks its length against
+    // `maxLength`; false, with the log line, when it claims more.
+    static bool AcceptRecordHeader(const void* bytes, uint64_t maxLength, ResourceLayout::RecordHeader* header);
+    // Takes a buffer for `header` and its data and copies the header into
+    // it: the resource then holds an entry and room for its data. False
+    // (holding nothing) when memory runs out.
+    bool HoldOwnRecord(const ResourceLayout::RecordHeader& header);
     bool BothInitialized(const MResource& other) const;
     int Compare(const MResource& other) const;
-    // A buffer of `length` bytes: the storage that follows the object when it
-    // is free and large enough, a heap buffer otherwise. Null when out of memory.
-    uint8_t* AllocateData(uint32_t length);
+    // A buffer for a header and `length` bytes of data: the storage that
+    // follows the object when it is free and large enough, a heap buffer
+    // otherwise. Null when out of memory.
+    uint8_t* AllocateRecord(uint32_t length);
     // Frees `buffer` unless it is the storage that follows the object.
-    void ReleaseData(uint8_t* buffer);
+    void ReleaseRecord(uint8_t* buffer);
     uint8_t* TrailingStorage();
+    // Lets go of the entry and data (whatever kind of storage), holding nothing after.
+    void ReleaseStorage();
 
-    int32_t initialized = 0;
-    ResourceLayout::RecordHeader entry{};
+    ResourceLayout::RecordHeader* entry = nullptr;
     uint8_t* data = nullptr;
-    int32_t ownsData = 0;
-    // Bytes of data storage that follow the object in its own heap block (NewWithCapacity).
-    uint32_t trailingCapacity = 0;
     // The range-load block this object lives in; null for one made by new.
     MResourceBlock* block = nullptr;
+    // Bytes of data the storage that follows the object in its own heap
+    // block (NewWithCapacity) holds after a header; 0 when there is none.
+    uint32_t trailingCapacity = 0;
+    Storage storage = kNothing;
 };
+// A load makes one for each of its records: it stays a few pointers.
+static_assert(sizeof(MResource) <= 32);
 
 // One heap block for the records of one range load: the bytes of the records,
 // read from the container in a few large pieces, and the resource objects that describe
-// them, whose data point into those bytes (no copy per record). Resources are
+// them, whose headers and data stay where they lie in those bytes (no copy per
+// record). No two resources of a block share bytes: a record that overlaps
+// one made or set aside before it is not made where it lies. Resources are
 // taken from it one by one and deleted as usual, in any order; the block is
 // freed when the last resource taken and its maker have both let go of it.
 class MResourceBlock
@@ -170,7 +194,9 @@ public:
     // Makes resource `slot` (each slot once) from the record that starts at
     // `offset` in the bytes and spans at most `available` bytes: the header
     // is converted by the current byte order and checked as ReadResource
-    // checks it. Data that would not lie aligned gets a buffer of its own.
+    // checks it, into a copy of the resource's own. Data that would not lie
+    // aligned, or would share bytes with a resource made before, get a buffer
+    // of their own.
     // Null (with the same log lines as a failed read) when refused.
     MResource* TakeRecord(uint32_t slot, uint64_t offset, uint64_t available);
 
@@ -179,8 +205,9 @@ public:
     // is regular: it lies inside the bytes, its header (checked where it
     // lies, by the current byte order) claims exactly that length, and its
     // data lie aligned. Such a record is the resource TakeRecord would make
-    // of it, without a log line. Null, touching nothing, for any other,
-    // which is left for TakeRecord and its log lines.
+    // of it, without a log line, its header put into the host's order where
+    // it lies. Null, touching nothing, for any other, which is left for
+    // TakeRecord and its log lines. Never for a view.
     MResource* TakeRegular(uint32_t slot, uint64_t offset, uint32_t length);
     // The same by the byte order `foreign` gives (the current one, which a
     // caller taking many records looks up once).
@@ -189,7 +216,81 @@ public:
         if (slot >= slotCount || !IsRegular(offset, length, foreign))
             return nullptr;
         taken++;
+        Claim(offset, length);
         return MakeRegular(slot, offset, foreign);
+    }
+    // TakeRegular for the records of table entries entryOf(0) ..
+    // entryOf(count - 1) in turn (each at its offset less `start`), made in
+    // slots first .. first + count - 1 and given to out[0] ..: stops before
+    // the first record that is not regular or does not lie within the
+    // first `readable` bytes. Returns how many were made. The loop of every
+    // record of a load: the block's state is kept in locals meanwhile, as
+    // the stores into records and slots would otherwise make it be read
+    // again for each.
+    template <class EntryOf>
+    uint32_t TakeRegularRun(uint32_t first, uint32_t count, EntryOf&& entryOf, uint64_t start, uint64_t readable,
+                            bool foreign, MResource** out)
+    {
+        uint8_t* const base = bytes;
+        MResource* const into = slots + first;
+        const uint64_t limit = readable < byteCount ? readable : byteCount;
+        uint64_t claimed = claimedEnd;
+        const uint32_t room = first < slotCount ? slotCount - first : 0;
+        const uint32_t last = count < room ? count : room;
+        uint32_t k = 0;
+        for (; k < last; ++k)
+        {
+            if (k + kLookAhead < last)
+                __builtin_prefetch(base + (entryOf(k + kLookAhead).offset - start));
+            const ResourceLayout::TOCEntry& entry = entryOf(k);
+            const uint64_t offset = entry.offset - start;
+            const uint64_t end = offset + sizeof(ResourceLayout::RecordHeader) + entry.length;
+            if (entry.offset < start || offset < claimed || end > limit || !RegularAt(base + offset, entry.length, foreign))
+                break;
+            out[k] = MakeRegularAt(into + k, base + offset, foreign);
+            claimed = end;
+        }
+        claimedEnd = claimed;
+        taken += k;
+        return k;
+    }
+    // The same for reserving (StartReserving first, FinishReserving after):
+    // records are set aside while each is regular and its ID lies at or
+    // above `*floor`, which moves past each one's ID. Returns how many.
+    template <class EntryOf>
+    uint32_t ReserveAscendingRun(uint32_t first, uint32_t count, EntryOf&& entryOf, uint64_t start, uint64_t readable,
+                                 uint64_t* floor)
+    {
+        if (byteCount > UINT32_MAX)
+            return 0;
+        uint8_t* const base = bytes;
+        Reservation* const into = reservations + first;
+        const bool foreign = reservedForeign;
+        const uint64_t limit = readable < byteCount ? readable : byteCount;
+        uint64_t claimed = claimedEnd;
+        uint64_t lowest = *floor;
+        const uint32_t room = first < slotCount ? slotCount - first : 0;
+        const uint32_t last = count < room ? count : room;
+        uint32_t k = 0;
+        for (; k < last; ++k)
+        {
+            if (k + kLookAhead < last)
+                __builtin_prefetch(base + (entryOf(k + kLookAhead).offset - start));
+            const ResourceLayout::TOCEntry& entry = entryOf(k);
+            const uint64_t offset = entry.offset - start;
+            const uint64_t end = offset + sizeof(ResourceLayout::RecordHeader) + entry.length;
+            if (entry.offset < start || offset < claimed || end > limit || !RegularAt(base + offset, entry.length, foreign))
+                break;
+            const uint32_t id = WordAt(base + offset + offsetof(ResourceLayout::RecordHeader, id), foreign);
+            if (id < lowest)
+                break;
+            into[k] = {static_cast<uint32_t>(offset), id, entry.length};
+            claimed = end;
+            lowest = uint64_t(id) + 1;
+        }
+        claimedEnd = claimed;
+        *floor = lowest;
+        return k;
     }
     // The same test, but the resource is not made yet: a regular record only
     // has its slot set aside (`out` gets the slot's address, `id` the
@@ -199,18 +300,26 @@ public:
     // StartReserving comes first (false: nothing may be reserved, as in a
     // block of more than 4 GiB), then ReserveRegular for each record in turn
     // until one is refused, then FinishReserving with the number reserved.
+    // A reservation kept claims its record's bytes (Claim) before the next
+    // record is looked at.
     bool StartReserving();
     bool ReserveRegular(uint32_t slot, uint64_t offset, uint32_t length, MResource** out, uint32_t* id)
     {
         if (slot >= slotCount || !IsRegular(offset, length, reservedForeign))
             return false;
-        uint32_t word;
-        std::memcpy(&word, bytes + offset + offsetof(ResourceLayout::RecordHeader, id), sizeof word);
-        *id = reservedForeign ? __builtin_bswap32(word) : word;
+        *id = WordAt(bytes + offset + offsetof(ResourceLayout::RecordHeader, id), reservedForeign);
         reservations[slot] = {static_cast<uint32_t>(offset), *id, length};
         *out = slots + slot;
         return true;
     }
+    // The record at `offset` spanning `length` data bytes is made or set
+    // aside: no later record may be made where it overlaps it.
+    void Claim(uint64_t offset, uint32_t length)
+    {
+        claimedEnd = offset + sizeof(ResourceLayout::RecordHeader) + length;
+    }
+    // Whether a record starting at `offset` lies past every one claimed.
+    bool Unclaimed(uint64_t offset) const { return offset >= claimedEnd; }
     void FinishReserving(uint32_t reserved)
     {
         anyReserved = anyReserved || reserved > 0;
@@ -240,46 +349,55 @@ private:
     void Free();
     // Whether the record at `offset` spanning `length` data bytes lies in the
     // bytes with its data aligned and its header claiming that length: the
-    // test of a regular record. `foreign`: the bytes are in the other order.
+    // test of a regular record, which must also lie past every record
+    // claimed. `foreign`: the bytes are in the other order.
     bool IsRegular(uint64_t offset, uint32_t length, bool foreign) const
     {
-        if (offset > byteCount || byteCount - offset < sizeof(ResourceLayout::RecordHeader) + uint64_t(length))
+        if (offset < claimedEnd || offset > byteCount ||
+            byteCount - offset < sizeof(ResourceLayout::RecordHeader) + uint64_t(length))
             return false;
-        const uint8_t* record = bytes + offset;
+        return RegularAt(bytes + offset, length, foreign);
+    }
+    // The part of that test that looks at the record itself, at `record`:
+    // data aligned, header claiming `length`.
+    static bool RegularAt(const uint8_t* record, uint32_t length, bool foreign)
+    {
         if ((reinterpret_cast<uintptr_t>(record + sizeof(ResourceLayout::RecordHeader)) &
              (alignof(std::max_align_t) - 1)) != 0)
             return false;
-        uint32_t claimed;
-        std::memcpy(&claimed, record + offsetof(ResourceLayout::RecordHeader, length), sizeof claimed);
-        if (foreign)
-            claimed = __builtin_bswap32(claimed);
-        return claimed == length;
+        return WordAt(record + offsetof(ResourceLayout::RecordHeader, length), foreign) == length;
     }
+    static uint32_t WordAt(const uint8_t* at, bool foreign)
+    {
+        uint32_t word;
+        std::memcpy(&word, at, sizeof word);
+        return foreign ? __builtin_bswap32(word) : word;
+    }
+    // How many records ahead a loop over a load's records fetches headers:
+    // the block is larger than the caches near the core.
+    static constexpr uint32_t kLookAhead = 8;
     // Makes the resource of a regular record in `slot`. Inline: a load
     // makes one for each of its records.
     MResource* MakeRegular(uint32_t slot, uint64_t offset, bool foreign)
     {
-        uint8_t* record = bytes + offset;
-        MResource* resource = ::new (static_cast<void*>(slots + slot))
-            MResource(record, record + sizeof(ResourceLayout::RecordHeader), this);
+        return MakeRegularAt(slots + slot, bytes + offset, foreign);
+    }
+    MResource* MakeRegularAt(MResource* slot, uint8_t* record, bool foreign)
+    {
+        auto* header = reinterpret_cast<ResourceLayout::RecordHeader*>(record);
         if (foreign)
         {
             // The fields a read converts (kRecordHeaderFields): CRC, type,
-            // ID, length, each taken from the file's bytes rather than read
-            // back from the copy just stored.
-            resource->entry.crc = LoadSwapped(record + offsetof(ResourceLayout::RecordHeader, crc));
-            resource->entry.type = LoadSwapped(record + offsetof(ResourceLayout::RecordHeader, type));
-            resource->entry.id = LoadSwapped(record + offsetof(ResourceLayout::RecordHeader, id));
-            resource->entry.length = LoadSwapped(record + offsetof(ResourceLayout::RecordHeader, length));
+            // ID, length, in place. The record's bytes are this resource's
+            // alone, and it is made once.
+            SwapInPlace(&header->crc);
+            SwapInPlace(&header->type);
+            SwapInPlace(&header->id);
+            SwapInPlace(&header->length);
         }
-        return resource;
+        return ::new (static_cast<void*>(slot)) MResource(header, this);
     }
-    static uint32_t LoadSwapped(const uint8_t* at)
-    {
-        uint32_t word;
-        std::memcpy(&word, at, sizeof word);
-        return __builtin_bswap32(word);
-    }
+    static void SwapInPlace(uint32_t* word) { *word = __builtin_bswap32(*word); }
 
     // The maker's hold counts for every slot until Release, so records
     // deleted while the load is still running never free the block early.
@@ -289,6 +407,9 @@ private:
     MResource* slots = nullptr;
     uint8_t* bytes = nullptr;
     uint64_t byteCount = 0;
+    // Where the last record made or set aside ends: records are made where
+    // they lie only past it, so none shares a byte with another.
+    uint64_t claimedEnd = 0;
     std::shared_ptr<const void> backing;
     // What was checked of each reserved slot's record when it was set aside:
     // the resource is made with this ID and length whatever its header bytes

@@ -833,30 +833,25 @@ MResourceFile::RangeRead::~RangeRead()
         block->Release();
 }
 
-template <class Each>
-uint32_t MResourceFile::RangeRead::RunRegular(uint32_t n, uint32_t count, Each each)
+template <class Run>
+uint32_t MResourceFile::RangeRead::RunPieces(uint32_t n, uint32_t count, Run run)
 {
-    // Each place straight from the table in memory: this runs for every
-    // record of a load.
-    const uint32_t walked = WithEntries(n, [&](auto entryOf) {
-        // The headers this far ahead are fetched while one is looked at: the
-        // block is larger than the caches near the core.
-        constexpr uint32_t kLookAhead = 8;
-        uint32_t k = 0;
-        for (; k < count; ++k)
-        {
-            if (k + kLookAhead < count)
-                __builtin_prefetch(block->Bytes() + (entryOf(k + kLookAhead).offset - start));
-            const TOCEntry& entry = entryOf(k);
-            const uint64_t offset = entry.offset - start;
-            const uint64_t end = offset + kRecordHeaderSize + entry.length;
-            if ((end > readEnd && !ReadThrough(end)) || !each(k, offset, entry.length))
-                break;
-        }
-        return k;
-    });
-    nextSlot = n + walked;
-    return walked;
+    uint32_t done = 0;
+    while (done < count)
+    {
+        // Straight from the table in memory: this runs for every record of a load.
+        done += WithEntries(n + done, [&](auto entryOf) { return run(n + done, count - done, entryOf); });
+        if (done == count)
+            break;
+        // Stopped before a record: one beyond the bytes read so far has its
+        // piece read and is tried again; any other is not regular.
+        const TOCEntry& next = file->tableOfContents[IndexOf(n + done)];
+        const uint64_t end = next.offset - start + kRecordHeaderSize + next.length;
+        if (next.offset < start || end <= readEnd || !ReadThrough(end))
+            break;
+    }
+    nextSlot = n + done;
+    return done;
 }
 
 uint32_t MResourceFile::RangeRead::ReserveAscending(uint32_t n, uint32_t count, uint64_t lowest, uint32_t* lastID)
@@ -865,30 +860,12 @@ uint32_t MResourceFile::RangeRead::ReserveAscending(uint32_t n, uint32_t count, 
         !block->StartReserving())
         return 0;
     const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, total - n));
-    // The loop of every record of a load: straight from the table, its
-    // state in locals, and nothing called but the reading of a next piece.
-    const uint32_t walked = WithEntries(n, [&](auto entryOf) {
-        uint64_t floor = lowest;
-        uint32_t k = 0;
-        for (; k < inRange; ++k)
-        {
-            const TOCEntry& entry = entryOf(k);
-            const uint64_t offset = entry.offset - start;
-            const uint64_t end = offset + kRecordHeaderSize + entry.length;
-            MResource* slot;
-            uint32_t id;
-            // A record that stops the run may leave its slot's reservation
-            // written: it counts for nothing until FinishReserving counts it.
-            if ((end > readEnd && !ReadThrough(end)) ||
-                !block->ReserveRegular(n + k, offset, entry.length, &slot, &id) || id < floor)
-                break;
-            floor = uint64_t(id) + 1;
-        }
-        if (k > 0)
-            *lastID = static_cast<uint32_t>(floor - 1);
-        return k;
+    uint64_t floor = lowest;
+    const uint32_t walked = RunPieces(n, inRange, [&](uint32_t first, uint32_t length, auto entryOf) {
+        return block->ReserveAscendingRun(first, length, entryOf, start, readEnd, &floor);
     });
-    nextSlot = n + walked;
+    if (walked > 0)
+        *lastID = static_cast<uint32_t>(floor - 1);
     block->FinishReserving(walked);
     return walked;
 }
@@ -908,10 +885,8 @@ void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** o
     uint32_t done = 0;
     while (done < inRange)
     {
-        MResource** piece = out + done;
-        const uint32_t first = n + done;
-        done += RunRegular(first, inRange - done, [&](uint32_t k, uint64_t offset, uint32_t length) {
-            return (piece[k] = block->TakeRegular(first + k, offset, length, foreign)) != nullptr;
+        done += RunPieces(n + done, inRange - done, [&](uint32_t first, uint32_t length, auto entryOf) {
+            return block->TakeRegularRun(first, length, entryOf, start, readEnd, foreign, out + (first - n));
         });
         if (done < inRange)
         {
@@ -932,7 +907,10 @@ MResource* MResourceFile::RangeRead::Take(uint32_t n)
     if (block == nullptr || n < nextSlot)
         return file->GetResourceByIndex(index);
     const TOCEntry& entry = file->tableOfContents[index];
-    if (!ReadThrough(OffsetInBlock(n) + kRecordHeaderSize + entry.length))
+    // A record overlapping one made before it (a damaged file) comes from
+    // the file: the block's bytes of the one before hold its header in the
+    // host's order by now.
+    if (!block->Unclaimed(OffsetInBlock(n)) || !ReadThrough(OffsetInBlock(n) + kRecordHeaderSize + entry.length))
         return file->GetResourceByIndex(index);
     nextSlot = n + 1;
     if (!LoggerActive())

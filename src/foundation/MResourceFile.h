@@ -159,13 +159,15 @@ public:
         bool ReadThrough(uint64_t end);
         // Where the record of a location lies in the block, and where it ends.
         uint64_t OffsetInBlock(uint32_t n) const;
-        // Calls each(k, offset in the block, data length) for the records of
-        // locations[n + k], k = 0 .. count - 1, in turn, each read into the
-        // block first, until one call returns false or the file cannot give
-        // a record's bytes; returns the number accepted and moves nextSlot
-        // past them.
-        template <class Each>
-        uint32_t RunRegular(uint32_t n, uint32_t count, Each each);
+        // Calls run(first, count, entryOf) for the records of locations[n]
+        // .. locations[n + count - 1]: a loop of the block's over records
+        // first .. first + count - 1 (entryOf(k) the table entry of
+        // locations[first + k]) that stops before the first it does not
+        // accept. A record it stopped at for lying beyond the bytes read so
+        // far gets its piece read and the loop goes on from it. Returns the
+        // number accepted and moves nextSlot past them.
+        template <class Run>
+        uint32_t RunPieces(uint32_t n, uint32_t count, Run run);
 
         // Sets up the block for the records of the locations.
         void Start(const RangeSpan& span);
@@ -338,6 +340,7 @@ uint32_t MResourceFile::RangeRead::ReserveEach(uint32_t n, uint32_t count, Accep
             if ((end > readEnd && !ReadThrough(end)) ||
                 !block->ReserveRegular(n + k, offset, entry.length, &slot, &id))
                 break;
+            block->Claim(offset, entry.length);
             accept(n + k, slot, id);
         }
         return k;

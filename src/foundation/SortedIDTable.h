@@ -112,9 +112,12 @@ public:
     {
         uint32_t low = 0;
         uint32_t high = size;
-        // Records read in order arrive above the last one: no search needed.
+        // Records read in order arrive above the last one, and a search for
+        // a family's first ID starts below the first: no search needed.
         if (size > 0 && IDAt(size - 1) < id)
             return size;
+        if (size > 0 && IDAt(0) >= id)
+            return 0;
         while (low < high)
         {
             uint32_t middle = low + (high - low) / 2;
@@ -262,6 +265,10 @@ public:
         // Largest k with IDAt(position + k) == first + k.
         uint32_t low = 0;
         uint32_t high = size - 1 - position;
+        // Records added one after another leave no gap: the run reaches the
+        // last entry, and a table of any size answers at once.
+        if (static_cast<uint64_t>(IDAt(size - 1)) == static_cast<uint64_t>(first) + high)
+            low = high;
         while (low < high)
         {
             uint32_t middle = low + (high - low + 1) / 2;

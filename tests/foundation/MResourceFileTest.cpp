@@ -4,6 +4,7 @@
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
+#include "ResourceManager.h"
 #include "SavedGlobals.h"
 #include "TempFolder.h"
 
@@ -796,6 +797,107 @@ TEST_F(MResourceFileTest, RangeReadOfAFileCutShortGivesTheRecordsBeforeTheCut)
         }
     }
     EXPECT_TRUE(file.CloseResourceFile());
+}
+
+// A damaged file whose table puts one record inside another's data: each
+// is read as a read by index reads it, however the range is taken, and
+// writing to one never changes the other (a record made where it lies has
+// its header put into the host's order there).
+TEST_F(MResourceFileTest, ARecordInsideAnothersDataIsReadApart)
+{
+    for (int byteOrder : {kBigEndian, kLittleEndian})
+    {
+        SCOPED_TRACE(byteOrder == kBigEndian ? "big-endian" : "little-endian");
+        ContainerBuilder builder(byteOrder);
+        std::vector<uint8_t> outer(256);
+        for (uint32_t b = 0; b < outer.size(); ++b)
+            outer[b] = static_cast<uint8_t>(b * 7 + 1);
+        builder.Add(kSPRT, 100, outer, "outer");
+        builder.Add(kSPRT, 101, std::vector<uint8_t>(64, 0x5A), "inner");
+        builder.Add(kSPRT, 102, std::vector<uint8_t>(48, 0x33), "after");
+        std::vector<uint8_t> bytes = builder.Build();
+        const auto offsetOf = [&](uint32_t index) {
+            return builder.GetWord(bytes, ContainerBuilder::TOCEntryPosition(index) + offsetof(TOCEntry, offset));
+        };
+        // Record 101, header and data, copied into the second half of 100's
+        // data, and the table pointed there.
+        const uint32_t inside = offsetOf(0) + kRecordHeaderSize + 128;
+        std::copy_n(bytes.begin() + offsetOf(1), kRecordHeaderSize + 64, bytes.begin() + inside);
+        builder.PutWord(bytes, ContainerBuilder::TOCEntryPosition(1) + offsetof(TOCEntry, offset), inside);
+        Write("Inside.orvx", bytes);
+
+        MResourceFile file;
+        ASSERT_TRUE(file.OpenResourceFile(&path, "Inside.orvx"));
+        std::vector<std::unique_ptr<MResource>> expected;
+        for (uint32_t index = 0; index < 3; ++index)
+            expected.emplace_back(file.GetResourceByIndex(index));
+        ASSERT_TRUE(expected[0] != nullptr && expected[1] != nullptr && expected[2] != nullptr);
+        ASSERT_EQ(DataOf(*expected[1]), std::string(64, 0x5A));
+
+        const auto check = [&](std::vector<std::unique_ptr<MResource>>& taken) {
+            ASSERT_EQ(taken.size(), 3u);
+            for (uint32_t n = 0; n < 3; ++n)
+            {
+                SCOPED_TRACE(n);
+                ASSERT_NE(taken[n], nullptr);
+                EXPECT_EQ(std::memcmp(taken[n]->GetResourceEntryPointer(), expected[n]->GetResourceEntryPointer(),
+                                      kRecordHeaderSize),
+                          0);
+                EXPECT_EQ(DataOf(*taken[n]), DataOf(*expected[n]));
+            }
+            // Each written over in turn; the others keep their bytes.
+            for (uint32_t n = 0; n < 3; ++n)
+            {
+                std::memset(taken[n]->GetResourceDataPointer(), 0xFF, taken[n]->GetResourceLength());
+                for (uint32_t other = n + 1; other < 3; ++other)
+                    EXPECT_EQ(DataOf(*taken[other]), DataOf(*expected[other])) << n << " " << other;
+                EXPECT_EQ(taken[n]->GetResourceID(), 100 + n);
+            }
+        };
+
+        for (bool asRun : {false, true})
+        {
+            SCOPED_TRACE(asRun ? "as a run of the table" : "listed");
+            std::vector<MResourceFile::ResourceLocation> locations;
+            MResourceFile::RangeSpan span;
+            uint32_t first = 0, count = 0;
+            ASSERT_TRUE(file.GetResourceIndexesInRange(kSPRT, 0, 1000, &locations, &span));
+            std::vector<std::unique_ptr<MResource>> taken;
+            {
+                std::optional<MResourceFile::RangeRead> read;
+                if (asRun)
+                {
+                    ASSERT_TRUE(file.GetResourceRunInRange(kSPRT, 0, 1000, &first, &count, &span));
+                    read.emplace(&file, first, count, span);
+                }
+                else
+                    read.emplace(&file, locations, &span);
+                EXPECT_TRUE(read->InOneBlock());
+                MResource* run[3];
+                read->TakeRun(0, 3, run);
+                for (MResource* resource : run)
+                    taken.emplace_back(resource);
+            }
+            check(taken);
+        }
+
+        // A manager's load sets its records aside and makes them when asked.
+        ResourceManager manager;
+        ASSERT_TRUE(manager.Initialize(kSPRT, 100, 10));
+        ASSERT_TRUE(manager.AddResourcesFromFile(&file, 100, 102));
+        ASSERT_EQ(manager.ResourceCount(), 3u);
+        std::vector<std::unique_ptr<MResource>> taken;
+        for (uint32_t id = 100; id <= 102; ++id)
+        {
+            MResource* held = manager.GetResourceFromResourceID(id);
+            ASSERT_NE(held, nullptr);
+            taken.emplace_back(held);
+        }
+        for (uint32_t id = 100; id <= 102; ++id)
+            manager.DeleteResource(id, false);
+        check(taken);
+        EXPECT_TRUE(file.CloseResourceFile());
+    }
 }
 
 // A mapped read gives what a read by index gives; the view outlives the
