@@ -223,7 +223,9 @@ bool Carrier::ReloadCarrierProperties(const CarrierPropertiesResource* record, c
                           ? static_cast<float>(convertRateForGraphicalComplexity(p.smokeRate))
                           : p.smokeRate;
     takeoffDirection = nextTakeoffDirection = 1;
-    runPhase = 0;
+    if (runPhase != kNoRun)
+        ReleaseAircraft();
+    runPhase = kNoRun;
 
     // The glow ring: the sprites on an ellipse of the four half-axes.
     glowImage = nullptr;

@@ -7,6 +7,7 @@
 #include "BossList.h"
 #include "AirBarrier.h"
 #include "AirBarrierList.h"
+#include "CarrierLanding.h"
 #include "Collisions.h"
 #include "DamageRules.h"
 #include "EnemyAircraft.h"
@@ -644,9 +645,9 @@ void ShipMeetsAirBarrier(PlayerAircraft& ship, double x, double y, uint16_t inde
     AirBarrierList* pool = AirBarrierList::airBarrierList;
     AirBarrier* barrier = pool != nullptr ? pool->LiveBarrier(index) : nullptr;
     const double r = ship.collisionRadius;
-    // Wrecked, falling and lost aircraft pass through; so would one on a carrier run (no carrier yet).
+    // Wrecked, falling and lost aircraft pass through, and so does one on a carrier's run.
     if (barrier == nullptr || barrier->record.solidFlag != 1 || ship.mode == PlayerAircraft::Wrecked ||
-        ship.mode == PlayerAircraft::DeathFall || ship.mode == PlayerAircraft::Lost ||
+        ship.mode == PlayerAircraft::DeathFall || ship.mode == PlayerAircraft::Lost || CarrierRunUnderway() ||
         !barrier->WithinReach(x, y, r))
         return;
     double nx = 0.0, ny = 0.0, bearing = 0.0;
@@ -1024,10 +1025,10 @@ void CollisionDetectionBarriers()
     MapBarrierList* pool = MapBarrierList::mapBarrierList;
     if (ship == nullptr || field == nullptr || pool == nullptr || ship->warpSpin != 0)
         return;
-    // Wrecked, falling and lost aircraft pass through barriers. The carrier's
-    // take-off and landing runs would bar contact too; there is no carrier yet.
+    // Wrecked, falling and lost aircraft pass through barriers, and so does
+    // one on the carrier's takeoff or landing run.
     const bool canTouch = ship->mode != PlayerAircraft::Wrecked && ship->mode != PlayerAircraft::DeathFall &&
-                          ship->mode != PlayerAircraft::Lost;
+                          ship->mode != PlayerAircraft::Lost && !CarrierRunUnderway();
     // The position, velocity and radius at the start of the pass serve every barrier met in it.
     const double x = ship->x, y = ship->y;
     const double vx = ship->GetVelocityX(), vy = ship->GetVelocityY();

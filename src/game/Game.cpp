@@ -8,6 +8,7 @@
 #include "BackgroundLayer.h"
 #include "Billboard.h"
 #include "BossLayer.h"
+#include "CarrierLanding.h"
 #include "CollisionDetection.h"
 #include "Collisions.h"
 #include "DamageRules.h"
@@ -639,6 +640,8 @@ void ApplyControls(PlayerAircraft* aircraft, const WorldControls& keyboard, cons
     aircraft->TurnAircraft(keyboard.turn != 0.0 ? keyboard.turn : device.turn);
     if (keyboard.strafe != 0 || device.strafe != 0)
         aircraft->SetStrafing();
+    PilotSteersOnCarrier(*aircraft, keyboard.turn != 0.0 || device.turn != 0.0 || keyboard.strafe != 0 ||
+                                        device.strafe != 0);
     GoodyCommands(keyboard, device);
 }
 

@@ -6,6 +6,7 @@
 #include "AircraftProgressionManager.h"
 #include "BossLayer.h"
 #include "BossList.h"
+#include "CarrierLanding.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
@@ -239,6 +240,7 @@ void InstallLevelScriptWorld()
     world.bossPlacement = &BossPlacement;
     world.liveRogues = &LiveRogues;
     world.startRogue = &StartRogue;
+    world.carrierLanded = &CarrierLanded;
     world.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
     levelScriptWorld = world;
 }
