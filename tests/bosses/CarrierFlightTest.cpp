@@ -121,8 +121,9 @@ TEST_F(CarrierLandingTest, FromBehindOntoTheDeckIntoTheHangarAndOffAgain)
     EXPECT_NEAR(RunUntil([&] { return deck->runPhase == C::kTouchdownAlong; }, 1.0), 0.35, 0.03);
     double lx = 0, ly = 0;
     Local(&lx, &ly);
+    // (Within a few steps' travel: phases change on whole steps.)
     EXPECT_NEAR(lx, 0, 1.0);
-    EXPECT_NEAR(ly, -64, 2.0);
+    EXPECT_NEAR(ly, -64, 3.0);
     EXPECT_NEAR(aircraft->heading, deck->heading, 1e-5);
     FollowCarrierRunWithView();
     EXPECT_EQ(key7Down, 1) << "the view closes in on the touchdown";
@@ -131,7 +132,7 @@ TEST_F(CarrierLandingTest, FromBehindOntoTheDeckIntoTheHangarAndOffAgain)
     EXPECT_EQ(combatStatistics.events[kCombatCarrierLanding], landings + 1) << "one landing counted";
     EXPECT_NEAR(RunUntil([&] { return deck->runPhase == C::kParked; }, 2.0), 1.28, 0.02);
     Local(&lx, &ly);
-    EXPECT_NEAR(ly, 64, 2.0) << "rolled out to the front end";
+    EXPECT_NEAR(ly, 64, 3.0) << "rolled out to the front end";
     EXPECT_FALSE(CarrierLanded());
     EXPECT_NEAR(RunUntil([&] { return deck->runPhase == C::kLanded; }, 3.0), 2.0, 0.02);
     EXPECT_TRUE(CarrierLanded()) << "the level script now sends the pilot to the ship selection";
@@ -139,7 +140,7 @@ TEST_F(CarrierLandingTest, FromBehindOntoTheDeckIntoTheHangarAndOffAgain)
     // Parked, the aircraft turns with the carrier.
     Run(1.0);
     Local(&lx, &ly);
-    EXPECT_NEAR(ly, 64, 2.0) << "it rides the deck";
+    EXPECT_NEAR(ly, 64, 3.0) << "it rides the deck";
     const double before = aircraft->heading;
     deck->SetNewBearing(deck->heading + kPi / 2);
     double turnedX = 0, turnedY = 0;
@@ -175,7 +176,7 @@ TEST_F(CarrierLandingTest, FromAheadAgainstTheHeading)
     double lx = 0, ly = 0;
     Local(&lx, &ly);
     EXPECT_NEAR(lx, 0, 1.0);
-    EXPECT_NEAR(ly, -64, 2.0) << "rolled out to the rear end";
+    EXPECT_NEAR(ly, -64, 3.0) << "rolled out to the rear end";
 }
 
 TEST_F(CarrierLandingTest, NoCaptureOffTheLineOrOffTheHeading)
@@ -269,8 +270,9 @@ TEST_F(CarrierFlightTest, CruiseSteering)
     // Bearing 0.1, target 6.2: the short way is to the left, through 0.
     Start(4096, 4096, 0.1);
     deck->targetHeading = 6.2f;
-    Run(1.0);
+    Run(0.5);
     EXPECT_LT(deck->yawRate, 0.0f);
+    EXPECT_LT(RunUntil([&] { return deck->heading > kPi; }, 2.0), 1.5) << "through 0";
     EXPECT_GT(deck->heading, 6.0) << "wrapped to just below 2 pi";
     EXPECT_LT(deck->heading, 2 * kPi);
 
