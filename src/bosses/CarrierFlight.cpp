@@ -560,10 +560,11 @@ void Carrier::LookForLanding()
     const double tolerance = properties.captureAngle * kRadiansPerDegree;
     const bool across = lx >= captureLeftX && lx <= captureRightX;
     const double aircraftHeading = aircraft != nullptr ? aircraft->heading : 0.0;
-    if (nearFront)
+    // Ahead of the carrier the front area counts, behind it the rear one
+    // (the two squares overlap over the deck, where an aircraft behind the
+    // carrier may be as near the front point as the rear one).
+    if (nearFront && ly >= 0)
     {
-        if (ly < 0)
-            return;
         frontLightsOn = 1, rearLightsOn = 0;
         if (across && ly >= frontNearY && ly <= frontFarY)
         {
@@ -576,7 +577,7 @@ void Carrier::LookForLanding()
         }
         return;
     }
-    if (ly > 0)
+    if (!nearRear || ly > 0)
         return;
     frontLightsOn = 0, rearLightsOn = 1;
     if (across && ly >= rearFarY && ly <= rearNearY)

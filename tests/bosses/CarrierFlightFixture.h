@@ -5,6 +5,7 @@
 // two collision circles; the aircraft flies at 100 units a second.
 #pragma once
 
+#include <cmath>
 #include <memory>
 
 #include "../player/PlayerAircraftFixture.h"

@@ -165,6 +165,18 @@ TEST_F(CarrierLandingTest, FromBehindOntoTheDeckIntoTheHangarAndOffAgain)
     EXPECT_EQ(aircraft->carrierControlled, 0u);
 }
 
+TEST_F(CarrierLandingTest, CapturedFromBehindCloseToTheStern)
+{
+    // 66 behind the centre the aircraft is as near the front capture point
+    // (130 in y, within the capture radius of 132) as the rear one: behind
+    // the carrier, the rear area decides.
+    ASSERT_NEAR(deck->captureRadius, std::hypot(32.0, 128.0), 1e-3);
+    PlaceAircraft(0, -67, 0.3);
+    StepWorld();
+    EXPECT_EQ(deck->rearLightsOn, 1u);
+    EXPECT_EQ(deck->runPhase, C::kApproachFromBehind);
+}
+
 TEST_F(CarrierLandingTest, FromAheadAgainstTheHeading)
 {
     PlaceAircraft(10, 100, 0.3 + kPi);
