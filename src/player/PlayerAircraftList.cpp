@@ -201,6 +201,17 @@ bool PlayerAircraftList::StartPlayerAircraftWithResourceID(uint32_t number, uint
     return StartPlayerAircraft(number, index, x, y, heading, height, started);
 }
 
+namespace {
+
+PlayerAircraft* ControlledForOverlays()
+{
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    return aircraft != nullptr && aircraft->active != 0 && aircraft->destroyed == 0 ? aircraft : nullptr;
+}
+
+} // namespace
+
 const ControlledAircraftOperations controlledAircraftOperations = {
     [](double* x, double* y) {
         const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
@@ -211,8 +222,13 @@ const ControlledAircraftOperations controlledAircraftOperations = {
         *y = aircraft->y;
         return true;
     },
-    // Invincibility and the ground-target flag belong to the shield family,
-    // which is not built yet: nothing to start or set.
-    [](double, bool) {},
-    [](int32_t) {},
+    [](double seconds, bool force) {
+        if (PlayerAircraft* aircraft = ControlledForOverlays(); aircraft != nullptr)
+            aircraft->StartInvincibility(seconds, force);
+    },
+    // A ground target within a screen of the aircraft shows its bomb sights.
+    [](int32_t flag) {
+        if (PlayerAircraft* aircraft = ControlledForOverlays(); aircraft != nullptr)
+            aircraft->bombSightsShown = flag != 0 ? 1 : 0;
+    },
 };
