@@ -81,6 +81,60 @@ public:
     // `extra`; the contact point, pulled into the circle, goes to the outputs given.
     bool IsColliding(double px, double py, double extra, double* outX, double* outY) const;
 
+    // --- Damage and death (CarrierDamage.cpp) ---
+    static constexpr uint32_t kDamagePoints = 64;
+    static constexpr uint32_t kSmokeKinds = 4;
+    static constexpr uint32_t kMessageSize = 256;
+
+    // A hit of `damage` at (hitX, hitY): hit points, turrets lost, damage
+    // point, decal and smoke, warnings. True only when it destroyed the
+    // carrier. Refused (false) during a run and while not alive or hit.
+    bool DamageCarrier(double damage, double hitX, double hitY);
+    // A heavy hit: down to the last damage stage, with the impact explosion.
+    void Damage();
+    void StartImpactExplosion(double atX, double atY);
+    void StartImpactExplosion();
+    void StartDeathExplosion();
+    // Destroyed at once, without messages, speech or statistics.
+    void Destroy();
+    // The test pose at the map origin.
+    void TestCollision();
+    // Steps the damage points, decals and smoke with the carrier: part of its world step.
+    void UpdateDamage(double dt);
+    void DrawDecals();
+    // The square around the carrier in which enemies hold their fire, whatever
+    // its state, once it has been started in the level: both coordinate
+    // differences at most the half size (its bounding radius).
+    bool InSafeZone(double px, double py) const;
+    // Takes the carrier out of the level: inactive, no safe zone.
+    void Withdraw();
+    // Mirrors `active` for the enemies' launch references, which take a bool.
+    void RefreshPresence() { present = active != 0; }
+
+    bool present = false;
+    // The safe zone's half size; below 0 while the carrier has no zone.
+    float safeZoneHalfSize = -1.0f;
+    uint32_t damagePointsOn = 0, damagePointCount = 0;
+    double damagePointLocalX[kDamagePoints] = {}, damagePointLocalY[kDamagePoints] = {};
+    double damagePointWorldX[kDamagePoints] = {}, damagePointWorldY[kDamagePoints] = {};
+    uint32_t decalsOn = 0, decalCount = 0;
+    float decalRotation[kDamagePoints] = {}, decalWorldAngle[kDamagePoints] = {};
+    BaseSprite decals[kDamagePoints];
+    float smokeAccumulator = 0;
+    uint32_t smokeOn = 0, smokeEmitterCount = 0, wantedSmokeEmitters = 0;
+    uint32_t smokeEmitterKind[kDamagePoints] = {};
+    uint32_t smokeKindCount = 0;
+    uint32_t smokeKindParticle[kSmokeKinds] = {};
+    float nextUnderAttackTime = 0;
+    uint32_t underAttackSpeechOn = 0, halfSpeechOn = 0, halfAnnounced = 0;
+    float halfThreshold = 0;
+    uint32_t criticalSpeechOn = 0, criticalAnnounced = 0;
+    float criticalThreshold = 0;
+    uint32_t destroyedSpeechOn = 0;
+    char underAttackMessage[kMessageSize] = {}, halfShieldsMessage[kMessageSize] = {};
+    char criticalShieldsMessage[kMessageSize] = {}, destroyedMessage[kMessageSize] = {};
+    // --- end of damage and death ---
+
     VideoTimer* videoTimer = nullptr;
     TurretManager* turretManager = nullptr;
     int32_t initialized = 0;
@@ -232,6 +286,27 @@ private:
     void StartTurrets();
     // A carrier-frame point in the world.
     void ToWorld(double localX, double localY, double* worldX, double* worldY) const;
+
+    // --- Damage and death (CarrierDamage.cpp) ---
+    // The damage, smoke and warning fields of a fresh start (from the record copy).
+    void ResetDamage();
+    void LocalizeMessages();
+    // The guide speaks `sound` when the speech slot is free and the speech is on.
+    void Speak(uint32_t speechOn, uint32_t sound) const;
+    // --- end of damage and death ---
 };
 
 extern Carrier carrier;
+
+// What every enemy launch hands the new craft of the carrier: references to
+// its presence flag, position and heading, and its safe-zone half size and
+// bounding box (the aim rectangle of bombing runs). All empty without a carrier.
+struct CarrierLaunch
+{
+    bool* present = nullptr;
+    double* x = nullptr;
+    double* y = nullptr;
+    double* heading = nullptr;
+    double halfSize = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+CarrierLaunch CarrierLaunchValues();

@@ -390,6 +390,9 @@ void Carrier::Update()
     if (runPhase != kNoRun)
         StepRun(now, dt);
 
+    // 15-16. The damage points, decals and smoke go with the deck.
+    UpdateDamage(dt);
+
     // 17. The glow ring's animation.
     if (p.glowEnabled == 1 && glowImage != nullptr && glowImage->frameCount > 0)
         for (uint32_t i = 0; i < std::min(p.glowCount, kGlows); i++)

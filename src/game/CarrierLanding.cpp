@@ -21,6 +21,16 @@ void TakeOffAfterLanding()
     deck->BeginTakeoffRun();
 }
 
+void AllowCarrierLandings(bool allowed)
+{
+    Carrier* deck = Carrier::carrier;
+    if (deck == nullptr || deck->active == 0)
+        return;
+    deck->landingEnabled = allowed ? 1 : 0;
+    if (!allowed && deck->runPhase == Carrier::kLanded)
+        TakeOffAfterLanding();
+}
+
 void PilotSteersOnCarrier(const PlayerAircraft& aircraft, bool steering)
 {
     if (steering && aircraft.carrierControlled != 0 && Carrier::carrier != nullptr)

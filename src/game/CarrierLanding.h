@@ -16,6 +16,10 @@ bool CarrierLanded();
 void TakeOffAfterLanding();
 // The pilot steered or strafed this step while a run held the aircraft.
 void PilotSteersOnCarrier(const PlayerAircraft& aircraft, bool steering);
+// Landings are taken while the level still lets the pilot visit the ship
+// selection (until its warp point is ready); from then on an aircraft that
+// stands landed takes off again rather than wait on the deck for good.
+void AllowCarrierLandings(bool allowed);
 // A takeoff or landing run holds the aircraft.
 bool CarrierRunUnderway();
 // The close view while touching down, the normal view from the takeoff roll on.

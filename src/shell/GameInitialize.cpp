@@ -933,6 +933,8 @@ uint32_t PilotCounterOf(CombatEvent event)
         return 17;
     case kCombatRogueDestroyed:
         return 24;
+    case kCombatCarrierLost:
+        return 8;
     case kCombatGroundBossDestroyed:
         return 25;
     case kCombatSnakeBossDestroyed:
