@@ -21,6 +21,13 @@ void TakeOffAfterLanding()
     deck->BeginTakeoffRun();
 }
 
+void LaunchFromCarrier()
+{
+    Carrier* deck = Carrier::carrier;
+    if (deck != nullptr && deck->active != 0 && deck->runPhase == Carrier::kNoRun)
+        deck->BeginTakeoffRun();
+}
+
 void AllowCarrierLandings(bool allowed)
 {
     Carrier* deck = Carrier::carrier;

@@ -14,6 +14,8 @@ bool CarrierLanded();
 // (perhaps another one than landed) takes off from the deck; when it cannot,
 // it is simply let go where it stands.
 void TakeOffAfterLanding();
+// The level starts with the controlled aircraft taking off from the deck.
+void LaunchFromCarrier();
 // The pilot steered or strafed this step while a run held the aircraft.
 void PilotSteersOnCarrier(const PlayerAircraft& aircraft, bool steering);
 // Landings are taken while the level still lets the pilot visit the ship

@@ -565,6 +565,9 @@ void StartLevelCarrier(const GameLevel& level)
     const double y = aircraft->y + kCarrierLead * std::cos(aircraft->heading);
     const uint32_t difficulty = shellServices.difficulty != nullptr ? shellServices.difficulty() : 0;
     deck->StartCarrier(record, records->GetCarrierImages(level.carrierIndex), x, y, aircraft->heading, difficulty);
+    // The pilot starts the level on its deck rather than behind it, where
+    // flying straight on would land it at once.
+    LaunchFromCarrier();
 }
 
 // The carrier's world step; the enemies read its presence through a flag of their own kind.

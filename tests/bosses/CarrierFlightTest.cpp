@@ -177,6 +177,27 @@ TEST_F(CarrierLandingTest, CapturedFromBehindCloseToTheStern)
     EXPECT_EQ(deck->runPhase, C::kApproachFromBehind);
 }
 
+TEST_F(CarrierLandingTest, OnceTheWarpIsReadyNoAircraftStaysOnDeck)
+{
+    AllowCarrierLandings(false);
+    EXPECT_EQ(deck->landingEnabled, 0u);
+    PlaceAircraft(0, -100, 0.3);
+    StepWorld();
+    EXPECT_EQ(deck->runPhase, C::kNoRun) << "no more landings";
+    // One that stands landed already is sent off again: no ship selection comes for it.
+    AllowCarrierLandings(true);
+    StepWorld();
+    ASSERT_EQ(deck->runPhase, C::kApproachFromBehind);
+    RunUntil([&] { return deck->runPhase == C::kLanded; }, 10.0);
+    AllowCarrierLandings(false);
+    EXPECT_EQ(deck->runPhase, C::kTakeoffHeld);
+    // And a level with a carrier starts with a takeoff.
+    deck->runPhase = C::kNoRun;
+    deck->ReleaseAircraft();
+    LaunchFromCarrier();
+    EXPECT_EQ(deck->runPhase, C::kTakeoffHeld);
+}
+
 TEST_F(CarrierLandingTest, FromAheadAgainstTheHeading)
 {
     PlaceAircraft(10, 100, 0.3 + kPi);

@@ -95,8 +95,11 @@ TEST_F(CarrierWorld, TheThirdLevelsCarrierSailsAheadOfThePlayerAndIsSeen)
     ASSERT_EQ(carrier.active, 1);
     EXPECT_EQ(carrier.state, uint32_t{Carrier::kAlive});
     EXPECT_TRUE(carrier.present);
-    // Started on the player's heading 512 ahead; the level's first step has moved the player since.
-    EXPECT_NEAR(std::hypot(carrier.x - ship->x, carrier.y - ship->y), 512.0, 8.0);
+    // Started on the player's heading, the player on its deck at the runway's
+    // rear end for the takeoff run.
+    EXPECT_NE(carrier.runPhase, uint32_t{Carrier::kNoRun});
+    EXPECT_EQ(ship->carrierControlled, 1u);
+    EXPECT_LT(std::hypot(carrier.x - ship->x, carrier.y - ship->y), carrier.boundingRadius);
     EXPECT_NEAR(std::remainder(carrier.heading - ship->heading, 2 * kPi), 0.0, 0.05);
     EXPECT_GT(carrier.shield, 0.0f);
     EXPECT_TRUE(carrier.InSafeZone(carrier.x + carrier.boundingRadius, carrier.y));
@@ -129,6 +132,12 @@ TEST_F(CarrierWorld, HitsWarnAndTheLastOneSinksIt)
 {
     Begin(2);
     const float start = carrier.shield;
+    EXPECT_FALSE(DamageCarrier(start, carrier.x, carrier.y)) << "untouchable while the player takes off";
+    EXPECT_EQ(carrier.shield, start);
+    for (int step = 0; step < 500 && carrier.runPhase != Carrier::kNoRun; step++)
+        UpdateGameObjects();
+    ASSERT_EQ(carrier.runPhase, uint32_t{Carrier::kNoRun});
+    EXPECT_EQ(ship->carrierControlled, 0u) << "flying by itself";
     EXPECT_FALSE(DamageCarrier(start * 0.95, carrier.x, carrier.y));
     EXPECT_EQ(MessagesReading("Carrier shields critical !"), 1);
     EXPECT_EQ(MessagesReading("Carrier is under attack !"), 0);
