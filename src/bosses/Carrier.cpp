@@ -226,7 +226,9 @@ bool Carrier::ReloadCarrierProperties(const CarrierPropertiesResource* record, c
                           : p.smokeRate;
     ResetDamage();
     takeoffDirection = nextTakeoffDirection = 1;
-    runPhase = 0;
+    if (runPhase != kNoRun)
+        ReleaseAircraft();
+    runPhase = kNoRun;
 
     // The glow ring: the sprites on an ellipse of the four half-axes.
     glowImage = nullptr;

@@ -45,6 +45,8 @@ enum CombatEvent : uint32_t
     kCombatGoodyCollected,
     // The carrier destroyed.
     kCombatCarrierLost,
+    // The player's aircraft touched down on the carrier.
+    kCombatCarrierLanding,
     kCombatEventCount
 };
 

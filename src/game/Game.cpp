@@ -10,6 +10,7 @@
 #include "BossLayer.h"
 #include "Carrier.h"
 #include "CarrierManager.h"
+#include "CarrierLanding.h"
 #include "CollisionDetection.h"
 #include "Collisions.h"
 #include "DamageRules.h"
@@ -570,7 +571,10 @@ void StartLevelCarrier(const GameLevel& level)
 void UpdateCarrier()
 {
     if (Carrier* deck = Carrier::carrier)
+    {
+        deck->Update();
         deck->RefreshPresence();
+    }
 }
 
 // The schedule of the first reinforcement wave.
@@ -674,6 +678,8 @@ void ApplyControls(PlayerAircraft* aircraft, const WorldControls& keyboard, cons
     aircraft->TurnAircraft(keyboard.turn != 0.0 ? keyboard.turn : device.turn);
     if (keyboard.strafe != 0 || device.strafe != 0)
         aircraft->SetStrafing();
+    PilotSteersOnCarrier(*aircraft, keyboard.turn != 0.0 || device.turn != 0.0 || keyboard.strafe != 0 ||
+                                        device.strafe != 0);
     GoodyCommands(keyboard, device);
 }
 

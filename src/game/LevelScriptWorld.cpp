@@ -7,6 +7,7 @@
 #include "BossLayer.h"
 #include "BossList.h"
 #include "Carrier.h"
+#include "CarrierLanding.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
@@ -247,6 +248,7 @@ void InstallLevelScriptWorld()
     world.bossPlacement = &BossPlacement;
     world.liveRogues = &LiveRogues;
     world.startRogue = &StartRogue;
+    world.carrierLanded = &CarrierLanded;
     world.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
     levelScriptWorld = world;
 }

@@ -912,6 +912,8 @@ uint32_t PilotCounterOf(CombatEvent event)
 {
     switch (event)
     {
+    case kCombatCarrierLanding:
+        return 6;
     case kCombatEnemyAircraftDestroyed:
         return 9;
     case kCombatGroundUnitDestroyed:
