@@ -390,7 +390,7 @@ void Carrier::Update()
     if (runPhase != kNoRun)
         StepRun(now, dt);
 
-    // 15-16. The damage points, decals and smoke go with the deck.
+    // 15-16. The damage points, decals and smoke ride with the deck.
     UpdateDamage(dt);
 
     // 17. The glow ring's animation.

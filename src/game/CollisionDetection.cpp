@@ -663,10 +663,10 @@ void ShipMeetsAirBarrier(PlayerAircraft& ship, double x, double y, uint16_t inde
     AirBarrierList* pool = AirBarrierList::airBarrierList;
     AirBarrier* barrier = pool != nullptr ? pool->LiveBarrier(index) : nullptr;
     const double r = ship.collisionRadius;
-    // Wrecked, falling and lost aircraft pass through, and so does one on a carrier run.
-    if (barrier == nullptr || CarrierRunUnderway() || barrier->record.solidFlag != 1 ||
-        ship.mode == PlayerAircraft::Wrecked || ship.mode == PlayerAircraft::DeathFall ||
-        ship.mode == PlayerAircraft::Lost || !barrier->WithinReach(x, y, r))
+    // Wrecked, falling and lost aircraft pass through, and so does one on a carrier's run.
+    if (barrier == nullptr || barrier->record.solidFlag != 1 || ship.mode == PlayerAircraft::Wrecked ||
+        ship.mode == PlayerAircraft::DeathFall || ship.mode == PlayerAircraft::Lost || CarrierRunUnderway() ||
+        !barrier->WithinReach(x, y, r))
         return;
     double nx = 0.0, ny = 0.0, bearing = 0.0;
     if (!barrier->IsShipColliding(x, y, r, &nx, &ny, &bearing))
@@ -1050,8 +1050,8 @@ void CollisionDetectionBarriers()
         return;
     // Wrecked, falling and lost aircraft pass through barriers, and so does
     // one on the carrier's takeoff or landing run.
-    const bool canTouch = !CarrierRunUnderway() && ship->mode != PlayerAircraft::Wrecked &&
-                          ship->mode != PlayerAircraft::DeathFall && ship->mode != PlayerAircraft::Lost;
+    const bool canTouch = ship->mode != PlayerAircraft::Wrecked && ship->mode != PlayerAircraft::DeathFall &&
+                          ship->mode != PlayerAircraft::Lost && !CarrierRunUnderway();
     // The position, velocity and radius at the start of the pass serve every barrier met in it.
     const double x = ship->x, y = ship->y;
     const double vx = ship->GetVelocityX(), vy = ship->GetVelocityY();

@@ -43,10 +43,10 @@ enum CombatEvent : uint32_t
     // A goody collected or used from the inventory: a component, any other.
     kCombatComponentCollected,
     kCombatGoodyCollected,
-    // The player's aircraft touched down on the carrier.
-    kCombatCarrierLanding,
     // The carrier destroyed.
     kCombatCarrierLost,
+    // The player's aircraft touched down on the carrier.
+    kCombatCarrierLanding,
     kCombatEventCount
 };
 

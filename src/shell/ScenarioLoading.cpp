@@ -12,6 +12,7 @@
 #include "BossManager.h"
 #include "CarrierManager.h"
 #include "CloudManager.h"
+#include "DebrisList.h"
 #include "DebrisManager.h"
 #include "EmitterManager.h"
 #include "EnemyAircraftManager.h"
@@ -518,6 +519,14 @@ bool EndScenarioLoad()
 bool DestroyScenarioData()
 {
     TRACE_FUNCTION();
+    // Flying debris draws with the scenario's sprites: none may outlive them
+    // (the next level start lets the last level's debris fly on).
+    if (DebrisList* debris = DebrisList::debrisList)
+    {
+        for (Debris* piece = debris->GetFirstLinkedObject(); piece != nullptr; piece = debris->GetNextLinkedObject())
+            piece->objectActive = false;
+        debris->Update();
+    }
     struct Deletion
     {
         const char* message;

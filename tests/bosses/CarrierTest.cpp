@@ -6,9 +6,9 @@
 
 #include "../ground/TurretFixture.h"
 #include "Carrier.h"
+#include "DamageRules.h"
 #include "EnemyAircraftList.h"
 #include "Collisions.h"
-#include "DamageRules.h"
 #include "SpriteImage.h"
 
 namespace {
@@ -145,61 +145,6 @@ TEST_F(CarrierTest, CollisionCircles)
     EXPECT_FALSE(deck->IsColliding(100, 165.5, 225, nullptr, nullptr));
     deck->runPhase = 1; // a takeoff or landing run
     EXPECT_FALSE(deck->IsColliding(100, 140, 0, nullptr, nullptr));
-}
-
-TEST_F(CarrierTest, TurretsFollowTheirTargetWithinTheAwarenessDistance)
-{
-    auto field = std::make_unique<Collisions>();
-    field->SetCollisionField(0, 8192, 0, 8192);
-    record.turretEnabled[0] = 1, record.turretID[0] = 1000, record.turretY[0] = 40;
-    record.turretCount = 1;
-    record.awarenessDistance = 300;
-    record.cruiseSpeed = 0;
-    Start(4096, 4096, 0);
-    ASSERT_EQ(deck->turretStarted[0], 1u);
-    ASSERT_TRUE(EnemyAircraftList::enemyAircraftList == nullptr ||
-                EnemyAircraftList::enemyAircraftList->numberObjects == 0);
-    // A target near the bow turret.
-    uint32_t alive = 1;
-    double targetX = 4196, targetY = 4236;
-    deck->turretHasTarget[0] = 1;
-    deck->turretTargetActive[0] = &alive;
-    deck->turretTargetX[0] = &targetX, deck->turretTargetY[0] = &targetY;
-    Tick();
-    deck->Update();
-    EXPECT_EQ(deck->turrets[0].targetX, 4196.0f) << "aimed at the target";
-    EXPECT_EQ(deck->turrets[0].state, static_cast<uint32_t>(Turret::kActive));
-    // Out of reach: dropped and silent at once.
-    targetX = 4500;
-    Tick();
-    deck->Update();
-    EXPECT_EQ(deck->turretHasTarget[0], 0u);
-    EXPECT_EQ(deck->turretTargetActive[0], nullptr);
-    EXPECT_EQ(deck->turrets[0].state, static_cast<uint32_t>(Turret::kParked));
-    // The next step looks for another (there is none) and then waits a second.
-    Tick();
-    deck->Update();
-    EXPECT_NEAR(deck->turretRetargetTime[0], Now() + 1.0, 1e-3);
-    // A target that is no longer alive is dropped as well.
-    targetX = 4196, alive = 0;
-    deck->turretHasTarget[0] = 1;
-    deck->turretTargetActive[0] = &alive;
-    Tick();
-    deck->Update();
-    EXPECT_EQ(deck->turretHasTarget[0], 0u);
-    // Escorting with an aircraft parked on deck, the guns stay quiet.
-    alive = 1;
-    deck->turretHasTarget[0] = 1;
-    deck->turretTargetActive[0] = &alive;
-    deck->escortMode = 1;
-    deck->runPhase = Carrier::kLanded;
-    Tick();
-    deck->Update();
-    EXPECT_EQ(deck->turretHasTarget[0], 0u);
-    EXPECT_NEAR(deck->turretRetargetTime[0], Now() + 1.0, 1e-3);
-    EXPECT_FALSE(deck->SelectNewTarget(0));
-    deck->runPhase = Carrier::kNoRun;
-    deck.reset();
 }
 
 // Damage and death.
@@ -351,6 +296,61 @@ TEST_F(CarrierDamageTest, AHeavyHitAndTheSafeZone)
     EXPECT_FALSE(deck->present);
     auto fresh = std::make_unique<Carrier>();
     EXPECT_FALSE(fresh->InSafeZone(0, 0)) << "never started: no zone at the origin";
+}
+
+TEST_F(CarrierTest, TurretsFollowTheirTargetWithinTheAwarenessDistance)
+{
+    auto field = std::make_unique<Collisions>();
+    field->SetCollisionField(0, 8192, 0, 8192);
+    record.turretEnabled[0] = 1, record.turretID[0] = 1000, record.turretY[0] = 40;
+    record.turretCount = 1;
+    record.awarenessDistance = 300;
+    record.cruiseSpeed = 0;
+    Start(4096, 4096, 0);
+    ASSERT_EQ(deck->turretStarted[0], 1u);
+    ASSERT_TRUE(EnemyAircraftList::enemyAircraftList == nullptr ||
+                EnemyAircraftList::enemyAircraftList->numberObjects == 0);
+    // A target near the bow turret.
+    uint32_t alive = 1;
+    double targetX = 4196, targetY = 4236;
+    deck->turretHasTarget[0] = 1;
+    deck->turretTargetActive[0] = &alive;
+    deck->turretTargetX[0] = &targetX, deck->turretTargetY[0] = &targetY;
+    Tick();
+    deck->Update();
+    EXPECT_EQ(deck->turrets[0].targetX, 4196.0f) << "aimed at the target";
+    EXPECT_EQ(deck->turrets[0].state, static_cast<uint32_t>(Turret::kActive));
+    // Out of reach: dropped and silent at once.
+    targetX = 4500;
+    Tick();
+    deck->Update();
+    EXPECT_EQ(deck->turretHasTarget[0], 0u);
+    EXPECT_EQ(deck->turretTargetActive[0], nullptr);
+    EXPECT_EQ(deck->turrets[0].state, static_cast<uint32_t>(Turret::kParked));
+    // The next step looks for another (there is none) and then waits a second.
+    Tick();
+    deck->Update();
+    EXPECT_NEAR(deck->turretRetargetTime[0], Now() + 1.0, 1e-3);
+    // A target that is no longer alive is dropped as well.
+    targetX = 4196, alive = 0;
+    deck->turretHasTarget[0] = 1;
+    deck->turretTargetActive[0] = &alive;
+    Tick();
+    deck->Update();
+    EXPECT_EQ(deck->turretHasTarget[0], 0u);
+    // Escorting with an aircraft parked on deck, the guns stay quiet.
+    alive = 1;
+    deck->turretHasTarget[0] = 1;
+    deck->turretTargetActive[0] = &alive;
+    deck->escortMode = 1;
+    deck->runPhase = Carrier::kLanded;
+    Tick();
+    deck->Update();
+    EXPECT_EQ(deck->turretHasTarget[0], 0u);
+    EXPECT_NEAR(deck->turretRetargetTime[0], Now() + 1.0, 1e-3);
+    EXPECT_FALSE(deck->SelectNewTarget(0));
+    deck->runPhase = Carrier::kNoRun;
+    deck.reset();
 }
 
 } // namespace

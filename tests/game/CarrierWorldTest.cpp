@@ -13,6 +13,7 @@
 #include "Carrier.h"
 #include "CarrierManager.h"
 #include "DamageRules.h"
+#include "DebrisList.h"
 #include "DemoWorld.h"
 #include "EnemyAircraftList.h"
 #include "Game.h"
@@ -161,6 +162,19 @@ TEST_F(CarrierWorld, TheFirstLevelHasNoCarrierAndNoSafeZone)
     carrierPoints = 0;
     radar.sources.visit(kRadarCarrier, &CountPoint, nullptr);
     EXPECT_EQ(carrierPoints, 0);
+}
+
+// The scenario unloaded while the wreck's pieces still fly.
+using CarrierWreck = CarrierWorld;
+
+TEST_F(CarrierWreck, UnloadingTheScenarioEndsTheWrecksFlyingDebris)
+{
+    Begin(2);
+    EXPECT_TRUE(DamageCarrier(carrier.shield, carrier.x, carrier.y));
+    ASSERT_GT(debrisList.numberObjects, 0u) << "the carrier blew up into pieces";
+    // The pieces draw with the scenario's sprites, which go with it.
+    demo_world::Unload();
+    EXPECT_EQ(debrisList.numberObjects, 0u);
 }
 
 } // namespace
