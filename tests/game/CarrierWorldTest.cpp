@@ -170,7 +170,7 @@ using CarrierWreck = CarrierWorld;
 TEST_F(CarrierWreck, UnloadingTheScenarioEndsTheWrecksFlyingDebris)
 {
     Begin(2);
-    EXPECT_TRUE(DamageCarrier(carrier.shield, carrier.x, carrier.y));
+    carrier.Destroy();
     ASSERT_GT(debrisList.numberObjects, 0u) << "the carrier blew up into pieces";
     // The pieces draw with the scenario's sprites, which go with it.
     demo_world::Unload();
