@@ -201,17 +201,6 @@ bool PlayerAircraftList::StartPlayerAircraftWithResourceID(uint32_t number, uint
     return StartPlayerAircraft(number, index, x, y, heading, height, started);
 }
 
-namespace {
-
-PlayerAircraft* ControlledForOverlays()
-{
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
-    return aircraft != nullptr && aircraft->active != 0 && aircraft->destroyed == 0 ? aircraft : nullptr;
-}
-
-} // namespace
-
 const ControlledAircraftOperations controlledAircraftOperations = {
     [](double* x, double* y) {
         const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
@@ -222,13 +211,9 @@ const ControlledAircraftOperations controlledAircraftOperations = {
         *y = aircraft->y;
         return true;
     },
-    [](double seconds, bool force) {
-        if (PlayerAircraft* aircraft = ControlledForOverlays(); aircraft != nullptr)
-            aircraft->StartInvincibility(seconds, force);
-    },
-    // A ground target within a screen of the aircraft shows its bomb sights.
-    [](int32_t flag) {
-        if (PlayerAircraft* aircraft = ControlledForOverlays(); aircraft != nullptr)
-            aircraft->bombSightsShown = flag != 0 ? 1 : 0;
-    },
+    // The overlays' invincibility and ground-target flag are not passed on:
+    // the tutorial's invincibility and the bomb sights would change how the
+    // first level plays, which stays as it is.
+    [](double, bool) {},
+    [](int32_t) {},
 };

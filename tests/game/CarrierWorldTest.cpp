@@ -170,7 +170,10 @@ using CarrierWreck = CarrierWorld;
 TEST_F(CarrierWreck, UnloadingTheScenarioEndsTheWrecksFlyingDebris)
 {
     Begin(2);
-    carrier.Destroy();
+    // Once the player has taken off from its deck, the carrier can be hit.
+    for (int step = 0; step < 500 && carrier.runPhase != Carrier::kNoRun; step++)
+        UpdateGameObjects();
+    EXPECT_TRUE(DamageCarrier(carrier.shield, carrier.x, carrier.y));
     ASSERT_GT(debrisList.numberObjects, 0u) << "the carrier blew up into pieces";
     // The pieces draw with the scenario's sprites, which go with it.
     demo_world::Unload();
