@@ -58,6 +58,7 @@ bool Carrier::Initialize()
         turrets[i].Initialize();
         turretStarted[i] = 0;
     }
+    LocalizeMessages();
     initialized = 1;
     return true;
 }
@@ -77,6 +78,7 @@ bool Carrier::StartCarrier(const CarrierPropertiesResource* record, const Carrie
     heading = bearing;
     speed = 0;
     active = 1;
+    RefreshPresence();
     difficulty = difficultyLevel;
     ReloadCarrierProperties(record, loaded);
     StartTurrets();
@@ -222,8 +224,11 @@ bool Carrier::ReloadCarrierProperties(const CarrierPropertiesResource* record, c
     scaledSmokeRate = convertRateForGraphicalComplexity != nullptr
                           ? static_cast<float>(convertRateForGraphicalComplexity(p.smokeRate))
                           : p.smokeRate;
+    ResetDamage();
     takeoffDirection = nextTakeoffDirection = 1;
-    runPhase = 0;
+    if (runPhase != kNoRun)
+        ReleaseAircraft();
+    runPhase = kNoRun;
 
     // The glow ring: the sprites on an ellipse of the four half-axes.
     glowImage = nullptr;
@@ -251,6 +256,8 @@ void Carrier::Activate()
 {
     StartTurrets();
     state = kAlive;
+    criticalAnnounced = halfAnnounced = 0;
+    nextUnderAttackTime = 0;
 }
 
 void Carrier::Draw()
@@ -282,6 +289,7 @@ void Carrier::Draw()
         hull.x = x, hull.y = y;
         hull.Draw();
     }
+    DrawDecals();
     for (uint32_t i = 0; i < kOverlays; i++)
         if (overlayBound[i] == 1)
         {

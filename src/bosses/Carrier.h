@@ -7,10 +7,10 @@
 // for the difficulty, the collision circles' bounds, the runway and capture
 // geometry, the turrets placed on the deck, the glow ring), the drawing of
 // the glow ring, hull, overlays and turrets, the collision circles and the
-// takeoff point. The per-step movement, escort, takeoff and landing runs,
-// the turrets' targeting, damage, decals, smoke, warnings and death are not
-// built yet; nothing in the game starts the carrier, so in play it stays
-// inactive, draws nothing and offers no takeoff point.
+// takeoff point; and, in CarrierFlight.cpp, the world step: cruising or
+// escorting, the return into the map, the turrets' targets, the guide light
+// rows, the landing capture and the takeoff and landing runs that hold the
+// player's aircraft on the deck.
 //
 // Units: positions in map units, the heading in radians (0 along +y, x grows
 // with the sine); record angles are degrees. One instance, the global
@@ -81,6 +81,60 @@ public:
     // `extra`; the contact point, pulled into the circle, goes to the outputs given.
     bool IsColliding(double px, double py, double extra, double* outX, double* outY) const;
 
+    // --- Damage and death (CarrierDamage.cpp) ---
+    static constexpr uint32_t kDamagePoints = 64;
+    static constexpr uint32_t kSmokeKinds = 4;
+    static constexpr uint32_t kMessageSize = 256;
+
+    // A hit of `damage` at (hitX, hitY): hit points, turrets lost, damage
+    // point, decal and smoke, warnings. True only when it destroyed the
+    // carrier. Refused (false) during a run and while not alive or hit.
+    bool DamageCarrier(double damage, double hitX, double hitY);
+    // A heavy hit: down to the last damage stage, with the impact explosion.
+    void Damage();
+    void StartImpactExplosion(double atX, double atY);
+    void StartImpactExplosion();
+    void StartDeathExplosion();
+    // Destroyed at once, without messages, speech or statistics.
+    void Destroy();
+    // The test pose at the map origin.
+    void TestCollision();
+    // Steps the damage points, decals and smoke with the carrier: part of its world step.
+    void UpdateDamage(double dt);
+    void DrawDecals();
+    // The square around the carrier in which enemies hold their fire, whatever
+    // its state, once it has been started in the level: both coordinate
+    // differences at most the half size (its bounding radius).
+    bool InSafeZone(double px, double py) const;
+    // Takes the carrier out of the level: inactive, no safe zone.
+    void Withdraw();
+    // Mirrors `active` for the enemies' launch references, which take a bool.
+    void RefreshPresence() { present = active != 0; }
+
+    bool present = false;
+    // The safe zone's half size; below 0 while the carrier has no zone.
+    float safeZoneHalfSize = -1.0f;
+    uint32_t damagePointsOn = 0, damagePointCount = 0;
+    double damagePointLocalX[kDamagePoints] = {}, damagePointLocalY[kDamagePoints] = {};
+    double damagePointWorldX[kDamagePoints] = {}, damagePointWorldY[kDamagePoints] = {};
+    uint32_t decalsOn = 0, decalCount = 0;
+    float decalRotation[kDamagePoints] = {}, decalWorldAngle[kDamagePoints] = {};
+    BaseSprite decals[kDamagePoints];
+    float smokeAccumulator = 0;
+    uint32_t smokeOn = 0, smokeEmitterCount = 0, wantedSmokeEmitters = 0;
+    uint32_t smokeEmitterKind[kDamagePoints] = {};
+    uint32_t smokeKindCount = 0;
+    uint32_t smokeKindParticle[kSmokeKinds] = {};
+    float nextUnderAttackTime = 0;
+    uint32_t underAttackSpeechOn = 0, halfSpeechOn = 0, halfAnnounced = 0;
+    float halfThreshold = 0;
+    uint32_t criticalSpeechOn = 0, criticalAnnounced = 0;
+    float criticalThreshold = 0;
+    uint32_t destroyedSpeechOn = 0;
+    char underAttackMessage[kMessageSize] = {}, halfShieldsMessage[kMessageSize] = {};
+    char criticalShieldsMessage[kMessageSize] = {}, destroyedMessage[kMessageSize] = {};
+    // --- end of damage and death ---
+
     VideoTimer* videoTimer = nullptr;
     TurretManager* turretManager = nullptr;
     int32_t initialized = 0;
@@ -136,10 +190,123 @@ public:
     SpriteImage* glowImage = nullptr;
     double glowX[kGlows] = {}, glowY[kGlows] = {}, glowRotation[kGlows] = {}, glowFrame[kGlows] = {};
 
+    // ---- Movement, escort, turret targeting, takeoff and landing runs
+    // (CarrierFlight.cpp).
+    enum RunPhase : uint32_t
+    {
+        kNoRun = 0,
+        kTakeoffHeld = 1,       // the aircraft waits on deck, fading in
+        kTakeoffRoll = 2,       // accelerating along the runway
+        kTakeoffFullSpeed = 3,  // at full speed to the runway's end
+        kApproachFromBehind = 4,
+        kApproachFromAhead = 5,
+        kTouchdownAlong = 6,
+        kTouchdownAgainst = 7,
+        kRollOutAlong = 8,
+        kRollOutAgainst = 9,
+        kParked = 10,
+        kLanded = 11 // the aircraft rides the deck until something starts a takeoff
+    };
+
+    // One world step: movement (cruise or escort), the return into the map,
+    // the collision field, the turrets and their targets, the guide lights,
+    // the landing capture and the run under way.
+    void Update();
+    // The nearest enemy aircraft or helicopter within the awareness distance
+    // of turret `slot` becomes its target; false when there is none.
+    bool SelectNewTarget(uint32_t slot);
+    // Takes the controlled aircraft onto the runway and launches it; false
+    // when it cannot be held (not flying, in a maneuver, or without speed).
+    bool BeginTakeoffRun();
+    // Takes the controlled aircraft from its capture point down onto the
+    // runway; false when it cannot be held or has no speed to land with.
+    bool BeginLandingRun(bool fromBehind);
+    // The pilot steers during a landing approach: the approach is given up.
+    void PlayerAttemptingManeuver();
+    // Turns the carrier to `bearing`; an aircraft parked on deck turns with it.
+    void SetNewBearing(double bearing);
+    // The cruise speed and the velocity along the bearing.
+    void ComputeMotionParameters();
+    // Lets the aircraft it holds go (its own controls take over).
+    void ReleaseAircraft();
+    // True while a takeoff or landing run holds the aircraft.
+    bool RunUnderway() const { return runPhase != kNoRun; }
+
+    // Escort mode steers towards the destination instead of random headings.
+    uint32_t escortMode = 0;
+    double escortDestinationX = 0, escortDestinationY = 0;
+    // Landing captures are looked for only while this is set.
+    uint32_t landingEnabled = 0;
+
+    uint32_t returning = 0;
+    double returnX = 0, returnY = 0;
+    // This step's displacement, carried by whatever rides the deck.
+    double stepDeltaX = 0, stepDeltaY = 0;
+
+    uint32_t turretHasTarget[kTurrets] = {};
+    const uint32_t* turretTargetActive[kTurrets] = {};
+    const double* turretTargetX[kTurrets] = {};
+    const double* turretTargetY[kTurrets] = {};
+    float turretRetargetTime[kTurrets] = {};
+
+    float captureState = 0;
+    float lightPhase = 0;
+    uint32_t frontLightsOn = 0, rearLightsOn = 0;
+    double chevronPhase = 0;
+    // Front row left/right start, front row left/right end, then the rear row's.
+    float lightRowX[8] = {}, lightRowY[8] = {};
+
+    // The run: where the aircraft is put and how it turns, and the timing of each phase.
+    float runX = 0, runY = 0, runHeading = 0;
+    float runSpeed = 0, runThrottle = 0, phaseStartTime = 0;
+    float takeoffAcceleration = 0, takeoffAccelerationTime = 0, takeoffRollTime = 0, takeoffThrottleRate = 0;
+    float playerLocalX = 0, playerLocalY = 0;
+    float approachTime = 0, approachDistance = 0;
+    uint32_t abortRun = 0;
+    float rollOutDeceleration = 0, touchdownTime = 0, rollOutTime = 0, landingThrottleRate = 0;
+    float headingChange = 0, headingChangeRate = 0, approachDirection = 0, speedChangeRate = 0;
+    float approachSin = 0, approachCos = 1;
+
+private:
+    double RunNow() const;
+    double RunStep() const;
+    void Steer(double dt, double turnFactor, double* delta);
+    void PlaceDeck();
+    void AimTurret(uint32_t slot, double now);
+    void StopTurret(uint32_t slot);
+    void DropTarget(uint32_t slot);
+    void PlaceLightRows();
+    void LookForLanding();
+    void StepRun(double now, double dt);
+
+public:
+    // ---- end of the runs
+
 private:
     void StartTurrets();
     // A carrier-frame point in the world.
     void ToWorld(double localX, double localY, double* worldX, double* worldY) const;
+
+    // --- Damage and death (CarrierDamage.cpp) ---
+    // The damage, smoke and warning fields of a fresh start (from the record copy).
+    void ResetDamage();
+    void LocalizeMessages();
+    // The guide speaks `sound` when the speech slot is free and the speech is on.
+    void Speak(uint32_t speechOn, uint32_t sound) const;
+    // --- end of damage and death ---
 };
 
 extern Carrier carrier;
+
+// What every enemy launch hands the new craft of the carrier: references to
+// its presence flag, position and heading, and its safe-zone half size and
+// bounding box (the aim rectangle of bombing runs). All empty without a carrier.
+struct CarrierLaunch
+{
+    bool* present = nullptr;
+    double* x = nullptr;
+    double* y = nullptr;
+    double* heading = nullptr;
+    double halfSize = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+CarrierLaunch CarrierLaunchValues();

@@ -89,9 +89,7 @@ double GroundBoss::Convert(double (*conversion)(double), double value)
 
 bool GroundBoss::InCarrierSafeZone() const
 {
-    // The carrier keeps no safe zone yet (it is still to come): nothing is
-    // inside one.
-    return false;
+    return Carrier::carrier != nullptr && Carrier::carrier->InSafeZone(x, y);
 }
 
 void GroundBoss::Place(double cx, double cy, double sinH, double cosH, double offsetX, double offsetY, double* outX,

@@ -3,6 +3,7 @@
 // pilot's radio messages.
 #include <cmath>
 
+#include "Carrier.h"
 #include "Collisions.h"
 #include "EnemyAircraftList.h"
 #include "GroundBoss.h"
@@ -112,9 +113,10 @@ void GroundBoss::LaunchBayStep(double now)
                 continue;
             }
             b.warningFade = 1.0;
-            // The carrier is not in play: no carrier values go with the aircraft.
-            enemyAircraftList->StartEnemyAircraft(r.launchBayAircraftIndex[i], b.x, b.y, b.heading, 32.0, nullptr,
-                                                  nullptr, nullptr, nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, true, nullptr);
+            const CarrierLaunch launch = CarrierLaunchValues();
+            enemyAircraftList->StartEnemyAircraft(r.launchBayAircraftIndex[i], b.x, b.y, b.heading, 32.0,
+                                                  launch.present, launch.x, launch.y, launch.heading, launch.halfSize,
+                                                  launch.minX, launch.maxX, launch.minY, launch.maxY, true, nullptr);
         }
         b.warningStart = now + r.launchInterval;
         b.launchTime = b.warningStart + warningDuration;

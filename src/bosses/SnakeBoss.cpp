@@ -121,11 +121,7 @@ void SnakeBoss::ToWorld(double centreX, double centreY, double bearing, double x
 
 bool SnakeBoss::OverCarrier(double x, double y) const
 {
-    (void)x;
-    (void)y;
-    // The carrier has no size of its own yet: while it is not built it is
-    // never in play, so nothing is ever over it.
-    return false;
+    return carrier != nullptr && carrier->InSafeZone(x, y);
 }
 
 void SnakeBoss::PlaySoundAt(const SnakeBossReference& sound, double x, double y) const

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Carrier.h"
 #include "Collisions.h"
 #include "EnemyAircraftList.h"
 #include "ExplosionManager.h"
@@ -314,9 +315,10 @@ void SnakeBoss::RunLaunchBays(double now)
                 continue;
             }
             bayAlpha[i] = 1.0f;
+            const CarrierLaunch launch = CarrierLaunchValues();
             enemyAircraftList->StartEnemyAircraft(r.launchBayAircraftIndex[i], bayX[i], bayY[i], bayBearing[i], 32.0,
-                                                  nullptr, nullptr, nullptr, nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, false,
-                                                  nullptr);
+                                                  launch.present, launch.x, launch.y, launch.heading, launch.halfSize,
+                                                  launch.minX, launch.maxX, launch.minY, launch.maxY, false, nullptr);
             restart = true;
         }
         if (restart)

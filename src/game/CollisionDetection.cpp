@@ -5,8 +5,10 @@
 
 #include "Boss.h"
 #include "BossList.h"
+#include "Carrier.h"
 #include "AirBarrier.h"
 #include "AirBarrierList.h"
+#include "CarrierLanding.h"
 #include "Collisions.h"
 #include "DamageRules.h"
 #include "EnemyAircraft.h"
@@ -612,6 +614,23 @@ void BombMeetsGround(Projectile& bomb, const Collisions& field)
             ProjectileHitsGroundUnit(bomb, entry->index);
 }
 
+// An enemy shot against the carrier: inside one of its circles it hits at
+// the contact point with its whole power and ends with its impact. A bomb
+// hits where it lands. During a takeoff or landing run nothing touches it.
+void ProjectileMeetsCarrier(Projectile& projectile)
+{
+    const Carrier* deck = Carrier::carrier;
+    if (deck == nullptr || deck->active == 0 || !IsEnemySide(projectile) || !CanHit(projectile))
+        return;
+    const double px = projectile.positionX, py = projectile.positionY, r = deck->boundingRadius;
+    double cx = 0.0, cy = 0.0;
+    if (std::fabs(px - deck->x) > r || std::fabs(py - deck->y) > r || !deck->IsColliding(px, py, 0.0, &cx, &cy))
+        return;
+    DamageCarrier(Power(projectile), cx, cy);
+    if (projectile.projectileType != Kind::kBomb)
+        projectile.Terminate(true);
+}
+
 void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
 {
     switch (entry.family)
@@ -670,9 +689,9 @@ void ShipMeetsAirBarrier(PlayerAircraft& ship, double x, double y, uint16_t inde
     AirBarrierList* pool = AirBarrierList::airBarrierList;
     AirBarrier* barrier = pool != nullptr ? pool->LiveBarrier(index) : nullptr;
     const double r = ship.collisionRadius;
-    // Wrecked, falling and lost aircraft pass through; so would one on a carrier run (no carrier yet).
+    // Wrecked, falling and lost aircraft pass through, and so does one on a carrier's run.
     if (barrier == nullptr || barrier->record.solidFlag != 1 || ship.mode == PlayerAircraft::Wrecked ||
-        ship.mode == PlayerAircraft::DeathFall || ship.mode == PlayerAircraft::Lost ||
+        ship.mode == PlayerAircraft::DeathFall || ship.mode == PlayerAircraft::Lost || CarrierRunUnderway() ||
         !barrier->WithinReach(x, y, r))
         return;
     double nx = 0.0, ny = 0.0, bearing = 0.0;
@@ -961,11 +980,16 @@ void CollisionDetectionShipProjectiles()
             if (projectile.owner == Projectile::kProjectileOwnerPlayer)
                 BombMeetsGroundBosses(projectile, *field);
             BombMeetsGround(projectile, *field);
+            if (projectile.state == Projectile::kProjectileLanded)
+                ProjectileMeetsCarrier(projectile);
             EndLandedBomb(projectile);
             continue;
         }
         if (IsEnemySide(projectile))
+        {
+            ProjectileMeetsCarrier(projectile);
             continue;
+        }
         const CollisionSector& sector = field->Sector(field->SectorOf(projectile.positionX, field->fieldMinX),
                                                       field->SectorOf(projectile.positionY, field->fieldMinY));
         if (sector.count == 0)
@@ -1053,10 +1077,10 @@ void CollisionDetectionBarriers()
     MapBarrierList* pool = MapBarrierList::mapBarrierList;
     if (ship == nullptr || field == nullptr || pool == nullptr || ship->warpSpin != 0)
         return;
-    // Wrecked, falling and lost aircraft pass through barriers. The carrier's
-    // take-off and landing runs would bar contact too; there is no carrier yet.
+    // Wrecked, falling and lost aircraft pass through barriers, and so does
+    // one on the carrier's takeoff or landing run.
     const bool canTouch = ship->mode != PlayerAircraft::Wrecked && ship->mode != PlayerAircraft::DeathFall &&
-                          ship->mode != PlayerAircraft::Lost;
+                          ship->mode != PlayerAircraft::Lost && !CarrierRunUnderway();
     // The position, velocity and radius at the start of the pass serve every barrier met in it.
     const double x = ship->x, y = ship->y;
     const double vx = ship->GetVelocityX(), vy = ship->GetVelocityY();

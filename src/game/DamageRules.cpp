@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Boss.h"
+#include "Carrier.h"
 #include "BossList.h"
 #include "AirBarrier.h"
 #include "AirBarrierList.h"
@@ -144,11 +145,11 @@ bool StartReplacementEnemyAircraft(uint32_t resourceIndex)
     const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
     const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
     const double heading = RandomNumber::Unit() * 2.0 * kPi;
-    // The carrier is not in play yet: its references stay empty, which the
-    // aircraft read as no carrier.
+    const CarrierLaunch launch = CarrierLaunchValues();
     EnemyAircraft* started = nullptr;
-    if (!pool->StartEnemyAircraft(resourceIndex, x, y, heading, kReplacementSpeed, nullptr, nullptr, nullptr,
-                                  nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, true, &started) ||
+    if (!pool->StartEnemyAircraft(resourceIndex, x, y, heading, kReplacementSpeed, launch.present, launch.x, launch.y,
+                                  launch.heading, launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY,
+                                  true, &started) ||
         started == nullptr)
         return false;
     started->arrived = 0;
@@ -168,8 +169,10 @@ bool StartReplacementEnemyHelicopter(uint32_t resourceIndex)
     const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
     const double heading = RandomNumber::Unit() * 2.0 * kPi;
     EnemyHelicopter* started = nullptr;
-    if (!pool->StartEnemyHelicopter(resourceIndex, x, y, heading, kReplacementSpeed, nullptr, nullptr, nullptr,
-                                    nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, &started) ||
+    const CarrierLaunch launch = CarrierLaunchValues();
+    if (!pool->StartEnemyHelicopter(resourceIndex, x, y, heading, kReplacementSpeed, launch.present, launch.x, launch.y,
+                                    launch.heading, launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY,
+                                    &started) ||
         started == nullptr)
         return false;
     started->arrived = 0;
@@ -344,10 +347,11 @@ void ReleaseBossSplit(Boss* boss)
         double x = 0.0, y = 0.0;
         boss->FramePoint(slot.offsetX, slot.offsetY, &x, &y);
         EnemyAircraft* started = nullptr;
+        const CarrierLaunch launch = CarrierLaunchValues();
         if (slot.active != 1 || aircraftPool == nullptr ||
-            !aircraftPool->StartEnemyAircraft(slot.index, x, y, h + slot.headingOffset * kPi / 180.0,
-                                              kReplacementSpeed, nullptr, nullptr, nullptr, nullptr, 0.0, 0.0, 0.0,
-                                              0.0, 0.0, false, &started) ||
+            !aircraftPool->StartEnemyAircraft(slot.index, x, y, h + slot.headingOffset * kPi / 180.0, kReplacementSpeed,
+                                              launch.present, launch.x, launch.y, launch.heading, launch.halfSize,
+                                              launch.minX, launch.maxX, launch.minY, launch.maxY, false, &started) ||
             started == nullptr)
             continue;
         started->arrived = 0;
@@ -374,6 +378,11 @@ bool DamageBoss(Boss* boss, double damage, double x, double y, uint32_t owner)
     BossBlast(x, y);
     ReleaseBossSplit(boss);
     return true;
+}
+
+bool DamageCarrier(double damage, double x, double y)
+{
+    return Carrier::carrier != nullptr && Carrier::carrier->DamageCarrier(damage, x, y);
 }
 
 bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact)

@@ -43,6 +43,10 @@ enum CombatEvent : uint32_t
     // A goody collected or used from the inventory: a component, any other.
     kCombatComponentCollected,
     kCombatGoodyCollected,
+    // The carrier destroyed.
+    kCombatCarrierLost,
+    // The player's aircraft touched down on the carrier.
+    kCombatCarrierLanding,
     kCombatEventCount
 };
 
@@ -123,6 +127,10 @@ bool DamageTentacle(Tentacle* tentacle, double damage, double x, double y);
 bool DamageBoss(Boss* boss, double damage, double x, double y, uint32_t owner);
 // The push of a boss's death at (x, y) on the controlled aircraft within 800 units.
 void BossBlast(double x, double y);
+
+// The carrier hit at (x, y) by the enemy: its own rule (hit points, turrets,
+// warnings, death), for no score. True when it was destroyed.
+bool DamageCarrier(double damage, double x, double y);
 
 // The controlled aircraft hit (by anything); true when it was destroyed.
 // Without a controlled aircraft nothing happens.

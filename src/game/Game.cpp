@@ -8,6 +8,9 @@
 #include "BackgroundLayer.h"
 #include "Billboard.h"
 #include "BossLayer.h"
+#include "Carrier.h"
+#include "CarrierManager.h"
+#include "CarrierLanding.h"
 #include "CollisionDetection.h"
 #include "Collisions.h"
 #include "DamageRules.h"
@@ -337,6 +340,8 @@ void EmptyPools()
         EmptyEnemyCraft(*EnemyRogueList::enemyRogueList);
     if (SnakeBossList::snakeBossList != nullptr)
         SnakeBossList::snakeBossList->Empty();
+    if (Carrier::carrier != nullptr)
+        Carrier::carrier->Withdraw();
     if (GoodyList::goodyList != nullptr)
         EmptyGoodies(*GoodyList::goodyList);
     if (CloudList::cloudList != nullptr)
@@ -538,6 +543,44 @@ void PlacePlayer(const Collisions& field)
     aircraft->fuel = aircraft->maxFuel;
 }
 
+// The level's carrier, when its record names one: it sails ahead of the
+// player's start on the player's heading, far enough that the player does not
+// start over its deck. (Emptying the pools takes the last level's carrier out
+// of play, and with it its safe zone.)
+constexpr double kCarrierLead = 512.0;
+
+void StartLevelCarrier(const GameLevel& level)
+{
+    Carrier* deck = Carrier::carrier;
+    if (deck == nullptr)
+        return;
+    const CarrierManager* records = CarrierManager::carrierManager;
+    const PlayerAircraft* aircraft = ControlledAircraft();
+    if (level.carrierPresent != 1 || records == nullptr || aircraft == nullptr || deck->initialized == 0)
+        return;
+    const CarrierPropertiesResource* record = records->GetCarrierRecord(level.carrierIndex);
+    if (record == nullptr)
+        return;
+    const double x = aircraft->x + kCarrierLead * std::sin(aircraft->heading);
+    const double y = aircraft->y + kCarrierLead * std::cos(aircraft->heading);
+    const uint32_t difficulty = shellServices.difficulty != nullptr ? shellServices.difficulty() : 0;
+    deck->StartCarrier(record, records->GetCarrierImages(level.carrierIndex), x, y, aircraft->heading, difficulty);
+    // The pilot starts the level on its deck rather than behind it, where
+    // flying straight on would land it at once.
+    LaunchFromCarrier();
+}
+
+// The carrier's world step; the enemies read its presence through a flag of their own kind.
+void UpdateCarrier()
+{
+    if (Carrier* deck = Carrier::carrier)
+    {
+        AllowCarrierLandings(gameLevelMode < LevelWarpPointReady);
+        deck->Update();
+        deck->RefreshPresence();
+    }
+}
+
 // The schedule of the first reinforcement wave.
 void ScheduleFirstWave(const GameLevel& level)
 {
@@ -639,6 +682,8 @@ void ApplyControls(PlayerAircraft* aircraft, const WorldControls& keyboard, cons
     aircraft->TurnAircraft(keyboard.turn != 0.0 ? keyboard.turn : device.turn);
     if (keyboard.strafe != 0 || device.strafe != 0)
         aircraft->SetStrafing();
+    PilotSteersOnCarrier(*aircraft, keyboard.turn != 0.0 || device.turn != 0.0 || keyboard.strafe != 0 ||
+                                        device.strafe != 0);
     GoodyCommands(keyboard, device);
 }
 
@@ -818,6 +863,7 @@ bool InitializeGameMode()
         PlacePlayer(*field);
         if (control != nullptr)
         {
+            StartLevelCarrier(control->level);
             PlaceGoodies(control->level, *field);
             PlaceClouds(control->level, *field);
             PlaceTeleporters(control->level);
@@ -1004,6 +1050,7 @@ void UpdateGameObjects()
         if (BossList::bossList != nullptr)
             BossList::bossList->Update();
         UpdateGroundBosses(ControlledAircraft());
+        UpdateCarrier();
     }
     // The tutorial prompts look at what the updates above moved, frozen or not.
     RunTutorialPrompts();

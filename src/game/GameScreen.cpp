@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "BackgroundDisplay.h"
+#include "CarrierLanding.h"
 #include "DisplayControl.h"
 #include "FaderList.h"
 #include "GLBuffer.h"
@@ -210,6 +211,8 @@ void GameScreenStart()
     {
         InitializeGameMode();
     }
+    else
+        TakeOffAfterLanding();
     restartGameWhenPausingGame = 0;
     playerJustWonGame = 0;
     restartGameWhenStartingLevel = 0;

@@ -1,11 +1,13 @@
 // The level script's table filled with the game's own families: the enemy
 // aircraft, helicopters, rogues, the air, ground and snake bosses, the wave
-// goodies and the ground units it counts. The carrier's entries stay empty,
-// so the script starts no carrier. The boss layer's placements are there for
+// goodies and the ground units it counts. Every start hands the enemies the
+// carrier's launch references. The boss layer's placements are there for
 // every family.
 #include "AircraftProgressionManager.h"
 #include "BossLayer.h"
 #include "BossList.h"
+#include "Carrier.h"
+#include "CarrierLanding.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
@@ -38,9 +40,11 @@ bool StartEnemyAircraft(uint32_t kind, double x, double y, double heading)
 {
     EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
     EnemyAircraft* started = nullptr;
-    // The carrier is not built: no carrier's launch values go with the start.
-    if (pool == nullptr || !pool->StartEnemyAircraft(kind, x, y, heading, kEnemySpeed, nullptr, nullptr, nullptr,
-                                                     nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, false, &started) ||
+    const CarrierLaunch launch = CarrierLaunchValues();
+    if (pool == nullptr ||
+        !pool->StartEnemyAircraft(kind, x, y, heading, kEnemySpeed, launch.present, launch.x, launch.y, launch.heading,
+                                  launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY, false,
+                                  &started) ||
         started == nullptr)
         return false;
     // The newcomer shakes into place.
@@ -63,8 +67,11 @@ bool StartEnemyHelicopter(uint32_t kind, double x, double y, double heading)
 {
     EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
     EnemyHelicopter* started = nullptr;
-    if (pool == nullptr || !pool->StartEnemyHelicopter(kind, x, y, heading, kEnemySpeed, nullptr, nullptr, nullptr,
-                                                       nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, &started) ||
+    const CarrierLaunch launch = CarrierLaunchValues();
+    if (pool == nullptr ||
+        !pool->StartEnemyHelicopter(kind, x, y, heading, kEnemySpeed, launch.present, launch.x, launch.y,
+                                    launch.heading, launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY,
+                                    &started) ||
         started == nullptr)
         return false;
     started->arrived = 0;
@@ -170,8 +177,10 @@ bool StartRogue(uint32_t kind, double x, double y, double heading, bool escapes,
 {
     EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
     EnemyRogue* started = nullptr;
-    if (pool == nullptr || !pool->StartEnemyRogue(kind, x, y, heading, 32.0, nullptr, nullptr, nullptr, nullptr, 0.0,
-                                                  0.0, 0.0, 0.0, 0.0, &started) ||
+    const CarrierLaunch launch = CarrierLaunchValues();
+    if (pool == nullptr ||
+        !pool->StartEnemyRogue(kind, x, y, heading, 32.0, launch.present, launch.x, launch.y, launch.heading,
+                               launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY, &started) ||
         started == nullptr)
         return false;
     started->arrived = 0;
@@ -239,6 +248,7 @@ void InstallLevelScriptWorld()
     world.bossPlacement = &BossPlacement;
     world.liveRogues = &LiveRogues;
     world.startRogue = &StartRogue;
+    world.carrierLanded = &CarrierLanded;
     world.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
     levelScriptWorld = world;
 }

@@ -82,6 +82,9 @@ void PingObject(void* context, const RadarObject& object)
     case kRadarGoodies:
         r.PingPoint(object.x, object.y, object.variant == 1 ? Radar::kBlipComponent : Radar::kBlipGoody);
         break;
+    case kRadarCarrier:
+        r.PingPoint(object.x, object.y, Radar::kBlipCarrier);
+        break;
     case kRadarFamilyCount:
         break;
     }

@@ -40,6 +40,7 @@ enum RadarFamily : uint32_t
     kRadarGroundBosses,     // circles of bosses not destroyed and of their tentacles, with their radius
     kRadarSnakeBosses,      // of bosses not destroyed: the head (variant 1), body units and tail (variant 0)
     kRadarGoodies,          // variant 1 for a time-machine component
+    kRadarCarrier,          // the carrier's collision circles while it is active
     kRadarFamilyCount
 };
 
@@ -77,6 +78,7 @@ public:
         kBlipGoody = 5,
         kBlipComponent = 6,
         kBlipTeleporter = 7,
+        kBlipCarrier = 8,
         kBlipSnakeHead = 9,
         kBlipSnakeBody = 10,
         kBlipWall = 12,

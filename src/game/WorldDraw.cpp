@@ -10,6 +10,7 @@
 #include "AirBarrierList.h"
 #include "BackgroundLayer.h"
 #include "Billboard.h"
+#include "Carrier.h"
 #include "CloudList.h"
 #include "DebrisList.h"
 #include "DistortionList.h"
@@ -306,6 +307,12 @@ void DrawWorld()
     DrawGround();
     DrawGroundLevelObjects();
     DrawDistortions(true);
+    // The carrier sails over the low distortions.
+    if (Carrier::carrier != nullptr && Carrier::carrier->active != 0 && Item("carrier"))
+    {
+        Blending();
+        Carrier::carrier->Draw();
+    }
     // Teleporters stand over the low distortions and under everything airborne.
     GlowsThenBodies(TeleporterList::teleporterList, "teleporter glows", "teleporters");
 

@@ -4,6 +4,7 @@
 
 #include "AirBarrierList.h"
 #include "AmbientSoundLayer.h"
+#include "Carrier.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
@@ -64,9 +65,10 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
         return ambientSoundLayer.initialized != 0
                    ? std::min(ambientSoundLayer.emitterCount(), AmbientSoundLayer::kTableSize)
                    : 0;
+    case soundSourceCarrier:
+        return Carrier::carrier != nullptr ? 1 : 0;
     default:
-        // Goodies and the carrier are no drone sources here; the air
-        // bosses carry no drone.
+        // Goodies are no drone sources here; the air bosses carry no drone.
         return 0;
     }
 }
@@ -193,6 +195,24 @@ bool AirBarrierObject(uint32_t index, DroneSourceObject* out)
     return true;
 }
 
+// The carrier's drone plays while it is in play; its state is the mode (the
+// destroyed state ends the drone).
+bool CarrierObject(uint32_t index, DroneSourceObject* out)
+{
+    const Carrier* deck = Carrier::carrier;
+    if (deck == nullptr || index != 0)
+        return false;
+    const CarrierPropertiesResource& record = deck->properties;
+    *out = DroneSourceObject{};
+    out->alive = deck->active != 0;
+    out->mode = deck->state;
+    out->hasDrone = record.droneSound.enabled == 1 && record.droneSound.index != Carrier::kNone;
+    out->droneCategory = out->hasDrone ? record.droneSound.index : SoundLoops::kNoCategory;
+    out->x = deck->x;
+    out->y = deck->y;
+    return true;
+}
+
 // An emitter of the map's ambient sound layer: heard while its sound was found.
 bool AmbientEmitterObject(uint32_t index, DroneSourceObject* out)
 {
@@ -232,6 +252,8 @@ bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObjec
         return AmbientEmitterObject(index, out);
     if (type == soundSourceSnakeBoss)
         return SnakeBossObject(index, out);
+    if (type == soundSourceCarrier)
+        return CarrierObject(index, out);
     return false;
 }
 

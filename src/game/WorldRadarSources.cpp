@@ -1,9 +1,10 @@
 // The world's families as the radar and the tutorial prompts see them. The
 // enemy aircraft, the helicopters, the rogues, the goodies, the teleporters,
 // the map barriers, the ground units, the air barriers and the air, ground
-// and snake bosses are the families with objects in the game today.
+// and snake bosses and the carrier are the families with objects in the game today.
 #include "AirBarrierList.h"
 #include "BossList.h"
+#include "Carrier.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
@@ -309,6 +310,20 @@ void VisitAirBarriers(RadarObjectVisitor visitor, void* context)
     }
 }
 
+// The carrier while it is in play: one point per collision circle.
+void VisitCarrier(RadarObjectVisitor visitor, void* context)
+{
+    const Carrier* deck = Carrier::carrier;
+    if (deck == nullptr || deck->active == 0)
+        return;
+    for (uint32_t circle = 0; circle < CarrierLayout::kCircles; circle++)
+    {
+        RadarObject object;
+        if (deck->GetCollisionCircleInformation(circle, &object.x, &object.y, &object.radius))
+            visitor(context, object);
+    }
+}
+
 void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
     if (family == kRadarGroundBosses)
@@ -336,6 +351,8 @@ void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
         VisitSnakeBosses(visitor, context);
     else if (family == kRadarAirBosses)
         VisitAirBosses(visitor, context);
+    else if (family == kRadarCarrier)
+        VisitCarrier(visitor, context);
 }
 
 // The goodies the tutorial may point at: active and arrived, in pool order,

@@ -1,5 +1,7 @@
 #include "WorldView.h"
 
+#include "CarrierLanding.h"
+
 #include "Collisions.h"
 #include "Game.h"
 #include "GameGlobals.h"
@@ -164,6 +166,8 @@ void UpdateWorldView()
             (Transformation::visibleAreaTop - Transformation::visibleAreaBottom) / 2.0;
     }
 
+    // The view closes in on a landing aircraft.
+    FollowCarrierRunWithView();
 }
 
 void MoveZoom()

@@ -35,17 +35,6 @@ constexpr double kDegrees = 0.017453292519943295;
 // Record angles of mounted parts turn with the single-precision factor.
 constexpr double kMountDegrees = static_cast<double>(0.017453292f);
 
-// The carrier's safe-zone half size, once the carrier has one; until then
-// there is no safe zone.
-template <typename C>
-double SafeZoneHalfSize(const C* carrier)
-{
-    if constexpr (requires(const C* c) { c->safeZoneHalfSize; })
-        return carrier != nullptr ? static_cast<double>(carrier->safeZoneHalfSize) : -1.0;
-    else
-        return -1.0;
-}
-
 } // namespace
 
 AirBarrier::AirBarrier() = default;
@@ -112,9 +101,7 @@ bool AirBarrier::WithinReach(double x, double y, double r) const
 
 bool AirBarrier::InsideCarrierSafeZone() const
 {
-    const double half = SafeZoneHalfSize(carrier);
-    return carrier != nullptr && half >= 0.0 && std::fabs(carrier->x - bodyX) <= half &&
-           std::fabs(carrier->y - bodyY) <= half;
+    return carrier != nullptr && carrier->InSafeZone(bodyX, bodyY);
 }
 
 bool AirBarrier::StartAirBarrier(const AirBarrierPropertiesResource* source, const AirBarrierImages* loaded,

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "AirBarrier.h"
+#include "Carrier.h"
 #include "Collisions.h"
 #include "EnemyAircraftList.h"
 #include "ParticleList.h"
@@ -284,10 +285,11 @@ void AirBarrier::UpdateLaunchBays(double now)
                 continue;
             }
             bay.warningFade = 1.0;
-            // No carrier to follow yet: the launched aircraft get no carrier to return to.
+            const CarrierLaunch launch = CarrierLaunchValues();
             enemyAircraftList->StartEnemyAircraft(record.enemyAircraftIndexes[i], bay.x, bay.y, bay.heading,
-                                                  kLaunchHeight, nullptr, nullptr, nullptr, nullptr, 0.0, 0.0, 0.0,
-                                                  0.0, 0.0, true, nullptr);
+                                                  kLaunchHeight, launch.present, launch.x, launch.y, launch.heading,
+                                                  launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY,
+                                                  true, nullptr);
         }
         bay.warningStart = now + record.launchInterval;
         bay.launchTime = bay.warningStart + warningLength;

@@ -30,16 +30,6 @@ constexpr double kDegrees = 0.017453292519943295;
 // The goody pool's capacity: no slot drops more.
 constexpr uint32_t kMostGoodies = 100;
 
-// The half size of the carrier's square safe zone, where the carrier keeps one.
-template <typename C>
-double CarrierZoneHalfSize(const C& carrier)
-{
-    if constexpr (requires(const C& c) { c.safeZoneHalfSize; })
-        return static_cast<double>(carrier.safeZoneHalfSize);
-    else
-        return -1.0;
-}
-
 } // namespace
 
 GroundUnit::GroundUnit() = default;
@@ -317,10 +307,7 @@ void GroundUnit::DeriveThresholds()
 
 bool GroundUnit::InsideCarrierZone(double px, double py) const
 {
-    if (carrier == nullptr)
-        return false;
-    const double half = CarrierZoneHalfSize(*carrier);
-    return half >= 0.0 && std::fabs(px - carrier->x) <= half && std::fabs(py - carrier->y) <= half;
+    return carrier != nullptr && carrier->InSafeZone(px, py);
 }
 
 void GroundUnit::Update()

@@ -5,6 +5,7 @@
 // while the units are frozen and when the unit dies.
 #include <cmath>
 
+#include "Carrier.h"
 #include "Collisions.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
@@ -145,10 +146,10 @@ void GroundUnit::UpdateLaunchBays()
             if (now >= bay.launchTime)
             {
                 bay.warningFade = 1.0f;
-                // The carrier is not in play: its references stay empty.
-                enemyAircraftList->StartEnemyAircraft(record.bayAircraftIndex[i], bay.x, bay.y, bay.heading, 32.0,
-                                                      nullptr, nullptr, nullptr, nullptr, 0.0, 0.0, 0.0, 0.0, 0.0,
-                                                      true, nullptr);
+                const CarrierLaunch launch = CarrierLaunchValues();
+                enemyAircraftList->StartEnemyAircraft(
+                    record.bayAircraftIndex[i], bay.x, bay.y, bay.heading, 32.0, launch.present, launch.x, launch.y,
+                    launch.heading, launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY, true, nullptr);
                 reschedule = true;
             }
             else if (now > bay.warningStart && warningDuration > 0.0f)

@@ -267,7 +267,7 @@ bool PlayerAircraft::ReloadAircraftProperties(const PlayerAircraftPropertiesReso
     afterburnerSoundTime = 0;
     UpdateFuelAndShield();
     lostTime = 0;
-    warpSpin = onCarrier = 0;
+    warpSpin = onCarrier = carrierControlled = 0;
 
     strafeForwardFactor = p.strafeForwardPercent * 0.01f;
     strafeSideFactor = p.strafeSidePercent * 0.01f;
@@ -326,6 +326,9 @@ void PlayerAircraft::SetMode(PlayerAircraftMode newMode)
         smokeAccumulator = exhaustAccumulator = 0;
     }
     maneuver = kNoManeuver;
+    // Only a flying aircraft can be held by a carrier's run.
+    if (newMode != Flying)
+        carrierControlled = 0;
     headingSin = static_cast<float>(std::sin(heading));
     headingCos = static_cast<float>(std::cos(heading));
     mode = newMode;
@@ -372,7 +375,7 @@ void PlayerAircraft::ClearDoubleTap()
 
 void PlayerAircraft::TurnAircraft(double input)
 {
-    if (warpSpin != 0)
+    if (warpSpin != 0 || carrierControlled != 0)
         return;
     turnInput = static_cast<float>(input);
     if (maneuver != kStrafe)
@@ -424,7 +427,7 @@ void PlayerAircraft::TurnAircraft(double input)
 
 void PlayerAircraft::ActivateAfterburner(double level)
 {
-    if (warpSpin != 0)
+    if (warpSpin != 0 || carrierControlled != 0)
         return;
     if (level < afterburnerLevel)
         afterburnerLevel = static_cast<float>(level);
@@ -444,7 +447,8 @@ void PlayerAircraft::ActivateAfterburner(double level)
 
 void PlayerAircraft::SetStrafing()
 {
-    if (warpSpin != 0 || properties.strafingEnabled == 0 || (maneuver != kNoManeuver && maneuver != kStrafe))
+    if (warpSpin != 0 || carrierControlled != 0 || properties.strafingEnabled == 0 ||
+        (maneuver != kNoManeuver && maneuver != kStrafe))
         return;
     strafeRequested = 1;
 }
@@ -454,7 +458,7 @@ bool PlayerAircraft::ManeuverAllowed(uint32_t recordFlags) const
     const bool cooledDown = Now() > maneuverTime + properties.maneuverRepeatDelay ||
                             (settings != nullptr && Read(settings->specialMovesCheat) != 0);
     return maneuver == kNoManeuver && cooledDown && mode == Flying && recordFlags != 0 && warpSpin == 0 &&
-           mechaActive == 0;
+           carrierControlled == 0 && mechaActive == 0;
 }
 
 void PlayerAircraft::PlayManeuverSound(uint32_t enabled, uint32_t index)
@@ -517,7 +521,7 @@ void PlayerAircraft::StartAerobrakeManeuver()
 void PlayerAircraft::StartSpecialLoopManeuver(double targetHeading)
 {
     if (maneuver == kSpecialLoop || maneuver == kSpecialLoopRollOut || mode != Flying ||
-        (properties.fullLoopEnabled | properties.halfLoopEnabled) == 0 || warpSpin != 0)
+        (properties.fullLoopEnabled | properties.halfLoopEnabled) == 0 || warpSpin != 0 || carrierControlled != 0)
         return;
     double change = static_cast<float>(targetHeading) - heading;
     if (change > kPi)
@@ -591,19 +595,28 @@ void PlayerAircraft::Update()
     const double now = Now();
     if (mode == Flying)
     {
-        RunManeuver(dt, now);                                       // 1
-        if (strafeRequested == 1 && maneuver != kStrafe)            // 2
+        const bool held = carrierControlled != 0;
+        if (!held)
         {
-            maneuver = kStrafe;
-            maneuverCounts[kStrafes]++;
+            RunManeuver(dt, now);                                   // 1
+            if (strafeRequested == 1 && maneuver != kStrafe)        // 2
+            {
+                maneuver = kStrafe;
+                maneuverCounts[kStrafes]++;
+            }
+            else if (strafeRequested == 0 && maneuver == kStrafe)
+                maneuver = kNoManeuver;
         }
-        else if (strafeRequested == 0 && maneuver == kStrafe)
-            maneuver = kNoManeuver;
         bankCos = static_cast<float>(std::cos(bank * kRadiansPerDegree)); // 3
         pitchCos = static_cast<float>(std::cos(pitch * kRadiansPerDegree));
-        UpdateThrottle(dt);                                         // 4
-        IntegrateHeading(dt);                                       // 5
-        UpdateVelocityAndPosition(dt);                              // 6
+        if (!held)
+        {
+            UpdateThrottle(dt);                                     // 4
+            IntegrateHeading(dt);                                   // 5
+            UpdateVelocityAndPosition(dt);                          // 6
+        }
+        else
+            HoldForCarrier();
         StartContrailsAndSwooshes(now);                             // 7
         EmitExhaust(dt);                                            // 8
         UpdateInvincibility();                                      // 9
@@ -649,6 +662,18 @@ void PlayerAircraft::Update()
         ClampPosition();
         EmitDamageSmoke();
     }
+}
+
+// A carrier's run places, turns and throttles the aircraft itself: the
+// aircraft only faces where it was turned and flies no way of its own.
+void PlayerAircraft::HoldForCarrier()
+{
+    trackHeading = static_cast<float>(heading);
+    headingSin = static_cast<float>(std::sin(heading));
+    headingCos = static_cast<float>(std::cos(heading));
+    turnRate = 0;
+    bank = 0;
+    velocityX = velocityY = 0;
 }
 
 void PlayerAircraft::TurnAndBank(double dt, double rateFactor)

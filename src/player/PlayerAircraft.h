@@ -415,6 +415,9 @@ public:
 
     // Blocking flags.
     uint32_t warpSpin = 0, onCarrier = 0, mechaActive = 0;
+    // Set while a carrier's takeoff or landing run holds the aircraft: the
+    // carrier places and turns it, and the pilot's commands wait.
+    uint32_t carrierControlled = 0;
 
     // Afterburner sound.
     uint32_t afterburnerSoundAvailable = 0;
@@ -464,6 +467,7 @@ private:
     double FrameTime() const;
     void PlayManeuverSound(uint32_t enabled, uint32_t index);
     void TurnAndBank(double dt, double rateFactor);
+    void HoldForCarrier();
     void RunManeuver(double dt, double now);
     void UpdateThrottle(double dt);
     void IntegrateHeading(double dt);

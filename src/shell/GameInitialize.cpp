@@ -907,6 +907,8 @@ uint32_t PilotCounterOf(CombatEvent event)
 {
     switch (event)
     {
+    case kCombatCarrierLanding:
+        return 6;
     case kCombatEnemyAircraftDestroyed:
         return 9;
     case kCombatGroundUnitDestroyed:
@@ -926,6 +928,8 @@ uint32_t PilotCounterOf(CombatEvent event)
         return 17;
     case kCombatRogueDestroyed:
         return 24;
+    case kCombatCarrierLost:
+        return 8;
     case kCombatGroundBossDestroyed:
         return 25;
     case kCombatSnakeBossDestroyed:

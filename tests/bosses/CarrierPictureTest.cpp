@@ -1,7 +1,7 @@
 // The demo carrier drawn in a real GL context from the data builder's
-// scenario, saved as "carrier-deck.png" in the build tree: the escort carrier
+// scenario, saved in the build tree: "carrier-deck.png", the escort carrier
 // started at the middle of the picture facing up, with its twin flak turrets
-// at bow and stern and its shadow.
+// at bow and stern and its shadow; "carrier-damaged.png", the same after hits.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -34,72 +34,88 @@ namespace {
 
 constexpr int kTile = GLCanvas::kSize;
 
-TEST(CarrierPicture, TheDemoCarrierOnItsDeck)
+// The demo scenario's carrier records with everything they refer to, read
+// into managers of the test's own, and a GL tile to draw on.
+class CarrierPicture : public ::testing::Test
 {
-    if (!GLCanvas::Begin())
-        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager, ExplosionManager::explosionManager,
+protected:
+    void SetUp() override
+    {
+        if (!GLCanvas::Begin())
+            GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+        ASSERT_TRUE(trigonometry.Initialize());
+        RandomNumber::Seed(7);
+        for (bool ready : {particles->Initialize(), explosions->Initialize(), projectiles->Initialize(),
+                           emitters->Initialize(), weapons->Initialize(), turrets->Initialize(),
+                           carriers->Initialize()})
+            ASSERT_TRUE(ready);
+        MPath folder;
+        FSRef reference{std::filesystem::absolute("Orvex Saltra Data/Scenarios").string()};
+        ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
+        MResourceFile scenario;
+        ASSERT_TRUE(scenario.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
+        ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 20000, 29999, nullptr));
+        particles->ReadParticleResources(&scenario, nullptr);
+        explosions->ReadExplosionResources(&scenario, nullptr);
+        projectiles->ReadProjectileResources(&scenario, nullptr);
+        emitters->ReadEmitterResources(&scenario, nullptr);
+        weapons->ReadWeaponResources(&scenario, nullptr);
+        turrets->ReadTurretResources(&scenario, nullptr);
+        carriers->ReadCarrierResources(&scenario, nullptr);
+        scenario.CloseResourceFile();
+        MFile::currentEndianness = MFile::hostEndianness;
+        ASSERT_EQ(carriers->ResourceCount(), 1u);
+        ASSERT_TRUE(deck->Initialize());
+        ASSERT_TRUE(deck->StartCarrier(carriers->GetCarrierRecord(0), carriers->GetCarrierImages(0), 0, 0, 0, 1));
+    }
+    void TearDown() override { deck.reset(); }
+
+    // The whole ship on a sea-coloured tile twice the usual scale: 512 units across.
+    std::vector<uint8_t> Draw()
+    {
+        GLCanvas::Begin(0, 0, 0.10, 0.22, 0.36);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-kTile / 2.0, kTile * 1.5, -kTile / 2.0, kTile * 1.5, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        Transformation::shipTargetX = Transformation::shipTargetY = 0;
+        Transformation::shipTargetDisplayX = Transformation::shipTargetDisplayY = kTile / 2;
+        Transformation::visibleAreaLeft = Transformation::visibleAreaBottom = -kTile / 2.0;
+        Transformation::visibleAreaRight = Transformation::visibleAreaTop = kTile * 1.5;
+        glEnable(GL_BLEND);
+        deck->Draw();
+        return GLCanvas::Read();
+    }
+
+    SavedGlobals saved{ParticleManager::particleManager, ExplosionManager::explosionManager,
                        ProjectileManager::projectileManager, EmitterManager::emitterManager,
                        WeaponManager::weaponManager, TurretManager::turretManager, CarrierManager::carrierManager,
                        Carrier::carrier, RandomNumber::currentSeed, MFile::currentEndianness,
                        Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
                        Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
                        Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
-                       Transformation::visibleAreaTop);
-    ASSERT_TRUE(trigonometry.Initialize());
-    RandomNumber::Seed(7);
-    EffectsTestState state(256, 256);
-    auto particles = std::make_unique<ParticleManager>();
-    auto explosions = std::make_unique<ExplosionManager>();
-    auto projectiles = std::make_unique<ProjectileManager>();
-    auto emitters = std::make_unique<EmitterManager>();
-    auto weapons = std::make_unique<WeaponManager>();
-    auto turrets = std::make_unique<TurretManager>();
-    auto carriers = std::make_unique<CarrierManager>();
-    for (bool ready : {particles->Initialize(), explosions->Initialize(), projectiles->Initialize(),
-                       emitters->Initialize(), weapons->Initialize(), turrets->Initialize(), carriers->Initialize()})
-        ASSERT_TRUE(ready);
-    MPath folder;
-    FSRef reference{std::filesystem::absolute("Orvex Saltra Data/Scenarios").string()};
-    ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
-    MResourceFile scenario;
-    ASSERT_TRUE(scenario.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
-    ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 20000, 29999, nullptr));
-    particles->ReadParticleResources(&scenario, nullptr);
-    explosions->ReadExplosionResources(&scenario, nullptr);
-    projectiles->ReadProjectileResources(&scenario, nullptr);
-    emitters->ReadEmitterResources(&scenario, nullptr);
-    weapons->ReadWeaponResources(&scenario, nullptr);
-    turrets->ReadTurretResources(&scenario, nullptr);
-    carriers->ReadCarrierResources(&scenario, nullptr);
-    scenario.CloseResourceFile();
-    MFile::currentEndianness = MFile::hostEndianness;
-    ASSERT_EQ(carriers->ResourceCount(), 1u);
+                       Transformation::visibleAreaTop};
+    EffectsTestState state{256, 256};
+    std::unique_ptr<ParticleManager> particles = std::make_unique<ParticleManager>();
+    std::unique_ptr<ExplosionManager> explosions = std::make_unique<ExplosionManager>();
+    std::unique_ptr<ProjectileManager> projectiles = std::make_unique<ProjectileManager>();
+    std::unique_ptr<EmitterManager> emitters = std::make_unique<EmitterManager>();
+    std::unique_ptr<WeaponManager> weapons = std::make_unique<WeaponManager>();
+    std::unique_ptr<TurretManager> turrets = std::make_unique<TurretManager>();
+    std::unique_ptr<CarrierManager> carriers = std::make_unique<CarrierManager>();
+    std::unique_ptr<Carrier> deck = std::make_unique<Carrier>();
+};
+
+TEST_F(CarrierPicture, TheDemoCarrierOnItsDeck)
+{
     uint32_t count = 0;
     EXPECT_TRUE(carriers->StatusCarriersHaveBaseImages(&count));
     EXPECT_TRUE(carriers->StatusCarriersHaveTurretWeapons(&count));
     EXPECT_TRUE(carriers->StatusCarriersHaveCollisionCircles(&count));
     EXPECT_TRUE(carriers->StatusCarriersHaveDeathExplosions(&count));
-
-    auto deck = std::make_unique<Carrier>();
-    ASSERT_TRUE(deck->Initialize());
-    ASSERT_TRUE(deck->StartCarrier(carriers->GetCarrierRecord(0), carriers->GetCarrierImages(0), 0, 0, 0, 1));
     EXPECT_EQ(deck->turretStarted[0] + deck->turretStarted[1], 2u);
     EXPECT_GE(deck->maximumShield, 70.0f);
-
-    // The whole ship on a sea-coloured tile twice the usual scale: 512 units across.
-    GLCanvas::Begin(0, 0, 0.10, 0.22, 0.36);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-kTile / 2.0, kTile * 1.5, -kTile / 2.0, kTile * 1.5, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    Transformation::shipTargetX = Transformation::shipTargetY = 0;
-    Transformation::shipTargetDisplayX = Transformation::shipTargetDisplayY = kTile / 2;
-    Transformation::visibleAreaLeft = Transformation::visibleAreaBottom = -kTile / 2.0;
-    Transformation::visibleAreaRight = Transformation::visibleAreaTop = kTile * 1.5;
-    glEnable(GL_BLEND);
-    deck->Draw();
-    const std::vector<uint8_t> picture = GLCanvas::Read();
+    const std::vector<uint8_t> picture = Draw();
     int grey = 0;
     for (int y = kTile / 2 - 40; y < kTile / 2 + 40; y++)
     {
@@ -108,7 +124,27 @@ TEST(CarrierPicture, TheDemoCarrierOnItsDeck)
     }
     EXPECT_GT(grey, 40) << "the grey deck lies along the middle";
     EXPECT_TRUE(GLCanvas::WritePNG("carrier-deck.png", picture, kTile, kTile));
-    deck.reset();
+}
+
+// Saved as "carrier-damaged.png": three hits down the deck's port side leave
+// scorch marks, and the stern turret, the last started, is the first lost.
+TEST_F(CarrierPicture, ScorchMarksWhereItWasHit)
+{
+    const float start = deck->maximumShield;
+    for (double hitY : {60.0, 0.0, -60.0})
+        EXPECT_FALSE(deck->DamageCarrier(start * 0.2, -18, hitY));
+    EXPECT_EQ(deck->decalCount, 3u);
+    EXPECT_EQ(deck->turretDestroyed[1], 1u);
+    EXPECT_EQ(deck->turretDestroyed[0], 0u);
+    const std::vector<uint8_t> picture = Draw();
+    // Each mark darkens the deck where it lies; the starboard side beside it stays bare.
+    for (int hitY : {60, 0, -60})
+    {
+        const uint8_t* scorched = GLCanvas::Pixel(picture, kTile / 2 - 18 / 2, kTile / 2 + hitY / 2);
+        const uint8_t* bare = GLCanvas::Pixel(picture, kTile / 2 + 10 / 2, kTile / 2 + hitY / 2);
+        EXPECT_LT(scorched[0] + 40, bare[0]) << hitY;
+    }
+    EXPECT_TRUE(GLCanvas::WritePNG("carrier-damaged.png", picture, kTile, kTile));
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include "../ground/TurretFixture.h"
 #include "Carrier.h"
+#include "DamageRules.h"
+#include "EnemyAircraftList.h"
+#include "Collisions.h"
 #include "SpriteImage.h"
 
 namespace {
@@ -17,7 +20,10 @@ constexpr double kPi = 3.14159265358979323846;
 class CarrierTest : public TurretFixture
 {
 protected:
-    CarrierTest() : savedCarrier(Carrier::carrier, Carrier::convertRateForGraphicalComplexity) {}
+    CarrierTest()
+        : savedCarrier(Carrier::carrier, Carrier::convertRateForGraphicalComplexity, Collisions::collisions)
+    {
+    }
 
     void SetUp() override
     {
@@ -139,6 +145,212 @@ TEST_F(CarrierTest, CollisionCircles)
     EXPECT_FALSE(deck->IsColliding(100, 165.5, 225, nullptr, nullptr));
     deck->runPhase = 1; // a takeoff or landing run
     EXPECT_FALSE(deck->IsColliding(100, 140, 0, nullptr, nullptr));
+}
+
+// Damage and death.
+
+class CarrierDamageTest : public CarrierTest
+{
+protected:
+    void SetUp() override
+    {
+        CarrierTest::SetUp();
+        record.hitPointsMinimum = record.hitPointsMaximum = 100;
+    }
+};
+
+TEST_F(CarrierDamageTest, AHitIsRefusedOutsidePlay)
+{
+    const struct
+    {
+        const char* why;
+        void (*set)(Carrier&);
+    } cases[] = {
+        {"a takeoff run", [](Carrier& c) { c.runPhase = 2; }},
+        {"a landing roll-out", [](Carrier& c) { c.runPhase = 8; }},
+        {"not active", [](Carrier& c) { c.active = 0; }},
+        {"destroyed", [](Carrier& c) { c.state = Carrier::kDestroyed; }},
+        {"in the test pose", [](Carrier& c) { c.TestCollision(); }},
+    };
+    for (const auto& refused : cases)
+    {
+        Start();
+        refused.set(*deck);
+        const uint32_t state = deck->state;
+        EXPECT_FALSE(deck->DamageCarrier(500, 1000, 2000)) << refused.why;
+        EXPECT_EQ(deck->shield, 100.0f) << refused.why;
+        EXPECT_EQ(deck->state, state) << refused.why;
+    }
+}
+
+TEST_F(CarrierDamageTest, WarningsComeOnceEachAndUnderAttackEveryTenSeconds)
+{
+    Start();
+    EXPECT_FALSE(deck->DamageCarrier(95, 1000, 2000));
+    EXPECT_EQ(deck->shield, 5.0f);
+    EXPECT_EQ(deck->state, uint32_t{Carrier::kHit});
+    EXPECT_EQ(deck->criticalAnnounced, 1u);
+    EXPECT_EQ(deck->halfAnnounced, 0u) << "only the first warning that applies";
+    EXPECT_EQ(deck->nextUnderAttackTime, 0.0f);
+    deck->DamageCarrier(1, 1000, 2000);
+    EXPECT_EQ(deck->halfAnnounced, 1u);
+    EXPECT_EQ(deck->nextUnderAttackTime, 0.0f);
+    Tick();
+    deck->DamageCarrier(1, 1000, 2000);
+    const float next = deck->nextUnderAttackTime;
+    EXPECT_NEAR(next, Now() + 10.0, 1e-3);
+    Tick();
+    deck->DamageCarrier(1, 1000, 2000);
+    EXPECT_EQ(deck->nextUnderAttackTime, next) << "not again within ten seconds";
+    // A new start gives every warning again.
+    Start();
+    EXPECT_EQ(deck->criticalAnnounced + deck->halfAnnounced, 0u);
+}
+
+TEST_F(CarrierDamageTest, AHitToExactlyNothingDestroysItAndCountsTheLoss)
+{
+    const uint32_t lost = combatStatistics.events[kCombatCarrierLost];
+    Start();
+    EXPECT_FALSE(deck->DamageCarrier(60, 1000, 2000));
+    EXPECT_TRUE(deck->DamageCarrier(40, 1000, 2000));
+    EXPECT_EQ(deck->shield, 0.0f);
+    EXPECT_EQ(deck->state, uint32_t{Carrier::kDestroyed});
+    EXPECT_EQ(combatStatistics.events[kCombatCarrierLost], lost + 1);
+    EXPECT_FALSE(deck->DamageCarrier(40, 1000, 2000)) << "a wreck takes no more hits";
+    // Its safe zone stays where it sank.
+    EXPECT_TRUE(deck->InSafeZone(1000, 2000));
+}
+
+TEST_F(CarrierDamageTest, TurretsFailLastFirstAsTheHitPointsFall)
+{
+    record.hitPointsMinimum = record.hitPointsMaximum = 300;
+    for (uint32_t slot : {0u, 1u, 2u})
+        record.turretEnabled[slot] = 1, record.turretID[slot] = 1000;
+    record.turretCount = 3;
+    Start();
+    auto destroyed = [&] {
+        return std::tuple{deck->turretDestroyed[0], deck->turretDestroyed[1], deck->turretDestroyed[2]};
+    };
+    deck->DamageCarrier(150, 1000, 2000);
+    EXPECT_EQ(destroyed(), std::tuple(0u, 0u, 1u));
+    EXPECT_EQ(deck->turrets[2].state, uint32_t{Turret::kDestroyed});
+    deck->DamageCarrier(100, 1000, 2000);
+    EXPECT_EQ(destroyed(), std::tuple(0u, 1u, 1u));
+    deck->DamageCarrier(49, 1000, 2000);
+    EXPECT_EQ(destroyed(), std::tuple(0u, 1u, 1u)) << "the first turret holds to the last hit point";
+    EXPECT_TRUE(deck->DamageCarrier(5, 1000, 2000));
+    EXPECT_EQ(destroyed(), std::tuple(1u, 1u, 1u)) << "and goes with the hit that sinks the carrier";
+}
+
+TEST_F(CarrierDamageTest, DamagePointsDecalsAndSmokeGrowWithTheHits)
+{
+    auto decal = EffectsTestState::MakeSheet(1, 0.0, 0, 16);
+    images.damageDecal = decal.get();
+    record.damageDecalImageEnabled = 1;
+    record.smokeEnabled[0] = 1, record.smokeParticleIndex[0] = 0;
+    record.smokeEmitterLimit = 10;
+    record.hitPointsMinimum = record.hitPointsMaximum = 1000;
+    Start(1000, 2000, kPi / 2);
+    // Facing +x: a hit 30 ahead and 10 to the left lies at (30, 10) in the world from the centre.
+    deck->DamageCarrier(10, 1030, 2010);
+    EXPECT_NEAR(deck->damagePointLocalX[0], -10, 1e-9);
+    EXPECT_NEAR(deck->damagePointLocalY[0], 30, 1e-9);
+    EXPECT_EQ(deck->decalCount, 1u);
+    EXPECT_EQ(deck->smokeEmitterCount, 0u) << "99 % of the hit points left: no smoke yet";
+    // Turned to face +y and moved, the point rides along with the deck.
+    deck->x = 0, deck->y = 0, deck->heading = 0;
+    deck->sinHeading = 0, deck->cosHeading = 1;
+    deck->UpdateDamage(0.01);
+    EXPECT_NEAR(deck->damagePointWorldX[0], -10, 1e-6);
+    EXPECT_NEAR(deck->damagePointWorldY[0], 30, 1e-6);
+    EXPECT_NEAR(deck->decals[0].x, -10, 1e-6);
+    // At 35 % of the start the wanted count is 6; one emitter comes per hit until then.
+    deck->DamageCarrier(640, 0, 0);
+    EXPECT_EQ(deck->wantedSmokeEmitters, 6u);
+    EXPECT_EQ(deck->smokeEmitterCount, 1u);
+    for (int hit = 0; hit < 10; hit++)
+        deck->DamageCarrier(0.001, 0, 0);
+    EXPECT_EQ(deck->smokeEmitterCount, 6u);
+    // Sixty-four points at most: the 65th hit adds none, nor a decal or an emitter.
+    while (deck->damagePointCount < Carrier::kDamagePoints)
+        deck->DamageCarrier(0.001, 0, 0);
+    deck->DamageCarrier(300, 0, 0);
+    EXPECT_EQ(deck->damagePointCount, 64u);
+    EXPECT_EQ(deck->decalCount, 64u);
+    EXPECT_LE(deck->smokeEmitterCount, 10u);
+}
+
+TEST_F(CarrierDamageTest, AHeavyHitAndTheSafeZone)
+{
+    record.smokeEnabled[3] = 1;
+    Start(1000, 2000, 0);
+    deck->Damage();
+    EXPECT_NEAR(deck->shield, 19.99f, 1e-4) << "just below the last damage stage";
+    EXPECT_EQ(deck->state, uint32_t{Carrier::kHit});
+    // The zone is the square of half size the bounding radius (70) around the carrier.
+    EXPECT_TRUE(deck->InSafeZone(1070, 1930));
+    EXPECT_FALSE(deck->InSafeZone(1070.5, 2000));
+    EXPECT_FALSE(deck->InSafeZone(1000, 2071));
+    deck->Withdraw();
+    EXPECT_FALSE(deck->InSafeZone(1000, 2000)) << "no carrier in the level: no zone";
+    EXPECT_FALSE(deck->present);
+    auto fresh = std::make_unique<Carrier>();
+    EXPECT_FALSE(fresh->InSafeZone(0, 0)) << "never started: no zone at the origin";
+}
+
+TEST_F(CarrierTest, TurretsFollowTheirTargetWithinTheAwarenessDistance)
+{
+    auto field = std::make_unique<Collisions>();
+    field->SetCollisionField(0, 8192, 0, 8192);
+    record.turretEnabled[0] = 1, record.turretID[0] = 1000, record.turretY[0] = 40;
+    record.turretCount = 1;
+    record.awarenessDistance = 300;
+    record.cruiseSpeed = 0;
+    Start(4096, 4096, 0);
+    ASSERT_EQ(deck->turretStarted[0], 1u);
+    ASSERT_TRUE(EnemyAircraftList::enemyAircraftList == nullptr ||
+                EnemyAircraftList::enemyAircraftList->numberObjects == 0);
+    // A target near the bow turret.
+    uint32_t alive = 1;
+    double targetX = 4196, targetY = 4236;
+    deck->turretHasTarget[0] = 1;
+    deck->turretTargetActive[0] = &alive;
+    deck->turretTargetX[0] = &targetX, deck->turretTargetY[0] = &targetY;
+    Tick();
+    deck->Update();
+    EXPECT_EQ(deck->turrets[0].targetX, 4196.0f) << "aimed at the target";
+    EXPECT_EQ(deck->turrets[0].state, static_cast<uint32_t>(Turret::kActive));
+    // Out of reach: dropped and silent at once.
+    targetX = 4500;
+    Tick();
+    deck->Update();
+    EXPECT_EQ(deck->turretHasTarget[0], 0u);
+    EXPECT_EQ(deck->turretTargetActive[0], nullptr);
+    EXPECT_EQ(deck->turrets[0].state, static_cast<uint32_t>(Turret::kParked));
+    // The next step looks for another (there is none) and then waits a second.
+    Tick();
+    deck->Update();
+    EXPECT_NEAR(deck->turretRetargetTime[0], Now() + 1.0, 1e-3);
+    // A target that is no longer alive is dropped as well.
+    targetX = 4196, alive = 0;
+    deck->turretHasTarget[0] = 1;
+    deck->turretTargetActive[0] = &alive;
+    Tick();
+    deck->Update();
+    EXPECT_EQ(deck->turretHasTarget[0], 0u);
+    // Escorting with an aircraft parked on deck, the guns stay quiet.
+    alive = 1;
+    deck->turretHasTarget[0] = 1;
+    deck->turretTargetActive[0] = &alive;
+    deck->escortMode = 1;
+    deck->runPhase = Carrier::kLanded;
+    Tick();
+    deck->Update();
+    EXPECT_EQ(deck->turretHasTarget[0], 0u);
+    EXPECT_NEAR(deck->turretRetargetTime[0], Now() + 1.0, 1e-3);
+    EXPECT_FALSE(deck->SelectNewTarget(0));
+    deck->runPhase = Carrier::kNoRun;
+    deck.reset();
 }
 
 } // namespace

@@ -92,10 +92,15 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     EXPECT_FALSE(idleBoss.alive) << "no ground boss on this level";
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceGroundUnit), GroundUnitList::kCapacity);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceAirBarrier), AirBarrierList::kCapacity);
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceCarrier), 1u) << "the one carrier";
+    DroneSourceObject idleCarrier;
+    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceCarrier, 0, &idleCarrier));
+    EXPECT_FALSE(idleCarrier.alive) << "no carrier on this level";
     for (uint32_t type = soundSourceEnemyHelicopter + 1; type < soundSourceAmbient; ++type)
     {
         if (type == soundSourceTeleporter || type == soundSourceRogue || type == soundSourceSnakeBoss ||
-            type == soundSourceGroundBoss || type == soundSourceGroundUnit || type == soundSourceAirBarrier)
+            type == soundSourceGroundBoss || type == soundSourceGroundUnit || type == soundSourceAirBarrier ||
+            type == soundSourceCarrier)
             continue;
         DroneSourceObject object;
         EXPECT_EQ(worldDroneSources.count(nullptr, type), 0u) << type;

@@ -1,9 +1,10 @@
 // The demo scenario's carrier: one 'CARR' design, a long grey deck with a
 // painted runway and an island to starboard, two twin flak turrets
 // (TurretPlans.cpp) at bow and stern, five collision circles along the hull,
-// small bursts where it is hit and a large explosion at each circle when it
-// sinks. The hull is drawn from above with the bow at the top of the frame,
+// small bursts and scorch marks where it is hit, smoke as it weakens, and a
+// large explosion at each circle when it sinks. The hull is drawn from above with the bow at the top of the frame,
 // one pixel to a map unit.
+#include <algorithm>
 #include <cmath>
 
 #include "CarrierPropertiesResource.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr uint32_t kHullSheet = 24800;
+constexpr uint32_t kHullSheet = 24800, kScorchSheet = 24801;
 constexpr uint32_t kFlakTurret = 1001;                        // TurretPlans.cpp
 constexpr uint32_t kAircraftExplosion = 1000, kSmallBurst = 1001; // explosion kinds (EffectKinds)
 constexpr uint32_t kSmokePuff = 1001;                         // particle kinds
@@ -43,16 +44,28 @@ platform::Picture HullFrame()
     return canvas.ToPicture();
 }
 
+// A scorch mark where the deck was hit: a sooty blot with a burnt rim.
+platform::Picture ScorchFrame()
+{
+    ProceduralCanvas canvas(24, 24);
+    canvas.Glow([](float x, float y) { return 1.0f - std::min(1.0f, std::hypot(x - 12, y - 12) / 11.0f); },
+                CanvasColor{0.05f, 0.04f, 0.03f, 0.9f});
+    canvas.Fill(ProceduralCanvas::Ring(12, 12, 6, 1.2f), CanvasColor{0.35f, 0.18f, 0.08f, 0.8f});
+    return canvas.ToPicture();
+}
+
 } // namespace
 
 bool DataBuilder::BuildCarriers(std::vector<Record>& records)
 {
     using namespace CarrierLayout;
-    if (!MakeSheet(kHullSheet, "Carrier hull", {HullFrame()}, false, 0, 0, 0, 0, 0, records))
+    if (!MakeSheet(kHullSheet, "Carrier hull", {HullFrame()}, false, 0, 0, 0, 0, 0, records) ||
+        !MakeSheet(kScorchSheet, "Carrier damage decal", {ScorchFrame()}, false, 0, 0, 0, 0, 0, records))
         return false;
     CarrierPropertiesResource r;
     MakeDefaultCarrierRecord(&r);
     r.hullImageEnabled = 1, r.hullImageID = kHullSheet;
+    r.damageDecalImageEnabled = 1, r.damageDecalImageID = kScorchSheet;
     r.impactExplosion = {1, kSmallBurst, kNone};
     r.deathExplosion = {1, kAircraftExplosion, kNone};
     // The flak turrets at bow and stern, on the centre line.

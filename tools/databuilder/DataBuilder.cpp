@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "CarrierPropertiesResource.h"
 #include "DialogResource.h"
 #include "GameCheckManager.h"
 #include "GameLevelRecords.h"
@@ -554,6 +555,13 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         {
             level.bossActive[0] = 1;
             level.bossID[0] = 1000;
+        }
+        // The escort carrier (CarrierPlans.cpp) sails with the player over the
+        // third level; no completion rule waits on it.
+        if (id == kFirstLevelID + 2)
+        {
+            level.carrierActive = 1;
+            level.carrierID = CarrierLayout::kFirstID;
         }
         // The crawler fortress (GroundBossPlans.cpp) comes out on the third
         // level once its enemies are beaten.

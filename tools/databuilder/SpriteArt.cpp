@@ -378,6 +378,7 @@ void SpriteArt::RadarBlips(const SheetPlan& plan, FontRasterizer&, Frames& frame
         case 5: dot(6, Rgb(0.2f, 1, 0.3f)); break;
         case 6: dot(7, Rgb(0.2f, 0.9f, 1)); break;
         case 7: canvas.Fill(ProceduralCanvas::Ring(c, c, 5, 1.2f), Rgb(1, 0.3f, 1)); break;
+        case 8: canvas.Fill(ProceduralCanvas::Box(c, c, 5, 5), Rgb(0.3f, 0.8f, 1)); break; // the carrier
         case 9: dot(8, Rgb(1, 0.1f, 0.1f)); break;
         case 10: dot(6, Rgb(0.7f, 0.1f, 0.1f)); break;
         case 12: canvas.Fill(ProceduralCanvas::Segment(2, c, s - 2, c, 1.5f), Rgb(0.7f, 0.7f, 0.8f)); break;

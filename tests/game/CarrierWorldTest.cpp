@@ -1,0 +1,183 @@
+// The demo scenario's escort carrier, in the worlds the game builds headless:
+// the third level starts it ahead of the player, the first has none; in play
+// it is drawn, shown on the radar, handed to the enemies it launches against,
+// warns as it is hit and sinks with a message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Carrier.h"
+#include "CarrierManager.h"
+#include "DamageRules.h"
+#include "DebrisList.h"
+#include "DemoWorld.h"
+#include "EnemyAircraftList.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameLoop.h"
+#include "LevelScript.h"
+#include "Message.h"
+#include "MessageList.h"
+#include "PlayerAircraftList.h"
+#include "Radar.h"
+#include "SavedGlobals.h"
+#include "WorldView.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::vector<std::string> drawn;
+
+void Record(const char* name)
+{
+    drawn.emplace_back(name);
+}
+
+int carrierPoints = 0;
+
+void CountPoint(void*, const RadarObject&)
+{
+    carrierPoints++;
+}
+
+int MessagesReading(const char* text)
+{
+    int count = 0;
+    for (Message* m = messageList.GetFirstLinkedObject(); m != nullptr; m = messageList.GetNextLinkedObject())
+        count += m->objectActive && std::strcmp(m->text, text) == 0 ? 1 : 0;
+    return count;
+}
+
+class CarrierWorld : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder"; }
+    static void TearDownTestSuite() { demo_world::Unload(); }
+    void SetUp() override
+    {
+        saved.Set(worldControlsSource, nullptr);
+        saved.Set(billboardTutorialModeActive, 0);
+        saved.Save(combatStatistics);
+        saved.Save(levelScriptWorld);
+        InstallLevelScriptWorld();
+        worldStartClock = 1000.0;
+        worldRandomSeed = 321;
+        startFromSavedGame = startFromCachedGame = 0;
+        gameControl.gameActive = 0;
+    }
+    void TearDown() override
+    {
+        worldStartClock = -1.0;
+        worldRandomSeed = -1;
+        gameControl.gameActive = 0;
+        drawPassRecorder = nullptr;
+    }
+    // A new game on level `level` (0 the first) with its world built.
+    void Begin(uint32_t level)
+    {
+        ASSERT_TRUE(BeginNewGame(level) && InitializeGameMode());
+        ship = playerAircraftList.controlledAircraft;
+        ASSERT_NE(ship, nullptr);
+    }
+
+    SavedGlobals saved;
+    PlayerAircraft* ship = nullptr;
+};
+
+TEST_F(CarrierWorld, TheThirdLevelsCarrierSailsAheadOfThePlayerAndIsSeen)
+{
+    ASSERT_EQ(carrierManager.ResourceCount(), 1u) << "the demo's escort carrier";
+    Begin(2);
+    ASSERT_EQ(carrier.active, 1);
+    EXPECT_EQ(carrier.state, uint32_t{Carrier::kAlive});
+    EXPECT_TRUE(carrier.present);
+    // Started on the player's heading, the player on its deck at the runway's
+    // rear end for the takeoff run.
+    EXPECT_NE(carrier.runPhase, uint32_t{Carrier::kNoRun});
+    EXPECT_EQ(ship->carrierControlled, 1u);
+    EXPECT_LT(std::hypot(carrier.x - ship->x, carrier.y - ship->y), carrier.boundingRadius);
+    EXPECT_NEAR(std::remainder(carrier.heading - ship->heading, 2 * kPi), 0.0, 0.05);
+    EXPECT_GT(carrier.shield, 0.0f);
+    EXPECT_TRUE(carrier.InSafeZone(carrier.x + carrier.boundingRadius, carrier.y));
+
+    // Drawn after the low distortions, and five circles on the radar.
+    drawn.clear();
+    drawPassRecorder = &Record;
+    DrawGameObjects();
+    drawPassRecorder = nullptr;
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "carrier"), drawn.end());
+    carrierPoints = 0;
+    ASSERT_NE(radar.sources.visit, nullptr);
+    radar.sources.visit(kRadarCarrier, &CountPoint, nullptr);
+    EXPECT_EQ(carrierPoints, 5);
+
+    // An aircraft the level script starts knows where the carrier is.
+    ASSERT_NE(levelScriptWorld.startAircraft, nullptr);
+    ASSERT_TRUE(levelScriptWorld.startAircraft(0, ship->x + 900, ship->y, 0.0));
+    const EnemyAircraft* newest = nullptr;
+    for (const auto* a = enemyAircraftList.firstObject; a != nullptr; a = a->nextInList)
+        newest = a;
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->carrierPresent, &carrier.present);
+    EXPECT_EQ(newest->carrierX, &carrier.x);
+    EXPECT_EQ(newest->carrierAimXMin, carrier.boxLeft);
+    EXPECT_EQ(newest->carrierAimYMax, carrier.boxTop);
+}
+
+TEST_F(CarrierWorld, HitsWarnAndTheLastOneSinksIt)
+{
+    Begin(2);
+    const float start = carrier.shield;
+    EXPECT_FALSE(DamageCarrier(start, carrier.x, carrier.y)) << "untouchable while the player takes off";
+    EXPECT_EQ(carrier.shield, start);
+    for (int step = 0; step < 500 && carrier.runPhase != Carrier::kNoRun; step++)
+        UpdateGameObjects();
+    ASSERT_EQ(carrier.runPhase, uint32_t{Carrier::kNoRun});
+    EXPECT_EQ(ship->carrierControlled, 0u) << "flying by itself";
+    EXPECT_FALSE(DamageCarrier(start * 0.95, carrier.x, carrier.y));
+    EXPECT_EQ(MessagesReading("Carrier shields critical !"), 1);
+    EXPECT_EQ(MessagesReading("Carrier is under attack !"), 0);
+    const uint32_t lost = combatStatistics.events[kCombatCarrierLost];
+    EXPECT_TRUE(DamageCarrier(start, carrier.x, carrier.y));
+    EXPECT_EQ(MessagesReading("Carrier destroyed !"), 1);
+    EXPECT_EQ(combatStatistics.events[kCombatCarrierLost], lost + 1);
+    // The wreck takes no more hits.
+    EXPECT_FALSE(DamageCarrier(1, carrier.x, carrier.y));
+}
+
+TEST_F(CarrierWorld, TheFirstLevelHasNoCarrierAndNoSafeZone)
+{
+    Begin(2);
+    ASSERT_EQ(carrier.active, 1);
+    const double x = carrier.x, y = carrier.y;
+    Begin(0);
+    EXPECT_EQ(carrier.active, 0);
+    EXPECT_FALSE(carrier.present);
+    EXPECT_FALSE(carrier.InSafeZone(x, y)) << "the last level's carrier leaves no zone behind";
+    carrierPoints = 0;
+    radar.sources.visit(kRadarCarrier, &CountPoint, nullptr);
+    EXPECT_EQ(carrierPoints, 0);
+}
+
+// The scenario unloaded while the wreck's pieces still fly.
+using CarrierWreck = CarrierWorld;
+
+TEST_F(CarrierWreck, UnloadingTheScenarioEndsTheWrecksFlyingDebris)
+{
+    Begin(2);
+    // Once the player has taken off from its deck, the carrier can be hit.
+    for (int step = 0; step < 500 && carrier.runPhase != Carrier::kNoRun; step++)
+        UpdateGameObjects();
+    EXPECT_TRUE(DamageCarrier(carrier.shield, carrier.x, carrier.y));
+    ASSERT_GT(debrisList.numberObjects, 0u) << "the carrier blew up into pieces";
+    // The pieces draw with the scenario's sprites, which go with it.
+    demo_world::Unload();
+    EXPECT_EQ(debrisList.numberObjects, 0u);
+}
+
+} // namespace
