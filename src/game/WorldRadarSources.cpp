@@ -19,216 +19,166 @@
 
 namespace {
 
-void VisitEnemyAircraft(RadarObjectVisitor visitor, void* context)
+// Every object of a pool, in list order, given to `each` until it returns true.
+template <typename Pool, typename Each>
+void Walk(const Pool* pool, Each each)
 {
-    const EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
     if (pool == nullptr || !pool->initialized)
         return;
-    for (const auto* aircraft = pool->firstObject; aircraft != nullptr; aircraft = aircraft->nextInList)
-    {
-        if (aircraft->properties.hiddenFromRadar == 1)
-            continue;
-        RadarObject object;
-        object.x = aircraft->x;
-        object.y = aircraft->y;
+    for (const auto* object = pool->firstObject; object != nullptr; object = object->nextInList)
+        if (each(*object))
+            return;
+}
+
+void Point(RadarObjectVisitor visitor, void* context, double x, double y, uint32_t variant = 0)
+{
+    RadarObject object;
+    object.x = x;
+    object.y = y;
+    object.variant = variant;
+    visitor(context, object);
+}
+
+// A collision circle with its radius, when the owner has one in that slot.
+template <typename Owner>
+void Circle(RadarObjectVisitor visitor, void* context, const Owner& owner, uint32_t circle)
+{
+    RadarObject object;
+    if (owner.GetCollisionCircleInformation(circle, &object.x, &object.y, &object.radius))
         visitor(context, object);
-    }
+}
+
+// Offers one target to the tutorial; true when the visitor has found its own.
+bool Offer(TutorialTargetVisitor visitor, void* context, double x, double y, double radius)
+{
+    TutorialTarget target;
+    target.x = target.highlightX = x;
+    target.y = target.highlightY = y;
+    target.radius = radius;
+    return visitor(context, target);
+}
+
+void VisitEnemyAircraft(RadarObjectVisitor visitor, void* context)
+{
+    Walk(EnemyAircraftList::enemyAircraftList, [&](const EnemyAircraft& aircraft) {
+        if (aircraft.properties.hiddenFromRadar != 1)
+            Point(visitor, context, aircraft.x, aircraft.y);
+        return false;
+    });
 }
 
 void VisitEnemyHelicopters(RadarObjectVisitor visitor, void* context)
 {
-    const EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
-    if (pool == nullptr || !pool->initialized)
-        return;
-    for (const auto* helicopter = pool->firstObject; helicopter != nullptr; helicopter = helicopter->nextInList)
-    {
-        if (helicopter->properties.hiddenFromRadar == 1)
-            continue;
-        RadarObject object;
-        object.x = helicopter->x;
-        object.y = helicopter->y;
-        visitor(context, object);
-    }
+    Walk(EnemyHelicopterList::enemyHelicopterList, [&](const EnemyHelicopter& helicopter) {
+        if (helicopter.properties.hiddenFromRadar != 1)
+            Point(visitor, context, helicopter.x, helicopter.y);
+        return false;
+    });
 }
 
 // Every rogue in the pool's list, whatever its state.
 void VisitRogues(RadarObjectVisitor visitor, void* context)
 {
-    const EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
-    if (pool == nullptr || !pool->initialized)
-        return;
-    for (const auto* rogue = pool->firstObject; rogue != nullptr; rogue = rogue->nextInList)
-    {
-        RadarObject object;
-        object.x = rogue->x;
-        object.y = rogue->y;
-        visitor(context, object);
-    }
+    Walk(EnemyRogueList::enemyRogueList, [&](const EnemyRogue& rogue) {
+        Point(visitor, context, rogue.x, rogue.y);
+        return false;
+    });
 }
 
 // Active goodies; a time-machine component is variant 1.
 void VisitGoodies(RadarObjectVisitor visitor, void* context)
 {
-    const GoodyList* pool = GoodyList::goodyList;
-    if (pool == nullptr || !pool->initialized)
-        return;
-    for (const auto* goody = pool->firstObject; goody != nullptr; goody = goody->nextInList)
-    {
-        if (!goody->objectActive)
-            continue;
-        RadarObject object;
-        object.x = goody->x;
-        object.y = goody->y;
-        object.variant = goody->properties.componentFlag == 1 && goody->properties.componentCount != 0 ? 1 : 0;
-        visitor(context, object);
-    }
+    Walk(GoodyList::goodyList, [&](const Goody& goody) {
+        if (goody.objectActive)
+            Point(visitor, context, goody.x, goody.y,
+                  goody.properties.componentFlag == 1 && goody.properties.componentCount != 0 ? 1 : 0);
+        return false;
+    });
 }
 
 // Active teleporters, whatever their state.
 void VisitTeleporters(RadarObjectVisitor visitor, void* context)
 {
-    const TeleporterList* pool = TeleporterList::teleporterList;
-    if (pool == nullptr || !pool->initialized)
-        return;
-    for (const auto* teleporter = pool->firstObject; teleporter != nullptr; teleporter = teleporter->nextInList)
-    {
-        if (!teleporter->objectActive)
-            continue;
-        RadarObject object;
-        object.x = teleporter->x;
-        object.y = teleporter->y;
-        visitor(context, object);
-    }
+    Walk(TeleporterList::teleporterList, [&](const Teleporter& teleporter) {
+        if (teleporter.objectActive)
+            Point(visitor, context, teleporter.x, teleporter.y);
+        return false;
+    });
 }
 
 // The teleporters the tutorial may point at: active, ready or hit, in pool
 // order, until the visitor has found its teleporter.
 void VisitTutorialTeleporters(TutorialTargetVisitor visitor, void* context)
 {
-    const TeleporterList* pool = TeleporterList::teleporterList;
-    if (pool == nullptr || !pool->initialized)
-        return;
-    for (const auto* teleporter = pool->firstObject; teleporter != nullptr; teleporter = teleporter->nextInList)
-    {
-        if (!teleporter->objectActive ||
-            (teleporter->state != Teleporter::kReady && teleporter->state != Teleporter::kHit))
-            continue;
-        TutorialTarget target;
-        target.x = target.highlightX = teleporter->x;
-        target.y = target.highlightY = teleporter->y;
-        target.radius = teleporter->collisionRadius;
-        if (visitor(context, target))
-            return;
-    }
+    Walk(TeleporterList::teleporterList, [&](const Teleporter& teleporter) {
+        return teleporter.objectActive &&
+               (teleporter.state == Teleporter::kReady || teleporter.state == Teleporter::kHit) &&
+               Offer(visitor, context, teleporter.x, teleporter.y, teleporter.collisionRadius);
+    });
 }
 
 // Live map barriers as walls from their first end to their second.
 void VisitMapBarriers(RadarObjectVisitor visitor, void* context)
 {
-    const MapBarrierList* pool = MapBarrierList::mapBarrierList;
-    if (pool == nullptr || !pool->initialized)
-        return;
-    for (const auto* barrier = pool->firstObject; barrier != nullptr; barrier = barrier->nextInList)
-    {
-        if (!barrier->IsLive())
-            continue;
-        RadarObject object;
-        object.x = barrier->x1;
-        object.y = barrier->y1;
-        object.endX = barrier->x2;
-        object.endY = barrier->y2;
-        visitor(context, object);
-    }
+    Walk(MapBarrierList::mapBarrierList, [&](const MapBarrier& barrier) {
+        if (barrier.IsLive())
+        {
+            RadarObject object;
+            object.x = barrier.x1;
+            object.y = barrier.y1;
+            object.endX = barrier.x2;
+            object.endY = barrier.y2;
+            visitor(context, object);
+        }
+        return false;
+    });
 }
 
 // Snake bosses not destroyed: the head (variant 1), every body unit and the
 // tail when it has one.
 void VisitSnakeBosses(RadarObjectVisitor visitor, void* context)
 {
-    const SnakeBossList* pool = SnakeBossList::snakeBossList;
-    if (pool == nullptr || !pool->initialized)
-        return;
-    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
-    {
-        if (boss->active != 1 || boss->state == SnakeBoss::kDestroyed || boss->state == SnakeBoss::kInactive)
-            continue;
-        RadarObject object;
-        object.x = boss->headCentreX;
-        object.y = boss->headCentreY;
-        object.variant = 1;
-        visitor(context, object);
-        object.variant = 0;
-        for (uint32_t k = 0; k < boss->properties.unitCount && k < SnakeBossLayout::kMaxUnits; k++)
-        {
-            object.x = boss->units[k].centreX;
-            object.y = boss->units[k].centreY;
-            visitor(context, object);
-        }
-        if (boss->tailSpriteReady != 0)
-        {
-            object.x = boss->tailCentreX;
-            object.y = boss->tailCentreY;
-            visitor(context, object);
-        }
-    }
+    Walk(SnakeBossList::snakeBossList, [&](const SnakeBoss& boss) {
+        if (boss.active != 1 || boss.state == SnakeBoss::kDestroyed || boss.state == SnakeBoss::kInactive)
+            return false;
+        Point(visitor, context, boss.headCentreX, boss.headCentreY, 1);
+        for (uint32_t k = 0; k < boss.properties.unitCount && k < SnakeBossLayout::kMaxUnits; k++)
+            Point(visitor, context, boss.units[k].centreX, boss.units[k].centreY);
+        if (boss.tailSpriteReady != 0)
+            Point(visitor, context, boss.tailCentreX, boss.tailCentreY);
+        return false;
+    });
 }
 
 // Every collision circle of every active air boss, with its radius.
 void VisitAirBosses(RadarObjectVisitor visitor, void* context)
 {
-    const BossList* pool = BossList::bossList;
-    if (pool == nullptr || pool->initialized == 0)
-        return;
-    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
-    {
-        if (!boss->objectActive)
-            continue;
-        for (uint32_t circle = 0; circle < BossLayout::kCircles; circle++)
-        {
-            RadarObject object;
-            if (boss->GetCollisionCircleInformation(circle, &object.x, &object.y, &object.radius))
-                visitor(context, object);
-        }
-    }
+    Walk(BossList::bossList, [&](const Boss& boss) {
+        if (boss.objectActive)
+            for (uint32_t circle = 0; circle < BossLayout::kCircles; circle++)
+                Circle(visitor, context, boss, circle);
+        return false;
+    });
 }
 
 // The air bosses the tutorial may point at: arrived and hittable.
 void VisitTutorialAirBosses(TutorialTargetVisitor visitor, void* context)
 {
-    const BossList* pool = BossList::bossList;
-    if (pool == nullptr || pool->initialized == 0)
-        return;
-    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
-    {
-        if (!boss->CanBeHit() || boss->arrived != 1)
-            continue;
-        TutorialTarget target;
-        target.x = target.highlightX = boss->x;
-        target.y = target.highlightY = boss->y;
-        target.radius = boss->boundingRadius;
-        if (visitor(context, target))
-            return;
-    }
+    Walk(BossList::bossList, [&](const Boss& boss) {
+        return boss.CanBeHit() && boss.arrived == 1 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
+    });
 }
 
 // Every collision circle of every ground boss not yet destroyed, with its
 // radius, and the circles of their living tentacles.
 void VisitGroundBosses(RadarObjectVisitor visitor, void* context)
 {
-    const GroundBossList* pool = GroundBossList::groundBossList;
-    if (pool == nullptr || !pool->initialized)
-        return;
-    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
-    {
-        if (!boss->Fighting())
-            continue;
+    Walk(GroundBossList::groundBossList, [&](const GroundBoss& boss) {
+        if (!boss.Fighting())
+            return false;
         for (uint32_t k = 0; k < GroundBossLayout::kCircles; k++)
-        {
-            RadarObject object;
-            if (boss->GetCollisionCircleInformation(k, &object.x, &object.y, &object.radius))
-                visitor(context, object);
-        }
-        for (const Tentacle& tentacle : boss->mounts.tentacles)
+            Circle(visitor, context, boss, k);
+        for (const Tentacle& tentacle : boss.mounts.tentacles)
         {
             if (tentacle.active == 0)
                 continue;
@@ -241,73 +191,47 @@ void VisitGroundBosses(RadarObjectVisitor visitor, void* context)
                 visitor(context, object);
             }
         }
-    }
+        return false;
+    });
 }
 
 // The first ground boss that has arrived and can be hit, for the tutorial.
 void VisitTutorialGroundBosses(TutorialTargetVisitor visitor, void* context)
 {
-    const GroundBossList* pool = GroundBossList::groundBossList;
-    if (pool == nullptr || !pool->initialized)
-        return;
-    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
-    {
-        if (!boss->Hittable() || boss->arrived == 0)
-            continue;
-        TutorialTarget target;
-        target.x = target.highlightX = boss->x;
-        target.y = target.highlightY = boss->y;
-        target.radius = boss->boundingRadius;
-        if (visitor(context, target))
-            return;
-    }
+    Walk(GroundBossList::groundBossList, [&](const GroundBoss& boss) {
+        return boss.Hittable() && boss.arrived != 0 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
+    });
 }
 
 // Ground units that are not wrecks (their kind has no way to hide from the radar).
 void VisitGroundUnits(RadarObjectVisitor visitor, void* context)
 {
-    const GroundUnitList* pool = GroundUnitList::groundUnitList;
-    if (pool == nullptr || !pool->initialized)
-        return;
-    for (const auto* unit = pool->firstObject; unit != nullptr; unit = unit->nextInList)
-    {
-        if (unit->active == 0 || unit->state == GroundUnit::kDestroyed)
-            continue;
-        RadarObject object;
-        object.x = unit->x;
-        object.y = unit->y;
-        visitor(context, object);
-    }
+    Walk(GroundUnitList::groundUnitList, [&](const GroundUnit& unit) {
+        if (unit.active != 0 && unit.state != GroundUnit::kDestroyed)
+            Point(visitor, context, unit.x, unit.y);
+        return false;
+    });
 }
 
 // The parts of every air barrier not destroyed: its body point when it has a
 // body, each post it has, and one point per beam segment from the first.
 void VisitAirBarriers(RadarObjectVisitor visitor, void* context)
 {
-    const AirBarrierList* pool = AirBarrierList::airBarrierList;
-    if (pool == nullptr || !pool->initialized)
-        return;
-    auto point = [&](double x, double y) {
-        RadarObject object;
-        object.x = x;
-        object.y = y;
-        visitor(context, object);
-    };
-    for (const auto* barrier = pool->firstObject; barrier != nullptr; barrier = barrier->nextInList)
-    {
-        if (barrier->active != 1 || barrier->state == AirBarrier::kDestroyed)
-            continue;
-        if (barrier->bodyBound == 1)
-            point(barrier->bodyX, barrier->bodyY);
-        if (barrier->frontPostBound == 1)
-            point(barrier->frontPostX, barrier->frontPostY);
-        if (barrier->rearPostBound == 1)
-            point(barrier->rearPostX, barrier->rearPostY);
-        if (barrier->segmentBound == 1)
-            for (uint32_t k = 0; k < barrier->record.segmentCount; k++)
-                point(barrier->firstSegmentX + k * barrier->segmentStepX,
-                      barrier->firstSegmentY + k * barrier->segmentStepY);
-    }
+    Walk(AirBarrierList::airBarrierList, [&](const AirBarrier& barrier) {
+        if (barrier.active != 1 || barrier.state == AirBarrier::kDestroyed)
+            return false;
+        if (barrier.bodyBound == 1)
+            Point(visitor, context, barrier.bodyX, barrier.bodyY);
+        if (barrier.frontPostBound == 1)
+            Point(visitor, context, barrier.frontPostX, barrier.frontPostY);
+        if (barrier.rearPostBound == 1)
+            Point(visitor, context, barrier.rearPostX, barrier.rearPostY);
+        if (barrier.segmentBound == 1)
+            for (uint32_t k = 0; k < barrier.record.segmentCount; k++)
+                Point(visitor, context, barrier.firstSegmentX + k * barrier.segmentStepX,
+                      barrier.firstSegmentY + k * barrier.segmentStepY);
+        return false;
+    });
 }
 
 // The carrier while it is in play: one point per collision circle.
@@ -317,11 +241,7 @@ void VisitCarrier(RadarObjectVisitor visitor, void* context)
     if (deck == nullptr || deck->active == 0)
         return;
     for (uint32_t circle = 0; circle < CarrierLayout::kCircles; circle++)
-    {
-        RadarObject object;
-        if (deck->GetCollisionCircleInformation(circle, &object.x, &object.y, &object.radius))
-            visitor(context, object);
-    }
+        Circle(visitor, context, *deck, circle);
 }
 
 void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
@@ -374,20 +294,11 @@ void VisitTutorialTargets(TutorialTargetFamily family, TutorialTargetVisitor vis
         VisitTutorialGroundBosses(visitor, context);
         return;
     }
-    const GoodyList* pool = GoodyList::goodyList;
-    if (family != kTutorialTargetGoodies || pool == nullptr || !pool->initialized)
+    if (family != kTutorialTargetGoodies)
         return;
-    for (const auto* goody = pool->firstObject; goody != nullptr; goody = goody->nextInList)
-    {
-        if (!goody->objectActive || goody->arrivalDone != 1)
-            continue;
-        TutorialTarget target;
-        target.x = target.highlightX = goody->x;
-        target.y = target.highlightY = goody->y;
-        target.radius = goody->radius;
-        if (visitor(context, target))
-            return;
-    }
+    Walk(GoodyList::goodyList, [&](const Goody& goody) {
+        return goody.objectActive && goody.arrivalDone == 1 && Offer(visitor, context, goody.x, goody.y, goody.radius);
+    });
 }
 
 } // namespace
