@@ -521,6 +521,34 @@ Tentacle* TentacleOfEntry(uint16_t index)
     return tentacle;
 }
 
+// The controlled aircraft struck by a tentacle whose record lets it hit the
+// ship: graded on the circle struck along the ship's own line, and the ship
+// is thrown off square to the segment.
+void ShipStruckByTentacle(PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    Tentacle* tentacle = TentacleOfEntry(index);
+    const double now = Now();
+    if (!(now > nextTentacleHitTime) || tentacle == nullptr || tentacle->shipCollides != 1)
+        return;
+    // The bounding test takes the ship's radius in, so a ship grazing the
+    // tip from outside the tentacle's own circle still meets it.
+    const double reach = ship.collisionRadius + tentacle->boundingRadius;
+    if (!WithinBounds(x, y, tentacle->boxCentreX, tentacle->boxCentreY, reach, reach * reach))
+        return;
+    double sx = 0.0, sy = 0.0, bearing = 0.0;
+    if (!tentacle->IsShipColliding(x, y, ship.collisionRadiusSquared, &sx, &sy, &bearing))
+        return;
+    double ix = 0.0, iy = 0.0;
+    const double q = ComputeImpact(sx, sy, x, y, ship.GetVelocityX(), ship.GetVelocityY(), &ix, &iy);
+    const double r = tentacle->GetCollisionCircleR();
+    const double damage = GradedDamage(Tentacle::kStrikeDamage, q, r * r);
+    if (!(damage > 0.0))
+        return;
+    DamagePlayerAircraft(damage, ix, iy, true);
+    ship.InitiateExtraPush(kBossRamPushShare * ship.GetVelocity(), bearing);
+    nextTentacleHitTime = now + kShipContactInterval;
+}
+
 // A bullet or beam of the player's side against a tentacle: graded on the
 // circle it strikes, and the projectile ends.
 void ProjectileMeetsTentacle(Projectile& projectile, uint16_t index)
@@ -1059,6 +1087,9 @@ void CollisionDetectionShip()
                     break;
                 case kCollisionSnakeBoss:
                     ShipRammedBySnakeBoss(*ship, x, y, entry->index);
+                    break;
+                case kCollisionTentacle:
+                    ShipStruckByTentacle(*ship, x, y, entry->index);
                     break;
                 case kCollisionFlak:
                     ShipMeetsFlak(*ship, x, y, entry->index);

@@ -33,7 +33,7 @@ void CollisionDetection();
 // 1. The player's side's projectiles against every target family.
 void CollisionDetectionShipProjectiles();
 // 2. The controlled aircraft against goodies, teleporters, air barriers,
-// enemy projectiles, flak and enemy bodies.
+// enemy projectiles, flak, enemy bodies and tentacles.
 void CollisionDetectionShip();
 // 3 and 4. The controlled aircraft against map barriers (run twice).
 void CollisionDetectionBarriers();

@@ -127,6 +127,10 @@ public:
 
     Turret turret;
 
+    // What a strike costs the ship before grading; the stored record has no
+    // field for it, so every tentacle hits as hard as the serpent's body.
+    static constexpr float kStrikeDamage = 2.0f;
+
     uint32_t state = kInactive;
     uint32_t resourceID = kNone, resourceIndex = kNone;
     TentaclePropertiesResource properties{};

@@ -201,4 +201,72 @@ TEST_F(SnakeBossWorld, RammingTheSerpentCostsTheShipItsContactDamageAndThrowsItA
     EXPECT_EQ(nextSnakeBossHitTime, rammedAt) << "no second ram within half a second";
 }
 
+// The serpent's armoured arm lashing the ship: the strike costs the ship at
+// most the arm's strike damage and throws it off, once per half second; an
+// arm whose record keeps it off the ship never strikes.
+TEST_F(SnakeBossWorld, AnArmThatMayStrikeTheShipHurtsItAndThrowsItOff)
+{
+    gameLevelMode = LevelSnakeBossStart;
+    Steps(1);
+    SnakeBoss* boss = snakeBossList.GetFirstLinkedObject();
+    ASSERT_NE(boss, nullptr);
+    SnakeBossPropertiesResource armed = boss->properties;
+    armed.headTentacles.used[0] = 1;
+    armed.headTentacles.id[0] = 1000; // the armoured arm
+    armed.headTentacles.count = 1;
+    armed.headTentacles.angle[0] = 90;
+    ASSERT_TRUE(boss->ReloadSnakeBossProperties(&armed, snakeBossManager.GetSnakeBossImages(boss->resourceIndex)));
+    boss->Activate();
+    Steps(450); // arrived
+    Tentacle& arm = boss->headTentacles[0];
+    ASSERT_EQ(arm.active, 1);
+    ASSERT_EQ(arm.shipCollides, 1u) << "the demo's arm may strike the ship";
+    const float armHitPoints = arm.hitPoints;
+    // The serpent stands still with the arm's middle on the ship; its head
+    // stays well away so only the arm can meet the ship.
+    auto hold = [&] {
+        boss->speed = 0;
+        boss->headingMode = SnakeBoss::kStraight;
+        boss->nextHeadingModeTime = 1e9;
+        const double mx = arm.GetCollisionCircleX(arm.SegmentCount() / 2) - boss->frontX;
+        const double my = arm.GetCollisionCircleY(arm.SegmentCount() / 2) - boss->frontY;
+        boss->frontX = ship->x - mx;
+        boss->frontY = ship->y - my;
+        ship->invincible = 0;
+        ship->pushActive = 0;
+    };
+    for (const uint32_t strikes : {0u, 1u})
+    {
+        SCOPED_TRACE(strikes == 1 ? "may strike" : "kept off the ship");
+        arm.shipCollides = strikes;
+        saved.Set(nextTentacleHitTime, 0.0);
+        saved.Set(nextSnakeBossHitTime, 1e9); // the body's own ram is not looked at here
+        float shield = ship->shield;
+        for (int step = 0; step < 200 && nextTentacleHitTime == 0.0; ++step)
+        {
+            ship->shield = ship->maxShield;
+            shield = ship->shield;
+            hold();
+            Steps(1);
+        }
+        if (strikes == 0)
+        {
+            EXPECT_EQ(nextTentacleHitTime, 0.0) << "no strike";
+            continue;
+        }
+        ASSERT_GT(nextTentacleHitTime, 0.0) << "the arm strikes the ship";
+        EXPECT_LT(ship->shield, shield);
+        EXPECT_GE(ship->shield, shield - Tentacle::kStrikeDamage - 1e-4f) << "at most the strike damage";
+        EXPECT_EQ(ship->pushActive, 1u) << "thrown off the arm";
+        EXPECT_FLOAT_EQ(arm.hitPoints, armHitPoints) << "a strike hurts only the ship";
+        const double struckAt = nextTentacleHitTime;
+        for (int i = 0; i < 40; ++i)
+        {
+            hold();
+            Steps(1);
+        }
+        EXPECT_EQ(nextTentacleHitTime, struckAt) << "no second strike within half a second";
+    }
+}
+
 } // namespace
