@@ -8,6 +8,7 @@
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
+#include "GoodyList.h"
 #include "GroundBossList.h"
 #include "GroundUnitList.h"
 #include "PlayerAircraftList.h"
@@ -45,6 +46,11 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
         const TeleporterList* pool = TeleporterList::teleporterList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
+    case soundSourceGoody:
+    {
+        const GoodyList* pool = GoodyList::goodyList;
+        return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
+    }
     case soundSourceSnakeBoss:
     {
         const SnakeBossList* pool = SnakeBossList::snakeBossList;
@@ -68,7 +74,7 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
     case soundSourceCarrier:
         return Carrier::carrier != nullptr ? 1 : 0;
     default:
-        // Goodies are no drone sources here; the air bosses carry no drone.
+        // The air bosses carry no drone.
         return 0;
     }
 }
@@ -92,24 +98,26 @@ bool EnemyCraftObject(const CraftPool* pool, uint32_t index, DroneSourceObject* 
     return true;
 }
 
-// A teleporter's drone plays while it is in play; its state is the mode
-// (the destroyed state ends the drone).
-bool TeleporterObject(uint32_t index, DroneSourceObject* out)
+// A teleporter's or goody's drone plays while it is in play; its state is
+// the mode (the destroyed teleporter or the goody fading out ends the
+// drone); the record's flag and sound category give the drone.
+template <typename Pool, typename Record>
+bool PlacedObject(const Pool* pool, uint32_t index, uint32_t Record::*flag, uint32_t Record::*category,
+                  DroneSourceObject* out)
 {
-    const TeleporterList* pool = TeleporterList::teleporterList;
     if (pool == nullptr || pool->initialized == 0 || index > 0xFFFFu)
         return false;
-    const Teleporter* teleporter = pool->GetObject(static_cast<uint16_t>(index));
-    if (teleporter == nullptr)
+    const auto* object = pool->GetObject(static_cast<uint16_t>(index));
+    if (object == nullptr)
         return false;
-    const TeleporterPropertiesResource& record = teleporter->properties;
+    const Record& record = object->properties;
     *out = DroneSourceObject{};
-    out->alive = teleporter->objectActive;
-    out->mode = teleporter->state;
-    out->hasDrone = record.droneSoundFlag == 1;
-    out->droneCategory = out->hasDrone ? record.droneSoundIndex : SoundLoops::kNoCategory;
-    out->x = teleporter->x;
-    out->y = teleporter->y;
+    out->alive = object->objectActive;
+    out->mode = object->state;
+    out->hasDrone = record.*flag == 1;
+    out->droneCategory = out->hasDrone ? record.*category : SoundLoops::kNoCategory;
+    out->x = object->x;
+    out->y = object->y;
     return true;
 }
 
@@ -241,7 +249,11 @@ bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObjec
     if (type == soundSourceRogue)
         return EnemyCraftObject(EnemyRogueList::enemyRogueList, index, out);
     if (type == soundSourceTeleporter)
-        return TeleporterObject(index, out);
+        return PlacedObject(TeleporterList::teleporterList, index, &TeleporterPropertiesResource::droneSoundFlag,
+                            &TeleporterPropertiesResource::droneSoundIndex, out);
+    if (type == soundSourceGoody)
+        return PlacedObject(GoodyList::goodyList, index, &GoodyPropertiesResource::loopingSoundFlag,
+                            &GoodyPropertiesResource::loopingSoundIndex, out);
     if (type == soundSourceGroundBoss)
         return GroundBossObject(index, out);
     if (type == soundSourceGroundUnit)

@@ -4,9 +4,9 @@
 // builds a level; the loops read it every step through plain function
 // pointers over the pools that live for the whole run, so no step allocates.
 //
-// The goodies and the carrier are no drone sources here and the air bosses
-// carry no drone: they answer no objects; the ambient sound layer answers no
-// emitters while it holds no placements.
+// The air bosses carry no drone: they answer no objects; the ambient sound
+// layer answers no emitters while it holds no placements. A goody is a
+// source when its record gives it a looping sound.
 #pragma once
 
 #include "SoundLoops.h"

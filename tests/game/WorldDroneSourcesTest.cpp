@@ -10,6 +10,7 @@
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
+#include "GoodyList.h"
 #include "GroundBossList.h"
 #include "GroundUnitList.h"
 #include "Game.h"
@@ -20,6 +21,7 @@
 #include "SnakeBossList.h"
 #include "SoundLoops.h"
 #include "TeleporterList.h"
+#include "VideoTimer.h"
 #include "WorldDroneSources.h"
 
 namespace {
@@ -235,6 +237,66 @@ TEST_F(WorldDroneSourcesTest, WithoutAControlledAircraftNoListenerIsReadAndNoPla
     EXPECT_EQ(soundLoops.playerChannel.state, soundLoopsIdle);
     EXPECT_DOUBLE_EQ(soundLoops.listenerX, 0.0);
     EXPECT_DOUBLE_EQ(soundLoops.listenerY, 0.0);
+}
+
+// A goody whose record gives it a looping sound is a drone source while it is
+// in play and loses its channel when it fades out; one without is none.
+TEST_F(WorldDroneSourcesTest, AGoodyWithALoopingSoundHumsUntilItFadesOut)
+{
+    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    for (const uint32_t looping : {1u, 0u})
+    {
+        SCOPED_TRACE(looping == 1 ? "looping sound" : "silent");
+        ASSERT_TRUE(demo_world::StartLevel(17));
+        Goody* goody = nullptr;
+        ASSERT_TRUE(goodyList.StartGoody(0, aircraft->x + 700, aircraft->y + 60, 32, false, &goody));
+        ASSERT_NE(goody, nullptr);
+        goody->properties.loopingSoundFlag = looping;
+        // The demo's goodies are silent: lend one the enemy kind's engine loop.
+        EnemyAircraft* donor = StartEnemyAt(aircraft->x, aircraft->y + 2500);
+        ASSERT_NE(donor, nullptr);
+        goody->properties.loopingSoundIndex = donor->properties.droneSoundIndex;
+        donor->active = 0;
+        uint32_t slot = 0;
+        while (slot < goodyList.numberAllocated && goodyList.GetObject(static_cast<uint16_t>(slot)) != goody)
+            ++slot;
+        ASSERT_LT(slot, static_cast<uint32_t>(goodyList.numberAllocated));
+
+        DroneSourceObject object;
+        ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceGoody, slot, &object));
+        EXPECT_TRUE(object.alive);
+        EXPECT_EQ(object.mode, goody->state);
+        EXPECT_EQ(object.hasDrone, looping == 1);
+        EXPECT_EQ(object.droneCategory, looping == 1 ? goody->properties.loopingSoundIndex : SoundLoops::kNoCategory);
+        EXPECT_DOUBLE_EQ(object.x, goody->x);
+        EXPECT_DOUBLE_EQ(object.y, goody->y);
+
+        auto channelOf = [&]() -> const SoundLoopsChannel* {
+            for (const SoundLoopsChannel& channel : soundLoops.channels)
+                if (channel.state != soundLoopsIdle && channel.sourceType == soundSourceGoody &&
+                    channel.sourceIndex == slot)
+                    return &channel;
+            return nullptr;
+        };
+        // Beyond the range that draws goodies to the ship, within the drones' reach.
+        for (int i = 0; i < 100; ++i)
+            UpdateGameObjects();
+        ASSERT_EQ(goody->state, Goody::kActive);
+        if (looping == 0)
+        {
+            EXPECT_EQ(channelOf(), nullptr) << "a silent goody gets no channel";
+            continue;
+        }
+        const SoundLoopsChannel* channel = channelOf();
+        ASSERT_NE(channel, nullptr) << "a drone channel for the goody";
+        EXPECT_EQ(channel->state, soundLoopsPlaying);
+        goody->state = Goody::kFadingOut; // a fade of one second begins
+        goody->fadeStart = static_cast<float>(VideoTimer::videoTimer->clock);
+        goody->fadeEnd = goody->fadeStart + 1.0f;
+        UpdateGameObjects();
+        EXPECT_EQ(channel->state, soundLoopsFadingOut) << "fading out ends its drone";
+    }
 }
 
 } // namespace
