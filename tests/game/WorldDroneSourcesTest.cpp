@@ -95,6 +95,7 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceGroundUnit), GroundUnitList::kCapacity);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceAirBarrier), AirBarrierList::kCapacity);
     EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceCarrier), 1u) << "the one carrier";
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceGoody), GoodyList::kCapacity);
     DroneSourceObject idleCarrier;
     ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceCarrier, 0, &idleCarrier));
     EXPECT_FALSE(idleCarrier.alive) << "no carrier on this level";
@@ -102,7 +103,7 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     {
         if (type == soundSourceTeleporter || type == soundSourceRogue || type == soundSourceSnakeBoss ||
             type == soundSourceGroundBoss || type == soundSourceGroundUnit || type == soundSourceAirBarrier ||
-            type == soundSourceCarrier)
+            type == soundSourceCarrier || type == soundSourceGoody)
             continue;
         DroneSourceObject object;
         EXPECT_EQ(worldDroneSources.count(nullptr, type), 0u) << type;
