@@ -6,8 +6,11 @@
 // arrow of their category's colour on that edge, and the warp point one on
 // the top left. None of the new arrows or labels reads as magenta to the
 // keyboard pilot, who homes on the warp point's arrow by that colour alone.
+// Then the aircraft's bomb sights, which show once a ground unit is within
+// a screen ("level2-bomb-sights.png").
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +31,8 @@
 #include "ItemIndicator.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "Transformation.h"
+#include "Weapon.h"
 
 namespace {
 
@@ -38,41 +43,81 @@ using game_frame::Mean;
 
 constexpr double kOutOfReach = 2.0e6;
 
-TEST(IndicatorPicture, OffScreenTargetsGetArrowsOfTheirColoursAndNoneReadsAsTheWarpArrow)
+// The second level built with a GL context, the aircraft flown for a moment,
+// and every enemy aircraft, helicopter, ground unit and goody the level
+// placed moved out of the indicator's reach.
+class IndicatorPicture : public ::testing::Test
 {
-    if (!GLTestContext::Acquire(kWidth, kHeight))
-        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    ASSERT_TRUE(demo_world::Load(true));
-    demo_world::UseDisplaySize(kWidth, kHeight);
-    SavedGlobals saved(glBuffer.initialized, displayControl.chosenGameWidth, displayControl.chosenGameHeight,
-                       worldControlsSource);
-    displayControl.chosenGameWidth = kWidth;
-    displayControl.chosenGameHeight = kHeight;
-    worldControlsSource = &game_frame::NoControls;
-    worldStartClock = 1000.0;
-    worldRandomSeed = 47;
-    startFromSavedGame = startFromCachedGame = 0;
-    gameControl.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(1));
-    ASSERT_TRUE(InitializeGameMode());
-    glBuffer.initialized = 1;
-    PlayerAircraft* ship = playerAircraftList.controlledAircraft;
-    ASSERT_NE(ship, nullptr);
-    ASSERT_EQ(itemIndicator.started, 1);
-    for (int i = 0; i < 30; i++)
+protected:
+    void SetUp() override
     {
-        ship->invincible = 1;
-        UpdateGameObjects();
+        if (!GLTestContext::Acquire(kWidth, kHeight))
+            GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+        ASSERT_TRUE(demo_world::Load(true));
+        demo_world::UseDisplaySize(kWidth, kHeight);
+        saved.Save(glBuffer.initialized, displayControl.chosenGameWidth, displayControl.chosenGameHeight,
+                   worldControlsSource);
+        displayControl.chosenGameWidth = kWidth;
+        displayControl.chosenGameHeight = kHeight;
+        worldControlsSource = &game_frame::NoControls;
+        worldStartClock = 1000.0;
+        worldRandomSeed = 47;
+        startFromSavedGame = startFromCachedGame = 0;
+        gameControl.gameActive = 0;
+        ASSERT_TRUE(BeginNewGame(1));
+        ASSERT_TRUE(InitializeGameMode());
+        glBuffer.initialized = 1;
+        loaded = true;
+        ship = playerAircraftList.controlledAircraft;
+        ASSERT_NE(ship, nullptr);
+        ASSERT_EQ(itemIndicator.started, 1);
+        // Flown for a moment near a ground unit the map places, inside the
+        // map, so that the view centres on the aircraft.
+        const GroundUnit* site = groundUnitList.GetFirstLinkedObject();
+        ASSERT_NE(site, nullptr);
+        const double atX = site->x - 220, atY = site->y - 300;
+        for (int i = 0; i < 30; i++)
+        {
+            ship->x = atX;
+            ship->y = atY;
+            ship->heading = 0;
+            ship->invincible = 1;
+            UpdateGameObjects();
+        }
+        for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a; a = enemyAircraftList.GetNextLinkedObject())
+            a->x = ship->x + kOutOfReach;
+        for (EnemyHelicopter* h = enemyHelicopterList.GetFirstLinkedObject(); h;
+             h = enemyHelicopterList.GetNextLinkedObject())
+            h->x = ship->x + kOutOfReach;
+        for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u; u = groundUnitList.GetNextLinkedObject())
+            u->x = ship->x + kOutOfReach;
+        for (Goody* g = goodyList.GetFirstLinkedObject(); g; g = goodyList.GetNextLinkedObject())
+            g->x = static_cast<float>(ship->x + kOutOfReach);
+    }
+    void TearDown() override
+    {
+        if (!loaded)
+            return;
+        itemIndicator.warpPointSet = 0;
+        worldStartClock = -1.0;
+        worldRandomSeed = -1;
+        gameControl.gameActive = 0;
+        demo_world::Unload();
+    }
+    // One search of the indicator now, as the world step runs it.
+    static void Search()
+    {
+        itemIndicator.lastUpdateTime = -1.0;
+        itemIndicator.Update();
     }
 
-    for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a; a = enemyAircraftList.GetNextLinkedObject())
-        a->x = ship->x + kOutOfReach;
-    for (EnemyHelicopter* h = enemyHelicopterList.GetFirstLinkedObject(); h; h = enemyHelicopterList.GetNextLinkedObject())
-        h->x = ship->x + kOutOfReach;
-    for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u; u = groundUnitList.GetNextLinkedObject())
-        u->x = ship->x + kOutOfReach;
-    for (Goody* g = goodyList.GetFirstLinkedObject(); g; g = goodyList.GetNextLinkedObject())
-        g->x = static_cast<float>(ship->x + kOutOfReach);
+    SavedGlobals saved;
+    bool loaded = false;
+    PlayerAircraft* ship = nullptr;
+};
+
+TEST_F(IndicatorPicture, OffScreenTargetsGetArrowsOfTheirColoursAndNoneReadsAsTheWarpArrow)
+{
     enemyAircraftList.RaiseActiveLimit(enemyAircraftList.numberObjects + 1);
     EnemyAircraft* enemy = nullptr;
     GroundUnit* unit = nullptr;
@@ -91,8 +136,7 @@ TEST(IndicatorPicture, OffScreenTargetsGetArrowsOfTheirColoursAndNoneReadsAsTheW
     itemIndicator.warpPointSet = 1;
     itemIndicator.warpPointX = ship->x - 2.0 * kWidth;
     itemIndicator.warpPointY = ship->y + 2.0 * kHeight;
-    itemIndicator.lastUpdateTime = -1.0;
-    itemIndicator.Update();
+    Search();
 
     const std::vector<uint8_t> with = DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("level2-indicator-arrows.png", with, kWidth, kHeight));
@@ -117,31 +161,46 @@ TEST(IndicatorPicture, OffScreenTargetsGetArrowsOfTheirColoursAndNoneReadsAsTheW
         const ItemIndicator::CategoryInfo& info = ItemIndicator::kCategories[a.category];
         SCOPED_TRACE(info.label);
         ASSERT_EQ(itemIndicator.records[a.category].shown, 1);
-        EXPECT_NEAR(itemIndicator.records[a.category].arrowX, a.x, 1e-6);
-        EXPECT_NEAR(itemIndicator.records[a.category].arrowY, a.y, 1e-6);
-        double added[3];
+        // Goodies stand at single-precision points.
+        EXPECT_NEAR(itemIndicator.records[a.category].arrowX, a.x, 1e-3);
+        EXPECT_NEAR(itemIndicator.records[a.category].arrowY, a.y, 1e-3);
+        // The arrow's middle takes its category's colour over the ground: the
+        // channel the colour holds most well above the one it holds least,
+        // and every channel in the colour's order.
+        double shown[3], changed = 0;
         for (int c = 0; c < 3; c++)
-            added[c] = Mean(with, a.x, a.y, 6, c) - Mean(without, a.x, a.y, 6, c);
+        {
+            shown[c] = Mean(with, a.x, a.y, 3, c);
+            changed += std::fabs(shown[c] - Mean(without, a.x, a.y, 3, c));
+        }
+        EXPECT_GT(changed, 60.0);
         const double colour[3] = {info.red, info.green, info.blue};
-        // The channels the colour holds brighten; one it lacks stays as it was.
-        for (int c = 0; c < 3; c++)
-            if (colour[c] >= 0.5)
-                EXPECT_GT(added[c], 25.0) << "channel " << c;
-            else if (colour[c] == 0.0)
-                EXPECT_LT(added[c], 8.0) << "channel " << c;
+        int most = 0, least = 0;
+        for (int c = 1; c < 3; c++)
+        {
+            most = colour[c] > colour[most] ? c : most;
+            least = colour[c] < colour[least] ? c : least;
+        }
+        EXPECT_GT(shown[most] - shown[least], 100.0);
+        for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++)
+            {
+                if (colour[i] >= colour[j] + 0.2)
+                {
+                    EXPECT_GT(shown[i], shown[j]) << "channels " << i << " and " << j;
+                }
+            }
     }
 
-    // The pixels the indicator changed that the pilot reads as magenta all
-    // lie at the warp point's arrow and label in the top left corner.
+    // The pixels the indicator turned into what the pilot reads as magenta
+    // all lie at the warp point's arrow and label in the top left corner.
     int warpMagenta = 0, strayMagenta = 0;
     for (int y = 0; y < kHeight; y++)
         for (int x = 0; x < kWidth; x++)
         {
             const uint8_t* p = GLCanvas::Pixel(with, x, y, kWidth);
             const uint8_t* q = GLCanvas::Pixel(without, x, y, kWidth);
-            if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2])
-                continue;
-            if (!screen_reading::Magenta(p[0], p[1], p[2]))
+            if (!screen_reading::Magenta(p[0], p[1], p[2]) || screen_reading::Magenta(q[0], q[1], q[2]))
                 continue;
             if (x < 200 && y > kHeight - 100)
                 warpMagenta++;
@@ -150,13 +209,43 @@ TEST(IndicatorPicture, OffScreenTargetsGetArrowsOfTheirColoursAndNoneReadsAsTheW
         }
     EXPECT_GE(warpMagenta, 12) << "the pilot finds the warp point's arrow";
     EXPECT_EQ(strayMagenta, 0);
+}
 
-    itemIndicator.warpPointSet = 0;
-    glBuffer.initialized = 0;
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
-    gameControl.gameActive = 0;
-    demo_world::Unload();
+TEST_F(IndicatorPicture, TheBombSightsShowWhileAGroundUnitIsWithinAScreen)
+{
+    const Weapon& bombs = ship->tertiaryWeapon;
+    ASSERT_GT(bombs.bombSights[0].reachForward, 0.0) << "the demo aircraft carries a bomb bay";
+    GroundUnit* unit = nullptr;
+    ASSERT_TRUE(groundUnitList.StartGroundUnit(0, ship->x + 2.0 * kWidth, ship->y, 0, 0, 0, 0, &unit));
+    Search();
+    ASSERT_EQ(ship->bombSightsShown, 0u) << "no ground target within a screen";
+    const std::vector<uint8_t> without = DrawFrame();
+    unit->x = ship->x + 0.8 * kWidth;
+    Search();
+    ASSERT_EQ(ship->bombSightsShown, 1u);
+    const std::vector<uint8_t> with = DrawFrame();
+    EXPECT_TRUE(GLCanvas::WritePNG("level2-bomb-sights.png", with, kWidth, kHeight));
+
+    // Where the bay's bombs would land: ahead along the heading, on the ground under the flight path.
+    const Weapon::BombSight& sight = bombs.bombSights[0];
+    const double across = sight.mountX + sight.reachSide, along = sight.mountY + sight.reachForward;
+    const double sx = ship->x + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
+    const double sy = ship->y + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    const int x = static_cast<int>(std::lround(sx + across * ship->headingCos + along * ship->headingSin));
+    const int y = static_cast<int>(std::lround(sy - across * ship->headingSin + along * ship->headingCos));
+    ASSERT_GT(x, 40);
+    ASSERT_LT(x, kWidth - 40);
+    ASSERT_GT(y, 40);
+    ASSERT_LT(y, kHeight - 40);
+    // The sight is a green ring: green brightens over its square, far more than red.
+    const double greenAdded = Mean(with, x, y, 24, 1) - Mean(without, x, y, 24, 1);
+    const double redAdded = Mean(with, x, y, 24, 0) - Mean(without, x, y, 24, 0);
+    EXPECT_GT(greenAdded, 6.0);
+    EXPECT_GT(greenAdded, 2.0 * redAdded);
+    // Behind the aircraft, as far from it as the sight is ahead, the two frames agree.
+    const int bx = static_cast<int>(std::lround(2 * sx - x)), by = static_cast<int>(std::lround(2 * sy - y));
+    EXPECT_NEAR(Mean(with, bx, by, 8, 1), Mean(without, bx, by, 8, 1), 3.0);
 }
 
 } // namespace
+

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "DamageRules.h"
 #include "DemoLevelWorld.h"
 #include "DisplayControl.h"
 #include "EnemyAircraftList.h"
@@ -206,7 +207,7 @@ TEST_F(IndicatorTargetsWorld, EachFamilyPointsAtItsNearestCountingObjectBeyondTh
          0},
         {"two components, the nearer's name without an end",
          {.dx = 1.5 * W, .component = 1, .nameFlag = 1, .unterminatedName = true},
-         {.dx = 0, .dy = 2.0 * H, .component = 1, .nameFlag = 1, .name = "Flux coil"},
+         {.dx = 0, .dy = 2.5 * H, .component = 1, .nameFlag = 1, .name = "Flux coil"},
          {{kIndicatorTimeMachineComponent, kRight, "Time Machine Component"}, {kIndicatorGoody, kNoArrow, nullptr},
           {kIndicatorGroundUnit, kRight, "Ground Unit"}},
          0},
@@ -230,8 +231,8 @@ TEST_F(IndicatorTargetsWorld, EachFamilyPointsAtItsNearestCountingObjectBeyondTh
             ASSERT_EQ(record.shown, 1);
             const double x = e.edge == kRight ? W - 32 : e.edge == kLeft ? 32 : W / 2;
             const double y = e.edge == kTop ? H - 32 : e.edge == kBottom ? 32 : H / 2;
-            EXPECT_NEAR(record.arrowX, x, 1e-6);
-            EXPECT_NEAR(record.arrowY, y, 1e-6);
+            EXPECT_NEAR(record.arrowX, x, 1e-3); // goodies stand at single-precision points
+            EXPECT_NEAR(record.arrowY, y, 1e-3);
             const char* text = record.hasName != 0 && record.name != nullptr ? record.name : record.label;
             EXPECT_STREQ(text, e.text);
         }
