@@ -4,11 +4,12 @@
 // indicator's reach. Which of them gets an arrow (radar-hidden flag, ground
 // unit states, the goody's component flag, the nearest of equals, nothing
 // within a screen), what its label reads, and the aircraft's bomb sights,
-// which show while a ground target is within a screen.
+// which show while a ground target is within a screen. A search allocates nothing.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "AllocationCounter.h"
 #include "DamageRules.h"
 #include "DemoLevelWorld.h"
 #include "DisplayControl.h"
@@ -281,6 +282,14 @@ TEST_F(IndicatorTargetsWorld, TheSourcesVisitOnlyActiveObjectsAndTheCarrierWhile
     EXPECT_FALSE(contains(collect(kGoodyTargets), goodies[0]));
     EXPECT_TRUE(contains(collect(kGoodyTargets), goodies[1]));
     EXPECT_EQ(collect(kCarrierTargets).count, 0) << "the second level has no carrier in play";
+    // A search over every pool, as each world step may run it, takes nothing from the heap.
+    const std::size_t before = AllocationsSoFar();
+    for (int k = 0; k < 10; k++)
+    {
+        itemIndicator.lastUpdateTime = -1.0;
+        itemIndicator.Update();
+    }
+    EXPECT_EQ(AllocationsSoFar(), before);
     // Out of range of the indicator's table: nothing.
     EXPECT_EQ(collect(static_cast<IndicatorTargetSource>(kIndicatorTargetSourceCount)).count, 0);
 }
