@@ -7,7 +7,7 @@
 // the top left. None of the new arrows or labels reads as magenta to the
 // keyboard pilot, who homes on the warp point's arrow by that colour alone.
 // Then the aircraft's bomb sights, which show once a ground unit is within
-// a screen ("level2-bomb-sights.png").
+// a screen ("level2-bomb-sights.png"), faint and dark while the bay reloads.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -247,6 +247,15 @@ TEST_F(IndicatorPicture, TheBombSightsShowWhileAGroundUnitIsWithinAScreen)
     const double redAdded = Mean(with, x, y, 24, 0) - Mean(without, x, y, 24, 0);
     EXPECT_GT(greenAdded, 6.0);
     EXPECT_GT(greenAdded, 2.0 * redAdded);
+    // In the bay's refire delay its sight is a faint dark silhouette: no green, a little darker.
+    ship->tertiaryWeapon.lastFireTime = 1.0e12;
+    ASSERT_FALSE(ship->tertiaryWeapon.IsWeaponReadyToFire());
+    const std::vector<uint8_t> waiting = DrawFrame();
+    double darkened = 0;
+    for (int c = 0; c < 3; c++)
+        darkened += Mean(without, x, y, 24, c) - Mean(waiting, x, y, 24, c);
+    EXPECT_LT(Mean(waiting, x, y, 24, 1) - Mean(without, x, y, 24, 1), 0.5);
+    EXPECT_GT(darkened, 5.0);
     // Behind the aircraft, as far from it as the sight is ahead, the two frames agree.
     const int bx = static_cast<int>(std::lround(2 * sx - x)), by = static_cast<int>(std::lround(2 * sy - y));
     EXPECT_NEAR(Mean(with, bx, by, 8, 1), Mean(without, bx, by, 8, 1), 3.0);
