@@ -1,126 +1,193 @@
 #include "IndicatorTargets.h"
 
+#include <cstring>
+
 #include "BossList.h"
 #include "Carrier.h"
+#include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
-#include "SnakeBossList.h"
+#include "GoodyList.h"
 #include "GroundBossList.h"
+#include "GroundUnitList.h"
+#include "PoolWalk.h"
+#include "SnakeBossList.h"
 
 namespace {
+
+using pool_walk::Walk;
+
+// The fields every source fills alike; the visitor may not keep `target`.
+IndicatorTarget Target(double x, double y, const void* object)
+{
+    IndicatorTarget target;
+    target.x = x;
+    target.y = y;
+    target.object = object;
+    return target;
+}
+
+// Enemy aircraft and helicopters carry the radar's hidden flag of their own
+// copy of the record; the indicator passes over the hidden ones.
+template <typename Pool>
+void VisitEnemyCraft(const Pool* pool, IndicatorTargetVisitor visit, void* context)
+{
+    Walk(pool, [&](const auto& craft) {
+        if (craft.active != 0)
+        {
+            IndicatorTarget target = Target(craft.x, craft.y, &craft);
+            target.hiddenFromRadar = craft.properties.hiddenFromRadar == 1 ? 1 : 0;
+            visit(context, target);
+        }
+        return false;
+    });
+}
 
 // Every ground boss in the pool with its state and name; the indicator keeps
 // those alive or hit.
 void VisitGroundBosses(IndicatorTargetVisitor visit, void* context)
 {
-    const GroundBossList* pool = GroundBossList::groundBossList;
-    if (pool == nullptr || !pool->initialized)
-        return;
-    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
-    {
-        if (!boss->objectActive)
-            continue;
-        IndicatorTarget target;
-        target.x = boss->x;
-        target.y = boss->y;
-        target.state = static_cast<int32_t>(boss->state);
-        target.hasName = boss->properties.indicatorLabelOn == 1 ? 1 : 0;
-        target.name = boss->properties.indicatorLabel;
-        target.object = boss;
-        visit(context, target);
-    }
+    Walk(GroundBossList::groundBossList, [&](const GroundBoss& boss) {
+        if (boss.objectActive)
+        {
+            IndicatorTarget target = Target(boss.x, boss.y, &boss);
+            target.state = static_cast<int32_t>(boss.state);
+            target.hasName = boss.properties.indicatorLabelOn == 1 ? 1 : 0;
+            target.name = boss.properties.indicatorLabel;
+            visit(context, target);
+        }
+        return false;
+    });
 }
 
 // The live rogues with their pilots' names.
 void VisitRogues(IndicatorTargetVisitor visit, void* context)
 {
-    const EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
-    if (pool == nullptr || pool->initialized == 0)
-        return;
-    for (const auto* rogue = pool->firstObject; rogue != nullptr; rogue = rogue->nextInList)
-    {
-        if (rogue->active == 0)
-            continue;
-        IndicatorTarget target;
-        target.x = rogue->x;
-        target.y = rogue->y;
-        target.hasName = static_cast<int32_t>(rogue->hasNickname);
-        target.name = rogue->properties.nickname;
-        target.object = rogue;
-        visit(context, target);
-    }
+    Walk(EnemyRogueList::enemyRogueList, [&](const EnemyRogue& rogue) {
+        if (rogue.active != 0)
+        {
+            IndicatorTarget target = Target(rogue.x, rogue.y, &rogue);
+            target.hasName = static_cast<int32_t>(rogue.hasNickname);
+            target.name = rogue.properties.nickname;
+            visit(context, target);
+        }
+        return false;
+    });
 }
 
 // Every snake boss in its pool, by its head; the indicator keeps those alive or hit.
 void VisitSnakeBosses(IndicatorTargetVisitor visit, void* context)
 {
-    const SnakeBossList* pool = SnakeBossList::snakeBossList;
-    if (pool == nullptr || pool->initialized == 0)
-        return;
-    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
-    {
-        if (boss->active != 1)
-            continue;
-        IndicatorTarget target;
-        target.x = boss->frontX;
-        target.y = boss->frontY;
-        target.state = static_cast<int32_t>(boss->state);
-        target.hasName = boss->properties.indicatorLabelOn == 1 ? 1 : 0;
-        target.name = boss->properties.indicatorLabel;
-        target.object = boss;
-        visit(context, target);
-    }
+    Walk(SnakeBossList::snakeBossList, [&](const SnakeBoss& boss) {
+        if (boss.active == 1)
+        {
+            IndicatorTarget target = Target(boss.frontX, boss.frontY, &boss);
+            target.state = static_cast<int32_t>(boss.state);
+            target.hasName = boss.properties.indicatorLabelOn == 1 ? 1 : 0;
+            target.name = boss.properties.indicatorLabel;
+            visit(context, target);
+        }
+        return false;
+    });
 }
 
 // Every active air boss, with its pilot's name when it has one.
 void VisitAirBosses(IndicatorTargetVisitor visit, void* context)
 {
-    const BossList* pool = BossList::bossList;
-    if (pool == nullptr || pool->initialized == 0)
-        return;
-    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
-    {
-        if (!boss->objectActive)
-            continue;
-        IndicatorTarget target;
-        target.x = boss->x;
-        target.y = boss->y;
-        target.state = static_cast<int32_t>(boss->state);
-        target.hasName = boss->pilotNamed;
-        target.name = boss->pilotName;
-        target.object = boss;
-        visit(context, target);
-    }
+    Walk(BossList::bossList, [&](const Boss& boss) {
+        if (boss.objectActive)
+        {
+            IndicatorTarget target = Target(boss.x, boss.y, &boss);
+            target.state = static_cast<int32_t>(boss.state);
+            target.hasName = boss.pilotNamed;
+            target.name = boss.pilotName;
+            visit(context, target);
+        }
+        return false;
+    });
+}
+
+// Every active ground unit with its state; the indicator keeps those alive or
+// hit. The ground unit record has no radar-hidden flag (the radar shows every
+// unit not yet a wreck), so none is hidden.
+void VisitGroundUnits(IndicatorTargetVisitor visit, void* context)
+{
+    Walk(GroundUnitList::groundUnitList, [&](const GroundUnit& unit) {
+        if (unit.active != 0)
+        {
+            IndicatorTarget target = Target(unit.x, unit.y, &unit);
+            target.state = unit.state;
+            visit(context, target);
+        }
+        return false;
+    });
+}
+
+// Every active goody, once: its component flag tells the indicator which of
+// the two goody arrows it counts for. Its name is the record's second text
+// with that text's flag; a text that fills its field without an end is
+// refused, so the label never reads past the goody's record.
+void VisitGoodies(IndicatorTargetVisitor visit, void* context)
+{
+    Walk(GoodyList::goodyList, [&](const Goody& goody) {
+        if (goody.objectActive)
+        {
+            IndicatorTarget target = Target(goody.x, goody.y, &goody);
+            target.timeMachineComponent = goody.properties.componentFlag == 1 ? 1 : 0;
+            const char* text = goody.properties.secondText;
+            if (goody.properties.secondTextFlag == 1 &&
+                std::memchr(text, '\0', sizeof goody.properties.secondText) != nullptr)
+            {
+                target.hasName = 1;
+                target.name = text;
+            }
+            visit(context, target);
+        }
+        return false;
+    });
+}
+
+void VisitCarrier(IndicatorTargetVisitor visit, void* context)
+{
+    const Carrier* deck = Carrier::carrier;
+    if (deck != nullptr && deck->active != 0)
+        visit(context, Target(deck->x, deck->y, deck));
 }
 
 void VisitTargets(IndicatorTargetSource source, IndicatorTargetVisitor visit, void* context)
 {
-    if (source == kGroundBossTargets)
+    switch (source)
     {
-        VisitGroundBosses(visit, context);
-        return;
-    }
-    if (source == kEnemyRogueTargets)
-    {
+    case kEnemyAircraftTargets:
+        VisitEnemyCraft(EnemyAircraftList::enemyAircraftList, visit, context);
+        break;
+    case kEnemyHelicopterTargets:
+        VisitEnemyCraft(EnemyHelicopterList::enemyHelicopterList, visit, context);
+        break;
+    case kCarrierTargets:
+        VisitCarrier(visit, context);
+        break;
+    case kEnemyRogueTargets:
         VisitRogues(visit, context);
-        return;
-    }
-    if (source == kSnakeBossTargets)
-    {
+        break;
+    case kGroundBossTargets:
+        VisitGroundBosses(visit, context);
+        break;
+    case kSnakeBossTargets:
         VisitSnakeBosses(visit, context);
-        return;
-    }
-    if (source == kBossTargets)
-    {
+        break;
+    case kBossTargets:
         VisitAirBosses(visit, context);
-        return;
+        break;
+    case kGroundUnitTargets:
+        VisitGroundUnits(visit, context);
+        break;
+    case kGoodyTargets:
+        VisitGoodies(visit, context);
+        break;
+    default:
+        break;
     }
-    if (source != kCarrierTargets || Carrier::carrier == nullptr || Carrier::carrier->active == 0)
-        return;
-    IndicatorTarget target;
-    target.x = Carrier::carrier->x;
-    target.y = Carrier::carrier->y;
-    target.object = Carrier::carrier;
-    visit(context, target);
 }
 
 } // namespace

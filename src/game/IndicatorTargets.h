@@ -1,8 +1,8 @@
 // The object pools as the item indicator searches them: each source visits
-// the active objects of its pool in the pool's order. The ground bosses,
-// rogues, snake bosses and air bosses are visited, and the carrier while it
-// is active; the enemy aircraft, helicopters, ground units and goodies are
-// not handed to the indicator: their sources visit nothing.
+// the active objects of its pool in the pool's order (the carrier while it is
+// active), with what the indicator weighs of each: the radar-hidden flag of
+// enemy aircraft and helicopters, the state of bosses and ground units, the
+// component flag of goodies, and the names it may show.
 #pragma once
 
 #include "OverlayServices.h"

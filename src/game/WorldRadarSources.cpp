@@ -12,6 +12,7 @@
 #include "GroundBossList.h"
 #include "GroundUnitList.h"
 #include "MapBarrierList.h"
+#include "PoolWalk.h"
 #include "Radar.h"
 #include "SnakeBossList.h"
 #include "TeleporterList.h"
@@ -19,16 +20,7 @@
 
 namespace {
 
-// Every object of a pool, in list order, given to `each` until it returns true.
-template <typename Pool, typename Each>
-void Walk(const Pool* pool, Each each)
-{
-    if (pool == nullptr || !pool->initialized)
-        return;
-    for (const auto* object = pool->firstObject; object != nullptr; object = object->nextInList)
-        if (each(*object))
-            return;
-}
+using pool_walk::Walk;
 
 void Point(RadarObjectVisitor visitor, void* context, double x, double y, uint32_t variant = 0)
 {

@@ -214,6 +214,8 @@ public:
     void DrawEscorts(double sx, double sy, double scale);
     void DrawMechaMode();
     void DrawInvincibility(double sx, double sy);
+    // Where each weapon's bombs would land, while a ground target is near.
+    void DrawBombSights(double sx, double sy);
     void DrawStolenAircraft(double sx, double sy, double scale);
 
     // Bound services.

@@ -144,11 +144,33 @@ void PlayerAircraft::Draw()
         DrawEscorts(sx, sy, scale);
         DrawMechaMode();
         DrawInvincibility(sx, sy);
+        DrawBombSights(sx, sy);
     }
     else if (mode == Wrecked && currentImage != nullptr)
         currentImage->Draw(sx, sy, frame, heading, scale, PlayFieldFade, crashFraction);
     else if (mode == Stolen)
         DrawStolenAircraft(sx, sy, scale);
+}
+
+void PlayerAircraft::DrawBombSights(double sx, double sy)
+{
+    if (bombSightsShown == 0 || bombSightImage == nullptr)
+        return;
+    const unsigned short frame = static_cast<unsigned short>(bombSightFrame);
+    for (const Weapon* weapon : {&primaryWeapon, &secondaryWeapon, &tertiaryWeapon})
+        for (const Weapon::BombSight& sight : weapon->bombSights)
+        {
+            if (sight.reachForward == 0.0 && sight.reachSide == 0.0)
+                continue;
+            // Turned with the heading only: the sight lies on the ground under the flight path.
+            const double across = sight.mountX + sight.reachSide, along = sight.mountY + sight.reachForward;
+            const double x = sx + across * headingCos + along * headingSin;
+            const double y = sy - across * headingSin + along * headingCos;
+            if (weapon->IsWeaponReadyToFire())
+                bombSightImage->Draw(x, y, frame, bombSightAngle, bombSightScale);
+            else
+                bombSightImage->Draw(x, y, frame, bombSightAngle, bombSightScale, PlayFieldShadow, 0.25);
+        }
 }
 
 void PlayerAircraft::DrawGlow()

@@ -217,6 +217,11 @@ const ControlledAircraftOperations controlledAircraftOperations = {
         if (aircraft != nullptr)
             aircraft->StartInvincibility(seconds, force);
     },
-    // The aircraft's drawing reads no ground-target flag: nothing to set.
-    [](int32_t) {},
+    // The bomb sights are drawn while a ground target is within a screen.
+    [](int32_t flag) {
+        const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+        PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+        if (aircraft != nullptr)
+            aircraft->bombSightsShown = flag != 0 ? 1 : 0;
+    },
 };
