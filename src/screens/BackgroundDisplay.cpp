@@ -536,14 +536,24 @@ void BackgroundDisplay::Draw()
 
 void BackgroundDisplay::DrawOrvexLines()
 {
+    lineBatch.Clear();
     for (const BackgroundDisplayLine& line : lines)
     {
-        if (!line.active || line.image == nullptr)
+        // A line that has not begun to fade in adds nothing to the picture.
+        if (!line.active || line.image == nullptr || line.intensity == 0.0)
             continue;
-        line.image->colorRed = line.red;
-        line.image->colorGreen = line.green;
-        line.image->colorBlue = line.blue;
-        line.image->DrawScaled(line.centerX, line.centerY, line.angle, 1.0, line.scale, PlayFieldColorGlow,
-                               line.intensity);
+        float positions[8], textureCoordinates[8];
+        line.image->QuadCorners(line.centerX, line.centerY, 0, line.angle, 1.0, line.scale, positions,
+                                textureCoordinates);
+        lineBatch.Add(line.image->textureID, positions, textureCoordinates, static_cast<float>(line.red),
+                      static_cast<float>(line.green), static_cast<float>(line.blue),
+                      static_cast<float>(line.intensity));
     }
+    if (lineBatch.QuadCount() == 0)
+        return;
+    // The glow of every line: its colour scaled by the image's alpha and its
+    // intensity, added to what is there.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    lineBatch.Draw();
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "OpenGLColor.h"
+#include "QuadRuns.h"
 
 class ParticleList;
 class SpriteImage;
@@ -110,6 +111,10 @@ public:
     int32_t titleLineCount = 0;
 
 private:
+    // The lines of a frame, drawn with one draw per line image: they glow
+    // additively, so their order does not change the picture.
+    CommutingQuadBatch lineBatch{kLineCount};
+
     double Now() const;
     double Width() const { return areaRight - areaLeft; }
     double Height() const { return areaTop - areaBottom; }
