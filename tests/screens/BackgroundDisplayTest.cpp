@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "BackgroundDisplay.h"
+#include "BackgroundReference.h"
 #include "DialogTestFixture.h"
 #include "GLBuffer.h"
 #include "GLCanvas.h"
@@ -205,35 +206,6 @@ TEST_F(BackgroundDisplayTest, ALineEasesHalfWayAndFadesOutAtItsEnd)
     EXPECT_FALSE(line.active && line.startCenterX == 100.0 && line.endCenterX == 300.0);
 }
 
-// How the background was drawn before: a black clear, the backdrop as a
-// full-screen quad, then each active line through its own matrix and draw.
-void DrawOneByOne(const BackgroundDisplay& display)
-{
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_TEXTURE_2D);
-    glColor4d(display.color.red, display.color.green, display.color.blue, 1.0);
-    glBegin(GL_QUADS);
-    glVertex2d(display.areaLeft, display.areaBottom);
-    glVertex2d(display.areaRight, display.areaBottom);
-    glVertex2d(display.areaRight, display.areaTop);
-    glVertex2d(display.areaLeft, display.areaTop);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
-    for (const BackgroundDisplayLine& line : display.lines)
-    {
-        if (!line.active || line.image == nullptr)
-            continue;
-        line.image->colorRed = line.red;
-        line.image->colorGreen = line.green;
-        line.image->colorBlue = line.blue;
-        line.image->DrawScaled(line.centerX, line.centerY, line.angle, 1.0, line.scale, PlayFieldColorGlow,
-                               line.intensity);
-    }
-}
-
 struct PictureDifference
 {
     int differing = 0;
@@ -295,7 +267,7 @@ TEST_F(BackgroundDisplayTest, TheFrameLooksAsDrawnLayerByLayer)
             Run(display, frames);
             ScreenFrameOpening(false);
             const std::vector<uint8_t> batched = GLCanvas::Read();
-            DrawOneByOne(display);
+            DrawBackgroundLayerByLayer(display);
             const std::vector<uint8_t> oneByOne = GLCanvas::Read();
             ASSERT_GT(LitPixels(oneByOne, display.color.blue, 24), size * size / 100) << "too few lines to compare";
             const PictureDifference difference = Compare(batched, oneByOne);
