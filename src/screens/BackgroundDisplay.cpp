@@ -599,10 +599,14 @@ void BackgroundDisplay::Draw()
 void BackgroundDisplay::DrawOrvexLines()
 {
     lineBatch.Clear();
+    bool anyActive = false;
     for (const BackgroundDisplayLine& line : lines)
     {
+        if (!line.active || line.image == nullptr)
+            continue;
+        anyActive = true;
         // A line that has not begun to fade in adds nothing to the picture.
-        if (!line.active || line.image == nullptr || line.intensity == 0.0)
+        if (line.intensity == 0.0)
             continue;
         float positions[8], textureCoordinates[8];
         line.image->QuadCorners(line.centerX, line.centerY, 0, line.angle, 1.0, line.scale, positions,
@@ -611,10 +615,12 @@ void BackgroundDisplay::DrawOrvexLines()
                       static_cast<float>(line.green), static_cast<float>(line.blue),
                       static_cast<float>(line.intensity));
     }
-    if (lineBatch.QuadCount() == 0)
+    if (!anyActive)
         return;
     // The glow of every line: its colour scaled by the image's alpha and its
-    // intensity, added to what is there.
+    // intensity, added to what is there. What follows finds this state set
+    // whenever a line is out, drawn or not, as when each line set it.
+    glEnable(GL_BLEND);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     lineBatch.Draw();
