@@ -1,13 +1,23 @@
 // Processor use of the game at rest: the program is started on the demo data,
-// left for its start-up fade to end, and then watched for 10 seconds on a
-// static screen. The figure is the share of one core it used over those
-// seconds (user and system time from /proc/<pid>/stat), with the number of
-// times a second it went to sleep and woke up (voluntary context switches).
-// The goal is under 5 % of a core.
+// left for its start-up fade to end, and then watched for 10 seconds on the
+// main menu, whose background moves all the time. The figure is the share of
+// one core it used over those seconds (user and system time from
+// /proc/<pid>/stat, every thread of the renderer included), with the number
+// of times a second its main thread went to sleep and woke up (voluntary
+// context switches). The goal is under 5 % of a core.
+//
+// What one frame of that background costs: the processor time (all threads)
+// of the screen's own drawing of it at 1280 x 1024, up to glFinish, against
+// the same picture drawn layer by layer (a black clear, the backdrop quad, a
+// matrix and a draw per line), the two alternating on the same state of the
+// animation; medians of the rounds and their ratio.
 //
 // Run it under an X server (xvfb-run -a) to measure the window the player
 // sees; without one it uses SDL's offscreen driver.
 #include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <ctime>
 
 #include <chrono>
 #include <csignal>
@@ -22,7 +32,19 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BackgroundDisplay.h"
+#include "BackgroundReference.h"
+#include "GLBuffer.h"
+#include "GLTestContext.h"
+#include "InterleavedRatio.h"
+#include "MPath.h"
+#include "MResourceFile.h"
+#include "RandomNumber.h"
+#include "ScreenProtocol.h"
+#include "SpriteManager.h"
 #include "TempFolder.h"
+#include "Transformation.h"
+#include "VideoTimer.h"
 
 namespace {
 
@@ -128,6 +150,110 @@ void BM_IdleAfterStartupFade(benchmark::State& state)
     }
 }
 BENCHMARK(BM_IdleAfterStartupFade)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void BM_MenuBackgroundFrame(benchmark::State& state)
+{
+    constexpr int kWidth = 1280, kHeight = 1024, kRounds = 41;
+    if (!GLTestContext::Acquire(kWidth, kHeight))
+    {
+        state.SkipWithError(GLTestContext::FailureText());
+        return;
+    }
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, kWidth, 0.0, kHeight, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_SCISSOR_TEST);
+    glBuffer.drawableWidth = kWidth;
+    glBuffer.drawableHeight = kHeight;
+    glBuffer.initialized = 1;
+    MPath folder;
+    if (!spriteManager.Initialize() ||
+        !folder.InitializePathToApplicationDirectory(const_cast<char*>("Orvex Saltra Data")))
+    {
+        state.SkipWithError("no demo data beside the benchmark");
+        return;
+    }
+    const struct
+    {
+        const char* file;
+        uint32_t first, last;
+    } sheets[] = {{"Miscellaneous.orvx", 51001, 51001}, {"Titles.orvx", 52051, 52052}};
+    for (const auto& sheet : sheets)
+    {
+        MResourceFile container;
+        if (!container.OpenResourceFile(&folder, sheet.file))
+        {
+            state.SkipWithError("a demo data file is missing");
+            return;
+        }
+        spriteManager.InitializeNewSprites(&container, sheet.first, sheet.last, nullptr);
+        container.CloseResourceFile();
+    }
+    videoTimer.ResetTiming(videoTimerFixedStep);
+    Transformation::visibleAreaLeft = 0.0;
+    Transformation::visibleAreaBottom = 0.0;
+    Transformation::visibleAreaRight = kWidth;
+    Transformation::visibleAreaTop = kHeight;
+    RandomNumber::Seed(12345);
+    BackgroundDisplay& display = backgroundDisplay;
+    if (!display.Initialize(51001, 52051, 52052))
+    {
+        state.SkipWithError("the background could not be set up");
+        return;
+    }
+    display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 1);
+    // Three seconds in: every line is out, the title fading in.
+    for (int i = 0; i < 300; ++i)
+    {
+        videoTimer.TimeFrame();
+        display.Update();
+    }
+    const auto timed = [](auto&& draw) {
+        const double start = ProcessSeconds();
+        draw();
+        glFinish();
+        return ProcessSeconds() - start;
+    };
+    const auto screenFrame = [] { ScreenFrameOpening(false); };
+    const auto layerByLayer = [&display] { DrawBackgroundLayerByLayer(display); };
+    for (auto _ : state)
+    {
+        timed(screenFrame);
+        timed(layerByLayer);
+        std::vector<double> measured, baseline, ratios;
+        for (int round = 0; round < kRounds; ++round)
+        {
+            double m = 0.0, b = 0.0;
+            if (round % 2 == 0)
+                m = timed(screenFrame), b = timed(layerByLayer);
+            else
+                b = timed(layerByLayer), m = timed(screenFrame);
+            measured.push_back(m);
+            baseline.push_back(b);
+            ratios.push_back(b > 0.0 ? m / b : 0.0);
+        }
+        const double m = bench::Median(measured), b = bench::Median(baseline), ratio = bench::Median(ratios);
+        state.SetIterationTime(m);
+        state.counters["frame_ms"] = m * 1e3;
+        state.counters["layer_by_layer_ms"] = b * 1e3;
+        state.counters["ratio"] = ratio;
+        std::printf("Menu background frame at %d x %d: %.2f ms of processor time against %.2f ms layer by layer, "
+                    "median ratio %.2f; at 60 frames a second %.0f %% of a core against %.0f %%\n",
+                    kWidth, kHeight, m * 1e3, b * 1e3, ratio, m * 60.0 * 100.0, b * 60.0 * 100.0);
+    }
+    glBuffer.initialized = 0;
+}
+BENCHMARK(BM_MenuBackgroundFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,8 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "GLBuffer.h"
 #include "Logger.h"
 #include "ParticleList.h"
 #include "RandomNumber.h"
@@ -517,10 +519,60 @@ void BackgroundDisplay::UpdateOrvexLines()
     }
 }
 
-void BackgroundDisplay::Draw()
+bool BackgroundDisplay::BackdropCoversClear() const
 {
-    if (initialized == 0 || active == 0)
-        return;
+    const GLBuffer* buffer = GLBuffer::glBuffer;
+    if (buffer == nullptr)
+        return false;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0)
+        return false;
+    // What a clear writes: the scissor box when scissoring, else the whole
+    // drawable. It must lie inside the viewport.
+    GLint cleared[4] = {0, 0, buffer->drawableWidth, buffer->drawableHeight};
+    if (glIsEnabled(GL_SCISSOR_TEST))
+        glGetIntegerv(GL_SCISSOR_BOX, cleared);
+    if (cleared[0] < viewport[0] || cleared[1] < viewport[1] ||
+        cleared[0] + cleared[2] > viewport[0] + viewport[2] || cleared[1] + cleared[3] > viewport[1] + viewport[3])
+        return false;
+    // The quad must reach the viewport's edges (to within a quarter pixel:
+    // pixel centres lie half a pixel in) under a mapping without a turn.
+    GLdouble modelView[16], projection[16], m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+        {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k)
+                sum += projection[k * 4 + row] * modelView[column * 4 + k];
+            m[column * 4 + row] = sum;
+        }
+    if (m[1] != 0.0 || m[4] != 0.0 || m[3] != 0.0 || m[7] != 0.0 || m[15] != 1.0)
+        return false;
+    const double x1 = m[0] * areaLeft + m[12], x2 = m[0] * areaRight + m[12];
+    const double y1 = m[5] * areaBottom + m[13], y2 = m[5] * areaTop + m[13];
+    const double slackX = 0.5 / viewport[2], slackY = 0.5 / viewport[3];
+    return std::min(x1, x2) <= -1.0 + slackX && std::max(x1, x2) >= 1.0 - slackX &&
+           std::min(y1, y2) <= -1.0 + slackY && std::max(y1, y2) >= 1.0 - slackY;
+}
+
+bool BackgroundDisplay::ClearToBackdrop()
+{
+    backdropCleared = false;
+    if (initialized == 0 || active == 0 || !BackdropCoversClear())
+        return false;
+    // The opaque backdrop over a black clear leaves its own colour, alpha 1.
+    glClearColor(static_cast<float>(color.red), static_cast<float>(color.green), static_cast<float>(color.blue),
+                 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    backdropCleared = true;
+    return true;
+}
+
+void BackgroundDisplay::DrawBackdrop() const
+{
     glDisable(GL_TEXTURE_2D);
     glColor4d(color.red, color.green, color.blue, 1.0);
     glBegin(GL_QUADS);
@@ -529,6 +581,16 @@ void BackgroundDisplay::Draw()
     glVertex2d(areaRight, areaTop);
     glVertex2d(areaLeft, areaTop);
     glEnd();
+}
+
+void BackgroundDisplay::Draw()
+{
+    if (initialized == 0 || active == 0)
+        return;
+    if (backdropCleared)
+        backdropCleared = false;
+    else
+        DrawBackdrop();
     glEnable(GL_TEXTURE_2D);
     if (shapeTheme == kBackgroundShapeOrvexLines)
         DrawOrvexLines();
@@ -536,14 +598,30 @@ void BackgroundDisplay::Draw()
 
 void BackgroundDisplay::DrawOrvexLines()
 {
+    lineBatch.Clear();
+    bool anyActive = false;
     for (const BackgroundDisplayLine& line : lines)
     {
         if (!line.active || line.image == nullptr)
             continue;
-        line.image->colorRed = line.red;
-        line.image->colorGreen = line.green;
-        line.image->colorBlue = line.blue;
-        line.image->DrawScaled(line.centerX, line.centerY, line.angle, 1.0, line.scale, PlayFieldColorGlow,
-                               line.intensity);
+        anyActive = true;
+        // A line that has not begun to fade in adds nothing to the picture.
+        if (line.intensity == 0.0)
+            continue;
+        float positions[8], textureCoordinates[8];
+        line.image->QuadCorners(line.centerX, line.centerY, 0, line.angle, 1.0, line.scale, positions,
+                                textureCoordinates);
+        lineBatch.Add(line.image->textureID, positions, textureCoordinates, static_cast<float>(line.red),
+                      static_cast<float>(line.green), static_cast<float>(line.blue),
+                      static_cast<float>(line.intensity));
     }
+    if (!anyActive)
+        return;
+    // The glow of every line: its colour scaled by the image's alpha and its
+    // intensity, added to what is there. What follows finds this state set
+    // whenever a line is out, drawn or not, as when each line set it.
+    glEnable(GL_BLEND);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    lineBatch.Draw();
 }

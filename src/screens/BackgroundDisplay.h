@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "OpenGLColor.h"
+#include "QuadRuns.h"
 
 class ParticleList;
 class SpriteImage;
@@ -74,6 +75,10 @@ public:
     // Shape 7 with a random colour theme.
     void StartBackgroundDisplay();
     void Update();
+    // Clears the frame to the backdrop's colour when the backdrop covers
+    // every pixel a clear touches, so that Draw need not fill the screen a
+    // second time; false (nothing done) otherwise or when inactive.
+    bool ClearToBackdrop();
     void Draw();
 
     void SetUpOrvexText();
@@ -110,6 +115,15 @@ public:
     int32_t titleLineCount = 0;
 
 private:
+    // Whether the backdrop's quad, as the current matrices, viewport and
+    // scissor place it, covers every pixel glClear would write.
+    bool BackdropCoversClear() const;
+    void DrawBackdrop() const;
+    bool backdropCleared = false;
+    // The lines of a frame, drawn with one draw per line image: they glow
+    // additively, so their order does not change the picture.
+    CommutingQuadBatch lineBatch{kLineCount};
+
     double Now() const;
     double Width() const { return areaRight - areaLeft; }
     double Height() const { return areaTop - areaBottom; }

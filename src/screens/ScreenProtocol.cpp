@@ -27,8 +27,12 @@ void ScreenFrameOpening(bool updateBackground)
     // Without a drawing context (a test, a paused display) only the animation moves.
     if (!ScreenDrawingEnabled())
         return;
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // A backdrop over the whole frame is its clear: one full-screen pass, not two.
+    if (background == nullptr || !background->ClearToBackdrop())
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glEnable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     if (background != nullptr)

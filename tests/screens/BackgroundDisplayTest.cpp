@@ -1,17 +1,26 @@
 // The menu background without a window: its pulsing colour, the title of
 // line segments placed at a start, the event that waits for free lines, and
-// the life of one line. It runs on the demo data's line images.
+// the life of one line. With a context, its picture against the one a quad
+// per layer and a draw per line give. It runs on the demo data's line images.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <tuple>
 
 #include "BackgroundDisplay.h"
+#include "BackgroundReference.h"
 #include "DialogTestFixture.h"
+#include "GLBuffer.h"
+#include "GLCanvas.h"
 #include "MPath.h"
 #include "MResourceFile.h"
 #include "RandomNumber.h"
+#include "ScreenProtocol.h"
+#include "SpriteImage.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
 
@@ -195,6 +204,82 @@ TEST_F(BackgroundDisplayTest, ALineEasesHalfWayAndFadesOutAtItsEnd)
     EXPECT_NEAR(line.centerX, 200.0, 2.0);
     Run(display, 2);
     EXPECT_FALSE(line.active && line.startCenterX == 100.0 && line.endCenterX == 300.0);
+}
+
+struct PictureDifference
+{
+    int differing = 0;
+    int largest = 0;
+};
+
+PictureDifference Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    PictureDifference difference;
+    for (size_t i = 0; i < a.size(); i += 4)
+    {
+        int largest = 0;
+        for (size_t c = 0; c < 3; ++c)
+            largest = std::max(largest, std::abs(int(a[i + c]) - int(b[i + c])));
+        difference.differing += largest != 0 ? 1 : 0;
+        difference.largest = std::max(difference.largest, largest);
+    }
+    return difference;
+}
+
+// Pixels at least `margin` brighter in blue than the backdrop's blue.
+int LitPixels(const std::vector<uint8_t>& pixels, double backdropBlue, int margin)
+{
+    int count = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        count += pixels[i + 2] > backdropBlue * 255.0 + margin ? 1 : 0;
+    return count;
+}
+
+// The frame a screen opens with (the backdrop as the clear, the lines in one
+// batch) looks as the old layer-by-layer drawing did, at several moments of
+// the animation: over the whole drawable, where the clear takes the
+// backdrop's place, and over part of it, where the backdrop is a quad over a
+// black clear. Line edges may round a level apart where the batch's corners
+// (worked out once, in double) and the old matrix path differ in the last
+// bits of a float.
+TEST_F(BackgroundDisplayTest, TheFrameLooksAsDrawnLayerByLayer)
+{
+    if (!haveContext)
+        GTEST_SKIP() << "No OpenGL context.";
+    const int size = GLCanvas::kSize;
+    const int16_t savedDrawable[2] = {glBuffer.drawableWidth, glBuffer.drawableHeight};
+    const int32_t savedInitialized = glBuffer.initialized;
+    glBuffer.drawableWidth = static_cast<int16_t>(size);
+    glBuffer.drawableHeight = static_cast<int16_t>(size);
+    glBuffer.initialized = 1;
+    for (const double areaRight : {double(size), size * 0.75})
+    {
+        SCOPED_TRACE(areaRight);
+        ASSERT_TRUE(GLCanvas::Begin());
+        Transformation::visibleAreaRight = areaRight;
+        Transformation::visibleAreaTop = size;
+        BackgroundDisplay display;
+        ASSERT_TRUE(display.Initialize(51001, 52051, 52052));
+        ASSERT_NE(display.lineImage->textureID, 0u);
+        display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 3);
+        for (const int frames : {150, 250, 400})
+        {
+            Run(display, frames);
+            ScreenFrameOpening(false);
+            const std::vector<uint8_t> batched = GLCanvas::Read();
+            DrawBackgroundLayerByLayer(display);
+            const std::vector<uint8_t> oneByOne = GLCanvas::Read();
+            ASSERT_GT(LitPixels(oneByOne, display.color.blue, 24), size * size / 100) << "too few lines to compare";
+            const PictureDifference difference = Compare(batched, oneByOne);
+            EXPECT_LE(difference.largest, 1) << frames;
+            EXPECT_LE(difference.differing, size * size / 1000) << frames;
+            if (areaRight == size && frames == 400)
+                GLCanvas::WritePNG("menu-background.png", batched, size, size);
+        }
+    }
+    glBuffer.drawableWidth = savedDrawable[0];
+    glBuffer.drawableHeight = savedDrawable[1];
+    glBuffer.initialized = savedInitialized;
 }
 
 } // namespace
