@@ -294,6 +294,9 @@ private:
     ResourceLayout::TOCEntry* tableOfContents = nullptr;
     // True when the table is sorted by type, then ID: look-ups may then halve.
     bool tableSorted = false;
+    // Sorted with every type and ID once, and each record starting where the
+    // one before it in the table ends: a run's span is in its ends.
+    bool tableDistinctAndPacked = false;
     // Index of the entry the last look-up found (a hint for the next one).
     uint32_t lastFound = 0;
 
