@@ -737,9 +737,10 @@ bool MResourceFile::RangeRead::ReadThrough(uint64_t end)
         return true;
     if (readFailed || end > block->ByteCount())
         return false;
-    // Pieces of a size that stays in the cache of one core, together with
-    // the resources made from them.
-    constexpr uint64_t kPieceSize = 512 * 1024;
+    // Each system call costs about as much as copying tens of kilobytes, and
+    // smaller pieces kept in the nearest caches bought less than that: a
+    // range is read whole up to 8 MiB, a larger one in pieces of that size.
+    constexpr uint64_t kPieceSize = 8 << 20;
     const uint64_t pieceEnd = std::min(block->ByteCount(), std::max(end, readEnd + kPieceSize));
     const int descriptor = file->file.Descriptor();
     while (readEnd < pieceEnd)

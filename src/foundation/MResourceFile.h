@@ -93,8 +93,9 @@ public:
 
     // The records of `locations` (as GetResourceIndexesInRange gives them)
     // read into one block (MResourceBlock) when they lie close together in
-    // the file, a few large pieces in turn, each just before its records are
-    // taken; each record taken is a resource whose data point into that
+    // the file, in one read when the first record is taken (a range of more
+    // than 8 MiB in pieces of that size, each when its first record is);
+    // each record taken is a resource whose data point into that
     // block, deleted as usual. Take(n) gives the record of locations[n] (the
     // caller's vector must outlive the read), exactly as GetResourceByIndex
     // would give it, with the same log lines; records far apart, a block that
@@ -187,9 +188,8 @@ public:
         MResourceBlock* block = nullptr;
         // The file position of the block's first byte.
         uint64_t start = 0;
-        // The block is read piece by piece, each just before its records are
-        // taken, so that every header is looked at while its piece is still
-        // in the processor's cache: bytes [0, readEnd) hold the file's bytes.
+        // The block is read when its first record is taken (a large one
+        // piece by piece): bytes [0, readEnd) hold the file's bytes.
         uint64_t readEnd = 0;
         // A piece could not be read: the records from there on are read one by one.
         bool readFailed = false;
