@@ -1101,7 +1101,7 @@ bool MResourceFile::CreateResourceFile(MPath* folder, const char* fileName)
     initialized = 1;
     open = 1;
     reading = 0;
-    resources.ClearList();
+    added.clear();
     return true;
 }
 
@@ -1121,7 +1121,7 @@ bool MResourceFile::AddNewResource(MResource* resource)
         problem = "The new resource was not initialized.";
     else if (!resource->PrepareResourceForWriting())
         problem = "Was not able to prepare the resource for writing.";
-    else if (!resources.AddItemSorted(resource))
+    else if (!KeepForWriting(*resource))
         problem = "Was not able to add the resource.";
     if (problem != nullptr)
     {
@@ -1130,6 +1130,44 @@ bool MResourceFile::AddNewResource(MResource* resource)
         return false;
     }
     LOG_MESSAGE("Resource added successfully.");
+    return true;
+}
+
+uint64_t MResourceFile::WritingKey(const MResource& resource)
+{
+    return (uint64_t(resource.GetResourceType()) << 32) | resource.GetResourceID();
+}
+
+bool MResourceFile::KeepForWriting(const MResource& resource)
+{
+    auto copy = std::unique_ptr<MResource>(new (std::nothrow) MResource());
+    if (copy == nullptr)
+        return false;
+    copy->Assign(resource);
+    const uint64_t key = WritingKey(*copy);
+    try
+    {
+        added.push_back(std::move(copy));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    // Where a sorted list would have put it, in the words it always logged.
+    if (added.size() == 1)
+    {
+        LOG_MESSAGE("The list is empty so this is the first item in the list.");
+        lowestAdded = highestAdded = key;
+    }
+    else if (key < lowestAdded)
+        lowestAdded = key;
+    else if (key >= highestAdded)
+    {
+        LOG_MESSAGE("Adding item to the end of the list.");
+        highestAdded = key;
+    }
+    else
+        LOG_MESSAGE("Adding item somewhere in the middle of the list.");
     return true;
 }
 
@@ -1180,21 +1218,71 @@ bool MResourceFile::CloseResourceFile()
 
 bool MResourceFile::WriteAll(const void* bytes, uint32_t count)
 {
+    if (pending == nullptr)
+        return WriteNow(bytes, count);
+    // Gathered into large writes: a system call per header and per record
+    // cost more than the rest of writing them.
+    const auto* from = static_cast<const uint8_t*>(bytes);
+    while (count > 0)
+    {
+        if (pendingLength == kWriteGathering && !FlushPending())
+            return false;
+        const uint32_t part = std::min(count, kWriteGathering - pendingLength);
+        std::memcpy(pending.get() + pendingLength, from, part);
+        pendingLength += part;
+        from += part;
+        count -= part;
+    }
+    return true;
+}
+
+bool MResourceFile::WriteNow(const void* bytes, uint32_t count)
+{
     uint32_t written = count;
     return file.WriteData(bytes, &written) && written == count;
 }
 
+bool MResourceFile::FlushPending()
+{
+    const uint32_t length = pendingLength;
+    pendingLength = 0;
+    return length == 0 || WriteNow(pending.get(), length);
+}
+
 bool MResourceFile::WriteContainer()
+{
+    // With the log on, every header and record is written on its own, so
+    // that a failed write is reported as the one it was.
+    if (!LoggerActive())
+        pending.reset(new (std::nothrow) uint8_t[kWriteGathering]);
+    pendingLength = 0;
+    bool written = WriteContainerParts();
+    if (pending != nullptr)
+        written = FlushPending() && written;
+    pending.reset();
+    return written;
+}
+
+bool MResourceFile::WriteContainerParts()
 {
     const bool foreign = IsForeign(MFile::currentEndianness);
     // What a foreign-order file converts: the numeric words, and in the
     // shipped form also the tags and the CRC word.
     const uint8_t converted = tagsInFileOrder ? (kSwapAlways | kSwapOnRead | kTag) : kSwapAlways;
 
-    // Gather the list once; the file layout needs its length and order.
+    // By type, then ID, those of equal type and ID in the order they were
+    // added: one sort of the keys here, where keeping them sorted while they
+    // were added cost a search of a tree far larger than the caches per add.
     std::vector<const MResource*> items;
-    for (const auto* node = resources.FirstItemContainer(); node != nullptr; node = node->next)
-        items.push_back(node->item);
+    {
+        std::vector<std::pair<uint64_t, uint32_t>> order(added.size());
+        for (size_t i = 0; i < added.size(); ++i)
+            order[i] = {WritingKey(*added[i]), static_cast<uint32_t>(i)};
+        std::sort(order.begin(), order.end());
+        items.reserve(order.size());
+        for (const auto& [key, at] : order)
+            items.push_back(added[at].get());
+    }
     const auto resourceCount = static_cast<uint32_t>(items.size());
     LOG_FORMAT("Number of total resources ... %u", resourceCount);
 

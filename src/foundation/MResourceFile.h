@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "MFile.h"
-#include "MList.h"
 #include "MResource.h"
 #include "MString.h"
 #include "ResourceContainerLayout.h"
@@ -277,8 +276,18 @@ private:
     // checks that every entry lies inside the file (logging the first that
     // does not); notes whether it is sorted.
     bool ValidateTable(bool foreign);
+    // The order of a written file: type, then ID, both unsigned.
+    static uint64_t WritingKey(const MResource& resource);
+    // Keeps a copy of `resource` for writing; false when memory runs out.
+    bool KeepForWriting(const MResource& resource);
     bool WriteContainer();
+    // The header, the table and the records, each through WriteAll.
+    bool WriteContainerParts();
+    // Writes `count` bytes, or gathers them for one large write later when
+    // WriteContainer has a gathering buffer (FlushPending writes them).
     bool WriteAll(const void* bytes, uint32_t count);
+    bool WriteNow(const void* bytes, uint32_t count);
+    bool FlushPending();
     // Renames the finished temporary file over the target and makes the rename durable.
     bool ReplaceTargetFile();
     void DiscardTemporaryFile();
@@ -289,7 +298,11 @@ private:
     int32_t reading = 1;
     MFile file;
     ResourceLayout::FileHeader header{};
-    MList<MResource> resources;
+    // Write mode: copies of the resources added, in the order they were
+    // added, and the lowest and highest of their keys (WritingKey).
+    std::vector<std::unique_ptr<MResource>> added;
+    uint64_t lowestAdded = 0;
+    uint64_t highestAdded = 0;
     uint32_t fileSize = 0;
     ResourceLayout::TOCEntry* tableOfContents = nullptr;
     // True when the table is sorted by type, then ID: look-ups may then halve.
@@ -311,6 +324,11 @@ private:
     // read and shared with the resources that point into it.
     std::shared_ptr<const platform::FileMapping> mapping;
     bool mappingRefused = false;
+
+    // Write mode: bytes gathered for one write (only while the log is off).
+    static constexpr uint32_t kWriteGathering = 256 * 1024;
+    std::unique_ptr<uint8_t[]> pending;
+    uint32_t pendingLength = 0;
 
     // Write mode: the folder and names of the file being replaced.
     MPath* targetFolder = nullptr;
