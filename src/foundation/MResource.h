@@ -373,9 +373,11 @@ private:
         std::memcpy(&word, at, sizeof word);
         return foreign ? __builtin_bswap32(word) : word;
     }
-    // How many records ahead a loop over a load's records fetches headers:
-    // the block is larger than the caches near the core.
-    static constexpr uint32_t kLookAhead = 16;
+    // How many records ahead a loop over a load's records fetches headers
+    // (for writing: a header is converted where it lies): the block is
+    // larger than the caches near the core and a fetch from memory takes as
+    // long as dozens of records' work.
+    static constexpr uint32_t kLookAhead = 48;
     // Makes the resource of a regular record in `slot`. Inline: a load
     // makes one for each of its records.
     MResource* MakeRegular(uint32_t slot, uint64_t offset, bool foreign)
