@@ -240,8 +240,6 @@ public:
         uint32_t k = 0;
         for (; k < last; ++k)
         {
-            if (k + kLookAhead < last)
-                __builtin_prefetch(base + (entryOf(k + kLookAhead).offset - start), 1);
             const ResourceLayout::TOCEntry& entry = entryOf(k);
             const uint64_t offset = entry.offset - start;
             const uint64_t end = offset + sizeof(ResourceLayout::RecordHeader) + entry.length;
@@ -274,8 +272,6 @@ public:
         uint32_t k = 0;
         for (; k < last; ++k)
         {
-            if (k + kLookAhead < last)
-                __builtin_prefetch(base + (entryOf(k + kLookAhead).offset - start));
             const ResourceLayout::TOCEntry& entry = entryOf(k);
             const uint64_t offset = entry.offset - start;
             const uint64_t end = offset + sizeof(ResourceLayout::RecordHeader) + entry.length;
@@ -373,11 +369,6 @@ private:
         std::memcpy(&word, at, sizeof word);
         return foreign ? __builtin_bswap32(word) : word;
     }
-    // How many records ahead a loop over a load's records fetches headers
-    // (for writing: a header is converted where it lies): the block is
-    // larger than the caches near the core and a fetch from memory takes as
-    // long as dozens of records' work.
-    static constexpr uint32_t kLookAhead = 48;
     // Makes the resource of a regular record in `slot`. Inline: a load
     // makes one for each of its records.
     MResource* MakeRegular(uint32_t slot, uint64_t offset, bool foreign)

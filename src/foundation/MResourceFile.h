@@ -345,14 +345,11 @@ uint32_t MResourceFile::RangeRead::ReserveEach(uint32_t n, uint32_t count, Accep
     const auto inRange = static_cast<uint32_t>(count < size - n ? count : size - n);
     // Straight from the table in memory: this runs for every record of a load.
     const uint32_t walked = WithEntries(n, [&](auto entryOf) {
-        // The headers this far ahead are fetched while one is looked at.
-        constexpr uint32_t kLookAhead = 8;
-        const uint8_t* bytes = block->Bytes() + offsetof(ResourceLayout::RecordHeader, id);
+        // No fetching ahead by hand: the processor's own prefetching follows
+        // the records, and a fetch by hand here measured slower.
         uint32_t k = 0;
         for (; k < inRange; ++k)
         {
-            if (k + kLookAhead < inRange)
-                __builtin_prefetch(bytes + (entryOf(k + kLookAhead).offset - start));
             const ResourceLayout::TOCEntry& entry = entryOf(k);
             const uint64_t offset = entry.offset - start;
             const uint64_t end = offset + sizeof(ResourceLayout::RecordHeader) + entry.length;
