@@ -3,8 +3,9 @@
 //
 // The range read is the managers' way: the range found by the halving search
 // over the table (as the run of the table it is, or listed entry by entry
-// where an ID repeats), its records read into one block in a few large
-// pieces (MResourceFile::RangeRead) and taken out a run at a time. The older ways (a look-up
+// where an ID repeats), its records read into one block with one read
+// (MResourceFile::RangeRead) and taken out a run at a time into the caller's
+// array. The older ways (a look-up
 // and a read per ID, a read per table index) are timed beside it for
 // comparison. The plain read opens the file, takes its size, reads all its
 // bytes into a buffer that is not zero-filled first and, like the records,
@@ -59,7 +60,22 @@ BenchFile& File()
     return file;
 }
 
-using Records = std::vector<std::unique_ptr<MResource>>;
+// The records of a read, in an array of the caller's (not zero-filled, as
+// the plain read's buffer is not) as a manager's table holds them; freed
+// after the clock stops.
+struct Records
+{
+    std::unique_ptr<MResource*[]> items;
+    uint32_t count = 0;
+};
+
+void Free(Records* records)
+{
+    for (uint32_t n = 0; n < records->count; ++n)
+        delete records->items[n];
+    records->items.reset();
+    records->count = 0;
+}
 
 // The range read; the records go to `kept` for the caller to free.
 bool ReadRange(Records* kept)
@@ -77,28 +93,21 @@ bool ReadRange(Records* kept)
             return false;
         count = static_cast<uint32_t>(locations.size());
     }
-    kept->reserve(count);
+    kept->items.reset(new MResource*[count]);
+    kept->count = count;
     {
-        // A run at a time, as the managers take them.
+        // A run at a time, as the managers take them, straight into the array.
         std::optional<MResourceFile::RangeRead> read;
         if (asRun)
             read.emplace(&file, first, count, span);
         else
             read.emplace(&file, locations, &span);
-        MResourceFile::RangeRead& range = *read;
-        MResource* run[64];
         for (uint32_t n = 0; n < count; n += 64)
-        {
-            const uint32_t length = std::min<uint32_t>(64, count - n);
-            range.TakeRun(n, length, run);
-            for (uint32_t k = 0; k < length; ++k)
-                kept->emplace_back(run[k]);
-        }
+            read->TakeRun(n, std::min<uint32_t>(64, count - n), kept->items.get() + n);
     }
     file.CloseResourceFile();
-    return kept->size() == kCount && kept->back() != nullptr;
+    return count == kCount && kept->items[count - 1] != nullptr;
 }
-
 
 void BM_ReadRangeInOneBlock(benchmark::State& state)
 {
@@ -111,7 +120,7 @@ void BM_ReadRangeInOneBlock(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        kept.clear();
+        Free(&kept);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -130,13 +139,14 @@ void BM_ReadRangeIDByID(benchmark::State& state)
             return;
         }
         Records kept;
+        kept.items.reset(new MResource*[kCount]);
         const uint32_t largest = file.GetLargestResourceIDInRange(kType, kFirstID, kFirstID + 99999);
-        for (uint32_t id = kFirstID; id <= largest; ++id)
+        for (uint32_t id = kFirstID; id <= largest && kept.count < kCount; ++id)
             if (file.ResourceExists(kType, static_cast<int32_t>(id)))
-                kept.emplace_back(file.GetResource(kType, static_cast<int32_t>(id)));
+                kept.items[kept.count++] = file.GetResource(kType, static_cast<int32_t>(id));
         file.CloseResourceFile();
         state.PauseTiming();
-        kept.clear();
+        Free(&kept);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -169,9 +179,9 @@ void PrintRatio()
     const std::string name = File().folder.Join(kFileName);
     bool complete = true;
     const bench::RatioFigures figures =
-        bench::Interleave({[&] { complete = ReadRange(&records) && complete; }, [&] { records.clear(); }},
+        bench::Interleave({[&] { complete = ReadRange(&records) && complete; }, [&] { Free(&records); }},
                           {[&] { complete = bench::PlainRead(name, &bytes) && complete; }, [&] { bytes.reset(); }},
-                          41);
+                          201);
     std::printf("\nInterleaved rounds, medians:\n");
     if (!complete)
         std::printf("A read failed.\n");

@@ -11,6 +11,7 @@
 // per record of a load flat within 1.5x from 1,000 to 100,000 records.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -185,10 +186,19 @@ void PrintRatios()
             ratios[s].push_back(times[s] / times[0]);
         }
     }
+    double lowest = 0, highest = 0;
     for (size_t s = 0; s < std::size(kScalingSizes); ++s)
-        std::printf("Reading pattern, %6u records: %.1f ns per record, per record / at %u = %.2f (goal <= 1.50)\n",
-                    kScalingSizes[s], bench::Median(perRecord[s]) * 1e9, kScalingSizes[0],
-                    bench::Median(ratios[s]));
+    {
+        const double median = bench::Median(perRecord[s]);
+        lowest = s == 0 ? median : std::min(lowest, median);
+        highest = std::max(highest, median);
+        std::printf("Reading pattern, %6u records: %.1f ns per record, per record / at %u = %.2f\n",
+                    kScalingSizes[s], median * 1e9, kScalingSizes[0], bench::Median(ratios[s]));
+    }
+    // Flat both ways: a size far cheaper per record than another is as much
+    // a miss as one far dearer.
+    std::printf("Reading pattern: largest / smallest time per record = %.2f (goal <= 1.50)\n",
+                lowest > 0 ? highest / lowest : 0.0);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 // run and has nothing to do with the number of records; the processor time of
 // writing shows the work per record without it.
 //
-// Unless asked otherwise, every size runs 5 repetitions in random interleaved
+// Unless asked otherwise, every size runs 9 repetitions in random interleaved
 // order; after the table the median time per record is printed per path and
 // size, with the ratio of the largest to the smallest of those medians.
 #include <benchmark/benchmark.h>
@@ -323,7 +323,7 @@ int main(int argc, char** argv)
 {
     // Interleaved repetitions by default; flags given on the command line win.
     std::vector<char*> arguments(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=5";
+    char repetitions[] = "--benchmark_repetitions=9";
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     char onlyRuns[] = "--benchmark_report_aggregates_only=false";
     const auto given = [&](const char* flag) {

@@ -167,7 +167,7 @@ private:
 static_assert(sizeof(MResource) <= 32);
 
 // One heap block for the records of one range load: the bytes of the records,
-// read from the container in a few large pieces, and the resource objects that describe
+// read from the container in one read (a large range in pieces), and the resource objects that describe
 // them, whose headers and data stay where they lie in those bytes (no copy per
 // record). No two resources of a block share bytes: a record that overlaps
 // one made or set aside before it is not made where it lies. Resources are
@@ -240,8 +240,6 @@ public:
         uint32_t k = 0;
         for (; k < last; ++k)
         {
-            if (k + kLookAhead < last)
-                __builtin_prefetch(base + (entryOf(k + kLookAhead).offset - start));
             const ResourceLayout::TOCEntry& entry = entryOf(k);
             const uint64_t offset = entry.offset - start;
             const uint64_t end = offset + sizeof(ResourceLayout::RecordHeader) + entry.length;
@@ -274,8 +272,6 @@ public:
         uint32_t k = 0;
         for (; k < last; ++k)
         {
-            if (k + kLookAhead < last)
-                __builtin_prefetch(base + (entryOf(k + kLookAhead).offset - start));
             const ResourceLayout::TOCEntry& entry = entryOf(k);
             const uint64_t offset = entry.offset - start;
             const uint64_t end = offset + sizeof(ResourceLayout::RecordHeader) + entry.length;
@@ -373,9 +369,6 @@ private:
         std::memcpy(&word, at, sizeof word);
         return foreign ? __builtin_bswap32(word) : word;
     }
-    // How many records ahead a loop over a load's records fetches headers:
-    // the block is larger than the caches near the core.
-    static constexpr uint32_t kLookAhead = 8;
     // Makes the resource of a regular record in `slot`. Inline: a load
     // makes one for each of its records.
     MResource* MakeRegular(uint32_t slot, uint64_t offset, bool foreign)
@@ -390,8 +383,15 @@ private:
             // The fields a read converts (kRecordHeaderFields): CRC, type,
             // ID, length, in place. The record's bytes are this resource's
             // alone, and it is made once.
-            SwapInPlace(&header->crc);
-            SwapInPlace(&header->type);
+            // CRC and type side by side as one double word: swapped whole,
+            // each then stands in the other's place.
+            static_assert(offsetof(ResourceLayout::RecordHeader, type) ==
+                          offsetof(ResourceLayout::RecordHeader, crc) + sizeof(uint32_t));
+            uint64_t crcAndType;
+            std::memcpy(&crcAndType, &header->crc, sizeof crcAndType);
+            crcAndType = __builtin_bswap64(crcAndType);
+            crcAndType = (crcAndType >> 32) | (crcAndType << 32);
+            std::memcpy(&header->crc, &crcAndType, sizeof crcAndType);
             SwapInPlace(&header->id);
             SwapInPlace(&header->length);
         }

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <new>
 
+#include "ContainerTableCheck.h"
 #include "Logger.h"
 #include "MPath.h"
 #include "PlatformFileMapping.h"
@@ -29,6 +30,10 @@ namespace {
 // Read-ahead window: big enough that a walk over a data file's records costs
 // few reads, small enough to be nothing beside the records themselves.
 constexpr uint32_t kWindowSize = 256 * 1024;
+
+// How much of the table the read of the header brings along: a system call
+// costs about as much as copying a few kilobytes more.
+constexpr uint32_t kTableInFirstRead = 4096;
 
 constexpr uint32_t kDefaultCreator = FourCharCode("ORVX");
 constexpr uint32_t kDefaultType = FourCharCode("orvx");
@@ -115,6 +120,7 @@ void MResourceFile::ReleaseTable()
     delete[] tableOfContents;
     tableOfContents = nullptr;
     tableSorted = false;
+    tableDistinctAndPacked = false;
     lastFound = 0;
     window.reset();
     mapping.reset();
@@ -202,13 +208,17 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
         return refuse();
     }
 
-    uint32_t count = kFileHeaderSize;
-    if (!ReadAt(file.Descriptor(), &header, count, 0))
+    // The header and the start of the table come in one read: a small
+    // container's whole table does, and a large one's rest follows in one more.
+    uint8_t opening[kFileHeaderSize + kTableInFirstRead];
+    const auto firstRead = static_cast<uint32_t>(std::min<uint64_t>(sizeof opening, fileSize));
+    if (!ReadAt(file.Descriptor(), opening, firstRead, 0))
     {
         LOG_MESSAGE("Could not read the resource file header.");
         TRACE_FAILURE();
         return refuse();
     }
+    std::memcpy(&header, opening, kFileHeaderSize);
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0)
     {
         LOG_MESSAGE("This is not a resource file.");
@@ -248,8 +258,12 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
         TRACE_FAILURE();
         return refuse();
     }
-    count = static_cast<uint32_t>(kTOCEntrySize * resourceCount);
-    if (count > 0 && !ReadAt(file.Descriptor(), tableOfContents, count, kFileHeaderSize))
+    const auto tableBytes = static_cast<uint32_t>(kTOCEntrySize * resourceCount);
+    const uint32_t alreadyRead = std::min(tableBytes, firstRead - kFileHeaderSize);
+    std::memcpy(tableOfContents, opening + kFileHeaderSize, alreadyRead);
+    if (tableBytes > alreadyRead &&
+        !ReadAt(file.Descriptor(), reinterpret_cast<uint8_t*>(tableOfContents) + alreadyRead, tableBytes - alreadyRead,
+                kFileHeaderSize + alreadyRead))
     {
         LOG_MESSAGE("Could not read all the TOC entries.");
         TRACE_FAILURE();
@@ -276,100 +290,6 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
 }
 
 namespace {
-
-// Every field of an entry is a 32-bit word (see kTOCEntryFields).
-static_assert(std::size(kTOCEntryFields) * 4 == kTOCEntrySize);
-// The order of the words the table check reads.
-static_assert(offsetof(TOCEntry, type) == 0 && offsetof(TOCEntry, id) == 4 && offsetof(TOCEntry, length) == 8 &&
-              offsetof(TOCEntry, offset) == 12);
-
-// The table as read, converted to the host's order when `foreign` and
-// checked without a branch per entry. Tells whether every entry lies inside
-// the file, and whether the table is sorted.
-struct TableVerdict
-{
-    bool inside;
-    bool sorted;
-};
-
-// Every open pays these for every entry of the file, so they are written as
-// plain loops over the table that the compiler turns into vector
-// instructions: first each word put in the host's order (when the file is
-// in the other), then each entry checked against the file's size and the
-// one before it.
-[[gnu::always_inline]] inline void SwapEntryWords(TOCEntry* table, uint32_t count)
-{
-    auto* words = reinterpret_cast<uint32_t*>(table);
-    const uint64_t total = uint64_t(count) * (sizeof(TOCEntry) / sizeof(uint32_t));
-    for (uint64_t w = 0; w < total; ++w)
-    {
-        uint32_t word;
-        std::memcpy(&word, words + w, sizeof word);
-        word = __builtin_bswap32(word);
-        std::memcpy(words + w, &word, sizeof word);
-    }
-}
-
-[[gnu::always_inline]] inline TableVerdict CheckEntries(const TOCEntry* table, uint32_t count,
-                                                        uint64_t recordsStart, uint64_t fileSize)
-{
-    if (count == 0)
-        return {true, true};
-    // Inside means recordsStart <= offset and offset + header + length <=
-    // fileSize; in 32-bit words (the file's size is one): offset <= last and
-    // length <= last - offset, with last the final place a header may start.
-    if (fileSize < kRecordHeaderSize || fileSize > UINT32_MAX || recordsStart > UINT32_MAX)
-        return {false, true};
-    const auto first = static_cast<uint32_t>(recordsStart);
-    const auto last = static_cast<uint32_t>(fileSize - kRecordHeaderSize);
-    const auto outsideFile = [&](const TOCEntry& entry) {
-        return uint32_t(entry.offset < first) | uint32_t(entry.offset > last) |
-               uint32_t(entry.length > last - entry.offset);
-    };
-    uint32_t outside = outsideFile(table[0]);
-    uint32_t unsorted = 0;
-    for (uint32_t i = 1; i < count; ++i)
-    {
-        // By type, then ID: the order KeyLess gives.
-        const TOCEntry& entry = table[i];
-        const TOCEntry& previous = table[i - 1];
-        outside |= outsideFile(entry);
-        unsorted |= uint32_t(entry.type < previous.type) |
-                    (uint32_t(entry.type == previous.type) & uint32_t(entry.id < previous.id));
-    }
-    return {outside == 0, unsorted == 0};
-}
-
-TableVerdict ConvertAndCheckPortable(TOCEntry* table, uint32_t count, bool foreign, uint64_t recordsStart,
-                                     uint64_t fileSize)
-{
-    if (foreign)
-        SwapEntryWords(table, count);
-    return CheckEntries(table, count, recordsStart, fileSize);
-}
-
-#if defined(__x86_64__)
-// The same loops compiled for the wider vectors most processors of this
-// family have; chosen at run time.
-[[gnu::target("avx2")]] TableVerdict ConvertAndCheckWide(TOCEntry* table, uint32_t count, bool foreign,
-                                                         uint64_t recordsStart, uint64_t fileSize)
-{
-    if (foreign)
-        SwapEntryWords(table, count);
-    return CheckEntries(table, count, recordsStart, fileSize);
-}
-#endif
-
-TableVerdict ConvertAndCheckTable(TOCEntry* table, uint32_t count, bool foreign, uint64_t recordsStart,
-                                  uint64_t fileSize)
-{
-#if defined(__x86_64__)
-    static const bool wide = __builtin_cpu_supports("avx2");
-    if (wide)
-        return ConvertAndCheckWide(table, count, foreign, recordsStart, fileSize);
-#endif
-    return ConvertAndCheckPortable(table, count, foreign, recordsStart, fileSize);
-}
 
 // The span of a run of entries and whether an ID repeats in it. Every
 // load of a range pays this for each of its records, so the loop has no
@@ -429,9 +349,10 @@ RunFigures FiguresOfRun(const TOCEntry* run, uint32_t count)
 bool MResourceFile::ValidateTable(bool foreign)
 {
     const uint64_t recordsStart = RecordsStart(header.resourceCount);
-    const TableVerdict verdict =
-        ConvertAndCheckTable(tableOfContents, header.resourceCount, foreign, recordsStart, fileSize);
+    const container_table::Verdict verdict =
+        container_table::ConvertAndCheck(tableOfContents, header.resourceCount, foreign, recordsStart, fileSize);
     tableSorted = verdict.sorted;
+    tableDistinctAndPacked = verdict.sorted && !verdict.repeats && verdict.packed;
     if (verdict.inside)
         return true;
     // Named: the first entry outside the file.
@@ -742,6 +663,20 @@ bool MResourceFile::GetResourceRunInRange(uint32_t type, uint32_t lowestID, uint
         std::lower_bound(table, table + n, 0, [&](const TOCEntry& e, int) { return KeyLess(e, type, lowestID); });
     const TOCEntry* end = std::partition_point(
         begin, table + n, [&](const TOCEntry& e) { return e.type == type && e.id <= highestID; });
+    if (tableDistinctAndPacked)
+    {
+        // No ID twice and each record right after the one before it: the
+        // run's first and last entries give its span.
+        *first = static_cast<uint32_t>(begin - table);
+        *count = static_cast<uint32_t>(end - begin);
+        *span = RangeSpan{};
+        if (begin != end)
+        {
+            const uint64_t spanEnd = uint64_t(end[-1].offset) + kRecordHeaderSize + end[-1].length;
+            *span = {begin->offset, spanEnd, spanEnd - begin->offset};
+        }
+        return true;
+    }
     const RunFigures figures = FiguresOfRun(begin, static_cast<uint32_t>(end - begin));
     if (figures.repeats)
         return false;
@@ -802,9 +737,10 @@ bool MResourceFile::RangeRead::ReadThrough(uint64_t end)
         return true;
     if (readFailed || end > block->ByteCount())
         return false;
-    // Pieces of a size that stays in the cache of one core, together with
-    // the resources made from them.
-    constexpr uint64_t kPieceSize = 512 * 1024;
+    // Each system call costs about as much as copying tens of kilobytes, and
+    // smaller pieces kept in the nearest caches bought less than that: a
+    // range is read whole up to 8 MiB, a larger one in pieces of that size.
+    constexpr uint64_t kPieceSize = 8 << 20;
     const uint64_t pieceEnd = std::min(block->ByteCount(), std::max(end, readEnd + kPieceSize));
     const int descriptor = file->file.Descriptor();
     while (readEnd < pieceEnd)
@@ -1165,7 +1101,7 @@ bool MResourceFile::CreateResourceFile(MPath* folder, const char* fileName)
     initialized = 1;
     open = 1;
     reading = 0;
-    resources.ClearList();
+    added.clear();
     return true;
 }
 
@@ -1185,7 +1121,7 @@ bool MResourceFile::AddNewResource(MResource* resource)
         problem = "The new resource was not initialized.";
     else if (!resource->PrepareResourceForWriting())
         problem = "Was not able to prepare the resource for writing.";
-    else if (!resources.AddItemSorted(resource))
+    else if (!KeepForWriting(*resource))
         problem = "Was not able to add the resource.";
     if (problem != nullptr)
     {
@@ -1194,6 +1130,44 @@ bool MResourceFile::AddNewResource(MResource* resource)
         return false;
     }
     LOG_MESSAGE("Resource added successfully.");
+    return true;
+}
+
+uint64_t MResourceFile::WritingKey(const MResource& resource)
+{
+    return (uint64_t(resource.GetResourceType()) << 32) | resource.GetResourceID();
+}
+
+bool MResourceFile::KeepForWriting(const MResource& resource)
+{
+    auto copy = std::unique_ptr<MResource>(new (std::nothrow) MResource());
+    if (copy == nullptr)
+        return false;
+    copy->Assign(resource);
+    const uint64_t key = WritingKey(*copy);
+    try
+    {
+        added.push_back(std::move(copy));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    // Where a sorted list would have put it, in the words it always logged.
+    if (added.size() == 1)
+    {
+        LOG_MESSAGE("The list is empty so this is the first item in the list.");
+        lowestAdded = highestAdded = key;
+    }
+    else if (key < lowestAdded)
+        lowestAdded = key;
+    else if (key >= highestAdded)
+    {
+        LOG_MESSAGE("Adding item to the end of the list.");
+        highestAdded = key;
+    }
+    else
+        LOG_MESSAGE("Adding item somewhere in the middle of the list.");
     return true;
 }
 
@@ -1244,21 +1218,71 @@ bool MResourceFile::CloseResourceFile()
 
 bool MResourceFile::WriteAll(const void* bytes, uint32_t count)
 {
+    if (pending == nullptr)
+        return WriteNow(bytes, count);
+    // Gathered into large writes: a system call per header and per record
+    // cost more than the rest of writing them.
+    const auto* from = static_cast<const uint8_t*>(bytes);
+    while (count > 0)
+    {
+        if (pendingLength == kWriteGathering && !FlushPending())
+            return false;
+        const uint32_t part = std::min(count, kWriteGathering - pendingLength);
+        std::memcpy(pending.get() + pendingLength, from, part);
+        pendingLength += part;
+        from += part;
+        count -= part;
+    }
+    return true;
+}
+
+bool MResourceFile::WriteNow(const void* bytes, uint32_t count)
+{
     uint32_t written = count;
     return file.WriteData(bytes, &written) && written == count;
 }
 
+bool MResourceFile::FlushPending()
+{
+    const uint32_t length = pendingLength;
+    pendingLength = 0;
+    return length == 0 || WriteNow(pending.get(), length);
+}
+
 bool MResourceFile::WriteContainer()
+{
+    // With the log on, every header and record is written on its own, so
+    // that a failed write is reported as the one it was.
+    if (!LoggerActive())
+        pending.reset(new (std::nothrow) uint8_t[kWriteGathering]);
+    pendingLength = 0;
+    bool written = WriteContainerParts();
+    if (pending != nullptr)
+        written = FlushPending() && written;
+    pending.reset();
+    return written;
+}
+
+bool MResourceFile::WriteContainerParts()
 {
     const bool foreign = IsForeign(MFile::currentEndianness);
     // What a foreign-order file converts: the numeric words, and in the
     // shipped form also the tags and the CRC word.
     const uint8_t converted = tagsInFileOrder ? (kSwapAlways | kSwapOnRead | kTag) : kSwapAlways;
 
-    // Gather the list once; the file layout needs its length and order.
+    // By type, then ID, those of equal type and ID in the order they were
+    // added: one sort of the keys here, where keeping them sorted while they
+    // were added cost a search of a tree far larger than the caches per add.
     std::vector<const MResource*> items;
-    for (const auto* node = resources.FirstItemContainer(); node != nullptr; node = node->next)
-        items.push_back(node->item);
+    {
+        std::vector<std::pair<uint64_t, uint32_t>> order(added.size());
+        for (size_t i = 0; i < added.size(); ++i)
+            order[i] = {WritingKey(*added[i]), static_cast<uint32_t>(i)};
+        std::sort(order.begin(), order.end());
+        items.reserve(order.size());
+        for (const auto& [key, at] : order)
+            items.push_back(added[at].get());
+    }
     const auto resourceCount = static_cast<uint32_t>(items.size());
     LOG_FORMAT("Number of total resources ... %u", resourceCount);
 

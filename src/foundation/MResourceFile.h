@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "MFile.h"
-#include "MList.h"
 #include "MResource.h"
 #include "MString.h"
 #include "ResourceContainerLayout.h"
@@ -93,8 +92,9 @@ public:
 
     // The records of `locations` (as GetResourceIndexesInRange gives them)
     // read into one block (MResourceBlock) when they lie close together in
-    // the file, a few large pieces in turn, each just before its records are
-    // taken; each record taken is a resource whose data point into that
+    // the file, in one read when the first record is taken (a range of more
+    // than 8 MiB in pieces of that size, each when its first record is);
+    // each record taken is a resource whose data point into that
     // block, deleted as usual. Take(n) gives the record of locations[n] (the
     // caller's vector must outlive the read), exactly as GetResourceByIndex
     // would give it, with the same log lines; records far apart, a block that
@@ -187,9 +187,8 @@ public:
         MResourceBlock* block = nullptr;
         // The file position of the block's first byte.
         uint64_t start = 0;
-        // The block is read piece by piece, each just before its records are
-        // taken, so that every header is looked at while its piece is still
-        // in the processor's cache: bytes [0, readEnd) hold the file's bytes.
+        // The block is read when its first record is taken (a large one
+        // piece by piece): bytes [0, readEnd) hold the file's bytes.
         uint64_t readEnd = 0;
         // A piece could not be read: the records from there on are read one by one.
         bool readFailed = false;
@@ -277,8 +276,18 @@ private:
     // checks that every entry lies inside the file (logging the first that
     // does not); notes whether it is sorted.
     bool ValidateTable(bool foreign);
+    // The order of a written file: type, then ID, both unsigned.
+    static uint64_t WritingKey(const MResource& resource);
+    // Keeps a copy of `resource` for writing; false when memory runs out.
+    bool KeepForWriting(const MResource& resource);
     bool WriteContainer();
+    // The header, the table and the records, each through WriteAll.
+    bool WriteContainerParts();
+    // Writes `count` bytes, or gathers them for one large write later when
+    // WriteContainer has a gathering buffer (FlushPending writes them).
     bool WriteAll(const void* bytes, uint32_t count);
+    bool WriteNow(const void* bytes, uint32_t count);
+    bool FlushPending();
     // Renames the finished temporary file over the target and makes the rename durable.
     bool ReplaceTargetFile();
     void DiscardTemporaryFile();
@@ -289,11 +298,18 @@ private:
     int32_t reading = 1;
     MFile file;
     ResourceLayout::FileHeader header{};
-    MList<MResource> resources;
+    // Write mode: copies of the resources added, in the order they were
+    // added, and the lowest and highest of their keys (WritingKey).
+    std::vector<std::unique_ptr<MResource>> added;
+    uint64_t lowestAdded = 0;
+    uint64_t highestAdded = 0;
     uint32_t fileSize = 0;
     ResourceLayout::TOCEntry* tableOfContents = nullptr;
     // True when the table is sorted by type, then ID: look-ups may then halve.
     bool tableSorted = false;
+    // Sorted with every type and ID once, and each record starting where the
+    // one before it in the table ends: a run's span is in its ends.
+    bool tableDistinctAndPacked = false;
     // Index of the entry the last look-up found (a hint for the next one).
     uint32_t lastFound = 0;
 
@@ -308,6 +324,11 @@ private:
     // read and shared with the resources that point into it.
     std::shared_ptr<const platform::FileMapping> mapping;
     bool mappingRefused = false;
+
+    // Write mode: bytes gathered for one write (only while the log is off).
+    static constexpr uint32_t kWriteGathering = 256 * 1024;
+    std::unique_ptr<uint8_t[]> pending;
+    uint32_t pendingLength = 0;
 
     // Write mode: the folder and names of the file being replaced.
     MPath* targetFolder = nullptr;
@@ -324,14 +345,11 @@ uint32_t MResourceFile::RangeRead::ReserveEach(uint32_t n, uint32_t count, Accep
     const auto inRange = static_cast<uint32_t>(count < size - n ? count : size - n);
     // Straight from the table in memory: this runs for every record of a load.
     const uint32_t walked = WithEntries(n, [&](auto entryOf) {
-        // The headers this far ahead are fetched while one is looked at.
-        constexpr uint32_t kLookAhead = 8;
-        const uint8_t* bytes = block->Bytes() + offsetof(ResourceLayout::RecordHeader, id);
+        // No fetching ahead by hand: the processor's own prefetching follows
+        // the records, and a fetch by hand here measured slower.
         uint32_t k = 0;
         for (; k < inRange; ++k)
         {
-            if (k + kLookAhead < inRange)
-                __builtin_prefetch(bytes + (entryOf(k + kLookAhead).offset - start));
             const ResourceLayout::TOCEntry& entry = entryOf(k);
             const uint64_t offset = entry.offset - start;
             const uint64_t end = offset + sizeof(ResourceLayout::RecordHeader) + entry.length;

@@ -129,6 +129,92 @@ TEST_F(MResourceFileTest, WrittenTableIsSortedAndFirstDuplicateWins)
     EXPECT_TRUE(file.CloseResourceFile());
 }
 
+// Many records added in a shuffled order with IDs repeated and types whose
+// top bit is set: the file lists them by type, then ID (unsigned), equal
+// ones in the order they were added, and each add logs where a sorted list
+// puts it (nothing for one below all added).
+TEST_F(MResourceFileTest, RecordsAddedInAnyOrderAreWrittenInStableKeyOrder)
+{
+    const uint32_t types[] = {kSPRT, 0x80000001u, kGAME, 0xFFFFFFFEu};
+    std::mt19937 random(11);
+    std::vector<std::unique_ptr<MResource>> owned;
+    std::vector<MResource*> resources;
+    for (uint32_t n = 0; n < 600; ++n)
+    {
+        const uint32_t type = types[random() % std::size(types)];
+        const uint32_t id = random() % 150 + (random() % 2 == 0 ? 0x80000000u : 0u);
+        const std::string data = std::to_string(n);
+        owned.push_back(std::make_unique<MResource>());
+        ASSERT_TRUE(owned.back()->CreateResource(type, id, "shuffled", static_cast<uint32_t>(data.size()),
+                                                 data.data()));
+        resources.push_back(owned.back().get());
+    }
+    std::vector<MResource*> expected = resources;
+    std::stable_sort(expected.begin(), expected.end(), [](const MResource* a, const MResource* b) { return *a < *b; });
+
+    LogCapture log;
+    ASSERT_TRUE(Save("Shuffled.orvx", resources));
+    EXPECT_EQ(log.Count("The list is empty so this is the first item in the list."), 1u);
+    // The adds' lines, counted the way a sorted list walks: below the
+    // first, at or past the last, or between.
+    size_t atEnd = 0, between = 0;
+    for (size_t n = 1; n < resources.size(); ++n)
+    {
+        const auto begin = resources.begin(), at = resources.begin() + static_cast<long>(n);
+        const MResource* lowest = *std::min_element(begin, at, [](auto* a, auto* b) { return *a < *b; });
+        const MResource* highest = *std::max_element(begin, at, [](auto* a, auto* b) { return *a < *b; });
+        if (*resources[n] < *lowest)
+            continue;
+        if (!(*resources[n] < *highest))
+            atEnd++;
+        else
+            between++;
+    }
+    EXPECT_EQ(log.Count("Adding item to the end of the list."), atEnd);
+    EXPECT_EQ(log.Count("Adding item somewhere in the middle of the list."), between);
+
+    MResourceFile file;
+    ASSERT_TRUE(file.OpenResourceFile(&path, "Shuffled.orvx"));
+    ASSERT_EQ(file.GetResourceCount(), expected.size());
+    for (uint32_t i = 0; i < expected.size(); ++i)
+    {
+        std::unique_ptr<MResource> read(file.GetResourceByIndex(i));
+        ASSERT_NE(read, nullptr) << i;
+        EXPECT_EQ(read->GetResourceType(), expected[i]->GetResourceType()) << i;
+        EXPECT_EQ(read->GetResourceID(), expected[i]->GetResourceID()) << i;
+        EXPECT_EQ(DataOf(*read), DataOf(*expected[i])) << i;
+    }
+    EXPECT_TRUE(file.CloseResourceFile());
+}
+
+// With the log off the writes are gathered into large ones: records larger
+// than what is gathered at once, and small ones between them, come back whole.
+TEST_F(MResourceFileTest, LargeAndSmallRecordsWrittenTogetherReadBackWhole)
+{
+    std::vector<std::unique_ptr<MResource>> owned;
+    std::vector<MResource*> resources;
+    for (uint32_t n = 0; n < 7; ++n)
+    {
+        const size_t size = n % 2 == 0 ? 300 * 1024 + n * 4097 : 3 + n;
+        std::vector<uint8_t> data(size);
+        for (size_t i = 0; i < size; ++i)
+            data[i] = static_cast<uint8_t>(i * 31 + n);
+        owned.push_back(std::make_unique<MResource>());
+        ASSERT_TRUE(owned.back()->CreateResource(kGAME, 7 - n, "large", static_cast<uint32_t>(size), data.data()));
+        resources.push_back(owned.back().get());
+    }
+    ASSERT_TRUE(Save("Large.orvx", resources));
+    MResourceFile file;
+    ASSERT_TRUE(file.OpenResourceFile(&path, "Large.orvx"));
+    for (const auto& resource : owned)
+    {
+        auto read = Get(file, kGAME, resource->GetResourceID());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(DataOf(*read), DataOf(*resource)) << resource->GetResourceID();
+    }
+    EXPECT_TRUE(file.CloseResourceFile());
+}
+
 TEST_F(MResourceFileTest, BothByteOrdersReadTheSame)
 {
     for (int order : {kBigEndian, kLittleEndian})
