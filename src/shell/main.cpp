@@ -21,6 +21,7 @@
 #include "MWindow.h"
 #include "PlatformClock.h"
 #include "PlatformEventLoop.h"
+#include "PlatformFFmpeg.h"
 #include "PlatformGLContext.h"
 #include "PlatformPicture.h"
 #include "PlatformVideo.h"
@@ -134,6 +135,9 @@ int main(int argc, char* argv[])
         }
     }
 
+    // FFmpeg loads on a worker while the window and context are made; the
+    // start-up movie and the menu song wait for it where they first need it.
+    platform::BeginLoadingFFmpeg();
     platform::InstallTerminationHandling();
     platform::SetDisplayLostHandler(&OnDisplayLost);
     // The OpenGL driver stays loaded for the whole run: unloading it when the
