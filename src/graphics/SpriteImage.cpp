@@ -7,6 +7,7 @@
 
 #include "Logger.h"
 #include "MGLProperties.h"
+#include "PlatformFileMapping.h"
 #include "PlatformGLContext.h"
 
 // The sheet names the texture's pixel formats by number.
@@ -61,6 +62,9 @@ bool SpriteImage::UploadTexture()
         type = recordSwapped ? GL_UNSIGNED_INT_8_8_8_8 : GL_UNSIGNED_INT_8_8_8_8_REV;
     }
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), width, height, 0, glFormat, type, pixels);
+    // The texture holds its own copy; pixels read from a mapping of the file
+    // need not stay resident beside it.
+    platform::FileMapping::LetPagesGo(pixels, uint64_t(width) * height * BytesPerPixelOf(glFormat));
     return true;
 }
 
