@@ -135,9 +135,6 @@ int main(int argc, char* argv[])
         }
     }
 
-    // FFmpeg loads on a worker while the window and context are made; the
-    // start-up movie and the menu song wait for it where they first need it.
-    platform::BeginLoadingFFmpeg();
     platform::InstallTerminationHandling();
     platform::SetDisplayLostHandler(&OnDisplayLost);
     // The OpenGL driver stays loaded for the whole run: unloading it when the
@@ -152,6 +149,10 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
+    // FFmpeg loads on a worker while the window and context are made; the
+    // start-up movie and the menu song wait for it where they first need it.
+    // Started after the driver is loaded: the two loads would only take turns.
+    platform::BeginLoadingFFmpeg();
     logFile.Initialize("Orvex Saltra");
     logFile.OpenLogFile();
     int result = 0;
