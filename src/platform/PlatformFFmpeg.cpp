@@ -25,15 +25,6 @@ struct Loader
     std::mutex workerMutex;
     std::thread worker;
 
-    // A worker still loading when the program ends is waited for: the
-    // process must not end under a running dlopen.
-    ~Loader()
-    {
-        std::lock_guard<std::mutex> lock(workerMutex);
-        if (worker.joinable())
-            worker.join();
-    }
-
     void Load()
     {
         std::call_once(once, [this] {
@@ -49,11 +40,26 @@ struct Loader
     }
 };
 
+// Never destroyed: objects of the program's globals release what FFmpeg
+// made for them after the end of main.
 Loader& TheLoader()
 {
-    static Loader loader;
-    return loader;
+    static auto* loader = new Loader();
+    return *loader;
 }
+
+// A worker still loading when the program ends is waited for: the process
+// must not end under a running dlopen.
+struct WorkerJoin
+{
+    ~WorkerJoin()
+    {
+        Loader& loader = TheLoader();
+        std::lock_guard<std::mutex> lock(loader.workerMutex);
+        if (loader.worker.joinable())
+            loader.worker.join();
+    }
+};
 
 } // namespace
 
@@ -110,6 +116,7 @@ bool LoadFFmpegEntryPoints(const std::string (&sonames)[kLibraryCount], FFmpegEn
 
 void BeginLoadingFFmpeg()
 {
+    static WorkerJoin join;
     Loader& loader = TheLoader();
     std::lock_guard<std::mutex> lock(loader.workerMutex);
     if (loader.worker.joinable() || loader.loaded.load(std::memory_order_acquire))

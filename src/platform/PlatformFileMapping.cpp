@@ -13,12 +13,17 @@ namespace platform {
 
 namespace {
 
-// The live mappings, so that only their pages are ever let go.
-std::mutex liveMutex;
-std::vector<const FileMapping*>& LiveMappings()
+// The live mappings, so that only their pages are ever let go. Never
+// destroyed: mappings held by the program's globals go after it at exit.
+struct LiveMappings
 {
-    static std::vector<const FileMapping*> live;
-    return live;
+    std::mutex mutex;
+    std::vector<const FileMapping*> mappings;
+};
+LiveMappings& Live()
+{
+    static auto* live = new LiveMappings();
+    return *live;
 }
 
 } // namespace
@@ -37,8 +42,8 @@ std::shared_ptr<const FileMapping> FileMapping::Map(int descriptor, uint64_t len
         return nullptr;
     }
     {
-        std::lock_guard<std::mutex> lock(liveMutex);
-        LiveMappings().push_back(mapping);
+        std::lock_guard<std::mutex> lock(Live().mutex);
+        Live().mappings.push_back(mapping);
     }
     return std::shared_ptr<const FileMapping>(mapping);
 }
@@ -49,8 +54,8 @@ void FileMapping::LetPagesGo(const void* address, uint64_t count)
     if (start == nullptr || count == 0)
         return;
     const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
-    std::lock_guard<std::mutex> lock(liveMutex);
-    for (const FileMapping* mapping : LiveMappings())
+    std::lock_guard<std::mutex> lock(Live().mutex);
+    for (const FileMapping* mapping : Live().mappings)
     {
         const uint8_t* base = mapping->bytes;
         if (start < base || static_cast<uint64_t>(start - base) > mapping->length ||
@@ -85,8 +90,8 @@ void FileMapping::MakePresent(uint64_t offset, uint64_t count) const
 FileMapping::~FileMapping()
 {
     {
-        std::lock_guard<std::mutex> lock(liveMutex);
-        auto& live = LiveMappings();
+        std::lock_guard<std::mutex> lock(Live().mutex);
+        auto& live = Live().mappings;
         live.erase(std::remove(live.begin(), live.end(), this), live.end());
     }
     munmap(const_cast<uint8_t*>(bytes), static_cast<size_t>(length));
