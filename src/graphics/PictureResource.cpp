@@ -108,8 +108,9 @@ namespace {
 // position left alone, where glRasterPos would make it invalid (clipped).
 bool SetRasterPosition(double x, double y)
 {
-    GLdouble model[16], projection[16];
-    GLint viewport[4];
+    // Zeros when no context answers: no valid position then.
+    GLdouble model[16] = {}, projection[16] = {};
+    GLint viewport[4] = {};
     glGetDoublev(GL_MODELVIEW_MATRIX, model);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
