@@ -1,11 +1,8 @@
 #include "PictureResource.h"
 
-// glWindowPos3d is OpenGL 1.4, declared with the extension prototypes.
-#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
 #include <climits>
-#include <cmath>
 #include <cstring>
 
 #include "GLBuffer.h"
@@ -99,40 +96,6 @@ bool PictureResource::InitializeFromResourceFile(MResourceFile* file, int32_t id
     return true;
 }
 
-namespace {
-
-// The raster position glRasterPos2d(x, y) would set, through the current
-// matrices and viewport, set with glWindowPos3d: Mesa's software renderer
-// builds a whole vertex pipeline of its own for its first raster position,
-// which the start-up would pay for this one picture. False, and the
-// position left alone, where glRasterPos would make it invalid (clipped).
-bool SetRasterPosition(double x, double y)
-{
-    // Zeros when no context answers: no valid position then.
-    GLdouble model[16] = {}, projection[16] = {};
-    GLint viewport[4] = {};
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    // Column-major matrices: eye = M (x, y, 0, 1), clip = P eye.
-    double eye[4], clip[4];
-    for (int row = 0; row < 4; ++row)
-        eye[row] = model[row] * x + model[4 + row] * y + model[12 + row];
-    for (int row = 0; row < 4; ++row)
-        clip[row] = projection[row] * eye[0] + projection[4 + row] * eye[1] + projection[8 + row] * eye[2] +
-                    projection[12 + row] * eye[3];
-    const double wClip = clip[3];
-    if (!(wClip > 0.0) || std::fabs(clip[0]) > wClip || std::fabs(clip[1]) > wClip || std::fabs(clip[2]) > wClip)
-        return false;
-    const double windowX = viewport[0] + (clip[0] / wClip + 1.0) * 0.5 * viewport[2];
-    const double windowY = viewport[1] + (clip[1] / wClip + 1.0) * 0.5 * viewport[3];
-    // glWindowPos maps this depth through the depth range itself.
-    glWindowPos3d(windowX, windowY, (clip[2] / wClip + 1.0) * 0.5);
-    return true;
-}
-
-} // namespace
-
 bool PictureResource::DrawPicture(double x, double y, uint32_t modeWidth, uint32_t modeHeight)
 {
     TRACE_FUNCTION();
@@ -170,17 +133,13 @@ bool PictureResource::DrawPicture(double x, double y, uint32_t modeWidth, uint32
 
     const double rasterX = w * 0.5 - (w * width * 0.5) / drawableW;
     const double rasterY = h * 0.5 - (h * height * 0.5) / drawableH;
-    const bool placed = SetRasterPosition(rasterX, rasterY);
+    glRasterPos2d(rasterX, rasterY);
     glPixelZoom(1.0f, 1.0f);
     // Rows are packed without padding, whatever their length in bytes.
     GLint savedAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &savedAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (!placed)
-    {
-        // A position outside the view draws no pixels, as OpenGL has it.
-    }
-    else if (pictureFormat == kFormatRGBA)
+    if (pictureFormat == kFormatRGBA)
         glDrawPixels(static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     else if (pictureFormat == kFormatRGB)
         glDrawPixels(static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGB, GL_UNSIGNED_BYTE, pixels);
