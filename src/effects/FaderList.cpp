@@ -495,7 +495,7 @@ uint32_t FaderList::Draw()
             for (int cy = cellBottom; cy <= cellTop; ++cy)
                 for (int cx = cellLeft; cx <= cellRight; ++cx)
                     after = std::max<uint32_t>(after, cellRun[cy * cellsAcross + cx]);
-            const uint32_t texture = quad.image->textureID;
+            const uint32_t texture = quad.image->Texture();
             uint32_t tracked = 0;
             while (tracked < trackedCount && trackedTexture[tracked] != texture)
                 ++tracked;

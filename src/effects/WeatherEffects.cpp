@@ -94,7 +94,7 @@ bool WeatherEffects::SetUpWeatherEffect(uint32_t firstSpriteID, int32_t count, b
             TRACE_FAILURE();
             return false;
         }
-        layerTextures[i] = image->textureID;
+        layerTextures[i] = image->Texture();
         layerWidths[i] = image->scaledFrameWidth;
         layerHeights[i] = image->scaledFrameHeight;
         layerInverseWidths[i] = image->scaledFrameWidth > 0.0 ? 1.0 / (textureScale * image->scaledFrameWidth) : 0.0;

@@ -393,7 +393,7 @@ void DrawBeams(double cx, double cy)
     if (textured)
     {
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, goodyMegaBallSwooshImage->textureID);
+        glBindTexture(GL_TEXTURE_2D, goodyMegaBallSwooshImage->Texture());
     }
     else
         glDisable(GL_TEXTURE_2D); // no swoosh sprite in the data: plain bands

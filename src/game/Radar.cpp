@@ -353,7 +353,7 @@ void Radar::DrawNewRadar()
     if (gridSprite != nullptr)
     {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glBindTexture(GL_TEXTURE_2D, gridSprite->textureID);
+        glBindTexture(GL_TEXTURE_2D, gridSprite->Texture());
         glColor4d(0.6, 0.6, 0.6, 0.6);
         glBegin(GL_QUADS);
         glTexCoord2d(gridLeft, gridBottom);

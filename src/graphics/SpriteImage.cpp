@@ -7,6 +7,7 @@
 
 #include "Logger.h"
 #include "MGLProperties.h"
+#include "PlatformFileMapping.h"
 #include "PlatformGLContext.h"
 
 // The sheet names the texture's pixel formats by number.
@@ -27,7 +28,19 @@ void FreeTexture(uint32_t textureID)
 
 } // namespace
 
+bool SpriteImage::deferring = false;
+
 SpriteImage::SpriteImage() = default;
+
+uint32_t SpriteImage::Texture() const
+{
+    if (uploadPending && textureID != 0 && pixels != nullptr && platform::PlatformGLContext::HasCurrentContext())
+    {
+        uploadPending = false;
+        const_cast<SpriteImage*>(this)->UploadTexture();
+    }
+    return textureID;
+}
 
 // The texture goes with its owner, so nothing leaks; the sheet then frees its record.
 SpriteImage::~SpriteImage()
@@ -61,6 +74,9 @@ bool SpriteImage::UploadTexture()
         type = recordSwapped ? GL_UNSIGNED_INT_8_8_8_8 : GL_UNSIGNED_INT_8_8_8_8_REV;
     }
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), width, height, 0, glFormat, type, pixels);
+    // The texture holds its own copy; pixels read from a mapping of the file
+    // need not stay resident beside it.
+    platform::FileMapping::LetPagesGo(pixels, uint64_t(width) * height * BytesPerPixelOf(glFormat));
     return true;
 }
 
@@ -103,7 +119,14 @@ bool SpriteImage::FinalizeSpriteSetup()
 
     // The colour statistics wait until they are first asked for.
     colorStatisticsPending = true;
-    if (haveContext)
+    uploadPending = false;
+    if (haveContext && deferring)
+    {
+        uploadPending = true;
+        // Read (or made present) with the record; not needed until the upload.
+        platform::FileMapping::LetPagesGo(pixels, uint64_t(width) * height * BytesPerPixelOf(glFormat));
+    }
+    else if (haveContext)
         UploadTexture();
     ComputeFrameGeometry();
     initialized = 1;
@@ -241,7 +264,7 @@ void SpriteImage::DrawQuad(bool stretched, double x, double y, unsigned short fr
     glScaled(xScaleFactor * xScale, yScaleFactor * yScale, xScaleFactor);
     if (stretched)
         glRotated(-spin * kDegreesPerRadian, 0.0, 0.0, 1.0);
-    glBindTexture(GL_TEXTURE_2D, textureID);
+    glBindTexture(GL_TEXTURE_2D, Texture());
     double left = 0.0, right = 1.0, top = 0.0, bottom = 1.0;
     FrameTextureBox(frame, &left, &right, &top, &bottom);
     glBegin(GL_QUADS);

@@ -77,7 +77,27 @@ public:
     MGLProperties* glProperties = nullptr;
     uint32_t textureID = 0;
 
+    // While one of these lives, sheets loaded with a context get their
+    // texture name at once but their pixels only when they are first drawn:
+    // the start-up loads far more sheets than its first screens show. Whoever
+    // binds a sheet's texture therefore binds Texture(), never textureID
+    // itself. Not nested; main thread only.
+    class DeferredUploads
+    {
+    public:
+        DeferredUploads() { deferring = true; }
+        ~DeferredUploads() { deferring = false; }
+        DeferredUploads(const DeferredUploads&) = delete;
+        DeferredUploads& operator=(const DeferredUploads&) = delete;
+    };
+    // The texture with its pixels in it (uploaded now when they were deferred).
+    uint32_t Texture() const;
+    bool UploadPending() const { return uploadPending; }
+
 private:
+    static bool deferring;
+    mutable bool uploadPending = false;
+
     void SetPlainColorState() const;
     // Sets the state of a one-pass mode, or the first (tint) pass of a flash
     // mode; true when the mode draws a second, flash pass.

@@ -386,7 +386,7 @@ bool SpriteManager::GetSpriteTextureID(uint32_t index, uint32_t* textureID) cons
 {
     if (!initialized || !table.Allocated() || index >= table.Count() || table[index] == nullptr || textureID == nullptr)
         return false;
-    *textureID = table[index]->textureID;
+    *textureID = table[index]->Texture();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "PlatformCamera.h"
 
+#include "PlatformFFmpeg.h"
 #include "PlatformLog.h"
 
 extern "C" {
@@ -227,6 +228,9 @@ private:
 
     bool OpenDevice(const std::string& path)
     {
+        // Every picture is converted with FFmpeg: without it there is no camera.
+        if (WaitForFFmpeg() == nullptr)
+            return false;
         fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return false;
@@ -278,12 +282,12 @@ private:
         }
         if (pixelFormat == V4L2_PIX_FMT_MJPEG)
         {
-            const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MJPEG);
-            decoder = codec != nullptr ? avcodec_alloc_context3(codec) : nullptr;
-            picture = av_frame_alloc();
-            packet = av_packet_alloc();
+            const AVCodec* codec = FFmpeg().avcodec_find_decoder(AV_CODEC_ID_MJPEG);
+            decoder = codec != nullptr ? FFmpeg().avcodec_alloc_context3(codec) : nullptr;
+            picture = FFmpeg().av_frame_alloc();
+            packet = FFmpeg().av_packet_alloc();
             if (decoder == nullptr || picture == nullptr || packet == nullptr ||
-                avcodec_open2(decoder, codec, nullptr) < 0)
+                FFmpeg().avcodec_open2(decoder, codec, nullptr) < 0)
                 return false;
         }
         return true;
@@ -306,10 +310,13 @@ private:
         if (fd >= 0)
             ::close(fd);
         fd = -1;
-        avcodec_free_context(&decoder);
-        av_frame_free(&picture);
-        av_packet_free(&packet);
-        sws_freeContext(scaler);
+        if (FFmpegLoaded())
+        {
+            FFmpeg().avcodec_free_context(&decoder);
+            FFmpeg().av_frame_free(&picture);
+            FFmpeg().av_packet_free(&packet);
+            FFmpeg().sws_freeContext(scaler);
+        }
         scaler = nullptr;
         pixelFormat = 0;
         sourceWidth = sourceHeight = bytesPerLine = 0;
@@ -328,13 +335,13 @@ private:
     {
         if (target == nullptr)
             return;
-        scaler = sws_getCachedContext(scaler, width, height, format, targetWidth, targetHeight, AV_PIX_FMT_ARGB,
+        scaler = FFmpeg().sws_getCachedContext(scaler, width, height, format, targetWidth, targetHeight, AV_PIX_FMT_ARGB,
                                       SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (scaler == nullptr)
             return;
         uint8_t* out[4] = {target, nullptr, nullptr, nullptr};
         int outStrides[4] = {targetRowBytes, 0, 0, 0};
-        sws_scale(scaler, planes, strides, 0, height, out, outStrides);
+        FFmpeg().sws_scale(scaler, planes, strides, 0, height, out, outStrides);
     }
 
     void Convert(const uint8_t* data, uint32_t bytes)
@@ -351,14 +358,14 @@ private:
         }
         packet->data = const_cast<uint8_t*>(data);
         packet->size = static_cast<int>(bytes);
-        if (avcodec_send_packet(decoder, packet) < 0)
+        if (FFmpeg().avcodec_send_packet(decoder, packet) < 0)
             return;
-        if (avcodec_receive_frame(decoder, picture) == 0)
+        if (FFmpeg().avcodec_receive_frame(decoder, picture) == 0)
         {
             if (picture->width > 0 && picture->height > 0)
                 Scale(picture->data, picture->linesize, picture->width, picture->height,
                       static_cast<AVPixelFormat>(picture->format));
-            av_frame_unref(picture);
+            FFmpeg().av_frame_unref(picture);
         }
     }
 

@@ -1,13 +1,32 @@
 #include "PlatformFileMapping.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include <unistd.h>
 
 #include <sys/mman.h>
 
 namespace platform {
+
+namespace {
+
+// The live mappings, so that only their pages are ever let go. Never
+// destroyed: mappings held by the program's globals go after it at exit.
+struct LiveMappings
+{
+    std::mutex mutex;
+    std::vector<const FileMapping*> mappings;
+};
+LiveMappings& Live()
+{
+    static auto* live = new LiveMappings();
+    return *live;
+}
+
+} // namespace
 
 std::shared_ptr<const FileMapping> FileMapping::Map(int descriptor, uint64_t length)
 {
@@ -22,7 +41,35 @@ std::shared_ptr<const FileMapping> FileMapping::Map(int descriptor, uint64_t len
         munmap(address, static_cast<size_t>(length));
         return nullptr;
     }
+    {
+        std::lock_guard<std::mutex> lock(Live().mutex);
+        Live().mappings.push_back(mapping);
+    }
     return std::shared_ptr<const FileMapping>(mapping);
+}
+
+void FileMapping::LetPagesGo(const void* address, uint64_t count)
+{
+    const auto* start = static_cast<const uint8_t*>(address);
+    if (start == nullptr || count == 0)
+        return;
+    const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    std::lock_guard<std::mutex> lock(Live().mutex);
+    for (const FileMapping* mapping : Live().mappings)
+    {
+        const uint8_t* base = mapping->bytes;
+        if (start < base || static_cast<uint64_t>(start - base) > mapping->length ||
+            count > mapping->length - static_cast<uint64_t>(start - base))
+            continue;
+        // Whole pages only, and only this mapping's: a page shared with a
+        // neighbouring record comes back from the cache when that one is read.
+        const uint64_t first = static_cast<uint64_t>(start - base) / page * page;
+        const uint64_t end = std::min((static_cast<uint64_t>(start - base) + count + page - 1) / page * page,
+                                      (mapping->length + page - 1) / page * page);
+        // The mapping is private and never written, so nothing of it is lost.
+        madvise(const_cast<uint8_t*>(base) + first, static_cast<size_t>(end - first), MADV_DONTNEED);
+        return;
+    }
 }
 
 void FileMapping::MakePresent(uint64_t offset, uint64_t count) const
@@ -42,6 +89,11 @@ void FileMapping::MakePresent(uint64_t offset, uint64_t count) const
 
 FileMapping::~FileMapping()
 {
+    {
+        std::lock_guard<std::mutex> lock(Live().mutex);
+        auto& live = Live().mappings;
+        live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    }
     munmap(const_cast<uint8_t*>(bytes), static_cast<size_t>(length));
 }
 

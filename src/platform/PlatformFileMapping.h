@@ -27,6 +27,12 @@ public:
     // Makes the pages of [offset, offset + count) present in one call, where
     // the system can, so reading them costs no fault per page. Only a hint.
     void MakePresent(uint64_t offset, uint64_t count) const;
+    // Takes the pages under [address, address + count) out of the process's
+    // resident memory when they lie in a live mapping, for bytes that were
+    // just copied elsewhere (a sheet's pixels into its texture): the file's
+    // pages stay in the system's cache and the same bytes come back on the
+    // next read. Memory that is not a mapping's is left alone.
+    static void LetPagesGo(const void* address, uint64_t count);
 
 private:
     FileMapping(const uint8_t* bytes, uint64_t length) : bytes(bytes), length(length) {}

@@ -1,5 +1,6 @@
 #include "PlatformMovieDecoder.h"
 
+#include "PlatformFFmpeg.h"
 #include "PlatformLog.h"
 #include "PlatformMixer.h"
 
@@ -22,35 +23,25 @@ namespace {
 // The longest sound track kept in memory; the rest plays silently.
 constexpr double kMaxSoundSeconds = 600.0;
 
-void SilenceFFmpeg()
-{
-    // FFmpeg's own console messages would bypass the trace log.
-    static const bool once = [] {
-        av_log_set_level(AV_LOG_QUIET);
-        return true;
-    }();
-    (void)once;
-}
-
 struct FormatCloser
 {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+    void operator()(AVFormatContext* context) const { FFmpeg().avformat_close_input(&context); }
 };
 struct CodecCloser
 {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+    void operator()(AVCodecContext* context) const { FFmpeg().avcodec_free_context(&context); }
 };
 struct FrameCloser
 {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame* frame) const { FFmpeg().av_frame_free(&frame); }
 };
 struct PacketCloser
 {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket* packet) const { FFmpeg().av_packet_free(&packet); }
 };
 struct ResamplerCloser
 {
-    void operator()(SwrContext* context) const { swr_free(&context); }
+    void operator()(SwrContext* context) const { FFmpeg().swr_free(&context); }
 };
 
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
@@ -62,11 +53,11 @@ using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerCloser>;
 FormatPtr OpenFormat(const char* path, int* error)
 {
     AVFormatContext* raw = nullptr;
-    *error = avformat_open_input(&raw, path, nullptr, nullptr);
+    *error = FFmpeg().avformat_open_input(&raw, path, nullptr, nullptr);
     if (*error < 0)
         return nullptr;
     FormatPtr format(raw);
-    *error = avformat_find_stream_info(format.get(), nullptr);
+    *error = FFmpeg().avformat_find_stream_info(format.get(), nullptr);
     if (*error < 0)
         return nullptr;
     return format;
@@ -74,25 +65,25 @@ FormatPtr OpenFormat(const char* path, int* error)
 
 CodecPtr OpenCodec(const AVStream* stream, int* error)
 {
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = FFmpeg().avcodec_find_decoder(stream->codecpar->codec_id);
     if (codec == nullptr)
     {
         *error = AVERROR_DECODER_NOT_FOUND;
         return nullptr;
     }
-    CodecPtr context(avcodec_alloc_context3(codec));
+    CodecPtr context(FFmpeg().avcodec_alloc_context3(codec));
     if (!context)
     {
         *error = AVERROR(ENOMEM);
         return nullptr;
     }
-    *error = avcodec_parameters_to_context(context.get(), stream->codecpar);
+    *error = FFmpeg().avcodec_parameters_to_context(context.get(), stream->codecpar);
     if (*error < 0)
         return nullptr;
     // One thread: decoding stays on the caller's thread and its results do
     // not depend on the machine.
     context->thread_count = 1;
-    *error = avcodec_open2(context.get(), codec, nullptr);
+    *error = FFmpeg().avcodec_open2(context.get(), codec, nullptr);
     if (*error < 0)
         return nullptr;
     return context;
@@ -118,7 +109,7 @@ struct MovieDecoder::State
     int64_t firstTimestamp = 0;
     bool flushing = false;
 
-    ~State() { sws_freeContext(scaler); }
+    ~State() { FFmpeg().sws_freeContext(scaler); }
 };
 
 MovieDecoder::MovieDecoder(Mixer* theMixer) : mixer(theMixer) {}
@@ -131,8 +122,9 @@ MovieDecoder::~MovieDecoder()
 bool MovieDecoder::Fail(int code, const char* what)
 {
     lastError = code != 0 ? code : AVERROR_UNKNOWN;
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(lastError, text, sizeof(text));
+    char text[AV_ERROR_MAX_STRING_SIZE] = "FFmpeg is not loaded";
+    if (FFmpegLoaded())
+        FFmpeg().av_strerror(lastError, text, sizeof(text));
     PLATFORM_LOG_FORMAT("%s (%s).", what, text);
     return false;
 }
@@ -140,18 +132,19 @@ bool MovieDecoder::Fail(int code, const char* what)
 bool MovieDecoder::Open(const char* path)
 {
     PLATFORM_TRACE_FUNCTION();
-    SilenceFFmpeg();
     Close();
     lastError = 0;
     if (path == nullptr)
         return Fail(AVERROR(EINVAL), "No movie file was named");
+    if (WaitForFFmpeg() == nullptr)
+        return Fail(AVERROR(ENOSYS), "The movie file could not be opened");
 
     auto opened = std::make_unique<State>();
     int error = 0;
     opened->format = OpenFormat(path, &error);
     if (!opened->format)
         return Fail(error, "The movie file could not be opened");
-    opened->stream = av_find_best_stream(opened->format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    opened->stream = FFmpeg().av_find_best_stream(opened->format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (opened->stream < 0)
         return Fail(opened->stream, "The movie file holds no picture");
     AVStream* stream = opened->format->streams[opened->stream];
@@ -172,9 +165,9 @@ bool MovieDecoder::Open(const char* path)
         return Fail(error, "The movie's pictures cannot be decoded");
     opened->timeBase = stream->time_base;
     opened->firstTimestamp = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    opened->packet.reset(av_packet_alloc());
-    opened->pending.reset(av_frame_alloc());
-    opened->ready.reset(av_frame_alloc());
+    opened->packet.reset(FFmpeg().av_packet_alloc());
+    opened->pending.reset(FFmpeg().av_frame_alloc());
+    opened->ready.reset(FFmpeg().av_frame_alloc());
     if (!opened->packet || !opened->pending || !opened->ready)
         return Fail(AVERROR(ENOMEM), "The movie's decoder could not be made");
 
@@ -217,7 +210,7 @@ bool MovieDecoder::DecodeSound(const char* path)
         lastError = error;
         return false;
     }
-    const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int index = FFmpeg().av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (index < 0)
         return true;  // a silent movie
     for (unsigned i = 0; i < format->nb_streams; ++i)
@@ -238,16 +231,16 @@ bool MovieDecoder::DecodeSound(const char* path)
     }
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     SwrContext* rawResampler = nullptr;
-    error = swr_alloc_set_opts2(&rawResampler, &stereo, AV_SAMPLE_FMT_S16, static_cast<int>(soundRate),
+    error = FFmpeg().swr_alloc_set_opts2(&rawResampler, &stereo, AV_SAMPLE_FMT_S16, static_cast<int>(soundRate),
                                 &codec->ch_layout, codec->sample_fmt, codec->sample_rate, 0, nullptr);
     ResamplerPtr resampler(rawResampler);
-    if (error < 0 || (error = swr_init(resampler.get())) < 0)
+    if (error < 0 || (error = FFmpeg().swr_init(resampler.get())) < 0)
     {
         lastError = error;
         return false;
     }
-    PacketPtr packet(av_packet_alloc());
-    FramePtr frame(av_frame_alloc());
+    PacketPtr packet(FFmpeg().av_packet_alloc());
+    FramePtr frame(FFmpeg().av_frame_alloc());
     if (!packet || !frame)
     {
         lastError = AVERROR(ENOMEM);
@@ -258,7 +251,7 @@ bool MovieDecoder::DecodeSound(const char* path)
     // Appends what the resampler gives for `frame` (null: what it still holds).
     auto convert = [&](const AVFrame* input) -> bool {
         const int inSamples = input != nullptr ? input->nb_samples : 0;
-        const int room = swr_get_out_samples(resampler.get(), inSamples);
+        const int room = FFmpeg().swr_get_out_samples(resampler.get(), inSamples);
         if (room < 0)
             return false;
         const size_t start = sound.size();
@@ -269,7 +262,7 @@ bool MovieDecoder::DecodeSound(const char* path)
         }
         sound.resize(start + static_cast<size_t>(room) * 2);
         uint8_t* out = reinterpret_cast<uint8_t*>(sound.data() + start);
-        const int made = swr_convert(resampler.get(), &out, room,
+        const int made = FFmpeg().swr_convert(resampler.get(), &out, room,
                                      input != nullptr ? const_cast<const uint8_t**>(input->extended_data) : nullptr,
                                      inSamples);
         if (made < 0)
@@ -283,31 +276,31 @@ bool MovieDecoder::DecodeSound(const char* path)
     auto drain = [&]() -> bool {
         for (;;)
         {
-            const int result = avcodec_receive_frame(codec.get(), frame.get());
+            const int result = FFmpeg().avcodec_receive_frame(codec.get(), frame.get());
             if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
                 return true;
             if (result < 0)
                 return false;
             const bool converted = convert(frame.get());
-            av_frame_unref(frame.get());
+            FFmpeg().av_frame_unref(frame.get());
             if (!converted)
                 return false;
         }
     };
     bool ok = true;
-    while (ok && !truncated && av_read_frame(format.get(), packet.get()) >= 0)
+    while (ok && !truncated && FFmpeg().av_read_frame(format.get(), packet.get()) >= 0)
     {
         if (packet->stream_index == index)
         {
             // A damaged packet loses its own sound only.
-            if (avcodec_send_packet(codec.get(), packet.get()) >= 0)
+            if (FFmpeg().avcodec_send_packet(codec.get(), packet.get()) >= 0)
                 ok = drain();
         }
-        av_packet_unref(packet.get());
+        FFmpeg().av_packet_unref(packet.get());
     }
     if (ok && !truncated)
     {
-        avcodec_send_packet(codec.get(), nullptr);
+        FFmpeg().avcodec_send_packet(codec.get(), nullptr);
         ok = drain() && convert(nullptr);
     }
     if (truncated)
@@ -365,7 +358,7 @@ bool MovieDecoder::DecodeNext()
     State& s = *state;
     for (;;)
     {
-        const int received = avcodec_receive_frame(s.codec.get(), s.pending.get());
+        const int received = FFmpeg().avcodec_receive_frame(s.codec.get(), s.pending.get());
         if (received >= 0)
         {
             pendingValid = true;
@@ -387,21 +380,21 @@ bool MovieDecoder::DecodeNext()
             pictureEnded = true;
             return false;
         }
-        const int read = av_read_frame(s.format.get(), s.packet.get());
+        const int read = FFmpeg().av_read_frame(s.format.get(), s.packet.get());
         if (read < 0)
         {
             // The end of the file: take what the decoder still holds.
             s.flushing = true;
-            avcodec_send_packet(s.codec.get(), nullptr);
+            FFmpeg().avcodec_send_packet(s.codec.get(), nullptr);
             continue;
         }
         if (s.packet->stream_index == s.stream)
         {
-            const int sent = avcodec_send_packet(s.codec.get(), s.packet.get());
+            const int sent = FFmpeg().avcodec_send_packet(s.codec.get(), s.packet.get());
             if (sent < 0 && sent != AVERROR(EAGAIN))
                 lastError = sent;  // a damaged packet: its picture is skipped
         }
-        av_packet_unref(s.packet.get());
+        FFmpeg().av_packet_unref(s.packet.get());
     }
 }
 
@@ -437,7 +430,7 @@ bool MovieDecoder::DrawReady()
         }
         else
         {
-            s.scaler = sws_getCachedContext(s.scaler, width, height, static_cast<AVPixelFormat>(frame->format), width,
+            s.scaler = FFmpeg().sws_getCachedContext(s.scaler, width, height, static_cast<AVPixelFormat>(frame->format), width,
                                             height, AV_PIX_FMT_ARGB, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr,
                                             nullptr, nullptr);
             if (s.scaler == nullptr)
@@ -449,13 +442,13 @@ bool MovieDecoder::DrawReady()
             {
                 uint8_t* planes[4] = {target, nullptr, nullptr, nullptr};
                 int strides[4] = {targetRowBytes, 0, 0, 0};
-                sws_scale(s.scaler, frame->data, frame->linesize, 0, height, planes, strides);
+                FFmpeg().sws_scale(s.scaler, frame->data, frame->linesize, 0, height, planes, strides);
                 ++picturesShown;
                 shownTime = time;
             }
         }
     }
-    av_frame_unref(frame);
+    FFmpeg().av_frame_unref(frame);
     return drawn;
 }
 
@@ -507,11 +500,11 @@ bool MovieDecoder::Rewind(double now)
     if (!state)
         return false;
     State& s = *state;
-    const int sought = avformat_seek_file(s.format.get(), s.stream, INT64_MIN, s.firstTimestamp, s.firstTimestamp,
+    const int sought = FFmpeg().avformat_seek_file(s.format.get(), s.stream, INT64_MIN, s.firstTimestamp, s.firstTimestamp,
                                           AVSEEK_FLAG_BACKWARD);
-    avcodec_flush_buffers(s.codec.get());
-    av_frame_unref(s.pending.get());
-    av_frame_unref(s.ready.get());
+    FFmpeg().avcodec_flush_buffers(s.codec.get());
+    FFmpeg().av_frame_unref(s.pending.get());
+    FFmpeg().av_frame_unref(s.ready.get());
     s.flushing = false;
     pendingValid = false;
     pictureEnded = false;
@@ -553,9 +546,9 @@ bool MovieDecoder::Task(double now)
         if (haveReady)
         {
             NotePictureEnd(s.ready.get());
-            av_frame_unref(s.ready.get());
+            FFmpeg().av_frame_unref(s.ready.get());
         }
-        av_frame_move_ref(s.ready.get(), s.pending.get());
+        FFmpeg().av_frame_move_ref(s.ready.get(), s.pending.get());
         pendingValid = false;
         haveReady = true;
         DecodeNext();

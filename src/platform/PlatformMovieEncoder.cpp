@@ -1,5 +1,6 @@
 #include "PlatformMovieEncoder.h"
 
+#include "PlatformFFmpeg.h"
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -32,15 +33,15 @@ struct Output
 
     ~Output()
     {
-        sws_freeContext(converter);
-        av_packet_free(&packet);
-        av_frame_free(&picture);
-        av_frame_free(&soundFrame);
-        avcodec_free_context(&video);
-        avcodec_free_context(&audio);
+        FFmpeg().sws_freeContext(converter);
+        FFmpeg().av_packet_free(&packet);
+        FFmpeg().av_frame_free(&picture);
+        FFmpeg().av_frame_free(&soundFrame);
+        FFmpeg().avcodec_free_context(&video);
+        FFmpeg().avcodec_free_context(&audio);
         if (format != nullptr && fileOpen)
-            avio_closep(&format->pb);
-        avformat_free_context(format);
+            FFmpeg().avio_closep(&format->pb);
+        FFmpeg().avformat_free_context(format);
     }
 };
 
@@ -48,8 +49,9 @@ bool Failed(std::string* reason, const std::string& what, int code)
 {
     if (reason != nullptr)
     {
-        char text[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(code, text, sizeof(text));
+        char text[AV_ERROR_MAX_STRING_SIZE] = "FFmpeg is not loaded";
+        if (FFmpegLoaded())
+            FFmpeg().av_strerror(code, text, sizeof(text));
         *reason = what + " (" + text + ")";
     }
     return false;
@@ -60,21 +62,21 @@ bool Failed(std::string* reason, const std::string& what, int code)
 // would end its edit list before the last picture, which players then drop.
 int Encode(Output& out, AVCodecContext* codec, AVStream* stream, AVFrame* frame, int64_t duration)
 {
-    int result = avcodec_send_frame(codec, frame);
+    int result = FFmpeg().avcodec_send_frame(codec, frame);
     if (result < 0)
         return result;
     for (;;)
     {
-        result = avcodec_receive_packet(codec, out.packet);
+        result = FFmpeg().avcodec_receive_packet(codec, out.packet);
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return 0;
         if (result < 0)
             return result;
         if (out.packet->duration <= 0)
             out.packet->duration = duration;
-        av_packet_rescale_ts(out.packet, codec->time_base, stream->time_base);
+        FFmpeg().av_packet_rescale_ts(out.packet, codec->time_base, stream->time_base);
         out.packet->stream_index = stream->index;
-        result = av_interleaved_write_frame(out.format, out.packet);
+        result = FFmpeg().av_interleaved_write_frame(out.format, out.packet);
         if (result < 0)
             return result;
     }
@@ -88,18 +90,19 @@ bool WriteMovieFile(const std::string& path, const MovieClipPlan& plan, const Mo
     if (plan.width <= 0 || plan.height <= 0 || (plan.width & 1) != 0 || (plan.height & 1) != 0 ||
         plan.picturesPerSecond <= 0 || plan.pictureCount <= 0)
         return Failed(reason, "The movie plan is not usable", AVERROR(EINVAL));
-    av_log_set_level(AV_LOG_QUIET);
+    if (WaitForFFmpeg() == nullptr)
+        return Failed(reason, "The movie could not be written", AVERROR(ENOSYS));
     Output out;
-    int result = avformat_alloc_output_context2(&out.format, nullptr, "mov", path.c_str());
+    int result = FFmpeg().avformat_alloc_output_context2(&out.format, nullptr, "mov", path.c_str());
     if (result < 0 || out.format == nullptr)
         return Failed(reason, "The movie container could not be made", result);
     out.format->flags |= AVFMT_FLAG_BITEXACT;
 
-    const AVCodec* videoCodec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    const AVCodec* videoCodec = FFmpeg().avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (videoCodec == nullptr)
         return Failed(reason, "No MPEG-4 encoder", AVERROR_ENCODER_NOT_FOUND);
-    out.videoStream = avformat_new_stream(out.format, nullptr);
-    out.video = avcodec_alloc_context3(videoCodec);
+    out.videoStream = FFmpeg().avformat_new_stream(out.format, nullptr);
+    out.video = FFmpeg().avcodec_alloc_context3(videoCodec);
     if (out.videoStream == nullptr || out.video == nullptr)
         return Failed(reason, "The picture stream could not be made", AVERROR(ENOMEM));
     out.video->width = plan.width;
@@ -114,50 +117,50 @@ bool WriteMovieFile(const std::string& path, const MovieClipPlan& plan, const Mo
     out.video->global_quality = FF_QP2LAMBDA * plan.quality;
     if (out.format->oformat->flags & AVFMT_GLOBALHEADER)
         out.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if ((result = avcodec_open2(out.video, videoCodec, nullptr)) < 0)
+    if ((result = FFmpeg().avcodec_open2(out.video, videoCodec, nullptr)) < 0)
         return Failed(reason, "The picture encoder could not be opened", result);
-    avcodec_parameters_from_context(out.videoStream->codecpar, out.video);
+    FFmpeg().avcodec_parameters_from_context(out.videoStream->codecpar, out.video);
     out.videoStream->time_base = out.video->time_base;
 
     if (plan.soundRate > 0)
     {
-        const AVCodec* audioCodec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
-        out.audioStream = avformat_new_stream(out.format, nullptr);
-        out.audio = audioCodec != nullptr ? avcodec_alloc_context3(audioCodec) : nullptr;
+        const AVCodec* audioCodec = FFmpeg().avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+        out.audioStream = FFmpeg().avformat_new_stream(out.format, nullptr);
+        out.audio = audioCodec != nullptr ? FFmpeg().avcodec_alloc_context3(audioCodec) : nullptr;
         if (out.audioStream == nullptr || out.audio == nullptr)
             return Failed(reason, "The sound stream could not be made", AVERROR(ENOMEM));
         out.audio->sample_fmt = AV_SAMPLE_FMT_S16;
         out.audio->sample_rate = static_cast<int>(plan.soundRate);
         const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        av_channel_layout_copy(&out.audio->ch_layout, &stereo);
+        FFmpeg().av_channel_layout_copy(&out.audio->ch_layout, &stereo);
         out.audio->time_base = AVRational{1, static_cast<int>(plan.soundRate)};
         out.audio->flags |= AV_CODEC_FLAG_BITEXACT;
-        if ((result = avcodec_open2(out.audio, audioCodec, nullptr)) < 0)
+        if ((result = FFmpeg().avcodec_open2(out.audio, audioCodec, nullptr)) < 0)
             return Failed(reason, "The sound encoder could not be opened", result);
-        avcodec_parameters_from_context(out.audioStream->codecpar, out.audio);
+        FFmpeg().avcodec_parameters_from_context(out.audioStream->codecpar, out.audio);
         out.audioStream->time_base = out.audio->time_base;
     }
 
-    out.packet = av_packet_alloc();
-    out.picture = av_frame_alloc();
-    out.soundFrame = av_frame_alloc();
+    out.packet = FFmpeg().av_packet_alloc();
+    out.picture = FFmpeg().av_frame_alloc();
+    out.soundFrame = FFmpeg().av_frame_alloc();
     if (out.packet == nullptr || out.picture == nullptr || out.soundFrame == nullptr)
         return Failed(reason, "Out of memory", AVERROR(ENOMEM));
     out.picture->format = AV_PIX_FMT_YUV420P;
     out.picture->width = plan.width;
     out.picture->height = plan.height;
-    if ((result = av_frame_get_buffer(out.picture, 0)) < 0)
+    if ((result = FFmpeg().av_frame_get_buffer(out.picture, 0)) < 0)
         return Failed(reason, "The picture buffer could not be made", result);
-    out.converter = sws_getContext(plan.width, plan.height, AV_PIX_FMT_RGB24, plan.width, plan.height,
+    out.converter = FFmpeg().sws_getContext(plan.width, plan.height, AV_PIX_FMT_RGB24, plan.width, plan.height,
                                    AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr,
                                    nullptr, nullptr);
     if (out.converter == nullptr)
         return Failed(reason, "The picture converter could not be made", AVERROR(EINVAL));
 
-    if ((result = avio_open(&out.format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0)
+    if ((result = FFmpeg().avio_open(&out.format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0)
         return Failed(reason, "The movie file " + path + " could not be made", result);
     out.fileOpen = true;
-    if ((result = avformat_write_header(out.format, nullptr)) < 0)
+    if ((result = FFmpeg().avformat_write_header(out.format, nullptr)) < 0)
         return Failed(reason, "The movie header could not be written", result);
 
     std::vector<uint8_t> rgb(static_cast<size_t>(plan.width) * plan.height * 3, 0);
@@ -170,18 +173,18 @@ bool WriteMovieFile(const std::string& path, const MovieClipPlan& plan, const Mo
         const bool pictureFirst =
             nextSound >= soundTotal ||
             (nextPicture < plan.pictureCount &&
-             av_compare_ts(nextPicture, out.video->time_base, static_cast<int64_t>(nextSound),
+             FFmpeg().av_compare_ts(nextPicture, out.video->time_base, static_cast<int64_t>(nextSound),
                            AVRational{1, static_cast<int>(plan.soundRate)}) <= 0);
         if (pictureFirst)
         {
             std::fill(rgb.begin(), rgb.end(), 0);
             if (picture)
                 picture(nextPicture, rgb.data());
-            if ((result = av_frame_make_writable(out.picture)) < 0)
+            if ((result = FFmpeg().av_frame_make_writable(out.picture)) < 0)
                 return Failed(reason, "The picture buffer is busy", result);
             const uint8_t* source[1] = {rgb.data()};
             const int sourceStride[1] = {plan.width * 3};
-            sws_scale(out.converter, source, sourceStride, 0, plan.height, out.picture->data,
+            FFmpeg().sws_scale(out.converter, source, sourceStride, 0, plan.height, out.picture->data,
                       out.picture->linesize);
             out.picture->pts = nextPicture++;
             if ((result = Encode(out, out.video, out.videoStream, out.picture, 1)) < 0)
@@ -191,12 +194,12 @@ bool WriteMovieFile(const std::string& path, const MovieClipPlan& plan, const Mo
         {
             const uint32_t count = static_cast<uint32_t>(
                 std::min<uint64_t>(kSoundFramesPerPacket, soundTotal - nextSound));
-            av_frame_unref(out.soundFrame);
+            FFmpeg().av_frame_unref(out.soundFrame);
             out.soundFrame->format = AV_SAMPLE_FMT_S16;
             out.soundFrame->sample_rate = static_cast<int>(plan.soundRate);
-            av_channel_layout_copy(&out.soundFrame->ch_layout, &out.audio->ch_layout);
+            FFmpeg().av_channel_layout_copy(&out.soundFrame->ch_layout, &out.audio->ch_layout);
             out.soundFrame->nb_samples = static_cast<int>(count);
-            if ((result = av_frame_get_buffer(out.soundFrame, 0)) < 0)
+            if ((result = FFmpeg().av_frame_get_buffer(out.soundFrame, 0)) < 0)
                 return Failed(reason, "The sound buffer could not be made", result);
             int16_t* samples = reinterpret_cast<int16_t*>(out.soundFrame->data[0]);
             std::fill(samples, samples + count * 2, 0);
@@ -212,7 +215,7 @@ bool WriteMovieFile(const std::string& path, const MovieClipPlan& plan, const Mo
         return Failed(reason, "The last pictures could not be encoded", result);
     if (out.audio != nullptr && (result = Encode(out, out.audio, out.audioStream, nullptr, kSoundFramesPerPacket)) < 0)
         return Failed(reason, "The last sound could not be encoded", result);
-    if ((result = av_write_trailer(out.format)) < 0)
+    if ((result = FFmpeg().av_write_trailer(out.format)) < 0)
         return Failed(reason, "The movie could not be finished", result);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "PlatformSong.h"
 
+#include "PlatformFFmpeg.h"
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -18,8 +19,9 @@ namespace {
 
 std::string ErrorText(int code)
 {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof(text));
+    char text[AV_ERROR_MAX_STRING_SIZE] = "FFmpeg is not loaded";
+    if (FFmpegLoaded())
+        FFmpeg().av_strerror(code, text, sizeof(text));
     return text;
 }
 
@@ -33,9 +35,9 @@ bool Fail(std::string* error, const std::string& text)
 // A tag of the file or, when the file has none, of its audio stream.
 std::string TagOf(const AVFormatContext* format, const AVStream* stream, const char* key)
 {
-    const AVDictionaryEntry* entry = av_dict_get(format->metadata, key, nullptr, 0);
+    const AVDictionaryEntry* entry = FFmpeg().av_dict_get(format->metadata, key, nullptr, 0);
     if (entry == nullptr && stream != nullptr)
-        entry = av_dict_get(stream->metadata, key, nullptr, 0);
+        entry = FFmpeg().av_dict_get(stream->metadata, key, nullptr, 0);
     return entry != nullptr && entry->value != nullptr ? entry->value : "";
 }
 
@@ -48,11 +50,15 @@ SongDecoder::~SongDecoder()
 
 void SongDecoder::Close()
 {
-    swr_free(&resampler);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
+    // Without FFmpeg nothing was opened.
+    if (FFmpegLoaded())
+    {
+        FFmpeg().swr_free(&resampler);
+        FFmpeg().av_frame_free(&frame);
+        FFmpeg().av_packet_free(&packet);
+        FFmpeg().avcodec_free_context(&codec);
+        FFmpeg().avformat_close_input(&format);
+    }
     stream = -1;
     pendingFrames = 0;
     pendingOffset = 0;
@@ -67,27 +73,29 @@ bool SongDecoder::Open(const char* path, uint32_t outputRate, std::string* error
     Close();
     if (path == nullptr || outputRate == 0)
         return Fail(error, "no file or no rate");
-    int result = avformat_open_input(&format, path, nullptr, nullptr);
+    if (WaitForFFmpeg() == nullptr)
+        return Fail(error, "FFmpeg is not loaded");
+    int result = FFmpeg().avformat_open_input(&format, path, nullptr, nullptr);
     if (result < 0)
     {
         format = nullptr;
         return Fail(error, ErrorText(result));
     }
-    if ((result = avformat_find_stream_info(format, nullptr)) < 0)
+    if ((result = FFmpeg().avformat_find_stream_info(format, nullptr)) < 0)
     {
         Close();
         return Fail(error, ErrorText(result));
     }
     const AVCodec* decoder = nullptr;
-    stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    stream = FFmpeg().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (stream < 0 || decoder == nullptr)
     {
         Close();
         return Fail(error, "no audio stream");
     }
-    codec = avcodec_alloc_context3(decoder);
-    if (codec == nullptr || avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0 ||
-        (result = avcodec_open2(codec, decoder, nullptr)) < 0)
+    codec = FFmpeg().avcodec_alloc_context3(decoder);
+    if (codec == nullptr || FFmpeg().avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0 ||
+        (result = FFmpeg().avcodec_open2(codec, decoder, nullptr)) < 0)
     {
         Close();
         return Fail(error, "the audio decoder could not be opened");
@@ -98,15 +106,15 @@ bool SongDecoder::Open(const char* path, uint32_t outputRate, std::string* error
         return Fail(error, "no channels or no sample rate");
     }
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, static_cast<int>(outputRate), &codec->ch_layout,
+    if (FFmpeg().swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, static_cast<int>(outputRate), &codec->ch_layout,
                             codec->sample_fmt, codec->sample_rate, 0, nullptr) < 0 ||
-        swr_init(resampler) < 0)
+        FFmpeg().swr_init(resampler) < 0)
     {
         Close();
         return Fail(error, "the resampler could not be set up");
     }
-    packet = av_packet_alloc();
-    frame = av_frame_alloc();
+    packet = FFmpeg().av_packet_alloc();
+    frame = FFmpeg().av_frame_alloc();
     if (packet == nullptr || frame == nullptr)
     {
         Close();
@@ -124,18 +132,18 @@ bool SongDecoder::DecodeMore()
 {
     while (true)
     {
-        int result = avcodec_receive_frame(codec, frame);
+        int result = FFmpeg().avcodec_receive_frame(codec, frame);
         if (result == 0)
         {
-            const int most = swr_get_out_samples(resampler, frame->nb_samples);
+            const int most = FFmpeg().swr_get_out_samples(resampler, frame->nb_samples);
             if (most < 0)
                 return false;
             if (pending.size() < 2u * static_cast<size_t>(most))
                 pending.resize(2u * static_cast<size_t>(most));
             uint8_t* out[1] = {reinterpret_cast<uint8_t*>(pending.data())};
-            const int converted = swr_convert(resampler, out, most, const_cast<const uint8_t**>(frame->extended_data),
+            const int converted = FFmpeg().swr_convert(resampler, out, most, const_cast<const uint8_t**>(frame->extended_data),
                                               frame->nb_samples);
-            av_frame_unref(frame);
+            FFmpeg().av_frame_unref(frame);
             if (converted < 0)
                 return false;
             pendingFrames = static_cast<uint32_t>(converted);
@@ -147,13 +155,13 @@ bool SongDecoder::DecodeMore()
         if (result == AVERROR_EOF)
         {
             // What the resampler still holds ends the song.
-            const int most = swr_get_out_samples(resampler, 0);
+            const int most = FFmpeg().swr_get_out_samples(resampler, 0);
             if (most > 0)
             {
                 if (pending.size() < 2u * static_cast<size_t>(most))
                     pending.resize(2u * static_cast<size_t>(most));
                 uint8_t* out[1] = {reinterpret_cast<uint8_t*>(pending.data())};
-                const int converted = swr_convert(resampler, out, most, nullptr, 0);
+                const int converted = FFmpeg().swr_convert(resampler, out, most, nullptr, 0);
                 if (converted > 0)
                 {
                     pendingFrames = static_cast<uint32_t>(converted);
@@ -174,25 +182,25 @@ bool SongDecoder::DecodeMore()
             ended = true;
             return false;
         }
-        result = av_read_frame(format, packet);
+        result = FFmpeg().av_read_frame(format, packet);
         if (result < 0)
         {
             // The end of the file, or a read error: either way the decoder gives what it holds.
             draining = true;
-            avcodec_send_packet(codec, nullptr);
+            FFmpeg().avcodec_send_packet(codec, nullptr);
             continue;
         }
         if (packet->stream_index == stream)
         {
-            result = avcodec_send_packet(codec, packet);
+            result = FFmpeg().avcodec_send_packet(codec, packet);
             if (result < 0 && result != AVERROR(EAGAIN))
             {
-                av_packet_unref(packet);
+                FFmpeg().av_packet_unref(packet);
                 failed = true;
                 return false;
             }
         }
-        av_packet_unref(packet);
+        FFmpeg().av_packet_unref(packet);
     }
 }
 
@@ -219,29 +227,31 @@ uint32_t SongDecoder::Read(int16_t* out, uint32_t maxFrames)
 bool EncodeSong(const char* path, const int16_t* samples, uint32_t frames, uint32_t rate, const SongTags& tags,
                 std::string* error)
 {
-    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_FLAC);
+    if (WaitForFFmpeg() == nullptr)
+        return Fail(error, "FFmpeg is not loaded");
+    const AVCodec* encoder = FFmpeg().avcodec_find_encoder(AV_CODEC_ID_FLAC);
     if (encoder == nullptr)
         return Fail(error, "no FLAC encoder");
     AVFormatContext* format = nullptr;
-    if (avformat_alloc_output_context2(&format, nullptr, "flac", path) < 0 || format == nullptr)
+    if (FFmpeg().avformat_alloc_output_context2(&format, nullptr, "flac", path) < 0 || format == nullptr)
         return Fail(error, "no FLAC muxer");
     // No library versions in the file: the same song gives the same bytes.
     format->flags |= AVFMT_FLAG_BITEXACT;
-    AVCodecContext* codec = avcodec_alloc_context3(encoder);
-    AVStream* stream = avformat_new_stream(format, nullptr);
-    AVFrame* frame = av_frame_alloc();
-    AVPacket* packet = av_packet_alloc();
+    AVCodecContext* codec = FFmpeg().avcodec_alloc_context3(encoder);
+    AVStream* stream = FFmpeg().avformat_new_stream(format, nullptr);
+    AVFrame* frame = FFmpeg().av_frame_alloc();
+    AVPacket* packet = FFmpeg().av_packet_alloc();
     bool ok = codec != nullptr && stream != nullptr && frame != nullptr && packet != nullptr;
     std::string reason = "out of memory";
     if (ok)
     {
         codec->sample_fmt = AV_SAMPLE_FMT_S16;
         codec->sample_rate = static_cast<int>(rate);
-        av_channel_layout_default(&codec->ch_layout, 2);
+        FFmpeg().av_channel_layout_default(&codec->ch_layout, 2);
         codec->time_base = AVRational{1, static_cast<int>(rate)};
         codec->flags |= AV_CODEC_FLAG_BITEXACT;
-        int result = avcodec_open2(codec, encoder, nullptr);
-        if (result < 0 || avcodec_parameters_from_context(stream->codecpar, codec) < 0)
+        int result = FFmpeg().avcodec_open2(codec, encoder, nullptr);
+        if (result < 0 || FFmpeg().avcodec_parameters_from_context(stream->codecpar, codec) < 0)
         {
             ok = false;
             reason = "the encoder could not be opened";
@@ -250,22 +260,22 @@ bool EncodeSong(const char* path, const int16_t* samples, uint32_t frames, uint3
     }
     if (ok)
     {
-        av_dict_set(&format->metadata, "title", tags.title.c_str(), 0);
-        av_dict_set(&format->metadata, "artist", tags.artist.c_str(), 0);
-        av_dict_set(&format->metadata, "album", tags.album.c_str(), 0);
-        int result = avio_open(&format->pb, path, AVIO_FLAG_WRITE);
-        if (result < 0 || avformat_write_header(format, nullptr) < 0)
+        FFmpeg().av_dict_set(&format->metadata, "title", tags.title.c_str(), 0);
+        FFmpeg().av_dict_set(&format->metadata, "artist", tags.artist.c_str(), 0);
+        FFmpeg().av_dict_set(&format->metadata, "album", tags.album.c_str(), 0);
+        int result = FFmpeg().avio_open(&format->pb, path, AVIO_FLAG_WRITE);
+        if (result < 0 || FFmpeg().avformat_write_header(format, nullptr) < 0)
         {
             ok = false;
             reason = result < 0 ? ErrorText(result) : "the header could not be written";
         }
     }
     const auto drain = [&]() {
-        while (avcodec_receive_packet(codec, packet) == 0)
+        while (FFmpeg().avcodec_receive_packet(codec, packet) == 0)
         {
-            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            FFmpeg().av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
-            if (av_interleaved_write_frame(format, packet) < 0)
+            if (FFmpeg().av_interleaved_write_frame(format, packet) < 0)
                 ok = false;
         }
     };
@@ -278,32 +288,32 @@ bool EncodeSong(const char* path, const int16_t* samples, uint32_t frames, uint3
             frame->nb_samples = static_cast<int>(n);
             frame->format = AV_SAMPLE_FMT_S16;
             frame->sample_rate = static_cast<int>(rate);
-            av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout);
-            if (av_frame_get_buffer(frame, 0) < 0)
+            FFmpeg().av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout);
+            if (FFmpeg().av_frame_get_buffer(frame, 0) < 0)
             {
                 ok = false;
                 break;
             }
             std::memcpy(frame->data[0], samples + 2u * at, n * 2u * sizeof(int16_t));
             frame->pts = at;
-            if (avcodec_send_frame(codec, frame) < 0)
+            if (FFmpeg().avcodec_send_frame(codec, frame) < 0)
                 ok = false;
-            av_frame_unref(frame);
+            FFmpeg().av_frame_unref(frame);
             drain();
         }
-        avcodec_send_frame(codec, nullptr);
+        FFmpeg().avcodec_send_frame(codec, nullptr);
         drain();
-        if (av_write_trailer(format) < 0)
+        if (FFmpeg().av_write_trailer(format) < 0)
             ok = false;
         if (!ok)
             reason = "the song could not be written";
     }
     if (format->pb != nullptr)
-        avio_closep(&format->pb);
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    avcodec_free_context(&codec);
-    avformat_free_context(format);
+        FFmpeg().avio_closep(&format->pb);
+    FFmpeg().av_packet_free(&packet);
+    FFmpeg().av_frame_free(&frame);
+    FFmpeg().avcodec_free_context(&codec);
+    FFmpeg().avformat_free_context(format);
     return ok ? true : Fail(error, reason);
 }
 

@@ -112,7 +112,7 @@ void PlayerAircraft::Draw()
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glBindTexture(GL_TEXTURE_2D, contrailImage->textureID);
+        glBindTexture(GL_TEXTURE_2D, contrailImage->Texture());
         const float white[4] = {1, 1, 1, 1};
         DrawRibbons(contrails, contrailHead, white);
     }
@@ -122,7 +122,7 @@ void PlayerAircraft::Draw()
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, properties.swooshAdditive != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glBindTexture(GL_TEXTURE_2D, swooshImage->textureID);
+        glBindTexture(GL_TEXTURE_2D, swooshImage->Texture());
         DrawRibbons(swooshes, swooshHead, properties.swooshColor);
     }
     const double sx = ScreenX(x), sy = ScreenY(y);

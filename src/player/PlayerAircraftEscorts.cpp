@@ -209,7 +209,7 @@ void PlayerAircraft::InitializeMechaMode(double duration)
     {
         pieceWidth = static_cast<float>(mechaSourceImage->scaledFrameWidth / 16.0);
         pieceHeight = static_cast<float>(mechaSourceImage->scaledFrameHeight / 16.0);
-        mechaTexture = mechaSourceImage->textureID;
+        mechaTexture = mechaSourceImage->Texture();
     }
     else
     {

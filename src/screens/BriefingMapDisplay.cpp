@@ -198,7 +198,7 @@ void Vertex(int r, int c, bool rolled, double spread, double unroll, double* x, 
 
 void DrawMesh(bool rolled, double spread, double unroll)
 {
-    glBindTexture(GL_TEXTURE_2D, mapImage->textureID);
+    glBindTexture(GL_TEXTURE_2D, mapImage->Texture());
     glColor4d(1.0, 1.0, 1.0, 1.0);
     glBegin(GL_QUADS);
     const int corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};

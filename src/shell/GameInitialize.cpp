@@ -101,6 +101,7 @@
 #include "SoundEffectManager.h"
 #include "SoundEffects.h"
 #include "SoundLoops.h"
+#include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "TeleporterList.h"
 #include "TeleporterManager.h"
@@ -712,6 +713,8 @@ bool InitializeMusic()
 bool InitializeGraphics()
 {
     TRACE_FUNCTION();
+    // Each sheet's pixels go to its texture when it is first drawn.
+    SpriteImage::DeferredUploads deferred;
     for (const SpriteFile& sprites : kInterfaceSpriteFiles)
     {
         MPath folder;
@@ -732,7 +735,10 @@ bool InitializeTextRenderer()
     switch (OpenDataFile(folder, file, "Fonts.orvx"))
     {
     case DataFileResult::opened:
+    {
+        SpriteImage::DeferredUploads deferred;
         spriteManager.InitializeNewSprites(&file, kFirstFontSpriteID, kLastFontSpriteID, nullptr);
+    }
         file.CloseResourceFile();
         break;
     case DataFileResult::noFolder:

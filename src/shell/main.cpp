@@ -21,6 +21,7 @@
 #include "MWindow.h"
 #include "PlatformClock.h"
 #include "PlatformEventLoop.h"
+#include "PlatformFFmpeg.h"
 #include "PlatformGLContext.h"
 #include "PlatformPicture.h"
 #include "PlatformVideo.h"
@@ -148,6 +149,10 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
+    // FFmpeg loads on a worker while the window and context are made; the
+    // start-up movie and the menu song wait for it where they first need it.
+    // Started after the driver is loaded: the two loads would only take turns.
+    platform::BeginLoadingFFmpeg();
     logFile.Initialize("Orvex Saltra");
     logFile.OpenLogFile();
     int result = 0;

@@ -314,7 +314,7 @@ void ParticleList::DrawParticles()
         {
             if (open)
                 glEnd();
-            glBindTexture(GL_TEXTURE_2D, image.textureID);
+            glBindTexture(GL_TEXTURE_2D, image.Texture());
             glBlendFunc(GL_SRC_ALPHA, p.additive != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
             glBegin(GL_QUADS);
             open = true;

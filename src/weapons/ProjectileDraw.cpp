@@ -68,7 +68,7 @@ bool Projectile::AddGlow(CommutingQuadBatch& batch) const
         return false;
     float positions[8], textureCoordinates[8];
     glowImage->QuadCorners(sx, sy, 0, drawnAngle, 1.0, 1.0, positions, textureCoordinates);
-    return batch.Add(glowImage->textureID, positions, textureCoordinates, static_cast<float>(glowRed),
+    return batch.Add(glowImage->Texture(), positions, textureCoordinates, static_cast<float>(glowRed),
                      static_cast<float>(glowGreen), static_cast<float>(glowBlue), static_cast<float>(a));
 }
 
@@ -174,7 +174,7 @@ void Projectile::Draw()
             const double sn = std::sin(heading), c = std::cos(heading);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            glBindTexture(GL_TEXTURE_2D, streakImage->textureID);
+            glBindTexture(GL_TEXTURE_2D, streakImage->Texture());
             glColor4d(1.0 - lifeFraction, 0.0, 0.0, 0.5);
             glBegin(GL_QUADS);
             glTexCoord2d(0, 1);

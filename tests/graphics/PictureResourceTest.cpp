@@ -235,6 +235,17 @@ TEST_F(PictureDrawTest, SplashDrawsCentredOverItsFirstPixelColour)
     }
 }
 
+// A picture wider than the drawable would start left of the view: that
+// raster position is invalid, so only the fill shows, the picture nowhere.
+TEST_F(PictureDrawTest, APictureStartingOutsideTheViewOnlyFills)
+{
+    PictureResource picture;
+    ASSERT_TRUE(Load(picture, Record(kHost, PictureResource::kFormatRGB, 100, 6, 3)));
+    ASSERT_TRUE(Draw(picture, 32, 32));
+    for (auto [x, y] : {std::pair{0, 29}, {28, 29}, {32, 31}, {63, 34}, {0, 0}})
+        EXPECT_TRUE(SameColor(GLDrawingFixture::ReadPixel(x, y), 200, 0, 0)) << x << ", " << y;
+}
+
 TEST_F(PictureDrawTest, UnknownFormatOnlyFills)
 {
     std::vector<uint8_t> record = Record(kHost, PictureResource::kFormatRGB, 10, 6, 3);

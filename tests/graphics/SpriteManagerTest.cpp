@@ -433,4 +433,73 @@ TEST_F(SpriteManagerGLTest, PackedABGRFromAForeignContainerUploadsInChannelOrder
     }
 }
 
+// Sheets loaded while uploads are deferred (the start-up's) have a texture
+// name at once and their pixels from their first draw or the first time
+// their texture is asked for; the same sheets uploaded at once hold the same
+// texels, and a sheet never drawn goes with its name.
+TEST_F(SpriteManagerGLTest, DeferredSheetsTakeTheirPixelsWhenFirstDrawnOrAskedFor)
+{
+    ContainerBuilder container(ResourceLayout::kBigEndian);
+    container.Add(SpriteRecord::kResourceType, 20000,
+                  SpriteRecordBuilder(ResourceLayout::kBigEndian).Format(SpriteRecord::kRGBA).Size(64, 32).Fill({255, 0, 0, 255}).Build());
+    container.Add(SpriteRecord::kResourceType, 20001,
+                  SpriteRecordBuilder(ResourceLayout::kBigEndian).Format(SpriteRecord::kRGB).Size(100, 30).Fill({0, 255, 0}).Build());
+    container.Add(SpriteRecord::kResourceType, 20002,
+                  SpriteRecordBuilder(ResourceLayout::kBigEndian).Format(SpriteRecord::kRGB).Size(8, 8).Fill({0, 0, 255}).Build());
+    OpenedContainer opened;
+    ASSERT_TRUE(opened.Open(container));
+    {
+        SpriteImage::DeferredUploads deferred;
+        ASSERT_TRUE(manager->InitializeNewSprites(opened.File(), 20000, 20002, nullptr));
+    }
+    for (uint32_t id : {20000u, 20001u, 20002u})
+    {
+        SpriteImage* image = manager->GetSpriteFromResourceID(id);
+        ASSERT_NE(image, nullptr);
+        EXPECT_NE(image->textureID, 0u) << id;
+        EXPECT_TRUE(image->UploadPending()) << id;
+        int w = -1, h = -1;
+        GLTestContext::ReadTexture(image->textureID, &w, &h);
+        EXPECT_EQ(w, 0) << "no pixels before the first draw";
+    }
+
+    SpriteImage* drawn = manager->GetSpriteFromResourceID(20000);
+    glEnable(GL_TEXTURE_2D);
+    drawn->Draw(10.0, 10.0, 0.0);
+    glDisable(GL_TEXTURE_2D);
+    EXPECT_FALSE(drawn->UploadPending());
+    int w = 0, h = 0;
+    std::vector<uint8_t> texels = GLTestContext::ReadTexture(drawn->textureID, &w, &h);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 32);
+    ASSERT_FALSE(texels.empty());
+    EXPECT_EQ(texels[0], 255);
+    EXPECT_EQ(texels[1], 0);
+
+    uint32_t index = 0;
+    ASSERT_TRUE(manager->GetSpriteImageIndex(20001, &index));
+    uint32_t texture = 0;
+    ASSERT_TRUE(manager->GetSpriteTextureID(index, &texture));
+    SpriteImage* asked = manager->GetSpriteFromResourceID(20001);
+    EXPECT_EQ(texture, asked->textureID);
+    EXPECT_FALSE(asked->UploadPending());
+    texels = GLTestContext::ReadTexture(texture, &w, &h);
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(h, 30);
+    ASSERT_FALSE(texels.empty());
+    EXPECT_EQ(texels[0], 0);
+    EXPECT_EQ(texels[1], 255);
+
+    // Outside the scope a load uploads at once, as before.
+    ASSERT_TRUE(manager->DeleteSprite(20001, true));
+    ASSERT_TRUE(manager->InitializeNewSprite(opened.File(), 20001));
+    asked = manager->GetSpriteFromResourceID(20001);
+    EXPECT_FALSE(asked->UploadPending());
+    EXPECT_EQ(GLTestContext::ReadTexture(asked->textureID, nullptr, nullptr), texels);
+
+    const GLuint neverDrawn = manager->GetSpriteFromResourceID(20002)->textureID;
+    EXPECT_TRUE(manager->DeleteSprites(20000, 29999));
+    EXPECT_EQ(glIsTexture(neverDrawn), GL_FALSE);
+}
+
 } // namespace
