@@ -27,6 +27,24 @@ constexpr double kPi = 3.14159265358979323846;
 class SnakeBossWorld : public DemoLevelWorld
 {
 protected:
+    // The level's serpent started with the demo's armoured arm on its head.
+    SnakeBoss* ArmedSerpent()
+    {
+        gameLevelMode = LevelSnakeBossStart;
+        Steps(1);
+        SnakeBoss* boss = snakeBossList.GetFirstLinkedObject();
+        if (boss == nullptr)
+            return nullptr;
+        SnakeBossPropertiesResource armed = boss->properties;
+        armed.headTentacles.used[0] = 1;
+        armed.headTentacles.id[0] = 1000; // the armoured arm
+        armed.headTentacles.count = 1;
+        armed.headTentacles.angle[0] = 90;
+        if (!boss->ReloadSnakeBossProperties(&armed, snakeBossManager.GetSnakeBossImages(boss->resourceIndex)))
+            return nullptr;
+        boss->Activate();
+        return boss;
+    }
     static bool Registered(const SnakeBoss& boss)
     {
         const Collisions& field = collisions;
@@ -108,17 +126,8 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
 // the hits.
 TEST_F(SnakeBossWorld, ALiveTentacleShieldsTheBodyUntilItIsShotDown)
 {
-    gameLevelMode = LevelSnakeBossStart;
-    Steps(1);
-    SnakeBoss* boss = snakeBossList.GetFirstLinkedObject();
+    SnakeBoss* boss = ArmedSerpent();
     ASSERT_NE(boss, nullptr);
-    SnakeBossPropertiesResource armed = boss->properties;
-    armed.headTentacles.used[0] = 1;
-    armed.headTentacles.id[0] = 1000; // the armoured arm
-    armed.headTentacles.count = 1;
-    armed.headTentacles.angle[0] = 90;
-    ASSERT_TRUE(boss->ReloadSnakeBossProperties(&armed, snakeBossManager.GetSnakeBossImages(boss->resourceIndex)));
-    boss->Activate();
     ASSERT_EQ(boss->headTentacleSlots.active[0], 1u) << "the arm starts on the head";
     EXPECT_EQ(boss->headTentacleSlots.indestructible[0], 0u) << "it has hit points of its own";
     EXPECT_EQ(boss->headTentacles[0].collisionIdentifier, 0x3000u | (boss->poolIndex << 4));
@@ -206,17 +215,8 @@ TEST_F(SnakeBossWorld, RammingTheSerpentCostsTheShipItsContactDamageAndThrowsItA
 // arm whose record keeps it off the ship never strikes.
 TEST_F(SnakeBossWorld, AnArmThatMayStrikeTheShipHurtsItAndThrowsItOff)
 {
-    gameLevelMode = LevelSnakeBossStart;
-    Steps(1);
-    SnakeBoss* boss = snakeBossList.GetFirstLinkedObject();
+    SnakeBoss* boss = ArmedSerpent();
     ASSERT_NE(boss, nullptr);
-    SnakeBossPropertiesResource armed = boss->properties;
-    armed.headTentacles.used[0] = 1;
-    armed.headTentacles.id[0] = 1000; // the armoured arm
-    armed.headTentacles.count = 1;
-    armed.headTentacles.angle[0] = 90;
-    ASSERT_TRUE(boss->ReloadSnakeBossProperties(&armed, snakeBossManager.GetSnakeBossImages(boss->resourceIndex)));
-    boss->Activate();
     Steps(450); // arrived
     Tentacle& arm = boss->headTentacles[0];
     ASSERT_EQ(arm.active, 1);
