@@ -21,6 +21,7 @@
 #include "ExplosionManager.h"
 #include "ExtraLayerManager.h"
 #include "GameCheckManager.h"
+#include "GameControl.h"
 #include "GameGlobals.h"
 #include "GameLevelManager.h"
 #include "General.h"
@@ -536,6 +537,9 @@ bool DestroyScenarioData()
         {"Deleting background map sprites.", [] { return SpriteManager::spriteManager == nullptr || SpriteManager::spriteManager->DeleteSprites(kMapSpritesFirst, kMapSpritesLast); }},
         {"Deleting source category resources.", [] { return soundCategoryManager.DeleteResources(1000, 1200); }},
         {"Deleting sound effect resources.", [] { return soundEffectManager.DeleteResources(kGameSoundsFirst, kMoreGameSoundsLast); }},
+        // The tracks name the sounds deleted just above; left behind, a reload
+        // of the scenario found its tracks already there and lost them.
+        {"Deleting music track resources.", [] { return musicTrackManager.DeleteResources(MusicTrackManager::kFirstID, MusicTrackManager::kLastID); }},
         {"Clearing sound effects.", [] {
              soundEffects.categorizationDone = 0;
              soundEffects.categorizedCategories = 0;
@@ -579,6 +583,9 @@ bool DestroyScenarioData()
         {"Deleting map barrier layer resources.", [] { return mapBarrierLayerManager.DeleteResources(110000, 110100); }},
         {"Deleting game level resources.", [] { return gameLevelManager.DeleteResources(GameLevelLayout::kFirstLevelID, GameLevelLayout::kLastLevelID); }},
     };
+    // The running game's level record is one of the game level records
+    // deleted below: nothing may read it after the unload.
+    gameControl.ForgetLevelRecord();
     for (const Deletion& deletion : kDeletions)
     {
         LOG_MESSAGE(deletion.message);

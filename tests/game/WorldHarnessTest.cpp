@@ -29,6 +29,7 @@
 #include "SavedGlobals.h"
 #include "General.h"
 #include "MFile.h"
+#include "MusicTrackManager.h"
 #include "MusicTrackPlayer.h"
 #include "ParticleList.h"
 #include "PlatformFolders.h"
@@ -359,6 +360,26 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
     EXPECT_EQ(gameControl.levelIndex, 1);
     EXPECT_EQ(gameControl.score, 0u);
     EXPECT_EQ(startFromSavedGame, 0);
+}
+
+// Unloading the scenario while a level is set up takes the level's record
+// and the music tracks with it: nothing holds them afterwards, and a load
+// after the unload has its tracks again and plays the same world.
+TEST_F(WorldHarness, AfterAnUnloadNothingHoldsTheLevelAndAReloadPlaysTheSameWorld)
+{
+    const uint64_t first = RunWorld(5, 150);
+    ASSERT_NE(gameControl.CurrentLevelRecord(), nullptr);
+    const uint32_t tracks = musicTrackManager.ResourceCount();
+    ASSERT_GT(tracks, 0u);
+    gameControl.gameActive = 0;
+    TearDownTestSuite();
+    EXPECT_EQ(gameControl.CurrentLevelRecord(), nullptr);
+    // The tracks go with the sounds they play.
+    EXPECT_EQ(musicTrackManager.ResourceCount(), 0u);
+    SetUpTestSuite();
+    EXPECT_EQ(musicTrackManager.ResourceCount(), tracks);
+    EXPECT_EQ(RunWorld(5, 150), first);
+    EXPECT_EQ(gameControl.CurrentLevelRecord(), gameLevelManager.GetGameLevel(gameControl.levelResourceIndex));
 }
 
 TEST_F(WorldHarness, WithoutAControlledAircraftTheStepSkipsTheShip)
