@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "GameControl.h"
 #include "GameLevelManager.h"
 
 TestLevels::TestLevels(uint32_t count, uint32_t timeLimit)
@@ -42,6 +43,11 @@ TestLevels::TestLevels(uint32_t count, uint32_t timeLimit)
 
 TestLevels::~TestLevels()
 {
+    // A game started on these levels holds its level's record: it goes with
+    // the records, as at the scenario's unload.
+    for (uint32_t n = 0; n < ids.size(); ++n)
+        if (gameControl.CurrentLevelRecord() != nullptr && gameControl.CurrentLevelRecord() == Record(n))
+            gameControl.ForgetLevelRecord();
     for (uint32_t id : ids)
         gameLevelManager.DeleteResource(id, true);
     if (gameLevelManager.managerInitialized != 0)

@@ -4,6 +4,8 @@
 // with a texture, every font draws, and a second build gives the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <GL/gl.h>
 #include <zlib.h>
 
@@ -89,6 +91,10 @@ protected:
         {
             ASSERT_TRUE(spriteManager.Initialize());
         }
+        // Sheets already loaded (by the program's start-up in an earlier test)
+        // stay theirs: only what this fixture adds is taken back.
+        for (uint32_t i = 0; i < spriteManager.Count(); ++i)
+            loadedBefore.push_back(spriteManager.GetSpriteImage(i)->resourceID);
         MPath path = DataPath();
         for (const DataFile& file : kFiles)
         {
@@ -106,10 +112,21 @@ protected:
     }
     void TearDown() override
     {
-        for (const DataFile& file : kFiles)
-            spriteManager.DeleteSprites(file.firstID, file.lastID);
+        std::vector<uint32_t> added;
+        for (uint32_t i = 0; i < spriteManager.Count(); ++i)
+        {
+            const uint32_t id = spriteManager.GetSpriteImage(i)->resourceID;
+            if (std::find(loadedBefore.begin(), loadedBefore.end(), id) == loadedBefore.end())
+                added.push_back(id);
+        }
+        for (uint32_t id : added)
+            for (const DataFile& file : kFiles)
+                if (id >= file.firstID && id <= file.lastID)
+                    spriteManager.DeleteSprite(id, true);
         GLDrawingFixture::TearDown();
     }
+
+    std::vector<uint32_t> loadedBefore;
 };
 
 TEST_F(DataFolder, EverySheetTheGameLooksUpIsThereWithATexture)
