@@ -39,6 +39,7 @@
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
 #include "TempFolder.h"
+#include "SavedGlobals.h"
 #include "TextRenderer.h"
 #include "UserInfo.h"
 
@@ -154,14 +155,18 @@ TEST_F(DataFolder, EverySheetTheGameLooksUpIsThereWithATexture)
 
 TEST_F(DataFolder, EveryFontDrawsASampleStringWithVisibleGlyphs)
 {
-    ASSERT_TRUE(textRenderer.Initialize());
+    // A renderer of its own on the sheets this fixture loads and takes back:
+    // the program's renderer is not left holding them.
+    SavedGlobals saved(TextRenderer::textRenderer);
+    TextRenderer renderer;
+    ASSERT_TRUE(renderer.Initialize());
     for (int f = 0; f < kTextRendererFontCount; ++f)
     {
         const auto font = static_cast<TextRendererFontType>(f);
         // The glyph of 'A' has ink on its sheet.
         int sheet = 0, frame = 0;
         ASSERT_TRUE(TextRendererGlyphPosition(font, 'A', &sheet, &frame));
-        SpriteImage* image = textRenderer.fontSheets[f][sheet];
+        SpriteImage* image = renderer.fontSheets[f][sheet];
         ASSERT_NE(image, nullptr);
         int inked = 0;
         const int column = frame % image->framesAcross, row = frame / image->framesAcross;
@@ -179,7 +184,7 @@ TEST_F(DataFolder, EveryFontDrawsASampleStringWithVisibleGlyphs)
         // Drawn, the sample lights pixels on the black canvas.
         ClearTo(0, 0, 0);
         const double scale = f == kMegaFont ? 0.25 : 1.0;
-        textRenderer.DrawTextString("Ag9", font, 2, kSize / 2, kScreenCoordinates, kJustifyLeft, 1, 1, 1, 0, scale);
+        renderer.DrawTextString("Ag9", font, 2, kSize / 2, kScreenCoordinates, kJustifyLeft, 1, 1, 1, 0, scale);
         int lit = 0;
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x)
