@@ -17,6 +17,7 @@
 #include "EnemyAircraftManager.h"
 #include "HitFeedback.h"
 #include "Game.h"
+#include "DemoWorld.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "GameInitialize.h"
@@ -155,8 +156,8 @@ protected:
         {
             ASSERT_TRUE(platform::SystemMixer().OpenNull());
         }
-        static bool globals = InitializeGlobals();
-        ASSERT_TRUE(globals);
+        ASSERT_TRUE(demo_world::ProgramGlobals());
+        demo_world::Unload();
         platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
         ASSERT_TRUE(FindAllScenarios());
         ASSERT_TRUE(StartScenarioLoad(scenarioDefaultIndex));

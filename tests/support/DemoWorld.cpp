@@ -35,14 +35,22 @@ bool loaded = false;
 
 } // namespace
 
+bool ProgramGlobals()
+{
+    static const bool globals = InitializeGlobals();
+    return globals;
+}
+
 bool Load(bool interface)
 {
-    if (loaded)
+    // Another suite may have unloaded the scenario since (or loaded its own
+    // copy, unaltered): the demo is loaded afresh then.
+    if (loaded && scenarioLoaded != 0)
         return true;
+    Unload();
     if (!std::filesystem::is_directory("Orvex Saltra Data"))
         return false;
-    static const bool globals = InitializeGlobals();
-    if (!globals)
+    if (!ProgramGlobals())
         return false;
     platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
     bool ok = true;
@@ -72,7 +80,7 @@ bool Load(bool interface)
 
 void Unload()
 {
-    if (!loaded)
+    if (!loaded && scenarioLoaded == 0)
         return;
     musicTrackPlayer.StopPlayingTrack();
     soundEffects.Silence();

@@ -10,12 +10,18 @@
 
 namespace demo_world {
 
+// The start-up's global objects, made once per process as the program makes
+// them once (a second start-up of them is refused): every test program's
+// suites share this one.
+bool ProgramGlobals();
 // Loads the demo scenario from "Orvex Saltra Data" (once); false when it
 // cannot. With `interface`, first what the start-up sets up for drawing: the
 // interface sheets, the text renderer, faders, item indicator, warp nexus and
 // billboard.
 bool Load(bool interface = false);
-// Takes the scenario's data back (silencing what it may still be playing).
+// Takes the scenario's data back (silencing what it may still be playing),
+// whoever loaded it: a suite that loads the scenario its own way starts with
+// this, so that it reads none of the demo's changes to the data.
 void Unload();
 // A new game on level 1 with its world built from `seed`; false when it cannot start.
 bool StartLevel(int64_t seed);
