@@ -16,6 +16,7 @@
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "PlatformFolders.h"
+#include "PlatformGLContext.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "ProjectileManager.h"
@@ -32,6 +33,8 @@ namespace demo_world {
 namespace {
 
 bool loaded = false;
+bool loadedWithTextures = false;
+bool interfaceReady = false;
 
 } // namespace
 
@@ -43,21 +46,32 @@ bool ProgramGlobals()
 
 bool Load(bool interface)
 {
-    // Another suite may have unloaded the scenario since (or loaded its own
-    // copy, unaltered): the demo is loaded afresh then.
-    if (loaded && scenarioLoaded != 0)
-        return true;
-    Unload();
     if (!std::filesystem::is_directory("Orvex Saltra Data"))
         return false;
     if (!ProgramGlobals())
         return false;
     platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
     bool ok = true;
-    if (interface)
+    // What the start-up sets up for drawing is set up once per process, as
+    // the program does, whichever suite asks for it first.
+    if (interface && !interfaceReady)
+    {
         for (bool (*step)() : {&InitializeGraphics, &InitializeTextRenderer, &InitializeFaderList,
                                &InitializeItemIndicator, &InitializeWarpNexus, &InitializeBillboard})
             ok = ok && step();
+        interfaceReady = ok;
+    }
+    // Another suite may have unloaded the scenario since, loaded its own
+    // unaltered copy, or loaded it without a drawing context, so without
+    // textures: the demo is loaded afresh then.
+    const bool context = platform::PlatformGLContext::HasCurrentContext();
+    if (ok && loaded && scenarioLoaded != 0 && (loadedWithTextures || !context))
+    {
+        platform::SetApplicationFolderOverride("");
+        return true;
+    }
+    Unload();
+    loadedWithTextures = context;
     ok = ok && FindAllScenarios() && StartScenarioLoad(scenarioDefaultIndex);
     if (ok)
     {

@@ -14,10 +14,11 @@ namespace demo_world {
 // them once (a second start-up of them is refused): every test program's
 // suites share this one.
 bool ProgramGlobals();
-// Loads the demo scenario from "Orvex Saltra Data" (once); false when it
-// cannot. With `interface`, first what the start-up sets up for drawing: the
-// interface sheets, the text renderer, faders, item indicator, warp nexus and
-// billboard.
+// Loads the demo scenario from "Orvex Saltra Data" (once, and again when
+// another suite unloaded it or when it was loaded without the drawing context
+// now current); false when it cannot. With `interface`, first what the
+// start-up sets up for drawing (once per process): the interface sheets, the
+// text renderer, faders, item indicator, warp nexus and billboard.
 bool Load(bool interface = false);
 // Takes the scenario's data back (silencing what it may still be playing),
 // whoever loaded it: a suite that loads the scenario its own way starts with
