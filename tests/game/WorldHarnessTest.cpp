@@ -115,33 +115,6 @@ uint64_t WorldChecksum()
     return sum.hash;
 }
 
-// Whether a sound plays (a free channel, the repeat guard's history, the
-// category's last picks) decides whether it draws on the shared random
-// numbers; that state outlives a run in this process, and collected goodies
-// play sounds. Each run starts it as a fresh program would.
-void SoundPlayerAtStart()
-{
-    soundEffects.Silence();
-    soundLoops.Silence();
-    // The drones' last sort time is on the game clock too, and a level's
-    // first sort measures from where the listener was last heard.
-    soundLoops.StartNewLevel();
-    soundLoops.listenerX = soundLoops.listenerY = 0.0;
-    soundEffects.PollChannels();
-    // A speech or placard of an earlier run keeps its times on the game
-    // clock, which only moves forward in the game but starts again at each
-    // run here: the HUD starts afresh as well.
-    hudItems.speechPhase = HudItems::kPhaseFree;
-    hudItems.placardState = HudItems::kPlacardHidden;
-    for (SoundEffectsHistoryEntry& entry : soundEffects.history)
-        entry = {};
-    for (SoundEffectsCategory& category : soundEffects.categories)
-    {
-        category.pickedBefore = 0;
-        category.lastPick = category.pickBeforeLast = -1;
-    }
-}
-
 class WorldHarness : public ::testing::Test
 {
 protected:
@@ -199,7 +172,7 @@ protected:
         // The level's group sizes are drawn when the game starts, and the
         // level script's arrivals follow them.
         RandomNumber::Seed(seed);
-        SoundPlayerAtStart();
+        demo_world::SoundPlayerAtStart();
         EXPECT_TRUE(BeginNewGame(0));
         worldRandomSeed = seed;
         worldStepsRun = 0;

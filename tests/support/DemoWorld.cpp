@@ -11,6 +11,7 @@
 #include "GameGlobals.h"
 #include "GameInitialize.h"
 #include "GameLoop.h"
+#include "HudItems.h"
 #include "MFile.h"
 #include "MusicTrackPlayer.h"
 #include "ParticleList.h"
@@ -106,8 +107,29 @@ void Unload()
     loaded = false;
 }
 
+void SoundPlayerAtStart()
+{
+    soundEffects.Silence();
+    soundLoops.Silence();
+    // The drones' last sort time is on the game clock too, and a level's
+    // first sort measures from where the listener was last heard.
+    soundLoops.StartNewLevel();
+    soundLoops.listenerX = soundLoops.listenerY = 0.0;
+    soundEffects.PollChannels();
+    hudItems.speechPhase = HudItems::kPhaseFree;
+    hudItems.placardState = HudItems::kPlacardHidden;
+    for (SoundEffectsHistoryEntry& entry : soundEffects.history)
+        entry = {};
+    for (SoundEffectsCategory& category : soundEffects.categories)
+    {
+        category.pickedBefore = 0;
+        category.lastPick = category.pickBeforeLast = -1;
+    }
+}
+
 bool StartLevel(int64_t seed)
 {
+    SoundPlayerAtStart();
     worldStartClock = 1000.0;
     worldRandomSeed = seed;
     startFromSavedGame = startFromCachedGame = 0;

@@ -24,7 +24,14 @@ bool Load(bool interface = false);
 // whoever loaded it: a suite that loads the scenario its own way starts with
 // this, so that it reads none of the demo's changes to the data.
 void Unload();
-// A new game on level 1 with its world built from `seed`; false when it cannot start.
+// Whether a sound plays (a free channel, the repeat guard's history, the
+// category's last picks) decides whether it draws on the shared random
+// numbers, and a speech or placard keeps its times on the game clock, which
+// only moves forward in the game but starts again at each test's level: each
+// level of a test starts the sound player and the HUD as a fresh program would.
+void SoundPlayerAtStart();
+// A new game on level 1 with its world built from `seed` (the sound player
+// and the HUD at their start); false when it cannot start.
 bool StartLevel(int64_t seed);
 // Fills the particle pool to what it hands out and the projectile pool to its
 // capacity around the controlled aircraft, and starts `enemies` enemy aircraft
