@@ -137,6 +137,21 @@ bool StartLevel(int64_t seed)
     return BeginNewGame(0) && InitializeGameMode() && playerAircraftList.controlledAircraft != nullptr;
 }
 
+Projectile* BareShot()
+{
+    Projectile* shot = projectileList.GetNextObject();
+    if (shot == nullptr)
+        return nullptr;
+    const ProjectileServices* services = shot->services;
+    const uint16_t index = shot->poolIndex;
+    shot->ResetSlot();
+    if (!shot->Initialize(services))
+        return nullptr;
+    shot->poolIndex = index;
+    shot->active = 1;
+    return shot;
+}
+
 uint32_t LiveProjectiles()
 {
     uint32_t live = 0;

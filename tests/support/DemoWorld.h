@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class Projectile;
+
 namespace demo_world {
 
 // The start-up's global objects, made once per process as the program makes
@@ -38,6 +40,11 @@ bool StartLevel(int64_t seed);
 // and `debris` pieces of debris near it. Kinds that live long are used, so
 // the pools stay full while the world runs.
 void FillPools(uint32_t enemies, uint32_t debris);
+// The pool's next projectile slot, emptied and initialized for a test to
+// fill as it likes (active, nothing else set): the slot keeps its services
+// and place in the pool, so the game's own projectiles in it later find
+// them. None when the pool is full.
+Projectile* BareShot();
 // Live projectiles of the pool.
 uint32_t LiveProjectiles();
 
