@@ -52,14 +52,7 @@ protected:
         platform::SetApplicationFolderOverride("");
         MFile::currentEndianness = MFile::hostEndianness;
     }
-    static void TearDownTestSuite()
-    {
-        musicTrackPlayer.StopPlayingTrack();
-        soundEffects.Silence();
-        soundLoops.Silence();
-        soundLoops.SilencePlayerChannel();
-        DestroyScenarioData();
-    }
+    static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
         saved.Save(levelScriptWorld, worldControlsSource, worldStartClock, worldRandomSeed);

@@ -140,15 +140,7 @@ protected:
         platform::SetApplicationFolderOverride("");
         MFile::currentEndianness = MFile::hostEndianness;
     }
-    static void TearDownTestSuite()
-    {
-        // The level's sounds and music track may still be playing from the scenario's data.
-        musicTrackPlayer.StopPlayingTrack();
-        soundEffects.Silence();
-        soundLoops.Silence();
-        soundLoops.SilencePlayerChannel();
-        DestroyScenarioData();
-    }
+    static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
         savedSource = worldControlsSource;

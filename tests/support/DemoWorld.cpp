@@ -6,6 +6,7 @@
 #include "DebrisManager.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
+#include "FaderList.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -104,6 +105,14 @@ void Unload()
     DestroyScenarioData();
     // The radar keeps the level's sprites until the next level build.
     radar.initialized = 0;
+    // A transition a played level started (the campaign's last fade) would
+    // still darken the frames of the suites after.
+    if (FaderList* faders = FaderList::faderList; faders != nullptr)
+    {
+        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
+            fader->objectActive = false;
+        faders->Update();
+    }
     loaded = false;
 }
 
