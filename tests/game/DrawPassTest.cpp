@@ -73,6 +73,9 @@ protected:
         key7Down = 0;
     }
     WorldControlsSource savedSource = nullptr;
+    // The zoom tests leave the view zoomed: the next suites' frames start at
+    // the scale they found.
+    SavedGlobals view{screenScale, screenScaleTarget};
 };
 
 // The ground up: the layers the demo map has and its map barriers, the player's aircraft below or
