@@ -145,6 +145,9 @@ protected:
     {
         savedSource = worldControlsSource;
         worldControlsSource = &ScriptedControls;
+        // No tutorial entry holds the world still, whether or not an earlier
+        // suite set up the billboard.
+        saved.Set(billboardTutorialModeActive, 0);
         worldStartClock = 1000.0;
         startFromSavedGame = startFromCachedGame = 0;
         gameControl.gameActive = 0;
@@ -191,6 +194,7 @@ protected:
         mixer.Render(frames, count);
     }
     WorldControlsSource savedSource = nullptr;
+    SavedGlobals saved;
 };
 
 TEST_F(WorldHarness, SameSeedAndControlsGiveTheSameWorldAnotherSeedAnother)
