@@ -19,6 +19,7 @@
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
 #include "ExplosionManager.h"
+#include "ExtraLayer.h"
 #include "ExtraLayerManager.h"
 #include "GameCheckManager.h"
 #include "GameControl.h"
@@ -586,6 +587,9 @@ bool DestroyScenarioData()
     // The running game's level record is one of the game level records
     // deleted below: nothing may read it after the unload.
     gameControl.ForgetLevelRecord();
+    // So are the sheets the extra layer's decorations show, and the world
+    // animates that layer at every step, also when a later map has none.
+    extraLayer.DeleteAllSprites();
     for (const Deletion& deletion : kDeletions)
     {
         LOG_MESSAGE(deletion.message);

@@ -16,6 +16,7 @@
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
 #include "HitFeedback.h"
+#include "ExtraLayer.h"
 #include "Game.h"
 #include "DemoWorld.h"
 #include "GameControl.h"
@@ -332,18 +333,22 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
     EXPECT_EQ(startFromSavedGame, 0);
 }
 
-// Unloading the scenario while a level is set up takes the level's record
-// and the music tracks with it: nothing holds them afterwards, and a load
-// after the unload has its tracks again and plays the same world.
+// Unloading the scenario while a level is set up takes the level's record,
+// the extra layer's decorations and the music tracks with it: nothing holds
+// them afterwards, and a load after the unload has its tracks again and plays
+// the same world.
 TEST_F(WorldHarness, AfterAnUnloadNothingHoldsTheLevelAndAReloadPlaysTheSameWorld)
 {
     const uint64_t first = RunWorld(5, 150);
     ASSERT_NE(gameControl.CurrentLevelRecord(), nullptr);
     const uint32_t tracks = musicTrackManager.ResourceCount();
     ASSERT_GT(tracks, 0u);
+    ASSERT_GT(extraLayer.placementCount(), 0u);
     gameControl.gameActive = 0;
     TearDownTestSuite();
     EXPECT_EQ(gameControl.CurrentLevelRecord(), nullptr);
+    // The decorations showed sheets of the scenario: none is left to animate.
+    EXPECT_EQ(extraLayer.placementCount(), 0u);
     // The tracks go with the sounds they play.
     EXPECT_EQ(musicTrackManager.ResourceCount(), 0u);
     SetUpTestSuite();
