@@ -40,6 +40,7 @@
 #include "MapManager.h"
 #include "MusicTrackManager.h"
 #include "ParticleLayerManager.h"
+#include "ParticleList.h"
 #include "PlacementLayer.h"
 #include "ParticleManager.h"
 #include "PlayerAircraftManager.h"
@@ -526,6 +527,12 @@ bool DestroyScenarioData()
     for (Debris* piece = debrisList.GetFirstLinkedObject(); piece != nullptr; piece = debrisList.GetNextLinkedObject())
         piece->objectActive = false;
     debrisList.Update();
+    // So do the particles still alive (smoke, sparks), which draw and
+    // animate the scenario's particle sheets.
+    for (Particle* particle = particleList.GetFirstLinkedObject(); particle != nullptr;
+         particle = particleList.GetNextLinkedObject())
+        particle->objectActive = false;
+    particleList.Update();
     struct Deletion
     {
         const char* message;

@@ -334,9 +334,9 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
 }
 
 // Unloading the scenario while a level is set up takes the level's record,
-// the extra layer's decorations and the music tracks with it: nothing holds
-// them afterwards, and a load after the unload has its tracks again and plays
-// the same world.
+// the extra layer's decorations, the live particles and the music tracks
+// with it: nothing holds them afterwards, and a load after the unload has its
+// tracks again and plays the same world.
 TEST_F(WorldHarness, AfterAnUnloadNothingHoldsTheLevelAndAReloadPlaysTheSameWorld)
 {
     const uint64_t first = RunWorld(5, 150);
@@ -344,11 +344,14 @@ TEST_F(WorldHarness, AfterAnUnloadNothingHoldsTheLevelAndAReloadPlaysTheSameWorl
     const uint32_t tracks = musicTrackManager.ResourceCount();
     ASSERT_GT(tracks, 0u);
     ASSERT_GT(extraLayer.placementCount(), 0u);
+    ASSERT_GT(particleList.numberObjects, 0u) << "the first level's chimneys smoke";
     gameControl.gameActive = 0;
     TearDownTestSuite();
     EXPECT_EQ(gameControl.CurrentLevelRecord(), nullptr);
     // The decorations showed sheets of the scenario: none is left to animate.
     EXPECT_EQ(extraLayer.placementCount(), 0u);
+    // Its particles showed them too: none is left alive.
+    EXPECT_EQ(particleList.numberObjects, 0u);
     // The tracks go with the sounds they play.
     EXPECT_EQ(musicTrackManager.ResourceCount(), 0u);
     SetUpTestSuite();

@@ -8,6 +8,7 @@
 #include "GLCanvas.h"
 #include "GameGlobals.h"
 #include "MFile.h"
+#include "ParticleList.h"
 
 std::vector<uint32_t> DialogTestFixture::sounds;
 
@@ -86,6 +87,12 @@ void DialogTestFixture::TearDown()
     glBuffer.gameAreaBottom = savedArea[3];
     glBuffer.gameAreaWidth = savedAreaWidth;
     glBuffer.gameAreaHeight = savedAreaHeight;
+    // Particles a control started (a click's sparks) show this manager's
+    // sheets: they end with it.
+    for (Particle* particle = particleList.GetFirstLinkedObject(); particle != nullptr;
+         particle = particleList.GetNextLinkedObject())
+        particle->objectActive = false;
+    particleList.Update();
     manager.reset();
     SpriteManager::spriteManager = savedManager;
     MFile::currentEndianness = savedByteOrder;
