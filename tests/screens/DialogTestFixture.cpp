@@ -32,6 +32,9 @@ void DialogTestFixture::SetUp()
     // Drawing needs a context; the input and state tests run without one too.
     haveContext = GLCanvas::Begin();
     savedByteOrder = MFile::currentEndianness;
+    // Sheets and records are built in the host's order, whatever container
+    // an earlier test opened last.
+    MFile::currentEndianness = MFile::hostEndianness;
     savedManager = SpriteManager::spriteManager;
     manager = std::make_unique<SpriteManager>();
     ASSERT_TRUE(manager->Initialize());
