@@ -44,6 +44,9 @@ public:
     bool SetUpNewLevel();
     // Ends the running game: not active, over, the level clock added to the total.
     void EndCurrentGame();
+    // The level records are about to be deleted (the scenario's data goes):
+    // the current level's record is no longer held, until a level is set up.
+    void ForgetLevelRecord() { levelRecord = nullptr; }
     bool GetLevelInformation(uint32_t level, const char** levelName, const char** mapName,
                              const char** mapDescription, const char** mapLocation, const char** mapAuthor);
     const char* GetGameLevelName() const { return levelName.Data(); }

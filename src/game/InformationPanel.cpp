@@ -272,6 +272,10 @@ void DrawDamageFlash()
 
 void SetUpInformationPanel(const char* bossShieldsText)
 {
+    // The game clock stands still between games: a flash from the last hit of
+    // the game before would otherwise redden the new game's first seconds.
+    damageDisplayActive = 0;
+    damageDisplaySeverity = damageDisplayRemaining = 0.0;
     const double width = static_cast<double>(gameAreaWidth), height = static_cast<double>(gameAreaHeight);
     hudScoreTextX = 8;
     hudScoreTextY = height - 16;

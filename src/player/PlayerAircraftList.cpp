@@ -85,7 +85,11 @@ bool PlayerAircraftList::Choose(bool bySlot, uint32_t wanted)
     const double oldY = controlledAircraft != nullptr ? controlledAircraft->y : 0.0;
     const double oldHeading = controlledAircraft != nullptr ? controlledAircraft->heading : 0.0;
 
-    auto usable = [](const PlayerAircraft* a) { return a->active != 0 && a->destroyed == 0; };
+    // A slot the pool has given back (a game ended, a new one emptied the
+    // pool) keeps the flags of its last aircraft: only aircraft in the pool
+    // are usable, or a new game would fly the last game's aircraft, with
+    // the sheets of a scenario since unloaded.
+    auto usable = [](const PlayerAircraft* a) { return a->objectActive && a->active != 0 && a->destroyed == 0; };
     PlayerAircraft* taken = nullptr;
     for (uint16_t slot = 0; slot < numberAllocated; slot++)
     {

@@ -19,8 +19,10 @@
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
 #include "ExplosionManager.h"
+#include "ExtraLayer.h"
 #include "ExtraLayerManager.h"
 #include "GameCheckManager.h"
+#include "GameControl.h"
 #include "GameGlobals.h"
 #include "GameLevelManager.h"
 #include "General.h"
@@ -38,6 +40,7 @@
 #include "MapManager.h"
 #include "MusicTrackManager.h"
 #include "ParticleLayerManager.h"
+#include "ParticleList.h"
 #include "PlacementLayer.h"
 #include "ParticleManager.h"
 #include "PlayerAircraftManager.h"
@@ -524,6 +527,12 @@ bool DestroyScenarioData()
     for (Debris* piece = debrisList.GetFirstLinkedObject(); piece != nullptr; piece = debrisList.GetNextLinkedObject())
         piece->objectActive = false;
     debrisList.Update();
+    // So do the particles still alive (smoke, sparks), which draw and
+    // animate the scenario's particle sheets.
+    for (Particle* particle = particleList.GetFirstLinkedObject(); particle != nullptr;
+         particle = particleList.GetNextLinkedObject())
+        particle->objectActive = false;
+    particleList.Update();
     struct Deletion
     {
         const char* message;
@@ -536,6 +545,9 @@ bool DestroyScenarioData()
         {"Deleting background map sprites.", [] { return SpriteManager::spriteManager == nullptr || SpriteManager::spriteManager->DeleteSprites(kMapSpritesFirst, kMapSpritesLast); }},
         {"Deleting source category resources.", [] { return soundCategoryManager.DeleteResources(1000, 1200); }},
         {"Deleting sound effect resources.", [] { return soundEffectManager.DeleteResources(kGameSoundsFirst, kMoreGameSoundsLast); }},
+        // The tracks name the sounds deleted just above; left behind, a reload
+        // of the scenario found its tracks already there and lost them.
+        {"Deleting music track resources.", [] { return musicTrackManager.DeleteResources(MusicTrackManager::kFirstID, MusicTrackManager::kLastID); }},
         {"Clearing sound effects.", [] {
              soundEffects.categorizationDone = 0;
              soundEffects.categorizedCategories = 0;
@@ -579,6 +591,12 @@ bool DestroyScenarioData()
         {"Deleting map barrier layer resources.", [] { return mapBarrierLayerManager.DeleteResources(110000, 110100); }},
         {"Deleting game level resources.", [] { return gameLevelManager.DeleteResources(GameLevelLayout::kFirstLevelID, GameLevelLayout::kLastLevelID); }},
     };
+    // The running game's level record is one of the game level records
+    // deleted below: nothing may read it after the unload.
+    gameControl.ForgetLevelRecord();
+    // So are the sheets the extra layer's decorations show, and the world
+    // animates that layer at every step, also when a later map has none.
+    extraLayer.DeleteAllSprites();
     for (const Deletion& deletion : kDeletions)
     {
         LOG_MESSAGE(deletion.message);

@@ -60,6 +60,8 @@ protected:
         shellServices.gameType = nullptr;
         nextEnemyAircraftHitTime = 0;
         combatStatistics = CombatStatistics{};
+        // The hits of earlier tests' ships are not this test's.
+        playerHitReport = PlayerHitReport{};
 
         FlyShip();
     }

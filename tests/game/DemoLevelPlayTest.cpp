@@ -14,6 +14,7 @@
 #include "EnemyAircraftList.h"
 #include "EnemyRogueList.h"
 #include "Game.h"
+#include "DemoWorld.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "GameInitialize.h"
@@ -40,8 +41,8 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(std::filesystem::is_directory("Orvex Saltra Data")) << "the build makes the data folder";
-        static bool globals = InitializeGlobals();
-        ASSERT_TRUE(globals);
+        ASSERT_TRUE(demo_world::ProgramGlobals());
+        demo_world::Unload();
         platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
         ASSERT_TRUE(FindAllScenarios());
         ASSERT_TRUE(StartScenarioLoad(scenarioDefaultIndex));
@@ -51,14 +52,7 @@ protected:
         platform::SetApplicationFolderOverride("");
         MFile::currentEndianness = MFile::hostEndianness;
     }
-    static void TearDownTestSuite()
-    {
-        musicTrackPlayer.StopPlayingTrack();
-        soundEffects.Silence();
-        soundLoops.Silence();
-        soundLoops.SilencePlayerChannel();
-        DestroyScenarioData();
-    }
+    static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
         saved.Save(levelScriptWorld, worldControlsSource, worldStartClock, worldRandomSeed);

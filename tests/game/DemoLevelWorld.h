@@ -43,6 +43,7 @@ protected:
         worldRandomSeed = seed;
         startFromSavedGame = startFromCachedGame = 0;
         gameControl.gameActive = 0;
+        demo_world::SoundPlayerAtStart();
         ASSERT_TRUE(BeginNewGame(level) && InitializeGameMode());
         ship = playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Billboard.h"
 #include "DemoWorld.h"
 #include "EnemyAircraftList.h"
 #include "Game.h"
@@ -16,11 +17,14 @@
 #include "GameGlobals.h"
 #include "GameLoop.h"
 #include "InformationPanel.h"
+#include "ItemIndicator.h"
 #include "MessageList.h"
 #include "ParticleList.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
+#include "SavedGlobals.h"
 #include "VideoTimer.h"
+#include "WarpNexus.h"
 #include "WorldView.h"
 
 namespace {
@@ -69,6 +73,9 @@ protected:
         key7Down = 0;
     }
     WorldControlsSource savedSource = nullptr;
+    // The zoom tests leave the view zoomed: the next suites' frames start at
+    // the scale they found.
+    SavedGlobals view{screenScale, screenScaleTarget};
 };
 
 // The ground up: the layers the demo map has and its map barriers, the player's aircraft below or
@@ -118,6 +125,13 @@ TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
           "enemy aircraft glows", "enemy aircraft", "debris glows", "debris", "particles",
           "clouds"}},
     };
+    // The item indicator, the billboard and the warp nexus are the start-up's,
+    // set up with a drawing context: this frame is heard without them,
+    // whatever an earlier test of this process set up.
+    SavedGlobals interface;
+    interface.Set(ItemIndicator::itemIndicator, nullptr);
+    interface.Set(Billboard::billboard, nullptr);
+    interface.Set(WarpNexus::warpNexus, nullptr);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.world);

@@ -17,12 +17,9 @@ using GoodyShot = GoodyWorld;
 // A bullet at rest at (x, y), of `owner`, through the pool's own slots.
 Projectile* Bullet(Projectile::ProjectileOwner owner, double x, double y)
 {
-    Projectile* shot = projectileList.GetNextObject();
+    Projectile* shot = demo_world::BareShot();
     if (shot == nullptr)
         return nullptr;
-    shot->ResetSlot();
-    shot->initialized = 1;
-    shot->active = 1;
     shot->state = Projectile::kProjectileFlying;
     shot->projectileType = ProjectilePropertiesResource::kBullet;
     shot->owner = owner;

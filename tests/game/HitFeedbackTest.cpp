@@ -80,6 +80,21 @@ TEST_F(HitFeedbackTest, TheFlashFollowsTheShieldLeftAndWhatIsLeftOfTheLastFlash)
     }
 }
 
+// A hard hit at the end of one game leaves no flash for the next: the panel
+// a new game sets up starts without it, though the game clock has not moved.
+TEST_F(HitFeedbackTest, ANewGamesPanelStartsWithoutTheLastGamesFlash)
+{
+    Billboard::billboard = nullptr;
+    Control();
+    ship.shield = 10.0f;
+    PlayerShipDamaged(90.0);
+    ASSERT_EQ(damageDisplayActive, 1);
+    ASSERT_GT(UpdateDamageFlash(timer.clock), 0.0);
+    SetUpInformationPanel("");
+    EXPECT_EQ(damageDisplayActive, 0);
+    EXPECT_EQ(UpdateDamageFlash(timer.clock), 0.0);
+}
+
 TEST_F(HitFeedbackTest, AGoneAircraftShowsTheHardestFlashAndNoShipNone)
 {
     Billboard::billboard = nullptr;

@@ -145,6 +145,8 @@ public:
         timer.clock = 500.0;
         RandomNumber::Seed(4321);
         gameLevelMode = 0;
+        // As a level's start leaves it, whatever an earlier test's level showed.
+        billboardAircraftDestroyedShown = 0;
         gameLevelEventTime = timer.clock;
         reinforcementsAllowed = 0;
         numberRemainingReinforcementWaves = numberExecutedReinforcementWaves = 0;

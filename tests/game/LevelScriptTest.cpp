@@ -470,8 +470,11 @@ protected:
     {
         LevelScriptFixture::SetUp();
         sandbox.saved.Save(playerAircraftList.controlledAircraft, collisions.mapMinX, collisions.mapMaxX,
-                           collisions.mapMinY, collisions.mapMaxY, warpNexus.phase, key7Down);
+                           collisions.mapMinY, collisions.mapMaxY, warpNexus.phase, key7Down, typeLayer.initialized);
         playerAircraftList.controlledAircraft = nullptr;
+        // No type areas, whatever map an earlier test left loaded: the warp
+        // point is measured from the field.
+        typeLayer.initialized = 0;
         collisions.mapMinX = 0.0;
         collisions.mapMaxX = 2000.0;
         collisions.mapMinY = 0.0;

@@ -115,10 +115,8 @@ TEST_F(MapBarrierWorld, ThePlayersShotsEndAtAFenceOrAreTurnedBackByADeflectingOn
     {
         SCOPED_TRACE(deflects ? "deflecting" : "stopping");
         fence->deflectsProjectiles = deflects ? 1 : 0;
-        Projectile* shot = projectileList.GetNextObject();
+        Projectile* shot = demo_world::BareShot();
         ASSERT_NE(shot, nullptr);
-        shot->ResetSlot();
-        shot->initialized = shot->active = 1;
         shot->state = Projectile::kProjectileFlying;
         shot->projectileType = ProjectilePropertiesResource::kBullet;
         shot->owner = Projectile::kProjectileOwnerPlayer;

@@ -16,7 +16,9 @@
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
 #include "HitFeedback.h"
+#include "ExtraLayer.h"
 #include "Game.h"
+#include "DemoWorld.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "GameInitialize.h"
@@ -29,6 +31,7 @@
 #include "SavedGlobals.h"
 #include "General.h"
 #include "MFile.h"
+#include "MusicTrackManager.h"
 #include "MusicTrackPlayer.h"
 #include "ParticleList.h"
 #include "PlatformFolders.h"
@@ -113,33 +116,6 @@ uint64_t WorldChecksum()
     return sum.hash;
 }
 
-// Whether a sound plays (a free channel, the repeat guard's history, the
-// category's last picks) decides whether it draws on the shared random
-// numbers; that state outlives a run in this process, and collected goodies
-// play sounds. Each run starts it as a fresh program would.
-void SoundPlayerAtStart()
-{
-    soundEffects.Silence();
-    soundLoops.Silence();
-    // The drones' last sort time is on the game clock too, and a level's
-    // first sort measures from where the listener was last heard.
-    soundLoops.StartNewLevel();
-    soundLoops.listenerX = soundLoops.listenerY = 0.0;
-    soundEffects.PollChannels();
-    // A speech or placard of an earlier run keeps its times on the game
-    // clock, which only moves forward in the game but starts again at each
-    // run here: the HUD starts afresh as well.
-    hudItems.speechPhase = HudItems::kPhaseFree;
-    hudItems.placardState = HudItems::kPlacardHidden;
-    for (SoundEffectsHistoryEntry& entry : soundEffects.history)
-        entry = {};
-    for (SoundEffectsCategory& category : soundEffects.categories)
-    {
-        category.pickedBefore = 0;
-        category.lastPick = category.pickBeforeLast = -1;
-    }
-}
-
 class WorldHarness : public ::testing::Test
 {
 protected:
@@ -154,8 +130,8 @@ protected:
         {
             ASSERT_TRUE(platform::SystemMixer().OpenNull());
         }
-        static bool globals = InitializeGlobals();
-        ASSERT_TRUE(globals);
+        ASSERT_TRUE(demo_world::ProgramGlobals());
+        demo_world::Unload();
         platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
         ASSERT_TRUE(FindAllScenarios());
         ASSERT_TRUE(StartScenarioLoad(scenarioDefaultIndex));
@@ -165,19 +141,14 @@ protected:
         platform::SetApplicationFolderOverride("");
         MFile::currentEndianness = MFile::hostEndianness;
     }
-    static void TearDownTestSuite()
-    {
-        // The level's sounds and music track may still be playing from the scenario's data.
-        musicTrackPlayer.StopPlayingTrack();
-        soundEffects.Silence();
-        soundLoops.Silence();
-        soundLoops.SilencePlayerChannel();
-        DestroyScenarioData();
-    }
+    static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
         savedSource = worldControlsSource;
         worldControlsSource = &ScriptedControls;
+        // No tutorial entry holds the world still, whether or not an earlier
+        // suite set up the billboard.
+        saved.Set(billboardTutorialModeActive, 0);
         worldStartClock = 1000.0;
         startFromSavedGame = startFromCachedGame = 0;
         gameControl.gameActive = 0;
@@ -197,7 +168,7 @@ protected:
         // The level's group sizes are drawn when the game starts, and the
         // level script's arrivals follow them.
         RandomNumber::Seed(seed);
-        SoundPlayerAtStart();
+        demo_world::SoundPlayerAtStart();
         EXPECT_TRUE(BeginNewGame(0));
         worldRandomSeed = seed;
         worldStepsRun = 0;
@@ -224,6 +195,7 @@ protected:
         mixer.Render(frames, count);
     }
     WorldControlsSource savedSource = nullptr;
+    SavedGlobals saved;
 };
 
 TEST_F(WorldHarness, SameSeedAndControlsGiveTheSameWorldAnotherSeedAnother)
@@ -359,6 +331,33 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
     EXPECT_EQ(gameControl.levelIndex, 1);
     EXPECT_EQ(gameControl.score, 0u);
     EXPECT_EQ(startFromSavedGame, 0);
+}
+
+// Unloading the scenario while a level is set up takes the level's record,
+// the extra layer's decorations, the live particles and the music tracks
+// with it: nothing holds them afterwards, and a load after the unload has its
+// tracks again and plays the same world.
+TEST_F(WorldHarness, AfterAnUnloadNothingHoldsTheLevelAndAReloadPlaysTheSameWorld)
+{
+    const uint64_t first = RunWorld(5, 150);
+    ASSERT_NE(gameControl.CurrentLevelRecord(), nullptr);
+    const uint32_t tracks = musicTrackManager.ResourceCount();
+    ASSERT_GT(tracks, 0u);
+    ASSERT_GT(extraLayer.placementCount(), 0u);
+    ASSERT_GT(particleList.numberObjects, 0u) << "the first level's chimneys smoke";
+    gameControl.gameActive = 0;
+    TearDownTestSuite();
+    EXPECT_EQ(gameControl.CurrentLevelRecord(), nullptr);
+    // The decorations showed sheets of the scenario: none is left to animate.
+    EXPECT_EQ(extraLayer.placementCount(), 0u);
+    // Its particles showed them too: none is left alive.
+    EXPECT_EQ(particleList.numberObjects, 0u);
+    // The tracks go with the sounds they play.
+    EXPECT_EQ(musicTrackManager.ResourceCount(), 0u);
+    SetUpTestSuite();
+    EXPECT_EQ(musicTrackManager.ResourceCount(), tracks);
+    EXPECT_EQ(RunWorld(5, 150), first);
+    EXPECT_EQ(gameControl.CurrentLevelRecord(), gameLevelManager.GetGameLevel(gameControl.levelResourceIndex));
 }
 
 TEST_F(WorldHarness, WithoutAControlledAircraftTheStepSkipsTheShip)

@@ -54,12 +54,15 @@ public:
         MFile::currentEndianness = order;
     }
 
-    VideoTimer stepTimer;
-
 private:
+    // Taken before stepTimer is made: a timer registers itself as the
+    // process's timer when made, and clears it when destroyed.
     double left, right, bottom, top, targetX, targetY, displayX, displayY;
     VideoTimer* timer;
     int32_t order;
+
+public:
+    VideoTimer stepTimer;
 };
 
 // A sheet of `frames` 8 x 8 frames in a row, played at `rate` frames per second.

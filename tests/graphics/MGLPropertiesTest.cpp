@@ -2,13 +2,21 @@
 
 #include "GLTestContext.h"
 #include "LogCapture.h"
-#include "PlatformGLContext.h"
+#include "SavedGlobals.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(MGLPropertiesTest, VersionAndExtensionFlagsFromTheStrings)
+// Every properties object makes itself the process's one when made: the
+// program's own is put back after each test, however the test ends.
+class MGLPropertiesTest : public ::testing::Test
+{
+protected:
+    SavedGlobals saved{MGLProperties::mGLProperties};
+};
+
+TEST_F(MGLPropertiesTest, VersionAndExtensionFlagsFromTheStrings)
 {
     struct Case
     {
@@ -38,10 +46,9 @@ TEST(MGLPropertiesTest, VersionAndExtensionFlagsFromTheStrings)
         EXPECT_FALSE(properties.IsExtensionSupported("GL_APPLE_client_storage"));
         EXPECT_FALSE(properties.IsExtensionSupported(""));
     }
-    MGLProperties::mGLProperties = &mGLProperties;
 }
 
-TEST(MGLPropertiesTest, MissingStringsGiveEmptyStringsAndNoFlags)
+TEST_F(MGLPropertiesTest, MissingStringsGiveEmptyStringsAndNoFlags)
 {
     MGLProperties properties;
     ASSERT_TRUE(properties.InitializeFromStrings(nullptr, nullptr, nullptr, nullptr, 0));
@@ -51,20 +58,17 @@ TEST(MGLPropertiesTest, MissingStringsGiveEmptyStringsAndNoFlags)
     LogCapture log;
     EXPECT_FALSE(properties.InitializeFromStrings("a", "b", "c", "d", 0));
     EXPECT_TRUE(log.Contains("The OpenGL properties object has already been initialized."));
-    MGLProperties::mGLProperties = &mGLProperties;
 }
 
-TEST(MGLPropertiesTest, WithoutAContextNothingIsRecorded)
+TEST_F(MGLPropertiesTest, WithoutAContextNothingIsRecorded)
 {
     MGLProperties properties;
-    if (platform::PlatformGLContext::HasCurrentContext())
-        GTEST_SKIP() << "a context is current in this process";
+    ASSERT_TRUE(GLTestContext::Release()) << "another context is current in this process";
     EXPECT_FALSE(properties.Initialize());
     EXPECT_EQ(properties.initialized, 0);
-    MGLProperties::mGLProperties = &mGLProperties;
 }
 
-TEST(MGLPropertiesTest, ReadsTheCurrentContextOnFirstQuery)
+TEST_F(MGLPropertiesTest, ReadsTheCurrentContextOnFirstQuery)
 {
     if (!GLTestContext::Acquire())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
@@ -82,7 +86,6 @@ TEST(MGLPropertiesTest, ReadsTheCurrentContextOnFirstQuery)
         EXPECT_GE(properties.multitextureUnits, 1);
     }
     EXPECT_FALSE(properties.Initialize());
-    MGLProperties::mGLProperties = &mGLProperties;
 }
 
 } // namespace

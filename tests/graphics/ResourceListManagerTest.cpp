@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "MFile.h"
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "PreferencesFolder.h"
 #include "RecordBuilder.h"
+#include "SavedGlobals.h"
 
 namespace {
 
@@ -76,6 +78,8 @@ protected:
         return ReadFrom(builder);
     }
 
+    // Opening a container makes its order the process's: put back afterwards.
+    SavedGlobals saved{MFile::currentEndianness};
     PreferencesFolder folder;
     ResourceListManager manager;
 };

@@ -3,6 +3,7 @@
 
 #include "LogCapture.h"
 #include "MFile.h"
+#include "SavedGlobals.h"
 #include "SpriteRecordBuilder.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,16 @@ bool Load(SpriteImage& image, const std::vector<uint8_t>& record)
     return image.InitializeFromMemory(record.data(), static_cast<uint32_t>(record.size()));
 }
 
-TEST(SpriteColorTest, PureRedSheetHasOnePopularColour)
+// The sheets are built in the host's order and read as a host-order
+// container's records, whatever container a test before opened last.
+class SpriteColorTest : public ::testing::Test
+{
+protected:
+    SavedGlobals saved;
+    void SetUp() override { saved.Set(MFile::currentEndianness, MFile::hostEndianness); }
+};
+
+TEST_F(SpriteColorTest, PureRedSheetHasOnePopularColour)
 {
     SpriteImage image;
     // 64 x 64 frames in a 2 x 1 grid, both animated: every pixel is sampled.
@@ -40,7 +50,7 @@ TEST(SpriteColorTest, PureRedSheetHasOnePopularColour)
 // The statistics are worked out when first asked for, from the pixels of the
 // load they belong to: a reload answers for the new pixels, a sheet released
 // before anyone asked answers with none.
-TEST(SpriteColorTest, StatisticsAreThoseOfTheLoadAskedAbout)
+TEST_F(SpriteColorTest, StatisticsAreThoseOfTheLoadAskedAbout)
 {
     const auto sheet = [](std::vector<uint8_t> colour) {
         return SpriteRecordBuilder(kHost).Format(SpriteRecord::kRGBA).Size(64, 64).Grid(1, 1).Frames(0, 0)
@@ -73,7 +83,7 @@ TEST(SpriteColorTest, StatisticsAreThoseOfTheLoadAskedAbout)
     EXPECT_EQ(released.PopularColors()[0].count, 0);
 }
 
-TEST(SpriteColorTest, SamplingStepsAndAnimatedFramesOnly)
+TEST_F(SpriteColorTest, SamplingStepsAndAnimatedFramesOnly)
 {
     struct Case
     {
@@ -98,7 +108,7 @@ TEST(SpriteColorTest, SamplingStepsAndAnimatedFramesOnly)
     }
 }
 
-TEST(SpriteColorTest, RankingWeightsAndTransparency)
+TEST_F(SpriteColorTest, RankingWeightsAndTransparency)
 {
     // 3/4 opaque green, 1/8 opaque blue, 1/8 transparent red (not counted).
     SpriteImage image;
@@ -122,7 +132,7 @@ TEST(SpriteColorTest, RankingWeightsAndTransparency)
     EXPECT_EQ(image.GetRandomColor(1999), &image.PopularColors()[1]);
 }
 
-TEST(SpriteColorTest, EqualCountsRankTheLaterCellFirst)
+TEST_F(SpriteColorTest, EqualCountsRankTheLaterCellFirst)
 {
     // Half red, half blue: blue's hue cell is scanned later and ranks first.
     SpriteImage image;
@@ -138,7 +148,7 @@ TEST(SpriteColorTest, EqualCountsRankTheLaterCellFirst)
     EXPECT_EQ(image.PopularColors()[0].share, 500);
 }
 
-TEST(SpriteColorTest, SheetsWithoutCountedColours)
+TEST_F(SpriteColorTest, SheetsWithoutCountedColours)
 {
     struct Case
     {
@@ -167,7 +177,7 @@ TEST(SpriteColorTest, SheetsWithoutCountedColours)
     EXPECT_TRUE(log.Contains("Trying to return a color for an uninitialized sprite."));
 }
 
-TEST(SpriteColorTest, HistogramCells)
+TEST_F(SpriteColorTest, HistogramCells)
 {
     EXPECT_EQ(SpriteImage::HueCell(350.0), 0);
     EXPECT_EQ(SpriteImage::HueCell(14.9), 0);
@@ -183,7 +193,7 @@ TEST(SpriteColorTest, HistogramCells)
     EXPECT_EQ(SpriteImage::SaturationCell(171), 2);
 }
 
-TEST(SpriteColorTest, ConversionsBetweenRGBAndHSV)
+TEST_F(SpriteColorTest, ConversionsBetweenRGBAndHSV)
 {
     struct Case
     {
@@ -227,7 +237,7 @@ TEST(SpriteColorTest, ConversionsBetweenRGBAndHSV)
     SpriteImage::HSVtoRGB(33, 0, 77, nullptr, &g, &b); // a missing output: nothing
 }
 
-TEST(SpriteColorTest, ColourNames)
+TEST_F(SpriteColorTest, ColourNames)
 {
     struct Case
     {
@@ -268,7 +278,7 @@ TEST(SpriteColorTest, ColourNames)
     EXPECT_STREQ(text, "bright blue");
 }
 
-TEST(SpriteColorTest, PixelColours)
+TEST_F(SpriteColorTest, PixelColours)
 {
     SpriteImage rgba;
     ASSERT_TRUE(Load(rgba, SpriteRecordBuilder(kHost).Format(SpriteRecord::kRGBA).Size(3, 2)
@@ -306,7 +316,7 @@ TEST(SpriteColorTest, PixelColours)
 namespace {
 
 // The integer cells agree with the conversion and cell formulas for every colour.
-TEST(SpriteColorTest, CellsMatchTheFormulasForEveryColour)
+TEST_F(SpriteColorTest, CellsMatchTheFormulasForEveryColour)
 {
     for (int r = 0; r < 256; ++r)
         for (int g = 0; g < 256; ++g)
@@ -409,7 +419,7 @@ ReferenceStatistics ReferenceColours(const SpriteImage& image, bool reversed)
 // Sheets of many colours, sizes, grids and animation ranges, in both byte
 // orders and both channel orders of RGBA: the loader's statistics equal the
 // reference in every entry.
-TEST(SpriteColorTest, StatisticsEqualTheReferenceOnATableOfSheets)
+TEST_F(SpriteColorTest, StatisticsEqualTheReferenceOnATableOfSheets)
 {
     struct Sheet
     {

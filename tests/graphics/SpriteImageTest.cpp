@@ -2,6 +2,7 @@
 // frames, radius, colours) and no texture.
 #include "SpriteImage.h"
 
+#include "GLTestContext.h"
 #include "LogCapture.h"
 #include "MFile.h"
 #include "MResource.h"
@@ -26,6 +27,8 @@ class SpriteImageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Whatever test made the shared context current, these images are read without one.
+        ASSERT_TRUE(GLTestContext::Release());
         saved.Save(MFile::currentEndianness);
         saved.Set(SpriteImage::loadingReductionFactor, 0u);
         saved.Set(SpriteImage::minimumReductionSize, 256u);

@@ -32,7 +32,11 @@ class SpriteManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved.Save(SpriteManager::spriteManager, MFile::currentEndianness);
+        // The sheets below are metadata only, whatever test made the shared context current.
+        ASSERT_TRUE(GLTestContext::Release());
+        saved.Save(SpriteManager::spriteManager);
+        // The sheets are built in the host's order, whatever container was opened last.
+        saved.Set(MFile::currentEndianness, MFile::hostEndianness);
         manager = std::make_unique<SpriteManager>();
         ASSERT_TRUE(manager->Initialize());
     }

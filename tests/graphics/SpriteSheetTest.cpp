@@ -12,7 +12,7 @@
 
 #include "MFile.h"
 #include "MResource.h"
-#include "PlatformGLContext.h"
+#include "GLTestContext.h"
 #include "SpriteRecordBuilder.h"
 
 namespace {
@@ -22,7 +22,8 @@ class SpriteSheetTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(platform::PlatformGLContext::HasCurrentContext()) << "these sheets must need no context";
+        // These sheets must need no context, whatever test made the shared one current.
+        ASSERT_TRUE(GLTestContext::Release());
         savedOrder = MFile::currentEndianness;
         savedFactor = SpriteSheet::loadingReductionFactor;
         savedMinimum = SpriteSheet::minimumReductionSize;

@@ -319,6 +319,30 @@ TEST_F(PlayerAircraftFlightTest, TheControlledAircraftIsChosenByNumber)
     EXPECT_FALSE(controlledAircraftOperations.getPosition(&x, &y));
 }
 
+// An aircraft taken out of the pool keeps its own flags (active, not
+// destroyed) in its slot: it is never chosen to fly again, the aircraft
+// started after it is.
+TEST_F(PlayerAircraftFlightTest, AnAircraftGoneFromThePoolIsNeverChosenToFly)
+{
+    // Aircraft 0 in slot 0 leaves the pool; aircraft 1 in slot 1 stays.
+    PlayerAircraft* next = nullptr;
+    ASSERT_TRUE(pool->StartPlayerAircraft(1, 0, 0, 0, 0, 32, &next));
+    aircraft->objectActive = false;
+    pool->Update();
+    ASSERT_EQ(aircraft->active, 1u) << "the slot keeps the flags of its last aircraft";
+    for (uint32_t wanted : {0u, 1u, static_cast<uint32_t>(PlayerAircraftLayout::kNone)})
+    {
+        SCOPED_TRACE(wanted);
+        ASSERT_TRUE(pool->SetControlledAircraft(wanted));
+        EXPECT_EQ(pool->controlledAircraft, next);
+    }
+    // With the last one gone as well, there is none to fly.
+    next->objectActive = false;
+    pool->Update();
+    EXPECT_FALSE(pool->SetControlledAircraft(PlayerAircraftLayout::kNone));
+    EXPECT_EQ(pool->controlledAircraft, nullptr);
+}
+
 TEST_F(PlayerAircraftFlightTest, AFullPoolRefusesQuietly)
 {
     for (uint32_t n = 1; n < PlayerAircraftList::kMaxAircraft; n++)

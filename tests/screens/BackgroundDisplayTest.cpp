@@ -52,7 +52,6 @@ protected:
             manager->InitializeNewSprites(&container, first, last, nullptr);
             container.CloseResourceFile();
         }
-        savedTimer = VideoTimer::videoTimer;
         VideoTimer::videoTimer = &timer;
         timer.ResetTiming(videoTimerFixedStep);
         savedArea = {Transformation::visibleAreaLeft, Transformation::visibleAreaBottom,
@@ -65,7 +64,7 @@ protected:
     }
     void TearDown() override
     {
-        VideoTimer::videoTimer = savedTimer;
+        VideoTimer::videoTimer = savedTimer.value;
         Transformation::visibleAreaLeft = savedArea[0];
         Transformation::visibleAreaBottom = savedArea[1];
         Transformation::visibleAreaRight = savedArea[2];
@@ -82,8 +81,13 @@ protected:
         }
     }
 
+    // Taken before `timer` is made: a timer makes itself the process's timer
+    // when made and clears it when destroyed.
+    struct TimerBefore
+    {
+        VideoTimer* value = VideoTimer::videoTimer;
+    } savedTimer;
     VideoTimer timer;
-    VideoTimer* savedTimer = nullptr;
     std::array<double, 4> savedArea{};
 };
 

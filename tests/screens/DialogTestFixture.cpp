@@ -8,6 +8,7 @@
 #include "GLCanvas.h"
 #include "GameGlobals.h"
 #include "MFile.h"
+#include "ParticleList.h"
 
 std::vector<uint32_t> DialogTestFixture::sounds;
 
@@ -31,6 +32,9 @@ void DialogTestFixture::SetUp()
     // Drawing needs a context; the input and state tests run without one too.
     haveContext = GLCanvas::Begin();
     savedByteOrder = MFile::currentEndianness;
+    // Sheets and records are built in the host's order, whatever container
+    // an earlier test opened last.
+    MFile::currentEndianness = MFile::hostEndianness;
     savedManager = SpriteManager::spriteManager;
     manager = std::make_unique<SpriteManager>();
     ASSERT_TRUE(manager->Initialize());
@@ -86,6 +90,12 @@ void DialogTestFixture::TearDown()
     glBuffer.gameAreaBottom = savedArea[3];
     glBuffer.gameAreaWidth = savedAreaWidth;
     glBuffer.gameAreaHeight = savedAreaHeight;
+    // Particles a control started (a click's sparks) show this manager's
+    // sheets: they end with it.
+    for (Particle* particle = particleList.GetFirstLinkedObject(); particle != nullptr;
+         particle = particleList.GetNextLinkedObject())
+        particle->objectActive = false;
+    particleList.Update();
     manager.reset();
     SpriteManager::spriteManager = savedManager;
     MFile::currentEndianness = savedByteOrder;

@@ -17,6 +17,7 @@
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
+#include "FaderList.h"
 #include "GameLoop.h"
 #include "GameScreen.h"
 #include "LoadScreen.h"
@@ -25,6 +26,7 @@
 #include "PlatformClock.h"
 #include "SavedGame.h"
 #include "SavedGameScreens.h"
+#include "SavedGlobals.h"
 #include "ShellServices.h"
 #include "TestLevels.h"
 #include "Transformation.h"
@@ -77,6 +79,10 @@ protected:
         // pacing, which follows the swaps, never holds a fire back.
         savedContextDisabled = glBuffer.contextDisabled;
         glBuffer.contextDisabled = 1;
+        // The fader list as the start-up leaves it before the faders are set
+        // up, whatever an earlier test of this process set up: a switch's
+        // closing transition is then done at once.
+        faders.Set(faderList.initialized, 0u);
         ResetGameModes();
         gameControl.gameActive = 0;
         startNextLevel = 0;
@@ -107,6 +113,7 @@ protected:
         DialogTestFixture::TearDown();
     }
     int32_t savedContextDisabled = 0;
+    SavedGlobals faders;
     // A scenario of two levels, so that a new game has a level to set up.
     TestLevels levels{2};
     // Makes `mode` current as a finished switch leaves it.

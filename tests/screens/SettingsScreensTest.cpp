@@ -83,7 +83,10 @@ protected:
         platform::SetClockOverride(&TestClock);
         testClock = 1000.0;
         saved.Save(MPreferences::preferences, General::general, UserInfo::userInfo, shellServices,
-                   glBuffer.contextDisabled, programQuitting);
+                   glBuffer.contextDisabled, programQuitting, faderList.initialized);
+        // The fader list as the start-up leaves it before the faders are set
+        // up, whatever an earlier test set up: a quit's fade-out ends at once.
+        faderList.initialized = 0;
         // The screens run without drawing; what they would draw is read through their seams.
         glBuffer.contextDisabled = 1;
         ResetGameModes();

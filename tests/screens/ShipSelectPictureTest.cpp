@@ -32,6 +32,7 @@
 #include "PlatformFolders.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
+#include "SavedGlobals.h"
 #include "ShipSelectScreen.h"
 #include "VideoTimer.h"
 
@@ -97,6 +98,12 @@ TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
     glReadPixels(kWidth - 1, kHeight - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
     if (corner[0] != 255)
         GTEST_SKIP() << "The shared GL context is smaller than " << kWidth << " x " << kHeight;
+    // The display, the drawing buffer and the hangar's mode are the program's
+    // as this picture sets them: the tests after it find them as they were.
+    SavedGlobals saved(screenWidth, screenHeight, displayControl.chosenGameWidth, displayControl.chosenGameHeight,
+                       dialogXOffset, dialogYOffset, glBuffer.initialized, glBuffer.contextDisabled,
+                       glBuffer.gameAreaLeft, glBuffer.gameAreaTop, glBuffer.gameAreaRight, glBuffer.gameAreaBottom,
+                       glBuffer.gameAreaWidth, glBuffer.gameAreaHeight, shipSelectIsBeforeGame);
     ASSERT_TRUE(demo_world::Load(true));
     demo_world::UseDisplaySize(kWidth, kHeight);
     screenWidth = kWidth;

@@ -6,16 +6,19 @@
 #include "DebrisManager.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
+#include "FaderList.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "GameInitialize.h"
 #include "GameLoop.h"
+#include "HudItems.h"
 #include "MFile.h"
 #include "MusicTrackPlayer.h"
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "PlatformFolders.h"
+#include "PlatformGLContext.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "ProjectileManager.h"
@@ -32,24 +35,45 @@ namespace demo_world {
 namespace {
 
 bool loaded = false;
+bool loadedWithTextures = false;
+bool interfaceReady = false;
 
 } // namespace
 
+bool ProgramGlobals()
+{
+    static const bool globals = InitializeGlobals();
+    return globals;
+}
+
 bool Load(bool interface)
 {
-    if (loaded)
-        return true;
     if (!std::filesystem::is_directory("Orvex Saltra Data"))
         return false;
-    static const bool globals = InitializeGlobals();
-    if (!globals)
+    if (!ProgramGlobals())
         return false;
     platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
     bool ok = true;
-    if (interface)
+    // What the start-up sets up for drawing is set up once per process, as
+    // the program does, whichever suite asks for it first.
+    if (interface && !interfaceReady)
+    {
         for (bool (*step)() : {&InitializeGraphics, &InitializeTextRenderer, &InitializeFaderList,
                                &InitializeItemIndicator, &InitializeWarpNexus, &InitializeBillboard})
             ok = ok && step();
+        interfaceReady = ok;
+    }
+    // Another suite may have unloaded the scenario since, loaded its own
+    // unaltered copy, or loaded it without a drawing context, so without
+    // textures: the demo is loaded afresh then.
+    const bool context = platform::PlatformGLContext::HasCurrentContext();
+    if (ok && loaded && scenarioLoaded != 0 && (loadedWithTextures || !context))
+    {
+        platform::SetApplicationFolderOverride("");
+        return true;
+    }
+    Unload();
+    loadedWithTextures = context;
     ok = ok && FindAllScenarios() && StartScenarioLoad(scenarioDefaultIndex);
     if (ok)
     {
@@ -72,7 +96,7 @@ bool Load(bool interface)
 
 void Unload()
 {
-    if (!loaded)
+    if (!loaded && scenarioLoaded == 0)
         return;
     musicTrackPlayer.StopPlayingTrack();
     soundEffects.Silence();
@@ -81,16 +105,60 @@ void Unload()
     DestroyScenarioData();
     // The radar keeps the level's sprites until the next level build.
     radar.initialized = 0;
+    // A transition a played level started (the campaign's last fade) would
+    // still darken the frames of the suites after.
+    if (FaderList* faders = FaderList::faderList; faders != nullptr)
+    {
+        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
+            fader->objectActive = false;
+        faders->Update();
+    }
     loaded = false;
+}
+
+void SoundPlayerAtStart()
+{
+    soundEffects.Silence();
+    soundLoops.Silence();
+    // The drones' last sort time is on the game clock too, and a level's
+    // first sort measures from where the listener was last heard.
+    soundLoops.StartNewLevel();
+    soundLoops.listenerX = soundLoops.listenerY = 0.0;
+    soundEffects.PollChannels();
+    hudItems.speechPhase = HudItems::kPhaseFree;
+    hudItems.placardState = HudItems::kPlacardHidden;
+    for (SoundEffectsHistoryEntry& entry : soundEffects.history)
+        entry = {};
+    for (SoundEffectsCategory& category : soundEffects.categories)
+    {
+        category.pickedBefore = 0;
+        category.lastPick = category.pickBeforeLast = -1;
+    }
 }
 
 bool StartLevel(int64_t seed)
 {
+    SoundPlayerAtStart();
     worldStartClock = 1000.0;
     worldRandomSeed = seed;
     startFromSavedGame = startFromCachedGame = 0;
     gameControl.gameActive = 0;
     return BeginNewGame(0) && InitializeGameMode() && playerAircraftList.controlledAircraft != nullptr;
+}
+
+Projectile* BareShot()
+{
+    Projectile* shot = projectileList.GetNextObject();
+    if (shot == nullptr)
+        return nullptr;
+    const ProjectileServices* services = shot->services;
+    const uint16_t index = shot->poolIndex;
+    shot->ResetSlot();
+    if (!shot->Initialize(services))
+        return nullptr;
+    shot->poolIndex = index;
+    shot->active = 1;
+    return shot;
 }
 
 uint32_t LiveProjectiles()

@@ -8,22 +8,43 @@
 
 #include <cstdint>
 
+class Projectile;
+
 namespace demo_world {
 
-// Loads the demo scenario from "Orvex Saltra Data" (once); false when it
-// cannot. With `interface`, first what the start-up sets up for drawing: the
-// interface sheets, the text renderer, faders, item indicator, warp nexus and
-// billboard.
+// The start-up's global objects, made once per process as the program makes
+// them once (a second start-up of them is refused): every test program's
+// suites share this one.
+bool ProgramGlobals();
+// Loads the demo scenario from "Orvex Saltra Data" (once, and again when
+// another suite unloaded it or when it was loaded without the drawing context
+// now current); false when it cannot. With `interface`, first what the
+// start-up sets up for drawing (once per process): the interface sheets, the
+// text renderer, faders, item indicator, warp nexus and billboard.
 bool Load(bool interface = false);
-// Takes the scenario's data back (silencing what it may still be playing).
+// Takes the scenario's data back (silencing what it may still be playing),
+// whoever loaded it: a suite that loads the scenario its own way starts with
+// this, so that it reads none of the demo's changes to the data.
 void Unload();
-// A new game on level 1 with its world built from `seed`; false when it cannot start.
+// Whether a sound plays (a free channel, the repeat guard's history, the
+// category's last picks) decides whether it draws on the shared random
+// numbers, and a speech or placard keeps its times on the game clock, which
+// only moves forward in the game but starts again at each test's level: each
+// level of a test starts the sound player and the HUD as a fresh program would.
+void SoundPlayerAtStart();
+// A new game on level 1 with its world built from `seed` (the sound player
+// and the HUD at their start); false when it cannot start.
 bool StartLevel(int64_t seed);
 // Fills the particle pool to what it hands out and the projectile pool to its
 // capacity around the controlled aircraft, and starts `enemies` enemy aircraft
 // and `debris` pieces of debris near it. Kinds that live long are used, so
 // the pools stay full while the world runs.
 void FillPools(uint32_t enemies, uint32_t debris);
+// The pool's next projectile slot, emptied and initialized for a test to
+// fill as it likes (active, nothing else set): the slot keeps its services
+// and place in the pool, so the game's own projectiles in it later find
+// them. None when the pool is full.
+Projectile* BareShot();
 // Live projectiles of the pool.
 uint32_t LiveProjectiles();
 

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,10 @@
 namespace {
 
 std::string failure;
+
+// The game's own screen size, the largest drawing area of any test.
+constexpr int kLargestWidth = 1024;
+constexpr int kLargestHeight = 768;
 
 platform::PlatformGLContext& SharedContext()
 {
@@ -25,9 +30,12 @@ bool GLTestContext::Acquire(int width, int height)
     if (!context.IsCreated())
     {
         platform::PlatformGLContext::KeepDriverLoaded();
+        // One drawable serves every test of the process, whichever asks first:
+        // it is made as large as the largest any test draws into, so a test
+        // asking for less still reads back every pixel it drew.
         platform::GLContextRequest request;
-        request.width = static_cast<uint32_t>(width);
-        request.height = static_cast<uint32_t>(height);
+        request.width = static_cast<uint32_t>(std::max(width, kLargestWidth));
+        request.height = static_cast<uint32_t>(std::max(height, kLargestHeight));
         request.hidden = true;
         request.title = "Orvex Saltra test";
         if (!context.Create(request))
@@ -38,6 +46,13 @@ bool GLTestContext::Acquire(int width, int height)
     }
     failure.clear();
     return context.Attach();
+}
+
+bool GLTestContext::Release()
+{
+    if (SharedContext().IsCreated())
+        SharedContext().Detach();
+    return !platform::PlatformGLContext::HasCurrentContext();
 }
 
 void GLTestContext::Swap()

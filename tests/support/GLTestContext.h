@@ -1,6 +1,7 @@
 // A real OpenGL context for tests and benchmarks: one hidden window with a
-// compatibility context, made once per process and current from then on
-// (SDL's offscreen driver, Mesa llvmpipe; the x11 driver under Xvfb works too).
+// compatibility context, made once per process and current from then on until
+// a test releases it (SDL's offscreen driver, Mesa llvmpipe; the x11 driver
+// under Xvfb works too).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,9 @@ class GLTestContext
 public:
     // Creates the context on first use; true when one is current.
     static bool Acquire(int width = 256, int height = 256);
+    // Leaves no context current, for tests of what works without one (the
+    // next Acquire makes it current again); false when another one still is.
+    static bool Release();
     // Why the context could not be made ("" when it was).
     static const char* FailureText();
     // Swaps the window's buffers (a frame's end, for benchmarks that draw frames).

@@ -4,13 +4,24 @@
 #include <cstring>
 #include <memory>
 
+#include "GameControl.h"
 #include "GameLevelManager.h"
+#include "SavedGlobals.h"
+#include "SpriteManager.h"
 
 TestLevels::TestLevels(uint32_t count, uint32_t timeLimit)
 {
     GameLevelManager& manager = gameLevelManager;
-    if (manager.managerInitialized == 0 && !manager.Initialize())
-        return;
+    if (manager.managerInitialized == 0)
+    {
+        // The program's level manager is made once and keeps the sprite
+        // manager it finds then: the program's own, not one a test has put
+        // in its place for a while.
+        SavedGlobals programs(SpriteManager::spriteManager);
+        SpriteManager::spriteManager = &spriteManager;
+        if (!manager.Initialize())
+            return;
+    }
     savedProgression = manager.progression;
     auto record = std::make_unique<GameLevelPropertiesResource>();
     std::memset(record.get(), 0, sizeof *record);
@@ -42,6 +53,11 @@ TestLevels::TestLevels(uint32_t count, uint32_t timeLimit)
 
 TestLevels::~TestLevels()
 {
+    // A game started on these levels holds its level's record: it goes with
+    // the records, as at the scenario's unload.
+    for (uint32_t n = 0; n < ids.size(); ++n)
+        if (gameControl.CurrentLevelRecord() != nullptr && gameControl.CurrentLevelRecord() == Record(n))
+            gameControl.ForgetLevelRecord();
     for (uint32_t id : ids)
         gameLevelManager.DeleteResource(id, true);
     if (gameLevelManager.managerInitialized != 0)

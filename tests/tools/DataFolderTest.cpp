@@ -4,6 +4,8 @@
 // with a texture, every font draws, and a second build gives the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <GL/gl.h>
 #include <zlib.h>
 
@@ -37,6 +39,7 @@
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
 #include "TempFolder.h"
+#include "SavedGlobals.h"
 #include "TextRenderer.h"
 #include "UserInfo.h"
 
@@ -89,6 +92,10 @@ protected:
         {
             ASSERT_TRUE(spriteManager.Initialize());
         }
+        // Sheets already loaded (by the program's start-up in an earlier test)
+        // stay theirs: only what this fixture adds is taken back.
+        for (uint32_t i = 0; i < spriteManager.Count(); ++i)
+            loadedBefore.push_back(spriteManager.GetSpriteImage(i)->resourceID);
         MPath path = DataPath();
         for (const DataFile& file : kFiles)
         {
@@ -106,10 +113,21 @@ protected:
     }
     void TearDown() override
     {
-        for (const DataFile& file : kFiles)
-            spriteManager.DeleteSprites(file.firstID, file.lastID);
+        std::vector<uint32_t> added;
+        for (uint32_t i = 0; i < spriteManager.Count(); ++i)
+        {
+            const uint32_t id = spriteManager.GetSpriteImage(i)->resourceID;
+            if (std::find(loadedBefore.begin(), loadedBefore.end(), id) == loadedBefore.end())
+                added.push_back(id);
+        }
+        for (uint32_t id : added)
+            for (const DataFile& file : kFiles)
+                if (id >= file.firstID && id <= file.lastID)
+                    spriteManager.DeleteSprite(id, true);
         GLDrawingFixture::TearDown();
     }
+
+    std::vector<uint32_t> loadedBefore;
 };
 
 TEST_F(DataFolder, EverySheetTheGameLooksUpIsThereWithATexture)
@@ -137,14 +155,18 @@ TEST_F(DataFolder, EverySheetTheGameLooksUpIsThereWithATexture)
 
 TEST_F(DataFolder, EveryFontDrawsASampleStringWithVisibleGlyphs)
 {
-    ASSERT_TRUE(textRenderer.Initialize());
+    // A renderer of its own on the sheets this fixture loads and takes back:
+    // the program's renderer is not left holding them.
+    SavedGlobals saved(TextRenderer::textRenderer);
+    TextRenderer renderer;
+    ASSERT_TRUE(renderer.Initialize());
     for (int f = 0; f < kTextRendererFontCount; ++f)
     {
         const auto font = static_cast<TextRendererFontType>(f);
         // The glyph of 'A' has ink on its sheet.
         int sheet = 0, frame = 0;
         ASSERT_TRUE(TextRendererGlyphPosition(font, 'A', &sheet, &frame));
-        SpriteImage* image = textRenderer.fontSheets[f][sheet];
+        SpriteImage* image = renderer.fontSheets[f][sheet];
         ASSERT_NE(image, nullptr);
         int inked = 0;
         const int column = frame % image->framesAcross, row = frame / image->framesAcross;
@@ -162,7 +184,7 @@ TEST_F(DataFolder, EveryFontDrawsASampleStringWithVisibleGlyphs)
         // Drawn, the sample lights pixels on the black canvas.
         ClearTo(0, 0, 0);
         const double scale = f == kMegaFont ? 0.25 : 1.0;
-        textRenderer.DrawTextString("Ag9", font, 2, kSize / 2, kScreenCoordinates, kJustifyLeft, 1, 1, 1, 0, scale);
+        renderer.DrawTextString("Ag9", font, 2, kSize / 2, kScreenCoordinates, kJustifyLeft, 1, 1, 1, 0, scale);
         int lit = 0;
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x)

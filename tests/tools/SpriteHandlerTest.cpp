@@ -12,6 +12,7 @@
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "PlatformPicture.h"
+#include "SavedGlobals.h"
 #include "SpriteHandler.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
@@ -109,6 +110,9 @@ TEST(SpriteHandler, LaysOutThreeFramesInATwoByTwoGridAndWritesALoadableContainer
     ASSERT_TRUE(path.InitializePathFromDirectoryFSRef(&reference));
     MResourceFile container;
     ASSERT_TRUE(container.OpenResourceFile(&path, "ship.sprt"));
+    // A manager makes itself the program's when made and leaves none when
+    // destroyed: the program's own is put back after this one.
+    SavedGlobals programs(SpriteManager::spriteManager);
     SpriteManager manager;
     ASSERT_TRUE(manager.Initialize());
     ASSERT_TRUE(manager.InitializeNewSprites(&container, 2001, 2001, nullptr));

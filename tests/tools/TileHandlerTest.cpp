@@ -9,6 +9,7 @@
 #include "MPath.h"
 #include "MResourceFile.h"
 #include "PlatformPicture.h"
+#include "SavedGlobals.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
@@ -106,6 +107,9 @@ TEST(TileHandler, WritesEveryTileIntoOneLoadableContainer)
     MResourceFile container;
     ASSERT_TRUE(container.OpenResourceFile(&path, "field.sprt"));
     EXPECT_EQ(container.GetResourceCount(), 8u);
+    // A manager makes itself the program's when made and leaves none when
+    // destroyed: the program's own is put back after this one.
+    SavedGlobals programs(SpriteManager::spriteManager);
     SpriteManager manager;
     ASSERT_TRUE(manager.Initialize());
     ASSERT_TRUE(manager.InitializeNewSprites(&container, 40000, 40007, nullptr));
