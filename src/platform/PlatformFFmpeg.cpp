@@ -48,17 +48,11 @@ Loader& TheLoader()
     return *loader;
 }
 
-// A worker still loading when the program ends is waited for: the process
-// must not end under a running dlopen.
+// A worker still loading when the program ends without EndLoadingFFmpeg()
+// (an exit() from elsewhere) is waited for all the same.
 struct WorkerJoin
 {
-    ~WorkerJoin()
-    {
-        Loader& loader = TheLoader();
-        std::lock_guard<std::mutex> lock(loader.workerMutex);
-        if (loader.worker.joinable())
-            loader.worker.join();
-    }
+    ~WorkerJoin() { EndLoadingFFmpeg(); }
 };
 
 } // namespace
@@ -122,6 +116,14 @@ void BeginLoadingFFmpeg()
     if (loader.worker.joinable() || loader.loaded.load(std::memory_order_acquire))
         return;
     loader.worker = std::thread([&loader] { loader.Load(); });
+}
+
+void EndLoadingFFmpeg()
+{
+    Loader& loader = TheLoader();
+    std::lock_guard<std::mutex> lock(loader.workerMutex);
+    if (loader.worker.joinable())
+        loader.worker.join();
 }
 
 const FFmpegEntryPoints* WaitForFFmpeg()

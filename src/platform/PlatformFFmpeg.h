@@ -22,6 +22,12 @@
 //   is loaded (releases of objects that may never have been made ask it).
 // - Once loaded, FFmpeg's own console messages are silenced: they would
 //   bypass the trace log.
+// - EndLoadingFFmpeg() waits for a load that BeginLoadingFFmpeg() started and
+//   ends its worker; main() calls it before it returns. The libraries'
+//   constructors register exit handlers while they load, and those run before
+//   any handler registered earlier: a process that ended under a running load
+//   would tear those libraries' globals down before the worker has finished
+//   (a thread key deleted before the worker's own value of it is released).
 // - The libraries stay loaded until the process ends.
 #pragma once
 
@@ -115,6 +121,7 @@ struct FFmpegEntryPoints
 };
 
 void BeginLoadingFFmpeg();
+void EndLoadingFFmpeg();
 const FFmpegEntryPoints* WaitForFFmpeg();
 const FFmpegEntryPoints& FFmpeg();
 bool FFmpegLoaded();

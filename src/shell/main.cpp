@@ -241,6 +241,7 @@ int main(int argc, char* argv[])
             LOG_MESSAGE("Program terminated normally.");
         }
     }
+    platform::EndLoadingFFmpeg();
     logFile.CloseLogFile();
     if (smokeTest && result == 0 && !loopRan)
         return 1;

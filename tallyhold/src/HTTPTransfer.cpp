@@ -1,8 +1,7 @@
 #include "HTTPTransfer.h"
 
+#include "CurlLibrary.h"
 #include "TYOutput.h"
-
-#include <curl/curl.h>
 
 #include <cstring>
 #include <mutex>
@@ -79,12 +78,6 @@ HTTPTransfer::HTTPTransfer(const char* address)
 
 HTTPTransfer::~HTTPTransfer() = default;
 
-void HTTPTransfer::GlobalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 void HTTPTransfer::SetURL(const char* address)
 {
     baseURL = address != nullptr ? address : "";
@@ -147,7 +140,8 @@ void HTTPTransfer::Cancel()
     std::lock_guard<std::mutex> lock(cancelMutex);
     cancelled = true;
     if (activeMulti != nullptr) {
-        curl_multi_wakeup(static_cast<CURLM*>(activeMulti));
+        // Only set while a transfer runs, so the client is loaded.
+        Curl()->multi_wakeup(static_cast<CURLM*>(activeMulti));
     }
 }
 
@@ -179,35 +173,40 @@ int32_t HTTPTransfer::PerformTransfer()
         address += queryText;
     }
 
-    CURL* easy = curl_easy_init();
-    CURLM* multi = curl_multi_init();
+    const CurlEntryPoints* curl = Curl();
+    if (curl == nullptr) {
+        return Fail("the HTTP client library is not available");
+    }
+
+    CURL* easy = curl->easy_init();
+    CURLM* multi = curl->multi_init();
     if (easy == nullptr || multi == nullptr) {
-        curl_easy_cleanup(easy);
-        curl_multi_cleanup(multi);
+        curl->easy_cleanup(easy);
+        curl->multi_cleanup(multi);
         return kFailed;
     }
     std::string header = std::string(kClientHeader) + ": " + serverSettings.client;
-    curl_slist* headers = curl_slist_append(nullptr, header.c_str());
+    curl_slist* headers = curl->slist_append(nullptr, header.c_str());
 
-    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(bodyText.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, bodyText.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(easy, CURLOPT_URL, address.c_str());
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_POST, 1L);
+    curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(bodyText.size()));
+    curl->easy_setopt(easy, CURLOPT_POSTFIELDS, bodyText.c_str());
+    curl->easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!certificateAuthorityFile.empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, certificateAuthorityFile.c_str());
+        curl->easy_setopt(easy, CURLOPT_CAINFO, certificateAuthorityFile.c_str());
     }
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(serverSettings.connectTimeoutSeconds * 1000));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(serverSettings.timeoutSeconds * 1000));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaximumReplyBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HTTPTransfer::dataReceived);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_multi_add_handle(multi, easy);
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(serverSettings.connectTimeoutSeconds * 1000));
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(serverSettings.timeoutSeconds * 1000));
+    curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaximumReplyBytes));
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HTTPTransfer::dataReceived);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl->multi_add_handle(multi, easy);
 
     bool wasCancelled = false;
     {
@@ -219,12 +218,12 @@ int32_t HTTPTransfer::PerformTransfer()
     bool finished = false;
     while (!wasCancelled && !finished) {
         int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (curl->multi_perform(multi, &running) != CURLM_OK) {
             result = CURLE_RECV_ERROR;
             break;
         }
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = curl->multi_info_read(multi, &queued)) {
             if (message->msg == CURLMSG_DONE) {
                 result = message->data.result;
                 finished = true;
@@ -233,7 +232,7 @@ int32_t HTTPTransfer::PerformTransfer()
         if (!finished) {
             // Sleeps until the socket is ready, a timer of the client is due,
             // or Cancel wakes it.
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
         std::lock_guard<std::mutex> lock(cancelMutex);
         wasCancelled = cancelled;
@@ -243,11 +242,11 @@ int32_t HTTPTransfer::PerformTransfer()
         activeMulti = nullptr;
     }
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
-    curl_multi_cleanup(multi);
-    curl_slist_free_all(headers);
+    curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl->multi_remove_handle(multi, easy);
+    curl->easy_cleanup(easy);
+    curl->multi_cleanup(multi);
+    curl->slist_free_all(headers);
 
     if (wasCancelled && !finished) {
         return Fail("cancelled");
@@ -256,7 +255,7 @@ int32_t HTTPTransfer::PerformTransfer()
         return Fail("the reply is larger than the library accepts");
     }
     if (result != CURLE_OK) {
-        return Fail(curl_easy_strerror(result));
+        return Fail(curl->easy_strerror(result));
     }
     if (status < 200 || status > 299) {
         return Fail("the server answered with status " + std::to_string(status));

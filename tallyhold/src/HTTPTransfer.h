@@ -8,7 +8,8 @@
 // form-encoded body, except secret ones (the password), which travel in the
 // body only. Certificates are always verified; there are connect and total
 // timeouts, a status other than 2xx fails, and a reply bigger than
-// kMaximumReplyBytes fails.
+// kMaximumReplyBytes fails. The HTTP client library is opened by the first
+// transfer (CurlLibrary.h); when it is missing, every transfer fails.
 #pragma once
 
 #include "TYXMLConfig.h"
@@ -34,10 +35,6 @@ public:
     ~HTTPTransfer();
     HTTPTransfer(const HTTPTransfer&) = delete;
     HTTPTransfer& operator=(const HTTPTransfer&) = delete;
-
-    // Prepares the HTTP client once per process; called on the caller's thread
-    // before any worker performs a transfer.
-    static void GlobalInit();
 
     void SetURL(const char* address);
     // A value length of 0 means the length of the value text. A secret field

@@ -152,7 +152,6 @@ extern "C" {
 
 TYContextHandle TYInitializeContext(const void* store)
 {
-    HTTPTransfer::GlobalInit();
     TYContextHandle handle = nullptr;
     try {
         handle = new _typrivatecontext*(nullptr);

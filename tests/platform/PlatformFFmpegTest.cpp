@@ -61,6 +61,18 @@ TEST(FFmpegLoader, TheLibrariesOfTheHeadersGiveEveryEntryPoint)
     EXPECT_EQ(frame, nullptr);
 }
 
+TEST(FFmpegLoader, EndingTheLoadWaitsForTheWorker)
+{
+    // The program ends this way: the load has finished when it returns, with
+    // no wait for the table (which would write the log on a failure).
+    platform::BeginLoadingFFmpeg();
+    platform::EndLoadingFFmpeg();
+    EXPECT_TRUE(platform::FFmpegLoaded());
+    // Without a running worker it does nothing.
+    platform::EndLoadingFFmpeg();
+    EXPECT_TRUE(platform::FFmpegLoaded());
+}
+
 TEST(FFmpegLoader, AMissingLibraryOrEntryPointIsNamedAndFillsNothing)
 {
     struct Case
