@@ -26,6 +26,7 @@
 #include "GameControl.h"
 #include "GameFramePicture.h"
 #include "GameLoop.h"
+#include "IndicatorReach.h"
 #include "GoodyList.h"
 #include "GroundUnitList.h"
 #include "ItemIndicator.h"
@@ -42,7 +43,6 @@ using game_frame::kHeight;
 using game_frame::kWidth;
 using game_frame::Mean;
 
-constexpr double kOutOfReach = 2.0e6;
 
 // The second level built with a GL context, the aircraft flown for a moment,
 // and every enemy aircraft, helicopter, ground unit and goody the level
@@ -85,15 +85,7 @@ protected:
             ship->invincible = 1;
             UpdateGameObjects();
         }
-        for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a; a = enemyAircraftList.GetNextLinkedObject())
-            a->x = ship->x + kOutOfReach;
-        for (EnemyHelicopter* h = enemyHelicopterList.GetFirstLinkedObject(); h;
-             h = enemyHelicopterList.GetNextLinkedObject())
-            h->x = ship->x + kOutOfReach;
-        for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u; u = groundUnitList.GetNextLinkedObject())
-            u->x = ship->x + kOutOfReach;
-        for (Goody* g = goodyList.GetFirstLinkedObject(); g; g = goodyList.GetNextLinkedObject())
-            g->x = static_cast<float>(ship->x + kOutOfReach);
+        indicator_reach::MoveLevelTargetsAway(ship->x);
     }
     void TearDown() override
     {

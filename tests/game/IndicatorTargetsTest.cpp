@@ -17,6 +17,7 @@
 #include "EnemyHelicopterList.h"
 #include "GoodyList.h"
 #include "GroundUnitList.h"
+#include "IndicatorReach.h"
 #include "IndicatorTargets.h"
 #include "ItemIndicator.h"
 #include "SpriteImage.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr double kWidth = 1024, kHeight = 768;
 // Squared, beyond the farthest distance the indicator weighs.
-constexpr double kOutOfReach = 2.0e6;
+using indicator_reach::kOutOfReach;
 
 // Where a test object stands from the player, and what it carries.
 struct Placing
@@ -74,15 +75,7 @@ protected:
         ASSERT_TRUE(itemIndicator.StartIndicator(&arrow));
 
         // What the level placed goes out of reach; two test objects of each family come in.
-        for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a; a = enemyAircraftList.GetNextLinkedObject())
-            a->x = ship->x + kOutOfReach;
-        for (EnemyHelicopter* h = enemyHelicopterList.GetFirstLinkedObject(); h;
-             h = enemyHelicopterList.GetNextLinkedObject())
-            h->x = ship->x + kOutOfReach;
-        for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u; u = groundUnitList.GetNextLinkedObject())
-            u->x = ship->x + kOutOfReach;
-        for (Goody* g = goodyList.GetFirstLinkedObject(); g; g = goodyList.GetNextLinkedObject())
-            g->x = static_cast<float>(ship->x + kOutOfReach);
+        indicator_reach::MoveLevelTargetsAway(ship->x);
         enemyAircraftList.RaiseActiveLimit(enemyAircraftList.numberObjects + 2);
         enemyHelicopterList.RaiseActiveLimit(enemyHelicopterList.numberObjects + 2);
         for (int k = 0; k < 2; k++)

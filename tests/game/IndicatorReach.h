@@ -1,0 +1,29 @@
+// The item indicator tests start from a level whose own enemy aircraft,
+// helicopters, ground units and goodies are all moved out of the indicator's
+// reach, so that only the objects a test places can be found.
+#pragma once
+
+#include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
+#include "GoodyList.h"
+#include "GroundUnitList.h"
+
+namespace indicator_reach {
+
+// Beyond the indicator's 10^12 squared-distance limit.
+constexpr double kOutOfReach = 2.0e6;
+
+inline void MoveLevelTargetsAway(double fromX)
+{
+    for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a; a = enemyAircraftList.GetNextLinkedObject())
+        a->x = fromX + kOutOfReach;
+    for (EnemyHelicopter* h = enemyHelicopterList.GetFirstLinkedObject(); h;
+         h = enemyHelicopterList.GetNextLinkedObject())
+        h->x = fromX + kOutOfReach;
+    for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u; u = groundUnitList.GetNextLinkedObject())
+        u->x = fromX + kOutOfReach;
+    for (Goody* g = goodyList.GetFirstLinkedObject(); g; g = goodyList.GetNextLinkedObject())
+        g->x = static_cast<float>(fromX + kOutOfReach);
+}
+
+} // namespace indicator_reach
