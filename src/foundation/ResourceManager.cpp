@@ -819,6 +819,17 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
         TRACE_FAILURE();
         return false;
     }
+    // Records of the range already held were checked and converted by their
+    // own read: checking or converting them again would take their
+    // host-order headers for damaged ones, or turn them back into the
+    // file's order. Only this load's records go through the pattern.
+    std::vector<uint32_t> heldBefore;
+    for (uint32_t at = table.LowerBound(rules.firstID); at < table.Count() && table.IDAt(at) <= rules.lastID; at++)
+        heldBefore.push_back(table.IDAt(at));
+    const auto fresh = [&](const MResource* resource) {
+        return InRange(resource, rules) &&
+               !std::binary_search(heldBefore.begin(), heldBefore.end(), resource->GetResourceID());
+    };
     // Every record is converted and checked at once: they are made as they are read.
     if (!LoadRange(file, rules.firstID, rules.lastID, callback, false))
     {
@@ -837,9 +848,9 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
             continue;
         }
         uint32_t id = resource->GetResourceID();
-        // Records of other ranges were converted when they were read: a second
-        // conversion would turn them back into the file's order.
-        if (id < rules.firstID || id > rules.lastID)
+        // Records of other ranges, or held before this load, were converted
+        // when they were read: a second conversion would turn them back.
+        if (!fresh(resource))
         {
             i++;
             continue;
@@ -888,7 +899,7 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
     for (uint32_t index = 0; index < table.Count(); index++)
     {
         MResource* resource = table[index];
-        if (resource != nullptr && !InRange(resource, rules))
+        if (resource != nullptr && !fresh(resource))
             continue;
         if (resource == nullptr)
         {

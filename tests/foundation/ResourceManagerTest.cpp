@@ -693,6 +693,34 @@ TEST_P(ResourceManagerFileTest, ReadingPatternDropsBadRecordsAndChecksTheNextOne
     EXPECT_EQ(sample.Field(2, 36), 0u);
 }
 
+// A second file read into a manager that already holds records of the range
+// adds its own and leaves the records held as they were: they were checked
+// and converted by their own read, and a second conversion would turn them
+// back into the file's order.
+TEST_P(ResourceManagerFileTest, ASecondReadLeavesTheRecordsAlreadyHeldAsTheyWere)
+{
+    const int order = GetParam();
+    SampleManager sample;
+    ASSERT_TRUE(sample.Initialize());
+    ASSERT_TRUE(Write(ContainerBuilder(order).Add(kTest, 1000, SampleRecord(order, 0x11223344, 7))));
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(sample.Read(&file));
+    file.CloseResourceFile();
+    ASSERT_TRUE(Write(ContainerBuilder(order).Add(kTest, 1001, SampleRecord(order, 0x55667788, 9))));
+    ASSERT_TRUE(Open());
+    sample.flipped.clear();
+    sample.validated.clear();
+    ASSERT_TRUE(sample.Read(&file));
+    file.CloseResourceFile();
+
+    ASSERT_EQ(TableIDs(sample), (std::vector<uint32_t>{1000, 1001})) << "the first read's record is kept";
+    EXPECT_EQ(sample.flipped, (std::vector<uint32_t>{1001})) << "only the record of this read";
+    EXPECT_EQ(sample.Field(0, 32), 0x11223344u);
+    EXPECT_EQ(sample.Field(0, 36), 7u);
+    EXPECT_EQ(sample.Field(1, 32), 0x55667788u);
+    EXPECT_EQ(sample.Field(1, 36), 9u);
+}
+
 TEST(ResourceManagerFields, RefusesAFieldTableLongerThanTheRecord)
 {
     uint8_t bytes[40] = {};
