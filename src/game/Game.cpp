@@ -65,7 +65,7 @@
 #include "Scenario.h"
 #include "ShellServices.h"
 #include "SoundLoops.h"
-#include "Specials.h"
+#include "GoodyPowers.h"
 #include "WorldDroneSources.h"
 #include "SpriteManager.h"
 #include "TileLayer.h"

@@ -16,7 +16,7 @@
 #include "MessageList.h"
 #include "PlayerAircraftList.h"
 #include "SoundEffects.h"
-#include "Specials.h"
+#include "GoodyPowers.h"
 #include "VideoTimer.h"
 
 GoodyEffectsSettings goodyEffectsSettings;

@@ -21,7 +21,7 @@
 #include "PlayerAircraftList.h"
 #include "SnakeBoss.h"
 #include "SnakeBossList.h"
-#include "Specials.h"
+#include "GoodyPowers.h"
 #include "SpriteImage.h"
 #include "Transformation.h"
 #include "VideoTimer.h"

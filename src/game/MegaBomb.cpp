@@ -23,7 +23,7 @@
 #include "RandomNumber.h"
 #include "SnakeBoss.h"
 #include "SnakeBossList.h"
-#include "Specials.h"
+#include "GoodyPowers.h"
 #include "SpriteImage.h"
 #include "Transformation.h"
 #include "VideoTimer.h"

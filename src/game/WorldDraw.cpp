@@ -39,7 +39,7 @@
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "SoundLoops.h"
-#include "Specials.h"
+#include "GoodyPowers.h"
 #include "TileLayer.h"
 #include "WarpNexus.h"
 #include "WorldView.h"

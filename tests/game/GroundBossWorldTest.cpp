@@ -20,7 +20,7 @@
 #include "MegaBall.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
-#include "Specials.h"
+#include "GoodyPowers.h"
 #include "VideoTimer.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include "MegaBomb.h"
 #include "SnakeBoss.h"
 #include "SnakeBossList.h"
-#include "Specials.h"
+#include "GoodyPowers.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class MegaSpecialsWorld : public GoodyWorld
+class MegaBombAndBallWorld : public GoodyWorld
 {
 protected:
     void SetUp() override
@@ -82,7 +82,7 @@ protected:
     SnakeBoss* snake = nullptr;
 };
 
-TEST_F(MegaSpecialsWorld, TheBombsRingStrikesAHelicopterAnAirBarrierAndTheSerpentOnce)
+TEST_F(MegaBombAndBallWorld, TheBombsRingStrikesAHelicopterAnAirBarrierAndTheSerpentOnce)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
@@ -101,7 +101,7 @@ TEST_F(MegaSpecialsWorld, TheBombsRingStrikesAHelicopterAnAirBarrierAndTheSerpen
     EXPECT_TRUE(pushed) << "the helicopter is flung away like an aircraft";
 }
 
-TEST_F(MegaSpecialsWorld, TheBallsBeamsStrikeAHelicopterAnAirBarrierAndTheSerpent)
+TEST_F(MegaBombAndBallWorld, TheBallsBeamsStrikeAHelicopterAnAirBarrierAndTheSerpent)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);

@@ -1,4 +1,4 @@
-// The specials in the running world: each starts from a goody record, runs
+// The goodies' powers in the running world: each starts from a goody record, runs
 // in the world step, restarts or extends by its own rule and ends with its
 // end sound once; the mega escort's wingmen fly beside the ship; the
 // remaining-time display's chart and number places; the mega bomb's ring.
@@ -18,15 +18,15 @@
 #include "MegaBomb.h"
 #include "Projectile.h"
 #include "ProjectileList.h"
-#include "Specials.h"
+#include "GoodyPowers.h"
 #include "Tentacle.h"
 #include "Turret.h"
 
 namespace {
 
-using Specials = GoodyWorld;
+using GoodyPowers = GoodyWorld;
 
-TEST_F(Specials, ATimeStopFreezesTheEnemiesCollectedAgainItRunsOnAndEndsWithItsSoundOnce)
+TEST_F(GoodyPowers, ATimeStopFreezesTheEnemiesCollectedAgainItRunsOnAndEndsWithItsSoundOnce)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
@@ -64,7 +64,7 @@ TEST_F(Specials, ATimeStopFreezesTheEnemiesCollectedAgainItRunsOnAndEndsWithItsS
     EXPECT_EQ(TimesPlayed(SomeSound()), played + 1);
 }
 
-TEST_F(Specials, ANewLevelNeverBeginsWithFrozenEnemies)
+TEST_F(GoodyPowers, ANewLevelNeverBeginsWithFrozenEnemies)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
@@ -79,7 +79,7 @@ TEST_F(Specials, ANewLevelNeverBeginsWithFrozenEnemies)
 // The escorts come in at once, take their places beside the ship and keep
 // them while it flies; collected again, the countdown restarts but the
 // wingmen keep the leave time of their first start.
-TEST_F(Specials, AMegaEscortBringsTheWingmenBesideTheShip)
+TEST_F(GoodyPowers, AMegaEscortBringsTheWingmenBesideTheShip)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
@@ -120,7 +120,7 @@ TEST_F(Specials, AMegaEscortBringsTheWingmenBesideTheShip)
 // fire time on by exactly one recharge period, so over 1 s at 0.04 s it
 // fires 25 times; without the random bearing every shot leaves along the
 // ship's bearing, with it in any direction.
-TEST_F(Specials, AMegaWeaponFiresByWholeRechargePeriodsOnTheShipsOrARandomBearing)
+TEST_F(GoodyPowers, AMegaWeaponFiresByWholeRechargePeriodsOnTheShipsOrARandomBearing)
 {
     for (uint32_t random : {0u, 1u})
     {
@@ -205,7 +205,7 @@ TEST(MegaBombRing, GrowsFastThenSlowsAndStrikesBetweenTheLastRingAndThisOne)
 // An enemy aircraft standing still near the ship is struck exactly once as
 // the ring passes and flung away from the centre; the bomb ends on time
 // with its sound.
-TEST_F(Specials, AMegaBombStrikesAnEnemyOnceAndFlingsItAway)
+TEST_F(GoodyPowers, AMegaBombStrikesAnEnemyOnceAndFlingsItAway)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
@@ -249,7 +249,7 @@ TEST_F(Specials, AMegaBombStrikesAnEnemyOnceAndFlingsItAway)
 }
 
 // The ring strikes an air boss once by its centre, damaging it directly.
-TEST_F(Specials, AMegaBombStrikesAnAirBossOnce)
+TEST_F(GoodyPowers, AMegaBombStrikesAnAirBossOnce)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
@@ -281,7 +281,7 @@ TEST_F(Specials, AMegaBombStrikesAnAirBossOnce)
 }
 
 // Applying goodies and running the specials in the world allocates nothing.
-TEST_F(Specials, ApplyingAndRunningAllocatesNothing)
+TEST_F(GoodyPowers, ApplyingAndRunningAllocatesNothing)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
@@ -322,7 +322,7 @@ EnemyAircraft* StartEnemyAt(double x, double y)
 // in range get their beams at 0, 0.25, 0.5 and 0.75 s; an enemy just
 // outside the maximum radius never gets one; a struck aircraft is pushed
 // away from the sphere.
-TEST_F(Specials, AMegaBallGrowsFadesAndSendsItsBeamsInTurn)
+TEST_F(GoodyPowers, AMegaBallGrowsFadesAndSendsItsBeamsInTurn)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
@@ -378,7 +378,7 @@ TEST_F(Specials, AMegaBallGrowsFadesAndSendsItsBeamsInTurn)
 
 // A beam takes an air boss by a collision circle in range, strikes it at its
 // own position, and draws back to that circle.
-TEST_F(Specials, AMegaBallBeamStrikesAnAirBossByACircleInRange)
+TEST_F(GoodyPowers, AMegaBallBeamStrikesAnAirBossByACircleInRange)
 {
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);

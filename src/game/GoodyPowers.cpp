@@ -1,4 +1,4 @@
-#include "Specials.h"
+#include "GoodyPowers.h"
 
 #include <GL/gl.h>
 

@@ -1,8 +1,8 @@
-// The specials on screen, level 1 of the demo scenario drawn at 1024 x 768
-// in a real GL context: "special-escort.png" shows the demo's mega escort
+// The goodies' powers on screen, level 1 of the demo scenario drawn at 1024 x 768
+// in a real GL context: "goody-escort.png" shows the demo's mega escort
 // goody applied (the two wingmen beside the aircraft, the remaining seconds
 // over the green pie at the bottom) and the goody inventory strip holding
-// the demo's time stop goody at the top; "special-bomb-ball.png" a mega bomb
+// the demo's time stop goody at the top; "goody-bomb-ball.png" a mega bomb
 // and a mega ball opened at the aircraft.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@
 #include "GoodyInventory.h"
 #include "GoodyManager.h"
 #include "PlayerAircraftList.h"
-#include "Specials.h"
+#include "GoodyPowers.h"
 #include "WorldView.h"
 
 namespace {
@@ -66,7 +66,7 @@ uint32_t DemoGoodyWith(uint32_t GoodyPropertiesResource::*flag)
     return GoodyInventory::kNone;
 }
 
-class SpecialsPicture : public ::testing::Test
+class GoodyPowersPicture : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -104,7 +104,7 @@ protected:
     PlayerAircraft* ship = nullptr;
 };
 
-TEST_F(SpecialsPicture, TheEscortsFlyBesideTheAircraftUnderTheRemainingTime)
+TEST_F(GoodyPowersPicture, TheEscortsFlyBesideTheAircraftUnderTheRemainingTime)
 {
     const uint32_t escort = DemoGoodyWith(&GoodyPropertiesResource::megaEscortFlag);
     const uint32_t carried = DemoGoodyWith(&GoodyPropertiesResource::inventoryFlag);
@@ -120,13 +120,13 @@ TEST_F(SpecialsPicture, TheEscortsFlyBesideTheAircraftUnderTheRemainingTime)
     drawPassRecorder = &Hear;
     const std::vector<uint8_t> frame = DrawFrame();
     drawPassRecorder = nullptr;
-    EXPECT_TRUE(GLCanvas::WritePNG("special-escort.png", frame, kWidth, kHeight));
+    EXPECT_TRUE(GLCanvas::WritePNG("goody-escort.png", frame, kWidth, kHeight));
     auto at = [](const char* item) { return std::find(heard.begin(), heard.end(), item) - heard.begin(); };
     EXPECT_LT(at("player aircraft"), at("mega escort"));
     EXPECT_LT(at("mega escort"), at("information panel"));
 
     // The remaining seconds in faint yellow above the pie, the pie green:
-    // against the same frame drawn without the special's display (whatever
+    // against the same frame drawn without the power's display (whatever
     // ground or sea lies under them), the number raises the red and the pie
     // the green.
     goodyMegaEscortActive = 0;
@@ -149,7 +149,7 @@ TEST_F(SpecialsPicture, TheEscortsFlyBesideTheAircraftUnderTheRemainingTime)
     EXPECT_GT(Pixels(frame, 512 - 48, kHeight - 112, 512 + 48, kHeight - 16, lit), 100);
 }
 
-TEST_F(SpecialsPicture, AMegaBombAndAMegaBallOpenAtTheAircraft)
+TEST_F(GoodyPowersPicture, AMegaBombAndAMegaBallOpenAtTheAircraft)
 {
     uint32_t index = goodyManager.CreateNewDefaultGoody(MString("bomb and ball"));
     GoodyPropertiesResource* goody = goodyManager.GetGoodyRecord(index);
@@ -165,7 +165,7 @@ TEST_F(SpecialsPicture, AMegaBombAndAMegaBallOpenAtTheAircraft)
     drawPassRecorder = &Hear;
     const std::vector<uint8_t> frame = DrawFrame();
     drawPassRecorder = nullptr;
-    EXPECT_TRUE(GLCanvas::WritePNG("special-bomb-ball.png", frame, kWidth, kHeight));
+    EXPECT_TRUE(GLCanvas::WritePNG("goody-bomb-ball.png", frame, kWidth, kHeight));
     auto at = [](const char* item) { return std::find(heard.begin(), heard.end(), item) - heard.begin(); };
     EXPECT_LT(at("player aircraft"), at("mega bomb"));
     EXPECT_LT(at("mega bomb"), at("mega ball"));
