@@ -27,6 +27,7 @@
 #include "TurretManager.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "StandInPlayer.h"
 
 namespace boss_test {
 
@@ -148,13 +149,7 @@ protected:
         }
     }
 
-    void PlacePlayer(double x, double y, double heading = 0)
-    {
-        player.x = x;
-        player.y = y;
-        player.heading = heading;
-        PlayerAircraftList::playerAircraftList->controlledAircraft = &player;
-    }
+    void PlacePlayer(double x, double y, double heading = 0) { PlaceStandInPlayer(player, x, y, heading); }
 
     // Whether the pool slot of `boss` stands in the grid's sector at (x, y).
     bool InGrid(const Boss& boss, double x, double y) const

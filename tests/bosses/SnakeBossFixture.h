@@ -25,6 +25,7 @@
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "StandInPlayer.h"
 
 namespace snake_test {
 
@@ -147,13 +148,7 @@ protected:
         boss.Update();
     }
 
-    void PlacePlayer(double x, double y, double heading = 0)
-    {
-        player.x = x;
-        player.y = y;
-        player.heading = heading;
-        PlayerAircraftList::playerAircraftList->controlledAircraft = &player;
-    }
+    void PlacePlayer(double x, double y, double heading = 0) { PlaceStandInPlayer(player, x, y, heading); }
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,

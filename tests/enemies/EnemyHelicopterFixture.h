@@ -24,6 +24,7 @@
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "StandInPlayer.h"
 
 namespace helicopter_test {
 
@@ -158,13 +159,7 @@ protected:
         helicopter.Update();
     }
 
-    void PlacePlayer(double x, double y, double heading = 0)
-    {
-        player.x = x;
-        player.y = y;
-        player.heading = heading;
-        PlayerAircraftList::playerAircraftList->controlledAircraft = &player;
-    }
+    void PlacePlayer(double x, double y, double heading = 0) { PlaceStandInPlayer(player, x, y, heading); }
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,

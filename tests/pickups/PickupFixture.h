@@ -27,6 +27,7 @@
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "StandInPlayer.h"
 
 // A record's bytes as its manager writes them in `order`.
 template <typename Manager, typename Record>
@@ -106,13 +107,7 @@ protected:
         }
     }
 
-    void PlacePlayer(double x, double y, double heading = 0)
-    {
-        player.x = x;
-        player.y = y;
-        player.heading = heading;
-        PlayerAircraftList::playerAircraftList->controlledAircraft = &player;
-    }
+    void PlacePlayer(double x, double y, double heading = 0) { PlaceStandInPlayer(player, x, y, heading); }
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
