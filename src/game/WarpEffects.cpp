@@ -147,6 +147,18 @@ void NewSquareTarget(WarpSquareItem& first, double now)
     first.targetScale = 1.0 + 0.5 * U();
 }
 
+// Rings and streaks run once, live from their start to their end time: the
+// fraction of its life an item has run, or -1 while it is not live.
+template <class Item>
+double LifeProgress(Item& item, double now)
+{
+    if (now > item.endTime)
+        item.live = 0;
+    else if (now > item.startTime)
+        item.live = 1;
+    return item.live == 0 ? -1.0 : (now - item.startTime) / item.duration;
+}
+
 } // namespace
 
 void SetUpParticles()
@@ -337,13 +349,9 @@ void UpdateRings()
     for (int32_t i = 0; i < scaledNumberRingItems; ++i)
     {
         WarpRingItem& r = ringItems[i];
-        if (now > r.endTime)
-            r.live = 0;
-        else if (now > r.startTime)
-            r.live = 1;
-        if (r.live == 0)
+        const double t = LifeProgress(r, now);
+        if (t < 0.0)
             continue;
-        const double t = (now - r.startTime) / r.duration;
         const double t2 = t * t;
         r.x = r.startX + t2 * (r.endX - r.startX);
         r.y = r.startY + t2 * (r.endY - r.startY);
@@ -407,13 +415,9 @@ void UpdateWarp()
     for (int32_t i = 0; i < scaledNumberWarpItems; ++i)
     {
         WarpStreakItem& s = warpItems[i];
-        if (now > s.endTime)
-            s.live = 0;
-        else if (now > s.startTime)
-            s.live = 1;
-        if (s.live == 0)
+        const double t = LifeProgress(s, now);
+        if (t < 0.0)
             continue;
-        const double t = (now - s.startTime) / s.duration;
         const double e = (1.0 - std::cos(kPi * t)) / 2.0;
         s.length = s.startLength + e * (s.endLength - s.startLength);
         s.lengthScale = s.length / s.frameHeight;

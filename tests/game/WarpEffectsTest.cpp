@@ -21,6 +21,7 @@
 #include "PlayerAircraftList.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "SpriteManager.h"
 #include "WarpEffects.h"
 
 namespace {
@@ -54,6 +55,19 @@ protected:
         for (uint32_t id = kWarpStreakSpriteID; id <= kWarpSquareFirstSpriteID + 5; ++id)
             ASSERT_TRUE(state.AddSheet(id, id == kWarpParticleSpriteID ? 4 : 1, 0.0, 0,
                                        id == kWarpStreakSpriteID ? 64 : 32));
+    }
+    void TearDown() override
+    {
+        // The items keep this test's sprites: none may outlive it.
+        for (WarpParticleItem& p : particleItems)
+            p = WarpParticleItem();
+        for (auto& chain : warpSquareItems)
+            for (WarpSquareItem& q : chain)
+                q = WarpSquareItem();
+        for (WarpRingItem& r : ringItems)
+            r = WarpRingItem();
+        for (WarpStreakItem& w : warpItems)
+            w = WarpStreakItem();
     }
     void SetUpEverything()
     {
@@ -301,6 +315,28 @@ TEST_F(WarpEffectsTest, TheSpinCarriesTheShipInAndHoldsItAtTheEndDistance)
             UpdateWarpEffects();
             EXPECT_NEAR(radius(), 40.0, 1e-6);
         });
+    }
+}
+
+// Without their sprites the effects still run (a particle's frame needs the
+// sheet's frame count, a streak's stretch its frame height) and draw nothing.
+TEST_F(WarpEffectsTest, EffectsWithoutTheirSpritesRunWithoutThem)
+{
+    SavedGlobals noSprites;
+    noSprites.Set(SpriteManager::spriteManager, nullptr);
+    factor = 0.2;
+    SetUpEverything();
+    Step(0.5);
+    const WarpStreakItem& s = warpItems[0];
+    EXPECT_EQ(s.frameHeight, 1.0);
+    ASSERT_EQ(s.live, 1);
+    EXPECT_DOUBLE_EQ(s.lengthScale, s.length);
+    Step(1.5);
+    for (int32_t i = 0; i < scaledNumberParticleItems; ++i)
+    {
+        EXPECT_EQ(particleItems[i].image, nullptr);
+        EXPECT_EQ(particleItems[i].frame, 0);
+        EXPECT_EQ(particleItems[i].live, 1);
     }
 }
 

@@ -61,25 +61,33 @@ TEST_F(WarpOutWorld, TheWarpOutPlaysTheEffectsAndSpinsTheShipIntoTheWarp)
     const double squareX = warpSquareItems[0][0].x;
     Steps(20);
     EXPECT_NE(warpSquareItems[0][0].x, squareX) << "the squares hover";
-    EXPECT_EQ(ringItems[0].live, 0) << "no rings before the warp activates";
+    if (warpIsActive == 0)
+    {
+        EXPECT_EQ(ringItems[0].live, 0) << "no rings before the warp activates";
+    }
 
-    ASSERT_TRUE(StepUntil([] { return gameLevelMode == LevelWarpApproach; }, 5.0)) << gameLevelMode;
-    // The pilot flies level into the warp circle, 300 units out on its side,
-    // clear of the map's edges, where the aircraft would loop back.
-    const double bearing = std::atan2(ship->y - warpPointY, ship->x - warpPointX);
-    const double targetX = std::clamp(warpPointX + 300.0 * std::cos(bearing), edgeAvoidanceMinimumMapShipX + 8,
-                                      edgeAvoidanceMaximumMapShipX - 8);
-    const double targetY = std::clamp(warpPointY + 300.0 * std::sin(bearing), edgeAvoidanceMinimumMapShipY + 8,
-                                      edgeAvoidanceMaximumMapShipY - 8);
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            ship->x = targetX;
-            ship->y = targetY;
-            ship->maneuver = PlayerAircraft::kNoManeuver;
-            return gameLevelMode == LevelWarpAnnounce;
-        },
-        1.0))
-        << gameLevelMode;
+    ASSERT_TRUE(StepUntil([] { return gameLevelMode >= LevelWarpApproach; }, 5.0)) << gameLevelMode;
+    if (gameLevelMode == LevelWarpApproach)
+    {
+        // The pilot flies level into the warp circle, 300 units out on its
+        // side, clear of the map's edges, where the aircraft would loop back.
+        const double bearing = std::atan2(ship->y - warpPointY, ship->x - warpPointX);
+        const double targetX = std::clamp(warpPointX + 300.0 * std::cos(bearing),
+                                          edgeAvoidanceMinimumMapShipX + 8, edgeAvoidanceMaximumMapShipX - 8);
+        const double targetY = std::clamp(warpPointY + 300.0 * std::sin(bearing),
+                                          edgeAvoidanceMinimumMapShipY + 8, edgeAvoidanceMaximumMapShipY - 8);
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                ship->x = targetX;
+                ship->y = targetY;
+                ship->maneuver = PlayerAircraft::kNoManeuver;
+                return gameLevelMode == LevelWarpAnnounce;
+            },
+            1.0))
+            << gameLevelMode;
+    }
+    // (Where the warp point opened near the ship, it has flown in by itself.)
+    EXPECT_GE(gameLevelMode, LevelWarpAnnounce);
     EXPECT_EQ(playerSpinActive, 1);
     const double spinStart = playerSpinStartTime;
     EXPECT_LT(playerSpinStartDistance, 400.0);
