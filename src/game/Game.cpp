@@ -15,6 +15,7 @@
 #include "Collisions.h"
 #include "DamageRules.h"
 #include "DebrisList.h"
+#include "DialogControls.h"
 #include "DistortionList.h"
 #include "WorldPools.h"
 #include "DoodadList.h"
@@ -73,6 +74,7 @@
 #include "Transformation.h"
 #include "TypeLayer.h"
 #include "VideoTimer.h"
+#include "WarpEffects.h"
 #include "WarpNexus.h"
 #include "WorldView.h"
 
@@ -126,6 +128,8 @@ uint32_t numberRemainingReinforcementWaves = 0, numberExecutedReinforcementWaves
 int32_t hasEarlyReinforcementTrigger = 0, reinforcementsAllowed = 0;
 int32_t secondaryAircraftNeeded = 0, secondaryAircraftDeployed = 0;
 int32_t playerSpinActive = 0, warpIsReady = 0, warpIsActive = 0;
+int32_t shipSelected = 0;
+double shipSelectStartTime = 0.0;
 int32_t goodyTimeStopActive = 0, goodyMegaWeaponActive = 0, goodyMegaBombActive = 0, goodyMegaBallActive = 0,
         goodyMegaEscortActive = 0;
 double goodyMegaEscortTimeRemaining = 0.0;
@@ -328,6 +332,33 @@ void UpdateGroundBosses(const PlayerAircraft* aircraft)
     pool->Update();
 }
 
+// Every projectile ends without its end effects.
+void EndProjectiles()
+{
+    if (ProjectileList::projectileList != nullptr)
+    {
+        ProjectileList::projectileList->TerminateAll();
+        ProjectileList::projectileList->Update();
+    }
+}
+
+// The debris in flight flies on from the game clock as it stands now (after
+// a timer reset its times would lie far from the clock).
+void RetimeDebris()
+{
+    if (DebrisList::debrisList == nullptr)
+        return;
+    DebrisList& debris = *DebrisList::debrisList;
+    const double now = GameClock();
+    for (Debris* piece = debris.GetFirstLinkedObject(); piece != nullptr; piece = debris.GetNextLinkedObject())
+        if (piece->objectActive && piece->state != Debris::kDebrisStateLanded)
+        {
+            piece->startTime = static_cast<float>(now);
+            piece->endTime = static_cast<float>(now + piece->lifetime);
+        }
+    debris.Update();
+}
+
 void EmptyPools()
 {
     if (EnemyAircraftList::enemyAircraftList != nullptr)
@@ -358,24 +389,8 @@ void EmptyPools()
         BossList::bossList->EmptyPool();
     if (GroundBossList::groundBossList != nullptr)
         EmptyGroundBosses(*GroundBossList::groundBossList);
-    if (ProjectileList::projectileList != nullptr)
-    {
-        ProjectileList::projectileList->TerminateAll();
-        ProjectileList::projectileList->Update();
-    }
-    if (DebrisList::debrisList != nullptr)
-    {
-        // The debris of the previous level flies on after the timer reset.
-        DebrisList& debris = *DebrisList::debrisList;
-        const double now = GameClock();
-        for (Debris* piece = debris.GetFirstLinkedObject(); piece != nullptr; piece = debris.GetNextLinkedObject())
-            if (piece->objectActive && piece->state != Debris::kDebrisStateLanded)
-            {
-                piece->startTime = static_cast<float>(now);
-                piece->endTime = static_cast<float>(now + piece->lifetime);
-            }
-        debris.Update();
-    }
+    EndProjectiles();
+    RetimeDebris();
     if (ParticleList::particleList != nullptr)
         EmptyPool(*ParticleList::particleList);
 }
@@ -915,6 +930,10 @@ bool InitializeGameMode()
                          60000 + control->level.record.mapIndex);
     }
 
+    // The last level's warp-out must not run in the new level's first step:
+    // its spin would carry the ship just placed back to the old warp point.
+    playerSpinActive = 0;
+    warpIsReady = warpIsActive = 0;
     UpdateGameObjects();
     gameOverStart = 0.0;
     gameOverStarted = 0;
@@ -960,13 +979,16 @@ void UpdateGameObjects()
     if (Collisions::collisions != nullptr)
         Collisions::collisions->ClearSectors();
 
-    MEventQueue* queue = MEventQueue::eventQueue;
-    while (queue != nullptr && queue->EventPending())
-    {
-        const MEventStructure event = queue->GetNextEvent();
-        if (event.eventType == eventKeyUp && event.keyCharacter == kEscapeKeyCharacter)
-            RequestPause();
-    }
+    // Only the release of Escape acts here. The events stay queued for the
+    // in-game dialog below, which takes them: were they drained here, no
+    // click could ever reach its abandon button.
+    if (const MEventQueue* queue = MEventQueue::eventQueue)
+        for (int32_t i = 0; i < queue->numberEvents && i < MEventQueue::kMaxEvents; ++i)
+        {
+            const MEventStructure event = queue->events[i];
+            if (event.eventType == eventKeyUp && event.keyCharacter == kEscapeKeyCharacter)
+                RequestPause();
+        }
 
     WorldControls keyboard, device;
     if (worldControlsSource != nullptr)
@@ -984,8 +1006,7 @@ void UpdateGameObjects()
              (AnyCommand(keyboard) || AnyCommand(device)) && Billboard::billboard != nullptr)
         Billboard::billboard->AbortTutorialMode();
 
-    // The in-game dialog has no controls on this screen yet: no abandon.
-    QuitOrAbandon(-1);
+    QuitOrAbandon(UpdateDialogControls(nullptr, nullptr));
 
     const bool frozen = freezeAction != 0;
     if (!frozen)
@@ -1101,6 +1122,7 @@ void UpdateGameObjects()
     RunLevelScriptStep();
     if (Radar::radar != nullptr)
         Radar::radar->Update();
+    UpdateWarpEffects();
 
     // The view and the limits the next step reads; the zoom moves with the frames.
     UpdateWorldView();
@@ -1240,6 +1262,37 @@ bool RestartPausedGame()
     gameOverStarted = 0;
     gameOverStart = 0.0;
     return true;
+}
+
+void RestartGameMode()
+{
+    TRACE_FUNCTION();
+    VideoTimer* timer = VideoTimer::videoTimer;
+    if (shipSelected == 1)
+    {
+        shipSelected = 0;
+        if (timer != nullptr)
+        {
+            timer->clock = shipSelectStartTime;
+            timer->clockOffset = 0.0;
+        }
+        shipSelectStartTime = 0.0;
+    }
+    EndProjectiles();
+    RetimeDebris();
+    if (ParticleList::particleList != nullptr)
+        ParticleList::particleList->Update();
+    ClearHeldButtons();
+    lastUpdateTime = VideoTimer::GetCurrentTime();
+    if (SoundLoops::soundLoops != nullptr)
+        SoundLoops::soundLoops->StartDroneSounds();
+    gameOverStarted = 0;
+    gameOverStart = 0.0;
+    if (Billboard::billboard != nullptr)
+        Billboard::billboard->StartBillboardEntry(kBillboardGameResumed, 5.0, nullptr);
+    if (GameControl::gameControl != nullptr)
+        SetUpTutorialPrompts(GameControl::gameControl->level);
+    UpdateGameObjects();
 }
 
 int32_t CachedGameLevelIndex()

@@ -81,6 +81,10 @@ extern uint32_t numberRemainingReinforcementWaves, numberExecutedReinforcementWa
 extern int32_t hasEarlyReinforcementTrigger, reinforcementsAllowed;
 extern int32_t secondaryAircraftNeeded, secondaryAircraftDeployed;
 extern int32_t playerSpinActive, warpIsReady, warpIsActive;
+// A visit to the ship selection that held the game clock, and the clock it
+// held; RestartGameMode gives the clock back.
+extern int32_t shipSelected;
+extern double shipSelectStartTime;
 extern int32_t goodyTimeStopActive, goodyMegaWeaponActive, goodyMegaBombActive, goodyMegaBallActive,
     goodyMegaEscortActive;
 extern double goodyMegaEscortTimeRemaining;
@@ -115,6 +119,11 @@ bool BeginNewGame(int32_t levelIndex);
 bool BeginNextLevel();
 // Resumes a paused game.
 bool RestartPausedGame();
+// Resumes the current level lightly, without rebuilding it: the clock held
+// by a ship selection back, no projectile left, the debris re-timed, the
+// controls released, the drones on, the level's restart billboard and the
+// tutorial prompts again, then one world step. Nothing in the game calls it.
+void RestartGameMode();
 // The level index stored in the saved-game manager's cached game.
 int32_t CachedGameLevelIndex();
 

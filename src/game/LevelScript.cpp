@@ -22,6 +22,7 @@
 #include "Trigonometry.h"
 #include "TypeLayer.h"
 #include "VideoTimer.h"
+#include "WarpEffects.h"
 #include "WarpNexus.h"
 #include "WorldView.h"
 
@@ -504,6 +505,8 @@ void PlaceWarpPoint(const GameLevel& level)
             PilotPosition(&warpPointX, &warpPointY);
     }
     warpIsReady = 1;
+    SetUpParticles();
+    SetUpWarpSquares();
     PlaySoundOf(level.warpSpawnAudioOn, level.warpSpawnAudioIndex);
     if (ItemIndicator* indicator = ItemIndicator::itemIndicator; indicator != nullptr)
     {
@@ -554,7 +557,7 @@ void RunWarpApproach(GameControl& control)
     if (CanBeTakenIntoWarp(*aircraft))
         aircraft->warpSpin = 1;
     // The spin into the warp starts afresh from where the aircraft is.
-    playerSpinActive = 1;
+    SetUpPlayerSpin();
     PlaySoundOf(control.level.warpOutAudioOn, control.level.warpOutAudioIndex);
     if (aircraft->warpSpin != 0)
     {
@@ -576,6 +579,8 @@ void ActivateWarp()
     if (WarpNexus::warpNexus != nullptr)
         WarpNexus::warpNexus->StartActivationPhase();
     warpIsActive = 1;
+    SetUpRings();
+    SetUpWarp();
     gameLevelEventTime = Now();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->FadeDroneSounds();

@@ -67,6 +67,7 @@ enum LevelScriptState : int32_t
 enum LevelBillboardEvent : int32_t
 {
     kBillboardLevelStart = 0,
+    kBillboardGameResumed = 1,
     kBillboardSummonedAircraft = 3,
     kBillboardReinforcements = 4,
     kBillboardGroundBossesAppear = 5,

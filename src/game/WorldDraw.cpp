@@ -41,6 +41,7 @@
 #include "SoundLoops.h"
 #include "GoodyPowers.h"
 #include "TileLayer.h"
+#include "WarpEffects.h"
 #include "WarpNexus.h"
 #include "WorldView.h"
 
@@ -153,6 +154,32 @@ void DrawGroundLevelObjects()
     {
         Blending();
         nexus->Draw();
+    }
+}
+
+// The warp's effects, drawn over the warp nexus: the particles and squares
+// while the warp point is open, the rings and streaks while the warp is active.
+void DrawWarpEffects()
+{
+    if (warpIsReady == 1 && Item("warp particles"))
+    {
+        Blending();
+        DrawParticles();
+    }
+    if (warpIsReady == 1 && Item("warp squares"))
+    {
+        Blending();
+        DrawWarpSquares();
+    }
+    if (warpIsActive == 1 && Item("warp rings"))
+    {
+        Blending();
+        DrawRings();
+    }
+    if (warpIsActive == 1 && Item("warp streaks"))
+    {
+        Blending();
+        DrawWarp();
     }
 }
 
@@ -306,6 +333,7 @@ void DrawWorld()
     // The ground layers place the map point (left, bottom) at the origin themselves.
     DrawGround();
     DrawGroundLevelObjects();
+    DrawWarpEffects();
     DrawDistortions(true);
     // The carrier sails over the low distortions.
     if (Carrier::carrier != nullptr && Carrier::carrier->active != 0 && Item("carrier"))

@@ -116,6 +116,7 @@
 #include "TypeLayerManager.h"
 #include "UserInfo.h"
 #include "VideoTimer.h"
+#include "WarpEffects.h"
 #include "WarpNexus.h"
 #include "WeaponManager.h"
 #include "WeatherEffects.h"
@@ -472,6 +473,7 @@ bool InitializeGlobals()
     goodyEffectsSettings.invincibleGoodiesCheat = &general.invincibleGoodiesCheat;
     teleporterManager.Initialize();
     teleporterList.complexity = &settingsComplexity;
+    warpEffectsComplexity = &settingsComplexity;
     teleporterList.Initialize();
 
     enemyRogueManager.Initialize();

@@ -373,6 +373,99 @@ TEST_F(ModeLoopTest, EachWorldStepAdvancesTheGameClockByOneFixedStep)
     EXPECT_NEAR(videoTimer.clock - clockBefore, 0.06, 1e-9);
 }
 
+// The game screen of a new game, its first frame run.
+void EnterTheGame(double* clock)
+{
+    SetUpNextGameStage(0);
+    currentMode = BriefingScreenMode;
+    requestedMode = GameScreenMode;
+    GameLoop();
+    *clock += 0.02;
+    GameLoop();
+}
+
+// The in-game dialog's abandon button (its control 0) ends the game from the
+// game screen and, behind the closing fade, returns to the main menu; the
+// world step takes the clicks, so the queued events must reach the dialog.
+TEST_F(ModeLoopTest, TheInGameAbandonButtonEndsTheGameAndReturnsToTheMainMenu)
+{
+    EnterTheGame(&testClock);
+    ASSERT_EQ(currentMode, GameScreenMode);
+    ASSERT_EQ(gameControl.gameActive, 1);
+    int x = 0, y = 0;
+    Centre(0, &x, &y);
+    MouseDown(x, y);
+    testClock += 0.02;
+    GameLoop();
+    EXPECT_EQ(gameControl.gameActive, 1) << "a press alone does nothing";
+    EXPECT_EQ(isFading, 0);
+    MouseUp(x, y);
+    testClock += 0.02;
+    GameLoop();
+    EXPECT_EQ(gameControl.gameActive, 0) << "the game ended";
+    EXPECT_EQ(comingMode, MainScreenMode);
+    EXPECT_EQ(isFading, 1);
+    for (int fire = 0; fire < 5 && currentMode != MainScreenMode; ++fire)
+    {
+        testClock += 0.02;
+        GameLoop();
+    }
+    EXPECT_EQ(currentMode, MainScreenMode);
+    EXPECT_EQ(restartGameWhenPausingGame, 0);
+}
+
+// A click beside the button changes nothing; the release of Escape still
+// pauses the game.
+TEST_F(ModeLoopTest, OtherInputDuringTheGameLeavesTheAbandonButtonAlone)
+{
+    struct Case
+    {
+        const char* name;
+        bool escape;
+        GameMode leavesFor;
+    };
+    const Case cases[] = {
+        {"a click beside the button", false, GameScreenMode},
+        {"Escape released", true, PausedScreenMode},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EnterTheGame(&testClock);
+        ASSERT_EQ(currentMode, GameScreenMode);
+        int x = 0, y = 0;
+        Centre(0, &x, &y);
+        x += 300;
+        if (c.escape)
+        {
+            MEventStructure release{};
+            release.eventType = eventKeyUp;
+            release.keyCharacter = kDialogKeyEscape;
+            Queue(release);
+        }
+        else
+        {
+            MouseDown(x, y);
+            testClock += 0.02;
+            GameLoop();
+            MouseUp(x, y);
+        }
+        testClock += 0.02;
+        GameLoop();
+        EXPECT_EQ(gameControl.gameActive, 1);
+        EXPECT_NE(comingMode, MainScreenMode);
+        for (int fire = 0; fire < 5 && currentMode == GameScreenMode; ++fire)
+        {
+            testClock += 0.02;
+            GameLoop();
+        }
+        EXPECT_EQ(currentMode, c.leavesFor);
+        gameControl.gameActive = 0;
+        restartGameWhenPausingGame = 0;
+        isFading = 0;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -1259,6 +1259,67 @@ TEST_F(ProgramRun, AFirstStartGoesThroughThePilotsMovieAndBriefingIntoTheGameAnd
     EXPECT_EQ(run.log.find("is not built yet; a stand-in"), std::string::npos);
 }
 
+// In the game, a click on the in-game dialog's abandon button ends the game
+// and goes back to the main menu.
+TEST_F(ProgramRun, TheAbandonButtonEndsTheGameAndReturnsToTheMainMenu)
+{
+    if (!HaveCommand("Xvfb") || !HaveCommand("xdotool") || !HaveCommand("import"))
+        GTEST_SKIP() << "Needs Xvfb, xdotool and import";
+    XServer server;
+    ASSERT_NO_FATAL_FAILURE(StartTheDemoOn(server));
+    ASSERT_TRUE(SavePilot(config, "Tester"));
+
+    constexpr int kQuickStartX = 410, kQuickStartY = 240; // main, 34
+    constexpr int kAbandonX = 741, kAbandonY = 22;        // game, 0
+    std::vector<std::string> failures;
+    RunOptions options;
+    options.videoDriver = "x11";
+    options.display = server.display;
+    options.readyText = Entry("MainScreenStart");
+    options.whenReady = [&](pid_t child) {
+        XUser user(server, [this]() -> const std::string& { return LogSoFar(); });
+        auto check = [&failures, child](bool ok, const char* what) {
+            if (!ok)
+            {
+                failures.push_back(what);
+                kill(child, SIGTERM);
+            }
+            return ok;
+        };
+        if (!check(user.FindWindow(), "the game window was not found"))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        check(user.Key("Return"), "Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        check(user.ClickDialogPoint(kQuickStartX, kQuickStartY), "click on Quick Start");
+        if (!check(user.WaitFor(Entry("BriefingScreenStart"), 120.0), "the briefing did not start"))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        check(user.Key("Return"), "Return in the briefing");
+        if (!check(user.WaitFor(Entry("GameScreenStart")), "the game mode did not start"))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        check(user.ClickDialogPoint(kAbandonX, kAbandonY), "click on Abandon");
+        if (!check(user.WaitFor(Entry("GameScreenEnd")), "the game did not end"))
+            return;
+        if (!check(user.WaitFor(Entry("MainScreenStart")), "the main menu did not come back"))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        check(user.Screenshot("abandoned"), "screenshot of the main menu after abandoning");
+        kill(child, SIGTERM);
+    };
+    const RunResult run = Run(options);
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure << "\n"
+                      << server.State() << "\nThe end of the log:\n"
+                      << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_TRUE(InOrder(run.log, {Entry("GameScreenStart"), Entry("GameScreenEnd"), Entry("MainScreenStart"),
+                                  std::string("Program terminated normally.")}));
+    EXPECT_EQ(run.log.find(Entry("PausedScreenStart")), std::string::npos);
+    EXPECT_EQ(run.log.find(Entry("ScoresScreenStart")), std::string::npos);
+}
+
 namespace {
 
 // Every record of a container, by type and ID, with the verdict on its byte order.

@@ -1,0 +1,502 @@
+#include "WarpEffects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "DistortionList.h"
+#include "Game.h"
+#include "GraphicalComplexity.h"
+#include "LevelScript.h"
+#include "PlayerAircraft.h"
+#include "PlayerAircraftList.h"
+#include "RandomNumber.h"
+#include "SpriteImage.h"
+#include "SpriteManager.h"
+#include "Transformation.h"
+#include "VideoTimer.h"
+
+const GraphicalComplexityOperations* warpEffectsComplexity = nullptr;
+
+int32_t scaledNumberParticleItems = kWarpParticleItems;
+WarpParticleItem particleItems[kWarpParticleItems];
+double miniDistortionTime = 2.25;
+double nextDistortionTime0 = 0.0, nextDistortionTime1 = 0.0, nextDistortionTime2 = 0.0, nextDistortionTime3 = 0.0;
+int32_t scaledNumberWarpSquareItems = kWarpSquareItems;
+WarpSquareItem warpSquareItems[kWarpSquareGroups][kWarpSquareItems];
+int32_t scaledNumberRingItems = kWarpRingItems;
+WarpRingItem ringItems[kWarpRingItems];
+int32_t scaledNumberWarpItems = kWarpStreakItems;
+WarpStreakItem warpItems[kWarpStreakItems];
+double playerSpinStartTime = 0.0, playerSpinAngle = 0.0, playerSpinAngleRate = 0.0, playerSpinDistance = 0.0,
+       playerSpinStartDistance = 0.0, playerSpinEndDistance = 0.0, playerSpinBearing = 0.0,
+       playerSpinBearingRate = 0.0;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+
+double Now()
+{
+    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+}
+
+double FrameTime()
+{
+    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : VideoTimer::kStandardStep;
+}
+
+double U()
+{
+    return RandomNumber::Unit();
+}
+
+SpriteImage* Sprite(uint32_t id)
+{
+    return SpriteManager::spriteManager != nullptr ? SpriteManager::spriteManager->GetSpriteFromResourceID(id)
+                                                   : nullptr;
+}
+
+// The base count for the complexity, never more than the array holds.
+int32_t Scaled(int32_t base)
+{
+    const uint32_t n = ScaledCount(warpEffectsComplexity, static_cast<uint32_t>(base));
+    return static_cast<int32_t>(std::min<uint32_t>(n, static_cast<uint32_t>(base)));
+}
+
+double DisplayX(double x)
+{
+    return x - Transformation::shipTargetX + Transformation::shipTargetDisplayX;
+}
+
+double DisplayY(double y)
+{
+    return y - Transformation::shipTargetY + Transformation::shipTargetDisplayY;
+}
+
+// A new path into the warp point for a particle (17 draws, in this order).
+void RespawnParticle(WarpParticleItem& p, double now)
+{
+    const double life = 0.75 + 0.75 * U();
+    const double startDistance = 288.0 + 256.0 * U();
+    const double endDistance = 4.0 + 2.0 * U();
+    const double direction = kTwoPi * U();
+    const double startJitterX = 32.0 * U();
+    const double startJitterY = 32.0 * U();
+    p.startX = warpPointX + startJitterX + startDistance * std::cos(direction);
+    p.startY = warpPointY + startJitterY + startDistance * std::sin(direction);
+    const double endJitterX = 4.0 * U();
+    const double endJitterY = 4.0 * U();
+    p.endX = warpPointX + endJitterX + endDistance * std::cos(direction);
+    p.endY = warpPointY + endJitterY + endDistance * std::sin(direction);
+    p.startScale = 0.5 + 0.5 * U();
+    p.endScale = 0.02 + 0.05 * U();
+    p.startRotation = kTwoPi * U();
+    const double turn = 0.2 * kPi + 3.8 * kPi * U();
+    p.endRotation = static_cast<int>(2.0 * U()) == 1 ? p.startRotation + turn : p.startRotation - turn;
+    p.peakBrightness = 0.25 + 0.25 * U();
+    const double frameDraw = U();
+    const uint32_t frames = p.image != nullptr ? p.image->frameCount : 0;
+    p.frame = frames == 0 ? 0 : static_cast<uint16_t>(static_cast<uint32_t>(frameDraw * frames) % frames);
+    p.orbitAngle = kTwoPi * U();
+    p.orbitRate = kPi / 16.0 + 7.0 * kPi / 16.0 * U();
+    p.orbitAcceleration = kPi;
+    p.startTime = now;
+    p.endTime = now + life;
+    p.duration = life;
+    p.live = 1;
+}
+
+void AdvanceParticle(WarpParticleItem& p, double now, double dt)
+{
+    const double t = (now - p.startTime) / p.duration;
+    const double progress = 0.25 * t + 0.75 * t * t;
+    p.orbitRate += dt * p.orbitAcceleration;
+    p.orbitAngle += dt * p.orbitRate;
+    const double bx = p.startX + progress * (p.endX - p.startX);
+    const double by = p.startY + progress * (p.endY - p.startY);
+    const double r = std::hypot(bx - warpPointX, by - warpPointY);
+    p.x = warpPointX + r * std::sin(p.orbitAngle);
+    p.y = warpPointY + r * std::cos(p.orbitAngle);
+    p.brightness = 4.0 * t * (1.0 - t) * p.peakBrightness;
+    p.scale = p.startScale + progress * (p.endScale - p.startScale);
+    p.rotation = p.startRotation + progress * (p.endRotation - p.startRotation);
+}
+
+double* DistortionTime(int k)
+{
+    double* const times[4] = {&nextDistortionTime0, &nextDistortionTime1, &nextDistortionTime2, &nextDistortionTime3};
+    return times[k];
+}
+
+// One spring step of value and speed towards the target.
+void Spring(double target, double* value, double* speed, double pull, double damping, double dt)
+{
+    *speed += dt * (pull * (target - *value) - damping * *speed);
+    *value += dt * *speed;
+}
+
+// A chain's first square picks its next target (6 draws).
+void NewSquareTarget(WarpSquareItem& first, double now)
+{
+    first.nextTargetChangeTime = now + 0.75 + 0.75 * U();
+    first.targetX = warpPointX + 16.0 * U() - 8.0;
+    first.targetY = warpPointY + 16.0 * U() - 8.0;
+    const double turn = 4.0 * kPi + kTwoPi * U();
+    first.targetAngle = static_cast<int>(2.0 * U()) == 1 ? first.angle + turn : first.angle - turn;
+    first.targetScale = 1.0 + 0.5 * U();
+}
+
+// Rings and streaks run once, live from their start to their end time: the
+// fraction of its life an item has run, or -1 while it is not live.
+template <class Item>
+double LifeProgress(Item& item, double now)
+{
+    if (now > item.endTime)
+        item.live = 0;
+    else if (now > item.startTime)
+        item.live = 1;
+    return item.live == 0 ? -1.0 : (now - item.startTime) / item.duration;
+}
+
+} // namespace
+
+void SetUpParticles()
+{
+    const double now = Now();
+    for (int k = 0; k < 4; ++k)
+        *DistortionTime(k) = now + miniDistortionTime * 0.25 * k;
+    scaledNumberParticleItems = Scaled(kWarpParticleItems);
+    const int32_t n = scaledNumberParticleItems;
+    SpriteImage* image = Sprite(kWarpParticleSpriteID);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        WarpParticleItem& p = particleItems[i];
+        p.started = 0;
+        p.live = 0;
+        p.startDelay = now + 2.0 * i / n;
+        p.image = image;
+    }
+}
+
+void UpdateParticles()
+{
+    const double now = Now(), dt = FrameTime();
+    for (int32_t i = 0; i < scaledNumberParticleItems; ++i)
+    {
+        WarpParticleItem& p = particleItems[i];
+        if (p.started == 0)
+        {
+            // Dormant until its delay has passed.
+            if (!(now > p.startDelay))
+                continue;
+            p.started = 1;
+            RespawnParticle(p, now);
+        }
+        else if (now > p.endTime)
+            RespawnParticle(p, now);
+        else if (now > p.startTime)
+            p.live = 1;
+        if (p.live != 0)
+            AdvanceParticle(p, now, dt);
+    }
+    for (int k = 0; k < 4; ++k)
+    {
+        double* next = DistortionTime(k);
+        if (!(now >= *next))
+            continue;
+        const double ox = 128.0 + 128.0 * U();
+        const double oy = 128.0 + 128.0 * U();
+        if (DistortionList::distortionList != nullptr)
+            DistortionList::distortionList->StartDistortion(Distortion::kMedium, 6, warpPointX + ox,
+                                                            warpPointY + oy, false);
+        *next = now + miniDistortionTime;
+    }
+}
+
+void DrawParticles()
+{
+    for (int32_t i = 0; i < scaledNumberParticleItems; ++i)
+    {
+        const WarpParticleItem& p = particleItems[i];
+        if (p.live != 0 && p.image != nullptr)
+            p.image->Draw(DisplayX(p.x), DisplayY(p.y), p.frame, p.rotation, p.scale, PlayFieldGlow, p.brightness);
+    }
+}
+
+void SetUpWarpSquares()
+{
+    const double now = Now();
+    scaledNumberWarpSquareItems = Scaled(kWarpSquareItems);
+    const int32_t n = scaledNumberWarpSquareItems;
+    for (int32_t g = 0; g < kWarpSquareGroups; ++g)
+    {
+        SpriteImage* image = Sprite(kWarpSquareFirstSpriteID + static_cast<uint32_t>(g));
+        for (int32_t i = 0; i < n; ++i)
+        {
+            WarpSquareItem& s = warpSquareItems[g][i];
+            if (i == 0)
+            {
+                s.nextTargetChangeTime = now + 0.75 + 0.75 * U();
+                s.targetX = warpPointX + 16.0 * U() - 8.0;
+                s.targetY = warpPointY + 16.0 * U() - 8.0;
+                U(); // two draws the chain does not use
+                U();
+                s.x = warpPointX;
+                s.y = warpPointY;
+                s.velocityX = s.velocityY = 0.0;
+                s.opacity = 0.0;
+                const double turn = 4.0 * kPi + kTwoPi * U();
+                s.targetAngle = static_cast<int>(2.0 * U()) == 1 ? turn : -turn;
+                s.angle = kTwoPi * U();
+                s.angularSpeed = 0.0;
+                s.targetScale = 0.95 + 0.1 * U();
+                s.scale = 0.95 + 0.1 * U();
+                s.scaleSpeed = 0.0;
+            }
+            else
+                s = warpSquareItems[g][i - 1];
+            s.live = 1;
+            s.fadeStartTime = now;
+            s.fadeDuration = 2.0 + static_cast<double>(i) / n;
+            s.maximumOpacity = 0.1 + 0.8 * (1.0 - static_cast<double>(i) / n);
+            s.image = image;
+        }
+    }
+}
+
+void UpdateWarpSquares()
+{
+    const double now = Now(), dt = FrameTime();
+    const int32_t n = scaledNumberWarpSquareItems;
+    if (n <= 0)
+        return;
+    for (int32_t g = 0; g < kWarpSquareGroups; ++g)
+    {
+        WarpSquareItem* chain = warpSquareItems[g];
+        if (chain[0].nextTargetChangeTime <= now)
+            NewSquareTarget(chain[0], now);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            WarpSquareItem& s = chain[i];
+            if (s.live == 0)
+                continue;
+            const double k = 1.0 - 0.9 * static_cast<double>(i) / n;
+            Spring(s.targetX, &s.x, &s.velocityX, 4.0 * k, 2.0 * k, dt);
+            Spring(s.targetY, &s.y, &s.velocityY, 4.0 * k, 2.0 * k, dt);
+            Spring(s.targetAngle, &s.angle, &s.angularSpeed, 4.0 * k, 8.0 * k, dt);
+            Spring(s.targetScale, &s.scale, &s.scaleSpeed, 8.0 * k, 4.0 * k, dt);
+            if (i > 0)
+            {
+                s.targetX = chain[0].targetX;
+                s.targetY = chain[0].targetY;
+                s.targetAngle = chain[0].targetAngle;
+                s.targetScale = chain[0].targetScale;
+            }
+            s.opacity = std::min(1.0, (now - s.fadeStartTime) / s.fadeDuration) * s.maximumOpacity;
+        }
+    }
+}
+
+void DrawWarpSquares()
+{
+    for (int32_t g = 0; g < kWarpSquareGroups; ++g)
+        for (int32_t i = 0; i < scaledNumberWarpSquareItems; ++i)
+        {
+            const WarpSquareItem& s = warpSquareItems[g][i];
+            if (s.live != 0 && s.image != nullptr)
+                s.image->Draw(DisplayX(s.x), DisplayY(s.y), 0, s.angle, s.scale, PlayFieldGlow, s.opacity);
+        }
+}
+
+void SetUpRings()
+{
+    const double now = Now();
+    scaledNumberRingItems = Scaled(kWarpRingItems);
+    const int32_t n = scaledNumberRingItems;
+    SpriteImage* image = Sprite(kWarpRingSpriteID);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        WarpRingItem& r = ringItems[i];
+        const double f = static_cast<double>(i) / n;
+        r.live = 0;
+        r.startTime = now + 4.0 * f * (2.0 - f);
+        r.duration = 1.0 + U();
+        r.endTime = r.startTime + r.duration;
+        const double a = 4.0 + 32.0 * f, b = 16.0 + 64.0 * f;
+        const double startDistance = 2.0 * (2.0 * a + (b - a) * U());
+        const double c = 16.0 + 64.0 * f, d = 32.0 + 128.0 * f;
+        const double travel = 2.0 * (16.0 + 256.0 * f + c + (d - c) * U());
+        const double direction = kTwoPi * U();
+        r.startX = warpPointX + startDistance * std::cos(direction);
+        r.startY = warpPointY + startDistance * std::sin(direction);
+        r.endX = r.startX + travel * std::cos(direction);
+        r.endY = r.startY + travel * std::sin(direction);
+        r.x = r.startX;
+        r.y = r.startY;
+        r.fadePeak = 0.25 + 0.75 * f;
+        r.startScale = 0.2 + 2.0 * f * U();
+        r.endScale = r.startScale + 0.4 + 2.0 * f + f * U();
+        r.scale = r.startScale;
+        r.fade = 0.0;
+        r.image = image;
+    }
+}
+
+void UpdateRings()
+{
+    const double now = Now();
+    for (int32_t i = 0; i < scaledNumberRingItems; ++i)
+    {
+        WarpRingItem& r = ringItems[i];
+        const double t = LifeProgress(r, now);
+        if (t < 0.0)
+            continue;
+        const double t2 = t * t;
+        r.x = r.startX + t2 * (r.endX - r.startX);
+        r.y = r.startY + t2 * (r.endY - r.startY);
+        r.scale = r.startScale + t2 * (r.endScale - r.startScale);
+        r.fade = 4.0 * t * (1.0 - t) * r.fadePeak;
+    }
+}
+
+void DrawRings()
+{
+    for (int32_t i = 0; i < scaledNumberRingItems; ++i)
+    {
+        const WarpRingItem& r = ringItems[i];
+        if (r.live != 0 && r.image != nullptr)
+            r.image->Draw(DisplayX(r.x), DisplayY(r.y), 0, 0.0, r.scale, PlayFieldFade, 1.0 - r.fade);
+    }
+}
+
+void SetUpWarp()
+{
+    const double now = Now();
+    SpriteImage* image = Sprite(kWarpStreakSpriteID);
+    const double frameHeight = image != nullptr && image->frameHeight != 0 ? image->frameHeight : 1.0;
+    scaledNumberWarpItems = Scaled(kWarpStreakItems);
+    const int32_t n = scaledNumberWarpItems;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        WarpStreakItem& s = warpItems[i];
+        const double f = static_cast<double>(i) / n;
+        s.image = image;
+        s.frameHeight = frameHeight;
+        s.live = 0;
+        s.centreX = warpPointX;
+        s.centreY = warpPointY;
+        // Five spokes: streak i lies on spoke i mod 5, the first towards -y.
+        s.angle = (i % 5) * kTwoPi / 5.0 - kPi / 2.0;
+        s.startTime = now + 4.0 * f * (2.0 - f);
+        s.duration = 1.0 + U();
+        s.endTime = s.startTime + s.duration;
+        s.startDistance = 2.0 * (32.0 * f + 32.0 + (16.0 * f + 8.0) * (1.0 + U()));
+        s.endDistance = 2.0 * (384.0 * f + s.startDistance + (64.0 * f + 64.0) * (1.0 + U()));
+        s.startSideOffset = 64.0 * U() - 32.0;
+        s.endSideOffset = 64.0 * U() - 32.0;
+        s.peakBrightness = 0.25 + 0.75 * f;
+        s.brightness = 0.0;
+        s.angularSpeed = 0.0;
+        s.angularAcceleration = 0.01 * kPi * (f + 1.0);
+        s.angularJerk = kTwoPi * (f + 0.1);
+        s.startLength = 2.5 * (128.0 * f + 64.0 + (384.0 * f + 64.0) * U());
+        s.endLength = s.startLength + 2.5 * (384.0 * f + 64.0 + (128.0 * f + 64.0) * U());
+        s.lengthScale = 1.0;
+        s.distance = s.startDistance;
+        s.sideOffset = s.startSideOffset;
+        s.length = s.startLength;
+    }
+}
+
+void UpdateWarp()
+{
+    const double now = Now(), dt = FrameTime();
+    for (int32_t i = 0; i < scaledNumberWarpItems; ++i)
+    {
+        WarpStreakItem& s = warpItems[i];
+        const double t = LifeProgress(s, now);
+        if (t < 0.0)
+            continue;
+        const double e = (1.0 - std::cos(kPi * t)) / 2.0;
+        s.length = s.startLength + e * (s.endLength - s.startLength);
+        s.lengthScale = s.length / s.frameHeight;
+        s.distance = s.startDistance + e * (s.endDistance - s.startDistance);
+        s.sideOffset = s.startSideOffset + e * (s.endSideOffset - s.startSideOffset);
+        s.brightness = (1.0 - std::cos(kTwoPi * t)) / 2.0 * s.peakBrightness;
+        s.angularAcceleration += dt * s.angularJerk;
+        s.angularSpeed += dt * s.angularAcceleration;
+        s.angle += dt * s.angularSpeed;
+    }
+}
+
+void DrawWarp()
+{
+    for (int32_t i = 0; i < scaledNumberWarpItems; ++i)
+    {
+        const WarpStreakItem& s = warpItems[i];
+        if (s.live == 0 || s.image == nullptr)
+            continue;
+        const double c = std::cos(s.angle), sn = std::sin(s.angle);
+        const double x = s.centreX + s.distance * c - s.sideOffset * sn;
+        const double y = s.centreY + s.distance * sn + s.sideOffset * c;
+        s.image->DrawScaled(DisplayX(x), DisplayY(y), 0, -s.angle, 1.0, s.lengthScale, PlayFieldGlow, s.brightness);
+    }
+}
+
+void SetUpPlayerSpin()
+{
+    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    if (aircraft == nullptr)
+        return;
+    playerSpinActive = 1;
+    playerSpinBearingRate = 0.0;
+    playerSpinBearing = aircraft->heading;
+    const double dx = aircraft->x - warpPointX, dy = aircraft->y - warpPointY;
+    const double d = std::hypot(dx, dy);
+    playerSpinDistance = playerSpinStartDistance = d;
+    playerSpinEndDistance = 0.1 * d;
+    playerSpinAngle = std::atan2(dy, dx);
+    playerSpinAngleRate = kPi / 16.0;
+    playerSpinStartTime = Now();
+}
+
+void UpdatePlayerSpin()
+{
+    const double now = Now(), dt = FrameTime();
+    playerSpinAngleRate += dt * kPi;
+    playerSpinAngle -= dt * playerSpinAngleRate;
+    playerSpinBearingRate += dt * 1.5 * kPi;
+    playerSpinBearing += dt * playerSpinBearingRate;
+    // The warp-out runs on well past the spin's 5 s: the ship is held at
+    // the end distance rather than carried through the point and out again.
+    const double progress = std::clamp((now - playerSpinStartTime) / kPlayerSpinSeconds, 0.0, 1.0);
+    playerSpinDistance = playerSpinStartDistance + (playerSpinEndDistance - playerSpinStartDistance) * progress;
+    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    if (aircraft == nullptr)
+        return;
+    aircraft->x = warpPointX + playerSpinDistance * std::cos(playerSpinAngle);
+    aircraft->y = warpPointY + playerSpinDistance * std::sin(playerSpinAngle);
+    // The same bearing, kept within one turn for the aircraft.
+    const double bearing = std::remainder(playerSpinBearing, kTwoPi);
+    aircraft->heading = bearing;
+    aircraft->trackHeading = static_cast<float>(bearing);
+}
+
+void UpdateWarpEffects()
+{
+    if (warpIsReady == 1)
+    {
+        UpdateParticles();
+        UpdateWarpSquares();
+    }
+    if (warpIsActive == 1)
+    {
+        UpdateRings();
+        UpdateWarp();
+    }
+    if (playerSpinActive == 1)
+        UpdatePlayerSpin();
+}

@@ -1,0 +1,216 @@
+// The warp-out in the demo's first level, stepped headless as the game runs
+// it: the level script sets the effects up as the warp point opens, the ship
+// enters and the warp activates, the world step runs each only while its
+// flag is up, the spin carries the ship in and holds it there to the level's
+// end; the next level's first step leaves its ship where it was placed; and
+// the light restart of a level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Billboard.h"
+#include "DamageRules.h"
+#include "DebrisList.h"
+#include "DemoLevelWorld.h"
+#include "DemoWorld.h"
+#include "VideoTimer.h"
+#include "WorldView.h"
+#include "WarpEffects.h"
+
+namespace {
+
+class WarpOutWorld : public DemoLevelWorld
+{
+protected:
+    WarpOutWorld() : DemoLevelWorld(0, 31) {}
+    // Steps until `done` holds, at most `seconds` of game time.
+    template <class Done>
+    static bool StepUntil(Done done, double seconds)
+    {
+        for (int n = static_cast<int>(seconds * 100.0); n > 0; --n)
+        {
+            UpdateGameObjects();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+    static double Now() { return videoTimer.clock; }
+    double FromWarp() const { return std::hypot(ship->x - warpPointX, ship->y - warpPointY); }
+    static int32_t LiveParticles()
+    {
+        int32_t n = 0;
+        for (int32_t i = 0; i < scaledNumberParticleItems; ++i)
+            n += particleItems[i].live;
+        return n;
+    }
+};
+
+TEST_F(WarpOutWorld, TheWarpOutPlaysTheEffectsAndSpinsTheShipIntoTheWarp)
+{
+    Steps(50);
+    // The level's work done: the script goes on to the warp-out.
+    gameLevelMode = LevelWarpPrepare;
+    ASSERT_TRUE(StepUntil([] { return warpIsReady == 1; }, 10.0));
+    EXPECT_GT(scaledNumberParticleItems, 0);
+    EXPECT_EQ(LiveParticles(), 0) << "set up dormant as the point opens";
+    EXPECT_EQ(warpIsActive, 0);
+    Steps(100);
+    EXPECT_GT(LiveParticles(), 0);
+    const double squareX = warpSquareItems[0][0].x;
+    Steps(20);
+    EXPECT_NE(warpSquareItems[0][0].x, squareX) << "the squares hover";
+    if (warpIsActive == 0)
+    {
+        EXPECT_EQ(ringItems[0].live, 0) << "no rings before the warp activates";
+    }
+
+    ASSERT_TRUE(StepUntil([] { return gameLevelMode >= LevelWarpApproach; }, 5.0)) << gameLevelMode;
+    if (gameLevelMode == LevelWarpApproach)
+    {
+        // The pilot flies level into the warp circle, 300 units out on its
+        // side, clear of the map's edges, where the aircraft would loop back.
+        const double bearing = std::atan2(ship->y - warpPointY, ship->x - warpPointX);
+        const double targetX = std::clamp(warpPointX + 300.0 * std::cos(bearing),
+                                          edgeAvoidanceMinimumMapShipX + 8, edgeAvoidanceMaximumMapShipX - 8);
+        const double targetY = std::clamp(warpPointY + 300.0 * std::sin(bearing),
+                                          edgeAvoidanceMinimumMapShipY + 8, edgeAvoidanceMaximumMapShipY - 8);
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                ship->x = targetX;
+                ship->y = targetY;
+                ship->maneuver = PlayerAircraft::kNoManeuver;
+                return gameLevelMode == LevelWarpAnnounce;
+            },
+            1.0))
+            << gameLevelMode;
+    }
+    // (Where the warp point opened near the ship, it has flown in by itself.)
+    EXPECT_GE(gameLevelMode, LevelWarpAnnounce);
+    EXPECT_EQ(playerSpinActive, 1);
+    const double spinStart = playerSpinStartTime;
+    EXPECT_LT(playerSpinStartDistance, 400.0);
+    const double endDistance = playerSpinEndDistance;
+    EXPECT_DOUBLE_EQ(endDistance, 0.1 * playerSpinStartDistance);
+
+    // From here on nobody steers: the spin carries the ship in.
+    double last = playerSpinStartDistance;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            EXPECT_LE(FromWarp(), last + 1e-6);
+            last = FromWarp();
+            return warpIsActive == 1;
+        },
+        8.0));
+    EXPECT_GT(scaledNumberRingItems, 0);
+    EXPECT_GT(scaledNumberWarpItems, 0);
+    Steps(150);
+    int32_t rings = 0, streaks = 0;
+    for (int32_t i = 0; i < scaledNumberRingItems; ++i)
+        rings += ringItems[i].live;
+    for (int32_t i = 0; i < scaledNumberWarpItems; ++i)
+        streaks += warpItems[i].live;
+    EXPECT_GT(rings, 0);
+    EXPECT_GT(streaks, 0);
+
+    ASSERT_TRUE(StepUntil([&] { return Now() >= spinStart + kPlayerSpinSeconds; }, 6.0));
+    EXPECT_NEAR(FromWarp(), endDistance, 0.05);
+    // The warp-out runs on to the level's end and the world behind the
+    // closing fade, the ship held where the spin left it.
+    ASSERT_TRUE(StepUntil([] { return startNextLevel == 1; }, 20.0)) << gameLevelMode;
+    EXPECT_EQ(gameLevelMode, LevelEnd);
+    Steps(300);
+    EXPECT_EQ(gameLevelMode, LevelEnd);
+    EXPECT_NEAR(FromWarp(), endDistance, 1e-6);
+}
+
+// The world step runs each effect only while its flag is up.
+TEST_F(WarpOutWorld, EachEffectRunsOnlyWhileItsFlagIsUp)
+{
+    warpPointX = ship->x + 200.0;
+    warpPointY = ship->y;
+    SetUpParticles();
+    SetUpRings();
+    SetUpPlayerSpin();
+    warpIsReady = warpIsActive = playerSpinActive = 0;
+    const double spinAngle = playerSpinAngle;
+    Steps(200);
+    EXPECT_EQ(LiveParticles(), 0);
+    EXPECT_EQ(particleItems[0].started, 0);
+    EXPECT_EQ(ringItems[0].live, 0);
+    EXPECT_EQ(playerSpinAngle, spinAngle);
+}
+
+// The next level's first step must not carry on the last level's spin: its
+// ship stays where the level's build placed it.
+TEST_F(WarpOutWorld, TheNextLevelsShipIsNotCarriedBackToTheOldWarpPoint)
+{
+    ASSERT_TRUE(InitializeGameMode());
+    const double placedX = ship->x, placedY = ship->y;
+    // A warp-out left running: the spin started long ago far away.
+    warpPointX = placedX + 3000.0;
+    warpPointY = placedY - 3000.0;
+    playerSpinActive = 1;
+    playerSpinStartTime = -50.0;
+    playerSpinStartDistance = 500.0;
+    playerSpinEndDistance = 50.0;
+    warpIsReady = warpIsActive = 1;
+    ASSERT_TRUE(InitializeGameMode());
+    EXPECT_NEAR(ship->x, placedX, 1.0);
+    EXPECT_NEAR(ship->y, placedY, 1.0);
+    EXPECT_EQ(playerSpinActive, 0);
+    EXPECT_EQ(warpIsReady, 0);
+    EXPECT_EQ(warpIsActive, 0);
+}
+
+// The light restart: the clock a ship selection held comes back, no shot is
+// left, debris flies on from now, held buttons and the game-over delay are
+// cleared, and one world step runs.
+TEST_F(WarpOutWorld, RestartGameModeResumesTheLevelWithoutRebuildingIt)
+{
+    SavedGlobals restore;
+    restore.Save(shipSelected, shipSelectStartTime);
+    Steps(100);
+    demo_world::FillPools(0, 5);
+    ASSERT_GT(demo_world::LiveProjectiles(), 0u);
+    Debris* piece = debrisList.GetFirstLinkedObject();
+    ASSERT_NE(piece, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        int32_t selected;
+    };
+    for (const Case& c : {Case{"after a ship selection", 1}, Case{"without one", 0}})
+    {
+        SCOPED_TRACE(c.name);
+        const double before = Now();
+        shipSelected = c.selected;
+        shipSelectStartTime = before - 40.0;
+        videoTimer.clockOffset = 3.0;
+        gameOverStarted = 1;
+        gameOverStart = before;
+        weapon1KeyPressed = useGoodyPressed = 1;
+        piece->startTime = static_cast<float>(before - 100.0);
+        const uint64_t steps = worldStepsRun;
+        RestartGameMode();
+        EXPECT_EQ(worldStepsRun, steps + 1);
+        const double resumedFrom = c.selected == 1 ? before - 40.0 : before;
+        EXPECT_NEAR(Now(), resumedFrom + 0.01, 1e-9);
+        EXPECT_EQ(videoTimer.clockOffset, c.selected == 1 ? 0.0 : 3.0);
+        EXPECT_EQ(shipSelected, 0);
+        EXPECT_EQ(shipSelectStartTime, c.selected == 1 ? 0.0 : before - 40.0);
+        EXPECT_EQ(demo_world::LiveProjectiles(), 0u);
+        if (piece->objectActive && piece->state != Debris::kDebrisStateLanded)
+        {
+            EXPECT_NEAR(piece->startTime, resumedFrom, 0.01);
+        }
+        EXPECT_EQ(gameOverStarted, 0);
+        EXPECT_EQ(gameOverStart, 0.0);
+        EXPECT_EQ(weapon1KeyPressed, 0);
+        EXPECT_EQ(useGoodyPressed, 0);
+    }
+}
+
+} // namespace
