@@ -160,9 +160,9 @@ public:
 private:
     void ReleaseArrays();
     void BuildTriangles();
-    // The triangles a view shows, for the overlays; false when none.
-    bool OverlayRange(double left, double right, double bottom, double top, int64_t* firstIndex, int64_t* lastIndex,
-                      int64_t* firstRow, int64_t* lastRow) const;
+    // The outlines of the triangles a view shows, or with `corners` squares
+    // on their corners, coloured by whether a corner is textured.
+    void DrawTriangleIndicators(double left, double right, double bottom, double top, bool corners) const;
     // The grid position of a node by the staggered rules.
     void GridPosition(uint32_t column, uint32_t row, double* x, double* y) const;
 };

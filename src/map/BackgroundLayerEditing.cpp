@@ -56,11 +56,8 @@ bool BackgroundLayer::SetNewNodeTexture(uint32_t resourceID, double x, double y,
     uint32_t column, row;
     if (!ConvertPositionToNodeLocation(x, y, viewX, viewY, &column, &row))
         return false;
-    BackgroundLayerNode& node = nodes[row * horizontalNodes + column];
-    if (node.resourceID == resourceID)
-        return true;
-    node.resourceID = resourceID;
-    ProcessBackgroundNode(column, row);
+    if (EditingShape::SetCellImage(nodes[row * horizontalNodes + column], resourceID))
+        ProcessBackgroundNode(column, row);
     return true;
 }
 
@@ -70,11 +67,8 @@ bool BackgroundLayer::SetNewNodeColor(uint8_t red, uint8_t green, uint8_t blue, 
     uint32_t column, row;
     if (!ConvertPositionToNodeLocation(x, y, viewX, viewY, &column, &row))
         return false;
-    BackgroundLayerNode& node = nodes[row * horizontalNodes + column];
-    if (node.red == red && node.green == green && node.blue == blue && node.alpha == alpha)
-        return true;
-    node.red = red, node.green = green, node.blue = blue, node.alpha = alpha;
-    ProcessBackgroundNode(column, row);
+    if (EditingShape::SetCellColor(nodes[row * horizontalNodes + column], red, green, blue, alpha))
+        ProcessBackgroundNode(column, row);
     return true;
 }
 
@@ -83,9 +77,8 @@ bool BackgroundLayer::SetNewNodePosition(double x, double y, double viewX, doubl
 {
     if (Node(column, row) == nullptr)
         return false;
-    BackgroundLayerNode& node = nodes[row * horizontalNodes + column];
-    node.xOffset = EditingShape::PushToward(x + viewX - node.gridX, horizontalOffsetUnit);
-    node.yOffset = EditingShape::PushToward(y + viewY - node.gridY, verticalOffsetUnit);
+    EditingShape::PushCellToward(nodes[row * horizontalNodes + column], x + viewX, y + viewY, horizontalOffsetUnit,
+                                 verticalOffsetUnit);
     ProcessBackgroundNode(column, row);
     return true;
 }
@@ -94,9 +87,7 @@ void BackgroundLayer::MoveNodePosition(uint32_t column, uint32_t row, int16_t xS
 {
     if (Node(column, row) == nullptr)
         return;
-    BackgroundLayerNode& node = nodes[row * horizontalNodes + column];
-    node.xOffset = EditingShape::PushBy(node.xOffset, xStep);
-    node.yOffset = EditingShape::PushBy(node.yOffset, yStep);
+    EditingShape::PushCellBy(nodes[row * horizontalNodes + column], xStep, yStep);
     ProcessBackgroundNode(column, row);
 }
 
@@ -222,42 +213,32 @@ void BackgroundLayer::ModifyNodePositions(bool randomise)
     ProcessBackgroundLayer(0, 0, 0, 0);
 }
 
-bool BackgroundLayer::OverlayRange(double left, double right, double bottom, double top, int64_t* firstIndex,
-                                   int64_t* lastIndex, int64_t* firstRow, int64_t* lastRow) const
+void BackgroundLayer::DrawTriangleIndicators(double left, double right, double bottom, double top,
+                                             bool corners) const
 {
     if (!initialized || !triangles)
-        return false;
-    using TerrainGeometry::ClampedTruncation;
-    *firstIndex = std::max<int64_t>(ClampedTruncation(2.0 * left / triangleWidth), 0);
-    *lastIndex = std::min<int64_t>(ClampedTruncation(2.0 * right / triangleWidth) + 2, int64_t(trianglesPerRow) - 1);
-    *firstRow = std::max<int64_t>(ClampedTruncation(bottom / triangleHeight), 0);
-    *lastRow = std::min<int64_t>(ClampedTruncation(top / triangleHeight) + 2, int64_t(triangleRows) - 1);
-    return *firstIndex < int64_t(trianglesPerRow) && *firstRow < int64_t(triangleRows);
-}
-
-namespace {
-
-void TriangleColour(const BackgroundLayer::BackgroundLayerTriangle& triangle)
-{
-    if (triangle.blendClass == 0)
-        glColor4ub(0, 0, 255, 63);
-    else
-        glColor4ub(255, 0, 0, 63);
-}
-
-} // namespace
-
-void BackgroundLayer::DrawBackgroundLayerTriangleEdges(double left, double right, double bottom, double top) const
-{
-    int64_t firstIndex, lastIndex, firstRow, lastRow;
-    if (!OverlayRange(left, right, bottom, top, &firstIndex, &lastIndex, &firstRow, &lastRow))
         return;
+    // As the terrain's visible range, without its margins and without
+    // lowering the first index and row.
+    using TerrainGeometry::ClampedTruncation;
+    const int64_t firstIndex = std::max<int64_t>(ClampedTruncation(2.0 * left / triangleWidth), 0);
+    const int64_t lastIndex =
+        std::min<int64_t>(ClampedTruncation(2.0 * right / triangleWidth) + 2, int64_t(trianglesPerRow) - 1);
+    const int64_t firstRow = std::max<int64_t>(ClampedTruncation(bottom / triangleHeight), 0);
+    const int64_t lastRow = std::min<int64_t>(ClampedTruncation(top / triangleHeight) + 2, int64_t(triangleRows) - 1);
     EditingShape::IndicatorState();
     for (int64_t row = firstRow; row <= lastRow; ++row)
         for (int64_t index = firstIndex; index <= lastIndex; ++index)
         {
             const BackgroundLayerTriangle& triangle = triangles[row * trianglesPerRow + index];
-            TriangleColour(triangle);
+            // Red where a corner is textured.
+            glColor4ub(triangle.blendClass == 0 ? 0 : 255, 0, triangle.blendClass == 0 ? 255 : 0, 63);
+            if (corners)
+            {
+                for (const BackgroundLayerTriangleNode& corner : triangle.corners)
+                    EditingShape::FilledSquare(corner.x - left, corner.y - bottom, 3.0);
+                continue;
+            }
             glBegin(GL_LINE_LOOP);
             for (const BackgroundLayerTriangleNode& corner : triangle.corners)
                 glVertex2d(corner.x - left, corner.y - bottom);
@@ -265,21 +246,15 @@ void BackgroundLayer::DrawBackgroundLayerTriangleEdges(double left, double right
         }
 }
 
+void BackgroundLayer::DrawBackgroundLayerTriangleEdges(double left, double right, double bottom, double top) const
+{
+    DrawTriangleIndicators(left, right, bottom, top, false);
+}
+
 void BackgroundLayer::DrawBackgroundLayerTriangleNodes(double left, double right, double bottom, double top,
                                                        double) const
 {
-    int64_t firstIndex, lastIndex, firstRow, lastRow;
-    if (!OverlayRange(left, right, bottom, top, &firstIndex, &lastIndex, &firstRow, &lastRow))
-        return;
-    EditingShape::IndicatorState();
-    for (int64_t row = firstRow; row <= lastRow; ++row)
-        for (int64_t index = firstIndex; index <= lastIndex; ++index)
-        {
-            const BackgroundLayerTriangle& triangle = triangles[row * trianglesPerRow + index];
-            TriangleColour(triangle);
-            for (const BackgroundLayerTriangleNode& corner : triangle.corners)
-                EditingShape::FilledSquare(corner.x - left, corner.y - bottom, 3.0);
-        }
+    DrawTriangleIndicators(left, right, bottom, top, true);
 }
 
 bool BackgroundLayer::DrawHighlightedNode(uint32_t column, uint32_t row, double viewX, double viewY, double scale,
@@ -305,14 +280,9 @@ bool BackgroundLayer::DrawHighlightedNode(uint32_t column, uint32_t row, double 
 bool BackgroundLayer::DrawHighlightedNode(double x, double y, double viewX, double viewY, uint32_t* column,
                                           uint32_t* row, double scale, double* drawnX, double* drawnY) const
 {
-    uint32_t c, r;
-    if (!ConvertPositionToNodeLocation(x, y, viewX, viewY, &c, &r))
-        return false;
-    if (column != nullptr)
-        *column = c;
-    if (row != nullptr)
-        *row = r;
-    return DrawHighlightedNode(c, r, viewX, viewY, scale, drawnX, drawnY);
+    return EditingShape::DrawCellUnderPointer(
+        column, row, [&](uint32_t* c, uint32_t* r) { return ConvertPositionToNodeLocation(x, y, viewX, viewY, c, r); },
+        [&](uint32_t c, uint32_t r) { return DrawHighlightedNode(c, r, viewX, viewY, scale, drawnX, drawnY); });
 }
 
 bool BackgroundLayer::DrawNodeGrid(uint32_t column, uint32_t row, double viewX, double viewY, double scale) const
@@ -342,14 +312,9 @@ bool BackgroundLayer::DrawNodeGrid(uint32_t column, uint32_t row, double viewX, 
 bool BackgroundLayer::DrawNodeGrid(double x, double y, double viewX, double viewY, uint32_t* column, uint32_t* row,
                                    double scale) const
 {
-    uint32_t c, r;
-    if (!ConvertPositionToNodeLocation(x, y, viewX, viewY, &c, &r))
-        return false;
-    if (column != nullptr)
-        *column = c;
-    if (row != nullptr)
-        *row = r;
-    return DrawNodeGrid(c, r, viewX, viewY, scale);
+    return EditingShape::DrawCellUnderPointer(
+        column, row, [&](uint32_t* c, uint32_t* r) { return ConvertPositionToNodeLocation(x, y, viewX, viewY, c, r); },
+        [&](uint32_t c, uint32_t r) { return DrawNodeGrid(c, r, viewX, viewY, scale); });
 }
 
 void BackgroundLayer::DrawRectangleNode(uint32_t column, uint32_t row, double viewX, double viewY, double scale) const

@@ -98,6 +98,34 @@ bool ConvertRectangleToCells(double x1, double y1, double x2, double y2, double 
     return true;
 }
 
+bool SetCellImage(GridCell& cell, uint32_t resourceID)
+{
+    if (cell.resourceID == resourceID)
+        return false;
+    cell.resourceID = resourceID;
+    return true;
+}
+
+bool SetCellColor(GridCell& cell, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+{
+    if (cell.red == red && cell.green == green && cell.blue == blue && cell.alpha == alpha)
+        return false;
+    cell.red = red, cell.green = green, cell.blue = blue, cell.alpha = alpha;
+    return true;
+}
+
+void PushCellToward(GridCell& cell, double x, double y, double unitX, double unitY)
+{
+    cell.xOffset = PushToward(x - cell.gridX, unitX);
+    cell.yOffset = PushToward(y - cell.gridY, unitY);
+}
+
+void PushCellBy(GridCell& cell, int16_t xStep, int16_t yStep)
+{
+    cell.xOffset = PushBy(cell.xOffset, xStep);
+    cell.yOffset = PushBy(cell.yOffset, yStep);
+}
+
 int16_t PushToward(double distance, double unit)
 {
     const double steps = std::round(distance / unit);
@@ -210,6 +238,14 @@ void IndicatorState()
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void IndicatorColour(bool removed)
+{
+    if (removed)
+        glColor4ub(0, 0, 255, 127);
+    else
+        glColor4ub(255, 0, 0, 127);
 }
 
 bool CellOverlayRange(double left, double right, double bottom, double top, double w, double h, uint32_t columns,

@@ -111,6 +111,31 @@ void MoveOrCopyCells(Cell* cells, const std::vector<CellPair>& pairs, bool move,
 void TakeGridCell(TerrainLayerRecord::GridCell& to, const TerrainLayerRecord::GridCell& from);
 void ClearGridCell(TerrainLayerRecord::GridCell& cell);
 
+// Single cells under the pointer: each stores its value into the cell and
+// answers whether anything changed, so that the caller processes only then.
+bool SetCellImage(TerrainLayerRecord::GridCell& cell, uint32_t resourceID);
+bool SetCellColor(TerrainLayerRecord::GridCell& cell, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
+// Pushes a cell towards the map point (x, y), in units of (unitX, unitY) from
+// its grid place, or by steps; both held within -3 ... 3.
+void PushCellToward(TerrainLayerRecord::GridCell& cell, double x, double y, double unitX, double unitY);
+void PushCellBy(TerrainLayerRecord::GridCell& cell, int16_t xStep, int16_t yStep);
+
+// The picking forms of the overlays: locate(&column, &row) finds the cell
+// under the pointer, which goes to the outputs that are not null and is drawn
+// by draw(column, row). False when there is none.
+template <class Locate, class Draw>
+bool DrawCellUnderPointer(uint32_t* column, uint32_t* row, Locate locate, Draw draw)
+{
+    uint32_t c, r;
+    if (!locate(&c, &r))
+        return false;
+    if (column != nullptr)
+        *column = c;
+    if (row != nullptr)
+        *row = r;
+    return draw(c, r);
+}
+
 // The selection of the cells strictly between the cells of two corners on a
 // grid of w x h cells starting at (0, 0), and its destination for a move of
 // (moveX, moveY) rounded to whole cells. The snapped move is written first
@@ -164,6 +189,34 @@ auto PickNearest(Items& items, double x, double y, HandlesOf handlesOf)
             }
         });
     return best;
+}
+
+// The view position (x - ox, y - oy) of a picked item into the outputs that
+// are not null; false when nothing was picked.
+template <class Item>
+bool ViewPositionOf(const Item* item, double ox, double oy, double* x, double* y)
+{
+    if (item == nullptr)
+        return false;
+    if (x != nullptr)
+        *x = item->x - ox;
+    if (y != nullptr)
+        *y = item->y - oy;
+    return true;
+}
+
+// Calls draw(item) for every item for which inside(item) holds; whether any.
+template <class Items, class Inside, class Draw>
+bool ForEachInside(Items& items, Inside inside, Draw draw)
+{
+    bool any = false;
+    for (auto& item : items)
+        if (inside(item))
+        {
+            draw(item);
+            any = true;
+        }
+    return any;
 }
 
 // Moves (shift) or copies (a copy of the item, shifted and prepared, linked
@@ -228,6 +281,8 @@ void CornerBrackets(double left, double right, double bottom, double top, double
                     bool closeTopLeft);
 // The GL state of the indicators: texturing off, blending by source alpha.
 void IndicatorState();
+// The indicators' colour: red, or blue for an item flagged for removal.
+void IndicatorColour(bool removed);
 
 // The cells a view of a grid of w x h cells shows to the overlays: first =
 // left / w, last = right / w + 1 (rows alike), truncated; a negative first

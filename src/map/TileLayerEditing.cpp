@@ -15,11 +15,8 @@ bool TileLayer::SetNewTileImage(uint32_t resourceID, double x, double y, double 
     uint32_t column, row;
     if (!ConvertPositionToTileLocation(x, y, viewX, viewY, &column, &row))
         return false;
-    TileLayerTile& tile = tiles[row * columns + column];
-    if (tile.resourceID == resourceID)
-        return true;
-    tile.resourceID = resourceID;
-    ProcessBackgroundTile(column, row);
+    if (EditingShape::SetCellImage(tiles[row * columns + column], resourceID))
+        ProcessBackgroundTile(column, row);
     return true;
 }
 
@@ -29,11 +26,8 @@ bool TileLayer::SetNewTileColor(uint8_t red, uint8_t green, uint8_t blue, uint8_
     uint32_t column, row;
     if (!ConvertPositionToTileLocation(x, y, viewX, viewY, &column, &row))
         return false;
-    TileLayerTile& tile = tiles[row * columns + column];
-    if (tile.red == red && tile.green == green && tile.blue == blue && tile.alpha == alpha)
-        return true;
-    tile.red = red, tile.green = green, tile.blue = blue, tile.alpha = alpha;
-    ProcessBackgroundTile(column, row);
+    if (EditingShape::SetCellColor(tiles[row * columns + column], red, green, blue, alpha))
+        ProcessBackgroundTile(column, row);
     return true;
 }
 
@@ -41,9 +35,7 @@ bool TileLayer::SetNewTilePosition(double x, double y, double viewX, double view
 {
     if (Tile(column, row) == nullptr)
         return false;
-    TileLayerTile& tile = tiles[row * columns + column];
-    tile.xOffset = EditingShape::PushToward(x + viewX - tile.gridX, offsetUnitX);
-    tile.yOffset = EditingShape::PushToward(y + viewY - tile.gridY, offsetUnitY);
+    EditingShape::PushCellToward(tiles[row * columns + column], x + viewX, y + viewY, offsetUnitX, offsetUnitY);
     ProcessBackgroundTile(column, row);
     return true;
 }
@@ -52,9 +44,7 @@ void TileLayer::MoveTilePosition(uint32_t column, uint32_t row, int16_t xStep, i
 {
     if (Tile(column, row) == nullptr)
         return;
-    TileLayerTile& tile = tiles[row * columns + column];
-    tile.xOffset = EditingShape::PushBy(tile.xOffset, xStep);
-    tile.yOffset = EditingShape::PushBy(tile.yOffset, yStep);
+    EditingShape::PushCellBy(tiles[row * columns + column], xStep, yStep);
     ProcessBackgroundTile(column, row);
 }
 
@@ -164,14 +154,9 @@ bool TileLayer::DrawHighlightedTile(uint32_t column, uint32_t row, double viewX,
 bool TileLayer::DrawHighlightedTile(double x, double y, double viewX, double viewY, uint32_t* column, uint32_t* row,
                                     double scale) const
 {
-    uint32_t c, r;
-    if (!ConvertPositionToTileLocation(x, y, viewX, viewY, &c, &r))
-        return false;
-    if (column != nullptr)
-        *column = c;
-    if (row != nullptr)
-        *row = r;
-    return DrawHighlightedTile(c, r, viewX, viewY, scale);
+    return EditingShape::DrawCellUnderPointer(
+        column, row, [&](uint32_t* c, uint32_t* r) { return ConvertPositionToTileLocation(x, y, viewX, viewY, c, r); },
+        [&](uint32_t c, uint32_t r) { return DrawHighlightedTile(c, r, viewX, viewY, scale); });
 }
 
 bool TileLayer::DrawTileGrid(uint32_t column, uint32_t row, double viewX, double viewY, double scale) const
@@ -195,14 +180,9 @@ bool TileLayer::DrawTileGrid(uint32_t column, uint32_t row, double viewX, double
 bool TileLayer::DrawTileGrid(double x, double y, double viewX, double viewY, uint32_t* column, uint32_t* row,
                              double scale) const
 {
-    uint32_t c, r;
-    if (!ConvertPositionToTileLocation(x, y, viewX, viewY, &c, &r))
-        return false;
-    if (column != nullptr)
-        *column = c;
-    if (row != nullptr)
-        *row = r;
-    return DrawTileGrid(c, r, viewX, viewY, scale);
+    return EditingShape::DrawCellUnderPointer(
+        column, row, [&](uint32_t* c, uint32_t* r) { return ConvertPositionToTileLocation(x, y, viewX, viewY, c, r); },
+        [&](uint32_t c, uint32_t r) { return DrawTileGrid(c, r, viewX, viewY, scale); });
 }
 
 void TileLayer::DrawRectangleTile(uint32_t column, uint32_t row, double viewX, double viewY, double) const

@@ -99,14 +99,9 @@ bool TypeLayer::DrawHighlightedTile(uint16_t, uint32_t column, uint32_t row, dou
 bool TypeLayer::DrawHighlightedTile(uint16_t mode, double x, double y, double viewX, double viewY, uint32_t* column,
                                     uint32_t* row, double scale) const
 {
-    uint32_t c, r;
-    if (!ConvertPositionToTileLocation(x, y, viewX, viewY, &c, &r))
-        return false;
-    if (column != nullptr)
-        *column = c;
-    if (row != nullptr)
-        *row = r;
-    return DrawHighlightedTile(mode, c, r, viewX, viewY, scale, 1);
+    return EditingShape::DrawCellUnderPointer(
+        column, row, [&](uint32_t* c, uint32_t* r) { return ConvertPositionToTileLocation(x, y, viewX, viewY, c, r); },
+        [&](uint32_t c, uint32_t r) { return DrawHighlightedTile(mode, c, r, viewX, viewY, scale, 1); });
 }
 
 bool TypeLayer::DrawTypeLayerGrid(uint32_t column, uint32_t row, double viewX, double viewY, double scale) const
@@ -125,14 +120,9 @@ bool TypeLayer::DrawTypeLayerGrid(uint32_t column, uint32_t row, double viewX, d
 bool TypeLayer::DrawTypeLayerGrid(double x, double y, double viewX, double viewY, uint32_t* column, uint32_t* row,
                                   double scale) const
 {
-    uint32_t c, r;
-    if (!ConvertPositionToTileLocation(x, y, viewX, viewY, &c, &r))
-        return false;
-    if (column != nullptr)
-        *column = c;
-    if (row != nullptr)
-        *row = r;
-    return DrawTypeLayerGrid(c, r, viewX, viewY, scale);
+    return EditingShape::DrawCellUnderPointer(
+        column, row, [&](uint32_t* c, uint32_t* r) { return ConvertPositionToTileLocation(x, y, viewX, viewY, c, r); },
+        [&](uint32_t c, uint32_t r) { return DrawTypeLayerGrid(c, r, viewX, viewY, scale); });
 }
 
 void TypeLayer::DrawRectangleTile(uint32_t column, uint32_t row, double viewX, double viewY, double) const

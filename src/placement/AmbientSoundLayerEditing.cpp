@@ -34,43 +34,23 @@ struct Traits
 } // namespace
 
 bool AmbientSoundLayer::ConvertPositionToEmitter(double x, double y, double viewX, double viewY, Emitter** emitter,
-                                                 Manipulator* manipulator)
+                                                  Manipulator* manipulator)
 {
-    if (initialized == 0 || emitters.empty())
-        return false;
-    Emitter* picked = PointEmitterEditing::Pick<Traits>(emitters, x + viewX, y + viewY);
-    if (picked == nullptr)
-        return false;
-    if (emitter != nullptr)
-        *emitter = picked;
-    if (manipulator != nullptr)
-        *manipulator = kEmitter;
-    return true;
+    return PointEmitterEditing::PickInto<Traits>(emitters, initialized != 0, x + viewX, y + viewY, emitter, manipulator);
 }
 
 bool AmbientSoundLayer::ConvertPositionToEmitterPosition(double x, double y, double viewX, double viewY, double,
                                                          double* emitterX, double* emitterY)
 {
     Emitter* picked = nullptr;
-    if (!ConvertPositionToEmitter(x, y, viewX, viewY, &picked, nullptr))
-        return false;
-    if (emitterX != nullptr)
-        *emitterX = picked->x - viewX;
-    if (emitterY != nullptr)
-        *emitterY = picked->y - viewY;
-    return true;
+    return ConvertPositionToEmitter(x, y, viewX, viewY, &picked, nullptr) &&
+           EditingShape::ViewPositionOf(picked, viewX, viewY, emitterX, emitterY);
 }
 
 bool AmbientSoundLayer::GetManipulatorLocation(const Emitter* emitter, Manipulator manipulator, double* x,
                                                double* y) const
 {
-    if (emitter == nullptr || manipulator != kEmitter)
-        return false;
-    if (x != nullptr)
-        *x = emitter->x;
-    if (y != nullptr)
-        *y = emitter->y;
-    return true;
+    return PointEmitterEditing::HandleLocation(emitter, manipulator, x, y);
 }
 
 bool AmbientSoundLayer::ConvertRectangleToEmitterLocations(double x1, double y1, double x2, double y2) const
@@ -109,12 +89,8 @@ bool AmbientSoundLayer::SetEmitterProperties(Emitter* emitter, uint32_t soundID,
 
 bool AmbientSoundLayer::SetNewEmitterPosition(Emitter* emitter, double x, double y, Manipulator manipulator)
 {
-    if (initialized == 0 || !EditingShape::Holds(emitters, emitter))
-        return false;
-    if (manipulator == kEmitter)
-        emitter->x = static_cast<float>(x), emitter->y = static_cast<float>(y);
-    ProcessAmbientSoundLayerEmitter(emitter);
-    return true;
+    return PointEmitterEditing::Drag(emitters, initialized != 0, emitter, x, y, manipulator,
+                                     [this](Emitter* e) { ProcessAmbientSoundLayerEmitter(e); });
 }
 
 bool AmbientSoundLayer::FillRectangularArea(uint32_t soundID, double x1, double y1, double x2, double y2)

@@ -137,13 +137,7 @@ bool ExtraLayer::ConvertPositionToSpritePosition(double x, double y, double ox, 
                                                  double* spriteY)
 {
     Node* n = nullptr;
-    if (!ConvertPositionToSprite(x, y, ox, oy, &n, nullptr))
-        return false;
-    if (spriteX != nullptr)
-        *spriteX = n->x - ox;
-    if (spriteY != nullptr)
-        *spriteY = n->y - oy;
-    return true;
+    return ConvertPositionToSprite(x, y, ox, oy, &n, nullptr) && EditingShape::ViewPositionOf(n, ox, oy, spriteX, spriteY);
 }
 
 bool ExtraLayer::SetNewSpritePosition(Node* node, double x, double y, Manipulator m)
@@ -225,15 +219,13 @@ bool ExtraLayer::AssignShadowToArea(double x1, double y1, double x2, double y2, 
     if (initialized == 0)
         return false;
     const Rectangle r = Rectangle::Of(x1, y1, x2, y2);
-    bool changed = false;
-    for (Node& n : sprites)
-        if (Inside(r, n))
-        {
+    const bool changed = EditingShape::ForEachInside(
+        sprites, [&](const Node& n) { return Inside(r, n); },
+        [&](Node& n) {
             n.shadowX = static_cast<float>(shadowX);
             n.shadowY = static_cast<float>(shadowY);
             ProcessSprite(n);
-            changed = true;
-        }
+        });
     TrimSpriteList();
     return changed;
 }
@@ -303,38 +295,30 @@ void ExtraLayer::DrawExtraLayerSpriteEdges(double left, double right, double bot
 {
     EditingShape::IndicatorState();
     for (const Node& n : sprites)
-    {
-        if (!InView(n, left, right, bottom, top))
-            continue;
-        if (n.resourceID == kRemoved)
-            glColor4ub(0, 0, 255, 127);
-        else
-            glColor4ub(255, 0, 0, 127);
-        glBegin(GL_LINE_LOOP);
-        for (Manipulator m : kCorners)
+        if (InView(n, left, right, bottom, top))
         {
-            double a, b, x, y;
-            LocalOffset(n, m, &a, &b);
-            ToWorld(n, a, b, &x, &y);
-            glVertex2d(x - left, y - bottom);
+            EditingShape::IndicatorColour(n.resourceID == kRemoved);
+            glBegin(GL_LINE_LOOP);
+            for (Manipulator m : kCorners)
+            {
+                double a, b, x, y;
+                LocalOffset(n, m, &a, &b);
+                ToWorld(n, a, b, &x, &y);
+                glVertex2d(x - left, y - bottom);
+            }
+            glEnd();
         }
-        glEnd();
-    }
 }
 
 void ExtraLayer::DrawExtraLayerSpriteNodes(double left, double right, double bottom, double top, double) const
 {
     EditingShape::IndicatorState();
     for (const Node& n : sprites)
-    {
-        if (!InView(n, left, right, bottom, top))
-            continue;
-        if (n.resourceID == kRemoved)
-            glColor4ub(0, 0, 255, 127);
-        else
-            glColor4ub(255, 0, 0, 127);
-        CornerSquares(n, left, bottom, 3.0);
-    }
+        if (InView(n, left, right, bottom, top))
+        {
+            EditingShape::IndicatorColour(n.resourceID == kRemoved);
+            CornerSquares(n, left, bottom, 3.0);
+        }
 }
 
 bool ExtraLayer::DrawHighlightedSprite(const Node* node, double ox, double oy, double scale) const
@@ -442,14 +426,9 @@ bool ExtraLayer::DrawRectangleOfSprites(double x1, double y1, double x2, double 
                                         double scale) const
 {
     const Rectangle r = Rectangle::Of(x1, y1, x2, y2);
-    bool drew = false;
-    for (const Node& n : sprites)
-        if (Inside(r, n))
-        {
-            DrawRectangleSprite(&n, ox, oy, scale);
-            drew = true;
-        }
-    return drew;
+    return EditingShape::ForEachInside(
+        sprites, [&](const Node& n) { return Inside(r, n); },
+        [&](const Node& n) { DrawRectangleSprite(&n, ox, oy, scale); });
 }
 
 void ExtraLayer::DrawRectangleMovedSprite(const Node* node, double dx, double dy, double ox, double oy, double) const
@@ -472,7 +451,7 @@ void ExtraLayer::DrawRectangleOfMovedSprites(double x1, double y1, double x2, do
                                              double ox, double oy, double scale) const
 {
     const Rectangle r = Rectangle::Of(x1, y1, x2, y2);
-    for (const Node& n : sprites)
-        if (Inside(r, n))
-            DrawRectangleMovedSprite(&n, dx, dy, ox, oy, scale);
+    EditingShape::ForEachInside(
+        sprites, [&](const Node& n) { return Inside(r, n); },
+        [&](const Node& n) { DrawRectangleMovedSprite(&n, dx, dy, ox, oy, scale); });
 }

@@ -233,10 +233,7 @@ void MapBarrierLayer::DrawMapBarrierLayerMapBarrierEdges(double left, double rig
         if (!Meets(view, p))
             continue;
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        if (p.kindID == kRemoved)
-            glColor4ub(0, 0, 255, 127);
-        else
-            glColor4ub(255, 0, 0, 127);
+        EditingShape::IndicatorColour(p.kindID == kRemoved);
         EditingShape::FilledSquare(p.x2 - left, p.y2 - bottom, 4.0);
         EditingShape::FilledSquare(p.x1 - left, p.y1 - bottom, 4.0);
         EditingShape::OutlineRectangle(std::min(p.x1, p.x2) - left, std::min(p.y1, p.y2) - bottom,
@@ -253,10 +250,7 @@ void MapBarrierLayer::DrawMapBarrierLayerMapBarrierNodes(double left, double rig
     {
         if (!Meets(view, p))
             continue;
-        if (p.kindID == kRemoved)
-            glColor4ub(0, 0, 255, 127);
-        else
-            glColor4ub(255, 0, 0, 127);
+        EditingShape::IndicatorColour(p.kindID == kRemoved);
         EditingShape::FilledSquare(p.x1 - left, p.y1 - bottom, 3.0);
         EditingShape::FilledSquare(p.x2 - left, p.y2 - bottom, 3.0);
         EditingShape::FilledSquare(p.centerX - left, p.centerY - bottom, 3.0);
@@ -351,14 +345,9 @@ bool MapBarrierLayer::DrawRectangleOfMapBarriers(double x1, double y1, double x2
                                                  double scale) const
 {
     const Rectangle r = Rectangle::Of(x1, y1, x2, y2);
-    bool drew = false;
-    for (const Placement& p : placements)
-        if (Inside(r, p))
-        {
-            DrawRectangleMapBarrier(&p, ox, oy, scale);
-            drew = true;
-        }
-    return drew;
+    return EditingShape::ForEachInside(
+        placements, [&](const Placement& p) { return Inside(r, p); },
+        [&](const Placement& p) { DrawRectangleMapBarrier(&p, ox, oy, scale); });
 }
 
 void MapBarrierLayer::DrawRectangleMovedMapBarrier(const Placement* p, double dx, double dy, double ox, double oy,
@@ -372,7 +361,7 @@ void MapBarrierLayer::DrawRectangleOfMovedMapBarriers(double x1, double y1, doub
                                                       double dy, double ox, double oy, double scale) const
 {
     const Rectangle r = Rectangle::Of(x1, y1, x2, y2);
-    for (const Placement& p : placements)
-        if (Inside(r, p))
-            DrawRectangleMovedMapBarrier(&p, dx, dy, ox, oy, scale);
+    EditingShape::ForEachInside(
+        placements, [&](const Placement& p) { return Inside(r, p); },
+        [&](const Placement& p) { DrawRectangleMovedMapBarrier(&p, dx, dy, ox, oy, scale); });
 }

@@ -29,43 +29,23 @@ struct Traits
 } // namespace
 
 bool ParticleLayer::ConvertPositionToEmitter(double x, double y, double ox, double oy, Emitter** emitter,
-                                             Manipulator* manipulator)
+                                              Manipulator* manipulator)
 {
-    if (initialized == 0 || emitters.empty())
-        return false;
-    Emitter* picked = PointEmitterEditing::Pick<Traits>(emitters, x + ox, y + oy);
-    if (picked == nullptr)
-        return false;
-    if (emitter != nullptr)
-        *emitter = picked;
-    if (manipulator != nullptr)
-        *manipulator = kEmitter;
-    return true;
+    return PointEmitterEditing::PickInto<Traits>(emitters, initialized != 0, x + ox, y + oy, emitter, manipulator);
 }
 
 bool ParticleLayer::ConvertPositionToEmitterPosition(double x, double y, double ox, double oy, double, double* ex,
                                                      double* ey)
 {
     Emitter* picked = nullptr;
-    if (!ConvertPositionToEmitter(x, y, ox, oy, &picked, nullptr))
-        return false;
-    if (ex != nullptr)
-        *ex = picked->x - ox;
-    if (ey != nullptr)
-        *ey = picked->y - oy;
-    return true;
+    return ConvertPositionToEmitter(x, y, ox, oy, &picked, nullptr) &&
+           EditingShape::ViewPositionOf(picked, ox, oy, ex, ey);
 }
 
 bool ParticleLayer::GetManipulatorLocation(const Emitter* emitter, Manipulator manipulator, double* x,
                                            double* y) const
 {
-    if (emitter == nullptr || manipulator != kEmitter)
-        return false;
-    if (x != nullptr)
-        *x = emitter->x;
-    if (y != nullptr)
-        *y = emitter->y;
-    return true;
+    return PointEmitterEditing::HandleLocation(emitter, manipulator, x, y);
 }
 
 void ParticleLayer::ProcessParticleLayerEmitter(Emitter* emitter)
@@ -77,12 +57,8 @@ void ParticleLayer::ProcessParticleLayerEmitter(Emitter* emitter)
 
 bool ParticleLayer::SetNewEmitterPosition(Emitter* emitter, double x, double y, Manipulator manipulator)
 {
-    if (initialized == 0 || !EditingShape::Holds(emitters, emitter))
-        return false;
-    if (manipulator == kEmitter)
-        emitter->x = static_cast<float>(x), emitter->y = static_cast<float>(y);
-    ProcessParticleLayerEmitter(emitter);
-    return true;
+    return PointEmitterEditing::Drag(emitters, initialized != 0, emitter, x, y, manipulator,
+                                     [this](Emitter* e) { ProcessParticleLayerEmitter(e); });
 }
 
 bool ParticleLayer::SetEmitterProperties(Emitter* emitter, uint32_t kindID, float rate)

@@ -37,6 +37,50 @@ typename Traits::Item* Pick(std::vector<typename Traits::Item>& items, double x,
     return best.distanceSquared <= EditingShape::kPickReachSquared ? best.item : nullptr;
 }
 
+// The picking both layers answer: the emitter nearest the map point (x, y)
+// within 128 units and handle 1, into the outputs that are not null; false on
+// a layer not set up, an empty one or nothing near.
+template <class Traits, class Manipulator>
+bool PickInto(std::vector<typename Traits::Item>& items, bool initialized, double x, double y,
+              typename Traits::Item** emitter, Manipulator* manipulator)
+{
+    typename Traits::Item* picked = initialized && !items.empty() ? Pick<Traits>(items, x, y) : nullptr;
+    if (picked == nullptr)
+        return false;
+    if (emitter != nullptr)
+        *emitter = picked;
+    if (manipulator != nullptr)
+        *manipulator = static_cast<Manipulator>(1);
+    return true;
+}
+
+// An emitter's only handle (1) is its position.
+template <class Item>
+bool HandleLocation(const Item* e, uint32_t manipulator, double* x, double* y)
+{
+    if (e == nullptr || manipulator != 1)
+        return false;
+    if (x != nullptr)
+        *x = e->x;
+    if (y != nullptr)
+        *y = e->y;
+    return true;
+}
+
+// Drags an emitter of the layer by its handle to (x, y) (another handle
+// leaves it in place), then reprocesses it with process(emitter).
+template <class Item, class Process>
+bool Drag(const std::vector<Item>& items, bool initialized, Item* e, double x, double y, uint32_t manipulator,
+          Process process)
+{
+    if (!initialized || !EditingShape::Holds(items, e))
+        return false;
+    if (manipulator == 1)
+        e->x = static_cast<float>(x), e->y = static_cast<float>(y);
+    process(e);
+    return true;
+}
+
 template <class Traits>
 bool AnyInside(const std::vector<typename Traits::Item>& items, double x1, double y1, double x2, double y2)
 {
@@ -82,10 +126,7 @@ void DrawIndicators(const std::vector<typename Traits::Item>& items, double left
         const EditingShape::Rectangle box = Traits::Box(e);
         if (!view.Meets(box.left, box.right, box.bottom, box.top))
             continue;
-        if (Traits::Kind(e) == kRemoved)
-            glColor4ub(0, 0, 255, 127);
-        else
-            glColor4ub(255, 0, 0, 127);
+        EditingShape::IndicatorColour(Traits::Kind(e) == kRemoved);
         if (nodes)
             EditingShape::FilledSquare(e.x - left, e.y - bottom, 3.0);
         else
