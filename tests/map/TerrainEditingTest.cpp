@@ -8,7 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include <GL/gl.h>
+
 #include "BackgroundLayer.h"
+#include "GLCanvas.h"
 #include "PlatformRandom.h"
 #include "TileLayer.h"
 #include "TypeLayer.h"
@@ -300,6 +303,24 @@ TEST_F(TileEditingTest, RandomPushesLeaveTheBorderInPlace)
     layer.ModifyTilePositions(false);
     for (uint32_t i = 0; i < 48; ++i)
         EXPECT_EQ(layer.tiles[i].xOffset | layer.tiles[i].yOffset, 0);
+}
+
+// A zoom factor of 0 would make the overlays' sizes infinite: it is taken as 1.
+TEST_F(TileEditingTest, AHighlightAtZoomZeroIsDrawnAsAtZoomOne)
+{
+    if (!GLCanvas::Begin())
+        GTEST_SKIP() << "No OpenGL context";
+    for (double scale : {0.0, -2.0, 1.0})
+    {
+        GLCanvas::Begin();
+        glDisable(GL_BLEND);
+        glColor4ub(255, 255, 255, 255);
+        ASSERT_TRUE(layer.DrawHighlightedTile(1u, 1u, 0, 0, scale));  // the tile spans 64 ... 128 both ways
+        const std::vector<uint8_t> pixels = GLCanvas::Read();
+        EXPECT_EQ(GLCanvas::Pixel(pixels, 64, 96)[0], 255) << scale << ": the frame's left bar";
+        EXPECT_EQ(GLCanvas::Pixel(pixels, 70, 96)[0], 0) << scale << ": two units wide";
+        EXPECT_EQ(GLCanvas::Pixel(pixels, 96, 96)[0], 0) << scale << ": the middle stays clear";
+    }
 }
 
 // ---------------------------------------------------------------- type layer
