@@ -5,6 +5,7 @@
 #include "TerrainFixture.h"
 
 #include <climits>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -321,6 +322,47 @@ TEST_F(TileEditingTest, AHighlightAtZoomZeroIsDrawnAsAtZoomOne)
         EXPECT_EQ(GLCanvas::Pixel(pixels, 70, 96)[0], 0) << scale << ": two units wide";
         EXPECT_EQ(GLCanvas::Pixel(pixels, 96, 96)[0], 0) << scale << ": the middle stays clear";
     }
+}
+
+// The picking forms of the overlays draw for the cell under the pointer and
+// name it; off the grid they draw nothing and leave the outputs alone.
+TEST_F(TileEditingTest, PickingOverlaysNameTheCellUnderThePointer)
+{
+    if (!GLCanvas::Begin())
+        GTEST_SKIP() << "No OpenGL context";
+    TypeLayer types;
+    ASSERT_TRUE(types.InitializeLayer(4, 4, 64, 64));
+    BackgroundLayer mesh;
+    ASSERT_TRUE(mesh.InitializeLayer(4, 4, 64, 64, kTextureBase));
+    struct Case
+    {
+        double x, y;
+        bool onGrid;
+    };
+    for (const Case& c : {Case{100, 150, true}, Case{-70, 10, false}, Case{10, 300, false}})
+    {
+        using Pick = std::function<bool(uint32_t*, uint32_t*)>;
+        const Pick picks[] = {
+            [&](uint32_t* col, uint32_t* row) { return layer.DrawHighlightedTile(c.x - 50, c.y, 50, 0, col, row, 1); },
+            [&](uint32_t* col, uint32_t* row) { return layer.DrawTileGrid(c.x - 50, c.y, 50, 0, col, row, 1); },
+            [&](uint32_t* col, uint32_t* row) { return types.DrawHighlightedTile(0, c.x, c.y, 0, 0, col, row, 1); },
+            [&](uint32_t* col, uint32_t* row) { return types.DrawTypeLayerGrid(c.x, c.y, 0, 0, col, row, 1); },
+        };
+        for (const Pick& pick : picks)
+        {
+            uint32_t column = 99, row = 99;
+            EXPECT_EQ(pick(&column, &row), c.onGrid) << c.x << ", " << c.y;
+            EXPECT_EQ(column, c.onGrid ? 1u : 99u);
+            EXPECT_EQ(row, c.onGrid ? 2u : 99u);
+        }
+        uint32_t column = 99, row = 99;
+        // Node (2, 2) lies at (128, 128); its pointer cell reaches 32 units around it.
+        const double meshX = c.onGrid ? 156 : c.x * 3, meshY = c.onGrid ? 106 : c.y * 3;
+        EXPECT_EQ(mesh.DrawNodeGrid(meshX, meshY, 0, 0, &column, &row, 1), c.onGrid);
+        EXPECT_EQ(column, c.onGrid ? 2u : 99u);
+    }
+    EXPECT_FALSE(layer.DrawRectangleOfTiles({5, 9, 5, 9}, 0, 0, 1));
+    EXPECT_TRUE(layer.DrawRectangleOfTiles({3, 9, 3, 9}, 0, 0, 1));
 }
 
 // ---------------------------------------------------------------- type layer
