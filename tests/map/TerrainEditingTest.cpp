@@ -363,6 +363,8 @@ TEST_F(TileEditingTest, PickingOverlaysNameTheCellUnderThePointer)
     }
     EXPECT_FALSE(layer.DrawRectangleOfTiles({5, 9, 5, 9}, 0, 0, 1));
     EXPECT_TRUE(layer.DrawRectangleOfTiles({3, 9, 3, 9}, 0, 0, 1));
+    // The drawing is finished before the context goes.
+    GLCanvas::Read();
 }
 
 // ---------------------------------------------------------------- type layer
