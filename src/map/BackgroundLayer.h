@@ -106,6 +106,39 @@ public:
                                           const BackgroundLayerTriangleNode& b,
                                           const BackgroundLayerTriangleNode& c, double originX, double originY);
 
+    // Editing (BackgroundLayerEditing.cpp): painting and shaping nodes for a
+    // map editor. A selection is signed and may reach past the grid; even and
+    // odd rows have column ranges of their own, as the rows are staggered.
+    struct NodeSelection
+    {
+        int32_t firstEvenColumn, lastEvenColumn, firstOddColumn, lastOddColumn, firstRow, lastRow;
+
+        bool operator==(const NodeSelection&) const = default;
+    };
+    bool SetNewNodeTexture(uint32_t resourceID, double x, double y, double viewX, double viewY);
+    bool SetNewNodeColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha, double x, double y, double viewX,
+                         double viewY);
+    bool SetNewNodePosition(double x, double y, double viewX, double viewY, uint32_t column, uint32_t row);
+    void MoveNodePosition(uint32_t column, uint32_t row, int16_t xStep, int16_t yStep);
+    bool ConvertRectangleToNodeLocations(double x1, double y1, double x2, double y2, double moveX, double moveY,
+                                         NodeSelection* source, NodeSelection* destination, double* snappedMoveX,
+                                         double* snappedMoveY) const;
+    bool FillRectangularArea(uint32_t resourceID, const NodeSelection& selection);
+    bool MoveOrCopyRectangularArea(bool move, const NodeSelection& source, const NodeSelection& destination);
+    void ModifyNodeColors(uint8_t range, bool grey);
+    void ModifyNodePositions(bool randomise);
+    void DrawBackgroundLayerTriangleEdges(double left, double right, double bottom, double top) const;
+    void DrawBackgroundLayerTriangleNodes(double left, double right, double bottom, double top, double unused) const;
+    bool DrawHighlightedNode(uint32_t column, uint32_t row, double viewX, double viewY, double scale,
+                             double* drawnX, double* drawnY) const;
+    bool DrawHighlightedNode(double x, double y, double viewX, double viewY, uint32_t* column, uint32_t* row,
+                             double scale, double* drawnX, double* drawnY) const;
+    bool DrawNodeGrid(uint32_t column, uint32_t row, double viewX, double viewY, double scale) const;
+    bool DrawNodeGrid(double x, double y, double viewX, double viewY, uint32_t* column, uint32_t* row,
+                      double scale) const;
+    void DrawRectangleNode(uint32_t column, uint32_t row, double viewX, double viewY, double scale) const;
+    bool DrawRectangleOfNodes(const NodeSelection& selection, double viewX, double viewY, double scale) const;
+
     // Read access for the drawing and the tests.
     const BackgroundLayerNode* Node(uint32_t column, uint32_t row) const;
     const BackgroundLayerTriangle* Triangle(uint32_t index, uint32_t row) const;
@@ -127,6 +160,9 @@ public:
 private:
     void ReleaseArrays();
     void BuildTriangles();
+    // The outlines of the triangles a view shows, or with `corners` squares
+    // on their corners, coloured by whether a corner is textured.
+    void DrawTriangleIndicators(double left, double right, double bottom, double top, bool corners) const;
     // The grid position of a node by the staggered rules.
     void GridPosition(uint32_t column, uint32_t row, double* x, double* y) const;
 };

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "EditingShape.h"
 #include "MResource.h"
 #include "TerrainLayerRecord.h"
 
@@ -59,6 +60,34 @@ public:
                                        uint32_t* row) const;
     bool ConvertPositionToTilePosition(double x, double y, double viewX, double viewY, double scale, double* tileX,
                                        double* tileY) const;
+
+    // Editing (TileLayerEditing.cpp): painting and arranging tiles for a map
+    // editor. A cell range is signed and may reach past the grid.
+    using CellRange = EditingShape::CellRange;
+    bool SetNewTileImage(uint32_t resourceID, double x, double y, double viewX, double viewY);
+    bool SetNewTileColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha, double x, double y, double viewX,
+                         double viewY);
+    bool SetNewTilePosition(double x, double y, double viewX, double viewY, uint32_t column, uint32_t row);
+    void MoveTilePosition(uint32_t column, uint32_t row, int16_t xStep, int16_t yStep);
+    // Processes the tile and its neighbours, cut to the grid.
+    void ProcessBackgroundTile(uint32_t column, uint32_t row);
+    bool FillRectangularArea(uint32_t resourceID, const CellRange& range);
+    bool MoveOrCopyRectangularArea(bool move, const CellRange& source, const CellRange& destination);
+    void ModifyTileColors(uint8_t range, bool grey);
+    void ModifyTilePositions(bool randomise);
+    bool ConvertRectangleToTileLocations(double x1, double y1, double x2, double y2, double moveX, double moveY,
+                                         CellRange* source, CellRange* destination, double* snappedMoveX,
+                                         double* snappedMoveY) const;
+    void DrawTileLayerTileEdges(double left, double right, double bottom, double top) const;
+    void DrawTileLayerTileNodes(double left, double right, double bottom, double top, double unused) const;
+    bool DrawHighlightedTile(uint32_t column, uint32_t row, double viewX, double viewY, double scale) const;
+    bool DrawHighlightedTile(double x, double y, double viewX, double viewY, uint32_t* column, uint32_t* row,
+                             double scale) const;
+    bool DrawTileGrid(uint32_t column, uint32_t row, double viewX, double viewY, double scale) const;
+    bool DrawTileGrid(double x, double y, double viewX, double viewY, uint32_t* column, uint32_t* row,
+                      double scale) const;
+    void DrawRectangleTile(uint32_t column, uint32_t row, double viewX, double viewY, double scale) const;
+    bool DrawRectangleOfTiles(const CellRange& range, double viewX, double viewY, double scale) const;
 
     // Read access for the tests and the editor.
     const TileLayerTile* Tile(uint32_t column, uint32_t row) const;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "EditingShape.h"
 #include "MResource.h"
 
 class TypeLayer
@@ -72,6 +73,30 @@ public:
                                        double* tileY) const;
     void DrawTypeLayer(uint16_t mode, double left, double right, double bottom, double top) const;
     void DrawTypeLayerTile(uint16_t mode, uint32_t column, uint32_t row, double viewX, double viewY) const;
+
+    // Editing (TypeLayerEditing.cpp): cell ranges, moves and copies and the
+    // overlays for a map editor. A cell range is signed and may reach past
+    // the grid. The mode arguments of the overlays are not read.
+    using CellRange = EditingShape::CellRange;
+    // Rebuilds the areas (the whole layer).
+    void ProcessBackgroundTile(uint32_t column, uint32_t row);
+    bool FillRectangularArea(uint16_t flags, const CellRange& range);
+    bool MoveOrCopyRectangularArea(bool move, const CellRange& source, const CellRange& destination);
+    bool ConvertRectangleToTileLocations(double x1, double y1, double x2, double y2, double moveX, double moveY,
+                                         CellRange* source, CellRange* destination, double* snappedMoveX,
+                                         double* snappedMoveY) const;
+    void DrawTypeLayerTileEdges(uint16_t mode, double left, double right, double bottom, double top) const;
+    void DrawTypeLayerTileNodes(uint16_t mode, double left, double right, double bottom, double top,
+                                double unused) const;
+    bool DrawHighlightedTile(uint16_t mode, uint32_t column, uint32_t row, double viewX, double viewY, double scale,
+                             uint32_t brush) const;
+    bool DrawHighlightedTile(uint16_t mode, double x, double y, double viewX, double viewY, uint32_t* column,
+                             uint32_t* row, double scale) const;
+    bool DrawTypeLayerGrid(uint32_t column, uint32_t row, double viewX, double viewY, double scale) const;
+    bool DrawTypeLayerGrid(double x, double y, double viewX, double viewY, uint32_t* column, uint32_t* row,
+                           double scale) const;
+    void DrawRectangleTile(uint32_t column, uint32_t row, double viewX, double viewY, double scale) const;
+    bool DrawRectangleOfTiles(const CellRange& range, double viewX, double viewY, double scale) const;
 
     // The area an area bit selects, or null for any other value.
     const TypeLayerArea* AreaOf(uint16_t areaBit) const;

@@ -106,6 +106,51 @@ public:
     bool IsResourceIDUsed(uint32_t soundID, uint32_t* count = nullptr) const;
     void DeleteAllEmitters() { emitters.clear(); }
 
+    // Editing (AmbientSoundLayerEditing.cpp): picking, adding, changing,
+    // filling, moving and copying emitters and the overlays, for a map
+    // editor. An emitter pointer must come from this layer; one an operation
+    // removed (its sound set to kRemoved) or moved by an insertion is no
+    // longer valid.
+    enum Manipulator : uint32_t
+    {
+        kNoManipulator = 0,
+        kEmitter = 1,
+    };
+    bool ConvertPositionToEmitter(double x, double y, double viewX, double viewY, AmbientSoundLayerEmitter** emitter,
+                                  Manipulator* manipulator);
+    bool ConvertPositionToEmitterPosition(double x, double y, double viewX, double viewY, double unused,
+                                          double* emitterX, double* emitterY);
+    bool GetManipulatorLocation(const AmbientSoundLayerEmitter* emitter, Manipulator manipulator, double* x,
+                                double* y) const;
+    bool ConvertRectangleToEmitterLocations(double x1, double y1, double x2, double y2) const;
+    uint32_t GetEmitterResourceID(const AmbientSoundLayerEmitter* emitter) const;
+    bool AddNewEmitter(uint32_t soundID, double x, double y, double viewX, double viewY);
+    bool SetEmitterProperties(AmbientSoundLayerEmitter* emitter, uint32_t soundID, float volume, float strength);
+    bool SetNewEmitterPosition(AmbientSoundLayerEmitter* emitter, double x, double y, Manipulator manipulator);
+    // Resolves one emitter anew, then drops the removed ones.
+    void ProcessAmbientSoundLayerEmitter(AmbientSoundLayerEmitter* emitter);
+    bool FillRectangularArea(uint32_t soundID, double x1, double y1, double x2, double y2);
+    bool MoveOrCopyRectangularArea(bool move, double x1, double y1, double x2, double y2, double dx, double dy);
+    void DrawAmbientSoundLayer(double viewMinX, double viewMaxX, double viewMinY, double viewMaxY) const;
+    void DrawAmbientSoundLayerEmitter(const AmbientSoundLayerEmitter* emitter, double viewX, double viewY) const;
+    void DrawAmbientSoundLayerEmitterEdges(double viewMinX, double viewMaxX, double viewMinY, double viewMaxY) const;
+    void DrawAmbientSoundLayerEmitterNodes(double viewMinX, double viewMaxX, double viewMinY, double viewMaxY,
+                                           double unused) const;
+    bool DrawHighlightedEmitter(const AmbientSoundLayerEmitter* emitter, double viewX, double viewY,
+                                double unused) const;
+    bool DrawHighlightedEmitter(double x, double y, double viewX, double viewY, AmbientSoundLayerEmitter** emitter,
+                                double unused);
+    bool DrawEmitterGrid(const AmbientSoundLayerEmitter* emitter, double viewX, double viewY, double unused) const;
+    bool DrawEmitterGrid(double x, double y, double viewX, double viewY, double unused);
+    void DrawRectangleEmitter(const AmbientSoundLayerEmitter* emitter, double viewX, double viewY,
+                              double unused) const;
+    bool DrawRectangleOfEmitters(double x1, double y1, double x2, double y2, double viewX, double viewY,
+                                 double unused) const;
+    void DrawRectangleMovedEmitter(const AmbientSoundLayerEmitter* emitter, double dx, double dy, double viewX,
+                                   double viewY, double unused) const;
+    void DrawRectangleOfMovedEmitters(double x1, double y1, double x2, double y2, double dx, double dy, double viewX,
+                                      double viewY, double unused) const;
+
     uint32_t emitterCount() const { return static_cast<uint32_t>(emitters.size()); }
     const std::vector<AmbientSoundLayerEmitter>& Emitters() const { return emitters; }
 

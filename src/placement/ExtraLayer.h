@@ -153,6 +153,54 @@ public:
         return initialized != 0 ? sprite.resourceID : kRemoved;
     }
 
+    // Editing (ExtraLayerEditing.cpp): picking, dragging, adding, changing,
+    // filling, moving and copying decorations, the shadow pass and the
+    // overlays, for a map editor. A decoration pointer must come from this
+    // layer; one an operation removed or moved by an insertion is no longer
+    // valid.
+    enum Manipulator : uint32_t
+    {
+        kNoManipulator = 0,
+        kCenter = 1,
+        kCorner1 = 2, // (+half width, +half height) before rotation
+        kCorner2 = 3, // (+, -)
+        kCorner3 = 4, // (-, -)
+        kCorner4 = 5, // (-, +)
+    };
+    bool GetManipulatorLocation(const ExtraLayerSprite* node, Manipulator manipulator, double* x, double* y) const;
+    bool ConvertPositionToSprite(double x, double y, double ox, double oy, ExtraLayerSprite** node,
+                                 Manipulator* manipulator);
+    bool ConvertPositionToSpritePosition(double x, double y, double ox, double oy, double unused, double* spriteX,
+                                         double* spriteY);
+    bool SetNewSpritePosition(ExtraLayerSprite* node, double x, double y, Manipulator manipulator);
+    bool AddNewSprite(uint32_t resourceID, double x, double y, double ox, double oy, int16_t shadowX, int16_t shadowY);
+    bool SetSpriteProperties(ExtraLayerSprite* node, uint32_t resourceID, uint8_t red, uint8_t green, uint8_t blue,
+                             uint8_t alpha);
+    bool SetNewSpriteColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha, double x, double y, double ox,
+                           double oy);
+    void GetSpriteColor(const ExtraLayerSprite* node, uint8_t* red, uint8_t* green, uint8_t* blue,
+                        uint8_t* alpha) const;
+    bool ConvertRectangleToSpriteLocations(double x1, double y1, double x2, double y2) const;
+    bool AssignShadowToArea(double x1, double y1, double x2, double y2, double shadowX, double shadowY);
+    bool FillRectangularArea(uint32_t resourceID, double x1, double y1, double x2, double y2);
+    bool MoveOrCopyRectangularArea(bool move, double x1, double y1, double x2, double y2, double dx, double dy);
+    void DrawExtraLayerShadow(double left, double right, double bottom, double top, double marginX,
+                              double marginY) const;
+    void DrawExtraLayerSprite(const ExtraLayerSprite* node, double ox, double oy) const;
+    void DrawExtraLayerSpriteShadow(const ExtraLayerSprite* node, double ox, double oy) const;
+    void DrawExtraLayerSpriteEdges(double left, double right, double bottom, double top) const;
+    void DrawExtraLayerSpriteNodes(double left, double right, double bottom, double top, double unused) const;
+    bool DrawHighlightedSprite(const ExtraLayerSprite* node, double ox, double oy, double scale) const;
+    bool DrawHighlightedSprite(double x, double y, double ox, double oy, ExtraLayerSprite** node, double scale);
+    bool DrawSpriteGrid(const ExtraLayerSprite* node, double ox, double oy, double scale) const;
+    bool DrawSpriteGrid(double x, double y, double ox, double oy, double scale);
+    void DrawRectangleSprite(const ExtraLayerSprite* node, double ox, double oy, double unused) const;
+    bool DrawRectangleOfSprites(double x1, double y1, double x2, double y2, double ox, double oy, double scale) const;
+    void DrawRectangleMovedSprite(const ExtraLayerSprite* node, double dx, double dy, double ox, double oy,
+                                  double unused) const;
+    void DrawRectangleOfMovedSprites(double x1, double y1, double x2, double y2, double dx, double dy, double ox,
+                                     double oy, double scale) const;
+
     uint32_t placementCount() const { return static_cast<uint32_t>(sprites.size()); }
     // The decorations in drawing order.
     const std::vector<ExtraLayerSprite>& Sprites() const { return sprites; }
@@ -165,6 +213,10 @@ public:
 
 private:
     void ProcessSprite(ExtraLayerSprite& sprite) const;
+    // Processes one decoration anew, then drops the removed ones.
+    void Reprocess(ExtraLayerSprite& sprite);
+    // A decoration's frame quad, turned by its rotation, at (x, y).
+    static void RotatedFrame(const ExtraLayerSprite& sprite, double x, double y);
     ExtraLayerRecord::Entry EntryOf(const ExtraLayerSprite& sprite) const;
 
     std::vector<ExtraLayerSprite> sprites;

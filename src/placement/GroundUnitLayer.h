@@ -182,6 +182,15 @@ public:
     void DrawHighlightedGroundUnit(GroundUnitLayerGroundUnit* node, double ox, double oy, double scale);
     void DrawRectangleGroundUnit(const GroundUnitLayerGroundUnit* node, double ox, double oy, double unused);
     bool DrawRectangleOfGroundUnits(double x1, double y1, double x2, double y2, double ox, double oy, double unused);
+    void DrawGroundUnitLayerGroundUnit(GroundUnitLayerGroundUnit* node, double unused1, double unused2);
+    bool DrawHighlightedGroundUnit(double px, double py, double ox, double oy, GroundUnitLayerGroundUnit** node,
+                                   double scale);
+    bool DrawGroundUnitGrid(const GroundUnitLayerGroundUnit* node, double ox, double oy, double scale) const;
+    bool DrawGroundUnitGrid(double px, double py, double ox, double oy, double scale);
+    void DrawRectangleMovedGroundUnit(const GroundUnitLayerGroundUnit* node, double dx, double dy, double ox,
+                                      double oy, double unused) const;
+    void DrawRectangleOfMovedGroundUnits(double x1, double y1, double x2, double y2, double dx, double dy, double ox,
+                                         double oy, double unused) const;
 
     uint32_t placementCount() const { return static_cast<uint32_t>(placements.size()); }
     std::list<GroundUnitLayerGroundUnit>& Placements() { return placements; }

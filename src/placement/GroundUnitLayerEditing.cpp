@@ -11,6 +11,7 @@
 
 #include "GroundUnit.h"
 #include "GroundUnitLayer.h"
+#include "EditingShape.h"
 #include "GroundUnitManager.h"
 #include "Logger.h"
 #include "MResource.h"
@@ -466,4 +467,77 @@ bool GroundUnitLayer::DrawRectangleOfGroundUnits(double x1, double y1, double x2
             drew = true;
         }
     return drew;
+}
+
+void GroundUnitLayer::DrawGroundUnitLayerGroundUnit(Node* node, double, double)
+{
+    if (node == nullptr || node->groundUnit == nullptr || node->kind == kCleared)
+        return;
+    glEnable(GL_TEXTURE_2D);
+    node->groundUnit->Draw();
+}
+
+bool GroundUnitLayer::DrawHighlightedGroundUnit(double px, double py, double ox, double oy, Node** node, double scale)
+{
+    Node* picked = nullptr;
+    if (!ConvertPositionToGroundUnit(px, py, ox, oy, &picked, nullptr))
+        return false;
+    if (node != nullptr)
+        *node = picked;
+    DrawHighlightedGroundUnit(picked, ox, oy, scale);
+    return true;
+}
+
+bool GroundUnitLayer::DrawGroundUnitGrid(const Node* node, double ox, double oy, double scale) const
+{
+    glDisable(GL_TEXTURE_2D);
+    if (node == nullptr)
+        return true;
+    for (Manipulator h : {kFront, kRight, kBack, kLeft, kFrontRight, kBackRight, kBackLeft, kFrontLeft})
+    {
+        double hx = 0, hy = 0;
+        if (GetManipulatorLocation(node, h, &hx, &hy))
+            EditingShape::FilledSquare(hx - ox, hy - oy, 4.0);
+    }
+    const double s = EditingShape::UsableScale(scale);
+    if (s >= 0.25)
+    {
+        // Each side open in its middle half, running past the corners.
+        const double halfX = (node->boxMaxX - node->boxMinX) / 2.0, halfY = (node->boxMaxY - node->boxMinY) / 2.0;
+        EditingShape::CornerBrackets(node->boxMinX - ox, node->boxMaxX - ox, node->boxMinY - oy, node->boxMaxY - oy,
+                                     halfX / 2.0, halfY / 2.0, s < 1.0 ? 4.0 : 8.0, false);
+    }
+    DrawPathShape(*node, ox, oy);
+    const uint32_t type = PathTypeOf(*node);
+    if (type >= 2 && type <= 5)
+        for (Manipulator end : {kFront, kBack})
+        {
+            double ex = 0, ey = 0;
+            GetManipulatorLocation(node, end, &ex, &ey);
+            EditingShape::OutlineRectangle(ex - 4.0 - ox, ey - 4.0 - oy, ex + 4.0 - ox, ey + 4.0 - oy);
+        }
+    return true;
+}
+
+bool GroundUnitLayer::DrawGroundUnitGrid(double px, double py, double ox, double oy, double scale)
+{
+    Node* picked = nullptr;
+    return ConvertPositionToGroundUnit(px, py, ox, oy, &picked, nullptr) && DrawGroundUnitGrid(picked, ox, oy, scale);
+}
+
+void GroundUnitLayer::DrawRectangleMovedGroundUnit(const Node* node, double dx, double dy, double ox, double oy,
+                                                   double) const
+{
+    if (node != nullptr)
+        EditingShape::MovedBox(node->boxMinX + dx - ox, node->boxMinY + dy - oy, node->boxMaxX + dx - ox,
+                               node->boxMaxY + dy - oy);
+}
+
+void GroundUnitLayer::DrawRectangleOfMovedGroundUnits(double x1, double y1, double x2, double y2, double dx,
+                                                      double dy, double ox, double oy, double unused) const
+{
+    Normalize(x1, y1, x2, y2);
+    for (const Node& n : placements)
+        if (Inside(n, x1, y1, x2, y2))
+            DrawRectangleMovedGroundUnit(&n, dx, dy, ox, oy, unused);
 }

@@ -150,11 +150,10 @@ void MapBarrierLayer::ForgetStaleBarrier(MapBarrierLayerMapBarrier& p)
 
 bool MapBarrierLayer::StartAndPlace(MapBarrierLayerMapBarrier& p, bool logFailure)
 {
+    // A placement flagged for removal keeps its barrier until the trim
+    // switches it off; forgetting it here would leave it in play.
     if (p.kindID == kRemoved)
-    {
-        p.live = nullptr;
         return false;
-    }
     if (mapBarrierManager == nullptr || !mapBarrierManager->GetResourceIndex(p.kindID, &p.kindIndex))
     {
         // The barrier already started for a kind that stopped resolving is

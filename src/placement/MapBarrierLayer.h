@@ -128,6 +128,49 @@ public:
     void DeleteAllMapBarriers();
     bool IsResourceIDUsed(uint32_t kindID, uint32_t* uses) const;
 
+    // Editing (MapBarrierLayerEditing.cpp): picking, dragging, adding,
+    // changing, filling, moving and copying placements and the overlays, for
+    // a map editor. A placement pointer must come from this layer; one an
+    // operation removed or moved by an insertion is no longer valid.
+    enum Manipulator : uint32_t
+    {
+        kNoManipulator = 0,
+        kCenter = 1,
+        kSecondEnd = 2,
+        kFirstEnd = 3,
+    };
+    bool ConvertPositionToMapBarrier(double x, double y, double ox, double oy, MapBarrierLayerMapBarrier** placement,
+                                     Manipulator* manipulator);
+    bool ConvertPositionToMapBarrierPosition(double x, double y, double ox, double oy, double unused, double* x1,
+                                             double* y1, double* x2, double* y2);
+    bool GetManipulatorLocation(const MapBarrierLayerMapBarrier* placement, Manipulator manipulator, double* x,
+                                double* y) const;
+    bool SetNewMapBarrierPosition(MapBarrierLayerMapBarrier* placement, double x, double y, Manipulator manipulator);
+    bool SetMapBarrierProperties(MapBarrierLayerMapBarrier* placement, uint32_t kindID);
+    uint32_t GetMapBarrierResourceID(const MapBarrierLayerMapBarrier* placement) const;
+    bool AddNewMapBarrier(uint32_t kindID, double x, double y, double ox, double oy);
+    bool ConvertRectangleToMapBarrierLocations(double x1, double y1, double x2, double y2) const;
+    bool FillRectangularArea(uint32_t kindID, double x1, double y1, double x2, double y2);
+    bool MoveOrCopyRectangularArea(bool move, double x1, double y1, double x2, double y2, double dx, double dy);
+    void DrawMapBarrierLayer(double left, double right, double bottom, double top) const;
+    void DrawMapBarrierLayerMapBarrier(const MapBarrierLayerMapBarrier* placement, double ox, double oy) const;
+    void DrawMapBarrierLayerMapBarrierEdges(double left, double right, double bottom, double top) const;
+    void DrawMapBarrierLayerMapBarrierNodes(double left, double right, double bottom, double top, double scale) const;
+    bool DrawHighlightedMapBarrier(const MapBarrierLayerMapBarrier* placement, double ox, double oy,
+                                   double scale) const;
+    bool DrawHighlightedMapBarrier(double x, double y, double ox, double oy, MapBarrierLayerMapBarrier** placement,
+                                   double scale);
+    bool DrawMapBarrierGrid(const MapBarrierLayerMapBarrier* placement, double ox, double oy, double scale) const;
+    bool DrawMapBarrierGrid(double x, double y, double ox, double oy, double scale);
+    void DrawRectangleMapBarrier(const MapBarrierLayerMapBarrier* placement, double ox, double oy,
+                                 double scale) const;
+    bool DrawRectangleOfMapBarriers(double x1, double y1, double x2, double y2, double ox, double oy,
+                                    double scale) const;
+    void DrawRectangleMovedMapBarrier(const MapBarrierLayerMapBarrier* placement, double dx, double dy, double ox,
+                                      double oy, double scale) const;
+    void DrawRectangleOfMovedMapBarriers(double x1, double y1, double x2, double y2, double dx, double dy, double ox,
+                                         double oy, double scale) const;
+
     uint32_t Count() const { return static_cast<uint32_t>(placements.size()); }
     const std::vector<MapBarrierLayerMapBarrier>& Placements() const { return placements; }
 

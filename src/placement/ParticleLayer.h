@@ -100,6 +100,47 @@ public:
     bool IsResourceIDUsed(uint32_t kindID, uint32_t* uses = nullptr) const;
     void DeleteAllEmitters() { emitters.clear(); }
 
+    // Editing (ParticleLayerEditing.cpp): picking, adding, changing, filling,
+    // moving and copying emitters and the overlays, for a map editor. An
+    // emitter pointer must come from this layer; one an operation removed or
+    // moved by an insertion is no longer valid.
+    enum Manipulator : uint32_t
+    {
+        kNoManipulator = 0,
+        kEmitter = 1,
+    };
+    bool ConvertPositionToEmitter(double x, double y, double ox, double oy, ParticleLayerEmitter** emitter,
+                                  Manipulator* manipulator);
+    bool ConvertPositionToEmitterPosition(double x, double y, double ox, double oy, double unused, double* ex,
+                                          double* ey);
+    bool GetManipulatorLocation(const ParticleLayerEmitter* emitter, Manipulator manipulator, double* x,
+                                double* y) const;
+    bool SetNewEmitterPosition(ParticleLayerEmitter* emitter, double x, double y, Manipulator manipulator);
+    bool SetEmitterProperties(ParticleLayerEmitter* emitter, uint32_t kindID, float rate);
+    uint32_t GetEmitterResourceID(const ParticleLayerEmitter* emitter) const;
+    bool AddNewEmitter(uint32_t kindID, double x, double y, double ox, double oy);
+    // Resolves one emitter anew, then drops the removed ones.
+    void ProcessParticleLayerEmitter(ParticleLayerEmitter* emitter);
+    bool ConvertRectangleToEmitterLocations(double x1, double y1, double x2, double y2) const;
+    bool FillRectangularArea(uint32_t kindID, double x1, double y1, double x2, double y2);
+    bool MoveOrCopyRectangularArea(bool move, double x1, double y1, double x2, double y2, double dx, double dy);
+    void DrawParticleLayer(double left, double right, double bottom, double top) const;
+    void DrawParticleLayerEmitter(const ParticleLayerEmitter* emitter, double ox, double oy) const;
+    void DrawParticleLayerEmitterEdges(double left, double right, double bottom, double top) const;
+    void DrawParticleLayerEmitterNodes(double left, double right, double bottom, double top, double scale) const;
+    bool DrawHighlightedEmitter(const ParticleLayerEmitter* emitter, double ox, double oy, double scale) const;
+    bool DrawHighlightedEmitter(double x, double y, double ox, double oy, ParticleLayerEmitter** emitter,
+                                double scale);
+    bool DrawEmitterGrid(const ParticleLayerEmitter* emitter, double ox, double oy, double scale) const;
+    bool DrawEmitterGrid(double x, double y, double ox, double oy, double scale);
+    void DrawRectangleEmitter(const ParticleLayerEmitter* emitter, double ox, double oy, double scale) const;
+    bool DrawRectangleOfEmitters(double x1, double y1, double x2, double y2, double ox, double oy,
+                                 double scale) const;
+    void DrawRectangleMovedEmitter(const ParticleLayerEmitter* emitter, double dx, double dy, double ox, double oy,
+                                   double scale) const;
+    void DrawRectangleOfMovedEmitters(double x1, double y1, double x2, double y2, double dx, double dy, double ox,
+                                      double oy, double scale) const;
+
     uint32_t count() const { return static_cast<uint32_t>(emitters.size()); }
     const std::vector<ParticleLayerEmitter>& Emitters() const { return emitters; }
 

@@ -114,11 +114,21 @@ bool PaintMap(uint32_t n, const MapPlan& plan, std::vector<Record>& records, std
         return false;
     };
 
-    // The bottom mesh: every node takes the texture of the ground under it,
-    // a little shade of its own and, inside the map, a small push.
+    // The bottom mesh, painted as an editor paints it: the whole mesh
+    // filled with grass, then every node under the brush given the texture
+    // of the ground under it, a little shade of its own and, inside the map,
+    // a small push.
     BackgroundLayer mesh;
     if (!mesh.InitializeLayer(kHorizontalNodes, kVerticalNodes, kTriangleSize, kTriangleSize, kTextureBase))
         return fail("The background mesh");
+    BackgroundLayer::NodeSelection everything;
+    // The rectangle reaches past the nodes on the left and bottom edges,
+    // which a selection leaves out, and past the grid on the right.
+    if (!mesh.ConvertRectangleToNodeLocations(-0.5 * kTriangleSize - 1, -1, kHorizontalNodes * double(kTriangleSize),
+                                              (kVerticalNodes - 1) * double(kTriangleSize) + 1, 0, 0, &everything,
+                                              nullptr, nullptr, nullptr) ||
+        !mesh.FillRectangularArea(kTextureBase + kGrass, everything))
+        return fail("The background mesh's ground");
     for (uint32_t row = 0; row < kVerticalNodes; ++row)
         for (uint32_t column = 0; column < kHorizontalNodes; ++column)
         {
@@ -130,7 +140,14 @@ bool PaintMap(uint32_t n, const MapPlan& plan, std::vector<Record>& records, std
                 return inside ? static_cast<int16_t>(int(Hash(column, row, salt) * 3) - 1) : int16_t(0);
             };
             const uint8_t shade = static_cast<uint8_t>(215 + 40 * Hash(column, row, n + 7));
-            mesh.SetNodeProperties(column, row, kTextureBase + texture, push(1), push(2), shade, shade, shade, 255);
+            // The pointer on the node: even rows at whole triangles, odd rows
+            // half a triangle to the left.
+            const double pointerX = (row % 2 == 0 ? double(column) : double(column) - 0.5) * kTriangleSize;
+            const double pointerY = double(row) * kTriangleSize;
+            if (!mesh.SetNewNodeTexture(kTextureBase + texture, pointerX, pointerY, 0, 0) ||
+                !mesh.SetNewNodeColor(shade, shade, shade, 255, pointerX, pointerY, 0, 0))
+                return fail("A node of the background mesh");
+            mesh.MoveNodePosition(column, row, push(1), push(2));
         }
     std::snprintf(description, sizeof description, "Bottom layer: Index %u", n);
     if (!Take(mesh.GetBackgroundLayerResource(10000 + n, description, ResourceLayout::kBigEndian),
@@ -149,24 +166,36 @@ bool PaintMap(uint32_t n, const MapPlan& plan, std::vector<Record>& records, std
         const Texture t = cellTerrain(column, row);
         return t != kWater && t != kSand;
     };
+    // Each tile is painted under the pointer at its centre.
+    const auto paint = [&](uint32_t column, uint32_t row, Tile tile) {
+        return tiles.SetNewTileImage(kTileBase + tile, (column + 0.5) * kCell, (row + 0.5) * kCell, 0, 0);
+    };
     for (uint32_t row = 0; row < kRows; ++row)
         for (uint32_t column = 0; column < kColumns; ++column)
         {
             if (!land(column, row))
                 continue;
             const double roll = Hash(column, row, 40 + n);
+            bool painted = true;
             if (column % 12 == 4)
-                tiles.SetTileProperties(column, row, kTileBase + kRoad, 0, 0, 255, 255, 255, 255);
+                painted = paint(column, row, kRoad);
             else if ((column % 12 == 3 || column % 12 == 5) && roll < 0.3)
-                tiles.SetTileProperties(column, row, kTileBase + kRooftop, 0, 0, 255, 255, 255, 255);
+                painted = paint(column, row, kRooftop);
             else if (roll > 0.985)
-                tiles.SetTileProperties(column, row, kTileBase + kCrater, static_cast<int16_t>(roll * 1000) % 3 - 1,
-                                        0, 255, 255, 255, 220);
+            {
+                // A crater, pushed a little across and faded.
+                painted = paint(column, row, kCrater) &&
+                          tiles.SetNewTileColor(255, 255, 255, 220, (column + 0.5) * kCell, (row + 0.5) * kCell, 0, 0);
+                tiles.MoveTilePosition(column, row, static_cast<int16_t>(static_cast<int16_t>(roll * 1000) % 3 - 1), 0);
+            }
+            if (!painted)
+                return fail("A tile");
         }
     for (uint32_t column = 2; column < kColumns; ++column)
         if (land(column, 3) && column % 12 != 4)
         {
-            tiles.SetTileProperties(column, 3, kTileBase + kPad, 0, 0, 255, 255, 255, 255);
+            if (!paint(column, 3, kPad))
+                return fail("The landing pad");
             break;
         }
     std::snprintf(description, sizeof description, "Tile layer: Index %u", n);
