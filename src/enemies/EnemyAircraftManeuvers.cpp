@@ -8,6 +8,7 @@
 #include "AircraftImageChoice.h"
 #include "EnemyAcrobatics.h"
 #include "EnemyAircraft.h"
+#include "EnemyCarrierRuns.h"
 #include "RandomNumber.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
@@ -70,29 +71,7 @@ void EnemyAircraft::ChooseManeuverAndTarget(double now)
         return;
     }
     // 2-3. The carrier run.
-    auto aimAtCarrier = [&] {
-        if (carrierX == nullptr || carrierY == nullptr)
-            return;
-        targetX = *carrierX + carrierAimOffsetX;
-        targetY = *carrierY + carrierAimOffsetY;
-        targetBearing = BearingToward(targetX, targetY);
-    };
-    if (carrierRunActive == 1 && maneuver != kManeuverCarrierRun)
-    {
-        maneuver = kManeuverCarrierRun;
-        FindNewCarrierAimPoint();
-        aimAtCarrier();
-    }
-    else if (maneuver == kManeuverCarrierRun)
-    {
-        aimAtCarrier();
-        if (carrierPresent == nullptr || !*carrierPresent)
-        {
-            carrierRunActive = 0;
-            carrierRunsEnabled = 0;
-            maneuver = kManeuverCruise;
-        }
-    }
+    enemy_carrier_run::SteerRun(*this, kManeuverCarrierRun, kManeuverCruise);
     // 4. A decision when due: a dodge when the player points this way, else
     // a new steered maneuver.
     if (nextDecisionTime < now)
@@ -261,12 +240,7 @@ void EnemyAircraft::BeginCenteringBearingMode()
 
 void EnemyAircraft::FindNewCarrierAimPoint()
 {
-    const double a = Uniform(carrierAimXMin, carrierAimXMax);
-    const double b = Uniform(carrierAimYMin, carrierAimYMax);
-    const double heading = carrierBearing != nullptr ? *carrierBearing : 0.0;
-    const double c = std::cos(heading), s = std::sin(heading);
-    carrierAimOffsetX = a * c + b * s;
-    carrierAimOffsetY = b * c - a * s;
+    enemy_carrier_run::FindNewAimPoint(*this);
 }
 
 void EnemyAircraft::SetRollingImage()
