@@ -160,6 +160,9 @@ public:
     void SteerToFormationSlot(double dt);
     // The desired turn rate toward `targetBearing` with the leader's turning.
     double FormationTurnRate() const;
+    // The desired turn rate toward `targetBearing` at most `fullRate`,
+    // scaled down within `brake` of it.
+    double TurnRateToward(double fullRate, double brake) const;
     // The leader's state handed to the aircraft behind this one.
     void HandOverFormationState();
 

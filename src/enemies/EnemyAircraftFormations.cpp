@@ -13,11 +13,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "EnemyAcrobatics.h"
 #include "EnemyCraftSteps.h"
 #include "FormationShapes.h"
 #include "RandomNumber.h"
 #include "Trigonometry.h"
 
+using enemy_acrobatics::Signed;
 using enemy_craft::kPi;
 using enemy_craft::kTwoPi;
 using enemy_craft::Uniform;
@@ -30,16 +32,6 @@ constexpr int kLongestWalk = 128;
 // Distances in map units below which the slot keeping blends its turn.
 constexpr double kFarSquared = 128.0 * 128.0;
 constexpr double kNearSquared = 32.0 * 32.0;
-
-// The signed angle brought into [-pi, pi].
-double Signed(double angle)
-{
-    if (angle > kPi)
-        return angle - kTwoPi;
-    if (angle < -kPi)
-        return angle + kTwoPi;
-    return angle;
-}
 
 // An angle brought into [0, 2 pi) by whole turns.
 double Wrapped(double angle)
@@ -246,16 +238,6 @@ void EnemyAircraft::SteerToFormationSlot(double dt)
         formationSpeed = std::min(formationSpeed + change, desired);
     else if (formationSpeed > desired)
         formationSpeed = std::max(formationSpeed - change, desired);
-}
-
-double EnemyAircraft::FormationTurnRate() const
-{
-    const double d = Signed(targetBearing - bearing);
-    if (d >= formationBrakeAngle)
-        return formationMaxTurnRate;
-    if (d <= -formationBrakeAngle)
-        return -formationMaxTurnRate;
-    return formationBrakeAngle > 0.0 ? d * formationMaxTurnRate / formationBrakeAngle : 0.0;
 }
 
 // One aircraft out of its chain: an evasion when one can start, its surplus

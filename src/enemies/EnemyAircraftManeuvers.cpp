@@ -37,22 +37,32 @@ double Signed(double angle)
 
 double EnemyAircraft::SteeringTurnRate() const
 {
+    return TurnRateToward(maxTurnRate, brakeAngle);
+}
+
+double EnemyAircraft::FormationTurnRate() const
+{
+    return TurnRateToward(formationMaxTurnRate, formationBrakeAngle);
+}
+
+double EnemyAircraft::TurnRateToward(double fullRate, double brake) const
+{
     const double d = Signed(targetBearing - bearing);
-    if (d == 0.0 || maxTurnRate <= 0.0)
+    if (d == 0.0 || fullRate <= 0.0)
         return 0.0;
-    if (brakeAngle <= 0.0)
+    if (brake <= 0.0)
     {
         // Turning at the full rate from the first step: the last step turns
         // only what is left, so the aircraft settles on the bearing.
         const double dt = FrameTime();
         const double exact = dt > 0.0 ? d / dt : 0.0;
-        return std::clamp(exact, -maxTurnRate, maxTurnRate);
+        return std::clamp(exact, -fullRate, fullRate);
     }
-    if (d >= brakeAngle)
-        return maxTurnRate;
-    if (d <= -brakeAngle)
-        return -maxTurnRate;
-    return d * maxTurnRate / brakeAngle;
+    if (d >= brake)
+        return fullRate;
+    if (d <= -brake)
+        return -fullRate;
+    return d * fullRate / brake;
 }
 
 void EnemyAircraft::ChooseManeuverAndTarget(double now)

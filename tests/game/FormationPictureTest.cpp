@@ -23,6 +23,7 @@
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "Transformation.h"
+#include "VideoTimer.h"
 #include "WorldFrame.h"
 
 namespace {
@@ -30,6 +31,18 @@ namespace {
 constexpr int kWidth = 1024, kHeight = 768;
 
 void NoControls(WorldControls*, WorldControls*) {}
+
+// Steps of the enemy aircraft alone on the game clock: the ship, left to
+// itself, would fly on into goodies whose powers (a time stop, escorts)
+// outlive the test.
+void AircraftSteps(int n)
+{
+    for (int i = 0; i < n; i++)
+    {
+        VideoTimer::videoTimer->clock += VideoTimer::videoTimer->FrameDuration();
+        enemyAircraftList.Update();
+    }
+}
 
 int Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int cx, int cy, int half)
 {
@@ -46,6 +59,9 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     const LevelScriptWorld savedWorld = levelScriptWorld;
     InstallLevelScriptWorld();
     worldControlsSource = &NoControls;
+    // No tutorial placards: one would outlive the scenario's sheets.
+    const int32_t savedTutorial = billboardTutorialModeActive;
+    billboardTutorialModeActive = 0;
     worldStartClock = 1000.0;
     worldRandomSeed = 31;
     gameControl.gameActive = 0;
@@ -86,10 +102,10 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     ASSERT_GE(members.size(), 1u);
 
     // Wherever the leader took it (hunting, wandering, looping at the field's
-    // edge), the formation is brought, turned as a whole, to the
-    // field's centre heading up the map, and the leader cruises straight on
-    // for a few seconds while the members close up; then it is moved ahead of
-    // the ship for the frame.
+    // edge), the formation is brought, turned as a whole, to the field's
+    // centre heading up the map, and the leader cruises straight on for
+    // seven and a half seconds while the members close up; then it is moved
+    // ahead of the ship for the frame.
     auto move = [&](double toX, double toY, double toBearing) {
         const double turn = toBearing - leader->bearing;
         for (EnemyAircraft* m : members)
@@ -109,8 +125,7 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     leader->turnRate = leader->roll = leader->loop = 0;
     leader->altitude = leader->startAltitude;
     leader->nextDecisionTime = 1e9;
-    for (int i = 0; i < 1000; i++)
-        UpdateGameObjects();
+    AircraftSteps(750);
     ASSERT_TRUE(leader->IsFormationLeader());
     ASSERT_EQ(leader->maneuver, uint32_t{EnemyAircraft::kManeuverCruise});
     move(ship->x + 60, ship->y + 200, leader->bearing);
@@ -135,15 +150,14 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     {
         screen(*m, &sx, &sy);
         EXPECT_GT(Changed(frame, bare, sx, sy, 12), 40) << "a member shows";
-        EXPECT_LT(offSlot(*leader, *m), 2.5) << "near its slot";
+        EXPECT_LT(offSlot(*leader, *m), 2.0) << "near its slot";
     }
 
     // The leader shot down: its explosion shows where it flew, and the rest
     // close up behind the first of them or scatter.
     ASSERT_TRUE(DamageEnemyAircraft(leader, 1e6, leader->x, leader->y, nullptr));
     EXPECT_FALSE(leader->IsFormationLeader());
-    for (int i = 0; i < 100; i++)
-        UpdateGameObjects();
+    AircraftSteps(100);
     const EnemyAircraft* head = members.front();
     for (EnemyAircraft* m : members)
     {
@@ -159,6 +173,7 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     EXPECT_TRUE(GLCanvas::WritePNG("level1-formation-hit.png", hit, kWidth, kHeight));
 
     glBuffer.initialized = 0;
+    billboardTutorialModeActive = savedTutorial;
     worldControlsSource = savedSource;
     levelScriptWorld = savedWorld;
     worldStartClock = -1.0;
