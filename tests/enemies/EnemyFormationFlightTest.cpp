@@ -200,6 +200,29 @@ TEST_F(EnemyFormationFlightTest, ThePoolsJoinOrFoundDecision)
     }
 }
 
+// A launcher may start an aircraft while it walks the list with the list's
+// own cursor; the search for a leader to join must not move that cursor.
+TEST_F(EnemyFormationFlightTest, TheSearchForALeaderLeavesTheListsCursorAlone)
+{
+    Ready();
+    for (int i = 0; i < 4; i++)
+        ASSERT_NE(Launch(0, 100.0 * i, 0, 0, true), nullptr);
+    int visited = 0;
+    bool launched = false;
+    for (EnemyAircraft* a = pool->GetFirstLinkedObject(); a != nullptr; a = pool->GetNextLinkedObject())
+    {
+        visited++;
+        if (!launched)
+        {
+            launched = true;
+            EnemyAircraft* joiner = Launch(0, 500, 500, 0);
+            ASSERT_NE(joiner, nullptr);
+            EXPECT_TRUE(joiner->IsFormationLeader()) << "no other leader: it founds one";
+        }
+    }
+    EXPECT_EQ(visited, 5) << "the four, then the one launched during the walk";
+}
+
 TEST_F(EnemyFormationFlightTest, AFounderLeavesOnceNoMemberIsLeft)
 {
     Ready();
