@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Billboard.h"
 #include "DamageRules.h"
 #include "DemoWorld.h"
 #include "EnemyAircraftList.h"
@@ -66,6 +67,9 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     worldRandomSeed = 31;
     gameControl.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(0) && InitializeGameMode());
+    // A placard an earlier game left showing holds a sheet of the scenario
+    // it was loaded with.
+    billboard.state = Billboard::kIdle;
     // Long enough for the arrivals to fade in and the members to close up.
     for (int i = 0; i < 600; i++)
         UpdateGameObjects();
@@ -173,6 +177,7 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     EXPECT_TRUE(GLCanvas::WritePNG("level1-formation-hit.png", hit, kWidth, kHeight));
 
     glBuffer.initialized = 0;
+    billboard.state = Billboard::kIdle;
     billboardTutorialModeActive = savedTutorial;
     worldControlsSource = savedSource;
     levelScriptWorld = savedWorld;
