@@ -6,6 +6,7 @@
 
 #include "AircraftImageChoice.h"
 #include "DistortionList.h"
+#include "EnemyCarrierRuns.h"
 #include "EnemyCraftSteps.h"
 #include "ExplosionManager.h"
 #include "Logger.h"
@@ -251,6 +252,10 @@ bool EnemyAircraft::ReloadAircraftProperties(const EnemyAircraftPropertiesResour
     arrivalFade = arrivalJitterX = arrivalJitterY = 0;
     pushActive = 0;
     pushSpeed = pushAngle = pushCos = pushSin = pushDecay = 0;
+    isFormationLeader = inFormation = followsLeader = 0;
+    formationShape = nextFormationSlot = formationFull = 0;
+    previousAircraft = nextAircraft = lastAircraft = formationLeader = nullptr;
+    ClearFormationValues();
 
     // 16. Each kind its own slight colour cast, each aircraft its strength.
     const double r = 0.05 * RandomNumber::Unit();
@@ -365,22 +370,29 @@ void EnemyAircraft::Update()
     if (maneuver == kManeuverCruise || (maneuver >= kManeuverHuntBehind && maneuver <= kManeuverFlee) ||
         maneuver == kManeuverCarrierRun)
         ChooseManeuverAndTarget(now);
+    else if (maneuver == kManeuverFormation)
+        SteerToFormationSlot(dt);
     else if (maneuver == kManeuverReentry && field != nullptr && field->set)
     {
         const bool insideX = x >= field->reentry.minX && x <= field->reentry.maxX;
         const bool insideY = y >= field->reentry.minY && y <= field->reentry.maxY;
+        // A member back in the field takes up its slot again.
         if (insideX && insideY)
-            maneuver = kManeuverCruise;
+            maneuver = inFormation != 0 && isFormationLeader == 0 ? kManeuverFormation : kManeuverCruise;
         else if (insideX != insideY)
             targetBearing = BearingToward(centringTargetX, centringTargetY);
     }
     if ((maneuver >= kManeuverReentry && maneuver <= kManeuverFlee) || maneuver == kManeuverCarrierRun)
         desired = SteeringTurnRate();
+    else if (maneuver == kManeuverFormation)
+        desired = FormationTurnRate();
 
     // 7. The turn rate follows the desired one at the turn acceleration (at
-    // once when the record gives none).
+    // once when the record gives none); a member turns as its leader does.
     const bool steered = maneuver <= kManeuverFlee || (maneuver >= kManeuverTurns1to2 && maneuver <= kManeuverFormation);
-    if (steered)
+    if (maneuver == kManeuverFormation)
+        turnRate = enemy_craft::FollowedTurnRate(turnRate, desired, formationTurnAcceleration, dt);
+    else if (steered)
         enemy_craft::FollowTurnRate(*this, desired, dt);
 
     // 8. The bearing; a programmed turn's target moves with a wrap.
@@ -395,14 +407,17 @@ void EnemyAircraft::Update()
     PushStep(dt, 1, &px, &py);
     if (!frozen)
     {
-        x += dt * speed * loopCos * bearingSin + px;
-        y += dt * speed * loopCos * bearingCos + py;
+        const double v = maneuver == kManeuverFormation ? formationSpeed : speed;
+        x += dt * v * loopCos * bearingSin + px;
+        y += dt * v * loopCos * bearingCos + py;
     }
     else
     {
         x += px;
         y += py;
     }
+    // 12. The leader's state goes down the chain.
+    HandOverFormationState();
 
     // 13. Bank with the turn, and the level image's animation.
     if (!frozen)
@@ -449,28 +464,16 @@ void EnemyAircraft::Update()
     {
         if (LevelPhase() != levelPhaseSeen)
             ChooseCarrierRunShare();
-        if (carrierRunActive == 0)
-        {
-            if (carrierPresent != nullptr && *carrierPresent && carrierRunFraction < carrierRunShare)
-                carrierRunActive = 1;
-        }
-        else
-            runTime += dt;
-        carrierRunFraction = runTime / lifeTime;
+        enemy_carrier_run::CountRunTime(*this, dt);
     }
     // 20. Bombing over the aim point.
     if (!frozen && maneuver == kManeuverCarrierRun && now >= nextBombTime &&
-        std::fabs(targetX - x) <= bombTolerance && std::fabs(targetY - y) <= bombTolerance)
+        enemy_carrier_run::OverAimPoint(*this))
     {
         DropBomb();
         nextBombTime = now + 1.0;
         FindNewCarrierAimPoint();
-        if (carrierX != nullptr && carrierY != nullptr)
-        {
-            targetX = *carrierX + carrierAimOffsetX;
-            targetY = *carrierY + carrierAimOffsetY;
-            targetBearing = BearingToward(targetX, targetY);
-        }
+        enemy_carrier_run::AimAtCarrier(*this);
         if (carrierRunFraction > carrierRunShare)
         {
             carrierRunActive = 0;

@@ -13,8 +13,9 @@
 // The work of a step is split over four files: the start and the step
 // (EnemyAircraft.cpp), the maneuvers and the image choice
 // (EnemyAircraftManeuvers.cpp), damage, death and drawing
-// (EnemyAircraftDamage.cpp) and the use of the weapons
-// (EnemyAircraftWeapons.cpp). Nothing here allocates.
+// (EnemyAircraftDamage.cpp), the use of the weapons
+// (EnemyAircraftWeapons.cpp) and formation flight
+// (EnemyAircraftFormations.cpp). Nothing here allocates.
 #pragma once
 
 #include <cstdint>
@@ -127,6 +128,44 @@ public:
     void DrawGlow();
     void DrawShadow();
 
+    // Formations (EnemyAircraftFormations.cpp). A leader flies its own
+    // maneuvers; up to eight followers hold slots of its shape, linked in a
+    // chain (leader, then members in joining order) down which the leader's
+    // state is handed every step.
+    void SetFormationLeader();
+    void AddAircraftToFormation(EnemyAircraft* member);
+    bool IsFormationLeader() const { return isFormationLeader != 0; }
+    bool IsFormationFull() const { return isFormationLeader == 0 || formationFull != 0; }
+    void BreakFormation();
+    void BreakFormationLeader(bool breakWhole);
+    void SetNewFormationLeader();
+    void SetLeadAircraft(EnemyAircraft* chainStart, EnemyAircraft* leader);
+    void SetLastAircraft(EnemyAircraft* chainStart, EnemyAircraft* last);
+    void SetIsLastInFormation();
+    void SetFormationElement(EnemyAircraft* leader);
+    void SetPrevAircraft(EnemyAircraft* aircraft) { previousAircraft = aircraft; }
+    void SetNextAircraft(EnemyAircraft* aircraft) { nextAircraft = aircraft; }
+    double GetLeaderDeltaX() const { return slotOffsetX; }
+    double GetLeaderDeltaY() const { return slotOffsetY; }
+    void SetFormationPosition(double offsetX, double offsetY)
+    {
+        slotOffsetX = offsetX;
+        slotOffsetY = offsetY;
+    }
+    // The leader's state (x, y, speed, bearing, maxTurnRate, turnAcceleration,
+    // turnRampTime, brakeAngle), then that of the aircraft ahead (unused).
+    void UpdateFormationProperties(const double leaderValues[8], const double aheadValues[8]);
+    // One step of slot keeping (maneuver 19): the slot point, the target
+    // bearing and the speed toward it.
+    void SteerToFormationSlot(double dt);
+    // The desired turn rate toward `targetBearing` with the leader's turning.
+    double FormationTurnRate() const;
+    // The desired turn rate toward `targetBearing` at most `fullRate`,
+    // scaled down within `brake` of it.
+    double TurnRateToward(double fullRate, double brake) const;
+    // The leader's state handed to the aircraft behind this one.
+    void HandOverFormationState();
+
     // Weapons (EnemyAircraftWeapons.cpp).
     void StartWeapons();
     void DeactivateWeapons();
@@ -223,6 +262,22 @@ public:
     double arrivalTime = 0, arrivalFade = 0;
     double arrivalJitterX = 0, arrivalJitterY = 0;
 
+    // Formation flight.
+    uint32_t isFormationLeader = 0, inFormation = 0, followsLeader = 0;
+    uint32_t formationShape = 0, nextFormationSlot = 0, formationFull = 0;
+    EnemyAircraft* previousAircraft = nullptr;
+    EnemyAircraft* nextAircraft = nullptr;
+    EnemyAircraft* lastAircraft = nullptr;
+    EnemyAircraft* formationLeader = nullptr;
+    double slotOffsetX = 0, slotOffsetY = 0;
+    // The leader's state as handed down the chain this step.
+    double leaderX = 0, leaderY = 0, leaderSpeed = 0, leaderBearing = 0, leaderMaxTurnRate = 0,
+           leaderTurnAcceleration = 0, leaderTurnRampTime = 0, leaderBrakeAngle = 0;
+    // The leader's values taken at the last slot-keeping step.
+    double formationTargetSpeed = 0, formationBearing = 0, formationMaxTurnRate = 0, formationTurnAcceleration = 0,
+           formationTurnRampTime = 0, formationBrakeAngle = 0;
+    double formationSpeed = 0, formationDesiredSpeed = 0;
+
     uint32_t pushActive = 0;
     double pushSpeed = 0, pushAngle = 0, pushCos = 0, pushSin = 0, pushDecay = 0;
 
@@ -240,6 +295,10 @@ public:
     void PlaySoundHere(uint32_t flag, uint32_t index, bool skipRepeatGuard) const;
 
 private:
+    // Formation helpers (EnemyAircraftFormations.cpp).
+    void ClearFormationValues();
+    void TakeFormationState(const double state[8]);
+    void LeaveFormation();
     double Converted(double (*conversion)(double), double value) const;
     int32_t LevelPhase() const;
     // The current player aircraft's position, bearing and velocity (0 without one).

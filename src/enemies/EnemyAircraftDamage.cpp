@@ -67,6 +67,9 @@ bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
     const double now = Now();
     DeactivateWeapons();
     primaryWeaponFiring = 0;
+    // Its formation closes up behind it, or (one time in ten) breaks.
+    if (inFormation != 0 || isFormationLeader != 0)
+        BreakFormationLeader(false);
     const uint16_t k = static_cast<uint16_t>(static_cast<uint32_t>(7.0 * RandomNumber::Unit()));
     if (k % 7 != 0)
     {

@@ -2,6 +2,7 @@
 
 #include "EnemyAircraftManager.h"
 #include "Logger.h"
+#include "RandomNumber.h"
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
 
@@ -76,7 +77,6 @@ bool EnemyAircraftList::StartEnemyAircraft(uint32_t resourceIndex, double x, dou
                                            EnemyAircraft** started)
 {
     TRACE_FUNCTION();
-    (void)noFormation; // formations are decided here once they fly
     if (initialized == 0 || CannotStartMore())
         return false;
     if (enemyAircraftManager == nullptr || enemyAircraftManager->GetResource(resourceIndex) == nullptr)
@@ -107,6 +107,8 @@ bool EnemyAircraftList::StartEnemyAircraft(uint32_t resourceIndex, double x, dou
     }
     if (started != nullptr)
         *started = aircraft;
+    if (record->formationEnabled == 1 && !noFormation)
+        JoinOrFoundFormation(aircraft, *record);
     LOG_MESSAGE("The enemy aircraft was started successfully.");
     return true;
 }
@@ -129,6 +131,32 @@ bool EnemyAircraftList::StartEnemyAircraftWithResourceID(uint32_t resourceID, do
     }
     return StartEnemyAircraft(index, x, y, bearing, altitude, carrierPresent, carrierX, carrierY, carrierBearing,
                               carrierValue, aimXMin, aimXMax, aimYMin, aimYMax, noFormation, started);
+}
+
+void EnemyAircraftList::JoinOrFoundFormation(EnemyAircraft* aircraft, const EnemyAircraftPropertiesResource& record)
+{
+    if (record.formationChance < 100.0 * RandomNumber::Unit())
+        return;
+    const double minimum = settings.convertVelocityForDifficulty != nullptr
+                               ? settings.convertVelocityForDifficulty(record.minSpeed)
+                               : record.minSpeed;
+    const double tolerance = record.formationSpeedTolerance / 100.0;
+    // A walk of its own: the list's cursor may be in use by the walk that
+    // launched this aircraft.
+    for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
+    {
+        EnemyAircraft* leader = slot;
+        if (leader == aircraft || !leader->IsFormationLeader() || leader->IsFormationFull())
+            continue;
+        if (record.formationSameTypeOnly == 1 && leader->resourceIndex != aircraft->resourceIndex)
+            continue;
+        if (record.formationSpeedMatch == 1 &&
+            (leader->speed * (1.0 + tolerance) < minimum || minimum < leader->speed * (1.0 - tolerance)))
+            continue;
+        leader->AddAircraftToFormation(aircraft);
+        return;
+    }
+    aircraft->SetFormationLeader();
 }
 
 void EnemyAircraftList::Update()

@@ -67,6 +67,9 @@ public:
 
 private:
     bool CannotStartMore() const;
+    // A newly started aircraft of a kind that flies in formations joins the
+    // first formation that takes it, or leads a new one.
+    void JoinOrFoundFormation(EnemyAircraft* aircraft, const EnemyAircraftPropertiesResource& record);
 };
 
 extern EnemyAircraftList enemyAircraftList;

@@ -8,6 +8,7 @@
 #include "AircraftImageChoice.h"
 #include "EnemyAcrobatics.h"
 #include "EnemyAircraft.h"
+#include "EnemyCarrierRuns.h"
 #include "RandomNumber.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
@@ -36,22 +37,32 @@ double Signed(double angle)
 
 double EnemyAircraft::SteeringTurnRate() const
 {
+    return TurnRateToward(maxTurnRate, brakeAngle);
+}
+
+double EnemyAircraft::FormationTurnRate() const
+{
+    return TurnRateToward(formationMaxTurnRate, formationBrakeAngle);
+}
+
+double EnemyAircraft::TurnRateToward(double fullRate, double brake) const
+{
     const double d = Signed(targetBearing - bearing);
-    if (d == 0.0 || maxTurnRate <= 0.0)
+    if (d == 0.0 || fullRate <= 0.0)
         return 0.0;
-    if (brakeAngle <= 0.0)
+    if (brake <= 0.0)
     {
         // Turning at the full rate from the first step: the last step turns
         // only what is left, so the aircraft settles on the bearing.
         const double dt = FrameTime();
         const double exact = dt > 0.0 ? d / dt : 0.0;
-        return std::clamp(exact, -maxTurnRate, maxTurnRate);
+        return std::clamp(exact, -fullRate, fullRate);
     }
-    if (d >= brakeAngle)
-        return maxTurnRate;
-    if (d <= -brakeAngle)
-        return -maxTurnRate;
-    return d * maxTurnRate / brakeAngle;
+    if (d >= brake)
+        return fullRate;
+    if (d <= -brake)
+        return -fullRate;
+    return d * fullRate / brake;
 }
 
 void EnemyAircraft::ChooseManeuverAndTarget(double now)
@@ -70,29 +81,7 @@ void EnemyAircraft::ChooseManeuverAndTarget(double now)
         return;
     }
     // 2-3. The carrier run.
-    auto aimAtCarrier = [&] {
-        if (carrierX == nullptr || carrierY == nullptr)
-            return;
-        targetX = *carrierX + carrierAimOffsetX;
-        targetY = *carrierY + carrierAimOffsetY;
-        targetBearing = BearingToward(targetX, targetY);
-    };
-    if (carrierRunActive == 1 && maneuver != kManeuverCarrierRun)
-    {
-        maneuver = kManeuverCarrierRun;
-        FindNewCarrierAimPoint();
-        aimAtCarrier();
-    }
-    else if (maneuver == kManeuverCarrierRun)
-    {
-        aimAtCarrier();
-        if (carrierPresent == nullptr || !*carrierPresent)
-        {
-            carrierRunActive = 0;
-            carrierRunsEnabled = 0;
-            maneuver = kManeuverCruise;
-        }
-    }
+    enemy_carrier_run::SteerRun(*this, kManeuverCarrierRun, kManeuverCruise);
     // 4. A decision when due: a dodge when the player points this way, else
     // a new steered maneuver.
     if (nextDecisionTime < now)
@@ -261,12 +250,7 @@ void EnemyAircraft::BeginCenteringBearingMode()
 
 void EnemyAircraft::FindNewCarrierAimPoint()
 {
-    const double a = Uniform(carrierAimXMin, carrierAimXMax);
-    const double b = Uniform(carrierAimYMin, carrierAimYMax);
-    const double heading = carrierBearing != nullptr ? *carrierBearing : 0.0;
-    const double c = std::cos(heading), s = std::sin(heading);
-    carrierAimOffsetX = a * c + b * s;
-    carrierAimOffsetY = b * c - a * s;
+    enemy_carrier_run::FindNewAimPoint(*this);
 }
 
 void EnemyAircraft::SetRollingImage()

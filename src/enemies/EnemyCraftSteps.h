@@ -131,17 +131,24 @@ void SetImageRadii(C& c, const R& p, const SpriteImage* normal, const SpriteImag
     c.targetBearing = c.targetX = c.targetY = 0;
 }
 
-// The turn rate follows the desired one at the turn acceleration (at once
-// when the record gives none).
+// A turn rate following the desired one at `acceleration` (at once when
+// there is none).
+inline double FollowedTurnRate(double turnRate, double desired, double acceleration, double dt)
+{
+    if (acceleration <= 0.0)
+        return desired;
+    if (desired > turnRate)
+        return std::min(turnRate + dt * acceleration, desired);
+    if (desired < turnRate)
+        return std::max(turnRate - dt * acceleration, desired);
+    return turnRate;
+}
+
+// The craft's turn rate follows the desired one at its turn acceleration.
 template <class C>
 void FollowTurnRate(C& c, double desired, double dt)
 {
-    if (c.turnAcceleration <= 0.0)
-        c.turnRate = desired;
-    else if (desired > c.turnRate)
-        c.turnRate = std::min(c.turnRate + dt * c.turnAcceleration, desired);
-    else if (desired < c.turnRate)
-        c.turnRate = std::max(c.turnRate - dt * c.turnAcceleration, desired);
+    c.turnRate = FollowedTurnRate(c.turnRate, desired, c.turnAcceleration, dt);
 }
 
 // The bearing turns by the turn rate and stays in [0, 2 pi); a programmed

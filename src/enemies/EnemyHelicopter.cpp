@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "DistortionList.h"
+#include "EnemyCarrierRuns.h"
 #include "EnemyCraftSteps.h"
 #include "ExplosionManager.h"
 #include "Logger.h"
@@ -487,28 +488,16 @@ void EnemyHelicopter::Update()
     {
         if (LevelPhase() != levelPhaseSeen)
             ChooseCarrierRunShare();
-        if (carrierRunActive == 0)
-        {
-            if (carrierPresent != nullptr && *carrierPresent && carrierRunFraction < carrierRunShare)
-                carrierRunActive = 1;
-        }
-        else
-            runTime += dt;
-        carrierRunFraction = runTime / lifeTime;
+        enemy_carrier_run::CountRunTime(*this, dt);
     }
     // Bombing over the aim point.
     if (!frozen && maneuver == kManeuverCarrierRun && now >= nextBombTime &&
-        std::fabs(targetX - x) <= bombTolerance && std::fabs(targetY - y) <= bombTolerance)
+        enemy_carrier_run::OverAimPoint(*this))
     {
         bombWeapon.FireWeapon(x, y, speed * bearingSin, speed * bearingCos, bearing, altitude);
         nextBombTime = now + 1.0;
         FindNewCarrierAimPoint();
-        if (carrierX != nullptr && carrierY != nullptr)
-        {
-            targetX = *carrierX + carrierAimOffsetX;
-            targetY = *carrierY + carrierAimOffsetY;
-            targetBearing = BearingToward(targetX, targetY);
-        }
+        enemy_carrier_run::AimAtCarrier(*this);
         if (carrierRunFraction > carrierRunShare)
         {
             maneuver = kManeuverCruise;

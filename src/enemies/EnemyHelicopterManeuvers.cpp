@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "EnemyCarrierRuns.h"
 #include "EnemyHelicopter.h"
 #include "RandomNumber.h"
 #include "Trigonometry.h"
@@ -86,31 +87,8 @@ void EnemyHelicopter::ChooseManeuverAndTarget(double now)
         BeginCenteringBearingMode();
         return;
     }
-    auto aimAtCarrier = [&] {
-        if (carrierX == nullptr || carrierY == nullptr)
-            return;
-        targetX = *carrierX + carrierAimOffsetX;
-        targetY = *carrierY + carrierAimOffsetY;
-        targetBearing = BearingToward(targetX, targetY);
-    };
-    if (carrierRunActive == 1 && maneuver != kManeuverCarrierRun)
-    {
-        maneuver = kManeuverCarrierRun;
-        FindNewCarrierAimPoint();
-        aimAtCarrier();
+    if (enemy_carrier_run::SteerRun(*this, kManeuverCarrierRun, kManeuverCruise))
         return;
-    }
-    if (maneuver == kManeuverCarrierRun)
-    {
-        aimAtCarrier();
-        if (carrierPresent == nullptr || !*carrierPresent)
-        {
-            maneuver = kManeuverCruise;
-            carrierRunActive = 0;
-            carrierRunsEnabled = 0;
-        }
-        return;
-    }
     if (now > nextDecisionTime)
     {
         if (now > maneuverTime + t && EvasiveManeuverNeeded())
@@ -605,10 +583,5 @@ void EnemyHelicopter::BeginCenteringBearingMode()
 
 void EnemyHelicopter::FindNewCarrierAimPoint()
 {
-    const double a = Uniform(carrierAimXMin, carrierAimXMax);
-    const double b = Uniform(carrierAimYMin, carrierAimYMax);
-    const double heading = carrierBearing != nullptr ? *carrierBearing : 0.0;
-    const double c = std::cos(heading), s = std::sin(heading);
-    carrierAimOffsetX = a * c + b * s;
-    carrierAimOffsetY = b * c - a * s;
+    enemy_carrier_run::FindNewAimPoint(*this);
 }

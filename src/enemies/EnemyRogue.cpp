@@ -6,6 +6,7 @@
 
 #include "AircraftImageChoice.h"
 #include "EnemyAcrobatics.h"
+#include "EnemyCarrierRuns.h"
 #include "EnemyCraftSteps.h"
 #include "DistortionList.h"
 #include "ExplosionManager.h"
@@ -190,7 +191,15 @@ bool EnemyRogue::ReloadRogueProperties(const EnemyRoguePropertiesResource* recor
     aimMode = p.aimMode;
     nextDecisionTime = wanderTime = 0;
     programmedLeg = programmedLegCount = 0;
+    // Carrier runs: a share of the flight that stays the same all level long.
+    carrierRunsEnabled = p.hasBombWeapon == 1 && p.bombWeaponIndex != kNone && p.bombChance > 0.0f ? 1 : 0;
+    carrierRunActive = 0;
+    runTime = 0;
     lifeTime = 0.1;
+    carrierRunShare = 0.01 * p.bombChance;
+    carrierRunFraction = 0;
+    carrierAimOffsetX = carrierAimOffsetY = 0;
+    bombTolerance = 0;
     for (uint32_t i = 0; i < EnemyRogueLayout::kPrimaryWeapons; ++i)
         if (p.primaryWeaponID[i] == kNone || p.primaryWeaponIndex[i] == kNone)
             p.hasPrimaryWeapon[i] = 0;
@@ -243,10 +252,11 @@ void EnemyRogue::SetMode(EnemyRogueMode newMode)
         speed = Uniform(minSpeed, maxSpeed);
         roll = loop = 0;
         hitPoints = maxHitPoints;
-        // The bomb launcher is loaded for carrier runs, which the game does not fly.
+        // The bomb launcher of carrier runs.
         bombWeapon.StartWeapon(properties.bombWeaponID, kOwner, Emitter::kEmitterAimStraight, x, y,
                                speed * bearingSin, speed * bearingCos, bearing, altitude, 0, 0, 0, 0);
         bombWeapon.Activate();
+        bombTolerance = bombWeapon.bombReach;
     }
     maneuver = kManeuverCruise;
     turnRate = 0;
@@ -336,6 +346,11 @@ void EnemyRogue::HarassTarget(double now)
     targetY = py - harassOffsetX * s + harassOffsetY * c;
 }
 
+void EnemyRogue::FindNewCarrierAimPoint()
+{
+    enemy_carrier_run::FindNewAimPoint(*this);
+}
+
 void EnemyRogue::ChooseManeuverAndTarget(double now)
 {
     const EnemyRoguePropertiesResource& p = properties;
@@ -347,6 +362,8 @@ void EnemyRogue::ChooseManeuverAndTarget(double now)
             BeginCenteringBearingMode();
         return;
     }
+    if (enemy_carrier_run::SteerRun(*this, kManeuverCarrierRun, kManeuverCruise))
+        return;
     const double t = p.decisionInterval;
     if (now > nextDecisionTime)
     {
@@ -548,7 +565,7 @@ void EnemyRogue::Update()
         }
     }
 
-    if (Interruptible(maneuver))
+    if (Interruptible(maneuver) || maneuver == kManeuverCarrierRun)
         ChooseManeuverAndTarget(now);
     else if (maneuver == kManeuverReentry && field != nullptr && field->set)
     {
@@ -559,7 +576,7 @@ void EnemyRogue::Update()
         else if (insideX != insideY)
             targetBearing = BearingToward(centringTargetX, centringTargetY);
     }
-    if (maneuver >= kManeuverReentry && maneuver <= kManeuverHarass)
+    if ((maneuver >= kManeuverReentry && maneuver <= kManeuverHarass) || maneuver == kManeuverCarrierRun)
         desired = SteeringTurnRate();
 
     // A head-on pass within the awareness distance may start an evasion.
@@ -608,6 +625,25 @@ void EnemyRogue::Update()
     if (!frozen)
         UpdateWeapons();
     lifeTime += dt;
+    // Carrier runs take about their share of the flight time; on a run every
+    // step over the aim point drops bombs, spaced by the bomb weapon's own
+    // refire delay.
+    if (!frozen && carrierRunsEnabled == 1)
+        enemy_carrier_run::CountRunTime(*this, dt);
+    if (!frozen && maneuver == kManeuverCarrierRun && enemy_carrier_run::OverAimPoint(*this))
+    {
+        bombWeapon.FireWeapon(x, y, speed * bearingSin, speed * bearingCos, bearing, altitude);
+        if (carrierRunFraction <= carrierRunShare)
+        {
+            FindNewCarrierAimPoint();
+            enemy_carrier_run::AimAtCarrier(*this);
+        }
+        else
+        {
+            carrierRunActive = 0;
+            maneuver = kManeuverCruise;
+        }
+    }
     targetable = Acrobatic(maneuver) ? 0 : 1;
     UpdateParachute();
     if (arrived == 0)

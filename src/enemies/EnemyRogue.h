@@ -11,9 +11,9 @@
 // split over three files: the start, the step and the maneuver choices
 // (EnemyRogue.cpp; the evasions it shares with the enemy aircraft,
 // EnemyAcrobatics.h), the pilot, parachute and escape (EnemyRoguePilot.cpp)
-// and damage, death and drawing (EnemyRogueDamage.cpp). The bomb launcher is
-// loaded, but a rogue flies no carrier runs: there is no carrier in play.
-// Nothing here allocates.
+// and damage, death and drawing (EnemyRogueDamage.cpp). With a carrier in
+// play a rogue spends its share of the flight on carrier runs, bombing aim
+// points around the carrier (EnemyCarrierRuns.h). Nothing here allocates.
 #pragma once
 
 #include <cstdint>
@@ -101,6 +101,8 @@ public:
     void StartOtherManeuver();
     void StartEvasiveManeuver();
     void BeginCenteringBearingMode();
+    // A new aim point around the carrier.
+    void FindNewCarrierAimPoint();
     void SetRollingImage();
     double SteeringTurnRate() const;
 
@@ -187,6 +189,12 @@ public:
     double* carrierY = nullptr;
     double* carrierBearing = nullptr;
     double carrierAimXMin = 0, carrierAimXMax = 0, carrierAimYMin = 0, carrierAimYMax = 0;
+    uint32_t carrierRunsEnabled = 0, carrierRunActive = 0;
+    double runTime = 0;
+    double carrierRunShare = 0, carrierRunFraction = 0;
+    double carrierAimOffsetX = 0, carrierAimOffsetY = 0;
+    // The bomb weapon's mean forward reach, taken when flying starts.
+    double bombTolerance = 0;
     double smokeRate = 0;
     double awarenessDistance = 0, awarenessDistanceSquared = 0;
     double minSpeed = 0, maxSpeed = 0, maxTurnRate = 0, turnAcceleration = 0;

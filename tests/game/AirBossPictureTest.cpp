@@ -38,16 +38,7 @@ std::vector<double> Sums(const std::vector<uint8_t>& pixels, int cx, int cy, int
 // How many pixels of the square differ between two frames.
 int Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int cx, int cy, int half)
 {
-    int changed = 0;
-    for (int y = cy - half; y <= cy + half; y++)
-        for (int x = cx - half; x <= cx + half; x++)
-            if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
-            {
-                const uint8_t* p = GLCanvas::Pixel(a, x, y, kWidth);
-                const uint8_t* q = GLCanvas::Pixel(b, x, y, kWidth);
-                changed += (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2])) > 30;
-            }
-    return changed;
+    return world_frame::Changed(a, b, kWidth, kHeight, cx, cy, half);
 }
 
 void NoControls(WorldControls*, WorldControls*) {}

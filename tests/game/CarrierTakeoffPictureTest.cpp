@@ -31,16 +31,7 @@ void NoControls(WorldControls*, WorldControls*) {}
 // How many pixels of a square around (cx, cy) differ between two frames.
 int Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int cx, int cy, int half)
 {
-    int changed = 0;
-    for (int y = cy - half; y <= cy + half; y++)
-        for (int x = cx - half; x <= cx + half; x++)
-            if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
-            {
-                const uint8_t* p = GLCanvas::Pixel(a, x, y, kWidth);
-                const uint8_t* q = GLCanvas::Pixel(b, x, y, kWidth);
-                changed += (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2])) > 30;
-            }
-    return changed;
+    return world_frame::Changed(a, b, kWidth, kHeight, cx, cy, half);
 }
 
 // Where a world point shows on the screen.

@@ -1,5 +1,7 @@
 #include "WorldFrame.h"
 
+#include <cstdlib>
+
 #include <GL/gl.h>
 
 #include "GLCanvas.h"
@@ -33,6 +35,21 @@ std::vector<double> Sums(const std::vector<uint8_t>& pixels, int width, int heig
                 for (int c = 0; c < 3; c++)
                     sums[c] += GLCanvas::Pixel(pixels, x, y, width)[c];
     return sums;
+}
+
+int Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width, int height, int cx, int cy,
+            int half)
+{
+    int changed = 0;
+    for (int y = cy - half; y <= cy + half; y++)
+        for (int x = cx - half; x <= cx + half; x++)
+            if (x >= 0 && y >= 0 && x < width && y < height)
+            {
+                const uint8_t* p = GLCanvas::Pixel(a, x, y, width);
+                const uint8_t* q = GLCanvas::Pixel(b, x, y, width);
+                changed += (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2])) > 30;
+            }
+    return changed;
 }
 
 } // namespace world_frame

@@ -13,5 +13,9 @@ std::vector<uint8_t> Draw(int width, int height);
 // The red, green and blue sums over the square of half size `half` around
 // (cx, cy), the parts of it inside the frame.
 std::vector<double> Sums(const std::vector<uint8_t>& pixels, int width, int height, int cx, int cy, int half);
+// How many pixels of that square differ clearly (by more than 30 over the
+// three colours) between two frames.
+int Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width, int height, int cx, int cy,
+            int half);
 
 } // namespace world_frame

@@ -562,6 +562,10 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         {
             level.carrierActive = 1;
             level.carrierID = CarrierLayout::kFirstID;
+            // The rogue (RoguePlans.cpp) comes back to bomb it.
+            level.rogueActive[0] = 1;
+            level.rogueID[0] = 1000;
+            level.rogueCount = 1;
         }
         // The crawler fortress (GroundBossPlans.cpp) comes out on the third
         // level once its enemies are beaten.

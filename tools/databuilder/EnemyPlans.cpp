@@ -299,6 +299,16 @@ bool DataBuilder::BuildEnemyAircraft(std::vector<Record>& records)
             r.bombWeaponID = kBombWeapon;
             r.bombChancePhase1 = 30, r.bombChancePhase2 = 50, r.bombChancePhase3 = 70;
         }
+        // The fighters and the interceptors fly in formations of their own
+        // kind: those launched together (a level's opening groups, a wave)
+        // come in as one.
+        if (plan.outline == kSweptFighter || plan.outline == kDelta)
+        {
+            r.formationEnabled = 1;
+            r.formationChance = 100;
+            r.formationSameTypeOnly = 1;
+            r.formationSpeedMatch = 1;
+        }
 
         std::vector<uint8_t> bytes(sizeof(r));
         RecordLayout::Write(r, kFields, swap, bytes.data());

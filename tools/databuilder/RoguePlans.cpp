@@ -21,7 +21,7 @@ constexpr uint32_t kFrameSize = 64;
 constexpr uint32_t kAircraftExplosion = 1000, kSmallBurst = 1001;
 constexpr uint32_t kSmokePuff = 1001;
 constexpr uint32_t kExplosionCategory = 1001, kDroneCategory = 1003;
-constexpr uint32_t kLightGunWeapon = 1103;
+constexpr uint32_t kLightGunWeapon = 1103, kBombWeapon = 1101;
 
 // The delta from above, nose at the top (small y).
 platform::Picture DeltaFrame()
@@ -101,6 +101,10 @@ bool DataBuilder::BuildEnemyRogues(std::vector<Record>& records)
     r.deathSoundID = r.impactSoundID = r.crashSoundID = kExplosionCategory;
     r.collisionDamage = 2;
     r.aimMode = 2;
+    // With the carrier in play she spends half her flight bombing it.
+    r.hasBombWeapon = 1;
+    r.bombWeaponID = kBombWeapon;
+    r.bombChance = 50;
     r.hasParachute = 1;
     r.parachuteImageID = kCanopySheet;
     r.hasBailOutParticles = 1;

@@ -1,0 +1,87 @@
+// The carrier runs that enemy aircraft, helicopters and rogues fly alike:
+// a run is wanted while the craft has spent less than its share of its
+// flight on runs and the carrier is in play; on a run the craft steers for
+// an aim point in the carrier's aim rectangle, which moves and turns with the
+// carrier, and bombs it once over it. Each class keeps where in its step
+// these happen and what follows a bomb.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "EnemyCraftSteps.h"
+
+namespace enemy_carrier_run {
+
+// A new aim point, drawn in the aim rectangle (across, then along the
+// carrier) and turned with the carrier's heading.
+template <class C>
+void FindNewAimPoint(C& c)
+{
+    const double a = enemy_craft::Uniform(c.carrierAimXMin, c.carrierAimXMax);
+    const double b = enemy_craft::Uniform(c.carrierAimYMin, c.carrierAimYMax);
+    const double heading = c.carrierBearing != nullptr ? *c.carrierBearing : 0.0;
+    const double cs = std::cos(heading), sn = std::sin(heading);
+    c.carrierAimOffsetX = a * cs + b * sn;
+    c.carrierAimOffsetY = b * cs - a * sn;
+}
+
+// The target: the carrier's position plus the aim offset.
+template <class C>
+void AimAtCarrier(C& c)
+{
+    if (c.carrierX == nullptr || c.carrierY == nullptr)
+        return;
+    c.targetX = *c.carrierX + c.carrierAimOffsetX;
+    c.targetY = *c.carrierY + c.carrierAimOffsetY;
+    c.targetBearing = enemy_craft::BearingToward(c, c.targetX, c.targetY);
+}
+
+// The run in the maneuver choice: a wanted run begins with a new aim point;
+// a running one follows the carrier and, once the carrier is gone, ends
+// for good. True when the craft was on a run this step.
+template <class C>
+bool SteerRun(C& c, uint32_t runManeuver, uint32_t cruise)
+{
+    if (c.carrierRunActive == 1 && c.maneuver != runManeuver)
+    {
+        c.maneuver = runManeuver;
+        c.FindNewCarrierAimPoint();
+        AimAtCarrier(c);
+        return true;
+    }
+    if (c.maneuver != runManeuver)
+        return false;
+    AimAtCarrier(c);
+    if (c.carrierPresent == nullptr || !*c.carrierPresent)
+    {
+        c.carrierRunActive = 0;
+        c.carrierRunsEnabled = 0;
+        c.maneuver = cruise;
+    }
+    return true;
+}
+
+// The time on runs against the flight time: a run is wanted while the
+// carrier is in play and the share is not used up.
+template <class C>
+void CountRunTime(C& c, double dt)
+{
+    if (c.carrierRunActive == 0)
+    {
+        if (c.carrierPresent != nullptr && *c.carrierPresent && c.carrierRunFraction < c.carrierRunShare)
+            c.carrierRunActive = 1;
+    }
+    else
+        c.runTime += dt;
+    c.carrierRunFraction = c.runTime / c.lifeTime;
+}
+
+// Within the bomb's reach of the aim point on both axes.
+template <class C>
+bool OverAimPoint(const C& c)
+{
+    return std::fabs(c.targetX - c.x) <= c.bombTolerance && std::fabs(c.targetY - c.y) <= c.bombTolerance;
+}
+
+} // namespace enemy_carrier_run

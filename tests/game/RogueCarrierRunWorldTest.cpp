@@ -1,0 +1,80 @@
+// A rogue over the demo's third level, where the escort carrier sails: it
+// flies carrier runs and drops its bombs over aim points inside the
+// carrier's aim rectangle, which moves and turns with the carrier.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Carrier.h"
+#include "DamageRules.h"
+#include "DemoLevelWorld.h"
+#include "EnemyRogueList.h"
+
+namespace {
+
+class RogueCarrierRunWorld : public DemoLevelWorld
+{
+protected:
+    RogueCarrierRunWorld() : DemoLevelWorld(2, 321) {}
+};
+
+// The carrier-relative offset (ox, oy) in the carrier's frame, across and along.
+void InCarrierFrame(double ox, double oy, double heading, double* across, double* along)
+{
+    *across = ox * std::cos(heading) - oy * std::sin(heading);
+    *along = ox * std::sin(heading) + oy * std::cos(heading);
+}
+
+TEST_F(RogueCarrierRunWorld, ARogueBombsAimPointsInsideTheCarriersRectangle)
+{
+    ASSERT_EQ(carrier.active, 1);
+    ASSERT_TRUE(carrier.present);
+    ASSERT_NE(levelScriptWorld.startRogue, nullptr);
+    ASSERT_TRUE(levelScriptWorld.startRogue(0, carrier.x + 500, carrier.y - 300, 0.0, false, nullptr));
+    EnemyRogue* rogue = nullptr;
+    for (auto* r = enemyRogueList.firstObject; r != nullptr; r = r->nextInList)
+        rogue = r;
+    ASSERT_NE(rogue, nullptr);
+    ASSERT_EQ(rogue->carrierRunsEnabled, 1u) << "the demo's rogue carries bombs";
+    ASSERT_GT(rogue->bombTolerance, 0.0);
+    EXPECT_EQ(rogue->carrierAimXMin, carrier.boxLeft);
+    EXPECT_EQ(rogue->carrierAimYMax, carrier.boxTop);
+
+    int drops = 0, runSteps = 0;
+    double pickHeading = carrier.heading;
+    double lastOffsetX = rogue->carrierAimOffsetX, lastOffsetY = rogue->carrierAimOffsetY;
+    for (int step = 0; step < 6000 && drops < 4 && rogue->mode == EnemyRogue::kRogueFlying; step++)
+    {
+        const double fired = rogue->bombWeapon.lastFireTime;
+        const double offsetX = rogue->carrierAimOffsetX, offsetY = rogue->carrierAimOffsetY;
+        const double headingAtPick = pickHeading;
+        Steps(1);
+        if (rogue->maneuver == EnemyRogue::kManeuverCarrierRun)
+            runSteps++;
+        if (rogue->bombWeapon.lastFireTime != fired)
+        {
+            drops++;
+            SCOPED_TRACE(drops);
+            // Over the aim point it steered for when it dropped...
+            EXPECT_LE(std::fabs(rogue->x - (carrier.x + offsetX)), rogue->bombTolerance + 3.0);
+            EXPECT_LE(std::fabs(rogue->y - (carrier.y + offsetY)), rogue->bombTolerance + 3.0);
+            // ...and that point lies in the carrier's aim rectangle.
+            double across = 0, along = 0;
+            InCarrierFrame(offsetX, offsetY, headingAtPick, &across, &along);
+            EXPECT_GE(across, carrier.boxLeft - 1.0);
+            EXPECT_LE(across, carrier.boxRight + 1.0);
+            EXPECT_GE(along, carrier.boxBottom - 1.0);
+            EXPECT_LE(along, carrier.boxTop + 1.0);
+        }
+        if (rogue->carrierAimOffsetX != lastOffsetX || rogue->carrierAimOffsetY != lastOffsetY)
+        {
+            pickHeading = carrier.heading;
+            lastOffsetX = rogue->carrierAimOffsetX;
+            lastOffsetY = rogue->carrierAimOffsetY;
+        }
+    }
+    EXPECT_GT(runSteps, 0) << "it flew a carrier run";
+    EXPECT_GE(drops, 2) << "and bombed more than once";
+}
+
+} // namespace
