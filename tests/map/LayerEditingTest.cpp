@@ -115,12 +115,19 @@ LayerBytes Grid(uint32_t type, const std::vector<uint32_t>& sprites, bool swap, 
     return b;
 }
 
-size_t GridReference(const LayerBytes& b, size_t i)
+// Where record i of sprite-numbered records of `size` bytes from 96 lies
+// (4 colour bytes more for a record whose number has bit 15 set).
+size_t SpriteRecordAt(const LayerBytes& b, size_t i, size_t size)
 {
     size_t at = 96;
     for (size_t k = 0; k < i; k++)
-        at += (b.HalfAt(at) & 0x8000) != 0 ? 12 : 8;
+        at += (b.HalfAt(at) & 0x8000) != 0 ? size + 4 : size;
     return at;
+}
+
+size_t GridReference(const LayerBytes& b, size_t i)
+{
+    return SpriteRecordAt(b, i, 8);
 }
 
 // Decorations: five header words (count at 32), 12-byte records from 96,
@@ -145,10 +152,7 @@ LayerBytes Decorations(const std::vector<uint32_t>& sprites, bool swap, uint32_t
 
 size_t DecorationReference(const LayerBytes& b, size_t i)
 {
-    size_t at = 96;
-    for (size_t k = 0; k < i; k++)
-        at += (b.HalfAt(at) & 0x8000) != 0 ? 16 : 12;
-    return at;
+    return SpriteRecordAt(b, i, 12);
 }
 
 // Placements (ground units, air barriers, map barriers): five header words
