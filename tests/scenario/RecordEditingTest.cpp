@@ -246,7 +246,6 @@ std::vector<ManagerCase> AllManagers()
 
     for (ManagerCase& c : cases)
     {
-        c.type = c.manager->ResourceType();
         // Hit points 0 are raised to 1, a push percent of 1 to 10, the
         // teleporter's re-arm delay flag to 1.
         if (c.name == "ground unit")
@@ -287,10 +286,13 @@ protected:
         {
             ASSERT_TRUE(c.initialize()) << c.name;
             ASSERT_TRUE(c.manager->IsInitialized()) << c.name;
+            c.type = c.manager->ResourceType();
             c.manager->DeleteResources(c.firstID, c.lastID);
         }
         MResourceIDTranslator::resourceIDTranslator = nullptr;
         ResourceListManager::resourceListManager = &levelList;
+        // Reading starts from the host's order, as after any earlier read.
+        MFile::currentEndianness = MFile::hostEndianness;
     }
     void TearDown() override
     {
@@ -521,8 +523,9 @@ TEST_F(RecordEditingTest, ARecordTakenOverEqualsTheSameRecordReadFromAFileOfEith
             builder.Add(c.type, c.firstID, c.store(host.data(), order), "Taken over");
             OpenedContainer container;
             ASSERT_TRUE(container.Open(builder, "Scenario.orvx"));
-            c.read(container.File());
+            EXPECT_TRUE(c.read(container.File()));
             MFile::currentEndianness = MFile::hostEndianness;
+            EXPECT_EQ(c.manager->ResourceCount(), 1u);
             const MResource* read = c.manager->GetResourceFromResourceID(c.firstID);
             ASSERT_NE(read, nullptr);
             EXPECT_EQ(Differences(BytesOf(read), takenOver), "");
