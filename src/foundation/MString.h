@@ -19,6 +19,8 @@
 
 #include <cstdint>
 
+class MResource;
+
 class MString
 {
 public:
@@ -155,6 +157,14 @@ public:
     // Writes one length byte and at most 255 characters; `pascal` holds 256 bytes.
     void Convert(unsigned char* pascal) const;
     void CreateFromPascalString(const unsigned char* pascal);
+
+    // String resources ('TEXT'). The text of a resource is its data up to the
+    // first zero byte, or the whole data when it holds none; false (the
+    // string unchanged) when the resource or its data is missing.
+    bool InitializeFromResource(const MResource* resource);
+    // A new 'TEXT' resource (the caller's) holding this text and its ending
+    // zero; null when it cannot be made.
+    MResource* CreateStringResource(uint32_t resourceID, const char* description) const;
 
 private:
     int Compare(const char* text) const;

@@ -19,6 +19,7 @@
 
 #include "MResource.h"
 #include "MString.h"
+#include "RecordEditing.h"
 #include "ResourceContainerLayout.h"
 #include "SortedIDTable.h"
 
@@ -212,6 +213,41 @@ public:
             }
         }
         return false;
+    }
+
+    // The editing members every manager shares (a manager with a rule of its
+    // own keeps a member of the same name). Nothing in the game calls them.
+    //
+    // Adds a record taken from another file under the first unused ID from the
+    // manager's first ID; the new ID goes to `newID` when given.
+    bool InitializeFromResource(MResource* resource, uint32_t* newID)
+    {
+        return AddResourceAtNextUnusedID(resource, firstResourceID, newID);
+    }
+
+    // The duplicate test by a comparison table: the first record held of the
+    // candidate's length and description that agrees in every stretch.
+    bool FindEqualRecord(const MResource* candidate, uint32_t recordSize,
+                         std::span<const record_editing::Stretch> stretches, uint32_t* foundID) const
+    {
+        return FindMatchingRecord(
+            candidate, recordSize,
+            [stretches](const uint8_t* held, const uint8_t* given) {
+                return record_editing::SameStretches(held, given, stretches);
+            },
+            foundID);
+    }
+
+    // Calls visit(type, id, label) for every used reference of the record
+    // held under `resourceID` (nothing when it is not held or is short).
+    template <typename Visit>
+    void ForEachListedReference(uint32_t resourceID, uint32_t recordSize,
+                                std::span<const record_editing::Reference> references, Visit visit) const
+    {
+        const MResource* held = GetResourceFromResourceID(resourceID);
+        if (held != nullptr)
+            record_editing::ForEachListed(held->GetResourceDataPointer(), held->GetResourceLength(), recordSize,
+                                          references, visit);
     }
 
     bool IsInitialized() const { return initialized != 0; }

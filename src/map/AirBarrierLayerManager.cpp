@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr LayerKindDescription kKind{"AirBarrierLayerManager", "air barrier", "Air barrier", FourCharCode("LYRR"), 70000, 100, 70000, 70100};
+constexpr LayerKindDescription kKind{"AirBarrierLayerManager", "air barrier", "Air barrier", FourCharCode("LYRR"), 70000, 100, 70000, 70100, &layer_editing::kAirBarrierLayer};
 
 } // namespace
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr LayerKindDescription kKind{"AmbientSoundLayerManager", "ambient sound", "Ambient sound", FourCharCode("LYRS"), 100000, 100, 100000, 100100};
+constexpr LayerKindDescription kKind{"AmbientSoundLayerManager", "ambient sound", "Ambient sound", FourCharCode("LYRS"), 100000, 100, 100000, 100100, &layer_editing::kAmbientSoundLayer};
 
 } // namespace
 

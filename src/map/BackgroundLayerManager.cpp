@@ -6,7 +6,7 @@ namespace {
 
 // One pass reads the bottom, middle and top layers together.
 constexpr LayerKindDescription kKind{"BackgroundLayerManager", "background", "Background", FourCharCode("LYRB"),
-                                     10000, 300, 10000, 30300};
+                                     10000, 300, 10000, 30300, &layer_editing::kBackground};
 
 } // namespace
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr LayerKindDescription kKind{"BossLayerManager", "boss", "Boss", FourCharCode("LYRO"), 90000, 100, 90000, 90100};
+constexpr LayerKindDescription kKind{"BossLayerManager", "boss", "Boss", FourCharCode("LYRO"), 90000, 100, 90000, 90100, &layer_editing::kBossLayer};
 
 } // namespace
 

@@ -51,15 +51,7 @@ bool LayerResourceManager::LayerExists(uint32_t resourceID) const
 
 bool LayerResourceManager::InitializeFromResource(MResource* resource, uint32_t firstID, uint32_t* outID)
 {
-    if (resource == nullptr)
-        return false;
-    const uint32_t id = GetNextUnusedResourceID(firstID);
-    resource->SetResourceID(id);
-    if (!AddResource(resource))
-        return false;
-    if (outID != nullptr)
-        *outID = id;
-    return true;
+    return AddResourceAtNextUnusedID(resource, firstID, outID);
 }
 
 bool LayerResourceManager::CheckLayer(bool present, bool initialized) const

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "LayerEditingFormat.h"
 #include "Logger.h"
 #include "MResource.h"
 #include "ResourceManager.h"
@@ -24,6 +25,8 @@ struct LayerKindDescription
     uint32_t capacity;
     uint32_t readFirstID;
     uint32_t readLastID;
+    // How the editing members see the kind's stored records.
+    const LayerEditingFormat* editing = nullptr;
 };
 
 class LayerResourceManager : public ResourceManager
@@ -35,8 +38,24 @@ public:
     bool Initialize();
     bool ReadLayerResources(MResourceFile* file, ProgressCallback callback);
     bool LayerExists(uint32_t resourceID) const;
-    // Adds a resource taken from elsewhere under the first unused ID from `firstID`.
+    // Adds a resource taken from elsewhere under the first unused ID from
+    // `firstID` (from the kind's first ID without one).
     bool InitializeFromResource(MResource* resource, uint32_t firstID, uint32_t* outID);
+    using ResourceManager::InitializeFromResource;
+
+    // The editing members (nothing in the game calls them), one for every kind:
+    // whether a layer equal to `candidate` is stored (its ID through `outID`),
+    // among the IDs firstID to lastID when given;
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* outID) const;
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t firstID, uint32_t lastID,
+                                  uint32_t* outID) const;
+    // renumbers the resources the records of a layer name (sprite numbers
+    // through the sprite base, the kind's own by default); a kind whose
+    // records name nothing (type, boss) leaves it as it is;
+    void TranslateResourceIDs(MResource* resource) const;
+    void TranslateResourceIDs(MResource* resource, uint32_t spriteBase) const;
+    // lists what the stored layer `layerID` needs in a level's resource list.
+    void AddResourceListInfo(uint32_t level, uint32_t layerID) const;
 
     // Stores the layer as resource `resourceID`: `make(layer)` builds the new
     // resource first, and the stored one is replaced only when that worked,

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr LayerKindDescription kKind{"MapBarrierLayerManager", "map barrier", "Map barrier", FourCharCode("LYRM"), 110000, 100, 110000, 110100};
+constexpr LayerKindDescription kKind{"MapBarrierLayerManager", "map barrier", "Map barrier", FourCharCode("LYRM"), 110000, 100, 110000, 110100, &layer_editing::kMapBarrierLayer};
 
 } // namespace
 

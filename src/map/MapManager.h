@@ -89,6 +89,25 @@ public:
     // Deletes map N's stored layers and its record; whether the record existed.
     bool DeleteMapResource(int32_t mapIndex);
 
+    // Editing operations (nothing in the game calls them). InitializeFromResource
+    // is the shared one of ResourceManager (IDs from 1000; the layer ID words
+    // are left as they are).
+    //
+    // Makes a new map record under the first free index (through `mapIndex`)
+    // and creates and stores its missing layers in `layers`; the four texts
+    // are cut to 255 characters in place.
+    bool StoreMapProperties(int32_t* mapIndex, MString& name, MString& description, MString& location,
+                            MString& author, uint32_t horizontalNodes, uint32_t verticalNodes,
+                            uint32_t triangleWidth, uint32_t triangleHeight, const MapLayers& layers);
+    // Replaces the four texts of map N (and its description by the name).
+    bool StoreMapTextProperties(int32_t mapIndex, MString& name, MString& description, MString& location,
+                                MString& author);
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
+    // Renumbers the twelve layer IDs of a record being merged into another file.
+    void TranslateResourceIDs(MResource* resource) const;
+    // Lists what the map needs for a level: its layers' resources and its picture.
+    void AddResourceListInfo(uint32_t level, uint32_t mapID);
+
     // The ten layer managers, bound by Initialize.
     struct BoundManagers
     {

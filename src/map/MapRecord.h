@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "RecordEditing.h"
 #include "RecordLayout.h"
 #include "VersionedRecordHeader.h"
 
@@ -84,6 +85,30 @@ inline constexpr ResourceLayout::LayoutField kMapFields[] = {
     RECORD_ARRAY(MapPropertiesResource, reserved, ResourceLayout::kSwapAlways),
 };
 static_assert(RecordLayout::Fits(kMapFields, sizeof(MapPropertiesResource)));
+
+// The twelve layer IDs, renumbered under their layers' types; never listed
+// (a level lists each layer through its manager).
+#define MAP_LAYER(kind)                                                                                  \
+    record_editing::TranslatedOnly(record_editing::Ref(                                                 \
+        kLayerTypes[kind], uint32_t(offsetof(MapPropertiesResource, layerIDs) + 4 * (kind))))
+inline constexpr record_editing::Reference kMapReferences[] = {
+    MAP_LAYER(kBottomLayer),     MAP_LAYER(kMiddleLayer),   MAP_LAYER(kTopLayer),        MAP_LAYER(kTileLayer),
+    MAP_LAYER(kExtraLayer),      MAP_LAYER(kGroundUnitLayer), MAP_LAYER(kAirBarrierLayer), MAP_LAYER(kTypeLayer),
+    MAP_LAYER(kParticleLayer),   MAP_LAYER(kBossLayer),     MAP_LAYER(kAmbientSoundLayer), MAP_LAYER(kMapBarrierLayer),
+};
+#undef MAP_LAYER
+static_assert(record_editing::Fits(kMapReferences, sizeof(MapPropertiesResource)));
+
+// What the duplicate test compares: the four texts, the grid and the layer IDs.
+inline constexpr record_editing::Stretch kMapComparedStretches[] = {
+    record_editing::Text(offsetof(MapPropertiesResource, name), kTextSize),
+    record_editing::Text(offsetof(MapPropertiesResource, description), kTextSize),
+    record_editing::Text(offsetof(MapPropertiesResource, location), kTextSize),
+    record_editing::Text(offsetof(MapPropertiesResource, author), kTextSize),
+    record_editing::Words(offsetof(MapPropertiesResource, horizontalNodes),
+                          offsetof(MapPropertiesResource, reserved) - offsetof(MapPropertiesResource, horizontalNodes)),
+};
+static_assert(record_editing::Fits(kMapComparedStretches, sizeof(MapPropertiesResource)));
 
 constexpr uint32_t LayerResourceID(LayerKind kind, uint32_t mapIndex)
 {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr LayerKindDescription kKind{"ParticleLayerManager", "particle", "Particle", FourCharCode("LYRP"), 90000, 100, 90000, 90100};
+constexpr LayerKindDescription kKind{"ParticleLayerManager", "particle", "Particle", FourCharCode("LYRP"), 90000, 100, 90000, 90100, &layer_editing::kParticleLayer};
 
 } // namespace
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr LayerKindDescription kKind{"TileLayerManager", "tile", "Tile", FourCharCode("LYRT"), 40000, 100, 40000, 40100};
+constexpr LayerKindDescription kKind{"TileLayerManager", "tile", "Tile", FourCharCode("LYRT"), 40000, 100, 40000, 40100, &layer_editing::kTile};
 
 } // namespace
 

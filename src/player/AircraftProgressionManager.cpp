@@ -213,18 +213,25 @@ bool AircraftProgressionManager::ValidateAircraftProgressionProperties()
     return changed;
 }
 
-bool AircraftProgressionManager::SaveAircraftProgressionPropertiesResource(MResourceFile* file)
+bool AircraftProgressionManager::MakeProgressionResource(MResource* resource) const
 {
-    if (file == nullptr)
-        return false;
     std::vector<uint8_t> bytes(kRecordSize);
     RecordLayout::Write(progression, kFields, MFile::currentEndianness != MFile::hostEndianness, bytes.data());
-    MResource resource;
-    if (!resource.CreateResource(kType, kResourceID, kDescription, kRecordSize, bytes.data()))
+    if (!resource->CreateResource(kType, kResourceID, kDescription, kRecordSize, bytes.data()))
     {
         LOG_MESSAGE("Could not create the resource data for the aircraft progression.");
         return false;
     }
+    return true;
+}
+
+bool AircraftProgressionManager::SaveAircraftProgressionPropertiesResource(MResourceFile* file)
+{
+    if (file == nullptr)
+        return false;
+    MResource resource;
+    if (!MakeProgressionResource(&resource))
+        return false;
     if (!file->AddNewResource(&resource))
     {
         LOG_MESSAGE("Could not add the aircraft progression resource to the resource file.");

@@ -16,6 +16,9 @@
 
 class Collisions;
 class GameControl;
+class MFile;
+class MPath;
+class MResource;
 class MResourceFile;
 class PlayerAircraft;
 class PlayerAircraftList;
@@ -53,6 +56,17 @@ public:
     void CreateNewDefaultAircraftProgression();
     bool SaveAircraftProgressionPropertiesResource(MResourceFile* file);
 
+    // Editing operations (nothing in the game calls them).
+    //
+    // Writes the plan as a container of its own in `folder`, and its line
+    // under the heading `name` into `textFile` (may be null).
+    bool ExportAircraftProgressionPropertiesResource(const char* name, MPath* folder, MFile* textFile);
+    // Whether the plan's first entry names a loaded aircraft.
+    bool StatusProgressionStartsWithAircraft() const;
+    // How many leading entries are used and name a loaded aircraft (through
+    // `count`); true when more than one does.
+    bool StatusProgressionHasOtherAircraft(uint32_t* count) const;
+
     int32_t initialized = 0;
     GameControl* gameControl = nullptr;
     PlayerAircraftManager* playerAircraftManager = nullptr;
@@ -69,6 +83,8 @@ public:
     uint32_t givenAircraft = 0;
 
 private:
+    // The plan as a stored resource, in the byte order being written.
+    bool MakeProgressionResource(MResource* resource) const;
     void ClearFleet();
     void CountUsableAircraft();
     bool Qualifies(uint32_t k, bool rescue, uint32_t levelIndex, uint32_t score, bool cheat, uint32_t attempt) const;

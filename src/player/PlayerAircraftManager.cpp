@@ -10,6 +10,7 @@
 #include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
+#include "ResourceListRouting.h"
 #include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
@@ -17,7 +18,6 @@
 #include "WeaponManager.h"
 
 using namespace PlayerAircraftLayout;
-using properties_references::ListThrough;
 using properties_references::Resolve;
 
 PlayerAircraftManager* PlayerAircraftManager::playerAircraftManager = nullptr;
@@ -242,53 +242,9 @@ bool PlayerAircraftManager::UpdateExternalReferences()
 
 void PlayerAircraftManager::AddResourceListInfo(uint32_t level, uint32_t shipID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(shipID, &index))
+    if (ResourceListManager::resourceListManager == nullptr)
         return;
-    const PlayerAircraftPropertiesResource* r = GetAircraftRecord(index);
-    if (r == nullptr)
-        return;
-    auto image = [&](uint32_t enabled, uint32_t id) {
-        if (enabled == 1)
-            lists->AddResource(level, FourCharCode("SPRT"), id, "player aircraft", shipID);
-    };
-    auto sound = [&](uint32_t enabled, uint32_t id) {
-        if (enabled == 1)
-            ListThrough(soundCategoryManager, level, id);
-    };
-    image(r->normalImageEnabled, r->normalImageID);
-    image(r->rollImageEnabled, r->rollImageID);
-    image(r->fullRollImageEnabled, r->fullRollImageID);
-    image(r->loopImageEnabled, r->loopImageID);
-    for (const PlayerAircraftWeaponSlot* slot : {&r->primary, &r->secondary, &r->tertiary})
-        if (slot->enabled == 1)
-            for (uint32_t id : slot->weaponID)
-                ListThrough(weaponManager, level, id);
-    if (r->impactExplosionEnabled == 1)
-        ListThrough(explosionManager, level, r->impactExplosionID);
-    if (r->deathExplosionEnabled == 1)
-        ListThrough(explosionManager, level, r->deathExplosionID);
-    if (r->damageSmokeEnabled == 1)
-        ListThrough(particleManager, level, r->damageSmokeParticleID);
-    if (r->exhaustEnabled == 1)
-        ListThrough(particleManager, level, r->exhaustParticleID);
-    image(r->glowImageEnabled, r->glowImageID);
-    image(r->invincibilityImageEnabled, r->invincibilityImageID);
-    for (uint32_t i = 0; i < 5; i++)
-        sound(r->soundEnabled[i], r->soundID[i]);
-    for (const PlayerAircraftSound* s :
-         {&r->deathFallSound, &r->afterburnerSound, &r->fuelLowSpeech, &r->fuelCriticalSpeech, &r->outOfFuelSpeech,
-          &r->shieldLowSpeech, &r->shieldCriticalSpeech, &r->destroyedSpeech, &r->bingoFuelSpeech,
-          &r->aerobrakeSound})
-        sound(s->enabled, s->id);
-    image(r->parachuteEnabled, r->parachuteImageID);
-    if (r->ejectParticlesEnabled == 1)
-        ListThrough(particleManager, level, r->ejectParticleID);
-    if (r->parachuteParticlesEnabled == 1)
-        ListThrough(particleManager, level, r->parachuteParticleID);
-    image(r->mechaImageEnabled, r->mechaImageID);
-    image(r->chargeImageEnabled, r->chargeImageID);
-    ListThrough(particleManager, level, r->chargeParticleID);
-    ListThrough(particleManager, level, r->chargeParticle2ID);
+    ForEachListedReference(shipID, kRecordSize, kReferences, [&](uint32_t type, uint32_t id, const char* label) {
+        ListReferencedResource(level, type, id, label, shipID);
+    });
 }

@@ -13,10 +13,12 @@
 #include <array>
 #include <cstdint>
 
+#include "MString.h"
 #include "PlayerAircraftRecord.h"
 #include "ResourceManager.h"
 
 class ExplosionManager;
+class MResource;
 class MResourceFile;
 class ParticleManager;
 class SoundCategoryManager;
@@ -52,6 +54,24 @@ public:
     // categories); nothing without a resource list or such a record.
     void AddResourceListInfo(uint32_t level, uint32_t shipID) const;
 
+    // Editing operations (nothing in the game calls them). InitializeFromResource
+    // is the shared one of ResourceManager (IDs from 1000).
+    uint32_t CreateNewDefaultPlayerAircraft(const MString& description);
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
+    // Renumbers the sprite, weapon, explosion, particle and sound references
+    // of a record being merged into another file.
+    void TranslateResourceIDs(MResource* resource) const;
+    // The consistency checks: how many records pass through `count`; true when all do.
+    bool StatusAircraftHaveNormalImages(uint32_t* count) const;
+    bool StatusAircraftHavePrimaryWeapons(uint32_t* count) const;
+    bool StatusAircraftHaveSecondaryWeapons(uint32_t* count) const;
+    bool StatusAircraftHaveTertiaryWeapons(uint32_t* count) const;
+    bool StatusAircraftHaveShootingWeapons(uint32_t* count) const;
+    bool StatusAircraftHaveBombingWeapons(uint32_t* count) const;
+    bool StatusAircraftHaveImpactExplosions(uint32_t* count) const;
+    bool StatusAircraftHaveDeathExplosions(uint32_t* count) const;
+    bool StatusAircraftHaveCollisionCircles(uint32_t* count) const;
+
     // The record at a table index, in host order; null (logged) when there is none.
     PlayerAircraftPropertiesResource* GetAircraftRecord(uint32_t index) const;
     // The loaded sprites of the record at a table index; all null for a bad index.
@@ -65,6 +85,9 @@ public:
     int32_t managerInitialized = 0;
 
 private:
+    // A status check: `passes(record, index)` over every record with data.
+    template <typename Passes>
+    bool CountAircraftPassing(uint32_t* count, Passes passes) const;
     bool ResolveRecord(PlayerAircraftPropertiesResource* record, PlayerAircraftImages* images) const;
 
     std::array<PlayerAircraftImages, PlayerAircraftLayout::kCapacity> images{};

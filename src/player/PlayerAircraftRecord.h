@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "PlatformFolders.h" // FourCharCode
+#include "RecordEditing.h"
 #include "RecordLayout.h"
 
 class SpriteImage;
@@ -355,6 +356,113 @@ static_assert(RecordLayout::Fits(kFields, sizeof(PAR)));
 
 // The record's own fields (the versioned header is converted when checked).
 inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
+
+// The words of the record that name other resources, in record order (the
+// order a level's resource list takes them in). A weapon slot lists all eight
+// levels when it is enabled but renumbers only the levels its count holds.
+#define PAR_AT(member) uint32_t(offsetof(PAR, member))
+#define PAR_SOUND(member) record_editing::Ref(FourCharCode("SCAT"), PAR_AT(member.id), PAR_AT(member.enabled))
+#define PAR_IMAGE(id, flag)                                                                              \
+    record_editing::Labelled(record_editing::Ref(FourCharCode("SPRT"), PAR_AT(id), PAR_AT(flag)), "player aircraft")
+#define PAR_WEAPONS(slot)                                                                                  \
+    record_editing::ListedOnly(record_editing::OneFlag(                                                    \
+        record_editing::Ref(FourCharCode("WEAP"), PAR_AT(slot.weaponID), PAR_AT(slot.enabled), kWeaponLevels))), \
+        record_editing::TranslatedOnly(record_editing::Counted(                                            \
+            record_editing::Ref(FourCharCode("WEAP"), PAR_AT(slot.weaponID), record_editing::kAlways, kWeaponLevels), \
+            PAR_AT(slot.levelCount)))
+inline constexpr record_editing::Reference kReferences[] = {
+    PAR_IMAGE(normalImageID, normalImageEnabled),
+    PAR_IMAGE(rollImageID, rollImageEnabled),
+    PAR_IMAGE(fullRollImageID, fullRollImageEnabled),
+    PAR_IMAGE(loopImageID, loopImageEnabled),
+    PAR_WEAPONS(primary),
+    PAR_WEAPONS(secondary),
+    PAR_WEAPONS(tertiary),
+    record_editing::Ref(FourCharCode("EXPL"), PAR_AT(impactExplosionID), PAR_AT(impactExplosionEnabled)),
+    record_editing::Ref(FourCharCode("EXPL"), PAR_AT(deathExplosionID), PAR_AT(deathExplosionEnabled)),
+    record_editing::Ref(FourCharCode("PART"), PAR_AT(damageSmokeParticleID), PAR_AT(damageSmokeEnabled)),
+    record_editing::Ref(FourCharCode("PART"), PAR_AT(exhaustParticleID), PAR_AT(exhaustEnabled)),
+    PAR_IMAGE(glowImageID, glowImageEnabled),
+    PAR_IMAGE(invincibilityImageID, invincibilityImageEnabled),
+    record_editing::Ref(FourCharCode("SCAT"), PAR_AT(soundID), PAR_AT(soundEnabled), 5),
+    record_editing::Ref(FourCharCode("SCAT"), PAR_AT(deathFallSound.id), PAR_AT(deathFallSound.enabled), 9,
+                        sizeof(PlayerAircraftSound)),
+    PAR_SOUND(aerobrakeSound),
+    PAR_IMAGE(parachuteImageID, parachuteEnabled),
+    record_editing::Ref(FourCharCode("PART"), PAR_AT(ejectParticleID), PAR_AT(ejectParticlesEnabled)),
+    record_editing::Ref(FourCharCode("PART"), PAR_AT(parachuteParticleID), PAR_AT(parachuteParticlesEnabled)),
+    PAR_IMAGE(mechaImageID, mechaImageEnabled),
+    PAR_IMAGE(chargeImageID, chargeImageEnabled),
+    record_editing::Ref(FourCharCode("PART"), PAR_AT(chargeParticleID)),
+    record_editing::Ref(FourCharCode("PART"), PAR_AT(chargeParticle2ID)),
+};
+static_assert(record_editing::Fits(kReferences, sizeof(PAR)));
+static_assert(offsetof(PAR, bingoFuelSpeech) == offsetof(PAR, deathFallSound) + 8 * sizeof(PlayerAircraftSound));
+
+// What the duplicate test compares: every stored value, the names as texts,
+// the weapon IDs up to each slot's count and the circles up to the circle
+// count; not the index words and image slots filled at load time (but the two
+// charge particles' indexes), nor the reserved tail.
+#define PAR_FROM_TO(first, end) record_editing::Words(PAR_AT(first), PAR_AT(end) - PAR_AT(first))
+#define PAR_SLOT(slot)                                                                                  \
+    PAR_FROM_TO(slot.enabled, slot.weaponID),                                                           \
+        record_editing::CountedWords(PAR_AT(slot.weaponID), 4 * kWeaponLevels, PAR_AT(slot.levelCount), 4)
+#define PAR_CIRCLES(array)                                                                              \
+    record_editing::CountedWords(PAR_AT(array), 4 * kCollisionCircles, PAR_AT(collisionCircleCount), 4)
+#define PAR_SOUNDS(first, count)                                                                        \
+    record_editing::Stretch{PAR_AT(first), 8, record_editing::Stretch::kWords}
+inline constexpr record_editing::Stretch kComparedStretches[] = {
+    PAR_FROM_TO(normalImageEnabled, normalImageSlot),
+    PAR_FROM_TO(rollImageEnabled, rollImageSlot),
+    PAR_FROM_TO(rollFrameCount, fullRollImageSlot),
+    PAR_FROM_TO(fullRollFrameCount, loopImageSlot),
+    PAR_FROM_TO(loopFrameCount, primary),
+    PAR_SLOT(primary),
+    PAR_SLOT(secondary),
+    PAR_SLOT(tertiary),
+    PAR_FROM_TO(impactExplosionEnabled, impactExplosionIndex),
+    PAR_FROM_TO(deathExplosionEnabled, deathExplosionIndex),
+    PAR_FROM_TO(damageSmokeEnabled, damageSmokeParticleIndex),
+    PAR_FROM_TO(damageSmokeRate, exhaustParticleIndex),
+    PAR_FROM_TO(exhaustRate, glowImageSlot),
+    record_editing::Floats(PAR_AT(glowOffset), PAR_AT(name1) - PAR_AT(glowOffset)),
+    record_editing::Text(PAR_AT(name1), kNameLength),
+    record_editing::Text(PAR_AT(name2), kNameLength),
+    record_editing::Text(PAR_AT(name3), kNameLength),
+    PAR_FROM_TO(shieldCapacity, collisionCircleUsed),
+    PAR_CIRCLES(collisionCircleUsed),
+    PAR_CIRCLES(collisionCircleX),
+    PAR_CIRCLES(collisionCircleY),
+    PAR_CIRCLES(collisionCircleRadius),
+    PAR_FROM_TO(cruiseSpeed, invincibilityImageSlot),
+    PAR_FROM_TO(invincibilityDuration, soundIndex),
+    PAR_SOUNDS(deathFallSound, 1),
+    PAR_SOUNDS(afterburnerSound, 1),
+    PAR_SOUNDS(fuelLowSpeech, 1),
+    PAR_SOUNDS(fuelCriticalSpeech, 1),
+    PAR_SOUNDS(outOfFuelSpeech, 1),
+    PAR_SOUNDS(shieldLowSpeech, 1),
+    PAR_SOUNDS(shieldCriticalSpeech, 1),
+    PAR_SOUNDS(destroyedSpeech, 1),
+    PAR_SOUNDS(bingoFuelSpeech, 1),
+    PAR_FROM_TO(strafingEnabled, aerobrakeSound),
+    PAR_SOUNDS(aerobrakeSound, 1),
+    PAR_FROM_TO(contrailEnabled, parachuteSpare),
+    PAR_FROM_TO(ejectParticlesEnabled, ejectParticleIndex),
+    PAR_FROM_TO(ejectParticleCount, parachuteParticleIndex),
+    PAR_FROM_TO(parachuteParticleCount, mechaImageSlot),
+    PAR_FROM_TO(spareOptionEnabled, chargeImageSlot),
+    PAR_FROM_TO(chargeImageOffset, reserved),
+};
+static_assert(record_editing::Fits(kComparedStretches, sizeof(PAR)));
+#undef PAR_SOUNDS
+#undef PAR_CIRCLES
+#undef PAR_SLOT
+#undef PAR_FROM_TO
+#undef PAR_WEAPONS
+#undef PAR_IMAGE
+#undef PAR_SOUND
+#undef PAR_AT
 
 } // namespace PlayerAircraftLayout
 

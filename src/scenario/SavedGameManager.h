@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "MString.h"
 #include "ResourceManager.h"
 #include "SavedGame.h"
 #include "SavedGameRecord.h"
@@ -62,6 +63,17 @@ public:
     bool UpdateExternalReferences();
     // Corrects a record in place; true when a value was changed.
     static bool ValidateRecord(SavedGamePropertiesResource* record);
+
+    // Editing operations (nothing in the game calls them). InitializeFromResource
+    // is the shared one of ResourceManager (IDs from 10000).
+    //
+    // Adds a fresh record named `name` under the first free ID from 10000;
+    // its list index, 0 on failure.
+    uint32_t CreateNewDefaultSavedGame(const MString& name);
+    // The record's check value (0 for none); the record is left as it is.
+    static uint32_t ResetSavedGame(const SavedGamePropertiesResource* record);
+    // Kept for the editor's interface: it prints nothing.
+    static void PrintSavedGameInformation(const SavedGamePropertiesResource* record);
 
     const GameSettingsAccess* general = nullptr;
     Scenario* scenario = nullptr;

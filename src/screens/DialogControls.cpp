@@ -30,6 +30,8 @@ DialogSoundPlayer dialogSoundPlayer = &PlayThroughAudioManager;
 DialogControl controls[2 * kMaxDialogControls];
 int16_t numberControls = 0;
 int16_t numberOverlayControls = 0;
+int16_t mainDialogID = -1;
+int16_t overlayDialogID = -1;
 int16_t textFocus = -1;
 int16_t defaultOkayButton = -1;
 int16_t defaultCancelButton = -1;
@@ -505,9 +507,15 @@ bool InitializeDialogControls(int16_t dialogID)
     if (!dialog.controlTable)
         count = 0;
     if (overlay)
+    {
         numberOverlayControls = count;
+        overlayDialogID = dialogID;
+    }
     else
+    {
         numberControls = count;
+        mainDialogID = dialogID;
+    }
     textFocus = dialog.firstEditText < count ? dialog.firstEditText : -1;
     specialKeyEventHandling = false;
     const int16_t base = overlay ? kOverlayControlBase : 0;

@@ -67,6 +67,9 @@ extern DialogSoundPlayer dialogSoundPlayer;
 extern DialogControl controls[2 * kMaxDialogControls];
 extern int16_t numberControls;
 extern int16_t numberOverlayControls;
+// The dialogs whose controls the table holds (-1 before the first).
+extern int16_t mainDialogID;
+extern int16_t overlayDialogID;
 extern int16_t textFocus;
 extern int16_t defaultOkayButton;
 extern int16_t defaultCancelButton;

@@ -1,7 +1,6 @@
 #include "ScenarioDiscovery.h"
 
 #include <cstring>
-#include <string>
 
 #include "GameCheckManager.h"
 #include "GameGlobals.h"
@@ -105,10 +104,9 @@ bool ReadScenarioTextResource(MResourceFile* file, uint32_t id, MString* text)
     MResource* resource = file->GetResource(kTextType, static_cast<int32_t>(id));
     if (resource == nullptr)
         return false;
-    const char* data = reinterpret_cast<const char*>(resource->GetResourceDataPointer());
-    const uint32_t length = resource->GetResourceLength();
-    // The stored text ends at its terminator or, without one, at the end of the data.
-    *text = data == nullptr ? std::string().c_str() : std::string(data, strnlen(data, length)).c_str();
+    // A resource without data reads as the empty text.
+    if (!text->InitializeFromResource(resource))
+        text->Clear();
     delete resource;
     return true;
 }

@@ -4,12 +4,12 @@
 
 #include "Logger.h"
 #include "MResource.h"
-#include "MResourceIDTranslator.h"
 #include "ParticleManager.h"
 #include "ProjectileManager.h"
 #include "PropertiesReading.h"
 #include "RecordValidation.h"
 #include "ResourceListManager.h"
+#include "ResourceListRouting.h"
 #include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
@@ -21,6 +21,14 @@ namespace {
 
 using Record = EmitterPropertiesResource;
 constexpr const char* kNoun = "emitter";
+
+// The projectile (always used), the muzzle particles and the fire sound.
+constexpr record_editing::Reference kReferences[] = {
+    record_editing::Ref(FourCharCode("PROJ"), offsetof(Record, projectileID)),
+    record_editing::Ref(FourCharCode("PART"), offsetof(Record, muzzleParticleID), offsetof(Record, hasMuzzleParticles)),
+    record_editing::Ref(FourCharCode("SCAT"), offsetof(Record, fireSoundID), offsetof(Record, hasFireSound)),
+};
+static_assert(record_editing::Fits(kReferences, sizeof(Record)));
 
 // The words the duplicate test compares (of the load-time indexes only the
 // muzzle particle's takes part; reserved words never do).
@@ -254,30 +262,16 @@ bool EmitterManager::DoesResourceAlreadyExist(const MResource* candidate, uint32
 
 void EmitterManager::TranslateResourceIDs(MResource* resource) const
 {
-    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-        resource->GetResourceLength() < kRecordSize)
-        return;
-    auto* r = reinterpret_cast<Record*>(resource->GetResourceDataPointer());
-    r->projectileID = translator->GetTranslatedResourceID(FourCharCode("PROJ"), r->projectileID);
-    r->muzzleParticleID = translator->GetTranslatedResourceID(FourCharCode("PART"), r->muzzleParticleID);
-    r->fireSoundID = translator->GetTranslatedResourceID(FourCharCode("SCAT"), r->fireSoundID);
+    record_editing::TranslateReferences(resource, kRecordSize, kReferences);
 }
 
 void EmitterManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
 {
-    uint32_t index = 0;
-    if (ResourceListManager::resourceListManager == nullptr || !GetResourceIndex(resourceID, &index))
+    if (ResourceListManager::resourceListManager == nullptr)
         return;
-    const Record* r = GetEmitter(index);
-    if (r == nullptr)
-        return;
-    if (projectileManager != nullptr)
-        projectileManager->AddResourceListInfo(level, r->projectileID);
-    if (r->hasMuzzleParticles == 1 && particleManager != nullptr)
-        particleManager->AddResourceListInfo(level, r->muzzleParticleID);
-    if (r->hasFireSound == 1 && soundCategoryManager != nullptr)
-        soundCategoryManager->AddResourceListInfo(level, r->fireSoundID);
+    ForEachListedReference(resourceID, kRecordSize, kReferences, [&](uint32_t type, uint32_t id, const char* label) {
+        ListReferencedResource(level, type, id, label, resourceID);
+    });
 }
 
 bool EmitterManager::StatusEmittersHaveProjectiles(uint32_t* count) const

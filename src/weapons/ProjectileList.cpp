@@ -196,6 +196,24 @@ bool ProjectileList::StartProjectile(uint32_t index, double x, double y, double 
     return Start(index, r, outProjectile);
 }
 
+bool ProjectileList::StartProjectileWithResourceID(uint32_t resourceID, double x, double y, double bearing,
+                                                   double height, double damage, double launcherVelocityX,
+                                                   double launcherVelocityY, Projectile** outProjectile,
+                                                   Projectile::ProjectileOwner owner, bool showChargeGlow,
+                                                   double charge)
+{
+    TRACE_FUNCTION();
+    uint32_t index = 0;
+    if (projectileManager == nullptr || !projectileManager->GetResourceIndex(resourceID, &index))
+    {
+        LOG_FORMAT("Could not get projectile resource index from resource %d.", static_cast<int>(resourceID));
+        TRACE_FAILURE();
+        return false;
+    }
+    return StartProjectile(index, x, y, bearing, height, damage, launcherVelocityX, launcherVelocityY, outProjectile,
+                           owner, showChargeGlow, charge, -1);
+}
+
 bool ProjectileList::StartAimedProjectile(uint32_t index, double x, double y, double targetX, double targetY,
                                           double height, double damage, double, double, Projectile** outProjectile,
                                           Projectile::ProjectileOwner owner, bool showChargeGlow, double charge)

@@ -51,6 +51,12 @@ public:
     bool StartProjectile(uint32_t index, double x, double y, double bearing, double height, double damage,
                          double launcherVelocityX, double launcherVelocityY, Projectile** outProjectile,
                          Projectile::ProjectileOwner owner, bool showChargeGlow, double charge, long generation = -1);
+    // StartProjectile from the record of that resource ID (a fresh shot);
+    // false, logged, when no such record is loaded. Nothing in the game calls it.
+    bool StartProjectileWithResourceID(uint32_t resourceID, double x, double y, double bearing, double height,
+                                       double damage, double launcherVelocityX, double launcherVelocityY,
+                                       Projectile** outProjectile, Projectile::ProjectileOwner owner,
+                                       bool showChargeGlow, double charge);
     bool StartAimedProjectile(uint32_t index, double x, double y, double targetX, double targetY, double height,
                               double damage, double launcherVelocityX, double launcherVelocityY,
                               Projectile** outProjectile, Projectile::ProjectileOwner owner, bool showChargeGlow,

@@ -6,11 +6,11 @@
 
 #include "Logger.h"
 #include "MResource.h"
-#include "MResourceIDTranslator.h"
 #include "ParticleManager.h"
 #include "PropertiesReading.h"
 #include "RandomNumber.h"
 #include "ResourceListManager.h"
+#include "ResourceListRouting.h"
 #include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
@@ -522,56 +522,24 @@ uint32_t ProjectileManager::CreateNewDefaultProjectile(const MString& descriptio
     return index;
 }
 
+bool ProjectileManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
+{
+    return FindEqualRecord(candidate, kRecordSize, kProjectileComparedStretches, foundID);
+}
+
 void ProjectileManager::TranslateResourceIDs(MResource* resource) const
 {
-    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-        resource->GetResourceLength() < kRecordSize)
-        return;
-    auto* r = reinterpret_cast<Record*>(resource->GetResourceDataPointer());
-    const uint32_t sprite = FourCharCode("SPRT");
-    const uint32_t particle = ParticlePropertiesResource::kType;
-    r->imageID = translator->GetTranslatedResourceID(sprite, r->imageID);
-    r->glowImageID = translator->GetTranslatedResourceID(sprite, r->glowImageID);
-    r->primaryParticleID = translator->GetTranslatedResourceID(particle, r->primaryParticleID);
-    r->secondaryParticleID = translator->GetTranslatedResourceID(particle, r->secondaryParticleID);
-    r->flightParticleID = translator->GetTranslatedResourceID(particle, r->flightParticleID);
-    r->deathSoundID = translator->GetTranslatedResourceID(FourCharCode("SCAT"), r->deathSoundID);
+    record_editing::TranslateReferences(resource, kRecordSize, kProjectileReferences);
 }
 
 void ProjectileManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
 {
-    ResourceListManager* list = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (list == nullptr || !GetResourceIndex(resourceID, &index))
+    if (ResourceListManager::resourceListManager == nullptr)
         return;
-    const Record* r = GetProjectile(index);
-    if (r == nullptr)
-        return;
-    const uint32_t sprite = FourCharCode("SPRT");
-    list->AddResource(level, sprite, r->imageID, kNoun, resourceID);
-    if (r->useCraterImage == 1)
-        list->AddResource(level, sprite, r->craterImageID, kNoun, resourceID);
-    if (r->useWaterSplashImage == 1)
-        list->AddResource(level, sprite, r->waterSplashImageID, kNoun, resourceID);
-    if (r->useGlowImage == 1)
-        list->AddResource(level, sprite, r->glowImageID, kNoun, resourceID);
-    if (soundCategoryManager != nullptr)
-    {
-        if (r->useWaterSound == 1)
-            soundCategoryManager->AddResourceListInfo(level, r->waterSoundID);
-        if (r->useDeathSound == 1)
-            soundCategoryManager->AddResourceListInfo(level, r->deathSoundID);
-    }
-    if (particleManager != nullptr)
-    {
-        if (r->usePrimaryParticles == 1)
-            particleManager->AddResourceListInfo(level, r->primaryParticleID);
-        if (r->useSecondaryParticles == 1)
-            particleManager->AddResourceListInfo(level, r->secondaryParticleID);
-        if (r->useFlightParticles == 1)
-            particleManager->AddResourceListInfo(level, r->flightParticleID);
-    }
+    ForEachListedReference(resourceID, kRecordSize, kProjectileReferences,
+                           [&](uint32_t type, uint32_t id, const char* label) {
+                               ListReferencedResource(level, type, id, label, resourceID);
+                           });
 }
 
 bool ProjectileManager::StatusProjectilesHaveImages(uint32_t* count)

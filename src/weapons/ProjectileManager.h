@@ -55,7 +55,8 @@ public:
 
     // Editing operations.
     uint32_t CreateNewDefaultProjectile(const MString& description);
-    // Renumbers the sprite, particle and sound references of a record being merged into another file.
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
+    // Renumbers every reference of a record being merged into another file.
     void TranslateResourceIDs(MResource* resource) const;
     // Lists what the record with that ID needs in the level's resource list.
     void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <span>
 
+#include "PlatformFolders.h"
+#include "RecordEditing.h"
 #include "RecordLayout.h"
 #include "VersionedRecordHeader.h"
 
@@ -146,6 +148,49 @@ inline constexpr ResourceLayout::LayoutField kProjectileFields[] = {
 #undef PROJECTILE_NUMBER
 #undef PROJECTILE_SLOT
 static_assert(RecordLayout::Fits(kProjectileFields, sizeof(ProjectilePropertiesResource)));
+
+// The words naming other resources: listed for a level ("projectile") when
+// their flags are set (the image always); renumbered all of them, the water
+// sploosh particles and the split projectile too (they are never listed).
+#define PROJECTILE_AT(member) uint32_t(offsetof(ProjectilePropertiesResource, member))
+#define PROJECTILE_REF(type, id, flag) record_editing::Ref(FourCharCode(type), PROJECTILE_AT(id), PROJECTILE_AT(flag))
+inline constexpr record_editing::Reference kProjectileReferences[] = {
+    record_editing::Labelled(record_editing::Ref(FourCharCode("SPRT"), PROJECTILE_AT(imageID)), "projectile"),
+    record_editing::Labelled(PROJECTILE_REF("SPRT", craterImageID, useCraterImage), "projectile"),
+    record_editing::Labelled(PROJECTILE_REF("SPRT", waterSplashImageID, useWaterSplashImage), "projectile"),
+    record_editing::Labelled(PROJECTILE_REF("SPRT", glowImageID, useGlowImage), "projectile"),
+    PROJECTILE_REF("SCAT", waterSoundID, useWaterSound),
+    PROJECTILE_REF("SCAT", deathSoundID, useDeathSound),
+    PROJECTILE_REF("PART", primaryParticleID, usePrimaryParticles),
+    PROJECTILE_REF("PART", secondaryParticleID, useSecondaryParticles),
+    PROJECTILE_REF("PART", flightParticleID, useFlightParticles),
+    record_editing::TranslatedOnly(PROJECTILE_REF("PART", waterSplooshParticleID, useWaterSplooshParticles)),
+    record_editing::TranslatedOnly(record_editing::Ref(FourCharCode("PROJ"), PROJECTILE_AT(splitProjectileID))),
+};
+static_assert(record_editing::Fits(kProjectileReferences, sizeof(ProjectilePropertiesResource)));
+
+// What the duplicate test compares: the image ID and every value but the
+// image slots, the particle index words, the reserved words, the lock
+// warning, the split bearing randomness and the split fields.
+#define PROJECTILE_WORDS(first, last) \
+    record_editing::Words(PROJECTILE_AT(first), PROJECTILE_AT(last) + 4 - PROJECTILE_AT(first))
+inline constexpr record_editing::Stretch kProjectileComparedStretches[] = {
+    PROJECTILE_WORDS(imageID, imageID),
+    PROJECTILE_WORDS(projectileType, randomSpinDirection),
+    PROJECTILE_WORDS(missileGuidance, acquisitionRange),
+    PROJECTILE_WORDS(beamLifetime, waterSplooshParticleCount),
+    PROJECTILE_WORDS(bombStartSpeed, craterImageID),
+    PROJECTILE_WORDS(useWaterSplashImage, waterSplashImageID),
+    PROJECTILE_WORDS(useWaterSound, primaryParticleID),
+    PROJECTILE_WORDS(primaryParticleCount, secondaryParticleID),
+    PROJECTILE_WORDS(secondaryParticleCount, flightParticleID),
+    PROJECTILE_WORDS(flightParticleRate, glowImageID),
+    PROJECTILE_WORDS(glowRed, animateOverLifetime),
+};
+static_assert(record_editing::Fits(kProjectileComparedStretches, sizeof(ProjectilePropertiesResource)));
+#undef PROJECTILE_WORDS
+#undef PROJECTILE_REF
+#undef PROJECTILE_AT
 // The record's own fields, after the versioned header.
 inline constexpr std::span<const ResourceLayout::LayoutField> kProjectileBodyFields(kProjectileFields + 1,
                                                                                     std::size(kProjectileFields) - 1);

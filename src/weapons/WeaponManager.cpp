@@ -6,10 +6,9 @@
 #include "EmitterManager.h"
 #include "Logger.h"
 #include "MResource.h"
-#include "MResourceIDTranslator.h"
 #include "PropertiesReading.h"
 #include "RecordValidation.h"
-#include "ResourceListManager.h"
+#include "ResourceListRouting.h"
 #include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 
@@ -21,6 +20,14 @@ namespace {
 using Record = WeaponPropertiesResource;
 constexpr const char* kNoun = "weapon";
 constexpr uint32_t kSlots = Record::kSlots;
+
+// The emitters of the eight slots and the fire sound: every slot is
+// renumbered, only the used ones are listed.
+constexpr record_editing::Reference kReferences[] = {
+    record_editing::Ref(FourCharCode("EMIT"), offsetof(Record, emitterID), offsetof(Record, hasEmitter), kSlots),
+    record_editing::Ref(FourCharCode("SCAT"), offsetof(Record, fireSoundID), offsetof(Record, hasFireSound)),
+};
+static_assert(record_editing::Fits(kReferences, sizeof(Record)));
 
 // Brings a mount angle into [0, 360] by whole turns. Not counted as a change.
 // A value that is not finite has no place on the circle and becomes 0 (a
@@ -287,29 +294,14 @@ bool WeaponManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_
 
 void WeaponManager::TranslateResourceIDs(MResource* resource) const
 {
-    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-        resource->GetResourceLength() < kRecordSize)
-        return;
-    auto* r = reinterpret_cast<Record*>(resource->GetResourceDataPointer());
-    for (uint32_t slot = 0; slot < kSlots; slot++)
-        r->emitterID[slot] = translator->GetTranslatedResourceID(FourCharCode("EMIT"), r->emitterID[slot]);
-    r->fireSoundID = translator->GetTranslatedResourceID(FourCharCode("SCAT"), r->fireSoundID);
+    record_editing::TranslateReferences(resource, kRecordSize, kReferences);
 }
 
 void WeaponManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
 {
-    uint32_t index = 0;
-    if (!GetResourceIndex(resourceID, &index))
-        return;
-    const Record* r = GetWeapon(index);
-    if (r == nullptr)
-        return;
-    for (uint32_t slot = 0; slot < kSlots; slot++)
-        if (r->hasEmitter[slot] == 1 && emitterManager != nullptr)
-            emitterManager->AddResourceListInfo(level, r->emitterID[slot]);
-    if (r->hasFireSound == 1 && soundCategoryManager != nullptr)
-        soundCategoryManager->AddResourceListInfo(level, r->fireSoundID);
+    ForEachListedReference(resourceID, kRecordSize, kReferences, [&](uint32_t type, uint32_t id, const char* label) {
+        ListReferencedResource(level, type, id, label, resourceID);
+    });
 }
 
 bool WeaponManager::StatusWeaponsHaveEmitters(uint32_t* count) const

@@ -1,9 +1,11 @@
 #include "LogCapture.h"
+#include "MResource.h"
 #include "MString.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -374,6 +376,54 @@ TEST(MStringPascal, LengthPrefixedConversions)
     std::memset(full + 1, 'w', 255);
     back.CreateFromPascalString(full);
     EXPECT_EQ(Text(back), std::string(255, 'w'));
+}
+
+TEST(MStringResource, AStringResourceHoldsTheTextAndItsEndAndReadsBackTheSame)
+{
+    MString text("Orvex scenario");
+    std::unique_ptr<MResource> made(text.CreateStringResource(1001, "Author"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetResourceType(), FourCharCode("TEXT"));
+    EXPECT_EQ(made->GetResourceID(), 1001u);
+    EXPECT_EQ(made->GetResourceDescription(), "Author");
+    ASSERT_EQ(made->GetResourceLength(), 15u);
+    EXPECT_EQ(made->GetResourceDataPointer()[14], 0);
+    MString back("old text");
+    ASSERT_TRUE(back.InitializeFromResource(made.get()));
+    EXPECT_EQ(back, "Orvex scenario");
+
+    std::unique_ptr<MResource> empty(MString().CreateStringResource(1002, nullptr));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->GetResourceLength(), 1u);
+    ASSERT_TRUE(back.InitializeFromResource(empty.get()));
+    EXPECT_EQ(back.Length(), 0);
+}
+
+TEST(MStringResource, AStoredTextEndsAtItsFirstZeroOrAtTheEndOfTheData)
+{
+    struct Case
+    {
+        std::string bytes;
+        const char* text;
+    } const cases[] = {
+        {std::string("Name\0junk", 9), "Name"},
+        {std::string("NoEnd", 5), "NoEnd"},
+        {std::string("\0", 1), ""},
+    };
+    for (const Case& c : cases)
+    {
+        MResource resource;
+        ASSERT_TRUE(resource.CreateResource(FourCharCode("TEXT"), 1000, "t", uint32_t(c.bytes.size()),
+                                            c.bytes.data()));
+        MString read;
+        ASSERT_TRUE(read.InitializeFromResource(&resource));
+        EXPECT_EQ(read, c.text);
+    }
+    MString kept("kept");
+    EXPECT_FALSE(kept.InitializeFromResource(nullptr));
+    MResource blank;
+    EXPECT_FALSE(kept.InitializeFromResource(&blank));
+    EXPECT_EQ(kept, "kept");
 }
 
 } // namespace

@@ -17,12 +17,14 @@
 #include "ExtraLayerManager.h"
 #include "GroundUnitLayerManager.h"
 #include "LogCapture.h"
+#include "MResourceIDTranslator.h"
 #include "MapBarrierLayerManager.h"
 #include "MapManager.h"
 #include "MapRecord.h"
 #include "OpenedContainer.h"
 #include "ParticleLayerManager.h"
 #include "PlacementLayer.h"
+#include "ResourceListManager.h"
 #include "TileLayer.h"
 #include "TileLayerManager.h"
 #include "TypeLayer.h"
@@ -465,6 +467,81 @@ TEST(PlacementLayerRecord, TheReaderChecksHeaderLengthAndCount)
     ExtraLayer layer;
     EXPECT_EQ(layer.GetExtraLayerResource(1, "Layer"), nullptr);
     EXPECT_FALSE(layer.InitializeLayerFromResource(nullptr));
+}
+
+TEST_F(MapManagerTest, ANewMapTakesTheNextIndexCutsItsTextsAndGetsItsLayersStored)
+{
+    ContainerBuilder builder(ResourceLayout::kBigEndian);
+    builder.Add(MapRecord::kType, 1000, MapBytes(0, "First", 4, 4, 256, 256));
+    Read(builder);
+    MString name(std::string(300, 'n').c_str()), description("Plains"), location("North"), author("Tests");
+    int32_t index = -1;
+    EXPECT_FALSE(maps->StoreMapProperties(nullptr, name, description, location, author, 4, 4, 256, 256, Layers()));
+    ASSERT_TRUE(maps->StoreMapProperties(&index, name, description, location, author, 4, 5, 256, 128, Layers()));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(name.Length(), 255); // cut in place
+    const auto* record = reinterpret_cast<const MapRecord::MapPropertiesResource*>(
+        maps->GetResourceFromResourceID(1001)->GetResourceDataPointer());
+    EXPECT_EQ(std::string(record->name), std::string(255, 'n'));
+    EXPECT_STREQ(record->location, "North");
+    EXPECT_EQ(record->verticalNodes, 5u);
+    EXPECT_EQ(record->triangleHeight, 128u);
+    EXPECT_EQ(record->layerIDs[MapRecord::kTileLayer], 40001u);
+    EXPECT_TRUE(tiles->ResourceExists(40001));
+    EXPECT_TRUE(background->ResourceExists(30001));
+    EXPECT_TRUE(mapBarriers->ResourceExists(110001));
+}
+
+TEST_F(MapManagerTest, NewTextsOverwriteOnlyTheStartOfTheirFields)
+{
+    ContainerBuilder builder(ResourceLayout::kBigEndian);
+    builder.Add(MapRecord::kType, 1002, MapBytes(2, "A long old name", 4, 4, 256, 256));
+    Read(builder);
+    MString name("Dune"), description("Sand"), location("South"), author(std::string(260, 'a').c_str());
+    EXPECT_FALSE(maps->StoreMapTextProperties(5, name, description, location, author));
+    ASSERT_TRUE(maps->StoreMapTextProperties(2, name, description, location, author));
+    const MResource* resource = maps->GetResourceFromResourceID(1002);
+    EXPECT_EQ(resource->GetResourceDescription(), "Dune");
+    const auto* record = reinterpret_cast<const MapRecord::MapPropertiesResource*>(resource->GetResourceDataPointer());
+    EXPECT_STREQ(record->name, "Dune");
+    EXPECT_STREQ(record->name + 5, "g old name"); // what followed the new text's end stays
+    EXPECT_EQ(std::string(record->author).size(), 255u);
+    EXPECT_EQ(maps->GetMapLocation(2), "South");
+}
+
+TEST_F(MapManagerTest, MergingRenumbersTheTwelveLayersAndTheLevelListGetsTheMapsSheets)
+{
+    ContainerBuilder builder(ResourceLayout::kBigEndian);
+    builder.Add(MapRecord::kType, 1003, MapBytes(3, "Listed", 4, 4, 256, 256));
+    Read(builder);
+    ASSERT_TRUE(maps->ExtractMapProperties(3, Layers()));
+
+    MResourceIDTranslator translator;
+    saved.Set(MResourceIDTranslator::resourceIDTranslator, &translator);
+    ASSERT_TRUE(translator.AddNewTranslation(FourCharCode("LYRT"), 40003, 40007));
+    ASSERT_TRUE(translator.AddNewTranslation(FourCharCode("LYRO"), 90003, 90008));
+    MResource copy;
+    copy.Assign(maps->GetResourceFromResourceID(1003));
+    maps->TranslateResourceIDs(&copy);
+    const auto* merged = reinterpret_cast<const MapRecord::MapPropertiesResource*>(copy.GetResourceDataPointer());
+    EXPECT_EQ(merged->layerIDs[MapRecord::kTileLayer], 40007u);
+    EXPECT_EQ(merged->layerIDs[MapRecord::kBossLayer], 90008u);
+    EXPECT_EQ(merged->layerIDs[MapRecord::kParticleLayer], 90003u); // another type: its own translations
+    uint32_t found = 0;
+    EXPECT_TRUE(maps->DoesResourceAlreadyExist(maps->GetResourceFromResourceID(1003), &found));
+    EXPECT_EQ(found, 1003u);
+    EXPECT_FALSE(maps->DoesResourceAlreadyExist(&copy, &found)) << "its layer IDs differ now";
+
+    ResourceListManager lists;
+    saved.Set(ResourceListManager::resourceListManager, &lists);
+    maps->AddResourceListInfo(2, 1003);
+    maps->AddResourceListInfo(2, 1050); // no such map
+    ASSERT_GT(lists.Items().Count(), 0);
+    const ResourceListItem* last = lists.Items().GetItem(lists.Items().Count() - 1);
+    EXPECT_EQ(last->type, FourCharCode("SPRT"));
+    EXPECT_EQ(last->resourceID, 60003u);
+    EXPECT_STREQ(last->fromText, "map");
+    EXPECT_EQ(last->fromResourceID, 1003u);
 }
 
 } // namespace

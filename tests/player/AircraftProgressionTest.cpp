@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +14,10 @@
 #include "AircraftProgressionManager.h"
 #include "Collisions.h"
 #include "GameControl.h"
+#include "MFile.h"
+#include "MResourceFile.h"
 #include "PlayerAircraftFixture.h"
+#include "PreferencesFolder.h"
 #include "SavedGame.h"
 
 namespace {
@@ -344,6 +350,53 @@ TEST_F(AircraftProgressionTest, TheDemoScenarioPlan)
     progression->UpdateCurrentAircraft();
     EXPECT_EQ(Given(), "GGG");
     EXPECT_EQ(progression->usableAircraft, 1u);
+}
+
+TEST_F(AircraftProgressionTest, TheEditorChecksLookAtTheLeadingUsedEntriesWithLoadedAircraft)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(AircraftProgressionPropertiesResource&)> change;
+        bool startsWithAircraft;
+        uint32_t others;
+    } const cases[] = {
+        {"three usable entries", [](AircraftProgressionPropertiesResource&) {}, true, 3},
+        {"the second not used", [](AircraftProgressionPropertiesResource& p) { p.entryUsed[1] = 0; }, true, 1},
+        {"the first names no aircraft",
+         [](AircraftProgressionPropertiesResource& p) { p.entryShipID[0] = 1099; }, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AircraftProgressionPropertiesResource plan = Plan(3);
+        c.change(plan);
+        ReadPlan(plan, ResourceLayout::kBigEndian);
+        EXPECT_EQ(progression->StatusProgressionStartsWithAircraft(), c.startsWithAircraft);
+        uint32_t count = 99;
+        EXPECT_EQ(progression->StatusProgressionHasOtherAircraft(&count), c.others > 1);
+        EXPECT_EQ(count, c.others);
+    }
+}
+
+TEST_F(AircraftProgressionTest, ExportingWritesThePlanAsAFileOfItsOwnAndItsLineInTheList)
+{
+    ReadPlan(Plan(2), ResourceLayout::kBigEndian);
+    PreferencesFolder folder;
+    MFile list;
+    ASSERT_TRUE(list.OpenFile(&folder.path, "list.txt", MFile::MFileWriteMode));
+    ASSERT_TRUE(progression->ExportAircraftProgressionPropertiesResource("Plans", &folder.path, &list));
+    list.CloseFile();
+    std::ifstream text(folder.File("list.txt"), std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written.rfind("\r\rPlans - one resource\r\r    1.   ID ", 0), 0u) << written;
+
+    MResourceFile exported;
+    ASSERT_TRUE(exported.OpenResourceFile(&folder.path, "PLPR-01000.orvx"));
+    std::unique_ptr<MResource> stored(exported.GetResource(AircraftProgressionLayout::kType, 1000));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetResourceLength(), sizeof(AircraftProgressionPropertiesResource));
+    exported.CloseResourceFile();
 }
 
 } // namespace

@@ -422,4 +422,31 @@ TEST_F(SavedGameTest, InitializeNamesWhatIsMissing)
     EXPECT_TRUE(log.Contains("The properties pointer is NULL."));
 }
 
+TEST_F(SavedGameTest, EditingMembersAddFreshRecordsAndTakeRecordsOverFromTenThousandOn)
+{
+    EXPECT_EQ(manager->CreateNewDefaultSavedGame(MString("Fresh")), 0u);
+    EXPECT_EQ(manager->CreateNewDefaultSavedGame(MString("Second")), 1u);
+    EXPECT_EQ(IDs(*manager), (std::vector<uint32_t>{10000, 10001}));
+    const auto* fresh =
+        reinterpret_cast<const SavedGamePropertiesResource*>(manager->GetResourceDataPointer(0));
+    EXPECT_EQ(fresh->aircraft[29].aircraftID, kNone);
+    EXPECT_EQ(fresh->checkValue, 0u);
+    EXPECT_EQ(manager->GetResource(1)->GetResourceDescription(), "Second");
+
+    SavedGamePropertiesResource record = *fresh;
+    record.score = 1234;
+    auto taken = std::make_unique<MResource>();
+    ASSERT_TRUE(taken->CreateResource(SavedGameLayout::kType, 3, "Taken", sizeof(record), &record));
+    uint32_t id = 0;
+    ASSERT_TRUE(manager->InitializeFromResource(taken.release(), &id));
+    EXPECT_EQ(id, 10002u);
+    EXPECT_FALSE(manager->InitializeFromResource(nullptr, &id));
+
+    // The check value of a record, the same one the record's own rule gives; the record stays.
+    EXPECT_EQ(SavedGameManager::ResetSavedGame(&record), SavedGameLayout::CheckValue(record));
+    EXPECT_EQ(record.checkValue, 0u);
+    EXPECT_EQ(SavedGameManager::ResetSavedGame(nullptr), 0u);
+    SavedGameManager::PrintSavedGameInformation(&record);
+}
+
 } // namespace

@@ -407,4 +407,27 @@ TEST_F(ProjectileListTest, TheInterfaceImagesReachEverySlotAndEveryStart)
     EXPECT_NEAR(bomb->bombSightAngle, kPi / 2, 1e-9);
 }
 
+TEST_F(ProjectileListTest, AShotByResourceIDStartsFromThatRecordAndAnUnknownIDStartsNothing)
+{
+    Add(1000, Kind(Record::kBullet));
+    const uint32_t missile = Add(1004, Kind(Record::kMissile));
+    Projectile* shot = nullptr;
+    ASSERT_TRUE(list->StartProjectileWithResourceID(1004, 5.0, 6.0, 0.0, 0.0, 10.0, 0, 0, &shot,
+                                                    Projectile::kProjectileOwnerPlayer, false, 0.0));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->generation, 0); // a fresh shot
+    EXPECT_EQ(shot->projectileType, manager->GetProjectile(missile)->projectileType);
+    EXPECT_EQ(shot->projectileType, uint32_t(Record::kMissile));
+    EXPECT_EQ(shot->positionX, 5.0);
+    EXPECT_EQ(Live().size(), 1u);
+
+    LogCapture log;
+    Projectile* none = nullptr;
+    EXPECT_FALSE(list->StartProjectileWithResourceID(1400, 0.0, 0.0, 0.0, 0.0, 10.0, 0, 0, &none,
+                                                     Projectile::kProjectileOwnerPlayer, false, 0.0));
+    EXPECT_EQ(none, nullptr);
+    EXPECT_TRUE(log.Contains("Could not get projectile resource index from resource 1400."));
+    EXPECT_EQ(Live().size(), 1u);
+}
+
 } // namespace

@@ -260,7 +260,9 @@ TEST_F(ProjectileManagerTest, MergingRenumbersSpritesParticlesAndSounds)
     EXPECT_EQ(t->primaryParticleID, 1200u);
     EXPECT_EQ(t->flightParticleID, 1200u);
     EXPECT_EQ(t->deathSoundID, 9u);
-    EXPECT_EQ(t->craterImageID, kBodySheet);  // the bomb's references stay as they are
+    // The bomb's, splash's and split's references are renumbered too: left
+    // alone, they would name whatever the old IDs mean in the other file.
+    EXPECT_EQ(t->craterImageID, 21000u);
 }
 
 } // namespace

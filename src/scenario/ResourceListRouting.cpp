@@ -1,0 +1,59 @@
+#include "ResourceListRouting.h"
+
+#include "AirBarrierManager.h"
+#include "EmitterManager.h"
+#include "ExplosionManager.h"
+#include "GroundUnitManager.h"
+#include "MapBarrierManager.h"
+#include "ParticleManager.h"
+#include "PlayerAircraftManager.h"
+#include "ProjectileManager.h"
+#include "ResourceListManager.h"
+#include "SoundCategoryManager.h"
+#include "WeaponManager.h"
+
+namespace {
+
+template <typename Manager>
+void Through(Manager* manager, uint32_t level, uint32_t id)
+{
+    if (manager != nullptr)
+        manager->AddResourceListInfo(level, id);
+}
+
+} // namespace
+
+void ListReferencedResource(uint32_t level, uint32_t type, uint32_t id, const char* label, uint32_t owner)
+{
+    switch (type)
+    {
+    case FourCharCode("SPRT"):
+    case FourCharCode("SEFF"):
+        if (ResourceListManager::resourceListManager != nullptr)
+            ResourceListManager::resourceListManager->AddResource(level, type, id, label != nullptr ? label : "",
+                                                                  owner);
+        return;
+    case FourCharCode("SCAT"):
+        return Through(SoundCategoryManager::soundCategoryManager, level, id);
+    case FourCharCode("PART"):
+        return Through(ParticleManager::particleManager, level, id);
+    case FourCharCode("PROJ"):
+        return Through(ProjectileManager::projectileManager, level, id);
+    case FourCharCode("EMIT"):
+        return Through(EmitterManager::emitterManager, level, id);
+    case FourCharCode("WEAP"):
+        return Through(WeaponManager::weaponManager, level, id);
+    case FourCharCode("EXPL"):
+        return Through(ExplosionManager::explosionManager, level, id);
+    case FourCharCode("SHIP"):
+        return Through(PlayerAircraftManager::playerAircraftManager, level, id);
+    case FourCharCode("EGND"):
+        return Through(GroundUnitManager::groundUnitManager, level, id);
+    case FourCharCode("EBAR"):
+        return Through(AirBarrierManager::airBarrierManager, level, id);
+    case FourCharCode("MBAR"):
+        return Through(MapBarrierManager::mapBarrierManager, level, id);
+    default:
+        return;
+    }
+}
