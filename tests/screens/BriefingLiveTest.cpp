@@ -7,40 +7,32 @@
 // build tree as "briefing-live.png".
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "BriefingScreen.h"
 #include "Collisions.h"
 #include "DemoWorld.h"
-#include "DialogControls.h"
-#include "DisplayControl.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyHelicopterManager.h"
 #include "FaderList.h"
 #include "FlyingTextList.h"
-#include "GLBuffer.h"
-#include "GLCanvas.h"
-#include "GLTestContext.h"
 #include "Game.h"
 #include "ParticleList.h"
 #include "ProjectileList.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
-#include "GameInitialize.h"
 #include "GameLevelRecords.h"
 #include "GameLoop.h"
 #include "PlatformClock.h"
-#include "PlatformFolders.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "ScreenPicture.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
 
@@ -227,93 +219,39 @@ TEST_F(BriefingLive, EveryFrameMovesTheCraftAfterATargetThatJumpsEveryTwoSeconds
         EXPECT_GT(helicoptersFlown[i], 5.0) << "helicopter " << i;
 }
 
-constexpr int kWidth = 1024, kHeight = 768;
+using screen_picture::kHeight;
+using screen_picture::kWidth;
+
 double pictureClock = 7000.0;
 double PictureClock()
 {
     return pictureClock;
 }
 
-std::vector<uint8_t> RunFrames(int frames)
-{
-    for (int i = 0; i < frames; ++i)
-    {
-        pictureClock += 1.0 / 60.0;
-        GameLoop();
-    }
-    glFinish();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
-int LitPixels(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1)
-{
-    int count = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, kHeight); ++y)
-        for (int x = std::max(x0, 0); x < std::min(x1, kWidth); ++x)
-        {
-            const uint8_t* p = GLCanvas::Pixel(pixels, x, y, kWidth);
-            count += p[0] > 96 || p[1] > 96 || p[2] > 96 ? 1 : 0;
-        }
-    return count;
-}
-
 TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
 {
-    if (!GLTestContext::Acquire(kWidth, kHeight))
-        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    glViewport(0, 0, kWidth, kHeight);
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    uint8_t corner[4] = {};
-    glReadPixels(kWidth - 1, kHeight - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
-    if (corner[0] != 255)
-        GTEST_SKIP() << "The shared GL context is smaller than " << kWidth << " x " << kHeight;
-    SavedGlobals saved(screenWidth, screenHeight, displayControl.chosenGameWidth, displayControl.chosenGameHeight,
-                       dialogXOffset, dialogYOffset, glBuffer.initialized, glBuffer.contextDisabled,
-                       glBuffer.gameAreaLeft, glBuffer.gameAreaTop, glBuffer.gameAreaRight, glBuffer.gameAreaBottom,
-                       glBuffer.gameAreaWidth, glBuffer.gameAreaHeight, Transformation::visibleAreaLeft,
-                       Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
-                       Transformation::visibleAreaTop, Transformation::shipTargetX, Transformation::shipTargetY,
-                       Transformation::shipTargetDisplayX, Transformation::shipTargetDisplayY);
-    ASSERT_TRUE(demo_world::Load(true));
-    demo_world::UseDisplaySize(kWidth, kHeight);
-    screenWidth = kWidth;
-    screenHeight = kHeight;
-    displayControl.chosenGameWidth = kWidth;
-    displayControl.chosenGameHeight = kHeight;
-    dialogXOffset = (kWidth - 800.0) / 2.0;
-    dialogYOffset = (kHeight - 600.0) / 2.0;
-    platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
-    ASSERT_TRUE(InitializeDialogs());
-    ASSERT_TRUE(InitializeBackgroundDisplay());
+    if (const std::string problem = screen_picture::ContextProblem(); !problem.empty())
+        GTEST_SKIP() << problem;
+    SavedGlobals saved(Transformation::visibleAreaLeft, Transformation::visibleAreaRight,
+                       Transformation::visibleAreaBottom, Transformation::visibleAreaTop,
+                       Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
+                       Transformation::shipTargetDisplayY);
+    screen_picture::PrepareDisplay(saved);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(flyingTextList.initialized != 0 || InitializeFlyingTextList());
-    platform::SetApplicationFolderOverride("");
     demo_world::SoundPlayerAtStart();
     startFromSavedGame = startFromCachedGame = 0;
     gameControl.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(kSecondLevel)));
 
     platform::SetClockOverride(&PictureClock);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glBuffer.initialized = 1;
-    glBuffer.contextDisabled = 0;
-    glBuffer.gameAreaLeft = 0;
-    glBuffer.gameAreaTop = 0;
-    glBuffer.gameAreaRight = kWidth;
-    glBuffer.gameAreaBottom = kHeight;
-    glBuffer.gameAreaWidth = kWidth;
-    glBuffer.gameAreaHeight = kHeight;
+    screen_picture::UseDrawingBuffer();
 
     currentMode = LevelSelectScreenMode;
     requestedMode = BriefingScreenMode;
     // The map unrolls over its first 5 s; the craft fly meanwhile.
-    const std::vector<uint8_t> frame = RunFrames(420);
+    const std::vector<uint8_t> frame = screen_picture::RunFrames(420, &pictureClock);
     EXPECT_TRUE(GLCanvas::WritePNG("briefing-live.png", frame, kWidth, kHeight));
     EXPECT_EQ(currentMode, BriefingScreenMode);
     EXPECT_GT(enemyAircraftList.numberObjects, 0u);
@@ -327,7 +265,7 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
         GetDialogControlRectangle(8, &area);
         const int x = static_cast<int>(area.left + spottedEnemies[i].x - spottedEnemiesCurrentDistance);
         const int y = static_cast<int>((area.bottom + area.top) / 2 + spottedEnemies[i].y);
-        lit += LitPixels(frame, x - 12, y - 12, x + 12, y + 12) > 20 ? 1 : 0;
+        lit += screen_picture::LitPixels(frame, x - 12, y - 12, x + 12, y + 12) > 20 ? 1 : 0;
     }
     EXPECT_GE(lit, 3) << "the strip shows its units";
 
