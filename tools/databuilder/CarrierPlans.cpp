@@ -58,11 +58,11 @@ platform::Picture ScorchFrame()
 // A runway guide light: a small bright point in a soft halo, drawn additively.
 platform::Picture GuideLightFrame()
 {
-    ProceduralCanvas canvas(16, 16);
+    ProceduralCanvas canvas(24, 24);
     canvas.Glow([](float x, float y) {
-        const float d = std::min(1.0f, std::hypot(x - 8, y - 8) / 7.5f);
-        return (1.0f - d) * (1.0f - d);
-    }, CanvasColor{1.0f, 0.85f, 0.45f, 1});
+        const float d = std::min(1.0f, std::hypot(x - 12, y - 12) / 11.5f);
+        return d < 0.25f ? 1.0f : (1.0f - d) * (1.0f - d) / 0.5625f;
+    }, CanvasColor{1.0f, 0.9f, 0.55f, 1});
     return canvas.ToPicture();
 }
 
