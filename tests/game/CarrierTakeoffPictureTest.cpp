@@ -134,7 +134,7 @@ TEST(CarrierGuideLightPicture, BothApproachesLitWithTheirRowsAndChevrons)
 {
     if (!GLTestContext::Acquire(kWidth, kHeight))
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved;
+    SavedGlobals saved(glBuffer.initialized, carrier.frontLightsOn, carrier.rearLightsOn);
     BeginThirdLevel(saved, 29);
     if (HasFatalFailure())
         return;
@@ -192,8 +192,6 @@ TEST(CarrierGuideLightPicture, BothApproachesLitWithTheirRowsAndChevrons)
         EXPECT_LT(red, 10.0) << "no red is added";
     }
 
-    carrier.frontLightsOn = carrier.rearLightsOn = 0;
-    glBuffer.initialized = 0;
     gameControl.gameActive = 0;
     worldStartClock = -1.0;
     worldRandomSeed = -1;

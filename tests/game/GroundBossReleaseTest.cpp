@@ -7,6 +7,7 @@
 
 #include "BossList.h"
 #include "BossManager.h"
+#include "DebrisList.h"
 #include "DemoWorld.h"
 #include "Game.h"
 #include "GameControl.h"
@@ -52,6 +53,13 @@ protected:
         groundBossList.Update();
         bossList.EmptyPool();
         snakeBossList.Empty();
+        // The wrecks' explosions and pieces go too: debris flies on into the
+        // next level, and later tests replay worlds exactly.
+        EmptyFlyingObjects();
+        for (Debris* piece = debrisList.GetFirstLinkedObject(); piece != nullptr;
+             piece = debrisList.GetNextLinkedObject())
+            piece->objectActive = false;
+        debrisList.Update();
     }
 
     GroundBoss* StartCrawler(double x, double y)
