@@ -1,5 +1,7 @@
 #include "Carrier.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -220,6 +222,10 @@ bool Carrier::ReloadCarrierProperties(const CarrierPropertiesResource* record, c
     lightCount = std::max<uint32_t>(3, static_cast<uint32_t>(std::max(0.0f, p.approachLength / 16.0f)) + 1);
     inverseLightCount = 1.0f / static_cast<float>(lightCount);
     lightSpacing = p.approachLength / static_cast<float>(lightCount - 1);
+    lightPhase = 0;
+    frontLightsOn = rearLightsOn = 0;
+    chevronPhase = 0;
+    PlaceLightRows();
 
     scaledSmokeRate = convertRateForGraphicalComplexity != nullptr
                           ? static_cast<float>(convertRateForGraphicalComplexity(p.smokeRate))
@@ -303,6 +309,62 @@ void Carrier::Draw()
             turrets[i].DrawShadow();
             turrets[i].Draw();
         }
+    DrawGuideLights();
+}
+
+void Carrier::DrawGuideLights() const
+{
+    if (properties.guideLightImageEnabled != 1 || images.guideLight == nullptr)
+        return;
+    if (frontLightsOn == 1)
+        DrawApproach(0);
+    if (rearLightsOn == 1)
+        DrawApproach(1);
+}
+
+// Row 0 is the front approach, whose lights run ahead of the bow; row 1 the
+// rear one, mirrored behind the stern. The chevrons slide along the approach
+// toward the deck, their tips pointing at it.
+void Carrier::DrawApproach(uint32_t row) const
+{
+    const double sign = row == 0 ? 1.0 : -1.0;
+    const double dirX = sinHeading, dirY = cosHeading;
+    const double rightX = cosHeading, rightY = -sinHeading;
+    const double offsetX = Transformation::shipTargetDisplayX - Transformation::shipTargetX;
+    const double offsetY = Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    const double stepX = sign * lightSpacing * dirX, stepY = sign * lightSpacing * dirY;
+    SpriteImage* light = images.guideLight;
+    for (uint32_t side = 0; side < 2; side++)
+    {
+        const double startX = lightRowX[row * 4 + side] + offsetX, startY = lightRowY[row * 4 + side] + offsetY;
+        for (uint32_t k = 0; k < lightCount; k++)
+        {
+            const double intensity = (std::cos(lightPhase + k * kTwoPi / lightCount) + 1.0) * 0.45 + 0.1;
+            light->Draw(startX + k * stepX, startY + k * stepY, 0.0, 1.0, kGlowTransform, intensity);
+        }
+    }
+    // Midway between the rows, one spacing past their last lights.
+    const double midX = (lightRowX[row * 4] + lightRowX[row * 4 + 1]) / 2.0 + offsetX + lightCount * stepX;
+    const double midY = (lightRowY[row * 4] + lightRowY[row * 4 + 1]) / 2.0 + offsetY + lightCount * stepY;
+    const double A = properties.approachLength, halfWidth = properties.captureWidth / 2.0;
+    const double tip = -sign * 0.25 * A, notch = -sign * 0.1 * A;
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glColor4f(0.0f, 0.25f, 0.25f, 0.25f);
+    glBegin(GL_TRIANGLES);
+    for (double along : {0.5 * A * chevronPhase, 0.5 * A * (1.0 + chevronPhase)})
+    {
+        const double px = midX - sign * along * dirX, py = midY - sign * along * dirY;
+        for (double wing : {halfWidth, -halfWidth})
+        {
+            glVertex2d(px + tip * dirX, py + tip * dirY);
+            glVertex2d(px + wing * rightX, py + wing * rightY);
+            glVertex2d(px + notch * dirX, py + notch * dirY);
+        }
+    }
+    glEnd();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
 }
 
 bool Carrier::GetNextTakeoffLocation(double* takeoffX, double* takeoffY) const

@@ -276,6 +276,9 @@ private:
     void StopTurret(uint32_t slot);
     void DropTarget(uint32_t slot);
     void PlaceLightRows();
+    // The guide light rows and landing chevrons of the lit approaches.
+    void DrawGuideLights() const;
+    void DrawApproach(uint32_t row) const;
     void LookForLanding();
     void StepRun(double now, double dt);
 

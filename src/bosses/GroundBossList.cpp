@@ -1,8 +1,10 @@
 #include "GroundBossList.h"
 
+#include "BossList.h"
 #include "GroundBossManager.h"
 #include "Logger.h"
 #include "SingletonLookup.h"
+#include "SnakeBossList.h"
 #include "VideoTimer.h"
 
 GroundBossList* GroundBossList::groundBossList = nullptr;
@@ -121,4 +123,33 @@ uint32_t GroundBossList::FightingCount() const
         if (slot->Fighting())
             count++;
     return count;
+}
+
+namespace {
+
+double ReleaseTime()
+{
+    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+}
+
+} // namespace
+
+bool StartReleasedAirBoss(uint32_t index, double x, double y, double heading)
+{
+    BossList* pool = BossList::bossList;
+    Boss* started = nullptr;
+    if (pool == nullptr || !pool->StartBoss(index, x, y, heading, nullptr, &started) || started == nullptr)
+        return false;
+    started->BeginArrival(ReleaseTime());
+    return true;
+}
+
+bool StartReleasedSnakeBoss(uint32_t index, double x, double y, double heading)
+{
+    SnakeBossList* pool = SnakeBossList::snakeBossList;
+    SnakeBoss* started = nullptr;
+    if (pool == nullptr || !pool->StartSnakeBoss(index, x, y, heading, &started) || started == nullptr)
+        return false;
+    started->BeginArrival(ReleaseTime());
+    return true;
 }

@@ -52,3 +52,11 @@ public:
 };
 
 extern GroundBossList groundBossList;
+
+// The bosses a destroyed ground boss releases (what the start-up installs in
+// `GroundBossList::releases`): an air boss of the boss manager's record at
+// `index`, or a snake boss of the snake boss manager's, started at (x, y) with
+// the heading and sent through its arrival. False when its pool is missing or
+// cannot start it.
+bool StartReleasedAirBoss(uint32_t index, double x, double y, double heading);
+bool StartReleasedSnakeBoss(uint32_t index, double x, double y, double heading);

@@ -297,6 +297,14 @@ public:
     // Arrival.
     uint32_t arrived = 1;
     float arrivalStartTime = 0, fadeFactor = 0, shakeX = 0, shakeY = 0;
+    // The arrival a starter asks for: faded in and shaking from `now` on.
+    void BeginArrival(double now)
+    {
+        arrived = 0;
+        arrivalStartTime = static_cast<float>(now);
+        fadeFactor = 1.0f;
+        shakeX = shakeY = 0.0f;
+    }
 
     // The pilot's radio messages.
     uint32_t messagesOn = 0;

@@ -1302,3 +1302,23 @@ int32_t CachedGameLevelIndex()
         return static_cast<int32_t>(game.levelIndex);
     return 0;
 }
+
+void EmptyFlyingObjects()
+{
+    if (ProjectileList::projectileList != nullptr)
+        ProjectileList::projectileList->TerminateAll();
+    if (ParticleList::particleList != nullptr)
+        EmptyPool(*ParticleList::particleList);
+    if (EnemyAircraftList::enemyAircraftList != nullptr)
+        EmptyEnemyCraft(*EnemyAircraftList::enemyAircraftList);
+    if (EnemyHelicopterList::enemyHelicopterList != nullptr)
+        EmptyEnemyCraft(*EnemyHelicopterList::enemyHelicopterList);
+}
+
+void SetWorldField(double minX, double maxX, double minY, double maxY)
+{
+    if (Collisions::collisions == nullptr)
+        return;
+    Collisions::collisions->SetCollisionField(minX, maxX, minY, maxY);
+    LendFieldToEnemies(*Collisions::collisions);
+}

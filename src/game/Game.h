@@ -106,6 +106,13 @@ void DropWorldBillboardEntry();
 void EndWorldFreeze();
 void ResetViewToDisplay();
 
+// Ends every live projectile (without impact effects), particle, enemy
+// aircraft and helicopter.
+void EmptyFlyingObjects();
+// Sets the collision field to the bounds and lends it to the enemies, as the
+// level build does with the map's.
+void SetWorldField(double minX, double maxX, double minY, double maxY);
+
 // Builds the world for the current level.
 bool InitializeGameMode();
 // One world step of 0.01 s of game time.

@@ -208,10 +208,7 @@ bool StartLevelSnakeBoss(uint32_t kind, double x, double y, const char** name)
     SnakeBoss* started = nullptr;
     if (pool == nullptr || !pool->StartSnakeBoss(kind, x, y, 0.0, &started) || started == nullptr)
         return false;
-    started->arrived = 0;
-    started->arrivalStartTime = static_cast<float>(VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0);
-    started->fadeFactor = 1.0f;
-    started->shakeX = started->shakeY = 0.0f;
+    started->BeginArrival(VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0);
     if (started->hasName == 1)
         *name = started->displayName;
     return true;

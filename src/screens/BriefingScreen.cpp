@@ -394,6 +394,28 @@ void DrawGrid()
     }
 }
 
+// The map display draws in a projection of its own; the screen's matrices
+// are kept around it, whichever context the drawing buffer knows.
+void DrawMapDisplay()
+{
+    const bool draw = ScreenDrawingEnabled();
+    if (draw)
+    {
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+    }
+    BriefingMapDisplayDraw(Now(), FrameTime());
+    if (draw)
+    {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+    }
+}
+
 void DrawDimming()
 {
     if (!ScreenDrawingEnabled())
@@ -448,6 +470,9 @@ void FinishLoading()
         shellServices.closeScenarioForLevelResources();
     if (shellServices.updateReferencesAfterLevelResources != nullptr)
         shellServices.updateReferencesAfterLevelResources();
+    // The level's billboards show sheets that may only now be loaded.
+    if (GameControl* control = GameControl::gameControl; control != nullptr)
+        control->level.ReloadBillboards(control->CurrentLevelRecord());
     if (SoundEffects::soundEffects != nullptr)
         SoundEffects::soundEffects->CategorizeSoundEffects(kScenarioSoundsFirst, kScenarioSoundsLast);
     incrementalScenarioFileOpen = 0;
@@ -759,6 +784,7 @@ void BriefingScreenSetUp()
     BriefingMapDisplaySetUp(level != nullptr ? static_cast<int32_t>(level->mapIndex) : -1, Now());
     AddSpottedEnemies(level);
     StartStatisticsTexts();
+    BriefingLiveBackgroundSetUp(level, GameAreaWidth(), GameAreaHeight(), Now());
 }
 
 void BriefingScreen()
@@ -776,7 +802,8 @@ void BriefingScreen()
         }
         return;
     }
-    BriefingMapDisplayDraw(Now(), FrameTime());
+    DrawMapDisplay();
+    BriefingLiveBackgroundStep(Now(), GameAreaWidth(), GameAreaHeight(), ScreenDrawingEnabled());
     DrawDimming();
     if (haveKessaBriefingImages != 0 && ScreenDrawingEnabled())
         kessaBriefingNormalImage->Draw(kessaMainX, kessaMainY, 0.0);

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class SpriteImage;
+struct GameLevelPropertiesResource;
 
 void BriefingScreenStart();
 // Prepares the briefing proper (from the start, or once loading finished).
@@ -96,6 +97,11 @@ struct SpottedUnitRecord
 using SpottedUnitLookup = bool (*)(bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record);
 extern SpottedUnitLookup spottedUnitLookup;
 
+// The enemy managers' records (what the start-up installs as the lookup):
+// the aircraft's or helicopter's normal image with its drawn size, a
+// helicopter's rotors and the kind's scores.
+bool LookUpSpottedUnit(bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record);
+
 // Empties the strip over an area of `width` x `height`.
 void BriefingScreenClearUnits(double width, double height);
 // Appends the unit of that record (see SpottedUnitRecord); nothing past 64 units.
@@ -104,3 +110,18 @@ void BriefingScreenAddUnit(bool isAircraft, unsigned long resourceIndex);
 void BriefingScreenFinishUnits();
 // One frame of the strip at time t (frame time dt): scrolling, fading, turning and bobbing.
 void BriefingScreenMoveUnits(double t, double dt);
+
+// The live background behind the dimming, over a game area of width x height.
+// Set-up: the flying objects cleared, the view and the collision field made
+// the game area around the origin enlarged by 512 on every side, the target
+// point at the origin and the level's enemy aircraft and helicopters started
+// at random places in the middle of the area, each on its own (no formation).
+void BriefingLiveBackgroundSetUp(const GameLevelPropertiesResource* level, double width, double height, double now);
+// One frame at time `now`: projectiles, helicopters, aircraft and particles
+// updated (and drawn when `draw`); every 2 s the target point jumps to a new
+// random place in the middle of the area.
+void BriefingLiveBackgroundStep(double now, double width, double height, bool draw);
+// How many craft of each kind a level with `kinds` kinds starts: 10 / kinds, at most 3.
+uint32_t BriefingLiveCraftPerKind(uint32_t kinds);
+// When the target point next jumps.
+extern double playerAircraftPositionChangeTime;

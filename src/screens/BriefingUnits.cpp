@@ -5,8 +5,11 @@
 #include <cstdio>
 
 #include "BriefingScreen.h"
+#include "EnemyAircraftManager.h"
+#include "EnemyHelicopterManager.h"
 #include "GameControl.h"
 #include "RandomNumber.h"
+#include "SpriteImage.h"
 
 SpottedEnemy spottedEnemies[kMaxSpottedEnemies];
 int32_t numberSpottedEnemies = 0;
@@ -100,6 +103,46 @@ void Wrap(double* angle)
 }
 
 } // namespace
+
+bool LookUpSpottedUnit(bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record)
+{
+    *record = SpottedUnitRecord();
+    if (isAircraft)
+    {
+        const EnemyAircraftManager* manager = EnemyAircraftManager::enemyAircraftManager;
+        const EnemyAircraftPropertiesResource* r =
+            manager != nullptr ? manager->GetAircraftRecord(resourceIndex) : nullptr;
+        if (r == nullptr)
+            return false;
+        record->image = manager->GetAircraftImages(resourceIndex)->normalImage;
+        record->baseScore = static_cast<int32_t>(r->destructionScore);
+        record->scorePerLevel = static_cast<int32_t>(r->destructionScorePerLevel);
+    }
+    else
+    {
+        const EnemyHelicopterManager* manager = EnemyHelicopterManager::enemyHelicopterManager;
+        const EnemyHelicopterPropertiesResource* r =
+            manager != nullptr ? manager->GetHelicopterRecord(resourceIndex) : nullptr;
+        if (r == nullptr)
+            return false;
+        const EnemyHelicopterImages* images = manager->GetHelicopterImages(resourceIndex);
+        record->image = images->normalImage;
+        record->hasRotors = r->hasRotor == 1 ? 1 : 0;
+        record->rotorImage1 = images->rotorImage;
+        record->rotorX1 = r->rotorX, record->rotorY1 = r->rotorY;
+        record->rotorSpinRate1 = r->rotorSpinRate;
+        record->rotorImage2 = r->hasSecondRotor == 1 ? images->secondRotorImage : nullptr;
+        record->rotorX2 = r->secondRotorX, record->rotorY2 = r->secondRotorY;
+        record->rotorSpinRate2 = r->secondRotorSpinRate;
+        record->baseScore = static_cast<int32_t>(r->destructionScore);
+        record->scorePerLevel = static_cast<int32_t>(r->destructionScorePerLevel);
+    }
+    if (record->image == nullptr)
+        return false;
+    record->imageWidth = 2.0 * record->image->halfScaledFrameWidth;
+    record->imageHeight = 2.0 * record->image->halfScaledFrameHeight;
+    return true;
+}
 
 void BriefingScreenClearUnits(double width, double height)
 {

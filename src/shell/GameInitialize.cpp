@@ -15,6 +15,7 @@
 #include "BossLayerManager.h"
 #include "BossList.h"
 #include "BossManager.h"
+#include "BriefingScreen.h"
 #include "Carrier.h"
 #include "CarrierManager.h"
 #include "CloudList.h"
@@ -514,6 +515,11 @@ bool InitializeGlobals()
     };
     groundBossList.settings.levelStage = &general.levelStage;
     groundBossList.releases.countDestruction = [](uint32_t credit) { gameControl.componentsCollected += credit; };
+    // The briefing's strip shows the level's enemy kinds from their records.
+    spottedUnitLookup = &LookUpSpottedUnit;
+    // A destroyed ground boss sends out the air and snake bosses its record names.
+    groundBossList.releases.startAirBoss = &StartReleasedAirBoss;
+    groundBossList.releases.startSnakeBoss = &StartReleasedSnakeBoss;
     snakeBossManager.Initialize();
     carrierManager.Initialize();
     Carrier::convertRateForGraphicalComplexity = [](double rate) {

@@ -676,11 +676,27 @@ void UpdateReferencesAfterLevelResources()
     soundCategoryManager.UpdateExternalReferences();
     musicTrackManager.UpdateExternalReferences();
     particleManager.UpdateImageReferences();
+    // Every manager whose records name sprites or sounds, in the order of
+    // their references: what the newly read resources complete.
     debrisManager.UpdateExternalReferences();
     explosionManager.UpdateExternalReferences();
+    goodyManager.UpdateExternalReferences();
+    cloudManager.UpdateExternalReferences();
+    teleporterManager.UpdateExternalReferences();
     projectileManager.UpdateExternalReferences();
+    emitterManager.UpdateExternalReferences();
+    weaponManager.UpdateExternalReferences();
+    turretManager.UpdateExternalReferences();
+    tentacleManager.UpdateExternalReferences();
+    enemyAircraftManager.UpdateExternalReferences();
+    enemyRogueManager.UpdateExternalReferences();
+    enemyHelicopterManager.UpdateExternalReferences();
+    groundUnitManager.UpdateExternalReferences();
+    airBarrierManager.UpdateExternalReferences();
+    mapBarrierManager.UpdateExternalReferences();
+    carrierManager.UpdateExternalReferences();
     bossManager.UpdateExternalReferences();
     groundBossManager.UpdateExternalReferences();
-    groundUnitManager.UpdateExternalReferences();
+    snakeBossManager.UpdateExternalReferences();
     gameLevelManager.UpdateExternalReferences();
 }

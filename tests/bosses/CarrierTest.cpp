@@ -116,13 +116,26 @@ TEST_F(CarrierTest, TheGlowRingAndTheGuideLights)
     record.glowCount = 0;
     Start();
     EXPECT_EQ(deck->properties.glowEnabled, 0u) << "no sprites: no glow ring";
-    // The guide lights of the approach areas.
-    for (auto [length, count, spacing] : {std::tuple{64.0f, 5u, 16.0f}, std::tuple{20.0f, 3u, 10.0f}})
+    // The guide lights of the approach areas: one per 16 units and one more,
+    // at least three, spread evenly over the approach; a start puts out the
+    // lights lit before and starts their pulse and the chevrons afresh.
+    for (auto [length, count, spacing] :
+         {std::tuple{64.0f, 5u, 16.0f}, std::tuple{20.0f, 3u, 10.0f}, std::tuple{31.0f, 3u, 15.5f},
+          std::tuple{32.0f, 3u, 16.0f}, std::tuple{48.0f, 4u, 16.0f}, std::tuple{100.0f, 7u, 100.0f / 6.0f},
+          std::tuple{0.0f, 3u, 0.0f}})
     {
+        SCOPED_TRACE(length);
+        deck->frontLightsOn = deck->rearLightsOn = 1;
+        deck->lightPhase = 1.5f;
+        deck->chevronPhase = 0.75;
         record.approachLength = length;
         Start();
         EXPECT_EQ(deck->lightCount, count);
-        EXPECT_EQ(deck->lightSpacing, spacing);
+        EXPECT_FLOAT_EQ(deck->lightSpacing, spacing);
+        EXPECT_FLOAT_EQ(deck->inverseLightCount, 1.0f / static_cast<float>(count));
+        EXPECT_EQ(deck->frontLightsOn + deck->rearLightsOn, 0u);
+        EXPECT_EQ(deck->lightPhase, 0.0f);
+        EXPECT_EQ(deck->chevronPhase, 0.0);
     }
 }
 

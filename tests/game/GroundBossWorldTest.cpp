@@ -1,7 +1,7 @@
 // The demo scenario's third level, built and stepped headless: its ground
 // boss comes out through the level script's boss phase, enters the collision
-// field, and the player's gun brings it down for score and the kill counter;
-// the script then leaves the fight. Its wreck stays until the level ends.
+// field, and the player's gun brings it down for score and the kill counter,
+// releasing the snake boss its record names; the script then leaves the fight. Its wreck stays until the level ends.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +20,7 @@
 #include "MegaBall.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "SnakeBossList.h"
 #include "GoodyPowers.h"
 #include "VideoTimer.h"
 
@@ -84,6 +85,9 @@ TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
     EXPECT_EQ(boss->mounts.turrets[0].state, Turret::kDestroyed) << "the first turret falls with the boss";
     EXPECT_TRUE(boss->objectActive) << "the wreck stays";
     EXPECT_EQ(groundBossList.FightingCount(), 0u);
+    // Its wreck let the Marsh Serpent loose, still shaking into place (4 s).
+    ASSERT_EQ(snakeBossList.FightingCount(), 1u);
+    EXPECT_EQ(snakeBossList.GetFirstLinkedObject()->arrived, 0u);
     Steps(10);
     EXPECT_NE(gameLevelMode, LevelGroundBossFight) << "the script leaves the fight";
 }

@@ -7,38 +7,33 @@
 // "hangar-between-levels.png".
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "AircraftProgressionManager.h"
 #include "DemoWorld.h"
-#include "DialogControls.h"
-#include "DisplayControl.h"
 #include "FaderList.h"
 #include "GLBuffer.h"
 #include "GLCanvas.h"
-#include "GLTestContext.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
-#include "GameInitialize.h"
 #include "GameLoop.h"
 #include "PlatformClock.h"
-#include "PlatformFolders.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "ScreenPicture.h"
 #include "ShipSelectScreen.h"
 #include "VideoTimer.h"
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
+using screen_picture::kHeight;
+using screen_picture::kWidth;
+using screen_picture::LitPixels;
 
 double pictureClock = 5000.0;
 double PictureClock()
@@ -48,28 +43,7 @@ double PictureClock()
 
 std::vector<uint8_t> RunFrames(int frames)
 {
-    for (int i = 0; i < frames; ++i)
-    {
-        pictureClock += 1.0 / 60.0;
-        GameLoop();
-    }
-    glFinish();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
-// Pixels of a rectangle that are lit (any channel above 96).
-int LitPixels(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1)
-{
-    int count = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, kHeight); ++y)
-        for (int x = std::max(x0, 0); x < std::min(x1, kWidth); ++x)
-        {
-            const uint8_t* p = GLCanvas::Pixel(pixels, x, y, kWidth);
-            count += p[0] > 96 || p[1] > 96 || p[2] > 96 ? 1 : 0;
-        }
-    return count;
+    return screen_picture::RunFrames(frames, &pictureClock);
 }
 
 // Yellow pixels (the information line and the values).
@@ -87,35 +61,14 @@ int YellowPixels(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int
 
 TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
 {
-    if (!GLTestContext::Acquire(kWidth, kHeight))
-        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    // The shared context keeps the size of the first test that made it (a
-    // run of several tests in one process): the picture needs the whole area.
-    glViewport(0, 0, kWidth, kHeight);
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    uint8_t corner[4] = {};
-    glReadPixels(kWidth - 1, kHeight - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
-    if (corner[0] != 255)
-        GTEST_SKIP() << "The shared GL context is smaller than " << kWidth << " x " << kHeight;
+    if (const std::string problem = screen_picture::ContextProblem(); !problem.empty())
+        GTEST_SKIP() << problem;
     // The display, the drawing buffer and the hangar's mode are the program's
     // as this picture sets them: the tests after it find them as they were.
-    SavedGlobals saved(screenWidth, screenHeight, displayControl.chosenGameWidth, displayControl.chosenGameHeight,
-                       dialogXOffset, dialogYOffset, glBuffer.initialized, glBuffer.contextDisabled,
-                       glBuffer.gameAreaLeft, glBuffer.gameAreaTop, glBuffer.gameAreaRight, glBuffer.gameAreaBottom,
-                       glBuffer.gameAreaWidth, glBuffer.gameAreaHeight, shipSelectIsBeforeGame);
-    ASSERT_TRUE(demo_world::Load(true));
-    demo_world::UseDisplaySize(kWidth, kHeight);
-    screenWidth = kWidth;
-    screenHeight = kHeight;
-    displayControl.chosenGameWidth = kWidth;
-    displayControl.chosenGameHeight = kHeight;
-    dialogXOffset = (kWidth - 800.0) / 2.0;
-    dialogYOffset = (kHeight - 600.0) / 2.0;
-    platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
-    ASSERT_TRUE(InitializeDialogs());
-    ASSERT_TRUE(InitializeBackgroundDisplay());
-    platform::SetApplicationFolderOverride("");
+    SavedGlobals saved(shipSelectIsBeforeGame);
+    screen_picture::PrepareDisplay(saved);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(demo_world::StartLevel(11));
     for (int i = 0; i < 100; i++)
         UpdateGameObjects();
@@ -131,21 +84,7 @@ TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
     kestrel->shield = kestrel->maxShield * 0.6f;
 
     platform::SetClockOverride(&PictureClock);
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glBuffer.initialized = 1;
-    glBuffer.contextDisabled = 0;
-    // The dialog maps its controls through the game area the window shows.
-    glBuffer.gameAreaLeft = 0;
-    glBuffer.gameAreaTop = 0;
-    glBuffer.gameAreaRight = kWidth;
-    glBuffer.gameAreaBottom = kHeight;
-    glBuffer.gameAreaWidth = kWidth;
-    glBuffer.gameAreaHeight = kHeight;
+    screen_picture::UseDrawingBuffer();
 
     shipSelectIsBeforeGame = 1;
     currentMode = BriefingScreenMode;

@@ -1,8 +1,9 @@
 // The demo scenario's carrier: one 'CARR' design, a long grey deck with a
 // painted runway and an island to starboard, two twin flak turrets
 // (TurretPlans.cpp) at bow and stern, five collision circles along the hull,
-// small bursts and scorch marks where it is hit, smoke as it weakens, and a
-// large explosion at each circle when it sinks. The hull is drawn from above with the bow at the top of the frame,
+// small bursts and scorch marks where it is hit, smoke as it weakens, guide
+// lights along its landing approaches, and a large explosion at each circle
+// when it sinks. The hull is drawn from above with the bow at the top of the frame,
 // one pixel to a map unit.
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr uint32_t kHullSheet = 24800, kScorchSheet = 24801;
+constexpr uint32_t kHullSheet = 24800, kScorchSheet = 24801, kGuideLightSheet = 24802;
 constexpr uint32_t kFlakTurret = 1001;                        // TurretPlans.cpp
 constexpr uint32_t kAircraftExplosion = 1000, kSmallBurst = 1001; // explosion kinds (EffectKinds)
 constexpr uint32_t kSmokePuff = 1001;                         // particle kinds
@@ -54,18 +55,32 @@ platform::Picture ScorchFrame()
     return canvas.ToPicture();
 }
 
+// A runway guide light: a small bright point in a soft halo, drawn additively.
+platform::Picture GuideLightFrame()
+{
+    ProceduralCanvas canvas(24, 24);
+    canvas.Glow([](float x, float y) {
+        const float d = std::min(1.0f, std::hypot(x - 12, y - 12) / 11.5f);
+        return d < 0.25f ? 1.0f : (1.0f - d) * (1.0f - d) / 0.5625f;
+    }, CanvasColor{1.0f, 0.9f, 0.55f, 1});
+    return canvas.ToPicture();
+}
+
 } // namespace
 
 bool DataBuilder::BuildCarriers(std::vector<Record>& records)
 {
     using namespace CarrierLayout;
     if (!MakeSheet(kHullSheet, "Carrier hull", {HullFrame()}, false, 0, 0, 0, 0, 0, records) ||
-        !MakeSheet(kScorchSheet, "Carrier damage decal", {ScorchFrame()}, false, 0, 0, 0, 0, 0, records))
+        !MakeSheet(kScorchSheet, "Carrier damage decal", {ScorchFrame()}, false, 0, 0, 0, 0, 0, records) ||
+        !MakeSheet(kGuideLightSheet, "Carrier guide light", {GuideLightFrame()}, false, 0, 0, 0, 0, 0, records))
         return false;
     CarrierPropertiesResource r;
     MakeDefaultCarrierRecord(&r);
     r.hullImageEnabled = 1, r.hullImageID = kHullSheet;
     r.damageDecalImageEnabled = 1, r.damageDecalImageID = kScorchSheet;
+    // The lights along the approaches, lit while an aircraft comes in to land.
+    r.guideLightImageEnabled = 1, r.guideLightImageID = kGuideLightSheet;
     r.impactExplosion = {1, kSmallBurst, kNone};
     r.deathExplosion = {1, kAircraftExplosion, kNone};
     // The flak turrets at bow and stern, on the centre line.

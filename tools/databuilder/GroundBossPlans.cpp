@@ -1,7 +1,8 @@
 // The demo scenario's ground boss: one 'EGBS' kind, a tracked crawler
 // fortress with a turning gun dome, two light gun turrets, a searchlight beam that sweeps toward the
 // player, flak bursts, a launch bay for fighters, smoke as it is hurt and a
-// short dying phase. The third level's ground boss list names it
+// short dying phase; its wreck releases the Marsh Serpent (SnakeBossPlans.cpp).
+// The third level's ground boss list names it
 // (DataBuilder.cpp, BuildLevels). It is kept weak enough for the demo pilot:
 // a few seconds of the Kestrel's gun bring it down.
 #include <cmath>
@@ -24,6 +25,7 @@ constexpr uint32_t kCrawlerBigExplosion = 1000, kCrawlerSmallBurst = 1001; // ex
 constexpr uint32_t kCrawlerFighter = 1000;                                  // enemy aircraft kind (EnemyPlans)
 constexpr uint32_t kCrawlerShieldGoody = 1000;                              // goody kind (GoodyPlans)
 constexpr uint32_t kCrawlerLightGun = 1000;                                 // turret kind (TurretPlans)
+constexpr uint32_t kCrawlerSerpent = 1000;                                  // snake boss kind (SnakeBossPlans)
 
 // The hull seen from above, its front up: two tracks and a plated deck.
 platform::Picture HullFrame(bool wrecked)
@@ -191,6 +193,9 @@ bool DataBuilder::BuildGroundBosses(std::vector<Record>& records)
     r.turretHeight = 4;
     r.goodiesEnabled = 1;
     r.goodyUsed[0] = 1, r.goodyID[0] = kCrawlerShieldGoody, r.goodyCountMin[0] = 1, r.goodyCountMax[0] = 2;
+    // Its wreck lets the Marsh Serpent loose.
+    r.releaseSnakeBossesEnabled = 1;
+    r.releaseSnakeBossID[0] = kCrawlerSerpent;
     std::snprintf(r.name, sizeof r.name, "Crawler");
     std::snprintf(r.nameSuffix, sizeof r.nameSuffix, "Fortress");
     std::vector<uint8_t> bytes(sizeof(r));

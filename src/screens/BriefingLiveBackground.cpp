@@ -1,0 +1,178 @@
+// The briefing's live background: the level's enemy aircraft and helicopters
+// fly over the map display, dimmed, chasing a target point that jumps to a
+// new place every 2 s. They fly in a field centred on the origin that covers
+// the game area; the player's aircraft, never drawn here, stands at the
+// target point. No collision pass runs on this screen.
+#include "BriefingScreen.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "Carrier.h"
+#include "Collisions.h"
+#include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
+#include "Game.h"
+#include "GameLevelRecords.h"
+#include "ParticleList.h"
+#include "PlayerAircraftList.h"
+#include "ProjectileList.h"
+#include "RandomNumber.h"
+#include "Transformation.h"
+
+double playerAircraftPositionChangeTime = 0.0;
+
+namespace {
+
+constexpr uint32_t kNone = 99999999;
+constexpr double kFieldMargin = 512.0;
+constexpr double kEnemyAltitude = 32.0;
+constexpr double kTargetJumpInterval = 2.0;
+
+// A point of the middle of the game area: x in [-0.3 W, 0.3 W), y in
+// [-0.3 H, 0.3 H), x drawn first.
+void RandomPoint(double width, double height, double* x, double* y)
+{
+    *x = -0.3 * width + RandomNumber::Range(0.6 * width);
+    *y = -0.3 * height + RandomNumber::Range(0.6 * height);
+}
+
+// The enemies (and the view) follow the player's aircraft at (x, y).
+void MoveTarget(double x, double y, double width, double height)
+{
+    Transformation::shipTargetX = x;
+    Transformation::shipTargetY = y;
+    Transformation::shipTargetDisplayX = x + width / 2.0;
+    Transformation::shipTargetDisplayY = y + height / 2.0;
+    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    if (pool != nullptr && pool->controlledAircraft != nullptr)
+    {
+        pool->controlledAircraft->x = x;
+        pool->controlledAircraft->y = y;
+    }
+}
+
+// A newcomer fades and shakes into place, as the level's arrivals do.
+template <class Craft>
+void BeginArrival(Craft* craft, double now)
+{
+    craft->arrived = 0;
+    craft->arrivalTime = now;
+    craft->arrivalFade = 1.0;
+    craft->arrivalJitterX = craft->arrivalJitterY = 0.0;
+}
+
+template <class Start>
+void StartKinds(const uint32_t* kinds, uint32_t count, uint32_t slots, double width, double height, Start start)
+{
+    count = std::min(count, slots);
+    const uint32_t each = BriefingLiveCraftPerKind(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (kinds[i] == kNone)
+            continue;
+        for (uint32_t n = 0; n < each; ++n)
+        {
+            double x = 0.0, y = 0.0;
+            RandomPoint(width, height, &x, &y);
+            start(kinds[i], x, y);
+        }
+    }
+}
+
+} // namespace
+
+uint32_t BriefingLiveCraftPerKind(uint32_t kinds)
+{
+    return kinds == 0 ? 0 : std::min<uint32_t>(3, 10 / kinds);
+}
+
+void BriefingLiveBackgroundSetUp(const GameLevelPropertiesResource* level, double width, double height, double now)
+{
+    EmptyFlyingObjects();
+
+    const double halfWidth = width / 2.0 + kFieldMargin, halfHeight = height / 2.0 + kFieldMargin;
+    Transformation::visibleAreaLeft = -halfWidth;
+    Transformation::visibleAreaRight = halfWidth;
+    Transformation::visibleAreaBottom = -halfHeight;
+    Transformation::visibleAreaTop = halfHeight;
+    Transformation::visibleAreaHalfWidth = halfWidth;
+    Transformation::visibleAreaHalfHeight = halfHeight;
+    SetWorldField(-halfWidth, halfWidth, -halfHeight, halfHeight);
+
+    MoveTarget(0.0, 0.0, width, height);
+    playerAircraftPositionChangeTime = 0.0;
+
+    if (level == nullptr)
+        return;
+    const CarrierLaunch launch = CarrierLaunchValues();
+    EnemyAircraftList* aircraft = EnemyAircraftList::enemyAircraftList;
+    if (aircraft != nullptr)
+        StartKinds(level->enemyAircraftIndex, level->enemyAircraftCount, std::size(level->enemyAircraftIndex), width,
+                   height, [&](uint32_t kind, double x, double y) {
+                       EnemyAircraft* started = nullptr;
+                       // Each flies on its own: no formation is formed on this screen.
+                       if (aircraft->StartEnemyAircraft(kind, x, y, 0.0, kEnemyAltitude, launch.present, launch.x,
+                                                        launch.y, launch.heading, 0.0, 0.0, 0.0, 0.0, 0.0, true,
+                                                        &started) &&
+                           started != nullptr)
+                           BeginArrival(started, now);
+                   });
+    EnemyHelicopterList* helicopters = EnemyHelicopterList::enemyHelicopterList;
+    if (helicopters != nullptr)
+        StartKinds(level->enemyHelicopterIndex, level->enemyHelicopterCount, std::size(level->enemyHelicopterIndex),
+                   width, height, [&](uint32_t kind, double x, double y) {
+                       EnemyHelicopter* started = nullptr;
+                       if (helicopters->StartEnemyHelicopter(kind, x, y, 0.0, kEnemyAltitude, launch.present,
+                                                             launch.x, launch.y, launch.heading, 0.0, 0.0, 0.0, 0.0,
+                                                             0.0, &started) &&
+                           started != nullptr)
+                           BeginArrival(started, now);
+                   });
+}
+
+void BriefingLiveBackgroundStep(double now, double width, double height, bool draw)
+{
+    // Nothing tests the entries; the grid is emptied so that they do not pile up.
+    if (Collisions::collisions != nullptr)
+        Collisions::collisions->ClearSectors();
+    if (draw)
+    {
+        glEnable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+    }
+    if (ProjectileList* projectiles = ProjectileList::projectileList;
+        projectiles != nullptr && projectiles->initialized != 0)
+    {
+        projectiles->Update();
+        if (draw)
+            projectiles->Draw();
+    }
+    if (EnemyHelicopterList* helicopters = EnemyHelicopterList::enemyHelicopterList; helicopters != nullptr)
+    {
+        helicopters->Update();
+        if (draw)
+            helicopters->Draw();
+    }
+    if (EnemyAircraftList* aircraft = EnemyAircraftList::enemyAircraftList; aircraft != nullptr)
+    {
+        aircraft->Update();
+        if (draw)
+            aircraft->Draw();
+    }
+    if (ParticleList* particles = ParticleList::particleList; particles != nullptr)
+    {
+        particles->Update();
+        if (draw)
+            particles->DrawParticles();
+    }
+    if (now >= playerAircraftPositionChangeTime)
+    {
+        playerAircraftPositionChangeTime = now + kTargetJumpInterval;
+        double x = 0.0, y = 0.0;
+        RandomPoint(width, height, &x, &y);
+        MoveTarget(x, y, width, height);
+    }
+}

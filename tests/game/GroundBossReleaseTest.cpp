@@ -1,0 +1,154 @@
+// A destroyed ground boss releases the air and snake bosses its record names,
+// through the starts the program's start-up installs: each released boss
+// appears where the ground boss stood and goes through its arrival; a record
+// that names none releases nothing. Played on the demo's crawler fortress,
+// whose record lets the Marsh Serpent loose.
+#include <gtest/gtest.h>
+
+#include "BossList.h"
+#include "BossManager.h"
+#include "DebrisList.h"
+#include "DemoWorld.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameLoop.h"
+#include "GroundBossList.h"
+#include "GroundBossManager.h"
+#include "PlayerAircraftList.h"
+#include "SnakeBossList.h"
+#include "SnakeBossManager.h"
+#include "VideoTimer.h"
+
+namespace {
+
+constexpr uint32_t kNone = 99999999;
+constexpr uint32_t kCrawlerID = 1000, kStormcrowID = 1000, kSerpentID = 1000;
+
+void NoControls(WorldControls*, WorldControls*) {}
+
+class GroundBossRelease : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo_world::Load());
+        savedSource = worldControlsSource;
+        worldControlsSource = &NoControls;
+        ASSERT_TRUE(demo_world::StartLevel(31));
+    }
+    void TearDown() override
+    {
+        EmptyBosses();
+        worldControlsSource = savedSource;
+        worldStartClock = -1.0;
+        worldRandomSeed = -1;
+        gameControl.gameActive = 0;
+    }
+
+    static void EmptyBosses()
+    {
+        for (GroundBoss* boss = groundBossList.GetFirstLinkedObject(); boss != nullptr;
+             boss = groundBossList.GetNextLinkedObject())
+            boss->objectActive = false;
+        groundBossList.Update();
+        bossList.EmptyPool();
+        snakeBossList.Empty();
+        // The wrecks' explosions and pieces go too: debris flies on into the
+        // next level, and later tests replay worlds exactly.
+        EmptyFlyingObjects();
+        for (Debris* piece = debrisList.GetFirstLinkedObject(); piece != nullptr;
+             piece = debrisList.GetNextLinkedObject())
+            piece->objectActive = false;
+        debrisList.Update();
+    }
+
+    GroundBoss* StartCrawler(double x, double y)
+    {
+        GroundBoss* boss = nullptr;
+        if (!groundBossList.StartGroundBossWithResourceID(kCrawlerID, x, y, 0.0, 0.0, 0.0, &boss))
+            return nullptr;
+        return boss;
+    }
+
+    WorldControlsSource savedSource = nullptr;
+};
+
+TEST_F(GroundBossRelease, TheDemoCrawlersRecordNamesTheSerpent)
+{
+    uint32_t serpent = kNone;
+    ASSERT_TRUE(snakeBossManager.GetResourceIndex(kSerpentID, &serpent));
+    uint32_t crawler = kNone;
+    ASSERT_TRUE(groundBossManager.GetResourceIndex(kCrawlerID, &crawler));
+    const GroundBossPropertiesResource* record = groundBossManager.GetGroundBossRecord(crawler);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->releaseSnakeBossesEnabled, 1u);
+    EXPECT_EQ(record->releaseSnakeBossIndex[0], serpent) << "resolved at the scenario load";
+}
+
+TEST_F(GroundBossRelease, ADestroyedBossStartsWhatItsRecordNamesWithTheirArrival)
+{
+    uint32_t stormcrow = kNone, serpent = kNone;
+    ASSERT_TRUE(bossManager.GetResourceIndex(kStormcrowID, &stormcrow));
+    ASSERT_TRUE(snakeBossManager.GetResourceIndex(kSerpentID, &serpent));
+    struct Case
+    {
+        const char* name;
+        uint32_t airFlag, airIndex, snakeFlag, snakeIndex;
+        uint16_t airBosses, snakeBosses;
+    };
+    const Case cases[] = {
+        {"the demo record: the serpent", 0, kNone, 1, serpent, 0, 1},
+        {"an air boss", 1, stormcrow, 0, kNone, 1, 0},
+        {"both, in two slots each", 1, stormcrow, 1, serpent, 2, 2},
+        {"flags set, every slot empty", 1, kNone, 1, kNone, 0, 0},
+        {"slots named, flags clear", 0, stormcrow, 0, serpent, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const double x = playerAircraftList.controlledAircraft->x + 300.0;
+        const double y = playerAircraftList.controlledAircraft->y + 200.0;
+        GroundBoss* boss = StartCrawler(x, y);
+        ASSERT_NE(boss, nullptr);
+        GroundBossPropertiesResource& r = boss->properties;
+        r.releaseBossesEnabled = c.airFlag;
+        r.releaseSnakeBossesEnabled = c.snakeFlag;
+        for (uint32_t i = 0; i < 8; i++)
+            r.releaseBossIndex[i] = r.releaseSnakeBossIndex[i] = kNone;
+        // Two slots each where the case names two, the others none.
+        const uint32_t slots = c.airBosses == 2 ? 2 : 1;
+        for (uint32_t i = 0; i < slots; i++)
+        {
+            r.releaseBossIndex[3 + i] = c.airIndex;
+            r.releaseSnakeBossIndex[5 + i] = c.snakeIndex;
+        }
+        const uint16_t airBefore = bossList.numberObjects, snakesBefore = snakeBossList.numberObjects;
+        const double now = VideoTimer::videoTimer->clock;
+
+        boss->Destroy();
+
+        EXPECT_EQ(boss->state, GroundBoss::kDestroyed);
+        ASSERT_EQ(bossList.numberObjects, airBefore + c.airBosses);
+        ASSERT_EQ(snakeBossList.numberObjects, snakesBefore + c.snakeBosses);
+        for (Boss* air = bossList.GetFirstLinkedObject(); air != nullptr; air = bossList.GetNextLinkedObject())
+        {
+            EXPECT_DOUBLE_EQ(air->x, x);
+            EXPECT_DOUBLE_EQ(air->y, y);
+            EXPECT_EQ(air->arrived, 0);
+            EXPECT_FLOAT_EQ(air->arrivalStart, static_cast<float>(now));
+            EXPECT_FLOAT_EQ(air->arrivalFactor, 1.0f);
+        }
+        for (SnakeBoss* snake = snakeBossList.GetFirstLinkedObject(); snake != nullptr;
+             snake = snakeBossList.GetNextLinkedObject())
+        {
+            EXPECT_DOUBLE_EQ(snake->frontX, x);
+            EXPECT_DOUBLE_EQ(snake->frontY, y);
+            EXPECT_EQ(snake->arrived, 0u);
+            EXPECT_FLOAT_EQ(snake->arrivalStartTime, static_cast<float>(now));
+            EXPECT_FLOAT_EQ(snake->fadeFactor, 1.0f);
+        }
+        EmptyBosses();
+    }
+}
+
+} // namespace

@@ -1,0 +1,287 @@
+// The briefing's live background and its spotted enemies strip on the demo
+// scenario's second level (three kinds of enemy aircraft, two of
+// helicopters): the set-up starts the level's craft around the origin, each
+// on its own, and lists its kinds in the strip with their scores; every frame
+// moves them after a target point that jumps every 2 s. The picture test draws
+// the whole screen through the mode loop at 1024 x 768 and saves it in the
+// build tree as "briefing-live.png".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BriefingScreen.h"
+#include "Collisions.h"
+#include "DemoWorld.h"
+#include "EnemyAircraftList.h"
+#include "EnemyAircraftManager.h"
+#include "EnemyHelicopterList.h"
+#include "EnemyHelicopterManager.h"
+#include "FaderList.h"
+#include "FlyingTextList.h"
+#include "Game.h"
+#include "ParticleList.h"
+#include "ProjectileList.h"
+#include "GameControl.h"
+#include "GameGlobals.h"
+#include "GameLevelRecords.h"
+#include "GameLoop.h"
+#include "PlatformClock.h"
+#include "PlayerAircraftList.h"
+#include "SavedGlobals.h"
+#include "ScreenPicture.h"
+#include "Transformation.h"
+#include "VideoTimer.h"
+
+namespace {
+
+constexpr uint32_t kSecondLevel = 1;
+
+// Where every live craft of a pool is, in pool order.
+template <class Pool>
+std::vector<std::pair<double, double>> Places(Pool& pool)
+{
+    std::vector<std::pair<double, double>> places;
+    for (auto* craft = pool.GetFirstLinkedObject(); craft != nullptr; craft = pool.GetNextLinkedObject())
+        places.emplace_back(craft->x, craft->y);
+    return places;
+}
+
+class BriefingLive : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo_world::Load());
+        demo_world::SoundPlayerAtStart();
+        startFromSavedGame = startFromCachedGame = 0;
+        gameControl.gameActive = 0;
+        ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(kSecondLevel)));
+        level = gameControl.CurrentLevelRecord();
+        ASSERT_NE(level, nullptr);
+        timer = VideoTimer::videoTimer;
+        timer->ResetTiming(videoTimerFixedStep);
+        timer->clock = 500.0;
+    }
+    void TearDown() override
+    {
+        EmptyFlyingObjects();
+        numberSpottedEnemies = 0;
+        gameControl.gameActive = 0;
+    }
+
+    void Step(bool draw = false)
+    {
+        timer->clock += timer->FrameDuration();
+        BriefingLiveBackgroundStep(timer->clock, gameAreaWidth, gameAreaHeight, draw);
+    }
+
+    SavedGlobals saved{Transformation::visibleAreaLeft,  Transformation::visibleAreaRight,
+                       Transformation::visibleAreaBottom, Transformation::visibleAreaTop,
+                       Transformation::visibleAreaHalfWidth, Transformation::visibleAreaHalfHeight,
+                       Transformation::shipTargetX,      Transformation::shipTargetY,
+                       Transformation::shipTargetDisplayX, Transformation::shipTargetDisplayY};
+    const GameLevelPropertiesResource* level = nullptr;
+    VideoTimer* timer = nullptr;
+};
+
+TEST(BriefingLiveCount, TenCraftShareTheKindsAtMostThreeEach)
+{
+    const std::pair<uint32_t, uint32_t> cases[] = {{0, 0}, {1, 3}, {3, 3}, {4, 2}, {5, 2}, {10, 1}, {11, 0}, {20, 0}};
+    for (auto [kinds, each] : cases)
+        EXPECT_EQ(BriefingLiveCraftPerKind(kinds), each) << kinds << " kinds";
+}
+
+TEST_F(BriefingLive, TheSetUpStartsTheLevelsCraftAroundTheOriginAndListsItsKinds)
+{
+    ASSERT_EQ(level->enemyAircraftCount, 3u);
+    ASSERT_EQ(level->enemyHelicopterCount, 2u);
+    // Craft left from before are taken away.
+    ASSERT_TRUE(demo_world::StartLevel(5));
+    demo_world::FillPools(4, 0);
+    ASSERT_GT(enemyAircraftList.numberObjects, 0u);
+    ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(kSecondLevel)));
+    level = gameControl.CurrentLevelRecord();
+
+    BriefingScreenSetUp();
+
+    const double W = gameAreaWidth, H = gameAreaHeight;
+    EXPECT_EQ(demo_world::LiveProjectiles(), 0u);
+    EXPECT_EQ(particleList.numberObjects, 0u);
+    EXPECT_EQ(Transformation::visibleAreaLeft, -W / 2 - 512);
+    EXPECT_EQ(Transformation::visibleAreaTop, H / 2 + 512);
+    EXPECT_EQ(collisions.mapMinX, -W / 2 - 512);
+    EXPECT_EQ(collisions.mapMaxY, H / 2 + 512);
+    EXPECT_EQ(Transformation::shipTargetX, 0.0);
+    EXPECT_EQ(Transformation::shipTargetDisplayX, W / 2);
+    EXPECT_EQ(playerAircraftList.controlledAircraft->x, 0.0);
+
+    const uint32_t aircraftWanted = 3 * BriefingLiveCraftPerKind(3);
+    const uint32_t helicoptersWanted = 2 * BriefingLiveCraftPerKind(2);
+    EXPECT_EQ(enemyAircraftList.numberObjects, std::min(aircraftWanted, enemyAircraftList.activeLimit));
+    EXPECT_EQ(enemyHelicopterList.numberObjects, std::min(helicoptersWanted, enemyHelicopterList.activeLimit));
+    ASSERT_GT(enemyAircraftList.numberObjects, 0u);
+    ASSERT_GT(enemyHelicopterList.numberObjects, 0u);
+    for (EnemyAircraft* craft = enemyAircraftList.GetFirstLinkedObject(); craft != nullptr;
+         craft = enemyAircraftList.GetNextLinkedObject())
+    {
+        EXPECT_TRUE(std::count(level->enemyAircraftIndex, level->enemyAircraftIndex + 3, craft->resourceIndex) == 1);
+        EXPECT_GE(craft->x, -0.3 * W);
+        EXPECT_LT(craft->x, 0.3 * W);
+        EXPECT_GE(craft->y, -0.3 * H);
+        EXPECT_LT(craft->y, 0.3 * H);
+        EXPECT_EQ(craft->arrived, 0u) << "fading in";
+    }
+
+    // The strip: every kind, aircraft first, with its score on this level.
+    ASSERT_EQ(numberSpottedEnemies, 5);
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        const bool aircraft = i < 3;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(spottedEnemies[i].isAircraft, aircraft ? 1u : 0u);
+        uint32_t base = 0, perLevel = 0;
+        const SpriteImage* image = nullptr;
+        if (aircraft)
+        {
+            const uint32_t kind = level->enemyAircraftIndex[i];
+            base = enemyAircraftManager.GetAircraftRecord(kind)->destructionScore;
+            perLevel = enemyAircraftManager.GetAircraftRecord(kind)->destructionScorePerLevel;
+            image = enemyAircraftManager.GetAircraftImages(kind)->normalImage;
+        }
+        else
+        {
+            const uint32_t kind = level->enemyHelicopterIndex[i - 3];
+            base = enemyHelicopterManager.GetHelicopterRecord(kind)->destructionScore;
+            perLevel = enemyHelicopterManager.GetHelicopterRecord(kind)->destructionScorePerLevel;
+            image = enemyHelicopterManager.GetHelicopterImages(kind)->normalImage;
+            EXPECT_EQ(spottedEnemies[i].rotorImage1, enemyHelicopterManager.GetHelicopterImages(kind)->rotorImage);
+        }
+        EXPECT_EQ(spottedEnemies[i].image, image);
+        char score[32];
+        std::snprintf(score, sizeof score, "%u", kSecondLevel * perLevel + base);
+        EXPECT_STREQ(spottedEnemies[i].scoreText, score);
+    }
+}
+
+TEST_F(BriefingLive, EveryFrameMovesTheCraftAfterATargetThatJumpsEveryTwoSeconds)
+{
+    BriefingScreenSetUp();
+    ASSERT_GT(enemyAircraftList.numberObjects, 0u);
+    ASSERT_GT(enemyHelicopterList.numberObjects, 0u);
+    // How far each craft has flown, step by step (a turning craft may come back).
+    auto aircraftPlaces = Places(enemyAircraftList);
+    auto helicopterPlaces = Places(enemyHelicopterList);
+    std::vector<double> aircraftFlown(aircraftPlaces.size()), helicoptersFlown(helicopterPlaces.size());
+    auto fly = [&] {
+        Step();
+        const auto aircraft = Places(enemyAircraftList);
+        const auto helicopters = Places(enemyHelicopterList);
+        ASSERT_EQ(aircraft.size(), aircraftPlaces.size());
+        ASSERT_EQ(helicopters.size(), helicopterPlaces.size());
+        for (size_t i = 0; i < aircraft.size(); ++i)
+            aircraftFlown[i] += std::hypot(aircraft[i].first - aircraftPlaces[i].first,
+                                           aircraft[i].second - aircraftPlaces[i].second);
+        for (size_t i = 0; i < helicopters.size(); ++i)
+            helicoptersFlown[i] += std::hypot(helicopters[i].first - helicopterPlaces[i].first,
+                                              helicopters[i].second - helicopterPlaces[i].second);
+        aircraftPlaces = aircraft;
+        helicopterPlaces = helicopters;
+    };
+
+    // The first frame moves the target at once, the next move is 2 s later.
+    fly();
+    const double firstX = Transformation::shipTargetX, firstY = Transformation::shipTargetY;
+    EXPECT_TRUE(firstX != 0.0 || firstY != 0.0);
+    EXPECT_EQ(Transformation::shipTargetDisplayX, firstX + gameAreaWidth / 2.0);
+    EXPECT_EQ(playerAircraftList.controlledAircraft->x, firstX);
+    EXPECT_DOUBLE_EQ(playerAircraftPositionChangeTime, timer->clock + 2.0);
+    const double jumpAt = playerAircraftPositionChangeTime;
+    while (timer->clock < jumpAt - 1.5 * timer->FrameDuration())
+    {
+        fly();
+        ASSERT_EQ(Transformation::shipTargetX, firstX);
+        ASSERT_EQ(Transformation::shipTargetY, firstY);
+    }
+    for (int i = 0; i < 3 && timer->clock < jumpAt; ++i)
+        fly();
+    EXPECT_TRUE(Transformation::shipTargetX != firstX || Transformation::shipTargetY != firstY);
+    EXPECT_GE(Transformation::shipTargetX, -0.3 * gameAreaWidth);
+    EXPECT_LT(Transformation::shipTargetX, 0.3 * gameAreaWidth);
+
+    // Some 2 s of flight carried every craft along.
+    for (size_t i = 0; i < aircraftFlown.size(); ++i)
+        EXPECT_GT(aircraftFlown[i], 20.0) << "aircraft " << i;
+    for (size_t i = 0; i < helicoptersFlown.size(); ++i)
+        EXPECT_GT(helicoptersFlown[i], 5.0) << "helicopter " << i;
+}
+
+using screen_picture::kHeight;
+using screen_picture::kWidth;
+
+double pictureClock = 7000.0;
+double PictureClock()
+{
+    return pictureClock;
+}
+
+TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
+{
+    if (const std::string problem = screen_picture::ContextProblem(); !problem.empty())
+        GTEST_SKIP() << problem;
+    SavedGlobals saved(Transformation::visibleAreaLeft, Transformation::visibleAreaRight,
+                       Transformation::visibleAreaBottom, Transformation::visibleAreaTop,
+                       Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
+                       Transformation::shipTargetDisplayY);
+    screen_picture::PrepareDisplay(saved);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(flyingTextList.initialized != 0 || InitializeFlyingTextList());
+    demo_world::SoundPlayerAtStart();
+    startFromSavedGame = startFromCachedGame = 0;
+    gameControl.gameActive = 0;
+    ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(kSecondLevel)));
+
+    platform::SetClockOverride(&PictureClock);
+    screen_picture::UseDrawingBuffer();
+
+    currentMode = LevelSelectScreenMode;
+    requestedMode = BriefingScreenMode;
+    // The map unrolls over its first 5 s; the craft fly meanwhile.
+    const std::vector<uint8_t> frame = screen_picture::RunFrames(420, &pictureClock);
+    EXPECT_TRUE(GLCanvas::WritePNG("briefing-live.png", frame, kWidth, kHeight));
+    EXPECT_EQ(currentMode, BriefingScreenMode);
+    EXPECT_GT(enemyAircraftList.numberObjects, 0u);
+    EXPECT_GT(enemyHelicopterList.numberObjects, 0u);
+    EXPECT_EQ(numberSpottedEnemies, 5);
+    // The strip's units stand out brightly in its band; the live craft lie dimmed beneath.
+    int lit = 0;
+    for (int32_t i = 0; i < numberSpottedEnemies; ++i)
+    {
+        ControlRectangle area;
+        GetDialogControlRectangle(8, &area);
+        const int x = static_cast<int>(area.left + spottedEnemies[i].x - spottedEnemiesCurrentDistance);
+        const int y = static_cast<int>((area.bottom + area.top) / 2 + spottedEnemies[i].y);
+        lit += screen_picture::LitPixels(frame, x - 12, y - 12, x + 12, y + 12) > 20 ? 1 : 0;
+    }
+    EXPECT_GE(lit, 3) << "the strip shows its units";
+
+    if (FaderList::faderList != nullptr)
+    {
+        for (Fader* fader = faderList.GetFirstLinkedObject(); fader != nullptr; fader = faderList.GetNextLinkedObject())
+            fader->objectActive = false;
+        faderList.Update();
+    }
+    EmptyFlyingObjects();
+    numberSpottedEnemies = 0;
+    platform::SetClockOverride(nullptr);
+    ResetGameModes();
+    glBuffer.initialized = 0;
+    gameControl.gameActive = 0;
+    demo_world::Unload();
+}
+
+} // namespace
