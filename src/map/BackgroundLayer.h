@@ -125,6 +125,11 @@ public:
     uint32_t spriteIDBase = 0;
 
 private:
+    // The vertex arrays a draw fills, kept from one draw to the next (grown to
+    // the largest view drawn, never shrunk).
+    struct DrawBuffers;
+    mutable std::unique_ptr<DrawBuffers> drawBuffers;
+
     void ReleaseArrays();
     void BuildTriangles();
     // The grid position of a node by the staggered rules.
