@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -53,6 +54,20 @@ uint32_t Sum(const uint8_t* bytes, size_t count)
     return sum;
 }
 
+// `bytes` written to a new file of the folder and mapped whole; null when
+// either fails.
+std::shared_ptr<const platform::FileMapping> MapNewFile(TempFolder& folder, const char* name,
+                                                        const std::string& bytes)
+{
+    const std::string path = folder.WriteFile(name, bytes);
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    auto mapping = platform::FileMapping::Map(descriptor, bytes.size());
+    close(descriptor);
+    return mapping;
+}
+
 TEST(FileMapping, PagesLetGoLeaveResidentMemoryAndReadBackUnchanged)
 {
     constexpr size_t kLength = 1024 * 1024 + 100; // a partial last page
@@ -60,11 +75,7 @@ TEST(FileMapping, PagesLetGoLeaveResidentMemoryAndReadBackUnchanged)
     for (size_t i = 0; i < kLength; ++i)
         bytes[i] = static_cast<char>((i * 7) ^ (i >> 9));
     TempFolder folder;
-    const std::string path = folder.WriteFile("sheet.bin", bytes);
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(descriptor, 0);
-    auto mapping = platform::FileMapping::Map(descriptor, kLength);
-    close(descriptor);
+    auto mapping = MapNewFile(folder, "sheet.bin", bytes);
     ASSERT_NE(mapping, nullptr);
     const uint8_t* mapped = mapping->Bytes();
     const uint32_t expected = Sum(reinterpret_cast<const uint8_t*>(bytes.data()), kLength);
@@ -99,11 +110,7 @@ TEST(FileMapping, RangesLetGoInTurnAreReleasedTogether)
     constexpr size_t kBatch = platform::FileMapping::kReleaseBatchBytes;
     constexpr size_t kLength = 10 * 1024 * 1024;
     TempFolder folder;
-    const std::string path = folder.WriteFile("sheets.bin", std::string(kLength, 'q'));
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(descriptor, 0);
-    auto mapping = platform::FileMapping::Map(descriptor, kLength);
-    close(descriptor);
+    auto mapping = MapNewFile(folder, "sheets.bin", std::string(kLength, 'q'));
     ASSERT_NE(mapping, nullptr);
     const uint8_t* mapped = mapping->Bytes();
     ASSERT_NE(Sum(mapped, kLength), 0u);
