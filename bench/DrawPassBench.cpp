@@ -1,21 +1,27 @@
-// A full frame of the demo scenario's first level at 1024 x 768 under the
+// A full frame of the demo scenario's first level at 1280 x 1024 under the
 // software renderer, with the pools full: 9,999 particles, 250 projectiles,
 // 20 enemy aircraft and 100 pieces of debris around the player's aircraft,
-// the ground layers, the panel and the overlays.
+// the ground layers, the panel and the overlays. Each frame runs a world step
+// first, as the game does, so the picture moves from frame to frame.
 //
-// Baseline: the same frame cleared and swapped with nothing drawn. Both paths
-// end each frame with the swap and glFinish, so the clock stops when the frame
-// is complete. 15 rounds of 10 frames each, measured and baseline
-// alternating; the figures are the medians as frames per second and the
-// median ratio of the two. Goal: 60 frames per second or better with the
-// renderer on 2 threads (LP_NUM_THREADS=2). After the figures, the time of
-// each item of the frame (each finished before the next) is printed.
+// The renderer runs on the 2 threads the goal names (LP_NUM_THREADS=2, set
+// here unless the environment sets it), and the frames go to a visible window
+// when there is a display (run it under Xvfb), else to a hidden one.
+//
+// Baseline: the same world steps with the frame cleared and swapped and
+// nothing drawn. Both paths end each frame with the swap and glFinish, so the
+// clock stops when the frame is complete. 15 rounds of 10 frames each,
+// measured and baseline alternating; the figures are the medians as frames
+// per second and the median ratio of the two. Goal: 60 frames per second or
+// better. After the figures, the time of each item of the frame (each
+// finished before the next) is printed.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "DemoWorld.h"
@@ -30,7 +36,7 @@
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
+constexpr int kWidth = 1280, kHeight = 1024;
 constexpr int kFramesPerRound = 10;
 constexpr int kRounds = 15;
 constexpr double kGoalFps = 60.0;
@@ -113,7 +119,7 @@ bool BuildFullScene(benchmark::State& state)
     static bool built = false;
     if (built)
         return true;
-    if (!GLTestContext::Acquire(kWidth, kHeight) || !demo_world::Load(true))
+    if (!GLTestContext::Acquire(kWidth, kHeight, true) || !demo_world::Load(true))
     {
         state.SkipWithError("no GL context or the demo scenario could not be loaded");
         return false;
@@ -139,6 +145,7 @@ void FullFrame(benchmark::State& state)
     const bench::TimedSide frame{[] {
         for (int i = 0; i < kFramesPerRound; i++)
         {
+            UpdateGameObjects();
             BeginFrame();
             DrawGameObjects();
             EndFrame();
@@ -147,6 +154,7 @@ void FullFrame(benchmark::State& state)
     const bench::TimedSide bare{[] {
         for (int i = 0; i < kFramesPerRound; i++)
         {
+            UpdateGameObjects();
             BeginFrame();
             EndFrame();
         }
@@ -163,10 +171,10 @@ void FullFrame(benchmark::State& state)
     state.counters["frame_fps"] = frameFps;
     state.counters["clear_and_swap_fps"] = bareFps;
     state.counters["frame_to_bare_ratio"] = figures.medianRatio;
-    std::printf("full frame: %.1f fps (%.2f ms), clear and swap: %.1f fps (%.2f ms), median ratio %.2f; "
-                "goal %.0f fps: %s\n",
-                frameFps, 1e3 * figures.measuredMedian / kFramesPerRound, bareFps,
-                1e3 * figures.baselineMedian / kFramesPerRound, figures.medianRatio, kGoalFps,
+    std::printf("full frame %dx%d, renderer threads %s: %.1f fps (%.2f ms), clear and swap: %.1f fps (%.2f ms), "
+                "median ratio %.2f (goal >= %.0f fps: %s)\n",
+                kWidth, kHeight, getenv("LP_NUM_THREADS"), frameFps, 1e3 * figures.measuredMedian / kFramesPerRound,
+                bareFps, 1e3 * figures.baselineMedian / kFramesPerRound, figures.medianRatio, kGoalFps,
                 frameFps >= kGoalFps ? "met" : "missed");
 }
 
@@ -210,4 +218,16 @@ void ProjectilePass(benchmark::State& state)
 
 BENCHMARK(FullFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProjectilePass)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    // The renderer's thread count the goal names; a visible window when there
+    // is a display to show it on.
+    setenv("LP_NUM_THREADS", "2", 0);
+    setenv("SDL_VIDEODRIVER", getenv("DISPLAY") != nullptr ? "x11" : "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

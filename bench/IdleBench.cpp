@@ -4,7 +4,13 @@
 // one core it used over those seconds (user and system time from
 // /proc/<pid>/stat, every thread of the renderer included), with the number
 // of times a second its main thread went to sleep and woke up (voluntary
-// context switches). The goal is under 5 % of a core.
+// context switches).
+//
+// Its baseline is the least a window showing a moving picture costs: this
+// program run again as a bare window of the same size, cleared and swapped
+// at 60 Hz, watched the same way. The game and the bare window take turns,
+// three rounds each; the goal is the game's share within 2x the bare
+// window's (median of the rounds' ratios).
 //
 // What one frame of that background costs: the processor time (all threads)
 // of the screen's own drawing of it at 1280 x 1024, up to glFinish, against
@@ -25,6 +31,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -39,6 +46,7 @@
 #include "InterleavedRatio.h"
 #include "MPath.h"
 #include "MResourceFile.h"
+#include "PlatformGLContext.h"
 #include "RandomNumber.h"
 #include "ScreenProtocol.h"
 #include "SpriteManager.h"
@@ -50,6 +58,50 @@ namespace {
 
 constexpr double kSettleSeconds = 4.0;
 constexpr double kWatchSeconds = 10.0;
+
+constexpr int kIdleRounds = 3;
+constexpr int kBareWidth = 1280, kBareHeight = 1024;
+
+// The baseline's own process: a shown window cleared and swapped at 60 Hz
+// until it is stopped.
+int RunBareWindow()
+{
+    platform::PlatformGLContext::KeepDriverLoaded();
+    platform::PlatformGLContext context;
+    platform::GLContextRequest request;
+    request.width = kBareWidth;
+    request.height = kBareHeight;
+    request.title = "bare window";
+    if (!context.Create(request) || !context.Attach())
+        return 1;
+    context.SetSwapInterval(1);
+    const double period = 1.0 / 60.0;
+    auto next = std::chrono::steady_clock::now();
+    for (int frame = 0;; ++frame)
+    {
+        glClearColor(0.1f * float(frame % 10), 0.2f, 0.3f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        context.Swap();
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(period));
+        std::this_thread::sleep_until(next);
+    }
+}
+
+pid_t StartBareWindow()
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        char self[] = "/proc/self/exe";
+        char flag[] = "--bare-window";
+        char* argv[] = {self, flag, nullptr};
+        execv(self, argv);
+        _exit(127);
+    }
+    return child;
+}
 
 pid_t Start(const std::vector<std::string>& arguments, const std::string& configFolder)
 {
@@ -119,34 +171,67 @@ void Stop(pid_t process)
     waitpid(process, nullptr, 0);
 }
 
+struct Watched
+{
+    double share = -1.0;  // of one core
+    double wakeups = 0.0; // a second
+};
+
+// Starts a process, lets it settle, and watches it.
+Watched Watch(const std::function<pid_t()>& start)
+{
+    const pid_t process = start();
+    std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
+    const double before = ProcessorSeconds(process);
+    const long switchesBefore = VoluntarySwitches(process);
+    std::this_thread::sleep_for(std::chrono::duration<double>(kWatchSeconds));
+    const double after = ProcessorSeconds(process);
+    const long switchesAfter = VoluntarySwitches(process);
+    Stop(process);
+    if (before < 0.0 || after < 0.0)
+        return {};
+    return {(after - before) / kWatchSeconds, double(switchesAfter - switchesBefore) / kWatchSeconds};
+}
+
 void BM_IdleAfterStartupFade(benchmark::State& state)
 {
     TempFolder config;
     // A first run writes the preferences, so the display dialog stays shut.
     const pid_t first = Start({"--smoke-test"}, config.Path());
     waitpid(first, nullptr, 0);
+    const auto game = [&config] { return Start({}, config.Path()); };
     for (auto _ : state)
     {
-        const pid_t game = Start({}, config.Path());
-        std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
-        const double before = ProcessorSeconds(game);
-        const long switchesBefore = VoluntarySwitches(game);
-        std::this_thread::sleep_for(std::chrono::duration<double>(kWatchSeconds));
-        const double after = ProcessorSeconds(game);
-        const long switchesAfter = VoluntarySwitches(game);
-        Stop(game);
-        if (before < 0.0 || after < 0.0)
+        std::vector<double> gameShares, bareShares, ratios, gameWakeups, bareWakeups;
+        for (int round = 0; round < kIdleRounds; ++round)
         {
-            state.SkipWithError("the game did not keep running");
-            break;
+            Watched g, b;
+            if (round % 2 == 0)
+                g = Watch(game), b = Watch(StartBareWindow);
+            else
+                b = Watch(StartBareWindow), g = Watch(game);
+            if (g.share < 0.0 || b.share <= 0.0)
+            {
+                state.SkipWithError("the game or the bare window did not keep running");
+                return;
+            }
+            gameShares.push_back(g.share);
+            bareShares.push_back(b.share);
+            ratios.push_back(g.share / b.share);
+            gameWakeups.push_back(g.wakeups);
+            bareWakeups.push_back(b.wakeups);
         }
-        const double share = (after - before) / kWatchSeconds;
-        state.SetIterationTime(after - before);
+        const double share = bench::Median(gameShares), bare = bench::Median(bareShares);
+        const double ratio = bench::Median(ratios);
+        state.SetIterationTime(share * kWatchSeconds);
         state.counters["core_percent"] = share * 100.0;
-        state.counters["wakeups_per_s"] = double(switchesAfter - switchesBefore) / kWatchSeconds;
-        std::printf("Idle after the start-up fade: %.1f %% of a core over %.0f s, %.0f wake-ups a second (goal "
-                    "under 5 %%)\n",
-                    share * 100.0, kWatchSeconds, double(switchesAfter - switchesBefore) / kWatchSeconds);
+        state.counters["bare_window_core_percent"] = bare * 100.0;
+        state.counters["ratio_to_bare_window"] = ratio;
+        state.counters["wakeups_per_s"] = bench::Median(gameWakeups);
+        std::printf("Main menu after the start-up fade: %.1f %% of a core, %.0f wake-ups a second; bare 60 Hz "
+                    "window: %.1f %%, %.0f wake-ups a second; median ratio %.2f (goal <= 2.00: %s)\n",
+                    share * 100.0, bench::Median(gameWakeups), bare * 100.0, bench::Median(bareWakeups), ratio,
+                    ratio <= 2.0 ? "met" : "missed");
     }
 }
 BENCHMARK(BM_IdleAfterStartupFade)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -257,4 +342,12 @@ BENCHMARK(BM_MenuBackgroundFrame)->UseManualTime()->Iterations(1)->Unit(benchmar
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "--bare-window")
+        return RunBareWindow();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,8 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "CountedAllocations.h"
+#include "InterleavedRatio.h"
 
 namespace {
 
@@ -115,6 +117,62 @@ void WorldStep(benchmark::State& state)
 
 // Steps 1/1 as most pools run; 31/32 as the particle pool runs.
 BENCHMARK(WorldStep)->Args({1, 1})->Args({31, 32})->Unit(benchmark::kMillisecond);
+
+// A full pool asked for more: every slot a start can reach is live (capacity -
+// 1 objects), and each start is refused. The refusal must not cost a walk over
+// the slots (a scan of the 10,000 slots took about 16 us). Baseline: the same
+// starts on a pool of one slot, live, which its count refuses before looking
+// at any slot: the floor of a refusal. Goal: a refused start within 2x of it.
+void FullPool(benchmark::State& state)
+{
+    LinkedObjectList<Spark> pool, single;
+    if (!pool.Allocate(kCapacity) || !pool.Initialize() || !single.Allocate(1) || !single.Initialize())
+    {
+        state.SkipWithError("the pools could not be set up");
+        return;
+    }
+    pool.probeStep = static_cast<uint16_t>(state.range(0));
+    pool.advanceStep = static_cast<uint16_t>(state.range(1));
+    for (uint16_t start = 0; start < pool.probeStep; ++start)
+    {
+        pool.nextSlot = start;
+        while (Spark* spark = pool.AppendNewObject())
+            spark->Start(1 << 30);
+    }
+    if (Spark* spark = single.AppendNewObject())
+        spark->Start(1 << 30);
+    if (pool.numberObjects != kCapacity - 1 || single.numberObjects != 1)
+    {
+        state.SkipWithError("the pools could not be filled");
+        return;
+    }
+    constexpr int kStarts = 100000;
+    uint64_t refused = 0;
+    const auto starts = [&refused](LinkedObjectList<Spark>& list) {
+        return bench::TimedSide{[&refused, &list] {
+            for (int i = 0; i < kStarts; ++i)
+            {
+                list.nextSlot = static_cast<uint16_t>(i % (kCapacity - 1));
+                refused += list.AppendNewObject() == nullptr;
+                benchmark::ClobberMemory();
+            }
+        }};
+    };
+    bench::RatioFigures figures;
+    for (auto _ : state)
+        figures = bench::Interleave(starts(pool), starts(single), 15);
+    const double nsPerRefusal = figures.measuredMedian * 1e9 / kStarts;
+    state.counters["ns_per_refused_start"] = nsPerRefusal;
+    state.counters["ns_per_count_refusal"] = figures.baselineMedian * 1e9 / kStarts;
+    state.counters["full_to_count_ratio"] = figures.medianRatio;
+    state.counters["refused_starts"] = static_cast<double>(refused);
+    std::printf("full pool (steps %d/%d): %.1f ns a refused start, %.1f ns refused by the count, median ratio "
+                "%.2f (goal <= 2.00: %s)\n",
+                static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), nsPerRefusal,
+                figures.baselineMedian * 1e9 / kStarts, figures.medianRatio,
+                figures.medianRatio <= 2.0 ? "met" : "missed");
+}
+BENCHMARK(FullPool)->Args({1, 1})->Args({31, 32})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -197,8 +197,9 @@ void PrintRatios()
     }
     // Flat both ways: a size far cheaper per record than another is as much
     // a miss as one far dearer.
-    std::printf("Reading pattern: largest / smallest time per record = %.2f (goal <= 1.50)\n",
-                lowest > 0 ? highest / lowest : 0.0);
+    const double flatness = lowest > 0 ? highest / lowest : 0.0;
+    std::printf("Reading pattern: largest / smallest time per record = %.2f (goal <= 1.50: %s)\n", flatness,
+                flatness <= 1.5 ? "met" : "missed");
 }
 
 } // namespace

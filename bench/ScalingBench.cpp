@@ -279,8 +279,8 @@ public:
                             name.c_str(), records, elapsedMedian, processorMedian, perRecord.elapsed.size());
             }
             std::printf("%s: largest / smallest time per record = %.2f elapsed, %.2f processor (goal at most "
-                        "1.50)\n",
-                        name.c_str(), elapsed.Ratio(), processor.Ratio());
+                        "1.50: %s)\n",
+                        name.c_str(), elapsed.Ratio(), processor.Ratio(), elapsed.Ratio() <= 1.5 ? "met" : "missed");
         }
     }
 

@@ -201,11 +201,12 @@ void BM_StartupToFirstLoopPassAgainstBareProgram(benchmark::State& state)
     state.counters["game_run_peak_MiB"] = Median(gameRunPeaks);
     state.counters["run_peak_ratio"] = Median(runPeakRatios);
     std::printf("Start-up to the first loop pass: median %.1f ms, bare program %.1f ms, median ratio %.2f (goal at "
-                "most 2.50)\n",
-                Median(gameSeconds) * 1000.0, Median(bareSeconds) * 1000.0, Median(timeRatios));
+                "most 2.50: %s)\n",
+                Median(gameSeconds) * 1000.0, Median(bareSeconds) * 1000.0, Median(timeRatios),
+                Median(timeRatios) <= 2.5 ? "met" : "missed");
     std::printf("Peak memory until ready: median %.1f MiB, bare program %.1f MiB, median ratio %.2f (goal at most "
-                "2.00)\n",
-                Median(gamePeaks), Median(barePeaks), Median(peakRatios));
+                "2.00: %s)\n",
+                Median(gamePeaks), Median(barePeaks), Median(peakRatios), Median(peakRatios) <= 2.0 ? "met" : "missed");
     std::printf("Peak memory over the whole run (the game's includes its frames after the first pass and its "
                 "shutdown): median %.1f MiB, bare program %.1f MiB, median ratio %.2f\n",
                 Median(gameRunPeaks), Median(bareRunPeaks), Median(runPeakRatios));

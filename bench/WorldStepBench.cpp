@@ -1,47 +1,42 @@
-// The world step of the demo scenario's first level, headless, with the
-// pools the world has filled to capacity: 9,999 live particles (all the pool
-// hands out), 250 projectiles and as many enemy aircraft as the level lets fly
-// at once (the other enemy families have no objects yet), the player's
-// aircraft flying under steady controls.
+// The world step of the demo scenario's first level, headless, at three loads
+// with the particle pool full (9,999 live particles, all the pool hands out)
+// and the projectile pool full (250), around the player's aircraft flying
+// under steady controls:
+//   1x:  6 enemy aircraft and 31 pieces of debris;
+//   4x:  25 enemy aircraft and 125 pieces of debris;
+//   16x: 100 enemy aircraft and 499 pieces of debris (the debris pool's all).
 //
-// WorldStep: 100 world steps (UpdateGameObjects) per repetition; the pools are
-// refilled, untimed, between repetitions. Goal: under 0.5 ms per step against
-// the step's 10 ms budget of real time, with no heap allocation. Reports the
-// median step time (wall and thread processor time), its ratio to 0.5 ms and
-// to 10 ms, the live objects, and allocations per step (counted by the
-// replaced operator new of CountedAllocations.h).
+// Each round runs 100 world steps (UpdateGameObjects); the pools are refilled,
+// untimed, between rounds, and the three loads take turns round by round so
+// that drifts of the machine fall on each alike. Goals: the 16x step under
+// 0.5 ms (the step's budget of real time is 10 ms), the time per live object
+// flat from 1x to 16x (at most 1.5x), and no heap allocation in a step.
+// Prints the median step time (elapsed and thread processor time) and the
+// time per live object of each load, then one line per goal.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "CountedAllocations.h"
+#include "DebrisList.h"
+#include "DemoWorld.h"
 #include "EnemyAircraftList.h"
-#include "EnemyAircraftManager.h"
 #include "Game.h"
 #include "GameControl.h"
-#include "GameGlobals.h"
-#include "GameInitialize.h"
 #include "InterleavedRatio.h"
-#include "MFile.h"
 #include "ParticleList.h"
-#include "ParticleManager.h"
-#include "PlatformFolders.h"
-#include "PlayerAircraftList.h"
-#include "ProjectileList.h"
-#include "ProjectileManager.h"
-#include "RandomNumber.h"
-#include "ScenarioDiscovery.h"
-#include "ScenarioLoading.h"
-#include "VideoTimer.h"
 
 namespace {
 
 constexpr double kGoalMs = 0.5;
-constexpr double kBudgetMs = 10.0;
+constexpr double kFlatnessGoal = 1.5;
+constexpr int kStepsPerRound = 100;
+constexpr int kRounds = 15;
 
 double ThreadSeconds()
 {
@@ -50,119 +45,87 @@ double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void SteadyControls(WorldControls* keyboard, WorldControls*)
+struct Load
 {
-    keyboard->turn = (worldStepsRun / 300) % 2 == 0 ? 0.5 : -0.5;
-    keyboard->thrust = 1.0;
+    const char* name;
+    uint32_t enemies, debris;
+    std::vector<double> stepMs, stepCpuMs, objects;
+};
+
+uint32_t LiveObjects()
+{
+    return particleList.numberObjects + demo_world::LiveProjectiles() + enemyAircraftList.numberObjects +
+           debrisList.numberObjects;
 }
 
-// The demo scenario loaded, a new game on level 1 and its world built.
-bool BuildWorld()
+// One round at a load: a fresh level (the same seed every time), the pools
+// filled, then the timed steps.
+bool Round(Load& load, uint64_t& allocations, uint64_t& steps)
 {
-    static bool built = false;
-    if (built)
-        return true;
-    if (!std::filesystem::is_directory("Orvex Saltra Data") || !InitializeGlobals())
+    if (!demo_world::StartLevel(7))
         return false;
-    platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
-    if (!FindAllScenarios() || !StartScenarioLoad(scenarioDefaultIndex))
-        return false;
-    for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
-        ReadScenarioItem(step);
-    if (!EndScenarioLoad())
-        return false;
-    platform::SetApplicationFolderOverride("");
-    MFile::currentEndianness = MFile::hostEndianness;
-    if (particleManager.ResourceCount() == 0 || projectileManager.ResourceCount() == 0)
-        return false;
-    // Kinds that stay live through a whole run, so that the pools stay full.
-    ParticlePropertiesResource& particle = *particleManager.GetParticle(0);
-    particle.lifetimeMin = particle.lifetimeMax = 1e6f;
-    ProjectilePropertiesResource& projectile = *projectileManager.GetProjectile(0);
-    projectile.bulletLifetime = projectile.missileLifetime = projectile.beamLifetime = 1e6f;
-    worldControlsSource = &SteadyControls;
-    worldStartClock = 1000.0;
-    worldRandomSeed = 1;
-    if (!BeginNewGame(0) || !InitializeGameMode() || playerAircraftList.controlledAircraft == nullptr)
-        return false;
-    built = true;
+    demo_world::FillPools(load.enemies, load.debris);
+    load.objects.push_back(LiveObjects());
+    const uint64_t before = allocationCount.load(std::memory_order_relaxed);
+    const double cpuStart = ThreadSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kStepsPerRound; i++)
+        UpdateGameObjects();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double cpuMs = (ThreadSeconds() - cpuStart) * 1000.0;
+    allocations += allocationCount.load(std::memory_order_relaxed) - before;
+    steps += kStepsPerRound;
+    load.stepMs.push_back(ms / kStepsPerRound);
+    load.stepCpuMs.push_back(cpuMs / kStepsPerRound);
     return true;
-}
-
-uint32_t LiveProjectiles()
-{
-    uint32_t live = 0;
-    for (uint16_t slot = 0; slot < projectileList.Count(); ++slot)
-        live += projectileList[slot].active ? 1 : 0;
-    return live;
-}
-
-// Tops the particle and projectile pools up around the aircraft.
-void FillPools()
-{
-    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
-    const double x = aircraft->x, y = aircraft->y;
-    int guard = 0;
-    while (particleList.numberObjects < ParticleList::kCapacity - 1 && guard++ < 20000)
-        particleList.StartParticleCluster(0, 1, x + RandomNumber::Range(800) - 400, y + RandomNumber::Range(600) - 300,
-                                          0, 0, 0);
-    guard = 0;
-    while (LiveProjectiles() < ProjectileList::kCapacity && guard++ < 1000)
-        projectileList.StartProjectile(0, x + RandomNumber::Range(400) - 200, y + RandomNumber::Range(400) - 200,
-                                       RandomNumber::Angle(), 0, 1, 0, 0, nullptr,
-                                       Projectile::kProjectileOwnerPlayer, false, 0);
-    // The demo's enemy kinds in turn, in the player's awareness.
-    guard = 0;
-    const uint32_t kinds = enemyAircraftManager.ResourceCount();
-    while (kinds > 0 && enemyAircraftList.numberObjects < enemyAircraftList.activeLimit && guard++ < 200)
-        enemyAircraftList.StartEnemyAircraft(static_cast<uint32_t>(guard) % kinds, x + RandomNumber::Range(600) - 300,
-                                             y + RandomNumber::Range(600) - 300, RandomNumber::Angle(), 32, nullptr,
-                                             nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, true, nullptr);
 }
 
 void WorldStep(benchmark::State& state)
 {
-    if (!BuildWorld())
+    if (!demo_world::Load())
     {
-        state.SkipWithError("the demo scenario's first level could not be built");
+        state.SkipWithError("the demo scenario could not be loaded");
         return;
     }
-    constexpr int kStepsPerRound = 100;
-    std::vector<double> stepMs, stepCpuMs;
+    Load loads[] = {{"1x", 6, 31, {}, {}, {}}, {"4x", 25, 125, {}, {}, {}}, {"16x", 100, 499, {}, {}, {}}};
     uint64_t allocations = 0, steps = 0;
-    double particles = 0, projectiles = 0, enemies = 0;
     for (auto _ : state)
+        for (int round = 0; round < kRounds; round++)
+            for (int k = 0; k < 3; k++)
+            {
+                // The order of the loads turns from round to round.
+                Load& load = loads[(k + round) % 3];
+                if (!Round(load, allocations, steps))
+                {
+                    state.SkipWithError("the demo scenario's first level could not be built");
+                    return;
+                }
+            }
+    double perObject[3] = {};
+    for (int k = 0; k < 3; k++)
     {
-        state.PauseTiming();
-        FillPools();
-        particles += particleList.numberObjects;
-        projectiles += LiveProjectiles();
-        enemies += enemyAircraftList.numberObjects;
-        state.ResumeTiming();
-        const uint64_t before = allocationCount.load(std::memory_order_relaxed);
-        const double cpuStart = ThreadSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kStepsPerRound; i++)
-            UpdateGameObjects();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const double cpuMs = (ThreadSeconds() - cpuStart) * 1000.0;
-        allocations += allocationCount.load(std::memory_order_relaxed) - before;
-        steps += kStepsPerRound;
-        stepMs.push_back(ms / kStepsPerRound);
-        stepCpuMs.push_back(cpuMs / kStepsPerRound);
+        Load& load = loads[k];
+        const double ms = bench::Median(load.stepMs);
+        const double objects = bench::Median(load.objects);
+        perObject[k] = objects > 0 ? ms * 1e6 / objects : 0;
+        std::printf("world step %-3s: %7.0f live objects, %.3f ms a step (%.3f ms processor), %.1f ns an object\n",
+                    load.name, objects, ms, bench::Median(load.stepCpuMs), perObject[k]);
+        state.counters[std::string("ms_per_step_") + load.name] = ms;
+        state.counters[std::string("ns_per_object_") + load.name] = perObject[k];
     }
-    const double rounds = static_cast<double>(stepMs.size());
-    state.counters["particles_at_start"] = particles / rounds;
-    state.counters["projectiles_at_start"] = projectiles / rounds;
-    state.counters["enemy_aircraft_at_start"] = enemies / rounds;
-    state.counters["median_ms_per_step"] = bench::Median(stepMs);
-    state.counters["ratio_to_0.5ms_goal"] = bench::Median(stepMs) / kGoalMs;
-    state.counters["ratio_to_10ms_budget"] = bench::Median(stepMs) / kBudgetMs;
-    state.counters["median_cpu_ms_per_step"] = bench::Median(stepCpuMs);
-    state.counters["cpu_ratio_to_0.5ms_goal"] = bench::Median(stepCpuMs) / kGoalMs;
-    state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
+    const double sixteen = bench::Median(loads[2].stepMs);
+    const double flatness = perObject[0] > 0 ? perObject[2] / perObject[0] : 0;
+    const double allocationsPerStep = steps > 0 ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
+    state.counters["flatness_16x_to_1x"] = flatness;
+    state.counters["allocations_per_step"] = allocationsPerStep;
+    std::printf("world step 16x: %.3f ms (goal <= %.1f ms: %s)\n", sixteen, kGoalMs,
+                sixteen <= kGoalMs ? "met" : "missed");
+    std::printf("world step time per object 16x / 1x: %.2f (goal <= %.2f: %s)\n", flatness, kFlatnessGoal,
+                flatness <= kFlatnessGoal ? "met" : "missed");
+    std::printf("world step allocations per step: %.3f (goal 0: %s)\n", allocationsPerStep,
+                allocationsPerStep == 0 ? "met" : "missed");
 }
-BENCHMARK(WorldStep)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(WorldStep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -18,6 +18,12 @@
 //
 // Each slot also carries a linked flag: a slot handed out whose start then failed
 // (linked, not live) is never handed out a second time before Update unlinks it.
+//
+// A start examines only the slots below maxObjects - 1 that are congruent to its
+// first slot modulo probeStep. The pool counts the unlinked slots of each such class,
+// so a start that no slot can answer is refused at once instead of after
+// maxObjects examinations; the counts change only where slots are linked and
+// unlinked, and are rebuilt (one walk) when the step or the capacity changed.
 #pragma once
 
 #include "Logger.h"
@@ -108,6 +114,21 @@ public:
     uint16_t advanceStep = 1;
 
 private:
+    // One past the highest slot a search examines from a slot below it.
+    uint16_t SearchLimit() const { return maxObjects > 1 ? static_cast<uint16_t>(maxObjects - 1) : maxObjects; }
+    // Unlinked slots below SearchLimit(), by index modulo countedStep; one entry
+    // per slot is enough for any step, so the array is made with the pool.
+    void RecountUnlinked();
+    void CountLinkChange(const Slot* slot, int change)
+    {
+        if (countedStep != 0 && slot->listIndex < countedLimit)
+            unlinkedInClass[slot->listIndex % countedStep] =
+                static_cast<uint16_t>(unlinkedInClass[slot->listIndex % countedStep] + change);
+    }
+    std::unique_ptr<uint16_t[]> unlinkedInClass;
+    uint16_t countedStep = 0; // 0 while the counts are not built
+    uint16_t countedLimit = 0;
+
     // Next index to examine after `slot`: wraps at maxObjects - 1 to the index modulo
     // the step (a step of 0 would divide by zero; it moves like a step of 1).
     uint16_t Advance(uint16_t slot, uint16_t step) const
@@ -137,6 +158,8 @@ bool LinkedObjectList<T>::Allocate(uint16_t capacity)
         numberObjects = 0;
     }
     objects.reset();
+    unlinkedInClass.reset();
+    countedStep = 0;
     numberAllocated = 0;
     firstObject = nullptr;
     lastObject = nullptr;
@@ -146,6 +169,12 @@ bool LinkedObjectList<T>::Allocate(uint16_t capacity)
     LOG_FORMAT("Total space required = %7ld bytes.", static_cast<long>(capacity * sizeof(T)));
 
     objects.reset(new (std::nothrow) Slot[capacity]);
+    if (objects != nullptr)
+    {
+        unlinkedInClass.reset(new (std::nothrow) uint16_t[capacity]);
+        if (unlinkedInClass == nullptr)
+            objects.reset();
+    }
     if (objects == nullptr)
     {
         LOG_FORMAT("Allocation for %d objects failed!", static_cast<int>(capacity));
@@ -179,6 +208,7 @@ bool LinkedObjectList<T>::Initialize()
     firstObject = nullptr;
     lastObject = nullptr;
     numberObjects = 0;
+    RecountUnlinked();
     LOG_MESSAGE("Initialization of objects successful.");
     return true;
 }
@@ -189,6 +219,12 @@ T* LinkedObjectList<T>::AppendNewObject()
     if (numberObjects >= maxObjects || objects == nullptr)
         return nullptr;
     uint16_t slotIndex = nextSlot < numberAllocated ? nextSlot : 0;
+    const uint16_t step = probeStep == 0 ? 1 : probeStep;
+    if (countedStep != step || countedLimit != SearchLimit())
+        RecountUnlinked();
+    // Every slot this search could examine is linked: no examination can succeed.
+    if (countedStep != 0 && slotIndex < countedLimit && unlinkedInClass[slotIndex % countedStep] == 0)
+        return nullptr;
     for (uint16_t probes = 0; probes < maxObjects; ++probes)
     {
         Slot* slot = &objects[slotIndex];
@@ -209,6 +245,7 @@ T* LinkedObjectList<T>::AppendNewObject()
                 lastObject = slot;
             }
             slot->linked = true;
+            CountLinkChange(slot, -1);
             ++numberObjects;
             nextSlot = Advance(slotIndex, advanceStep);
             return slot;
@@ -250,6 +287,24 @@ void LinkedObjectList<T>::Unlink(Slot* slot)
             --numberObjects;
     }
     slot->linked = false;
+    CountLinkChange(slot, +1);
+}
+
+template <class T>
+void LinkedObjectList<T>::RecountUnlinked()
+{
+    countedStep = 0;
+    const uint16_t limit = SearchLimit();
+    if (unlinkedInClass == nullptr || objects == nullptr || limit > numberAllocated)
+        return;
+    const uint16_t step = probeStep == 0 ? 1 : probeStep;
+    for (uint16_t i = 0; i < numberAllocated; ++i)
+        unlinkedInClass[i] = 0;
+    for (uint16_t i = 0; i < limit; ++i)
+        if (!objects[i].linked)
+            ++unlinkedInClass[i % step];
+    countedStep = step;
+    countedLimit = limit;
 }
 
 template <class T>

@@ -34,6 +34,8 @@ public:
     double RefreshPeriod() const { return refreshPeriod; }
 
     bool ShouldDraw(double now, bool screenMoving, uint64_t eventsReceived) const;
+    // The earliest time a frame of a moving screen may be drawn.
+    double NextFrameTime() const { return nextFrameTime; }
     // Notes a frame drawn with the same facts ShouldDraw was given, when the
     // frame began, and when its swap began and ended.
     void FrameDrawn(bool screenMoving, uint64_t eventsReceived, double frameStart, double swapStart,

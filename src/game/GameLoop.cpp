@@ -314,7 +314,11 @@ void GameLoop()
     const double now = platform::CurrentSeconds();
     const bool switching = requestedMode != currentMode;
     if (!switching && !gameLoopFramePacer.ShouldDraw(now, true, platform::PlatformEventsReceived()))
+    {
+        // Nothing is due before the next frame: sleep until then (or an event).
+        platform::PostponeEventLoopTimer(gameLoopFramePacer.NextFrameTime());
         return;
+    }
     // Runs every frame: traced only when it switches.
     if (currentMode != GameScreenMode)
     {
@@ -339,6 +343,18 @@ void GameLoop()
     }
     frameStart = now;
     RunModeFrame();
+    // A frame was run: the next pass is due with the next frame, not with the
+    // loop's interval (unless the frame asked for a switch, done at once). A
+    // hidden or minimised window was drawn nothing: the world and the music
+    // still move, once a display refresh.
+    if (requestedMode == currentMode)
+    {
+        const GLBuffer* buffer = GLBuffer::glBuffer;
+        if (buffer != nullptr && buffer->initialized != 0 && buffer->context.IsObscured())
+            platform::PostponeEventLoopTimer(now + gameLoopFramePacer.RefreshPeriod());
+        else
+            platform::PostponeEventLoopTimer(gameLoopFramePacer.NextFrameTime());
+    }
 }
 
 void ScreenFrameSwapped(double swapStart, double swapEnd)

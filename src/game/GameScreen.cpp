@@ -223,7 +223,7 @@ void GameScreen()
 {
     RunDueWorldSteps();
     GLBuffer* buffer = GLBuffer::glBuffer;
-    const bool drawing = buffer != nullptr && buffer->initialized != 0 && buffer->contextDisabled == 0;
+    const bool drawing = buffer != nullptr && buffer->CanDraw();
     if (drawing)
     {
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);

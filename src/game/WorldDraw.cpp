@@ -52,7 +52,7 @@ namespace {
 bool Drawing()
 {
     const GLBuffer* buffer = GLBuffer::glBuffer;
-    return buffer != nullptr && buffer->initialized != 0 && buffer->contextDisabled == 0;
+    return buffer != nullptr && buffer->CanDraw();
 }
 
 // Whether the frame puts pixels on the screen; set at the start of each pass.

@@ -59,6 +59,9 @@ public:
 
     // Swaps the buffers while the context is initialized and enabled.
     void SwapBuffers();
+    // Whether a frame drawn now is worth drawing: the buffer is initialized
+    // and enabled, and its window is neither hidden nor minimised.
+    bool CanDraw() const { return initialized != 0 && contextDisabled == 0 && !context.IsObscured(); }
 
     int32_t initialized = 0;
     int32_t contextDisabled = 0;

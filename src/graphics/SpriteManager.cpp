@@ -10,6 +10,7 @@
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "MString.h"
+#include "PlatformFileMapping.h"
 #include "PlatformMemory.h"
 #include "SpriteImage.h"
 #include "SpriteRecord.h"
@@ -207,6 +208,8 @@ bool SpriteManager::InitializeNewSprites(MResourceFile* file, uint32_t firstID, 
             callback(tried, location.id, loaded);
         ++tried;
     }
+    // The pixels the batch uploaded leave the resident memory together.
+    platform::FileMapping::ReleaseLetGoPages();
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "Logger.h"
 #include "PlatformClock.h"
@@ -95,45 +97,183 @@ private:
     bool open = false;
 };
 
-// The passes of one triangle by its blend class (corners as sorted).
+// The passes of a triangle as (pass, first corner): the pass draws the
+// corners first, first + 1, first + 2 (modulo 3) and shows the first one's
+// texture. Up to three passes, in their order; `count` of them.
+struct PassList
+{
+    struct Entry
+    {
+        Pass pass;
+        int first;
+    } entries[3];
+    int count;
+};
+
+constexpr PassList kPassesByClass[8] = {
+    {{}, 0},
+    {{{Pass::kSingle, 0}}, 1},
+    {{{Pass::kDouble, 0}}, 1},
+    {{{Pass::kSingle, 0}, {Pass::kSingle, 1}}, 2},
+    {{{Pass::kTriple, 0}}, 1},
+    {{{Pass::kDouble, 0}, {Pass::kSingle, 2}}, 2},
+    {{{Pass::kSingle, 0}, {Pass::kDouble, 1}}, 2},
+    {{{Pass::kSingle, 0}, {Pass::kSingle, 1}, {Pass::kSingle, 2}}, 3},
+};
+
+// The passes of one triangle by its blend class (corners as sorted), one by one.
 void DrawPasses(PassBatch& batch, const BackgroundLayer::BackgroundLayerTriangle& triangle, double originX,
                 double originY)
 {
     const Corner* c = triangle.corners;
-    switch (triangle.blendClass)
+    const PassList& list = kPassesByClass[triangle.blendClass & 7];
+    for (int k = 0; k < list.count; ++k)
     {
-    case 1:
-        batch.Draw(Pass::kSingle, c[0].textureName, c[0], c[1], c[2], originX, originY);
-        break;
-    case 2:
-        batch.Draw(Pass::kDouble, c[0].textureName, c[0], c[1], c[2], originX, originY);
-        break;
-    case 3:
-        batch.Draw(Pass::kSingle, c[0].textureName, c[0], c[1], c[2], originX, originY);
-        batch.Draw(Pass::kSingle, c[1].textureName, c[1], c[2], c[0], originX, originY);
-        break;
-    case 4:
-        batch.Draw(Pass::kTriple, c[0].textureName, c[0], c[1], c[2], originX, originY);
-        break;
-    case 5:
-        batch.Draw(Pass::kDouble, c[0].textureName, c[0], c[1], c[2], originX, originY);
-        batch.Draw(Pass::kSingle, c[2].textureName, c[2], c[0], c[1], originX, originY);
-        break;
-    case 6:
-        batch.Draw(Pass::kSingle, c[0].textureName, c[0], c[1], c[2], originX, originY);
-        batch.Draw(Pass::kDouble, c[1].textureName, c[1], c[2], c[0], originX, originY);
-        break;
-    case 7:
-        batch.Draw(Pass::kSingle, c[0].textureName, c[0], c[1], c[2], originX, originY);
-        batch.Draw(Pass::kSingle, c[1].textureName, c[1], c[2], c[0], originX, originY);
-        batch.Draw(Pass::kSingle, c[2].textureName, c[2], c[0], c[1], originX, originY);
-        break;
-    default:
-        break;
+        const int first = list.entries[k].first;
+        batch.Draw(list.entries[k].pass, c[first].textureName, c[first], c[(first + 1) % 3], c[(first + 2) % 3],
+                   originX, originY);
     }
 }
 
 } // namespace
+
+// The passes of the visible triangles as vertex arrays, drawn layer by layer
+// (every triangle's first pass, then every second, then every third) and,
+// within a layer, grouped by texture. The triangles of a layer tile the plane
+// without overlapping, so no pixel is touched twice within a pass layer and
+// every pixel still receives its triangle's passes in their order: the
+// picture is the one of drawing each triangle's passes in turn, with a few
+// draws instead of one per run of a texture.
+struct BackgroundLayer::DrawBuffers
+{
+    struct Record
+    {
+        uint32_t group;
+        const Corner* triangleCorners;
+        PassList::Entry entry;
+    };
+    struct Group
+    {
+        uint32_t passLayer;
+        uint32_t texture;
+        uint32_t count;
+        uint32_t start;
+    };
+    std::vector<Record> records;
+    std::vector<Group> groups;
+    std::vector<float> positions, textureCoordinates;
+    // Colours as the floats glColor4ub makes of its bytes, so that the
+    // picture is the one of the passes drawn one by one to the last bit.
+    std::vector<float> colours;
+
+    uint32_t GroupOf(uint32_t passLayer, uint32_t texture)
+    {
+        for (uint32_t g = static_cast<uint32_t>(groups.size()); g-- > 0;)
+            if (groups[g].texture == texture && groups[g].passLayer == passLayer)
+                return g;
+        // Until the draw lays the groups out, start holds the group's own number.
+        groups.push_back({passLayer, texture, 0, static_cast<uint32_t>(groups.size())});
+        return static_cast<uint32_t>(groups.size() - 1);
+    }
+
+    void Add(const BackgroundLayerTriangle& triangle)
+    {
+        const PassList& list = kPassesByClass[triangle.blendClass & 7];
+        for (int k = 0; k < list.count; ++k)
+        {
+            const uint32_t texture = triangle.corners[list.entries[k].first].textureName;
+            const uint32_t group = GroupOf(static_cast<uint32_t>(k), texture);
+            ++groups[group].count;
+            records.push_back({group, triangle.corners, list.entries[k]});
+        }
+    }
+
+    // Lays the passes out group by group and draws them; leaves the current
+    // colour, texture coordinate and texture those of the last pass added, as
+    // drawing the passes one by one would.
+    void Draw(double originX, double originY)
+    {
+        if (records.empty())
+            return;
+        // Groups in pass-layer order; within a layer, in order of first use.
+        // (An insertion sort, stable and without a buffer: there are a few groups.)
+        std::vector<Group>& g = groups;
+        for (size_t i = 1; i < g.size(); ++i)
+            for (size_t j = i; j > 0 && g[j].passLayer < g[j - 1].passLayer; --j)
+                std::swap(g[j], g[j - 1]);
+        // Sorting moved the groups: map each record's group through their old numbers.
+        remap.assign(g.size(), 0);
+        uint32_t next = 0;
+        for (uint32_t i = 0; i < g.size(); ++i)
+        {
+            remap[g[i].start] = i;
+            g[i].start = next;
+            next += g[i].count;
+        }
+        const size_t vertices = records.size() * 3;
+        if (positions.size() < vertices * 2)
+        {
+            positions.resize(vertices * 2);
+            textureCoordinates.resize(vertices * 2);
+            colours.resize(vertices * 4);
+        }
+        fill.assign(g.size(), 0);
+        for (const Record& record : records)
+        {
+            const uint32_t group = remap[record.group];
+            const size_t vertex = (static_cast<size_t>(g[group].start) + fill[group]++) * 3;
+            const Corner* c = record.triangleCorners;
+            const int first = record.entry.first;
+            const Corner& a = c[first];
+            const Corner* corners[3] = {&a, &c[(first + 1) % 3], &c[(first + 2) % 3]};
+            const uint8_t alphas[3] = {a.alpha, record.entry.pass == Pass::kSingle ? uint8_t{0} : corners[1]->alpha,
+                                       record.entry.pass == Pass::kTriple ? corners[2]->alpha : uint8_t{0}};
+            for (int m = 0; m < 3; ++m)
+            {
+                const Corner& at = *corners[m];
+                float* position = &positions[(vertex + m) * 2];
+                position[0] = static_cast<float>(at.x - originX);
+                position[1] = static_cast<float>(at.y - originY);
+                float* texture = &textureCoordinates[(vertex + m) * 2];
+                texture[0] = a.u[m];
+                texture[1] = a.v[m];
+                float* colour = &colours[(vertex + m) * 4];
+                colour[0] = static_cast<float>(at.red) / 255.0f;
+                colour[1] = static_cast<float>(at.green) / 255.0f;
+                colour[2] = static_cast<float>(at.blue) / 255.0f;
+                colour[3] = static_cast<float>(alphas[m]) / 255.0f;
+            }
+        }
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, positions.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, textureCoordinates.data());
+        glColorPointer(4, GL_FLOAT, 0, colours.data());
+        for (const Group& group : g)
+        {
+            glBindTexture(GL_TEXTURE_2D, group.texture);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(group.start * 3), static_cast<GLsizei>(group.count * 3));
+        }
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        // The last pass added, as drawing one by one leaves it.
+        const Record& last = records.back();
+        const size_t lastVertex = (static_cast<size_t>(g[remap[last.group]].start) + fill[remap[last.group]] - 1) * 3 + 2;
+        glColor4fv(&colours[lastVertex * 4]);
+        glTexCoord2fv(&textureCoordinates[lastVertex * 2]);
+        glBindTexture(GL_TEXTURE_2D, g[remap[last.group]].texture);
+    }
+
+    void Clear()
+    {
+        records.clear();
+        groups.clear();
+    }
+
+    std::vector<uint32_t> remap, fill;
+};
 
 BackgroundLayer::BackgroundLayer() = default;
 
@@ -505,13 +645,17 @@ void BackgroundLayer::DrawBackgroundLayer(double left, double right, double bott
                                        &firstRow, &lastRow))
         return;
     TerrainGeometry::SetBlendedTextureState();
-    PassBatch batch;
+    if (!drawBuffers)
+        drawBuffers = std::make_unique<DrawBuffers>();
+    DrawBuffers& buffers = *drawBuffers;
+    buffers.Clear();
     for (int64_t row = firstRow; row <= lastRow; ++row)
     {
         const BackgroundLayerTriangle* rowTriangles = &triangles[static_cast<size_t>(row) * trianglesPerRow];
         for (int64_t index = firstIndex; index <= lastIndex; ++index)
-            DrawPasses(batch, rowTriangles[index], left, bottom);
+            buffers.Add(rowTriangles[index]);
     }
+    buffers.Draw(left, bottom);
 }
 
 void BackgroundLayer::DrawBackgroundLayerTriangle(uint32_t triangleIndex, uint32_t triangleRow, double originX,

@@ -158,6 +158,11 @@ public:
     uint32_t spriteIDBase = 0;
 
 private:
+    // The vertex arrays a draw fills, kept from one draw to the next (grown to
+    // the largest view drawn, never shrunk).
+    struct DrawBuffers;
+    mutable std::unique_ptr<DrawBuffers> drawBuffers;
+
     void ReleaseArrays();
     void BuildTriangles();
     // The outlines of the triangles a view shows, or with `corners` squares

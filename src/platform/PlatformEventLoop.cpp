@@ -102,6 +102,17 @@ bool IsEventLoopTimerInstalled()
     return timerProcedure != nullptr;
 }
 
+void PostponeEventLoopTimer(double dueSeconds)
+{
+    if (timerProcedure != nullptr && dueSeconds > timerDue)
+        timerDue = dueSeconds;
+}
+
+double EventLoopTimerDue()
+{
+    return timerProcedure != nullptr ? timerDue : 0.0;
+}
+
 void PostQuitEvent()
 {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0)

@@ -28,6 +28,13 @@ bool InstallEventLoopTimer(double intervalSeconds, EventLoopTimerProc procedure,
 // False when no timer is installed.
 bool RemoveEventLoopTimer();
 bool IsEventLoopTimerInstalled();
+// Lets the installed timer fall due no earlier than `dueSeconds` (the clock of
+// PlatformClock.h), for a timer procedure that knows it has nothing to do
+// before then: the loop sleeps until that time or the next event instead of
+// waking at every interval. An earlier time changes nothing.
+void PostponeEventLoopTimer(double dueSeconds);
+// When the installed timer falls due next (0 without a timer).
+double EventLoopTimerDue();
 
 // Posts the platform's quit event (as closing the last window does).
 void PostQuitEvent();

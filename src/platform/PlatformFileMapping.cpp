@@ -48,6 +48,27 @@ std::shared_ptr<const FileMapping> FileMapping::Map(int descriptor, uint64_t len
     return std::shared_ptr<const FileMapping>(mapping);
 }
 
+namespace {
+
+// Pages let go but not yet released: whole pages [first, end) of one mapping.
+struct PendingRelease
+{
+    const FileMapping* mapping = nullptr;
+    uint64_t first = 0, end = 0;
+};
+PendingRelease pending; // guarded by Live().mutex
+
+void ReleasePendingLocked()
+{
+    if (pending.mapping != nullptr && pending.end > pending.first)
+        // The mapping is private and never written, so nothing of it is lost.
+        madvise(const_cast<uint8_t*>(pending.mapping->Bytes()) + pending.first,
+                static_cast<size_t>(pending.end - pending.first), MADV_DONTNEED);
+    pending = PendingRelease{};
+}
+
+} // namespace
+
 void FileMapping::LetPagesGo(const void* address, uint64_t count)
 {
     const auto* start = static_cast<const uint8_t*>(address);
@@ -66,10 +87,30 @@ void FileMapping::LetPagesGo(const void* address, uint64_t count)
         const uint64_t first = static_cast<uint64_t>(start - base) / page * page;
         const uint64_t end = std::min((static_cast<uint64_t>(start - base) + count + page - 1) / page * page,
                                       (mapping->length + page - 1) / page * page);
-        // The mapping is private and never written, so nothing of it is lost.
-        madvise(const_cast<uint8_t*>(base) + first, static_cast<size_t>(end - first), MADV_DONTNEED);
+        // Gathered with the pending pages when the two together stay within a
+        // batch (pages between them, read or not, come back from the cache
+        // like any other); else the pending ones go first.
+        if (pending.mapping == mapping && std::max(end, pending.end) - std::min(first, pending.first) <=
+                                              kReleaseBatchBytes)
+        {
+            pending.first = std::min(first, pending.first);
+            pending.end = std::max(end, pending.end);
+        }
+        else
+        {
+            ReleasePendingLocked();
+            pending = PendingRelease{mapping, first, end};
+        }
+        if (pending.end - pending.first >= kReleaseBatchBytes)
+            ReleasePendingLocked();
         return;
     }
+}
+
+void FileMapping::ReleaseLetGoPages()
+{
+    std::lock_guard<std::mutex> lock(Live().mutex);
+    ReleasePendingLocked();
 }
 
 void FileMapping::MakePresent(uint64_t offset, uint64_t count) const
@@ -91,6 +132,9 @@ FileMapping::~FileMapping()
 {
     {
         std::lock_guard<std::mutex> lock(Live().mutex);
+        // Its pages go with it.
+        if (pending.mapping == this)
+            pending = PendingRelease{};
         auto& live = Live().mappings;
         live.erase(std::remove(live.begin(), live.end(), this), live.end());
     }

@@ -32,7 +32,16 @@ public:
     // just copied elsewhere (a sheet's pixels into its texture): the file's
     // pages stay in the system's cache and the same bytes come back on the
     // next read. Memory that is not a mapping's is left alone.
+    //
+    // Each release splits the process's large pages and makes every processor
+    // forget its address translations, a cost per call rather than per page:
+    // ranges let go one after the other are gathered and released in one call
+    // once they span kReleaseBatchBytes, or when ReleaseLetGoPages is called
+    // (at the end of a batch of loads). Resident memory thus stays within
+    // kReleaseBatchBytes of releasing each range at once.
     static void LetPagesGo(const void* address, uint64_t count);
+    static void ReleaseLetGoPages();
+    static constexpr uint64_t kReleaseBatchBytes = 4u << 20;
 
 private:
     FileMapping(const uint8_t* bytes, uint64_t length) : bytes(bytes), length(length) {}

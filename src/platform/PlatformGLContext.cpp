@@ -241,6 +241,13 @@ bool PlatformGLContext::SetFullScreenMode(uint32_t width, uint32_t height, uint3
     return true;
 }
 
+bool PlatformGLContext::IsObscured() const
+{
+    if (window == nullptr)
+        return false;
+    return (SDL_GetWindowFlags(static_cast<SDL_Window*>(window)) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
 bool PlatformGLContext::GetDrawableSize(int& width, int& height) const
 {
     if (window == nullptr)

@@ -78,6 +78,10 @@ public:
     bool SetSwapInterval(int interval);
     bool SetFullScreenMode(uint32_t width, uint32_t height, uint32_t refreshRate);
 
+    // True while the context's window is hidden or minimised: nothing drawn
+    // into it could be seen. False without a window.
+    bool IsObscured() const;
+
     bool GetDrawableSize(int& width, int& height) const;
     bool GetWindowBounds(int& x, int& y, int& width, int& height) const;
     bool QueryPixelFormat(GLPixelFormatReport& report) const;

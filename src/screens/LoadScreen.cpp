@@ -10,6 +10,8 @@
 #include "Logger.h"
 #include "MStringLocalizer.h"
 #include "MainScreen.h"
+#include "FramePacer.h"
+#include "PlatformClock.h"
 #include "Music.h"
 #include "Scenario.h"
 #include "ScreenProtocol.h"
@@ -20,6 +22,7 @@
 #include "VideoTimer.h"
 
 uint32_t loadScreenItemCounter = 0;
+uint32_t loadScreenFramesDrawn = 0;
 int32_t performLoad = 0;
 int32_t currentScenarioItem = 0;
 
@@ -52,6 +55,8 @@ int32_t wingNutFramesActive = 0;
 double currentWingNutFrame = 0.0;
 double currentWingNutFrameRate = 18.0;
 double lastWingNutTime = 0.0;
+// When the last load screen frame was drawn (the machine's clock); below 0 before any.
+double lastLoadFrameTime = -1.0;
 int32_t progressInfoX = 0, progressInfoY = 0, progressInfoWidth = 0, progressInfoHeight = 0;
 OpenState openState = OpenState::opened;
 
@@ -223,11 +228,21 @@ void LoadScreenDraw()
     UpdateDialogControls(nullptr, nullptr);
     ScreenQuitAndFadeCheck();
     ScreenFrameClosing();
+    ++loadScreenFramesDrawn;
+    lastLoadFrameTime = platform::CurrentSeconds();
 }
 
 void LoadScreenCallback(uint32_t, uint32_t, bool)
 {
     loadScreenItemCounter++;
+    // The screen looks the same from one record to the next (only the wing
+    // nut turns, by the clock): a frame the display would not show before
+    // the next refresh is not drawn, so many small records cost no redraws.
+    const uint32_t hertz = GLBuffer::glBuffer != nullptr ? GLBuffer::glBuffer->displayRefreshRate : 0;
+    const double refreshPeriod = 1.0 / (hertz != 0 ? hertz : FramePacer::kDefaultRefreshRate);
+    const double now = platform::CurrentSeconds();
+    if (lastLoadFrameTime >= 0.0 && now >= lastLoadFrameTime && now - lastLoadFrameTime < refreshPeriod)
+        return;
     LoadScreenDraw();
 }
 

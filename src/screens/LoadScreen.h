@@ -18,6 +18,8 @@
 
 // Items reported through LoadScreenCallback since the counter was last cleared.
 extern uint32_t loadScreenItemCounter;
+// Frames of the load screen drawn in this run.
+extern uint32_t loadScreenFramesDrawn;
 // Loading steps are being run; the next step (0 to 32).
 extern int32_t performLoad;
 extern int32_t currentScenarioItem;

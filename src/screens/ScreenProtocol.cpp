@@ -16,7 +16,7 @@
 bool ScreenDrawingEnabled()
 {
     const GLBuffer* buffer = GLBuffer::glBuffer;
-    return buffer != nullptr && buffer->initialized != 0 && buffer->contextDisabled == 0;
+    return buffer != nullptr && buffer->CanDraw();
 }
 
 void ScreenFrameOpening(bool updateBackground)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -207,6 +208,85 @@ TEST(LinkedObjectList, StepsSearchOneResidueClass)
     EXPECT_EQ(IndexOf(object), 1);
     EXPECT_EQ(list->nextSlot, 33);
     EXPECT_GT(filled, 300);
+}
+
+TEST(LinkedObjectList, FullPoolRefusesUntilASearchedSlotIsFreed)
+{
+    // A pool filled through starts, then one slot freed: a start finds it when the
+    // search from nextSlot reaches it, and is refused while it cannot.
+    struct Case { uint16_t probe, advance, freed, from; bool found; };
+    const Case cases[] = {
+        {1, 1, 17, 0, true},
+        {1, 1, 98, 40, true},
+        {31, 32, 64, 2, true},   // 64 = 2 + 2 * 31: same class as the start
+        {31, 32, 65, 2, false},  // another class: never examined from slot 2
+        {31, 32, 96, 34, true},  // 96 = 34 + 2 * 31
+    };
+    for (const Case& c : cases)
+    {
+        auto list = MakeList(100);
+        list->probeStep = c.probe;
+        list->advanceStep = c.advance;
+        // Fill every slot a start can reach, whatever the class of nextSlot.
+        for (uint16_t start = 0; start < c.probe; ++start)
+        {
+            list->nextSlot = start;
+            while (Blip* object = list->AppendNewObject())
+                object->Start(1000);
+        }
+        ASSERT_EQ(list->numberObjects, 99) << "probe " << c.probe;
+        for (uint16_t start = 0; start < 99; ++start)
+        {
+            list->nextSlot = start;
+            ASSERT_EQ(list->AppendNewObject(), nullptr) << "from " << start;
+        }
+        list->GetObject(c.freed)->life = 1;
+        list->Update();
+        list->nextSlot = c.from;
+        Blip* object = list->AppendNewObject();
+        EXPECT_EQ(IndexOf(object), c.found ? c.freed : -1) << "freed " << c.freed << " from " << c.from;
+        if (object != nullptr)
+        {
+            object->Start(1000);
+            EXPECT_EQ(list->AppendNewObject(), nullptr);
+        }
+    }
+}
+
+TEST(LinkedObjectList, StepChangedAfterStartsStillFindsTheFreeSlots)
+{
+    auto list = MakeList(50);
+    for (int i = 0; i < 40; ++i)
+        list->AppendNewObject()->Start(1000);
+    // The particle pool's steps are set after its first starts could have happened.
+    list->probeStep = 7;
+    list->advanceStep = 8;
+    std::vector<int> handed;
+    for (uint16_t start = 0; start < 7; ++start)
+    {
+        list->nextSlot = start;
+        while (Blip* object = list->AppendNewObject())
+        {
+            object->Start(1000);
+            handed.push_back(IndexOf(object));
+        }
+    }
+    std::sort(handed.begin(), handed.end());
+    std::vector<int> expected;
+    for (int i = 40; i < 49; ++i)
+        expected.push_back(i);
+    EXPECT_EQ(handed, expected);
+    // Back to steps of 1 after a re-initialization: the whole pool is free again.
+    list->probeStep = 1;
+    list->advanceStep = 1;
+    ASSERT_TRUE(list->Initialize());
+    int again = 0;
+    while (Blip* object = list->AppendNewObject())
+    {
+        object->Start(1000);
+        ++again;
+    }
+    EXPECT_EQ(again, 49);
 }
 
 TEST(LinkedObjectList, ZeroStepDoesNotDivideByZero)

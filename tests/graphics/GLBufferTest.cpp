@@ -7,6 +7,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 namespace {
 
 struct Mode
@@ -148,6 +150,21 @@ protected:
     }
     platform::PlatformDisplay display;
 };
+
+TEST_F(GLBufferContextTest, DrawsOnlyWhileItsWindowCanBeSeen)
+{
+    EXPECT_TRUE(glBuffer.CanDraw());
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_HideWindow(window);
+    EXPECT_FALSE(glBuffer.CanDraw());
+    SDL_ShowWindow(window);
+    EXPECT_TRUE(glBuffer.CanDraw());
+    ASSERT_TRUE(glBuffer.DisableContext());
+    EXPECT_FALSE(glBuffer.CanDraw());
+    ASSERT_TRUE(glBuffer.EnableContext());
+    EXPECT_TRUE(glBuffer.CanDraw());
+}
 
 TEST_F(GLBufferContextTest, InitializesLoadsTheProjectionAndChangesState)
 {

@@ -1,11 +1,12 @@
 // The terrain drawn in a real context: a generated background mesh whose
 // node textures blend into each other, with tiles over it, under a moving
 // view. Saves what it draws at two view positions as PNGs in the working
-// folder (terrain-view-1.png, terrain-view-2.png).
+// folder (terrain-view-1.png, terrain-view-2.png, terrain-layer-whole.png).
 #include "TerrainFixture.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "BackgroundLayer.h"
@@ -168,6 +169,78 @@ TEST_F(TerrainDrawingTest, ThreeTexturesLetTheLayerBelowShowInTheMiddle)
     const uint8_t* corner = GLCanvas::Pixel(pixels, 3, 124);
     EXPECT_LT(corner[0], 90);
     EXPECT_GT(corner[2], 170);
+}
+
+TEST_F(TerrainDrawingTest, TheLayerDrawnWholeMatchesItsTrianglesDrawnOneByOne)
+{
+    // Every blend class, tinted and partly transparent corners, pushed nodes,
+    // over a grey backdrop: the whole layer in one draw must give the very
+    // pixels of each triangle's passes drawn in turn.
+    BackgroundLayer layer;
+    ASSERT_TRUE(layer.InitializeLayer(10, 10, 48, 40, kTextureBase));
+    for (uint32_t row = 0; row < 10; ++row)
+        for (uint32_t column = 0; column < 10; ++column)
+        {
+            const uint32_t h = (column * 7u + row * 13u + column * row) % 11u;
+            const uint32_t sprite = h % 4 == 0 ? BackgroundLayer::kNone : kTextureBase + 1 + h % 3;
+            const bool inside = row > 0 && column > 0 && row < 9 && column < 9;
+            const int16_t push = inside ? static_cast<int16_t>(h % 5) - 2 : 0;
+            ASSERT_TRUE(layer.SetNodeProperties(column, row, sprite, push, static_cast<int16_t>(-push),
+                                                static_cast<uint8_t>(255 - h * 9), static_cast<uint8_t>(120 + h * 12),
+                                                static_cast<uint8_t>(200 - h * 4), static_cast<uint8_t>(130 + h * 11)));
+        }
+    layer.ProcessBackgroundLayer(0, 0, 0, 0);
+    bool classSeen[8] = {};
+    for (uint32_t row = 0; row < layer.triangleRows; ++row)
+        for (uint32_t index = 0; index < layer.trianglesPerRow; ++index)
+            classSeen[layer.Triangle(index, row)->blendClass & 7] = true;
+    for (int blendClass = 0; blendClass < 8; ++blendClass)
+        EXPECT_TRUE(classSeen[blendClass]) << "no triangle of blend class " << blendClass;
+
+    struct View
+    {
+        double x, y;
+    };
+    for (const View view : {View{0, 0}, View{150, 90}})
+    {
+        GLCanvas::Begin(0, 0, 0.4, 0.4, 0.4);
+        layer.DrawBackgroundLayer(view.x, view.x + GLCanvas::kSize, view.y, view.y + GLCanvas::kSize, 0, 0);
+        const std::vector<uint8_t> whole = GLCanvas::Read();
+
+        GLCanvas::Begin(0, 0, 0.4, 0.4, 0.4);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        for (uint32_t row = 0; row < layer.triangleRows; ++row)
+            for (uint32_t index = 0; index < layer.trianglesPerRow; ++index)
+                layer.DrawBackgroundLayerTriangle(index, row, view.x, view.y);
+        const std::vector<uint8_t> oneByOne = GLCanvas::Read();
+
+        ASSERT_EQ(whole.size(), oneByOne.size());
+        int differing = 0, firstX = -1, firstY = -1, largest = 0;
+        for (size_t i = 0; i < whole.size(); i += 4)
+            if (whole[i] != oneByOne[i] || whole[i + 1] != oneByOne[i + 1] || whole[i + 2] != oneByOne[i + 2])
+            {
+                for (int k = 0; k < 3; ++k)
+                    largest = std::max(largest, std::abs(whole[i + k] - oneByOne[i + k]));
+                if (differing++ == 0)
+                {
+                    firstX = static_cast<int>(i / 4) % GLCanvas::kSize;
+                    firstY = static_cast<int>(i / 4) / GLCanvas::kSize;
+                }
+            }
+        if (view.x == 0)
+        {
+            EXPECT_TRUE(GLCanvas::WritePNG("terrain-layer-whole.png", whole, GLCanvas::kSize, GLCanvas::kSize));
+        }
+        EXPECT_EQ(differing, 0) << "view (" << view.x << ", " << view.y << "), first at (" << firstX << ", "
+                                << firstY << "), largest channel difference " << largest;
+        // Not a blank comparison: the mesh covers the view with colours.
+        int grey = 0;
+        for (size_t i = 0; i < whole.size(); i += 4)
+            grey += whole[i] == whole[i + 1] && whole[i + 1] == whole[i + 2];
+        EXPECT_LT(grey, GLCanvas::kSize * GLCanvas::kSize / 2);
+    }
 }
 
 TEST_F(TerrainDrawingTest, TheTypeOverlayColoursEachCellByTheShownBit)

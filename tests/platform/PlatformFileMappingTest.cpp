@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -53,6 +54,20 @@ uint32_t Sum(const uint8_t* bytes, size_t count)
     return sum;
 }
 
+// `bytes` written to a new file of the folder and mapped whole; null when
+// either fails.
+std::shared_ptr<const platform::FileMapping> MapNewFile(TempFolder& folder, const char* name,
+                                                        const std::string& bytes)
+{
+    const std::string path = folder.WriteFile(name, bytes);
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    auto mapping = platform::FileMapping::Map(descriptor, bytes.size());
+    close(descriptor);
+    return mapping;
+}
+
 TEST(FileMapping, PagesLetGoLeaveResidentMemoryAndReadBackUnchanged)
 {
     constexpr size_t kLength = 1024 * 1024 + 100; // a partial last page
@@ -60,11 +75,7 @@ TEST(FileMapping, PagesLetGoLeaveResidentMemoryAndReadBackUnchanged)
     for (size_t i = 0; i < kLength; ++i)
         bytes[i] = static_cast<char>((i * 7) ^ (i >> 9));
     TempFolder folder;
-    const std::string path = folder.WriteFile("sheet.bin", bytes);
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(descriptor, 0);
-    auto mapping = platform::FileMapping::Map(descriptor, kLength);
-    close(descriptor);
+    auto mapping = MapNewFile(folder, "sheet.bin", bytes);
     ASSERT_NE(mapping, nullptr);
     const uint8_t* mapped = mapping->Bytes();
     const uint32_t expected = Sum(reinterpret_cast<const uint8_t*>(bytes.data()), kLength);
@@ -75,18 +86,56 @@ TEST(FileMapping, PagesLetGoLeaveResidentMemoryAndReadBackUnchanged)
 
     // The second half only: the first half stays resident.
     platform::FileMapping::LetPagesGo(mapped + kLength / 2, kLength - kLength / 2);
+    platform::FileMapping::ReleaseLetGoPages();
     const long half = ResidentKilobytesAt(mapped);
     EXPECT_LE(half, whole / 2 + 8);
     EXPECT_GE(half, whole / 2 - 8);
 
     platform::FileMapping::LetPagesGo(mapped, kLength);
+    platform::FileMapping::ReleaseLetGoPages();
     EXPECT_LT(ResidentKilobytesAt(mapped), 16);
     EXPECT_EQ(Sum(mapped, kLength), expected) << "the same bytes come back from the file";
 
     // A range that runs past the mapping is not this mapping's: nothing goes.
     EXPECT_GE(ResidentKilobytesAt(mapped), 1024);
     platform::FileMapping::LetPagesGo(mapped, kLength + 8192);
+    platform::FileMapping::ReleaseLetGoPages();
     EXPECT_GE(ResidentKilobytesAt(mapped), 1024);
+}
+
+TEST(FileMapping, RangesLetGoInTurnAreReleasedTogether)
+{
+    // Sheets of 256 KiB let go one after the other, over 10 MiB.
+    constexpr size_t kSheet = 256 * 1024;
+    constexpr size_t kBatch = platform::FileMapping::kReleaseBatchBytes;
+    constexpr size_t kLength = 10 * 1024 * 1024;
+    TempFolder folder;
+    auto mapping = MapNewFile(folder, "sheets.bin", std::string(kLength, 'q'));
+    ASSERT_NE(mapping, nullptr);
+    const uint8_t* mapped = mapping->Bytes();
+    ASSERT_NE(Sum(mapped, kLength), 0u);
+    const long whole = ResidentKilobytesAt(mapped);
+    ASSERT_GE(whole, long(kLength / 1024) - 8);
+
+    // Short of a batch: nothing leaves yet.
+    size_t offset = 0;
+    for (; offset + kSheet < kBatch; offset += kSheet)
+        platform::FileMapping::LetPagesGo(mapped + offset, kSheet);
+    EXPECT_GE(ResidentKilobytesAt(mapped), whole - 8);
+    // The sheet that completes the batch releases all of it in one go.
+    platform::FileMapping::LetPagesGo(mapped + offset, kSheet);
+    offset += kSheet;
+    const long afterBatch = ResidentKilobytesAt(mapped);
+    EXPECT_LE(afterBatch, whole - long(kBatch / 1024) + 8);
+    // Two more sheets wait for the end of the loads, which releases them.
+    platform::FileMapping::LetPagesGo(mapped + offset, kSheet);
+    platform::FileMapping::LetPagesGo(mapped + offset + kSheet, kSheet);
+    EXPECT_GE(ResidentKilobytesAt(mapped), afterBatch - 8);
+    platform::FileMapping::ReleaseLetGoPages();
+    EXPECT_LE(ResidentKilobytesAt(mapped), afterBatch - long(2 * kSheet / 1024) + 8);
+    // The bytes read back unchanged.
+    for (size_t i = 0; i < kLength; i += 4096)
+        ASSERT_EQ(mapped[i], 'q');
 }
 
 TEST(FileMapping, MemoryThatIsNoMappingsIsLeftAlone)

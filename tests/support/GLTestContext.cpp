@@ -24,7 +24,7 @@ platform::PlatformGLContext& SharedContext()
 
 } // namespace
 
-bool GLTestContext::Acquire(int width, int height)
+bool GLTestContext::Acquire(int width, int height, bool visible)
 {
     platform::PlatformGLContext& context = SharedContext();
     if (!context.IsCreated())
@@ -36,7 +36,7 @@ bool GLTestContext::Acquire(int width, int height)
         platform::GLContextRequest request;
         request.width = static_cast<uint32_t>(std::max(width, kLargestWidth));
         request.height = static_cast<uint32_t>(std::max(height, kLargestHeight));
-        request.hidden = true;
+        request.hidden = !visible;
         request.title = "Orvex Saltra test";
         if (!context.Create(request))
         {

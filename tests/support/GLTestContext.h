@@ -10,8 +10,10 @@
 class GLTestContext
 {
 public:
-    // Creates the context on first use; true when one is current.
-    static bool Acquire(int width = 256, int height = 256);
+    // Creates the context on first use; true when one is current. The window
+    // is hidden unless the first call asks for a `visible` one (benchmarks
+    // that time frames on a shown window, as the game's are).
+    static bool Acquire(int width = 256, int height = 256, bool visible = false);
     // Leaves no context current, for tests of what works without one (the
     // next Acquire makes it current again); false when another one still is.
     static bool Release();
