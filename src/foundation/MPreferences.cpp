@@ -72,6 +72,7 @@ bool MPreferences::ReadPreferencesFile()
         return false;
     }
     MResourceFile file;
+    file.salvageDamaged = true;
     if (!file.OpenResourceFile(&folder, fileName.Data()))
     {
         LOG_MESSAGE("Could not open existing preferences resource file.");
@@ -233,6 +234,7 @@ MResource* MPreferences::GetCustomResource(uint32_t type, uint32_t id)
 {
     TRACE_FUNCTION();
     MResourceFile file;
+    file.salvageDamaged = true;
     if (!file.OpenResourceFile(&folder, fileName.Data()))
     {
         LOG_MESSAGE("Could not open existing preferences resource file.");
