@@ -362,6 +362,9 @@ void MainScreenStart()
         GLMovie::glMovie->Initialize();
     SetDefaultOkayButton(kNewGamePanel);
     playerJustWonGame = 0;
+    // Back from a game or a settings screen: what changed reaches the disk now.
+    if (shellServices.savePilots != nullptr)
+        shellServices.savePilots();
 }
 
 void MainScreenSetControls()

@@ -703,6 +703,20 @@ TEST_F(ProgramRun, PilotsAndThumbnailsAreReadAtStartAndWrittenAtTheEnd)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// A final save that fails (the settings file's name is taken by a folder the
+// game cannot write over) is said on standard error and in the exit status.
+TEST_F(ProgramRun, AFinalSaveThatFailsIsReportedAndEndsWithAFailureStatus)
+{
+    BuildData(DataOptions());
+    const std::string settings = config + "/orvex-saltra/" + kPreferencesFile;
+    fs::remove(settings);
+    fs::create_directories(settings + "/in the way");
+    const RunResult run = Run({"--smoke-test"}, "offscreen", false);
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_NE(run.standardError.find("the settings and pilots could not be saved"), std::string::npos)
+        << run.standardError;
+}
+
 struct FailureCase
 {
     const char* name;
