@@ -183,6 +183,7 @@ ServerSettings TYXMLConfig::getServerSettings() const
     }
     ReadTimeout(server, "timeout", settings.timeoutSeconds);
     ReadTimeout(server, "connecttimeout", settings.connectTimeoutSeconds);
+    settings.allowPlainHTTP = server->Attribute("plainhttp", "allow") != nullptr;
     const char* client = server->Attribute("client");
     if (client != nullptr) {
         if (IsHeaderSafe(client)) {
