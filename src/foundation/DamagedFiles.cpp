@@ -119,9 +119,9 @@ std::string MakeCopy(const std::string& path)
 
 void QueueNotice(Registry& registry, const std::string& path, const std::string& copy)
 {
-    registry.notices.push_back("The file \"" + FileNameOf(path) +
-                               "\" was damaged. Everything intact in it was read; the damaged file was kept as \"" +
-                               copy + "\".");
+    // Three short lines: an overlay shows each on a line of its own.
+    registry.notices.push_back("The file " + FileNameOf(path) + " was damaged.\nEverything intact in it was kept; " +
+                               "the damaged file was copied to\n" + copy);
 }
 
 } // namespace
