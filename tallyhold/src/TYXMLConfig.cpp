@@ -61,10 +61,18 @@ int32_t TYXMLConfig::readXML(const char* text, size_t length)
         return TY_XML_PARSE_FAILED;
     }
 
+    // Text without any element is no configuration: printed into the
+    // persistent store it would not read back, and the identity kept beside
+    // it would be lost at the next start.
+    const tinyxml2::XMLElement* root = document->RootElement();
+    if (root == nullptr) {
+        PrintLine("Tallyhold configuration has no element");
+        document->Clear();
+        return TY_XML_PARSE_FAILED;
+    }
     // A document without a game or a scoreboards element is an empty
     // configuration: no boards.
-    const tinyxml2::XMLElement* root = document->RootElement();
-    const tinyxml2::XMLElement* game = root != nullptr ? root->FirstChildElement("game") : nullptr;
+    const tinyxml2::XMLElement* game = root->FirstChildElement("game");
     const tinyxml2::XMLElement* boards = game != nullptr ? game->FirstChildElement("scoreboards") : nullptr;
     if (boards == nullptr) {
         return TY_SUCCESS;
