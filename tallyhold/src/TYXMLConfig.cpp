@@ -61,12 +61,16 @@ int32_t TYXMLConfig::readXML(const char* text, size_t length)
         return TY_XML_PARSE_FAILED;
     }
 
-    // Text without any element is no configuration: printed into the
-    // persistent store it would not read back, and the identity kept beside
-    // it would be lost at the next start.
+    // The configuration is printed into the persistent store and read from
+    // there at the next start: one without any element, or one that does not
+    // read back as printed (text beside the root element), would lose the
+    // identity kept beside it. Both are refused.
     const tinyxml2::XMLElement* root = document->RootElement();
-    if (root == nullptr) {
-        PrintLine("Tallyhold configuration has no element");
+    tinyxml2::XMLPrinter printer;
+    document->Print(&printer);
+    tinyxml2::XMLDocument printed;
+    if (root == nullptr || printed.Parse(printer.CStr()) != tinyxml2::XML_SUCCESS) {
+        PrintLine("Tallyhold configuration would not read back from the store");
         document->Clear();
         return TY_XML_PARSE_FAILED;
     }
