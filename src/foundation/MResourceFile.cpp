@@ -277,6 +277,12 @@ bool MResourceFile::OpenIntact(MPath* folder, const char* fileName)
         return refuse();
     }
 
+    BeginReading();
+    return true;
+}
+
+void MResourceFile::BeginReading()
+{
     // The window itself is only had when a record is first read through it
     // (range loads never are).
     windowCapacity = static_cast<uint32_t>(std::min<uint64_t>(kWindowSize, fileSize));
@@ -287,7 +293,6 @@ bool MResourceFile::OpenIntact(MPath* folder, const char* fileName)
     initialized = 1;
     open = 1;
     reading = 1;
-    return true;
 }
 
 namespace {
@@ -1663,13 +1668,7 @@ bool MResourceFile::OpenSalvaging(MPath* folder, const char* fileName, const std
     tableDistinctAndPacked = false;
     lastFound = 0;
     MFile::currentEndianness = order;
-    windowCapacity = static_cast<uint32_t>(std::min<uint64_t>(kWindowSize, fileSize));
-    window.reset();
-    windowStart = 0;
-    windowLength = 0;
-    initialized = 1;
-    open = 1;
-    reading = 1;
+    BeginReading();
     salvaged = true;
     LOG_FORMAT("The resource file \"%s\" is damaged: %u intact records were found in it.", fileName,
                header.resourceCount);

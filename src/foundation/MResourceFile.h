@@ -266,6 +266,8 @@ public:
 private:
     // The open of an intact container; refuses a damaged one.
     bool OpenIntact(MPath* folder, const char* fileName);
+    // The file open and its table in memory: ready for reading.
+    void BeginReading();
     // Every table entry's record lies where the entry says, agrees with it
     // and has the CRC of its data; `bytes` is the whole file.
     bool RecordsIntact(const std::vector<uint8_t>& bytes) const;

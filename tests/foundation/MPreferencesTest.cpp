@@ -182,8 +182,7 @@ class DamagedPreferencesFile : public MPreferencesTest,
                                public ::testing::WithParamInterface<damaged_container::Case>
 {
 protected:
-    void SetUp() override { damaged_files::Forget(); }
-    void TearDown() override { damaged_files::Forget(); }
+    damaged_container::ForgetDamagedFiles forget;
 };
 
 TEST_P(DamagedPreferencesFile, KeepsEveryIntactRecordAndTheDamagedFile)

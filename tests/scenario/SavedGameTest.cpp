@@ -10,7 +10,6 @@
 
 #include "ContainerBuilder.h"
 #include "DamagedContainer.h"
-#include "DamagedFiles.h"
 #include "GameGlobals.h"
 #include "GoodyInventory.h"
 #include "GoodyManager.h"
@@ -429,16 +428,7 @@ TEST_F(SavedGameTest, InitializeNamesWhatIsMissing)
 class DamagedSavedGamesFile : public SavedGameTest, public ::testing::WithParamInterface<damaged_container::Case>
 {
 protected:
-    void SetUp() override
-    {
-        damaged_files::Forget();
-        SavedGameTest::SetUp();
-    }
-    void TearDown() override
-    {
-        SavedGameTest::TearDown();
-        damaged_files::Forget();
-    }
+    damaged_container::ForgetDamagedFiles forget;
 };
 
 TEST_P(DamagedSavedGamesFile, KeepsEveryIntactGameAndTheDamagedFile)

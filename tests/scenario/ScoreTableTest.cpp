@@ -12,7 +12,6 @@
 
 #include "ContainerBuilder.h"
 #include "DamagedContainer.h"
-#include "DamagedFiles.h"
 #include "GLCanvas.h"
 #include "GLTestContext.h"
 #include "MResource.h"
@@ -314,16 +313,7 @@ TEST_F(ScoreTableTest, NoTablesNoFile)
 class DamagedScoreFile : public ScoreTableTest, public ::testing::WithParamInterface<damaged_container::Case>
 {
 protected:
-    void SetUp() override
-    {
-        damaged_files::Forget();
-        ScoreTableTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ScoreTableTest::TearDown();
-        damaged_files::Forget();
-    }
+    damaged_container::ForgetDamagedFiles forget;
 
     // The game type of every table held, in table order.
     std::vector<uint32_t> GameTypes() const

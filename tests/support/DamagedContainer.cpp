@@ -69,4 +69,14 @@ std::vector<std::string> TakeNotices()
     return notices;
 }
 
+ForgetDamagedFiles::ForgetDamagedFiles()
+{
+    damaged_files::Forget();
+}
+
+ForgetDamagedFiles::~ForgetDamagedFiles()
+{
+    damaged_files::Forget();
+}
+
 } // namespace damaged_container

@@ -47,4 +47,14 @@ std::vector<std::string> KeptCopies(const std::string& folder, const std::string
 // Every notice queued for the player, taken.
 std::vector<std::string> TakeNotices();
 
+// Forgets every damaged file and notice when made and when it goes, so that
+// a test starts and leaves the registry empty.
+struct ForgetDamagedFiles
+{
+    ForgetDamagedFiles();
+    ~ForgetDamagedFiles();
+    ForgetDamagedFiles(const ForgetDamagedFiles&) = delete;
+    ForgetDamagedFiles& operator=(const ForgetDamagedFiles&) = delete;
+};
+
 } // namespace damaged_container
