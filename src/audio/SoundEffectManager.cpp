@@ -326,9 +326,17 @@ bool SoundEffectManager::ValidateSoundEffectProperties(uint32_t index)
         WriteField<uint32_t>(data, offsetof(Record, cueFlag), 1);
         changed = true;
     }
-    AudioInfoBlock info;
-    std::memcpy(&info, data + Record::kAudioOffset, sizeof(info));
-    const uint32_t frames = SoundData::FramesOf(info.dataLength, info.bitsPerSample, info.numberChannels);
+    // A record that ends before its audio info block does has no frames.
+    uint32_t frames = 0;
+    if (table[index]->GetResourceLength() >= Record::kAudioOffset + sizeof(AudioInfoBlock))
+    {
+        AudioInfoBlock info;
+        std::memcpy(&info, data + Record::kAudioOffset, sizeof(info));
+        frames = SoundData::FramesOf(info.dataLength, info.bitsPerSample, info.numberChannels);
+    }
+    else
+        LOG_FORMAT("Sound effect resource %d is %u bytes, too short for its audio information.",
+                   static_cast<int>(table[index]->GetResourceID()), table[index]->GetResourceLength());
     if (ReadField<uint32_t>(data, offsetof(Record, numberFrames)) != frames)
     {
         WriteField<uint32_t>(data, offsetof(Record, numberFrames), frames);

@@ -12,10 +12,14 @@
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
 #include "RandomNumber.h"
+#include "RecordValidation.h"
 #include "SoundEffects.h"
 #include "Trigonometry.h"
 #include "TurretManager.h"
 #include "VideoTimer.h"
+
+static_assert(record_validation::kMostGoodiesDropped == GoodyList::kCapacity,
+              "a record's goody count is bounded by the goody pool's size");
 
 int32_t Boss::enemyUnitsFrozen = 0;
 
@@ -627,8 +631,10 @@ void Boss::Destroy()
             const uint32_t low = p.goodyMinimumCount[i], high = p.goodyMaximumCount[i];
             const uint32_t count =
                 low + static_cast<uint32_t>(Uniform(0.0, static_cast<double>(high - low) + 1.0));
+            // A full pool (or a goody that cannot start) ends the drop of the slot.
             for (uint32_t n = 0; n < count; n++)
-                goodyList->StartGoody(p.goodyIndex[i], x, y, 32.0, true, nullptr);
+                if (!goodyList->StartGoody(p.goodyIndex[i], x, y, 32.0, true, nullptr))
+                    break;
         }
     StartDistortionAt(p.destructionDistortion, false);
 }

@@ -148,6 +148,8 @@ bool ValidateBossRecord(BossPropertiesResource* record)
         changed |= ClampFlag(r.goodySlotFlag[i]);
         // Put in order without counting as a change.
         SwapIfGreater(r.goodyMinimumCount[i], r.goodyMaximumCount[i]);
+        changed |= record_validation::BoundGoodyCount(r.goodyMinimumCount[i]);
+        changed |= record_validation::BoundGoodyCount(r.goodyMaximumCount[i]);
     }
     changed |= Below(r.collisionDamage, 0.0f, 0.0f);
     for (BossReference& entry : r.radio)

@@ -604,7 +604,8 @@ void GroundBoss::Destroy()
                 extra = static_cast<uint32_t>(RandomNumber::Unit() * spread) % spread;
             const uint32_t count = r.goodyCountMin[i] + extra;
             for (uint32_t n = 0; n < count; n++)
-                goodyList->StartGoody(r.goodyIndex[i], x, y, kGoodyHeight, true, nullptr);
+                if (!goodyList->StartGoody(r.goodyIndex[i], x, y, kGoodyHeight, true, nullptr))
+                    break; // the pool is full: the rest would not start either
         }
     if (releases != nullptr)
     {

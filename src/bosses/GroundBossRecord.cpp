@@ -193,7 +193,11 @@ bool ValidateGroundBossRecord(GroundBossPropertiesResource* record)
         changed = true;
     }
     for (uint32_t i = 0; i < kGoodySlots; i++)
+    {
         changed |= SwapIfGreater(r.goodyCountMin[i], r.goodyCountMax[i]);
+        changed |= record_validation::BoundGoodyCount(r.goodyCountMin[i]);
+        changed |= record_validation::BoundGoodyCount(r.goodyCountMax[i]);
+    }
     changed |= FloorPair(r.messageIntervalMin, r.messageIntervalMax, 10.0f);
     // 5. Modes.
     changed |= Mode(r.topAimMode, kLastTopAimMode);

@@ -177,7 +177,11 @@ bool ValidateSnakeBossRecord(SnakeBossPropertiesResource* record)
     }
     // 7. Goody counts ordered.
     for (uint32_t i = 0; i < kSlots; i++)
+    {
         changed |= SwapIfGreater(r.goodyCountMin[i], r.goodyCountMax[i]);
+        changed |= record_validation::BoundGoodyCount(r.goodyCountMin[i]);
+        changed |= record_validation::BoundGoodyCount(r.goodyCountMax[i]);
+    }
     // 8. Radio messages at least ten seconds apart.
     changed |= Floor(r.messageIntervalMin, 10.0f);
     changed |= Floor(r.messageIntervalMax, 10.0f);

@@ -1,5 +1,6 @@
 #include "MPreferences.h"
 
+#include <cstring>
 #include <new>
 
 #include "Logger.h"
@@ -72,6 +73,7 @@ bool MPreferences::ReadPreferencesFile()
         return false;
     }
     MResourceFile file;
+    file.salvageDamaged = true;
     if (!file.OpenResourceFile(&folder, fileName.Data()))
     {
         LOG_MESSAGE("Could not open existing preferences resource file.");
@@ -80,6 +82,9 @@ bool MPreferences::ReadPreferencesFile()
     }
     bool loaded = AddResourcesFromFile(&file, kFirstID, kLastReadID, nullptr);
     file.CloseResourceFile();
+    // What was read is what the file holds; of a damaged file (whose copy is
+    // kept) only the intact records, which the next save writes whole.
+    unsavedChanges = file.WasSalvaged();
     if (!loaded)
     {
         LOG_MESSAGE("Could not read the preferences resources.");
@@ -123,11 +128,27 @@ bool MPreferences::SavePreferencesFile()
         TRACE_FAILURE();
         return false;
     }
+    unsavedChanges = false;
     return true;
 }
 
-void MPreferences::ReplaceExisting(uint32_t id)
+void MPreferences::ReplaceExisting(uint32_t id, const MResource& replacement)
 {
+    const MResource* held = GetResourceFromResourceID(id);
+    const uint32_t length = replacement.GetResourceLength();
+    const bool same = held != nullptr && held->GetResourceType() == replacement.GetResourceType() &&
+                      held->GetResourceLength() == length &&
+                      (length == 0 || (held->GetResourceDataPointer() != nullptr &&
+                                       replacement.GetResourceDataPointer() != nullptr &&
+                                       std::memcmp(held->GetResourceDataPointer(),
+                                                   replacement.GetResourceDataPointer(), length) == 0));
+    if (!same)
+        unsavedChanges = true;
+    if (held == nullptr)
+    {
+        LOG_FORMAT("The preference resource with ID %d could not be deleted.", static_cast<int>(id));
+        return;
+    }
     if (!DeleteResource(id, true))
         LOG_FORMAT("The preference resource with ID %d could not be deleted.", static_cast<int>(id));
 }
@@ -156,7 +177,7 @@ bool MPreferences::AddPreferenceResource(uint32_t id, const char* description, u
         TRACE_FAILURE();
         return false;
     }
-    ReplaceExisting(id);
+    ReplaceExisting(id, *resource);
     if (!AddResource(resource))
     {
         delete resource;
@@ -219,7 +240,7 @@ bool MPreferences::AddCustomResource(MResource* resource)
         return false;
     }
     uint32_t id = resource->GetResourceID();
-    ReplaceExisting(id);
+    ReplaceExisting(id, *resource);
     if (!AddResource(resource))
     {
         LOG_FORMAT("Could not add custom resource with ID %d.", static_cast<int>(id));
@@ -233,6 +254,7 @@ MResource* MPreferences::GetCustomResource(uint32_t type, uint32_t id)
 {
     TRACE_FUNCTION();
     MResourceFile file;
+    file.salvageDamaged = true;
     if (!file.OpenResourceFile(&folder, fileName.Data()))
     {
         LOG_MESSAGE("Could not open existing preferences resource file.");

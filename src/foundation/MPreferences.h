@@ -47,11 +47,17 @@ public:
     MResource* GetCustomResource(uint32_t type, uint32_t id);
 
     bool IsPreferencesInitialized() const { return preferencesInitialized != 0; }
+    // Whether a record was added or replaced with other bytes since the file
+    // was last read or saved: the player's changes not yet on the disk.
+    bool HasUnsavedChanges() const { return unsavedChanges; }
 
 private:
     // Removes and deletes the record with that ID; logs when there was none.
-    void ReplaceExisting(uint32_t id);
+    // Notes a change unless the record held has the same type and bytes as
+    // `replacement`.
+    void ReplaceExisting(uint32_t id, const MResource& replacement);
 
+    bool unsavedChanges = false;
     int32_t preferencesInitialized = 0;
     MString fileName;
     MPath folder;

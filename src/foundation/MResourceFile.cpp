@@ -10,6 +10,7 @@
 #include <new>
 
 #include "ContainerTableCheck.h"
+#include "DamagedFiles.h"
 #include "Logger.h"
 #include "MPath.h"
 #include "PlatformFileMapping.h"
@@ -164,7 +165,7 @@ void MResourceFile::LogHeader(bool withSecond) const
     LOG_FORMAT("Resource file resources ... %u", header.resourceCount);
 }
 
-bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
+bool MResourceFile::OpenIntact(MPath* folder, const char* fileName)
 {
     TRACE_FUNCTION();
     if (!CheckCanStart(folder, fileName))
@@ -276,6 +277,12 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
         return refuse();
     }
 
+    BeginReading();
+    return true;
+}
+
+void MResourceFile::BeginReading()
+{
     // The window itself is only had when a record is first read through it
     // (range loads never are).
     windowCapacity = static_cast<uint32_t>(std::min<uint64_t>(kWindowSize, fileSize));
@@ -286,7 +293,6 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
     initialized = 1;
     open = 1;
     reading = 1;
-    return true;
 }
 
 namespace {
@@ -1465,6 +1471,12 @@ bool MResourceFile::ReplaceTargetFile()
 {
     const std::string temporary = ItemPathIn(targetFolder, temporaryName.data());
     const std::string target = ItemPathIn(targetFolder, targetName.data());
+    // A damaged file of the player's is replaced only once a copy of it is kept.
+    if (!target.empty() && !damaged_files::MayReplace(target))
+    {
+        LOG_FORMAT("The damaged file \"%s\" is not replaced: no copy of it could be kept.", targetName.data());
+        return false;
+    }
     if (temporary.empty() || target.empty() || std::rename(temporary.c_str(), target.c_str()) != 0)
     {
         LOG_FORMAT("Could not replace the resource file \"%s\".", targetName.data());
@@ -1487,4 +1499,179 @@ void MResourceFile::DiscardTemporaryFile()
     const std::string temporary = ItemPathIn(targetFolder, temporaryName.data());
     if (!temporary.empty())
         std::remove(temporary.c_str());
+}
+
+// ---- Damaged files of the player's own ---------------------------------------
+
+namespace {
+
+// A player's file larger than this is not read whole to look for its intact
+// records; it is refused as a damaged file always was.
+constexpr uint64_t kLargestSalvagedFile = 256ull * 1024 * 1024;
+
+bool TagMatches(uint32_t raw, uint32_t tag)
+{
+    // Tags go out in the writer's own order, whatever the file's.
+    return raw == tag || __builtin_bswap32(raw) == tag;
+}
+
+// The record at `offset` of `bytes` read in byte order `order`, as a table
+// entry in the host's order: only when its tags are right, its data lie
+// inside the file and they have the CRC its header holds (in either order:
+// this program writes it as held in memory, the shipped form in the file's).
+bool IntactRecordAt(const std::vector<uint8_t>& bytes, uint64_t offset, int order, TOCEntry* found)
+{
+    if (offset > bytes.size() || bytes.size() - offset < kRecordHeaderSize)
+        return false;
+    RecordHeader header;
+    std::memcpy(&header, bytes.data() + offset, kRecordHeaderSize);
+    if (!TagMatches(header.tag, kRecordTag) || !TagMatches(header.dataTag, kDataTag))
+        return false;
+    if (order != HostByteOrder())
+        SwapFields(&header, kRecordHeaderFields, kSwapAlways);
+    if (header.length > bytes.size() - offset - kRecordHeaderSize)
+        return false;
+    const uint32_t crc = MResource::CalculateCRC32(bytes.data() + offset + kRecordHeaderSize, header.length);
+    if (header.crc != crc && __builtin_bswap32(header.crc) != crc)
+        return false;
+    *found = TOCEntry{header.type, header.id, header.length, static_cast<uint32_t>(offset)};
+    return true;
+}
+
+bool ReadWholeFile(MPath* folder, const char* fileName, std::vector<uint8_t>* bytes)
+{
+    const std::string path = ItemPathIn(folder, fileName);
+    const int descriptor = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status{};
+    bool read = fstat(descriptor, &status) == 0 && status.st_size >= 0 &&
+                uint64_t(status.st_size) <= kLargestSalvagedFile;
+    if (read)
+    {
+        bytes->resize(size_t(status.st_size));
+        read = ReadAt(descriptor, bytes->data(), bytes->size(), 0);
+    }
+    ::close(descriptor);
+    return read;
+}
+
+} // namespace
+
+bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
+{
+    salvaged = false;
+    if (!salvageDamaged)
+        return OpenIntact(folder, fileName);
+    // A file that cannot be read at all (none there yet) is no damaged file.
+    std::vector<uint8_t> bytes;
+    if (!CheckCanStart(folder, fileName) || !ReadWholeFile(folder, fileName, &bytes))
+        return OpenIntact(folder, fileName);
+    if (OpenIntact(folder, fileName))
+    {
+        if (RecordsIntact(bytes))
+            return true;
+        file.CloseFile();
+        ReleaseTable();
+        header = FileHeader{};
+        initialized = 0;
+        open = 0;
+    }
+    return OpenSalvaging(folder, fileName, bytes);
+}
+
+bool MResourceFile::RecordsIntact(const std::vector<uint8_t>& bytes) const
+{
+    const int order = MFile::currentEndianness;
+    for (uint32_t i = 0; i < header.resourceCount; ++i)
+    {
+        const TOCEntry& entry = tableOfContents[i];
+        TOCEntry found{};
+        if (!IntactRecordAt(bytes, entry.offset, order, &found) || found.type != entry.type ||
+            found.id != entry.id || found.length != entry.length)
+        {
+            LOG_FORMAT("Resource entry %u (ID %u) does not lead to an intact record.", i, entry.id);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MResourceFile::OpenSalvaging(MPath* folder, const char* fileName, const std::vector<uint8_t>& bytes)
+{
+    TRACE_FUNCTION();
+    // The byte order: the header's verdict when the header is whole, else
+    // that of the first record found intact; the file is read in one order.
+    int order = -1;
+    FileHeader stored{};
+    if (bytes.size() >= kFileHeaderSize)
+    {
+        std::memcpy(&stored, bytes.data(), kFileHeaderSize);
+        if (std::memcmp(stored.magic, kMagic, sizeof kMagic) == 0)
+            order = stored.typeCount < kForeignTypeCountThreshold ? MFile::hostEndianness
+                                                                   : 1 - MFile::hostEndianness;
+    }
+    std::vector<TOCEntry> entries;
+    uint64_t offset = 0;
+    while (offset + kRecordHeaderSize <= bytes.size())
+    {
+        TOCEntry found{};
+        bool intact = false;
+        if (order >= 0)
+            intact = IntactRecordAt(bytes, offset, order, &found);
+        else
+            for (int candidate : {MFile::hostEndianness, 1 - MFile::hostEndianness})
+                if (IntactRecordAt(bytes, offset, candidate, &found))
+                {
+                    order = candidate;
+                    intact = true;
+                    break;
+                }
+        if (!intact)
+        {
+            offset++;
+            continue;
+        }
+        entries.push_back(found);
+        offset += kRecordHeaderSize + uint64_t(found.length);
+    }
+    if (order < 0)
+        order = MFile::hostEndianness;
+    // The first of a type and ID in the file is the one read, as in a table.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TOCEntry& a, const TOCEntry& b) { return KeyLess(a, b.type, b.id); });
+
+    if (!file.OpenFile(folder, fileName, MFile::MFileReadMode))
+    {
+        LOG_MESSAGE("Could not open resource file.");
+        TRACE_FAILURE();
+        return false;
+    }
+    tableOfContents = new (std::nothrow) TOCEntry[std::max<size_t>(entries.size(), 1)];
+    if (tableOfContents == nullptr)
+    {
+        file.CloseFile();
+        TRACE_FAILURE();
+        return false;
+    }
+    std::copy(entries.begin(), entries.end(), tableOfContents);
+    header = FileHeader{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.resourceCount = static_cast<uint32_t>(entries.size());
+    uint32_t types = 0;
+    for (size_t i = 0; i < entries.size(); ++i)
+        types += (i == 0 || entries[i].type != entries[i - 1].type) ? 1 : 0;
+    header.typeCount = types;
+    header.tag = kTOCTag;
+    fileSize = static_cast<uint32_t>(bytes.size());
+    tableSorted = true;
+    tableDistinctAndPacked = false;
+    lastFound = 0;
+    MFile::currentEndianness = order;
+    BeginReading();
+    salvaged = true;
+    LOG_FORMAT("The resource file \"%s\" is damaged: %u intact records were found in it.", fileName,
+               header.resourceCount);
+    damaged_files::Keep(ItemPathIn(folder, fileName));
+    return true;
 }

@@ -252,7 +252,28 @@ public:
     // writers of data files (the data builder).
     bool tagsInFileOrder = false;
 
+    // Set by readers of the player's own files before opening. Such a file is
+    // checked whole (every record against its table entry and its CRC); a
+    // damaged one (a bad header, a table entry outside the file, a cut end, a
+    // record that disagrees with its entry or its CRC) is opened with a table
+    // of the records found intact in it, and the damaged file is kept beside
+    // it (DamagedFiles.h) before anything can be saved over it. Off, a damaged
+    // file is refused whole, as data files are.
+    bool salvageDamaged = false;
+    // The last open read a damaged file's intact records only.
+    bool WasSalvaged() const { return salvaged; }
+
 private:
+    // The open of an intact container; refuses a damaged one.
+    bool OpenIntact(MPath* folder, const char* fileName);
+    // The file open and its table in memory: ready for reading.
+    void BeginReading();
+    // Every table entry's record lies where the entry says, agrees with it
+    // and has the CRC of its data; `bytes` is the whole file.
+    bool RecordsIntact(const std::vector<uint8_t>& bytes) const;
+    // Opens the file with a table rebuilt from the intact records found in
+    // `bytes` (the whole file) and keeps the damaged file beside it.
+    bool OpenSalvaging(MPath* folder, const char* fileName, const std::vector<uint8_t>& bytes);
     // Open and create refuse a second start or a missing folder or name; logs why.
     bool CheckCanStart(const MPath* folder, const char* fileName) const;
     // The header's fields, one log line each; a new file's log shows the second too.
@@ -293,6 +314,7 @@ private:
     void DiscardTemporaryFile();
     void ReleaseTable();
 
+    bool salvaged = false;
     int32_t initialized = 0;
     int32_t open = 0;
     int32_t reading = 1;

@@ -18,9 +18,12 @@
 namespace MapRecord {
 
 constexpr uint32_t kType = FourCharCode("BMAP");
+// A scenario's maps are addressed by a map index 0 to kMaximumMaps - 1, whose
+// record has the ID kFirstMapID + index: the one map ID range, which the map
+// reader and the level records share.
 constexpr uint32_t kFirstMapID = 1000;
-constexpr uint32_t kLastMapID = 1100;
 constexpr uint32_t kMaximumMaps = 100;
+constexpr uint32_t kLastMapID = kFirstMapID + kMaximumMaps - 1;
 constexpr uint32_t kTextSize = 256;
 
 // The twelve layers of a map, in the order they are built and stored.

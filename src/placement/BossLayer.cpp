@@ -45,27 +45,39 @@ void Quad(double x1, double y1, double x2, double y2)
     glVertex2d(x1, y2);
 }
 
-// The order a stored record was written in, decided for it alone. Its flag
-// words hold 0 or 1: the first that is not 0 reads above 0xFFFF only when its
-// bytes are reversed. Only a record with every flag off (where nothing but the
-// positions of empty slots depends on it) takes its container's order.
-bool ForeignOrder(const uint8_t* data)
+// The order a stored record was written in, decided for it alone: every one
+// of its flag words (0 or 1, another small number counting as off) is small
+// read in that order, and above 0xFFFF read in the other. A record with every
+// flag 0 (where nothing but the positions of empty slots depends on it) takes
+// its container's order; one whose flags fit neither order is damaged, and
+// false is returned.
+bool StoredOrder(const uint8_t* data, bool* foreign)
 {
     Record raw;
     std::memcpy(&raw, data, sizeof raw);
-    auto first = [](const auto& block) -> uint32_t {
-        if (block.anyPlacementOn != 0)
-            return block.anyPlacementOn;
-        for (uint32_t flag : block.placementOn)
-            if (flag != 0)
-                return flag;
-        return 0;
+    bool fitsHost = true, fitsOther = true;
+    auto check = [&](uint32_t word) {
+        fitsHost &= word <= 0xFFFFu;
+        fitsOther &= __builtin_bswap32(word) <= 0xFFFFu;
     };
-    for (uint32_t word : {first(raw.groundBoss), first(raw.airBoss), first(raw.snakeBoss), first(raw.rogue),
-                          first(raw.extraGroundBoss), first(raw.teleporter)})
-        if (word != 0)
-            return word > 0xFFFF;
-    return MFile::currentEndianness != MFile::hostEndianness;
+    auto checkBlock = [&](const auto& block) {
+        check(block.anyPlacementOn);
+        for (uint32_t flag : block.placementOn)
+            check(flag);
+    };
+    checkBlock(raw.groundBoss);
+    checkBlock(raw.airBoss);
+    checkBlock(raw.snakeBoss);
+    checkBlock(raw.rogue);
+    checkBlock(raw.extraGroundBoss);
+    checkBlock(raw.teleporter);
+    if (fitsHost && fitsOther)
+        *foreign = MFile::currentEndianness != MFile::hostEndianness;
+    else if (fitsHost || fitsOther)
+        *foreign = fitsOther;
+    else
+        return false;
+    return true;
 }
 
 } // namespace
@@ -180,6 +192,13 @@ bool BossLayer::InitializeLayerFromResource(const MResource* resource)
         TRACE_FAILURE();
         return false;
     }
+    bool foreign = false;
+    if (!StoredOrder(data, &foreign))
+    {
+        LOG_MESSAGE("The boss layer resource's placement flags fit neither byte order: it is damaged.");
+        TRACE_FAILURE();
+        return false;
+    }
     initialized = 0;
     if (!InitializeLayer())
     {
@@ -188,7 +207,7 @@ bool BossLayer::InitializeLayerFromResource(const MResource* resource)
         return false;
     }
     // The header is never a reason to refuse the record.
-    RecordLayout::Read(data, length, kFields, ForeignOrder(data), image);
+    RecordLayout::Read(data, length, kFields, foreign, image);
     ProcessBossLayer();
     return true;
 }

@@ -514,7 +514,7 @@ void PlayerAircraft::StartAerobrakeManeuver()
     height = cruiseHeight;
     maneuverPhase = 0;
     maneuverTime = static_cast<float>(Now());
-    maneuverCounts[kAerobrakes]++;
+    CountManeuver(kAerobrakes);
     PlayManeuverSound(properties.aerobrakeSound.enabled, properties.aerobrakeSound.index);
 }
 
@@ -602,7 +602,7 @@ void PlayerAircraft::Update()
             if (strafeRequested == 1 && maneuver != kStrafe)        // 2
             {
                 maneuver = kStrafe;
-                maneuverCounts[kStrafes]++;
+                CountManeuver(kStrafes);
             }
             else if (strafeRequested == 0 && maneuver == kStrafe)
                 maneuver = kNoManeuver;
@@ -754,13 +754,13 @@ void PlayerAircraft::RunManeuver(double dt, double now)
                 if ((heldTowardRoll && p.fullRollEnabled == 1) || p.knifeEdgeEnabled == 0)
                 {
                     maneuverPhase = 1;
-                    maneuverCounts[kFullRolls]++;
+                    CountManeuver(kFullRolls);
                 }
                 else
                 {
                     maneuver = sign < 0 ? kKnifeEdgeNegative : kKnifeEdgePositive;
                     nextPhase(0);
-                    maneuverCounts[kKnifeEdgePasses]++;
+                    CountManeuver(kKnifeEdgePasses);
                 }
             }
             break;
@@ -834,13 +834,13 @@ void PlayerAircraft::RunManeuver(double dt, double now)
             if ((loopHeld == 1 && p.fullLoopEnabled == 1 && !special) || p.halfLoopEnabled == 0)
             {
                 maneuverPhase = 3;
-                maneuverCounts[kFullLoops]++;
+                CountManeuver(kFullLoops);
             }
             else
             {
                 maneuver = special ? kSpecialLoopRollOut : kLoopRollOut;
                 nextPhase(0);
-                maneuverCounts[kHalfLoops]++;
+                CountManeuver(kHalfLoops);
             }
             break;
         case 3:
@@ -1128,4 +1128,11 @@ void PlayerAircraft::ClampPosition()
         return;
     x = std::clamp(x, bounds->lowX - 512.0, bounds->highX + 512.0);
     y = std::clamp(y, bounds->lowY - 512.0, bounds->highY + 512.0);
+}
+
+void PlayerAircraft::CountManeuver(ManeuverCount counted)
+{
+    maneuverCounts[counted]++;
+    if (settings != nullptr && settings->countManeuver != nullptr)
+        settings->countManeuver(counted);
 }

@@ -48,6 +48,9 @@ struct PlayerAircraftSettings
     // The pilots' statistics: a shot of weapon slot 0, 1 or 2 (primary,
     // secondary, tertiary) was fired. None: shots are counted on the aircraft only.
     void (*countShot)(uint32_t slot) = nullptr;
+    // The pilots' statistics: a maneuver of PlayerAircraft::ManeuverCount
+    // (full roll to strafe) was flown. None: counted on the aircraft only.
+    void (*countManeuver)(uint32_t maneuver) = nullptr;
 };
 
 // The map bounds the game gave the collision field, for the position clamp.
@@ -160,6 +163,8 @@ public:
     void StartRollManeuver(bool towardNegativeBank);
     void StartLoopManeuver();
     void StartAerobrakeManeuver();
+    // Counts a maneuver flown on the aircraft and in the pilots' statistics.
+    void CountManeuver(ManeuverCount counted);
     void StartSpecialLoopManeuver(double targetHeading);
     void InitiateExtraPush(double magnitude, double bearing);
     double GetVelocity() const;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <span>
 
+#include "MapRecord.h"
 #include "PlatformFolders.h" // FourCharCode
 #include "RecordLayout.h"
 
@@ -39,9 +40,9 @@ constexpr uint32_t kBillboardSlots = 32;
 // Billboard slots 0-19 are the event billboards, 22-31 the tutorial ones.
 constexpr uint32_t kEventBillboards = 20;
 constexpr uint32_t kFirstTutorialBillboard = 22;
-// Maps are addressed by a map index 0-99 whose record has the ID 1000 + index.
-constexpr uint32_t kFirstMapID = 1000;
-constexpr uint32_t kLastMapID = 1099;
+// Maps are addressed by a map index whose record has the ID kFirstMapID + index.
+using MapRecord::kFirstMapID;
+using MapRecord::kLastMapID;
 } // namespace GameLevelLayout
 
 // The 5256-byte level record, in file order.

@@ -102,6 +102,7 @@ bool SavedGameManager::ReadSavedGamesFile()
         return false;
     }
     MResourceFile file;
+    file.salvageDamaged = true;
     if (!path.FileExists(fileName) || !file.OpenResourceFile(&path, fileName))
     {
         LOG_FORMAT("Could not open saved games file \"%s\".", fileName);

@@ -127,6 +127,7 @@ bool ScoreTableManager::ReadHighScoreTables()
         return false;
     }
     MResourceFile file;
+    file.salvageDamaged = true;
     if (!path.FileExists(fileName) || !file.OpenResourceFile(&path, fileName))
     {
         LOG_MESSAGE("Could not open existing high scores resource file.");

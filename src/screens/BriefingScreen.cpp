@@ -781,6 +781,9 @@ void BriefingScreenSetUp()
     SetDialogControlVisible(kSaveGame, maySave);
     if (maySave)
         SavedGameManager::savedGameManager->SaveAutoSaveGameInformation();
+    // The pilot's statistics of the level just flown reach the disk with it.
+    if (shellServices.savePilots != nullptr)
+        shellServices.savePilots();
     BriefingMapDisplaySetUp(level != nullptr ? static_cast<int32_t>(level->mapIndex) : -1, Now());
     AddSpottedEnemies(level);
     StartStatisticsTexts();

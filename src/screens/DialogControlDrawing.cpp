@@ -172,7 +172,32 @@ void DrawStaticText(const DialogControl& c)
     if (renderer == nullptr)
         return;
     const OpenGLColor& color = c.textColor;
-    if (c.textAngle == 0.0)
+    if (c.textAngle == 0.0 && std::strchr(c.text, '\n') != nullptr)
+    {
+        // A text of several lines (a long message in an overlay): the lines
+        // spread evenly over the control's height, centred on its text line.
+        constexpr int kMostLines = 4;
+        char lines[kMostLines][sizeof c.text] = {};
+        int count = 0;
+        for (const char* start = c.text; count < kMostLines; ++count)
+        {
+            const char* end = std::strchr(start, '\n');
+            const size_t length = end != nullptr ? size_t(end - start) : std::strlen(start);
+            std::memcpy(lines[count], start, length);
+            if (end == nullptr)
+            {
+                ++count;
+                break;
+            }
+            start = end + 1;
+        }
+        const double step = (c.rectangle.top - c.rectangle.bottom) / (count + 1);
+        for (int i = 0; i < count; ++i)
+            renderer->DrawTextString(lines[i], c.fontType, c.textX, c.textY + ((count - 1) / 2.0 - i) * step,
+                                     kScreenCoordinates, c.justification, color.red, color.green, color.blue,
+                                     color.alpha, c.textScale);
+    }
+    else if (c.textAngle == 0.0)
         renderer->DrawTextString(c.text, c.fontType, c.textX, c.textY, kScreenCoordinates, c.justification,
                                  color.red, color.green, color.blue, color.alpha, c.textScale);
     else

@@ -1,9 +1,12 @@
 #include "MainScreen.h"
 
 #include <cstring>
+#include <string>
 
+#include "AlertOverlay.h"
 #include "AudioManager.h"
 #include "BackgroundDisplay.h"
+#include "DamagedFiles.h"
 #include "DialogControls.h"
 #include "FaderList.h"
 #include "GLMovie.h"
@@ -359,6 +362,9 @@ void MainScreenStart()
         GLMovie::glMovie->Initialize();
     SetDefaultOkayButton(kNewGamePanel);
     playerJustWonGame = 0;
+    // Back from a game or a settings screen: what changed reaches the disk now.
+    if (shellServices.savePilots != nullptr)
+        shellServices.savePilots();
 }
 
 void MainScreenSetControls()
@@ -396,6 +402,21 @@ void MainScreenSetControls()
     }
 }
 
+namespace {
+
+// A damaged file of the player's found at start-up is named to the player,
+// each once, over the main screen when it has nothing else under way.
+void ShowDamagedFileNotice()
+{
+    if (requestedMode != currentMode)
+        return;
+    std::string notice;
+    if (damaged_files::TakeNotice(&notice))
+        DisplayAlert(notice.c_str());
+}
+
+} // namespace
+
 void MainScreen()
 {
     ScreenFrameOpening();
@@ -417,6 +438,7 @@ void MainScreen()
     else
     {
         ActOn(activated);
+        ShowDamagedFileNotice();
     }
     ScreenFrameClosing();
 }

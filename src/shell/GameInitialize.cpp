@@ -555,6 +555,7 @@ bool InitializeGlobals()
     // Shots of the primary, secondary and tertiary weapon are the pilots'
     // statistics counters 3, 4 and 5.
     playerAircraftList.settings.countShot = [](uint32_t slot) { userInfo.CountStatistic(3 + slot); };
+    playerAircraftList.settings.countManeuver = &CountPilotManeuver;
     playerAircraftList.Initialize();
     playerAircraft = nullptr;
     aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;
@@ -958,6 +959,16 @@ uint32_t PilotCounterOf(CombatEvent event)
 }
 
 } // namespace
+
+void CountPilotManeuver(uint32_t maneuver)
+{
+    // Full rolls, knife-edge passes, full and half loops, aerobrakes and
+    // strafes are counters 18 to 23, in the order the aircraft counts them.
+    constexpr uint32_t kFirstManeuverCounter = 18;
+    UserInfo* pilots = UserInfo::userInfo;
+    if (maneuver < PlayerAircraft::kManeuverCounts && pilots != nullptr && pilots->numberUsers != 0)
+        pilots->CountStatistic(kFirstManeuverCounter + maneuver);
+}
 
 void CountPilotEvent(CombatEvent event)
 {

@@ -39,6 +39,11 @@ bool InitializeGlobals();
 // statistics counters and in the totals over all pilots (the counter hook
 // InitializeGlobals gives the damage rules).
 void CountPilotEvent(CombatEvent event);
+// One more maneuver of the player's aircraft (a PlayerAircraft::ManeuverCount:
+// full roll, knife-edge pass, full loop, half loop, aerobrake, strafe) in the
+// current pilot's statistics counters 18 to 23 and their totals (the hook
+// InitializeGlobals gives the player's aircraft).
+void CountPilotManeuver(uint32_t maneuver);
 // What the saved games and the score tables read and write of the settings and the pilots.
 const GameSettingsAccess& PersistenceSettingsAccess();
 

@@ -21,14 +21,42 @@ bool ReadPreferences()
     return true;
 }
 
-bool SavePreferences()
+namespace {
+
+// The pilots and their thumbnails into the store.
+void StorePilots()
 {
-    TRACE_FUNCTION();
     if (UserInfo::userInfo != nullptr)
         UserInfo::userInfo->SetPreferencesFromUserInformation();
     if (ThumbnailManager::thumbnailManager != nullptr)
         ThumbnailManager::thumbnailManager->AddThumbnailsToPreferences(kFirstPilotThumbnailID,
                                                                        kLastPilotThumbnailID);
+}
+
+} // namespace
+
+bool SaveChangedPreferences()
+{
+    TRACE_FUNCTION();
+    StorePilots();
+    MPreferences* store = MPreferences::preferences;
+    if (store == nullptr || !store->IsPreferencesInitialized())
+        return false;
+    if (!store->HasUnsavedChanges())
+        return true;
+    if (!store->SavePreferencesFile())
+    {
+        LOG_MESSAGE("Could not save the changed preferences.");
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool SavePreferences()
+{
+    TRACE_FUNCTION();
+    StorePilots();
     if (MPreferences::preferences == nullptr || !MPreferences::preferences->SavePreferencesFile())
     {
         LOG_MESSAGE("Could not save to preferences file.");
@@ -48,8 +76,11 @@ bool ReadHighScores()
 bool SaveHighScores()
 {
     TRACE_FUNCTION();
-    return ScoreTableManager::scoreTableManager != nullptr &&
-           ScoreTableManager::scoreTableManager->SaveHighScoreTables();
+    ScoreTableManager* manager = ScoreTableManager::scoreTableManager;
+    if (manager == nullptr)
+        return false;
+    // No tables, no file: nothing to save is no failure.
+    return manager->ResourceCount() == 0 || manager->SaveHighScoreTables();
 }
 
 bool InitializePreferences()

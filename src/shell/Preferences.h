@@ -12,7 +12,13 @@ constexpr uint32_t kLastPilotThumbnailID = 10016;
 bool ReadPreferences();
 // Puts the pilots and their thumbnails into the store and writes the file.
 bool SavePreferences();
+// Puts the pilots and their thumbnails into the store and writes the file
+// when anything in the store changed since it was read or last written: the
+// player's changes reach the disk when they are made, not only at the end.
+// False when the file could not be written.
+bool SaveChangedPreferences();
 bool ReadHighScores();
+// Writes the score tables; true when there are none (no file is needed).
 bool SaveHighScores();
 // Does nothing; nothing calls it.
 bool InitializePreferences();

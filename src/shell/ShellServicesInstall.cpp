@@ -11,6 +11,7 @@
 #include "Input.h"
 #include "LevelScript.h"
 #include "Logger.h"
+#include "Preferences.h"
 #include "SavedGameManager.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
@@ -130,7 +131,7 @@ bool DeletePilot(uint32_t index)
 
 void SavePilots()
 {
-    userInfo.SetPreferencesFromUserInformation();
+    SaveChangedPreferences();
 }
 
 void ReloadPilots()
@@ -280,7 +281,7 @@ bool SetVolumeSetting(uint32_t column, uint32_t setting)
 
 bool SaveVolumes()
 {
-    return General::general != nullptr && General::general->SaveNewVolumesPreferences();
+    return General::general != nullptr && General::general->SaveNewVolumesPreferences() && SaveChangedPreferences();
 }
 
 bool RestoreVolumes()
@@ -311,7 +312,7 @@ bool SaveDetailSettings(const DetailSettings& chosen)
     settings->backgroundComplexity = chosen.mapDetail;
     settings->textureDetail = chosen.textureDetail;
     settings->distortionsOff = chosen.distortionsOff ? 1 : 0;
-    return settings->SaveNewSettingsPreferences();
+    return settings->SaveNewSettingsPreferences() && SaveChangedPreferences();
 }
 
 const char* DetailName(uint32_t column, uint32_t value)

@@ -98,6 +98,13 @@ void ReportFirstPass()
         SaveScreenshot(screenshot);
 }
 
+const char kPreferencesNotSavedText[] =
+    "orvex-saltra: the settings and pilots could not be saved (is the disk full or the Preferences folder "
+    "read-only?); the changes of this run are lost.\n";
+const char kScoresNotSavedText[] =
+    "orvex-saltra: the score tables could not be saved (is the disk full or the Preferences folder "
+    "read-only?); the scores of this run are lost.\n";
+
 enum class StartUpEnd
 {
     normal,
@@ -157,6 +164,7 @@ int main(int argc, char* argv[])
     logFile.OpenLogFile();
     int result = 0;
     bool loopRan = false;
+    bool finalSaveFailed = false;
     {
         TRACE_FUNCTION();
         LOG_MESSAGE("System initialized.");
@@ -214,8 +222,17 @@ int main(int argc, char* argv[])
                 }
                 ShutdownInput();
                 displayControl.ExitGameDisplayMode();
-                SavePreferences();
-                SaveHighScores();
+                // The player's settings, pilots and scores must not be lost quietly.
+                if (!SavePreferences())
+                {
+                    finalSaveFailed = true;
+                    std::fputs(kPreferencesNotSavedText, stderr);
+                }
+                if (!SaveHighScores())
+                {
+                    finalSaveFailed = true;
+                    std::fputs(kScoresNotSavedText, stderr);
+                }
                 DestroyScenarioData();
                 if (!secondary)
                     DisplayError(kProgramResourcesErrorText);
@@ -225,7 +242,7 @@ int main(int argc, char* argv[])
         // A start-up that failed ends with a failure status; choosing Quit in
         // the display choice dialog is no failure.
         const bool userQuit = end == StartUpEnd::displaySelectionFailed && DisplayControl::userSelectedQuit != 0;
-        if (end != StartUpEnd::normal && !userQuit)
+        if ((end != StartUpEnd::normal && !userQuit) || finalSaveFailed)
             result = 1;
         if (end == StartUpEnd::displayControlFailed)
         {

@@ -21,6 +21,22 @@ inline bool SwapIfGreater(T& low, T& high)
     return false;
 }
 
+// The most goodies one death may drop: the goody pool's size. A larger count
+// read from a record could never be in play at once, and a dying object
+// would only spin through it.
+constexpr uint32_t kMostGoodiesDropped = 100;
+
+// Bounds one goody count of a record by kMostGoodiesDropped.
+inline bool BoundGoodyCount(uint32_t& count)
+{
+    if (count > kMostGoodiesDropped)
+    {
+        count = kMostGoodiesDropped;
+        return true;
+    }
+    return false;
+}
+
 inline bool ClampFlag(uint32_t& flag)
 {
     if (flag > 1)

@@ -11,7 +11,10 @@
  * (0 when it was queued); poll TYACheckOperation until it returns something
  * other than TY_RUNNING. The first poll after the end returns the outcome,
  * later polls TY_NOTHING_PENDING. One operation per context runs at a time: a
- * start while the previous one runs waits for it and drops its outcome.
+ * start while the previous one runs fails at once with TY_RUNNING (nothing is
+ * sent); a start after it ended drops an outcome not yet polled.
+ * TYCancelOperation ends a running operation early: its poll then reports
+ * TY_TRANSFER_FAILED.
  *
  * Diagnostics are single lines on standard output. Passwords, tokens, request
  * addresses and bodies are never printed.
@@ -108,8 +111,10 @@ TY_EXPORT int32_t TYDestroyContext(TYContextHandle handle);
 
    The server's optional attributes: "timeout" (whole transfer) and
    "connecttimeout" in seconds (defaults 30 and 10), and "client", the client
-   identification the server expects (default "Tallyhold/1"). Certificates of
-   an https server are always verified. */
+   identification the server expects (default "Tallyhold/1"), and "plainhttp":
+   a plain http:// server address is refused (every transfer fails) unless it
+   is "allow", for a test server on the loopback only. Certificates of an https
+   server are always verified. */
 TY_EXPORT int32_t TYConfigureScoring(TYContextHandle handle, const char* configuration);
 
 /* TY_NO_CONFIGURATION, TY_NO_USER or TY_SUCCESS. */
@@ -147,6 +152,9 @@ TY_EXPORT int32_t TYARetrieveUserScore(TYContextHandle handle, int32_t gameID, i
                                        int32_t userID, int32_t length, struct _tyscorerecord* records,
                                        int32_t* count, int32_t* total);
 TY_EXPORT int32_t TYACheckOperation(TYContextHandle handle);
+/* Cancels the running operation (its poll reports TY_TRANSFER_FAILED soon
+   after): TY_SUCCESS, or TY_NOTHING_PENDING when none runs. */
+TY_EXPORT int32_t TYCancelOperation(TYContextHandle handle);
 
 /* The SHA-1 digest of the bytes as 40 lowercase hexadecimal digits and a zero
    byte; output holds at least 41 characters. */

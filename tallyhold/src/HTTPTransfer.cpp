@@ -164,8 +164,14 @@ int32_t HTTPTransfer::Fail(const std::string& reason)
 
 int32_t HTTPTransfer::PerformTransfer()
 {
-    if (!StartsWithNoCase(baseURL, "https://") && !StartsWithNoCase(baseURL, "http://")) {
+    const bool plain = StartsWithNoCase(baseURL, "http://");
+    if (!StartsWithNoCase(baseURL, "https://") && !plain) {
         return Fail("the server address is not an http or https address");
+    }
+    // Scores, names and passwords travel encrypted unless the configuration
+    // allows plain http (a loopback test server); a proxy then sees a tunnel.
+    if (plain && !serverSettings.allowPlainHTTP) {
+        return Fail("a plain http server address is refused; the configuration does not allow it");
     }
     std::string address = EscapeAddress(baseURL);
     if (!queryText.empty()) {
@@ -189,7 +195,7 @@ int32_t HTTPTransfer::PerformTransfer()
     curl_slist* headers = curl->slist_append(nullptr, header.c_str());
 
     curl->easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, serverSettings.allowPlainHTTP ? "http,https" : "https");
     curl->easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl->easy_setopt(easy, CURLOPT_POST, 1L);

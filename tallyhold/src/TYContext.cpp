@@ -59,15 +59,20 @@ int32_t CheckOperation(_typrivatecontext& context)
 
 // Collects the outcome of the previous operation, when one was started, so
 // that its effects (a new identity, a retrieve's rows) land where that
-// operation was asked to put them; then frees its transfer.
-void FinishPreviousOperation(_typrivatecontext& context)
+// operation was asked to put them; then frees its transfer. False, at once,
+// while the previous operation still runs: the caller is never held up.
+bool FinishPreviousOperation(_typrivatecontext& context)
 {
     if (!context.transfer) {
-        return;
+        return true;
     }
-    context.threadHandler->waitWhileBusy();
+    if (context.threadHandler->isBusy()) {
+        PrintLine("Tallyhold refuses a new operation while the previous one runs");
+        return false;
+    }
     CheckOperation(context);
     context.transfer.reset();
+    return true;
 }
 
 int32_t LaunchOperation(_typrivatecontext& context, const char* page, int32_t kind,
@@ -108,7 +113,9 @@ int32_t StartRetrieve(TYContextHandle handle, int32_t kind, int32_t gameID, int3
         return TY_NO_CONFIGURATION;
     }
     try {
-        FinishPreviousOperation(*context);
+        if (!FinishPreviousOperation(*context)) {
+            return TY_RUNNING;
+        }
         context->output.records = records;
         context->output.capacity = records != nullptr && length > 0 ? length : 0;
         context->output.count = count;
@@ -265,7 +272,9 @@ int32_t TYAIdentifyUser(TYContextHandle handle, const char* userName, const char
         return TY_NO_CONFIGURATION;
     }
     try {
-        FinishPreviousOperation(*context);
+        if (!FinishPreviousOperation(*context)) {
+            return TY_RUNNING;
+        }
         auto transfer = std::make_unique<HTTPTransfer>();
         AddIdentifyFields(*transfer, userName, password, email, autoCreate);
         return LaunchOperation(*context, kIdentifyPage, _typrivatecontext::kIdentify, std::move(transfer));
@@ -285,7 +294,9 @@ int32_t TYASubmitScore(TYContextHandle handle, int32_t scoreboardID, const _tysc
         return TY_OTHER_FAILURE;
     }
     try {
-        FinishPreviousOperation(*context);
+        if (!FinishPreviousOperation(*context)) {
+            return TY_RUNNING;
+        }
         auto transfer = std::make_unique<HTTPTransfer>();
         AddSubmitFields(*transfer, *context->config, scoreboardID, context->userID, context->userToken, *record);
         return LaunchOperation(*context, kSubmitPage, _typrivatecontext::kSubmit, std::move(transfer));
@@ -312,6 +323,16 @@ int32_t TYACheckOperation(TYContextHandle handle)
 {
     _typrivatecontext* context = ContextOf(handle);
     return context != nullptr ? CheckOperation(*context) : TY_NOTHING_PENDING;
+}
+
+int32_t TYCancelOperation(TYContextHandle handle)
+{
+    _typrivatecontext* context = ContextOf(handle);
+    if (context == nullptr || !context->transfer || !context->threadHandler->isBusy()) {
+        return TY_NOTHING_PENDING;
+    }
+    context->transfer->Cancel();
+    return TY_SUCCESS;
 }
 
 } // extern "C"

@@ -6,9 +6,11 @@
 #include <openssl/evp.h>
 #include <tinyxml2.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tallyhold {
@@ -26,6 +28,28 @@ void AddNumber(HTTPTransfer& transfer, const char* name, int32_t value)
 {
     std::string text = Decimal(value);
     transfer.AddParameter(name, text.c_str(), 0);
+}
+
+// A count, user id or rank of a score list: 0 when absent or not a number (as
+// ever), false when it is a number outside 0 to INT32_MAX.
+bool ListNumber(const tinyxml2::XMLElement* element, const char* name, int32_t* out)
+{
+    *out = 0;
+    const char* text = element->Attribute(name);
+    if (text == nullptr) {
+        return true;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text) {
+        return true;
+    }
+    if (errno == ERANGE || value < 0 || value > INT32_MAX) {
+        return false;
+    }
+    *out = static_cast<int32_t>(value);
+    return true;
 }
 
 } // namespace
@@ -172,8 +196,21 @@ int32_t InterpretScoreDump(const char* reply, size_t length, const TYXMLConfig* 
         PrintLine("Tallyhold score list names no configured board");
         return TY_REFUSED;
     }
+    // Every count, id and rank must be a number the caller's fields hold;
+    // one out of range refuses the whole list before anything is written.
+    int32_t total = 0;
+    bool numbersFit = ListNumber(list, "total", &total);
+    for (const tinyxml2::XMLElement* entry = list->FirstChildElement(); entry != nullptr && numbersFit;
+         entry = entry->NextSiblingElement()) {
+        int32_t unused = 0;
+        numbersFit = ListNumber(entry, "userid", &unused) && ListNumber(entry, "rank", &unused);
+    }
+    if (!numbersFit) {
+        PrintLine("Tallyhold score list holds a number out of range");
+        return TY_XML_PARSE_FAILED;
+    }
     if (out.total != nullptr) {
-        *out.total = list->IntAttribute("total", 0);
+        *out.total = total;
     }
     int32_t count = 0;
     for (const tinyxml2::XMLElement* entry = list->FirstChildElement(); entry != nullptr && count < out.capacity;
@@ -183,8 +220,8 @@ int32_t InterpretScoreDump(const char* reply, size_t length, const TYXMLConfig* 
         }
         _tyscorerecord& record = out.records[count];
         std::memset(&record, 0, sizeof record);
-        record.userid = entry->IntAttribute("userid", 0);
-        record.rank = entry->IntAttribute("rank", 0);
+        ListNumber(entry, "userid", &record.userid);
+        ListNumber(entry, "rank", &record.rank);
         CopyText(record.username, sizeof record.username, entry->Attribute("username"));
         const tinyxml2::XMLElement* value = entry->FirstChildElement();
         for (const ScoreFieldInfo& field : kScoreFields) {

@@ -61,10 +61,22 @@ int32_t TYXMLConfig::readXML(const char* text, size_t length)
         return TY_XML_PARSE_FAILED;
     }
 
+    // The configuration is printed into the persistent store and read from
+    // there at the next start: one without any element, or one that does not
+    // read back as printed (text beside the root element), would lose the
+    // identity kept beside it. Both are refused.
+    const tinyxml2::XMLElement* root = document->RootElement();
+    tinyxml2::XMLPrinter printer;
+    document->Print(&printer);
+    tinyxml2::XMLDocument printed;
+    if (root == nullptr || printed.Parse(printer.CStr()) != tinyxml2::XML_SUCCESS) {
+        PrintLine("Tallyhold configuration would not read back from the store");
+        document->Clear();
+        return TY_XML_PARSE_FAILED;
+    }
     // A document without a game or a scoreboards element is an empty
     // configuration: no boards.
-    const tinyxml2::XMLElement* root = document->RootElement();
-    const tinyxml2::XMLElement* game = root != nullptr ? root->FirstChildElement("game") : nullptr;
+    const tinyxml2::XMLElement* game = root->FirstChildElement("game");
     const tinyxml2::XMLElement* boards = game != nullptr ? game->FirstChildElement("scoreboards") : nullptr;
     if (boards == nullptr) {
         return TY_SUCCESS;
@@ -183,6 +195,7 @@ ServerSettings TYXMLConfig::getServerSettings() const
     }
     ReadTimeout(server, "timeout", settings.timeoutSeconds);
     ReadTimeout(server, "connecttimeout", settings.connectTimeoutSeconds);
+    settings.allowPlainHTTP = server->Attribute("plainhttp", "allow") != nullptr;
     const char* client = server->Attribute("client");
     if (client != nullptr) {
         if (IsHeaderSafe(client)) {

@@ -172,6 +172,10 @@ TEST_F(SoundRecordFixture, RecordsWithoutAUsableSoundNeverGetAPlayableHeader)
     } cases[] = {
         {"shorter than its fixed part", std::vector<uint8_t>(good.begin(), good.begin() + 600),
          "shorter than its 644-byte fixed part"},
+        {"only its fixed part", std::vector<uint8_t>(good.begin(), good.begin() + 644),
+         "is 644 bytes, too short for its audio information"},
+        {"cut inside its audio information", std::vector<uint8_t>(good.begin(), good.begin() + 663),
+         "is 663 bytes, too short for its audio information"},
         {"shorter than its WAVE header", std::vector<uint8_t>(good.begin(), good.begin() + 700),
          "The sound data found was not in WAVE format."},
         {"a sound resource, not WAVE",
@@ -188,14 +192,19 @@ TEST_F(SoundRecordFixture, RecordsWithoutAUsableSoundNeverGetAPlayableHeader)
     builder.Add(Effect::kType, id++, lying, "cut");
     LogCapture log;
     Load(builder);
-    ASSERT_EQ(effects.ResourceCount(), 4u);
-    for (uint32_t i = 0; i < 3; ++i)
+    constexpr uint32_t kCases = std::size(cases);
+    ASSERT_EQ(effects.ResourceCount(), kCases + 1);
+    for (uint32_t i = 0; i < kCases; ++i)
     {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(effects.GetSoundHeader(i), nullptr);
         EXPECT_TRUE(log.Contains(cases[i].message)) << log.Content();
+        if (cases[i].data.size() < Effect::kWaveOffset && effects.GetSoundEffect(i) != nullptr)
+        {
+            EXPECT_EQ(effects.GetSoundEffect(i)->numberFrames, 0u) << "no audio information, no frames";
+        }
     }
-    const SoundHeader* cut = effects.GetSoundHeader(3);
+    const SoundHeader* cut = effects.GetSoundHeader(kCases);
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->sound.frames, 500u);
     EXPECT_TRUE(log.Contains("The sound data claims 2000 bytes, but only 1000 are present."));

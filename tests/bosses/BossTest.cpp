@@ -146,6 +146,28 @@ TEST_F(BossTest, DamageMarksSpotsAtMostOncePerSecondAndTheKillEndsTheBoss)
     EXPECT_EQ(pool->numberObjects, 0u);
 }
 
+// A death asks the goody pool for the slot's goodies only until it refuses
+// one: a count read from a record never keeps the game in the loop.
+TEST_F(BossTest, ADeathStopsDroppingGoodiesWhenThePoolRefusesOne)
+{
+    BossPropertiesResource r = PlainRecord();
+    r.goodyFlag = 1;
+    r.goodySlotFlag[0] = r.goodySlotFlag[2] = 1;
+    ASSERT_TRUE(LoadRecords({r}) && MakePool());
+    Boss* boss = Start(0, 0, 0);
+    ASSERT_NE(boss, nullptr);
+    // No goody kinds are loaded: the pool refuses every goody.
+    for (uint32_t slot : {0u, 2u})
+    {
+        boss->properties.goodyIndex[slot] = 7;
+        boss->properties.goodyMinimumCount[slot] = boss->properties.goodyMaximumCount[slot] = 1000;
+    }
+    const size_t before = log.Count("The resource pointer was NULL.");
+    EXPECT_TRUE(boss->DamageBoss(1000, 0, 0));
+    EXPECT_EQ(boss->state, Boss::kDestroyed);
+    EXPECT_EQ(log.Count("The resource pointer was NULL.") - before, 2u) << "one refusal per slot";
+}
+
 TEST_F(BossTest, TheDyingSequenceSlowsSinksAndEndsOnTime)
 {
     BossPropertiesResource r = PlainRecord();

@@ -144,6 +144,9 @@ TEST_F(SnakeBossRecordTest, ValidationRules)
          [](const R& r) { return r.wanderAngleMin == 20 && r.wanderAngleMax == 50; }},
         {"goody counts 5 and 2 are exchanged", [](R& r) { r.goodyCountMin[3] = 5, r.goodyCountMax[3] = 2; },
          [](const R& r) { return r.goodyCountMin[3] == 2 && r.goodyCountMax[3] == 5; }},
+        {"goody counts beyond the goody pool's size are bounded by it",
+         [](R& r) { r.goodyCountMin[1] = 3700000000u, r.goodyCountMax[1] = 101; },
+         [](const R& r) { return r.goodyCountMin[1] == 100 && r.goodyCountMax[1] == 100; }},
         {"flags of 2 become 1, the pilot interaction keeps its value",
          [](R& r) {
              r.headTurrets.used[1] = 2, r.damageImages[3] = 5, r.spreadDamage = 2, r.arrivalSound.used = 9;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "DamagedContainer.h"
+#include "DamagedFiles.h"
 #include "MResource.h"
 #include "PreferencesFolder.h"
 #include "SavedGlobals.h"
@@ -171,6 +173,84 @@ TEST_F(MPreferencesTest, ACustomRecordReplacesAPreferenceOfItsID)
     ASSERT_TRUE(store.AddCustomResource(thumbnail));
     EXPECT_EQ(store.ResourceCount(), 1u);
     EXPECT_EQ(store.GetResourceFromResourceID(10005), thumbnail);
+}
+
+// A damaged settings and pilots file: every intact record is read, the
+// damaged file is kept beside it before the next save replaces it, and the
+// player is told once.
+class DamagedPreferencesFile : public MPreferencesTest,
+                               public ::testing::WithParamInterface<damaged_container::Case>
+{
+protected:
+    damaged_container::ForgetDamagedFiles forget;
+};
+
+TEST_P(DamagedPreferencesFile, KeepsEveryIntactRecordAndTheDamagedFile)
+{
+    using namespace damaged_container;
+    const std::vector<uint32_t> ids = {1000, 2000, 3000};
+    const std::vector<std::string> texts = {"settings of the game", "the pilots, all of them", "volumes"};
+    ContainerBuilder builder(ResourceLayout::HostByteOrder());
+    for (size_t i = 0; i < ids.size(); i++)
+        builder.Add(MPreferences::kPreferenceType, ids[i], std::vector<uint8_t>(texts[i].begin(), texts[i].end()));
+    const std::vector<uint8_t> damaged = Damaged(builder, builder.Build(), GetParam().damage);
+    ASSERT_TRUE(ContainerBuilder::WriteBytes(folder.File(kFileName), damaged));
+    const std::vector<bool> intact = IntactAfter(GetParam().damage, ids.size());
+
+    {
+        MPreferences store;
+        ASSERT_TRUE(store.Initialize(kFileName));
+        ASSERT_TRUE(store.ReadPreferencesFile());
+        for (size_t i = 0; i < ids.size(); i++)
+            EXPECT_EQ(Stored(store, ids[i]), intact[i] ? texts[i] : "<none>") << ids[i];
+        Store(store, 4000, "changed this run");
+        ASSERT_TRUE(store.SavePreferencesFile());
+    }
+    const std::vector<std::string> copies = KeptCopies(folder.Folder(), kFileName);
+    ASSERT_EQ(copies.size(), 1u);
+    const std::string kept = TempFolder::ReadFile(copies[0]);
+    EXPECT_EQ(kept, std::string(damaged.begin(), damaged.end()));
+    const std::vector<std::string> notices = TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(kFileName), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find(copies[0]), std::string::npos) << notices[0];
+
+    // The next start reads the saved file whole and has nothing to tell.
+    MPreferences restarted;
+    ASSERT_TRUE(restarted.Initialize(kFileName));
+    ASSERT_TRUE(restarted.ReadPreferencesFile());
+    for (size_t i = 0; i < ids.size(); i++)
+        EXPECT_EQ(Stored(restarted, ids[i]), intact[i] ? texts[i] : "<none>") << ids[i];
+    EXPECT_EQ(Stored(restarted, 4000), "changed this run");
+    EXPECT_TRUE(TakeNotices().empty());
+    EXPECT_EQ(KeptCopies(folder.Folder(), kFileName).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPreferencesFile, ::testing::ValuesIn(damaged_container::kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged file whose copy cannot be made is not saved over.
+TEST_F(MPreferencesTest, ADamagedFileIsNotReplacedWithoutItsCopy)
+{
+    damaged_files::Forget();
+    ContainerBuilder builder(ResourceLayout::HostByteOrder());
+    builder.Add(MPreferences::kPreferenceType, 1000, {'o', 'k'});
+    builder.Add(MPreferences::kPreferenceType, 2000, {'o', 'k'});
+    std::vector<uint8_t> bytes =
+        damaged_container::Damaged(builder, builder.Build(), damaged_container::Damage::badMagic);
+    ASSERT_TRUE(ContainerBuilder::WriteBytes(folder.File(kFileName), bytes));
+    // Every name the copy could take is already used by a folder.
+    std::filesystem::create_directory(folder.File(std::string(kFileName) + ".damaged"));
+    for (int n = 2; n <= 100; n++)
+        std::filesystem::create_directory(folder.File(std::string(kFileName) + ".damaged-" + std::to_string(n)));
+    MPreferences store;
+    ASSERT_TRUE(store.Initialize(kFileName));
+    ASSERT_TRUE(store.ReadPreferencesFile());
+    EXPECT_EQ(Stored(store, 2000), "ok");
+    EXPECT_FALSE(store.SavePreferencesFile());
+    EXPECT_EQ(TempFolder::ReadFile(folder.File(kFileName)), std::string(bytes.begin(), bytes.end()));
+    EXPECT_TRUE(damaged_container::TakeNotices().empty());
+    damaged_files::Forget();
 }
 
 } // namespace

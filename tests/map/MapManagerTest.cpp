@@ -2,6 +2,7 @@
 // records, building a level's twelve layers (loading what is stored, making
 // and storing what is not), the map's size and names, and the managers'
 // storing and setting up of single layers.
+#include "GameLevelRecords.h"
 #include "TerrainFixture.h"
 
 #include <cstring>
@@ -193,6 +194,21 @@ TEST_F(MapManagerTest, ReadingKeepsSoundAndOlderMapsAndDeletesBrokenOnes)
     EXPECT_TRUE(maps->GetLayerIndexFromResourceID(1004, &index));
     EXPECT_EQ(index, 4);
     EXPECT_FALSE(maps->GetLayerIndexFromResourceID(1001, &index));
+}
+
+// The maps read are the ones a level can name: map indexes 0 to 99, IDs 1000
+// to 1099; a record beyond them is not read.
+TEST_F(MapManagerTest, TheMapsReadAreThoseALevelCanName)
+{
+    ContainerBuilder builder(ResourceLayout::kBigEndian);
+    builder.Add(MapRecord::kType, 1099, MapBytes(0, "last", 4, 4, 256, 256));
+    builder.Add(MapRecord::kType, 1100, MapBytes(1, "beyond", 4, 4, 256, 256));
+    Read(builder);
+    EXPECT_TRUE(maps->ResourceExists(1099));
+    EXPECT_FALSE(maps->ResourceExists(1100));
+    EXPECT_TRUE(maps->BackgroundMapExists(99));
+    EXPECT_EQ(MapRecord::kLastMapID - MapRecord::kFirstMapID + 1, MapRecord::kMaximumMaps);
+    EXPECT_EQ(GameLevelLayout::kLastMapID, MapRecord::kLastMapID);
 }
 
 TEST_F(MapManagerTest, AMapWithoutLayersGetsAllTwelveMadeAtNestedSizesAndStored)

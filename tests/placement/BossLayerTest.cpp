@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -256,6 +257,42 @@ TEST_F(BossLayerTest, BadResourcesAreRefusedWithALogLineAndLeaveTheLayerAsItWas)
     longer.resize(longer.size() + 40, 0xEE);
     ASSERT_TRUE(Read(layer, longer, host));
     EXPECT_TRUE(layer.GetBossPlacementOn(BossLayer::kTeleporter, 19));
+}
+
+// A damaged record whose flag words fit neither byte order is refused, however
+// its container was written, and the layer keeps what it had.
+TEST_F(BossLayerTest, ARecordWhoseFlagsFitNeitherOrderIsRefused)
+{
+    const int host = ResourceLayout::HostByteOrder();
+    const int foreign = host == ResourceLayout::kBigEndian ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
+    const auto flagAt = [](size_t blockOffset, size_t slot) {
+        return blockOffset + offsetof(BossLayerRecord::Block<8>, placementOn) + 4 * slot;
+    };
+    const struct
+    {
+        const char* what;
+        size_t offset;
+        uint32_t word;
+    } cases[] = {
+        // Sample()'s ground boss flag is 1 in the host's order; a rogue flag
+        // that reads 1 only in the other order contradicts it.
+        {"flags of both orders", flagAt(offsetof(Record, rogue), 1), 0x01000000u},
+        {"a flag large in either order", flagAt(offsetof(Record, snakeBoss), 3), 0x00010001u},
+    };
+    for (const auto& c : cases)
+        for (int container : {host, foreign})
+        {
+            SCOPED_TRACE(c.what);
+            BossLayer layer;
+            ASSERT_TRUE(Read(layer, Bytes(Record{}, host), host));
+            std::vector<uint8_t> damaged = Bytes(Sample(), host);
+            std::memcpy(damaged.data() + c.offset, &c.word, 4);
+            LogCapture log;
+            EXPECT_FALSE(Read(layer, damaged, container));
+            EXPECT_TRUE(log.Contains("fit neither byte order")) << log.Content();
+            EXPECT_FALSE(layer.GetBossPlacementOn(BossLayer::kGroundBoss, 6)) << "the layer kept what it had";
+            EXPECT_EQ(layer.initialized, 1u);
+        }
 }
 
 TEST_F(BossLayerTest, WithoutTheTextRendererTheLayerStaysUnset)

@@ -4,7 +4,9 @@
 // of the controlled aircraft.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <functional>
 #include <vector>
 
@@ -230,7 +232,19 @@ TEST_F(PlayerAircraftFlightTest, ScriptedFlight)
              EXPECT_EQ(a.maneuverCounts[A::kAerobrakes], 1u);
          }},
     };
+    // Every maneuver counted on the aircraft reaches the pilots' statistics too.
+    static uint32_t reported[A::kManeuverCounts];
+    std::fill(std::begin(reported), std::end(reported), 0u);
+    pool->settings.countManeuver = [](uint32_t maneuver) {
+        if (maneuver < A::kManeuverCounts)
+            reported[maneuver]++;
+    };
     Fly(script, checks, 22.0);
+    pool->settings.countManeuver = nullptr;
+    for (uint32_t m = 0; m < A::kManeuverCounts; m++)
+        EXPECT_EQ(reported[m], aircraft->maneuverCounts[m]) << "maneuver " << m;
+    EXPECT_EQ(reported[A::kFullRolls] + reported[A::kFullLoops] + reported[A::kHalfLoops] + reported[A::kAerobrakes],
+              4u);
 }
 
 TEST_F(PlayerAircraftFlightTest, TurningFromRestAndTheTrackLag)

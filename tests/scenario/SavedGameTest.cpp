@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ContainerBuilder.h"
+#include "DamagedContainer.h"
 #include "GameGlobals.h"
 #include "GoodyInventory.h"
 #include "GoodyManager.h"
@@ -448,5 +449,58 @@ TEST_F(SavedGameTest, EditingMembersAddFreshRecordsAndTakeRecordsOverFromTenThou
     EXPECT_EQ(SavedGameManager::ResetSavedGame(nullptr), 0u);
     SavedGameManager::PrintSavedGameInformation(&record);
 }
+
+// A damaged saved games file: every intact game is read and kept through
+// the next save, the damaged file is kept beside it, and the player is told once.
+class DamagedSavedGamesFile : public SavedGameTest, public ::testing::WithParamInterface<damaged_container::Case>
+{
+protected:
+    damaged_container::ForgetDamagedFiles forget;
+};
+
+TEST_P(DamagedSavedGamesFile, KeepsEveryIntactGameAndTheDamagedFile)
+{
+    using namespace damaged_container;
+    const uint32_t ids[] = {SavedGameLayout::kAutoSaveID, 10000, 10001};
+    const std::vector<bool> intact = IntactAfter(GetParam().damage, 3);
+    ContainerBuilder builder(ResourceLayout::HostByteOrder());
+    std::vector<uint32_t> expectedScores;
+    for (size_t i = 0; i < 3; i++)
+    {
+        SavedGamePropertiesResource record = FixtureRecord(i);
+        std::vector<uint8_t> bytes(sizeof(record));
+        std::memcpy(bytes.data(), &record, sizeof(record));
+        builder.Add(SavedGameLayout::kType, ids[i], bytes);
+        if (intact[i])
+            expectedScores.push_back(record.score);
+    }
+    const std::vector<uint8_t> damaged = Damaged(builder, builder.Build(), GetParam().damage);
+    ASSERT_TRUE(ContainerBuilder::WriteBytes(prefs.File(kFile), damaged));
+    auto scores = [](const SavedGameManager& m) {
+        std::vector<uint32_t> held;
+        for (uint32_t i = 0; i < m.ResourceCount(); i++)
+            held.push_back(Record(m, i).score);
+        return held;
+    };
+
+    ASSERT_TRUE(manager->ReadSavedGamesFile());
+    EXPECT_EQ(scores(*manager), expectedScores);
+    // The next auto-save writes the file anew.
+    manager->workingRecord = FixtureRecord(0);
+    ASSERT_TRUE(manager->SaveAutoSaveGameInformation());
+    auto next = Restart();
+    EXPECT_EQ(next->ResourceCount(), intact[0] ? expectedScores.size() : expectedScores.size() + 1);
+    EXPECT_EQ(scores(*next).back(), expectedScores.back());
+
+    const std::vector<std::string> copies = KeptCopies(prefs.Folder(), kFile);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(TempFolder::ReadFile(copies[0]), std::string(damaged.begin(), damaged.end()));
+    const std::vector<std::string> notices = TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(copies[0]), std::string::npos) << notices[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSavedGamesFile, ::testing::ValuesIn(damaged_container::kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ContainerBuilder.h"
+#include "DamagedContainer.h"
 #include "GLCanvas.h"
 #include "GLTestContext.h"
 #include "MResource.h"
@@ -306,5 +307,63 @@ TEST_F(ScoreTableTest, NoTablesNoFile)
     EXPECT_FALSE(manager->ReadHighScoreTables());
     EXPECT_TRUE(log.Contains("Could not open existing high scores resource file."));
 }
+
+// A damaged score file: every intact table is read and kept through the next
+// save, the damaged file is kept beside it, and the player is told once.
+class DamagedScoreFile : public ScoreTableTest, public ::testing::WithParamInterface<damaged_container::Case>
+{
+protected:
+    damaged_container::ForgetDamagedFiles forget;
+
+    // The game type of every table held, in table order.
+    std::vector<uint32_t> GameTypes() const
+    {
+        std::vector<uint32_t> types;
+        for (uint32_t i = 0; i < manager->ResourceCount(); i++)
+            types.push_back(reinterpret_cast<const ScoreTablePropertiesResource*>(manager->GetResourceDataPointer(i))
+                                ->gameType);
+        return types;
+    }
+};
+
+TEST_P(DamagedScoreFile, KeepsEveryIntactTableAndTheDamagedFile)
+{
+    using namespace damaged_container;
+    const auto tables = PersistenceFixtures::ScoreTables();
+    ContainerBuilder builder(ResourceLayout::HostByteOrder());
+    std::vector<uint32_t> expected;
+    const std::vector<bool> intact = IntactAfter(GetParam().damage, tables.size());
+    for (size_t i = 0; i < tables.size(); i++)
+    {
+        ScoreTablePropertiesResource record = tables[i].record;
+        for (ScoreTableEntry& entry : record.entries)
+            entry.pictureID = kNone;
+        std::vector<uint8_t> bytes(sizeof(record));
+        std::memcpy(bytes.data(), &record, sizeof(record));
+        builder.Add(ScoreTableLayout::kType, tables[i].id, bytes, tables[i].description);
+        if (intact[i])
+            expected.push_back(record.gameType);
+    }
+    const std::vector<uint8_t> damaged = Damaged(builder, builder.Build(), GetParam().damage);
+    ASSERT_TRUE(ContainerBuilder::WriteBytes(prefs.File(kFile), damaged));
+
+    ASSERT_TRUE(manager->ReadHighScoreTables());
+    EXPECT_EQ(GameTypes(), expected);
+    ASSERT_TRUE(manager->SaveHighScoreTables());
+    Restart();
+    EXPECT_EQ(GameTypes(), expected);
+    const auto* first = reinterpret_cast<const ScoreTablePropertiesResource*>(manager->GetResourceDataPointer(0));
+    EXPECT_STREQ(first->entries[1].pilotName, intact[0] ? "Pilot A1" : "Pilot C1");
+
+    const std::vector<std::string> copies = KeptCopies(prefs.Folder(), kFile);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(TempFolder::ReadFile(copies[0]), std::string(damaged.begin(), damaged.end()));
+    const std::vector<std::string> notices = TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(copies[0]), std::string::npos) << notices[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedScoreFile, ::testing::ValuesIn(damaged_container::kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "GameInitialize.h"
+#include "PlayerAircraft.h"
 #include "UserInfoFixture.h"
 
 namespace {
@@ -48,6 +49,36 @@ TEST_F(PilotCountersTest, EachEventCountsInItsCounterForThePilotAndAllPilots)
     // Events without a pilot counter change nothing.
     UserInformation copy = *pilots->GetUserInformation();
     CountPilotEvent(kCombatEventCount);
+    EXPECT_EQ(std::memcmp(&copy, pilots->GetUserInformation(), sizeof copy), 0);
+}
+
+// The maneuvers the player's aircraft flies land in the pilot's counters 18
+// to 23 and in their totals over all pilots, as its shots do.
+TEST_F(PilotCountersTest, EachManeuverCountsInItsCounterForThePilotAndAllPilots)
+{
+    uint32_t index = 0;
+    ASSERT_TRUE(pilots->AddUserInformation("Ace", 0, &index));
+    ASSERT_TRUE(pilots->SetCurrentUserIndex(index));
+    const struct
+    {
+        PlayerAircraft::ManeuverCount maneuver;
+        uint32_t counter;
+    } cases[] = {
+        {PlayerAircraft::kFullRolls, 18}, {PlayerAircraft::kKnifeEdgePasses, 19}, {PlayerAircraft::kFullLoops, 20},
+        {PlayerAircraft::kHalfLoops, 21}, {PlayerAircraft::kAerobrakes, 22},      {PlayerAircraft::kStrafes, 23},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.counter);
+        const UserInformation& pilot = *pilots->GetUserInformation();
+        const uint32_t before = Counter(pilot, c.counter);
+        const uint32_t totalBefore = pilots->general.totals[c.counter - 1];
+        CountPilotManeuver(c.maneuver);
+        EXPECT_EQ(Counter(pilot, c.counter), before + 1);
+        EXPECT_EQ(pilots->general.totals[c.counter - 1], totalBefore + 1);
+    }
+    UserInformation copy = *pilots->GetUserInformation();
+    CountPilotManeuver(PlayerAircraft::kManeuverCounts);
     EXPECT_EQ(std::memcmp(&copy, pilots->GetUserInformation(), sizeof copy), 0);
 }
 

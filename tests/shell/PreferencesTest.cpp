@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -96,4 +97,45 @@ TEST_F(PreferencesTest, TheFileIsForItsOwnerOnlyEvenOverWiderLeftovers)
     ASSERT_TRUE(pilots->AddUserInformation("Identity holder", 0, nullptr));
     ASSERT_TRUE(SavePreferences());
     EXPECT_EQ(Mode(folder.File(kFileName)), 0600u);
+}
+
+// A change of the pilots reaches the file when it is made, not only at the
+// end of the run; without a change nothing is written.
+TEST_F(PreferencesTest, ChangesReachTheFileWhenTheyAreMadeAndOnlyThen)
+{
+    const std::string file = folder.File(kFileName);
+    uint32_t index = 0;
+    ASSERT_TRUE(pilots->AddUserInformation("Grace", 2, &index));
+    ASSERT_TRUE(SaveChangedPreferences());
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    ASSERT_TRUE(std::filesystem::remove(file));
+    EXPECT_TRUE(SaveChangedPreferences());
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing changed, nothing written";
+
+    pilots->SetSpecificUserName(index, "Ada");
+    ASSERT_TRUE(SaveChangedPreferences());
+    ASSERT_TRUE(std::filesystem::exists(file));
+    // What a run killed now would find at its next start.
+    MPreferences next;
+    ASSERT_TRUE(next.Initialize(kFileName));
+    ASSERT_TRUE(next.ReadPreferencesFile());
+    UserInfo reread;
+    ASSERT_TRUE(reread.Initialize());
+    reread.SetUserInformationFromPreferences();
+    ASSERT_EQ(reread.numberUsers, 1u);
+    EXPECT_STREQ(reread.users[0].name, "Ada");
+    MPreferences::preferences = store.get();
+    UserInfo::userInfo = pilots.get();
+}
+
+// A save that cannot be written is reported, not taken for done.
+TEST_F(PreferencesTest, AChangeThatCannotBeWrittenIsReported)
+{
+    // The file's name is taken by a folder: the new file cannot replace it.
+    std::filesystem::create_directories(folder.File(kFileName) + "/in the way");
+    ASSERT_TRUE(pilots->AddUserInformation("Grace", 2, nullptr));
+    EXPECT_FALSE(SaveChangedPreferences());
+    EXPECT_FALSE(SavePreferences());
+    EXPECT_TRUE(store->HasUnsavedChanges()) << "the change is still to be saved";
 }

@@ -703,6 +703,20 @@ TEST_F(ProgramRun, PilotsAndThumbnailsAreReadAtStartAndWrittenAtTheEnd)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// A final save that fails (the settings file's name is taken by a folder the
+// game cannot write over) is said on standard error and in the exit status.
+TEST_F(ProgramRun, AFinalSaveThatFailsIsReportedAndEndsWithAFailureStatus)
+{
+    BuildData(DataOptions());
+    const std::string settings = config + "/orvex-saltra/" + kPreferencesFile;
+    fs::remove(settings);
+    fs::create_directories(settings + "/in the way");
+    const RunResult run = Run({"--smoke-test"}, "offscreen", false);
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_NE(run.standardError.find("the settings and pilots could not be saved"), std::string::npos)
+        << run.standardError;
+}
+
 struct FailureCase
 {
     const char* name;
@@ -820,6 +834,39 @@ TEST_F(ProgramRun, WithoutADisplayTheProgramSaysSoAndEnds)
     }
 }
 
+namespace {
+
+// Every record of a container, by type and ID, with the verdict on its byte order.
+struct ContainerRecords
+{
+    bool foreign = false;
+    std::map<std::pair<uint32_t, uint32_t>, std::vector<uint8_t>> records;
+};
+
+ContainerRecords ReadRecords(const std::string& file)
+{
+    ContainerRecords read;
+    MPath folder;
+    FSRef reference{fs::path(file).parent_path().string()};
+    MResourceFile container;
+    if (!folder.InitializePathFromDirectoryFSRef(&reference) ||
+        !container.OpenResourceFile(&folder, fs::path(file).filename().c_str()))
+        return read;
+    read.foreign = MFile::currentEndianness != MFile::hostEndianness;
+    for (uint32_t i = 0; i < container.GetResourceCount(); ++i)
+    {
+        std::unique_ptr<MResource> resource(container.GetResourceByIndex(i));
+        if (resource != nullptr)
+            read.records[{resource->GetResourceType(), resource->GetResourceID()}] = std::vector<uint8_t>(
+                resource->GetResourceDataPointer(), resource->GetResourceDataPointer() + resource->GetResourceLength());
+    }
+    container.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+    return read;
+}
+
+} // namespace
+
 // The X server goes away under a running game (a logout, a crash of the
 // server): the game ends at once with a failure status, and the settings file
 // stays as the last run wrote it.
@@ -837,8 +884,8 @@ TEST_F(ProgramRun, LosingTheXServerEndsTheGameAndKeepsTheSettings)
     const RunResult first = Run(options);
     ASSERT_EQ(first.exitStatus, 0) << first.standardError;
     const std::string settingsPath = config + "/orvex-saltra/" + kPreferencesFile;
-    const std::string settings = TempFolder::ReadFile(settingsPath);
-    ASSERT_FALSE(settings.empty());
+    const ContainerRecords settingsRecords = ReadRecords(settingsPath);
+    ASSERT_FALSE(settingsRecords.records.empty());
 
     options.arguments.clear();
     options.readyText = Entry("StartGameTimer");
@@ -854,7 +901,9 @@ TEST_F(ProgramRun, LosingTheXServerEndsTheGameAndKeepsTheSettings)
     EXPECT_NE(run.standardError.find("the connection to the display was lost"), std::string::npos)
         << run.standardError;
     EXPECT_TRUE(InOrder(run.log, {Entry("StartGameTimer"), "The connection to the display was lost"}));
-    EXPECT_EQ(TempFolder::ReadFile(settingsPath), settings);
+    // Changes are written when they are made, so the file may have been
+    // written again before the display went; it holds what the last run wrote.
+    EXPECT_EQ(ReadRecords(settingsPath).records, settingsRecords.records);
     EXPECT_EQ(StoredWords(config, General::kAudioPreferencesID).size(), 13u);
 }
 
@@ -1319,39 +1368,6 @@ TEST_F(ProgramRun, TheAbandonButtonEndsTheGameAndReturnsToTheMainMenu)
     EXPECT_EQ(run.log.find(Entry("PausedScreenStart")), std::string::npos);
     EXPECT_EQ(run.log.find(Entry("ScoresScreenStart")), std::string::npos);
 }
-
-namespace {
-
-// Every record of a container, by type and ID, with the verdict on its byte order.
-struct ContainerRecords
-{
-    bool foreign = false;
-    std::map<std::pair<uint32_t, uint32_t>, std::vector<uint8_t>> records;
-};
-
-ContainerRecords ReadRecords(const std::string& file)
-{
-    ContainerRecords read;
-    MPath folder;
-    FSRef reference{fs::path(file).parent_path().string()};
-    MResourceFile container;
-    if (!folder.InitializePathFromDirectoryFSRef(&reference) ||
-        !container.OpenResourceFile(&folder, fs::path(file).filename().c_str()))
-        return read;
-    read.foreign = MFile::currentEndianness != MFile::hostEndianness;
-    for (uint32_t i = 0; i < container.GetResourceCount(); ++i)
-    {
-        std::unique_ptr<MResource> resource(container.GetResourceByIndex(i));
-        if (resource != nullptr)
-            read.records[{resource->GetResourceType(), resource->GetResourceID()}] = std::vector<uint8_t>(
-                resource->GetResourceDataPointer(), resource->GetResourceDataPointer() + resource->GetResourceLength());
-    }
-    container.CloseResourceFile();
-    MFile::currentEndianness = MFile::hostEndianness;
-    return read;
-}
-
-} // namespace
 
 // The program reads the saved games and the score tables at start-up and
 // writes the score tables at shutdown: the data builder's big-endian samples

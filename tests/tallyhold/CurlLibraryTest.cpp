@@ -92,6 +92,9 @@ TEST(CurlLibraryTest, WithoutTheLibraryTransfersFailAndTheReasonIsPrintedOnce)
             }
         });
         HTTPTransfer transfer((server.BaseURL() + "scores/").c_str());
+        tallyhold::ServerSettings loopback;
+        loopback.allowPlainHTTP = true;  // the loopback test server speaks plain http
+        transfer.SetServerSettings(loopback);
         testing::internal::CaptureStdout();
         EXPECT_EQ(transfer.PerformTransfer(), HTTPTransfer::kFailed);
         testing::internal::GetCapturedStdout();

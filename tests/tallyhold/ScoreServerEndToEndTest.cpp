@@ -290,18 +290,60 @@ TEST_P(ScoreServerTest, NothingIsSentWithoutAConfigurationOrABoard)
     EXPECT_TRUE(server->Requests().empty());
 }
 
-TEST_P(ScoreServerTest, StartingAnOperationCollectsThePreviousOne)
+// A start while an operation runs fails at once and sends nothing; one after
+// it ended collects it (the submission takes the identity it brought).
+TEST_P(ScoreServerTest, AStartWhileAnOperationRunsFailsAtOnceAndALaterOneCollectsIt)
 {
+    server->SetSlowDelayMilliseconds(400);
+    server->Misbehave(Misbehaviour::Slow);
     TYContextHandle handle = Context();
     ASSERT_EQ(TYAIdentifyUser(handle, "Swift", "pw", "s@example.org", 1), 0);
-    // Not polled: the submission waits for the identification and takes its identity.
     _tyscorerecord record;
     std::memset(&record, 0, sizeof record);
     record.integer = 42;
-    ASSERT_EQ(TYASubmitScore(handle, 3, &record), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(TYASubmitScore(handle, 3, &record), TY_RUNNING);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.2)
+        << "the caller is not held up";
+    // Not polled: once the identification has ended, the next start collects it.
+    int32_t started = TY_RUNNING;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (started == TY_RUNNING && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        started = TYASubmitScore(handle, 3, &record);
+    }
+    ASSERT_EQ(started, 0);
     EXPECT_EQ(PollToEnd(handle), TY_DONE);
     EXPECT_EQ(TYIsContextInitialized(handle), TY_SUCCESS);
     EXPECT_EQ(server->RefusedHashes(), 0);
+    size_t submissions = 0;
+    for (const auto& request : server->Requests()) {
+        submissions += request.page != "authenticate.php" ? 1 : 0;
+    }
+    EXPECT_EQ(submissions, 1u) << "the refused start sent nothing";
+}
+
+// The game can end a transfer to a slow server without waiting for its timeout.
+TEST_P(ScoreServerTest, ARunningOperationCanBeCancelled)
+{
+    server->SetSlowDelayMilliseconds(20000);
+    server->Misbehave(Misbehaviour::Slow);
+    TYContextHandle handle = Context(30.0);
+    EXPECT_EQ(TYCancelOperation(handle), TY_NOTHING_PENDING);
+    ASSERT_EQ(TYAIdentifyUser(handle, "Heron", "pw", "h@example.org", 1), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server->Requests().empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(TYACheckOperation(handle), TY_RUNNING);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(TYCancelOperation(handle), TY_SUCCESS);
+    EXPECT_EQ(PollToEnd(handle), TY_TRANSFER_FAILED);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    EXPECT_EQ(TYIsContextInitialized(handle), TY_NO_USER);
+    // The context goes on working.
+    server->Misbehave(Misbehaviour::None);
+    EXPECT_EQ(Identify(handle, "Heron", "pw", 1), TY_DONE);
 }
 
 // Each bad reply gives its code, and the context works afterwards.
@@ -408,6 +450,30 @@ TEST_P(ScoreServerTest, DestroyingAContextEndsItsRunningOperation)
 
 INSTANTIATE_TEST_SUITE_P(PlainAndHttps, ScoreServerTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Https" : "Plain"; });
+
+// A plain http server address is refused unless the configuration allows it:
+// nothing reaches the server.
+TEST(ScoreServerPlainHttpTest, APlainAddressIsRefusedUnlessAllowed)
+{
+    LoopbackScoreServer server(TestServerBoards(), nullptr);
+    std::string configuration = TestConfiguration(server.BaseURL());
+    const std::string allowance = " plainhttp=\"allow\"";
+    ASSERT_NE(configuration.find(allowance), std::string::npos);
+    configuration.erase(configuration.find(allowance), allowance.size());
+    TYContextHandle handle = TYInitializeContext(nullptr);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(TYConfigureScoring(handle, configuration.c_str()), TY_SUCCESS);
+    ASSERT_EQ(TYAIdentifyUser(handle, "Wren", "pw", "w@example.org", 1), 0);
+    EXPECT_EQ(PollToEnd(handle), TY_TRANSFER_FAILED);
+    EXPECT_TRUE(server.Requests().empty());
+    // Any other value of the setting refuses too.
+    configuration.insert(configuration.find(">http://"), " plainhttp=\"yes\"");
+    ASSERT_EQ(TYConfigureScoring(handle, configuration.c_str()), TY_SUCCESS);
+    ASSERT_EQ(TYAIdentifyUser(handle, "Wren", "pw", "w@example.org", 1), 0);
+    EXPECT_EQ(PollToEnd(handle), TY_TRANSFER_FAILED);
+    EXPECT_TRUE(server.Requests().empty());
+    TYDestroyContext(handle);
+}
 
 TEST(ScoreServerHttpsTest, CertificateIsAlwaysVerified)
 {

@@ -322,6 +322,12 @@ TEST(TYProtocolTest, ScoreListFailures)
         {"no board", "<scores><scorelist total=\"3\"/></scores>", TY_REFUSED, false},
         {"no score list", "<scores><board boardid=\"3\"/></scores>", TY_REFUSED, false},
         {"empty list", ListOf(3, "", 0), TY_DONE, true},
+        {"a negative total", ListOf(3, "<s userid=\"1\" rank=\"1\"/>", -3), TY_XML_PARSE_FAILED, false},
+        {"a 20-digit user id", ListOf(3, "<s userid=\"18446744073709551615\" rank=\"1\"/>"), TY_XML_PARSE_FAILED,
+         false},
+        {"a user id past 32 bits", ListOf(3, "<s userid=\"2147483648\" rank=\"1\"/>"), TY_XML_PARSE_FAILED, false},
+        {"a negative rank in a later entry",
+         ListOf(3, "<s userid=\"1\" rank=\"1\"/><s userid=\"2\" rank=\"-1\"/>"), TY_XML_PARSE_FAILED, false},
     };
     for (const Case& c : cases) {
         DumpResult result = Dump(c.reply, 5);

@@ -104,6 +104,19 @@ TEST(TYXMLConfigTest, TextThatDoesNotParseLeavesNothing)
     EXPECT_EQ(config.XMLSize(), 0);
 }
 
+// Text without any element, or with text beside the root element, parses,
+// but printed into the persistent store it would not read back (losing the
+// identity kept beside it): it is refused.
+TEST(TYXMLConfigTest, TextWithoutAnElementIsRefused)
+{
+    for (const char* text : {"just words", "<!-- a comment only -->", "\"\" name=\"a\"/></b>",
+                             "<root><game id=\"4\"/></root> and text after the root"}) {
+        TYXMLConfig config;
+        EXPECT_EQ(config.readXML(text), TY_XML_PARSE_FAILED) << text;
+        EXPECT_EQ(config.XMLSize(), 0) << text;
+    }
+}
+
 TEST(TYXMLConfigTest, LooksUpBoardsByIndexIdAndName)
 {
     TYXMLConfig config;

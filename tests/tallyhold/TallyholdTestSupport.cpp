@@ -10,7 +10,9 @@ std::string TestConfiguration(const std::string& serverURL, double timeoutSecond
     return "<tallyhold>\n"
            "  <game name=\"Orvex Saltra\" id=\"" + std::to_string(kTestGameID) + "\">\n"
            "    <server timeout=\"" + std::to_string(timeoutSeconds) + "\" connecttimeout=\"" +
-           std::to_string(timeoutSeconds) + "\"" + extraServerAttributes + ">" + serverURL + "</server>\n"
+           std::to_string(timeoutSeconds) + "\"" + extraServerAttributes +
+           // The loopback test server may speak plain http; no real one may.
+           (serverURL.rfind("http://", 0) == 0 ? " plainhttp=\"allow\"" : "") + ">" + serverURL + "</server>\n"
            "    <scoreboards>\n"
            "      <board id=\"3\" name=\"Arcade Easy\">\n"
            "        <field type=\"integer\" name=\"Points\"/>\n"

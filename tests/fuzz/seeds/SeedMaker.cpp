@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -19,6 +20,7 @@
 
 #include <GL/gl.h>
 
+#include "AircraftProgressionRecord.h"
 #include "ContainerBuilder.h"
 #include "DisplayControl.h"
 #include "DisplayInformation.h"
@@ -30,6 +32,10 @@
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "PictureResource.h"
+#include "PlatformFFmpeg.h"
+#include "PlatformMovieEncoder.h"
+#include "PlatformPicture.h"
+#include "PlatformSong.h"
 #include "PlacementLayer.h"
 #include "PreferencesFolder.h"
 #include "SpriteRecord.h"
@@ -542,6 +548,122 @@ void PersistenceSeeds(const fs::path& fixtures)
         }
 }
 
+// The aircraft plan of the demo scenario as its container holds it, and the
+// default plan in the shipped byte order.
+void ProgressionSeeds(const fs::path& scenario)
+{
+    for (const Record& record : RecordsOf(scenario))
+        if (record.type == AircraftProgressionLayout::kType)
+            Put("AircraftProgressionRecordFuzz", "demo-" + std::to_string(record.id),
+                Prefixed({kBigEndianControl}, record.data.data(), record.data.size()));
+    AircraftProgressionPropertiesResource plan;
+    AircraftProgressionLayout::MakeDefaultProgression(&plan);
+    Bytes bytes(sizeof plan);
+    RecordLayout::Write(plan, AircraftProgressionLayout::kFields,
+                        ResourceLayout::HostByteOrder() != ResourceLayout::kBigEndian, bytes.data());
+    Put("AircraftProgressionRecordFuzz", "default", Prefixed({kBigEndianControl}, bytes.data(), bytes.size()));
+}
+
+// Files made with the encoders the data builder uses: a few small PNG
+// pictures, a movie of four 16 by 16 pictures with sound, a tenth of a second of song.
+void PictureAndMediaSeeds()
+{
+    const fs::path made = seeds / "made-files";
+    fs::create_directories(made);
+    const struct
+    {
+        uint32_t width, height;
+        bool alpha;
+    } pictures[] = {{1, 1, false}, {5, 3, true}, {16, 16, false}};
+    for (const auto& plan : pictures)
+    {
+        platform::Picture picture;
+        picture.Resize(plan.width, plan.height);
+        for (uint32_t y = 0; y < plan.height; ++y)
+            for (uint32_t x = 0; x < plan.width; ++x)
+            {
+                uint8_t* pixel = picture.At(x, y);
+                pixel[0] = uint8_t(x * 37), pixel[1] = uint8_t(y * 53), pixel[2] = uint8_t((x + y) * 11);
+                pixel[3] = plan.alpha ? uint8_t(255 - x * 40) : 255;
+            }
+        const fs::path file = made / "picture.png";
+        if (platform::WritePicture(file.string(), picture))
+            Put("PictureFileFuzz", std::to_string(plan.width) + "x" + std::to_string(plan.height) + ".png",
+                ReadFile(file));
+    }
+    if (platform::WaitForFFmpeg() != nullptr)
+    {
+        platform::MovieClipPlan plan;
+        plan.width = plan.height = 16;
+        plan.pictureCount = 4;
+        plan.soundRate = 22050;
+        plan.quality = 8;
+        const fs::path movie = made / "clip.mov";
+        std::string reason;
+        if (platform::WriteMovieFile(
+                movie.string(), plan,
+                [](int32_t index, uint8_t* rgb) {
+                    for (int i = 0; i < 16 * 16 * 3; ++i)
+                        rgb[i] = uint8_t(i * 3 + index * 60);
+                },
+                [](uint64_t first, uint32_t count, int16_t* stereo) {
+                    for (uint32_t i = 0; i < 2 * count; ++i)
+                        stereo[i] = int16_t(((first * 2 + i) % 200) * 100 - 10000);
+                },
+                &reason))
+        {
+            const Bytes bytes = ReadFile(movie);
+            Put("MediaDecoderFuzz", "movie", Prefixed({0}, bytes.data(), bytes.size()));
+        }
+        std::vector<int16_t> samples(2 * 2205);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = int16_t((i % 100) * 300 - 15000);
+        const fs::path song = made / "song.flac";
+        if (platform::EncodeSong(song.string().c_str(), samples.data(), 2205, 22050, {"Seed", "Fuzz", "Seeds"},
+                                 &reason))
+        {
+            const Bytes bytes = ReadFile(song);
+            Put("MediaDecoderFuzz", "song", Prefixed({1}, bytes.data(), bytes.size()));
+        }
+    }
+    fs::remove_all(made);
+}
+
+// The score library's inputs as they really come: the game's configuration,
+// and the score server's replies (as the loopback test server gives them).
+void ScoreLibrarySeeds(const fs::path& resources)
+{
+    const Bytes configuration = ReadFile(resources / "orvexsaltra.xml");
+    if (!configuration.empty())
+        Put("TallyholdConfigFuzz", "orvexsaltra.xml", configuration);
+    const std::string small = "<r><game name=\"G\" id=\"7\"><server timeout=\"5\" client=\"Tallyhold/1\" "
+                              "plainhttp=\"allow\">http://127.0.0.1:1/</server><scoreboards><b id=\"3\" name=\"x\">"
+                              "<f type=\"integer\" name=\"a\"/></b></scoreboards></game></r>";
+    Put("TallyholdConfigFuzz", "small", Bytes(small.begin(), small.end()));
+
+    const auto text = [](uint8_t control, const std::string& reply) {
+        Bytes bytes{control};
+        bytes.insert(bytes.end(), reply.begin(), reply.end());
+        return bytes;
+    };
+    Put("TallyholdScoreDumpFuzz", "board-3",
+        text(20, "<?xml version=\"1.0\"?>\n<scores>\n<board boardid=\"3\">\n<scorelist total=\"3\">\n"
+                 "<score userid=\"17\" username=\"Vega\" rank=\"1\"><v>900</v><v>3</v><v>4.75</v></score>\n"
+                 "<score userid=\"18\" username=\"Ro &amp; Co\" rank=\"2\"><v>800</v><v>2</v><v>1.5</v></score>\n"
+                 "<score userid=\"2\" username=\"Lark\" rank=\"3\"><v>10</v><v>1</v><v>0.25</v></score>\n"
+                 "</scorelist>\n</board>\n</scores>\n"));
+    Put("TallyholdScoreDumpFuzz", "board-4",
+        text(5, "<?xml version=\"1.0\"?>\n<scores>\n<board boardid=\"4\">\n<scorelist total=\"1\">\n"
+                "<score userid=\"1\" username=\"Wren\" rank=\"1\"><v>1700000000123</v><v>-61</v><v>Reef</v>"
+                "<v>Second</v><v>0.5</v></score>\n</scorelist>\n</board>\n</scores>\n"));
+    Put("TallyholdScoreDumpFuzz", "no-user-score", text(3, "<scores><error code=\"4\"/></scores>"));
+    Put("TallyholdScoreDumpFuzz", "board-empty", text(3, "<scores><error code=\"5\"/></scores>"));
+    for (const std::string& reply : {std::string("0 42\rABCDEF"), std::string("1 no such user"), std::string("0"),
+                                     std::string("4 hash refused")})
+        Put("TallyholdReplyFuzz", "reply-" + std::to_string(std::hash<std::string>()(reply) % 100000),
+            Bytes(reply.begin(), reply.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -575,6 +697,9 @@ int main(int argc, char** argv)
     TextSeeds(argv[2]);
     PreferenceSeeds();
     PersistenceSeeds(build / "Orvex Saltra Fixtures");
+    ProgressionSeeds(data / "Scenarios" / "Orvex Saltra.orvx");
+    PictureAndMediaSeeds();
+    ScoreLibrarySeeds(argv[2]);
     // Every target named gets at least one input (libFuzzer skips empty
     // files): a single zero byte where none was cut.
     for (int i = 4; i < argc; ++i)

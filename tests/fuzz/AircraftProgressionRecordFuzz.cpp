@@ -1,0 +1,67 @@
+// The aircraft progression record: arbitrary bytes as a scenario's 'PLPR'
+// resource, read by the aircraft progression manager (a short record taken as
+// far as it goes, byte order, references to the aircraft kinds, validation);
+// the plan read then hands out the starting fleet and is asked which aircraft
+// may be bought. Nothing may crash, leak or read out of bounds.
+//
+// Input: byte 0 chooses the byte order (bit 0, set: big-endian); the rest is
+// the record. One plain aircraft kind, 'SHIP' 1000, is there for the plan to name.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "AircraftProgressionManager.h"
+#include "ContainerBuilder.h"
+#include "FuzzSupport.h"
+#include "OpenedContainer.h"
+#include "PlayerAircraftList.h"
+#include "PlayerAircraftManager.h"
+#include "SpriteManager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static int32_t allAircraftCheat = 0;
+    static const bool ready = [] {
+        if ((spriteManager.initialized == 0 && !spriteManager.Initialize()) || !playerAircraftManager.Initialize() ||
+            !playerAircraftList.Initialize())
+            return false;
+        // One aircraft kind the plan can name.
+        PlayerAircraftPropertiesResource kind;
+        MakeDefaultPlayerAircraftRecord(&kind);
+        std::vector<uint8_t> bytes(sizeof(kind));
+        RecordLayout::Write(kind, PlayerAircraftLayout::kFields, fuzz::Foreign(ResourceLayout::kBigEndian),
+                            bytes.data());
+        ContainerBuilder builder(ResourceLayout::kBigEndian);
+        builder.Add(PlayerAircraftLayout::kType, 1000, bytes);
+        OpenedContainer opened;
+        const bool kinds = opened.Open(builder, "Aircraft.orvx") &&
+                           playerAircraftManager.ReadPlayerAircraftResources(opened.File(), nullptr);
+        MFile::currentEndianness = MFile::hostEndianness;
+        aircraftProgressionManager.allAircraftCheat = &allAircraftCheat;
+        return kinds && aircraftProgressionManager.Initialize();
+    }();
+    if (!ready || size == 0)
+        return 0;
+    fuzz::ByteOrderGuard guard;
+    const int order = fuzz::OrderOf(data[0]);
+    ContainerBuilder builder(order);
+    builder.Add(AircraftProgressionLayout::kType, AircraftProgressionLayout::kResourceID,
+                std::vector<uint8_t>(data + 1, data + size));
+    OpenedContainer opened;
+    if (!opened.Open(builder, "Progression.orvx"))
+        return 0;
+    aircraftProgressionManager.CreateNewDefaultAircraftProgression();
+    aircraftProgressionManager.ReadAircraftProgressionPropertiesResources(opened.File());
+    MFile::currentEndianness = MFile::hostEndianness;
+    if (aircraftProgressionManager.progression.entryCount > AircraftProgressionManager::kMaxEntries)
+        __builtin_trap();
+
+    playerAircraftList.Initialize(); // every slot free again
+    aircraftProgressionManager.InitializeStartingAircraft();
+    aircraftProgressionManager.UpdateCurrentAircraft();
+    aircraftProgressionManager.CanBuyAuthorizedPlane();
+    aircraftProgressionManager.AutomaticallyBuyBestPlane();
+    aircraftProgressionManager.StartNextAvailableAircraft();
+    playerAircraftList.Initialize();
+    return 0;
+}
