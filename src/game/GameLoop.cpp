@@ -128,7 +128,9 @@ void RunModeFrame()
     if (screen == nullptr || screen->frame == nullptr)
         return;
     screen->frame();
-    if (currentMode == ProgressMode && requestedMode == ProgressMode && CalendarSeconds() > progressWaitPoint)
+    // A cancel is answered at once, not after the overlay's first second.
+    if (currentMode == ProgressMode && requestedMode == ProgressMode &&
+        (ProgressCancelRequested() || CalendarSeconds() > progressWaitPoint))
     {
         if (previousMode == PilotsScreenMode)
             PilotsScreenPollProgress();

@@ -11,6 +11,9 @@ namespace {
 
 constexpr int16_t kAlertMessageSlot = kOverlayControlBase + 1;
 constexpr int16_t kProgressMessageSlot = kOverlayControlBase;
+constexpr int16_t kProgressCancelButton = 1;
+
+bool progressCancelRequested = false;
 
 // The message goes into the overlay's own slot: the accessors address only
 // the main dialog.
@@ -24,13 +27,12 @@ void CopyMessage(int16_t slot, const char* text)
     control.textLength = static_cast<int32_t>(length);
 }
 
-// Steps 1, 2, 4 and 5 of an overlay frame around its dialog; true when the
-// dialog's control 0 was activated.
-bool OverlayFrame()
+// Steps 1, 2, 4 and 5 of an overlay frame around its dialog; the control
+// activated (-1 for none).
+int32_t OverlayFrame()
 {
     ScreenFrameOpening();
-    const bool okay = UpdateDialogControls(nullptr, nullptr) == 0;
-    return okay;
+    return UpdateDialogControls(nullptr, nullptr);
 }
 
 } // namespace
@@ -53,8 +55,7 @@ void AlertStart()
 
 void Alert()
 {
-    const bool okay = OverlayFrame();
-    if (okay)
+    if (OverlayFrame() == 0)
     {
         numberOverlayControls = 0;
         requestedMode = modeBeforeAlert;
@@ -76,14 +77,25 @@ void ProgressStart()
 {
     TRACE_FUNCTION();
     SetDefaultOkayButton(-1);
+    SetDefaultCancelButton(kProgressCancelButton);
+    progressCancelRequested = false;
     previousMode = currentMode;
     progressWaitPoint = CalendarSeconds() + 1;
 }
 
 void Progress()
 {
-    OverlayFrame();
+    if (OverlayFrame() == kProgressCancelButton && !progressCancelRequested)
+    {
+        LOG_MESSAGE("The player cancelled the online operation.");
+        progressCancelRequested = true;
+    }
     ScreenFrameClosing();
+}
+
+bool ProgressCancelRequested()
+{
+    return progressCancelRequested;
 }
 
 void EndProgress()
@@ -91,5 +103,6 @@ void EndProgress()
     TRACE_FUNCTION();
     currentMode = previousMode;
     numberOverlayControls = 0;
+    progressCancelRequested = false;
     requestedMode = previousMode;
 }

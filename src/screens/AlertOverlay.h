@@ -6,6 +6,11 @@
 // mode; the raising screen's controls stay behind the veil. Closing sets both
 // requestedMode and currentMode back to the raising mode, so that screen
 // continues on the next fire without its start function and without a fade.
+//
+// The progress overlay's control 1 is its Cancel button, also pressed by
+// Escape: it only records the player's request; the raising screen's poll
+// (which the mode loop then runs at once) cancels the operation and ends the
+// overlay when the operation has ended.
 #pragma once
 
 // A message holds at most this many characters; a longer one is cut.
@@ -22,3 +27,6 @@ void Progress();
 // What DisplayProgress does besides the dialog and the message; never called by the loop.
 void ProgressStart();
 void EndProgress();
+// Whether the player asked to cancel the operation behind the progress
+// overlay raised last (until the next DisplayProgress or EndProgress).
+bool ProgressCancelRequested();

@@ -221,8 +221,8 @@ void HandleKey(const MEventStructure& event, int32_t* result)
     }
     if (key == kDialogKeyEscape)
     {
-        if (!OverlayUp() && defaultCancelButton >= 0 && defaultCancelButton < numberControls &&
-            controls[defaultCancelButton].active != 0)
+        if (defaultCancelButton >= 0 && defaultCancelButton < InputCount() &&
+            controls[InputBase() + defaultCancelButton].active != 0)
             *result = defaultCancelButton;
         return;
     }

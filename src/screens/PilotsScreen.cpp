@@ -152,6 +152,17 @@ void FinishOffline(const char* reason)
     DisplayAlert(text);
 }
 
+// The player cancelled the identification: no pilot is made, and the screen
+// stays as it was, with the typed texts, for another try or an offline pilot.
+void CancelCreation()
+{
+    LOG_MESSAGE("The online identity was cancelled; no pilot was created.");
+    DestroyContext();
+    char text[kOverlayMessageLength + 1];
+    Localize("Creating the online profile was cancelled.", text, sizeof text);
+    DisplayAlert(text);
+}
+
 void ApplyNameFieldRules()
 {
     const uint32_t pilots = PilotCount();
@@ -314,14 +325,18 @@ void PilotsScreenPollProgress()
         EndProgress();
         return;
     }
+    if (ProgressCancelRequested())
+        TYCancelOperation(context);
     const int32_t outcome = TYACheckOperation(context);
-    if (outcome == -11)
+    if (outcome == TY_RUNNING)
         return;
     EndProgress();
-    if (outcome == -12)
+    if (outcome == TY_DONE)
         PilotsScreenFinishPilotCreation(true);
-    else if (outcome == -13)
+    else if (outcome == TY_IDENTIFY_REFUSED)
         FinishOffline("Sorry, username taken.");
+    else if (outcome == TY_CANCELLED)
+        CancelCreation();
     else
         FinishOffline("Sorry, an error occurred.");
 }

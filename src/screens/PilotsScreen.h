@@ -9,6 +9,9 @@
 // while the progress overlay is up, and the identity it writes is kept in the
 // pilot's record. When that fails the pilot is created all the same, without
 // online scores, and an alert says why: the player is never left waiting.
+// The overlay's Cancel (or Escape) ends the identification at once: no
+// pilot is made, an alert says it was cancelled, and the screen keeps the
+// typed texts.
 //
 // The pilots are reached through the shell's services (ShellServices.h).
 #pragma once

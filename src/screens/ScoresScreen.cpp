@@ -320,6 +320,10 @@ void ScoresScreenPollProgress()
         EndProgress();
         return;
     }
+    // Cancelling again while the worker winds down does no harm; an operation
+    // that ended before the cancel keeps its outcome.
+    if (ProgressCancelRequested())
+        TYCancelOperation(scoresContext);
     const int32_t outcome = TYACheckOperation(scoresContext);
     if (outcome == TY_RUNNING)
         return;
@@ -328,7 +332,12 @@ void ScoresScreenPollProgress()
     scoreOperation = kNoScoreOperation;
     if (operation == kSubmitScoreOperation)
     {
-        if (outcome == TY_DONE)
+        if (outcome == TY_CANCELLED)
+        {
+            LOG_MESSAGE("The score submission was cancelled.");
+            ShowAlert("Score recording cancelled.");
+        }
+        else if (outcome == TY_DONE)
         {
             ScoresScreenGetInfo(static_cast<int32_t>(SettingsGameType()), static_cast<int32_t>(SettingsDifficulty()),
                                 -1);
@@ -346,6 +355,7 @@ void ScoresScreenPollProgress()
     case TY_BOARD_EMPTY: SetBoardTitle("The %s %s board has no scores yet."); break;
     // The pilot has no score on this board: show it from its first rank.
     case TY_NO_USER_SCORE: ScoresScreenGetInfo(currentGameType, currentGameDifficulty, 1); break;
+    case TY_CANCELLED: SetBoardTitle("Retrieving the %s %s scores was cancelled."); break;
     default:
         LOG_FORMAT("The score retrieval ended with %d.", static_cast<int>(outcome));
         SetBoardTitle("An error occurred while retrieving %s %s scores.");

@@ -14,7 +14,7 @@
  * start while the previous one runs fails at once with TY_RUNNING (nothing is
  * sent); a start after it ended drops an outcome not yet polled.
  * TYCancelOperation ends a running operation early: its poll then reports
- * TY_TRANSFER_FAILED.
+ * TY_CANCELLED (or the outcome, when the reply had already arrived).
  *
  * Diagnostics are single lines on standard output. Passwords, tokens, request
  * addresses and bodies are never printed.
@@ -52,7 +52,8 @@ enum {
     TY_IDENTIFY_REFUSED = -13,
     TY_REFUSED = -14,             /* submission refused, score list missing or an error reply */
     TY_BOARD_EMPTY = -15,         /* the server's error code 5: no scores on the board */
-    TY_NO_USER_SCORE = -16        /* the server's error code 4: the user has no score on the board */
+    TY_NO_USER_SCORE = -16,       /* the server's error code 4: the user has no score on the board */
+    TY_CANCELLED = -17            /* TYCancelOperation ended the operation before its reply was complete */
 };
 
 /* One score, for a submission or as a retrieved row. Texts are zero-terminated. */
@@ -152,8 +153,8 @@ TY_EXPORT int32_t TYARetrieveUserScore(TYContextHandle handle, int32_t gameID, i
                                        int32_t userID, int32_t length, struct _tyscorerecord* records,
                                        int32_t* count, int32_t* total);
 TY_EXPORT int32_t TYACheckOperation(TYContextHandle handle);
-/* Cancels the running operation (its poll reports TY_TRANSFER_FAILED soon
-   after): TY_SUCCESS, or TY_NOTHING_PENDING when none runs. */
+/* Cancels the running operation (its poll reports TY_CANCELLED soon after):
+   TY_SUCCESS, or TY_NOTHING_PENDING when none runs. */
 TY_EXPORT int32_t TYCancelOperation(TYContextHandle handle);
 
 /* The SHA-1 digest of the bytes as 40 lowercase hexadecimal digits and a zero

@@ -255,7 +255,8 @@ int32_t HTTPTransfer::PerformTransfer()
     curl->slist_free_all(headers);
 
     if (wasCancelled && !finished) {
-        return Fail("cancelled");
+        Fail("cancelled");
+        return kCancelled;
     }
     if (replyTooBig || result == CURLE_FILESIZE_EXCEEDED) {
         return Fail("the reply is larger than the library accepts");

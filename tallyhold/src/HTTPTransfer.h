@@ -26,6 +26,7 @@ class HTTPTransfer {
 public:
     static constexpr int32_t kReadToEnd = -49;
     static constexpr int32_t kFailed = -50;
+    static constexpr int32_t kCancelled = -51;
     static constexpr size_t kMaximumReplyBytes = 1 << 20;
     // The header that identifies this library to the score server.
     static constexpr const char* kClientHeader = "X-Your-Mom";
@@ -53,10 +54,10 @@ public:
     // The reply so far (none when nothing was received) and its length.
     const char* GetReceivedData(int32_t* length) const;
 
-    // Performs the request on the calling thread: kReadToEnd or kFailed.
+    // Performs the request on the calling thread: kReadToEnd, kFailed, or
+    // kCancelled when Cancel ended it before the reply was complete.
     int32_t PerformTransfer();
-    // Ends a transfer that is running (or about to run) as a failure; callable
-    // from any thread.
+    // Ends a transfer that is running (or about to run); callable from any thread.
     void Cancel();
 
     // Why the last transfer failed, for tests and the log (never the address).

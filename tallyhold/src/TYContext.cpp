@@ -51,7 +51,11 @@ int32_t CheckOperation(_typrivatecontext& context)
     default:
         break;
     }
-    if (context.threadHandler->getOperationReturnValue() != HTTPTransfer::kReadToEnd) {
+    const int32_t transferred = context.threadHandler->getOperationReturnValue();
+    if (transferred == HTTPTransfer::kCancelled) {
+        return TY_CANCELLED;
+    }
+    if (transferred != HTTPTransfer::kReadToEnd) {
         return TY_TRANSFER_FAILED;
     }
     return InterpretReply(context);

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "AllocationCounter.h"
+#include "GoodyList.h"
+#include "GoodyManager.h"
 #include "GroundBossFixture.h"
 
 namespace {
@@ -224,6 +226,104 @@ TEST_F(GroundBossTest, DamageToDeathWithAndWithoutADyingPhase)
     Step(60);
     EXPECT_EQ(slow->state, GroundBoss::kDestroyed);
     EXPECT_EQ(pool->FightingCount(), 0u);
+}
+
+// A death drops each slot's goodies only while the goody pool takes them: a
+// record's counts are bounded when it is read, and a count that is huge all
+// the same (or a pool that is already full) costs one refusal per slot, not
+// a loop over the count.
+TEST_F(GroundBossTest, ADeathDropsWhatTheGoodyPoolTakesAndStopsAtItsFirstRefusal)
+{
+    constexpr uint32_t kGoodySheet = 24503;
+    constexpr uint32_t kHuge = 3700000000u;
+    SavedGlobals goodies(GoodyManager::goodyManager, GoodyList::goodyList);
+    GoodyManager* goodyManager = GoodyManager::goodyManager;
+    ASSERT_NE(goodyManager, nullptr);
+    ASSERT_TRUE(goodyManager->managerInitialized != 0 || goodyManager->Initialize());
+    GoodyPropertiesResource kind;
+    MakeDefaultGoodyRecord(&kind);
+    kind.spriteImageID = kGoodySheet;
+    std::vector<uint8_t> kindBytes(sizeof kind);
+    GoodyManager::WriteRecord(kind, ResourceLayout::kBigEndian, kindBytes.data());
+    ContainerBuilder goodyFile(ResourceLayout::kBigEndian);
+    goodyFile.Add(SpriteRecord::kResourceType, kGoodySheet,
+                  SpriteRecordBuilder::FrameGrid(ResourceLayout::kBigEndian, 1, 1, 1, 0));
+    goodyFile.Add(GoodyLayout::kType, GoodyLayout::kFirstID, kindBytes);
+    OpenedContainer goodyContainer;
+    ASSERT_TRUE(goodyContainer.Open(goodyFile, "Goodies.orvx"));
+    ASSERT_TRUE(sprites->InitializeNewSprite(goodyContainer.File(), kGoodySheet));
+    ASSERT_TRUE(goodyManager->ReadGoodyResources(goodyContainer.File(), nullptr));
+    struct Unload
+    {
+        GoodyManager* manager;
+        ~Unload() { manager->DeleteResources(GoodyLayout::kFirstID, GoodyLayout::kFirstID); }
+    } unload{goodyManager};
+    uint32_t kindIndex = 0;
+    ASSERT_TRUE(goodyManager->GetResourceIndex(GoodyLayout::kFirstID, &kindIndex));
+
+    GroundBossPropertiesResource r = PlainRecord();
+    r.goodiesEnabled = 1;
+    r.goodyUsed[0] = r.goodyUsed[3] = 1;
+    r.goodyCountMin[0] = r.goodyCountMax[0] = kHuge;
+    r.goodyCountMin[3] = 5, r.goodyCountMax[3] = kHuge;
+    ASSERT_TRUE(LoadRecords({r}));
+    const GroundBossPropertiesResource* read = manager->GetGroundBossRecord(0);
+    ASSERT_NE(read, nullptr);
+    for (uint32_t slot : {0u, 3u})
+        EXPECT_LE(read->goodyCountMax[slot], GoodyList::kCapacity) << "slot " << slot << " bounded on reading";
+
+    // The boss binds the goody pool when its own pool is made.
+    GoodyList drops;
+    ASSERT_TRUE(drops.Initialize());
+    ASSERT_TRUE(MakePool());
+    // How many goodies the pool holds at once.
+    uint16_t most = 0;
+    while (most <= GoodyList::kCapacity && drops.StartGoody(kindIndex, 900, 900, 32.0, false, nullptr))
+        most++;
+    ASSERT_GT(most, 10);
+    ASSERT_LE(most, GoodyList::kCapacity);
+
+    struct Case
+    {
+        const char* what;
+        uint16_t free;
+        uint32_t count; // 0: as read
+    };
+    const Case cases[] = {
+        {"counts as read, ten places free", 10, 0},
+        {"counts far past the bound, ten places free", 10, kHuge},
+        {"counts far past the bound, the pool full", 0, kHuge},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(drops.Initialize()); // empties it
+        for (uint16_t i = 0; i < most - c.free; i++)
+            ASSERT_TRUE(drops.StartGoody(kindIndex, 900, 900, 32.0, false, nullptr));
+        GroundBoss* boss = Start(0, -300, 200);
+        ASSERT_NE(boss, nullptr);
+        Step();
+        for (uint32_t slot : {0u, 3u})
+        {
+            boss->properties.goodyIndex[slot] = kindIndex;
+            if (c.count != 0)
+                boss->properties.goodyCountMin[slot] = boss->properties.goodyCountMax[slot] = c.count;
+        }
+        const size_t refusals = log.Count("A new goody could not be started.");
+        const float deathX = static_cast<float>(boss->x), deathY = static_cast<float>(boss->y);
+        EXPECT_TRUE(boss->DamageGroundBoss(1000, -300, 200));
+        EXPECT_EQ(boss->state, GroundBoss::kDestroyed);
+        EXPECT_EQ(drops.numberObjects, most) << "every free place took a goody";
+        EXPECT_EQ(log.Count("A new goody could not be started.") - refusals, 2u) << "one refusal per slot";
+        uint32_t dropped = 0;
+        for (Goody* goody = drops.GetFirstLinkedObject(); goody != nullptr; goody = drops.GetNextLinkedObject())
+            dropped += goody->x == deathX && goody->y == deathY ? 1 : 0;
+        EXPECT_EQ(dropped, c.free)
+            << "the drops start where the boss died";
+        boss->state = GroundBoss::kInactive;
+        Step(2);
+        ASSERT_EQ(pool->numberObjects, 0u);
+    }
 }
 
 TEST_F(GroundBossTest, TheDamageStagesSmokeBelowTheirThresholds)

@@ -149,6 +149,7 @@ TEST_F(DialogPreloadTest, TheScreensFindTheirControls)
         {32000, 24, 31, kDialogRadioButton},  {32000, 36, 40, kDialogCheckBox},
         {32000, 41, 41, kDialogStaticText},   {32001, 0, 0, kDialogPushButton},
         {32001, 1, 1, kDialogStaticText},     {32002, 0, 0, kDialogStaticText},
+        {32002, 1, 1, kDialogPushButton},
     };
     dialogList.xOffset = 112;
     dialogList.yOffset = 84;

@@ -31,6 +31,7 @@
 #include "ScoreTableManager.h"
 #include "ScoresScreen.h"
 #include "ShellServices.h"
+#include "SilentScoreServer.h"
 #include "Tallyhold.h"
 #include "ThumbnailManager.h"
 #include "VideoTimer.h"
@@ -170,7 +171,8 @@ protected:
         dialogs.push_back({25001, Sheet(1)});
         dialogs.push_back({10000, Sheet(35)});
         dialogs.push_back({32001, {Control(4, 340, 180, 460, 214, "OK"), Control(8, 170, 60, 630, 150, "")}});
-        dialogs.push_back({32002, {Control(8, 170, 80, 630, 170, "")}});
+        dialogs.push_back(
+            {32002, {Control(8, 170, 80, 630, 170, ""), Control(kDialogPushButton, 340, 180, 460, 214, "Cancel")}});
         ASSERT_TRUE(AddDialogs(dialogs));
     }
     void TearDown() override
@@ -243,6 +245,20 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ASSERT_NE(currentMode, ProgressMode) << log.Content();
+    }
+    // Gives the pilot an online identity for a score server described by
+    // `configuration`.
+    static void StoreIdentity(const char* configuration)
+    {
+        TYContextHandle maker = TYInitializeContext(nullptr);
+        ASSERT_NE(maker, nullptr);
+        ASSERT_EQ(TYConfigureScoring(maker, configuration), 0);
+        const int32_t size = TYGetPersistentStoreSize(maker);
+        ASSERT_GT(size, 0);
+        ASSERT_LT(static_cast<size_t>(size), sizeof identity);
+        ASSERT_EQ(TYWritePersistentStore(maker, identity), 0);
+        TYDestroyContext(maker);
+        identitySize = static_cast<uint32_t>(size);
     }
 
     SavedGlobals saved;
@@ -530,19 +546,10 @@ TEST_F(EndScreensTest, APilotWithoutAnIdentityHasNoBoards)
 // saying so, and the screen answering again.
 TEST_F(EndScreensTest, AScoreServerThatDoesNotAnswerNeverHoldsTheScreen)
 {
-    TYContextHandle maker = TYInitializeContext(nullptr);
-    ASSERT_NE(maker, nullptr);
-    ASSERT_EQ(TYConfigureScoring(maker,
-                                 "<scores><game name=\"Test\" id=\"1\"><server timeout=\"2\" connecttimeout=\"1\">"
-                                 "http://127.0.0.1:1/</server><scoreboards><b id=\"3\" name=\"Board\">"
-                                 "<f type=\"integer\" name=\"Score\"/></b></scoreboards></game></scores>"),
-              0);
-    const int32_t size = TYGetPersistentStoreSize(maker);
-    ASSERT_GT(size, 0);
-    ASSERT_LT(static_cast<size_t>(size), sizeof identity);
-    ASSERT_EQ(TYWritePersistentStore(maker, identity), 0);
-    TYDestroyContext(maker);
-    identitySize = static_cast<uint32_t>(size);
+    ASSERT_NO_FATAL_FAILURE(
+        StoreIdentity("<scores><game name=\"Test\" id=\"1\"><server timeout=\"2\" connecttimeout=\"1\">"
+                      "http://127.0.0.1:1/</server><scoreboards><b id=\"3\" name=\"Board\">"
+                      "<f type=\"integer\" name=\"Score\"/></b></scoreboards></game></scores>"));
 
     // Only looking: the first page of the current board.
     LogCapture log;
@@ -565,6 +572,66 @@ TEST_F(EndScreensTest, AScoreServerThatDoesNotAnswerNeverHoldsTheScreen)
     Fire(); // the switch to the alert raised by the poll
     ASSERT_EQ(currentMode, AlertMode) << log.Content();
     EXPECT_STREQ(controls[kOverlayControlBase + 1].text, "Score recording error.");
+    TypeKey(kDialogKeyReturn);
+    EXPECT_EQ(currentMode, ScoresScreenMode);
+    Press(0);
+    EXPECT_EQ(Settle(ScoresScreenMode), MainScreenMode);
+    EXPECT_EQ(scoresContext, nullptr);
+}
+
+// A score server that takes the request and never answers (the library would
+// wait 30 s): the overlay's Cancel button, or Escape, ends the wait at once,
+// without the calendar moving on, and the screen answers again. A cancelled
+// retrieval says so in the title, a cancelled submission in an alert.
+TEST_F(EndScreensTest, CancellingFromTheOverlayEndsASilentServersWaitAtOnce)
+{
+    SilentScoreServer server;
+    ASSERT_TRUE(server.Listening());
+    ASSERT_NO_FATAL_FAILURE(StoreIdentity(server.Configuration().c_str()));
+    LogCapture log;
+    // Fires, without the calendar moving on, until the overlay is gone: a
+    // few frames, far below the library's own timeout.
+    auto cancelAndWait = [&](bool escape) {
+        ASSERT_EQ(currentMode, ProgressMode);
+        ASSERT_TRUE(server.TakeClient(5000)) << "the request is on its way";
+        if (escape)
+            TypeKey(kDialogKeyEscape);
+        else
+            Press(kOverlayControlBase + 1);
+        for (int i = 0; i < 200 && currentMode == ProgressMode; ++i)
+        {
+            Fire();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_NE(currentMode, ProgressMode) << log.Content();
+    };
+
+    submitGameScore = 0;
+    Switch(ScoresScreenMode);
+    ASSERT_NE(scoresContext, nullptr);
+    ASSERT_NO_FATAL_FAILURE(cancelAndWait(false));
+    EXPECT_EQ(currentMode, ScoresScreenMode);
+    EXPECT_STREQ(GetEditItemText(14), "Retrieving the campaign trivial scores was cancelled.");
+    EXPECT_TRUE(log.Contains("The player cancelled the online operation."));
+
+    // The board arrows answer: the next game type's retrieval starts, and
+    // Escape cancels that one.
+    Press(7);
+    Fire(); // the switch to the overlay
+    ASSERT_NO_FATAL_FAILURE(cancelAndWait(true));
+    EXPECT_EQ(currentMode, ScoresScreenMode);
+    EXPECT_STREQ(GetEditItemText(14), "Retrieving the survival trivial scores was cancelled.");
+
+    // After a game: the submission is cancelled and an alert says so.
+    ResetGameModes();
+    submitGameScore = 1;
+    gameControl.score = 1234;
+    Switch(ScoresScreenMode);
+    ASSERT_NO_FATAL_FAILURE(cancelAndWait(true));
+    Fire(); // the switch to the alert raised by the poll
+    ASSERT_EQ(currentMode, AlertMode) << log.Content();
+    EXPECT_NE(std::string(controls[kOverlayControlBase + 1].text).find("cancelled"), std::string::npos)
+        << controls[kOverlayControlBase + 1].text;
     TypeKey(kDialogKeyReturn);
     EXPECT_EQ(currentMode, ScoresScreenMode);
     Press(0);

@@ -31,6 +31,7 @@
 #include "SavedGameManager.h"
 #include "SavedGameScreens.h"
 #include "ShellServices.h"
+#include "SilentScoreServer.h"
 #include "VideoTimer.h"
 #include "TestLevels.h"
 
@@ -301,7 +302,8 @@ protected:
         for (uint32_t id : {10000u, 11000u, 13000u, 24000u})
             dialogs.push_back({id, Sheet(35)});
         dialogs.push_back({32001, {Control(4, 340, 180, 460, 214, "OK"), Control(8, 170, 60, 630, 150, "")}});
-        dialogs.push_back({32002, {Control(8, 170, 80, 630, 170, "")}});
+        dialogs.push_back(
+            {32002, {Control(8, 170, 80, 630, 170, ""), Control(kDialogPushButton, 340, 180, 460, 214, "Cancel")}});
         ASSERT_TRUE(AddDialogs(dialogs));
     }
     void TearDown() override
@@ -543,6 +545,48 @@ TEST_F(FlowScreensTest, AFailedOnlineIdentityCreatesThePilotOfflineWithAnAlert)
     EXPECT_NE(std::string(controls[kOverlayControlBase + 1].text).find("without online scores"), std::string::npos);
     TypeKey(kDialogKeyReturn); // the alert's OK
     EXPECT_EQ(currentMode, PilotsScreenMode);
+    EXPECT_EQ(Settle(PilotsScreenMode), LoadScreenMode);
+}
+
+// A score server that never answers: the overlay's Cancel (here Escape) ends
+// the identification at once, without the calendar moving on. No pilot is
+// made, an alert says it was cancelled, and the screen keeps what was typed,
+// so the player can make the pilot offline.
+TEST_F(FlowScreensTest, CancellingAnOnlineIdentityLeavesThePilotUnmadeAndTheScreenAnswering)
+{
+    SilentScoreServer server;
+    ASSERT_TRUE(server.Listening());
+    const std::string configuration = server.Configuration();
+    PilotsScreenSetConfigurationOverride(configuration.c_str());
+    Enter(PilotsScreenMode);
+    savedMode = LoadScreenMode;
+    TypeInto(12, "Grace");
+    TypeInto(19, "grace@example.org");
+    TypeInto(21, "secret");
+    LogCapture log;
+    Press(13);
+    Fire(); // the switch to the overlay
+    ASSERT_EQ(currentMode, ProgressMode);
+    ASSERT_TRUE(server.TakeClient(5000)) << "the request is on its way";
+    TypeKey(kDialogKeyEscape);
+    for (int i = 0; i < 200 && currentMode != AlertMode; ++i)
+    {
+        Fire();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(currentMode, AlertMode) << log.Content();
+    EXPECT_TRUE(pilots.empty());
+    EXPECT_NE(std::string(controls[kOverlayControlBase + 1].text).find("cancelled"), std::string::npos)
+        << controls[kOverlayControlBase + 1].text;
+    TypeKey(kDialogKeyReturn); // the alert's OK
+    ASSERT_EQ(currentMode, PilotsScreenMode);
+    EXPECT_STREQ(GetEditItemText(12), "Grace");
+
+    Press(22); // online scores off
+    Press(13);
+    ASSERT_EQ(pilots.size(), 1u);
+    EXPECT_STREQ(pilots[0].name, "Grace");
+    EXPECT_EQ(pilots[0].identitySize, 0u);
     EXPECT_EQ(Settle(PilotsScreenMode), LoadScreenMode);
 }
 

@@ -338,7 +338,7 @@ TEST_P(ScoreServerTest, ARunningOperationCanBeCancelled)
     ASSERT_EQ(TYACheckOperation(handle), TY_RUNNING);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(TYCancelOperation(handle), TY_SUCCESS);
-    EXPECT_EQ(PollToEnd(handle), TY_TRANSFER_FAILED);
+    EXPECT_EQ(PollToEnd(handle), TY_CANCELLED);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
     EXPECT_EQ(TYIsContextInitialized(handle), TY_NO_USER);
     // The context goes on working.

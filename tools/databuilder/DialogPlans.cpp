@@ -491,7 +491,11 @@ DialogPlan AlertDialog()
 
 DialogPlan ProgressDialog()
 {
-    return Sheet(32002).Text(0, 170, 80, 630, 170, "", kCentredTextLook).Done();
+    // Control 1 cancels the online operation the overlay waits on.
+    return Sheet(32002)
+        .Text(0, 170, 80, 630, 170, "", kCentredTextLook)
+        .Button(1, 340, 180, 460, 214, "dialog.cancel")
+        .Done();
 }
 
 std::vector<DialogPlan> MakePlans()
