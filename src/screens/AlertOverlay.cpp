@@ -104,5 +104,7 @@ void EndProgress()
     currentMode = previousMode;
     numberOverlayControls = 0;
     progressCancelRequested = false;
+    // Escape must not reach the raising screen's control of the same number.
+    SetDefaultCancelButton(-1);
     requestedMode = previousMode;
 }

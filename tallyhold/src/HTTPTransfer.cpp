@@ -255,7 +255,11 @@ int32_t HTTPTransfer::PerformTransfer()
     curl->slist_free_all(headers);
 
     if (wasCancelled && !finished) {
-        Fail("cancelled");
+        {
+            std::lock_guard<std::mutex> lock(cancelMutex);
+            failureReason = "cancelled";
+        }
+        PrintLine("Tallyhold transfer cancelled");
         return kCancelled;
     }
     if (replyTooBig || result == CURLE_FILESIZE_EXCEEDED) {

@@ -613,6 +613,7 @@ TEST_F(EndScreensTest, CancellingFromTheOverlayEndsASilentServersWaitAtOnce)
     EXPECT_EQ(currentMode, ScoresScreenMode);
     EXPECT_STREQ(GetEditItemText(14), "Retrieving the campaign trivial scores was cancelled.");
     EXPECT_TRUE(log.Contains("The player cancelled the online operation."));
+    EXPECT_EQ(defaultCancelButton, -1) << "Escape stays away from the screen's own control 1";
 
     // The board arrows answer: the next game type's retrieval starts, and
     // Escape cancels that one.
