@@ -10,9 +10,10 @@
 // overlay is up; the mode loop polls it through ScoresScreenPollProgress. A
 // failed or unreachable server ends the overlay with an alert or a title that
 // says so: the screen never waits on it. The overlay's Cancel (or Escape)
-// ends the operation at once, and the title or an alert says it was cancelled. The context is built from the
-// current pilot's online identity (ShellServices); a pilot without one sees
-// "Internet scores disabled for this player".
+// ends the operation at once, and the title or an alert says it was
+// cancelled. The context is built from the current pilot's online identity
+// (ShellServices); a pilot without one sees "Internet scores disabled for
+// this player".
 #pragma once
 
 #include <cstdint>
