@@ -378,6 +378,19 @@ protected:
     {
         SetEditItemText(field, text);
     }
+    // The pilots screen, entered from the main screen that saved the load
+    // screen as the mode to go on with, with a new pilot "Grace" typed in to
+    // be made online against the score server `configuration` names (kept
+    // by the caller until the test ends).
+    static void StartOnlinePilot(const char* configuration)
+    {
+        PilotsScreenSetConfigurationOverride(configuration);
+        Enter(PilotsScreenMode);
+        savedMode = LoadScreenMode;
+        TypeInto(12, "Grace");
+        TypeInto(19, "grace@example.org");
+        TypeInto(21, "secret");
+    }
 
     ShellServices savedServices;
     SavedGameAccess savedAccess;
@@ -520,14 +533,9 @@ TEST_F(FlowScreensTest, ChoosingRetiringAndCancellingPilots)
 // online scores, an alert says so, and the screen leaves once it is dismissed.
 TEST_F(FlowScreensTest, AFailedOnlineIdentityCreatesThePilotOfflineWithAnAlert)
 {
-    PilotsScreenSetConfigurationOverride(
-        "<scores><game name=\"Test\" id=\"1\"><server timeout=\"2\" connecttimeout=\"1\">"
-        "http://127.0.0.1:1/</server><scoreboards/></game></scores>");
-    Enter(PilotsScreenMode);
-    savedMode = LoadScreenMode;
-    TypeInto(12, "Grace");
-    TypeInto(19, "grace@example.org");
-    TypeInto(21, "secret");
+    ASSERT_NO_FATAL_FAILURE(
+        StartOnlinePilot("<scores><game name=\"Test\" id=\"1\"><server timeout=\"2\" connecttimeout=\"1\">"
+                         "http://127.0.0.1:1/</server><scoreboards/></game></scores>"));
     LogCapture log;
     Press(13);
     // The progress overlay polls until the library answers.
@@ -557,12 +565,7 @@ TEST_F(FlowScreensTest, CancellingAnOnlineIdentityLeavesThePilotUnmadeAndTheScre
     SilentScoreServer server;
     ASSERT_TRUE(server.Listening());
     const std::string configuration = server.Configuration();
-    PilotsScreenSetConfigurationOverride(configuration.c_str());
-    Enter(PilotsScreenMode);
-    savedMode = LoadScreenMode;
-    TypeInto(12, "Grace");
-    TypeInto(19, "grace@example.org");
-    TypeInto(21, "secret");
+    ASSERT_NO_FATAL_FAILURE(StartOnlinePilot(configuration.c_str()));
     LogCapture log;
     Press(13);
     Fire(); // the switch to the overlay
