@@ -855,12 +855,10 @@ MResource* MResourceFile::RangeRead::Take(uint32_t n)
     if (!block->Unclaimed(OffsetInBlock(n)) || !ReadThrough(OffsetInBlock(n) + kRecordHeaderSize + entry.length))
         return file->GetResourceByIndex(index);
     nextSlot = n + 1;
-    if (!LoggerActive())
-    {
-        // Nothing to log: a regular record is made where it lies.
-        if (MResource* resource = block->TakeRegular(n, OffsetInBlock(n), entry.length))
-            return resource;
-    }
+    // A regular record is made where it lies, with or without the log:
+    // only what goes wrong is logged.
+    if (MResource* resource = block->TakeRegular(n, OffsetInBlock(n), entry.length))
+        return resource;
     TRACE_FUNCTION();
     MResource* resource = TakeMatchingRecord(block, n, OffsetInBlock(n), entry);
     if (resource == nullptr)

@@ -255,7 +255,7 @@ bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID
 }
 
 bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t lastID, ProgressCallback callback,
-                                bool setAside)
+                                bool setAside, const ReadingStep* step)
 {
     TRACE_FUNCTION();
     if (!CheckReadyForFile(file))
@@ -271,26 +271,24 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
     // times the entries, and no record is looked up twice. Among entries of
     // equal type and ID only the first is read, as GetResource reads it.
     //
-    // While nothing is logged, a range that is one run of the table with
-    // every ID once (any file this program writes) is read as that run,
-    // without listing its entries first.
-    const bool quiet = !LoggerActive();
+    // A range that is one run of the table with every ID once (any file this
+    // program writes) is read as that run, without listing its entries first.
+    // The log changes nothing of the way: only what goes wrong is logged.
     std::vector<MResourceFile::ResourceLocation> locations;
     MResourceFile::RangeSpan span;
     uint32_t runFirst = 0, runCount = 0;
-    const bool asRun = quiet && file->GetResourceRunInRange(resourceType, firstID, lastID, &runFirst, &runCount, &span);
+    const bool asRun = file->GetResourceRunInRange(resourceType, firstID, lastID, &runFirst, &runCount, &span);
     if (!asRun && !file->GetResourceIndexesInRange(resourceType, firstID, lastID, &locations, &span))
     {
         TRACE_FAILURE();
         return false;
     }
     // The range's records come into one block they all point into; each is
-    // taken, added and reported in turn. While nothing is logged, a regular
-    // record whose ID lies above all held goes straight to the end of the
-    // table, only reserved in the block: its resource is made when it is
-    // first asked for, as the load would have made it (what AddResourceSorted
-    // would do with it, minus its trace lines). With the log on, every record
-    // takes the long way, so the log reads as it always has.
+    // taken, added and reported in turn. A regular record whose ID lies
+    // above all held goes straight to the end of the table, and when the
+    // caller lets it, is only reserved in the block: its resource is made
+    // when it is first asked for, as the load would have made it (what
+    // AddResourceSorted would do with it, minus its trace lines).
     std::optional<MResourceFile::RangeRead> read;
     if (asRun)
         read.emplace(file, runFirst, runCount, span);
@@ -298,28 +296,39 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
         read.emplace(file, locations, &span);
     MResourceFile::RangeRead& range = *read;
     const auto total = asRun ? runCount : static_cast<uint32_t>(locations.size());
-    MResourceBlock* block = quiet && setAside ? range.Block() : nullptr;
+    MResourceBlock* block = setAside && step == nullptr ? range.Block() : nullptr;
     if (block != nullptr)
         table.ReservedEntries().Hold(block);
     // The end of the table, kept at hand.
     uint32_t held = table.Count();
     uint64_t lowestFree = held > 0 ? uint64_t(table.IDAt(held - 1)) + 1 : 0;
+    const auto atEnd = [&] {
+        held = table.Count();
+        lowestFree = held > 0 ? uint64_t(table.IDAt(held - 1)) + 1 : 0;
+    };
     // A record read (made, or only set aside in the block) goes into the
-    // table; one whose ID lies above all held straight to its end.
+    // table; one whose ID lies above all held straight to its end. A record
+    // made goes through the reading pattern's step there and then.
     const auto place = [&](MResource* resource, uint32_t id, bool reserved) {
-        if (quiet && held < table.Capacity() && id >= lowestFree)
+        uint32_t index = 0;
+        if (held < table.Capacity() && id >= lowestFree)
         {
             if (reserved)
                 table.AppendReserved(resource);
             else
                 table.Append(resource);
-            held++;
+            index = held++;
             lowestFree = uint64_t(id) + 1;
-            return;
         }
-        TakeReadResource(reserved ? block->MakeReserved(resource) : resource, nullptr);
-        held = table.Count();
-        lowestFree = held > 0 ? uint64_t(table.IDAt(held - 1)) + 1 : 0;
+        else
+        {
+            const bool taken = TakeReadResource(reserved ? block->MakeReserved(resource) : resource, &index);
+            atEnd();
+            if (!taken)
+                return;
+        }
+        if (step != nullptr && !CheckReadRecord(index, *step))
+            atEnd();
     };
     constexpr uint32_t kRun = 64;
     MResource* taken[kRun];
@@ -360,11 +369,10 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
                     continue;
             }
         }
-        // Made now: a run at a time while nothing is logged, else one by one
-        // with every line. (A record that could not be set aside comes here
-        // too, alone.)
-        const uint32_t count = quiet && block == nullptr ? std::min(kRun, total - number) : 1;
-        if (quiet && block == nullptr)
+        // Made now, a run at a time (a record that could not be set aside
+        // comes here too, alone).
+        const uint32_t count = block == nullptr ? std::min(kRun, total - number) : 1;
+        if (block == nullptr)
             range.TakeRun(number, count, taken);
         else
             taken[0] = range.Take(number);
@@ -808,6 +816,82 @@ bool InRange(const MResource* resource, const ResourceReadingRules& rules)
 }
 } // namespace
 
+struct ResourceManager::ReadingStep
+{
+    const ResourceReadingRules& rules;
+    const ResourceReadingHooks& hooks;
+    // The field table folded into runs once for the whole load.
+    ResourceLayout::SwapPlan plan;
+    // Whether the fields need converting: a record in the host's order needs none.
+    bool convert;
+};
+
+bool ResourceManager::CheckReadRecord(uint32_t index, const ReadingStep& step)
+{
+    const ResourceReadingRules& rules = step.rules;
+    MResource* resource = table[index];
+    const uint32_t id = resource->GetResourceID();
+    // Only the records of the rules' range are this manager's to check; a
+    // record of another range is checked by the read of its own.
+    if (id < rules.firstID || id > rules.lastID)
+        return true;
+    uint32_t version = 0;
+    if (!CheckVersionedHeader(resource, resourceType, &version))
+    {
+        LOG_MESSAGE("The version header information does not exist.");
+        LOG_FORMAT("Deleting resource ID %d as a result.", static_cast<int>(id));
+        DeleteResource(id, true);
+        return false;
+    }
+    if (version < rules.currentVersion && step.hooks.updateResource != nullptr)
+    {
+        step.hooks.updateResource(step.hooks.owner, index);
+        // An upgrade may replace the record.
+        resource = table[index];
+    }
+    // The size is checked after any upgrade as well: a record the upgrade
+    // left at the wrong size would make the field conversion overrun it.
+    const uint32_t length = resource != nullptr ? resource->GetResourceLength() : GetResourceDataLength(index);
+    if (rules.recordSize != 0 && length != rules.recordSize)
+    {
+        bool stillOlder = false;
+        if (rules.olderRecordsMayBeLonger && resource != nullptr && length >= VersionedRecordHeader::kSize)
+        {
+            VersionedRecordHeader upgraded{};
+            // The header is in host order since it was checked.
+            if (VersionedRecordHeader::Read(resource->GetResourceDataPointer(), length, false, &upgraded))
+                stillOlder = upgraded.version < rules.currentVersion;
+        }
+        if (!stillOlder || length < rules.recordSize)
+        {
+            LOG_FORMAT("A size discrepancy was found for resource %d.", static_cast<int>(id));
+            LOG_FORMAT("The resource size was       %4d bytes.", static_cast<int>(length));
+            LOG_FORMAT("The resource size should be %4d bytes.", static_cast<int>(rules.recordSize));
+            if (!rules.resizeToRecordSize || resource == nullptr || !resource->ResizeResource(rules.recordSize))
+            {
+                DeleteResource(id, true);
+                return false;
+            }
+        }
+    }
+    if (resource == nullptr)
+    {
+        // Reported (and skipped) as the table's accessors report it.
+        (void)GetResourceDataPointer(index);
+    }
+    else if (!rules.fields.empty())
+    {
+        uint8_t* data = resource->GetResourceDataPointer();
+        if (data == nullptr || resource->GetResourceLength() < step.plan.Extent())
+            LOG_FORMAT("The fields of resource %d lie beyond its data.", static_cast<int>(id));
+        else if (step.convert)
+            step.plan.Apply(data);
+    }
+    if (step.hooks.flipNecessaryBytes != nullptr)
+        step.hooks.flipNecessaryBytes(step.hooks.owner, index);
+    return true;
+}
+
 bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFile* file,
                                            const ResourceReadingRules& rules, const ResourceReadingHooks& hooks,
                                            ProgressCallback callback)
@@ -819,103 +903,18 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
         TRACE_FAILURE();
         return false;
     }
-    // Records of the range already held were checked and converted by their
-    // own read: checking or converting them again would take their
-    // host-order headers for damaged ones, or turn them back into the
-    // file's order. Only this load's records go through the pattern.
-    std::vector<uint32_t> heldBefore;
-    for (uint32_t at = table.LowerBound(rules.firstID); at < table.Count() && table.IDAt(at) <= rules.lastID; at++)
-        heldBefore.push_back(table.IDAt(at));
-    const auto fresh = [&](const MResource* resource) {
-        return InRange(resource, rules) &&
-               !std::binary_search(heldBefore.begin(), heldBefore.end(), resource->GetResourceID());
-    };
-    // Every record is converted and checked at once: they are made as they are read.
-    if (!LoadRange(file, rules.firstID, rules.lastID, callback, false))
+    // One pass over the records: each is checked, upgraded and converted as
+    // it comes into the table. Records held before this load (a repeated ID
+    // keeps the one held) were checked and converted by their own read;
+    // they are not touched again, which would take their host-order headers
+    // for damaged ones or turn them back into the file's order.
+    const ReadingStep step{rules, hooks, ResourceLayout::SwapPlan(rules.fields, ResourceLayout::kSwapAlways),
+                           !rules.fields.empty() && MFile::currentEndianness != MFile::hostEndianness};
+    if (!LoadRange(file, rules.firstID, rules.lastID, callback, false, &step))
     {
         LOG_MESSAGE(rules.loadFailureMessage);
         TRACE_FAILURE();
         return false;
-    }
-    uint32_t i = 0;
-    while (i < table.Count())
-    {
-        MResource* resource = table[i];
-        if (resource == nullptr)
-        {
-            LOG_ASSERT(kUndefined);
-            i++;
-            continue;
-        }
-        uint32_t id = resource->GetResourceID();
-        // Records of other ranges, or held before this load, were converted
-        // when they were read: a second conversion would turn them back.
-        if (!fresh(resource))
-        {
-            i++;
-            continue;
-        }
-        uint32_t version = 0;
-        if (!CheckVersionedHeader(resource, resourceType, &version))
-        {
-            LOG_MESSAGE("The version header information does not exist.");
-            LOG_FORMAT("Deleting resource ID %d as a result.", static_cast<int>(id));
-            DeleteResource(id, true);
-            continue; // the next record moved into index i
-        }
-        if (version < rules.currentVersion && hooks.updateResource != nullptr)
-            hooks.updateResource(hooks.owner, i);
-        // The size is checked after any upgrade as well: a record the upgrade
-        // left at the wrong size would make the field conversion overrun it.
-        // (An upgrade may replace the record, so it is fetched again.)
-        uint32_t length = table[i] != nullptr ? table[i]->GetResourceLength() : GetResourceDataLength(i);
-        bool stillOlder = false;
-        if (rules.olderRecordsMayBeLonger && table[i] != nullptr && length >= VersionedRecordHeader::kSize)
-        {
-            VersionedRecordHeader upgraded{};
-            // The header is in host order since it was checked.
-            if (VersionedRecordHeader::Read(table[i]->GetResourceDataPointer(), length, false, &upgraded))
-                stillOlder = upgraded.version < rules.currentVersion;
-        }
-        if (rules.recordSize != 0 && (stillOlder ? length < rules.recordSize : length != rules.recordSize))
-        {
-            LOG_FORMAT("A size discrepancy was found for resource %d.", static_cast<int>(id));
-            LOG_FORMAT("The resource size was       %4d bytes.", static_cast<int>(length));
-            LOG_FORMAT("The resource size should be %4d bytes.", static_cast<int>(rules.recordSize));
-            MResource* held = table[i];
-            if (!rules.resizeToRecordSize || held == nullptr || !held->ResizeResource(rules.recordSize))
-            {
-                DeleteResource(id, true);
-                continue;
-            }
-        }
-        i++;
-    }
-    ValidateResourcePointers();
-    // The field table is folded into runs once for the whole load; a record
-    // in the host's order needs no conversion at all.
-    const bool convert = !rules.fields.empty() && MFile::currentEndianness != MFile::hostEndianness;
-    const ResourceLayout::SwapPlan plan(rules.fields, ResourceLayout::kSwapAlways);
-    for (uint32_t index = 0; index < table.Count(); index++)
-    {
-        MResource* resource = table[index];
-        if (resource != nullptr && !fresh(resource))
-            continue;
-        if (resource == nullptr)
-        {
-            // Reported (and skipped) as the table's accessors report it.
-            (void)GetResourceDataPointer(index);
-        }
-        else if (!rules.fields.empty())
-        {
-            uint8_t* data = resource->GetResourceDataPointer();
-            if (data == nullptr || resource->GetResourceLength() < plan.Extent())
-                LOG_FORMAT("The fields of resource %d lie beyond its data.", static_cast<int>(resource->GetResourceID()));
-            else if (convert)
-                plan.Apply(data);
-        }
-        if (hooks.flipNecessaryBytes != nullptr)
-            hooks.flipNecessaryBytes(hooks.owner, index);
     }
     ValidateResourcePointers();
     if (hooks.updateExternalReferences != nullptr && !hooks.updateExternalReferences(hooks.owner))

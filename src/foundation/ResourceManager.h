@@ -266,9 +266,17 @@ protected:
     // The opening checks of the operations that read from or write to a container.
     bool CheckReadyForFile(const MResourceFile* file) const;
     bool WriteResourcesToFile(MResourceFile* file, bool inRange, uint32_t firstID, uint32_t lastID);
+    // What the reading pattern does to each record of its load.
+    struct ReadingStep;
     // AddResourcesFromFile, with each regular record only set aside in the
-    // load's block while the log is off (`setAside`), or made now.
-    bool LoadRange(MResourceFile* file, uint32_t firstID, uint32_t lastID, ProgressCallback callback, bool setAside);
+    // load's block (`setAside`), or made now. With `step`, every record made
+    // goes through the reading pattern's checks and conversion as soon as it
+    // is in the table, while its bytes are still in the processor's cache.
+    bool LoadRange(MResourceFile* file, uint32_t firstID, uint32_t lastID, ProgressCallback callback, bool setAside,
+                   const ReadingStep* step = nullptr);
+    // The reading pattern's checks and conversion of the record just put at
+    // `index`: false, the record deleted, when it is refused.
+    bool CheckReadRecord(uint32_t index, const ReadingStep& step);
     // Inserts a record read from a file, or discards it when the table refuses it.
     bool TakeReadResource(MResource* resource, uint32_t* outIndex);
 

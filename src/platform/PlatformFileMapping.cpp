@@ -87,11 +87,10 @@ void FileMapping::LetPagesGo(const void* address, uint64_t count)
         const uint64_t first = static_cast<uint64_t>(start - base) / page * page;
         const uint64_t end = std::min((static_cast<uint64_t>(start - base) + count + page - 1) / page * page,
                                       (mapping->length + page - 1) / page * page);
-        // Gathered with the pending pages when the two together stay within a
-        // batch (pages between them, read or not, come back from the cache
-        // like any other); else the pending ones go first.
-        if (pending.mapping == mapping && std::max(end, pending.end) - std::min(first, pending.first) <=
-                                              kReleaseBatchBytes)
+        // Gathered with the pending pages of the same mapping (pages between
+        // them, read or not, come back from the cache like any other); the
+        // pending pages of another mapping go first.
+        if (pending.mapping == mapping)
         {
             pending.first = std::min(first, pending.first);
             pending.end = std::max(end, pending.end);
@@ -101,8 +100,6 @@ void FileMapping::LetPagesGo(const void* address, uint64_t count)
             ReleasePendingLocked();
             pending = PendingRelease{mapping, first, end};
         }
-        if (pending.end - pending.first >= kReleaseBatchBytes)
-            ReleasePendingLocked();
         return;
     }
 }

@@ -35,13 +35,14 @@ public:
     //
     // Each release splits the process's large pages and makes every processor
     // forget its address translations, a cost per call rather than per page:
-    // ranges let go one after the other are gathered and released in one call
-    // once they span kReleaseBatchBytes, or when ReleaseLetGoPages is called
-    // (at the end of a batch of loads). Resident memory thus stays within
-    // kReleaseBatchBytes of releasing each range at once.
+    // the ranges of one mapping let go one after the other are gathered and
+    // released in one call when ReleaseLetGoPages is called (at the end of a
+    // batch of loads), or when a range of another mapping is let go. Keeping
+    // them all until the end of the batch measured as dear as a release per
+    // few megabytes would save, while never releasing them let the peak
+    // resident memory of a start-up grow past twice a bare program's.
     static void LetPagesGo(const void* address, uint64_t count);
     static void ReleaseLetGoPages();
-    static constexpr uint64_t kReleaseBatchBytes = 4u << 20;
 
 private:
     FileMapping(const uint8_t* bytes, uint64_t length) : bytes(bytes), length(length) {}

@@ -302,7 +302,11 @@ TEST_P(ResourceManagerFileTest, LoadGivesTheSameTableWithTheLogOnAndOff)
                                                      withCallback ? RecordCallback : nullptr));
             if (log != nullptr)
             {
-                EXPECT_EQ(log->Count("Successfully read resource from file."), kCount);
+                // The load takes the same way with the log on: the records
+                // up to the odd-length one are made where they lie without a
+                // line; every later one's data lie misaligned, so it is read
+                // on its own, with the line of such a read.
+                EXPECT_EQ(log->Count("Successfully read resource from file."), kFirst + kCount - 1031);
             }
             opened.CloseResourceFile();
             Loaded result{TableIDs(loading), {}, callbackCalls};

@@ -105,34 +105,36 @@ TEST(FileMapping, PagesLetGoLeaveResidentMemoryAndReadBackUnchanged)
 
 TEST(FileMapping, RangesLetGoInTurnAreReleasedTogether)
 {
-    // Sheets of 256 KiB let go one after the other, over 10 MiB.
+    // Sheets of 256 KiB let go one after the other, over 10 MiB of one file,
+    // then a sheet of another file.
     constexpr size_t kSheet = 256 * 1024;
-    constexpr size_t kBatch = platform::FileMapping::kReleaseBatchBytes;
     constexpr size_t kLength = 10 * 1024 * 1024;
     TempFolder folder;
     auto mapping = MapNewFile(folder, "sheets.bin", std::string(kLength, 'q'));
+    auto other = MapNewFile(folder, "other.bin", std::string(kSheet, 'r'));
     ASSERT_NE(mapping, nullptr);
+    ASSERT_NE(other, nullptr);
     const uint8_t* mapped = mapping->Bytes();
     ASSERT_NE(Sum(mapped, kLength), 0u);
+    ASSERT_NE(Sum(other->Bytes(), kSheet), 0u);
     const long whole = ResidentKilobytesAt(mapped);
     ASSERT_GE(whole, long(kLength / 1024) - 8);
 
-    // Short of a batch: nothing leaves yet.
+    // Every sheet but the last two: nothing leaves while the batch runs.
     size_t offset = 0;
-    for (; offset + kSheet < kBatch; offset += kSheet)
+    for (; offset + 2 * kSheet < kLength; offset += kSheet)
         platform::FileMapping::LetPagesGo(mapped + offset, kSheet);
     EXPECT_GE(ResidentKilobytesAt(mapped), whole - 8);
-    // The sheet that completes the batch releases all of it in one go.
+    // A sheet of another file lets the gathered ones go in one release.
+    platform::FileMapping::LetPagesGo(other->Bytes(), kSheet);
+    const long afterOther = ResidentKilobytesAt(mapped);
+    EXPECT_LE(afterOther, long(2 * kSheet / 1024) + 8);
+    EXPECT_GE(ResidentKilobytesAt(other->Bytes()), long(kSheet / 1024) - 8);
+    // The end of the batch releases what is still gathered.
     platform::FileMapping::LetPagesGo(mapped + offset, kSheet);
-    offset += kSheet;
-    const long afterBatch = ResidentKilobytesAt(mapped);
-    EXPECT_LE(afterBatch, whole - long(kBatch / 1024) + 8);
-    // Two more sheets wait for the end of the loads, which releases them.
-    platform::FileMapping::LetPagesGo(mapped + offset, kSheet);
-    platform::FileMapping::LetPagesGo(mapped + offset + kSheet, kSheet);
-    EXPECT_GE(ResidentKilobytesAt(mapped), afterBatch - 8);
     platform::FileMapping::ReleaseLetGoPages();
-    EXPECT_LE(ResidentKilobytesAt(mapped), afterBatch - long(2 * kSheet / 1024) + 8);
+    EXPECT_LT(ResidentKilobytesAt(other->Bytes()), 16);
+    EXPECT_LE(ResidentKilobytesAt(mapped), long(kSheet / 1024) + 8);
     // The bytes read back unchanged.
     for (size_t i = 0; i < kLength; i += 4096)
         ASSERT_EQ(mapped[i], 'q');
