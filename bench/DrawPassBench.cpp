@@ -1,5 +1,5 @@
-// A full frame of the demo scenario's first level at 1280 x 1024 under the
-// software renderer, with the pools full: 9,999 particles, 250 projectiles,
+// A full frame of each of the demo scenario's first three levels at
+// 1280 x 1024 under the software renderer, with the pools full: 9,999 particles, 250 projectiles,
 // 20 enemy aircraft and 100 pieces of debris around the player's aircraft,
 // the ground layers, the panel and the overlays. Each frame runs a world step
 // first, as the game does, so the picture moves from frame to frame.
@@ -14,7 +14,8 @@
 // measured and baseline alternating; the figures are the medians as frames
 // per second and the median ratio of the two. Goal: 60 frames per second or
 // better. After the figures, the time of each item of the frame (each
-// finished before the next) is printed.
+// finished before the next) is printed. With DRAW_PASS_PICTURES set to a
+// folder, a frame of each level is saved there as level-<n>.png.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -23,9 +24,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "DemoWorld.h"
 #include "GLBuffer.h"
+#include "GLCanvas.h"
 #include "GLTestContext.h"
 #include "Game.h"
 #include "GameControl.h"
@@ -88,7 +92,7 @@ void TimeItem(const char* name)
             currentItem = i;
     if (currentItem < 0 && itemCount < 32)
     {
-        itemTimes[itemCount].name = name;
+        itemTimes[itemCount] = {name, 0.0};
         currentItem = itemCount++;
     }
 }
@@ -96,6 +100,7 @@ void TimeItem(const char* name)
 void PrintItemTimes()
 {
     constexpr int kFrames = 10;
+    itemCount = 0;
     for (int frame = 0; frame < kFrames; frame++)
     {
         BeginFrame();
@@ -112,12 +117,12 @@ void PrintItemTimes()
         std::printf("  %-34s %6.2f ms\n", itemTimes[i].name, itemTimes[i].ms / kFrames);
 }
 
-// The demo level with the pools full; false (and the benchmark skipped) when
-// it cannot be built.
-bool BuildFullScene(benchmark::State& state)
+// The demo level (1 the first) with the pools full; false (and the
+// benchmark skipped) when it cannot be built.
+bool BuildFullScene(benchmark::State& state, int level)
 {
-    static bool built = false;
-    if (built)
+    static int built = 0;
+    if (built == level)
         return true;
     if (!GLTestContext::Acquire(kWidth, kHeight, true) || !demo_world::Load(true))
     {
@@ -125,21 +130,23 @@ bool BuildFullScene(benchmark::State& state)
         return false;
     }
     demo_world::UseDisplaySize(kWidth, kHeight);
-    if (!demo_world::StartLevel(5))
+    if (!demo_world::StartLevel(5, level - 1) || gameControl.levelIndex != level - 1)
     {
-        state.SkipWithError("the demo scenario's first level could not be built");
+        state.SkipWithError("the demo scenario's level could not be built");
+        built = 0;
         return false;
     }
     for (int i = 0; i < 100; i++)
         UpdateGameObjects();
     demo_world::FillPools(20, 100);
-    built = true;
+    built = level;
     return true;
 }
 
 void FullFrame(benchmark::State& state)
 {
-    if (!BuildFullScene(state))
+    const int level = static_cast<int>(state.range(0));
+    if (!BuildFullScene(state, level))
         return;
     glBuffer.initialized = 1;
     const bench::TimedSide frame{[] {
@@ -163,6 +170,17 @@ void FullFrame(benchmark::State& state)
     for (auto _ : state)
         figures = bench::Interleave(frame, bare, kRounds);
     PrintItemTimes();
+    if (const char* folder = getenv("DRAW_PASS_PICTURES"))
+    {
+        BeginFrame();
+        DrawGameObjects();
+        std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        EndFrame();
+        const std::string path = std::string(folder) + "/level-" + std::to_string(level) + ".png";
+        if (!GLCanvas::WritePNG(path, pixels, kWidth, kHeight))
+            std::printf("could not write %s\n", path.c_str());
+    }
     glBuffer.initialized = 0;
     const double frameFps = kFramesPerRound / figures.measuredMedian;
     const double bareFps = kFramesPerRound / figures.baselineMedian;
@@ -171,9 +189,9 @@ void FullFrame(benchmark::State& state)
     state.counters["frame_fps"] = frameFps;
     state.counters["clear_and_swap_fps"] = bareFps;
     state.counters["frame_to_bare_ratio"] = figures.medianRatio;
-    std::printf("full frame %dx%d, renderer threads %s: %.1f fps (%.2f ms), clear and swap: %.1f fps (%.2f ms), "
-                "median ratio %.2f (goal >= %.0f fps: %s)\n",
-                kWidth, kHeight, getenv("LP_NUM_THREADS"), frameFps, 1e3 * figures.measuredMedian / kFramesPerRound,
+    std::printf("level %d full frame %dx%d, renderer threads %s: %.1f fps (%.2f ms), clear and swap: %.1f fps "
+                "(%.2f ms), median ratio %.2f (goal >= %.0f fps: %s)\n",
+                level, kWidth, kHeight, getenv("LP_NUM_THREADS"), frameFps, 1e3 * figures.measuredMedian / kFramesPerRound,
                 bareFps, 1e3 * figures.baselineMedian / kFramesPerRound, figures.medianRatio, kGoalFps,
                 frameFps >= kGoalFps ? "met" : "missed");
 }
@@ -184,7 +202,7 @@ void FullFrame(benchmark::State& state)
 // swapping; the clock stops when the frame is finished.
 void ProjectilePass(benchmark::State& state)
 {
-    if (!BuildFullScene(state))
+    if (!BuildFullScene(state, 1))
         return;
     glBuffer.initialized = 1;
     BeginFrame();
@@ -216,7 +234,7 @@ void ProjectilePass(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(FullFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullFrame)->DenseRange(1, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProjectilePass)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

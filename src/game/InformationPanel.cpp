@@ -319,10 +319,21 @@ void DrawInformationPanel()
     if (hudFlashFrame >= 1.0)
         hudFlashFrame -= 1.0;
     glEnable(GL_TEXTURE_2D);
+    // The score, the gauges' bars and the boss's name are text only: each
+    // run of them is one batch of glyphs.
+    TextRenderer* text = TextRenderer::textRenderer;
+    if (text != nullptr)
+        text->BeginBatch();
     DrawScore();
     DrawShieldGauge();
+    if (text != nullptr)
+        text->EndBatch();
     DrawAircraftRow();
+    if (text != nullptr)
+        text->BeginBatch();
     DrawBossGauge();
+    if (text != nullptr)
+        text->EndBatch();
     if (Radar::radar != nullptr)
         Radar::radar->Draw();
     DrawDamageFlash();

@@ -40,6 +40,7 @@
 #include "ProjectileList.h"
 #include "SoundLoops.h"
 #include "GoodyPowers.h"
+#include "TextRenderer.h"
 #include "TileLayer.h"
 #include "WarpEffects.h"
 #include "WarpNexus.h"
@@ -280,7 +281,13 @@ void DrawScreenOverlays()
     if (HasObjects(messages) && Item("messages"))
     {
         Blending();
+        // Messages are all text: their glyphs go in one batch.
+        TextRenderer* text = TextRenderer::textRenderer;
+        if (text != nullptr)
+            text->BeginBatch();
         messages->Draw();
+        if (text != nullptr)
+            text->EndBatch();
     }
     ItemIndicator* indicator = ItemIndicator::itemIndicator;
     if (indicator != nullptr && indicator->initialized != 0 && Item("item indicator"))

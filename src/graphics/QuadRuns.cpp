@@ -95,3 +95,83 @@ uint32_t CommutingQuadBatch::Draw()
     glBindTexture(GL_TEXTURE_2D, quadTexture[quadCount - 1]);
     return runCount;
 }
+
+OrderedQuadRuns::OrderedQuadRuns(uint32_t capacity, ApplyTag applyTag)
+    : capacity(capacity > 0 ? capacity : 1), applyTag(applyTag), positions(new float[this->capacity * 8]),
+      textureCoordinates(new float[this->capacity * 8]), colours(new float[this->capacity * 16]),
+      runTexture(new uint32_t[this->capacity]), runTag(new uint32_t[this->capacity]),
+      runStart(new uint32_t[this->capacity]), runQuads(new uint32_t[this->capacity])
+{
+}
+
+void OrderedQuadRuns::Add(uint32_t texture, uint32_t tag, const float quadPositions[8],
+                          const float quadTextureCoordinates[8], float red, float green, float blue, float alpha)
+{
+    if (quadCount == capacity)
+    {
+        drawsSinceDraw += DrawRuns();
+        quadCount = runCount = 0;
+    }
+    if (runCount == 0 || runTexture[runCount - 1] != texture || runTag[runCount - 1] != tag)
+    {
+        runTexture[runCount] = texture;
+        runTag[runCount] = tag;
+        runStart[runCount] = quadCount;
+        runQuads[runCount] = 0;
+        ++runCount;
+    }
+    ++runQuads[runCount - 1];
+    std::memcpy(&positions[quadCount * 8], quadPositions, 8 * sizeof(float));
+    std::memcpy(&textureCoordinates[quadCount * 8], quadTextureCoordinates, 8 * sizeof(float));
+    float* colour = &colours[quadCount * 16];
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        colour[corner * 4] = red;
+        colour[corner * 4 + 1] = green;
+        colour[corner * 4 + 2] = blue;
+        colour[corner * 4 + 3] = alpha;
+    }
+    ++quadCount;
+}
+
+uint32_t OrderedQuadRuns::DrawRuns()
+{
+    if (quadCount == 0)
+        return 0;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, positions.get());
+    glTexCoordPointer(2, GL_FLOAT, 0, textureCoordinates.get());
+    glColorPointer(4, GL_FLOAT, 0, colours.get());
+    for (uint32_t run = 0; run < runCount; ++run)
+    {
+        if (applyTag != nullptr)
+            applyTag(runTag[run]);
+        glBindTexture(GL_TEXTURE_2D, runTexture[run]);
+        glDrawArrays(GL_QUADS, static_cast<GLint>(runStart[run] * 4), static_cast<GLsizei>(runQuads[run] * 4));
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    // What immediate mode leaves current after the last corner.
+    std::memcpy(lastColour, &colours[(quadCount - 1) * 16 + 12], sizeof lastColour);
+    std::memcpy(lastTextureCoordinate, &textureCoordinates[(quadCount - 1) * 8 + 6], sizeof lastTextureCoordinate);
+    return runCount;
+}
+
+uint32_t OrderedQuadRuns::Draw()
+{
+    const bool any = quadCount > 0 || drawsSinceDraw > 0;
+    const uint32_t draws = drawsSinceDraw + DrawRuns();
+    drawsSinceDraw = 0;
+    quadCount = runCount = 0;
+    if (any)
+    {
+        // The arrays leave the current colour and texture coordinate
+        // undefined; set them to the last quad's, as its own corners would.
+        glColor4fv(lastColour);
+        glTexCoord2fv(lastTextureCoordinate);
+    }
+    return draws;
+}

@@ -5,8 +5,10 @@
 // grid builds its own runs, keeping order where pixels overlap).
 // CommutingQuadBatch gathers quads whose order does not change the picture
 // (additive glows: the framebuffer sums them, saturating, in any order) and
-// draws them grouped by texture. Its buffers are sized once for the pool it
-// serves, so a frame allocates nothing.
+// draws them grouped by texture. OrderedQuadRuns keeps the order the quads
+// were added in (blended quads that overlap) and starts a new run where the
+// texture or the caller's state tag changes. The buffers of both are sized
+// once for the pool they serve, so a frame allocates nothing.
 #pragma once
 
 #include <cstdint>
@@ -46,4 +48,40 @@ private:
     std::unique_ptr<uint32_t[]> runTexture, runStart, runQuads;
     // The arrays drawn: the quads run by run.
     std::unique_ptr<float[]> vertexPositions, vertexTextureCoordinates, vertexColours;
+};
+
+// Quads in the order added, each with a colour per quad, drawn as runs of
+// neighbours that share a texture and a state tag (the caller's name for a
+// blend or texture environment, set through `applyTag` before each run).
+// A full buffer draws what it holds and starts again, so order is kept
+// whatever the count.
+class OrderedQuadRuns
+{
+public:
+    using ApplyTag = void (*)(uint32_t tag);
+
+    OrderedQuadRuns(uint32_t capacity, ApplyTag applyTag);
+
+    void Clear() { quadCount = runCount = 0; }
+    // The four corners (x, y and u, v per corner, in drawing order) of one
+    // quad in one colour.
+    void Add(uint32_t texture, uint32_t tag, const float positions[8], const float textureCoordinates[8],
+             float red, float green, float blue, float alpha);
+    // Draws what was added since the last Clear and clears; leaves the
+    // colour, texture coordinate, texture and tag of the last quad current,
+    // as drawing them one by one in immediate mode would. Returns the number
+    // of draws.
+    uint32_t Draw();
+    uint32_t QuadCount() const { return quadCount; }
+
+private:
+    uint32_t DrawRuns();
+
+    uint32_t capacity;
+    ApplyTag applyTag;
+    uint32_t quadCount = 0, runCount = 0, drawsSinceDraw = 0;
+    std::unique_ptr<float[]> positions, textureCoordinates, colours;
+    std::unique_ptr<uint32_t[]> runTexture, runTag, runStart, runQuads;
+    float lastColour[4] = {1, 1, 1, 1};
+    float lastTextureCoordinate[2] = {0, 0};
 };

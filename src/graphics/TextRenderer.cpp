@@ -1,5 +1,7 @@
 #include "TextRenderer.h"
 
+#include <GL/gl.h>
+
 #include <cstring>
 #include <new>
 
@@ -245,6 +247,13 @@ bool TextRenderer::Initialize()
         }
     }
 
+    // The glyph batch, made once: a screenful of overlay text; a longer
+    // batch draws in parts, in order.
+    if (!glyphRuns)
+        glyphRuns = std::make_unique<OrderedQuadRuns>(kBatchGlyphs, [](uint32_t) {
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        });
     for (TextBlockLine*& store : blockLines)
     {
         store = new (std::nothrow) TextBlockLine[kLinesPerStore]();
@@ -348,9 +357,44 @@ void TextRenderer::DrawTextString(const char* text, TextRendererFontType font, d
     SetFontColor(font, red, green, blue);
     DrawGlyphs(text, font, scale, [&](SpriteImage* sheet, uint16_t frame, double half) {
         const double centre = x + half;
-        sheet->Draw(centre, y, frame, 0.0, scale, PlayFieldColorFade, fade);
+        if (batching)
+            AddGlyph(sheet, frame, centre, y, scale, fade);
+        else
+            sheet->Draw(centre, y, frame, 0.0, scale, PlayFieldColorFade, fade);
         x = centre + half;
     });
+}
+
+void TextRenderer::BeginBatch()
+{
+    batching = initialized != 0 && glyphRuns != nullptr;
+    if (batching)
+        glyphRuns->Clear();
+}
+
+void TextRenderer::EndBatch()
+{
+    FlushBatch();
+    batching = false;
+}
+
+void TextRenderer::FlushBatch()
+{
+    if (!batching || glyphRuns->QuadCount() == 0)
+        return;
+    glEnable(GL_BLEND);
+    glMatrixMode(GL_MODELVIEW);
+    glyphRuns->Draw();
+}
+
+void TextRenderer::AddGlyph(SpriteImage* sheet, uint16_t frame, double x, double y, double scale, double fade)
+{
+    float positions[8], textureCoordinates[8];
+    sheet->QuadCorners(x, y, frame, 0.0, scale, scale, positions, textureCoordinates);
+    // The colour PlayFieldColorFade gives the glyph.
+    glyphRuns->Add(sheet->Texture(), 0, positions, textureCoordinates, static_cast<float>(sheet->colorRed - fade),
+                   static_cast<float>(sheet->colorGreen - fade), static_cast<float>(sheet->colorBlue - fade),
+                   static_cast<float>(1.0 - fade));
 }
 
 void TextRenderer::DrawTextStringAngled(const char* text, TextRendererFontType font, double x, double y,
@@ -360,6 +404,8 @@ void TextRenderer::DrawTextStringAngled(const char* text, TextRendererFontType f
 {
     if (initialized == 0 || text == nullptr || !ValidFont(font))
         return;
+    // Drawn at once: what the batch holds goes first.
+    FlushBatch();
     const double c = Trigonometry::Cos(angle);
     const double s = Trigonometry::Sin(angle);
     const double width = GetStringWidth(text, font, -1);
@@ -391,6 +437,8 @@ void TextRenderer::DrawTextStringWithShadow(const char* text, TextRendererFontTy
 {
     if (initialized == 0 || text == nullptr || !ValidFont(font))
         return;
+    // Drawn at once: what the batch holds goes first.
+    FlushBatch();
     ApplyJustification(text, font, justification, scale, &x);
     ApplyCoordinates(coordinateType, &x, &y);
     SetFontColor(font, red, green, blue);

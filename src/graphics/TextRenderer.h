@@ -16,7 +16,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
+#include "QuadRuns.h"
 #include "TextBlockLine.h"
 #include "TextRendererFontType.h"
 #include "Transformation.h"
@@ -63,6 +65,8 @@ public:
     static constexpr int kMaxBlockLines = 255;
     // Buffer of the cut text of the constrained draw: text, "..." and terminator.
     static constexpr int kConstrainedBufferSize = 256;
+    // Glyphs a batch holds before it draws what it has.
+    static constexpr uint32_t kBatchGlyphs = 1024;
     // Where the application's 'TEXT' resources live (in the Resources folder).
     static constexpr const char* kTextResourceFileName = "Texts.orvx";
     static constexpr uint32_t kTextResourceType = 0x54455854; // 'TEXT'
@@ -85,6 +89,14 @@ public:
     void DrawTextString(const char* text, TextRendererFontType font, double x, double y,
                         TextRendererCoordinateType coordinateType, TextRendererJustification justification,
                         double red, double green, double blue, double fade, double scale);
+    // Between BeginBatch and EndBatch the glyphs of DrawTextString are
+    // gathered, in order, and drawn at EndBatch in one vertex array draw per
+    // run of one sheet: the picture of drawing them one by one, for a caller
+    // that draws nothing but text in between (the other text variants draw
+    // what the batch holds first). Without an initialized renderer the
+    // glyphs are drawn one by one as ever.
+    void BeginBatch();
+    void EndBatch();
     void DrawTextStringAngled(const char* text, TextRendererFontType font, double x, double y, double angle,
                               TextRendererCoordinateType coordinateType,
                               TextRendererJustification justification, double red, double green,
@@ -160,6 +172,13 @@ private:
                        TextRendererJustification justification, double red, double green, double blue,
                        double fade, double scale);
     void FreeLineStores();
+    // Adds one glyph, as SpriteImage::Draw in PlayFieldColorFade would draw it.
+    void AddGlyph(SpriteImage* sheet, uint16_t frame, double x, double y, double scale, double fade);
+    // Draws what the batch holds, the batch staying open.
+    void FlushBatch();
+
+    std::unique_ptr<OrderedQuadRuns> glyphRuns;
+    bool batching = false;
 };
 
 extern TextRenderer textRenderer;

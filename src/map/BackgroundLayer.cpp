@@ -8,6 +8,7 @@
 
 #include "Logger.h"
 #include "PlatformClock.h"
+#include "PlatformGLContext.h"
 #include "RandomNumber.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
@@ -156,6 +157,7 @@ struct BackgroundLayer::DrawBuffers
     {
         uint32_t passLayer;
         uint32_t texture;
+        bool opaque;
         uint32_t count;
         uint32_t start;
     };
@@ -166,13 +168,13 @@ struct BackgroundLayer::DrawBuffers
     // picture is the one of the passes drawn one by one to the last bit.
     std::vector<float> colours;
 
-    uint32_t GroupOf(uint32_t passLayer, uint32_t texture)
+    uint32_t GroupOf(uint32_t passLayer, uint32_t texture, bool opaque)
     {
         for (uint32_t g = static_cast<uint32_t>(groups.size()); g-- > 0;)
-            if (groups[g].texture == texture && groups[g].passLayer == passLayer)
+            if (groups[g].texture == texture && groups[g].passLayer == passLayer && groups[g].opaque == opaque)
                 return g;
         // Until the draw lays the groups out, start holds the group's own number.
-        groups.push_back({passLayer, texture, 0, static_cast<uint32_t>(groups.size())});
+        groups.push_back({passLayer, texture, opaque, 0, static_cast<uint32_t>(groups.size())});
         return static_cast<uint32_t>(groups.size() - 1);
     }
 
@@ -182,7 +184,8 @@ struct BackgroundLayer::DrawBuffers
         for (int k = 0; k < list.count; ++k)
         {
             const uint32_t texture = triangle.corners[list.entries[k].first].textureName;
-            const uint32_t group = GroupOf(static_cast<uint32_t>(k), texture);
+            // An opaque triangle has one pass.
+            const uint32_t group = GroupOf(static_cast<uint32_t>(k), texture, triangle.opaque);
             ++groups[group].count;
             records.push_back({group, triangle.corners, list.entries[k]});
         }
@@ -252,8 +255,14 @@ struct BackgroundLayer::DrawBuffers
         glColorPointer(4, GL_FLOAT, 0, colours.data());
         for (const Group& group : g)
         {
+            // An opaque pass gives the same pixels blended or not; a software
+            // renderer writes it without reading what lies beneath.
+            if (group.opaque)
+                glDisable(GL_BLEND);
             glBindTexture(GL_TEXTURE_2D, group.texture);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(group.start * 3), static_cast<GLsizei>(group.count * 3));
+            if (group.opaque)
+                glEnable(GL_BLEND);
         }
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -329,6 +338,8 @@ bool BackgroundLayer::InitializeLayer(uint32_t h, uint32_t v, uint32_t tw, uint3
     }
 
     ReleaseArrays();
+    // A new layer may name textures made since the last one.
+    textureOpacity.clear();
     spriteManager = sprites;
     spriteIDBase = base;
     initialized = 0;
@@ -516,6 +527,8 @@ void BackgroundLayer::BuildTriangles()
             order(c[1], c[2]);
             order(c[0], c[1]);
             triangle.blendClass = BlendClass(triangle.corners);
+            triangle.opaque = triangle.blendClass == 4 && c[0].alpha == 255 && c[1].alpha == 255 &&
+                              c[2].alpha == 255 && TextureOpaque(c[0].textureName);
             // Each corner's texture, anchored to the map, at the three corners.
             for (int corner = 0; corner < 3; ++corner)
             {
@@ -532,6 +545,46 @@ void BackgroundLayer::BuildTriangles()
                 }
             }
         }
+}
+
+bool BackgroundLayer::TextureOpaque(uint32_t textureName)
+{
+    if (textureName == kNone || textureName == 0 || !platform::PlatformGLContext::HasCurrentContext())
+        return false;
+    for (const TextureOpacity& known : textureOpacity)
+        if (known.textureName == textureName)
+            return known.opaque;
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, textureName);
+    GLint width = 0, height = 0, alphaBits = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alphaBits);
+    bool opaque = false;
+    constexpr GLint kLargestSide = 4096;
+    if (width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide)
+    {
+        if (alphaBits == 0)
+        {
+            opaque = true;
+        }
+        else
+        {
+            std::vector<uint8_t> alphas(static_cast<size_t>(width) * static_cast<size_t>(height));
+            GLint packing = 4;
+            glGetIntegerv(GL_PACK_ALIGNMENT, &packing);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alphas.data());
+            glPixelStorei(GL_PACK_ALIGNMENT, packing);
+            opaque = true;
+            for (const uint8_t alpha : alphas)
+                opaque = opaque && alpha == 255;
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    textureOpacity.push_back({textureName, opaque});
+    return opaque;
 }
 
 void BackgroundLayer::ProcessBackgroundNode(uint32_t column, uint32_t row)

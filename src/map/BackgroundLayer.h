@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "MResource.h"
 #include "TerrainLayerRecord.h"
@@ -58,6 +59,10 @@ public:
     struct BackgroundLayerTriangle
     {
         uint32_t blendClass = 0;
+        // One texture at every corner, every corner fully opaque, and a
+        // texture without a transparent texel: its one pass covers what lies
+        // beneath whatever the blending, so it is drawn without.
+        bool opaque = false;
         BackgroundLayerTriangleNode corners[3];
     };
 
@@ -165,6 +170,15 @@ private:
 
     void ReleaseArrays();
     void BuildTriangles();
+    // Whether every texel of the texture is fully opaque; read back once per
+    // texture and kept (false without a drawing context).
+    bool TextureOpaque(uint32_t textureName);
+    struct TextureOpacity
+    {
+        uint32_t textureName;
+        bool opaque;
+    };
+    std::vector<TextureOpacity> textureOpacity;
     // The outlines of the triangles a view shows, or with `corners` squares
     // on their corners, coloured by whether a corner is textured.
     void DrawTriangleIndicators(double left, double right, double bottom, double top, bool corners) const;

@@ -51,6 +51,11 @@ bool ParticleList::InitializeParticles()
         TRACE_FAILURE();
         return false;
     }
+    // The batch holds every particle the pool can hand out, made once.
+    if (!quadRuns)
+        quadRuns = std::make_unique<OrderedQuadRuns>(kCapacity, [](uint32_t additive) {
+            glBlendFunc(GL_SRC_ALPHA, additive != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        });
     if (!Allocate(kCapacity))
     {
         LOG_FORMAT("Could not allocate space for %d particles.", static_cast<int>(kCapacity));
@@ -296,13 +301,11 @@ void ParticleList::Update()
 
 void ParticleList::DrawParticles()
 {
-    if (!initialized)
+    if (!initialized || !quadRuns)
         return;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_BLEND);
-    const SpriteImage* batchImage = nullptr;
-    int32_t batchAdditive = -1;
-    bool open = false;
+    quadRuns->Clear();
     for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
     {
         const Particle& p = *slot;
@@ -310,17 +313,6 @@ void ParticleList::DrawParticles()
         if (!p.DrawnAt(&sx, &sy, &angle))
             continue;
         const SpriteImage& image = *p.image;
-        if (&image != batchImage || p.additive != batchAdditive)
-        {
-            if (open)
-                glEnd();
-            glBindTexture(GL_TEXTURE_2D, image.Texture());
-            glBlendFunc(GL_SRC_ALPHA, p.additive != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-            glBegin(GL_QUADS);
-            open = true;
-            batchImage = &image;
-            batchAdditive = p.additive;
-        }
         // The corners SpriteImage::RenderImage would give the matrix stack:
         // scaled by the sheet's and the particle's scale, turned clockwise by
         // the angle, moved to the screen position.
@@ -335,19 +327,23 @@ void ParticleList::DrawParticles()
             top = image.frameTop[frame];
             bottom = image.frameBottom[frame];
         }
-        auto corner = [&](double u, double v, double qx, double qy) {
-            const double x = qx * scaleX, y = qy * scaleY;
-            glTexCoord2d(u, v);
-            glVertex2d(sx + x * c + y * s, sy - x * s + y * c);
-        };
-        glColor4f(p.red, p.green, p.blue, p.alpha);
-        corner(left, top, image.quadLeft, image.quadTop);
-        corner(left, bottom, image.quadLeft, image.quadBottom);
-        corner(right, bottom, image.quadRight, image.quadBottom);
-        corner(right, top, image.quadRight, image.quadTop);
+        const double u[4] = {left, left, right, right};
+        const double v[4] = {top, bottom, bottom, top};
+        const double qx[4] = {image.quadLeft, image.quadLeft, image.quadRight, image.quadRight};
+        const double qy[4] = {image.quadTop, image.quadBottom, image.quadBottom, image.quadTop};
+        float positions[8], textureCoordinates[8];
+        for (int k = 0; k < 4; ++k)
+        {
+            const double x = qx[k] * scaleX, y = qy[k] * scaleY;
+            positions[2 * k] = static_cast<float>(sx + x * c + y * s);
+            positions[2 * k + 1] = static_cast<float>(sy - x * s + y * c);
+            textureCoordinates[2 * k] = static_cast<float>(u[k]);
+            textureCoordinates[2 * k + 1] = static_cast<float>(v[k]);
+        }
+        quadRuns->Add(image.Texture(), p.additive != 0 ? 1u : 0u, positions, textureCoordinates, p.red, p.green,
+                      p.blue, p.alpha);
     }
-    if (open)
-        glEnd();
+    quadRuns->Draw();
 }
 
 const ParticleOperations particleOperations = {

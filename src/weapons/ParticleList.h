@@ -12,19 +12,22 @@
 // list from head to tail one particle at a time (LinkedObjectList::Draw, each
 // Particle::Draw a quad of its own), or calls DrawParticles, which draws the
 // same quads in the same order with the same colours and blending, but puts
-// the quads of neighbours that share a sheet and a blending into one batch:
-// a software renderer pays per batch, not per quad.
+// the quads of neighbours that share a sheet and a blending into one vertex
+// array draw (buffers made once with the pool): a software renderer pays per
+// draw and per call, not per quad.
 //
 // One instance, the global `particleList`, reached through `ParticleList::particleList`.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "LinkedObjectList.h"
 #include "OverlayServices.h"
 #include "Particle.h"
 #include "ParticlePropertiesResource.h"
+#include "QuadRuns.h"
 
 class ParticleManager;
 class VideoTimer;
@@ -78,6 +81,9 @@ private:
     bool StartableKind(uint32_t particleIndex, const ParticlePropertiesResource** record, SpriteImage** image) const;
     // Gathers the children asked for, up to the table's size; the number gathered.
     uint32_t GatherChildRequests();
+
+    // The quads of a draw, in list order; made with the pool.
+    std::unique_ptr<OrderedQuadRuns> quadRuns;
 
     std::array<ChildRequest, kMaxChildRequests> childRequests{};
 };

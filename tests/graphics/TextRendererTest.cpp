@@ -3,6 +3,8 @@
 // can be found in the frame buffer.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -358,3 +360,89 @@ TEST_F(TextRendererTest, ButtonLooksByColour)
         EXPECT_LE(outline[1], 2);
     }
 }
+
+namespace {
+
+// Glyphs of solid blocks, so that overlapping text blends over a large area.
+class TextBatchTest : public TextRendererFixture
+{
+protected:
+    TextBatchTest() : TextRendererFixture(FontSheetBuilder::GlyphStyle::kBlock) {}
+
+    // Overlapping strings of several fonts, colours, fades and scales, a
+    // turned and a shadowed one among them, and `lines` rows of a long
+    // string (more glyphs than one batch holds when `lines` is large).
+    void DrawScene(int lines) const
+    {
+        renderer->DrawTextString("Orvex", kBoldFont, 20.0, 200.0, kScreenCoordinates, kJustifyLeft, 1.0, 0.4, 0.2,
+                                 0.0, 1.0);
+        renderer->DrawTextString("Saltra", kLargeFont, 30.0, 196.0, kScreenCoordinates, kJustifyLeft, 0.2, 0.9, 0.5,
+                                 0.3, 1.5);
+        renderer->DrawTextStringAngled("turn", kBoldFont, 60.0, 190.0, 0.7, kScreenCoordinates, kJustifyLeft, 0.9,
+                                       0.9, 0.1, 0.2, 1.0);
+        renderer->DrawTextString("over", kBoldFont, 50.0, 180.0, kScreenCoordinates, kJustifyCenter, 0.1, 0.3, 1.0,
+                                 0.5, 2.0);
+        renderer->DrawTextStringWithShadow("shade", kLargeFont, 40.0, 170.0, 3.0, kScreenCoordinates, kJustifyLeft,
+                                           1.0, 1.0, 1.0, 0.1, 1.0);
+        renderer->DrawTextString("last", kBoldFont, 44.0, 172.0, kScreenCoordinates, kJustifyRight, 0.6, 0.2, 0.8,
+                                 0.25, 1.0);
+        for (int line = 0; line < lines; ++line)
+            renderer->DrawTextString("0123456789ABCDEFGHIJ", kBoldFont, 2.0 + line % 7, 10.0 + line % 140,
+                                     kScreenCoordinates, kJustifyLeft, 0.1 * (line % 10), 0.5, 1.0 - 0.1 * (line % 10),
+                                     0.05 * (line % 5), 1.0);
+    }
+};
+
+TEST_F(TextBatchTest, ABatchDrawsThePictureOfItsGlyphsDrawnOneByOne)
+{
+    // A few glyphs, and more than a batch holds (it draws in parts).
+    for (const int lines : {1, static_cast<int>(TextRenderer::kBatchGlyphs / 20) + 7})
+    {
+        ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.3, 0.35, 0.4));
+        DrawScene(lines);
+        GLfloat oneByOneColour[4];
+        glGetFloatv(GL_CURRENT_COLOR, oneByOneColour);
+        const std::vector<uint8_t> oneByOne = GLCanvas::Read();
+
+        ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.3, 0.35, 0.4));
+        renderer->BeginBatch();
+        DrawScene(lines);
+        renderer->EndBatch();
+        GLfloat batchedColour[4];
+        glGetFloatv(GL_CURRENT_COLOR, batchedColour);
+        const std::vector<uint8_t> batched = GLCanvas::Read();
+
+        ASSERT_EQ(batched.size(), oneByOne.size());
+        int differing = 0, inked = 0;
+        for (size_t i = 0; i < batched.size(); i += 4)
+        {
+            differing += batched[i] != oneByOne[i] || batched[i + 1] != oneByOne[i + 1] ||
+                         batched[i + 2] != oneByOne[i + 2];
+            inked += oneByOne[i] != 77 || oneByOne[i + 1] != 89 || oneByOne[i + 2] != 102;
+        }
+        EXPECT_EQ(differing, 0) << lines << " lines";
+        EXPECT_GT(inked, 2000) << "the scene drew too little to compare";
+        // The colour the last glyph leaves current, as drawing it alone would.
+        for (int k = 0; k < 4; ++k)
+            EXPECT_FLOAT_EQ(batchedColour[k], oneByOneColour[k]);
+    }
+}
+
+TEST_F(TextBatchTest, NothingIsLeftOverForTheNextDraw)
+{
+    // A batch ended draws what it held; text drawn after it is drawn at once.
+    ASSERT_TRUE(GLCanvas::Begin());
+    renderer->BeginBatch();
+    renderer->EndBatch();
+    renderer->BeginBatch();
+    renderer->DrawTextString("A", kBoldFont, 100.0, 128.0, kScreenCoordinates, kJustifyLeft, 1, 1, 1, 0, 1);
+    renderer->EndBatch();
+    renderer->DrawTextString("A", kBoldFont, 150.0, 128.0, kScreenCoordinates, kJustifyLeft, 1, 1, 1, 0, 1);
+    renderer->EndBatch();
+    const std::vector<uint8_t> pixels = GLCanvas::Read();
+    EXPECT_GE(GLCanvas::Pixel(pixels, 105, 128)[0], 250);
+    EXPECT_GE(GLCanvas::Pixel(pixels, 155, 128)[0], 250);
+    EXPECT_EQ(GLCanvas::Pixel(pixels, 128, 128)[0], 0);
+}
+
+} // namespace

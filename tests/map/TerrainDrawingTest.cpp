@@ -281,3 +281,67 @@ TEST_F(TerrainDrawingTest, TheTypeOverlayColoursEachCellByTheShownBit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TerrainDrawingTest, OpaqueTrianglesDrawnUnblendedGiveThePixelsOfTheirPasses)
+{
+    // Patches of one texture with fully opaque corners: triangles of an opaque
+    // texture are drawn without blending, those of a half transparent one
+    // blended; the picture is that of every pass blended one by one.
+    ASSERT_NE(AddSprite(kTextureBase + 4, 0, {200, 40, 160, 128}), nullptr);
+    BackgroundLayer layer;
+    ASSERT_TRUE(layer.InitializeLayer(10, 10, 48, 40, kTextureBase));
+    for (uint32_t row = 0; row < 10; ++row)
+        for (uint32_t column = 0; column < 10; ++column)
+        {
+            const uint32_t patch = (column / 3 + row / 3 * 2) % 5;
+            const uint32_t sprite = patch == 4 ? BackgroundLayer::kNone : kTextureBase + 1 + patch;
+            const uint8_t shade = static_cast<uint8_t>(180 + (column * 13 + row * 7) % 75);
+            ASSERT_TRUE(layer.SetNodeProperties(column, row, sprite, 0, 0, shade, 255, shade, 255));
+        }
+    layer.ProcessBackgroundLayer(0, 0, 0, 0);
+    int opaque = 0, translucentWhole = 0;
+    for (uint32_t row = 0; row < layer.triangleRows; ++row)
+        for (uint32_t index = 0; index < layer.trianglesPerRow; ++index)
+        {
+            const BackgroundLayer::BackgroundLayerTriangle* triangle = layer.Triangle(index, row);
+            opaque += triangle->opaque;
+            if (triangle->blendClass == 4 && triangle->corners[0].textureName ==
+                                                 sprites->GetSpriteFromResourceID(kTextureBase + 4)->Texture())
+            {
+                EXPECT_FALSE(triangle->opaque);
+                ++translucentWhole;
+            }
+            if (triangle->blendClass != 4)
+            {
+                EXPECT_FALSE(triangle->opaque);
+            }
+        }
+    EXPECT_GT(opaque, 10);
+    EXPECT_GT(translucentWhole, 2);
+
+    GLCanvas::Begin(0, 0, 0.4, 0.5, 0.6);
+    layer.DrawBackgroundLayer(20, 20 + GLCanvas::kSize, 10, 10 + GLCanvas::kSize, 0, 0);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    const std::vector<uint8_t> whole = GLCanvas::Read();
+    GLCanvas::Begin(0, 0, 0.4, 0.5, 0.6);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    for (uint32_t row = 0; row < layer.triangleRows; ++row)
+        for (uint32_t index = 0; index < layer.trianglesPerRow; ++index)
+            layer.DrawBackgroundLayerTriangle(index, row, 20, 10);
+    const std::vector<uint8_t> oneByOne = GLCanvas::Read();
+    ASSERT_EQ(whole.size(), oneByOne.size());
+    int differing = 0, backdrop = 0;
+    for (size_t i = 0; i < whole.size(); i += 4)
+    {
+        differing += whole[i] != oneByOne[i] || whole[i + 1] != oneByOne[i + 1] || whole[i + 2] != oneByOne[i + 2];
+        backdrop += whole[i] == 102 && whole[i + 1] == 128 && whole[i + 2] == 153;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_LT(backdrop, GLCanvas::kSize * GLCanvas::kSize / 4);
+}
+
+} // namespace

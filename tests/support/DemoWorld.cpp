@@ -136,14 +136,14 @@ void SoundPlayerAtStart()
     }
 }
 
-bool StartLevel(int64_t seed)
+bool StartLevel(int64_t seed, int32_t levelIndex)
 {
     SoundPlayerAtStart();
     worldStartClock = 1000.0;
     worldRandomSeed = seed;
     startFromSavedGame = startFromCachedGame = 0;
     gameControl.gameActive = 0;
-    return BeginNewGame(0) && InitializeGameMode() && playerAircraftList.controlledAircraft != nullptr;
+    return BeginNewGame(levelIndex) && InitializeGameMode() && playerAircraftList.controlledAircraft != nullptr;
 }
 
 Projectile* BareShot()

@@ -32,9 +32,10 @@ void Unload();
 // only moves forward in the game but starts again at each test's level: each
 // level of a test starts the sound player and the HUD as a fresh program would.
 void SoundPlayerAtStart();
-// A new game on level 1 with its world built from `seed` (the sound player
-// and the HUD at their start); false when it cannot start.
-bool StartLevel(int64_t seed);
+// A new game on level 1 (or the level of index `levelIndex`, 0 the first)
+// with its world built from `seed` (the sound player and the HUD at their
+// start); false when it cannot start.
+bool StartLevel(int64_t seed, int32_t levelIndex = 0);
 // Fills the particle pool to what it hands out and the projectile pool to its
 // capacity around the controlled aircraft, and starts `enemies` enemy aircraft
 // and `debris` pieces of debris near it. Kinds that live long are used, so
