@@ -31,7 +31,16 @@ bool LayerResourceManager::ReadLayerResources(MResourceFile* file, ProgressCallb
         TRACE_FAILURE();
         return false;
     }
-    if (!AddResourcesFromFile(file, kind.readFirstID, kind.readLastID, callback))
+    // Which IDs this read adds: they are in the order of this container
+    // (opening it set that order), what was held before keeps its own.
+    bool heldBefore[kMostLayerIDs] = {};
+    for (uint32_t id = kind.readFirstID; id <= kind.readLastID && id - kind.readFirstID < kMostLayerIDs; id++)
+        heldBefore[id - kind.readFirstID] = ResourceExists(id);
+    const bool read = AddResourcesFromFile(file, kind.readFirstID, kind.readLastID, callback);
+    for (uint32_t id = kind.readFirstID; id <= kind.readLastID && id - kind.readFirstID < kMostLayerIDs; id++)
+        if (!heldBefore[id - kind.readFirstID] && ResourceExists(id))
+            SetRecordOrder(id, MFile::currentEndianness);
+    if (!read)
     {
         LOG_FORMAT("Could not load %s layer resources from the resource file.", kind.word);
         TRACE_FAILURE();
@@ -51,7 +60,31 @@ bool LayerResourceManager::LayerExists(uint32_t resourceID) const
 
 bool LayerResourceManager::InitializeFromResource(MResource* resource, uint32_t firstID, uint32_t* outID)
 {
-    return AddResourceAtNextUnusedID(resource, firstID, outID);
+    uint32_t id = 0;
+    if (!AddResourceAtNextUnusedID(resource, firstID, &id))
+        return false;
+    // A record taken from elsewhere is in the order of the file that is current.
+    SetRecordOrder(id, MFile::currentEndianness);
+    if (outID != nullptr)
+        *outID = id;
+    return true;
+}
+
+int32_t LayerResourceManager::RecordOrder(uint32_t resourceID) const
+{
+    const uint32_t slot = resourceID - kind.readFirstID;
+    if (resourceID < kind.readFirstID || slot >= kMostLayerIDs)
+        return MFile::currentEndianness;
+    if (foreignRecord[slot] == 0)
+        return MFile::hostEndianness;
+    return MFile::hostEndianness == MFile::kBigEndian ? MFile::kLittleEndian : MFile::kBigEndian;
+}
+
+void LayerResourceManager::SetRecordOrder(uint32_t resourceID, int32_t order)
+{
+    const uint32_t slot = resourceID - kind.readFirstID;
+    if (resourceID >= kind.readFirstID && slot < kMostLayerIDs)
+        foreignRecord[slot] = order != MFile::hostEndianness ? 1 : 0;
 }
 
 bool LayerResourceManager::CheckLayer(bool present, bool initialized) const
@@ -97,6 +130,8 @@ bool LayerResourceManager::ReplaceResource(MResource* made, uint32_t resourceID)
         return false;
     }
     fresh.release();
+    // The layers write what they store in the host's order.
+    SetRecordOrder(resourceID, MFile::hostEndianness);
     LOG_FORMAT("Adding the new %s layer resource %d was successful.", kind.word, static_cast<int>(resourceID));
     LOG_FORMAT("Number of %s layer resources is now %d.", kind.word, static_cast<int>(ResourceCount()));
     return true;

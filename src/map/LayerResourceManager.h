@@ -12,6 +12,7 @@
 
 #include "LayerEditingFormat.h"
 #include "Logger.h"
+#include "MFile.h"
 #include "MResource.h"
 #include "ResourceManager.h"
 
@@ -82,7 +83,14 @@ public:
         const MResource* resource = StoredLayer(resourceID);
         if (resource == nullptr)
             return false;
-        return Loaded(load(*layer, resource), resourceID);
+        // The layer reads its record in the byte order of the container it
+        // came from, not in that of whatever file was opened since (a saved
+        // game, the score tables).
+        const int32_t current = MFile::currentEndianness;
+        MFile::currentEndianness = RecordOrder(resourceID);
+        const bool loaded = load(*layer, resource);
+        MFile::currentEndianness = current;
+        return Loaded(loaded, resourceID);
     }
 
     const LayerKindDescription& Kind() const { return kind; }
@@ -94,6 +102,14 @@ private:
     bool ReplaceResource(MResource* made, uint32_t resourceID);
     const MResource* StoredLayer(uint32_t resourceID) const;
     bool Loaded(bool loaded, uint32_t resourceID) const;
+    // The byte order stored record `resourceID` is in: that of the container
+    // it was read from; the host's for a layer stored by the program.
+    int32_t RecordOrder(uint32_t resourceID) const;
+    void SetRecordOrder(uint32_t resourceID, int32_t order);
+
+    // Per ID of the kind's read range: 1 when the record is not in the host's order.
+    static constexpr uint32_t kMostLayerIDs = 512;
+    uint8_t foreignRecord[kMostLayerIDs] = {};
 
     const LayerKindDescription& kind;
 };

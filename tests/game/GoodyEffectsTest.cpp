@@ -289,12 +289,12 @@ TEST_F(GoodyEffects, CollectedGoodiesCountInTheStatistics)
     uint32_t plain = 0, component = 0;
     NewGoody(&plain).scoreFlag = 1;
     NewGoody(&component).componentFlag = 1;
-    const uint32_t goodies = combatStatistics.goodiesCollected;
+    const uint32_t goodies = combatStatistics.game[kGameGoodiesCollected];
     const uint32_t plainEvents = combatStatistics.events[kCombatGoodyCollected];
     const uint32_t componentEvents = combatStatistics.events[kCombatComponentCollected];
     ApplyGoody(plain);
     ApplyGoody(component);
-    EXPECT_EQ(combatStatistics.goodiesCollected, goodies + 2);
+    EXPECT_EQ(combatStatistics.game[kGameGoodiesCollected], goodies + 2);
     EXPECT_EQ(combatStatistics.events[kCombatGoodyCollected], plainEvents + 1);
     EXPECT_EQ(combatStatistics.events[kCombatComponentCollected], componentEvents + 1);
 }
