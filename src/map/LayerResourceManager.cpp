@@ -1,5 +1,8 @@
 #include "LayerResourceManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <memory>
 
 bool LayerResourceManager::Initialize()
@@ -31,14 +34,15 @@ bool LayerResourceManager::ReadLayerResources(MResourceFile* file, ProgressCallb
         TRACE_FAILURE();
         return false;
     }
-    // Which IDs this read adds: they are in the order of this container
-    // (opening it set that order), what was held before keeps its own.
-    bool heldBefore[kMostLayerIDs] = {};
-    for (uint32_t id = kind.readFirstID; id <= kind.readLastID && id - kind.readFirstID < kMostLayerIDs; id++)
-        heldBefore[id - kind.readFirstID] = ResourceExists(id);
+    // What this read adds is in the order of this container (opening it set
+    // that order); what was held before keeps its own.
+    std::vector<uint32_t> heldBefore;
+    for (uint32_t id = kind.readFirstID; id <= kind.readLastID; id++)
+        if (ResourceExists(id))
+            heldBefore.push_back(id);
     const bool read = AddResourcesFromFile(file, kind.readFirstID, kind.readLastID, callback);
-    for (uint32_t id = kind.readFirstID; id <= kind.readLastID && id - kind.readFirstID < kMostLayerIDs; id++)
-        if (!heldBefore[id - kind.readFirstID] && ResourceExists(id))
+    for (uint32_t id = kind.readFirstID; id <= kind.readLastID; id++)
+        if (ResourceExists(id) && !std::binary_search(heldBefore.begin(), heldBefore.end(), id))
             SetRecordOrder(id, MFile::currentEndianness);
     if (!read)
     {
@@ -70,21 +74,47 @@ bool LayerResourceManager::InitializeFromResource(MResource* resource, uint32_t 
     return true;
 }
 
+bool LayerResourceManager::DeleteResource(uint32_t resourceID, bool deleteRecord)
+{
+    ForgetRecordOrders(resourceID, resourceID);
+    return ResourceManager::DeleteResource(resourceID, deleteRecord);
+}
+
+bool LayerResourceManager::DeleteResources(uint32_t firstID, uint32_t lastID)
+{
+    ForgetRecordOrders(firstID, lastID);
+    return ResourceManager::DeleteResources(firstID, lastID);
+}
+
 int32_t LayerResourceManager::RecordOrder(uint32_t resourceID) const
 {
-    const uint32_t slot = resourceID - kind.readFirstID;
-    if (resourceID < kind.readFirstID || slot >= kMostLayerIDs)
-        return MFile::currentEndianness;
-    if (foreignRecord[slot] == 0)
-        return MFile::hostEndianness;
-    return MFile::hostEndianness == MFile::kBigEndian ? MFile::kLittleEndian : MFile::kBigEndian;
+    const MResource* held = ResourceExists(resourceID) ? GetResourceFromResourceID(resourceID) : nullptr;
+    for (uint32_t k = 0; k < knownOrderCount; k++)
+        if (knownOrders[k].id == resourceID && knownOrders[k].resource == held && held != nullptr)
+        {
+            if (knownOrders[k].foreign == 0)
+                return MFile::hostEndianness;
+            return MFile::hostEndianness == MFile::kBigEndian ? MFile::kLittleEndian : MFile::kBigEndian;
+        }
+    return MFile::currentEndianness;
 }
 
 void LayerResourceManager::SetRecordOrder(uint32_t resourceID, int32_t order)
 {
-    const uint32_t slot = resourceID - kind.readFirstID;
-    if (resourceID >= kind.readFirstID && slot < kMostLayerIDs)
-        foreignRecord[slot] = order != MFile::hostEndianness ? 1 : 0;
+    const MResource* held = ResourceExists(resourceID) ? GetResourceFromResourceID(resourceID) : nullptr;
+    ForgetRecordOrders(resourceID, resourceID);
+    if (held == nullptr || knownOrderCount >= kMostKnownOrders)
+        return;
+    knownOrders[knownOrderCount++] = {resourceID, held, static_cast<uint8_t>(order != MFile::hostEndianness ? 1 : 0)};
+}
+
+void LayerResourceManager::ForgetRecordOrders(uint32_t firstID, uint32_t lastID)
+{
+    uint32_t kept = 0;
+    for (uint32_t k = 0; k < knownOrderCount; k++)
+        if (knownOrders[k].id < firstID || knownOrders[k].id > lastID)
+            knownOrders[kept++] = knownOrders[k];
+    knownOrderCount = kept;
 }
 
 bool LayerResourceManager::CheckLayer(bool present, bool initialized) const

@@ -9,6 +9,7 @@
 #include "General.h"
 #include "GoodyEffects.h"
 #include "GoodyFixture.h"
+#include "LogCapture.h"
 #include "GoodyInventory.h"
 #include "Goody.h"
 #include "GoodyList.h"
@@ -363,6 +364,42 @@ TEST_F(GoodyEffects, ThePickUpAppliesStoresRefusesOrPushes)
         EXPECT_EQ(goodyInventory.numberEntries, c.stored);
         EXPECT_EQ(goody->state, c.taken ? Goody::kFadingOut : Goody::kActive);
     }
+}
+
+// A refused goody the ship draws along keeps touching it: the refusal shows
+// once for that spell of touching, not every 5 s for as long as it lasts;
+// touched again after the ship has let it go, it shows again.
+TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
+{
+    nextUngrabbableGoodyTime = 0.0;
+    uint32_t index = 0;
+    GoodyPropertiesResource& record = NewGoody(&index);
+    // A refusal no goody of the level gives.
+    record.machineGunModeFlag = 1;
+    ship->primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
+    Goody* goody = StartGoodyNearShip(index, *ship);
+    ASSERT_NE(goody, nullptr);
+    LogCapture trace;
+    const std::string started = std::string("Message \"") + machineGunModeActiveString + "\" started successfully.";
+    // 30 s of touching, every step.
+    for (int step = 0; step < 3000; ++step)
+    {
+        ship->primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
+        goody->x = static_cast<float>(ship->x);
+        goody->y = static_cast<float>(ship->y);
+        EXPECT_FALSE(PickUpGoody(true, goody, goody->x, goody->y));
+        Steps(1);
+    }
+    EXPECT_EQ(trace.Count(started), 1u);
+    // Let go for a second (left behind, out of its pull), then touched again.
+    goody->attractionEnabled = 0;
+    goody->x += 5000.0f;
+    Steps(100);
+    goody->x = static_cast<float>(ship->x);
+    goody->y = static_cast<float>(ship->y);
+    ship->primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
+    EXPECT_FALSE(PickUpGoody(true, goody, goody->x, goody->y));
+    EXPECT_EQ(trace.Count(started), 2u);
 }
 
 } // namespace
