@@ -112,7 +112,7 @@ const char* Refusal(const GoodyPropertiesResource& g, const PlayerAircraft* ship
 }
 
 // True when the goody is refused; the text shows at most every 5 s. A goody
-// that is touched (`toucher`) shows it once for a spell of touching: one the
+// that is touched (`toucher`) tells it once for a spell of touching: one the
 // ship draws along, or that sits on the carrier, would otherwise repeat it
 // for as long as it stays there.
 bool Refused(const GoodyPropertiesResource& g, double x, double y, Goody* toucher = nullptr)
@@ -123,11 +123,12 @@ bool Refused(const GoodyPropertiesResource& g, double x, double y, Goody* touche
     const double now = Now();
     if (toucher != nullptr)
     {
-        const bool stillTouching = toucher->refusedContact == 1 && now >= toucher->refusedContactTime &&
-                                   now - toucher->refusedContactTime <= kTouchingGap;
-        toucher->refusedContact = 1;
+        const bool stillTouching =
+            now >= toucher->refusedContactTime && now - toucher->refusedContactTime <= kTouchingGap;
         toucher->refusedContactTime = now;
-        if (stillTouching)
+        if (!stillTouching)
+            toucher->refusedContact = 0;
+        else if (toucher->refusedContact == 1)
             return true;
     }
     // A limit more than one interval ahead was set on a clock that has since
@@ -139,6 +140,9 @@ bool Refused(const GoodyPropertiesResource& g, double x, double y, Goody* touche
         if (MessageList::messageList != nullptr)
             MessageList::messageList->StartMessage(text, kMessageCyan, x, y, 0.0, true, false);
         nextUngrabbableGoodyTime = now + kRefusalInterval;
+        // Told: not again while this spell of touching lasts.
+        if (toucher != nullptr)
+            toucher->refusedContact = 1;
     }
     return true;
 }

@@ -265,7 +265,7 @@ bool Goody::ReloadGoodyProperties(uint32_t index, const GoodyPropertiesResource*
     pushesSinceMessage = 0;
     pushMessageShown = 0;
     refusedContact = 0;
-    refusedContactTime = 0.0;
+    refusedContactTime = -1.0;
     followTargetSet = 0;
     followTargetActive = nullptr;
     followTargetX = followTargetY = nullptr;

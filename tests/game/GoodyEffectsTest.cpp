@@ -371,6 +371,8 @@ TEST_F(GoodyEffects, ThePickUpAppliesStoresRefusesOrPushes)
 // touched again after the ship has let it go, it shows again.
 TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
 {
+    ASSERT_TRUE(demo_world::StartLevel(4711));
+    ship = playerAircraftList.controlledAircraft;
     nextUngrabbableGoodyTime = 0.0;
     uint32_t index = 0;
     GoodyPropertiesResource& record = NewGoody(&index);
@@ -380,7 +382,8 @@ TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
     Goody* goody = StartGoodyNearShip(index, *ship);
     ASSERT_NE(goody, nullptr);
     LogCapture trace;
-    const std::string started = std::string("Message \"") + machineGunModeActiveString + "\" started successfully.";
+    // Each time the text is told (started, or refused by a full message pool).
+    const std::string told = std::string("Message \"") + machineGunModeActiveString + "\"";
     // 30 s of touching, every step.
     for (int step = 0; step < 3000; ++step)
     {
@@ -390,7 +393,7 @@ TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
         EXPECT_FALSE(PickUpGoody(true, goody, goody->x, goody->y));
         Steps(1);
     }
-    EXPECT_EQ(trace.Count(started), 1u);
+    EXPECT_EQ(trace.Count(told), 1u);
     // Let go for a second (left behind, out of its pull), then touched again.
     goody->attractionEnabled = 0;
     goody->x += 5000.0f;
@@ -398,8 +401,9 @@ TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
     goody->x = static_cast<float>(ship->x);
     goody->y = static_cast<float>(ship->y);
     ship->primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
+    nextUngrabbableGoodyTime = 0.0; // whatever another goody of the level said meanwhile
     EXPECT_FALSE(PickUpGoody(true, goody, goody->x, goody->y));
-    EXPECT_EQ(trace.Count(started), 2u);
+    EXPECT_EQ(trace.Count(told), 2u);
 }
 
 } // namespace

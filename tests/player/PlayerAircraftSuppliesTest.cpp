@@ -218,10 +218,10 @@ TEST_F(PlayerAircraftSuppliesTest, RunningDryStartsTheFallOnlyOnceNoManeuverRuns
     }
     EXPECT_EQ(aircraft->mode, A::DeathFall);
     EXPECT_EQ(aircraft->maneuver, A::kNoManeuver);
-    // The empty tank warned low and critical while flying; the fall repeats
-    // neither after the out-of-fuel message.
+    // The empty tank called bingo and warned low and critical while flying;
+    // the fall repeats none of them after the out-of-fuel message.
     Run(1);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Fuel level is low !", "Fuel level critical !",
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Bingo fuel !", "Fuel level is low !", "Fuel level critical !",
                                                   "You are out of fuel !"}));
     EXPECT_EQ(hudItems.lastSpeechSound, 5u);
 }
