@@ -1,6 +1,7 @@
 #include "DamageRules.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <limits>
 
@@ -69,20 +70,23 @@ void CombatStatistics::Count(CombatEvent event)
     case kCombatGroundUnitDestroyed:
     case kCombatAirBarrierDestroyed:
     case kCombatComponentGoodyShotDown:
-        enemiesDestroyed++;
+        game[kGameEnemiesDestroyed]++;
         break;
     case kCombatRogueDestroyed:
     case kCombatAirBossDestroyed:
     case kCombatGroundBossDestroyed:
     case kCombatSnakeBossDestroyed:
-        bossesDestroyed++;
+        game[kGameBossesDestroyed]++;
         break;
     case kCombatTeleported:
-        teleports++;
+        game[kGameTeleportations]++;
         break;
     case kCombatComponentCollected:
     case kCombatGoodyCollected:
-        goodiesCollected++;
+        game[kGameGoodiesCollected]++;
+        break;
+    case kCombatCraftLost:
+        game[kGameCraftLost]++;
         break;
     default:
         break;
@@ -93,7 +97,12 @@ void CombatStatistics::Count(CombatEvent event)
 
 void CombatStatistics::BeginGame()
 {
-    enemiesDestroyed = bossesDestroyed = teleports = goodiesCollected = 0;
+    std::fill(std::begin(game), std::end(game), 0u);
+}
+
+void CombatStatistics::ResumeGame(const uint32_t (&saved)[kGameCounters])
+{
+    std::copy(std::begin(saved), std::end(saved), std::begin(game));
 }
 
 uint32_t KillScore(uint32_t baseScore, uint32_t scorePerLevel)

@@ -47,7 +47,25 @@ enum CombatEvent : uint32_t
     kCombatCarrierLost,
     // The player's aircraft touched down on the carrier.
     kCombatCarrierLanding,
+    // A game begun (fresh or resumed), a level begun (the first included),
+    // and an aircraft of the player's destroyed.
+    kCombatGameBegun,
+    kCombatLevelBegun,
+    kCombatCraftLost,
     kCombatEventCount
+};
+
+// The six counters of the game in progress, in the order the saved games
+// keep them.
+enum GameCounter : uint32_t
+{
+    kGameWeaponsFired = 0,
+    kGameCraftLost,
+    kGameEnemiesDestroyed,
+    kGameBossesDestroyed,
+    kGameGoodiesCollected,
+    kGameTeleportations,
+    kGameCounters
 };
 
 // The game's own counts, kept here; the pilots' counters live in the shell,
@@ -56,16 +74,19 @@ struct CombatStatistics
 {
     // Every event of this run, by kind.
     uint32_t events[kCombatEventCount] = {};
-    // This game's counts shown on the briefing screen.
-    uint32_t enemiesDestroyed = 0;
-    uint32_t bossesDestroyed = 0;
-    uint32_t teleports = 0;
-    uint32_t goodiesCollected = 0;
+    // This game's counts, shown on the briefing screen and kept in its saved
+    // games (by GameCounter).
+    uint32_t game[kGameCounters] = {};
     void (*countPilotEvent)(CombatEvent event) = nullptr;
 
     void Count(CombatEvent event);
-    // A new game: this game's counts back to 0.
+    // A shot of the player's aircraft and the loss of one, for this game.
+    void CountShot() { game[kGameWeaponsFired]++; }
+    void CountCraftLost() { game[kGameCraftLost]++; }
+    // A new game: this game's counts back to 0; a resumed one takes the
+    // counts its saved game kept.
     void BeginGame();
+    void ResumeGame(const uint32_t (&saved)[kGameCounters]);
 };
 extern CombatStatistics combatStatistics;
 

@@ -1212,6 +1212,11 @@ bool BeginNewGame(int32_t levelIndex)
         GoodyInventory::goodyInventory->Empty();
     if (resumedGame != nullptr && saved != nullptr)
         saved->AddGoodiesToInventory(resumedGame);
+    // A resumed game goes on counting from where its saved game stood.
+    if (resumedGame != nullptr)
+        combatStatistics.ResumeGame(resumedGame->record.gameStatistics);
+    combatStatistics.Count(kCombatGameBegun);
+    combatStatistics.Count(kCombatLevelBegun);
 
     if (pool != nullptr && pool->SetControlledAircraft(PlayerAircraftList::kNone))
     {
@@ -1234,6 +1239,7 @@ bool BeginNextLevel()
     TRACE_FUNCTION();
     ClearFrozenFamilies();
     skipShootGoodyWarning = 0;
+    combatStatistics.Count(kCombatLevelBegun);
     if (SavedGameManager::savedGameManager != nullptr)
         SavedGameManager::savedGameManager->CacheGameInformation();
     GameControl* control = GameControl::gameControl;

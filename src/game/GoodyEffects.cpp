@@ -34,6 +34,8 @@ constexpr uint32_t kNone = 99999999;
 // A weapon slot goes no higher than its seventh level, whatever the aircraft lists.
 constexpr uint32_t kHighestUpgradableLevel = 6;
 constexpr double kRefusalInterval = 5.0;
+// Touches of one goody no further apart than this are one spell of touching.
+constexpr double kTouchingGap = 0.5;
 constexpr double kNumberOffset = 16.0;
 // A new aircraft given by a goody starts at the centre of the map, heading 0.
 constexpr double kNewAircraftHeight = 32.0;
@@ -109,13 +111,26 @@ const char* Refusal(const GoodyPropertiesResource& g, const PlayerAircraft* ship
     return nullptr;
 }
 
-// True when the goody is refused; the text shows at most every 5 s.
-bool Refused(const GoodyPropertiesResource& g, double x, double y)
+// True when the goody is refused; the text shows at most every 5 s. A goody
+// that is touched (`toucher`) tells it once for a spell of touching: one the
+// ship draws along, or that sits on the carrier, would otherwise repeat it
+// for as long as it stays there.
+bool Refused(const GoodyPropertiesResource& g, double x, double y, Goody* toucher = nullptr)
 {
     const char* text = Refusal(g, Ship());
     if (text == nullptr)
         return false;
     const double now = Now();
+    if (toucher != nullptr)
+    {
+        const bool stillTouching =
+            now >= toucher->refusedContactTime && now - toucher->refusedContactTime <= kTouchingGap;
+        toucher->refusedContactTime = now;
+        if (!stillTouching)
+            toucher->refusedContact = 0;
+        else if (toucher->refusedContact == 1)
+            return true;
+    }
     // A limit more than one interval ahead was set on a clock that has since
     // been started again (a world built from a given start time): it is stale.
     if (nextUngrabbableGoodyTime > now + kRefusalInterval)
@@ -125,6 +140,9 @@ bool Refused(const GoodyPropertiesResource& g, double x, double y)
         if (MessageList::messageList != nullptr)
             MessageList::messageList->StartMessage(text, kMessageCyan, x, y, 0.0, true, false);
         nextUngrabbableGoodyTime = now + kRefusalInterval;
+        // Told: not again while this spell of touching lasts.
+        if (toucher != nullptr)
+            toucher->refusedContact = 1;
     }
     return true;
 }
@@ -330,7 +348,7 @@ bool PickUpGoody(bool byShip, Goody* goody, double x, double y)
     GoodyInventory* inventory = GoodyInventory::goodyInventory;
     if (inventory == nullptr || !inventory->AddGoody(goody, 1))
     {
-        if (Refused(record, x, y))
+        if (Refused(record, x, y, goody))
             return false;
         ApplyEffects(record, goody->recordIndex, x, y);
     }

@@ -906,8 +906,12 @@ void RunAircraftLoss()
 
     if (lost && restartGameWhenStartingLevel == 0 && speechFree)
     {
+        // The lost aircraft is destroyed, so a fresh count leaves it out: one
+        // usable aircraft left (a reserve the progression handed out at the
+        // loss among them) flies on.
+        pool->CountAircraft();
         const bool canBuy = world.canBuyAuthorizedPlane != nullptr && world.canBuyAuthorizedPlane();
-        if ((pool->availableAircraft <= 1 && !canBuy) || gameType == 1)
+        if ((pool->availableAircraft == 0 && !canBuy) || gameType == 1)
         {
             if (pool->availableAircraft == 0 || gameType != 1)
             {

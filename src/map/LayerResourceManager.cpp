@@ -1,5 +1,8 @@
 #include "LayerResourceManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <memory>
 
 bool LayerResourceManager::Initialize()
@@ -31,7 +34,17 @@ bool LayerResourceManager::ReadLayerResources(MResourceFile* file, ProgressCallb
         TRACE_FAILURE();
         return false;
     }
-    if (!AddResourcesFromFile(file, kind.readFirstID, kind.readLastID, callback))
+    // What this read adds is in the order of this container (opening it set
+    // that order); what was held before keeps its own.
+    std::vector<uint32_t> heldBefore;
+    for (uint32_t id = kind.readFirstID; id <= kind.readLastID; id++)
+        if (ResourceExists(id))
+            heldBefore.push_back(id);
+    const bool read = AddResourcesFromFile(file, kind.readFirstID, kind.readLastID, callback);
+    for (uint32_t id = kind.readFirstID; id <= kind.readLastID; id++)
+        if (ResourceExists(id) && !std::binary_search(heldBefore.begin(), heldBefore.end(), id))
+            SetRecordOrder(id, MFile::currentEndianness);
+    if (!read)
     {
         LOG_FORMAT("Could not load %s layer resources from the resource file.", kind.word);
         TRACE_FAILURE();
@@ -51,7 +64,57 @@ bool LayerResourceManager::LayerExists(uint32_t resourceID) const
 
 bool LayerResourceManager::InitializeFromResource(MResource* resource, uint32_t firstID, uint32_t* outID)
 {
-    return AddResourceAtNextUnusedID(resource, firstID, outID);
+    uint32_t id = 0;
+    if (!AddResourceAtNextUnusedID(resource, firstID, &id))
+        return false;
+    // A record taken from elsewhere is in the order of the file that is current.
+    SetRecordOrder(id, MFile::currentEndianness);
+    if (outID != nullptr)
+        *outID = id;
+    return true;
+}
+
+bool LayerResourceManager::DeleteResource(uint32_t resourceID, bool deleteRecord)
+{
+    ForgetRecordOrders(resourceID, resourceID);
+    return ResourceManager::DeleteResource(resourceID, deleteRecord);
+}
+
+bool LayerResourceManager::DeleteResources(uint32_t firstID, uint32_t lastID)
+{
+    ForgetRecordOrders(firstID, lastID);
+    return ResourceManager::DeleteResources(firstID, lastID);
+}
+
+int32_t LayerResourceManager::RecordOrder(uint32_t resourceID) const
+{
+    const MResource* held = ResourceExists(resourceID) ? GetResourceFromResourceID(resourceID) : nullptr;
+    for (uint32_t k = 0; k < knownOrderCount; k++)
+        if (knownOrders[k].id == resourceID && knownOrders[k].resource == held && held != nullptr)
+        {
+            if (knownOrders[k].foreign == 0)
+                return MFile::hostEndianness;
+            return MFile::hostEndianness == MFile::kBigEndian ? MFile::kLittleEndian : MFile::kBigEndian;
+        }
+    return MFile::currentEndianness;
+}
+
+void LayerResourceManager::SetRecordOrder(uint32_t resourceID, int32_t order)
+{
+    const MResource* held = ResourceExists(resourceID) ? GetResourceFromResourceID(resourceID) : nullptr;
+    ForgetRecordOrders(resourceID, resourceID);
+    if (held == nullptr || knownOrderCount >= kMostKnownOrders)
+        return;
+    knownOrders[knownOrderCount++] = {resourceID, held, static_cast<uint8_t>(order != MFile::hostEndianness ? 1 : 0)};
+}
+
+void LayerResourceManager::ForgetRecordOrders(uint32_t firstID, uint32_t lastID)
+{
+    uint32_t kept = 0;
+    for (uint32_t k = 0; k < knownOrderCount; k++)
+        if (knownOrders[k].id < firstID || knownOrders[k].id > lastID)
+            knownOrders[kept++] = knownOrders[k];
+    knownOrderCount = kept;
 }
 
 bool LayerResourceManager::CheckLayer(bool present, bool initialized) const
@@ -97,6 +160,8 @@ bool LayerResourceManager::ReplaceResource(MResource* made, uint32_t resourceID)
         return false;
     }
     fresh.release();
+    // The layers write what they store in the host's order.
+    SetRecordOrder(resourceID, MFile::hostEndianness);
     LOG_FORMAT("Adding the new %s layer resource %d was successful.", kind.word, static_cast<int>(resourceID));
     LOG_FORMAT("Number of %s layer resources is now %d.", kind.word, static_cast<int>(ResourceCount()));
     return true;

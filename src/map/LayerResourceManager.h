@@ -12,6 +12,7 @@
 
 #include "LayerEditingFormat.h"
 #include "Logger.h"
+#include "MFile.h"
 #include "MResource.h"
 #include "ResourceManager.h"
 
@@ -36,6 +37,9 @@ public:
     ~LayerResourceManager() { managerInitialized = 0; }
 
     bool Initialize();
+    // The base's deletions, forgetting the byte order of what they delete.
+    bool DeleteResource(uint32_t resourceID, bool deleteRecord);
+    bool DeleteResources(uint32_t firstID, uint32_t lastID);
     bool ReadLayerResources(MResourceFile* file, ProgressCallback callback);
     bool LayerExists(uint32_t resourceID) const;
     // Adds a resource taken from elsewhere under the first unused ID from
@@ -82,7 +86,14 @@ public:
         const MResource* resource = StoredLayer(resourceID);
         if (resource == nullptr)
             return false;
-        return Loaded(load(*layer, resource), resourceID);
+        // The layer reads its record in the byte order of the container it
+        // came from, not in that of whatever file was opened since (a saved
+        // game, the score tables).
+        const int32_t current = MFile::currentEndianness;
+        MFile::currentEndianness = RecordOrder(resourceID);
+        const bool loaded = load(*layer, resource);
+        MFile::currentEndianness = current;
+        return Loaded(loaded, resourceID);
     }
 
     const LayerKindDescription& Kind() const { return kind; }
@@ -94,6 +105,24 @@ private:
     bool ReplaceResource(MResource* made, uint32_t resourceID);
     const MResource* StoredLayer(uint32_t resourceID) const;
     bool Loaded(bool loaded, uint32_t resourceID) const;
+    // The byte order stored record `resourceID` is in: that of the container
+    // it was read from, the host's for a layer stored by the program, and the
+    // current one for a record this manager did not see come in.
+    int32_t RecordOrder(uint32_t resourceID) const;
+    void SetRecordOrder(uint32_t resourceID, int32_t order);
+    void ForgetRecordOrders(uint32_t firstID, uint32_t lastID);
+
+    // The records whose order is known: the record object itself, so that
+    // one that replaced it under the same ID is not taken for it.
+    struct KnownOrder
+    {
+        uint32_t id;
+        const MResource* resource;
+        uint8_t foreign;
+    };
+    static constexpr uint32_t kMostKnownOrders = 1024;
+    KnownOrder knownOrders[kMostKnownOrders] = {};
+    uint32_t knownOrderCount = 0;
 
     const LayerKindDescription& kind;
 };

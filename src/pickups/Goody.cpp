@@ -264,6 +264,8 @@ bool Goody::ReloadGoodyProperties(uint32_t index, const GoodyPropertiesResource*
     lastPushTime = 0;
     pushesSinceMessage = 0;
     pushMessageShown = 0;
+    refusedContact = 0;
+    refusedContactTime = -1.0;
     followTargetSet = 0;
     followTargetActive = nullptr;
     followTargetX = followTargetY = nullptr;

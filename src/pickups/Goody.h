@@ -148,6 +148,11 @@ public:
     uint32_t delivered = 0;
     uint32_t pushMessageShown = 0;
     uint32_t pushesSinceMessage = 0;
+    // A refused pick-up: 1 once its refusal was told in the present spell of
+    // touching by the ship (or the carrier), with the game time of the latest
+    // refused touch.
+    uint32_t refusedContact = 0;
+    double refusedContactTime = -1.0;
     double lastPushTime = 0;
     TrailPoint trail[kTrailLength];
     float captureRangeSquared = 0, deliveryRangeSquared = 0;

@@ -51,6 +51,9 @@ struct PlayerAircraftSettings
     // The pilots' statistics: a maneuver of PlayerAircraft::ManeuverCount
     // (full roll to strafe) was flown. None: counted on the aircraft only.
     void (*countManeuver)(uint32_t maneuver) = nullptr;
+    // The pilots' statistics: the controlled aircraft was destroyed by a
+    // hit. None: counted on the aircraft only.
+    void (*countLoss)() = nullptr;
 };
 
 // The map bounds the game gave the collision field, for the position clamp.

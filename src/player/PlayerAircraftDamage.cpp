@@ -83,6 +83,8 @@ bool PlayerAircraft::DamageAircraft(double damage, double hitX, double hitY, boo
         }
         StartSpeech(properties.destroyedSpeech, kHudKessaWarning, nullptr);
         aircraftLostCount++;
+        if (settings != nullptr && settings->countLoss != nullptr)
+            settings->countLoss();
         shield = 0;
         if (distortionList != nullptr && properties.destructionDistortionType != 0)
             distortionList->StartDistortion(static_cast<int32_t>(properties.destructionDistortionType), x, y, false);

@@ -78,8 +78,11 @@ void PlayerAircraft::UpdateFuelAndShield()
     criticalFuelThreshold = b * 10.0f > f ? f * 0.25f : b * 10.0f;
     lowShieldThreshold = s * 0.25f;
     criticalShieldThreshold = s * 0.1f;
-    // The bingo warning compares the range with this; no rule sets it above 0.
-    bingoThreshold = 0;
+    // Bingo fuel: the range left is what half a full tank flies, time to turn
+    // for home. The game has no fuel gauge, so this call (with the guide's
+    // bingo speech) is the pilot's first word of the tank; without a burn
+    // there is no such point.
+    bingoThreshold = b > 0.0f ? rangeFactor * f * 0.5f : 0.0f;
     bingoGiven = lowFuelGiven = criticalFuelGiven = lowShieldGiven = criticalShieldGiven = 0;
 }
 

@@ -422,7 +422,7 @@ const GameSettingsAccess& PersistenceSettingsAccess()
         std::copy(std::begin(cheats), std::end(cheats), a.cheatValues);
         a.resetCheats = [] { general.ResetCheats(); };
         a.pilotName = [] { return userInfo.GetUserName(); };
-        a.gameStatistics = userInfo.gameStatistics;
+        a.gameStatistics = combatStatistics.game;
         return a;
     }();
     return access;
@@ -554,7 +554,11 @@ bool InitializeGlobals()
     };
     // Shots of the primary, secondary and tertiary weapon are the pilots'
     // statistics counters 3, 4 and 5.
-    playerAircraftList.settings.countShot = [](uint32_t slot) { userInfo.CountStatistic(3 + slot); };
+    playerAircraftList.settings.countShot = [](uint32_t slot) {
+        userInfo.CountStatistic(3 + slot);
+        combatStatistics.CountShot();
+    };
+    playerAircraftList.settings.countLoss = [] { combatStatistics.Count(kCombatCraftLost); };
     playerAircraftList.settings.countManeuver = &CountPilotManeuver;
     playerAircraftList.Initialize();
     playerAircraft = nullptr;
@@ -922,8 +926,14 @@ uint32_t PilotCounterOf(CombatEvent event)
 {
     switch (event)
     {
+    case kCombatGameBegun:
+        return 1;
+    case kCombatLevelBegun:
+        return 2;
     case kCombatCarrierLanding:
         return 6;
+    case kCombatCraftLost:
+        return 7;
     case kCombatEnemyAircraftDestroyed:
         return 9;
     case kCombatGroundUnitDestroyed:

@@ -162,12 +162,14 @@ bool PilotStatisticsOf(PilotStatistics* statistics)
     statistics->bossesDestroyed = Counter(*pilot, 11) + Counter(*pilot, 24) + Counter(*pilot, 25) + Counter(*pilot, 26);
     statistics->goodiesCollected = Counter(*pilot, 14);
     statistics->teleportations = Counter(*pilot, 16);
-    // The game in progress: its kills and teleports as the damage rules count
-    // them and its goodies; its shots and losses are not kept yet and stay 0.
-    statistics->gameEnemiesDestroyed = combatStatistics.enemiesDestroyed;
-    statistics->gameBossesDestroyed = combatStatistics.bossesDestroyed;
-    statistics->gameTeleportations = combatStatistics.teleports;
-    statistics->gameGoodiesCollected = combatStatistics.goodiesCollected;
+    // The game in progress.
+    const uint32_t* game = combatStatistics.game;
+    statistics->gameWeaponsFired = game[kGameWeaponsFired];
+    statistics->gameCraftLost = game[kGameCraftLost];
+    statistics->gameEnemiesDestroyed = game[kGameEnemiesDestroyed];
+    statistics->gameBossesDestroyed = game[kGameBossesDestroyed];
+    statistics->gameTeleportations = game[kGameTeleportations];
+    statistics->gameGoodiesCollected = game[kGameGoodiesCollected];
     return true;
 }
 

@@ -23,9 +23,12 @@ struct DefaultKey
     const char* keyName;
 };
 
+// The tertiary weapon fires with the left Control key: the Super keys (the
+// old keyboards' Command keys) belong to the Linux desktops, which keep them
+// from the program.
 constexpr DefaultKey kDefaultKeys[kNumberControlCommands] = {
     {53, 20, "Escape"},     {50, 96, "`"},          {123, 22, "Left Arrow"}, {124, 23, "Right Arrow"},
-    {126, 24, "Up Arrow"},  {49, 32, "Space"},      {58, 251, "Option"},     {55, 248, "Command"},
+    {126, 24, "Up Arrow"},  {49, 32, "Space"},      {58, 251, "Option"},     {59, 252, "Control"},
     {6, 122, "z"},          {7, 120, "x"},          {8, 99, "c"},            {125, 25, "Down Arrow"},
 };
 

@@ -196,9 +196,6 @@ public:
     SpriteImage* characterImages[kMaxUsers][kPortraitKinds] = {};
     // Beside the records: where each device definition of each pilot slot is bound.
     DeviceControlSetBindings deviceBindings[kMaxUsers][kMaxControlSets] = {};
-    // The current game's six statistics counters: set to 0 when a game
-    // begins, kept in its saved games and shown by the briefing.
-    uint32_t gameStatistics[6] = {};
 
 private:
     // Locates a definition of the pilots' sets; false when it is not one of them.

@@ -8,6 +8,19 @@
 #include "CocoaDisplay.h"
 #include "CocoaRetraceProc.h"
 #include "FakeDisplayBackend.h"
+#include "LogCapture.h"
+
+namespace {
+
+// The library's diagnostics so far: they reach the trace log, and nothing
+// reaches standard output.
+std::string Diagnostics(const LogCapture& trace)
+{
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    return trace.Content();
+}
+
+} // namespace
 
 namespace {
 
@@ -102,6 +115,7 @@ TEST_F(ModeloomTest, ResolutionListMergesAlikeModes)
 
 TEST_F(ModeloomTest, ModeRecordsReadFlagsAndReportMissingValues)
 {
+    LogCapture trace;
     M stretched = FakeDisplayBackend::Mode(3, 1280, 1024, 60, 32,
                                            M::kFlagStretched | M::kFlagBit1 | M::kFlagBit2 | M::kFlagSafe);
     MOInfo info;
@@ -114,7 +128,7 @@ TEST_F(ModeloomTest, ModeRecordsReadFlagsAndReportMissingValues)
     noFlags.present &= ~M::kKeyIOFlags;
     testing::internal::CaptureStdout();
     CocoaDisplay::ExtractModeDictionaryInfo(noFlags, &info);
-    std::string printed = testing::internal::GetCapturedStdout();
+    std::string printed = Diagnostics(trace);
     EXPECT_NE(printed.find("Failed to retrieve video mode flags for this resolution."), std::string::npos);
     EXPECT_EQ(info.isSafe, 0);
     EXPECT_EQ(info.flags, 0);
@@ -123,7 +137,7 @@ TEST_F(ModeloomTest, ModeRecordsReadFlagsAndReportMissingValues)
     unreadable.unreadable = M::kKeyRefreshRate | M::kKeyWidth;
     testing::internal::CaptureStdout();
     CocoaDisplay::ExtractModeDictionaryInfo(unreadable, &info);
-    printed = testing::internal::GetCapturedStdout();
+    printed = Diagnostics(trace);
     EXPECT_NE(printed.find("Failed to extract refresh rate."), std::string::npos);
     EXPECT_NE(printed.find("Failed to extract resolution width."), std::string::npos);
     EXPECT_EQ(info.refreshRate, 0u);
@@ -134,6 +148,7 @@ TEST_F(ModeloomTest, ModeRecordsReadFlagsAndReportMissingValues)
 
 TEST_F(ModeloomTest, ResultCodes)
 {
+    LogCapture trace;
     FakeDisplay& display = backend.AddDisplay(
         0, 0, 1024, 768,
         {FakeDisplayBackend::Mode(1, 1024, 768, 60, 32), FakeDisplayBackend::Mode(2, 1024, 768, 60, 16),
@@ -158,7 +173,7 @@ TEST_F(ModeloomTest, ResultCodes)
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(SetResolutionAndColorDepth(screen.display, 42, 32), kMOResolutionNotAvailable);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("32 bit color mode not found with resolutionID # 42"),
+    EXPECT_NE(Diagnostics(trace).find("32 bit color mode not found with resolutionID # 42"),
               std::string::npos);
     EXPECT_EQ(SetResolutionAndColorDepth(screen.display, 3, 16), kMODepthNotAvailable);
     EXPECT_TRUE(display.switchedModes.empty());
@@ -232,12 +247,13 @@ TEST_F(ModeloomTest, CurrentSettingTakesTheIdOfItsListEntry)
 
 TEST_F(ModeloomTest, DisplayListAndTheDisplayAtTheOrigin)
 {
+    LogCapture trace;
     {
         ModeloomFake library(backend);
         uint32_t count = 7;
         testing::internal::CaptureStdout();
         EXPECT_EQ(GetDisplayList(&count), nullptr);
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("Out of memory error when trying to fetch a list of displays."),
+        EXPECT_NE(Diagnostics(trace).find("Out of memory error when trying to fetch a list of displays."),
                   std::string::npos);
         EXPECT_EQ(count, 0u);
     }
@@ -266,6 +282,7 @@ TEST_F(ModeloomTest, DisplayListAndTheDisplayAtTheOrigin)
 
 TEST_F(ModeloomTest, DesktopIsAcquiredOnce)
 {
+    LogCapture trace;
     FakeDisplay& display = backend.AddDisplay(0, 0, 1024, 768, {FakeDisplayBackend::Mode(1, 1024, 768, 60, 32)});
     ModeloomFake library(backend);
     ScreenRef screen;
@@ -277,7 +294,7 @@ TEST_F(ModeloomTest, DesktopIsAcquiredOnce)
     EXPECT_TRUE(display.desktopHeld);
     EXPECT_EQ(AcquireDesktop(screen.display, &window, nullptr), kMONoError);
     EXPECT_EQ(ReleaseDesktop(screen.display), kMONoError);
-    std::string printed = testing::internal::GetCapturedStdout();
+    std::string printed = Diagnostics(trace);
     EXPECT_NE(printed.find("Error: Desktop was never acquired or already released."), std::string::npos);
     EXPECT_NE(printed.find("Error: Desktop found to be already acquired. "), std::string::npos);
     EXPECT_FALSE(display.desktopHeld);

@@ -12,6 +12,19 @@
 #include "CocoaRetraceProc.h"
 #include "FakeDisplayBackend.h"
 #include "RetraceProc.h"
+#include "LogCapture.h"
+
+namespace {
+
+// The library's diagnostics so far: they reach the trace log, and nothing
+// reaches standard output.
+std::string Diagnostics(const LogCapture& trace)
+{
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    return trace.Content();
+}
+
+} // namespace
 
 namespace {
 
@@ -137,12 +150,13 @@ TEST_F(RetraceTest, WaitLastsUntilTheBeamReachesTheBottom)
 
 TEST_F(RetraceTest, NoRefreshRateMeansNoRetraceTiming)
 {
+    LogCapture trace;
     MODisplay* display = Open(0);
     EXPECT_EQ(WaitForVerticalRetrace(display), kMONoRefreshRate);
     EXPECT_TRUE(backend.delays.empty());
     testing::internal::CaptureStdout();
     EXPECT_EQ(InstallVerticalRetraceProcedure(display, CountCall, 1), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find(
+    EXPECT_NE(Diagnostics(trace).find(
                   "Encountered error #11 attempting to install a Cocoa vertical retrace procedure."),
               std::string::npos);
     EXPECT_EQ(InstallVerticalRetraceProcedure(display, nullptr, 1), nullptr);
@@ -196,11 +210,12 @@ TEST_F(RetraceTest, ProceduresRunUntilDisposed)
 
 TEST_F(RetraceTest, ConfirmationAndSchedulingAreNotAvailable)
 {
+    LogCapture trace;
     MODisplay* display = Open(60);
     testing::internal::CaptureStdout();
     EXPECT_EQ(AskIfNewResolutionWorks(), kMOResolutionNotAvailable);
     EXPECT_EQ(AskIfNewResolutionWorksOld(display), kMOOutOfMemory);
-    testing::internal::GetCapturedStdout();
+    Diagnostics(trace);
     int importance = -1, timesharing = -1;
     EXPECT_EQ(RescheduleStdThread(0, 1, 0), kMODirectDisplayUnavailable);
     EXPECT_EQ(GetStdThreadSchedule(0, &importance, &timesharing), kMODirectDisplayUnavailable);

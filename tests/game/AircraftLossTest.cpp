@@ -103,6 +103,28 @@ TEST_F(AircraftLossTest, TheLastAircraftLostWithMoneyBuysTheBestAndFliesIt)
     EXPECT_EQ(gameOverStarted, 0);
 }
 
+// The progression hands out a reserve when the last aircraft is lost: that
+// one aircraft flies on, and the game goes on.
+TEST_F(AircraftLossTest, AReserveHandedOutAtTheLastLossFliesOn)
+{
+    Own(1);
+    PlayerAircraft* first = pool->controlledAircraft;
+    LoseControlledAircraft();
+    levelScriptWorld.updateCurrentAircraft = [] {
+        if (fake.updates++ == 0)
+            BuyOne();
+    };
+    for (int n = 0; n < 600; ++n)
+        Step();
+    ASSERT_NE(pool->controlledAircraft, nullptr);
+    EXPECT_NE(pool->controlledAircraft, first);
+    EXPECT_EQ(pool->controlledAircraft->destroyed, 0u);
+    EXPECT_EQ(gameOverStarted, 0);
+    EXPECT_EQ(gameControl.gameOver, 0);
+    ASSERT_EQ(fake.invincible.size(), 1u);
+    EXPECT_EQ(fake.invincible[0].first, pool->controlledAircraft);
+}
+
 TEST_F(AircraftLossTest, WithoutAircraftOrMoneyTheGameEndsFourSecondsLater)
 {
     Own(1);

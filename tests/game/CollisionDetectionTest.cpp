@@ -172,7 +172,7 @@ TEST_F(CollisionPassTest, KillsScoreByLevelForThePlayersSideOnly)
         EXPECT_TRUE(DamageEnemyAircraft(target, 1000, 0, 300, shot));
         EXPECT_EQ(GameControl::gameControl->score, c.score);
         EXPECT_EQ(combatStatistics.events[kCombatEnemyAircraftDestroyed], c.counted);
-        EXPECT_EQ(combatStatistics.enemiesDestroyed, c.counted);
+        EXPECT_EQ(combatStatistics.game[kGameEnemiesDestroyed], c.counted);
         shot->active = 0;
         target->active = 0;
         target->objectActive = false;

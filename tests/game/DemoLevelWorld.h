@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "DamageRules.h"
 #include "DemoWorld.h"
 #include "Game.h"
 #include "GameControl.h"

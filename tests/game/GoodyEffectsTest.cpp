@@ -9,6 +9,7 @@
 #include "General.h"
 #include "GoodyEffects.h"
 #include "GoodyFixture.h"
+#include "LogCapture.h"
 #include "GoodyInventory.h"
 #include "Goody.h"
 #include "GoodyList.h"
@@ -289,12 +290,12 @@ TEST_F(GoodyEffects, CollectedGoodiesCountInTheStatistics)
     uint32_t plain = 0, component = 0;
     NewGoody(&plain).scoreFlag = 1;
     NewGoody(&component).componentFlag = 1;
-    const uint32_t goodies = combatStatistics.goodiesCollected;
+    const uint32_t goodies = combatStatistics.game[kGameGoodiesCollected];
     const uint32_t plainEvents = combatStatistics.events[kCombatGoodyCollected];
     const uint32_t componentEvents = combatStatistics.events[kCombatComponentCollected];
     ApplyGoody(plain);
     ApplyGoody(component);
-    EXPECT_EQ(combatStatistics.goodiesCollected, goodies + 2);
+    EXPECT_EQ(combatStatistics.game[kGameGoodiesCollected], goodies + 2);
     EXPECT_EQ(combatStatistics.events[kCombatGoodyCollected], plainEvents + 1);
     EXPECT_EQ(combatStatistics.events[kCombatComponentCollected], componentEvents + 1);
 }
@@ -363,6 +364,46 @@ TEST_F(GoodyEffects, ThePickUpAppliesStoresRefusesOrPushes)
         EXPECT_EQ(goodyInventory.numberEntries, c.stored);
         EXPECT_EQ(goody->state, c.taken ? Goody::kFadingOut : Goody::kActive);
     }
+}
+
+// A refused goody the ship draws along keeps touching it: the refusal shows
+// once for that spell of touching, not every 5 s for as long as it lasts;
+// touched again after the ship has let it go, it shows again.
+TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
+{
+    ASSERT_TRUE(demo_world::StartLevel(4711));
+    ship = playerAircraftList.controlledAircraft;
+    nextUngrabbableGoodyTime = 0.0;
+    uint32_t index = 0;
+    GoodyPropertiesResource& record = NewGoody(&index);
+    // A refusal no goody of the level gives.
+    record.machineGunModeFlag = 1;
+    ship->primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
+    Goody* goody = StartGoodyNearShip(index, *ship);
+    ASSERT_NE(goody, nullptr);
+    LogCapture trace;
+    // Each time the text is told (started, or refused by a full message pool).
+    const std::string told = std::string("Message \"") + machineGunModeActiveString + "\"";
+    // 30 s of touching, every step.
+    for (int step = 0; step < 3000; ++step)
+    {
+        ship->primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
+        goody->x = static_cast<float>(ship->x);
+        goody->y = static_cast<float>(ship->y);
+        EXPECT_FALSE(PickUpGoody(true, goody, goody->x, goody->y));
+        Steps(1);
+    }
+    EXPECT_EQ(trace.Count(told), 1u);
+    // Let go for a second (left behind, out of its pull), then touched again.
+    goody->attractionEnabled = 0;
+    goody->x += 5000.0f;
+    Steps(100);
+    goody->x = static_cast<float>(ship->x);
+    goody->y = static_cast<float>(ship->y);
+    ship->primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
+    nextUngrabbableGoodyTime = 0.0; // whatever another goody of the level said meanwhile
+    EXPECT_FALSE(PickUpGoody(true, goody, goody->x, goody->y));
+    EXPECT_EQ(trace.Count(told), 2u);
 }
 
 } // namespace

@@ -1034,7 +1034,7 @@ TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
 
     PlayerAircraft* ship = playerAircraftList.controlledAircraft;
     ASSERT_NE(ship, nullptr);
-    const uint32_t teleports = combatStatistics.teleports;
+    const uint32_t teleports = combatStatistics.game[kGameTeleportations];
     // The step moves everything before the collision pass: the ship is put
     // where the portal is, step after step, until it is taken.
     bool taken = false;
@@ -1043,10 +1043,10 @@ TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
         ship->x = first->x;
         ship->y = first->y;
         UpdateGameObjects();
-        taken = combatStatistics.teleports > teleports;
+        taken = combatStatistics.game[kGameTeleportations] > teleports;
     }
     ASSERT_TRUE(taken);
-    EXPECT_EQ(combatStatistics.teleports, teleports + 1);
+    EXPECT_EQ(combatStatistics.game[kGameTeleportations], teleports + 1);
     EXPECT_EQ(second->armed, 0u);
     EXPECT_EQ(second->shipInside, 1u);
     EXPECT_LT(std::hypot(ship->x - second->x, ship->y - second->y), 40.0) << "the ship came out of the other portal";

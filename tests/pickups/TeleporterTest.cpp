@@ -205,9 +205,9 @@ protected:
     {
         PlacePlayer(x, y);
         player.teleported = 0;
-        const uint32_t before = combatStatistics.teleports;
+        const uint32_t before = combatStatistics.game[kGameTeleportations];
         CollisionDetectionShip();
-        return combatStatistics.teleports > before && player.teleported == 1;
+        return combatStatistics.game[kGameTeleportations] > before && player.teleported == 1;
     }
     std::vector<Teleporter*> started;
 };

@@ -121,6 +121,7 @@ TEST_F(PlayerAircraftSuppliesTest, FuelWarningsComeOncePerCrossingWithTheirSpeec
     Fly([](PlayerAircraftPropertiesResource& r) { r.fuelBurnRate = 1; });
     aircraft->properties.fuelLowSpeech = Speech(3);
     aircraft->properties.fuelCriticalSpeech = Speech(4);
+    aircraft->bingoGiven = 1; // the bingo call at half a tank has its own test
     aircraft->fuel = 30.5f;
     Run(1);
     EXPECT_EQ(aircraft->lowFuelGiven, 1u);
@@ -148,9 +149,34 @@ TEST_F(PlayerAircraftSuppliesTest, FuelWarningsComeOncePerCrossingWithTheirSpeec
     EXPECT_EQ(Texts().back(), "Fuel level critical !");
 }
 
+// The game shows no fuel gauge: the bingo call, once the range left is what
+// half a full tank flies, is the pilot's first word of the tank, with the
+// guide's bingo speech; it comes once per crossing, before the low-fuel one.
+TEST_F(PlayerAircraftSuppliesTest, BingoFuelIsCalledAtHalfATankWithItsSpeech)
+{
+    Fly([](PlayerAircraftPropertiesResource& r) {
+        r.fuelCapacity = 100;
+        r.fuelBurnRate = 1;
+    });
+    aircraft->properties.bingoFuelSpeech = Speech(6);
+    aircraft->fuel = 50.5f;
+    Run(0.3);
+    EXPECT_EQ(aircraft->bingoGiven, 0u);
+    EXPECT_TRUE(Texts().empty());
+    Run(1);
+    EXPECT_EQ(aircraft->bingoGiven, 1u);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Bingo fuel !"});
+    EXPECT_EQ(hudItems.speechRequests, 1u);
+    EXPECT_EQ(hudItems.lastSpeechSound, 6u);
+    EXPECT_EQ(hudItems.lastSpeechType, kHudKessaGoodNews);
+    Run(5);
+    EXPECT_EQ(Texts().size(), 1u) << "once per crossing";
+}
+
 TEST_F(PlayerAircraftSuppliesTest, AWarningWithoutSpeechBlocksTheNextForASecond)
 {
     Fly();
+    aircraft->bingoGiven = 1;
     // Both thresholds crossed at once: both warnings in the same step.
     aircraft->fuel = 9.0f;
     Step(*aircraft);
@@ -192,10 +218,10 @@ TEST_F(PlayerAircraftSuppliesTest, RunningDryStartsTheFallOnlyOnceNoManeuverRuns
     }
     EXPECT_EQ(aircraft->mode, A::DeathFall);
     EXPECT_EQ(aircraft->maneuver, A::kNoManeuver);
-    // The empty tank warned low and critical while flying; the fall repeats
-    // neither after the out-of-fuel message.
+    // The empty tank called bingo and warned low and critical while flying;
+    // the fall repeats none of them after the out-of-fuel message.
     Run(1);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Fuel level is low !", "Fuel level critical !",
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Bingo fuel !", "Fuel level is low !", "Fuel level critical !",
                                                   "You are out of fuel !"}));
     EXPECT_EQ(hudItems.lastSpeechSound, 5u);
 }

@@ -138,11 +138,13 @@ TEST_F(InputTest, HeldKeysGiveTheDefaultSetsCommands)
              c.pause = 1;
              c.secondPause = 1;
          })},
-        {{SDL_SCANCODE_LALT, SDL_SCANCODE_LGUI},
+        {{SDL_SCANCODE_LALT, SDL_SCANCODE_LCTRL},
          With([](InputCommands& c) {
              c.fireSecondary = 1;
              c.fireTertiary = 1;
          })},
+        // The Super keys are the desktop's: they fire nothing.
+        {{SDL_SCANCODE_LGUI, SDL_SCANCODE_RGUI}, InputCommands{}},
         {{SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_C, SDL_SCANCODE_DOWN},
          With([](InputCommands& c) {
              c.previousGoody = 1;

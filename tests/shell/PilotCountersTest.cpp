@@ -35,6 +35,7 @@ TEST_F(PilotCountersTest, EachEventCountsInItsCounterForThePilotAndAllPilots)
         {kCombatAirBossDestroyed, 11},      {kCombatGoodyShotDown, 15},       {kCombatTeleported, 16},
         {kCombatTeleporterDestroyed, 17},   {kCombatRogueDestroyed, 24},      {kCombatGroundBossDestroyed, 25},
         {kCombatSnakeBossDestroyed, 26},    {kCombatAirBarrierDestroyed, 27}, {kCombatHelicopterDestroyed, 28},
+        {kCombatLevelBegun, 2},             {kCombatCraftLost, 7},            {kCombatCarrierLanding, 6},
     };
     for (const Case& c : cases)
     {
@@ -46,6 +47,11 @@ TEST_F(PilotCountersTest, EachEventCountsInItsCounterForThePilotAndAllPilots)
         EXPECT_EQ(Counter(pilot, c.counter), before + 1);
         EXPECT_EQ(pilots->general.totals[c.counter - 1], totalBefore + 1);
     }
+    // A game begun is the pilot's games played, which has no total.
+    const uint32_t games = pilots->GetTotalNumberGames();
+    CountPilotEvent(kCombatGameBegun);
+    EXPECT_EQ(pilots->GetTotalNumberGames(), games + 1);
+    EXPECT_EQ(pilots->general.totals[0], 0u);
     // Events without a pilot counter change nothing.
     UserInformation copy = *pilots->GetUserInformation();
     CountPilotEvent(kCombatEventCount);

@@ -1741,6 +1741,11 @@ TEST_F(ProgramRun, APilotFliesTheDemoThroughTheWarpWithTheKeyboard)
     EXPECT_TRUE(InOrder(run.log, expected));
     // Level 1 is left only with enemy aircraft shot down, and the pilot's record counts them.
     EXPECT_GT(StoredEnemyAircraftDestroyed(config), 0u);
+    // It is flown through with fuel to spare: the tank never came near dry
+    // before the warp took the aircraft to level 2.
+    const std::string firstLevel = run.log.substr(0, run.log.find(Entry("BeginNextLevel")));
+    for (const char* warning : {"Message \"Fuel level critical !\"", "Message \"You are out of fuel !\""})
+        EXPECT_EQ(firstLevel.find(warning), std::string::npos) << warning;
 }
 
 // The credits and the scores from the main menu, by X clicks and keys: the

@@ -347,3 +347,28 @@ TEST_F(UserInfoTest, DeletingControlSetsCompactsThemAndKeepsTheIndexInside)
         ASSERT_TRUE(pilots->CreateDeviceControlSet("D")) << s;
     EXPECT_FALSE(pilots->CreateDeviceControlSet("Ninth"));
 }
+
+// A new pilot's keys are all keys a Linux desktop leaves to the program: the
+// Super keys (key codes 0x36 and 0x37) open the desktop's own menus, so no
+// command, the tertiary fire included, defaults to them.
+TEST_F(UserInfoTest, ANewPilotsKeysLeaveTheDesktopsSuperKeysAlone)
+{
+    ASSERT_TRUE(pilots->AddUserInformation("A", 0, nullptr));
+    const UserKeyboardControlSet* set = pilots->GetCurrentKeyboardControlSet();
+    ASSERT_NE(set, nullptr);
+    std::vector<uint32_t> seen;
+    for (uint32_t command = 0; command < kNumberControlCommands; ++command)
+    {
+        const UserKeyboardControlDefinition& key = set->definitions[command];
+        SCOPED_TRACE(command);
+        EXPECT_EQ(key.defined, 1u);
+        EXPECT_NE(key.keyCode, 0x36u);
+        EXPECT_NE(key.keyCode, 0x37u);
+        for (uint32_t other : seen)
+            EXPECT_NE(key.keyCode, other) << "one key, one command";
+        seen.push_back(key.keyCode);
+    }
+    const UserKeyboardControlDefinition& tertiary = set->definitions[kCommandFireTertiary];
+    EXPECT_EQ(tertiary.keyCode, 0x3Bu) << "the left Control key";
+    EXPECT_STREQ(tertiary.keyName, "Control");
+}

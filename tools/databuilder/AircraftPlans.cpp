@@ -42,9 +42,11 @@ const AircraftPlan kAircraft[3] = {
      1.0f, 240, 1, 0, 1, 1, 1, 0, 2500},
 };
 
-// Each aircraft's supplies and loss effects. The Kestrel is the long-range
-// fighter; the Bison carries a mecha image for the mecha goody; the Wisp's
-// small tank runs dry within a level when its pilot leans on the afterburner.
+// Each aircraft's supplies and loss effects. A full tank flies a level
+// through at cruise, and most of one on the afterburner, with the fuel cells
+// of the levels to top it up: the Kestrel is the long-range fighter; the
+// Bison carries a mecha image for the mecha goody; the Wisp, the reserve,
+// has the smallest tank.
 struct SupplyPlan
 {
     float fuelCapacity, fuelBurnRate, afterburnerFuelFactor, refuelTime;
@@ -54,9 +56,9 @@ struct SupplyPlan
 };
 
 const SupplyPlan kSupplies[3] = {
-    {120, 0.4f, 3.0f, 8, 100, 20, 3, false},
-    {160, 1.2f, 2.0f, 12, 160, 30, 2, true},
-    {40, 1.5f, 4.0f, 6, 70, 15, 1, false},
+    {240, 0.4f, 2.0f, 8, 100, 20, 3, false},
+    {260, 0.6f, 2.0f, 12, 160, 30, 2, true},
+    {150, 0.5f, 3.0f, 6, 70, 15, 1, false},
 };
 
 // The demo effects the aircraft's losses use (the builder's explosion,
@@ -237,6 +239,8 @@ bool DataBuilder::BuildPlayerAircraft(std::vector<Record>& records)
         r.fuelLowSpeech = {1, kFuelWarningSpeech, kNone};
         r.fuelCriticalSpeech = {1, kFuelWarningSpeech, kNone};
         r.outOfFuelSpeech = {1, kOutOfFuelSpeech, kNone};
+        // The game has no fuel gauge: the guide's bingo call at half a tank.
+        r.bingoFuelSpeech = {1, kFuelWarningSpeech, kNone};
         r.shieldLowSpeech = {1, kShieldWarningSpeech, kNone};
         r.shieldCriticalSpeech = {1, kShieldWarningSpeech, kNone};
         r.destroyedSpeech = {1, kAircraftLostSpeech, kNone};

@@ -519,16 +519,17 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
             level.waveAircraftCount = 1;
         }
         // The goody kinds (GoodyPlans.cpp): the first level's small map holds
-        // every effect, escorts and mecha cores twice, so that one is met
-        // within the first screens of flying; the second level a few.
+        // every effect once and two fuel cells, so that each is met within
+        // the first screens of flying without a cluster of them taken at
+        // once; the second level a few; every level fuel cells.
         struct GoodyGroup
         {
             uint32_t id, minimum, maximum;
         };
         static const std::vector<GoodyGroup> kGoodyGroups[3] = {
-            {{1002, 2, 2}, {1003, 2, 2}, {1000, 1, 1}, {1001, 2, 2}, {1004, 2, 3}, {1005, 1, 1}},
-            {{1000, 1, 2}, {1001, 1, 1}, {1002, 1, 1}, {1004, 1, 2}, {1005, 1, 1}},
-            {}};
+            {{1002, 1, 1}, {1003, 1, 1}, {1000, 1, 1}, {1001, 1, 1}, {1004, 1, 1}, {1005, 1, 1}, {1006, 2, 2}},
+            {{1000, 1, 2}, {1001, 1, 1}, {1002, 1, 1}, {1004, 1, 2}, {1005, 1, 1}, {1006, 2, 2}},
+            {{1006, 2, 2}, {1000, 1, 1}}};
         const std::vector<GoodyGroup>& goodies = kGoodyGroups[id - kFirstLevelID];
         for (size_t g = 0; g < goodies.size(); g++)
         {

@@ -6,7 +6,8 @@
 //   1002 Mega escort   (E, green)   - the escort special for 20 s;
 //   1003 Mecha core    (M, red)     - the mecha transformation for 15 s;
 //   1004 Bonus points  (P, gold)    - 500 points;
-//   1005 Time stop     (T, cyan)    - kept in the goody inventory, stops time for 8 s when used.
+//   1005 Time stop     (T, cyan)    - kept in the goody inventory, stops time for 8 s when used;
+//   1006 Fuel cell     (F, lime)    - half a tank more fuel.
 // The levels that place them are in DataBuilder.cpp (BuildLevels).
 #include <cmath>
 #include <cstring>
@@ -35,7 +36,8 @@ enum Effect
     kEscort,
     kMecha,
     kPoints,
-    kTimeStop
+    kTimeStop,
+    kFuel
 };
 
 struct GoodyPlan
@@ -54,6 +56,7 @@ const GoodyPlan kPlans[] = {
     {"Mecha core", 'M', kMecha, {1.00f, 0.30f, 0.30f, 1}, "Mecha mode !"},
     {"Bonus points", 'P', kPoints, {1.00f, 0.85f, 0.20f, 1}, "Bonus points !"},
     {"Time stop", 'T', kTimeStop, {0.25f, 0.95f, 1.00f, 1}, "Time stop stored !"},
+    {"Fuel cell", 'F', kFuel, {0.60f, 1.00f, 0.25f, 1}, "Fuel tanks topped up !"},
 };
 
 // The strokes of each letter on a unit square (x right, y down).
@@ -71,6 +74,7 @@ std::vector<std::pair<float, float>> Strokes(char letter)
                       {0.88f, 0.1f}, {0.88f, 0.9f}};
     case 'P': return {{0.2f, 0.9f}, {0.2f, 0.1f}, {0.2f, 0.1f}, {0.8f, 0.1f}, {0.8f, 0.1f}, {0.8f, 0.5f},
                       {0.8f, 0.5f}, {0.2f, 0.5f}};
+    case 'F': return {{0.2f, 0.1f}, {0.2f, 0.9f}, {0.2f, 0.1f}, {0.85f, 0.1f}, {0.2f, 0.5f}, {0.7f, 0.5f}};
     default: return {{0.1f, 0.1f}, {0.9f, 0.1f}, {0.5f, 0.1f}, {0.5f, 0.9f}};
     }
 }
@@ -188,6 +192,9 @@ bool DataBuilder::BuildGoodies(std::vector<Record>& records)
             break;
         case kPoints:
             r.scoreFlag = 1, r.scoreAmount = 500;
+            break;
+        case kFuel:
+            r.fuelFlag = 1, r.fuelPercentFlag = 1, r.fuelAmount = 50;
             break;
         case kTimeStop:
             r.timeStopFlag = 1, r.timeStopTime = 8;

@@ -1,0 +1,76 @@
+// The counters of the game in progress on the demo's first level: a fresh
+// game starts them at 0 and counts itself and its levels, shots and lost
+// aircraft count as they happen, and a resumed game goes on from the counts
+// its saved game kept.
+#include <algorithm>
+#include <iterator>
+
+#include "DamageRules.h"
+#include "DemoLevelWorld.h"
+#include "SavedGameManager.h"
+
+namespace {
+
+class GameCountersTest : public DemoLevelWorld
+{
+protected:
+    GameCountersTest() : DemoLevelWorld(0) {}
+    void SetUp() override
+    {
+        DemoLevelWorld::SetUp();
+        saved.Save(savedGameManager.informationCached);
+        saved.Save(savedGameManager.workingRecord);
+    }
+};
+
+TEST_F(GameCountersTest, AFreshGameStartsAtZeroAndCountsItselfAndEachLevel)
+{
+    std::fill(std::begin(combatStatistics.game), std::end(combatStatistics.game), 7u);
+    const uint32_t games = combatStatistics.events[kCombatGameBegun];
+    const uint32_t levels = combatStatistics.events[kCombatLevelBegun];
+    gameControl.gameActive = 0;
+    ASSERT_TRUE(BeginNewGame(0));
+    for (uint32_t counter : combatStatistics.game)
+        EXPECT_EQ(counter, 0u);
+    EXPECT_EQ(combatStatistics.events[kCombatGameBegun], games + 1);
+    EXPECT_EQ(combatStatistics.events[kCombatLevelBegun], levels + 1);
+
+    ASSERT_TRUE(BeginNextLevel());
+    EXPECT_EQ(combatStatistics.events[kCombatGameBegun], games + 1);
+    EXPECT_EQ(combatStatistics.events[kCombatLevelBegun], levels + 2);
+}
+
+TEST_F(GameCountersTest, ShotsAndALostAircraftCountForThisGame)
+{
+    saved.Set(worldControlsSource, &HoldTheGun);
+    Steps(300);
+    const uint32_t shots = ship->shotCounts[0] + ship->shotCounts[1] + ship->shotCounts[2];
+    ASSERT_GT(shots, 0u) << "the gun was held for 3 s";
+    EXPECT_EQ(combatStatistics.game[kGameWeaponsFired], shots);
+
+    EXPECT_EQ(combatStatistics.game[kGameCraftLost], 0u);
+    ship->invincible = 0;
+    ASSERT_TRUE(ship->DamageAircraft(ship->maxShield * 2.0, ship->x, ship->y, true));
+    EXPECT_EQ(combatStatistics.game[kGameCraftLost], 1u);
+    // A wreck is not lost twice.
+    ship->DamageAircraft(ship->maxShield * 2.0, ship->x, ship->y, true);
+    EXPECT_EQ(combatStatistics.game[kGameCraftLost], 1u);
+}
+
+TEST_F(GameCountersTest, AResumedGameGoesOnFromTheCountsItsSavedGameKept)
+{
+    const uint32_t kept[kGameCounters] = {40, 1, 12, 2, 5, 3};
+    std::copy(std::begin(kept), std::end(kept), std::begin(combatStatistics.game));
+    ASSERT_TRUE(savedGameManager.CacheGameInformation());
+    combatStatistics.BeginGame();
+
+    saved.Set(startFromSavedGame, 1);
+    saved.Set(startFromCachedGame, 1);
+    gameControl.gameActive = 0;
+    ASSERT_TRUE(BeginNewGame(0));
+    EXPECT_EQ(gameControl.levelIndex, 1) << "the level after the one saved";
+    for (uint32_t n = 0; n < kGameCounters; ++n)
+        EXPECT_EQ(combatStatistics.game[n], kept[n]) << n;
+}
+
+} // namespace
