@@ -108,6 +108,9 @@ public:
     bool InSafeZone(double px, double py) const;
     // Takes the carrier out of the level: inactive, no safe zone.
     void Withdraw();
+    // Withdrawn, without the scenario's images and with no damage shown:
+    // the carrier of no level, as before the first one.
+    void ResetPlay();
     // Mirrors `active` for the enemies' launch references, which take a bool.
     void RefreshPresence() { present = active != 0; }
 

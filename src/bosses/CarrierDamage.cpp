@@ -314,6 +314,18 @@ void Carrier::Withdraw()
     RefreshPresence();
 }
 
+void Carrier::ResetPlay()
+{
+    Withdraw();
+    images = CarrierImages();
+    glowImage = nullptr;
+    damagePointsOn = damagePointCount = 0;
+    decalsOn = decalCount = 0;
+    smokeOn = smokeEmitterCount = wantedSmokeEmitters = 0;
+    for (uint32_t i = 0; i < kTurrets; i++)
+        turretStarted[i] = turretDestroyed[i] = 0;
+}
+
 CarrierLaunch CarrierLaunchValues()
 {
     CarrierLaunch launch;

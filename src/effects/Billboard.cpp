@@ -79,16 +79,7 @@ bool Billboard::Initialize(const ControlledAircraftOperations* aircraftOperation
     screenBottom = 0.0;
     screenWidth = static_cast<double>(displayControl->chosenGameWidth);
     screenHeight = static_cast<double>(displayControl->chosenGameHeight);
-    state = kIdle;
-    tutorial = 0;
-    highlightOn = 0;
-    highlightPhase = 0.0;
-    highlightAlpha = 0.0;
-    backdropAlpha = 0.0;
-    fade = 1.0;
-    x = y = 0.0;
-    highlightX = highlightY = highlightStartX = highlightStartY = highlightTargetX = highlightTargetY = 0.0;
-    highlightImage = nullptr;
+    ResetPlay();
     initialized = 1;
     return true;
 }

@@ -40,11 +40,12 @@ constexpr int32_t kBillboardMoveTypeCount = 6;
 using BillboardEventType = int32_t;         // 0-19
 using BillboardTutorialEventType = int32_t; // 0-9
 
-class Billboard
+// What a game changes on the billboard: the entry on screen, its path and
+// sound, and the tutorial highlight. The highlight image is a sprite of the
+// loaded scenario, so the whole value goes back to its start when a game
+// begins and when the scenario is unloaded (ResetPlay).
+struct BillboardPlay
 {
-public:
-    static Billboard* billboard;
-
     enum State : int32_t
     {
         kIdle = 0,
@@ -54,6 +55,42 @@ public:
         kSlidingOut = 4
     };
     static constexpr uint32_t kNoSound = 99999999;
+
+    int32_t state = kIdle;
+    int32_t tutorial = 0;
+    SpriteImage* image = nullptr;
+    double scaledWidth = 0.0, halfWidth = 0.0, inset = 0.0;
+    double x = 0.0, y = 0.0;
+    double fade = 1.0; // 1 invisible, 0 fully shown
+    BillboardEventType eventType = 0;
+    BillboardTutorialEventType tutorialType = 0;
+    int32_t moveType = 0;
+    double scale = 1.0;
+    double backdropAlpha = 0.0;
+    double slideInStartX = 0.0, slideInStartY = 0.0, slideInStartTime = 0.0, slideInDuration = 0.0;
+    double slideInA = 0.0, slideInB = 0.0;
+    double holdStartX = 0.0, holdStartY = 0.0, holdStartTime = 0.0, driftDistance = 0.0;
+    double holdEndX = 0.0, holdEndY = 0.0;
+    double slideOutStartTime = 0.0, slideOutEndX = 0.0, slideOutEndY = 0.0, slideOutEndTime = 0.0;
+    double slideOutDuration = 0.0;
+    double slideOutA = 0.0, slideOutB = 0.0, slideOutC = 0.0;
+    double soundCueTime = 0.0, soundEndTime = 0.0;
+    uint32_t soundID = kNoSound;
+    double shownTime = 0.0;
+    int32_t highlightOn = 0;
+    double highlightX = 0.0, highlightY = 0.0;
+    double highlightStartX = 0.0, highlightStartY = 0.0;
+    double highlightTargetX = 0.0, highlightTargetY = 0.0;
+    SpriteImage* highlightImage = nullptr; // the game start gives it sprite 53065
+    double highlightAlpha = 0.0;
+    double highlightPhase = 0.0;
+};
+
+class Billboard : public BillboardPlay
+{
+public:
+    static Billboard* billboard;
+
     static constexpr double kDefaultShownTime = 2.0;
     static constexpr double kShortestHold = 2.0;
     static constexpr double kDriftSpeed = 2.0;
@@ -84,6 +121,9 @@ public:
     bool StartBillboardEntry(SpriteImage* image, BillboardMoveType moveType, uint32_t soundID,
                              double minimumTime, double scalePercent, double delay, double* endTime);
     void AbortTutorialMode();
+    // Back to no entry and no highlight, as before the first game; the
+    // services stay wired.
+    void ResetPlay() { static_cast<BillboardPlay&>(*this) = BillboardPlay(); }
     void Update();
     void Draw();
     void DrawHighlight();
@@ -105,35 +145,7 @@ public:
     TextRenderer* textRenderer = nullptr;
     const ControlledAircraftOperations* aircraft = nullptr;
     int32_t initialized = 0;
-    int32_t state = kIdle;
-    int32_t tutorial = 0;
-    SpriteImage* image = nullptr;
-    double scaledWidth = 0.0, halfWidth = 0.0, inset = 0.0;
-    double x = 0.0, y = 0.0;
-    double fade = 1.0; // 1 invisible, 0 fully shown
-    BillboardEventType eventType = 0;
-    BillboardTutorialEventType tutorialType = 0;
-    int32_t moveType = 0;
-    double scale = 1.0;
-    double backdropAlpha = 0.0;
-    double slideInStartX = 0.0, slideInStartY = 0.0, slideInStartTime = 0.0, slideInDuration = 0.0;
-    double slideInA = 0.0, slideInB = 0.0;
-    double holdStartX = 0.0, holdStartY = 0.0, holdStartTime = 0.0, driftDistance = 0.0;
-    double holdEndX = 0.0, holdEndY = 0.0;
-    double slideOutStartTime = 0.0, slideOutEndX = 0.0, slideOutEndY = 0.0, slideOutEndTime = 0.0;
-    double slideOutDuration = 0.0;
-    double slideOutA = 0.0, slideOutB = 0.0, slideOutC = 0.0;
-    double soundCueTime = 0.0, soundEndTime = 0.0;
-    uint32_t soundID = kNoSound;
-    double shownTime = 0.0;
     double screenLeft = 0.0, screenBottom = 0.0, screenWidth = 0.0, screenHeight = 0.0;
-    int32_t highlightOn = 0;
-    double highlightX = 0.0, highlightY = 0.0;
-    double highlightStartX = 0.0, highlightStartY = 0.0;
-    double highlightTargetX = 0.0, highlightTargetY = 0.0;
-    SpriteImage* highlightImage = nullptr; // the game start gives it sprite 53065
-    double highlightAlpha = 0.0;
-    double highlightPhase = 0.0;
     Transformation transformation;
 
 private:

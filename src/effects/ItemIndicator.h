@@ -39,27 +39,15 @@ enum ItemIndicatorCategory : int32_t
     kIndicatorCategoryCount = 11
 };
 
-class ItemIndicator
+// What a game changes on the indicator: its arrow image (a scenario sprite),
+// the targets last shown (objects of the world and their names), the warp
+// point and the pulsing highlight.
+struct ItemIndicatorPlay
 {
-public:
-    static ItemIndicator* itemIndicator;
-
     static constexpr int kLabelSize = 256;
-    static constexpr double kSearchInterval = 0.05;
-    static constexpr double kFarthest = 1.0e12; // squared distance
-    static constexpr TextRendererFontType kLabelFont = kMiniBlueFont;
-
     // The highlight values the level script sets: 0 none, 1 ground boss,
     // 2 snake boss, 3 rogue, 4 boss, 5 carrier, 6 warp point.
     using Highlight = int32_t;
-
-    struct CategoryInfo
-    {
-        const char* label;
-        double red, green, blue;
-        Highlight pulsesOn; // 0: never
-    };
-    static const CategoryInfo kCategories[kIndicatorCategoryCount];
 
     struct IndicatorRecord
     {
@@ -75,30 +63,7 @@ public:
         const char* name = nullptr;
     };
 
-    ItemIndicator();
-    ~ItemIndicator();
-    ItemIndicator(const ItemIndicator&) = delete;
-    ItemIndicator& operator=(const ItemIndicator&) = delete;
-
-    // `aircraft` and `targets` stand for the player's aircraft pool and the
-    // object pools; false when one of them or a singleton is missing.
-    bool Initialize(const ControlledAircraftOperations* aircraft, const IndicatorTargetSources* targets);
-    bool StartIndicator(SpriteImage* arrow);
-    void Update();
-    void Draw();
-    // The arrow and label places for a target; true when the target is
-    // within a screen (half a screen with `halfScreenBounds`) of the player.
-    bool ComputeIndicatorPosition(double targetX, double targetY, double* arrowX, double* arrowY,
-                                  double* arrowBearing, double* labelX, double* labelY,
-                                  TextRendererJustification* justification, bool halfScreenBounds);
-
-    VideoTimer* videoTimer = nullptr;
-    TextRenderer* textRenderer = nullptr;
-    DisplayControl* displayControl = nullptr;
-    const ControlledAircraftOperations* aircraft = nullptr;
-    const IndicatorTargetSources* targets = nullptr;
     SpriteImage* arrowImage = nullptr;
-    int32_t initialized = 0;
     int32_t started = 0;
     IndicatorRecord records[kIndicatorCategoryCount];
     // The warp point: written by the level script.
@@ -112,6 +77,51 @@ public:
     double lastUpdateTime = 0.0;
     Highlight highlight = 0;
     double highlightPhase = 0.0;
+};
+
+class ItemIndicator : public ItemIndicatorPlay
+{
+public:
+    static ItemIndicator* itemIndicator;
+
+    static constexpr double kSearchInterval = 0.05;
+    static constexpr double kFarthest = 1.0e12; // squared distance
+    static constexpr TextRendererFontType kLabelFont = kMiniBlueFont;
+
+    struct CategoryInfo
+    {
+        const char* label;
+        double red, green, blue;
+        Highlight pulsesOn; // 0: never
+    };
+    static const CategoryInfo kCategories[kIndicatorCategoryCount];
+
+    ItemIndicator();
+    ~ItemIndicator();
+    ItemIndicator(const ItemIndicator&) = delete;
+    ItemIndicator& operator=(const ItemIndicator&) = delete;
+
+    // `aircraft` and `targets` stand for the player's aircraft pool and the
+    // object pools; false when one of them or a singleton is missing.
+    bool Initialize(const ControlledAircraftOperations* aircraft, const IndicatorTargetSources* targets);
+    bool StartIndicator(SpriteImage* arrow);
+    // Stopped, with no arrow image, target, warp point or highlight, as
+    // before the first level; the services stay wired.
+    void ResetPlay() { static_cast<ItemIndicatorPlay&>(*this) = ItemIndicatorPlay(); }
+    void Update();
+    void Draw();
+    // The arrow and label places for a target; true when the target is
+    // within a screen (half a screen with `halfScreenBounds`) of the player.
+    bool ComputeIndicatorPosition(double targetX, double targetY, double* arrowX, double* arrowY,
+                                  double* arrowBearing, double* labelX, double* labelY,
+                                  TextRendererJustification* justification, bool halfScreenBounds);
+
+    VideoTimer* videoTimer = nullptr;
+    TextRenderer* textRenderer = nullptr;
+    DisplayControl* displayControl = nullptr;
+    const ControlledAircraftOperations* aircraft = nullptr;
+    const IndicatorTargetSources* targets = nullptr;
+    int32_t initialized = 0;
     Transformation transformation;
     Trigonometry trigonometry;
 

@@ -20,11 +20,10 @@ class SpriteImage;
 class TextRenderer;
 class VideoTimer;
 
-class WarpNexus
+// What a level changes on the warp nexus: its phase and place, its look,
+// and the two scenario sprites it draws.
+struct WarpNexusPlay
 {
-public:
-    static WarpNexus* warpNexus;
-
     enum Phase : int32_t
     {
         kStandby = 0,
@@ -35,31 +34,9 @@ public:
         kActivation = 5,
         kCollapsed = 6
     };
-    static constexpr double kOpeningSeconds = 2.0;
-    static constexpr double kReadyRisingSeconds = 4.0;
-    static constexpr double kActivationSeconds = 6.0;
 
-    WarpNexus();
-    ~WarpNexus();
-    WarpNexus(const WarpNexus&) = delete;
-    WarpNexus& operator=(const WarpNexus&) = delete;
-
-    bool Initialize();
-    void StartStandyMode(SpriteImage* nexus, SpriteImage* blackHole);
-    // Opens the field at a play-field point; only from standby, so once per level.
-    void StartWarpField(double atX, double atY);
-    void StartReadyPhase();
-    void StartActivationPhase();
-    void Update();
-    void Draw();
-    void DrawBlackHole();
-
-    VideoTimer* videoTimer = nullptr;
-    TextRenderer* textRenderer = nullptr;
-    DisplayControl* displayControl = nullptr;
     SpriteImage* nexusImage = nullptr;
     SpriteImage* blackHoleImage = nullptr;
-    int32_t initialized = 0;
     int32_t visible = 0;
     int32_t phase = kStandby;
     double x = 0.0, y = 0.0;
@@ -73,6 +50,38 @@ public:
     double outerFade = 1.0;
     double greyLevel = 1.0;
     double spin = 0.0;
+};
+
+class WarpNexus : public WarpNexusPlay
+{
+public:
+    static WarpNexus* warpNexus;
+
+    static constexpr double kOpeningSeconds = 2.0;
+    static constexpr double kReadyRisingSeconds = 4.0;
+    static constexpr double kActivationSeconds = 6.0;
+
+    WarpNexus();
+    ~WarpNexus();
+    WarpNexus(const WarpNexus&) = delete;
+    WarpNexus& operator=(const WarpNexus&) = delete;
+
+    bool Initialize();
+    void StartStandyMode(SpriteImage* nexus, SpriteImage* blackHole);
+    // In standby, hidden and without images, as before the first level.
+    void ResetPlay() { static_cast<WarpNexusPlay&>(*this) = WarpNexusPlay(); }
+    // Opens the field at a play-field point; only from standby, so once per level.
+    void StartWarpField(double atX, double atY);
+    void StartReadyPhase();
+    void StartActivationPhase();
+    void Update();
+    void Draw();
+    void DrawBlackHole();
+
+    VideoTimer* videoTimer = nullptr;
+    TextRenderer* textRenderer = nullptr;
+    DisplayControl* displayControl = nullptr;
+    int32_t initialized = 0;
     Transformation transformation;
     Trigonometry trigonometry;
 

@@ -19,37 +19,13 @@ class SpriteImage;
 class SpriteManager;
 class VideoTimer;
 
-class WeatherEffects
+// What a weather effect changes: whether it is set up and running, its
+// flicker and layer animation, and the layer sprites of the scenario.
+struct WeatherEffectsPlay
 {
-public:
-    static WeatherEffects* weatherEffects;
-
     static constexpr int kMaxLayers = 16;
     static constexpr int kCorners = 4;
 
-    WeatherEffects();
-    ~WeatherEffects();
-    WeatherEffects(const WeatherEffects&) = delete;
-    WeatherEffects& operator=(const WeatherEffects&) = delete;
-
-    bool Initialize();
-    // The layers are the sprites firstSpriteID .. firstSpriteID + layerCount - 1
-    // (1 to 16 of them). A flicker period of 0 keeps the layer steady.
-    bool SetUpWeatherEffect(uint32_t firstSpriteID, int32_t layerCount, bool flicker, double intensity,
-                            double flickerDepth, double flickerPeriod, double textureScale, double layerRate,
-                            double coverWidth, double coverHeight);
-    void StartWeatherEffects();
-    void Update();
-    // Covers the screen, enlarged about its centre by 1 / zoom and widened by
-    // the separation of the two points; the texture moves with the offset.
-    void Draw(double aX, double aY, double bX, double bY, double offsetX, double offsetY, double zoom);
-
-    // The quad Draw gives for the arguments: x0, x1, y0, y1 and s0, s1, t0, t1.
-    void ComputeQuad(double aX, double aY, double bX, double bY, double offsetX, double offsetY, double zoom,
-                     double vertices[4], double texture[4]) const;
-
-    VideoTimer* videoTimer = nullptr;
-    SpriteManager* spriteManager = nullptr;
     int32_t setUp = 0;
     int32_t running = 0;
     double coverWidth = 0.0, coverHeight = 0.0;
@@ -72,6 +48,38 @@ public:
     double layerHeights[kMaxLayers] = {};
     double layerInverseWidths[kMaxLayers] = {};
     double layerInverseHeights[kMaxLayers] = {};
+};
+
+class WeatherEffects : public WeatherEffectsPlay
+{
+public:
+    static WeatherEffects* weatherEffects;
+
+    WeatherEffects();
+    ~WeatherEffects();
+    WeatherEffects(const WeatherEffects&) = delete;
+    WeatherEffects& operator=(const WeatherEffects&) = delete;
+
+    bool Initialize();
+    // The layers are the sprites firstSpriteID .. firstSpriteID + layerCount - 1
+    // (1 to 16 of them). A flicker period of 0 keeps the layer steady.
+    bool SetUpWeatherEffect(uint32_t firstSpriteID, int32_t layerCount, bool flicker, double intensity,
+                            double flickerDepth, double flickerPeriod, double textureScale, double layerRate,
+                            double coverWidth, double coverHeight);
+    void StartWeatherEffects();
+    // Not set up and not running, without layers, as before the first game.
+    void ResetPlay() { static_cast<WeatherEffectsPlay&>(*this) = WeatherEffectsPlay(); }
+    void Update();
+    // Covers the screen, enlarged about its centre by 1 / zoom and widened by
+    // the separation of the two points; the texture moves with the offset.
+    void Draw(double aX, double aY, double bX, double bY, double offsetX, double offsetY, double zoom);
+
+    // The quad Draw gives for the arguments: x0, x1, y0, y1 and s0, s1, t0, t1.
+    void ComputeQuad(double aX, double aY, double bX, double bY, double offsetX, double offsetY, double zoom,
+                     double vertices[4], double texture[4]) const;
+
+    VideoTimer* videoTimer = nullptr;
+    SpriteManager* spriteManager = nullptr;
     Transformation transformation;
 
 private:

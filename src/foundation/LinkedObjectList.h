@@ -52,6 +52,11 @@ public:
 
     bool Allocate(uint16_t capacity);
     bool Initialize();
+    // Every object switched off and unlinked, the next start at the first
+    // slot, as after Initialize, in the same buffers. The objects keep what
+    // their family wired into them (a start sets the rest) and are not ended:
+    // no effects, sounds or counts, for a world that is thrown away whole.
+    void Clear();
     T* AppendNewObject();
     void Update();
 
@@ -141,6 +146,7 @@ private:
         return next;
     }
     void Unlink(Slot* slot);
+    void UnlinkAll();
 };
 
 template <class T>
@@ -198,19 +204,40 @@ bool LinkedObjectList<T>::Initialize()
         return false;
     }
     for (uint16_t i = 0; i < numberAllocated; ++i)
+        objects[i].ResetFields();
+    UnlinkAll();
+    initialized = true;
+    LOG_MESSAGE("Initialization of objects successful.");
+    return true;
+}
+
+template <class T>
+void LinkedObjectList<T>::Clear()
+{
+    if (objects == nullptr)
+        return;
+    for (uint16_t i = 0; i < numberAllocated; ++i)
+        objects[i].objectActive = false;
+    UnlinkAll();
+    cursor = nullptr;
+    nextSlot = 0;
+}
+
+template <class T>
+void LinkedObjectList<T>::UnlinkAll()
+{
+    for (uint16_t i = 0; i < numberAllocated; ++i)
     {
         Slot& slot = objects[i];
-        slot.ResetFields();
         slot.listIndex = i;
         slot.linked = false;
+        slot.nextInList = nullptr;
+        slot.previousInList = nullptr;
     }
-    initialized = true;
     firstObject = nullptr;
     lastObject = nullptr;
     numberObjects = 0;
     RecountUnlinked();
-    LOG_MESSAGE("Initialization of objects successful.");
-    return true;
 }
 
 template <class T>

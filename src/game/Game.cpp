@@ -17,6 +17,7 @@
 #include "DebrisList.h"
 #include "DialogControls.h"
 #include "DistortionList.h"
+#include "WorldFamilies.h"
 #include "WorldPools.h"
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
@@ -1140,6 +1141,7 @@ bool BeginNewGame(int32_t levelIndex)
     TRACE_FUNCTION();
     // What only a game needs is made when the first one begins, not at start-up.
     PrepareWorldPools();
+    ResetWorldFamilies();
     if (DistortionList::distortionList != nullptr)
         DistortionList::distortionList->MakeTextures();
     restartGameWhenStartingLevel = 0;

@@ -82,6 +82,14 @@ public:
     uint32_t usableAircraft = 0;
     uint32_t givenAircraft = 0;
 
+    // No aircraft given, lost or in reserve: the fleet of no game, as before
+    // the first one (the plan of the scenario stays).
+    void ResetPlay()
+    {
+        ClearFleet();
+        usableAircraft = 0;
+    }
+
 private:
     // The plan as a stored resource, in the byte order being written.
     bool MakeProgressionResource(MResource* resource) const;

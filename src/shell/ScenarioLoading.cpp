@@ -12,7 +12,6 @@
 #include "BossManager.h"
 #include "CarrierManager.h"
 #include "CloudManager.h"
-#include "DebrisList.h"
 #include "DebrisManager.h"
 #include "EmitterManager.h"
 #include "EnemyAircraftManager.h"
@@ -40,7 +39,6 @@
 #include "MapManager.h"
 #include "MusicTrackManager.h"
 #include "ParticleLayerManager.h"
-#include "ParticleList.h"
 #include "PlacementLayer.h"
 #include "ParticleManager.h"
 #include "PlayerAircraftManager.h"
@@ -64,6 +62,7 @@
 #include "TypeLayer.h"
 #include "TypeLayerManager.h"
 #include "WeaponManager.h"
+#include "WorldFamilies.h"
 
 MResourceFile scenarioResourceFile;
 
@@ -522,17 +521,10 @@ bool EndScenarioLoad()
 bool DestroyScenarioData()
 {
     TRACE_FUNCTION();
-    // Debris flies on from one level into the next, drawing the scenario's
-    // sheets, which go below: the pieces still in the air go first.
-    for (Debris* piece = debrisList.GetFirstLinkedObject(); piece != nullptr; piece = debrisList.GetNextLinkedObject())
-        piece->objectActive = false;
-    debrisList.Update();
-    // So do the particles still alive (smoke, sparks), which draw and
-    // animate the scenario's particle sheets.
-    for (Particle* particle = particleList.GetFirstLinkedObject(); particle != nullptr;
-         particle = particleList.GetNextLinkedObject())
-        particle->objectActive = false;
-    particleList.Update();
+    // The world's objects and overlays draw the scenario's sheets and read
+    // its records, which go below (debris and particles even fly on from one
+    // level into the next): nothing of the last game stays.
+    ResetWorldFamilies();
     struct Deletion
     {
         const char* message;

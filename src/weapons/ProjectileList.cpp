@@ -344,6 +344,21 @@ void ProjectileList::TerminateAll()
     Update();
 }
 
+void ProjectileList::ResetPlay()
+{
+    TerminateAll();
+    count = 0;
+    SetTypeLayer(nullptr);
+    lockRingImage = bombSightImage = lockWarningImage = streakImage = nullptr;
+    for (uint16_t i = 0; i < capacity; i++)
+    {
+        Projectile& projectile = objects[i];
+        projectile.lockRingImage = projectile.bombSightImage = projectile.lockWarningImage = nullptr;
+        projectile.streakImage = nullptr;
+        projectile.streakAvailable = 0;
+    }
+}
+
 void ProjectileList::Draw()
 {
     glEnable(GL_BLEND);

@@ -73,6 +73,9 @@ public:
     void SetListImages();
     // Ends every projectile at once (a mode start or the briefing).
     void TerminateAll();
+    // Every projectile ended, and no sheet or terrain of the scenario kept:
+    // the list as before the first game, in the same slots.
+    void ResetPlay();
     // The draw pass: glows of every live slot, then bodies. The glows add
     // up, so their order does not show: they go in one batch, one draw per
     // glow sheet. DrawOneByOne draws each glow by itself (the same picture).

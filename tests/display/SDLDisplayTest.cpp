@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "GLTestContext.h"
 #include "LogCapture.h"
 #include "MPreferences.h"
 #include "Modeloom.h"
@@ -40,6 +41,9 @@ protected:
 
 TEST_F(SDLDisplayTest, DisplaysAndModesAreListed)
 {
+    // The drawing tests leave their shared context current, and its window
+    // would stand for the game's.
+    ASSERT_TRUE(GLTestContext::Release());
     for (uint32_t i = 0; i < count; ++i)
     {
         SCOPED_TRACE(i);

@@ -310,4 +310,32 @@ TEST_F(BillboardTest, StartsThatAreRefusedChangeNothing)
     EXPECT_FALSE(idle.Initialize(&aircraft.operations, nullptr)) << "without the level";
 }
 
+// A new game and an unloaded scenario take away the entry on screen with its
+// picture and the highlight image; the billboard stays wired and shows the
+// next entry it is given.
+TEST_F(BillboardTest, AResetDropsTheEntryAndItsImagesAndKeepsTheWiring)
+{
+    PutEntry(tables.events[3], 1, 3.0);
+    tables.anyEvent = 1;
+    board->StartBillboardEntry(3, 0.0, nullptr);
+    ASSERT_TRUE(RunUntilState(Billboard::kHolding));
+    ASSERT_EQ(board->image, picture.get());
+
+    board->ResetPlay();
+    EXPECT_EQ(board->state, Billboard::kIdle);
+    EXPECT_EQ(board->tutorial, 0);
+    EXPECT_EQ(board->image, nullptr);
+    EXPECT_EQ(board->highlightImage, nullptr);
+    EXPECT_EQ(board->highlightOn, 0);
+    EXPECT_EQ(board->soundID, Billboard::kNoSound);
+    EXPECT_EQ(board->fade, 1.0);
+    board->Update();
+    EXPECT_EQ(board->state, Billboard::kIdle) << "nothing comes back";
+
+    EXPECT_EQ(board->initialized, 1);
+    board->StartBillboardEntry(3, 0.0, nullptr);
+    ASSERT_TRUE(RunUntilState(Billboard::kHolding));
+    EXPECT_EQ(board->image, picture.get());
+}
+
 } // namespace

@@ -335,6 +335,43 @@ TEST(LinkedObjectList, AccessorsAndDrawPasses)
     EXPECT_EQ(list.GetObject(3)->draws, 0);
 }
 
+TEST(LinkedObjectList, ClearEmptiesThePoolInItsBuffersAndStartsAgainAtTheFirstSlot)
+{
+    auto list = MakeList(10);
+    for (int i = 0; i < 6; ++i)
+        list->AppendNewObject()->Start(100);
+    list->GetObject(3)->life = 1;
+    list->Update();
+    list->AppendNewObject(); // a failed start: linked, not live
+    ASSERT_NE(list->nextSlot, 0);
+    ASSERT_NE(list->GetFirstLinkedObject(), nullptr);
+    const BlipList::Slot* buffer = list->objects.get();
+
+    list->Clear();
+    EXPECT_EQ(list->objects.get(), buffer) << "the same slots";
+    EXPECT_TRUE(Linked(*list).empty());
+    EXPECT_EQ(list->firstObject, nullptr);
+    EXPECT_EQ(list->cursor, nullptr);
+    EXPECT_EQ(list->nextSlot, 0);
+    for (uint16_t i = 0; i < list->numberAllocated; ++i)
+        EXPECT_FALSE(list->GetObject(i)->objectActive) << "slot " << i;
+    list->Update();
+    EXPECT_EQ(list->GetObject(0)->updates, 1) << "a cleared object is not stepped again";
+
+    // The starts after it take the slots a new pool gives.
+    auto fresh = MakeList(10);
+    for (int i = 0; i < 4; ++i)
+    {
+        Blip* again = list->AppendNewObject();
+        Blip* first = fresh->AppendNewObject();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(IndexOf(again), IndexOf(first));
+        again->Start(100);
+        first->Start(100);
+    }
+    EXPECT_EQ(Linked(*list), Linked(*fresh));
+}
+
 TEST(LinkedObjectList, EmptyAllocationAndReinitialization)
 {
     BlipList empty;

@@ -53,6 +53,8 @@ std::vector<std::pair<double, double>> Places(Pool& pool)
 class BriefingLive : public ::testing::Test
 {
 protected:
+    // The suites after it start without a scenario.
+    static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
         ASSERT_TRUE(demo_world::Load());

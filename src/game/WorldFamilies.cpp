@@ -1,0 +1,170 @@
+#include "WorldFamilies.h"
+
+#include "AirBarrier.h"
+#include "AirBarrierLayer.h"
+#include "AirBarrierList.h"
+#include "AircraftProgressionManager.h"
+#include "Billboard.h"
+#include "Boss.h"
+#include "BossList.h"
+#include "Carrier.h"
+#include "CloudList.h"
+#include "DebrisList.h"
+#include "DistortionList.h"
+#include "DoodadList.h"
+#include "EnemyAircraft.h"
+#include "EnemyAircraftList.h"
+#include "EnemyHelicopter.h"
+#include "EnemyHelicopterList.h"
+#include "EnemyRogue.h"
+#include "EnemyRogueList.h"
+#include "ExtraLayer.h"
+#include "FloaterList.h"
+#include "FlyingTextList.h"
+#include "GoodyList.h"
+#include "GroundBoss.h"
+#include "GroundBossList.h"
+#include "GroundUnit.h"
+#include "GroundUnitLayer.h"
+#include "GroundUnitList.h"
+#include "ItemIndicator.h"
+#include "MapBarrierLayer.h"
+#include "MapBarrierList.h"
+#include "MessageList.h"
+#include "ParticleLayer.h"
+#include "ParticleList.h"
+#include "PlayerAircraftList.h"
+#include "ProjectileList.h"
+#include "SnakeBoss.h"
+#include "SnakeBossList.h"
+#include "Tentacle.h"
+#include "TeleporterList.h"
+#include "Turret.h"
+#include "WarpNexus.h"
+#include "WeatherEffects.h"
+
+namespace {
+
+template <class List>
+void ClearPool(List* list)
+{
+    if (list != nullptr)
+        list->Clear();
+}
+
+template <class Overlay>
+void ResetOverlay(Overlay* overlay)
+{
+    if (overlay != nullptr)
+        overlay->ResetPlay();
+}
+
+void ResetEffects()
+{
+    ResetOverlay(Billboard::billboard);
+    ResetOverlay(ItemIndicator::itemIndicator);
+    ResetOverlay(WarpNexus::warpNexus);
+    ResetOverlay(WeatherEffects::weatherEffects);
+    ClearPool(DistortionList::distortionList);
+    ClearPool(DoodadList::doodadList);
+    ClearPool(FloaterList::floaterList);
+    ClearPool(FlyingTextList::flyingTextList);
+    if (MessageList* messages = MessageList::messageList; messages != nullptr)
+    {
+        messages->Clear();
+        for (double& end : messages->rowEndTimes)
+            end = 0.0;
+    }
+}
+
+void ResetEnemies()
+{
+    if (EnemyAircraftList* aircraft = EnemyAircraftList::enemyAircraftList; aircraft != nullptr)
+    {
+        aircraft->Clear();
+        aircraft->activeLimit = 1;
+    }
+    if (EnemyHelicopterList* helicopters = EnemyHelicopterList::enemyHelicopterList; helicopters != nullptr)
+    {
+        helicopters->Clear();
+        helicopters->activeLimit = EnemyHelicopterList::kPoolSize;
+    }
+    ClearPool(EnemyRogueList::enemyRogueList);
+    EnemyAircraft::enemyUnitsFrozen = 0;
+    EnemyAircraft::canHuntPlayer = 1;
+    EnemyHelicopter::enemyUnitsFrozen = 0;
+    EnemyHelicopter::canHuntPlayer = 1;
+    EnemyRogue::enemyUnitsFrozen = 0;
+}
+
+void ResetBosses()
+{
+    // The carrier first: a withdrawn carrier lets go of an aircraft on its deck.
+    ResetOverlay(Carrier::carrier);
+    ClearPool(BossList::bossList);
+    ClearPool(GroundBossList::groundBossList);
+    ClearPool(SnakeBossList::snakeBossList);
+    Boss::enemyUnitsFrozen = 0;
+    GroundBoss::enemyUnitsFrozen = false;
+    SnakeBoss::enemyUnitsFrozen = 0;
+}
+
+void ResetWeapons()
+{
+    ResetOverlay(ProjectileList::projectileList);
+    ClearPool(DebrisList::debrisList);
+    ClearPool(ParticleList::particleList);
+}
+
+void ResetPickups()
+{
+    ClearPool(CloudList::cloudList);
+    ClearPool(GoodyList::goodyList);
+    ClearPool(MapBarrierList::mapBarrierList);
+    ClearPool(TeleporterList::teleporterList);
+}
+
+void ResetGround()
+{
+    ClearPool(AirBarrierList::airBarrierList);
+    ClearPool(GroundUnitList::groundUnitList);
+    AirBarrier::enemyUnitsFrozen = 0;
+    GroundUnit::enemyUnitsFrozen = 0;
+    Turret::enemyUnitsFrozen = false;
+    Tentacle::enemyUnitsFrozen = false;
+}
+
+// The placements of the level built last: each level build fills them anew.
+void ResetPlacement()
+{
+    airBarrierLayer.DeleteAllAirBarriers();
+    groundUnitLayer.DeleteAllGroundUnits();
+    mapBarrierLayer.DeleteAllMapBarriers();
+    extraLayer.DeleteAllSprites();
+    particleLayer.DeleteAllEmitters();
+}
+
+void ResetPlayer()
+{
+    ResetOverlay(AircraftProgressionManager::aircraftProgressionManager);
+    if (PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList; pool != nullptr)
+    {
+        pool->Clear();
+        pool->controlledAircraft = nullptr;
+        pool->CountAircraft();
+    }
+}
+
+} // namespace
+
+void ResetWorldFamilies()
+{
+    ResetEffects();
+    ResetBosses();
+    ResetEnemies();
+    ResetGround();
+    ResetPickups();
+    ResetWeapons();
+    ResetPlacement();
+    ResetPlayer();
+}

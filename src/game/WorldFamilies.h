@@ -1,0 +1,22 @@
+// The game state the world's families keep in their singletons and statics,
+// put back as it was before the first game in one call.
+//
+// A family keeps what a game changes beside the services its start-up wired
+// in (timers, managers, settings): its pool of objects, its flags (the enemy
+// families' frozen flags, the hunters' limit), the overlays' entries and
+// phases, and pointers into the loaded scenario (sprites of the billboard,
+// the indicator, the warp nexus, the projectiles, the carrier; the placement
+// layers' placements). ResetWorldFamilies clears all of that and keeps the
+// wiring, the pools' buffers (nothing is allocated) and the scenario's
+// records, so that a new game starts from what the first one found and an
+// unloaded scenario leaves nothing behind that points into it.
+//
+// Not touched: the screen faders (they run between the screens, also across a
+// game's start), the goody inventory and the rest of the game folder's own
+// state (the game's start sets those), the map's terrain layers (each level
+// build replaces them), and the saved-game manager's cached game (a resumed
+// game starts from it).
+#pragma once
+
+// Main thread; at a new game and when the scenario is unloaded.
+void ResetWorldFamilies();
