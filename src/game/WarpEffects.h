@@ -95,22 +95,31 @@ struct WarpStreakItem
 };
 
 // The particles.
-extern int32_t scaledNumberParticleItems;
-extern WarpParticleItem particleItems[kWarpParticleItems];
-extern double miniDistortionTime;
-extern double nextDistortionTime0, nextDistortionTime1, nextDistortionTime2, nextDistortionTime3;
+extern int32_t& scaledNumberParticleItems;
+extern WarpParticleItem (&particleItems)[kWarpParticleItems];
+extern double& miniDistortionTime;
+extern double& nextDistortionTime0;
+extern double& nextDistortionTime1;
+extern double& nextDistortionTime2;
+extern double& nextDistortionTime3;
 // The squares: six chains of `scaledNumberWarpSquareItems`.
-extern int32_t scaledNumberWarpSquareItems;
-extern WarpSquareItem warpSquareItems[kWarpSquareGroups][kWarpSquareItems];
+extern int32_t& scaledNumberWarpSquareItems;
+extern WarpSquareItem (&warpSquareItems)[kWarpSquareGroups][kWarpSquareItems];
 // The rings.
-extern int32_t scaledNumberRingItems;
-extern WarpRingItem ringItems[kWarpRingItems];
+extern int32_t& scaledNumberRingItems;
+extern WarpRingItem (&ringItems)[kWarpRingItems];
 // The streaks.
-extern int32_t scaledNumberWarpItems;
-extern WarpStreakItem warpItems[kWarpStreakItems];
+extern int32_t& scaledNumberWarpItems;
+extern WarpStreakItem (&warpItems)[kWarpStreakItems];
 // The spin (`playerSpinActive` is the world's, Game.h).
-extern double playerSpinStartTime, playerSpinAngle, playerSpinAngleRate, playerSpinDistance,
-    playerSpinStartDistance, playerSpinEndDistance, playerSpinBearing, playerSpinBearingRate;
+extern double& playerSpinStartTime;
+extern double& playerSpinAngle;
+extern double& playerSpinAngleRate;
+extern double& playerSpinDistance;
+extern double& playerSpinStartDistance;
+extern double& playerSpinEndDistance;
+extern double& playerSpinBearing;
+extern double& playerSpinBearingRate;
 
 // Set-ups, called by the level script at the warp point W = (warpPointX, warpPointY).
 void SetUpParticles();

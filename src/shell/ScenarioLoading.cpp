@@ -64,6 +64,7 @@
 #include "TypeLayer.h"
 #include "TypeLayerManager.h"
 #include "WeaponManager.h"
+#include "World.h"
 
 MResourceFile scenarioResourceFile;
 
@@ -594,6 +595,9 @@ bool DestroyScenarioData()
     // The running game's level record is one of the game level records
     // deleted below: nothing may read it after the unload.
     gameControl.ForgetLevelRecord();
+    // Nothing of a game played on the data outlives it: the next game starts
+    // from a fresh world.
+    FreshWorld(world, WorldStart::Unload);
     // So are the sheets the extra layer's decorations show, and the world
     // animates that layer at every step, also when a later map has none.
     extraLayer.DeleteAllSprites();

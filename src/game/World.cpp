@@ -1,0 +1,55 @@
+#include "World.h"
+
+World world;
+
+namespace {
+
+// One level's part of the world: what the level build starts afresh.
+void FreshLevel(World& w)
+{
+    const World::Step step = w.step;
+    w.step = {};
+    // The in-game screen's own clocks and the once-per-game warning are not
+    // the level's.
+    w.step.lastUpdateTime = step.lastUpdateTime;
+    w.step.gamePauseTime = step.gamePauseTime;
+    w.step.skipShootGoodyWarning = step.skipShootGoodyWarning;
+    w.hits = {};
+    w.specials = {};
+    SpriteImage* const swoosh = w.megaBall.goodyMegaBallSwooshImage;
+    w.megaBall = {};
+    w.megaBall.goodyMegaBallSwooshImage = swoosh;
+    w.megaBomb = {};
+    w.warp = {};
+    w.script = {};
+}
+
+} // namespace
+
+void FreshWorld(World& w, WorldStart start)
+{
+    if (start == WorldStart::NewLevel)
+    {
+        FreshLevel(w);
+        return;
+    }
+    w.requests = {};
+    w.step = {};
+    w.specials = {};
+    w.megaBall = {};
+    w.megaBomb = {};
+    w.warp = {};
+    w.view = {};
+    w.panel = {};
+    w.hits = {};
+    w.tutorial = {};
+    w.script = {};
+    w.texts = {};
+    w.hud.ResetPlay();
+    if (start == WorldStart::Unload)
+    {
+        w.inventory.Empty();
+        w.radar.Forget();
+        // families outside the game folder: ResetWorldFamilies() (WorldFamilies.h)
+    }
+}
