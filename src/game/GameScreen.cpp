@@ -22,7 +22,7 @@
 #include "Transformation.h"
 #include "VideoTimer.h"
 
-double& lastUpdateTime = world.step.lastUpdateTime;
+double lastUpdateTime = 0.0;
 double& gamePauseTime = world.step.gamePauseTime;
 
 namespace {

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 // The clock time (VideoTimer::GetCurrentTime) at which the next world step is due.
-extern double& lastUpdateTime;
+extern double lastUpdateTime;
 // The game clock when the game was last left.
 extern double& gamePauseTime;
 

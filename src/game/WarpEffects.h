@@ -52,6 +52,8 @@ struct WarpParticleItem
     uint16_t frame = 0;
     double orbitAngle = 0.0, orbitRate = 0.0, orbitAcceleration = 0.0;
     SpriteImage* image = nullptr;
+
+    bool operator==(const WarpParticleItem&) const = default;
 };
 
 struct WarpSquareItem
@@ -66,6 +68,8 @@ struct WarpSquareItem
     double targetAngle = 0.0, angle = 0.0, angularSpeed = 0.0;
     double targetScale = 0.0, scale = 0.0, scaleSpeed = 0.0;
     SpriteImage* image = nullptr;
+
+    bool operator==(const WarpSquareItem&) const = default;
 };
 
 struct WarpRingItem
@@ -77,6 +81,8 @@ struct WarpRingItem
     double fadePeak = 0.0, fade = 0.0;
     double startScale = 0.0, endScale = 0.0, scale = 0.0;
     SpriteImage* image = nullptr;
+
+    bool operator==(const WarpRingItem&) const = default;
 };
 
 struct WarpStreakItem
@@ -92,6 +98,8 @@ struct WarpStreakItem
     SpriteImage* image = nullptr;
     double frameHeight = 1.0;
     double lengthScale = 1.0;
+
+    bool operator==(const WarpStreakItem&) const = default;
 };
 
 // The particles.

@@ -9,9 +9,7 @@ void FreshLevel(World& w)
 {
     const World::Step step = w.step;
     w.step = {};
-    // The in-game screen's own clocks and the once-per-game warning are not
-    // the level's.
-    w.step.lastUpdateTime = step.lastUpdateTime;
+    // The pause time and the once-per-game warning are not the level's.
     w.step.gamePauseTime = step.gamePauseTime;
     w.step.skipShootGoodyWarning = step.skipShootGoodyWarning;
     w.hits = {};

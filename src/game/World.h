@@ -44,6 +44,8 @@ struct World
         int32_t startNextLevel = 0;
         int32_t gameOverStarted = 0;
         double gameOverStart = 0.0;
+
+        bool operator==(const Requests&) const = default;
     };
 
     // What a world is built from: the game clock of the level build (below 0
@@ -54,12 +56,14 @@ struct World
     {
         double worldStartClock = -1.0;
         int64_t worldRandomSeed = -1;
+
+        bool operator==(const Start&) const = default;
     };
 
     // The world step's own state: the freeze under a tutorial prompt, the
     // held buttons, the level state machine's clock and mode, the
     // reinforcement schedule, the secondary aircraft, a held ship selection,
-    // and the in-game screen's step clock and pause time.
+    // and the game clock at which the game was paused.
     struct Step
     {
         int32_t freezeAction = 0;
@@ -79,8 +83,9 @@ struct World
         int32_t secondaryAircraftNeeded = 0, secondaryAircraftDeployed = 0;
         int32_t shipSelected = 0;
         double shipSelectStartTime = 0.0;
-        double lastUpdateTime = 0.0;
         double gamePauseTime = 0.0;
+
+        bool operator==(const Step&) const = default;
     };
 
     // The specials a goody starts (time stop, mega weapon, escort, and the
@@ -104,6 +109,8 @@ struct World
         int32_t goodyMegaEscortHasEndSound = 0;
         uint32_t goodyMegaEscortEndSoundIndex = kNoSound;
         static constexpr uint32_t kNoSound = 99999999;
+
+        bool operator==(const Specials&) const = default;
     };
 
     // The mega ball's sphere and beams.
@@ -135,6 +142,8 @@ struct World
         const double* goodyMegaBallTargetY[kMegaBallBeams] = {};
         double goodyMegaBallLastX[kMegaBallBeams] = {}, goodyMegaBallLastY[kMegaBallBeams] = {};
         double goodyMegaBallAvailableTime[kMegaBallBeams] = {};
+
+        bool operator==(const MegaBall&) const = default;
     };
 
     // The mega bomb's ring.
@@ -153,6 +162,8 @@ struct World
         SpriteImage* goodyMegaBombSpriteImage = nullptr;
         int32_t goodyMegaBombHasImage = 0;
         double goodyMegaBombImageScale = 1.0;
+
+        bool operator==(const MegaBomb&) const = default;
     };
 
     // The warp-out's effects and the spin into the warp point.
@@ -172,6 +183,8 @@ struct World
         double playerSpinStartTime = 0.0, playerSpinAngle = 0.0, playerSpinAngleRate = 0.0,
                playerSpinDistance = 0.0, playerSpinStartDistance = 0.0, playerSpinEndDistance = 0.0,
                playerSpinBearing = 0.0, playerSpinBearingRate = 0.0;
+
+        bool operator==(const Warp&) const = default;
     };
 
     // The view: the zoom, the ship's display point and insets, the clamp and
@@ -191,6 +204,8 @@ struct World
         double backgroundXOffset = 0, backgroundYOffset = 0;
         double backgroundAreaWidth = 0, backgroundAreaHeight = 0;
         double shipDisplayX = 0, shipDisplayY = 0;
+
+        bool operator==(const View&) const = default;
     };
 
     // The information panel: its layout (set when a game begins), the ship
@@ -210,6 +225,8 @@ struct World
         double hudFlashFrame = 0;
         int32_t damageDisplayActive = 0;
         double damageDisplayStartTime = 0, damageDisplaySeverity = 0, damageDisplayRemaining = 0;
+
+        bool operator==(const Panel&) const = default;
     };
 
     // The game times before which a hit of each kind, a refusal message or a
@@ -230,6 +247,8 @@ struct World
         double nextEnemyRogueOuchTime = 0.0;
         int32_t incomingMissile = 0;
         uint32_t controlledAircraftTargetable = 0;
+
+        bool operator==(const Hits&) const = default;
     };
 
     // The tutorial prompts and the billboard's other "shown" flags.
@@ -245,6 +264,8 @@ struct World
         int32_t billboardTutorialBarriersShowNow = 0;
         double billboardTutorialBarriersDisplayX = 0.0, billboardTutorialBarriersDisplayY = 0.0;
         int32_t billboardAircraftDestroyedShown = 0, billboardGroundUnitsDestroyedShown = 0;
+
+        bool operator==(const Tutorial&) const = default;
     };
 
     // Switches a fresh world keeps: the tutorial prompts on or off (tests and
@@ -253,6 +274,8 @@ struct World
     {
         int32_t billboardTutorialModeActive = 1;
         double billboardTutorialMinimumWaitTime = 2.0;
+
+        bool operator==(const Switches&) const = default;
     };
 
     // The level script's own state besides the level mode and its clock.
@@ -262,6 +285,8 @@ struct World
         int32_t billboardLandOnCarrierShown = 0;
         double warpPointX = 0.0, warpPointY = 0.0;
         double nextAircraftUpdateTime = 0.0;
+
+        bool operator==(const Script&) const = default;
     };
 
     // The texts a game fills once from the strings table.
@@ -281,6 +306,8 @@ struct World
         char machineGunModeActiveString[256] = {}, powerChargeModeActiveString[256] = {},
              shieldsMaxedString[256] = {};
         char rogueOuchiesStrings[8][256] = {};
+
+        bool operator==(const Texts&) const = default;
     };
 
     Requests requests;
@@ -322,8 +349,8 @@ enum class WorldStart
     // step's state, the hit limits on the level's clock, the specials, the
     // mega ball and bomb, the warp-out, the level script's flags); the score,
     // money, ships, goodies, texts, panel layout, view and tutorial prompts
-    // already shown carry over, and so do the screen's step clock and pause
-    // time, the once-per-game goody warning and the beams' texture.
+    // already shown carry over, and so do the pause time, the once-per-game
+    // goody warning and the beams' texture.
     NewLevel,
     // The scenario's data is taken back: as a new game, and the radar and
     // inventory let go of what they hold of the data.
