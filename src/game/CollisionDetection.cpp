@@ -1,5 +1,6 @@
 // The collision passes and the controlled aircraft's contacts.
 #include "CollisionDetection.h"
+#include "World.h"
 
 #include <cmath>
 
@@ -36,15 +37,15 @@
 #include "VideoTimer.h"
 #include "Game.h"
 
-double nextMapBarrierDamageTime = 0.0;
-double nextAirBarrierDamageTime = 0.0;
-double nextFlakHitTime = 0.0;
-double nextEnemyAircraftHitTime = 0.0;
-double nextEnemyHelicopterHitTime = 0.0;
-double nextEnemyRogueHitTime = 0.0;
-double nextAirBossHitTime = 0.0;
-double nextSnakeBossHitTime = 0.0;
-double nextTentacleHitTime = 0.0;
+double& nextMapBarrierDamageTime = world.hits.nextMapBarrierDamageTime;
+double& nextAirBarrierDamageTime = world.hits.nextAirBarrierDamageTime;
+double& nextFlakHitTime = world.hits.nextFlakHitTime;
+double& nextEnemyAircraftHitTime = world.hits.nextEnemyAircraftHitTime;
+double& nextEnemyHelicopterHitTime = world.hits.nextEnemyHelicopterHitTime;
+double& nextEnemyRogueHitTime = world.hits.nextEnemyRogueHitTime;
+double& nextAirBossHitTime = world.hits.nextAirBossHitTime;
+double& nextSnakeBossHitTime = world.hits.nextSnakeBossHitTime;
+double& nextTentacleHitTime = world.hits.nextTentacleHitTime;
 GoodyPickUpRule goodyPickUpRule = &PickUpGoody;
 
 namespace {

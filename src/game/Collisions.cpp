@@ -1,11 +1,12 @@
 #include "Collisions.h"
+#include "World.h"
 
 #include <cmath>
 
 #include "Logger.h"
 
 Collisions* Collisions::collisions = nullptr;
-Collisions collisions;
+Collisions& collisions = world.field;
 
 namespace {
 

@@ -131,4 +131,4 @@ private:
     uint16_t outsideSectorCount = 0;
 };
 
-extern Collisions collisions;
+extern Collisions& collisions;

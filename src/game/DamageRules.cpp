@@ -1,4 +1,5 @@
 #include "DamageRules.h"
+#include "World.h"
 
 #include <algorithm>
 #include <iterator>
@@ -36,8 +37,8 @@
 #include "VideoTimer.h"
 
 CombatStatistics combatStatistics;
-char rogueOuchiesStrings[8][256] = {};
-double nextEnemyRogueOuchTime = 0.0;
+char (&rogueOuchiesStrings)[8][256] = world.texts.rogueOuchiesStrings;
+double& nextEnemyRogueOuchTime = world.hits.nextEnemyRogueOuchTime;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "Game.h"
+#include "World.h"
 
 #include <cmath>
 #include <cstring>
@@ -17,7 +18,6 @@
 #include "DebrisList.h"
 #include "DialogControls.h"
 #include "DistortionList.h"
-#include "WorldFamilies.h"
 #include "WorldPools.h"
 #include "DoodadList.h"
 #include "EnemyAircraftList.h"
@@ -79,17 +79,17 @@
 #include "WarpNexus.h"
 #include "WorldView.h"
 
-int32_t restartGameWhenPausingGame = 0;
-int32_t restartGameWhenStartingLevel = 0;
-int32_t startNextLevel = 0;
-int32_t gameOverStarted = 0;
-double gameOverStart = 0.0;
+int32_t& restartGameWhenPausingGame = world.requests.restartGameWhenPausingGame;
+int32_t& restartGameWhenStartingLevel = world.requests.restartGameWhenStartingLevel;
+int32_t& startNextLevel = world.requests.startNextLevel;
+int32_t& gameOverStarted = world.requests.gameOverStarted;
+double& gameOverStart = world.requests.gameOverStart;
 uint64_t worldStepsRun = 0;
 uint64_t worldFramesDrawn = 0;
 
 WorldControlsSource worldControlsSource = nullptr;
-double worldStartClock = -1.0;
-int64_t worldRandomSeed = -1;
+double& worldStartClock = world.start.worldStartClock;
+int64_t& worldRandomSeed = world.start.worldRandomSeed;
 namespace {
 
 // The saved-game manager's cached game, as a resumed start reads it.
@@ -113,32 +113,48 @@ SavedGame cachedGame;
 
 CachedGameSource cachedGameSource = &ManagerCachedGame;
 
-int32_t freezeAction = 0;
-int32_t freezeStarted = 0;
-double freezeStartTime = 0.0;
-double freezeEndTime = 0.0;
-int32_t prevGoodyPressed = 0, useGoodyPressed = 0, nextGoodyPressed = 0;
-int32_t weapon1KeyPressed = 0, weapon2KeyPressed = 0, weapon3KeyPressed = 0;
-int32_t weapon1DevicePressed = 0, weapon2DevicePressed = 0, weapon3DevicePressed = 0;
-int32_t skipShootGoodyWarning = 0;
-double lastIdleTimeUpdate = 0.0;
-double gameLevelEventTime = 0.0;
-int32_t gameLevelMode = 0;
-double nextReinforcementWaveTime = 0.0, nextMinimumReinforcementWaveTime = 0.0;
-uint32_t numberRemainingReinforcementWaves = 0, numberExecutedReinforcementWaves = 0;
-int32_t hasEarlyReinforcementTrigger = 0, reinforcementsAllowed = 0;
-int32_t secondaryAircraftNeeded = 0, secondaryAircraftDeployed = 0;
-int32_t playerSpinActive = 0, warpIsReady = 0, warpIsActive = 0;
-int32_t shipSelected = 0;
-double shipSelectStartTime = 0.0;
-int32_t goodyTimeStopActive = 0, goodyMegaWeaponActive = 0, goodyMegaBombActive = 0, goodyMegaBallActive = 0,
-        goodyMegaEscortActive = 0;
-double goodyMegaEscortTimeRemaining = 0.0;
-int32_t billboardTutorialModeActive = 1;
-int32_t billboardTutorialActive[10] = {};
-int32_t billboardAircraftDestroyedShown = 0, billboardGroundUnitsDestroyedShown = 0;
+int32_t& freezeAction = world.step.freezeAction;
+int32_t& freezeStarted = world.step.freezeStarted;
+double& freezeStartTime = world.step.freezeStartTime;
+double& freezeEndTime = world.step.freezeEndTime;
+int32_t& prevGoodyPressed = world.step.prevGoodyPressed;
+int32_t& useGoodyPressed = world.step.useGoodyPressed;
+int32_t& nextGoodyPressed = world.step.nextGoodyPressed;
+int32_t& weapon1KeyPressed = world.step.weapon1KeyPressed;
+int32_t& weapon2KeyPressed = world.step.weapon2KeyPressed;
+int32_t& weapon3KeyPressed = world.step.weapon3KeyPressed;
+int32_t& weapon1DevicePressed = world.step.weapon1DevicePressed;
+int32_t& weapon2DevicePressed = world.step.weapon2DevicePressed;
+int32_t& weapon3DevicePressed = world.step.weapon3DevicePressed;
+int32_t& skipShootGoodyWarning = world.step.skipShootGoodyWarning;
+double& lastIdleTimeUpdate = world.step.lastIdleTimeUpdate;
+double& gameLevelEventTime = world.step.gameLevelEventTime;
+int32_t& gameLevelMode = world.step.gameLevelMode;
+double& nextReinforcementWaveTime = world.step.nextReinforcementWaveTime;
+double& nextMinimumReinforcementWaveTime = world.step.nextMinimumReinforcementWaveTime;
+uint32_t& numberRemainingReinforcementWaves = world.step.numberRemainingReinforcementWaves;
+uint32_t& numberExecutedReinforcementWaves = world.step.numberExecutedReinforcementWaves;
+int32_t& hasEarlyReinforcementTrigger = world.step.hasEarlyReinforcementTrigger;
+int32_t& reinforcementsAllowed = world.step.reinforcementsAllowed;
+int32_t& secondaryAircraftNeeded = world.step.secondaryAircraftNeeded;
+int32_t& secondaryAircraftDeployed = world.step.secondaryAircraftDeployed;
+int32_t& playerSpinActive = world.specials.playerSpinActive;
+int32_t& warpIsReady = world.specials.warpIsReady;
+int32_t& warpIsActive = world.specials.warpIsActive;
+int32_t& shipSelected = world.step.shipSelected;
+double& shipSelectStartTime = world.step.shipSelectStartTime;
+int32_t& goodyTimeStopActive = world.specials.goodyTimeStopActive;
+int32_t& goodyMegaWeaponActive = world.specials.goodyMegaWeaponActive;
+int32_t& goodyMegaBombActive = world.specials.goodyMegaBombActive;
+int32_t& goodyMegaBallActive = world.specials.goodyMegaBallActive;
+int32_t& goodyMegaEscortActive = world.specials.goodyMegaEscortActive;
+double& goodyMegaEscortTimeRemaining = world.specials.goodyMegaEscortTimeRemaining;
+int32_t& billboardTutorialModeActive = world.switches.billboardTutorialModeActive;
+int32_t (&billboardTutorialActive)[10] = world.tutorial.billboardTutorialActive;
+int32_t& billboardAircraftDestroyedShown = world.tutorial.billboardAircraftDestroyedShown;
+int32_t& billboardGroundUnitsDestroyedShown = world.tutorial.billboardGroundUnitsDestroyedShown;
 
-char goOrvexWarriorString[256] = {};
+char (&goOrvexWarriorString)[256] = world.texts.goOrvexWarriorString;
 
 namespace {
 
@@ -154,7 +170,7 @@ struct LocalizedText
     char* buffer;
     const char* key;
 };
-char bossShieldsString[256];
+char (&bossShieldsString)[256] = world.texts.bossShieldsString;
 const LocalizedText kLocalizedTexts[] = {
     {goOrvexWarriorString, "Go Orvex Warrior !"},
     {enemyUnitsAppearingString, "Enemy units appearing !"},
@@ -830,6 +846,10 @@ void TeleporterStartPoint(uint32_t number, double* x, double* y)
 bool InitializeGameMode()
 {
     TRACE_FUNCTION();
+    // The clock starts again with every level: a hit limit left from the last
+    // level's clock would spare the ship (or hide the flak's impacts) for as
+    // long, and a special or warp-out of the last level must not run on.
+    FreshWorld(world, WorldStart::NewLevel);
     VideoTimer* timer = VideoTimer::videoTimer;
     if (timer != nullptr)
     {
@@ -839,11 +859,6 @@ bool InitializeGameMode()
     }
     gameLevelEventTime = GameClock();
     gameLevelMode = 0;
-    // The clock starts again with every level: a barrier damage or flak hit
-    // time left from the last level's clock would spare the ship (or hide
-    // the flak's impacts) for as long.
-    nextMapBarrierDamageTime = 0.0;
-    nextFlakHitTime = 0.0;
     ResetLevelScript();
     GameControl* control = GameControl::gameControl;
     EmptyPools();
@@ -931,10 +946,8 @@ bool InitializeGameMode()
                          60000 + control->level.record.mapIndex);
     }
 
-    // The last level's warp-out must not run in the new level's first step:
-    // its spin would carry the ship just placed back to the old warp point.
-    playerSpinActive = 0;
-    warpIsReady = warpIsActive = 0;
+    // (The fresh level has no warp-out of the last level: its spin would
+    // carry the ship just placed back to the old warp point.)
     UpdateGameObjects();
     gameOverStart = 0.0;
     gameOverStarted = 0;
@@ -964,19 +977,50 @@ bool InitializeGameMode()
     return true;
 }
 
+WorldInput ReadWorldControls()
+{
+    WorldInput input;
+    if (worldControlsSource != nullptr)
+        worldControlsSource(&input.keyboard, &input.device);
+    return input;
+}
+
+void DriveWorldSounds()
+{
+    if (Music::music != nullptr)
+        Music::music->Update();
+    if (FaderList::faderList != nullptr)
+        FaderList::faderList->Update();
+    if (SoundLoops::soundLoops != nullptr)
+        SoundLoops::soundLoops->Update();
+    if (MusicTrackPlayer::musicTrackPlayer != nullptr && MusicTrackPlayer::musicTrackPlayer->Active())
+        MusicTrackPlayer::musicTrackPlayer->Update();
+}
+
 void UpdateGameObjects()
+{
+    WorldStep(world, ReadWorldControls(), VideoTimer::kStandardStep);
+    DriveWorldSounds();
+}
+
+void WorldStep(World& w, const WorldInput& input, double dt)
 {
     VideoTimer* timer = VideoTimer::videoTimer;
     if (timer != nullptr)
+    {
+        // A fixed-step clock moves by the step's time; a real-time one
+        // measures its own.
+        if (timer->mode == videoTimerFixedStep)
+            timer->fixedStep = dt;
         timer->TimeFrame();
+    }
     const double now = GameClock();
     if (now > lastIdleTimeUpdate)
     {
         lastIdleTimeUpdate += kIdleReportInterval;
         platform::ReportUserActivity();
     }
-    if (Music::music != nullptr)
-        Music::music->Update();
+    // The field in use (a test may lend the families one of its own).
     if (Collisions::collisions != nullptr)
         Collisions::collisions->ClearSectors();
 
@@ -991,9 +1035,8 @@ void UpdateGameObjects()
                 RequestPause();
         }
 
-    WorldControls keyboard, device;
-    if (worldControlsSource != nullptr)
-        worldControlsSource(&keyboard, &device);
+    const WorldControls& keyboard = input.keyboard;
+    const WorldControls& device = input.device;
     if (keyboard.pause != 0 || keyboard.secondPause != 0 || device.pause != 0 || device.secondPause != 0)
         RequestPause();
 
@@ -1078,10 +1121,6 @@ void UpdateGameObjects()
     RunTutorialPrompts();
     if (MessageList::messageList != nullptr)
         MessageList::messageList->Update();
-    if (FaderList::faderList != nullptr)
-        FaderList::faderList->Update();
-    if (SoundLoops::soundLoops != nullptr)
-        SoundLoops::soundLoops->Update();
     if (!frozen)
     {
         if (ItemIndicator::itemIndicator != nullptr)
@@ -1113,10 +1152,7 @@ void UpdateGameObjects()
     if (freezeAction == 0)
         UpdateSpecials();
 
-    if (GameControl::gameControl != nullptr)
-        GameControl::gameControl->levelClock += FrameTime();
-    if (MusicTrackPlayer::musicTrackPlayer != nullptr && MusicTrackPlayer::musicTrackPlayer->Active())
-        MusicTrackPlayer::musicTrackPlayer->Update();
+    w.control.levelClock += FrameTime();
     if (freezeAction == 0)
         CollisionDetection();
 
@@ -1132,6 +1168,13 @@ void UpdateGameObjects()
 
 void DrawGameObjects()
 {
+    DrawWorldFrame(world);
+}
+
+void DrawWorldFrame(const World&)
+{
+    // The draw pass still reads the world through its names, and moves the
+    // zoom once per frame shown (ARCHITECTURE.md, "The world").
     DrawWorld();
     worldFramesDrawn++;
 }
@@ -1141,17 +1184,13 @@ bool BeginNewGame(int32_t levelIndex)
     TRACE_FUNCTION();
     // What only a game needs is made when the first one begins, not at start-up.
     PrepareWorldPools();
-    ResetWorldFamilies();
+    // A new game starts as fresh as the first of the run: no object, request,
+    // special, view, panel or prompt left over from the game before (after the
+    // last level of a campaign nothing else clears the end-of-level request).
+    FreshWorld(world, WorldStart::NewGame);
     if (DistortionList::distortionList != nullptr)
         DistortionList::distortionList->MakeTextures();
-    restartGameWhenStartingLevel = 0;
-    restartGameWhenPausingGame = 0;
-    skipShootGoodyWarning = 0;
     combatStatistics.BeginGame();
-    // A new game starts without a request left over from the game before:
-    // after the last level of a campaign nothing else clears the end-of-level one.
-    startNextLevel = 0;
-    gameOverStarted = 0;
     if (shellServices.installGameControlSets != nullptr)
         shellServices.installGameControlSets();
 

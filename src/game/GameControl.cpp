@@ -1,4 +1,5 @@
 #include "GameControl.h"
+#include "World.h"
 
 #include <cstring>
 
@@ -10,7 +11,7 @@
 #include "VideoTimer.h"
 
 GameControl* GameControl::gameControl = nullptr;
-GameControl gameControl;
+GameControl& gameControl = world.control;
 
 namespace {
 

@@ -96,7 +96,7 @@ private:
     const GameLevelPropertiesResource* LevelRecordOf(uint32_t resourceIndex, int32_t reported) const;
 };
 
-extern GameControl gameControl;
+extern GameControl& gameControl;
 
 // The current level's billboard tables as the billboard reaches them.
 const BillboardTables* CurrentLevelBillboardTables();

@@ -1,4 +1,5 @@
 #include "GameScreen.h"
+#include "World.h"
 
 #include <GL/gl.h>
 
@@ -22,7 +23,7 @@
 #include "VideoTimer.h"
 
 double lastUpdateTime = 0.0;
-double gamePauseTime = 0.0;
+double& gamePauseTime = world.step.gamePauseTime;
 
 namespace {
 
@@ -180,7 +181,8 @@ int32_t RunDueWorldSteps()
     // A comparison with a value that is not a number counts as "less": no step.
     while (VideoTimer::GetCurrentTime() >= lastUpdateTime)
     {
-        UpdateGameObjects();
+        WorldStep(world, ReadWorldControls(), kWorldStep);
+        DriveWorldSounds();
         steps++;
         lastUpdateTime += kWorldStep;
         const double now = VideoTimer::GetCurrentTime();

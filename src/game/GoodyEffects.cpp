@@ -1,4 +1,5 @@
 #include "GoodyEffects.h"
+#include "World.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,12 +22,17 @@
 
 GoodyEffectsSettings goodyEffectsSettings;
 
-char primaryWeaponNotAuthorizedString[256], secondaryWeaponNotAuthorizedString[256],
-    tertiaryWeaponNotAuthorizedString[256];
-char primaryWeaponMaxedString[256], secondaryWeaponMaxedString[256], tertiaryWeaponMaxedString[256];
-char machineGunModeActiveString[256], powerChargeModeActiveString[256], shieldsMaxedString[256];
+char (&primaryWeaponNotAuthorizedString)[256] = world.texts.primaryWeaponNotAuthorizedString;
+char (&secondaryWeaponNotAuthorizedString)[256] = world.texts.secondaryWeaponNotAuthorizedString;
+char (&tertiaryWeaponNotAuthorizedString)[256] = world.texts.tertiaryWeaponNotAuthorizedString;
+char (&primaryWeaponMaxedString)[256] = world.texts.primaryWeaponMaxedString;
+char (&secondaryWeaponMaxedString)[256] = world.texts.secondaryWeaponMaxedString;
+char (&tertiaryWeaponMaxedString)[256] = world.texts.tertiaryWeaponMaxedString;
+char (&machineGunModeActiveString)[256] = world.texts.machineGunModeActiveString;
+char (&powerChargeModeActiveString)[256] = world.texts.powerChargeModeActiveString;
+char (&shieldsMaxedString)[256] = world.texts.shieldsMaxedString;
 
-double nextUngrabbableGoodyTime = 0.0;
+double& nextUngrabbableGoodyTime = world.hits.nextUngrabbableGoodyTime;
 
 namespace {
 

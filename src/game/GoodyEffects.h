@@ -29,14 +29,19 @@ struct GoodyEffectsSettings
 extern GoodyEffectsSettings goodyEffectsSettings;
 
 // The refusal texts, localized when a game begins (FillGoodyRefusalTexts).
-extern char primaryWeaponNotAuthorizedString[256], secondaryWeaponNotAuthorizedString[256],
-    tertiaryWeaponNotAuthorizedString[256];
-extern char primaryWeaponMaxedString[256], secondaryWeaponMaxedString[256], tertiaryWeaponMaxedString[256];
-extern char machineGunModeActiveString[256], powerChargeModeActiveString[256], shieldsMaxedString[256];
+extern char (&primaryWeaponNotAuthorizedString)[256];
+extern char (&secondaryWeaponNotAuthorizedString)[256];
+extern char (&tertiaryWeaponNotAuthorizedString)[256];
+extern char (&primaryWeaponMaxedString)[256];
+extern char (&secondaryWeaponMaxedString)[256];
+extern char (&tertiaryWeaponMaxedString)[256];
+extern char (&machineGunModeActiveString)[256];
+extern char (&powerChargeModeActiveString)[256];
+extern char (&shieldsMaxedString)[256];
 void FillGoodyRefusalTexts();
 
-// The earliest game time of the next refusal message; never reset.
-extern double nextUngrabbableGoodyTime;
+// The earliest game time of the next refusal message (the level's clock).
+extern double& nextUngrabbableGoodyTime;
 
 // `byShip`: the ship touched the goody (x, y its position); otherwise it was
 // delivered to the carrier (x, y the carrier's). x, y place the messages.

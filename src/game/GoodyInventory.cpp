@@ -1,4 +1,5 @@
 #include "GoodyInventory.h"
+#include "World.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,7 +14,7 @@
 #include "VideoTimer.h"
 
 GoodyInventory* GoodyInventory::goodyInventory = nullptr;
-GoodyInventory goodyInventory;
+GoodyInventory& goodyInventory = world.inventory;
 
 namespace {
 

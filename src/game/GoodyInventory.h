@@ -95,4 +95,4 @@ private:
     bool AddEntry(uint32_t goodyIndex, uint32_t maximumCarried, SpriteImage* picture, uint32_t count);
 };
 
-extern GoodyInventory goodyInventory;
+extern GoodyInventory& goodyInventory;

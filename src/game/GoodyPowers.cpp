@@ -1,4 +1,5 @@
 #include "GoodyPowers.h"
+#include "World.h"
 
 #include <GL/gl.h>
 
@@ -30,21 +31,24 @@
 #include "VideoTimer.h"
 #include "Weapon.h"
 
-double goodyTimeStopTimeRemaining = 0.0, goodyTimeStopActiveTime = 0.0;
-int32_t goodyTimeStopHasEndSound = 0;
-uint32_t goodyTimeStopEndSoundIndex = kNoSpecialSound;
+double& goodyTimeStopTimeRemaining = world.specials.goodyTimeStopTimeRemaining;
+double& goodyTimeStopActiveTime = world.specials.goodyTimeStopActiveTime;
+int32_t& goodyTimeStopHasEndSound = world.specials.goodyTimeStopHasEndSound;
+uint32_t& goodyTimeStopEndSoundIndex = world.specials.goodyTimeStopEndSoundIndex;
 
-double goodyMegaWeaponTimeRemaining = 0.0, goodyMegaWeaponActiveTime = 0.0;
-int32_t goodyMegaWeaponHasEndSound = 0;
-uint32_t goodyMegaWeaponEndSoundIndex = kNoSpecialSound;
-Weapon goodyMegaWeapon;
-const GoodyPropertiesResource* goodyMegaWeaponProperties = nullptr;
-double goodyMegaWeaponLastFireTime = 0.0, goodyMegaWeaponRechargeTime = 0.1;
-int32_t goodyMegaWeaponRandomBearing = 0;
+double& goodyMegaWeaponTimeRemaining = world.specials.goodyMegaWeaponTimeRemaining;
+double& goodyMegaWeaponActiveTime = world.specials.goodyMegaWeaponActiveTime;
+int32_t& goodyMegaWeaponHasEndSound = world.specials.goodyMegaWeaponHasEndSound;
+uint32_t& goodyMegaWeaponEndSoundIndex = world.specials.goodyMegaWeaponEndSoundIndex;
+Weapon& goodyMegaWeapon = world.goodyMegaWeapon;
+const GoodyPropertiesResource*& goodyMegaWeaponProperties = world.specials.goodyMegaWeaponProperties;
+double& goodyMegaWeaponLastFireTime = world.specials.goodyMegaWeaponLastFireTime;
+double& goodyMegaWeaponRechargeTime = world.specials.goodyMegaWeaponRechargeTime;
+int32_t& goodyMegaWeaponRandomBearing = world.specials.goodyMegaWeaponRandomBearing;
 
-double goodyMegaEscortActiveTime = 0.0;
-int32_t goodyMegaEscortHasEndSound = 0;
-uint32_t goodyMegaEscortEndSoundIndex = kNoSpecialSound;
+double& goodyMegaEscortActiveTime = world.specials.goodyMegaEscortActiveTime;
+int32_t& goodyMegaEscortHasEndSound = world.specials.goodyMegaEscortHasEndSound;
+uint32_t& goodyMegaEscortEndSoundIndex = world.specials.goodyMegaEscortEndSoundIndex;
 
 namespace {
 

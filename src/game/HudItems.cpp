@@ -1,4 +1,5 @@
 #include "HudItems.h"
+#include "World.h"
 
 #include <GL/gl.h>
 
@@ -13,7 +14,7 @@
 #include "VideoTimer.h"
 
 HudItems* HudItems::hudItems = nullptr;
-HudItems hudItems;
+HudItems& hudItems = world.hud;
 
 namespace {
 
@@ -31,6 +32,22 @@ constexpr double kSettlingTime = 2.5;
 HudItems::HudItems()
 {
     hudItems = this;
+}
+
+void HudItems::ResetPlay()
+{
+    kessaType = kHudKessaGoodNews;
+    enemyType = 0;
+    speakerKind = 0;
+    speechDuration = 0.0;
+    speechPhase = kPhaseFree;
+    for (double& time : phaseTime)
+        time = 0.0;
+    placardState = kPlacardHidden;
+    placardX = hiddenX;
+    placardY = hiddenY;
+    slideInStart = slideInEnd = slideOutStart = slideOutEnd = brightEnd = 0.0;
+    missilePlacardRequested = 0;
 }
 
 HudItems::~HudItems()

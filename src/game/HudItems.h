@@ -84,6 +84,10 @@ public:
     void StartMissileEntry();
     void StartMissileExit();
 
+    // The slot free and the placard hidden where it starts, as before the
+    // first game (a new game starts from here); services and sprite stay.
+    void ResetPlay();
+
     // One world step: the placard's slide and flash, one speech phase.
     void Update();
     // The placard, in display pixels (nothing while hidden).
@@ -128,4 +132,4 @@ private:
     void PlacardAt(double fromX, double fromY, double sign, double elapsed);
 };
 
-extern HudItems hudItems;
+extern HudItems& hudItems;

@@ -1,4 +1,5 @@
 #include "InformationPanel.h"
+#include "World.h"
 
 #include <GL/gl.h>
 
@@ -21,18 +22,35 @@
 #include "TextRenderer.h"
 #include "VideoTimer.h"
 
-double hudScoreTextX = 0, hudScoreTextY = 0, hudScoreNumberX = 0, hudScoreNumberY = 0;
-double hudShieldTextX = 0, hudShieldTextY = 0, hudShieldBarX = 0, hudShieldBarY = 0;
-uint32_t hudShieldBarNumber = 50;
-double hudShieldBarSpacing = 4, hudShieldBarFraction = 0.02;
-double hudPlanesTextX = 0, hudPlanesTextY = 0, hudPlanesIconX = 0, hudPlanesIconY = 0, hudPlanesIconSpacing = 32;
-double bossNameX = 0, bossNameY = 0, bossBarX = 0, bossBarY = 0;
-uint32_t bossHealthBarNumber = 50;
-double bossHealthBarSpacing = 4, bossHealthBarFraction = 0.02;
-SpriteImage* playerShipSpriteImage = nullptr;
-double hudFlashFrame = 0;
-int32_t damageDisplayActive = 0;
-double damageDisplayStartTime = 0, damageDisplaySeverity = 0, damageDisplayRemaining = 0;
+double& hudScoreTextX = world.panel.hudScoreTextX;
+double& hudScoreTextY = world.panel.hudScoreTextY;
+double& hudScoreNumberX = world.panel.hudScoreNumberX;
+double& hudScoreNumberY = world.panel.hudScoreNumberY;
+double& hudShieldTextX = world.panel.hudShieldTextX;
+double& hudShieldTextY = world.panel.hudShieldTextY;
+double& hudShieldBarX = world.panel.hudShieldBarX;
+double& hudShieldBarY = world.panel.hudShieldBarY;
+uint32_t& hudShieldBarNumber = world.panel.hudShieldBarNumber;
+double& hudShieldBarSpacing = world.panel.hudShieldBarSpacing;
+double& hudShieldBarFraction = world.panel.hudShieldBarFraction;
+double& hudPlanesTextX = world.panel.hudPlanesTextX;
+double& hudPlanesTextY = world.panel.hudPlanesTextY;
+double& hudPlanesIconX = world.panel.hudPlanesIconX;
+double& hudPlanesIconY = world.panel.hudPlanesIconY;
+double& hudPlanesIconSpacing = world.panel.hudPlanesIconSpacing;
+double& bossNameX = world.panel.bossNameX;
+double& bossNameY = world.panel.bossNameY;
+double& bossBarX = world.panel.bossBarX;
+double& bossBarY = world.panel.bossBarY;
+uint32_t& bossHealthBarNumber = world.panel.bossHealthBarNumber;
+double& bossHealthBarSpacing = world.panel.bossHealthBarSpacing;
+double& bossHealthBarFraction = world.panel.bossHealthBarFraction;
+SpriteImage*& playerShipSpriteImage = world.panel.playerShipSpriteImage;
+double& hudFlashFrame = world.panel.hudFlashFrame;
+int32_t& damageDisplayActive = world.panel.damageDisplayActive;
+double& damageDisplayStartTime = world.panel.damageDisplayStartTime;
+double& damageDisplaySeverity = world.panel.damageDisplaySeverity;
+double& damageDisplayRemaining = world.panel.damageDisplayRemaining;
 
 namespace {
 

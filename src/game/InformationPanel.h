@@ -11,27 +11,42 @@
 
 // The layout, set when a new game begins (SetUpInformationPanel) from the
 // game area's size; it does not follow a change of the display within a game.
-extern double hudScoreTextX, hudScoreTextY, hudScoreNumberX, hudScoreNumberY;
-extern double hudShieldTextX, hudShieldTextY, hudShieldBarX, hudShieldBarY;
-extern uint32_t hudShieldBarNumber;
-extern double hudShieldBarSpacing, hudShieldBarFraction;
-extern double hudPlanesTextX, hudPlanesTextY, hudPlanesIconX, hudPlanesIconY, hudPlanesIconSpacing;
-extern double bossNameX, bossNameY, bossBarX, bossBarY;
-extern uint32_t bossHealthBarNumber;
-extern double bossHealthBarSpacing, bossHealthBarFraction;
+extern double& hudScoreTextX;
+extern double& hudScoreTextY;
+extern double& hudScoreNumberX;
+extern double& hudScoreNumberY;
+extern double& hudShieldTextX;
+extern double& hudShieldTextY;
+extern double& hudShieldBarX;
+extern double& hudShieldBarY;
+extern uint32_t& hudShieldBarNumber;
+extern double& hudShieldBarSpacing;
+extern double& hudShieldBarFraction;
+extern double& hudPlanesTextX;
+extern double& hudPlanesTextY;
+extern double& hudPlanesIconX;
+extern double& hudPlanesIconY;
+extern double& hudPlanesIconSpacing;
+extern double& bossNameX;
+extern double& bossNameY;
+extern double& bossBarX;
+extern double& bossBarY;
+extern uint32_t& bossHealthBarNumber;
+extern double& bossHealthBarSpacing;
+extern double& bossHealthBarFraction;
 
 class SpriteImage;
 // The ship icon of the aircraft row; none when its sheet is not loaded.
-extern SpriteImage* playerShipSpriteImage;
+extern SpriteImage*& playerShipSpriteImage;
 // The phase of the low-shield flash, 0 to below 1.
-extern double hudFlashFrame;
+extern double& hudFlashFrame;
 
 // The red flash after the player's ship is hurt: raised with the game time of
 // the hit and its severity by the damage feedback; faded out here over 2 s.
-extern int32_t damageDisplayActive;
-extern double damageDisplayStartTime;
-extern double damageDisplaySeverity;
-extern double damageDisplayRemaining;
+extern int32_t& damageDisplayActive;
+extern double& damageDisplayStartTime;
+extern double& damageDisplaySeverity;
+extern double& damageDisplayRemaining;
 
 // The layout from the game area's size, the ship icon, the boss gauge's label
 // for a boss without a name (copied), the flash phase.

@@ -1,4 +1,5 @@
 #include "LevelScript.h"
+#include "World.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,15 +29,23 @@
 
 LevelScriptWorld levelScriptWorld;
 
-int32_t billboardNoComponmentsShown = 0;
-int32_t billboardLandOnCarrierShown = 0;
-double warpPointX = 0.0, warpPointY = 0.0;
-double nextAircraftUpdateTime = 0.0;
+int32_t& billboardNoComponmentsShown = world.script.billboardNoComponmentsShown;
+int32_t& billboardLandOnCarrierShown = world.script.billboardLandOnCarrierShown;
+double& warpPointX = world.script.warpPointX;
+double& warpPointY = world.script.warpPointY;
+double& nextAircraftUpdateTime = world.script.nextAircraftUpdateTime;
 
-char enemyUnitsAppearingString[256], getBossString[256], getGroundBossString[256], getSnakeBossString[256],
-    getEnemyRogueString[256], bossAppearingString[256], prepareToWarpToNextLevelString[256],
-    prepareForFinalWarpString[256], timeBonusString[256], enemyReinforcementsAppearingString[256],
-    enemyWaveAppearingString[256];
+char (&enemyUnitsAppearingString)[256] = world.texts.enemyUnitsAppearingString;
+char (&getBossString)[256] = world.texts.getBossString;
+char (&getGroundBossString)[256] = world.texts.getGroundBossString;
+char (&getSnakeBossString)[256] = world.texts.getSnakeBossString;
+char (&getEnemyRogueString)[256] = world.texts.getEnemyRogueString;
+char (&bossAppearingString)[256] = world.texts.bossAppearingString;
+char (&prepareToWarpToNextLevelString)[256] = world.texts.prepareToWarpToNextLevelString;
+char (&prepareForFinalWarpString)[256] = world.texts.prepareForFinalWarpString;
+char (&timeBonusString)[256] = world.texts.timeBonusString;
+char (&enemyReinforcementsAppearingString)[256] = world.texts.enemyReinforcementsAppearingString;
+char (&enemyWaveAppearingString)[256] = world.texts.enemyWaveAppearingString;
 
 namespace {
 
@@ -858,11 +867,8 @@ void RunState(GameControl& control)
 
 void ResetLevelScript()
 {
-    billboardNoComponmentsShown = 0;
-    billboardLandOnCarrierShown = 0;
-    warpPointX = warpPointY = 0.0;
     // The game clock starts afresh with the level.
-    nextAircraftUpdateTime = 0.0;
+    world.script = {};
     if (ItemIndicator::itemIndicator != nullptr)
         ItemIndicator::itemIndicator->warpPointSet = 0;
 }

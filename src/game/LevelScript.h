@@ -132,16 +132,24 @@ extern LevelScriptWorld levelScriptWorld;
 void InstallLevelScriptWorld();
 
 // The script's state besides `gameLevelMode` and `gameLevelEventTime`.
-extern int32_t billboardNoComponmentsShown;
-extern int32_t billboardLandOnCarrierShown;
-extern double warpPointX, warpPointY;
-extern double nextAircraftUpdateTime;
+extern int32_t& billboardNoComponmentsShown;
+extern int32_t& billboardLandOnCarrierShown;
+extern double& warpPointX;
+extern double& warpPointY;
+extern double& nextAircraftUpdateTime;
 
 // The script's texts, filled from the strings table when a game starts.
-extern char enemyUnitsAppearingString[256], getBossString[256], getGroundBossString[256], getSnakeBossString[256],
-    getEnemyRogueString[256], bossAppearingString[256], prepareToWarpToNextLevelString[256],
-    prepareForFinalWarpString[256], timeBonusString[256], enemyReinforcementsAppearingString[256],
-    enemyWaveAppearingString[256];
+extern char (&enemyUnitsAppearingString)[256];
+extern char (&getBossString)[256];
+extern char (&getGroundBossString)[256];
+extern char (&getSnakeBossString)[256];
+extern char (&getEnemyRogueString)[256];
+extern char (&bossAppearingString)[256];
+extern char (&prepareToWarpToNextLevelString)[256];
+extern char (&prepareForFinalWarpString)[256];
+extern char (&timeBonusString)[256];
+extern char (&enemyReinforcementsAppearingString)[256];
+extern char (&enemyWaveAppearingString)[256];
 
 // Resets the script's own flags for a new level (the world build does the rest).
 void ResetLevelScript();

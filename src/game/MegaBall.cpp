@@ -1,4 +1,5 @@
 #include "MegaBall.h"
+#include "World.h"
 
 #include <GL/gl.h>
 
@@ -26,32 +27,42 @@
 #include "Transformation.h"
 #include "VideoTimer.h"
 
-double goodyMegaBallTimeRemaining = 0.0, goodyMegaBallActiveTime = 0.0;
-double goodyMegaBallX = 0.0, goodyMegaBallY = 0.0;
-double goodyMegaBallStartTime = 0.0, goodyMegaBallEndTime = 0.0, goodyMegaBallExpandTime = 0.0,
-       goodyMegaBallFadeTime = 0.0;
-double goodyMegaBallMaximumRadius = 0.0, goodyMegaBallMaximumRadiusSquared = 0.0, goodyMegaBallCurrentRadius = 0.0;
-double goodyMegaBallFadeFraction = 0.0, goodyMegaBallOpacity = 0.0;
-double goodyMegaBallEnemyDamage = 0.0;
-int32_t goodyMegaBallHasEndSound = 0, goodyMegaBallHasBeamSound = 0;
-uint32_t goodyMegaBallEndSoundIndex = kNoSpecialSound, goodyMegaBallBeamSoundIndex = kNoSpecialSound;
-double goodyMegaBallPulsePhase = 0.0;
-SpriteImage* goodyMegaBallSpriteImage = nullptr;
-int32_t goodyMegaBallHasImage = 0;
-SpriteImage* goodyMegaBallSwooshImage = nullptr;
+double& goodyMegaBallTimeRemaining = world.megaBall.goodyMegaBallTimeRemaining;
+double& goodyMegaBallActiveTime = world.megaBall.goodyMegaBallActiveTime;
+double& goodyMegaBallX = world.megaBall.goodyMegaBallX;
+double& goodyMegaBallY = world.megaBall.goodyMegaBallY;
+double& goodyMegaBallStartTime = world.megaBall.goodyMegaBallStartTime;
+double& goodyMegaBallEndTime = world.megaBall.goodyMegaBallEndTime;
+double& goodyMegaBallExpandTime = world.megaBall.goodyMegaBallExpandTime;
+double& goodyMegaBallFadeTime = world.megaBall.goodyMegaBallFadeTime;
+double& goodyMegaBallMaximumRadius = world.megaBall.goodyMegaBallMaximumRadius;
+double& goodyMegaBallMaximumRadiusSquared = world.megaBall.goodyMegaBallMaximumRadiusSquared;
+double& goodyMegaBallCurrentRadius = world.megaBall.goodyMegaBallCurrentRadius;
+double& goodyMegaBallFadeFraction = world.megaBall.goodyMegaBallFadeFraction;
+double& goodyMegaBallOpacity = world.megaBall.goodyMegaBallOpacity;
+double& goodyMegaBallEnemyDamage = world.megaBall.goodyMegaBallEnemyDamage;
+int32_t& goodyMegaBallHasEndSound = world.megaBall.goodyMegaBallHasEndSound;
+int32_t& goodyMegaBallHasBeamSound = world.megaBall.goodyMegaBallHasBeamSound;
+uint32_t& goodyMegaBallEndSoundIndex = world.megaBall.goodyMegaBallEndSoundIndex;
+uint32_t& goodyMegaBallBeamSoundIndex = world.megaBall.goodyMegaBallBeamSoundIndex;
+double& goodyMegaBallPulsePhase = world.megaBall.goodyMegaBallPulsePhase;
+SpriteImage*& goodyMegaBallSpriteImage = world.megaBall.goodyMegaBallSpriteImage;
+int32_t& goodyMegaBallHasImage = world.megaBall.goodyMegaBallHasImage;
+SpriteImage*& goodyMegaBallSwooshImage = world.megaBall.goodyMegaBallSwooshImage;
 
-uint32_t goodyMegaBallBeamActive[kMegaBallBeams] = {};
-uint32_t goodyMegaBallPhase[kMegaBallBeams] = {};
-double goodyMegaBallPhaseTime[kMegaBallBeams] = {};
-double goodyMegaBallFraction[kMegaBallBeams] = {};
-uint16_t goodyMegaBallEnemyType[kMegaBallBeams] = {};
-uint16_t goodyMegaBallUnitIndex[kMegaBallBeams] = {};
-uint32_t goodyMegaBallTargetIndex[kMegaBallBeams] = {};
-const uint32_t* goodyMegaBallTargetActive[kMegaBallBeams] = {};
-const double* goodyMegaBallTargetX[kMegaBallBeams] = {};
-const double* goodyMegaBallTargetY[kMegaBallBeams] = {};
-double goodyMegaBallLastX[kMegaBallBeams] = {}, goodyMegaBallLastY[kMegaBallBeams] = {};
-double goodyMegaBallAvailableTime[kMegaBallBeams] = {};
+uint32_t (&goodyMegaBallBeamActive)[kMegaBallBeams] = world.megaBall.goodyMegaBallBeamActive;
+uint32_t (&goodyMegaBallPhase)[kMegaBallBeams] = world.megaBall.goodyMegaBallPhase;
+double (&goodyMegaBallPhaseTime)[kMegaBallBeams] = world.megaBall.goodyMegaBallPhaseTime;
+double (&goodyMegaBallFraction)[kMegaBallBeams] = world.megaBall.goodyMegaBallFraction;
+uint16_t (&goodyMegaBallEnemyType)[kMegaBallBeams] = world.megaBall.goodyMegaBallEnemyType;
+uint16_t (&goodyMegaBallUnitIndex)[kMegaBallBeams] = world.megaBall.goodyMegaBallUnitIndex;
+uint32_t (&goodyMegaBallTargetIndex)[kMegaBallBeams] = world.megaBall.goodyMegaBallTargetIndex;
+const uint32_t* (&goodyMegaBallTargetActive)[kMegaBallBeams] = world.megaBall.goodyMegaBallTargetActive;
+const double* (&goodyMegaBallTargetX)[kMegaBallBeams] = world.megaBall.goodyMegaBallTargetX;
+const double* (&goodyMegaBallTargetY)[kMegaBallBeams] = world.megaBall.goodyMegaBallTargetY;
+double (&goodyMegaBallLastX)[kMegaBallBeams] = world.megaBall.goodyMegaBallLastX;
+double (&goodyMegaBallLastY)[kMegaBallBeams] = world.megaBall.goodyMegaBallLastY;
+double (&goodyMegaBallAvailableTime)[kMegaBallBeams] = world.megaBall.goodyMegaBallAvailableTime;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "MegaBomb.h"
+#include "World.h"
 
 #include <GL/gl.h>
 
@@ -28,18 +29,25 @@
 #include "Transformation.h"
 #include "VideoTimer.h"
 
-const GoodyPropertiesResource* goodyMegaBombProperties = nullptr;
-double goodyMegaBombX = 0.0, goodyMegaBombY = 0.0;
-double goodyMegaBombStartTime = 0.0, goodyMegaBombLifeTime = 0.0, goodyMegaBombEndTime = 0.0;
-double goodyMegaBombMaximumRadius = 0.0, goodyMegaBombCurrentRadius = 0.0, goodyMegaBombCurrentRadiusSquared = 0.0;
-double goodyMegaBombLastRadius = 0.0, goodyMegaBombLastRadiusSquared = 0.0;
-double goodyMegaBombFraction = 0.0, goodyMegaBombOpacity = 0.0;
-double goodyMegaBombEnemyDamage = 0.0;
-int32_t goodyMegaBombHasEndSound = 0;
-uint32_t goodyMegaBombEndSoundIndex = kNoSpecialSound;
-SpriteImage* goodyMegaBombSpriteImage = nullptr;
-int32_t goodyMegaBombHasImage = 0;
-double goodyMegaBombImageScale = 1.0;
+const GoodyPropertiesResource*& goodyMegaBombProperties = world.megaBomb.goodyMegaBombProperties;
+double& goodyMegaBombX = world.megaBomb.goodyMegaBombX;
+double& goodyMegaBombY = world.megaBomb.goodyMegaBombY;
+double& goodyMegaBombStartTime = world.megaBomb.goodyMegaBombStartTime;
+double& goodyMegaBombLifeTime = world.megaBomb.goodyMegaBombLifeTime;
+double& goodyMegaBombEndTime = world.megaBomb.goodyMegaBombEndTime;
+double& goodyMegaBombMaximumRadius = world.megaBomb.goodyMegaBombMaximumRadius;
+double& goodyMegaBombCurrentRadius = world.megaBomb.goodyMegaBombCurrentRadius;
+double& goodyMegaBombCurrentRadiusSquared = world.megaBomb.goodyMegaBombCurrentRadiusSquared;
+double& goodyMegaBombLastRadius = world.megaBomb.goodyMegaBombLastRadius;
+double& goodyMegaBombLastRadiusSquared = world.megaBomb.goodyMegaBombLastRadiusSquared;
+double& goodyMegaBombFraction = world.megaBomb.goodyMegaBombFraction;
+double& goodyMegaBombOpacity = world.megaBomb.goodyMegaBombOpacity;
+double& goodyMegaBombEnemyDamage = world.megaBomb.goodyMegaBombEnemyDamage;
+int32_t& goodyMegaBombHasEndSound = world.megaBomb.goodyMegaBombHasEndSound;
+uint32_t& goodyMegaBombEndSoundIndex = world.megaBomb.goodyMegaBombEndSoundIndex;
+SpriteImage*& goodyMegaBombSpriteImage = world.megaBomb.goodyMegaBombSpriteImage;
+int32_t& goodyMegaBombHasImage = world.megaBomb.goodyMegaBombHasImage;
+double& goodyMegaBombImageScale = world.megaBomb.goodyMegaBombImageScale;
 
 namespace {
 

@@ -17,18 +17,25 @@ class SpriteImage;
 
 // Its state (the active flag is `goodyMegaBombActive`, Game.h); seconds of
 // game time and map units.
-extern const GoodyPropertiesResource* goodyMegaBombProperties;
-extern double goodyMegaBombX, goodyMegaBombY;
-extern double goodyMegaBombStartTime, goodyMegaBombLifeTime, goodyMegaBombEndTime;
-extern double goodyMegaBombMaximumRadius, goodyMegaBombCurrentRadius, goodyMegaBombCurrentRadiusSquared;
-extern double goodyMegaBombLastRadius, goodyMegaBombLastRadiusSquared;
-extern double goodyMegaBombFraction, goodyMegaBombOpacity;
-extern double goodyMegaBombEnemyDamage;
-extern int32_t goodyMegaBombHasEndSound;
-extern uint32_t goodyMegaBombEndSoundIndex;
-extern SpriteImage* goodyMegaBombSpriteImage;
-extern int32_t goodyMegaBombHasImage;
-extern double goodyMegaBombImageScale;
+extern const GoodyPropertiesResource*& goodyMegaBombProperties;
+extern double& goodyMegaBombX;
+extern double& goodyMegaBombY;
+extern double& goodyMegaBombStartTime;
+extern double& goodyMegaBombLifeTime;
+extern double& goodyMegaBombEndTime;
+extern double& goodyMegaBombMaximumRadius;
+extern double& goodyMegaBombCurrentRadius;
+extern double& goodyMegaBombCurrentRadiusSquared;
+extern double& goodyMegaBombLastRadius;
+extern double& goodyMegaBombLastRadiusSquared;
+extern double& goodyMegaBombFraction;
+extern double& goodyMegaBombOpacity;
+extern double& goodyMegaBombEnemyDamage;
+extern int32_t& goodyMegaBombHasEndSound;
+extern uint32_t& goodyMegaBombEndSoundIndex;
+extern SpriteImage*& goodyMegaBombSpriteImage;
+extern int32_t& goodyMegaBombHasImage;
+extern double& goodyMegaBombImageScale;
 
 void StartSpecialMegaBomb(const GoodyPropertiesResource* goody);
 void UpdateSpecialMegaBomb();

@@ -1,4 +1,5 @@
 #include "ProjectileTargeting.h"
+#include "World.h"
 
 #include "BossList.h"
 #include "AirBarrierList.h"
@@ -12,8 +13,8 @@
 #include "ProjectileList.h"
 #include "SnakeBossList.h"
 
-int32_t incomingMissile = 0;
-uint32_t controlledAircraftTargetable = 0;
+int32_t& incomingMissile = world.hits.incomingMissile;
+uint32_t& controlledAircraftTargetable = world.hits.controlledAircraftTargetable;
 
 namespace {
 

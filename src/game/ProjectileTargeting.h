@@ -10,10 +10,10 @@
 
 // Set during the walk by each active enemy missile that announces itself and
 // did not ask for a target on this step.
-extern int32_t incomingMissile;
+extern int32_t& incomingMissile;
 // Whether an enemy missile may lock on the controlled aircraft: refreshed at
 // the start of every walk (an aircraft flying under control, not in a warp).
 // Enemy missiles read it through their lock.
-extern uint32_t controlledAircraftTargetable;
+extern uint32_t& controlledAircraftTargetable;
 
 void UpdateProjectileTargetting();

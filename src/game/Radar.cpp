@@ -1,4 +1,5 @@
 #include "Radar.h"
+#include "World.h"
 
 #include <GL/gl.h>
 
@@ -16,7 +17,7 @@
 #include "VideoTimer.h"
 
 Radar* Radar::radar = nullptr;
-Radar radar;
+Radar& radar = world.radar;
 
 namespace {
 
@@ -101,6 +102,12 @@ Radar::~Radar()
 {
     if (radar == this)
         radar = nullptr;
+}
+
+void Radar::Forget()
+{
+    initialized = 0;
+    blipSprite = gridSprite = picture = nullptr;
 }
 
 double Radar::Now() const

@@ -117,6 +117,9 @@ public:
                     double mapMaxY, uint32_t pictureID);
     // The families' points; kept until replaced.
     void SetSources(const RadarSources& sources) { this->sources = sources; }
+    // Lets go of the level's sprites (their data is being taken back); the
+    // next level build sets the radar up again.
+    void Forget();
 
     // One world step: the sweep, the blips' ageing, the new blips.
     void Update();
@@ -180,7 +183,7 @@ private:
     double Now() const;
 };
 
-extern Radar radar;
+extern Radar& radar;
 
 // The world's families as the radar sees them (WorldRadarSources.cpp).
 extern const RadarSources worldRadarSources;

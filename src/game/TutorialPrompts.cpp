@@ -1,4 +1,5 @@
 #include "TutorialPrompts.h"
+#include "World.h"
 
 #include "Billboard.h"
 #include "Game.h"
@@ -10,14 +11,20 @@
 #include "Transformation.h"
 #include "VideoTimer.h"
 
-int32_t billboardTutorialShipsShown = 0, billboardTutorialWeaponsShown = 0, billboardTutorialGoodiesShown = 0,
-        billboardTutorialAirBossesShown = 0, billboardTutorialSnakeBossesShown = 0,
-        billboardTutorialGroundBossesShown = 0, billboardTutorialWarpOutShown = 0, billboardTutorialBarriersShown = 0,
-        billboardTutorialTeleportersShown = 0;
-double billboardTutorialNextShowTime = 0.0;
-double billboardTutorialMinimumWaitTime = 2.0;
-int32_t billboardTutorialBarriersShowNow = 0;
-double billboardTutorialBarriersDisplayX = 0.0, billboardTutorialBarriersDisplayY = 0.0;
+int32_t& billboardTutorialShipsShown = world.tutorial.billboardTutorialShipsShown;
+int32_t& billboardTutorialWeaponsShown = world.tutorial.billboardTutorialWeaponsShown;
+int32_t& billboardTutorialGoodiesShown = world.tutorial.billboardTutorialGoodiesShown;
+int32_t& billboardTutorialAirBossesShown = world.tutorial.billboardTutorialAirBossesShown;
+int32_t& billboardTutorialSnakeBossesShown = world.tutorial.billboardTutorialSnakeBossesShown;
+int32_t& billboardTutorialGroundBossesShown = world.tutorial.billboardTutorialGroundBossesShown;
+int32_t& billboardTutorialWarpOutShown = world.tutorial.billboardTutorialWarpOutShown;
+int32_t& billboardTutorialBarriersShown = world.tutorial.billboardTutorialBarriersShown;
+int32_t& billboardTutorialTeleportersShown = world.tutorial.billboardTutorialTeleportersShown;
+double& billboardTutorialNextShowTime = world.tutorial.billboardTutorialNextShowTime;
+double& billboardTutorialMinimumWaitTime = world.switches.billboardTutorialMinimumWaitTime;
+int32_t& billboardTutorialBarriersShowNow = world.tutorial.billboardTutorialBarriersShowNow;
+double& billboardTutorialBarriersDisplayX = world.tutorial.billboardTutorialBarriersDisplayX;
+double& billboardTutorialBarriersDisplayY = world.tutorial.billboardTutorialBarriersDisplayY;
 
 TutorialTargetSources tutorialTargetSources;
 

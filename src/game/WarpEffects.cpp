@@ -1,4 +1,5 @@
 #include "WarpEffects.h"
+#include "World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,19 +18,27 @@
 
 const GraphicalComplexityOperations* warpEffectsComplexity = nullptr;
 
-int32_t scaledNumberParticleItems = kWarpParticleItems;
-WarpParticleItem particleItems[kWarpParticleItems];
-double miniDistortionTime = 2.25;
-double nextDistortionTime0 = 0.0, nextDistortionTime1 = 0.0, nextDistortionTime2 = 0.0, nextDistortionTime3 = 0.0;
-int32_t scaledNumberWarpSquareItems = kWarpSquareItems;
-WarpSquareItem warpSquareItems[kWarpSquareGroups][kWarpSquareItems];
-int32_t scaledNumberRingItems = kWarpRingItems;
-WarpRingItem ringItems[kWarpRingItems];
-int32_t scaledNumberWarpItems = kWarpStreakItems;
-WarpStreakItem warpItems[kWarpStreakItems];
-double playerSpinStartTime = 0.0, playerSpinAngle = 0.0, playerSpinAngleRate = 0.0, playerSpinDistance = 0.0,
-       playerSpinStartDistance = 0.0, playerSpinEndDistance = 0.0, playerSpinBearing = 0.0,
-       playerSpinBearingRate = 0.0;
+int32_t& scaledNumberParticleItems = world.warp.scaledNumberParticleItems;
+WarpParticleItem (&particleItems)[kWarpParticleItems] = world.warp.particleItems;
+double& miniDistortionTime = world.warp.miniDistortionTime;
+double& nextDistortionTime0 = world.warp.nextDistortionTime0;
+double& nextDistortionTime1 = world.warp.nextDistortionTime1;
+double& nextDistortionTime2 = world.warp.nextDistortionTime2;
+double& nextDistortionTime3 = world.warp.nextDistortionTime3;
+int32_t& scaledNumberWarpSquareItems = world.warp.scaledNumberWarpSquareItems;
+WarpSquareItem (&warpSquareItems)[kWarpSquareGroups][kWarpSquareItems] = world.warp.warpSquareItems;
+int32_t& scaledNumberRingItems = world.warp.scaledNumberRingItems;
+WarpRingItem (&ringItems)[kWarpRingItems] = world.warp.ringItems;
+int32_t& scaledNumberWarpItems = world.warp.scaledNumberWarpItems;
+WarpStreakItem (&warpItems)[kWarpStreakItems] = world.warp.warpItems;
+double& playerSpinStartTime = world.warp.playerSpinStartTime;
+double& playerSpinAngle = world.warp.playerSpinAngle;
+double& playerSpinAngleRate = world.warp.playerSpinAngleRate;
+double& playerSpinDistance = world.warp.playerSpinDistance;
+double& playerSpinStartDistance = world.warp.playerSpinStartDistance;
+double& playerSpinEndDistance = world.warp.playerSpinEndDistance;
+double& playerSpinBearing = world.warp.playerSpinBearing;
+double& playerSpinBearingRate = world.warp.playerSpinBearingRate;
 
 namespace {
 

@@ -52,6 +52,8 @@ struct WarpParticleItem
     uint16_t frame = 0;
     double orbitAngle = 0.0, orbitRate = 0.0, orbitAcceleration = 0.0;
     SpriteImage* image = nullptr;
+
+    bool operator==(const WarpParticleItem&) const = default;
 };
 
 struct WarpSquareItem
@@ -66,6 +68,8 @@ struct WarpSquareItem
     double targetAngle = 0.0, angle = 0.0, angularSpeed = 0.0;
     double targetScale = 0.0, scale = 0.0, scaleSpeed = 0.0;
     SpriteImage* image = nullptr;
+
+    bool operator==(const WarpSquareItem&) const = default;
 };
 
 struct WarpRingItem
@@ -77,6 +81,8 @@ struct WarpRingItem
     double fadePeak = 0.0, fade = 0.0;
     double startScale = 0.0, endScale = 0.0, scale = 0.0;
     SpriteImage* image = nullptr;
+
+    bool operator==(const WarpRingItem&) const = default;
 };
 
 struct WarpStreakItem
@@ -92,25 +98,36 @@ struct WarpStreakItem
     SpriteImage* image = nullptr;
     double frameHeight = 1.0;
     double lengthScale = 1.0;
+
+    bool operator==(const WarpStreakItem&) const = default;
 };
 
 // The particles.
-extern int32_t scaledNumberParticleItems;
-extern WarpParticleItem particleItems[kWarpParticleItems];
-extern double miniDistortionTime;
-extern double nextDistortionTime0, nextDistortionTime1, nextDistortionTime2, nextDistortionTime3;
+extern int32_t& scaledNumberParticleItems;
+extern WarpParticleItem (&particleItems)[kWarpParticleItems];
+extern double& miniDistortionTime;
+extern double& nextDistortionTime0;
+extern double& nextDistortionTime1;
+extern double& nextDistortionTime2;
+extern double& nextDistortionTime3;
 // The squares: six chains of `scaledNumberWarpSquareItems`.
-extern int32_t scaledNumberWarpSquareItems;
-extern WarpSquareItem warpSquareItems[kWarpSquareGroups][kWarpSquareItems];
+extern int32_t& scaledNumberWarpSquareItems;
+extern WarpSquareItem (&warpSquareItems)[kWarpSquareGroups][kWarpSquareItems];
 // The rings.
-extern int32_t scaledNumberRingItems;
-extern WarpRingItem ringItems[kWarpRingItems];
+extern int32_t& scaledNumberRingItems;
+extern WarpRingItem (&ringItems)[kWarpRingItems];
 // The streaks.
-extern int32_t scaledNumberWarpItems;
-extern WarpStreakItem warpItems[kWarpStreakItems];
+extern int32_t& scaledNumberWarpItems;
+extern WarpStreakItem (&warpItems)[kWarpStreakItems];
 // The spin (`playerSpinActive` is the world's, Game.h).
-extern double playerSpinStartTime, playerSpinAngle, playerSpinAngleRate, playerSpinDistance,
-    playerSpinStartDistance, playerSpinEndDistance, playerSpinBearing, playerSpinBearingRate;
+extern double& playerSpinStartTime;
+extern double& playerSpinAngle;
+extern double& playerSpinAngleRate;
+extern double& playerSpinDistance;
+extern double& playerSpinStartDistance;
+extern double& playerSpinEndDistance;
+extern double& playerSpinBearing;
+extern double& playerSpinBearingRate;
 
 // Set-ups, called by the level script at the warp point W = (warpPointX, warpPointY).
 void SetUpParticles();

@@ -1,4 +1,5 @@
 #include "WorldView.h"
+#include "World.h"
 
 #include "CarrierLanding.h"
 
@@ -10,19 +11,33 @@
 #include "Transformation.h"
 #include "VideoTimer.h"
 
-double screenScale = 1.0;
-double screenScaleTarget = 0.8;
-int32_t key7Down = 0;
-double shipDisplayInsetX = 0, shipDisplayInsetY = 0;
-double minimumShipDisplayInsetX = 0, minimumShipDisplayInsetY = 0, maximumShipDisplayInsetX = 0,
-       maximumShipDisplayInsetY = 0;
-double minimumMapShipX = 0, maximumMapShipX = 0, minimumMapShipY = 0, maximumMapShipY = 0;
-double minimumFreeShipX = 0, maximumFreeShipX = 0, minimumFreeShipY = 0, maximumFreeShipY = 0;
-double edgeAvoidanceMinimumMapShipX = 0, edgeAvoidanceMaximumMapShipX = 0, edgeAvoidanceMinimumMapShipY = 0,
-       edgeAvoidanceMaximumMapShipY = 0;
-double backgroundXOffset = 0, backgroundYOffset = 0;
-double backgroundAreaWidth = 0, backgroundAreaHeight = 0;
-double shipDisplayX = 0, shipDisplayY = 0;
+double& screenScale = world.view.screenScale;
+double& screenScaleTarget = world.view.screenScaleTarget;
+int32_t& key7Down = world.view.key7Down;
+double& shipDisplayInsetX = world.view.shipDisplayInsetX;
+double& shipDisplayInsetY = world.view.shipDisplayInsetY;
+double& minimumShipDisplayInsetX = world.view.minimumShipDisplayInsetX;
+double& minimumShipDisplayInsetY = world.view.minimumShipDisplayInsetY;
+double& maximumShipDisplayInsetX = world.view.maximumShipDisplayInsetX;
+double& maximumShipDisplayInsetY = world.view.maximumShipDisplayInsetY;
+double& minimumMapShipX = world.view.minimumMapShipX;
+double& maximumMapShipX = world.view.maximumMapShipX;
+double& minimumMapShipY = world.view.minimumMapShipY;
+double& maximumMapShipY = world.view.maximumMapShipY;
+double& minimumFreeShipX = world.view.minimumFreeShipX;
+double& maximumFreeShipX = world.view.maximumFreeShipX;
+double& minimumFreeShipY = world.view.minimumFreeShipY;
+double& maximumFreeShipY = world.view.maximumFreeShipY;
+double& edgeAvoidanceMinimumMapShipX = world.view.edgeAvoidanceMinimumMapShipX;
+double& edgeAvoidanceMaximumMapShipX = world.view.edgeAvoidanceMaximumMapShipX;
+double& edgeAvoidanceMinimumMapShipY = world.view.edgeAvoidanceMinimumMapShipY;
+double& edgeAvoidanceMaximumMapShipY = world.view.edgeAvoidanceMaximumMapShipY;
+double& backgroundXOffset = world.view.backgroundXOffset;
+double& backgroundYOffset = world.view.backgroundYOffset;
+double& backgroundAreaWidth = world.view.backgroundAreaWidth;
+double& backgroundAreaHeight = world.view.backgroundAreaHeight;
+double& shipDisplayX = world.view.shipDisplayX;
+double& shipDisplayY = world.view.shipDisplayY;
 const uint32_t* mapDetailSetting = nullptr;
 
 namespace {

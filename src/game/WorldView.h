@@ -10,21 +10,35 @@
 #include <cstdint>
 
 // The zoom of the play field and the zoom it moves towards.
-extern double screenScale;
-extern double screenScaleTarget;
+extern double& screenScale;
+extern double& screenScaleTarget;
 // The close view (the carrier's deck): zoomed in.
-extern int32_t key7Down;
-extern double shipDisplayInsetX, shipDisplayInsetY;
-extern double minimumShipDisplayInsetX, minimumShipDisplayInsetY, maximumShipDisplayInsetX,
-    maximumShipDisplayInsetY;
-extern double minimumMapShipX, maximumMapShipX, minimumMapShipY, maximumMapShipY;
-extern double minimumFreeShipX, maximumFreeShipX, minimumFreeShipY, maximumFreeShipY;
-extern double edgeAvoidanceMinimumMapShipX, edgeAvoidanceMaximumMapShipX, edgeAvoidanceMinimumMapShipY,
-    edgeAvoidanceMaximumMapShipY;
-extern double backgroundXOffset, backgroundYOffset;
-extern double backgroundAreaWidth, backgroundAreaHeight;
+extern int32_t& key7Down;
+extern double& shipDisplayInsetX;
+extern double& shipDisplayInsetY;
+extern double& minimumShipDisplayInsetX;
+extern double& minimumShipDisplayInsetY;
+extern double& maximumShipDisplayInsetX;
+extern double& maximumShipDisplayInsetY;
+extern double& minimumMapShipX;
+extern double& maximumMapShipX;
+extern double& minimumMapShipY;
+extern double& maximumMapShipY;
+extern double& minimumFreeShipX;
+extern double& maximumFreeShipX;
+extern double& minimumFreeShipY;
+extern double& maximumFreeShipY;
+extern double& edgeAvoidanceMinimumMapShipX;
+extern double& edgeAvoidanceMaximumMapShipX;
+extern double& edgeAvoidanceMinimumMapShipY;
+extern double& edgeAvoidanceMaximumMapShipY;
+extern double& backgroundXOffset;
+extern double& backgroundYOffset;
+extern double& backgroundAreaWidth;
+extern double& backgroundAreaHeight;
 // The ship's display point of the current view.
-extern double shipDisplayX, shipDisplayY;
+extern double& shipDisplayX;
+extern double& shipDisplayY;
 
 // The display insets of the controlled aircraft (world units it keeps from
 // the map edge as seen on screen); 64 without an aircraft image.

@@ -62,7 +62,7 @@
 #include "TypeLayer.h"
 #include "TypeLayerManager.h"
 #include "WeaponManager.h"
-#include "WorldFamilies.h"
+#include "World.h"
 
 MResourceFile scenarioResourceFile;
 
@@ -521,10 +521,6 @@ bool EndScenarioLoad()
 bool DestroyScenarioData()
 {
     TRACE_FUNCTION();
-    // The world's objects and overlays draw the scenario's sheets and read
-    // its records, which go below (debris and particles even fly on from one
-    // level into the next): nothing of the last game stays.
-    ResetWorldFamilies();
     struct Deletion
     {
         const char* message;
@@ -586,6 +582,11 @@ bool DestroyScenarioData()
     // The running game's level record is one of the game level records
     // deleted below: nothing may read it after the unload.
     gameControl.ForgetLevelRecord();
+    // Nothing of a game played on the data outlives it: the world's objects
+    // and overlays draw the scenario's sheets and read its records, which go
+    // below (debris and particles even fly on from one level into the next),
+    // so the next game starts from a fresh world.
+    FreshWorld(world, WorldStart::Unload);
     // So are the sheets the extra layer's decorations show, and the world
     // animates that layer at every step, also when a later map has none.
     extraLayer.DeleteAllSprites();

@@ -1,0 +1,378 @@
+// The game world: everything a game changes in the game folder, in one
+// object. The requests by which the world step and the screens talk, the
+// world step's own state, the specials, the warp-out, the view, the HUD and
+// the information panel, the tutorial prompts, the level script's flags, the
+// texts a game fills once, the game control with its current level, the
+// collision field, the goody inventory and the radar, and the clock and seed
+// a world is built from.
+//
+// The names the rest of the program reads (`startNextLevel`, `screenScale`,
+// `goodyMegaBallX` ...) are references bound to members of `world`, so the
+// families reach the same state as before; handing `World&` down family by
+// family comes next (ARCHITECTURE.md, "The world").
+//
+// A world is made fresh in one place (FreshWorld): for a new game everything
+// a game changes goes back to how the program starts it, for a new level what
+// belongs to one level only, and on a scenario unload everything that may
+// point into the unloaded data. Settings, the services and sources the
+// start-up hands in, the mode loop and program-wide counters stay outside.
+#pragma once
+
+#include <cstdint>
+
+#include "Collisions.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GoodyInventory.h"
+#include "HudItems.h"
+#include "MegaBall.h"
+#include "Radar.h"
+#include "WarpEffects.h"
+#include "Weapon.h"
+
+struct GoodyPropertiesResource;
+class SpriteImage;
+
+struct World
+{
+    // The requests between the world step and the screens (raised by one
+    // side, cleared by the side that serves them) and the game-over delay.
+    struct Requests
+    {
+        int32_t restartGameWhenPausingGame = 0;
+        int32_t restartGameWhenStartingLevel = 0;
+        int32_t startNextLevel = 0;
+        int32_t gameOverStarted = 0;
+        double gameOverStart = 0.0;
+
+        bool operator==(const Requests&) const = default;
+    };
+
+    // What a world is built from: the game clock of the level build (below 0
+    // the system clock) and the seed of the game's generator once the level's
+    // layers are built (below 0 as they left it). Set by whoever starts the
+    // world; a fresh world keeps them.
+    struct Start
+    {
+        double worldStartClock = -1.0;
+        int64_t worldRandomSeed = -1;
+
+        bool operator==(const Start&) const = default;
+    };
+
+    // The world step's own state: the freeze under a tutorial prompt, the
+    // held buttons, the level state machine's clock and mode, the
+    // reinforcement schedule, the secondary aircraft, a held ship selection,
+    // and the game clock at which the game was paused.
+    struct Step
+    {
+        int32_t freezeAction = 0;
+        int32_t freezeStarted = 0;
+        double freezeStartTime = 0.0;
+        double freezeEndTime = 0.0;
+        int32_t prevGoodyPressed = 0, useGoodyPressed = 0, nextGoodyPressed = 0;
+        int32_t weapon1KeyPressed = 0, weapon2KeyPressed = 0, weapon3KeyPressed = 0;
+        int32_t weapon1DevicePressed = 0, weapon2DevicePressed = 0, weapon3DevicePressed = 0;
+        int32_t skipShootGoodyWarning = 0;
+        double lastIdleTimeUpdate = 0.0;
+        double gameLevelEventTime = 0.0;
+        int32_t gameLevelMode = 0;
+        double nextReinforcementWaveTime = 0.0, nextMinimumReinforcementWaveTime = 0.0;
+        uint32_t numberRemainingReinforcementWaves = 0, numberExecutedReinforcementWaves = 0;
+        int32_t hasEarlyReinforcementTrigger = 0, reinforcementsAllowed = 0;
+        int32_t secondaryAircraftNeeded = 0, secondaryAircraftDeployed = 0;
+        int32_t shipSelected = 0;
+        double shipSelectStartTime = 0.0;
+        double gamePauseTime = 0.0;
+
+        bool operator==(const Step&) const = default;
+    };
+
+    // The specials a goody starts (time stop, mega weapon, escort, and the
+    // flags of the mega bomb and ball), the warp flags and the spin flag.
+    struct Specials
+    {
+        int32_t playerSpinActive = 0, warpIsReady = 0, warpIsActive = 0;
+        int32_t goodyTimeStopActive = 0, goodyMegaWeaponActive = 0, goodyMegaBombActive = 0,
+                goodyMegaBallActive = 0, goodyMegaEscortActive = 0;
+        double goodyMegaEscortTimeRemaining = 0.0;
+        double goodyTimeStopTimeRemaining = 0.0, goodyTimeStopActiveTime = 0.0;
+        int32_t goodyTimeStopHasEndSound = 0;
+        uint32_t goodyTimeStopEndSoundIndex = kNoSound;
+        double goodyMegaWeaponTimeRemaining = 0.0, goodyMegaWeaponActiveTime = 0.0;
+        int32_t goodyMegaWeaponHasEndSound = 0;
+        uint32_t goodyMegaWeaponEndSoundIndex = kNoSound;
+        const GoodyPropertiesResource* goodyMegaWeaponProperties = nullptr;
+        double goodyMegaWeaponLastFireTime = 0.0, goodyMegaWeaponRechargeTime = 0.1;
+        int32_t goodyMegaWeaponRandomBearing = 0;
+        double goodyMegaEscortActiveTime = 0.0;
+        int32_t goodyMegaEscortHasEndSound = 0;
+        uint32_t goodyMegaEscortEndSoundIndex = kNoSound;
+        static constexpr uint32_t kNoSound = 99999999;
+
+        bool operator==(const Specials&) const = default;
+    };
+
+    // The mega ball's sphere and beams.
+    struct MegaBall
+    {
+        double goodyMegaBallTimeRemaining = 0.0, goodyMegaBallActiveTime = 0.0;
+        double goodyMegaBallX = 0.0, goodyMegaBallY = 0.0;
+        double goodyMegaBallStartTime = 0.0, goodyMegaBallEndTime = 0.0, goodyMegaBallExpandTime = 0.0,
+               goodyMegaBallFadeTime = 0.0;
+        double goodyMegaBallMaximumRadius = 0.0, goodyMegaBallMaximumRadiusSquared = 0.0,
+               goodyMegaBallCurrentRadius = 0.0;
+        double goodyMegaBallFadeFraction = 0.0, goodyMegaBallOpacity = 0.0;
+        double goodyMegaBallEnemyDamage = 0.0;
+        int32_t goodyMegaBallHasEndSound = 0, goodyMegaBallHasBeamSound = 0;
+        uint32_t goodyMegaBallEndSoundIndex = Specials::kNoSound, goodyMegaBallBeamSoundIndex = Specials::kNoSound;
+        double goodyMegaBallPulsePhase = 0.0;
+        SpriteImage* goodyMegaBallSpriteImage = nullptr;
+        int32_t goodyMegaBallHasImage = 0;
+        SpriteImage* goodyMegaBallSwooshImage = nullptr;
+        uint32_t goodyMegaBallBeamActive[kMegaBallBeams] = {};
+        uint32_t goodyMegaBallPhase[kMegaBallBeams] = {};
+        double goodyMegaBallPhaseTime[kMegaBallBeams] = {};
+        double goodyMegaBallFraction[kMegaBallBeams] = {};
+        uint16_t goodyMegaBallEnemyType[kMegaBallBeams] = {};
+        uint16_t goodyMegaBallUnitIndex[kMegaBallBeams] = {};
+        uint32_t goodyMegaBallTargetIndex[kMegaBallBeams] = {};
+        const uint32_t* goodyMegaBallTargetActive[kMegaBallBeams] = {};
+        const double* goodyMegaBallTargetX[kMegaBallBeams] = {};
+        const double* goodyMegaBallTargetY[kMegaBallBeams] = {};
+        double goodyMegaBallLastX[kMegaBallBeams] = {}, goodyMegaBallLastY[kMegaBallBeams] = {};
+        double goodyMegaBallAvailableTime[kMegaBallBeams] = {};
+
+        bool operator==(const MegaBall&) const = default;
+    };
+
+    // The mega bomb's ring.
+    struct MegaBomb
+    {
+        const GoodyPropertiesResource* goodyMegaBombProperties = nullptr;
+        double goodyMegaBombX = 0.0, goodyMegaBombY = 0.0;
+        double goodyMegaBombStartTime = 0.0, goodyMegaBombLifeTime = 0.0, goodyMegaBombEndTime = 0.0;
+        double goodyMegaBombMaximumRadius = 0.0, goodyMegaBombCurrentRadius = 0.0,
+               goodyMegaBombCurrentRadiusSquared = 0.0;
+        double goodyMegaBombLastRadius = 0.0, goodyMegaBombLastRadiusSquared = 0.0;
+        double goodyMegaBombFraction = 0.0, goodyMegaBombOpacity = 0.0;
+        double goodyMegaBombEnemyDamage = 0.0;
+        int32_t goodyMegaBombHasEndSound = 0;
+        uint32_t goodyMegaBombEndSoundIndex = Specials::kNoSound;
+        SpriteImage* goodyMegaBombSpriteImage = nullptr;
+        int32_t goodyMegaBombHasImage = 0;
+        double goodyMegaBombImageScale = 1.0;
+
+        bool operator==(const MegaBomb&) const = default;
+    };
+
+    // The warp-out's effects and the spin into the warp point.
+    struct Warp
+    {
+        int32_t scaledNumberParticleItems = kWarpParticleItems;
+        WarpParticleItem particleItems[kWarpParticleItems] = {};
+        double miniDistortionTime = 2.25;
+        double nextDistortionTime0 = 0.0, nextDistortionTime1 = 0.0, nextDistortionTime2 = 0.0,
+               nextDistortionTime3 = 0.0;
+        int32_t scaledNumberWarpSquareItems = kWarpSquareItems;
+        WarpSquareItem warpSquareItems[kWarpSquareGroups][kWarpSquareItems] = {};
+        int32_t scaledNumberRingItems = kWarpRingItems;
+        WarpRingItem ringItems[kWarpRingItems] = {};
+        int32_t scaledNumberWarpItems = kWarpStreakItems;
+        WarpStreakItem warpItems[kWarpStreakItems] = {};
+        double playerSpinStartTime = 0.0, playerSpinAngle = 0.0, playerSpinAngleRate = 0.0,
+               playerSpinDistance = 0.0, playerSpinStartDistance = 0.0, playerSpinEndDistance = 0.0,
+               playerSpinBearing = 0.0, playerSpinBearingRate = 0.0;
+
+        bool operator==(const Warp&) const = default;
+    };
+
+    // The view: the zoom, the ship's display point and insets, the clamp and
+    // edge limits, the background offsets.
+    struct View
+    {
+        double screenScale = 1.0;
+        double screenScaleTarget = 0.8;
+        int32_t key7Down = 0;
+        double shipDisplayInsetX = 0, shipDisplayInsetY = 0;
+        double minimumShipDisplayInsetX = 0, minimumShipDisplayInsetY = 0, maximumShipDisplayInsetX = 0,
+               maximumShipDisplayInsetY = 0;
+        double minimumMapShipX = 0, maximumMapShipX = 0, minimumMapShipY = 0, maximumMapShipY = 0;
+        double minimumFreeShipX = 0, maximumFreeShipX = 0, minimumFreeShipY = 0, maximumFreeShipY = 0;
+        double edgeAvoidanceMinimumMapShipX = 0, edgeAvoidanceMaximumMapShipX = 0, edgeAvoidanceMinimumMapShipY = 0,
+               edgeAvoidanceMaximumMapShipY = 0;
+        double backgroundXOffset = 0, backgroundYOffset = 0;
+        double backgroundAreaWidth = 0, backgroundAreaHeight = 0;
+        double shipDisplayX = 0, shipDisplayY = 0;
+
+        bool operator==(const View&) const = default;
+    };
+
+    // The information panel: its layout (set when a game begins), the ship
+    // icon, the flash and the damage display.
+    struct Panel
+    {
+        double hudScoreTextX = 0, hudScoreTextY = 0, hudScoreNumberX = 0, hudScoreNumberY = 0;
+        double hudShieldTextX = 0, hudShieldTextY = 0, hudShieldBarX = 0, hudShieldBarY = 0;
+        uint32_t hudShieldBarNumber = 50;
+        double hudShieldBarSpacing = 4, hudShieldBarFraction = 0.02;
+        double hudPlanesTextX = 0, hudPlanesTextY = 0, hudPlanesIconX = 0, hudPlanesIconY = 0,
+               hudPlanesIconSpacing = 32;
+        double bossNameX = 0, bossNameY = 0, bossBarX = 0, bossBarY = 0;
+        uint32_t bossHealthBarNumber = 50;
+        double bossHealthBarSpacing = 4, bossHealthBarFraction = 0.02;
+        SpriteImage* playerShipSpriteImage = nullptr;
+        double hudFlashFrame = 0;
+        int32_t damageDisplayActive = 0;
+        double damageDisplayStartTime = 0, damageDisplaySeverity = 0, damageDisplayRemaining = 0;
+
+        bool operator==(const Panel&) const = default;
+    };
+
+    // The game times before which a hit of each kind, a refusal message or a
+    // rogue's cry may not come again, and the missile warning: all on the
+    // game clock of the level they were set in.
+    struct Hits
+    {
+        double nextMapBarrierDamageTime = 0.0;
+        double nextAirBarrierDamageTime = 0.0;
+        double nextFlakHitTime = 0.0;
+        double nextEnemyAircraftHitTime = 0.0;
+        double nextEnemyHelicopterHitTime = 0.0;
+        double nextEnemyRogueHitTime = 0.0;
+        double nextAirBossHitTime = 0.0;
+        double nextSnakeBossHitTime = 0.0;
+        double nextTentacleHitTime = 0.0;
+        double nextUngrabbableGoodyTime = 0.0;
+        double nextEnemyRogueOuchTime = 0.0;
+        int32_t incomingMissile = 0;
+        uint32_t controlledAircraftTargetable = 0;
+
+        bool operator==(const Hits&) const = default;
+    };
+
+    // The tutorial prompts and the billboard's other "shown" flags.
+    struct Tutorial
+    {
+        int32_t billboardTutorialActive[10] = {};
+        int32_t billboardTutorialShipsShown = 0, billboardTutorialWeaponsShown = 0,
+                billboardTutorialGoodiesShown = 0, billboardTutorialAirBossesShown = 0,
+                billboardTutorialSnakeBossesShown = 0, billboardTutorialGroundBossesShown = 0,
+                billboardTutorialWarpOutShown = 0, billboardTutorialBarriersShown = 0,
+                billboardTutorialTeleportersShown = 0;
+        double billboardTutorialNextShowTime = 0.0;
+        int32_t billboardTutorialBarriersShowNow = 0;
+        double billboardTutorialBarriersDisplayX = 0.0, billboardTutorialBarriersDisplayY = 0.0;
+        int32_t billboardAircraftDestroyedShown = 0, billboardGroundUnitsDestroyedShown = 0;
+
+        bool operator==(const Tutorial&) const = default;
+    };
+
+    // Switches a fresh world keeps: the tutorial prompts on or off (tests and
+    // demos run without them) and the gap after a prompt.
+    struct Switches
+    {
+        int32_t billboardTutorialModeActive = 1;
+        double billboardTutorialMinimumWaitTime = 2.0;
+
+        bool operator==(const Switches&) const = default;
+    };
+
+    // The level script's own state besides the level mode and its clock.
+    struct Script
+    {
+        int32_t billboardNoComponmentsShown = 0;
+        int32_t billboardLandOnCarrierShown = 0;
+        double warpPointX = 0.0, warpPointY = 0.0;
+        double nextAircraftUpdateTime = 0.0;
+
+        bool operator==(const Script&) const = default;
+    };
+
+    // The texts a game fills once from the strings table.
+    struct Texts
+    {
+        char goOrvexWarriorString[256] = {};
+        char enemyUnitsAppearingString[256] = {}, getBossString[256] = {}, getGroundBossString[256] = {},
+             getSnakeBossString[256] = {}, getEnemyRogueString[256] = {}, bossAppearingString[256] = {},
+             prepareToWarpToNextLevelString[256] = {}, prepareForFinalWarpString[256] = {},
+             timeBonusString[256] = {}, enemyReinforcementsAppearingString[256] = {},
+             enemyWaveAppearingString[256] = {};
+        char bossShieldsString[256] = {};
+        char primaryWeaponNotAuthorizedString[256] = {}, secondaryWeaponNotAuthorizedString[256] = {},
+             tertiaryWeaponNotAuthorizedString[256] = {};
+        char primaryWeaponMaxedString[256] = {}, secondaryWeaponMaxedString[256] = {},
+             tertiaryWeaponMaxedString[256] = {};
+        char machineGunModeActiveString[256] = {}, powerChargeModeActiveString[256] = {},
+             shieldsMaxedString[256] = {};
+        char rogueOuchiesStrings[8][256] = {};
+
+        bool operator==(const Texts&) const = default;
+    };
+
+    Requests requests;
+    Start start;
+    Step step;
+    Specials specials;
+    MegaBall megaBall;
+    MegaBomb megaBomb;
+    Warp warp;
+    View view;
+    Panel panel;
+    Hits hits;
+    Tutorial tutorial;
+    Switches switches;
+    Script script;
+    Texts texts;
+    // The objects of the world. Each makes itself the family's one instance
+    // (its static pointer) when the world is made, and has its own reset.
+    GameControl control;          // the game and its current level
+    Collisions field;             // the collision field
+    GoodyInventory inventory;     // the goodies the player holds
+    HudItems hud;                 // the HUD's speech and placards
+    Radar radar;                  // the radar
+    Weapon goodyMegaWeapon;       // the mega weapon special's gun
+};
+
+// The one world of the program.
+extern World world;
+
+// What a fresh world is made for.
+enum class WorldStart
+{
+    // A new game: everything a game changes goes back to how the program
+    // starts it, except the start clock and seed and the switches. The game
+    // control, the inventory and the player's fleet are set by the game's
+    // start itself (BeginNewGame).
+    NewGame,
+    // A new level of the running game: what belongs to one level only (the
+    // step's state, the hit limits on the level's clock, the specials, the
+    // mega ball and bomb, the warp-out, the level script's flags); the score,
+    // money, ships, goodies, texts, panel layout, view and tutorial prompts
+    // already shown carry over, and so do the pause time, the once-per-game
+    // goody warning and the beams' texture.
+    NewLevel,
+    // The scenario's data is taken back: as a new game, and the radar and
+    // inventory let go of what they hold of the data.
+    Unload,
+};
+void FreshWorld(World& w, WorldStart start);
+
+// The player's commands of one step: the keyboard's set and the device's.
+struct WorldInput
+{
+    WorldControls keyboard;
+    WorldControls device;
+};
+// The commands the installed source gives now (none without a source).
+WorldInput ReadWorldControls();
+
+// The one way into a world step: `dt` seconds of game time (the step of the
+// fixed-step clock; a real-time clock measures its own) with the player's
+// commands. It reads no device and drives no music, drone or fader.
+void WorldStep(World& w, const WorldInput& input, double dt);
+// What the mode loop drives around the world's steps: the songs, the music
+// track player, the drones and the faders.
+void DriveWorldSounds();
+// The one way into a world frame.
+void DrawWorldFrame(const World& w);

@@ -1,0 +1,189 @@
+// Every game starts as fresh as the first: a seed played again after another
+// game (another seed, the gun fired, the fleet lost to a game over) gives the
+// same world, and a new game after a game over starts from the world the
+// game before it started from. A level build starts the level's part of the
+// world afresh and keeps what a game carries from level to level.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "CollisionDetection.h"
+#include "DamageRules.h"
+#include "DemoWorld.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameLoop.h"
+#include "GoodyEffects.h"
+#include "GoodyInventory.h"
+#include "GoodyPowers.h"
+#include "PlayerAircraftList.h"
+#include "ProjectileList.h"
+#include "RandomNumber.h"
+#include "SavedGlobals.h"
+#include "WarpEffects.h"
+#include "World.h"
+#include "WorldView.h"
+
+namespace {
+
+// The world's value groups, as a copy to compare.
+struct WorldValues
+{
+    World::Requests requests;
+    World::Step step;
+    World::Specials specials;
+    World::MegaBall megaBall;
+    World::MegaBomb megaBomb;
+    World::Warp warp;
+    World::View view;
+    World::Panel panel;
+    World::Hits hits;
+    World::Tutorial tutorial;
+    World::Script script;
+    World::Texts texts;
+
+    bool operator==(const WorldValues&) const = default;
+};
+
+std::unique_ptr<WorldValues> Values()
+{
+    return std::make_unique<WorldValues>(WorldValues{world.requests, world.step, world.specials, world.megaBall,
+                                                     world.megaBomb, world.warp, world.view, world.panel, world.hits,
+                                                     world.tutorial, world.script, world.texts});
+}
+
+// Turns now and then, the afterburner on and off: a pilot who never shoots.
+void Cruise(WorldControls* keyboard, WorldControls*)
+{
+    const uint64_t step = worldStepsRun;
+    keyboard->turn = (step / 200) % 3 == 0 ? 1.0 : ((step / 200) % 3 == 1 ? -1.0 : 0.0);
+    keyboard->thrust = (step / 300) % 2 == 0 ? 1.0 : 0.0;
+}
+
+// Every trigger held, turning hard: a pilot who shoots at everything.
+void Shoot(WorldControls* keyboard, WorldControls*)
+{
+    keyboard->firePrimary = keyboard->fireSecondary = keyboard->fireTertiary = 1;
+    keyboard->turn = 1.0;
+}
+
+class WorldFreshness : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder"; }
+    static void TearDownTestSuite() { demo_world::Unload(); }
+    void SetUp() override
+    {
+        saved.Set(worldControlsSource, nullptr);
+        saved.Set(billboardTutorialModeActive, 0);
+        saved.Save(combatStatistics);
+    }
+    void TearDown() override
+    {
+        worldStartClock = -1.0;
+        worldRandomSeed = -1;
+        gameControl.gameActive = 0;
+        saved.Restore();
+    }
+    // A new game on the demo's first level built from `seed`, then `steps`
+    // steps under `pilot`; the world's values at the end.
+    static std::unique_ptr<WorldValues> Play(int64_t seed, int steps, WorldControlsSource pilot)
+    {
+        worldStepsRun = 0;
+        // The level's group sizes are drawn when the game starts, before the
+        // level build seeds the generator.
+        RandomNumber::Seed(static_cast<uint32_t>(seed));
+        EXPECT_TRUE(demo_world::StartLevel(seed));
+        worldControlsSource = pilot;
+        for (int i = 0; i < steps; ++i)
+            UpdateGameObjects();
+        worldControlsSource = nullptr;
+        return Values();
+    }
+    // The whole fleet lost with no money to buy another: the game ends.
+    static void LoseTheGame()
+    {
+        gameControl.money = 0;
+        for (PlayerAircraft* a = playerAircraftList.GetFirstLinkedObject(); a != nullptr;
+             a = playerAircraftList.GetNextLinkedObject())
+            a->destroyed = 1;
+        if (PlayerAircraft* ship = playerAircraftList.controlledAircraft; ship != nullptr)
+            ship->SetMode(PlayerAircraft::Lost);
+        for (int i = 0; i < 2000 && gameControl.gameOver == 0; ++i)
+            UpdateGameObjects();
+    }
+    SavedGlobals saved;
+};
+
+TEST_F(WorldFreshness, TheSameSeedPlaysTheSameWorldWithAnotherLostGameBetween)
+{
+    const auto first = Play(31, 800, &Cruise);
+    ASSERT_GT(first->step.gameLevelEventTime, 0.0);
+
+    const auto other = Play(32, 600, &Shoot);
+    EXPECT_GT(demo_world::LiveProjectiles(), 0u) << "the other game fires";
+    EXPECT_FALSE(*other == *first);
+    LoseTheGame();
+    ASSERT_EQ(gameControl.gameOver, 1) << "the other game ended with its fleet lost";
+
+    EXPECT_TRUE(*Play(31, 800, &Cruise) == *first);
+}
+
+TEST_F(WorldFreshness, ANewGameAfterAGameOverStartsFromTheWorldTheGameBeforeStartedFrom)
+{
+    const auto atStart = Play(40, 0, nullptr);
+    Play(40, 700, &Shoot);
+    LoseTheGame();
+    ASSERT_EQ(gameControl.gameOver, 1);
+    ASSERT_FALSE(*Values() == *atStart) << "the game moved the world on";
+
+    const auto again = Play(40, 0, nullptr);
+    // Group by group, so that a failure names what a game left behind.
+    EXPECT_TRUE(again->requests == atStart->requests);
+    EXPECT_TRUE(again->step == atStart->step);
+    EXPECT_TRUE(again->specials == atStart->specials);
+    EXPECT_TRUE(again->megaBall == atStart->megaBall);
+    EXPECT_TRUE(again->megaBomb == atStart->megaBomb);
+    EXPECT_TRUE(again->warp == atStart->warp);
+    EXPECT_TRUE(again->view == atStart->view);
+    EXPECT_TRUE(again->panel == atStart->panel);
+    EXPECT_TRUE(again->hits == atStart->hits);
+    EXPECT_TRUE(again->tutorial == atStart->tutorial);
+    EXPECT_TRUE(again->script == atStart->script);
+    EXPECT_TRUE(again->texts == atStart->texts);
+}
+
+// A level build clears what belongs to the level before (its hit limits on
+// the old clock, a running special, the warp-out) and keeps what the game
+// carries: the score, the money, the goodies held, the view's zoom.
+TEST_F(WorldFreshness, ALevelStartsItsOwnPartAfreshAndKeepsWhatTheGameCarries)
+{
+    Play(50, 100, &Cruise);
+    gameControl.score = 1234;
+    gameControl.money = 567;
+    const double zoom = screenScale;
+    const uint32_t held = goodyInventory.numberEntries;
+    nextEnemyAircraftHitTime = nextUngrabbableGoodyTime = 1.0e9;
+    goodyMegaBombActive = warpIsReady = playerSpinActive = 1;
+    goodyTimeStopTimeRemaining = 3.0;
+    warpItems[0].live = 1;
+    freezeAction = 1;
+
+    ASSERT_TRUE(InitializeGameMode());
+    EXPECT_EQ(nextEnemyAircraftHitTime, 0.0);
+    EXPECT_EQ(nextUngrabbableGoodyTime, 0.0);
+    EXPECT_EQ(goodyMegaBombActive, 0);
+    EXPECT_EQ(warpIsReady, 0);
+    EXPECT_EQ(playerSpinActive, 0);
+    EXPECT_EQ(goodyTimeStopTimeRemaining, 0.0);
+    EXPECT_EQ(warpItems[0].live, 0);
+    EXPECT_EQ(freezeAction, 0);
+    EXPECT_EQ(gameControl.score, 1234u);
+    EXPECT_EQ(gameControl.money, 567);
+    EXPECT_EQ(goodyInventory.numberEntries, held);
+    EXPECT_EQ(screenScale, zoom);
+    EXPECT_STRNE(goOrvexWarriorString, "") << "the texts of the game stay";
+}
+
+} // namespace
