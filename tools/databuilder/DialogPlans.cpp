@@ -157,6 +157,8 @@ DialogPlan BriefingDialog()
         .Text(3, 20, 14, 780, 44, "", "<tf=L>")
         .Text(4, 20, 48, 780, 72, "", kTextLook)
         .Area(8, 20, 470, 780, 540)
+        // The level's story and objective, left of the statistics.
+        .Area(9, 20, 90, 370, 460)
         .Done();
 }
 
