@@ -271,6 +271,30 @@ TEST_F(ModeLoopTest, TheAlertReturnsToTheRaisingScreenWithoutItsStartFunction)
     EXPECT_FALSE(log.Contains(Entry("StartMassFadeOut")));
 }
 
+// A message wider than the overlay's box is broken at spaces into lines that
+// fit (10 units a character, a box of 100); a word wider than the box keeps a
+// line of its own, and the length never changes.
+TEST(OverlayMessage, ALongMessageBreaksIntoLinesThatFitItsBox)
+{
+    auto measure = [](const char*, int32_t count) { return 10.0 * count; };
+    const std::pair<const char*, const char*> cases[] = {
+        {"short", "short"},
+        {"exactly ten", "exactly\nten"},
+        {"The file Sounds.orvx is damaged.", "The file\nSounds.orvx\nis\ndamaged."},
+        {"one two three four five six", "one two\nthree four\nfive six"},
+        {"averyveryverylongword and more", "averyveryverylongword\nand more"},
+        {"kept\nbreaks stay where they were", "kept\nbreaks\nstay where\nthey were"},
+        {"", ""},
+    };
+    for (const auto& [given, expected] : cases)
+    {
+        std::string text(given);
+        WrapOverlayMessage(text.data(), 100.0, measure);
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(text.size(), std::strlen(given));
+    }
+}
+
 // The progress overlay is polled only for the pilots and scores screens, and
 // not before the calendar clock's seconds exceed the wait point; the poll
 // ends it and the opener continues without its start function.

@@ -418,7 +418,8 @@ DialogPlan LevelSelectDialog()
     for (int i = 0; i < 50; ++i)
     {
         const int column = i % 5, row = i / 5;
-        s.Button(3 + i, 25 + 152 * column, 70 + 50 * row, 165 + 152 * column, 108 + 50 * row,
+        // Each row leaves room for the level's name under its button.
+        s.Button(3 + i, 25 + 152 * column, 70 + 50 * row, 165 + 152 * column, 100 + 50 * row,
                  Numbered("levels.level", i + 1).c_str());
     }
     return s.Done();
@@ -487,7 +488,7 @@ DialogPlan AlertDialog()
 {
     return Sheet(32001)
         .Button(0, 340, 180, 460, 214, "dialog.ok")
-        .Text(1, 170, 60, 630, 150, "", kCentredTextLook)
+        .Text(1, 170, 30, 630, 172, "", kCentredTextLook)
         .Done();
 }
 
