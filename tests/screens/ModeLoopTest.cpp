@@ -4,6 +4,7 @@
 // in-game screen's fixed-step scheduler against a clock the test sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -602,7 +603,10 @@ TEST_F(LoadScreenTest, AFailedOpenShowsTheAlertAndGoesBackToTheMainScreen)
     Fire(); // the switch
     Fire(); // the transition is done: the alert is raised
     EXPECT_EQ(requestedMode, AlertMode);
-    EXPECT_STREQ(controls[kOverlayControlBase + 1].text, kScenarioOpenFailedText);
+    // The message as given, broken into the lines of the alert's box.
+    std::string shown(controls[kOverlayControlBase + 1].text);
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    EXPECT_EQ(shown, kScenarioOpenFailedText);
     Fire();
     EXPECT_EQ(currentMode, AlertMode);
     Key(kDialogKeyReturn);
