@@ -104,6 +104,7 @@ bool AudioManager::AddAudioResourcesFromFile(MResourceFile* file, uint32_t first
         TRACE_FAILURE();
         return false;
     }
+    damagedResourcesLeftOut = 0;
     const uint32_t largest = file->GetLargestResourceIDInRange(kResourceType, firstID, lastID);
     for (uint32_t id = firstID; largest != 0 && id <= largest; id++)
     {
@@ -112,6 +113,15 @@ bool AudioManager::AddAudioResourcesFromFile(MResourceFile* file, uint32_t first
         MResource* resource = file->GetResource(kResourceType, static_cast<int32_t>(id));
         if (resource == nullptr)
             continue;
+        // Damaged samples would play as noise, or their header send the
+        // player reading past them: such a sound stays silent instead.
+        if (!resource->DataMatchChecksum())
+        {
+            LOG_FORMAT("Audio resource %d is damaged: its bytes do not match their checksum.", static_cast<int>(id));
+            damagedResourcesLeftOut++;
+            delete resource;
+            continue;
+        }
         AddResource(resource);
         delete resource;
     }

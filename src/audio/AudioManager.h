@@ -50,7 +50,10 @@ public:
 
     // Binds the volume factors (see SoundEffects) and the effect player.
     bool Initialize(const SoundVolumeFactors& factors);
+    // Records whose bytes do not match their checksum are left out (logged)
+    // and counted in damagedResourcesLeftOut.
     bool AddAudioResourcesFromFile(MResourceFile* file, uint32_t firstID, uint32_t lastID);
+    uint32_t damagedResourcesLeftOut = 0;
     bool AddResource(const MResource* resource);
     // Ownership passes to the registry on success.
     bool AddAudioResource(MAudioResource* audio);

@@ -222,6 +222,10 @@ void FlyingText::UpdateSlide(double now, double dt)
     }
     displacementX += dt * velocityX;
     displacementY += dt * velocityY;
+    // A creep that never ended would carry a text over its neighbours.
+    const double decay = std::exp(-dt / kCreepDecayTime);
+    velocityX *= decay;
+    velocityY *= decay;
 }
 
 void FlyingText::Update()

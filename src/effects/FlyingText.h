@@ -2,7 +2,8 @@
 // its target point and stays there. Type 0 springs in from just outside the
 // top or bottom edge; types 1 and 2 slide in from beyond the right or left
 // edge in 0.25 s trailing particles, burst into particles when they arrive
-// and creep on slowly. Setting `leaving` (with the leave start time) fades it
+// and creep on slowly, the creep dying away so that a line comes to rest a
+// few units past its target (a table of them must stay readable). Setting `leaving` (with the leave start time) fades it
 // out over 0.5 s and frees it. Pool objects of FlyingTextList.
 #pragma once
 
@@ -42,6 +43,9 @@ public:
     static constexpr int kBurstParticles = 50;
     static constexpr int32_t kBurstParticleKind = 2;
     static constexpr double kEdgeMargin = 64.0;
+    // The creep after arrival slows by e every this many seconds: at most
+    // 6 units a second, it ends at most 6 units on.
+    static constexpr double kCreepDecayTime = 1.0;
 
     FlyingText();
 

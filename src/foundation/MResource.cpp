@@ -633,6 +633,14 @@ uint32_t MResource::GetResourceCycles() const
     return entry != nullptr ? CalculateCRC32(data, entry->length) : 0;
 }
 
+bool MResource::DataMatchChecksum() const
+{
+    if (entry == nullptr)
+        return false;
+    const uint32_t crc = GetResourceCycles();
+    return entry->crc == crc || __builtin_bswap32(entry->crc) == crc;
+}
+
 MString MResource::GetResourceDescription() const
 {
     return entry != nullptr ? DescriptionOf(*entry) : DescriptionOf(RecordHeader{});

@@ -91,6 +91,10 @@ public:
     uint32_t GetResourceIdentity() const { return entry != nullptr ? entry->crc : 0; }
     // The CRC-32 of the current data, computed now and not stored.
     uint32_t GetResourceCycles() const;
+    // Whether the data still match the CRC field as read (in either byte
+    // order: writers store the word as they hold it). Only readers that must
+    // notice damaged bytes ask: it reads the whole record.
+    bool DataMatchChecksum() const;
     MString GetResourceDescription() const;
     bool IsInitialized() const { return entry != nullptr; }
 

@@ -11,6 +11,7 @@
 
 #include "ContainerTableCheck.h"
 #include "DamagedFiles.h"
+#include "DataFileTrouble.h"
 #include "Logger.h"
 #include "MPath.h"
 #include "PlatformFileMapping.h"
@@ -187,7 +188,11 @@ bool MResourceFile::OpenIntact(MPath* folder, const char* fileName)
     }
 
     // Every refusal from here on closes the file again: nothing can use it.
-    auto refuse = [this]() {
+    // A data file of the game's own (the player's files are salvaged instead)
+    // is noted, so that the player can be told which file it was.
+    auto refuse = [this, fileName]() {
+        if (!salvageDamaged)
+            data_file_trouble::NoteUnreadable(fileName);
         file.CloseFile();
         ReleaseTable();
         header = FileHeader{};

@@ -6,6 +6,7 @@
 #include "GameLoop.h"
 #include "Logger.h"
 #include "ScreenProtocol.h"
+#include "TextRenderer.h"
 
 namespace {
 
@@ -15,8 +16,17 @@ constexpr int16_t kProgressCancelButton = 1;
 
 bool progressCancelRequested = false;
 
+TextRendererFontType measuredFont = kBoldFont;
+double measuredScale = 1.0;
+
+double MeasureInOverlayFont(const char* text, int32_t count)
+{
+    const TextRenderer* renderer = TextRenderer::textRenderer;
+    return renderer != nullptr ? renderer->GetStringWidth(text, measuredFont, count) * measuredScale : 0.0;
+}
+
 // The message goes into the overlay's own slot: the accessors address only
-// the main dialog.
+// the main dialog. A long message is broken into lines that fit the box.
 void CopyMessage(int16_t slot, const char* text)
 {
     DialogControl& control = controls[slot];
@@ -25,6 +35,9 @@ void CopyMessage(int16_t slot, const char* text)
         std::memcpy(control.text, text, length);
     control.text[length] = '\0';
     control.textLength = static_cast<int32_t>(length);
+    measuredFont = control.fontType;
+    measuredScale = control.textScale > 0.0 ? control.textScale : 1.0;
+    WrapOverlayMessage(control.text, control.rectangle.right - control.rectangle.left, &MeasureInOverlayFont);
 }
 
 // Steps 1, 2, 4 and 5 of an overlay frame around its dialog; the control
@@ -36,6 +49,45 @@ int32_t OverlayFrame()
 }
 
 } // namespace
+
+void WrapOverlayMessage(char* text, double width, double (*measure)(const char* text, int32_t count))
+{
+    if (text == nullptr || measure == nullptr || !(width > 0.0))
+        return;
+    char* line = text;
+    while (*line != '\0')
+    {
+        char* end = std::strchr(line, '\n');
+        const size_t lineLength = end != nullptr ? static_cast<size_t>(end - line) : std::strlen(line);
+        if (measure(line, static_cast<int32_t>(lineLength)) <= width)
+        {
+            if (end == nullptr)
+                return;
+            line = end + 1;
+            continue;
+        }
+        // The last space that leaves the line's start within the width; or,
+        // when even the first word is wider, the first space after it.
+        char* breakAt = nullptr;
+        for (char* c = line; c < line + lineLength; ++c)
+        {
+            if (*c != ' ')
+                continue;
+            if (breakAt != nullptr && measure(line, static_cast<int32_t>(c - line)) > width)
+                break;
+            breakAt = c;
+        }
+        if (breakAt == nullptr)
+        {
+            if (end == nullptr)
+                return;
+            line = end + 1;
+            continue;
+        }
+        *breakAt = '\n';
+        line = breakAt + 1;
+    }
+}
 
 void DisplayAlert(const char* text)
 {

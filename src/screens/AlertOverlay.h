@@ -13,8 +13,16 @@
 // overlay when the operation has ended.
 #pragma once
 
+#include <cstdint>
+
 // A message holds at most this many characters; a longer one is cut.
 constexpr int kOverlayMessageLength = 255;
+
+// Breaks a message into lines no wider than `width` in `font` by turning the
+// spaces where lines end into line feeds (the length stays); a word wider
+// than the line keeps a line of its own. `measure` gives the width of the
+// first `count` characters of a text.
+void WrapOverlayMessage(char* text, double width, double (*measure)(const char* text, int32_t count));
 
 void DisplayAlert(const char* text);
 void Alert();

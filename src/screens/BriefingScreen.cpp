@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,7 @@
 #include "TextRenderer.h"
 #include "VideoTimer.h"
 
+int32_t briefingStoryLines = 0, briefingObjectiveLines = 0;
 int32_t incrementalLoadingRequired = 0;
 int32_t incrementalNumberResources = 0;
 int32_t incrementalNumberLoaded = 0;
@@ -48,6 +50,7 @@ constexpr int16_t kSaveGame = 2;
 constexpr int16_t kTitlePosition = 3;
 constexpr int16_t kMissionPosition = 4;
 constexpr int16_t kEnemiesArea = 8;
+constexpr int16_t kLevelTextArea = 9;
 
 constexpr uint32_t kNone = 99999999;
 constexpr uint32_t kGuidePictureID = 52029;
@@ -61,6 +64,17 @@ char missionLowerTitleString[256] = {};
 char levelNameString[256] = {};
 int32_t titleTextX = 0, titleTextY = 0, missionTextX = 0, missionTextY = 0;
 double enemiesAreaX = 0.0, enemiesAreaY = 0.0, enemiesAreaWidth = 0.0, enemiesAreaHeight = 0.0;
+
+// The level's story and objective, in the left column under the mission line.
+constexpr TextRendererFontType kLevelTextFont = kBoldFont;
+constexpr double kLevelTextLineHeight = 24.0;
+constexpr double kLevelTextGap = 16.0;
+constexpr double kLevelTextScrollSpeed = 20.0; // units a second
+double levelTextStartTime = 0.0;
+ControlRectangle levelTextArea;
+char unclearObjectiveString[256] = {};
+char objectiveHeadingString[256] = {};
+constexpr double kGuideGap = 8.0;
 
 int32_t incrementalScenarioFileOpen = 0;
 uint32_t incrementalCurrentLevelIndex = 0;
@@ -463,6 +477,63 @@ void DrawUnits()
     }
 }
 
+void ReadLevelTexts()
+{
+    GetDialogControlRectangle(kLevelTextArea, &levelTextArea);
+    Localize("Objectives seem to be unclear.", unclearObjectiveString, sizeof unclearObjectiveString);
+    Localize("Objective", objectiveHeadingString, sizeof objectiveHeadingString);
+    const GameControl* control = GameControl::gameControl;
+    const BriefingLevelTexts texts =
+        BriefingScreenLevelTexts(control != nullptr ? control->level.briefingText : "",
+                                 control != nullptr ? control->level.shortBriefingText : "", unclearObjectiveString);
+    briefingStoryLines = briefingObjectiveLines = 0;
+    levelTextStartTime = Now();
+    TextRenderer* text = TextRenderer::textRenderer;
+    const double width = levelTextArea.right - levelTextArea.left;
+    if (text == nullptr || width <= 0.0)
+        return;
+    if (!text->ReadScrollingTextBlock(kBriefingStoryBlock, texts.story, width, kLevelTextFont, &briefingStoryLines))
+        briefingStoryLines = 0;
+    if (texts.objective != nullptr &&
+        !text->ReadScrollingTextBlock(kBriefingObjectiveBlock, texts.objective, width, kLevelTextFont,
+                                      &briefingObjectiveLines))
+        briefingObjectiveLines = 0;
+}
+
+// The objective under its heading at the foot of the area, the story above
+// it from the area's top; a story longer than its room scrolls up through it
+// at a reading pace.
+void DrawLevelTexts()
+{
+    TextRenderer* text = TextRenderer::textRenderer;
+    if (text == nullptr || !ScreenDrawingEnabled())
+        return;
+    const double h = kLevelTextLineHeight;
+    const double left = levelTextArea.left, top = levelTextArea.top;
+    double bottom = levelTextArea.bottom;
+    if (briefingObjectiveLines > 0)
+    {
+        const double objectiveTop = bottom + (briefingObjectiveLines + 1) * h;
+        text->DrawTextStringWithShadow(objectiveHeadingString, kLevelTextFont, left, objectiveTop - h / 2.0, 2.0,
+                                       kScreenCoordinates, kJustifyLeft, 1.0, 0.6, 0.15, 0.0, 1.0);
+        text->RenderScrollingTextBlock(kBriefingObjectiveBlock, left, objectiveTop - h, bottom, h, 0.0, 2.0,
+                                       kJustifyLeft, 1.0, 0.85, 0.4, 0.0, 1.0, true);
+        bottom = objectiveTop + kLevelTextGap;
+    }
+    if (briefingStoryLines <= 0 || top - bottom < h)
+        return;
+    const double room = top - bottom;
+    double position = 0.0;
+    const bool scrolls = briefingStoryLines * h > room;
+    if (scrolls)
+    {
+        const double period = (briefingStoryLines * h + room) / kLevelTextScrollSpeed;
+        position = std::fmod(std::max(0.0, Now() - levelTextStartTime), period) / period;
+    }
+    text->RenderScrollingTextBlock(kBriefingStoryBlock, left, top, bottom, h, position, 2.0, kJustifyLeft, 1.0, 1.0,
+                                   1.0, 0.0, 1.0, !scrolls);
+}
+
 void FinishLoading()
 {
     TRACE_FUNCTION();
@@ -703,6 +774,34 @@ BriefingLoadPlan BriefingScreenPlanLoading(const uint32_t* loadedFlags, uint32_t
     return plan;
 }
 
+BriefingLevelTexts BriefingScreenLevelTexts(const char* briefingText, const char* objectiveText,
+                                            const char* unclearText)
+{
+    auto blank = [](const char* text) {
+        if (text == nullptr)
+            return true;
+        for (; *text != '\0'; ++text)
+            if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n')
+                return false;
+        return true;
+    };
+    BriefingLevelTexts texts;
+    if (!blank(briefingText))
+    {
+        texts.story = briefingText;
+        texts.objective = blank(objectiveText) ? nullptr : objectiveText;
+    }
+    else
+        texts.story = !blank(objectiveText) ? objectiveText : unclearText;
+    return texts;
+}
+
+double BriefingGuidePictureX(double areaWidth, double gridRight, double halfWidth)
+{
+    const double x = std::max(0.85 * areaWidth, gridRight + kGuideGap + halfWidth);
+    return std::min(x, areaWidth);
+}
+
 int32_t BriefingScreenLoadingPercent(int32_t loaded, int32_t total)
 {
     if (total < 0 || loaded < 0)
@@ -787,6 +886,10 @@ void BriefingScreenSetUp()
     BriefingMapDisplaySetUp(level != nullptr ? static_cast<int32_t>(level->mapIndex) : -1, Now());
     AddSpottedEnemies(level);
     StartStatisticsTexts();
+    if (haveKessaBriefingImages != 0)
+        kessaMainX = static_cast<int32_t>(
+            BriefingGuidePictureX(GameAreaWidth(), gridX2, kessaBriefingNormalImage->halfScaledFrameWidth));
+    ReadLevelTexts();
     BriefingLiveBackgroundSetUp(level, GameAreaWidth(), GameAreaHeight(), Now());
 }
 
@@ -821,6 +924,7 @@ void BriefingScreen()
         text->DrawTextString(missionTextString, kOrvxOrangeFont, missionTextX, missionTextY, kScreenCoordinates,
                              kJustifyLeft, 1.0, 1.0, 1.0, 0.0, 1.0);
     }
+    DrawLevelTexts();
     DrawUnits();
     Leaving(activated);
     ScreenFrameClosing();

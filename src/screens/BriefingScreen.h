@@ -53,6 +53,28 @@ int32_t BriefingScreenLoadingPercent(int32_t loaded, int32_t total);
 extern char titleTextString[256];
 extern char missionTextString[256];
 
+// What the briefing tells of the level, from its briefing and objective
+// texts: the story is the briefing text, or the objective when that is
+// empty, or the localized "Objectives seem to be unclear."; the objective
+// stands below it only when the story did not already take it (null then).
+struct BriefingLevelTexts
+{
+    const char* story = nullptr;
+    const char* objective = nullptr;
+};
+BriefingLevelTexts BriefingScreenLevelTexts(const char* briefingText, const char* objectiveText,
+                                            const char* unclearText);
+// The block slots of the text renderer that hold the story and the objective.
+constexpr uint32_t kBriefingStoryBlock = 1;
+constexpr uint32_t kBriefingObjectiveBlock = 2;
+extern int32_t briefingStoryLines, briefingObjectiveLines;
+
+// Where the guide's picture stands (the x of its centre) on a game area of
+// `areaWidth` with the statistics grid ending at `gridRight`: at 0.85 of the
+// width, moved right of the grid when it would cover it, and never more than
+// half of it beyond the right edge.
+double BriefingGuidePictureX(double areaWidth, double gridRight, double halfWidth);
+
 // The spotted enemies strip: the kinds of enemy aircraft and helicopters the
 // level sends, with the score each is worth on it.
 constexpr int32_t kMaxSpottedEnemies = 64;

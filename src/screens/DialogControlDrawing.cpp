@@ -176,7 +176,7 @@ void DrawStaticText(const DialogControl& c)
     {
         // A text of several lines (a long message in an overlay): the lines
         // spread evenly over the control's height, centred on its text line.
-        constexpr int kMostLines = 4;
+        constexpr int kMostLines = 5;
         char lines[kMostLines][sizeof c.text] = {};
         int count = 0;
         for (const char* start = c.text; count < kMostLines; ++count)

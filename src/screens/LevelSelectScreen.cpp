@@ -14,11 +14,10 @@
 
 int32_t levelExists[kLevelSelectSlots] = {};
 char levelNames[kLevelSelectSlots][256] = {};
-
-namespace {
-
 double levelNamesX[kLevelSelectSlots] = {};
 double levelNamesY[kLevelSelectSlots] = {};
+
+namespace {
 
 uint32_t LevelCount()
 {
@@ -72,7 +71,8 @@ void LevelSelectScreenStart()
         ControlRectangle rectangle;
         GetDialogControlRectangle(index, &rectangle);
         levelNamesX[i] = (rectangle.left + rectangle.right) / 2.0;
-        levelNamesY[i] = rectangle.bottom - 2.0;
+        // The name's whole line stands under the button's frame.
+        levelNamesY[i] = rectangle.bottom - 2.0 - textRendererHeights[kLevelNameFont] / 2.0;
     }
 }
 
@@ -83,7 +83,7 @@ void LevelSelectScreen()
     const uint32_t levels = LevelCount();
     for (int32_t i = 0; i < kLevelSelectSlots && static_cast<uint32_t>(i) < levels && levelExists[i] == 1; ++i)
         if (text != nullptr && ScreenDrawingEnabled())
-            text->DrawTextString(levelNames[i], kMicroFont, levelNamesX[i], levelNamesY[i], kScreenCoordinates,
+            text->DrawTextString(levelNames[i], kLevelNameFont, levelNamesX[i], levelNamesY[i], kScreenCoordinates,
                                  kJustifyCenter, 1.0, 1.0, 1.0, 0.0, 1.0);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
     if (!ScreenQuitAndFadeCheck())

@@ -6,11 +6,17 @@
 
 #include <cstdint>
 
+#include "TextRendererFontType.h"
+
 constexpr int32_t kLevelSelectSlots = 50;
 constexpr int16_t kFirstLevelButton = 3;
 
 extern int32_t levelExists[kLevelSelectSlots];
 extern char levelNames[kLevelSelectSlots][256];
+// Where each level's name is drawn (centred) under its button, and in which font.
+extern double levelNamesX[kLevelSelectSlots];
+extern double levelNamesY[kLevelSelectSlots];
+constexpr TextRendererFontType kLevelNameFont = kMediumFont;
 
 void LevelSelectScreenStart();
 void LevelSelectScreen();

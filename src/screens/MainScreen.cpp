@@ -7,6 +7,7 @@
 #include "AudioManager.h"
 #include "BackgroundDisplay.h"
 #include "DamagedFiles.h"
+#include "DataFileTrouble.h"
 #include "DialogControls.h"
 #include "FaderList.h"
 #include "GLMovie.h"
@@ -411,7 +412,7 @@ void ShowDamagedFileNotice()
     if (requestedMode != currentMode)
         return;
     std::string notice;
-    if (damaged_files::TakeNotice(&notice))
+    if (damaged_files::TakeNotice(&notice) || data_file_trouble::TakeNotice(&notice))
         DisplayAlert(notice.c_str());
 }
 

@@ -1,5 +1,6 @@
 #include "PilotsScreen.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -137,6 +138,9 @@ void AddNewPilot(bool online);
 
 // The identification failed: the pilot is made without online scores, and the
 // alert tells the player why; the screen leaves once it is dismissed.
+// The score server of the configuration last read, for the player's messages.
+std::string scoreServerHost;
+
 void FinishOffline(const char* reason)
 {
     LOG_FORMAT("The online identity failed (%s); the pilot is created without one.", reason);
@@ -303,16 +307,22 @@ void PilotsScreenCreatePilot()
     DestroyContext();
     context = TYInitializeContext(nullptr);
     std::unique_ptr<char[]> configuration = ReadConfiguration();
-    if (context == nullptr || configuration == nullptr || TYConfigureScoring(context, configuration.get()) != 0)
+    scoreServerHost = configuration != nullptr ? ScoreServerHost(configuration.get()) : std::string();
+    if (context == nullptr || configuration == nullptr)
     {
-        FinishOffline("Sorry, an error occurred.");
+        FinishOffline(ScoreServerFailureText(TY_NO_CONFIGURATION, scoreServerHost).c_str());
+        return;
+    }
+    if (const int32_t configured = TYConfigureScoring(context, configuration.get()); configured != 0)
+    {
+        FinishOffline(ScoreServerFailureText(configured, scoreServerHost).c_str());
         return;
     }
     const int32_t started = TYAIdentifyUser(context, GetEditItemText(kNameField), GetEditItemText(kPasswordField),
                                             GetEditItemText(kEmailField), 1);
     if (started != 0)
     {
-        FinishOffline("Sorry, an error occurred.");
+        FinishOffline(ScoreServerFailureText(started, scoreServerHost).c_str());
         return;
     }
     DisplayProgress("Creating profile...");
@@ -338,7 +348,69 @@ void PilotsScreenPollProgress()
     else if (outcome == TY_CANCELLED)
         CancelCreation();
     else
-        FinishOffline("Sorry, an error occurred.");
+        FinishOffline(ScoreServerFailureText(outcome, scoreServerHost).c_str());
+}
+
+std::string ScoreServerHost(const char* configuration)
+{
+    if (configuration == nullptr)
+        return "";
+    const char* open = std::strstr(configuration, "<server");
+    const char* start = open != nullptr ? std::strchr(open, '>') : nullptr;
+    const char* end = start != nullptr ? std::strstr(start, "</server>") : nullptr;
+    if (end == nullptr)
+        return "";
+    std::string address(start + 1, end);
+    const size_t scheme = address.find("://");
+    if (scheme != std::string::npos)
+        address.erase(0, scheme + 3);
+    const size_t stop = address.find_first_of(":/?# \t\r\n");
+    if (stop != std::string::npos)
+        address.erase(stop);
+    // A host is letters, digits, dots and dashes; anything else is not shown.
+    for (char c : address)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'))
+            return "";
+    return address;
+}
+
+std::string ScoreServerFailureText(int32_t outcome, const std::string& host)
+{
+    const char* key = nullptr;
+    switch (outcome)
+    {
+    case TY_TRANSFER_FAILED:
+        key = "The score server %s could not be reached: there is no connection to it, or it did not answer in time.";
+        break;
+    case TY_NO_CONFIGURATION:
+        key = "The score settings (orvexsaltra.xml) are missing or name no score server.";
+        break;
+    case TY_XML_PARSE_FAILED:
+        key = "The score settings (orvexsaltra.xml), or the answer of the score server %s, could not be read.";
+        break;
+    case TY_REFUSED:
+    case TY_OTHER_FAILURE:
+        key = "The score server %s refused the request.";
+        break;
+    default:
+        key = "The score server %s could not be used.";
+        break;
+    }
+    char format[kOverlayMessageLength + 1];
+    Localize(key, format, sizeof format);
+    std::string text;
+    const std::string shown = host.empty() ? "?" : host;
+    for (const char* c = format; *c != '\0'; ++c)
+    {
+        if (c[0] == '%' && c[1] == 's')
+        {
+            text += shown;
+            ++c;
+        }
+        else
+            text += *c;
+    }
+    return text;
 }
 
 namespace {

@@ -17,6 +17,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include <cstdint>
 
 void PilotsScreenStart();
 void PilotsScreen();
@@ -33,3 +36,10 @@ void PilotsScreenRetirePilot();
 // Test seam: the score configuration text used in place of the file in the
 // application's resources ("orvexsaltra.xml"); nullptr restores the file.
 void PilotsScreenSetConfigurationOverride(const char* configuration);
+
+// The host of the score server a score configuration names ("<server ...>
+// scheme://host[:port]/path</server>"); empty when it names none.
+std::string ScoreServerHost(const char* configuration);
+// Why an online identity could not be made, in the player's words (the
+// strings table's key): the score library's outcome with the server's host.
+std::string ScoreServerFailureText(int32_t outcome, const std::string& host);

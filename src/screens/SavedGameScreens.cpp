@@ -174,6 +174,20 @@ void DrawInfo(int line, const char* text, double red, double green, double blue)
                              green, blue, 0.0, 1.0);
 }
 
+// With no game to list, the empty list says so in the size of the screen's
+// other texts, in the middle of the list's area.
+void DrawNoSavedGames()
+{
+    TextRenderer* renderer = TextRenderer::textRenderer;
+    if (renderer == nullptr || !ScreenDrawingEnabled())
+        return;
+    ControlRectangle area;
+    GetDialogControlRectangle(kList, &area);
+    renderer->DrawTextStringWithShadow(messages[kNoSavedGames], kBoldFont, (area.left + area.right) / 2.0,
+                                       (area.bottom + area.top) / 2.0, 2.0, kScreenCoordinates, kJustifyCenter, 1.0,
+                                       1.0, 0.3, 0.0, 1.0);
+}
+
 // The message and control states for the selected game; the message is empty
 // when the game can be loaded unchanged.
 const char* UsabilityMessage(bool intact)
@@ -366,10 +380,11 @@ void LoadGameScreen()
         ReadSelectedGame(selection);
     if (currentGameInformationObtained == 1)
         DrawSelectedGame();
-    else if (loadGameSavedGamesList.itemCount == 0)
-        DrawInfo(0, messages[kNoSavedGames], 1.0, 1.0, 0.0);
     int16_t hover = -1;
     const int32_t activated = UpdateDialogControls(&hover, nullptr);
+    // Over the empty list, not under its shading.
+    if (currentGameInformationObtained != 1 && loadGameSavedGamesList.itemCount == 0)
+        DrawNoSavedGames();
     const bool fading = ScreenQuitAndFadeCheck();
     SetDialogControlVisible(kDeleteNote, hover == kDelete);
     if (!fading)

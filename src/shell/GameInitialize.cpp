@@ -22,6 +22,7 @@
 #include "CloudManager.h"
 #include "CollisionDetection.h"
 #include "Collisions.h"
+#include "DataFileTrouble.h"
 #include "DamageRules.h"
 #include "DebrisList.h"
 #include "DebrisManager.h"
@@ -137,6 +138,24 @@ const char* const kProgramResourcesErrorText =
     "experiencing operating system problems, or has been recently upgraded and is creating incompatibilities.  "
     "Try rebooting your computer to see if this improves the situation or possibly reinstalling the game from "
     "scratch as one or more resource files may have been corrupted unexpectedly.";
+const char* const kDamagedDataFileErrorKey =
+    "The game's data file %s is damaged or incomplete, so the game cannot start.  Reinstall the game to "
+    "replace the file.";
+
+const char* const kDamagedSoundsKey =
+    "%u sounds of the data file %s are damaged and stay silent.  Reinstall the game to replace the file.";
+const char* const kUnreadableSoundsKey =
+    "The data file %s is damaged or incomplete, so the game plays without its sounds.  Reinstall the game to "
+    "replace the file.";
+
+std::string ProgramResourcesFailureText()
+{
+    const std::string file = data_file_trouble::LastUnreadable();
+    if (file.empty())
+        return kProgramResourcesErrorText;
+    return data_file_trouble::Word(kDamagedDataFileErrorKey, file.c_str());
+}
+
 const char* const kEventHandlersErrorText =
     "There was a fatal error initializing the event handlers.  Perhaps your system is low on memory, is "
     "experiencing operating system problems, or has been recently upgraded and is creating incompatibilities.  "
@@ -684,8 +703,12 @@ bool InitializeAudioEffects()
     {
         if (!audioManager.AddAudioResourcesFromFile(&file, kFirstInterfaceSoundID, kLastInterfaceSoundID))
             LOG_FORMAT("Could not open external resource file <%s>.", "Sounds.orvx");
+        else if (audioManager.damagedResourcesLeftOut != 0)
+            data_file_trouble::Tell(kDamagedSoundsKey, "Sounds.orvx", audioManager.damagedResourcesLeftOut);
         file.CloseResourceFile();
     }
+    else if (data_file_trouble::IsUnreadable("Sounds.orvx"))
+        data_file_trouble::Tell(kUnreadableSoundsKey, "Sounds.orvx");
     audioManager.IndentifyAudioCategories();
     for (int32_t category = 0; category < 4; ++category)
         audioManager.SetAudioCategoryType(category, 0);

@@ -9,6 +9,8 @@
 // scenario discovery). main (main.cpp) calls them in its fixed order.
 #pragma once
 
+#include <string>
+
 #include "DamageRules.h"
 
 #include <array>
@@ -26,6 +28,11 @@ inline constexpr std::array<uint32_t, 28> kPreloadedDialogs = {
 extern const char* const kDisplayInformationErrorText;
 extern const char* const kGameDisplaySetupErrorText;
 extern const char* const kProgramResourcesErrorText;
+// The player's words for a start-up that could not set the program's
+// resources up: which data file is damaged when one was found so, else the
+// general text above.
+extern const char* const kDamagedDataFileErrorKey;
+std::string ProgramResourcesFailureText();
 extern const char* const kEventHandlersErrorText;
 extern const char* const kMenusErrorText;
 extern const char* const kGlobalsErrorText;

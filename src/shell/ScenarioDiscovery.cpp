@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "DataFileTrouble.h"
 #include "GameCheckManager.h"
 #include "GameGlobals.h"
 #include "GameLevelRecords.h"
@@ -56,11 +57,21 @@ uint32_t ReadLevelCount(MResourceFile* file)
     return count;
 }
 
+const char* const kDamagedScenarioKey =
+    "The scenario file %s is damaged or incomplete, so no game can be started from it.  Reinstall the game to "
+    "replace the file.";
+const char* const kUnplayableScenarioKey =
+    "The scenario file %s does not pass its own check, so no game can be started from it.  Reinstall the game "
+    "to replace the file.";
+
 void ReadEntry(MPath* folder, AvailableScenario& entry)
 {
     MResourceFile file;
     if (!file.OpenResourceFile(folder, entry.fileName.Data()))
     {
+        // New Game stays greyed out; the player is told why.
+        if (data_file_trouble::IsUnreadable(entry.fileName.Data()))
+            data_file_trouble::Tell(kDamagedScenarioKey, entry.fileName.Data());
         entry.name = "Unknown";
         entry.author = "Unknown";
         entry.fingerprint = 0;
@@ -88,6 +99,8 @@ void ReadEntry(MPath* folder, AvailableScenario& entry)
     else
     {
         LOG_MESSAGE("Scenario IS NOT available.");
+        if (entry.fileName == kDefaultScenarioFileName)
+            data_file_trouble::Tell(kUnplayableScenarioKey, entry.fileName.Data());
     }
     if (canBePlayed)
         numberAvailableScenarios++;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFileTrouble.h"
 #include "DisplayControl.h"
 #include "ErrorDisplay.h"
 #include "EventHandlers.h"
@@ -235,7 +236,7 @@ int main(int argc, char* argv[])
                 }
                 DestroyScenarioData();
                 if (!secondary)
-                    DisplayError(kProgramResourcesErrorText);
+                    DisplayError(ProgramResourcesFailureText().c_str());
             }
         }
 

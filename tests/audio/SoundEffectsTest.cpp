@@ -3,15 +3,20 @@
 // priority, panning, start delays, end notices, and the interface categories.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "AudioManager.h"
 #include "AudioProbe.h"
+#include "ContainerBuilder.h"
 #include "LogCapture.h"
+#include "MPath.h"
 #include "MResource.h"
+#include "MResourceFile.h"
 #include "RandomNumber.h"
 #include "SoundRecordFixture.h"
+#include "TempFolder.h"
 #include "VideoTimer.h"
 
 namespace {
@@ -300,6 +305,47 @@ protected:
     }
     AudioManager manager;
 };
+
+// A sound of the interface sounds file whose bytes no longer match their
+// checksum is left out and counted (it would play as noise); the intact ones
+// around it are taken.
+TEST_F(SoundRecordFixture, DamagedInterfaceSoundRecordsAreLeftOutAndCounted)
+{
+    ContainerBuilder builder;
+    for (uint32_t id : {2000u, 2001u, 2002u})
+    {
+        const MAudioResource tone = SoundRecords::Tone(11025, 1103);
+        MAudioResource copy(tone);
+        std::unique_ptr<MResource> resource(copy.CreateAudioResource(id, "Interface"));
+        ASSERT_NE(resource, nullptr);
+        const uint8_t* data = resource->GetResourceDataPointer();
+        builder.Add(AudioManager::kResourceType, id, std::vector<uint8_t>(data, data + resource->GetResourceLength()));
+    }
+    std::vector<uint8_t> bytes = builder.Build();
+    // One byte of the second record's samples is changed after it was written.
+    const uint32_t offset = builder.GetWord(bytes, ContainerBuilder::TOCEntryPosition(1) + 12);
+    const uint32_t length = builder.GetWord(bytes, ContainerBuilder::TOCEntryPosition(1) + 8);
+    ASSERT_GT(length, 200u);
+    bytes[offset + 64 + length - 100] ^= 0x5A;
+    TempFolder temp;
+    ASSERT_TRUE(ContainerBuilder::WriteBytes(temp.Join("Sounds.orvx"), bytes));
+    MPath folder;
+    FSRef reference{temp.Path()};
+    ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
+    MResourceFile file;
+    ASSERT_TRUE(file.OpenResourceFile(&folder, "Sounds.orvx"));
+    AudioManager manager;
+    ASSERT_TRUE(manager.Initialize(VolumeFactors()));
+    LogCapture log;
+    ASSERT_TRUE(manager.AddAudioResourcesFromFile(&file, 2000, 2500));
+    file.CloseResourceFile();
+    EXPECT_EQ(manager.damagedResourcesLeftOut, 1u);
+    EXPECT_EQ(manager.NumberAudioResources(), 2u);
+    EXPECT_TRUE(manager.AudioResourceExists(2000));
+    EXPECT_FALSE(manager.AudioResourceExists(2001));
+    EXPECT_TRUE(manager.AudioResourceExists(2002));
+    EXPECT_TRUE(log.Contains("Audio resource 2001 is damaged: its bytes do not match their checksum."));
+}
 
 TEST_F(InterfaceSounds, RunsOfConsecutiveIDsAreCategories)
 {

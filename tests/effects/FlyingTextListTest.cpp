@@ -51,7 +51,7 @@ protected:
     std::unique_ptr<FlyingTextList> list;
 };
 
-TEST_F(FlyingTextListTest, SlidingTextsTrailParticlesBurstOnArrivalAndCreepOn)
+TEST_F(FlyingTextListTest, SlidingTextsTrailParticlesBurstOnArrivalAndCreepToRest)
 {
     const double width = renderer->GetStringWidth("HIGH SCORE", kBoldFont, -1);
     ASSERT_GT(width, 50);
@@ -98,8 +98,16 @@ TEST_F(FlyingTextListTest, SlidingTextsTrailParticlesBurstOnArrivalAndCreepOn)
         EXPECT_LT(c.creepSign * text->velocityX, 6.0);
         EXPECT_DOUBLE_EQ(text->velocityY, 0.0);
         const double x = text->displacementX;
-        Run(1.0);
-        EXPECT_NEAR(text->displacementX - x, text->velocityX, 1e-9);
+        Run(0.5);
+        EXPECT_GT(c.creepSign * (text->displacementX - x), 0.5) << "it creeps on";
+        // The creep dies away: a minute on, the text rests a few units past its
+        // target instead of drifting into whatever stands beside it.
+        Run(60.0);
+        const double rested = text->displacementX;
+        EXPECT_GT(c.creepSign * rested, 0.0);
+        EXPECT_LT(c.creepSign * rested, 6.5);
+        Run(30.0);
+        EXPECT_NEAR(text->displacementX, rested, 1e-6) << "it has come to rest";
         EXPECT_EQ(particles.Count(FlyingText::kBurstParticleKind), 50) << "one burst only";
     }
 }

@@ -1,4 +1,6 @@
 #include "ContainerBuilder.h"
+#include "DamagedFiles.h"
+#include "DataFileTrouble.h"
 #include "LogCapture.h"
 #include "MFile.h"
 #include "MPath.h"
@@ -350,6 +352,38 @@ TEST_F(MResourceFileTest, BadFilesAreRefusedWithALogLine)
 // The table check runs over many entries at once: a fault at any place of a
 // longer table, in either byte order, is found and named, and a single pair
 // out of order anywhere makes the table be walked rather than halved.
+// A data file refused because it is cut short or not a container is noted by
+// name, so that the player can be told which file to replace; a file that is
+// not there is no damaged file, and the player's own files (salvaged) are not
+// noted.
+TEST_F(MResourceFileTest, ARefusedDataFileIsNotedByName)
+{
+    ContainerBuilder builder;
+    builder.Add(kSPRT, 1, Bytes("0123456789abcdef")).Add(kSPRT, 2, Bytes("ghijklmnopqrstuv"));
+    std::vector<uint8_t> bytes = builder.Build();
+    bytes.resize(bytes.size() - 10);
+    Write("Graphics.orvx", bytes);
+    Write("Titles.orvx", Bytes(std::string(200, 'x')));
+    Write("Settings.orvx", bytes);
+    data_file_trouble::Forget();
+    for (const char* name : {"Graphics.orvx", "Titles.orvx", "Missing.orvx"})
+    {
+        MResourceFile file;
+        EXPECT_FALSE(file.OpenResourceFile(&path, name)) << name;
+    }
+    EXPECT_TRUE(data_file_trouble::IsUnreadable("Graphics.orvx"));
+    EXPECT_TRUE(data_file_trouble::IsUnreadable("Titles.orvx"));
+    EXPECT_FALSE(data_file_trouble::IsUnreadable("Missing.orvx"));
+    EXPECT_EQ(data_file_trouble::LastUnreadable(), "Titles.orvx");
+    MResourceFile player;
+    player.salvageDamaged = true;
+    EXPECT_TRUE(player.OpenResourceFile(&path, "Settings.orvx")) << "salvaged";
+    player.CloseResourceFile();
+    EXPECT_FALSE(data_file_trouble::IsUnreadable("Settings.orvx"));
+    damaged_files::Forget();
+    data_file_trouble::Forget();
+}
+
 TEST_F(MResourceFileTest, TableFaultsAreFoundAtEveryPlace)
 {
     constexpr uint32_t kEntries = 37;

@@ -97,6 +97,57 @@ TEST(BriefingLiveCount, TenCraftShareTheKindsAtMostThreeEach)
         EXPECT_EQ(BriefingLiveCraftPerKind(kinds), each) << kinds << " kinds";
 }
 
+TEST(BriefingTexts, TheStoryFallsBackToTheObjectiveThenToTheUnclearLine)
+{
+    const char* unclear = "Objectives seem to be unclear.";
+    struct Case
+    {
+        const char* briefing;
+        const char* objective;
+        const char* story;
+        const char* shownObjective;
+    };
+    const Case cases[] = {
+        {"Fly the patrol line.", "Destroy half.", "Fly the patrol line.", "Destroy half."},
+        {"Fly the patrol line.", "", "Fly the patrol line.", nullptr},
+        {"Fly the patrol line.", "  ", "Fly the patrol line.", nullptr},
+        {"", "Destroy half.", "Destroy half.", nullptr},
+        {" \t", "Destroy half.", "Destroy half.", nullptr},
+        {"", "", unclear, nullptr},
+        {nullptr, nullptr, unclear, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const BriefingLevelTexts texts = BriefingScreenLevelTexts(c.briefing, c.objective, unclear);
+        SCOPED_TRACE(c.briefing != nullptr ? c.briefing : "(none)");
+        ASSERT_NE(texts.story, nullptr);
+        EXPECT_STREQ(texts.story, c.story);
+        if (c.shownObjective == nullptr)
+            EXPECT_EQ(texts.objective, nullptr);
+        else
+            EXPECT_STREQ(texts.objective, c.shownObjective);
+    }
+}
+
+TEST(BriefingGuide, ThePictureStandsClearOfTheStatisticsGridWhileHalfOfItShows)
+{
+    constexpr double kHalfWidth = 128.0;
+    // Game area widths with their grid's right end (the dialog centred, the
+    // grid 460 wide from 400 units left of the dialog's right edge).
+    for (double width : {800.0, 1024.0, 1152.0, 1280.0, 1600.0, 1920.0})
+    {
+        SCOPED_TRACE(width);
+        const double gridRight = (width - 800.0) / 2.0 + 800.0 - 400.0 + 460.0;
+        const double x = BriefingGuidePictureX(width, gridRight, kHalfWidth);
+        EXPECT_LE(x, width) << "at least half of the picture shows";
+        EXPECT_GE(x, 0.85 * width);
+        if (gridRight + 8.0 + kHalfWidth <= width)
+        {
+            EXPECT_GE(x - kHalfWidth, gridRight) << "where there is room it covers nothing of the grid";
+        }
+    }
+}
+
 TEST_F(BriefingLive, TheSetUpStartsTheLevelsCraftAroundTheOriginAndListsItsKinds)
 {
     ASSERT_EQ(level->enemyAircraftCount, 3u);
@@ -270,6 +321,19 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
         lit += screen_picture::LitPixels(frame, x - 12, y - 12, x + 12, y + 12) > 20 ? 1 : 0;
     }
     EXPECT_GE(lit, 3) << "the strip shows its units";
+    // The level's story and objective stand in the left column under the mission line.
+    ControlRectangle story;
+    GetDialogControlRectangle(9, &story);
+    ASSERT_GT(story.right - story.left, 200.0);
+    EXPECT_GT(briefingStoryLines, 0);
+    EXPECT_GT(briefingObjectiveLines, 0);
+    EXPECT_GT(screen_picture::LitPixels(frame, int(story.left), int(story.top) - 60, int(story.right), int(story.top)),
+              300)
+        << "the story's first lines are drawn";
+    EXPECT_GT(screen_picture::LitPixels(frame, int(story.left), int(story.bottom), int(story.right),
+                                        int(story.bottom) + 48),
+              150)
+        << "the objective is drawn at the foot of the column";
 
     if (FaderList::faderList != nullptr)
     {

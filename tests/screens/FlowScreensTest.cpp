@@ -5,6 +5,8 @@
 // briefing's loading decision and its ways out, and the movie screen's skip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -27,6 +29,7 @@
 #include "LogCapture.h"
 #include "PauseHelpMovieScreens.h"
 #include "PilotsScreen.h"
+#include "Tallyhold.h"
 #include "PlatformClock.h"
 #include "SavedGameManager.h"
 #include "SavedGameScreens.h"
@@ -550,7 +553,11 @@ TEST_F(FlowScreensTest, AFailedOnlineIdentityCreatesThePilotOfflineWithAnAlert)
     ASSERT_EQ(pilots.size(), 1u);
     EXPECT_STREQ(pilots[0].name, "Grace");
     EXPECT_EQ(pilots[0].identitySize, 0u);
-    EXPECT_NE(std::string(controls[kOverlayControlBase + 1].text).find("without online scores"), std::string::npos);
+    // The alert's lines, joined again, say what failed and which server.
+    std::string said(controls[kOverlayControlBase + 1].text);
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    EXPECT_NE(said.find("without online scores"), std::string::npos) << said;
+    EXPECT_NE(said.find("The score server 127.0.0.1 could not be reached"), std::string::npos) << said;
     TypeKey(kDialogKeyReturn); // the alert's OK
     EXPECT_EQ(currentMode, PilotsScreenMode);
     EXPECT_EQ(Settle(PilotsScreenMode), LoadScreenMode);
@@ -623,6 +630,34 @@ TEST_F(FlowScreensTest, LevelButtonsStartANewGameAtTheirLevel)
         EXPECT_EQ(comingMode, BriefingScreenMode);
         EXPECT_EQ(Settle(LevelSelectScreenMode), BriefingScreenMode);
     }
+}
+
+// The player's words for a failed online identity name the score server's
+// host, taken from the configuration, and what went wrong.
+TEST(ScoreServerWords, TheHostAndTheFailureAreNamed)
+{
+    const std::pair<const char*, std::string> hosts[] = {
+        {"<scores><game><server timeout=\"2\">https://scores.example.org/orvex/</server></game></scores>",
+         "scores.example.org"},
+        {"<server>http://127.0.0.1:8080/</server>", "127.0.0.1"},
+        {"<server>scores.example.org</server>", "scores.example.org"},
+        {"<server></server>", ""},
+        {"<scores/>", ""},
+        {"<server>https://bad_host;x/</server>", ""},
+    };
+    for (const auto& [configuration, host] : hosts)
+        EXPECT_EQ(ScoreServerHost(configuration), host) << configuration;
+
+    const std::pair<int32_t, const char*> outcomes[] = {
+        {TY_TRANSFER_FAILED, "The score server scores.example.org could not be reached"},
+        {TY_NO_CONFIGURATION, "name no score server"},
+        {TY_XML_PARSE_FAILED, "the answer of the score server scores.example.org, could not be read"},
+        {TY_REFUSED, "The score server scores.example.org refused the request."},
+        {TY_OTHER_FAILURE, "The score server scores.example.org refused the request."},
+        {-99, "The score server scores.example.org could not be used."},
+    };
+    for (const auto& [outcome, words] : outcomes)
+        EXPECT_NE(ScoreServerFailureText(outcome, "scores.example.org").find(words), std::string::npos) << outcome;
 }
 
 // The saved-game list: each game's usability decides the load, load anyway

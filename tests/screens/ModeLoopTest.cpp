@@ -4,6 +4,7 @@
 // in-game screen's fixed-step scheduler against a clock the test sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -269,6 +270,30 @@ TEST_F(ModeLoopTest, TheAlertReturnsToTheRaisingScreenWithoutItsStartFunction)
     EXPECT_EQ(currentMode, CreditsScreenMode);
     EXPECT_FALSE(log.Contains("Start()"));
     EXPECT_FALSE(log.Contains(Entry("StartMassFadeOut")));
+}
+
+// A message wider than the overlay's box is broken at spaces into lines that
+// fit (10 units a character, a box of 100); a word wider than the box keeps a
+// line of its own, and the length never changes.
+TEST(OverlayMessage, ALongMessageBreaksIntoLinesThatFitItsBox)
+{
+    auto measure = [](const char*, int32_t count) { return 10.0 * count; };
+    const std::pair<const char*, const char*> cases[] = {
+        {"short", "short"},
+        {"exactly ten", "exactly\nten"},
+        {"The file Sounds.orvx is damaged.", "The file\nSounds.orvx\nis\ndamaged."},
+        {"one two three four five six", "one two\nthree four\nfive six"},
+        {"averyveryverylongword and more", "averyveryverylongword\nand more"},
+        {"kept\nbreaks stay where they were", "kept\nbreaks\nstay where\nthey were"},
+        {"", ""},
+    };
+    for (const auto& [given, expected] : cases)
+    {
+        std::string text(given);
+        WrapOverlayMessage(text.data(), 100.0, measure);
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(text.size(), std::strlen(given));
+    }
 }
 
 // The progress overlay is polled only for the pilots and scores screens, and
@@ -578,7 +603,10 @@ TEST_F(LoadScreenTest, AFailedOpenShowsTheAlertAndGoesBackToTheMainScreen)
     Fire(); // the switch
     Fire(); // the transition is done: the alert is raised
     EXPECT_EQ(requestedMode, AlertMode);
-    EXPECT_STREQ(controls[kOverlayControlBase + 1].text, kScenarioOpenFailedText);
+    // The message as given, broken into the lines of the alert's box.
+    std::string shown(controls[kOverlayControlBase + 1].text);
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    EXPECT_EQ(shown, kScenarioOpenFailedText);
     Fire();
     EXPECT_EQ(currentMode, AlertMode);
     Key(kDialogKeyReturn);

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "DataFileTrouble.h"
 #include "GameCheckManager.h"
 #include "GameGlobals.h"
 #include "General.h"
@@ -208,6 +209,47 @@ TEST_F(ScenarioDiscoveryTest, ADamagedFileKeepsItsPlaceAsAnUnplayableEntry)
     EXPECT_EQ(availableScenarios[0].fingerprint, 0u);
     EXPECT_EQ(scenarioAvailable, 0);
     EXPECT_EQ(numberAvailableScenarios, 0);
+}
+
+// A default scenario that cannot be read, or does not pass its check, leaves
+// New Game greyed out; the player is told which file it is and why.
+TEST_F(ScenarioDiscoveryTest, AnUnusableDefaultScenarioIsNamedToThePlayer)
+{
+    const std::string path = folder.ScenariosPath() + "/Orvex Saltra.orvx";
+    Content main;
+    main.title = "Main Campaign";
+    main.levelCount = 3;
+    struct Case
+    {
+        const char* name;
+        int playableWord;
+        bool truncate;
+        const char* says;
+    };
+    for (const Case& c : {Case{"cut short", 1, true, "is damaged or incomplete"},
+                          Case{"failing its check", 0, false, "does not pass its own check"}})
+    {
+        SCOPED_TRACE(c.name);
+        data_file_trouble::Forget();
+        Content content = main;
+        content.playableWord = c.playableWord;
+        ASSERT_TRUE(folder.Write("Orvex Saltra.orvx", content));
+        if (c.truncate)
+            std::filesystem::resize_file(path, std::filesystem::file_size(path) * 2 / 3);
+        ASSERT_TRUE(FindAllScenarios());
+        EXPECT_EQ(scenarioAvailable, 0);
+        std::string notice;
+        ASSERT_TRUE(data_file_trouble::TakeNotice(&notice));
+        EXPECT_NE(notice.find("Orvex Saltra.orvx"), std::string::npos) << notice;
+        EXPECT_NE(notice.find(c.says), std::string::npos) << notice;
+        EXPECT_FALSE(data_file_trouble::TakeNotice(&notice)) << "told once";
+    }
+    // A playable default tells nothing.
+    data_file_trouble::Forget();
+    ASSERT_TRUE(folder.Write("Orvex Saltra.orvx", main));
+    ASSERT_TRUE(FindAllScenarios());
+    EXPECT_EQ(scenarioAvailable, 1);
+    EXPECT_FALSE(data_file_trouble::TakeNotice(nullptr));
 }
 
 TEST_F(ScenarioDiscoveryTest, AtMostFifteenFilesAreTaken)

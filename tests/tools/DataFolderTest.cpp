@@ -197,6 +197,50 @@ TEST_F(DataFolder, EveryFontDrawsASampleStringWithVisibleGlyphs)
     }
 }
 
+// A glyph's ink fills the advance the renderer lays it out with: a glyph
+// much narrower than its advance leaves gaps that read as letter-spaced text.
+TEST_F(DataFolder, EveryFontsGlyphsFillTheirAdvances)
+{
+    SavedGlobals saved(TextRenderer::textRenderer);
+    TextRenderer renderer;
+    ASSERT_TRUE(renderer.Initialize());
+    const char kLetters[] = "HMNOUabdenouw";
+    for (int f = 0; f < kTextRendererFontCount; ++f)
+    {
+        const auto font = static_cast<TextRendererFontType>(f);
+        if (font == kMicroFont)
+            continue; // a fixed-pitch pixel font: its cells are its glyphs
+        double inkTotal = 0, advanceTotal = 0;
+        for (const char* c = kLetters; *c != '\0'; ++c)
+        {
+            int sheet = 0, frame = 0;
+            ASSERT_TRUE(TextRendererGlyphPosition(font, uint8_t(*c), &sheet, &frame));
+            SpriteImage* image = renderer.fontSheets[f][sheet];
+            ASSERT_NE(image, nullptr);
+            const int column = frame % image->framesAcross, row = frame / image->framesAcross;
+            int first = image->frameWidth, last = -1;
+            for (int y = 0; y < image->frameHeight; ++y)
+                for (int x = 0; x < image->frameWidth; ++x)
+                {
+                    uint8_t r = 0, g = 0, b = 0, a = 0;
+                    if (image->GetPixelColor(uint32_t(column * image->frameWidth + x),
+                                             uint32_t(row * image->frameHeight + y), &r, &g, &b, &a) &&
+                        a > 64)
+                    {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+                }
+            inkTotal += last >= first ? last - first + 1 : 0;
+            advanceTotal += TextRenderer::CharacterWidth(font, uint8_t(*c));
+        }
+        ASSERT_GT(advanceTotal, 0) << "font " << f;
+        EXPECT_GT(inkTotal / advanceTotal, 0.62) << "font " << f << ": ink " << inkTotal << " in advances "
+                                                 << advanceTotal;
+        EXPECT_LE(inkTotal / advanceTotal, 1.0) << "font " << f;
+    }
+}
+
 // No container of the data folder holds two records of one type under one
 // ID: a reader keeps one of them, so the other kind would silently draw or
 // sound like the first.

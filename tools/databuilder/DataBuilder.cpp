@@ -664,6 +664,30 @@ bool DataBuilder::MakeSheet(uint32_t id, const char* name, const std::vector<pla
     return true;
 }
 
+// How much wider than the face draws them a font's glyphs must be to fill
+// the advances the text renderer lays them out with: the ratio of the two
+// over the letters and digits, or 1 where the face already fills them.
+// Narrower glyphs than their advances would read as letter-spaced text.
+namespace {
+
+// Up to this much wider, the face's own spacing is kept.
+constexpr float kMostNaturalSpacing = 1.15f;
+
+float GlyphWidening(FontRasterizer& fonts, TextRendererFontType font, const FontPlan& plan)
+{
+    static const char kSample[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    double laidOut = 0;
+    for (const char* c = kSample; *c != '\0'; ++c)
+        laidOut += TextRenderer::CharacterWidth(font, uint8_t(*c));
+    const float natural = fonts.MeasureText(plan.face, kSample, plan.pixelSize);
+    if (natural <= 0)
+        return 1.0f;
+    const float ratio = float(laidOut) / natural;
+    return ratio > kMostNaturalSpacing ? ratio : 1.0f;
+}
+
+} // namespace
+
 bool DataBuilder::BuildFonts(std::vector<Record>& records)
 {
     for (int f = 0; f < kTextRendererFontCount; ++f)
@@ -674,6 +698,7 @@ bool DataBuilder::BuildFonts(std::vector<Record>& records)
         const uint32_t cellHeight = uint32_t(textRendererHeights[f]);
         const float ascent = float(textRendererAscents[f]);
         const int sheets = font == kMegaFont ? 2 : kTextRendererSheetsPerFont;
+        const float widen = GlyphWidening(fonts, font, plan);
         for (int k = 0; k < sheets; ++k)
         {
             std::vector<platform::Picture> frames;
@@ -692,7 +717,8 @@ bool DataBuilder::BuildFonts(std::vector<Record>& records)
                     const float centre = left + float(std::min<double>(advance, cellWidth)) / 2;
                     const uint32_t unicode = platform::MacRomanToUnicode(uint8_t(code));
                     fonts.PaintGlyph(plan.face, unicode, plan.pixelSize, centre, ascent,
-                                     std::max(1.0f, float(advance) - 1), cell, plan.color, plan.monochrome);
+                                     std::max(1.0f, float(advance) - 1), cell, plan.color, plan.monochrome,
+                                     widen);
                 }
                 frames.push_back(cell.ToPicture());
             }

@@ -157,6 +157,8 @@ DialogPlan BriefingDialog()
         .Text(3, 20, 14, 780, 44, "", "<tf=L>")
         .Text(4, 20, 48, 780, 72, "", kTextLook)
         .Area(8, 20, 470, 780, 540)
+        // The level's story and objective, left of the statistics.
+        .Area(9, 20, 90, 370, 460)
         .Done();
 }
 
@@ -416,7 +418,8 @@ DialogPlan LevelSelectDialog()
     for (int i = 0; i < 50; ++i)
     {
         const int column = i % 5, row = i / 5;
-        s.Button(3 + i, 25 + 152 * column, 70 + 50 * row, 165 + 152 * column, 108 + 50 * row,
+        // Each row leaves room for the level's name under its button.
+        s.Button(3 + i, 25 + 152 * column, 70 + 50 * row, 165 + 152 * column, 100 + 50 * row,
                  Numbered("levels.level", i + 1).c_str());
     }
     return s.Done();
@@ -485,7 +488,7 @@ DialogPlan AlertDialog()
 {
     return Sheet(32001)
         .Button(0, 340, 180, 460, 214, "dialog.ok")
-        .Text(1, 170, 60, 630, 150, "", kCentredTextLook)
+        .Text(1, 170, 30, 630, 172, "", kCentredTextLook)
         .Done();
 }
 

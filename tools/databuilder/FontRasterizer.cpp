@@ -63,7 +63,7 @@ bool FontRasterizer::LoadFace(const std::string& key, const char* pattern, const
 
 bool FontRasterizer::PaintGlyph(const std::string& key, uint32_t codePoint, float pixelSize, float centreX,
                                 float baseline, float maxInkWidth, ProceduralCanvas& canvas, CanvasColor color,
-                                bool monochrome)
+                                bool monochrome, float widen)
 {
     const auto found = faces.find(key);
     if (found == faces.end())
@@ -75,13 +75,23 @@ bool FontRasterizer::PaintGlyph(const std::string& key, uint32_t codePoint, floa
     if (index == 0)
         return false;
     const FT_Int32 flags = FT_LOAD_RENDER | (monochrome ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
+    const bool widened = widen > 1.0f;
+    if (widened)
+    {
+        FT_Matrix matrix{FT_Fixed(65536.0f * widen), 0, 0, 0x10000};
+        FT_Set_Transform(face, &matrix, nullptr);
+    }
+    else
+        FT_Set_Transform(face, nullptr, nullptr);
+    const FT_Error loaded = FT_Load_Glyph(face, index, widened ? flags | FT_LOAD_NO_HINTING : flags);
     FT_Set_Transform(face, nullptr, nullptr);
-    if (FT_Load_Glyph(face, index, flags) != 0)
+    if (loaded != 0)
         return false;
     // Squeeze wide glyphs into the advance box they will be drawn in.
     if (maxInkWidth > 0 && face->glyph->bitmap.width > maxInkWidth)
     {
-        FT_Matrix matrix{FT_Fixed(65536.0f * maxInkWidth / float(face->glyph->bitmap.width)), 0, 0, 0x10000};
+        const float factor = (widened ? widen : 1.0f) * maxInkWidth / float(face->glyph->bitmap.width);
+        FT_Matrix matrix{FT_Fixed(65536.0f * factor), 0, 0, 0x10000};
         FT_Set_Transform(face, &matrix, nullptr);
         const FT_Error error = FT_Load_Glyph(face, index, flags | FT_LOAD_NO_HINTING);
         FT_Set_Transform(face, nullptr, nullptr);

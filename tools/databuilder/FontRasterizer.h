@@ -25,9 +25,11 @@ public:
     // canvas, at `pixelSize`, squeezed horizontally so its ink is at most
     // `maxInkWidth` wide and centred on `centreX`. Returns the ink width
     // painted (0 for a character without ink); false when the face or the
-    // glyph is missing.
+    // glyph is missing. `widen` above 1 draws the glyph that much wider first
+    // (a face whose advances are wider than its natural ones).
     bool PaintGlyph(const std::string& key, uint32_t codePoint, float pixelSize, float centreX, float baseline,
-                    float maxInkWidth, ProceduralCanvas& canvas, CanvasColor color, bool monochrome = false);
+                    float maxInkWidth, ProceduralCanvas& canvas, CanvasColor color, bool monochrome = false,
+                    float widen = 1.0f);
     // Paints a text left to right from (x, baseline), returns the advance used.
     float PaintText(const std::string& key, const char* utf8, float pixelSize, float x, float baseline,
                     ProceduralCanvas& canvas, CanvasColor color);

@@ -1,0 +1,114 @@
+#include "DataFileTrouble.h"
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <set>
+
+#include "MStringLocalizer.h"
+
+namespace data_file_trouble {
+
+namespace {
+
+struct Registry
+{
+    std::mutex lock;
+    std::set<std::string> unreadable;
+    std::string last;
+    std::deque<std::string> notices;
+};
+
+Registry& TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+} // namespace
+
+void NoteUnreadable(const char* fileName)
+{
+    if (fileName == nullptr)
+        return;
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    registry.unreadable.insert(fileName);
+    registry.last = fileName;
+}
+
+std::string LastUnreadable()
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    return registry.last;
+}
+
+bool IsUnreadable(const char* fileName)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    return fileName != nullptr && registry.unreadable.count(fileName) != 0;
+}
+
+std::string Word(const char* key, const char* fileName, uint32_t count)
+{
+    char format[512] = {};
+    MStringLocalizer* strings = MStringLocalizer::stringLocalizer;
+    if (strings == nullptr || !strings->CopyLocalizedString(key, format, sizeof format))
+        std::snprintf(format, sizeof format, "%s", key);
+    // Only the conversions the keys are written with: %s for the file, %u for the count.
+    std::string text;
+    const char* name = fileName != nullptr ? fileName : "";
+    for (const char* c = format; *c != '\0'; ++c)
+    {
+        if (c[0] == '%' && c[1] == 's')
+        {
+            text += name;
+            ++c;
+        }
+        else if (c[0] == '%' && c[1] == 'u')
+        {
+            text += std::to_string(count);
+            ++c;
+        }
+        else
+            text += *c;
+    }
+    return text;
+}
+
+void Tell(const char* key, const char* fileName, uint32_t count)
+{
+    std::string text = Word(key, fileName, count);
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    for (const std::string& queued : registry.notices)
+        if (queued == text)
+            return;
+    registry.notices.push_back(std::move(text));
+}
+
+bool TakeNotice(std::string* text)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    if (registry.notices.empty())
+        return false;
+    if (text != nullptr)
+        *text = registry.notices.front();
+    registry.notices.pop_front();
+    return true;
+}
+
+void Forget()
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    registry.unreadable.clear();
+    registry.last.clear();
+    registry.notices.clear();
+}
+
+} // namespace data_file_trouble

@@ -1,0 +1,123 @@
+// Menu screens drawn whole through the mode loop at 1024 x 768: the level
+// selection's names stand readable under their buttons, and the load game
+// screen without saved games says so in a line of ordinary size. The
+// pictures go to the build tree as "level-select.png" and "load-game-empty.png".
+#include <gtest/gtest.h>
+
+#include "DialogControls.h"
+#include "FaderList.h"
+#include "GameControl.h"
+#include "GameLevelManager.h"
+#include "GameLoop.h"
+#include "LevelSelectScreen.h"
+#include "PlatformClock.h"
+#include "SavedGameManager.h"
+#include "SavedGlobals.h"
+#include "ScreenPicture.h"
+
+namespace {
+
+double menuClock = 9000.0;
+double MenuClock()
+{
+    return menuClock;
+}
+
+// Pixels of a rectangle (drawing coordinates) that are near white or near yellow.
+int Bright(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1, bool yellow)
+{
+    using screen_picture::kHeight;
+    using screen_picture::kWidth;
+    int count = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, kHeight); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, kWidth); ++x)
+        {
+            const uint8_t* p = GLCanvas::Pixel(pixels, x, y, kWidth);
+            const bool redGreen = p[0] > 170 && p[1] > 170;
+            count += redGreen && (yellow ? p[2] < 140 : p[2] > 170) ? 1 : 0;
+        }
+    return count;
+}
+
+class MenuPicture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (const std::string problem = screen_picture::ContextProblem(); !problem.empty())
+            GTEST_SKIP() << problem;
+        screen_picture::PrepareDisplay(saved);
+        if (HasFatalFailure())
+            return;
+        platform::SetClockOverride(&MenuClock);
+        screen_picture::UseDrawingBuffer();
+        prepared = true;
+    }
+    void TearDown() override
+    {
+        if (!prepared)
+            return;
+        if (FaderList::faderList != nullptr)
+        {
+            for (Fader* f = faderList.GetFirstLinkedObject(); f != nullptr; f = faderList.GetNextLinkedObject())
+                f->objectActive = false;
+            faderList.Update();
+        }
+        platform::SetClockOverride(nullptr);
+        ResetGameModes();
+        glBuffer.initialized = 0;
+        demo_world::Unload();
+    }
+    std::vector<uint8_t> Show(GameMode mode, const char* picture)
+    {
+        currentMode = MainScreenMode;
+        requestedMode = mode;
+        std::vector<uint8_t> frame = screen_picture::RunFrames(120, &menuClock);
+        EXPECT_TRUE(GLCanvas::WritePNG(picture, frame, screen_picture::kWidth, screen_picture::kHeight));
+        EXPECT_EQ(currentMode, mode);
+        return frame;
+    }
+
+    SavedGlobals saved;
+    bool prepared = false;
+};
+
+TEST_F(MenuPicture, LevelNamesStandWholeUnderTheirButtons)
+{
+    const std::vector<uint8_t> frame = Show(LevelSelectScreenMode, "level-select.png");
+    int named = 0;
+    for (int32_t i = 0; i < kLevelSelectSlots && levelExists[i] == 1; ++i)
+    {
+        SCOPED_TRACE(levelNames[i]);
+        ASSERT_NE(levelNames[i][0], '\0');
+        ControlRectangle button;
+        GetDialogControlRectangle(static_cast<int16_t>(kFirstLevelButton + i), &button);
+        // The name's white letters lie in the band under the frame, tall enough to read.
+        const int x0 = int(button.left), x1 = int(button.right);
+        const int top = int(button.bottom) - 1, bottom = int(button.bottom) - 20;
+        int rows = 0;
+        for (int y = bottom; y < top; ++y)
+            rows += Bright(frame, x0, y, x1, y + 1, false) > 0 ? 1 : 0;
+        EXPECT_GE(rows, 9) << "rows of the name's letters";
+        ++named;
+    }
+    EXPECT_EQ(named, 3) << "the demo's three levels";
+}
+
+TEST_F(MenuPicture, AnEmptySavedGamesListSaysSoInAReadableLine)
+{
+    ASSERT_NE(SavedGameManager::savedGameManager, nullptr);
+    if (SavedGameManager::savedGameManager->ResourceCount() != 0)
+        GTEST_SKIP() << "this process holds saved games";
+    const std::vector<uint8_t> frame = Show(LoadGameScreenMode, "load-game-empty.png");
+    ControlRectangle list;
+    GetDialogControlRectangle(6, &list);
+    const int middle = int((list.bottom + list.top) / 2);
+    int rows = 0;
+    for (int y = middle - 20; y < middle + 20; ++y)
+        rows += Bright(frame, int(list.left), y, int(list.right), y + 1, true) > 0 ? 1 : 0;
+    EXPECT_GE(rows, 12) << "rows of bright yellow letters in the list's middle";
+    EXPECT_GT(Bright(frame, int(list.left), middle - 20, int(list.right), middle + 20, true), 400);
+}
+
+} // namespace
