@@ -728,7 +728,7 @@ TEST_F(SettingsScreensTest, KeyboardEditorOkReplacesThePilotsSetCancelDropsTheCo
         EXPECT_FALSE(GetDialogControlActive(kEditorSetName));
         // The default set's stored names show in this keyboard's words.
         EXPECT_STREQ(GetEditItemText(kEditorFirstField + kCommandFireSecondary), "Alt");
-        EXPECT_STREQ(GetEditItemText(kEditorFirstField + kCommandFireTertiary), "Super");
+        EXPECT_STREQ(GetEditItemText(kEditorFirstField + kCommandFireTertiary), "Control");
         if (c.rename)
         {
             Press(kEditorRename);
