@@ -115,7 +115,9 @@ TEST_F(WorldFamilies, ABillboardEntryOnScreenGoesWithTheScenario)
 
 TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
 {
-    ASSERT_TRUE(demo_world::Load());
+    // With the drawing set up, as the program has it: the overlays are wired.
+    ASSERT_TRUE(GLTestContext::Acquire());
+    ASSERT_TRUE(demo_world::Load(true));
     ASSERT_TRUE(demo_world::StartLevel(5));
     demo_world::FillPools(12, 20);
     for (int i = 0; i < 200; ++i)

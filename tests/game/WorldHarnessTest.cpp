@@ -824,7 +824,7 @@ TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
 // own weapon's projectiles at it.
 TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
 {
-    RunWorld(23, 1);
+    RunWorld(2, 1);
     worldControlsSource = [](WorldControls*, WorldControls*) {};
     const EnemyFlightField& field = enemyAircraftList.field;
     EXPECT_TRUE(field.set);
