@@ -20,6 +20,8 @@
 
 #include <cstdint>
 
+#include "FramePacer.h"
+
 enum GameMode : int32_t
 {
     QuitMode = 0,
@@ -105,6 +107,8 @@ void GameLoop();
 // Screens call this around their buffer swap, so that the loop can pace
 // frames of a driver that does not wait for the retrace in the swap.
 void ScreenFrameSwapped(double swapStart, double swapEnd);
+// Paces the loop's fires by the frames the screens swapped.
+extern FramePacer gameLoopFramePacer;
 
 // Starts a new game (at `levelIndex`, or from the cached or saved game the
 // start flags name) when none is active, else the next level; then sets

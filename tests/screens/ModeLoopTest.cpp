@@ -84,6 +84,15 @@ protected:
         // up, whatever an earlier test of this process set up: a switch's
         // closing transition is then done at once.
         faders.Set(faderList.initialized, 0u);
+        // Frames an earlier test swapped were paced on another clock (the
+        // real one, or its own test clock): forget them, so that the first
+        // fire here is not held back for a frame due at some other time.
+        faders.Save(gameLoopFramePacer);
+        gameLoopFramePacer.Reset();
+        // No game here has ended: a game over an earlier test left would end
+        // the game screen's first frame.
+        faders.Set(gameControl.gameOver, 0);
+        faders.Set(gameControl.gameEnded, 0);
         ResetGameModes();
         gameControl.gameActive = 0;
         startNextLevel = 0;

@@ -18,6 +18,7 @@
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "PlatformFolders.h"
+#include "PlatformMixer.h"
 #include "PlatformGLContext.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
@@ -101,6 +102,14 @@ void Unload()
     musicTrackPlayer.StopPlayingTrack();
     soundEffects.Silence();
     soundLoops.Silence();
+    // The null device moves only when rendered: without that, the commands
+    // the stopped voices queued in earlier tests stay queued, and once a
+    // voice's queue is full no sound can start on it.
+    if (platform::Mixer& mixer = platform::SystemMixer(); mixer.IsNull())
+    {
+        int16_t frame[2] = {};
+        mixer.Render(frame, 1);
+    }
     soundLoops.SilencePlayerChannel();
     DestroyScenarioData();
     // The radar keeps the level's sprites until the next level build.
