@@ -64,7 +64,7 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     const int32_t savedTutorial = billboardTutorialModeActive;
     billboardTutorialModeActive = 0;
     worldStartClock = 1000.0;
-    worldRandomSeed = 31;
+    worldRandomSeed = 2;
     gameControl.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(0) && InitializeGameMode());
     // A placard an earlier game left showing holds a sheet of the scenario

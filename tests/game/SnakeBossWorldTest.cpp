@@ -27,6 +27,9 @@ constexpr double kPi = 3.14159265358979323846;
 class SnakeBossWorld : public DemoLevelWorld
 {
 protected:
+    // A world whose draws with the demo data bring the serpent's head across
+    // the ship's path when it is held there.
+    SnakeBossWorld() : DemoLevelWorld(1, 1) {}
     // The level's serpent started with the demo's armoured arm on its head.
     SnakeBoss* ArmedSerpent()
     {
