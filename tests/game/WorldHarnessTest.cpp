@@ -149,6 +149,8 @@ protected:
         // No tutorial entry holds the world still, whether or not an earlier
         // suite set up the billboard.
         saved.Set(billboardTutorialModeActive, 0);
+        // Tests here install their own resumed-game source; the program's own comes back after.
+        saved.Save(cachedGameSource);
         worldStartClock = 1000.0;
         startFromSavedGame = startFromCachedGame = 0;
         gameControl.gameActive = 0;
@@ -158,7 +160,6 @@ protected:
         worldControlsSource = savedSource;
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        cachedGameSource = nullptr;
         gameControl.gameActive = 0;
     }
     // A new game on level 1, its world built from `seed`, then `steps` steps.
