@@ -152,6 +152,10 @@ void ResetPlayer()
         pool->Clear();
         pool->controlledAircraft = nullptr;
         pool->CountAircraft();
+        // A slot's shot counts belong to the game its aircraft flew in.
+        for (uint16_t slot = 0; slot < pool->numberAllocated; ++slot)
+            for (uint32_t& shots : pool->GetObject(slot)->shotCounts)
+                shots = 0;
     }
 }
 

@@ -126,9 +126,15 @@ protected:
         // as the runs render it: whether a channel is free, and so whether a
         // sound plays and draws on the shared random numbers, then follows the
         // world's steps and not how fast this machine's audio thread runs.
-        if (!platform::SystemMixer().IsOpen())
+        // A suite before may have opened the sound card (the start-up does):
+        // it is closed for these runs and opened again after them.
+        platform::Mixer& mixer = platform::SystemMixer();
+        reopenCardAtRate = mixer.IsOpen() && !mixer.IsNull() ? mixer.DeviceRate() : 0;
+        if (reopenCardAtRate != 0)
+            mixer.Close();
+        if (!mixer.IsOpen())
         {
-            ASSERT_TRUE(platform::SystemMixer().OpenNull());
+            ASSERT_TRUE(mixer.OpenNull());
         }
         ASSERT_TRUE(demo_world::ProgramGlobals());
         demo_world::Unload();
@@ -141,7 +147,15 @@ protected:
         platform::SetApplicationFolderOverride("");
         MFile::currentEndianness = MFile::hostEndianness;
     }
-    static void TearDownTestSuite() { demo_world::Unload(); }
+    static void TearDownTestSuite()
+    {
+        demo_world::Unload();
+        if (reopenCardAtRate != 0)
+        {
+            platform::SystemMixer().Close();
+            EXPECT_TRUE(platform::SystemMixer().Open(reopenCardAtRate));
+        }
+    }
     void SetUp() override
     {
         savedSource = worldControlsSource;
@@ -149,6 +163,8 @@ protected:
         // No tutorial entry holds the world still, whether or not an earlier
         // suite set up the billboard.
         saved.Set(billboardTutorialModeActive, 0);
+        // Tests here install their own resumed-game source; the program's own comes back after.
+        saved.Save(cachedGameSource);
         worldStartClock = 1000.0;
         startFromSavedGame = startFromCachedGame = 0;
         gameControl.gameActive = 0;
@@ -158,7 +174,6 @@ protected:
         worldControlsSource = savedSource;
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        cachedGameSource = nullptr;
         gameControl.gameActive = 0;
     }
     // A new game on level 1, its world built from `seed`, then `steps` steps.
@@ -196,6 +211,7 @@ protected:
     }
     WorldControlsSource savedSource = nullptr;
     SavedGlobals saved;
+    static inline uint32_t reopenCardAtRate = 0;
 };
 
 TEST_F(WorldHarness, SameSeedAndControlsGiveTheSameWorldAnotherSeedAnother)

@@ -3,6 +3,8 @@
 // ready, and a later preparation keeps the slots (and what lives in them).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "AirBarrierList.h"
@@ -14,6 +16,7 @@
 #include "GroundUnitList.h"
 #include "MapBarrierList.h"
 #include "MessageList.h"
+#include "SavedGlobals.h"
 #include "SnakeBossList.h"
 #include "WorldPools.h"
 
@@ -46,35 +49,68 @@ std::vector<PoolState> States()
             StateOf<Message>("messages", messageList)};
 }
 
-TEST(WorldPools, AreMadeByTheFirstGameNotTheStartUpAndKeptAfter)
+// What the start-up leaves is only seen in a process that has not run a game
+// yet: the start-up runs once per process, and other tests of this program
+// play games first. So the checks run in a fresh copy of this program (the
+// death-test machinery re-runs it with only this test) and report by exit code,
+// leaving at once: the end-of-run leak scan belongs to the whole program.
+void StartUpThenTwoGamePreparations()
 {
-    ASSERT_TRUE(InitializeGlobals());
+    int faults = 0;
+    const auto check = [&faults](bool holds, const char* what, const char* pool) {
+        if (!holds)
+        {
+            std::fprintf(stderr, "fault: %s (%s)\n", what, pool);
+            ++faults;
+        }
+    };
+    if (!InitializeGlobals())
+    {
+        std::fprintf(stderr, "fault: the start-up failed\n");
+        std::_Exit(2);
+    }
     for (const PoolState& pool : States())
     {
-        EXPECT_FALSE(pool.ready) << pool.name;
-        EXPECT_EQ(pool.slots, nullptr) << pool.name << ": no slots before a game";
+        check(!pool.ready, "ready before a game", pool.name);
+        check(pool.slots == nullptr, "slots before a game", pool.name);
     }
 
-    ASSERT_TRUE(PrepareWorldPools());
+    if (!PrepareWorldPools())
+    {
+        std::fprintf(stderr, "fault: the first preparation failed\n");
+        std::_Exit(3);
+    }
     const std::vector<PoolState> made = States();
     for (const PoolState& pool : made)
     {
-        EXPECT_TRUE(pool.ready) << pool.name;
-        EXPECT_NE(pool.slots, nullptr) << pool.name;
+        check(pool.ready, "not ready after the first game's preparation", pool.name);
+        check(pool.slots != nullptr, "no slots after the first game's preparation", pool.name);
     }
     // The settings the start-up set reach the slots made later.
-    EXPECT_EQ(groundUnitList.GetObject(0)->settings, &groundUnitList.settings);
-    EXPECT_TRUE(groundUnitList.settings.convertVelocityForDifficulty != nullptr);
+    check(groundUnitList.GetObject(0)->settings == &groundUnitList.settings, "slot settings", "ground units");
+    check(groundUnitList.settings.convertVelocityForDifficulty != nullptr, "difficulty conversion", "ground units");
 
     // A unit alive in its pool when the next game is prepared stays alive.
     GroundUnit* unit = groundUnitList.GetObject(3);
     unit->objectActive = true;
-    ASSERT_TRUE(PrepareWorldPools());
+    if (!PrepareWorldPools())
+    {
+        std::fprintf(stderr, "fault: the second preparation failed\n");
+        std::_Exit(4);
+    }
     const std::vector<PoolState> kept = States();
     for (size_t i = 0; i < kept.size(); ++i)
-        EXPECT_EQ(kept[i].slots, made[i].slots) << kept[i].name << ": made once";
-    EXPECT_TRUE(groundUnitList.GetObject(3)->objectActive);
+        check(kept[i].slots == made[i].slots, "slots made again", kept[i].name);
+    check(groundUnitList.GetObject(3)->objectActive, "a live unit dropped", "ground units");
     unit->objectActive = false;
+    std::_Exit(faults == 0 ? 0 : 1);
+}
+
+TEST(WorldPools, AreMadeByTheFirstGameNotTheStartUpAndKeptAfter)
+{
+    SavedGlobals saved;
+    saved.Set(::testing::GTEST_FLAG(death_test_style), "threadsafe");
+    EXPECT_EXIT(StartUpThenTwoGamePreparations(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
