@@ -292,6 +292,9 @@ bool PlayerAircraft::ReloadAircraftProperties(const PlayerAircraftPropertiesReso
     contrailEmpty = swooshEmpty = 1;
     contrailHead = swooshHead = 0;
     contrailLaying = swooshLaying = 0;
+    // The ribbons' times are on the clock of the aircraft that flew the slot
+    // before: kept, they would lay (or not) this aircraft's first ribbons.
+    contrailNextTime = contrailKeepAliveTime = swooshNextTime = swooshKeepAliveTime = 0.0f;
     contrailImage = spriteManager != nullptr ? spriteManager->GetSpriteFromResourceID(contrailSpriteID) : nullptr;
     swooshImage = spriteManager != nullptr ? spriteManager->GetSpriteFromResourceID(swooshSpriteID) : nullptr;
     contrailActive = p.contrailEnabled == 1 && contrailImage != nullptr;
