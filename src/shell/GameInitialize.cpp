@@ -550,9 +550,7 @@ bool InitializeGlobals()
     groundBossList.releases.startSnakeBoss = &StartReleasedSnakeBoss;
     snakeBossManager.Initialize();
     carrierManager.Initialize();
-    Carrier::convertRateForGraphicalComplexity = [](double rate) {
-        return general.ConvertRateForGraphicalComplexity(rate);
-    };
+    Carrier::tables = &worldTables;
     carrier.Initialize();
 
     goodyList.carrierLinked = 1;
@@ -584,9 +582,7 @@ bool InitializeGlobals()
 
     turretManager.Initialize();
     // The enemies' turrets turn at the difficulty's rate.
-    Turret::convertAngularRateForDifficulty = [](double rate) {
-        return general.ConvertAngularRateForDifficulty(rate);
-    };
+    Turret::tables = &worldTables;
     tentacleManager.Initialize();
     groundUnitManager.Initialize();
     groundUnitList.tables = &worldTables;

@@ -142,4 +142,35 @@ TEST(WorldTablesInAGame, EveryFamilyReadsTheOneTableAndANewGameTakesTheSettingsC
     RefreshWorldTables(worldTables);
 }
 
+// The enemy families pick their per-stage values by the level stage the level
+// set-up and the level script move: an aircraft started in a stage takes
+// that stage's share of carrier runs.
+TEST(WorldTablesInAGame, EnemyAircraftReadTheLevelStageTheLevelMoves)
+{
+    ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder";
+    SavedGlobals saved;
+    saved.Save(general.levelStage, worldStartClock, worldRandomSeed);
+    // Where the shell's services point the level's stage.
+    saved.Set(gameControl.levelStageSetting, &general.levelStage);
+    ASSERT_TRUE(demo_world::StartLevel(7));
+    EXPECT_EQ(worldTables.LevelStage(), 1) << "the level set-up starts the stage";
+    for (const int32_t stage : {1, 3, 2})
+    {
+        general.levelStage = stage;
+        const uint16_t before = enemyAircraftList.numberObjects;
+        demo_world::FillPools(1, 0);
+        ASSERT_GT(enemyAircraftList.numberObjects, before);
+        EnemyAircraft* aircraft = nullptr;
+        for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a != nullptr;
+             a = enemyAircraftList.GetNextLinkedObject())
+            aircraft = a; // the newest is linked last
+        ASSERT_NE(aircraft, nullptr);
+        const auto& p = aircraft->properties;
+        const float chance = stage == 2 ? p.bombChancePhase2 : stage == 3 ? p.bombChancePhase3 : p.bombChancePhase1;
+        EXPECT_EQ(aircraft->levelPhaseSeen, stage);
+        EXPECT_DOUBLE_EQ(aircraft->carrierRunShare, 0.01 * chance) << "stage " << stage;
+    }
+    gameControl.gameActive = 0;
+}
+
 } // namespace
