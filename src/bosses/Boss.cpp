@@ -17,6 +17,7 @@
 #include "Trigonometry.h"
 #include "TurretManager.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 static_assert(record_validation::kMostGoodiesDropped == GoodyList::kCapacity,
               "a record's goody count is bounded by the goody pool's size");
@@ -44,11 +45,6 @@ double Boss::Now() const
 double Boss::FrameTime() const
 {
     return videoTimer != nullptr ? videoTimer->FrameDuration() : 0.0;
-}
-
-double Boss::Convert(double (*conversion)(double), double value) const
-{
-    return conversion != nullptr ? conversion(value) : value;
 }
 
 void Boss::FramePoint(double offsetX, double offsetY, double* outX, double* outY) const
@@ -131,8 +127,7 @@ bool Boss::ReloadBossProperties(const BossPropertiesResource* record, const Boss
                               : 0;
 
     hitPoints = maximumHitPoints = static_cast<float>(
-        Convert(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
-                Uniform(p.minimumHitPoints, p.maximumHitPoints)));
+        WorldConversions::Of(tables).Damage(Uniform(p.minimumHitPoints, p.maximumHitPoints)));
     static constexpr float kStages[4][4] = {
         {0.5f, -1, -1, -1}, {2.0f / 3, 1.0f / 3, -1, -1}, {0.75f, 0.5f, 0.25f, -1}, {0.8f, 0.6f, 0.4f, 0.2f}};
     for (float& threshold : damageThreshold)
@@ -163,7 +158,7 @@ bool Boss::ReloadBossProperties(const BossPropertiesResource* record, const Boss
     boundingRadiusSquared = boundingRadius * boundingRadius;
 
     awarenessDistance = static_cast<float>(
-        Convert(settings != nullptr ? settings->convertDistanceForDifficulty : nullptr, p.awarenessDistance));
+        WorldConversions::Of(tables).Distance(p.awarenessDistance));
     awarenessDistanceSquared = awarenessDistance * awarenessDistance;
     goalX = goalY = 0;
     targetVelocity[0] = targetVelocity[1] = 0;
@@ -227,7 +222,7 @@ bool Boss::ReloadBossProperties(const BossPropertiesResource* record, const Boss
     ambientOn = p.ambientSound.flag == 1 && p.ambientSound.index != kNone && p.radio[2].index == kNone ? 1 : 0;
     nextAmbientTime = 0;
     spotRate = static_cast<float>(
-        Convert(settings != nullptr ? settings->convertRateForGraphicalComplexity : nullptr, p.damageSpotRate));
+        WorldConversions::Of(tables).Rate(p.damageSpotRate));
 
     arrived = 1;
     arrivalFactor = 0;
@@ -241,7 +236,7 @@ bool Boss::ReloadBossProperties(const BossPropertiesResource* record, const Boss
         p.finalSound.flag = 0;
     if (p.arrivalSound.index == kNone)
         p.arrivalSound.flag = 0;
-    const int32_t stage = settings != nullptr && settings->levelStage != nullptr ? *settings->levelStage : 0;
+    const int32_t stage = tables != nullptr ? tables->LevelStage() : 0;
     if (stage != 0 && p.arrivalSound.flag == 1)
         PlaySound(p.arrivalSound.index);
 
@@ -257,7 +252,7 @@ void Boss::ComputeMotionParameters()
 {
     const BossPropertiesResource& p = properties;
     auto angular = [this](double degreesPerSecond) {
-        return Convert(settings != nullptr ? settings->convertAngularRateForDifficulty : nullptr, degreesPerSecond) *
+        return WorldConversions::Of(tables).AngularRate(degreesPerSecond) *
                kDegrees;
     };
     turnRateMinimum = static_cast<float>(angular(p.minimumTurnRate));
@@ -273,7 +268,7 @@ void Boss::ComputeMotionParameters()
     else
         brakingWindow = 0;
     speed = static_cast<float>(
-        Convert(settings != nullptr ? settings->convertVelocityForDifficulty : nullptr, p.maximumSpeed));
+        WorldConversions::Of(tables).Velocity(p.maximumSpeed));
 }
 
 void Boss::BuildPilotName()

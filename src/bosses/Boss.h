@@ -32,19 +32,7 @@ class PlayerAircraftList;
 class SoundEffects;
 class TurretManager;
 class VideoTimer;
-
-// What a boss reads of the settings, handed down by the start-up through the
-// pool (the settings live in the shell). An empty conversion leaves the value
-// as stored; no stage pointer counts as stage 0.
-struct BossSettings
-{
-    double (*convertVelocityForDifficulty)(double value) = nullptr;
-    double (*convertAngularRateForDifficulty)(double value) = nullptr;
-    double (*convertDistanceForDifficulty)(double value) = nullptr;
-    double (*convertDamageForDifficulty)(double value) = nullptr;
-    double (*convertRateForGraphicalComplexity)(double value) = nullptr;
-    const int32_t* levelStage = nullptr;
-};
+struct WorldTables;
 
 class Boss
 {
@@ -134,8 +122,8 @@ public:
     // The release point of an offset in the boss frame.
     void FramePoint(double offsetX, double offsetY, double* outX, double* outY) const;
 
-    // The settings the pool lends (none: values as stored).
-    const BossSettings* settings = nullptr;
+    // The world's read-only table the pool lends (none: values as stored).
+    const WorldTables* tables = nullptr;
     VideoTimer* videoTimer = nullptr;
     TurretManager* turretManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
@@ -252,7 +240,6 @@ public:
 private:
     double Now() const;
     double FrameTime() const;
-    double Convert(double (*conversion)(double), double value) const;
     void PlaceParts();
     void UpdateTurretsAndAwareness();
     void EmitFromSpots(double dt);

@@ -46,7 +46,7 @@ bool BossList::Initialize()
     for (uint16_t i = 0; i < numberAllocated; i++)
     {
         Boss* boss = GetObject(i);
-        boss->settings = &settings;
+        boss->tables = tables;
         if (!boss->Initialize())
         {
             LOG_FORMAT("There was an error allocating boss %d.", static_cast<int>(i));

@@ -3,8 +3,8 @@
 // boss start bosses from 'BOSS' records; the world step updates the active
 // ones once a step.
 //
-// The settings the bosses read of the shell are handed to the pool, which
-// lends them to every boss (BossSettings, Boss.h).
+// The world's read-only table (WorldTables.h) is handed to the pool, which
+// lends it to every boss.
 //
 // One instance, the global `bossList`, reached through `BossList::bossList`.
 #pragma once
@@ -45,8 +45,9 @@ public:
     int32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;
     BossManager* bossManager = nullptr;
-    // Handed to every boss by Initialize; filled by the start-up before it.
-    BossSettings settings;
+    // The world's read-only table, lent to every boss by Initialize; set by
+    // the start-up before it.
+    const WorldTables* tables = nullptr;
 };
 
 extern BossList bossList;

@@ -11,10 +11,11 @@
 #include "Transformation.h"
 #include "TurretManager.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 Carrier* Carrier::carrier = nullptr;
 Carrier carrier;
-double (*Carrier::convertRateForGraphicalComplexity)(double rate) = nullptr;
+const WorldTables* Carrier::tables = nullptr;
 
 namespace {
 
@@ -227,9 +228,7 @@ bool Carrier::ReloadCarrierProperties(const CarrierPropertiesResource* record, c
     chevronPhase = 0;
     PlaceLightRows();
 
-    scaledSmokeRate = convertRateForGraphicalComplexity != nullptr
-                          ? static_cast<float>(convertRateForGraphicalComplexity(p.smokeRate))
-                          : p.smokeRate;
+    scaledSmokeRate = static_cast<float>(WorldConversions::Of(tables).Rate(p.smokeRate));
     ResetDamage();
     takeoffDirection = nextTakeoffDirection = 1;
     if (runPhase != kNoRun)

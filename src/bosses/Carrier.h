@@ -26,6 +26,7 @@
 class SpriteImage;
 class TurretManager;
 class VideoTimer;
+struct WorldTables;
 
 class Carrier
 {
@@ -45,9 +46,10 @@ public:
 
     static Carrier* carrier;
 
-    // The settings' graphical-complexity conversion of a rate, handed down by
-    // the start-up; unset, rates stay as stored.
-    static double (*convertRateForGraphicalComplexity)(double rate);
+    // The world's read-only table, handed in by the start-up: the smoke rate
+    // passes through its graphical-complexity conversion. Unset, it stays as
+    // stored.
+    static const WorldTables* tables;
 
     Carrier();
     ~Carrier();

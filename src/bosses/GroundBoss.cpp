@@ -23,6 +23,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 using namespace GroundBossLayout;
 
@@ -80,11 +81,6 @@ double GroundBoss::Now() const
 double GroundBoss::FrameTime() const
 {
     return videoTimer != nullptr ? videoTimer->FrameDuration() : 0.0;
-}
-
-double GroundBoss::Convert(double (*conversion)(double), double value)
-{
-    return conversion != nullptr ? conversion(value) : value;
 }
 
 bool GroundBoss::InCarrierSafeZone() const
@@ -188,8 +184,7 @@ bool GroundBoss::ReloadGroundBossProperties(const GroundBossPropertiesResource* 
         detailReady[i] = r.detailsPresent == 1 && r.detailUsed[i] == 1 ? ready(1, images.detail[i], detail[i], 0.0) : 0;
     // 3, 4. Hit points and the smoke stages.
     hitPoints = maximumHitPoints =
-        Convert(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
-                Between(r.hitPointsMin, r.hitPointsMax));
+        WorldConversions::Of(tables).Damage(Between(r.hitPointsMin, r.hitPointsMax));
     static constexpr double kStageShares[4][4] = {
         {0.5, -1, -1, -1}, {2.0 / 3.0, 1.0 / 3.0, -1, -1}, {0.75, 0.5, 0.25, -1}, {0.8, 0.6, 0.4, 0.2}};
     int highest = -1;
@@ -224,19 +219,19 @@ bool GroundBoss::ReloadGroundBossProperties(const GroundBossPropertiesResource* 
     targetX = targetY = targetVelocityX = targetVelocityY = 0.0;
     topAngularVelocity = 0.0;
     topAimAngle = 0.0;
-    topTurnSpeed = Convert(settings != nullptr ? settings->convertAngularRateForDifficulty : nullptr, r.topTurnRate) *
+    topTurnSpeed = WorldConversions::Of(tables).AngularRate(r.topTurnRate) *
                    kDegrees;
     topAcceleration =
-        Convert(settings != nullptr ? settings->convertAngularRateForDifficulty : nullptr, r.topTurnAcceleration) *
+        WorldConversions::Of(tables).AngularRate(r.topTurnAcceleration) *
         kDegrees;
     topAccelerationTime = topAcceleration > 0.0 ? topTurnSpeed / topAcceleration : 0.0;
     topBrakingAngle = topAccelerationTime * topAccelerationTime * topAcceleration / 2.0;
     // 9. Motion, smoke rate and awareness.
     phase = RandomNumber::Unit();
     speed = 0.0;
-    smokeRate = Convert(settings != nullptr ? settings->convertRateForGraphicalComplexity : nullptr, r.smokeRate);
+    smokeRate = WorldConversions::Of(tables).Rate(r.smokeRate);
     awarenessDistance =
-        Convert(settings != nullptr ? settings->convertDistanceForDifficulty : nullptr, r.awarenessDistance);
+        WorldConversions::Of(tables).Distance(r.awarenessDistance);
     awarenessSquared = awarenessDistance * awarenessDistance;
     wanderTurnRate = r.patternAngle * kDegrees;
     ComputeMotionParameters();
@@ -303,7 +298,7 @@ bool GroundBoss::ReloadGroundBossProperties(const GroundBossPropertiesResource* 
         properties.finalDeathSound.used = 0;
     if (properties.arrivalSound.index == kNone)
         properties.arrivalSound.used = 0;
-    const int32_t stage = settings != nullptr && settings->levelStage != nullptr ? *settings->levelStage : 0;
+    const int32_t stage = tables != nullptr ? tables->LevelStage() : 0;
     if (stage != 0 && properties.arrivalSound.used != 0 && soundEffects != nullptr)
         soundEffects->PlaySound(properties.arrivalSound.index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
     // 21. Trail emitters.

@@ -30,19 +30,7 @@ class ParticleList;
 class PlayerAircraftList;
 class SoundEffects;
 class VideoTimer;
-
-// What a ground boss reads of the settings, which live above the world: the
-// difficulty conversions, the graphical complexity's rate conversion and the
-// level stage. An empty entry leaves the value as stored (stage: 0).
-struct GroundBossSettings
-{
-    double (*convertVelocityForDifficulty)(double value) = nullptr;
-    double (*convertAngularRateForDifficulty)(double value) = nullptr;
-    double (*convertDistanceForDifficulty)(double value) = nullptr;
-    double (*convertDamageForDifficulty)(double value) = nullptr;
-    double (*convertRateForGraphicalComplexity)(double value) = nullptr;
-    const int32_t* levelStage = nullptr;
-};
+struct WorldTables;
 
 // What a destroyed ground boss hands to families and counters that are not
 // its own: the bosses it releases (each gets its arrival) and the game's
@@ -113,7 +101,7 @@ public:
     bool Hittable() const { return objectActive && (state == kAlive || state == kHit); }
 
     // Handed down by the pool (the start-up fills the pool's copies).
-    const GroundBossSettings* settings = nullptr;
+    const WorldTables* tables = nullptr;
     const GroundBossReleases* releases = nullptr;
 
     VideoTimer* videoTimer = nullptr;
@@ -247,7 +235,6 @@ public:
 private:
     double Now() const;
     double FrameTime() const;
-    static double Convert(double (*conversion)(double), double value);
     bool InCarrierSafeZone() const;
     // A point given as an offset on a part with centre (cx, cy) and the part's sine and cosine.
     static void Place(double cx, double cy, double sinH, double cosH, double offsetX, double offsetY, double* outX,

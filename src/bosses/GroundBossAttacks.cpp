@@ -14,6 +14,7 @@
 #include "SpriteImage.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
+#include "WorldTables.h"
 
 using namespace GroundBossLayout;
 
@@ -52,9 +53,9 @@ void GroundBoss::SetUpFlakAndSearchlight()
     flakStart = flakEnd = flakNextAllowed = 0.0;
     flakRangeSquared = static_cast<double>(r.attackTriggerDistance) * r.attackTriggerDistance;
     flakTwiceRangeSquared = 4.0 * flakRangeSquared;
-    flakRadius = Convert(settings != nullptr ? settings->convertDistanceForDifficulty : nullptr, r.attackRadius);
+    flakRadius = WorldConversions::Of(tables).Distance(r.attackRadius);
     flakRadiusSquared = flakRadius * flakRadius;
-    flakDamage = Convert(settings != nullptr ? settings->convertDamageForDifficulty : nullptr, r.attackDamage);
+    flakDamage = WorldConversions::Of(tables).Damage(r.attackDamage);
 
     searchlightEnabled = r.glowImageFlag == 1 && images.glow != nullptr ? 1 : 0;
     searchlightSound = searchlightEnabled == 1 && r.glowSoundIndex != kNone ? 1 : 0;

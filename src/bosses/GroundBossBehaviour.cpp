@@ -11,6 +11,7 @@
 #include "ParticleList.h"
 #include "RandomNumber.h"
 #include "Trigonometry.h"
+#include "WorldTables.h"
 
 using namespace GroundBossLayout;
 
@@ -49,7 +50,7 @@ double Bearing(double fromX, double fromY, double toX, double toY)
 void GroundBoss::ComputeMotionParameters()
 {
     const GroundBossPropertiesResource& r = properties;
-    const double v = Convert(settings != nullptr ? settings->convertVelocityForDifficulty : nullptr, r.speed);
+    const double v = WorldConversions::Of(tables).Velocity(r.speed);
     pathSize = r.patternSize;
     motionPattern = r.movementPattern;
     // A path without size (or a wander that cannot turn) has no finite

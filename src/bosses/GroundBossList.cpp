@@ -48,7 +48,7 @@ bool GroundBossList::Initialize()
     for (uint16_t i = 0; i < numberAllocated; i++)
     {
         GroundBoss* boss = GetObject(i);
-        boss->settings = &settings;
+        boss->tables = tables;
         boss->releases = &releases;
         boss->slotNumber = i;
         if (!boss->Initialize())

@@ -47,7 +47,7 @@ public:
     VideoTimer* videoTimer = nullptr;
     GroundBossManager* groundBossManager = nullptr;
     // Handed to every boss by Initialize; set by the start-up before it.
-    GroundBossSettings settings;
+    const WorldTables* tables = nullptr;
     GroundBossReleases releases;
 };
 

@@ -20,6 +20,7 @@
 #include "SpriteImage.h"
 #include "TextRenderer.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 using namespace SnakeBossLayout;
 
@@ -99,11 +100,6 @@ double SnakeBoss::Now() const
 double SnakeBoss::FrameTime() const
 {
     return videoTimer != nullptr ? videoTimer->FrameDuration() : VideoTimer::kStandardStep;
-}
-
-double SnakeBoss::Converted(double (*conversion)(double), double value) const
-{
-    return conversion != nullptr ? conversion(value) : value;
 }
 
 double SnakeBoss::Uniform(double low, double high) const
@@ -233,7 +229,7 @@ bool SnakeBoss::ReloadSnakeBossProperties(const SnakeBossPropertiesResource* rec
     // 5. Hit points, shared out over the parts.
     const double drawn = Uniform(r.hitPointsMin, r.hitPointsMax);
     hitPoints = maxHitPoints =
-        static_cast<float>(Converted(settings != nullptr ? settings->convertDamageForDifficulty : nullptr, drawn));
+        static_cast<float>(WorldConversions::Of(tables).Damage(drawn));
     hitPointsPerPart = partCount != 0 ? hitPoints / partCount : hitPoints;
     headHitPoints = headSpriteReady != 0 ? hitPointsPerPart : 0.0f;
     headAlive = headSpriteReady;
@@ -320,14 +316,13 @@ bool SnakeBoss::ReloadSnakeBossProperties(const SnakeBossPropertiesResource* rec
     // 20. Sprites at their parts.
     PlaceEndSprites();
 
-    // 21-22. Smoke rate, awareness and turning through the settings.
-    smokeRate = Converted(settings != nullptr ? settings->convertRateForGraphicalComplexity : nullptr, r.smokeRate);
-    awarenessDistance = Converted(settings != nullptr ? settings->convertDistanceForDifficulty : nullptr,
-                                  r.awarenessDistance);
+    // 21-22. Smoke rate, awareness and turning through the world's conversions.
+    smokeRate = WorldConversions::Of(tables).Rate(r.smokeRate);
+    awarenessDistance = WorldConversions::Of(tables).Distance(r.awarenessDistance);
     awarenessDistanceSquared = awarenessDistance * awarenessDistance;
     // Turn rates scale with the difficulty as speeds do.
     auto angular = [&](double degrees) {
-        return Radians(Converted(settings != nullptr ? settings->convertVelocityForDifficulty : nullptr, degrees));
+        return Radians(WorldConversions::Of(tables).Velocity(degrees));
     };
     wanderTurnRateMin = angular(r.wanderTurnRateMin);
     maxTurnRate = angular(r.maxTurnRate);
@@ -366,7 +361,7 @@ bool SnakeBoss::ReloadSnakeBossProperties(const SnakeBossPropertiesResource* rec
         properties.finalDeathSound.used = 0;
     if (properties.arrivalSound.index == kNone)
         properties.arrivalSound.used = 0;
-    if (settings != nullptr && settings->levelPhase != nullptr && *settings->levelPhase != 0)
+    if (tables != nullptr && tables->LevelStage() != 0)
         PlaySoundNow(properties.arrivalSound);
 
     // 27. Trail emitters.
@@ -382,8 +377,7 @@ bool SnakeBoss::ReloadSnakeBossProperties(const SnakeBossPropertiesResource* rec
 
 void SnakeBoss::ComputeMotionParameters()
 {
-    speed = Converted(settings != nullptr ? settings->convertVelocityForDifficulty : nullptr,
-                      Uniform(properties.speedMin, properties.speedMax));
+    speed = WorldConversions::Of(tables).Velocity(Uniform(properties.speedMin, properties.speedMax));
 }
 
 void SnakeBoss::LayOutBody()

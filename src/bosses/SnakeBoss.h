@@ -45,6 +45,7 @@ class SoundEffects;
 class SpriteImage;
 class TextRenderer;
 class VideoTimer;
+struct WorldTables;
 
 // One body unit.
 struct SnakeBossUnit
@@ -201,8 +202,8 @@ public:
     Carrier* carrier = nullptr;
     HudItems* hudItems = nullptr;
     DistortionList* distortionList = nullptr;
-    // The settings' conversions and the level phase, lent by the pool.
-    const EnemyAircraftSettings* settings = nullptr;
+    // The world's read-only table, lent by the pool (none: values as stored).
+    const WorldTables* tables = nullptr;
 
     uint32_t initialized = 0;
     uint32_t active = 0;
@@ -331,7 +332,6 @@ public:
 private:
     double Now() const;
     double FrameTime() const;
-    double Converted(double (*conversion)(double), double value) const;
     double Uniform(double low, double high) const;
     // A point of a part's frame in the world.
     static void ToWorld(double centreX, double centreY, double bearing, double x, double y, double* outX, double* outY);

@@ -46,7 +46,7 @@ bool SnakeBossList::Initialize()
     for (uint16_t i = 0; i < numberAllocated; i++)
     {
         SnakeBoss* boss = GetObject(i);
-        boss->settings = &settings;
+        boss->tables = tables;
         if (!boss->Initialize())
         {
             LOG_FORMAT("There was an error allocating snake boss %d.", static_cast<int>(i));

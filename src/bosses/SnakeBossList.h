@@ -4,9 +4,9 @@
 // level script, the mega bomb and the ground boss that releases one; the list
 // template's Update runs every active boss once a world step.
 //
-// The settings the bosses read (the difficulty and complexity conversions,
-// the level phase) are handed to the pool, which lends them to every boss;
-// see EnemyAircraftServices.h.
+// The world's read-only table (the difficulty and complexity conversions,
+// the level stage; WorldTables.h) is handed to the pool, which lends it to
+// every boss.
 //
 // One instance, the global `snakeBossList`, reached through
 // `SnakeBossList::snakeBossList`.
@@ -56,8 +56,9 @@ public:
     Transformation transformation;
     Trigonometry trigonometry;
 
-    // What the bosses read of the layers above; filled by the start-up, read live.
-    EnemyAircraftSettings settings;
+    // The world's read-only table, lent to every boss by Initialize; set by
+    // the start-up before it.
+    const WorldTables* tables = nullptr;
 };
 
 extern SnakeBossList snakeBossList;

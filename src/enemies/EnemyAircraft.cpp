@@ -19,6 +19,7 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 uint32_t EnemyAircraft::enemyUnitsFrozen = 0;
 uint32_t EnemyAircraft::canHuntPlayer = 1;
@@ -51,14 +52,9 @@ double EnemyAircraft::FrameTime() const
     return enemy_craft::FrameTime(*this);
 }
 
-double EnemyAircraft::Converted(double (*conversion)(double), double value) const
-{
-    return conversion != nullptr ? conversion(value) : value;
-}
-
 int32_t EnemyAircraft::LevelPhase() const
 {
-    return settings != nullptr && settings->levelPhase != nullptr ? *settings->levelPhase : 0;
+    return tables != nullptr ? tables->LevelStage() : 0;
 }
 
 void EnemyAircraft::PlayerState(double* px, double* py, double* pb, double* pvx, double* pvy) const
@@ -191,8 +187,7 @@ bool EnemyAircraft::ReloadAircraftProperties(const EnemyAircraftPropertiesResour
 
     // 5. Hit points and the smoke thresholds.
     enemy_craft::SetHitPoints(*this, p,
-                              Converted(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
-                                        Uniform(p.minHitPoints, p.maxHitPoints)));
+                              WorldConversions::Of(tables).Damage(Uniform(p.minHitPoints, p.maxHitPoints)));
     // 6-9. Attitude and the radii.
     bearingSin = Trigonometry::Sin(bearing);
     bearingCos = Trigonometry::Cos(bearing);
@@ -213,11 +208,11 @@ bool EnemyAircraft::ReloadAircraftProperties(const EnemyAircraftPropertiesResour
 
     // 10-11. Speeds and turning. A turn rate of 0 never turns; an acceleration
     // of 0 turns at the full rate at once (no ramp, no braking distance).
-    auto velocity = settings != nullptr ? settings->convertVelocityForDifficulty : nullptr;
-    minSpeed = Converted(velocity, p.minSpeed);
-    maxSpeed = Converted(velocity, p.maxSpeed);
-    maxTurnRate = Converted(velocity, p.turnRate) * kRadiansPerDegree;
-    turnAcceleration = Converted(velocity, p.turnAcceleration) * kRadiansPerDegree;
+    const WorldConversions& conversions = WorldConversions::Of(tables);
+    minSpeed = conversions.Velocity(p.minSpeed);
+    maxSpeed = conversions.Velocity(p.maxSpeed);
+    maxTurnRate = conversions.Velocity(p.turnRate) * kRadiansPerDegree;
+    turnAcceleration = conversions.Velocity(p.turnAcceleration) * kRadiansPerDegree;
     turnRampTime = turnAcceleration > 0.0 ? maxTurnRate / turnAcceleration : 0.0;
     brakeAngle = turnRampTime * turnAcceleration * 0.5 * turnRampTime;
     bankRate = p.hasRollingImage == 1 && maxTurnRate > 0.0 ? maxBank * turnAcceleration / maxTurnRate : 0.0;
@@ -240,10 +235,8 @@ bool EnemyAircraft::ReloadAircraftProperties(const EnemyAircraftPropertiesResour
     carrierAimOffsetX = carrierAimOffsetY = 0;
 
     // 14. Effect rate and awareness.
-    smokeRate = Converted(settings != nullptr ? settings->convertRateForGraphicalComplexity : nullptr,
-                          p.damageSmokeRate);
-    awarenessDistance = Converted(settings != nullptr ? settings->convertDistanceForDifficulty : nullptr,
-                                  p.awarenessDistance);
+    smokeRate = WorldConversions::Of(tables).Rate(p.damageSmokeRate);
+    awarenessDistance = WorldConversions::Of(tables).Distance(p.awarenessDistance);
     awarenessDistanceSquared = awarenessDistance * awarenessDistance;
 
     // 15. Arrived, the push at rest.

@@ -33,6 +33,7 @@ class SpriteImage;
 class TextRenderer;
 class VideoTimer;
 class WeaponManager;
+struct WorldTables;
 
 class EnemyAircraft
 {
@@ -181,7 +182,7 @@ public:
     PlayerAircraftList* playerAircraftList = nullptr;
     TextRenderer* textRenderer = nullptr;
     DistortionList* distortionList = nullptr;
-    const EnemyAircraftSettings* settings = nullptr;
+    const WorldTables* tables = nullptr;
     const EnemyFlightField* field = nullptr;
 
     uint32_t initialized = 0;
@@ -299,7 +300,6 @@ private:
     void ClearFormationValues();
     void TakeFormationState(const double state[8]);
     void LeaveFormation();
-    double Converted(double (*conversion)(double), double value) const;
     int32_t LevelPhase() const;
     // The current player aircraft's position, bearing and velocity (0 without one).
     void PlayerState(double* px, double* py, double* pb, double* pvx, double* pvy) const;

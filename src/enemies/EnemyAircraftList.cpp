@@ -5,6 +5,7 @@
 #include "RandomNumber.h"
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 EnemyAircraftList* EnemyAircraftList::enemyAircraftList = nullptr;
 EnemyAircraftList enemyAircraftList;
@@ -47,7 +48,7 @@ bool EnemyAircraftList::Initialize()
     for (uint16_t i = 0; i < numberAllocated; i++)
     {
         EnemyAircraft* aircraft = GetObject(i);
-        aircraft->settings = &settings;
+        aircraft->tables = tables;
         aircraft->field = &field;
         if (!aircraft->Initialize())
         {
@@ -137,9 +138,7 @@ void EnemyAircraftList::JoinOrFoundFormation(EnemyAircraft* aircraft, const Enem
 {
     if (record.formationChance < 100.0 * RandomNumber::Unit())
         return;
-    const double minimum = settings.convertVelocityForDifficulty != nullptr
-                               ? settings.convertVelocityForDifficulty(record.minSpeed)
-                               : record.minSpeed;
+    const double minimum = WorldConversions::Of(tables).Velocity(record.minSpeed);
     const double tolerance = record.formationSpeedTolerance / 100.0;
     // A walk of its own: the list's cursor may be in use by the walk that
     // launched this aircraft.

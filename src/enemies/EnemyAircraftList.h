@@ -4,8 +4,8 @@
 // once a world step, draws them, and keeps EnemyAircraft::canHuntPlayer,
 // which stops further aircraft from hunting the player while four do.
 //
-// The services the aircraft read of layers above (the settings, the
-// collision field) are handed to the pool, which lends them to
+// The services the aircraft read of layers above (the world's table of
+// conversions and the level stage, the collision field) are handed to the pool, which lends them to
 // every aircraft; see EnemyAircraftServices.h.
 //
 // One instance, the global `enemyAircraftList`, reached through
@@ -60,9 +60,10 @@ public:
     EnemyAircraftManager* enemyAircraftManager = nullptr;
     uint32_t activeLimit = 1;
 
-    // What the aircraft read of the layers above; filled by the start-up and
-    // the game, read live.
-    EnemyAircraftSettings settings;
+    // What the aircraft read of the layers above: the world's read-only
+    // table, lent to every aircraft by Initialize (set by the start-up before
+    // it), and the field the game fills, read live.
+    const WorldTables* tables = nullptr;
     EnemyFlightField field;
 
 private:

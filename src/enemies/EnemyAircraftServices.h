@@ -1,8 +1,8 @@
 // What an enemy aircraft reads of the layers above it and of families built
 // beside it, handed down by the pool (EnemyAircraftList), which the start-up
 // and the game fill in before the aircraft fly:
-//   - the settings' difficulty and complexity conversions and the level phase
-//     (the settings live in the shell);
+//   - the world's read-only table (WorldTables.h): the difficulty and
+//     complexity conversions and the level stage;
 //   - the collision field's rectangles and its registration of a unit (the
 //     field belongs to the game loop).
 // An entry left empty means the service is not there: a conversion leaves the
@@ -12,15 +12,6 @@
 #pragma once
 
 #include <cstdint>
-
-struct EnemyAircraftSettings
-{
-    double (*convertVelocityForDifficulty)(double value) = nullptr;
-    double (*convertDistanceForDifficulty)(double value) = nullptr;
-    double (*convertDamageForDifficulty)(double value) = nullptr;
-    double (*convertRateForGraphicalComplexity)(double value) = nullptr;
-    const int32_t* levelPhase = nullptr; // 0 before the first level, then 1 to 3
-};
 
 // A rectangle of the field, limits included.
 struct EnemyFieldRectangle

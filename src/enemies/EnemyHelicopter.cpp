@@ -18,6 +18,7 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 uint32_t EnemyHelicopter::enemyUnitsFrozen = 0;
 uint32_t EnemyHelicopter::canHuntPlayer = 1;
@@ -73,14 +74,9 @@ double EnemyHelicopter::FrameTime() const
     return enemy_craft::FrameTime(*this);
 }
 
-double EnemyHelicopter::Converted(double (*conversion)(double), double value) const
-{
-    return conversion != nullptr ? conversion(value) : value;
-}
-
 int32_t EnemyHelicopter::LevelPhase() const
 {
-    return settings != nullptr && settings->levelPhase != nullptr ? *settings->levelPhase : 0;
+    return tables != nullptr ? tables->LevelStage() : 0;
 }
 
 void EnemyHelicopter::PlayerState(double* px, double* py, double* pb, double* pvx, double* pvy) const
@@ -208,8 +204,7 @@ bool EnemyHelicopter::ReloadHelicopterProperties(const EnemyHelicopterProperties
 
     // Hit points and the smoke thresholds.
     enemy_craft::SetHitPoints(*this, p,
-                              Converted(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
-                                        Uniform(p.minHitPoints, p.maxHitPoints)));
+                              WorldConversions::Of(tables).Damage(Uniform(p.minHitPoints, p.maxHitPoints)));
     bearingSin = Trigonometry::Sin(bearing);
     bearingCos = Trigonometry::Cos(bearing);
 
@@ -219,11 +214,11 @@ bool EnemyHelicopter::ReloadHelicopterProperties(const EnemyHelicopterProperties
     enemy_craft::SetImageRadii(*this, p, normal, images.glowImage);
 
     // Speeds and turning; the braking angle is that of a full-rate turn.
-    auto velocity = settings != nullptr ? settings->convertVelocityForDifficulty : nullptr;
-    minSpeed = Converted(velocity, p.minSpeed);
-    maxSpeed = Converted(velocity, p.maxSpeed);
-    maxTurnRate = Converted(velocity, p.turnRate) * kRadiansPerDegree;
-    turnAcceleration = Converted(velocity, p.turnAcceleration) * kRadiansPerDegree;
+    const WorldConversions& conversions = WorldConversions::Of(tables);
+    minSpeed = conversions.Velocity(p.minSpeed);
+    maxSpeed = conversions.Velocity(p.maxSpeed);
+    maxTurnRate = conversions.Velocity(p.turnRate) * kRadiansPerDegree;
+    turnAcceleration = conversions.Velocity(p.turnAcceleration) * kRadiansPerDegree;
     const double ramp = turnAcceleration > 0.0 ? maxTurnRate / turnAcceleration : 0.0;
     brakeAngle = ramp * ramp * turnAcceleration * 0.5;
 
@@ -244,10 +239,8 @@ bool EnemyHelicopter::ReloadHelicopterProperties(const EnemyHelicopterProperties
     nextBombTime = 0;
     carrierAimOffsetX = carrierAimOffsetY = 0;
 
-    smokeRate = Converted(settings != nullptr ? settings->convertRateForGraphicalComplexity : nullptr,
-                          p.damageSmokeRate);
-    awarenessDistance = Converted(settings != nullptr ? settings->convertDistanceForDifficulty : nullptr,
-                                  p.awarenessDistance);
+    smokeRate = WorldConversions::Of(tables).Rate(p.damageSmokeRate);
+    awarenessDistance = WorldConversions::Of(tables).Distance(p.awarenessDistance);
     awarenessDistanceSquared = awarenessDistance * awarenessDistance;
 
     arrived = 1;

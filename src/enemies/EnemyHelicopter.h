@@ -32,6 +32,7 @@ class SpriteImage;
 class TextRenderer;
 class VideoTimer;
 class WeaponManager;
+struct WorldTables;
 
 class EnemyHelicopter
 {
@@ -135,7 +136,7 @@ public:
     PlayerAircraftList* playerAircraftList = nullptr;
     TextRenderer* textRenderer = nullptr;
     DistortionList* distortionList = nullptr;
-    const EnemyAircraftSettings* settings = nullptr;
+    const WorldTables* tables = nullptr;
     const EnemyFlightField* field = nullptr;
 
     uint32_t initialized = 0;
@@ -234,7 +235,6 @@ public:
 private:
     double Now() const;
     double FrameTime() const;
-    double Converted(double (*conversion)(double), double value) const;
     int32_t LevelPhase() const;
     // The current player aircraft's position, bearing and velocity (0 without one).
     void PlayerState(double* px, double* py, double* pb, double* pvx, double* pvy) const;

@@ -46,7 +46,7 @@ bool EnemyHelicopterList::Initialize()
     for (uint16_t i = 0; i < numberAllocated; i++)
     {
         EnemyHelicopter* helicopter = GetObject(i);
-        helicopter->settings = &settings;
+        helicopter->tables = tables;
         helicopter->field = &field;
         if (!helicopter->Initialize())
         {

@@ -4,8 +4,8 @@
 // the active ones once a world step, and keeps EnemyHelicopter::canHuntPlayer,
 // which stops further helicopters from hunting the player while four do.
 //
-// The services the helicopters read of layers above (the settings, the
-// collision field) are handed to the pool, which lends them to every
+// The services the helicopters read of layers above (the world's table,
+// the collision field) are handed to the pool, which lends them to every
 // helicopter; see EnemyAircraftServices.h.
 //
 // One instance, the global `enemyHelicopterList`, reached through
@@ -60,9 +60,10 @@ public:
     EnemyHelicopterManager* enemyHelicopterManager = nullptr;
     uint32_t activeLimit = kPoolSize;
 
-    // What the helicopter read of the layers above; filled by the start-up and
-    // the game, read live.
-    EnemyAircraftSettings settings;
+    // What the helicopters read of the layers above: the world's read-only
+    // table, lent to every helicopter by Initialize (set by the start-up
+    // before it), and the field the game fills, read live.
+    const WorldTables* tables = nullptr;
     EnemyFlightField field;
 
 private:

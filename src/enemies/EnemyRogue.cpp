@@ -20,6 +20,7 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 uint32_t EnemyRogue::enemyUnitsFrozen = 0;
 
@@ -69,11 +70,6 @@ double EnemyRogue::Now() const
 double EnemyRogue::FrameTime() const
 {
     return enemy_craft::FrameTime(*this);
-}
-
-double EnemyRogue::Converted(double (*conversion)(double), double value) const
-{
-    return conversion != nullptr ? conversion(value) : value;
 }
 
 void EnemyRogue::PlayerState(double* px, double* py, double* pb, double* pvx, double* pvy) const
@@ -169,19 +165,18 @@ bool EnemyRogue::ReloadRogueProperties(const EnemyRoguePropertiesResource* recor
     loopHalfStep = loopStep / 2.0;
 
     enemy_craft::SetHitPoints(*this, p,
-                              Converted(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
-                                        Uniform(p.minHitPoints, p.maxHitPoints)));
+                              WorldConversions::Of(tables).Damage(Uniform(p.minHitPoints, p.maxHitPoints)));
     bearingSin = Trigonometry::Sin(bearing);
     bearingCos = Trigonometry::Cos(bearing);
     enemy_craft::SetCollisionRadius(*this, p, EnemyAircraftLayout::kUsedCollisionCircles);
     SpriteImage* normal = p.hasNormalImage == 1 ? images.normalImage : nullptr;
     enemy_craft::SetImageRadii(*this, p, normal, images.glowImage);
 
-    auto velocity = settings != nullptr ? settings->convertVelocityForDifficulty : nullptr;
-    minSpeed = Converted(velocity, p.minSpeed);
-    maxSpeed = Converted(velocity, p.maxSpeed);
-    maxTurnRate = Converted(velocity, p.turnRate) * kRadiansPerDegree;
-    turnAcceleration = Converted(velocity, p.turnAcceleration) * kRadiansPerDegree;
+    const WorldConversions& conversions = WorldConversions::Of(tables);
+    minSpeed = conversions.Velocity(p.minSpeed);
+    maxSpeed = conversions.Velocity(p.maxSpeed);
+    maxTurnRate = conversions.Velocity(p.turnRate) * kRadiansPerDegree;
+    turnAcceleration = conversions.Velocity(p.turnAcceleration) * kRadiansPerDegree;
     // A record without turn acceleration turns at the full rate at once and
     // brakes over no angle (no division by zero).
     brakeAngle = turnAcceleration > 0.0 ? maxTurnRate * maxTurnRate / (2.0 * turnAcceleration) : 0.0;
@@ -203,10 +198,8 @@ bool EnemyRogue::ReloadRogueProperties(const EnemyRoguePropertiesResource* recor
     for (uint32_t i = 0; i < EnemyRogueLayout::kPrimaryWeapons; ++i)
         if (p.primaryWeaponID[i] == kNone || p.primaryWeaponIndex[i] == kNone)
             p.hasPrimaryWeapon[i] = 0;
-    smokeRate = Converted(settings != nullptr ? settings->convertRateForGraphicalComplexity : nullptr,
-                          p.damageSmokeRate);
-    awarenessDistance = Converted(settings != nullptr ? settings->convertDistanceForDifficulty : nullptr,
-                                  p.awarenessDistance);
+    smokeRate = WorldConversions::Of(tables).Rate(p.damageSmokeRate);
+    awarenessDistance = WorldConversions::Of(tables).Distance(p.awarenessDistance);
     awarenessDistanceSquared = awarenessDistance * awarenessDistance;
     hasNickname = p.nickname[0] != 0 ? 1 : 0;
 
@@ -223,7 +216,7 @@ bool EnemyRogue::ReloadRogueProperties(const EnemyRoguePropertiesResource* recor
         p.hasEscapeParticlesB = 0;
     if (p.arrivalSoundIndex == kNone)
         p.hasArrivalSound = 0;
-    const int32_t phase = settings != nullptr && settings->levelPhase != nullptr ? *settings->levelPhase : 0;
+    const int32_t phase = tables != nullptr ? tables->LevelStage() : 0;
     if (phase != 0 && p.hasArrivalSound == 1 && soundEffects != nullptr)
         soundEffects->PlaySound(p.arrivalSoundIndex, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
 

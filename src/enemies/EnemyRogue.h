@@ -32,6 +32,7 @@ class SoundEffects;
 class SpriteImage;
 class VideoTimer;
 class WeaponManager;
+struct WorldTables;
 
 class EnemyRogue
 {
@@ -131,7 +132,7 @@ public:
     PlayerAircraftList* playerAircraftList = nullptr;
     HudItems* hudItems = nullptr;
     DistortionList* distortionList = nullptr;
-    const EnemyAircraftSettings* settings = nullptr;
+    const WorldTables* tables = nullptr;
     const EnemyFlightField* field = nullptr;
 
     uint32_t initialized = 0;
@@ -232,7 +233,6 @@ public:
     void SetLoopingImage();
 
 private:
-    double Converted(double (*conversion)(double), double value) const;
     void PlayerState(double* px, double* py, double* pb, double* pvx, double* pvy) const;
     double BearingToward(double tx, double ty) const;
     void ChooseManeuverAndTarget(double now);

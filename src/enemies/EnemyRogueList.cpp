@@ -46,7 +46,7 @@ bool EnemyRogueList::Initialize()
     for (uint16_t i = 0; i < numberAllocated; i++)
     {
         EnemyRogue* rogue = GetObject(i);
-        rogue->settings = &settings;
+        rogue->tables = tables;
         rogue->field = &field;
         if (!rogue->Initialize())
         {

@@ -3,8 +3,8 @@
 // ones once a world step; unlike the aircraft pools it has no active limit of
 // its own.
 //
-// The services the rogues read of layers above (the settings, the collision
-// field) are handed to the pool, which lends them to every rogue; see
+// The services the rogues read of layers above (the world's table, the
+// collision field) are handed to the pool, which lends them to every rogue; see
 // EnemyAircraftServices.h.
 //
 // One instance, the global `enemyRogueList`, reached through
@@ -53,9 +53,10 @@ public:
     VideoTimer* videoTimer = nullptr;
     EnemyRogueManager* enemyRogueManager = nullptr;
 
-    // What the rogues read of the layers above; filled by the start-up and
-    // the game, read live.
-    EnemyAircraftSettings settings;
+    // What the rogues read of the layers above: the world's read-only table,
+    // lent to every rogue by Initialize (set by the start-up before it), and
+    // the field the game fills, read live.
+    const WorldTables* tables = nullptr;
     EnemyFlightField field;
 };
 

@@ -77,6 +77,7 @@
 #include "VideoTimer.h"
 #include "WarpEffects.h"
 #include "WarpNexus.h"
+#include "WorldTables.h"
 #include "WorldView.h"
 
 int32_t& restartGameWhenPausingGame = world.requests.restartGameWhenPausingGame;
@@ -1188,6 +1189,9 @@ bool BeginNewGame(int32_t levelIndex)
     // special, view, panel or prompt left over from the game before (after the
     // last level of a campaign nothing else clears the end-of-level request).
     FreshWorld(world, WorldStart::NewGame);
+    // The difficulty and complexity chosen since the last game reach every
+    // family through the one table, fixed for the whole game.
+    RefreshWorldTables(worldTables);
     if (DistortionList::distortionList != nullptr)
         DistortionList::distortionList->MakeTextures();
     combatStatistics.BeginGame();

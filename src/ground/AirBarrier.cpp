@@ -23,6 +23,7 @@
 #include "TextRenderer.h"
 #include "TurretManager.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 using namespace AirBarrierLayout;
 
@@ -52,11 +53,6 @@ double AirBarrier::Now() const
 double AirBarrier::FrameTime() const
 {
     return videoTimer != nullptr ? videoTimer->FrameDuration() : VideoTimer::kStandardStep;
-}
-
-double AirBarrier::Converted(double (*conversion)(double), double value) const
-{
-    return conversion != nullptr ? conversion(value) : value;
 }
 
 bool AirBarrier::Initialize()
@@ -199,7 +195,7 @@ bool AirBarrier::ReloadAirBarrierProperties(const AirBarrierPropertiesResource* 
 
     const double drawn = record.hitPointsMinimum +
                          (static_cast<double>(record.hitPointsMaximum) - record.hitPointsMinimum) * RandomNumber::Unit();
-    hitPoints = maximumHitPoints = Converted(settings != nullptr ? settings->convertDamageForDifficulty : nullptr, drawn);
+    hitPoints = maximumHitPoints = WorldConversions::Of(tables).Damage(drawn);
     ComputeDamageThresholds();
 
     headingSin = std::sin(heading);
@@ -216,10 +212,9 @@ bool AirBarrier::ReloadAirBarrierProperties(const AirBarrierPropertiesResource* 
     topAngularVelocity = 0;
 
     topTurningSpeed =
-        Converted(settings != nullptr ? settings->convertAngularRateForDifficulty : nullptr, record.topTurningSpeed) *
+        WorldConversions::Of(tables).AngularRate(record.topTurningSpeed) *
         kDegrees;
-    topTurningAcceleration = Converted(settings != nullptr ? settings->convertAngularRateForDifficulty : nullptr,
-                                       record.topTurningAcceleration) *
+    topTurningAcceleration = WorldConversions::Of(tables).AngularRate(record.topTurningAcceleration) *
                              kDegrees;
     // Without acceleration the top never gathers speed: no braking either.
     topBrakingAngle =
@@ -300,14 +295,14 @@ bool AirBarrier::ReloadAirBarrierProperties(const AirBarrierPropertiesResource* 
         bay.y = bodyY - record.launchX[i] * headingSin + record.launchY[i] * headingCos;
     }
 
-    smokeRate = Converted(settings != nullptr ? settings->convertRateForGraphicalComplexity : nullptr, record.smokeRate);
+    smokeRate = WorldConversions::Of(tables).Rate(record.smokeRate);
     awarenessDistance =
-        Converted(settings != nullptr ? settings->convertDistanceForDifficulty : nullptr, record.awarenessDistance);
+        WorldConversions::Of(tables).Distance(record.awarenessDistance);
     awarenessDistanceSquared = awarenessDistance * awarenessDistance;
 
     const double rate = record.spinRateMinimum +
                         (static_cast<double>(record.spinRateMaximum) - record.spinRateMinimum) * RandomNumber::Unit();
-    spinRate = Converted(settings != nullptr ? settings->convertAngularRateForDifficulty : nullptr, rate) * kDegrees;
+    spinRate = WorldConversions::Of(tables).AngularRate(rate) * kDegrees;
     if (record.randomSpinDirection == 1 && RandomNumber::Unit() < 0.5)
         spinRate = -spinRate;
 
@@ -324,7 +319,7 @@ void AirBarrier::ComputeMotionParameters()
 {
     const double drawn = record.driftSpeedMinimum +
                          (static_cast<double>(record.driftSpeedMaximum) - record.driftSpeedMinimum) * RandomNumber::Unit();
-    driftSpeed = Converted(settings != nullptr ? settings->convertVelocityForDifficulty : nullptr, drawn);
+    driftSpeed = WorldConversions::Of(tables).Velocity(drawn);
     driftHeading = RandomNumber::Angle();
     driftVX = driftSpeed * Trigonometry::Sin(driftHeading);
     driftVY = driftSpeed * Trigonometry::Cos(driftHeading);

@@ -44,17 +44,7 @@ class SpriteImage;
 class TextRenderer;
 class TurretManager;
 class VideoTimer;
-
-// The settings' conversions a barrier reads, handed down by the pool (the
-// settings live in the shell). An empty entry leaves the value as stored.
-struct AirBarrierSettings
-{
-    double (*convertVelocityForDifficulty)(double value) = nullptr;
-    double (*convertAngularRateForDifficulty)(double value) = nullptr;
-    double (*convertDistanceForDifficulty)(double value) = nullptr;
-    double (*convertDamageForDifficulty)(double value) = nullptr;
-    double (*convertRateForGraphicalComplexity)(double value) = nullptr;
-};
+struct WorldTables;
 
 class AirBarrier
 {
@@ -146,7 +136,7 @@ public:
     GoodyList* goodyList = nullptr;
     Carrier* carrier = nullptr;
     DistortionList* distortionList = nullptr;
-    const AirBarrierSettings* settings = nullptr;
+    const WorldTables* tables = nullptr;
 
     int32_t initialized = 0;
     // Unsigned: homing missiles hold pointers to these two.
@@ -214,7 +204,6 @@ public:
 private:
     double Now() const;
     double FrameTime() const;
-    double Converted(double (*conversion)(double), double value) const;
     // The layout from the anchor point, the heading and the lengths; the
     // sprites take their places.
     void ComputeLayout();

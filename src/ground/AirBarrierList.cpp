@@ -46,7 +46,7 @@ bool AirBarrierList::Initialize()
     for (uint16_t i = 0; i < numberAllocated; i++)
     {
         AirBarrier* barrier = GetObject(i);
-        barrier->settings = &settings;
+        barrier->tables = tables;
         if (!barrier->Initialize())
         {
             LOG_FORMAT("There was an error allocating air barrier %d.", static_cast<int>(i));

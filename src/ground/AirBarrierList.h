@@ -46,8 +46,9 @@ public:
     int32_t listInitialized = 0;
     VideoTimer* videoTimer = nullptr;
     AirBarrierManager* manager = nullptr;
-    // Set by the start-up before Initialize; every barrier reads it.
-    AirBarrierSettings settings;
+    // The world's read-only table, set by the start-up before Initialize,
+    // which lends it to every barrier.
+    const WorldTables* tables = nullptr;
 };
 
 extern AirBarrierList airBarrierList;

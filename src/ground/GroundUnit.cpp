@@ -19,6 +19,7 @@
 #include "TextRenderer.h"
 #include "TurretManager.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 using namespace GroundUnitLayout;
 
@@ -68,11 +69,6 @@ double GroundUnit::Now() const
 double GroundUnit::FrameTime() const
 {
     return videoTimer != nullptr ? videoTimer->FrameDuration() : 0.0;
-}
-
-double GroundUnit::Convert(double (*conversion)(double), double value) const
-{
-    return conversion != nullptr ? conversion(value) : value;
 }
 
 bool GroundUnit::Initialize()
@@ -179,8 +175,7 @@ bool GroundUnit::ReloadGroundUnitProperties(const GroundUnitPropertiesResource* 
 
     const double low = record.hitPointsMinimum, high = record.hitPointsMaximum;
     maximumHitPoints = hitPoints =
-        static_cast<float>(Convert(settings != nullptr ? settings->convertDamageForDifficulty : nullptr,
-                                   low + (high - low) * RandomNumber::Unit()));
+        static_cast<float>(WorldConversions::Of(tables).Damage(low + (high - low) * RandomNumber::Unit()));
 
     for (float& threshold : damageThreshold)
         threshold = -1.0f;
@@ -230,11 +225,11 @@ bool GroundUnit::ReloadGroundUnitProperties(const GroundUnitPropertiesResource* 
     segment = 0;
     segmentStart = 0;
 
-    const GroundUnitSettings* s = settings;
+    const WorldConversions& conversions = WorldConversions::Of(tables);
     topTurningSpeed =
-        Convert(s != nullptr ? s->convertAngularRateForDifficulty : nullptr, record.topTurningSpeed) * kDegrees;
+        conversions.AngularRate(record.topTurningSpeed) * kDegrees;
     topTurningAcceleration =
-        Convert(s != nullptr ? s->convertAngularRateForDifficulty : nullptr, record.topTurningAcceleration) * kDegrees;
+        conversions.AngularRate(record.topTurningAcceleration) * kDegrees;
     // A top without acceleration never gains speed; its braking angle stays 0
     // rather than divide by zero.
     topBrakingAngle =
@@ -269,9 +264,9 @@ bool GroundUnit::ReloadGroundUnitProperties(const GroundUnitPropertiesResource* 
     SetUpAttacks();
 
     smokeRate = static_cast<float>(
-        Convert(s != nullptr ? s->convertRateForGraphicalComplexity : nullptr, record.smokeRate));
+        conversions.Rate(record.smokeRate));
     awarenessDistance = static_cast<float>(
-        Convert(s != nullptr ? s->convertDistanceForDifficulty : nullptr, record.awarenessDistance));
+        conversions.Distance(record.awarenessDistance));
     awarenessDistanceSquared = awarenessDistance * awarenessDistance;
 
     body.x = bodyWreck.x = x;

@@ -38,17 +38,7 @@ class SoundEffects;
 class TextRenderer;
 class TurretManager;
 class VideoTimer;
-
-// What a ground unit reads of the settings (they live in the shell), handed
-// down by the pool. An empty entry leaves the value as stored.
-struct GroundUnitSettings
-{
-    double (*convertVelocityForDifficulty)(double value) = nullptr;
-    double (*convertAngularRateForDifficulty)(double value) = nullptr;
-    double (*convertDistanceForDifficulty)(double value) = nullptr;
-    double (*convertDamageForDifficulty)(double value) = nullptr;
-    double (*convertRateForGraphicalComplexity)(double value) = nullptr;
-};
+struct WorldTables;
 
 class GroundUnit
 {
@@ -170,7 +160,7 @@ public:
     GoodyList* goodyList = nullptr;
     Carrier* carrier = nullptr;
     DistortionList* distortionList = nullptr;
-    const GroundUnitSettings* settings = nullptr;
+    const WorldTables* tables = nullptr;
 
     int32_t initialized = 0;
     int32_t active = 0;
@@ -241,7 +231,6 @@ public:
 private:
     double Now() const;
     double FrameTime() const;
-    double Convert(double (*conversion)(double), double value) const;
     void RefreshAngles();
     void PlaceTop();
     void PlaceSlot(uint32_t i);

@@ -15,6 +15,7 @@
 #include "SoundEffects.h"
 #include "SpriteImage.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 using namespace GroundUnitLayout;
 
@@ -70,7 +71,7 @@ void GroundUnit::SetUpAttacks()
         bay.warningFade = 1.0f;
     }
 
-    const GroundUnitSettings* s = settings;
+    const WorldConversions& conversions = WorldConversions::Of(tables);
     flak = Flak{};
     flak.enabled = record.flakFlag == 1 && record.flakParticleIndex != kNone ? 1 : 0;
     flak.soundOn = record.flakSoundIndex != kNone ? 1 : 0;
@@ -78,16 +79,12 @@ void GroundUnit::SetUpAttacks()
     flak.y = static_cast<float>(y);
     flak.distance = static_cast<float>(Between(record.reachMinimum, record.reachMaximum));
     flak.angle = static_cast<float>(RandomNumber::Angle());
-    const double radius = s != nullptr && s->convertDistanceForDifficulty != nullptr
-                              ? s->convertDistanceForDifficulty(record.flakRadius)
-                              : record.flakRadius;
+    const double radius = conversions.Distance(record.flakRadius);
     flak.radius = static_cast<float>(radius);
     flak.radiusSquared = static_cast<float>(radius * radius);
     flak.rangeSquared = record.flakRange * record.flakRange;
     flak.twiceRangeSquared = 4.0f * flak.rangeSquared;
-    flak.damagePerSecond = static_cast<float>(s != nullptr && s->convertDamageForDifficulty != nullptr
-                                                  ? s->convertDamageForDifficulty(record.flakDamage)
-                                                  : record.flakDamage);
+    flak.damagePerSecond = static_cast<float>(conversions.Damage(record.flakDamage));
 
     searchlight = Searchlight{};
     searchlight.enabled = record.searchlightFlag == 1 && images.searchlight != nullptr ? 1 : 0;

@@ -46,7 +46,7 @@ bool GroundUnitList::Initialize()
     for (int16_t i = 0; i < static_cast<int16_t>(numberAllocated); i++)
     {
         GroundUnit* unit = GetObject(static_cast<uint16_t>(i));
-        unit->settings = &settings;
+        unit->tables = tables;
         if (!unit->Initialize())
         {
             LOG_FORMAT("There was an error allocating ground unit %d.", static_cast<int>(i));

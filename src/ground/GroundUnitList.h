@@ -53,8 +53,9 @@ public:
     int32_t listInitialized = 0;
     VideoTimer* videoTimer = nullptr;
     GroundUnitManager* manager = nullptr;
-    // Handed to every unit; set by the start-up before Initialize.
-    GroundUnitSettings settings;
+    // The world's read-only table, handed to every unit; set by the start-up
+    // before Initialize.
+    const WorldTables* tables = nullptr;
     Transformation transformation;
     Trigonometry trigonometry;
 };

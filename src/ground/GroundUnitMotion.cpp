@@ -7,6 +7,7 @@
 #include "GroundUnit.h"
 #include "RandomNumber.h"
 #include "SpriteImage.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -67,9 +68,7 @@ void GroundUnit::PathPoint(double a, double b, double* mapX, double* mapY) const
 void GroundUnit::ComputeMotionParameters()
 {
     const double L = pathLength, W = pathWidth;
-    const double v = settings != nullptr && settings->convertVelocityForDifficulty != nullptr
-                         ? settings->convertVelocityForDifficulty(record.speed)
-                         : record.speed;
+    const double v = WorldConversions::Of(tables).Velocity(record.speed);
     pathSpeed = v;
     phaseRate = 0.0;
     switch (pathType)

@@ -11,9 +11,10 @@
 #include "SpriteImage.h"
 #include "TurretManager.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 bool Turret::enemyUnitsFrozen = false;
-double (*Turret::convertAngularRateForDifficulty)(double value) = nullptr;
+const WorldTables* Turret::tables = nullptr;
 
 namespace {
 
@@ -166,10 +167,11 @@ bool Turret::StartTurret(uint32_t id, double startX, double startY, double start
     angularVelocity = 0;
 
     double speed = r.turningSpeed, acceleration = r.turningAcceleration;
-    if (owner >= Projectile::kProjectileOwnerAirEnemy && convertAngularRateForDifficulty != nullptr)
+    if (owner >= Projectile::kProjectileOwnerAirEnemy)
     {
-        speed = convertAngularRateForDifficulty(speed);
-        acceleration = convertAngularRateForDifficulty(acceleration);
+        const WorldConversions& conversions = WorldConversions::Of(tables);
+        speed = conversions.AngularRate(speed);
+        acceleration = conversions.AngularRate(acceleration);
     }
     turningSpeed = static_cast<float>(speed * kRadiansPerDegree);
     turningAcceleration = static_cast<float>(acceleration * kRadiansPerDegree);

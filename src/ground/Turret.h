@@ -36,6 +36,7 @@ class SoundEffects;
 class SpriteImage;
 class TurretManager;
 class VideoTimer;
+struct WorldTables;
 
 class Turret
 {
@@ -54,10 +55,10 @@ public:
     // Set by the time-stop special: no turret turns on its own, fires,
     // recoils, animates or smokes while it is set.
     static bool enemyUnitsFrozen;
-    // The settings' difficulty conversion of a turning rate (degrees per
-    // second), handed down by the start-up; the enemies' turrets pass their
-    // rates through it. Unset, rates stay as stored.
-    static double (*convertAngularRateForDifficulty)(double value);
+    // The world's read-only table, handed in by the start-up: the enemies'
+    // turrets pass their turning rates (degrees per second) through its
+    // difficulty conversion. Unset, rates stay as stored.
+    static const WorldTables* tables;
 
     Turret() = default;
 

@@ -30,11 +30,6 @@ constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kRadiansPerDegree = kPi / 180.0;
 constexpr double kWobble = 0.08726646259971647; // 5 degrees
 
-int32_t Read(const int32_t* value)
-{
-    return value != nullptr ? *value : 0;
-}
-
 // Moves `value` toward 0 by `step` without passing it.
 float TowardZero(float value, double step)
 {
@@ -157,10 +152,10 @@ bool PlayerAircraft::StartPlayerAircraft(uint32_t number, uint32_t resourceID,
     turnRate = bank = pitch = 0;
     throttle = 1;
 
-    const int32_t levelCheat = settings != nullptr ? Read(settings->weaponLevelCheat) : 0;
+    const int32_t levelCheat = Cheat(&WorldCheats::weaponLevel);
     const uint32_t level = levelCheat >= 1 && levelCheat <= 7 ? static_cast<uint32_t>(levelCheat) : 0;
     primaryLevel = secondaryLevel = tertiaryLevel = level;
-    const int32_t modeCheat = settings != nullptr ? Read(settings->weaponModeCheat) : 0;
+    const int32_t modeCheat = Cheat(&WorldCheats::weaponMode);
     const uint32_t trigger = modeCheat >= 0 && modeCheat <= 2 ? static_cast<uint32_t>(modeCheat) : 0;
     primaryTriggerMode = secondaryTriggerMode = tertiaryTriggerMode = trigger;
     if (properties.primaryMachineGun == 1)
@@ -215,7 +210,7 @@ bool PlayerAircraft::ReloadAircraftProperties(const PlayerAircraftPropertiesReso
         loopFrameStep = loopFrameHalfStep = loopLimit = 0;
 
     maxShield = p.shieldCapacity;
-    if (settings != nullptr && Read(settings->shieldCheat) == 1)
+    if (Cheat(&WorldCheats::shield) == 1)
         maxShield *= 2.0f;
     shield = maxShield;
     maxBank = static_cast<float>(p.rollFrameCount) * rollFrameHalfStep + rollFrameHalfStep;
@@ -255,7 +250,7 @@ bool PlayerAircraft::ReloadAircraftProperties(const PlayerAircraftPropertiesReso
     }
     imageRadiusWithHeight = imageRadius + cruiseHeight;
 
-    const int32_t fuelCheat = settings != nullptr ? Read(settings->fuelCheat) : 0;
+    const int32_t fuelCheat = Cheat(&WorldCheats::fuel);
     maxFuel = p.fuelCapacity * (fuelCheat == 1 ? 2.0f : 1.0f);
     fuel = maxFuel;
     burnRate = fuelCheat == 2 ? 0.0f : p.fuelBurnRate;
@@ -276,9 +271,7 @@ bool PlayerAircraft::ReloadAircraftProperties(const PlayerAircraftPropertiesReso
     aerobrakeFactor = static_cast<float>(p.aerobrakeSpeedPercent * 0.01 / std::cos(loopLimit * kRadiansPerDegree));
 
     auto convert = [this](float rate) {
-        return settings != nullptr && settings->convertRateForGraphicalComplexity != nullptr
-                   ? static_cast<float>(settings->convertRateForGraphicalComplexity(rate))
-                   : rate;
+        return static_cast<float>(WorldConversions::Of(tables).Rate(rate));
     };
     damageSmokeRate = convert(p.damageSmokeRate);
     exhaustRate = convert(p.exhaustRate);
@@ -459,7 +452,7 @@ void PlayerAircraft::SetStrafing()
 bool PlayerAircraft::ManeuverAllowed(uint32_t recordFlags) const
 {
     const bool cooledDown = Now() > maneuverTime + properties.maneuverRepeatDelay ||
-                            (settings != nullptr && Read(settings->specialMovesCheat) != 0);
+                            (Cheat(&WorldCheats::specialMoves) != 0);
     return maneuver == kNoManeuver && cooledDown && mode == Flying && recordFlags != 0 && warpSpin == 0 &&
            carrierControlled == 0 && mechaActive == 0;
 }
@@ -1136,6 +1129,6 @@ void PlayerAircraft::ClampPosition()
 void PlayerAircraft::CountManeuver(ManeuverCount counted)
 {
     maneuverCounts[counted]++;
-    if (settings != nullptr && settings->countManeuver != nullptr)
-        settings->countManeuver(counted);
+    if (tables != nullptr && tables->statistics.countManeuver != nullptr)
+        tables->statistics.countManeuver(counted);
 }

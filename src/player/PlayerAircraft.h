@@ -17,6 +17,7 @@
 #include "Parachute.h"
 #include "PlayerAircraftRecord.h"
 #include "Weapon.h"
+#include "WorldTables.h"
 
 class DistortionList;
 class ExplosionManager;
@@ -29,32 +30,6 @@ class SpriteManager;
 class TextRenderer;
 class VideoTimer;
 class WeaponManager;
-
-// What the aircraft reads of the settings, which live in the shell above the
-// world: pointers to the settings' values (read live) and their conversion of
-// an effect rate for the graphical complexity. A null pointer reads as 0, a
-// null conversion leaves the rate as it is.
-struct PlayerAircraftSettings
-{
-    const int32_t* weaponLevelCheat = nullptr; // 1 to 7: the starting weapon level
-    const int32_t* weaponModeCheat = nullptr;  // 0 to 2: the starting trigger mode
-    const int32_t* shieldCheat = nullptr;      // 1: double shield
-    const int32_t* fuelCheat = nullptr;        // 1: double fuel, 2: no burn
-    const int32_t* specialMovesCheat = nullptr; // on: no maneuver cool-down
-    const uint32_t* difficulty = nullptr;             // 0 (the easiest) to 4
-    const int32_t* shieldRegenerationCheat = nullptr; // 1: the shield regenerates in flight at the parked rate
-    const int32_t* fastRefuelCheat = nullptr;         // 1: parked aircraft refuel twice as fast
-    double (*convertRateForGraphicalComplexity)(double rate) = nullptr;
-    // The pilots' statistics: a shot of weapon slot 0, 1 or 2 (primary,
-    // secondary, tertiary) was fired. None: shots are counted on the aircraft only.
-    void (*countShot)(uint32_t slot) = nullptr;
-    // The pilots' statistics: a maneuver of PlayerAircraft::ManeuverCount
-    // (full roll to strafe) was flown. None: counted on the aircraft only.
-    void (*countManeuver)(uint32_t maneuver) = nullptr;
-    // The pilots' statistics: the controlled aircraft was destroyed by a
-    // hit. None: counted on the aircraft only.
-    void (*countLoss)() = nullptr;
-};
 
 // The map bounds the game gave the collision field, for the position clamp.
 struct PlayerAircraftBounds
@@ -237,7 +212,9 @@ public:
     MessageList* messageList = nullptr;
     HudItems* hudItems = nullptr;
     DistortionList* distortionList = nullptr;
-    const PlayerAircraftSettings* settings = nullptr;
+    // The world's read-only table, lent by the pool (none: values as stored,
+    // no cheat, difficulty 0, nothing counted beyond the aircraft).
+    const WorldTables* tables = nullptr;
     const PlayerAircraftBounds* bounds = nullptr;
 
     // Status words.
@@ -473,6 +450,11 @@ public:
     float specialTurnRate = 0, specialEndTime = 0;
 
 private:
+    // A cheat setting of the table (0 without one).
+    int32_t Cheat(const int32_t* WorldCheats::*cheat) const
+    {
+        return tables != nullptr ? WorldTables::Cheat(tables->cheats.*cheat) : 0;
+    }
     double Now() const;
     double FrameTime() const;
     void PlayManeuverSound(uint32_t enabled, uint32_t index);

@@ -26,11 +26,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
-int32_t Read(const int32_t* value)
-{
-    return value != nullptr ? *value : 0;
-}
-
 // Bit 16 of a fresh draw: the game's coin toss.
 bool CoinToss()
 {
@@ -62,7 +57,7 @@ bool PlayerAircraft::DamageAircraft(double damage, double hitX, double hitY, boo
     hitShakeActive = 1;
     hitShakeEndTime = now + r + 1.0;
 
-    if (settings == nullptr || Read(settings->shieldCheat) != 2)
+    if (Cheat(&WorldCheats::shield) != 2)
         shield = static_cast<float>(shield - damage);
 
     if (shield <= 0.0f)
@@ -83,8 +78,8 @@ bool PlayerAircraft::DamageAircraft(double damage, double hitX, double hitY, boo
         }
         StartSpeech(properties.destroyedSpeech, kHudKessaWarning, nullptr);
         aircraftLostCount++;
-        if (settings != nullptr && settings->countLoss != nullptr)
-            settings->countLoss();
+        if (tables != nullptr && tables->statistics.countLoss != nullptr)
+            tables->statistics.countLoss();
         shield = 0;
         if (distortionList != nullptr && properties.destructionDistortionType != 0)
             distortionList->StartDistortion(static_cast<int32_t>(properties.destructionDistortionType), x, y, false);

@@ -26,11 +26,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
-int32_t Read(const int32_t* value)
-{
-    return value != nullptr ? *value : 0;
-}
-
 // The English texts are the keys of the strings table.
 constexpr const char* kWarningKeys[PlayerAircraft::kWarningTexts] = {
     "Fuel level is low !",       "Fuel level critical !", "You are out of fuel !", "Shield level is low !",
@@ -95,7 +90,7 @@ void PlayerAircraft::UpdateParkedSupplies()
         shield = static_cast<float>(std::min<double>(maxShield, shield + dt * shieldRegenRate));
     if (refuelRate > 0.0f && fuel < maxFuel)
     {
-        const bool fast = settings != nullptr && Read(settings->fastRefuelCheat) != 0;
+        const bool fast = Cheat(&WorldCheats::fastRefuel) != 0;
         fuel = static_cast<float>(std::min<double>(maxFuel, fuel + dt * (fast ? 2.0 : 1.0) * refuelRate));
     }
 }
@@ -125,11 +120,11 @@ void PlayerAircraft::UpdateShieldRegeneration()
 {
     if (shieldRegenRate <= 0.0f || shield >= maxShield)
         return;
-    const uint32_t difficulty = settings != nullptr && settings->difficulty != nullptr ? *settings->difficulty : 0;
+    const uint32_t difficulty = tables != nullptr ? tables->conversions.difficulty : 0;
     double factor = 0;
     if (difficulty == 0)
         factor = 0.5;
-    else if (settings != nullptr && Read(settings->shieldRegenerationCheat) != 0)
+    else if (Cheat(&WorldCheats::shieldRegeneration) != 0)
         factor = 1.0;
     if (factor > 0.0)
         shield = static_cast<float>(std::min<double>(maxShield, shield + FrameTime() * shieldRegenRate * factor));

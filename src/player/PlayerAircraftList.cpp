@@ -48,7 +48,7 @@ bool PlayerAircraftList::Initialize()
     for (uint16_t slot = 0; slot < numberAllocated; slot++)
     {
         PlayerAircraft* aircraft = GetObject(slot);
-        aircraft->settings = &settings;
+        aircraft->tables = tables;
         aircraft->bounds = &bounds;
         if (!aircraft->Initialize())
         {

@@ -55,9 +55,9 @@ public:
     uint32_t contrailSpriteID = kNone;
     uint32_t swooshSpriteID = 0;
     uint32_t weaponReadySpriteID = kNone;
-    // What the aircraft read of the settings and the map bounds; set by the
-    // shell and the game before Initialize, read live.
-    PlayerAircraftSettings settings;
+    // The world's read-only table, lent to every aircraft by Initialize (set
+    // by the start-up before it), and the map bounds the game sets, read live.
+    const WorldTables* tables = nullptr;
     PlayerAircraftBounds bounds;
 
 private:

@@ -30,8 +30,8 @@ bool PlayerAircraft::FireSlot(WeaponSlot slot, bool triggerDown)
     if (fired)
     {
         shotCounts[slot]++;
-        if (settings != nullptr && settings->countShot != nullptr)
-            settings->countShot(slot);
+        if (tables != nullptr && tables->statistics.countShot != nullptr)
+            tables->statistics.countShot(slot);
     }
     // The escorts' shots count in no statistics.
     FireEscortWeapons(slot, triggerDown);
@@ -134,9 +134,7 @@ void PlayerAircraft::ReloadChargeEffects()
 {
     const PlayerAircraftPropertiesResource& p = properties;
     auto convert = [this](float rate) {
-        return settings != nullptr && settings->convertRateForGraphicalComplexity != nullptr
-                   ? static_cast<float>(settings->convertRateForGraphicalComplexity(rate))
-                   : rate;
+        return static_cast<float>(WorldConversions::Of(tables).Rate(rate));
     };
     chargeGlowActive = p.chargeImageEnabled == 1 && images.chargeImage != nullptr;
     chargeGlowFrame = chargeGlowIntensity = 0;

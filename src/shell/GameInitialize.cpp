@@ -122,6 +122,7 @@
 #include "WarpNexus.h"
 #include "WeaponManager.h"
 #include "WeatherEffects.h"
+#include "WorldTables.h"
 #include "WorldView.h"
 
 const char* const kDisplayInformationErrorText =
@@ -339,6 +340,7 @@ bool PrimaryInitialization()
     savedGameManager.ReadSavedGamesFile();
     InitializeInput();
     general.SetSettingsFromPreferences();
+    RefreshWorldTables(worldTables);
     userInfo.SetUserInformationFromPreferences();
     return true;
 }
@@ -447,6 +449,36 @@ const GameSettingsAccess& PersistenceSettingsAccess()
     return access;
 }
 
+namespace {
+
+// The world's read-only table: the settings its conversions are worked out
+// from, the level stage, the player's cheats (read live) and the pilots'
+// statistics the player's aircraft count into.
+void InstallWorldTables(WorldTables& t)
+{
+    t.settings.difficulty = &general.difficulty;
+    t.settings.graphicalComplexity = &general.graphicalComplexity;
+    t.levelStage = &general.levelStage;
+    t.cheats.weaponLevel = &general.weaponLevelCheat;
+    t.cheats.weaponMode = &general.weaponModeCheat;
+    t.cheats.shield = &general.shieldCheat;
+    t.cheats.fuel = &general.fuelCheat;
+    t.cheats.specialMoves = &general.specialMovesCheat;
+    t.cheats.shieldRegeneration = &general.shieldRegenerationCheat;
+    t.cheats.fastRefuel = &general.fuelRegenerationCheat;
+    // Shots of the primary, secondary and tertiary weapon are the pilots'
+    // statistics counters 3, 4 and 5.
+    t.statistics.countShot = [](uint32_t slot) {
+        userInfo.CountStatistic(3 + slot);
+        combatStatistics.CountShot();
+    };
+    t.statistics.countLoss = [] { combatStatistics.Count(kCombatCraftLost); };
+    t.statistics.countManeuver = &CountPilotManeuver;
+    RefreshWorldTables(t);
+}
+
+} // namespace
+
 bool InitializeGlobals()
 {
     TRACE_FUNCTION();
@@ -469,6 +501,7 @@ bool InitializeGlobals()
     scenarioName = "Unknown";
     scenarioDefaultIndex = -1;
     scenario.InitializeNewScenario();
+    InstallWorldTables(worldTables);
 
     // The sprite table is always kept in resource-ID order and searched by halving.
     spriteManager.Initialize();
@@ -497,6 +530,7 @@ bool InitializeGlobals()
     teleporterList.Initialize();
 
     enemyRogueManager.Initialize();
+    enemyRogueList.tables = &worldTables;
     enemyRogueList.Initialize();
 
     // The pools only a game fills (bosses, enemy aircraft and helicopters,
@@ -504,35 +538,10 @@ bool InitializeGlobals()
     // settings here and are made ready by the first game (PrepareWorldPools),
     // not at start-up.
     bossManager.Initialize();
-    bossList.settings.convertVelocityForDifficulty = [](double v) { return general.ConvertVelocityForDifficulty(v); };
-    bossList.settings.convertAngularRateForDifficulty = [](double v) {
-        return general.ConvertAngularRateForDifficulty(v);
-    };
-    bossList.settings.convertDistanceForDifficulty = [](double v) { return general.ConvertDistanceForDifficulty(v); };
-    bossList.settings.convertDamageForDifficulty = [](double v) { return general.ConvertDamageForDifficulty(v); };
-    bossList.settings.convertRateForGraphicalComplexity = [](double rate) {
-        return general.ConvertRateForGraphicalComplexity(rate);
-    };
-    bossList.settings.levelStage = &general.levelStage;
+    bossList.tables = &worldTables;
     groundBossManager.Initialize();
-    // The ground bosses scale their values by the settings and count a
-    // credited kill toward the level's goal.
-    groundBossList.settings.convertVelocityForDifficulty = [](double v) {
-        return general.ConvertVelocityForDifficulty(v);
-    };
-    groundBossList.settings.convertAngularRateForDifficulty = [](double v) {
-        return general.ConvertAngularRateForDifficulty(v);
-    };
-    groundBossList.settings.convertDistanceForDifficulty = [](double v) {
-        return general.ConvertDistanceForDifficulty(v);
-    };
-    groundBossList.settings.convertDamageForDifficulty = [](double v) {
-        return general.ConvertDamageForDifficulty(v);
-    };
-    groundBossList.settings.convertRateForGraphicalComplexity = [](double rate) {
-        return general.ConvertRateForGraphicalComplexity(rate);
-    };
-    groundBossList.settings.levelStage = &general.levelStage;
+    // The ground bosses count a credited kill toward the level's goal.
+    groundBossList.tables = &worldTables;
     groundBossList.releases.countDestruction = [](uint32_t credit) { gameControl.componentsCollected += credit; };
     // The briefing's strip shows the level's enemy kinds from their records.
     spottedUnitLookup = &LookUpSpottedUnit;
@@ -541,9 +550,7 @@ bool InitializeGlobals()
     groundBossList.releases.startSnakeBoss = &StartReleasedSnakeBoss;
     snakeBossManager.Initialize();
     carrierManager.Initialize();
-    Carrier::convertRateForGraphicalComplexity = [](double rate) {
-        return general.ConvertRateForGraphicalComplexity(rate);
-    };
+    Carrier::tables = &worldTables;
     carrier.Initialize();
 
     goodyList.carrierLinked = 1;
@@ -560,77 +567,27 @@ bool InitializeGlobals()
     playerAircraftList.contrailSpriteID = 53004;
     playerAircraftList.swooshSpriteID = 53010;
     playerAircraftList.weaponReadySpriteID = 53007;
-    playerAircraftList.settings.weaponLevelCheat = &general.weaponLevelCheat;
-    playerAircraftList.settings.weaponModeCheat = &general.weaponModeCheat;
-    playerAircraftList.settings.shieldCheat = &general.shieldCheat;
-    playerAircraftList.settings.fuelCheat = &general.fuelCheat;
-    playerAircraftList.settings.specialMovesCheat = &general.specialMovesCheat;
-    playerAircraftList.settings.difficulty = &general.difficulty;
-    playerAircraftList.settings.shieldRegenerationCheat = &general.shieldRegenerationCheat;
-    playerAircraftList.settings.fastRefuelCheat = &general.fuelRegenerationCheat;
-    playerAircraftList.settings.convertRateForGraphicalComplexity = [](double rate) {
-        return general.ConvertRateForGraphicalComplexity(rate);
-    };
-    // Shots of the primary, secondary and tertiary weapon are the pilots'
-    // statistics counters 3, 4 and 5.
-    playerAircraftList.settings.countShot = [](uint32_t slot) {
-        userInfo.CountStatistic(3 + slot);
-        combatStatistics.CountShot();
-    };
-    playerAircraftList.settings.countLoss = [] { combatStatistics.Count(kCombatCraftLost); };
-    playerAircraftList.settings.countManeuver = &CountPilotManeuver;
+    playerAircraftList.tables = &worldTables;
     playerAircraftList.Initialize();
     playerAircraft = nullptr;
     aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;
     aircraftProgressionManager.Initialize();
 
     enemyAircraftManager.Initialize();
-    enemyAircraftList.settings.convertVelocityForDifficulty = [](double v) {
-        return general.ConvertVelocityForDifficulty(v);
-    };
-    enemyAircraftList.settings.convertDistanceForDifficulty = [](double v) {
-        return general.ConvertDistanceForDifficulty(v);
-    };
-    enemyAircraftList.settings.convertDamageForDifficulty = [](double v) {
-        return general.ConvertDamageForDifficulty(v);
-    };
-    enemyAircraftList.settings.convertRateForGraphicalComplexity = [](double rate) {
-        return general.ConvertRateForGraphicalComplexity(rate);
-    };
+    enemyAircraftList.tables = &worldTables;
     combatStatistics.countPilotEvent = CountPilotEvent;
     enemyHelicopterManager.Initialize();
-    // The helicopters read the same settings as the aircraft.
-    enemyHelicopterList.settings = enemyAircraftList.settings;
-    // So do the snake bosses (their pool lends its copy to every boss).
-    snakeBossList.settings = enemyAircraftList.settings;
-    // So do the rogues (their pool was made ready earlier; they read the settings live).
-    enemyRogueList.settings = enemyAircraftList.settings;
+    enemyHelicopterList.tables = &worldTables;
+    snakeBossList.tables = &worldTables;
 
     turretManager.Initialize();
     // The enemies' turrets turn at the difficulty's rate.
-    Turret::convertAngularRateForDifficulty = [](double rate) {
-        return general.ConvertAngularRateForDifficulty(rate);
-    };
+    Turret::tables = &worldTables;
     tentacleManager.Initialize();
     groundUnitManager.Initialize();
-    groundUnitList.settings.convertVelocityForDifficulty = enemyAircraftList.settings.convertVelocityForDifficulty;
-    groundUnitList.settings.convertAngularRateForDifficulty = [](double v) {
-        return general.ConvertAngularRateForDifficulty(v);
-    };
-    groundUnitList.settings.convertDistanceForDifficulty = enemyAircraftList.settings.convertDistanceForDifficulty;
-    groundUnitList.settings.convertDamageForDifficulty = enemyAircraftList.settings.convertDamageForDifficulty;
-    groundUnitList.settings.convertRateForGraphicalComplexity =
-        enemyAircraftList.settings.convertRateForGraphicalComplexity;
+    groundUnitList.tables = &worldTables;
     airBarrierManager.Initialize();
-    // The barriers read the aircraft's conversions and the turning rates'.
-    airBarrierList.settings.convertVelocityForDifficulty = enemyAircraftList.settings.convertVelocityForDifficulty;
-    airBarrierList.settings.convertDistanceForDifficulty = enemyAircraftList.settings.convertDistanceForDifficulty;
-    airBarrierList.settings.convertDamageForDifficulty = enemyAircraftList.settings.convertDamageForDifficulty;
-    airBarrierList.settings.convertRateForGraphicalComplexity =
-        enemyAircraftList.settings.convertRateForGraphicalComplexity;
-    airBarrierList.settings.convertAngularRateForDifficulty = [](double v) {
-        return general.ConvertAngularRateForDifficulty(v);
-    };
+    airBarrierList.tables = &worldTables;
 
     mapBarrierManager.Initialize();
 

@@ -11,6 +11,7 @@
 #include "PlatformCursor.h"
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 General* General::general = nullptr;
 General general;
@@ -24,11 +25,6 @@ const char* const kGraphicalComplexityNames[5] = {"Maximum", "Heavy", "Moderate"
 const char* const kBackgroundComplexityNames[3] = {"Maximum", "Medium", "Light"};
 const char* const kTextureDetailNames[9] = {"Maximum", "Heavy",  "Serious", "Moderate", "Medium",
                                             "Light",   "Airy",   "Limited", "Spartan"};
-
-// Factors by difficulty (0 to 4) and by graphical complexity (0 to 4).
-constexpr double kDifficultyFactors[5] = {0.8, 0.9, 1.0, 1.1, 1.2};
-constexpr double kDamageFactors[5] = {0.5, 0.75, 1.0, 1.25, 1.5};
-constexpr double kComplexityFactors[5] = {1.0, 0.8, 0.6, 0.4, 0.2};
 
 // Largest stored value of each field of the two records; the order check of a
 // stored record tests these.
@@ -58,12 +54,6 @@ void ForEachNumber(const uint8_t* data, std::span<const ResourceLayout::LayoutFi
 void NoteUserActivity(void* settings)
 {
     static_cast<General*>(settings)->EventReceived();
-}
-
-long ConvertQuantity(long value, double factor)
-{
-    // Truncation toward zero after adding one half, as the object kinds expect.
-    return static_cast<long>(static_cast<double>(value) * factor + 0.5);
 }
 
 } // namespace
@@ -349,39 +339,41 @@ bool General::SetMusicEffectsVolumeSetting(unsigned long value)
     return true;
 }
 
+// The world's table holds the one choice of factors; these answer with it
+// for the settings as they are now.
 double General::ConvertVelocityForDifficulty(double value) const
 {
-    return difficulty > 4 ? value : value * kDifficultyFactors[difficulty];
+    return WorldConversions::For(difficulty, graphicalComplexity).Velocity(value);
 }
 
 double General::ConvertAngularRateForDifficulty(double value) const
 {
-    return difficulty > 4 ? value : value * kDifficultyFactors[difficulty];
+    return WorldConversions::For(difficulty, graphicalComplexity).AngularRate(value);
 }
 
 double General::ConvertDistanceForDifficulty(double value) const
 {
-    return difficulty > 4 ? value : value * kDifficultyFactors[difficulty];
+    return WorldConversions::For(difficulty, graphicalComplexity).Distance(value);
 }
 
 double General::ConvertDamageForDifficulty(double value) const
 {
-    return difficulty > 4 ? value : value * kDamageFactors[difficulty];
+    return WorldConversions::For(difficulty, graphicalComplexity).Damage(value);
 }
 
 long General::ConvertQuantityForDifficulty(long value) const
 {
-    return difficulty > 4 ? value : ConvertQuantity(value, kDifficultyFactors[difficulty]);
+    return WorldConversions::For(difficulty, graphicalComplexity).QuantityForDifficulty(value);
 }
 
 long General::ConvertQuantityForGraphicalComplexity(long value) const
 {
-    return graphicalComplexity > 4 ? value : ConvertQuantity(value, kComplexityFactors[graphicalComplexity]);
+    return WorldConversions::For(difficulty, graphicalComplexity).Quantity(value);
 }
 
 double General::ConvertRateForGraphicalComplexity(double value) const
 {
-    return graphicalComplexity > 4 ? value : value * kComplexityFactors[graphicalComplexity];
+    return WorldConversions::For(difficulty, graphicalComplexity).Rate(value);
 }
 
 void General::SetVideoTextureMemory(double videoMegabytes, double textureMegabytes)

@@ -17,6 +17,7 @@
 #include "ScenarioLoading.h"
 #include "ShellServices.h"
 #include "UserInfo.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -314,6 +315,7 @@ bool SaveDetailSettings(const DetailSettings& chosen)
     settings->backgroundComplexity = chosen.mapDetail;
     settings->textureDetail = chosen.textureDetail;
     settings->distortionsOff = chosen.distortionsOff ? 1 : 0;
+    RefreshWorldTables(worldTables);
     return settings->SaveNewSettingsPreferences() && SaveChangedPreferences();
 }
 

@@ -21,7 +21,7 @@ class CarrierTest : public TurretFixture
 {
 protected:
     CarrierTest()
-        : savedCarrier(Carrier::carrier, Carrier::convertRateForGraphicalComplexity, Collisions::collisions)
+        : savedCarrier(Carrier::carrier, Carrier::tables, Collisions::collisions)
     {
     }
 
@@ -29,7 +29,7 @@ protected:
     {
         TurretFixture::SetUp();
         ASSERT_TRUE(LoadRecords({TrackingRecord()}));
-        Carrier::convertRateForGraphicalComplexity = nullptr;
+        Carrier::tables = nullptr;
         ASSERT_TRUE(deck->Initialize());
         MakeDefaultCarrierRecord(&record);
         record.hitPointsMinimum = record.hitPointsMaximum = 300;

@@ -19,6 +19,7 @@
 #include "SavedGlobals.h"
 #include "SnakeBossList.h"
 #include "WorldPools.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -86,9 +87,8 @@ void StartUpThenTwoGamePreparations()
         check(pool.ready, "not ready after the first game's preparation", pool.name);
         check(pool.slots != nullptr, "no slots after the first game's preparation", pool.name);
     }
-    // The settings the start-up set reach the slots made later.
-    check(groundUnitList.GetObject(0)->settings == &groundUnitList.settings, "slot settings", "ground units");
-    check(groundUnitList.settings.convertVelocityForDifficulty != nullptr, "difficulty conversion", "ground units");
+    // The world's table the start-up handed the pool reaches the slots made later.
+    check(groundUnitList.GetObject(0)->tables == &worldTables, "slot table", "ground units");
 
     // A unit alive in its pool when the next game is prepared stays alive.
     GroundUnit* unit = groundUnitList.GetObject(3);

@@ -56,7 +56,7 @@ class TurretFixture : public WeaponFixture
 {
 protected:
     TurretFixture() : savedTurrets(TurretManager::turretManager, MFile::currentEndianness, RandomNumber::currentSeed,
-                                   Turret::enemyUnitsFrozen, Turret::convertAngularRateForDifficulty)
+                                   Turret::enemyUnitsFrozen, Turret::tables)
     {
     }
 
@@ -81,7 +81,7 @@ protected:
         ASSERT_TRUE(manager->Initialize());
         RandomNumber::Seed(777);
         Turret::enemyUnitsFrozen = false;
-        Turret::convertAngularRateForDifficulty = nullptr;
+        Turret::tables = nullptr;
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "TurretFixture.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -371,7 +372,9 @@ TEST_F(TurretTest, DestructionLeavesTheWreckAndPlaysItsSound)
 
 TEST_F(TurretTest, EnemyTurretsTurnAtTheDifficultysRate)
 {
-    Turret::convertAngularRateForDifficulty = [](double rate) { return rate * 1.2; };
+    WorldTables tables;
+    tables.conversions = WorldConversions::For(4, 0); // x 1.2
+    Turret::tables = &tables;
     ASSERT_TRUE(LoadRecords({TrackingRecord()}));
     const struct
     {

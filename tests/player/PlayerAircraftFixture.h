@@ -21,6 +21,7 @@
 #include "SpriteImage.h"
 #include "SpriteRecordBuilder.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace player_test {
 
@@ -116,9 +117,11 @@ protected:
         return manager->ReadPlayerAircraftResources(opened.File(), nullptr);
     }
 
-    bool MakePool()
+    // A pool lending `lent` to its aircraft (none: values as stored, no cheat).
+    bool MakePool(const WorldTables* lent = nullptr)
     {
         pool = std::make_unique<PlayerAircraftList>();
+        pool->tables = lent;
         return pool->Initialize();
     }
 

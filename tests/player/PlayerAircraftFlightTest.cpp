@@ -63,7 +63,7 @@ protected:
     {
         PlayerAircraftFixture::SetUp();
         ASSERT_TRUE(Load({RecordBytes(AgileRecord(), ResourceLayout::kBigEndian)}, ResourceLayout::kBigEndian));
-        ASSERT_TRUE(MakePool());
+        ASSERT_TRUE(MakePool(&tables));
         ASSERT_TRUE(pool->StartPlayerAircraft(0, 0, 0, 0, 0, 32, &aircraft));
         ASSERT_TRUE(pool->SetControlledAircraft(0));
         images = manager->GetAircraftImages(0);
@@ -101,6 +101,8 @@ protected:
 
     PlayerAircraft* aircraft = nullptr;
     const PlayerAircraftImages* images = nullptr;
+    // The world's table the aircraft count their maneuvers through.
+    WorldTables tables;
 };
 
 TEST_F(PlayerAircraftFlightTest, ScriptedFlight)
@@ -235,12 +237,12 @@ TEST_F(PlayerAircraftFlightTest, ScriptedFlight)
     // Every maneuver counted on the aircraft reaches the pilots' statistics too.
     static uint32_t reported[A::kManeuverCounts];
     std::fill(std::begin(reported), std::end(reported), 0u);
-    pool->settings.countManeuver = [](uint32_t maneuver) {
+    tables.statistics.countManeuver = [](uint32_t maneuver) {
         if (maneuver < A::kManeuverCounts)
             reported[maneuver]++;
     };
     Fly(script, checks, 22.0);
-    pool->settings.countManeuver = nullptr;
+    tables.statistics.countManeuver = nullptr;
     for (uint32_t m = 0; m < A::kManeuverCounts; m++)
         EXPECT_EQ(reported[m], aircraft->maneuverCounts[m]) << "maneuver " << m;
     EXPECT_EQ(reported[A::kFullRolls] + reported[A::kFullLoops] + reported[A::kHalfLoops] + reported[A::kAerobrakes],

@@ -49,12 +49,11 @@ protected:
             records.push_back(RecordBytes(record, ResourceLayout::kBigEndian));
         }
         ASSERT_TRUE(Load(records, ResourceLayout::kBigEndian));
-        ASSERT_TRUE(MakePool());
-        pool->settings.difficulty = &difficulty;
-        pool->settings.shieldCheat = &shieldCheat;
-        pool->settings.fuelCheat = &fuelCheat;
-        pool->settings.shieldRegenerationCheat = &regenerationCheat;
-        pool->settings.fastRefuelCheat = &fastRefuelCheat;
+        tables.cheats.shield = &shieldCheat;
+        tables.cheats.fuel = &fuelCheat;
+        tables.cheats.shieldRegeneration = &regenerationCheat;
+        tables.cheats.fastRefuel = &fastRefuelCheat;
+        ASSERT_TRUE(MakePool(&tables));
     }
 
     // Starts an aircraft of kind `kind` (numbered by it) and makes it the
@@ -156,7 +155,9 @@ protected:
 
     static PlayerAircraftSound Speech(uint32_t index) { return {1, 30000 + index, index}; }
 
-    uint32_t difficulty = 2;
+    // The world's table the aircraft read: difficulty 2, complexity 0 unless
+    // a test sets other conversions; the cheats below, read live.
+    WorldTables tables;
     int32_t shieldCheat = 0, fuelCheat = 0, regenerationCheat = 0, fastRefuelCheat = 0;
     PlayerAircraft* aircraft = nullptr;
     SavedGlobals globals;

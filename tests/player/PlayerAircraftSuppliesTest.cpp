@@ -108,7 +108,7 @@ TEST_F(PlayerAircraftSuppliesTest, ShieldRegeneratesInFlightOnlyOnTheEasiestLeve
         float after4s;
     };
     ForEachCase<Case>({{0, 0, 60}, {2, 1, 70}, {2, 0, 50}}, nullptr, [&](const Case& c) {
-        difficulty = c.difficulty;
+        tables.conversions = WorldConversions::For(c.difficulty, 0);
         regenerationCheat = c.cheat;
         aircraft->shield = 50;
         Run(4);

@@ -1,0 +1,101 @@
+// The read-only side of the world: what the families read of a game and never
+// change. The start-up hands the one table to every pool once (each pool lends
+// it to the objects it makes); the conversions are worked out again from the
+// settings when a game begins (RefreshWorldTables), so a difficulty chosen
+// between games reaches every family through the same place, and nothing
+// writes the table while a game runs.
+#pragma once
+
+#include <cstdint>
+
+struct WorldTables;
+
+// The difficulty's and the graphical complexity's conversions of the values
+// the object kinds take from their records, worked out once from the two
+// settings. A setting outside its range (difficulty or complexity above 4)
+// leaves the values it scales unchanged; so does a default-made table, whose
+// settings are the first run's (difficulty 2, complexity 0).
+struct WorldConversions
+{
+    static constexpr uint32_t kLevels = 5;
+
+    uint32_t difficulty = 2;
+    uint32_t graphicalComplexity = 0;
+    double difficultyFactor = 1.0; // speeds, turning rates, distances
+    double damageFactor = 1.0;     // hit points and damage amounts
+    double complexityFactor = 1.0; // effect rates and counts
+
+    // The one place the factors are chosen: speeds, turning rates and
+    // distances x 0.8, 0.9, 1, 1.1, 1.2 and damage x 0.5, 0.75, 1, 1.25, 1.5
+    // for difficulty 0 to 4; effect rates and counts x 1, 0.8, 0.6, 0.4, 0.2
+    // for graphical complexity 0 to 4.
+    static WorldConversions For(uint32_t difficulty, uint32_t graphicalComplexity);
+    // The conversions of a table; without one, values stay as stored.
+    static const WorldConversions& Of(const WorldTables* tables);
+
+    double Velocity(double value) const { return value * difficultyFactor; }
+    double AngularRate(double value) const { return value * difficultyFactor; }
+    double Distance(double value) const { return value * difficultyFactor; }
+    double Damage(double value) const { return value * damageFactor; }
+    double Rate(double value) const { return value * complexityFactor; }
+    // Counts: scaled, plus one half, truncated toward zero; unchanged when
+    // the setting is out of range.
+    long QuantityForDifficulty(long value) const;
+    long Quantity(long value) const;
+};
+
+// The player's cheat settings, read live: the cheat screen and a loaded saved
+// game set them. A missing one reads as 0.
+struct WorldCheats
+{
+    const int32_t* weaponLevel = nullptr;        // 1 to 7: the starting weapon level
+    const int32_t* weaponMode = nullptr;         // 0 to 2: the starting trigger mode
+    const int32_t* shield = nullptr;             // 1: double shield, 2: no damage
+    const int32_t* fuel = nullptr;               // 1: double fuel, 2: no burn
+    const int32_t* specialMoves = nullptr;       // on: no maneuver cool-down
+    const int32_t* shieldRegeneration = nullptr; // 1: the shield regenerates in flight at the parked rate
+    const int32_t* fastRefuel = nullptr;         // 1: parked aircraft refuel twice as fast
+};
+
+// The pilots' statistics the player's aircraft count into. None: counted on
+// the aircraft only.
+struct WorldStatistics
+{
+    // A shot of weapon slot 0, 1 or 2 (primary, secondary, tertiary).
+    void (*countShot)(uint32_t slot) = nullptr;
+    // A maneuver of PlayerAircraft::ManeuverCount (full roll to strafe).
+    void (*countManeuver)(uint32_t maneuver) = nullptr;
+    // The controlled aircraft was destroyed by a hit.
+    void (*countLoss)() = nullptr;
+};
+
+// Where the table's conversions are worked out from: the settings, which the
+// start-up points at.
+struct WorldTableSettings
+{
+    const uint32_t* difficulty = nullptr;
+    const uint32_t* graphicalComplexity = nullptr;
+};
+
+struct WorldTables
+{
+    WorldTableSettings settings;
+    WorldConversions conversions;
+    // The level stage (0 before the first level, then 1 to 3): the level
+    // set-up and the level script move it during a level, the enemy families
+    // pick their per-stage values by it. Read live; none reads as 0.
+    const int32_t* levelStage = nullptr;
+    WorldCheats cheats;
+    WorldStatistics statistics;
+
+    int32_t LevelStage() const { return levelStage != nullptr ? *levelStage : 0; }
+    static int32_t Cheat(const int32_t* value) { return value != nullptr ? *value : 0; }
+};
+
+// The program's one table, handed to the pools by the start-up.
+extern WorldTables worldTables;
+
+// Works the conversions out again from the settings the table points at
+// (settings it has none of keep the first run's). Called when a game begins
+// and when the settings are read or stored, never during a game.
+void RefreshWorldTables(WorldTables& tables);
