@@ -27,6 +27,9 @@
 // renderer) over 10 s each, three rounds, alternating; the goal is the
 // screen's share within 2x the bare window's (median of the rounds' ratios).
 //
+// With IDLE_PICTURES set to a folder, a frame of the pause screen is saved
+// there as paused.png.
+//
 // Run it under an X server (xvfb-run -a) to measure the window the player
 // sees; without one it uses SDL's offscreen driver.
 #include <benchmark/benchmark.h>
@@ -55,6 +58,7 @@
 #include "DemoWorld.h"
 #include "DisplayControl.h"
 #include "FramePacer.h"
+#include "GLCanvas.h"
 #include "GLBuffer.h"
 #include "GLTestContext.h"
 #include "Game.h"
@@ -360,6 +364,23 @@ void BM_PausedGame(benchmark::State& state)
     {
         state.SkipWithError("the pause screen did not start");
         return;
+    }
+    // With IDLE_PICTURES set to a folder, the next frame the screen draws is
+    // saved there as paused.png (read before its swap).
+    if (const char* folder = std::getenv("IDLE_PICTURES"))
+    {
+        const double drawnBefore = gameLoopFramePacer.NextFrameTime();
+        for (int pass = 0; pass < 100 && gameLoopFramePacer.NextFrameTime() == drawnBefore; ++pass)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            GameLoop();
+        }
+        std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        GLTestContext::Swap();
+        const std::string path = std::string(folder) + "/paused.png";
+        if (!GLCanvas::WritePNG(path, pixels, kWidth, kHeight))
+            std::printf("could not write %s\n", path.c_str());
     }
     for (auto _ : state)
     {
