@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "Logger.h"
 
@@ -26,9 +28,35 @@ void ShadowMask::Reset()
         glDeleteTextures(1, &name);
     }
     texture = 0;
+    built = false;
     left = bottom = width = height = 0;
     quadCount = 0;
 }
+
+namespace {
+
+bool TryResize(std::vector<uint8_t>& bytes, size_t size)
+{
+    try
+    {
+        bytes.resize(size);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    return true;
+}
+
+void RestoreState(GLboolean scissoring, const GLint scissorBox[4], const GLfloat clearColor[4])
+{
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+    if (scissoring == GL_FALSE)
+        glDisable(GL_SCISSOR_TEST);
+}
+
+} // namespace
 
 bool ShadowMask::Build(const std::function<void()>& draw)
 {
@@ -38,6 +66,8 @@ bool ShadowMask::Build(const std::function<void()>& draw)
         glDeleteTextures(1, &name);
         texture = 0;
     }
+    built = false;
+    left = bottom = width = height = 0;
     if (quadCount == 0)
         return false;
     // The corners in window coordinates, through the frame's matrices and viewport.
@@ -71,10 +101,10 @@ bool ShadowMask::Build(const std::function<void()>& draw)
             }
         }
     // Whole pixels holding every pixel centre a quad can cover, inside the viewport.
-    const auto x0 = static_cast<GLint>(std::max<double>(std::floor(low[0]), viewport[0]));
-    const auto y0 = static_cast<GLint>(std::max<double>(std::floor(low[1]), viewport[1]));
-    const auto x1 = static_cast<GLint>(std::min<double>(std::ceil(high[0]), viewport[0] + viewport[2]));
-    const auto y1 = static_cast<GLint>(std::min<double>(std::ceil(high[1]), viewport[1] + viewport[3]));
+    auto x0 = static_cast<GLint>(std::max<double>(std::floor(low[0]), viewport[0]));
+    auto y0 = static_cast<GLint>(std::max<double>(std::floor(low[1]), viewport[1]));
+    auto x1 = static_cast<GLint>(std::min<double>(std::ceil(high[0]), viewport[0] + viewport[2]));
+    auto y1 = static_cast<GLint>(std::min<double>(std::ceil(high[1]), viewport[1] + viewport[3]));
     if (x1 <= x0 || y1 <= y0)
         return false;
 
@@ -90,6 +120,40 @@ bool ShadowMask::Build(const std::function<void()>& draw)
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     draw();
+    // Only the pixels the shadows darken need the pass: the box shrinks to them.
+    const GLint boxWidth = x1 - x0, boxHeight = y1 - y0;
+    std::vector<uint8_t> pixels;
+    if (!TryResize(pixels, static_cast<size_t>(boxWidth) * static_cast<size_t>(boxHeight) * 3))
+    {
+        RestoreState(scissoring, scissorBox, clearColor);
+        LOG_MESSAGE("The shadows could not be kept in a texture; they are drawn one by one.");
+        return false;
+    }
+    GLint packAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, boxWidth, boxHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    GLint lowX = boxWidth, lowY = boxHeight, highX = -1, highY = -1;
+    for (GLint y = 0; y < boxHeight; ++y)
+    {
+        const uint8_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(boxWidth) * 3;
+        for (GLint x = 0; x < boxWidth; ++x)
+            if ((row[3 * x] & row[3 * x + 1] & row[3 * x + 2]) != 255)
+            {
+                lowX = std::min(lowX, x);
+                highX = std::max(highX, x);
+                lowY = std::min(lowY, y);
+                highY = std::max(highY, y);
+            }
+    }
+    built = true;
+    if (highX < 0)
+    {
+        // Nothing is darkened: nothing to lay over a frame.
+        RestoreState(scissoring, scissorBox, clearColor);
+        return true;
+    }
     GLuint name = 0;
     glGenTextures(1, &name);
     GLint bound = 0;
@@ -102,17 +166,19 @@ bool ShadowMask::Build(const std::function<void()>& draw)
     while (glGetError() != GL_NO_ERROR)
     {
     }
+    x1 = x0 + highX + 1;
+    y1 = y0 + highY + 1;
+    x0 += lowX;
+    y0 += lowY;
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, x0, y0, x1 - x0, y1 - y0, 0);
     const bool copied = glGetError() == GL_NO_ERROR;
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
-    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
-    if (scissoring == GL_FALSE)
-        glDisable(GL_SCISSOR_TEST);
+    RestoreState(scissoring, scissorBox, clearColor);
     if (!copied)
     {
         LOG_MESSAGE("The shadows could not be kept in a texture; they are drawn one by one.");
         glDeleteTextures(1, &name);
+        built = false;
         return false;
     }
     texture = name;

@@ -31,16 +31,18 @@ public:
     // them all. False when kMaxQuads are held already.
     bool AddCorners(const float positions[8]);
     // Draws the shadows (`draw`, with their own blending) onto white inside
-    // the box of the corners added, and keeps the result. False (nothing
-    // kept, Apply does nothing) when the box lies outside the viewport or
-    // no texture can be had.
+    // the box of the corners added, and keeps the result over the smallest
+    // box holding every pixel they darken (none when they darken nothing).
+    // False (nothing kept, Apply does nothing) when the box lies outside the
+    // viewport or no texture can be had.
     bool Build(const std::function<void()>& draw);
     // Multiplies the frame by the kept shadows.
     void Apply() const;
-    bool Ready() const { return texture != 0; }
+    // Built: Apply lays the shadows over a frame.
+    bool Ready() const { return built; }
     // Forgets the shadows and the corners (and frees the texture).
     void Reset();
-    // The box the mask covers, in window pixels.
+    // The box the mask covers, in window pixels (empty when the shadows darken nothing).
     int32_t Left() const { return left; }
     int32_t Bottom() const { return bottom; }
     int32_t Width() const { return width; }
@@ -48,6 +50,7 @@ public:
 
 private:
     uint32_t texture = 0;
+    bool built = false;
     int32_t left = 0, bottom = 0, width = 0, height = 0;
     float corners[kMaxQuads][8] = {};
     int quadCount = 0;

@@ -101,10 +101,39 @@ TEST_F(ShadowMaskTest, OnePassDarkensAsTheShadowsDrawnOneByOne)
         }
         EXPECT_GT(darkened, 300) << "the shadows darken the picture";
         EXPECT_LE(worst, 2);
-        // The box holds the shadows and no more than a pixel around them.
-        EXPECT_LE(mask.Width(), 24 * 2);
-        EXPECT_GT(mask.Width(), 0);
+        // The box is the smallest that holds what they darken: each of its
+        // edge rows and columns has a darkened pixel.
+        ASSERT_GT(mask.Width(), 0);
+        ASSERT_GT(mask.Height(), 0);
+        const auto darker = [&](int x, int y) {
+            const size_t at = (static_cast<size_t>(y) * kSize + x) * 4;
+            return expected[at] < plain[at] || expected[at + 1] < plain[at + 1] || expected[at + 2] < plain[at + 2];
+        };
+        const int right = mask.Left() + mask.Width() - 1, top = mask.Bottom() + mask.Height() - 1;
+        bool edges[4] = {};
+        for (int x = mask.Left(); x <= right; ++x)
+            edges[0] |= darker(x, mask.Bottom()), edges[1] |= darker(x, top);
+        for (int y = mask.Bottom(); y <= top; ++y)
+            edges[2] |= darker(mask.Left(), y), edges[3] |= darker(right, y);
+        EXPECT_TRUE(edges[0] && edges[1] && edges[2] && edges[3]);
     }
+}
+
+TEST_F(ShadowMaskTest, ShadowsThatDarkenNothingLeaveTheFrameAlone)
+{
+    auto clear = LoadSheet(HostSheet().Size(16, 16).Fill({255, 255, 255, 0}));
+    ASSERT_NE(clear, nullptr);
+    ShadowMask mask;
+    float positions[8], textureCoordinates[8];
+    clear->QuadCorners(32.0, 32.0, 0, 0.0, 2.0, 2.0, positions, textureCoordinates);
+    ASSERT_TRUE(mask.AddCorners(positions));
+    ASSERT_TRUE(mask.Build([&] { clear->Draw(32.0, 32.0, 0.0, 2.0, PlayFieldShadow, 0.5); }));
+    EXPECT_TRUE(mask.Ready());
+    EXPECT_EQ(mask.Width(), 0);
+    DrawPicture(5);
+    const std::vector<uint8_t> plain = ReadAll();
+    mask.Apply();
+    EXPECT_EQ(ReadAll(), plain);
 }
 
 TEST_F(ShadowMaskTest, NothingIsKeptWithoutShadowsOrOutsideTheView)
