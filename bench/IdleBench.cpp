@@ -18,6 +18,18 @@
 // matrix and a draw per line), the two alternating on the same state of the
 // animation; medians of the rounds and their ratio.
 //
+// The pause screen (a game of the demo scenario's first level paused) is
+// watched the same way, in this process: the program's mode loop runs the
+// screen in a shown window of 1280 x 1024, passes paced as the game paces
+// them (each pass sleeps until the frame pacer's next frame), each frame
+// swapped; its baseline is the same window cleared and swapped at 60 Hz in
+// this process. Processor time of the whole process (every thread of the
+// renderer) over 10 s each, three rounds, alternating; the goal is the
+// screen's share within 2x the bare window's (median of the rounds' ratios).
+//
+// With IDLE_PICTURES set to a folder, a frame of the pause screen is saved
+// there as paused.png.
+//
 // Run it under an X server (xvfb-run -a) to measure the window the player
 // sees; without one it uses SDL's offscreen driver.
 #include <benchmark/benchmark.h>
@@ -30,6 +42,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -41,11 +55,22 @@
 
 #include "BackgroundDisplay.h"
 #include "BackgroundReference.h"
+#include "DemoWorld.h"
+#include "DisplayControl.h"
+#include "FramePacer.h"
+#include "GLCanvas.h"
 #include "GLBuffer.h"
 #include "GLTestContext.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "GameGlobals.h"
+#include "GameInitialize.h"
+#include "GameLoop.h"
 #include "InterleavedRatio.h"
 #include "MPath.h"
 #include "MResourceFile.h"
+#include "PlatformClock.h"
+#include "PlatformFolders.h"
 #include "PlatformGLContext.h"
 #include "RandomNumber.h"
 #include "ScreenProtocol.h"
@@ -243,10 +268,156 @@ double ProcessSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// Processor seconds of this process over kWatchSeconds of `pass`, called
+// until then; `pass` returns the time it may run again, slept until.
+double WatchInProcess(const std::function<double()>& pass)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWatchSeconds);
+    const double before = ProcessSeconds();
+    while (std::chrono::steady_clock::now() < end)
+    {
+        const double due = pass();
+        const double wait = due - std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        if (wait > 0.0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::min(wait, 0.1)));
+    }
+    return (ProcessSeconds() - before) / kWatchSeconds;
+}
+
+double SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void BM_PausedGame(benchmark::State& state)
+{
+    constexpr int kWidth = kBareWidth, kHeight = kBareHeight;
+    if (!GLTestContext::Acquire(kWidth, kHeight, true) || !demo_world::Load(true))
+    {
+        state.SkipWithError("no GL context or the demo scenario could not be loaded");
+        return;
+    }
+    // The display, dialogs and background as the start-up sets them for this size.
+    demo_world::UseDisplaySize(kWidth, kHeight);
+    screenWidth = kWidth;
+    screenHeight = kHeight;
+    displayControl.chosenGameWidth = kWidth;
+    displayControl.chosenGameHeight = kHeight;
+    dialogXOffset = (kWidth - 800.0) / 2.0;
+    dialogYOffset = (kHeight - 600.0) / 2.0;
+    platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
+    const bool dialogs = InitializeDialogs() && InitializeBackgroundDisplay();
+    platform::SetApplicationFolderOverride("");
+    if (!dialogs || !demo_world::StartLevel(5, 0))
+    {
+        state.SkipWithError("the dialogs or the demo scenario's first level could not be set up");
+        return;
+    }
+    glBuffer.initialized = 1;
+    glBuffer.contextDisabled = 0;
+    glBuffer.gameAreaLeft = 0;
+    glBuffer.gameAreaTop = 0;
+    glBuffer.gameAreaRight = kWidth;
+    glBuffer.gameAreaBottom = kHeight;
+    glBuffer.gameAreaWidth = kWidth;
+    glBuffer.gameAreaHeight = kHeight;
+    const auto screenProjection = [] {
+        glViewport(0, 0, kWidth, kHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, kWidth, 0, kHeight, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    };
+    screenProjection();
+    for (int i = 0; i < 60; ++i)
+        UpdateGameObjects();
+    // The game is running and the player pauses it.
+    currentMode = GameScreenMode;
+    requestedMode = PausedScreenMode;
+    gameLoopFramePacer.Reset();
+    // A pass of the game's loop: the frame the mode loop drew (if the pacer
+    // let it) shown, and the next pass due when the pacer says.
+    const auto paused = [] {
+        const double drawnBefore = gameLoopFramePacer.NextFrameTime();
+        GameLoop();
+        if (gameLoopFramePacer.NextFrameTime() != drawnBefore)
+            GLTestContext::Swap();
+        // The pacer's clock is the platform's: the wait is taken from it.
+        return SteadySeconds() + std::max(0.0, gameLoopFramePacer.NextFrameTime() - platform::CurrentSeconds());
+    };
+    int frame = 0;
+    double nextBare = 0.0;
+    const auto bare = [&frame, &nextBare] {
+        glClearColor(0.1f * float(frame++ % 10), 0.2f, 0.3f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        GLTestContext::Swap();
+        const double now = SteadySeconds();
+        nextBare = std::max(nextBare + 1.0 / 60.0, now);
+        return nextBare;
+    };
+    // Into the pause screen, and its start-up fade over.
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleSeconds / 2.0);
+    while (std::chrono::steady_clock::now() < settle)
+        paused();
+    if (currentMode != PausedScreenMode)
+    {
+        state.SkipWithError("the pause screen did not start");
+        return;
+    }
+    // With IDLE_PICTURES set to a folder, the next frame the screen draws is
+    // saved there as paused.png (read before its swap).
+    if (const char* folder = std::getenv("IDLE_PICTURES"))
+    {
+        const double drawnBefore = gameLoopFramePacer.NextFrameTime();
+        for (int pass = 0; pass < 100 && gameLoopFramePacer.NextFrameTime() == drawnBefore; ++pass)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            GameLoop();
+        }
+        std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        GLTestContext::Swap();
+        const std::string path = std::string(folder) + "/paused.png";
+        if (!GLCanvas::WritePNG(path, pixels, kWidth, kHeight))
+            std::printf("could not write %s\n", path.c_str());
+    }
+    for (auto _ : state)
+    {
+        std::vector<double> screenShares, bareShares, ratios;
+        for (int round = 0; round < kIdleRounds; ++round)
+        {
+            double s = 0.0, b = 0.0;
+            nextBare = SteadySeconds();
+            if (round % 2 == 0)
+                s = WatchInProcess(paused), b = WatchInProcess(bare);
+            else
+                b = WatchInProcess(bare), s = WatchInProcess(paused);
+            screenShares.push_back(s);
+            bareShares.push_back(b);
+            ratios.push_back(b > 0.0 ? s / b : 0.0);
+        }
+        const double share = bench::Median(screenShares), bareShare = bench::Median(bareShares);
+        const double ratio = bench::Median(ratios);
+        state.SetIterationTime(share * kWatchSeconds);
+        state.counters["core_percent"] = share * 100.0;
+        state.counters["bare_window_core_percent"] = bareShare * 100.0;
+        state.counters["ratio_to_bare_window"] = ratio;
+        std::printf("Pause screen of a game: %.1f %% of a core; bare 60 Hz window: %.1f %%; renderer threads %s; "
+                    "median ratio %.2f (goal <= 2.00: %s)\n",
+                    share * 100.0, bareShare * 100.0,
+                    std::getenv("LP_NUM_THREADS") != nullptr ? std::getenv("LP_NUM_THREADS") : "default", ratio,
+                    ratio <= 2.0 ? "met" : "missed");
+    }
+    ResetGameModes();
+    glBuffer.initialized = 0;
+}
+BENCHMARK(BM_PausedGame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_MenuBackgroundFrame(benchmark::State& state)
 {
     constexpr int kWidth = 1280, kHeight = 1024, kRounds = 41;
-    if (!GLTestContext::Acquire(kWidth, kHeight))
+    if (!GLTestContext::Acquire(kWidth, kHeight, true))
     {
         state.SkipWithError(GLTestContext::FailureText());
         return;
@@ -346,6 +517,10 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--bare-window")
         return RunBareWindow();
+    // This process's own window (the pause screen's) is a shown one when
+    // there is a display to show it on.
+    setenv("SDL_VIDEODRIVER", std::getenv("DISPLAY") != nullptr ? "x11" : "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

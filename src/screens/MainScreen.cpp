@@ -1,5 +1,7 @@
 #include "MainScreen.h"
 
+#include <GL/gl.h>
+
 #include <cstring>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "ShellServices.h"
 #include "SavedGame.h"
 #include "SavedGameScreens.h"
+#include "ShadowMask.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "VideoTimer.h"
@@ -164,14 +167,60 @@ void DrawWingNut()
     wingNutImages[index]->Draw(wingNutX, wingNutY, 0.0);
 }
 
+// The guide's shadows: each half, and a fainter copy of each further off.
+struct KessaDraw
+{
+    SpriteImage* image;
+    double x, y, intensity;
+};
+void KessaDraws(KessaDraw (&draws)[4])
+{
+    draws[0] = {kessaBotImage, kessaX + 40.0, kessaBotY - 96.0, 0.125};
+    draws[1] = {kessaTopImage, kessaX + 48.0, kessaTopY - 96.0, 0.125};
+    draws[2] = {kessaBotImage, kessaX - 8.0, kessaBotY, 0.5};
+    draws[3] = {kessaTopImage, kessaX, kessaTopY, 0.5};
+}
+
+void DrawKessaOneByOne()
+{
+    KessaDraw draws[4];
+    KessaDraws(draws);
+    for (const KessaDraw& draw : draws)
+        draw.image->Draw(draw.x, draw.y, 0.0, kessaScale, PlayFieldShadow, draw.intensity);
+}
+
+// The shadows stand still over the moving background: they are drawn once
+// into a mask at the screen's start (its first frame that draws) and laid
+// over each frame as one pass.
+ShadowMask kessaShadow;
+bool kessaShadowTried = false;
+
 void DrawKessa()
 {
     if (haveKessa != 1)
         return;
-    kessaBotImage->Draw(kessaX + 40.0, kessaBotY - 96.0, 0.0, kessaScale, PlayFieldShadow, 0.125);
-    kessaTopImage->Draw(kessaX + 48.0, kessaTopY - 96.0, 0.0, kessaScale, PlayFieldShadow, 0.125);
-    kessaBotImage->Draw(kessaX - 8.0, kessaBotY, 0.0, kessaScale, PlayFieldShadow, 0.5);
-    kessaTopImage->Draw(kessaX, kessaTopY, 0.0, kessaScale, PlayFieldShadow, 0.5);
+    if (kessaShadow.Ready())
+        kessaShadow.Apply();
+    else
+        DrawKessaOneByOne();
+}
+
+// Before the frame's clear, which covers what the mask's making leaves.
+void PrepareKessaShadow()
+{
+    if (haveKessa != 1 || kessaShadowTried || !ScreenDrawingEnabled())
+        return;
+    kessaShadowTried = true;
+    KessaDraw draws[4];
+    KessaDraws(draws);
+    for (const KessaDraw& draw : draws)
+    {
+        float positions[8], textureCoordinates[8];
+        draw.image->QuadCorners(draw.x, draw.y, 0, 0.0, kessaScale, kessaScale, positions, textureCoordinates);
+        kessaShadow.AddCorners(positions);
+    }
+    glEnable(GL_TEXTURE_2D);
+    kessaShadow.Build(&DrawKessaOneByOne);
 }
 
 void FadeOutSong()
@@ -357,6 +406,9 @@ void MainScreenStart()
     }
     PlaceLogoAndWingNut();
     PlaceKessa();
+    // Made again for this visit: the display may have changed since the last.
+    kessaShadow.Reset();
+    kessaShadowTried = false;
     MainScreenSetControls();
     // The movie player is made ready on the first visit; later calls are refused and logged.
     if (GLMovie::glMovie != nullptr)
@@ -420,6 +472,7 @@ void ShowDamagedFileNotice()
 
 void MainScreen()
 {
+    PrepareKessaShadow();
     ScreenFrameOpening();
     DrawWingNut();
     DrawKessa();
