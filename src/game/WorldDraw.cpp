@@ -314,7 +314,12 @@ void DrawWorld()
     // The view and the zoom move with every frame shown, drawn or not, so
     // that the world looks the same whichever way it is run.
     UpdateWorldView();
+    const double zoomBefore = screenScale;
     MoveZoom();
+    // The frame is drawn at the new zoom: its view is worked out for it, or
+    // a zoom moving out would show a strip past the map's edge.
+    if (screenScale != zoomBefore)
+        UpdateWorldView();
     if (!drawing && drawPassRecorder == nullptr)
         return;
     if (drawing)

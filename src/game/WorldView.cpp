@@ -1,6 +1,8 @@
 #include "WorldView.h"
 #include "World.h"
 
+#include <algorithm>
+
 #include "CarrierLanding.h"
 
 #include "Collisions.h"
@@ -90,6 +92,20 @@ double DisplayPoint(const AxisCurve& curve, double p, double normal)
 
 AxisCurve curveX, curveY;
 
+// The display point of one axis moved, where it must be, so that the map
+// covers the screen: the curves above keep its edges off screen only while
+// the map spans two screens or more, and a view shake pushes them further.
+// A map narrower than the screen is centred on it.
+double KeepMapOnScreen(double display, double target, double low, double high, double area, double scale)
+{
+    const double shown = (high - low) * scale;
+    if (shown <= area)
+        return (area - shown) / 2.0 + (target - low) * scale;
+    const double least = area - (high - target) * scale; // the far edge on the screen's far edge
+    const double most = (target - low) * scale;          // the near edge on the screen's near edge
+    return std::clamp(display, least, most);
+}
+
 bool ViewFrozen()
 {
     return gameLevelMode >= 38 && gameLevelMode <= 41;
@@ -165,6 +181,13 @@ void UpdateWorldView()
         const double ox = aircraft->hitShakeX, oy = aircraft->hitShakeY;
         shipDisplayX = DisplayPoint(curveX, px, shipX);
         shipDisplayY = DisplayPoint(curveY, py, shipY);
+        if (const Collisions* field = Collisions::collisions; field != nullptr && screenScale > 0.0)
+        {
+            shipDisplayX = KeepMapOnScreen(shipDisplayX, px + ox, field->mapMinX, field->mapMaxX,
+                                           static_cast<double>(gameAreaWidth), screenScale);
+            shipDisplayY = KeepMapOnScreen(shipDisplayY, py + oy, field->mapMinY, field->mapMaxY,
+                                           static_cast<double>(gameAreaHeight), screenScale);
+        }
         Transformation::shipTargetDisplayX = shipDisplayX;
         Transformation::shipTargetDisplayY = shipDisplayY;
         Transformation::shipTargetX = px + ox;
@@ -185,9 +208,18 @@ void UpdateWorldView()
     FollowCarrierRunWithView();
 }
 
+double MapFillingZoom()
+{
+    const Collisions* field = Collisions::collisions;
+    if (field == nullptr || !(field->mapMaxX > field->mapMinX) || !(field->mapMaxY > field->mapMinY))
+        return 0.0;
+    return std::max(static_cast<double>(gameAreaWidth) / (field->mapMaxX - field->mapMinX),
+                    static_cast<double>(gameAreaHeight) / (field->mapMaxY - field->mapMinY));
+}
+
 void MoveZoom()
 {
-    screenScaleTarget = ZoomTarget();
+    screenScaleTarget = std::max(ZoomTarget(), MapFillingZoom());
     const double dt = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.01;
     const double t = screenScaleTarget;
     double s = screenScale;

@@ -50,11 +50,16 @@ void ComputeEdgeCurves(double insetX, double insetY, double scale);
 // play-field statics and background offsets (frozen from the warp
 // announcement to the level end), at the zoom the last frame left.
 void UpdateWorldView();
-// One frame's move of the zoom towards its target (never past it), then the
-// controlled aircraft's bomb sight is told the new zoom.
+// One frame's move of the zoom towards its target (never past it, and never
+// out beyond MapFillingZoom), then the controlled aircraft's bomb sight is
+// told the new zoom.
 void MoveZoom();
 // The zoom's target for the current mode and level state.
 double ZoomTarget();
+// The widest zoom at which the collision field's map still fills the game
+// area (0 without a map): the zoom never goes out beyond it, so a map smaller
+// than the view the level state asks for shows no ground past its edges.
+double MapFillingZoom();
 
 // The map detail setting (the settings' background complexity: 0 all ground
 // layers, 1 without the top one, 2 the bottom one only), read live; none:

@@ -1,6 +1,5 @@
 #include "PilotsScreen.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -348,69 +347,11 @@ void PilotsScreenPollProgress()
     else if (outcome == TY_CANCELLED)
         CancelCreation();
     else
-        FinishOffline(ScoreServerFailureText(outcome, scoreServerHost).c_str());
-}
-
-std::string ScoreServerHost(const char* configuration)
-{
-    if (configuration == nullptr)
-        return "";
-    const char* open = std::strstr(configuration, "<server");
-    const char* start = open != nullptr ? std::strchr(open, '>') : nullptr;
-    const char* end = start != nullptr ? std::strstr(start, "</server>") : nullptr;
-    if (end == nullptr)
-        return "";
-    std::string address(start + 1, end);
-    const size_t scheme = address.find("://");
-    if (scheme != std::string::npos)
-        address.erase(0, scheme + 3);
-    const size_t stop = address.find_first_of(":/?# \t\r\n");
-    if (stop != std::string::npos)
-        address.erase(stop);
-    // A host is letters, digits, dots and dashes; anything else is not shown.
-    for (char c : address)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'))
-            return "";
-    return address;
-}
-
-std::string ScoreServerFailureText(int32_t outcome, const std::string& host)
-{
-    const char* key = nullptr;
-    switch (outcome)
     {
-    case TY_TRANSFER_FAILED:
-        key = "The score server %s could not be reached: there is no connection to it, or it did not answer in time.";
-        break;
-    case TY_NO_CONFIGURATION:
-        key = "The score settings (orvexsaltra.xml) are missing or name no score server.";
-        break;
-    case TY_XML_PARSE_FAILED:
-        key = "The score settings (orvexsaltra.xml), or the answer of the score server %s, could not be read.";
-        break;
-    case TY_REFUSED:
-    case TY_OTHER_FAILURE:
-        key = "The score server %s refused the request.";
-        break;
-    default:
-        key = "The score server %s could not be used.";
-        break;
+        char reason[kScoreServerReasonLength + 1];
+        TYGetFailureReason(context, reason, sizeof reason);
+        FinishOffline(ScoreServerFailureText(outcome, scoreServerHost, reason).c_str());
     }
-    char format[kOverlayMessageLength + 1];
-    Localize(key, format, sizeof format);
-    std::string text;
-    const std::string shown = host.empty() ? "?" : host;
-    for (const char* c = format; *c != '\0'; ++c)
-    {
-        if (c[0] == '%' && c[1] == 's')
-        {
-            text += shown;
-            ++c;
-        }
-        else
-            text += *c;
-    }
-    return text;
 }
 
 namespace {

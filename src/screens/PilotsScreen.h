@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ScoreServerWords.h"
+
 #include <cstdint>
 
 void PilotsScreenStart();
@@ -37,9 +39,3 @@ void PilotsScreenRetirePilot();
 // application's resources ("orvexsaltra.xml"); nullptr restores the file.
 void PilotsScreenSetConfigurationOverride(const char* configuration);
 
-// The host of the score server a score configuration names ("<server ...>
-// scheme://host[:port]/path</server>"); empty when it names none.
-std::string ScoreServerHost(const char* configuration);
-// Why an online identity could not be made, in the player's words (the
-// strings table's key): the score library's outcome with the server's host.
-std::string ScoreServerFailureText(int32_t outcome, const std::string& host);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "AlertOverlay.h"
 #include "BackgroundDisplay.h"
@@ -12,6 +13,7 @@
 #include "GameLoop.h"
 #include "Logger.h"
 #include "Music.h"
+#include "ScoreServerWords.h"
 #include "ScreenProtocol.h"
 #include "ShellServices.h"
 #include "TextRenderer.h"
@@ -112,6 +114,23 @@ void ShowAlert(const char* message)
     char text[kOverlayMessageLength + 1];
     LocalizeScreenText(message, text, sizeof text);
     DisplayAlert(text);
+}
+
+// The submission failed: the alert says so and why, naming the score server.
+void ShowRecordingError(const std::string& why)
+{
+    char lead[kOverlayMessageLength + 1];
+    LocalizeScreenText("Score recording error.", lead, sizeof lead);
+    const std::string text = std::string(lead) + " " + why;
+    DisplayAlert(text.c_str());
+}
+
+std::string ServerHost()
+{
+    char host[256] = "";
+    if (scoresContext != nullptr)
+        TYGetServerHost(scoresContext, host, sizeof host);
+    return host;
 }
 
 int32_t ShownRows()
@@ -265,11 +284,20 @@ void ScoresScreenSubmitScore()
     }
     const int32_t board = ScoresBoardNumber(static_cast<int32_t>(type), static_cast<int32_t>(SettingsDifficulty()));
     scoreOperation = kSubmitScoreOperation;
-    if (scoresContext == nullptr || board < 0 || TYASubmitScore(scoresContext, board, &record) != 0)
+    const int32_t started =
+        scoresContext != nullptr && board >= 0 ? TYASubmitScore(scoresContext, board, &record) : TY_OTHER_FAILURE;
+    if (started != 0)
     {
-        LOG_FORMAT("The score submission to board %d could not be started.", static_cast<int>(board));
+        LOG_FORMAT("The score submission to board %d could not be started (%d).", static_cast<int>(board),
+                   static_cast<int>(started));
         scoreOperation = kNoScoreOperation;
-        ShowAlert("Score recording error.");
+        // Nothing was sent: the score settings keep no board for this kind
+        // of game, name no server, or an operation still runs.
+        if (started == TY_OTHER_FAILURE)
+            ShowRecordingError(FillLocalizedText("The score server %s keeps no board for this kind of game.",
+                                                 {ServerHost().empty() ? "?" : ServerHost()}));
+        else
+            ShowRecordingError(ScoreServerFailureText(started, ServerHost()));
         return;
     }
     ShowProgress("Recording score...");
@@ -344,8 +372,10 @@ void ScoresScreenPollProgress()
         }
         else
         {
-            LOG_FORMAT("The score submission ended with %d.", static_cast<int>(outcome));
-            ShowAlert("Score recording error.");
+            char reason[kScoreServerReasonLength + 1];
+            TYGetFailureReason(scoresContext, reason, sizeof reason);
+            LOG_FORMAT("The score submission ended with %d (%s).", static_cast<int>(outcome), reason);
+            ShowRecordingError(ScoreServerFailureText(outcome, ServerHost(), reason));
         }
         return;
     }

@@ -153,6 +153,17 @@ TY_EXPORT int32_t TYARetrieveUserScore(TYContextHandle handle, int32_t gameID, i
                                        int32_t userID, int32_t length, struct _tyscorerecord* records,
                                        int32_t* count, int32_t* total);
 TY_EXPORT int32_t TYACheckOperation(TYContextHandle handle);
+/* Why the last operation whose outcome TYACheckOperation returned failed, in
+   words a player can read: for TY_TRANSFER_FAILED why the transfer failed (no
+   connection, a timeout, the server's HTTP status ...), for a refusal the
+   server's own text (its reply, or the text of its error element), with
+   control characters as blanks. Writes at most capacity - 1 bytes and a zero
+   byte; an empty text when the operation succeeded or no reason is known.
+   Returns the length written. */
+TY_EXPORT int32_t TYGetFailureReason(TYContextHandle handle, char* text, int32_t capacity);
+/* The host name of the configured score server, as TYGetFailureReason writes
+   its text; empty without a configuration or when the address names none. */
+TY_EXPORT int32_t TYGetServerHost(TYContextHandle handle, char* text, int32_t capacity);
 /* Cancels the running operation (its poll reports TY_CANCELLED soon after):
    TY_SUCCESS, or TY_NOTHING_PENDING when none runs. */
 TY_EXPORT int32_t TYCancelOperation(TYContextHandle handle);

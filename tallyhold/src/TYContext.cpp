@@ -6,6 +6,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -52,13 +53,33 @@ int32_t CheckOperation(_typrivatecontext& context)
         break;
     }
     const int32_t transferred = context.threadHandler->getOperationReturnValue();
+    context.failureReason.clear();
     if (transferred == HTTPTransfer::kCancelled) {
         return TY_CANCELLED;
     }
     if (transferred != HTTPTransfer::kReadToEnd) {
+        context.failureReason = context.transfer ? context.transfer->GetFailureReason() : std::string();
         return TY_TRANSFER_FAILED;
     }
-    return InterpretReply(context);
+    const int32_t outcome = InterpretReply(context);
+    if (outcome != TY_DONE && outcome != TY_BOARD_EMPTY && outcome != TY_NO_USER_SCORE && context.transfer) {
+        int32_t length = 0;
+        const char* reply = context.transfer->GetReceivedData(&length);
+        context.failureReason = ReplyReason(reply, static_cast<size_t>(length));
+    }
+    return outcome;
+}
+
+// Copies a text for the caller: at most capacity - 1 bytes and a zero byte.
+int32_t CopyOut(const std::string& text, char* destination, int32_t capacity)
+{
+    if (destination == nullptr || capacity <= 0) {
+        return 0;
+    }
+    const size_t length = std::min(text.size(), static_cast<size_t>(capacity) - 1);
+    std::memcpy(destination, text.data(), length);
+    destination[length] = '\0';
+    return static_cast<int32_t>(length);
 }
 
 // Collects the outcome of the previous operation, when one was started, so
@@ -209,6 +230,19 @@ int32_t TYIsContextInitialized(TYContextHandle handle)
         return TY_NO_CONFIGURATION;
     }
     return context->userID == 0 ? TY_NO_USER : TY_SUCCESS;
+}
+
+int32_t TYGetFailureReason(TYContextHandle handle, char* text, int32_t capacity)
+{
+    const _typrivatecontext* context = ContextOf(handle);
+    return CopyOut(context != nullptr ? context->failureReason : std::string(), text, capacity);
+}
+
+int32_t TYGetServerHost(TYContextHandle handle, char* text, int32_t capacity)
+{
+    const _typrivatecontext* context = ContextOf(handle);
+    const char* address = context != nullptr ? ServerAddress(*context) : nullptr;
+    return CopyOut(address != nullptr ? ServerHost(address) : std::string(), text, capacity);
 }
 
 int32_t TYGetGameID(TYContextHandle handle)

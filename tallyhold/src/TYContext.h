@@ -31,6 +31,8 @@ struct _typrivatecontext {
     tallyhold::ScoreDumpOutput output;
     std::unique_ptr<tinyxml2::XMLDocument> replyDocument;
     std::string certificateAuthorityFile;
+    // Why the last operation collected failed (TYGetFailureReason).
+    std::string failureReason;
 };
 
 namespace tallyhold {

@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 #include <tinyxml2.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cinttypes>
 #include <climits>
@@ -243,6 +244,64 @@ int32_t InterpretScoreDump(const char* reply, size_t length, const TYXMLConfig* 
         }
     }
     return TY_DONE;
+}
+
+std::string ReplyReason(const char* reply, size_t length)
+{
+    if (reply == nullptr || length == 0) {
+        return std::string();
+    }
+    std::string raw(reply, length);
+    if (reply[0] == '<') {
+        tinyxml2::XMLDocument document;
+        const tinyxml2::XMLElement* root =
+            document.Parse(reply, length) == tinyxml2::XML_SUCCESS ? document.RootElement() : nullptr;
+        const tinyxml2::XMLElement* error = root != nullptr ? root->FirstChildElement("error") : nullptr;
+        const char* text = error != nullptr ? error->GetText() : nullptr;
+        // Markup without an error text (a web page, a cut list) says nothing a player can use.
+        raw = text != nullptr ? text : "";
+    }
+    std::string reason;
+    for (char c : raw) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        const bool printable = byte >= 0x20 && byte < 0x7F;
+        if (!printable || c == ' ') {
+            if (!reason.empty() && reason.back() != ' ') {
+                reason += ' ';
+            }
+        } else {
+            reason += c;
+        }
+        if (reason.size() >= kMaximumReasonLength) {
+            break;
+        }
+    }
+    while (!reason.empty() && reason.back() == ' ') {
+        reason.pop_back();
+    }
+    return reason;
+}
+
+std::string ServerHost(const char* address)
+{
+    if (address == nullptr) {
+        return std::string();
+    }
+    std::string host(address);
+    const size_t scheme = host.find("://");
+    if (scheme != std::string::npos) {
+        host.erase(0, scheme + 3);
+    }
+    const size_t end = host.find_first_of(":/?#");
+    if (end != std::string::npos) {
+        host.erase(end);
+    }
+    for (char c : host) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') {
+            return std::string();
+        }
+    }
+    return host;
 }
 
 } // namespace tallyhold

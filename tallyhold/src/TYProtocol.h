@@ -60,4 +60,16 @@ struct ScoreDumpOutput {
 int32_t InterpretScoreDump(const char* reply, size_t length, const TYXMLConfig* config, const ScoreDumpOutput& out,
                            std::unique_ptr<tinyxml2::XMLDocument>& document);
 
+// What the server said when it refused a request, for the player: the text
+// of the root's "error" element of an XML reply, otherwise the reply itself;
+// printable characters only (the others become blanks, runs of blanks one),
+// trimmed, at most kMaximumReasonLength bytes. Empty when there is none.
+constexpr size_t kMaximumReasonLength = 160;
+std::string ReplyReason(const char* reply, size_t length);
+
+// The host name of a server address ("https://host:port/path/" gives
+// "host"): letters, digits, dots and dashes; empty when the address holds
+// anything else there.
+std::string ServerHost(const char* address);
+
 } // namespace tallyhold

@@ -1,10 +1,12 @@
 // The score server's identification and submission replies: any bytes give a
-// known code, and a refused reply leaves the identity as it was.
+// known code, and a refused reply leaves the identity as it was; the reason
+// shown to the player is printable and within its length.
 #include "TYProtocol.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -27,6 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     result = InterpretSubmitReply(reply.data(), reply.size());
     if (result != TY_DONE && result != TY_REFUSED) {
         __builtin_trap();
+    }
+    const std::string reason = ReplyReason(reply.data(), reply.size());
+    if (reason.size() > kMaximumReasonLength) {
+        __builtin_trap();
+    }
+    for (char c : reason) {
+        if (c < 0x20 || c > 0x7E) {
+            __builtin_trap();
+        }
     }
     return 0;
 }

@@ -2,18 +2,22 @@
 // a real GL context, saved in the build tree as "radar-and-placard.png": the
 // radar darkens its box and not the field beside it, its sweep line is
 // green, a blip lights its place; the placard shows at the top centre, bright
-// or dimmed by its flash, and not at all while hidden.
+// or dimmed by its flash, and not at all while hidden. The radar's caption
+// stands wholly on the screen at every game width.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "DemoWorld.h"
 #include "DisplayControl.h"
 #include "GLBuffer.h"
 #include "GLCanvas.h"
+#include "GameGlobals.h"
 #include "GLTestContext.h"
 #include "Game.h"
 #include "GameControl.h"
@@ -115,6 +119,68 @@ TEST(RadarPicture, TheRadarDarkensItsBoxSweepsAndBlipsAndThePlacardShowsOnlyWhil
     const std::vector<uint8_t> hidden = DrawHud();
     EXPECT_LT(placardDifference(hidden), 3.0);
 
+    gameControl.gameActive = 0;
+    worldStartClock = -1.0;
+    worldRandomSeed = -1;
+    demo_world::Unload();
+}
+
+// The caption over the radar ("Level 1 - First Light") stands wholly on the
+// screen, clear of its right and top edges, at every game width the display
+// choice offers. The canvas looks at the screen's top right corner and a
+// little past it, so that anything drawn beyond the edges would show; the
+// caption's pixels are told from the radar's by drawing it with and without.
+TEST(RadarPicture, TheCaptionStandsWhollyOnTheScreenAtEveryGameWidth)
+{
+    if (!GLCanvas::Begin())
+        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    ASSERT_TRUE(demo_world::Load(true));
+    SavedGlobals saved(displayAreaWidth, displayAreaHeight, gameAreaWidth, gameAreaHeight, shipX, shipY);
+    constexpr int kPast = 24; // canvas pixels beyond the screen's right and top edges
+    struct Size
+    {
+        uint32_t width, height;
+    };
+    for (const Size size : {Size{800, 600}, Size{1024, 768}, Size{1152, 864}, Size{1280, 1024}, Size{1600, 1200},
+                            Size{1920, 1080}})
+    {
+        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
+        demo_world::UseDisplaySize(size.width, size.height);
+        ASSERT_TRUE(demo_world::StartLevel(6));
+        ASSERT_EQ(radar.initialized, 1);
+        ASSERT_EQ(radar.displayWidth, size.width);
+        radar.SetUpNewRadar();
+        const double left = size.width - (GLCanvas::kSize - kPast), bottom = size.height - (GLCanvas::kSize - kPast);
+        const auto draw = [&]() {
+            GLCanvas::Begin(left, bottom, 0.5, 0.5, 0.5);
+            radar.Draw();
+            return GLCanvas::Read();
+        };
+        const std::vector<uint8_t> with = draw();
+        TextRenderer* const renderer = radar.textRenderer;
+        radar.textRenderer = nullptr;
+        const std::vector<uint8_t> without = draw();
+        radar.textRenderer = renderer;
+
+        int inked = 0, rightmost = -1, topmost = -1, leftmost = GLCanvas::kSize;
+        for (int y = 0; y < GLCanvas::kSize; ++y)
+            for (int x = 0; x < GLCanvas::kSize; ++x)
+            {
+                const uint8_t* a = GLCanvas::Pixel(with, x, y);
+                const uint8_t* b = GLCanvas::Pixel(without, x, y);
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 24)
+                    continue;
+                ++inked;
+                rightmost = std::max(rightmost, x);
+                leftmost = std::min(leftmost, x);
+                topmost = std::max(topmost, y);
+            }
+        const int screenRight = GLCanvas::kSize - kPast, screenTop = GLCanvas::kSize - kPast;
+        ASSERT_GT(inked, 100) << "the caption is drawn";
+        EXPECT_GT(leftmost, 0) << "its left end is in view";
+        EXPECT_LE(rightmost, screenRight - 4) << "its right end is inside the screen";
+        EXPECT_LE(topmost, screenTop - 2) << "its top is inside the screen";
+    }
     gameControl.gameActive = 0;
     worldStartClock = -1.0;
     worldRandomSeed = -1;

@@ -6,6 +6,12 @@
 #include "Collisions.h"
 #include "Game.h"
 #include "GameGlobals.h"
+#include "GameLoop.h"
+#include "PlayerAircraftList.h"
+#include "SavedGlobals.h"
+#include "Transformation.h"
+#include "VideoTimer.h"
+#include "World.h"
 #include "WorldView.h"
 
 namespace {
@@ -87,6 +93,209 @@ TEST(WorldViewZoom, TargetsFollowTheLevelState)
     EXPECT_DOUBLE_EQ(ZoomTarget(), 2.0) << "the close view wins over the warp";
     key7Down = 0;
     gameLevelMode = saved;
+}
+
+// The view over a map for an aircraft flying from one clamp limit to the
+// other at each game width the options offer.
+class WorldViewOnScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved.Set(Collisions::collisions, &collisions);
+        saved.Set(PlayerAircraftList::playerAircraftList->controlledAircraft, &ship);
+        saved.Set(gameLevelMode, 0);
+        saved.Set(key7Down, 0);
+        saved.Set(VideoTimer::videoTimer, nullptr); // the zoom moves by the fixed step of 0.01 s
+        fieldBefore[0] = collisions.mapMinX;
+        fieldBefore[1] = collisions.mapMaxX;
+        fieldBefore[2] = collisions.mapMinY;
+        fieldBefore[3] = collisions.mapMaxY;
+        ship.imageHalfWidth = 32.0f;
+        ship.imageHalfHeight = 24.0f;
+    }
+    void TearDown() override
+    {
+        collisions.SetCollisionField(fieldBefore[0], fieldBefore[1], fieldBefore[2], fieldBefore[3]);
+    }
+
+    void GameArea(uint32_t width, uint32_t height)
+    {
+        gameAreaWidth = displayAreaWidth = width;
+        gameAreaHeight = displayAreaHeight = height;
+        shipX = width * 0.5;
+        shipY = height * 0.5;
+    }
+
+    // Where the map's edges are shown (display units) for the current view,
+    // the zoom centred on the ship's display point.
+    struct Edges
+    {
+        double left, right, bottom, top;
+    };
+    Edges ShownEdges() const
+    {
+        const double s = screenScale;
+        return {Transformation::shipTargetDisplayX - s * (Transformation::shipTargetX - collisions.mapMinX),
+                Transformation::shipTargetDisplayX + s * (collisions.mapMaxX - Transformation::shipTargetX),
+                Transformation::shipTargetDisplayY - s * (Transformation::shipTargetY - collisions.mapMinY),
+                Transformation::shipTargetDisplayY + s * (collisions.mapMaxY - Transformation::shipTargetY)};
+    }
+
+    SavedGlobals saved{gameAreaWidth,
+                       gameAreaHeight,
+                       displayAreaWidth,
+                       displayAreaHeight,
+                       shipX,
+                       shipY,
+                       world.view,
+                       Transformation::shipTargetX,
+                       Transformation::shipTargetY,
+                       Transformation::shipTargetDisplayX,
+                       Transformation::shipTargetDisplayY,
+                       Transformation::visibleAreaLeft,
+                       Transformation::visibleAreaRight,
+                       Transformation::visibleAreaBottom,
+                       Transformation::visibleAreaTop,
+                       Transformation::visibleAreaHalfWidth,
+                       Transformation::visibleAreaHalfHeight};
+    double fieldBefore[4] = {};
+    PlayerAircraft ship;
+};
+
+struct GameSize
+{
+    uint32_t width, height;
+};
+constexpr GameSize kGameSizes[] = {{800, 600},   {1024, 768},  {1152, 864},
+                                   {1280, 1024}, {1600, 1200}, {1920, 1080}};
+
+// Wherever the aircraft flies, shaken by a hit or not, the screen shows no
+// ground past the map's edges: on a map of two screens or more the edge
+// curves see to it, on the demo's narrower map (8.5 by 15 triangles of 256)
+// the display point is held where an edge meets the screen's edge, and a map
+// narrower than the view is centred on the screen.
+TEST_F(WorldViewOnScreen, TheMapsEdgesStayOffTheScreenWhereverTheAircraftFlies)
+{
+    struct Map
+    {
+        const char* name;
+        double width, height;
+    };
+    const Map maps[] = {{"two screens or more", 8000, 8000}, {"the demo's", 2176, 3840}};
+    for (const GameSize size : kGameSizes)
+        for (const Map& map : maps)
+            for (const double scale : {0.8, 0.667})
+                for (const float shake : {0.0f, 6.0f, -6.0f})
+                {
+                    SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height << ", " << map.name
+                                                      << " map, zoom " << scale << ", shake " << shake);
+                    GameArea(size.width, size.height);
+                    collisions.SetCollisionField(0, map.width, 0, map.height);
+                    screenScale = scale;
+                    ship.hitShakeX = ship.hitShakeY = shake;
+                    const bool fillsX = map.width * scale >= size.width;
+                    const bool fillsY = map.height * scale >= size.height;
+                    for (int k = 0; k <= 64; ++k)
+                    {
+                        ship.x = 32.0 + (map.width - 64.0) * k / 64.0;
+                        ship.y = 24.0 + (map.height - 48.0) * (64 - k) / 64.0;
+                        UpdateWorldView();
+                        const Edges edges = ShownEdges();
+                        if (fillsX)
+                        {
+                            ASSERT_LE(edges.left, 1e-6) << "x " << ship.x;
+                            ASSERT_GE(edges.right, size.width - 1e-6) << "x " << ship.x;
+                        }
+                        else
+                        {
+                            ASSERT_NEAR(edges.left, size.width - edges.right, 1e-6) << "x " << ship.x;
+                        }
+                        if (fillsY)
+                        {
+                            ASSERT_LE(edges.bottom, 1e-6) << "y " << ship.y;
+                            ASSERT_GE(edges.top, size.height - 1e-6) << "y " << ship.y;
+                        }
+                        else
+                        {
+                            ASSERT_NEAR(edges.bottom, size.height - edges.top, 1e-6) << "y " << ship.y;
+                        }
+                        // The aircraft itself stays on the screen.
+                        ASSERT_GE(Transformation::shipTargetDisplayX, 0.0);
+                        ASSERT_LE(Transformation::shipTargetDisplayX, size.width);
+                    }
+                }
+}
+
+// Away from the edges of a large map the aircraft keeps the display point the
+// curves give: the centre.
+TEST_F(WorldViewOnScreen, InTheMiddleOfALargeMapTheAircraftStaysAtTheCentre)
+{
+    GameArea(1280, 1024);
+    collisions.SetCollisionField(0, 8000, 0, 8000);
+    screenScale = 0.8;
+    ship.x = ship.y = 4000.0;
+    ship.hitShakeX = ship.hitShakeY = 6.0f;
+    UpdateWorldView();
+    EXPECT_DOUBLE_EQ(Transformation::shipTargetDisplayX, 640.0);
+    EXPECT_DOUBLE_EQ(Transformation::shipTargetDisplayY, 512.0);
+    EXPECT_DOUBLE_EQ(backgroundXOffset, 4006.0 - 640.0);
+}
+
+// The zoom goes out no further than the map fills the game area: on the
+// demo's map a 1920 wide game stays at 1920 / 2176 instead of 0.8, and the
+// warp's 0.5 becomes 1280 / 2176 on a 1280 wide one; a map large enough
+// keeps the level state's targets.
+TEST_F(WorldViewOnScreen, TheZoomStopsWhereTheMapStillFillsTheGameArea)
+{
+    saved.Save(currentMode);
+    currentMode = GameScreenMode;
+    struct Case
+    {
+        GameSize size;
+        double mapWidth;
+        int32_t levelMode;
+        double zoom;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, 2176, 0, 1920.0 / 2176.0},
+        {{1280, 1024}, 2176, 40, 1280.0 / 2176.0},
+        {{1280, 1024}, 2176, 6, 0.667},
+        {{1920, 1080}, 8000, 0, 0.8},
+        {{800, 600}, 2176, 40, 0.5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.size.width << " wide, map " << c.mapWidth << ", level mode "
+                                          << c.levelMode);
+        GameArea(c.size.width, c.size.height);
+        collisions.SetCollisionField(0, c.mapWidth, 0, 3840);
+        gameLevelMode = c.levelMode;
+        screenScale = 0.8;
+        for (int frame = 0; frame < 3000; ++frame)
+            MoveZoom();
+        EXPECT_NEAR(screenScale, c.zoom, 1e-9);
+    }
+}
+
+// A frame whose zoom moves out is drawn with the view worked out at that
+// zoom: the map's edge does not slide onto the screen while the zoom moves.
+TEST_F(WorldViewOnScreen, AFrameWhoseZoomMovesOutShowsNothingPastTheMap)
+{
+    saved.Save(currentMode);
+    currentMode = GameScreenMode;
+    GameArea(1024, 768);
+    collisions.SetCollisionField(0, 8000, 0, 8000);
+    ship.x = 8000.0 - 32.0;
+    ship.y = 4000.0;
+    screenScale = 0.8;
+    gameLevelMode = 6; // a boss fight: the zoom goes out to 0.667
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        DrawWorld();
+        ASSERT_LT(screenScale, 0.8);
+        ASSERT_GE(ShownEdges().right, 1024.0 - 1e-6) << "frame " << frame;
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // against the real local score tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -245,6 +247,13 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ASSERT_NE(currentMode, ProgressMode) << log.Content();
+    }
+    // The alert's lines, joined again.
+    static std::string AlertText()
+    {
+        std::string said(controls[kOverlayControlBase + 1].text);
+        std::replace(said.begin(), said.end(), '\n', ' ');
+        return said;
     }
     // Gives the pilot an online identity for a score server described by
     // `configuration`.
@@ -571,12 +580,74 @@ TEST_F(EndScreensTest, AScoreServerThatDoesNotAnswerNeverHoldsTheScreen)
     PollUntilAnswered(log);
     Fire(); // the switch to the alert raised by the poll
     ASSERT_EQ(currentMode, AlertMode) << log.Content();
-    EXPECT_STREQ(controls[kOverlayControlBase + 1].text, "Score recording error.");
+    // The alert says which server could not be reached, and why.
+    const std::string said = AlertText();
+    const std::string unreachable =
+        "Your score was not recorded online. The score server 127.0.0.1 could not be reached: ";
+    EXPECT_EQ(said.rfind(unreachable, 0), 0u) << said;
+    EXPECT_GT(said.size(), unreachable.size() + 2) << "the transfer's reason follows: " << said;
     TypeKey(kDialogKeyReturn);
     EXPECT_EQ(currentMode, ScoresScreenMode);
     Press(0);
     EXPECT_EQ(Settle(ScoresScreenMode), MainScreenMode);
     EXPECT_EQ(scoresContext, nullptr);
+}
+
+// A score server that takes the score and refuses it: the alert gives the
+// server's own words; one that answers with something unreadable is named.
+TEST_F(EndScreensTest, ARefusedScoreIsReportedWithTheServersWords)
+{
+    SilentScoreServer server;
+    ASSERT_TRUE(server.Listening());
+    ASSERT_NO_FATAL_FAILURE(StoreIdentity(server.Configuration().c_str()));
+    const struct
+    {
+        const char* reply;
+        const char* said;
+    } cases[] = {
+        {"4 hash refused\r\n", "Your score was not recorded online. The score server 127.0.0.1 refused the request, "
+                                "saying \"4 hash refused\"."},
+        {"", "Your score was not recorded online. The score server 127.0.0.1 refused the request."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reply);
+        LogCapture log;
+        ResetGameModes();
+        submitGameScore = 1;
+        gameControl.score = 1234;
+        Switch(ScoresScreenMode);
+        ASSERT_EQ(currentMode, ProgressMode);
+        ASSERT_TRUE(server.AnswerClient(5000, c.reply));
+        PollUntilAnswered(log);
+        Fire(); // the switch to the alert raised by the poll
+        ASSERT_EQ(currentMode, AlertMode) << log.Content();
+        EXPECT_EQ(AlertText(), c.said);
+        TypeKey(kDialogKeyReturn);
+        EXPECT_EQ(currentMode, ScoresScreenMode);
+        Press(0);
+        EXPECT_EQ(Settle(ScoresScreenMode), MainScreenMode);
+    }
+}
+
+// The settings name a server but no board for the game's kind: nothing is
+// sent, and the alert says so.
+TEST_F(EndScreensTest, AScoreForABoardTheSettingsLackIsNotSentAndTheAlertSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        StoreIdentity("<scores><game name=\"Test\" id=\"1\"><server>https://scores.example.org/orvex/</server>"
+                      "<scoreboards/></game></scores>"));
+    LogCapture log;
+    submitGameScore = 1;
+    gameControl.score = 1234;
+    Switch(ScoresScreenMode);
+    Fire(); // the switch to the alert
+    ASSERT_EQ(currentMode, AlertMode) << log.Content();
+    EXPECT_EQ(AlertText(),
+              "Your score was not recorded online. The score server scores.example.org keeps no scoreboard for this "
+              "kind of game and difficulty.");
+    TypeKey(kDialogKeyReturn);
+    EXPECT_EQ(currentMode, ScoresScreenMode);
 }
 
 // A score server that takes the request and never answers (the library would

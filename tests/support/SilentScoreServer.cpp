@@ -57,3 +57,37 @@ bool SilentScoreServer::TakeClient(int milliseconds)
     clients.push_back(client);
     return true;
 }
+
+bool SilentScoreServer::AnswerClient(int milliseconds, const std::string& reply)
+{
+    if (!TakeClient(milliseconds))
+        return false;
+    const int client = clients.back();
+    // The request's head, then as many body bytes as its length names.
+    std::string request;
+    size_t wanted = std::string::npos;
+    char buffer[4096];
+    while (wanted == std::string::npos || request.size() < wanted)
+    {
+        pollfd readable{client, POLLIN, 0};
+        if (::poll(&readable, 1, milliseconds) != 1)
+            return false;
+        const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            return false;
+        request.append(buffer, static_cast<size_t>(got));
+        const size_t headEnd = request.find("\r\n\r\n");
+        if (wanted == std::string::npos && headEnd != std::string::npos)
+        {
+            const size_t field = request.find("Content-Length:");
+            const size_t bodyLength =
+                field != std::string::npos && field < headEnd ? std::stoul(request.substr(field + 15)) : 0;
+            wanted = headEnd + 4 + bodyLength;
+        }
+    }
+    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                               std::to_string(reply.size()) + "\r\nConnection: close\r\n\r\n" + reply;
+    const bool sent = ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(answer.size());
+    ::shutdown(client, SHUT_WR);
+    return sent;
+}

@@ -1,7 +1,8 @@
 // A score server that never answers: a TCP socket listening on 127.0.0.1 at
 // a free port. The system completes each connection on its own, so a client
 // connects, sends its request and then waits for a reply that never comes,
-// until its own timeout or until it gives up.
+// until its own timeout or until it gives up. A test can also have it answer
+// one request with a reply of its choosing.
 #pragma once
 
 #include <string>
@@ -25,6 +26,10 @@ public:
     // Takes the next client that connects within `milliseconds` (false when
     // none does) and holds its connection open, unanswered, until the end.
     bool TakeClient(int milliseconds);
+    // Takes the next client as TakeClient does, reads its request and
+    // answers it once, with status 200 and `reply` as the body, then closes
+    // the connection: a server that speaks once and says what it is told.
+    bool AnswerClient(int milliseconds, const std::string& reply);
 
 private:
     int socketHandle = -1;

@@ -448,6 +448,45 @@ TEST_P(ScoreServerTest, DestroyingAContextEndsItsRunningOperation)
     EXPECT_LT(seconds, timeoutSeconds);
 }
 
+// Why an operation failed stays readable after its outcome, for the player:
+// the server's own words when it refuses, the transfer's reason when it
+// cannot be used; a success leaves nothing. The server's host is named.
+TEST_P(ScoreServerTest, TheReasonOfTheLastFailureAndTheServersHostAreKept)
+{
+    TYContextHandle handle = Pilot("Plover");
+    char text[64];
+    EXPECT_EQ(TYGetServerHost(handle, text, sizeof text), 9);
+    EXPECT_STREQ(text, "127.0.0.1");
+    EXPECT_EQ(TYGetFailureReason(handle, text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+
+    std::vector<unsigned char> forged = Store(handle);
+    std::memcpy(forged.data() + 12, "FORGED", 6);
+    TYContextHandle forger = TYInitializeContext(forged.data());
+    ASSERT_NE(forger, nullptr);
+    contexts.push_back(forger);
+    Trust(forger);
+    ASSERT_EQ(Submit(forger, 3, 999999, 9, 1.0), TY_REFUSED);
+    TYGetFailureReason(forger, text, sizeof text);
+    EXPECT_STREQ(text, "4 hash refused");
+    // A small buffer gets what fits.
+    char few[5];
+    EXPECT_EQ(TYGetFailureReason(forger, few, sizeof few), 4);
+    EXPECT_STREQ(few, "4 ha");
+
+    server->Misbehave(Misbehaviour::ServerError);
+    ASSERT_EQ(Submit(handle, 3, 10, 1, 1.0), TY_TRANSFER_FAILED);
+    TYGetFailureReason(handle, text, sizeof text);
+    EXPECT_STREQ(text, "the server answered with status 500");
+    server->Misbehave(Misbehaviour::None);
+    ASSERT_EQ(Submit(handle, 3, 10, 1, 1.0), TY_DONE);
+    TYGetFailureReason(handle, text, sizeof text);
+    EXPECT_STREQ(text, "");
+
+    EXPECT_EQ(TYGetFailureReason(nullptr, text, sizeof text), 0);
+    EXPECT_EQ(TYGetServerHost(handle, nullptr, 0), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(PlainAndHttps, ScoreServerTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Https" : "Plain"; });
 

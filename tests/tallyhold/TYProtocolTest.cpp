@@ -364,3 +364,45 @@ TEST(TYProtocolTest, DecimalTextsToNumbers)
         EXPECT_EQ(narrow, c.narrow) << c.text;
     }
 }
+
+// The server's words of a refusal, as a player is shown them.
+TEST(ReplyReasonTest, TheRefusalsTextIsPrintableTrimmedAndShort)
+{
+    struct Case {
+        const char* what;
+        std::string reply;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a short text reply", "4 hash refused", "4 hash refused"},
+        {"line ends and tabs become single blanks", " 1\tunknown\r\n  board \n", "1 unknown board"},
+        {"bytes beyond ASCII become blanks", "1 caf\xc3\xa9 closed", "1 caf closed"},
+        {"an error element's text", "<scores><error code=\"1\">Board closed</error></scores>", "Board closed"},
+        {"an error element without text", "<scores><error code=\"1\"/></scores>", ""},
+        {"a web page says nothing", "<!DOCTYPE html><html><body>Busy</body></html>", ""},
+        {"markup that does not parse", "<scores><error>", ""},
+        {"nothing", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tallyhold::ReplyReason(c.reply.data(), c.reply.size()), c.reason) << c.what;
+    }
+    const std::string longReply(1000, 'x');
+    EXPECT_EQ(tallyhold::ReplyReason(longReply.data(), longReply.size()).size(), tallyhold::kMaximumReasonLength);
+    EXPECT_EQ(tallyhold::ReplyReason(nullptr, 5), "");
+}
+
+TEST(ServerHostTest, TheHostIsTakenFromTheAddress)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://scores.example.org/orvex/", "scores.example.org"},
+        {"http://127.0.0.1:8080/scores/", "127.0.0.1"},
+        {"scores.example.org", "scores.example.org"},
+        {"https://user@host/", ""},
+        {"https://bad_host/", ""},
+        {"", ""},
+    };
+    for (const auto& [address, host] : cases) {
+        EXPECT_EQ(tallyhold::ServerHost(address), host) << address;
+    }
+    EXPECT_EQ(tallyhold::ServerHost(nullptr), "");
+}
