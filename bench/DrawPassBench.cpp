@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "BackgroundLayer.h"
 #include "DemoWorld.h"
 #include "GLBuffer.h"
 #include "GLCanvas.h"
@@ -117,6 +118,43 @@ void PrintItemTimes()
         std::printf("  %-34s %6.2f ms\n", itemTimes[i].name, itemTimes[i].ms / kFrames);
 }
 
+// How many passes the bottom ground layer draws over the frame: the mean
+// over the triangles the view takes in (triangles of a layer are of one
+// size, so this is the passes per pixel it covers), and the share of those
+// triangles that blend two or three textures in passes of their own.
+void PrintBottomLayerPasses()
+{
+    const BackgroundLayer& layer = backgroundLayer0;
+    if (layer.initialized == 0)
+        return;
+    // The zoom is centred on the ship's display point; the layer puts the
+    // map point (backgroundXOffset, backgroundYOffset) at the origin.
+    const double s = screenScale > 0.0 ? screenScale : 1.0;
+    const double width = backgroundAreaWidth / s, height = backgroundAreaHeight / s;
+    const double left = backgroundXOffset + shipDisplayX - shipDisplayX / s;
+    const double bottom = backgroundYOffset + shipDisplayY - shipDisplayY / s;
+    constexpr uint32_t kPasses[8] = {0, 1, 1, 2, 1, 2, 2, 3};
+    uint64_t triangles = 0, passes = 0, blended = 0;
+    for (uint32_t row = 0; row < layer.triangleRows; ++row)
+        for (uint32_t index = 0; index < layer.trianglesPerRow; ++index)
+        {
+            const BackgroundLayer::BackgroundLayerTriangle* triangle = layer.Triangle(index, row);
+            const auto& c = triangle->corners;
+            const double x = (c[0].x + c[1].x + c[2].x) / 3.0, y = (c[0].y + c[1].y + c[2].y) / 3.0;
+            if (x < left || x >= left + width || y < bottom || y >= bottom + height)
+                continue;
+            ++triangles;
+            passes += kPasses[triangle->blendClass & 7];
+            blended += kPasses[triangle->blendClass & 7] > 1;
+        }
+    if (triangles != 0)
+        std::printf("  bottom layer: %.2f passes per covered pixel, %.0f %% of its %llu triangles in view drawn in 2-3 "
+                    "passes\n",
+                    static_cast<double>(passes) / static_cast<double>(triangles),
+                    100.0 * static_cast<double>(blended) / static_cast<double>(triangles),
+                    static_cast<unsigned long long>(triangles));
+}
+
 // The demo level (1 the first) with the pools full; false (and the
 // benchmark skipped) when it cannot be built.
 bool BuildFullScene(benchmark::State& state, int level)
@@ -170,6 +208,8 @@ void FullFrame(benchmark::State& state)
     for (auto _ : state)
         figures = bench::Interleave(frame, bare, kRounds);
     PrintItemTimes();
+    PrintBottomLayerPasses();
+    std::printf("  particles drawn: %u of %u\n", particleList.quadsDrawn, static_cast<unsigned>(particleList.numberObjects));
     if (const char* folder = getenv("DRAW_PASS_PICTURES"))
     {
         BeginFrame();

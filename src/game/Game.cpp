@@ -887,6 +887,7 @@ bool InitializeGameMode()
     backgroundAreaWidth = static_cast<double>(displayAreaWidth);
     backgroundAreaHeight = static_cast<double>(displayAreaHeight);
     backgroundXOffset = backgroundYOffset = 0.0;
+    SizeGroundDrawBuffers();
     ClearHeldButtons();
     lastUpdateTime = VideoTimer::GetCurrentTime();
 

@@ -98,11 +98,19 @@ void GlowsThenBodies(Pool* pool, const char* glows, const char* bodies)
     }
 }
 
+// What a zoom of `scale` shows of the map beyond the display area, on
+// either side.
+void ZoomMargins(double scale, double* extraWidth, double* extraHeight)
+{
+    const double k = scale < 1.0 ? scale : 1.0;
+    *extraWidth = static_cast<double>(displayAreaWidth) / k - static_cast<double>(displayAreaWidth);
+    *extraHeight = static_cast<double>(displayAreaHeight) / k - static_cast<double>(displayAreaHeight);
+}
+
 void DrawGround()
 {
-    const double k = screenScale < 1.0 ? screenScale : 1.0;
-    const double extraWidth = static_cast<double>(displayAreaWidth) / k - static_cast<double>(displayAreaWidth);
-    const double extraHeight = static_cast<double>(displayAreaHeight) / k - static_cast<double>(displayAreaHeight);
+    double extraWidth = 0, extraHeight = 0;
+    ZoomMargins(screenScale, &extraWidth, &extraHeight);
     const double left = backgroundXOffset, right = backgroundXOffset + backgroundAreaWidth;
     const double bottom = backgroundYOffset, top = backgroundYOffset + backgroundAreaHeight;
     // The map detail setting leaves out the upper layers; without it every layer is drawn.
@@ -307,6 +315,14 @@ void DrawScreenOverlays()
 }
 
 } // namespace
+
+void SizeGroundDrawBuffers()
+{
+    double extraWidth = 0, extraHeight = 0;
+    ZoomMargins(kWidestZoom, &extraWidth, &extraHeight);
+    for (const BackgroundLayer* layer : {&backgroundLayer0, &backgroundLayer1, &backgroundLayer2})
+        layer->SetDrawCapacity(backgroundAreaWidth + 2.0 * extraWidth, backgroundAreaHeight + 2.0 * extraHeight);
+}
 
 void DrawWorld()
 {

@@ -159,7 +159,7 @@ double ZoomTarget()
     if (currentMode == ShipSelectScreenMode || key7Down != 0)
         return 2.0;
     if (gameLevelMode == 40 || gameLevelMode == 41)
-        return 0.5;
+        return kWidestZoom;
     const int32_t m = gameLevelMode;
     if ((m >= 6 && m <= 9) || (m >= 16 && m <= 19) || (m >= 21 && m <= 24) || (m >= 26 && m <= 29))
         return 0.667;

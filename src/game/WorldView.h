@@ -75,6 +75,13 @@ extern const uint32_t* mapDetailSetting;
 // (and the recorder, when installed, hears the order).
 void DrawWorld();
 
+// The zoom that shows the most of the map (the view's lowest scale).
+constexpr double kWidestZoom = 0.5;
+
+// Sizes the ground layers' draw buffers for the widest view of the level:
+// called at a level start, so that drawing allocates nothing during play.
+void SizeGroundDrawBuffers();
+
 // Hears the name of each item of the frame in the order it is drawn: a
 // family's glows and bodies, a layer, an overlay. For tests; none in the game.
 using DrawPassRecorder = void (*)(const char* item);

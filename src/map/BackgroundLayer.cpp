@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 #include <vector>
@@ -145,6 +146,11 @@ void DrawPasses(PassBatch& batch, const BackgroundLayer::BackgroundLayerTriangle
 // every pixel still receives its triangle's passes in their order: the
 // picture is the one of drawing each triangle's passes in turn, with a few
 // draws instead of one per run of a texture.
+//
+// The buffers hold a fixed number of passes and groups, set once (at a level
+// start, for the widest view of the level). A view with more draws what the
+// buffers hold and goes on: no two triangles share a pixel, so passes drawn
+// in separate draws still reach each pixel in their order.
 struct BackgroundLayer::DrawBuffers
 {
     struct Record
@@ -167,6 +173,35 @@ struct BackgroundLayer::DrawBuffers
     // Colours as the floats glColor4ub makes of its bytes, so that the
     // picture is the one of the passes drawn one by one to the last bit.
     std::vector<float> colours;
+    std::vector<uint32_t> remap, fill;
+    uint32_t passCapacity = 0, groupCapacity = 0;
+    double originX = 0, originY = 0;
+
+    // Sizes every buffer once; nothing grows afterwards.
+    void Reserve(uint32_t passes, uint32_t groupCount)
+    {
+        passCapacity = passes > 3 ? passes : 3;
+        groupCapacity = groupCount > 3 ? groupCount : 3;
+        std::vector<Record>().swap(records);
+        std::vector<Group>().swap(groups);
+        std::vector<uint32_t>().swap(remap);
+        std::vector<uint32_t>().swap(fill);
+        records.reserve(passCapacity);
+        groups.reserve(groupCapacity);
+        remap.reserve(groupCapacity);
+        fill.reserve(groupCapacity);
+        const size_t vertices = static_cast<size_t>(passCapacity) * 3;
+        std::vector<float>(vertices * 2).swap(positions);
+        std::vector<float>(vertices * 2).swap(textureCoordinates);
+        std::vector<float>(vertices * 4).swap(colours);
+    }
+
+    void Begin(double x, double y)
+    {
+        Clear();
+        originX = x;
+        originY = y;
+    }
 
     uint32_t GroupOf(uint32_t passLayer, uint32_t texture, bool opaque)
     {
@@ -181,6 +216,10 @@ struct BackgroundLayer::DrawBuffers
     void Add(const BackgroundLayerTriangle& triangle)
     {
         const PassList& list = kPassesByClass[triangle.blendClass & 7];
+        // Room for every pass of the triangle and a new group for each.
+        const size_t needed = static_cast<size_t>(list.count);
+        if (records.size() + needed > passCapacity || groups.size() + needed > groupCapacity)
+            Flush();
         for (int k = 0; k < list.count; ++k)
         {
             const uint32_t texture = triangle.corners[list.entries[k].first].textureName;
@@ -194,7 +233,13 @@ struct BackgroundLayer::DrawBuffers
     // Lays the passes out group by group and draws them; leaves the current
     // colour, texture coordinate and texture those of the last pass added, as
     // drawing the passes one by one would.
-    void Draw(double originX, double originY)
+    void Flush()
+    {
+        Draw();
+        Clear();
+    }
+
+    void Draw()
     {
         if (records.empty())
             return;
@@ -212,13 +257,6 @@ struct BackgroundLayer::DrawBuffers
             remap[g[i].start] = i;
             g[i].start = next;
             next += g[i].count;
-        }
-        const size_t vertices = records.size() * 3;
-        if (positions.size() < vertices * 2)
-        {
-            positions.resize(vertices * 2);
-            textureCoordinates.resize(vertices * 2);
-            colours.resize(vertices * 4);
         }
         fill.assign(g.size(), 0);
         for (const Record& record : records)
@@ -280,8 +318,6 @@ struct BackgroundLayer::DrawBuffers
         records.clear();
         groups.clear();
     }
-
-    std::vector<uint32_t> remap, fill;
 };
 
 BackgroundLayer::BackgroundLayer() = default;
@@ -295,6 +331,8 @@ void BackgroundLayer::ReleaseArrays()
 {
     nodes.reset();
     triangles.reset();
+    // A new mesh is sized anew.
+    drawBuffers.reset();
 }
 
 void BackgroundLayer::GridPosition(uint32_t column, uint32_t row, double* x, double* y) const
@@ -698,17 +736,78 @@ void BackgroundLayer::DrawBackgroundLayer(double left, double right, double bott
                                        &firstRow, &lastRow))
         return;
     TerrainGeometry::SetBlendedTextureState();
+    // Sized by the first view drawn when no level start sized them.
     if (!drawBuffers)
-        drawBuffers = std::make_unique<DrawBuffers>();
+        SetDrawCapacity(right - left + 2.0 * marginX, top - bottom + 2.0 * marginY);
+    if (!drawBuffers)
+        return;
     DrawBuffers& buffers = *drawBuffers;
-    buffers.Clear();
+    buffers.Begin(left, bottom);
     for (int64_t row = firstRow; row <= lastRow; ++row)
     {
         const BackgroundLayerTriangle* rowTriangles = &triangles[static_cast<size_t>(row) * trianglesPerRow];
         for (int64_t index = firstIndex; index <= lastIndex; ++index)
             buffers.Add(rowTriangles[index]);
     }
-    buffers.Draw(left, bottom);
+    buffers.Flush();
+}
+
+void BackgroundLayer::SetDrawCapacity(double viewWidth, double viewHeight) const
+{
+    if (!initialized || !triangles || trianglesPerRow == 0 || triangleRows == 0)
+        return;
+    using TerrainGeometry::ClampedTruncation;
+    // The triangle indexes and rows DrawBackgroundLayer visits for a view of
+    // this size: a truncation at either end, two more, and one before.
+    const auto span = [](double extent, uint32_t count) {
+        const int64_t visited = ClampedTruncation(extent > 0.0 ? extent : 0.0) + 5;
+        return static_cast<uint32_t>(visited < static_cast<int64_t>(count) ? visited : count);
+    };
+    const uint32_t spanIndexes = span(2.0 * viewWidth / triangleWidth, trianglesPerRow);
+    const uint32_t spanRows = span(viewHeight / triangleHeight, triangleRows);
+    const auto passes = [this](uint32_t row, uint32_t index) {
+        return static_cast<uint32_t>(kPassesByClass[triangles[row * trianglesPerRow + index].blendClass & 7].count);
+    };
+    // The most passes any window of that many rows and indexes holds: the
+    // passes of each index summed over a sliding band of rows, and a
+    // sliding window along the band.
+    std::vector<uint32_t> band(trianglesPerRow, 0);
+    uint32_t most = 0;
+    for (uint32_t row = 0; row < triangleRows; ++row)
+    {
+        for (uint32_t index = 0; index < trianglesPerRow; ++index)
+        {
+            band[index] += passes(row, index);
+            if (row >= spanRows)
+                band[index] -= passes(row - spanRows, index);
+        }
+        if (row + 1 < spanRows && row + 1 < triangleRows)
+            continue;
+        uint32_t window = 0;
+        for (uint32_t index = 0; index < trianglesPerRow; ++index)
+        {
+            window += band[index];
+            if (index >= spanIndexes)
+                window -= band[index - spanIndexes];
+            most = window > most ? window : most;
+        }
+    }
+    // A group per pass layer and texture, and one more for the opaque
+    // triangles of each texture.
+    std::vector<uint32_t> textures;
+    for (uint32_t i = 0; i < trianglesPerRow * triangleRows; ++i)
+        for (const BackgroundLayerTriangleNode& corner : triangles[i].corners)
+            if (corner.textureName != kNone &&
+                std::find(textures.begin(), textures.end(), corner.textureName) == textures.end())
+                textures.push_back(corner.textureName);
+    if (!drawBuffers)
+        drawBuffers = std::make_unique<DrawBuffers>();
+    drawBuffers->Reserve(most, static_cast<uint32_t>(4 * textures.size()));
+}
+
+uint32_t BackgroundLayer::DrawPassCapacity() const
+{
+    return drawBuffers ? drawBuffers->passCapacity : 0;
 }
 
 void BackgroundLayer::DrawBackgroundLayerTriangle(uint32_t triangleIndex, uint32_t triangleRow, double originX,

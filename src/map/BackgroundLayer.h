@@ -99,6 +99,13 @@ public:
     // at the origin of the model-view space).
     void DrawBackgroundLayer(double left, double right, double bottom, double top, double marginX,
                              double marginY) const;
+    // Sizes the draw buffers once for views up to this size (map units,
+    // margins included), from the passes the densest part of the layer
+    // needs there; drawing allocates nothing afterwards. A wider view is
+    // drawn in several draws. Without it the first view drawn sizes them.
+    void SetDrawCapacity(double viewWidth, double viewHeight) const;
+    // The passes the draw buffers hold (0 before they are sized).
+    uint32_t DrawPassCapacity() const;
     void DrawBackgroundLayerTriangle(uint32_t triangleIndex, uint32_t triangleRow, double originX,
                                      double originY) const;
     static void DrawSingleTriangleSection(uint32_t textureName, const BackgroundLayerTriangleNode& a,
@@ -163,8 +170,7 @@ public:
     uint32_t spriteIDBase = 0;
 
 private:
-    // The vertex arrays a draw fills, kept from one draw to the next (grown to
-    // the largest view drawn, never shrunk).
+    // The vertex arrays a draw fills, sized by SetDrawCapacity.
     struct DrawBuffers;
     mutable std::unique_ptr<DrawBuffers> drawBuffers;
 

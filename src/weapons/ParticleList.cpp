@@ -26,6 +26,71 @@ double Between(float low, float high)
     return low + (static_cast<double>(high) - low) * RandomNumber::Unit();
 }
 
+// Where the current matrices and viewport put a point in window pixels,
+// when they are an affine map (the play field's orthographic view and zoom);
+// a projection with perspective gives no such map and `affine` false.
+struct WindowMap
+{
+    bool affine = false;
+    double m[6] = {};
+
+    static WindowMap Current()
+    {
+        WindowMap map;
+        GLdouble modelView[16], projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        // Column-major: element (row r, column c) at [c * 4 + r].
+        double clip[16];
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+            {
+                double sum = 0;
+                for (int k = 0; k < 4; ++k)
+                    sum += projection[k * 4 + r] * modelView[c * 4 + k];
+                clip[c * 4 + r] = sum;
+            }
+        // w must be 1 whatever the point (z is 0 for the quads drawn).
+        map.affine = clip[3] == 0.0 && clip[7] == 0.0 && clip[15] == 1.0;
+        const double halfWidth = viewport[2] / 2.0, halfHeight = viewport[3] / 2.0;
+        map.m[0] = clip[0] * halfWidth;
+        map.m[1] = clip[4] * halfWidth;
+        map.m[2] = (clip[12] + 1.0) * halfWidth + viewport[0];
+        map.m[3] = clip[1] * halfHeight;
+        map.m[4] = clip[5] * halfHeight;
+        map.m[5] = (clip[13] + 1.0) * halfHeight + viewport[1];
+        return map;
+    }
+
+    // Whether the box around the four corners holds the centre of a pixel
+    // (a fragment is made only where a pixel's centre lies in the quad). The
+    // box is widened by a sixteenth of a pixel, more than the rasteriser's
+    // snapping of corners moves them, so only quads that certainly make no
+    // fragment are called empty.
+    bool MayCoverAPixel(const float positions[8]) const
+    {
+        if (!affine)
+            return true;
+        double left = 0, right = 0, bottom = 0, top = 0;
+        for (int k = 0; k < 4; ++k)
+        {
+            const double x = m[0] * positions[2 * k] + m[1] * positions[2 * k + 1] + m[2];
+            const double y = m[3] * positions[2 * k] + m[4] * positions[2 * k + 1] + m[5];
+            left = k == 0 || x < left ? x : left;
+            right = k == 0 || x > right ? x : right;
+            bottom = k == 0 || y < bottom ? y : bottom;
+            top = k == 0 || y > top ? y : top;
+        }
+        constexpr double kSlack = 1.0 / 16.0;
+        const auto holdsCentre = [](double low, double high) {
+            return std::floor(high + kSlack - 0.5) >= std::ceil(low - kSlack - 0.5);
+        };
+        return holdsCentre(left, right) && holdsCentre(bottom, top);
+    }
+};
+
 } // namespace
 
 ParticleList::ParticleList()
@@ -306,11 +371,14 @@ void ParticleList::DrawParticles()
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_BLEND);
     quadRuns->Clear();
+    quadsDrawn = 0;
+    const WindowMap window = WindowMap::Current();
     for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
     {
         const Particle& p = *slot;
         double sx = 0, sy = 0, angle = 0;
-        if (!p.DrawnAt(&sx, &sy, &angle))
+        // A quad without alpha leaves every pixel as it was, blended either way.
+        if (p.alpha <= 0.0f || !p.DrawnAt(&sx, &sy, &angle))
             continue;
         const SpriteImage& image = *p.image;
         // The corners SpriteImage::RenderImage would give the matrix stack:
@@ -340,6 +408,10 @@ void ParticleList::DrawParticles()
             textureCoordinates[2 * k] = static_cast<float>(u[k]);
             textureCoordinates[2 * k + 1] = static_cast<float>(v[k]);
         }
+        // A quad too small to reach the centre of a pixel makes no fragment.
+        if (!window.MayCoverAPixel(positions))
+            continue;
+        ++quadsDrawn;
         quadRuns->Add(image.Texture(), p.additive != 0 ? 1u : 0u, positions, textureCoordinates, p.red, p.green,
                       p.blue, p.alpha);
     }

@@ -59,7 +59,11 @@ public:
                                      double velocityY);
     void Update();
     // Every live particle as Particle::Draw would draw it, in list order, in batches.
+    // Quads that cannot change a pixel are left out: no alpha, or too small
+    // to hold the centre of a pixel. The picture is the same.
     void DrawParticles();
+    // The quads the last DrawParticles drew.
+    uint32_t quadsDrawn = 0;
 
     // One particle's draw of `record`, in the generator's order; `bearing`
     // (radians) becomes the start rotation.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "BackgroundLayer.h"
+#include "AllocationCounter.h"
 #include "GLCanvas.h"
 #include "TileLayer.h"
 #include "TypeLayer.h"
@@ -201,8 +202,16 @@ TEST_F(TerrainDrawingTest, TheLayerDrawnWholeMatchesItsTrianglesDrawnOneByOne)
     {
         double x, y;
     };
+    // First with the buffers the first view sizes, then with buffers too
+    // small for the view, which draws it in several draws.
+    for (const double capacitySide : {0.0, 30.0})
     for (const View view : {View{0, 0}, View{150, 90}})
     {
+        if (capacitySide > 0)
+        {
+            layer.SetDrawCapacity(capacitySide, capacitySide);
+            EXPECT_LT(layer.DrawPassCapacity(), 100u);
+        }
         GLCanvas::Begin(0, 0, 0.4, 0.4, 0.4);
         layer.DrawBackgroundLayer(view.x, view.x + GLCanvas::kSize, view.y, view.y + GLCanvas::kSize, 0, 0);
         const std::vector<uint8_t> whole = GLCanvas::Read();
@@ -233,7 +242,7 @@ TEST_F(TerrainDrawingTest, TheLayerDrawnWholeMatchesItsTrianglesDrawnOneByOne)
         {
             EXPECT_TRUE(GLCanvas::WritePNG("terrain-layer-whole.png", whole, GLCanvas::kSize, GLCanvas::kSize));
         }
-        EXPECT_EQ(differing, 0) << "view (" << view.x << ", " << view.y << "), first at (" << firstX << ", "
+        EXPECT_EQ(differing, 0) << "capacity for " << capacitySide << " units, view (" << view.x << ", " << view.y << "), first at (" << firstX << ", "
                                 << firstY << "), largest channel difference " << largest;
         // Not a blank comparison: the mesh covers the view with colours.
         int grey = 0;
@@ -342,6 +351,61 @@ TEST_F(TerrainDrawingTest, OpaqueTrianglesDrawnUnblendedGiveThePixelsOfTheirPass
     }
     EXPECT_EQ(differing, 0);
     EXPECT_LT(backdrop, GLCanvas::kSize * GLCanvas::kSize / 4);
+}
+
+TEST_F(TerrainDrawingTest, TheDrawBuffersAreSizedOnceForTheDensestViewAndNeverGrow)
+{
+    // Single-texture ground with a patch of three-texture corners (three
+    // passes a triangle) in the upper right and a bare strip on the left.
+    BackgroundLayer layer;
+    ASSERT_TRUE(layer.InitializeLayer(24, 20, 32, 24, kTextureBase));
+    for (uint32_t row = 0; row < 20; ++row)
+        for (uint32_t column = 0; column < 24; ++column)
+        {
+            uint32_t sprite = kTextureBase + 2;
+            if (column < 3)
+                sprite = BackgroundLayer::kNone;
+            else if (column >= 15 && row >= 12)
+                sprite = kTextureBase + 1 + (column + row) % 3;
+            ASSERT_TRUE(layer.SetNodeProperties(column, row, sprite, 0, 0, 255, 255, 255, 255));
+        }
+    layer.ProcessBackgroundLayer(0, 0, 0, 0);
+
+    // The passes of a triangle by blend class: none without a texture at the
+    // first corner, then one per distinct texture, the shared ones in one.
+    constexpr uint32_t kPasses[8] = {0, 1, 1, 2, 1, 2, 2, 3};
+    // A view of 200 x 150 units visits up to trunc(2 x 200 / 32) + 5 = 17
+    // triangles of a row and trunc(150 / 24) + 5 = 11 rows.
+    constexpr double kViewWidth = 200, kViewHeight = 150;
+    constexpr uint32_t kSpanIndexes = 17, kSpanRows = 11;
+    uint32_t densest = 0;
+    for (uint32_t firstRow = 0; firstRow + kSpanRows <= layer.triangleRows; ++firstRow)
+        for (uint32_t firstIndex = 0; firstIndex + kSpanIndexes <= layer.trianglesPerRow; ++firstIndex)
+        {
+            uint32_t passes = 0;
+            for (uint32_t row = firstRow; row < firstRow + kSpanRows; ++row)
+                for (uint32_t index = firstIndex; index < firstIndex + kSpanIndexes; ++index)
+                    passes += kPasses[layer.Triangle(index, row)->blendClass & 7];
+            densest = std::max(densest, passes);
+        }
+    // The patch holds more passes than plain ground would.
+    ASSERT_GT(densest, kSpanIndexes * kSpanRows);
+
+    EXPECT_EQ(layer.DrawPassCapacity(), 0u);
+    layer.SetDrawCapacity(kViewWidth, kViewHeight);
+    EXPECT_EQ(layer.DrawPassCapacity(), densest);
+
+    // Views of that size anywhere, wider views and margins: nothing is
+    // allocated and the capacity stays.
+    GLCanvas::Begin();
+    const size_t before = AllocationsSoFar();
+    for (double x = -40; x < 24 * 32; x += 37)
+        for (double y = -30; y < 20 * 24; y += 29)
+            layer.DrawBackgroundLayer(x, x + kViewWidth, y, y + kViewHeight, 0, 0);
+    layer.DrawBackgroundLayer(0, 24 * 32, 0, 20 * 24, 0, 0);
+    layer.DrawBackgroundLayer(300, 400, 200, 260, 50, 45);
+    EXPECT_EQ(AllocationsSoFar(), before);
+    EXPECT_EQ(layer.DrawPassCapacity(), densest);
 }
 
 } // namespace

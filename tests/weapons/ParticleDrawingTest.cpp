@@ -98,4 +98,87 @@ TEST(ParticleDrawing, DemoClustersDrawAroundTheirPoint)
     EXPECT_LE(differing, 20) << "largest difference " << largest;
 }
 
+TEST(ParticleDrawing, QuadsThatCannotChangeAPixelAreLeftOutAndThePictureStays)
+{
+    if (!GLCanvas::Begin())
+        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList);
+    EffectsTestState state(256, 256);
+    auto manager = std::make_unique<ParticleManager>();
+    ASSERT_TRUE(manager->Initialize());
+    auto list = std::make_unique<ParticleList>();
+    ASSERT_TRUE(list->InitializeParticles());
+    MPath folder;
+    FSRef reference{std::filesystem::absolute(kScenarioFolder).string()};
+    ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
+    MResourceFile scenario;
+    ASSERT_TRUE(scenario.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
+    ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 29000, 29001, nullptr));
+    ASSERT_TRUE(manager->ReadParticleResources(&scenario, nullptr));
+    scenario.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+
+    list->StartParticleCluster(1, 30, 100, 120, 0, 0, 0);
+    list->StartParticleCluster(0, 80, 150, 130, 0, 0, 0);
+    state.Run(0.2, [&] { list->Update(); });
+    // Every third particle faded out, every fourth shrunk to a speck (most
+    // of which hold no pixel's centre), the rest as they are.
+    uint32_t live = 0, faded = 0, specks = 0;
+    for (ParticleList::Slot* p = list->firstObject; p != nullptr; p = p->nextInList, ++live)
+        if (live % 3 == 0)
+        {
+            p->alpha = 0.0f;
+            ++faded;
+        }
+        else if (live % 4 == 0)
+        {
+            p->scale = 0.002f;
+            p->alpha = 1.0f;
+            ++specks;
+        }
+    ASSERT_GT(live, 60u);
+    // The particles untouched that lie in the view.
+    uint32_t shown = 0, index = 0;
+    for (ParticleList::Slot* p = list->firstObject; p != nullptr; p = p->nextInList, ++index)
+    {
+        double x = 0, y = 0, angle = 0;
+        shown += index % 3 != 0 && index % 4 != 0 && p->DrawnAt(&x, &y, &angle);
+    }
+    ASSERT_GT(shown, 30u);
+
+    // Drawn straight and under a zoom about a point, as the play field is.
+    for (const double zoom : {1.0, 0.6})
+    {
+        const auto draw = [&](bool batched) {
+            GLCanvas::Begin(0, 0, 0.02, 0.03, 0.08);
+            glEnable(GL_BLEND);
+            glMatrixMode(GL_MODELVIEW);
+            glPushMatrix();
+            glTranslated(128, 128, 0);
+            glScaled(zoom, zoom, zoom);
+            glTranslated(-128, -128, 0);
+            if (batched)
+                list->DrawParticles();
+            else
+                list->Draw();
+            glPopMatrix();
+            return GLCanvas::Read();
+        };
+        const std::vector<uint8_t> oneByOne = draw(false);
+        const std::vector<uint8_t> batched = draw(true);
+        int largest = 0, differing = 0;
+        for (size_t i = 0; i < oneByOne.size(); i++)
+        {
+            const int difference = std::abs(int(oneByOne[i]) - int(batched[i]));
+            largest = std::max(largest, difference);
+            differing += difference > 2;
+        }
+        EXPECT_LE(differing, 20) << "zoom " << zoom << ", largest difference " << largest;
+        EXPECT_GT(Brightness(batched, 90, 110, 20), 100.0) << "zoom " << zoom;
+        // The faded ones and most specks are left out; the others are drawn.
+        EXPECT_GE(list->quadsDrawn, shown) << "zoom " << zoom;
+        EXPECT_LE(list->quadsDrawn, shown + specks / 2) << "zoom " << zoom << ", " << faded << " faded";
+    }
+}
+
 } // namespace
