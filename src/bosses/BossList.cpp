@@ -4,6 +4,7 @@
 #include "Logger.h"
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 BossList* BossList::bossList = nullptr;
 BossList bossList;
@@ -29,8 +30,8 @@ bool BossList::Initialize()
     };
     if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(bossManager, BossManager::bossManager,
-                         "The BossManager singleton pointer could not be obtained."))
+        !ObtainSingleton(bossManager, WorldTables::Records(tables, &WorldRecords::bosses),
+                         "The world's table holds no boss records."))
         return failed();
     // The slots are allocated once; a second initialization only frees them all.
     if (objects == nullptr && !Allocate(kCapacity))

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+class AirBarrierManager;
+class BossManager;
+class GroundUnitManager;
 struct WorldTables;
 
 // The difficulty's and the graphical complexity's conversions of the values
@@ -69,6 +72,16 @@ struct WorldStatistics
     void (*countLoss)() = nullptr;
 };
 
+// The scenario's record managers the families' pools read their kinds from
+// (each scenario load fills them again in place). A pool handed a table
+// without its manager cannot be made ready.
+struct WorldRecords
+{
+    BossManager* bosses = nullptr;
+    GroundUnitManager* groundUnits = nullptr;
+    AirBarrierManager* airBarriers = nullptr;
+};
+
 // Where the table's conversions are worked out from: the settings, which the
 // start-up points at.
 struct WorldTableSettings
@@ -87,9 +100,16 @@ struct WorldTables
     const int32_t* levelStage = nullptr;
     WorldCheats cheats;
     WorldStatistics statistics;
+    WorldRecords records;
 
     int32_t LevelStage() const { return levelStage != nullptr ? *levelStage : 0; }
     static int32_t Cheat(const int32_t* value) { return value != nullptr ? *value : 0; }
+    // A record manager of `tables` (none without a table).
+    template <class Manager>
+    static Manager* Records(const WorldTables* tables, Manager* WorldRecords::*which)
+    {
+        return tables != nullptr ? tables->records.*which : nullptr;
+    }
 };
 
 // The program's one table, handed to the pools by the start-up.

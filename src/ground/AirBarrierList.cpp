@@ -4,6 +4,7 @@
 #include "Logger.h"
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 AirBarrierList* AirBarrierList::airBarrierList = nullptr;
 AirBarrierList airBarrierList;
@@ -29,8 +30,8 @@ bool AirBarrierList::Initialize()
     };
     if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(manager, AirBarrierManager::airBarrierManager,
-                         "The AirBarrierManager singleton pointer could not be obtained."))
+        !ObtainSingleton(manager, WorldTables::Records(tables, &WorldRecords::airBarriers),
+                         "The world's table holds no air barrier records."))
         return failed();
     // The slots are allocated once; a second initialization only frees them all.
     if (objects == nullptr && !Allocate(kCapacity))

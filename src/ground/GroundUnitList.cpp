@@ -4,6 +4,7 @@
 #include "Logger.h"
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 GroundUnitList* GroundUnitList::groundUnitList = nullptr;
 GroundUnitList groundUnitList;
@@ -29,8 +30,8 @@ bool GroundUnitList::Initialize()
     };
     if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(manager, GroundUnitManager::groundUnitManager,
-                         "The GroundUnitManager singleton pointer could not be obtained."))
+        !ObtainSingleton(manager, WorldTables::Records(tables, &WorldRecords::groundUnits),
+                         "The world's table holds no ground unit records."))
         return failed();
     // The slots are allocated once; a second initialization only frees them all.
     if (objects == nullptr && !Allocate(kCapacity))

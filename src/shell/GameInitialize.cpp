@@ -474,6 +474,9 @@ void InstallWorldTables(WorldTables& t)
     };
     t.statistics.countLoss = [] { combatStatistics.Count(kCombatCraftLost); };
     t.statistics.countManeuver = &CountPilotManeuver;
+    t.records.bosses = &bossManager;
+    t.records.groundUnits = &groundUnitManager;
+    t.records.airBarriers = &airBarrierManager;
     RefreshWorldTables(t);
 }
 

@@ -27,6 +27,7 @@
 #include "TurretManager.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 #include "StandInPlayer.h"
 
 namespace boss_test {
@@ -127,6 +128,8 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<BossList>();
+        tables.records.bosses = manager.get();
+        pool->tables = &tables;
         return pool->Initialize();
     }
 
@@ -182,6 +185,8 @@ protected:
     std::unique_ptr<TurretManager> turretKinds = std::make_unique<TurretManager>();
     OpenedContainer turretContainer;
     std::unique_ptr<BossManager> manager = std::make_unique<BossManager>();
+    // The world's table the pool reads its records from (values as stored).
+    WorldTables tables;
     std::unique_ptr<BossList> pool;
     OpenedContainer opened;
 };

@@ -24,6 +24,7 @@
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool ready = [] {
         trigonometry.Initialize();
         collisions.Initialize();
+        worldTables.records.airBarriers = &airBarrierManager;
+        airBarrierList.tables = &worldTables;
         collisions.SetCollisionField(-500, 500, -500, 500);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && airBarrierManager.Initialize() &&
                airBarrierList.Initialize();

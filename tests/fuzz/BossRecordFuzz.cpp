@@ -27,6 +27,7 @@
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -35,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool ready = [] {
         trigonometry.Initialize();
         collisions.Initialize();
+        worldTables.records.bosses = &bossManager;
+        bossList.tables = &worldTables;
         collisions.SetCollisionField(-3000, 3000, -3000, 3000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && bossManager.Initialize() &&
                bossList.Initialize();

@@ -31,6 +31,7 @@
 #include "TextRenderer.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -120,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool ready = [] {
         trigonometry.Initialize();
         collisions.Initialize();
+        worldTables.records.groundUnits = &groundUnitManager;
+        groundUnitList.tables = &worldTables;
         collisions.SetCollisionField(-1000, 1000, -1000, 1000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && groundUnitManager.Initialize() &&
                groundUnitList.Initialize();

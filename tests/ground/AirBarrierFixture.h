@@ -24,6 +24,7 @@
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace air_barrier_test {
 
@@ -121,6 +122,8 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<AirBarrierList>();
+        tables.records.airBarriers = manager.get();
+        pool->tables = &tables;
         return pool->Initialize();
     }
 
@@ -160,6 +163,8 @@ protected:
     Trigonometry trigonometry;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<AirBarrierManager> manager = std::make_unique<AirBarrierManager>();
+    // The world's table the pool reads its records from (values as stored).
+    WorldTables tables;
     std::unique_ptr<AirBarrierList> pool;
     OpenedContainer opened;
 };

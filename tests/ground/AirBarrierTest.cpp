@@ -15,6 +15,24 @@ using AirBarrierTest = AirBarrierFixture;
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The pool reads its kinds from the world's table: without a table, or with
+// one that holds no barrier records, it is not made ready and says why.
+TEST_F(AirBarrierTest, APoolIsReadyOnlyWithTheBarrierRecordsOfTheWorldsTable)
+{
+    WorldTables empty;
+    const WorldTables* const lents[] = {nullptr, &empty};
+    for (const WorldTables* lent : lents)
+    {
+        AirBarrierList bare;
+        bare.tables = lent;
+        EXPECT_FALSE(bare.Initialize());
+        EXPECT_EQ(bare.listInitialized, 0);
+    }
+    EXPECT_TRUE(log.Contains("The world's table holds no air barrier records."));
+    ASSERT_TRUE(MakePool());
+    EXPECT_EQ(pool->manager, manager.get());
+}
+
 TEST_F(AirBarrierTest, LaysOutItsPartsAlongTheHeading)
 {
     AirBarrier* b = One(WallRecord());

@@ -25,6 +25,7 @@
 #include "Trigonometry.h"
 #include "TurretManager.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace ground_unit_test {
 
@@ -115,6 +116,8 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<GroundUnitList>();
+        tables.records.groundUnits = manager.get();
+        pool->tables = &tables;
         return pool->Initialize();
     }
 
@@ -152,6 +155,8 @@ protected:
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<GroundUnitManager> manager = std::make_unique<GroundUnitManager>();
     std::unique_ptr<TurretManager> turretManager = std::make_unique<TurretManager>();
+    // The world's table the pool reads its records from (values as stored).
+    WorldTables tables;
     std::unique_ptr<GroundUnitList> pool;
     std::unique_ptr<GroundUnit> unit;
     OpenedContainer opened;
