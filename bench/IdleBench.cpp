@@ -42,7 +42,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -56,21 +55,16 @@
 #include "BackgroundDisplay.h"
 #include "BackgroundReference.h"
 #include "DemoWorld.h"
-#include "DisplayControl.h"
 #include "FramePacer.h"
 #include "GLCanvas.h"
 #include "GLBuffer.h"
 #include "GLTestContext.h"
 #include "Game.h"
-#include "GameControl.h"
-#include "GameGlobals.h"
-#include "GameInitialize.h"
 #include "GameLoop.h"
 #include "InterleavedRatio.h"
 #include "MPath.h"
 #include "MResourceFile.h"
 #include "PlatformClock.h"
-#include "PlatformFolders.h"
 #include "PlatformGLContext.h"
 #include "RandomNumber.h"
 #include "ScreenProtocol.h"
@@ -298,38 +292,12 @@ void BM_PausedGame(benchmark::State& state)
         return;
     }
     // The display, dialogs and background as the start-up sets them for this size.
-    demo_world::UseDisplaySize(kWidth, kHeight);
-    screenWidth = kWidth;
-    screenHeight = kHeight;
-    displayControl.chosenGameWidth = kWidth;
-    displayControl.chosenGameHeight = kHeight;
-    dialogXOffset = (kWidth - 800.0) / 2.0;
-    dialogYOffset = (kHeight - 600.0) / 2.0;
-    platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
-    const bool dialogs = InitializeDialogs() && InitializeBackgroundDisplay();
-    platform::SetApplicationFolderOverride("");
-    if (!dialogs || !demo_world::StartLevel(5, 0))
+    if (!demo_world::UseMenuDisplay(kWidth, kHeight) || !demo_world::StartLevel(5, 0))
     {
         state.SkipWithError("the dialogs or the demo scenario's first level could not be set up");
         return;
     }
-    glBuffer.initialized = 1;
-    glBuffer.contextDisabled = 0;
-    glBuffer.gameAreaLeft = 0;
-    glBuffer.gameAreaTop = 0;
-    glBuffer.gameAreaRight = kWidth;
-    glBuffer.gameAreaBottom = kHeight;
-    glBuffer.gameAreaWidth = kWidth;
-    glBuffer.gameAreaHeight = kHeight;
-    const auto screenProjection = [] {
-        glViewport(0, 0, kWidth, kHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, kWidth, 0, kHeight, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    };
-    screenProjection();
+    demo_world::UseWholeDrawingBuffer(kWidth, kHeight);
     for (int i = 0; i < 60; ++i)
         UpdateGameObjects();
     // The game is running and the player pauses it.
@@ -338,11 +306,15 @@ void BM_PausedGame(benchmark::State& state)
     gameLoopFramePacer.Reset();
     // A pass of the game's loop: the frame the mode loop drew (if the pacer
     // let it) shown, and the next pass due when the pacer says.
-    const auto paused = [] {
+    long drawn = 0;
+    const auto paused = [&drawn] {
         const double drawnBefore = gameLoopFramePacer.NextFrameTime();
         GameLoop();
         if (gameLoopFramePacer.NextFrameTime() != drawnBefore)
+        {
             GLTestContext::Swap();
+            ++drawn;
+        }
         // The pacer's clock is the platform's: the wait is taken from it.
         return SteadySeconds() + std::max(0.0, gameLoopFramePacer.NextFrameTime() - platform::CurrentSeconds());
     };
@@ -384,15 +356,17 @@ void BM_PausedGame(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        std::vector<double> screenShares, bareShares, ratios;
+        std::vector<double> screenShares, bareShares, ratios, rates;
         for (int round = 0; round < kIdleRounds; ++round)
         {
             double s = 0.0, b = 0.0;
             nextBare = SteadySeconds();
+            const long drawnBefore = drawn;
             if (round % 2 == 0)
                 s = WatchInProcess(paused), b = WatchInProcess(bare);
             else
                 b = WatchInProcess(bare), s = WatchInProcess(paused);
+            rates.push_back(double(drawn - drawnBefore) / kWatchSeconds);
             screenShares.push_back(s);
             bareShares.push_back(b);
             ratios.push_back(b > 0.0 ? s / b : 0.0);
@@ -403,9 +377,11 @@ void BM_PausedGame(benchmark::State& state)
         state.counters["core_percent"] = share * 100.0;
         state.counters["bare_window_core_percent"] = bareShare * 100.0;
         state.counters["ratio_to_bare_window"] = ratio;
-        std::printf("Pause screen of a game: %.1f %% of a core; bare 60 Hz window: %.1f %%; renderer threads %s; "
-                    "median ratio %.2f (goal <= 2.00: %s)\n",
-                    share * 100.0, bareShare * 100.0,
+        const double rate = bench::Median(rates);
+        state.counters["frames_per_s"] = rate;
+        std::printf("Pause screen of a game: %.1f %% of a core at %.0f frames a second (%.2f ms a frame); bare 60 Hz "
+                    "window: %.1f %%; renderer threads %s; median ratio %.2f (goal <= 2.00: %s)\n",
+                    share * 100.0, rate, rate > 0.0 ? share / rate * 1e3 : 0.0, bareShare * 100.0,
                     std::getenv("LP_NUM_THREADS") != nullptr ? std::getenv("LP_NUM_THREADS") : "default", ratio,
                     ratio <= 2.0 ? "met" : "missed");
     }

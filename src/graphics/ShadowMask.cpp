@@ -22,6 +22,12 @@ bool ShadowMask::AddCorners(const float positions[8])
 
 void ShadowMask::Reset()
 {
+    Forget();
+    quadCount = 0;
+}
+
+void ShadowMask::Forget()
+{
     if (texture != 0)
     {
         const GLuint name = texture;
@@ -30,7 +36,6 @@ void ShadowMask::Reset()
     texture = 0;
     built = false;
     left = bottom = width = height = 0;
-    quadCount = 0;
 }
 
 namespace {
@@ -60,14 +65,7 @@ void RestoreState(GLboolean scissoring, const GLint scissorBox[4], const GLfloat
 
 bool ShadowMask::Build(const std::function<void()>& draw)
 {
-    if (texture != 0)
-    {
-        const GLuint name = texture;
-        glDeleteTextures(1, &name);
-        texture = 0;
-    }
-    built = false;
-    left = bottom = width = height = 0;
+    Forget();
     if (quadCount == 0)
         return false;
     // The corners in window coordinates, through the frame's matrices and viewport.

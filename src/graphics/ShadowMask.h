@@ -49,6 +49,9 @@ public:
     int32_t Height() const { return height; }
 
 private:
+    // Frees the texture and forgets what was kept, keeping the corners.
+    void Forget();
+
     uint32_t texture = 0;
     bool built = false;
     int32_t left = 0, bottom = 0, width = 0, height = 0;

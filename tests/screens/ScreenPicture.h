@@ -59,37 +59,14 @@ inline void PrepareDisplay(SavedGlobals& saved)
                glBuffer.gameAreaTop, glBuffer.gameAreaRight, glBuffer.gameAreaBottom, glBuffer.gameAreaWidth,
                glBuffer.gameAreaHeight);
     ASSERT_TRUE(demo_world::Load(true));
-    demo_world::UseDisplaySize(kWidth, kHeight);
-    screenWidth = kWidth;
-    screenHeight = kHeight;
-    displayControl.chosenGameWidth = kWidth;
-    displayControl.chosenGameHeight = kHeight;
-    dialogXOffset = (kWidth - 800.0) / 2.0;
-    dialogYOffset = (kHeight - 600.0) / 2.0;
-    platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
-    ASSERT_TRUE(InitializeDialogs());
-    ASSERT_TRUE(InitializeBackgroundDisplay());
-    platform::SetApplicationFolderOverride("");
+    ASSERT_TRUE(demo_world::UseMenuDisplay(kWidth, kHeight));
 }
 
 // The screen projection, and the drawing buffer's game area that the dialogs
 // map their controls through.
 inline void UseDrawingBuffer()
 {
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glBuffer.initialized = 1;
-    glBuffer.contextDisabled = 0;
-    glBuffer.gameAreaLeft = 0;
-    glBuffer.gameAreaTop = 0;
-    glBuffer.gameAreaRight = kWidth;
-    glBuffer.gameAreaBottom = kHeight;
-    glBuffer.gameAreaWidth = kWidth;
-    glBuffer.gameAreaHeight = kHeight;
+    demo_world::UseWholeDrawingBuffer(kWidth, kHeight);
 }
 
 // Runs `frames` fires of the mode loop, `clock` (the platform clock the test

@@ -1,12 +1,16 @@
 #include "DemoWorld.h"
 
+#include <GL/gl.h>
+
 #include <filesystem>
 
 #include "DebrisList.h"
 #include "DebrisManager.h"
+#include "DisplayControl.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
 #include "FaderList.h"
+#include "GLBuffer.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -219,6 +223,40 @@ void UseDisplaySize(uint32_t width, uint32_t height)
     displayAreaHeight = gameAreaHeight = height;
     shipX = width * 0.5;
     shipY = height * 0.5;
+}
+
+bool UseMenuDisplay(uint32_t width, uint32_t height)
+{
+    UseDisplaySize(width, height);
+    screenWidth = width;
+    screenHeight = height;
+    displayControl.chosenGameWidth = width;
+    displayControl.chosenGameHeight = height;
+    dialogXOffset = (width - 800.0) / 2.0;
+    dialogYOffset = (height - 600.0) / 2.0;
+    platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
+    const bool ready = InitializeDialogs() && InitializeBackgroundDisplay();
+    platform::SetApplicationFolderOverride("");
+    return ready;
+}
+
+void UseWholeDrawingBuffer(uint32_t width, uint32_t height)
+{
+    const auto w = static_cast<GLsizei>(width), h = static_cast<GLsizei>(height);
+    glViewport(0, 0, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, w, 0, h, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glBuffer.initialized = 1;
+    glBuffer.contextDisabled = 0;
+    glBuffer.gameAreaLeft = 0;
+    glBuffer.gameAreaTop = 0;
+    glBuffer.gameAreaRight = w;
+    glBuffer.gameAreaBottom = h;
+    glBuffer.gameAreaWidth = w;
+    glBuffer.gameAreaHeight = h;
 }
 
 } // namespace demo_world

@@ -56,5 +56,13 @@ namespace demo_world {
 // The display and game area the running game would take from a chosen mode
 // of width x height: the ship's normal display point at its centre.
 void UseDisplaySize(uint32_t width, uint32_t height);
+// The menu screens' display of width x height as the start-up sets it: the
+// display above, the screen size, the dialogs' place, and the dialogs and
+// menu background read from the build tree's data. False when the dialogs
+// or the background cannot be set up.
+bool UseMenuDisplay(uint32_t width, uint32_t height);
+// The screen projection over the whole width x height, and the drawing
+// buffer's game area, which the dialogs map their controls through.
+void UseWholeDrawingBuffer(uint32_t width, uint32_t height);
 
 } // namespace demo_world
