@@ -371,15 +371,20 @@ void ParticleList::DrawParticles()
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_BLEND);
     quadRuns->Clear();
-    quadsDrawn = 0;
+    quadsDrawn = quadsLeftOut = 0;
     const WindowMap window = WindowMap::Current();
     for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
     {
         const Particle& p = *slot;
         double sx = 0, sy = 0, angle = 0;
-        // A quad without alpha leaves every pixel as it was, blended either way.
-        if (p.alpha <= 0.0f || !p.DrawnAt(&sx, &sy, &angle))
+        if (!p.DrawnAt(&sx, &sy, &angle))
             continue;
+        // A quad without alpha leaves every pixel as it was, blended either way.
+        if (p.alpha <= 0.0f)
+        {
+            ++quadsLeftOut;
+            continue;
+        }
         const SpriteImage& image = *p.image;
         // The corners SpriteImage::RenderImage would give the matrix stack:
         // scaled by the sheet's and the particle's scale, turned clockwise by
@@ -410,7 +415,10 @@ void ParticleList::DrawParticles()
         }
         // A quad too small to reach the centre of a pixel makes no fragment.
         if (!window.MayCoverAPixel(positions))
+        {
+            ++quadsLeftOut;
             continue;
+        }
         ++quadsDrawn;
         quadRuns->Add(image.Texture(), p.additive != 0 ? 1u : 0u, positions, textureCoordinates, p.red, p.green,
                       p.blue, p.alpha);
