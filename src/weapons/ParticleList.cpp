@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "GLUtilities.h"
 #include "Logger.h"
 #include "ParticleManager.h"
 #include "RandomNumber.h"
@@ -37,21 +38,10 @@ struct WindowMap
     static WindowMap Current()
     {
         WindowMap map;
-        GLdouble modelView[16], projection[16];
-        GLint viewport[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
-        // Column-major: element (row r, column c) at [c * 4 + r].
         double clip[16];
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c)
-            {
-                double sum = 0;
-                for (int k = 0; k < 4; ++k)
-                    sum += projection[k * 4 + r] * modelView[c * 4 + k];
-                clip[c * 4 + r] = sum;
-            }
+        CurrentClipMatrix(clip);
         // w must be 1 whatever the point (z is 0 for the quads drawn).
         map.affine = clip[3] == 0.0 && clip[7] == 0.0 && clip[15] == 1.0;
         const double halfWidth = viewport[2] / 2.0, halfHeight = viewport[3] / 2.0;

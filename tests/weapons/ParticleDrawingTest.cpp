@@ -39,6 +39,21 @@ double Brightness(const std::vector<uint8_t>& pixels, int x0, int y0, int size)
     return sum / (size * size);
 }
 
+// The demo scenario's particle kinds and their sheets, read into `manager`
+// and the state's sprite manager.
+void ReadDemoParticles(EffectsTestState& state, ParticleManager& manager)
+{
+    MPath folder;
+    FSRef reference{std::filesystem::absolute(kScenarioFolder).string()};
+    ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
+    MResourceFile scenario;
+    ASSERT_TRUE(scenario.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
+    ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 29000, 29001, nullptr));
+    ASSERT_TRUE(manager.ReadParticleResources(&scenario, nullptr));
+    scenario.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+}
+
 TEST(ParticleDrawing, DemoClustersDrawAroundTheirPoint)
 {
     if (!GLCanvas::Begin())
@@ -50,15 +65,7 @@ TEST(ParticleDrawing, DemoClustersDrawAroundTheirPoint)
     auto list = std::make_unique<ParticleList>();
     ASSERT_TRUE(list->InitializeParticles());
 
-    MPath folder;
-    FSRef reference{std::filesystem::absolute(kScenarioFolder).string()};
-    ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
-    MResourceFile scenario;
-    ASSERT_TRUE(scenario.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
-    ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 29000, 29001, nullptr));
-    ASSERT_TRUE(manager->ReadParticleResources(&scenario, nullptr));
-    scenario.CloseResourceFile();
-    MFile::currentEndianness = MFile::hostEndianness;
+    ASSERT_NO_FATAL_FAILURE(ReadDemoParticles(state, *manager));
 
     ASSERT_EQ(manager->ResourceCount(), 3u);
     uint32_t withImages = 0;
@@ -108,15 +115,7 @@ TEST(ParticleDrawing, QuadsThatCannotChangeAPixelAreLeftOutAndThePictureStays)
     ASSERT_TRUE(manager->Initialize());
     auto list = std::make_unique<ParticleList>();
     ASSERT_TRUE(list->InitializeParticles());
-    MPath folder;
-    FSRef reference{std::filesystem::absolute(kScenarioFolder).string()};
-    ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
-    MResourceFile scenario;
-    ASSERT_TRUE(scenario.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
-    ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 29000, 29001, nullptr));
-    ASSERT_TRUE(manager->ReadParticleResources(&scenario, nullptr));
-    scenario.CloseResourceFile();
-    MFile::currentEndianness = MFile::hostEndianness;
+    ASSERT_NO_FATAL_FAILURE(ReadDemoParticles(state, *manager));
 
     list->StartParticleCluster(1, 30, 100, 120, 0, 0, 0);
     list->StartParticleCluster(0, 80, 150, 130, 0, 0, 0);
