@@ -102,8 +102,12 @@ void PrintItemTimes()
 {
     constexpr int kFrames = 10;
     itemCount = 0;
+    double total = 0;
     for (int frame = 0; frame < kFrames; frame++)
     {
+        // A world step first, as in the frames measured.
+        UpdateGameObjects();
+        const auto start = std::chrono::steady_clock::now();
         BeginFrame();
         drawPassRecorder = &TimeItem;
         currentItem = -1;
@@ -113,9 +117,16 @@ void PrintItemTimes()
         CloseItem();
         drawPassRecorder = nullptr;
         EndFrame();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
+    double items = 0;
     for (int i = 0; i < itemCount; i++)
+    {
         std::printf("  %-34s %6.2f ms\n", itemTimes[i].name, itemTimes[i].ms / kFrames);
+        items += itemTimes[i].ms / kFrames;
+    }
+    std::printf("  items together %.2f ms; the frames timed item by item %.2f ms each (clear, items, swap)\n", items,
+                total / kFrames);
 }
 
 // How many passes the bottom ground layer draws over the frame: the mean
@@ -204,12 +215,16 @@ void FullFrame(benchmark::State& state)
             EndFrame();
         }
     }};
+    std::printf("level %d, where a frame's time goes as the measuring starts:\n", level);
+    PrintItemTimes();
     bench::RatioFigures figures;
     for (auto _ : state)
         figures = bench::Interleave(frame, bare, kRounds);
+    std::printf("level %d, and as it ends:\n", level);
     PrintItemTimes();
     PrintBottomLayerPasses();
-    std::printf("  particles drawn: %u of %u\n", particleList.quadsDrawn, static_cast<unsigned>(particleList.numberObjects));
+    std::printf("  particles drawn: %u of %u (%u in view left out: no alpha, or no pixel centre covered)\n",
+                particleList.quadsDrawn, static_cast<unsigned>(particleList.numberObjects), particleList.quadsLeftOut);
     if (const char* folder = getenv("DRAW_PASS_PICTURES"))
     {
         BeginFrame();

@@ -8,6 +8,7 @@
 
 #include "AudioManager.h"
 #include "DisplayControl.h"
+#include "GLUtilities.h"
 #include "Logger.h"
 #include "QuadRuns.h"
 #include "RandomNumber.h"
@@ -385,19 +386,8 @@ struct PixelMapping
     {
         // Without a current context the queries leave these as they are: no
         // viewport, so nothing is drawn.
-        double modelView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        double projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
         glGetDoublev(GL_VIEWPORT, viewport);
-        for (int column = 0; column < 4; ++column)
-            for (int row = 0; row < 4; ++row)
-            {
-                double sum = 0.0;
-                for (int k = 0; k < 4; ++k)
-                    sum += projection[k * 4 + row] * modelView[column * 4 + k];
-                matrix[column * 4 + row] = sum;
-            }
+        CurrentClipMatrix(matrix);
     }
     // The pixel position of a point in game units (window coordinates).
     void ToPixels(double x, double y, double* px, double* py) const

@@ -13,6 +13,11 @@
 
 class MWindow;
 
+// The current projection times model-view matrix, column-major (element of
+// row r, column c at [c * 4 + r]): what takes a point drawn now to clip
+// space. Without a current context the product of two identities.
+void CurrentClipMatrix(double matrix[16]);
+
 // A rectangle in the old platform's order and width (top, left, bottom, right).
 struct Rect
 {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "GLUtilities.h"
 #include "Logger.h"
 #include "ParticleManager.h"
 #include "RandomNumber.h"
@@ -37,21 +38,10 @@ struct WindowMap
     static WindowMap Current()
     {
         WindowMap map;
-        GLdouble modelView[16], projection[16];
-        GLint viewport[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
-        // Column-major: element (row r, column c) at [c * 4 + r].
         double clip[16];
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c)
-            {
-                double sum = 0;
-                for (int k = 0; k < 4; ++k)
-                    sum += projection[k * 4 + r] * modelView[c * 4 + k];
-                clip[c * 4 + r] = sum;
-            }
+        CurrentClipMatrix(clip);
         // w must be 1 whatever the point (z is 0 for the quads drawn).
         map.affine = clip[3] == 0.0 && clip[7] == 0.0 && clip[15] == 1.0;
         const double halfWidth = viewport[2] / 2.0, halfHeight = viewport[3] / 2.0;
@@ -371,15 +361,20 @@ void ParticleList::DrawParticles()
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_BLEND);
     quadRuns->Clear();
-    quadsDrawn = 0;
+    quadsDrawn = quadsLeftOut = 0;
     const WindowMap window = WindowMap::Current();
     for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
     {
         const Particle& p = *slot;
         double sx = 0, sy = 0, angle = 0;
-        // A quad without alpha leaves every pixel as it was, blended either way.
-        if (p.alpha <= 0.0f || !p.DrawnAt(&sx, &sy, &angle))
+        if (!p.DrawnAt(&sx, &sy, &angle))
             continue;
+        // A quad without alpha leaves every pixel as it was, blended either way.
+        if (p.alpha <= 0.0f)
+        {
+            ++quadsLeftOut;
+            continue;
+        }
         const SpriteImage& image = *p.image;
         // The corners SpriteImage::RenderImage would give the matrix stack:
         // scaled by the sheet's and the particle's scale, turned clockwise by
@@ -410,7 +405,10 @@ void ParticleList::DrawParticles()
         }
         // A quad too small to reach the centre of a pixel makes no fragment.
         if (!window.MayCoverAPixel(positions))
+        {
+            ++quadsLeftOut;
             continue;
+        }
         ++quadsDrawn;
         quadRuns->Add(image.Texture(), p.additive != 0 ? 1u : 0u, positions, textureCoordinates, p.red, p.green,
                       p.blue, p.alpha);

@@ -62,8 +62,9 @@ public:
     // Quads that cannot change a pixel are left out: no alpha, or too small
     // to hold the centre of a pixel. The picture is the same.
     void DrawParticles();
-    // The quads the last DrawParticles drew.
-    uint32_t quadsDrawn = 0;
+    // The quads the last DrawParticles drew, and those in view it left out
+    // as unable to change a pixel.
+    uint32_t quadsDrawn = 0, quadsLeftOut = 0;
 
     // One particle's draw of `record`, in the generator's order; `bearing`
     // (radians) becomes the start rotation.

@@ -39,6 +39,21 @@ double Brightness(const std::vector<uint8_t>& pixels, int x0, int y0, int size)
     return sum / (size * size);
 }
 
+// The demo scenario's particle kinds and their sheets, read into `manager`
+// and the state's sprite manager.
+void ReadDemoParticles(EffectsTestState& state, ParticleManager& manager)
+{
+    MPath folder;
+    FSRef reference{std::filesystem::absolute(kScenarioFolder).string()};
+    ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
+    MResourceFile scenario;
+    ASSERT_TRUE(scenario.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
+    ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 29000, 29001, nullptr));
+    ASSERT_TRUE(manager.ReadParticleResources(&scenario, nullptr));
+    scenario.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+}
+
 TEST(ParticleDrawing, DemoClustersDrawAroundTheirPoint)
 {
     if (!GLCanvas::Begin())
@@ -50,15 +65,7 @@ TEST(ParticleDrawing, DemoClustersDrawAroundTheirPoint)
     auto list = std::make_unique<ParticleList>();
     ASSERT_TRUE(list->InitializeParticles());
 
-    MPath folder;
-    FSRef reference{std::filesystem::absolute(kScenarioFolder).string()};
-    ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
-    MResourceFile scenario;
-    ASSERT_TRUE(scenario.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
-    ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 29000, 29001, nullptr));
-    ASSERT_TRUE(manager->ReadParticleResources(&scenario, nullptr));
-    scenario.CloseResourceFile();
-    MFile::currentEndianness = MFile::hostEndianness;
+    ASSERT_NO_FATAL_FAILURE(ReadDemoParticles(state, *manager));
 
     ASSERT_EQ(manager->ResourceCount(), 3u);
     uint32_t withImages = 0;
@@ -108,42 +115,37 @@ TEST(ParticleDrawing, QuadsThatCannotChangeAPixelAreLeftOutAndThePictureStays)
     ASSERT_TRUE(manager->Initialize());
     auto list = std::make_unique<ParticleList>();
     ASSERT_TRUE(list->InitializeParticles());
-    MPath folder;
-    FSRef reference{std::filesystem::absolute(kScenarioFolder).string()};
-    ASSERT_TRUE(folder.InitializePathFromDirectoryFSRef(&reference));
-    MResourceFile scenario;
-    ASSERT_TRUE(scenario.OpenResourceFile(&folder, "Orvex Saltra.orvx"));
-    ASSERT_TRUE(state.sprites->InitializeNewSprites(&scenario, 29000, 29001, nullptr));
-    ASSERT_TRUE(manager->ReadParticleResources(&scenario, nullptr));
-    scenario.CloseResourceFile();
-    MFile::currentEndianness = MFile::hostEndianness;
+    ASSERT_NO_FATAL_FAILURE(ReadDemoParticles(state, *manager));
 
     list->StartParticleCluster(1, 30, 100, 120, 0, 0, 0);
     list->StartParticleCluster(0, 80, 150, 130, 0, 0, 0);
     state.Run(0.2, [&] { list->Update(); });
     // Every third particle faded out, every fourth shrunk to a speck (most
     // of which hold no pixel's centre), the rest as they are.
-    uint32_t live = 0, faded = 0, specks = 0;
+    uint32_t live = 0;
     for (ParticleList::Slot* p = list->firstObject; p != nullptr; p = p->nextInList, ++live)
         if (live % 3 == 0)
         {
             p->alpha = 0.0f;
-            ++faded;
         }
         else if (live % 4 == 0)
         {
             p->scale = 0.002f;
             p->alpha = 1.0f;
-            ++specks;
         }
     ASSERT_GT(live, 60u);
-    // The particles untouched that lie in the view.
-    uint32_t shown = 0, index = 0;
+    // The particles in view, by what was done to them.
+    uint32_t shown = 0, fadedShown = 0, specksShown = 0, index = 0;
     for (ParticleList::Slot* p = list->firstObject; p != nullptr; p = p->nextInList, ++index)
     {
         double x = 0, y = 0, angle = 0;
-        shown += index % 3 != 0 && index % 4 != 0 && p->DrawnAt(&x, &y, &angle);
+        if (!p->DrawnAt(&x, &y, &angle))
+            continue;
+        uint32_t& kind = index % 3 == 0 ? fadedShown : index % 4 == 0 ? specksShown : shown;
+        ++kind;
     }
+    ASSERT_GT(fadedShown, 10u);
+    ASSERT_GT(specksShown, 10u);
     ASSERT_GT(shown, 30u);
 
     // Drawn straight and under a zoom about a point, as the play field is.
@@ -177,7 +179,9 @@ TEST(ParticleDrawing, QuadsThatCannotChangeAPixelAreLeftOutAndThePictureStays)
         EXPECT_GT(Brightness(batched, 90, 110, 20), 100.0) << "zoom " << zoom;
         // The faded ones and most specks are left out; the others are drawn.
         EXPECT_GE(list->quadsDrawn, shown) << "zoom " << zoom;
-        EXPECT_LE(list->quadsDrawn, shown + specks / 2) << "zoom " << zoom << ", " << faded << " faded";
+        EXPECT_LE(list->quadsDrawn, shown + specksShown / 2) << "zoom " << zoom;
+        EXPECT_GE(list->quadsLeftOut, fadedShown + specksShown / 2) << "zoom " << zoom;
+        EXPECT_EQ(list->quadsDrawn + list->quadsLeftOut, shown + fadedShown + specksShown) << "zoom " << zoom;
     }
 }
 
