@@ -353,9 +353,9 @@ uint32_t GameLevelManager::ResolveSlots(Kind kind, const uint32_t* ids, uint32_t
     uint32_t used = 0;
     for (uint32_t slot = 0; slot < slots; slot++)
     {
-        // Every slot is looked up, empty ones too: none is never found.
+        // An empty slot names none: it is not looked up.
         uint32_t found = kNone;
-        if (!FindIndex(kind, ids[slot], &found))
+        if (ids[slot] != kNone && !FindIndex(kind, ids[slot], &found))
         {
             LogLookupFailure(message, ids[slot]);
             found = kNone;
@@ -438,7 +438,7 @@ bool GameLevelManager::ResolveProgression()
     for (GameLevelProgressionEntry& entry : progression.entries)
     {
         uint32_t index = kNone;
-        if (!GetResourceIndex(entry.gameLevelID, &index))
+        if (entry.gameLevelID != kNone && !GetResourceIndex(entry.gameLevelID, &index))
         {
             LOG_FORMAT("Could not get index for map ID %d.", static_cast<int>(entry.gameLevelID));
             index = kNone;
