@@ -57,6 +57,20 @@ bool Resolve(const Manager* manager, uint32_t id, uint32_t* index, const char* m
     return false;
 }
 
+// The primary, secondary and flight particles of a record that leaves all
+// three behind it (debris, goodies).
+template <typename Manager, typename Record>
+bool ResolveTrailParticles(const Manager* particles, Record& r)
+{
+    bool complete = Resolve(particles, r.primaryParticleID, &r.primaryParticleIndex,
+                            "Could not get index for primary particle ID %d.");
+    complete &= Resolve(particles, r.secondaryParticleID, &r.secondaryParticleIndex,
+                        "Could not get index for secondary particle ID %d.");
+    complete &= Resolve(particles, r.flightParticleID, &r.flightParticleIndex,
+                        "Could not get index for flight particle ID %d.");
+    return complete;
+}
+
 // Loads the sprite of image resource `id` into `loaded`, by the same rule:
 // null for none (no look-up, complete) and for a missing sprite (logged with
 // `message`, one %d for the ID, and false).

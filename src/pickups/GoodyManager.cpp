@@ -146,12 +146,7 @@ bool GoodyManager::ResolveRecord(GoodyPropertiesResource* r, GoodyImages* out) c
     };
     image(r->spriteImageID, r->spriteImageIndex, r->spriteImage, out->sprite,
           "Could not get sprite image for image resource %d.");
-    complete &= Resolve(particleManager, r->primaryParticleID, &r->primaryParticleIndex,
-                        "Could not get index for primary particle ID %d.");
-    complete &= Resolve(particleManager, r->secondaryParticleID, &r->secondaryParticleIndex,
-                        "Could not get index for secondary particle ID %d.");
-    complete &= Resolve(particleManager, r->flightParticleID, &r->flightParticleIndex,
-                        "Could not get index for flight particle ID %d.");
+    complete &= properties_references::ResolveTrailParticles(particleManager, *r);
     image(r->glowImageID, r->glowImageIndex, r->glowImage, out->glow, "Could not get image for goody glow ID %d.");
     image(r->overlayImageID, r->overlayImageIndex, r->overlayImage, out->overlay,
           "Could not get image for goody glow ID %d.");

@@ -633,9 +633,6 @@ bool InitializeGlobals()
     };
 
     mapBarrierManager.Initialize();
-    // The scenario load sets up the first map's barrier layer, which starts
-    // its barriers in this pool: it must be there before any game begins.
-    mapBarrierList.Initialize();
 
     mapManager.Initialize();
     backgroundLayerManager.Initialize();

@@ -21,7 +21,6 @@ using Record = DebrisPropertiesResource;
 constexpr const char* kNoun = "debris";
 using namespace record_validation;
 
-using properties_references::Resolve;
 
 // The offsets of the words DoesResourceAlreadyExist leaves out: filled at load.
 bool IsLoadTimeWord(size_t offset)
@@ -174,12 +173,7 @@ bool DebrisManager::UpdateExternalReferences()
             LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(r->imageID));
             complete = false;
         }
-        complete &= Resolve(particleManager, r->primaryParticleID, &r->primaryParticleIndex,
-                            "Could not get index for primary particle ID %d.");
-        complete &= Resolve(particleManager, r->secondaryParticleID, &r->secondaryParticleIndex,
-                            "Could not get index for secondary particle ID %d.");
-        complete &= Resolve(particleManager, r->flightParticleID, &r->flightParticleIndex,
-                            "Could not get index for flight particle ID %d.");
+        complete &= properties_references::ResolveTrailParticles(particleManager, *r);
         if (r->glowImageID != Record::kNone && GetDebrisGlowImage(i) == nullptr)
         {
             LOG_FORMAT("Could not get image for debris glow ID %d.", static_cast<int>(r->glowImageID));
