@@ -259,7 +259,9 @@ bool MusicTrackManager::ResolveRecord(MusicTrackPropertiesResource* record)
         for (uint32_t s = 0; s < slots.count; ++s)
         {
             uint32_t index = MusicTrack::kNone;
-            if (soundEffectManager == nullptr || !soundEffectManager->GetResourceIndex(slots.ids[s], &index))
+            // A slot naming none is not looked up.
+            if (slots.ids[s] != MusicTrack::kNone &&
+                (soundEffectManager == nullptr || !soundEffectManager->GetResourceIndex(slots.ids[s], &index)))
             {
                 index = MusicTrack::kNone;
                 LOG_FORMAT("Could not get index for %s sound ID %d.", slots.name, static_cast<int>(slots.ids[s]));

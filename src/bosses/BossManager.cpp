@@ -104,9 +104,8 @@ bool BossManager::ResolveRecord(BossPropertiesResource* r, BossImages* out) cons
 {
     bool complete = true;
     auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        const bool found = LoadImage(spriteManager, id, kNone, slot, loaded);
-        complete &= found;
-        return found;
+        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
+        return loaded != nullptr;
     };
     image(r->baseImageID, r->baseImage, out->base);
     r->overlaysPresent = r->overlayCount = 0;
@@ -119,10 +118,9 @@ bool BossManager::ResolveRecord(BossPropertiesResource* r, BossImages* out) cons
     r->turretCount = 0;
     for (uint32_t i = 0; i < kTurrets; i++)
     {
-        if (Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d."))
+        complete &= Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d.");
+        if (r->turretIndex[i] != kNone)
             r->turretCount++;
-        else
-            complete = false;
     }
     complete &= Resolve(explosionManager, r->impactExplosionID, &r->impactExplosionIndex,
                         "Could not get index for impact explosion ID %d.");

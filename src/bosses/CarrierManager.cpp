@@ -22,6 +22,7 @@
 
 using namespace CarrierLayout;
 using properties_references::ListThrough;
+using properties_references::LoadSprite;
 using properties_references::Resolve;
 
 CarrierManager* CarrierManager::carrierManager = nullptr;
@@ -151,12 +152,7 @@ bool CarrierManager::ResolveRecord(CarrierPropertiesResource* r, CarrierImages* 
     bool complete = true;
     auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
         slot = 0;
-        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
-        if (loaded == nullptr)
-        {
-            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(id));
-            complete = false;
-        }
+        complete &= LoadSprite(spriteManager, id, loaded);
         return loaded != nullptr;
     };
     image(r->hullImageID, r->hullImage, out->hull);
@@ -173,10 +169,11 @@ bool CarrierManager::ResolveRecord(CarrierPropertiesResource* r, CarrierImages* 
     image(r->guideLightImageID, r->guideLightImage, out->guideLight);
     r->turretCount = 0;
     for (uint32_t i = 0; i < kTurrets; i++)
-        if (Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d."))
+    {
+        complete &= Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d.");
+        if (r->turretIndex[i] != kNone)
             r->turretCount++;
-        else
-            complete = false;
+    }
     complete &= Resolve(explosionManager, r->impactExplosion.id, &r->impactExplosion.index,
                         "Could not get index for impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->deathExplosion.id, &r->deathExplosion.index,

@@ -25,6 +25,7 @@
 
 using namespace GroundBossLayout;
 using properties_references::ListThrough;
+using properties_references::LoadSprite;
 using properties_references::Resolve;
 
 GroundBossManager* GroundBossManager::groundBossManager = nullptr;
@@ -35,7 +36,6 @@ namespace {
 const char kNoun[] = "ground boss";
 const char kExternalReferencesMessage[] =
     "There were problems finding all the external references for the ground boss.";
-const char kImageMessage[] = "Could not get sprite image for image resource %d.";
 const char kParticleMessage[] = "Could not get index for particle ID %d.";
 const char kSoundMessage[] = "Could not get index for sound category ID %d.";
 const char kExplosionMessage[] = "Could not get index for death 2 explosion ID %d.";
@@ -188,12 +188,7 @@ bool GroundBossManager::ResolveRecord(GroundBossPropertiesResource* r, GroundBos
 {
     bool complete = true;
     auto image = [&](uint32_t id, SpriteImage*& loaded) {
-        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
-        if (loaded == nullptr)
-        {
-            LOG_FORMAT(kImageMessage, static_cast<int>(id));
-            complete = false;
-        }
+        complete &= LoadSprite(spriteManager, id, loaded);
         return loaded != nullptr;
     };
     for (const PartImage& part : kPartImages)
@@ -203,16 +198,19 @@ bool GroundBossManager::ResolveRecord(GroundBossPropertiesResource* r, GroundBos
     }
     r->turretCount = 0;
     for (uint32_t i = 0; i < kTurrets; i++)
-        if (Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d."))
+    {
+        complete &= Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d.");
+        if (r->turretIndex[i] != kNone)
             r->turretCount++;
-        else
-            complete = false;
+    }
     r->tentacleCount = 0;
     for (uint32_t i = 0; i < kTentacles; i++)
-        if (Resolve(tentacleManager, r->tentacleID[i], &r->tentacleIndex[i], "Could not get index for tentacle ID %d."))
+    {
+        complete &= Resolve(tentacleManager, r->tentacleID[i], &r->tentacleIndex[i],
+                            "Could not get index for tentacle ID %d.");
+        if (r->tentacleIndex[i] != kNone)
             r->tentacleCount++;
-        else
-            complete = false;
+    }
     complete &= Resolve(explosionManager, r->impactExplosion.id, &r->impactExplosion.index,
                         "Could not get index for impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->destructionExplosion.id, &r->destructionExplosion.index,

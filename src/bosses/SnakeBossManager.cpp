@@ -122,10 +122,11 @@ bool SnakeBossManager::ResolveRecord(SnakeBossPropertiesResource* r, SnakeBossIm
     auto group = [&](auto* manager, SnakeBossMounts& mounts, const char* message) {
         mounts.count = 0;
         for (uint32_t i = 0; i < kSlots; i++)
-            if (Resolve(manager, mounts.id[i], &mounts.index[i], message))
+        {
+            complete &= Resolve(manager, mounts.id[i], &mounts.index[i], message);
+            if (mounts.index[i] != kNone)
                 mounts.count++;
-            else
-                complete = false;
+        }
     };
     group(turretManager, r->headTurrets, "Could not get index for turret ID %d.");
     group(turretManager, r->tailTurrets, "Could not get index for turret ID %d.");

@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <mutex>
 
 #include "Logger.h"
+#include "NoticeQueue.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,7 +25,7 @@ struct Registry
     std::mutex lock;
     // Damaged file -> its copy (empty while none could be made).
     std::map<std::string, std::string> copies;
-    std::deque<std::string> notices;
+    NoticeQueue notices;
 };
 
 Registry& TheRegistry()
@@ -120,7 +120,7 @@ std::string MakeCopy(const std::string& path)
 void QueueNotice(Registry& registry, const std::string& path, const std::string& copy)
 {
     // Three short lines: an overlay shows each on a line of its own.
-    registry.notices.push_back("The file " + FileNameOf(path) + " was damaged.\nEverything intact in it was kept; " +
+    registry.notices.Add("The file " + FileNameOf(path) + " was damaged.\nEverything intact in it was kept; " +
                                "the damaged file was copied to\n" + copy);
 }
 
@@ -165,14 +165,7 @@ std::string CopyOf(const std::string& path)
 
 bool TakeNotice(std::string* text)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> hold(registry.lock);
-    if (registry.notices.empty())
-        return false;
-    if (text != nullptr)
-        *text = registry.notices.front();
-    registry.notices.pop_front();
-    return true;
+    return TheRegistry().notices.Take(text);
 }
 
 void Forget()
@@ -180,7 +173,7 @@ void Forget()
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> hold(registry.lock);
     registry.copies.clear();
-    registry.notices.clear();
+    registry.notices.Clear();
 }
 
 } // namespace damaged_files

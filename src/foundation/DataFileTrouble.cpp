@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <set>
 
 #include "MStringLocalizer.h"
+#include "NoticeQueue.h"
 
 namespace data_file_trouble {
 
@@ -17,7 +17,7 @@ struct Registry
     std::mutex lock;
     std::set<std::string> unreadable;
     std::string last;
-    std::deque<std::string> notices;
+    NoticeQueue notices;
 };
 
 Registry& TheRegistry()
@@ -81,25 +81,12 @@ std::string Word(const char* key, const char* fileName, uint32_t count)
 
 void Tell(const char* key, const char* fileName, uint32_t count)
 {
-    std::string text = Word(key, fileName, count);
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> hold(registry.lock);
-    for (const std::string& queued : registry.notices)
-        if (queued == text)
-            return;
-    registry.notices.push_back(std::move(text));
+    TheRegistry().notices.Add(Word(key, fileName, count));
 }
 
 bool TakeNotice(std::string* text)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> hold(registry.lock);
-    if (registry.notices.empty())
-        return false;
-    if (text != nullptr)
-        *text = registry.notices.front();
-    registry.notices.pop_front();
-    return true;
+    return TheRegistry().notices.Take(text);
 }
 
 void Forget()
@@ -108,7 +95,7 @@ void Forget()
     std::lock_guard<std::mutex> hold(registry.lock);
     registry.unreadable.clear();
     registry.last.clear();
-    registry.notices.clear();
+    registry.notices.Clear();
 }
 
 } // namespace data_file_trouble

@@ -271,6 +271,29 @@ void Logger::WriteLine(const char* file, int line, const char* message)
     WriteRaw(text, length);
 }
 
+void Logger::WriteFromAnyThread(const char* file, int line, const char* message) const
+{
+    if (!IsLogging())
+        return;
+    char text[2 * kTextSize];
+    const int length = std::snprintf(text, sizeof(text), "%s [%4d]: %s\n", file != nullptr ? file : "", line,
+                                     message != nullptr ? message : "");
+    if (length <= 0)
+        return;
+    size_t count = static_cast<size_t>(length);
+    // A line cut by the buffer still ends with its newline.
+    if (count >= sizeof(text))
+    {
+        count = sizeof(text) - 1;
+        text[count - 1] = '\n';
+    }
+    // One write of the whole line: lines of two threads never mix.
+    ssize_t written = 0;
+    do
+        written = ::write(logFileDescriptor, text, count);
+    while (written < 0 && errno == EINTR);
+}
+
 void Logger::WriteToLogFile(const char* file, int line, const char* message)
 {
     if (!IsLogging())

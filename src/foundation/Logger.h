@@ -46,6 +46,10 @@ public:
     void WriteToLogFile(const char* file, int line, const char* format, const char* text);
     void WriteFormatted(const char* file, int line, const char* format, ...)
         __attribute__((format(printf, 4, 5)));
+    // A line from another thread (a library's worker): written whole with one
+    // write, without the nesting of the traced functions, which belongs to
+    // the main thread. Its caller must stop before the log is closed.
+    void WriteFromAnyThread(const char* file, int line, const char* message) const;
     void Assert(const char* file, int line, const char* errorText);
 
     void FunctionEntry(const char* file, int line, const char* name);

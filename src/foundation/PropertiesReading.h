@@ -4,6 +4,7 @@
 #include <span>
 
 #include "Logger.h"
+#include "PropertiesReferences.h"
 #include "ResourceManager.h"
 
 // The reading description shared by the properties managers (particles,
@@ -65,20 +66,14 @@ inline bool FlipPropertiesRecord(const ResourceManager& manager, uint32_t index,
 }
 
 // Looks a referenced record's ID up in `manager` and stores its index in
-// `slot`; when there is no manager or no such record, logs `message` (one %d,
-// the ID), stores kNoResource and answers false.
+// `slot`, as properties_references::Resolve does: kNoResource and false
+// (logged with `message`, one %d for the ID) when a named record is missing;
+// a reference to none is complete and looked up nowhere.
 inline bool ResolvePropertiesReference(const ResourceManager* manager, uint32_t id, uint32_t& slot,
                                        const char* message)
 {
-    uint32_t found = 0;
-    if (manager != nullptr && manager->GetResourceIndex(id, &found))
-    {
-        slot = found;
-        return true;
-    }
-    slot = ResourceManager::kNoResource;
-    LOG_FORMAT(message, static_cast<int>(id));
-    return false;
+    static_assert(ResourceManager::kNoResource == properties_references::kNone);
+    return properties_references::Resolve(manager, id, &slot, message);
 }
 
 // An editor's status check over a manager's `count` records: `record(i)` gives

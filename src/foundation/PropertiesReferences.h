@@ -23,27 +23,69 @@ bool FindIndex(const Manager* manager, uint32_t id, uint32_t* index)
         return false;
 }
 
-// Resolves `id` into `index` (kNone when not found, logged with `message`,
-// which holds one %d for the ID).
+// Logs that the record `id` names is missing; `message` holds one %d for the ID.
+inline void LogMissing(const char* message, uint32_t id)
+{
+    if (!LoggerActive())
+        return;
+    char text[128];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(text, sizeof(text), message, static_cast<int>(id));
+#pragma GCC diagnostic pop
+    Logger::logger->WriteToLogFile(__FILE__, __LINE__, text);
+}
+
+// Resolves `id` into `index`: its table index, or kNone when the record names
+// none or the record is not found. A missing record is logged with `message`
+// (one %d for the ID); none is no look-up at all. True unless a named record
+// is missing: a reference to none is complete. Where only found references
+// count, test the index.
 template <typename Manager>
 bool Resolve(const Manager* manager, uint32_t id, uint32_t* index, const char* message)
 {
+    *index = kNone;
+    if (id == kNone)
+        return true;
     uint32_t found = kNone;
     if (FindIndex(manager, id, &found))
     {
         *index = found;
         return true;
     }
-    *index = kNone;
-    if (LoggerActive())
-    {
-        char text[128];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        std::snprintf(text, sizeof(text), message, static_cast<int>(id));
-#pragma GCC diagnostic pop
-        Logger::logger->WriteToLogFile(__FILE__, __LINE__, text);
-    }
+    LogMissing(message, id);
+    return false;
+}
+
+// The primary, secondary and flight particles of a record that leaves all
+// three behind it (debris, goodies).
+template <typename Manager, typename Record>
+bool ResolveTrailParticles(const Manager* particles, Record& r)
+{
+    bool complete = Resolve(particles, r.primaryParticleID, &r.primaryParticleIndex,
+                            "Could not get index for primary particle ID %d.");
+    complete &= Resolve(particles, r.secondaryParticleID, &r.secondaryParticleIndex,
+                        "Could not get index for secondary particle ID %d.");
+    complete &= Resolve(particles, r.flightParticleID, &r.flightParticleIndex,
+                        "Could not get index for flight particle ID %d.");
+    return complete;
+}
+
+// Loads the sprite of image resource `id` into `loaded`, by the same rule:
+// null for none (no look-up, complete) and for a missing sprite (logged with
+// `message`, one %d for the ID, and false).
+template <typename Sprites, typename Image>
+bool LoadSprite(const Sprites* sprites, uint32_t id, Image*& loaded,
+                const char* message = "Could not get sprite image for image resource %d.")
+{
+    loaded = nullptr;
+    if (id == kNone)
+        return true;
+    if (sprites != nullptr)
+        loaded = sprites->GetSpriteFromResourceID(id);
+    if (loaded != nullptr)
+        return true;
+    LogMissing(message, id);
     return false;
 }
 

@@ -99,10 +99,12 @@ bool AirBarrierManager::ResolveRecord(AirBarrierPropertiesResource* r, AirBarrie
     // Every slot whose turret is held counts, flag or no flag.
     r->turretCount = 0;
     for (uint32_t i = 0; i < kTurrets; i++)
-        if (Resolve(turretManager, r->turretIDs[i], &r->turretIndexes[i], "Could not get index for turret ID %d."))
+    {
+        complete &= Resolve(turretManager, r->turretIDs[i], &r->turretIndexes[i],
+                            "Could not get index for turret ID %d.");
+        if (r->turretIndexes[i] != kNone)
             r->turretCount++;
-        else
-            complete = false;
+    }
     complete &= Resolve(explosionManager, r->impactExplosion.id, &r->impactExplosion.index,
                         "Could not get index for impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->deathExplosion.id, &r->deathExplosion.index,

@@ -15,6 +15,7 @@
 
 using namespace GroundUnitLayout;
 using properties_references::ListThrough;
+using properties_references::LoadSprite;
 using properties_references::Resolve;
 
 GroundUnitManager* GroundUnitManager::groundUnitManager = nullptr;
@@ -97,10 +98,11 @@ bool GroundUnitManager::ResolveRecord(GroundUnitPropertiesResource* r, GroundUni
     image(r->topWreckImageID, r->topWreckImage, out->topWreck);
     r->turretCount = 0;
     for (uint32_t i = 0; i < kTurrets; i++)
-        if (Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d."))
+    {
+        complete &= Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d.");
+        if (r->turretIndex[i] != kNone)
             r->turretCount++;
-        else
-            complete = false;
+    }
     complete &= Resolve(explosionManager, r->impactExplosionID, &r->impactExplosionIndex,
                         "Could not get index for impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->deathExplosionID, &r->deathExplosionIndex,
@@ -120,15 +122,9 @@ bool GroundUnitManager::ResolveRecord(GroundUnitPropertiesResource* r, GroundUni
         complete &= Resolve(goodyManager, r->goodyID[i], &r->goodyIndex[i], "Could not get index for goody ID %d.");
     // The searchlight's index word only records that its image is missing.
     r->searchlightImage = 0;
-    out->searchlight = spriteManager != nullptr && r->searchlightImageID != kNone
-                           ? spriteManager->GetSpriteFromResourceID(r->searchlightImageID)
-                           : nullptr;
+    complete &= LoadSprite(spriteManager, r->searchlightImageID, out->searchlight);
     if (out->searchlight == nullptr)
-    {
-        LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(r->searchlightImageID));
         r->searchlightImageIndex = kNone;
-        complete = false;
-    }
     complete &= Resolve(soundCategoryManager, r->flakSoundID, &r->flakSoundIndex,
                         "Could not get index for sound category ID %d.");
     complete &= Resolve(particleManager, r->flakParticleID, &r->flakParticleIndex,

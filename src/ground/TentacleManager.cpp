@@ -20,6 +20,7 @@
 
 using namespace TentacleLayout;
 using properties_references::ListThrough;
+using properties_references::LoadSprite;
 using properties_references::Resolve;
 
 TentacleManager* TentacleManager::tentacleManager = nullptr;
@@ -136,12 +137,7 @@ bool TentacleManager::ResolveRecord(TentaclePropertiesResource* r, TentacleImage
     bool complete = true;
     auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
         slot = 0;
-        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
-        if (loaded == nullptr)
-        {
-            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(id));
-            complete = false;
-        }
+        complete &= LoadSprite(spriteManager, id, loaded);
     };
     image(r->rootImageID, r->rootImage, out->root);
     image(r->segmentImageID, r->segmentImage, out->segment);

@@ -20,6 +20,7 @@
 
 using namespace TurretLayout;
 using properties_references::ListThrough;
+using properties_references::LoadSprite;
 using properties_references::Resolve;
 
 TurretManager* TurretManager::turretManager = nullptr;
@@ -135,12 +136,7 @@ bool TurretManager::ResolveRecord(TurretPropertiesResource* r, TurretImages* out
     bool complete = true;
     auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
         slot = 0;
-        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
-        if (loaded == nullptr)
-        {
-            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(id));
-            complete = false;
-        }
+        complete &= LoadSprite(spriteManager, id, loaded);
     };
     image(r->baseImageID, r->baseImage, out->base);
     image(r->gunImageID, r->gunImage, out->gun);

@@ -21,6 +21,7 @@
 
 using namespace GoodyLayout;
 using properties_references::ListThrough;
+using properties_references::LoadSprite;
 using properties_references::Resolve;
 
 GoodyManager* GoodyManager::goodyManager = nullptr;
@@ -139,22 +140,13 @@ bool GoodyManager::ResolveRecord(GoodyPropertiesResource* r, GoodyImages* out) c
     // An image keeps its stored index word when found; a missing one has it set to none.
     auto image = [&](uint32_t id, uint32_t& index, uint32_t& slot, SpriteImage*& loaded, const char* message) {
         slot = 0;
-        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
+        complete &= LoadSprite(spriteManager, id, loaded, message);
         if (loaded == nullptr)
-        {
-            LOG_FORMAT(message, static_cast<int>(id));
             index = kNone;
-            complete = false;
-        }
     };
     image(r->spriteImageID, r->spriteImageIndex, r->spriteImage, out->sprite,
           "Could not get sprite image for image resource %d.");
-    complete &= Resolve(particleManager, r->primaryParticleID, &r->primaryParticleIndex,
-                        "Could not get index for primary particle ID %d.");
-    complete &= Resolve(particleManager, r->secondaryParticleID, &r->secondaryParticleIndex,
-                        "Could not get index for secondary particle ID %d.");
-    complete &= Resolve(particleManager, r->flightParticleID, &r->flightParticleIndex,
-                        "Could not get index for flight particle ID %d.");
+    complete &= properties_references::ResolveTrailParticles(particleManager, *r);
     image(r->glowImageID, r->glowImageIndex, r->glowImage, out->glow, "Could not get image for goody glow ID %d.");
     image(r->overlayImageID, r->overlayImageIndex, r->overlayImage, out->overlay,
           "Could not get image for goody glow ID %d.");

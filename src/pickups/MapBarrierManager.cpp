@@ -20,6 +20,7 @@
 
 using namespace MapBarrierLayout;
 using properties_references::ListThrough;
+using properties_references::LoadSprite;
 using properties_references::Resolve;
 
 MapBarrierManager* MapBarrierManager::mapBarrierManager = nullptr;
@@ -135,12 +136,7 @@ bool MapBarrierManager::ResolveRecord(MapBarrierPropertiesResource* r, MapBarrie
     bool complete = true;
     auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
         slot = 0;
-        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
-        if (loaded == nullptr)
-        {
-            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(id));
-            complete = false;
-        }
+        complete &= LoadSprite(spriteManager, id, loaded);
     };
     image(r->baseMiddleID, r->baseMiddleImage, out->baseMiddle);
     image(r->overlayMiddleID, r->overlayMiddleImage, out->overlayMiddle);

@@ -19,6 +19,7 @@
 
 using namespace TeleporterLayout;
 using properties_references::ListThrough;
+using properties_references::LoadSprite;
 using properties_references::Resolve;
 
 TeleporterManager* TeleporterManager::teleporterManager = nullptr;
@@ -136,12 +137,7 @@ bool TeleporterManager::ResolveRecord(TeleporterPropertiesResource* r, Teleporte
     bool complete = true;
     auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
         slot = 0;
-        loaded = spriteManager != nullptr && id != kNone ? spriteManager->GetSpriteFromResourceID(id) : nullptr;
-        if (loaded == nullptr)
-        {
-            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(id));
-            complete = false;
-        }
+        complete &= LoadSprite(spriteManager, id, loaded);
     };
     image(r->bodyImageID, r->bodyImage, out->body);
     image(r->secondImageID, r->secondImage, out->second);

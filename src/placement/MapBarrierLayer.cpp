@@ -163,12 +163,16 @@ bool MapBarrierLayer::StartAndPlace(MapBarrierLayerMapBarrier& p, bool logFailur
         return false;
     }
     ForgetStaleBarrier(p);
-    if (p.live == nullptr && mapBarrierList != nullptr &&
+    // The pool is made by the first game, after the scenario load has set up
+    // the first map's layer: until then no barrier can start, and none failed
+    // to (the game's level build places them again).
+    const bool poolReady = mapBarrierList != nullptr && mapBarrierList->listInitialized != 0;
+    if (p.live == nullptr && poolReady &&
         mapBarrierList->StartMapBarrierWithResourceID(p.kindID, p.x1, p.y1, p.x2, p.y2, &p.live))
         p.liveStart = p.live->starts;
     if (p.live == nullptr)
     {
-        if (logFailure)
+        if (logFailure && poolReady)
             LOG_MESSAGE("Failure creating a map barrier for the map barrier list.");
         // No barrier: extents of 64 x 64 around the segment's midpoint.
         p.centerX = (p.x1 + p.x2) / 2.0;

@@ -154,6 +154,10 @@ bool AircraftProgressionManager::UpdateExternalReferences()
             progression.entryShipIndex[k] = index;
             continue;
         }
+        progression.entryShipIndex[k] = kNone;
+        // An unused entry names none: nothing is missing.
+        if (progression.entryShipID[k] == kNone)
+            continue;
         LOG_FORMAT("Could not get index for map ID %d.", static_cast<int>(progression.entryShipID[k]));
         progression.entryShipID[k] = kNone;
         progression.entryShipIndex[k] = kNone;

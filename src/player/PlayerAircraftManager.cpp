@@ -18,6 +18,7 @@
 #include "WeaponManager.h"
 
 using namespace PlayerAircraftLayout;
+using properties_references::LoadSprite;
 using properties_references::Resolve;
 
 PlayerAircraftManager* PlayerAircraftManager::playerAircraftManager = nullptr;
@@ -160,14 +161,9 @@ bool PlayerAircraftManager::ResolveRecord(PlayerAircraftPropertiesResource* r, P
     for (const ImageRef& ref : refs)
     {
         *ref.slot = 0;
-        *ref.image = spriteManager != nullptr ? spriteManager->GetSpriteFromResourceID(ref.id) : nullptr;
-        if (*ref.image == nullptr)
-        {
-            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(ref.id));
-            complete = false;
-            if (ref.slot == &r->parachuteImageSlot)
-                r->parachuteSpare = kNone;
-        }
+        complete &= LoadSprite(spriteManager, ref.id, *ref.image);
+        if (*ref.image == nullptr && ref.slot == &r->parachuteImageSlot)
+            r->parachuteSpare = kNone;
     }
 
     for (PlayerAircraftWeaponSlot* slot : {&r->primary, &r->secondary, &r->tertiary})

@@ -167,17 +167,18 @@ protected:
     }
 
     // Loads the sprite of image resource `id` into `loaded` (its slot word is
-    // cleared: the sprite is kept beside the record); false, logged, when
-    // there is no such sprite.
+    // cleared: the sprite is kept beside the record); null for none, which is
+    // not looked up, and for a missing sprite, which is logged and answers false.
     static bool LoadImage(const SpriteManager* sprites, uint32_t id, uint32_t none, uint32_t& slot,
                           SpriteImage*& loaded)
     {
         slot = 0;
-        loaded = sprites != nullptr && id != none ? sprites->GetSpriteFromResourceID(id) : nullptr;
-        if (loaded != nullptr)
+        if (id == none)
+        {
+            loaded = nullptr;
             return true;
-        LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(id));
-        return false;
+        }
+        return properties_references::LoadSprite(sprites, id, loaded);
     }
 
     // Adds a record of the family's defaults under the next free ID;

@@ -1,7 +1,6 @@
 #include "GameLevelManager.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -21,6 +20,7 @@
 #include "MResourceFile.h"
 #include "MResourceIDTranslator.h"
 #include "MapManager.h"
+#include "PropertiesReferences.h"
 #include "SingletonLookup.h"
 #include "SnakeBossManager.h"
 #include "SoundCategoryManager.h"
@@ -46,19 +46,6 @@ template <size_t N>
 constexpr uint32_t Slots(const uint32_t (&)[N])
 {
     return static_cast<uint32_t>(N);
-}
-
-// Logs a failed lookup with one of this file's messages, each holding one %d.
-void LogLookupFailure(const char* message, uint32_t id)
-{
-    if (!LoggerActive())
-        return;
-    char text[160];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(text, sizeof(text), message, static_cast<int>(id));
-#pragma GCC diagnostic pop
-    Logger::logger->WriteToLogFile(__FILE__, __LINE__, text);
 }
 
 // Raises `value` above `limit` to `limit`.
@@ -353,11 +340,11 @@ uint32_t GameLevelManager::ResolveSlots(Kind kind, const uint32_t* ids, uint32_t
     uint32_t used = 0;
     for (uint32_t slot = 0; slot < slots; slot++)
     {
-        // Every slot is looked up, empty ones too: none is never found.
+        // An empty slot names none: it is not looked up.
         uint32_t found = kNone;
-        if (!FindIndex(kind, ids[slot], &found))
+        if (ids[slot] != kNone && !FindIndex(kind, ids[slot], &found))
         {
-            LogLookupFailure(message, ids[slot]);
+            properties_references::LogMissing(message, ids[slot]);
             found = kNone;
             *allFound = false;
         }
@@ -438,7 +425,7 @@ bool GameLevelManager::ResolveProgression()
     for (GameLevelProgressionEntry& entry : progression.entries)
     {
         uint32_t index = kNone;
-        if (!GetResourceIndex(entry.gameLevelID, &index))
+        if (entry.gameLevelID != kNone && !GetResourceIndex(entry.gameLevelID, &index))
         {
             LOG_FORMAT("Could not get index for map ID %d.", static_cast<int>(entry.gameLevelID));
             index = kNone;

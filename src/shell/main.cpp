@@ -28,6 +28,7 @@
 #include "PlatformVideo.h"
 #include "Preferences.h"
 #include "ScenarioLoading.h"
+#include "ScoreLibraryLog.h"
 #include "ShellServicesInstall.h"
 
 namespace {
@@ -87,6 +88,7 @@ void SaveScreenshot(const char* path)
 void OnDisplayLost()
 {
     LOG_MESSAGE("The connection to the display was lost; the program ends at once.");
+    StopRoutingScoreLibraryDiagnostics();
     logFile.CloseLogFile();
 }
 
@@ -163,6 +165,7 @@ int main(int argc, char* argv[])
     platform::BeginLoadingFFmpeg();
     logFile.Initialize("Orvex Saltra");
     logFile.OpenLogFile();
+    RouteScoreLibraryDiagnostics();
     int result = 0;
     bool loopRan = false;
     bool finalSaveFailed = false;
@@ -260,6 +263,7 @@ int main(int argc, char* argv[])
         }
     }
     platform::EndLoadingFFmpeg();
+    StopRoutingScoreLibraryDiagnostics();
     logFile.CloseLogFile();
     if (smokeTest && result == 0 && !loopRan)
         return 1;

@@ -21,15 +21,6 @@ using Record = DebrisPropertiesResource;
 constexpr const char* kNoun = "debris";
 using namespace record_validation;
 
-// Resolves one particle reference into its index word; false (and none) when the ID is unknown.
-bool ResolveParticle(const ParticleManager* particles, uint32_t id, uint32_t* index, const char* message)
-{
-    if (particles != nullptr && particles->GetResourceIndex(id, index))
-        return true;
-    LOG_FORMAT(message, static_cast<int>(id));
-    *index = Record::kNone;
-    return false;
-}
 
 // The offsets of the words DoesResourceAlreadyExist leaves out: filled at load.
 bool IsLoadTimeWord(size_t offset)
@@ -177,18 +168,13 @@ bool DebrisManager::UpdateExternalReferences()
         Record* r = GetDebris(i);
         if (r == nullptr)
             continue;
-        if (GetDebrisImage(i) == nullptr)
+        if (r->imageID != Record::kNone && GetDebrisImage(i) == nullptr)
         {
             LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(r->imageID));
             complete = false;
         }
-        complete &= ResolveParticle(particleManager, r->primaryParticleID, &r->primaryParticleIndex,
-                                    "Could not get index for primary particle ID %d.");
-        complete &= ResolveParticle(particleManager, r->secondaryParticleID, &r->secondaryParticleIndex,
-                                    "Could not get index for secondary particle ID %d.");
-        complete &= ResolveParticle(particleManager, r->flightParticleID, &r->flightParticleIndex,
-                                    "Could not get index for flight particle ID %d.");
-        if (GetDebrisGlowImage(i) == nullptr)
+        complete &= properties_references::ResolveTrailParticles(particleManager, *r);
+        if (r->glowImageID != Record::kNone && GetDebrisGlowImage(i) == nullptr)
         {
             LOG_FORMAT("Could not get image for debris glow ID %d.", static_cast<int>(r->glowImageID));
             complete = false;

@@ -26,14 +26,17 @@ constexpr const char* kNoun = "explosion";
 constexpr uint32_t kEntries = Record::kEntries;
 
 // Resolves the eight IDs of one kind of entry into their indexes, logging each
-// miss with its entry number; false when any was missed.
+// miss with its entry number; false when any was missed. An entry naming none
+// is not looked up.
 bool ResolveEntries(const ResourceManager* manager, const uint32_t (&ids)[kEntries], uint32_t (&indexes)[kEntries],
                     const char* message)
 {
     bool complete = true;
     for (uint32_t n = 0; n < kEntries; n++)
     {
-        if (manager == nullptr || !manager->GetResourceIndex(ids[n], &indexes[n]))
+        if (ids[n] == Record::kNone)
+            indexes[n] = Record::kNone;
+        else if (manager == nullptr || !manager->GetResourceIndex(ids[n], &indexes[n]))
         {
             LOG_FORMAT(message, static_cast<int>(n + 1), static_cast<int>(ids[n]));
             indexes[n] = Record::kNone;
@@ -207,12 +210,8 @@ bool ExplosionManager::UpdateExternalReferences()
                                    "Could not get index for debris %d with ID %d.");
         RecomputeFlags(r->particleUsed, r->particleID, r->particleIndex, r->particleCount);
         RecomputeFlags(r->debrisUsed, r->debrisID, r->debrisIndex, r->debrisCount);
-        if (soundCategoryManager == nullptr || !soundCategoryManager->GetResourceIndex(r->soundID, &r->soundIndex))
-        {
-            LOG_FORMAT("Could not get index for sound with ID %d.", static_cast<int>(r->soundID));
-            r->soundIndex = Record::kNone;
-            complete = false;
-        }
+        complete &= ResolvePropertiesReference(soundCategoryManager, r->soundID, r->soundIndex,
+                                               "Could not get index for sound with ID %d.");
     }
     if (!complete)
     {

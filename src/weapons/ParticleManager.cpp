@@ -185,20 +185,13 @@ bool ParticleManager::UpdateImageReferences()
         Record* record = GetParticle(i);
         if (record == nullptr)
             continue;
-        if (GetParticleImage(i) == nullptr)
+        if (record->imageID != Record::kNone && GetParticleImage(i) == nullptr)
         {
             LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(record->imageID));
             complete = false;
         }
-        uint32_t childIndex = 0;
-        if (GetResourceIndex(record->childParticleID, &childIndex))
-            record->childParticleIndex = childIndex;
-        else
-        {
-            LOG_FORMAT("Could not get index for primary particle ID %d.", static_cast<int>(record->childParticleID));
-            record->childParticleIndex = Record::kNone;
-            complete = false;
-        }
+        complete &= ResolvePropertiesReference(this, record->childParticleID, record->childParticleIndex,
+                                               "Could not get index for primary particle ID %d.");
     }
     if (!complete)
     {

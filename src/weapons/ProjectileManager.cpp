@@ -217,20 +217,13 @@ bool ProjectileManager::UpdateExternalReferences()
     TRACE_FUNCTION();
     bool complete = true;
     auto index = [&](ResourceManager* manager, uint32_t id, uint32_t& slot, const char* message) {
-        uint32_t found = 0;
-        if (manager != nullptr && manager->GetResourceIndex(id, &found))
-            slot = found;
-        else
-        {
-            slot = Record::kNone;
-            LOG_FORMAT(message, static_cast<int>(id));
-            complete = false;
-        }
+        complete &= ResolvePropertiesReference(manager, id, slot, message);
     };
+    // An image named none is not looked up.
     auto image = [&](uint32_t id, const char* message) {
-        if (GetImage(id) == nullptr)
+        if (id != Record::kNone && GetImage(id) == nullptr)
         {
-            LOG_FORMAT(message, static_cast<int>(id));
+            properties_references::LogMissing(message, id);
             complete = false;
         }
     };

@@ -89,9 +89,12 @@ bool Weapon::StartWeapon(uint32_t id, Projectile::ProjectileOwner side, Emitter:
     weaponID = id;
     // A failed start leaves the weapon silent: no slot of an earlier start fires.
     ClearSlots();
-    if (weaponManager == nullptr || !weaponManager->GetResourceIndex(id, &weaponIndex))
+    // A craft without this weapon names none: nothing to start, nothing to log.
+    if (id == kNone || weaponManager == nullptr || !weaponManager->GetResourceIndex(id, &weaponIndex))
     {
         weaponIndex = kNone;
+        if (id == kNone)
+            return false;
         LOG_FORMAT("Could not get weapon resource index from resource %d.", static_cast<int>(id));
         return false;
     }

@@ -152,7 +152,7 @@ bool WeaponManager::UpdateExternalReferences()
         Record* r = GetWeapon(i);
         if (r == nullptr)
             continue;
-        // Every slot is looked up whatever its flag says, so an unused slot logs too.
+        // Every slot is looked up whatever its flag says; an unused slot names none.
         for (uint32_t slot = 0; slot < kSlots; slot++)
             complete &= ResolvePropertiesReference(emitterManager, r->emitterID[slot], r->emitterIndex[slot],
                                                    "Could not get index for emitter ID %d.");

@@ -16,8 +16,9 @@
  * TYCancelOperation ends a running operation early: its poll then reports
  * TY_CANCELLED (or the outcome, when the reply had already arrived).
  *
- * Diagnostics are single lines on standard output. Passwords, tokens, request
- * addresses and bodies are never printed.
+ * Diagnostics are single lines on standard output, or where the program sends
+ * them (TYSetDiagnosticHook). Passwords, tokens, request addresses and bodies
+ * are never printed.
  *
  * The persistent store is a byte block holding the user's identity and the
  * configuration; the caller keeps it (size TYGetPersistentStoreSize + 1) and
@@ -167,6 +168,16 @@ TY_EXPORT int32_t TYGetServerHost(TYContextHandle handle, char* text, int32_t ca
 /* Cancels the running operation (its poll reports TY_CANCELLED soon after):
    TY_SUCCESS, or TY_NOTHING_PENDING when none runs. */
 TY_EXPORT int32_t TYCancelOperation(TYContextHandle handle);
+
+/* Where the library's diagnostic lines go. A hook receives each line whole
+   (without a line break) instead of standard output, on the thread that wrote
+   it: the caller's, or the worker of a context. for_the_user is 1 for a line
+   that tells the user something to act on (online scores are off because the
+   HTTP client cannot be loaded), 0 for a trace of the library's work. A NULL
+   hook puts standard output back; once this returns, the hook it replaced is
+   not called again. The setting is the process's, for every context. */
+typedef void (*TYDiagnosticHook)(const char* line, int for_the_user, void* hook_context);
+TY_EXPORT void TYSetDiagnosticHook(TYDiagnosticHook hook, void* hook_context);
 
 /* The SHA-1 digest of the bytes as 40 lowercase hexadecimal digits and a zero
    byte; output holds at least 41 characters. */

@@ -59,9 +59,9 @@ const CurlEntryPoints* Curl()
         loader.tried = true;
         std::string reason;
         if (!LoadCurlEntryPoints(loader.soname.c_str(), &loader.table, &reason)) {
-            PrintLine(("Tallyhold cannot load the HTTP client (" + reason + "); online scores are off.").c_str());
+            PrintNotice(("Tallyhold cannot load the HTTP client (" + reason + "); online scores are off.").c_str());
         } else if (loader.table.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            PrintLine("Tallyhold cannot set up the HTTP client; online scores are off.");
+            PrintNotice("Tallyhold cannot set up the HTTP client; online scores are off.");
         } else {
             loader.loaded = true;
         }

@@ -182,6 +182,11 @@ using namespace tallyhold;
 
 extern "C" {
 
+void TYSetDiagnosticHook(TYDiagnosticHook hook, void* hookContext)
+{
+    tallyhold::SetDiagnosticHook(hook, hookContext);
+}
+
 TYContextHandle TYInitializeContext(const void* store)
 {
     TYContextHandle handle = nullptr;

@@ -167,8 +167,9 @@ TEST_F(MusicTracks, RecordsAreReadCorrectedAndResolved)
     EXPECT_EQ(read->normalSoundIndexes[1], 2u);
     EXPECT_EQ(read->bossSoundIndexes[0], 3u);
     EXPECT_EQ(read->escortSoundIndexes[0], Track::kEmptySlot);
-    EXPECT_TRUE(log.Contains("There were problems finding all the external references for the music track."));
-    EXPECT_TRUE(log.Contains("Could not get index for escort sound ID 99999999."));
+    // An empty slot names none: it is not looked up, and nothing is missing.
+    EXPECT_FALSE(log.Contains("99999999")) << log.Content();
+    EXPECT_FALSE(log.Contains("There were problems finding all the external references for the music track."));
 }
 
 TEST_F(MusicTracks, PicksFallBackInOrderAndNeverRepeatAChunk)

@@ -92,7 +92,9 @@ TEST_F(BossRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRecords)
             // No turret kinds are loaded here: none counts.
             EXPECT_EQ(read->turretCount, 0u);
         }
-        EXPECT_TRUE(log.Contains("There were problems finding all the external references for the boss."));
+        // What the record names none of is not looked up: nothing is missing.
+        EXPECT_FALSE(log.Contains("99999999")) << log.Content();
+        EXPECT_FALSE(log.Contains("There were problems finding all the external references for the boss."));
         opened.File()->CloseResourceFile();
     }
 }

@@ -62,7 +62,9 @@ TEST_F(GroundBossRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRec
         EXPECT_EQ(manager->GetResourceIDFromIndex(0), 1000u);
         EXPECT_EQ(manager->GetResourceIDFromIndex(1), 1004u);
         EXPECT_TRUE(log.Contains("A size discrepancy was found for resource 1001."));
-        EXPECT_TRUE(log.Contains("There were problems finding all the external references for the ground boss."));
+        // What the record names none of is not looked up: nothing is missing.
+        EXPECT_FALSE(log.Contains("99999999")) << log.Content();
+        EXPECT_FALSE(log.Contains("There were problems finding all the external references for the ground boss."));
         for (uint32_t index : {0u, 1u})
         {
             const GroundBossPropertiesResource* read = manager->GetGroundBossRecord(index);

@@ -178,7 +178,7 @@ TEST_F(SnakeBossRecordTest, ValidationRules)
     EXPECT_FALSE(ValidateSnakeBossRecord(&fine)) << "a valid record is left as it is";
 }
 
-TEST_F(SnakeBossRecordTest, ADefaultRecordLoadsAndLogsEveryReferenceItCannotFind)
+TEST_F(SnakeBossRecordTest, ADefaultRecordNamesNoneAndLoadsWithoutALookUp)
 {
     SnakeBossPropertiesResource r;
     MakeDefaultSnakeBossRecord(&r);
@@ -186,11 +186,9 @@ TEST_F(SnakeBossRecordTest, ADefaultRecordLoadsAndLogsEveryReferenceItCannotFind
     EXPECT_EQ(r.hitPointsMin, 0.0f);
     EXPECT_EQ(r.headTurrets.id[0], SnakeBossLayout::kNone);
     ASSERT_TRUE(LoadRecords({r}));
-    EXPECT_EQ(log.Count("Could not get sprite image for image resource 99999999."), 3u);
-    EXPECT_EQ(log.Count("Could not get index for turret ID 99999999."), 12u);
-    EXPECT_EQ(log.Count("Could not get index for tentacle ID 99999999."), 8u);
-    EXPECT_EQ(log.Count("Could not get index for death 2 explosion ID 99999999."), 6u);
-    EXPECT_TRUE(log.Contains("There were problems finding all the external references for the snake boss."));
+    // Every image, mount and explosion it names is none: none is looked up.
+    EXPECT_FALSE(log.Contains("99999999")) << log.Content();
+    EXPECT_FALSE(log.Contains("There were problems finding all the external references for the snake boss."));
     const SnakeBossPropertiesResource* read = manager->GetSnakeBossRecord(0);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->headTurrets.count, 0u);

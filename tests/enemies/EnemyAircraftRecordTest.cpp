@@ -138,14 +138,14 @@ TEST_F(EnemyAircraftRecordTest, ValidationRules)
     EXPECT_FALSE(ValidateEnemyAircraftRecord(&fine)) << "a valid record is left as it is";
 }
 
-TEST_F(EnemyAircraftRecordTest, ADefaultRecordLogsEveryReferenceItCannotFind)
+TEST_F(EnemyAircraftRecordTest, ADefaultRecordNamesNoneAndLoadsWithoutALookUp)
 {
     EnemyAircraftPropertiesResource r;
     MakeDefaultEnemyAircraftRecord(&r);
     ASSERT_TRUE(LoadRecords({r}));
-    EXPECT_EQ(log.Count("Could not get sprite image for image resource 99999999."), 5u);
-    EXPECT_EQ(log.Count("Could not get index for"), 11u);
-    EXPECT_TRUE(log.Contains("There were problems finding all the external references for the enemy aircraft."));
+    // Its images and references name none: none is looked up or missing.
+    EXPECT_EQ(log.Count("Could not get"), 0u) << log.Content();
+    EXPECT_FALSE(log.Contains("There were problems finding all the external references for the enemy aircraft."));
     const EnemyAircraftPropertiesResource* read = manager->GetAircraftRecord(0);
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(SameEnemyAircraftValues(*read, r));

@@ -134,16 +134,16 @@ TEST_F(EnemyHelicopterRecordTest, ValidationRules)
     EXPECT_FALSE(ValidateEnemyHelicopterRecord(&fine)) << "a valid record is left as it is";
 }
 
-TEST_F(EnemyHelicopterRecordTest, ADefaultRecordLogsEveryReferenceItCannotFindAndDropsItsGlow)
+TEST_F(EnemyHelicopterRecordTest, ADefaultRecordNamesNoneLoadsWithoutALookUpAndDropsItsGlow)
 {
     EnemyHelicopterPropertiesResource r;
     MakeDefaultEnemyHelicopterRecord(&r);
     EXPECT_EQ(r.rotorSpinRate, 360.0f);
     EXPECT_EQ(r.secondRotorSpinRate, -360.0f);
     ASSERT_TRUE(LoadRecords({r}));
-    EXPECT_EQ(log.Count("Could not get sprite image for image resource 99999999."), 6u);
-    EXPECT_EQ(log.Count("Could not get index for"), 9u);
-    EXPECT_TRUE(
+    // Its images and references name none: none is looked up or missing.
+    EXPECT_EQ(log.Count("Could not get"), 0u) << log.Content();
+    EXPECT_FALSE(
         log.Contains("There were problems finding all the external references for the enemy helicopter."));
     const EnemyHelicopterPropertiesResource* read = manager->GetHelicopterRecord(0);
     ASSERT_NE(read, nullptr);

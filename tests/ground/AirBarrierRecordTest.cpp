@@ -77,10 +77,10 @@ TEST_F(AirBarrierRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRec
             EXPECT_EQ(manager->GetAirBarrierImages(index)->top, nullptr);
             EXPECT_EQ(read->impactExplosion.index, AirBarrierLayout::kNone);
         }
-        EXPECT_TRUE(log.Contains("Could not get sprite image for image resource 99999999."));
-        EXPECT_TRUE(log.Contains("Could not get index for turret ID 99999999."));
-        EXPECT_TRUE(log.Contains("Could not get index for goody ID 99999999."));
-        EXPECT_TRUE(log.Contains("There were problems finding all the external references for the air barrier."));
+        // The images, turrets and goodies it names none of are not looked up:
+        // nothing is missing.
+        EXPECT_FALSE(log.Contains("99999999")) << log.Content();
+        EXPECT_FALSE(log.Contains("There were problems finding all the external references for the air barrier."));
         opened.File()->CloseResourceFile();
     }
 }

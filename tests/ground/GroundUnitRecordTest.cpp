@@ -157,7 +157,8 @@ TEST_F(GroundUnitRecordTest, EveryReferenceIsResolvedWhateverItsFlagAndTheTurret
 {
     GroundUnitPropertiesResource r = TankRecord();
     // Turret kinds 1000 and 1001 are held: a slot naming one counts (whatever
-    // its flag), the others log their IDs.
+    // its flag), a kind that is not held logs its ID, and the empty slots
+    // name none: they are passed over without a look-up.
     r.turretFlag[0] = 1, r.turretID[0] = 1077;
     r.turretFlag[2] = 0, r.turretID[2] = 1001;
     r.searchlightImageID = 999;
@@ -167,7 +168,7 @@ TEST_F(GroundUnitRecordTest, EveryReferenceIsResolvedWhateverItsFlagAndTheTurret
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->turretCount, 1u);
     EXPECT_EQ(read->turretIndex[2], 1u);
-    EXPECT_EQ(log.Count("Could not get index for turret ID 99999999."), 6u);
+    EXPECT_FALSE(log.Contains("99999999")) << log.Content();
     EXPECT_TRUE(log.Contains("Could not get index for turret ID 1077."));
     EXPECT_EQ(read->turretIndex[0], GroundUnitLayout::kNone);
     EXPECT_EQ(read->searchlightImageIndex, GroundUnitLayout::kNone) << "a missing searchlight image is marked";

@@ -114,7 +114,7 @@ TEST_F(TentacleRecordTest, ATipTurretWithoutAWorkingWeaponFailsTheTurretCheck)
     EXPECT_EQ(count, 1u);
     EXPECT_TRUE(tentacles->TentacleHasTurret(1)) << "it has a turret, only not an armed one";
     EXPECT_FALSE(tentacles->TentacleHasTurret(2));
-    EXPECT_TRUE(log.Contains("Could not get index for turret ID 99999999."));
+    EXPECT_FALSE(log.Contains("Could not get index for turret ID 99999999.")) << "a tentacle without a turret";
     EXPECT_TRUE(tentacles->StatusTentaclesHaveImages(&count));
     EXPECT_EQ(count, 3u);
     EXPECT_FALSE(tentacles->Initialize());

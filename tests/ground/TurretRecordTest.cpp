@@ -135,8 +135,11 @@ TEST_F(TurretRecordTest, MissingReferencesAreReportedAndLeaveNoWeapon)
     TurretPropertiesResource noWeapon = TrackingRecord();
     noWeapon.weaponID = TurretLayout::kNone; // flag 1, no ID
     TurretPropertiesResource noExplosion = TrackingRecord();
+    noExplosion.deathExplosionID = 4321; // flag 0, and no such explosion
     ASSERT_TRUE(LoadRecords({TrackingRecord(), noWeapon, noExplosion}));
-    EXPECT_TRUE(log.Contains("Could not get index for weapon ID 99999999."));
+    // A reference that names none is not looked up; a missing record is named.
+    EXPECT_FALSE(log.Contains("99999999")) << log.Content();
+    EXPECT_TRUE(log.Contains("Could not get index for explosion ID 4321."));
     EXPECT_TRUE(log.Contains("There were problems finding all the external references for the turret."));
     EXPECT_TRUE(manager->TurretHasWeapon(0));
     EXPECT_EQ(manager->GetTurretRecord(1)->weaponIndex, TurretLayout::kNone);

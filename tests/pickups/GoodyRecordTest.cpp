@@ -156,11 +156,10 @@ TEST_F(GoodyRecordTest, TheDefaultRecordLogsEveryReferenceItCannotFindAndIsKept)
     EXPECT_EQ(r.attractionFlag, 1u);
     EXPECT_STREQ(r.collectionMessage, "Goody collected !");
     ASSERT_TRUE(LoadRecords({r}));
-    // Six images, three particles, two explosions, eleven sounds, the aircraft and the weapon.
-    EXPECT_EQ(log.Count("99999999."), 24u);
-    EXPECT_TRUE(log.Contains("Could not get image for inventory ID 99999999."));
-    EXPECT_TRUE(log.Contains("Could not get index for mega weapon ID 99999999."));
-    EXPECT_TRUE(log.Contains("There were problems finding all the external references for the goody."));
+    // Six images, three particles, two explosions, eleven sounds, the aircraft
+    // and the weapon, all named none: none of them is looked up or missing.
+    EXPECT_EQ(log.Count("99999999"), 0u) << log.Content();
+    EXPECT_FALSE(log.Contains("There were problems finding all the external references for the goody."));
     EXPECT_TRUE(SameGoodyValues(*manager->GetGoodyRecord(0), r));
 }
 

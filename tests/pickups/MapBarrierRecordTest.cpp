@@ -68,11 +68,9 @@ TEST_F(MapBarrierRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRec
             EXPECT_EQ(manager->GetMapBarrierImages(index)->overlayMiddle, nullptr);
             EXPECT_EQ(read->weaponImpactExplosionIndex, MapBarrierLayout::kNone);
         }
-        // Fewer than four images, two explosions and three sounds: always reported.
-        EXPECT_TRUE(log.Contains("Could not get sprite image for image resource 99999999."));
-        EXPECT_TRUE(log.Contains("Could not get index for weapon impact explosion ID 99999999."));
-        EXPECT_TRUE(log.Contains("Could not get index for sound category ID 99999999."));
-        EXPECT_TRUE(log.Contains("There were problems finding all the external references for the map barrier."));
+        // The images, explosions and sounds it names none of are not looked up.
+        EXPECT_FALSE(log.Contains("99999999")) << log.Content();
+        EXPECT_FALSE(log.Contains("There were problems finding all the external references for the map barrier."));
         opened.File()->CloseResourceFile();
     }
 }

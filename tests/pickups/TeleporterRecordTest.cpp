@@ -144,7 +144,7 @@ TEST_F(TeleporterRecordTest, ValidationRules)
     EXPECT_FALSE(ValidateTeleporterRecord(&fine)) << "a valid record is left as it is";
 }
 
-TEST_F(TeleporterRecordTest, TheDefaultRecordIsStoredUnvalidatedAndLogsEveryMissingReference)
+TEST_F(TeleporterRecordTest, TheDefaultRecordIsStoredUnvalidatedAndNamesNoneWithoutALookUp)
 {
     TeleporterPropertiesResource r;
     MakeDefaultTeleporterRecord(&r);
@@ -153,9 +153,10 @@ TEST_F(TeleporterRecordTest, TheDefaultRecordIsStoredUnvalidatedAndLogsEveryMiss
     EXPECT_EQ(r.rearmDelayFlag, 0u);
     EXPECT_EQ(r.minimumHitPoints, 0.0f);
     ASSERT_TRUE(LoadRecords({r}));
-    // Four images, two explosions, four stage particles, five sounds, two bursts.
-    EXPECT_EQ(log.Count("99999999."), 17u);
-    EXPECT_TRUE(log.Contains("There were problems finding all the external references for the teleporter."));
+    // Four images, two explosions, four stage particles, five sounds, two
+    // bursts, all named none: none of them is looked up or missing.
+    EXPECT_EQ(log.Count("99999999"), 0u) << log.Content();
+    EXPECT_FALSE(log.Contains("There were problems finding all the external references for the teleporter."));
     const TeleporterPropertiesResource* read = manager->GetTeleporterRecord(0);
     EXPECT_EQ(read->rearmDelayFlag, 1u) << "raised when it is read";
     EXPECT_EQ(read->minimumHitPoints, 1.0f);

@@ -70,10 +70,9 @@ TEST_F(PlayerAircraftRecordTest, SpritesAreKeptBesideTheRecord)
     EXPECT_EQ(images->rollImage->frameCount, kRollFrames);
     EXPECT_NE(images->fullRollImage, nullptr);
     EXPECT_NE(images->loopImage, nullptr);
-    // The record names no glow image: logged with the none ID, the rest still usable.
+    // The record names no glow image: none is looked up, the rest still usable.
     EXPECT_EQ(images->glowImage, nullptr);
-    EXPECT_TRUE(log.Contains("Could not get sprite image for image resource 99999999."));
-    EXPECT_TRUE(log.Contains("There were problems finding all the external references for the enemy aircraft."));
+    EXPECT_FALSE(log.Contains("99999999")) << log.Content();
     // A bad index gives no sprites rather than another record's.
     EXPECT_EQ(manager->GetAircraftImages(5)->normalImage, nullptr);
     // No weapon records are loaded: every slot has no usable level, whatever the file said.

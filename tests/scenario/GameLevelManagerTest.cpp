@@ -229,26 +229,27 @@ TEST_F(GameLevelManagerTest, ReferencesResolveIntoIndexesAndCountsAreRecomputed)
     EXPECT_EQ(r.billboardImageIndex[2], sheet);
     EXPECT_EQ(r.billboardCount, 1u);
     EXPECT_EQ(r.tutorialBillboardCount, 1u);
-    // Every slot is looked up, the empty ones too, and each failure is logged.
+    // Every used slot is looked up and each failure is logged; an empty slot
+    // names none and is not looked up.
     EXPECT_TRUE(log.Contains("Could not get index for enemy aircraft ID 1004."));
-    EXPECT_TRUE(log.Contains("Could not get image index 99999999 for billboard."));
+    EXPECT_FALSE(log.Contains("99999999")) << log.Content();
     EXPECT_TRUE(log.Contains("There were problems finding all the external references for the game level."));
 }
 
-TEST_F(GameLevelManagerTest, EveryEmptySlotOfAGroupIsLookedUpOncePerPass)
+TEST_F(GameLevelManagerTest, NoEmptySlotOfAGroupIsLookedUp)
 {
     Level level = DefaultLevel();
     level.enemyAircraftID[0] = 1000;
     level.enemyAircraftID[1] = 1001;
     ASSERT_TRUE(LoadLevels({level}, ResourceLayout::kLittleEndian));
     EXPECT_EQ(At(0).enemyAircraftCount, 2u);
-    // One record: one pass of the load and one inside its validation. Each
-    // pass looks up 18 empty opening slots and 8 + 8 + 12 empty slots of the
-    // other aircraft groups.
-    const size_t perPass = 18 + 8 + 8 + 12;
-    EXPECT_EQ(log.Count("Could not get index for enemy aircraft ID 99999999."), 2 * perPass);
+    // One record: one pass of the load and one inside its validation, each
+    // looking up the two named aircraft (no enemy manager holds them) and none
+    // of the 18 empty opening slots or the empty slots of the other groups.
+    EXPECT_EQ(log.Count("Could not get index for enemy aircraft ID 1000."), 2u);
     EXPECT_FALSE(manager->UpdateExternalReferences());
-    EXPECT_EQ(log.Count("Could not get index for enemy aircraft ID 99999999."), 3 * perPass);
+    EXPECT_EQ(log.Count("Could not get index for enemy aircraft ID 1001."), 3u);
+    EXPECT_FALSE(log.Contains("99999999")) << log.Content();
 }
 
 TEST_F(GameLevelManagerTest, AMapIndexComesFromMapIDsThatNameAMapOnly)

@@ -112,3 +112,34 @@ TEST(CurlLibraryTest, WithoutTheLibraryTransfersFailAndTheReasonIsPrintedOnce)
     EXPECT_FALSE(server.Requests().empty());
     TYDestroyContext(handle);
 }
+
+// A program's hook hears why online scores are off as a line for the user;
+// the transfer's own failure is a trace.
+TEST(CurlLibraryTest, TheMissingLibraryIsALineForTheUser)
+{
+    struct Heard {
+        std::string forUser, traces;
+    } heard;
+    auto hook = [](const char* line, int forTheUser, void* context) {
+        Heard* into = static_cast<Heard*>(context);
+        (forTheUser != 0 ? into->forUser : into->traces) += std::string(line) + "\n";
+    };
+    TYContextHandle handle = ConfiguredContext("http://127.0.0.1:1/");
+    ASSERT_NE(handle, nullptr);
+    std::string output;
+    {
+        ClientLibraryInUse missing(kMissingSoname);
+        TYSetDiagnosticHook(hook, &heard);
+        output = LibraryOutput([&] {
+            ASSERT_EQ(TYAIdentifyUser(handle, "Tern", "pw", "t@example.org", 1), 0);
+            EXPECT_EQ(PollToEnd(handle), TY_TRANSFER_FAILED);
+        });
+        TYSetDiagnosticHook(nullptr, nullptr);
+    }
+    TYDestroyContext(handle);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(CountOf(heard.forUser, "Tallyhold cannot load the HTTP client ("), 1u) << heard.forUser;
+    EXPECT_EQ(CountOf(heard.forUser, "Tallyhold transfer failed"), 0u) << heard.forUser;
+    EXPECT_EQ(CountOf(heard.traces, "Tallyhold transfer failed: the HTTP client library is not available"), 1u)
+        << heard.traces;
+}

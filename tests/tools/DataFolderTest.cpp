@@ -22,15 +22,18 @@
 #include "GameGlobals.h"
 #include "GameLevelManager.h"
 #include "General.h"
+#include "LogCapture.h"
 #include "MFile.h"
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "ExplosionManager.h"
+#include "Music.h"
 #include "ParticleManager.h"
 #include "PictureResource.h"
 #include "PlayerAircraftManager.h"
 #include "PlatformFolders.h"
+#include "PlatformMixer.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
 #include "SoundCategoryManager.h"
@@ -457,6 +460,23 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
     EXPECT_EQ(gameLevelManager.progression.levelCount, 3u);
 }
 
+// Each song category searches its own folder and the shared "Common" one: every
+// folder is there, and each category finds its own song and the shared one.
+TEST(DataFolderFiles, EveryMusicFolderTheGameSearchesHoldsASong)
+{
+    platform::Mixer mixer;
+    ASSERT_TRUE(mixer.OpenNull());
+    LogCapture log;
+    platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
+    Music songs;
+    const bool initialized = songs.Initialize(kDataFolder, &mixer);
+    platform::SetApplicationFolderOverride("");
+    ASSERT_TRUE(initialized) << log.Content();
+    for (int16_t category = 0; category < Music::kCategories; ++category)
+        EXPECT_EQ(songs.NumberSongs(category), 2) << category;
+    EXPECT_FALSE(log.Contains("Could not find")) << log.Content();
+}
+
 TEST(DataFolderFiles, ASecondBuildGivesTheSameBytes)
 {
     ASSERT_TRUE(std::filesystem::exists("databuilder"));
@@ -465,7 +485,7 @@ TEST(DataFolderFiles, ASecondBuildGivesTheSameBytes)
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::vector<std::string> names(std::begin(kBuiltContainers), std::end(kBuiltContainers));
     for (const char* other : {"Movies/Startup.mov", "Music/Interface/Hangar Lights.flac", "Music/Game/Over the Reef.flac",
-                              "Music/Win/Homecoming.flac"})
+                              "Music/Win/Homecoming.flac", "Music/Common/Open Skies.flac"})
         names.push_back(other);
     for (const std::string& name : names)
     {

@@ -173,21 +173,28 @@ TEST_F(DebrisRecordTest, EveryReferenceIsLookedUpWhateverItsFlagAndMissesAreRepo
 {
     LogCapture log;
     AddParticle(1000, ParticleKind());
-    const uint32_t index = AddTo(*debris, 1000, DebrisKind([](Debr& r) { r.primaryParticleID = 1000; }));
+    const uint32_t index = AddTo(*debris, 1000, DebrisKind([](Debr& r) {
+        r.primaryParticleID = 1000;
+        r.flightParticleID = 1077;
+    }));
     EXPECT_FALSE(debris->UpdateExternalReferences());
-    EXPECT_TRUE(log.Contains("Could not get image for debris glow ID 99999999."));
-    EXPECT_TRUE(log.Contains("Could not get index for secondary particle ID 99999999."));
+    // What names none (the glow, the secondary particles) is not looked up;
+    // a record that is not there is named.
+    EXPECT_TRUE(log.Contains("Could not get index for flight particle ID 1077."));
+    EXPECT_FALSE(log.Contains("99999999")) << log.Content();
     EXPECT_TRUE(log.Contains("There were problems finding all the external references for the debris."));
     EXPECT_EQ(debris->GetDebris(index)->primaryParticleIndex, 0u);
     uint32_t withImages = 0;
     EXPECT_TRUE(debris->StatusDebrisHaveImages(&withImages));
     EXPECT_EQ(withImages, 1u);
 
-    const uint32_t blast = AddTo(*explosions, 1000, ExplosionKind([](Expl& r) { r.debrisID[3] = 1000, r.debrisCount[3] = 2; }));
+    const uint32_t blast = AddTo(*explosions, 1000, ExplosionKind([](Expl& r) {
+        r.debrisID[3] = 1000, r.debrisCount[3] = 2;
+        r.particleID[0] = 1077;
+    }));
     EXPECT_FALSE(explosions->UpdateExternalReferences());
-    EXPECT_TRUE(log.Contains("Could not get index for particle 1 with ID 99999999."));
-    EXPECT_TRUE(log.Contains("Could not get index for debris 8 with ID 99999999."));
-    EXPECT_TRUE(log.Contains("Could not get index for sound with ID 99999999."));
+    EXPECT_TRUE(log.Contains("Could not get index for particle 1 with ID 1077."));
+    EXPECT_FALSE(log.Contains("99999999")) << "the other entries and the sound name none";
     EXPECT_EQ(explosions->GetExplosion(blast)->debrisUsed[3], 1u);
     uint32_t withItems = 0;
     EXPECT_TRUE(explosions->StatusExplosionsHaveItems(&withItems));

@@ -144,10 +144,11 @@ TEST_F(ParticleManagerTest, ReferencesResolveImagesAndChildrenInTheSameTable)
     EXPECT_EQ(manager->GetParticle(0)->childParticleIndex, 1u);
     EXPECT_EQ(manager->GetParticle(1)->childParticleIndex, 1u);
 
-    // No child and a missing sheet: both logged and reported, the record stays.
+    // No child (none, not looked up) and a missing sheet (logged and
+    // reported): the record stays.
     Add(1002, Kind([](Record& r) { r.imageID = 20999; }));
     EXPECT_FALSE(manager->UpdateImageReferences());
-    EXPECT_TRUE(log.Contains("Could not get index for primary particle ID 99999999."));
+    EXPECT_FALSE(log.Contains("99999999")) << log.Content();
     EXPECT_TRUE(log.Contains("Could not get sprite image for image resource 20999."));
     EXPECT_TRUE(log.Contains("There were problems finding all the images for the particles."));
     EXPECT_EQ(manager->ResourceCount(), 3u);

@@ -106,7 +106,7 @@ TEST_F(WeaponRecordTest, RecordsLoadAlikeFromEitherByteOrderAndBadOnesAreDropped
         EXPECT_EQ(e->projectileIndex, 0u);
         EXPECT_EQ(e->fireSoundIndex, kFireSoundIndex);
         EXPECT_EQ(e->muzzleParticleIndex, E::kNone);
-        EXPECT_TRUE(log.Contains("Could not get index for particle ID 99999999."));
+        EXPECT_FALSE(log.Contains("Could not get index for particle ID 99999999.")) << "none is not looked up";
 
         EXPECT_EQ(weapons->ResourceCount(), 2u);
         for (uint32_t id : {1000u, 1003u})
@@ -121,9 +121,8 @@ TEST_F(WeaponRecordTest, RecordsLoadAlikeFromEitherByteOrderAndBadOnesAreDropped
         }
         for (uint32_t dropped : {1001u, 1002u, 1501u})
             EXPECT_EQ(IndexOf(*weapons, dropped), 99999999u) << dropped;
-        // Unused slots are looked up too: logged, the records kept.
-        EXPECT_TRUE(log.Contains("Could not get index for emitter ID 99999999."));
-        EXPECT_TRUE(log.Contains("There were problems finding all the external references for the weapon."));
+        // Unused slots name none: they are not looked up, and the records are kept.
+        EXPECT_FALSE(log.Contains("99999999")) << log.Content();
         EXPECT_TRUE(weapons->WeaponHasBullet(0));
         EXPECT_FALSE(weapons->WeaponHasBomb(0));
     }

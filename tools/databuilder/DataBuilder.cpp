@@ -5,6 +5,7 @@
 #include "DialogPlans.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -325,6 +326,32 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
     for (const auto& text : texts)
         records.push_back({kText, text.id, "Scenario description",
                            std::vector<uint8_t>(text.text, text.text + std::strlen(text.text) + 1)});
+    // The rest of what the loader reads of the description and the
+    // scenario's properties, big-endian: the creation and modification dates
+    // (six 16-bit words), the number of edits, the units and the starting
+    // money (the values the loader assumes without them).
+    auto bigEndian = [](uint64_t value, size_t bytes) {
+        std::vector<uint8_t> out(bytes);
+        for (size_t i = 0; i < bytes; i++)
+            out[i] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - i)));
+        return out;
+    };
+    std::vector<uint8_t> date;
+    for (uint16_t field : {kCreationDate.year, kCreationDate.month, kCreationDate.day, kCreationDate.hour,
+                           kCreationDate.minute, kCreationDate.second})
+    {
+        const std::vector<uint8_t> word = bigEndian(field, 2);
+        date.insert(date.end(), word.begin(), word.end());
+    }
+    constexpr uint32_t kLong = FourCharCode("LONG");
+    records.push_back({FourCharCode("DATE"), 1000, "Scenario creation date", date});
+    records.push_back({FourCharCode("DATE"), 1001, "Scenario modification date", date});
+    records.push_back({kLong, 1000, "Scenario number of edits", bigEndian(0, 4)});
+    for (const auto& [id, text] : {std::pair<uint32_t, const char*>{2000, "km"}, {2002, "credit"}, {2003, "credits"}})
+        records.push_back({kText, id, "Scenario units", std::vector<uint8_t>(text, text + std::strlen(text) + 1)});
+    records.push_back({FourCharCode("DOUB"), 2001, "Scenario distance unit scale",
+                       bigEndian(std::bit_cast<uint64_t>(256.0), 8)});
+    records.push_back({kLong, 2004, "Scenario starting money", bigEndian(100, 4)});
 
     // The check record: playable, of scenario type 1, written like every
     // other record of the data set in big-endian order.

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr uint32_t kExplosionCategory = 1001; // sound categories
+
 using Frames = SpriteArt::Frames;
 
 float Soft(float distance, float radius)
@@ -149,6 +151,9 @@ const std::vector<DataBuilder::ProjectileKind>& DataBuilder::ProjectileKinds()
     auto kind = [](uint32_t id, const char* description, auto change) {
         ProjectileKind made{id, description, {}};
         ProjectileManager::FillDefaultRecord(&made.record);
+        // The death sound names a category the scenario has (played only
+        // where a kind switches it on).
+        made.record.deathSoundID = kExplosionCategory;
         change(made.record);
         return made;
     };

@@ -292,6 +292,8 @@ std::vector<Song> Songs()
         {"Interface", "Hangar Lights.flac", "Hangar Lights", 0, 0.3, {0, 4, 7, 11, 12, 11, 7, 4}},
         {"Game", "Over the Reef.flac", "Over the Reef", -3, 0.2, {0, 3, 7, 3, 10, 7, 3, 0}},
         {"Win", "Homecoming.flac", "Homecoming", 2, 0.35, {0, 4, 7, 12, 16, 12, 7, 4}},
+        // Every category also draws from the shared folder.
+        {"Common", "Open Skies.flac", "Open Skies", 5, 0.25, {0, 7, 4, 9, 7, 12, 9, 7}},
     };
     std::vector<Song> songs;
     for (const auto& plan : plans)

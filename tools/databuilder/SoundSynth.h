@@ -41,7 +41,8 @@ struct Song
     std::vector<int16_t> frames;
 };
 
-// One short song each for the menus, the game and the win screen.
+// One short song each for the menus, the game and the win screen, and one in
+// the "Common" folder that every category also plays.
 std::vector<Song> Songs();
 
 } // namespace SoundSynth
