@@ -725,33 +725,33 @@ bool AnyCommand(const WorldControls& c)
            c.previousGoody != 0 || c.useGoody != 0 || c.nextGoody != 0 || c.strafe != 0;
 }
 
-void TurnBackFromEdges(PlayerAircraft* aircraft)
+void TurnBackFromEdges(const World::View& view, PlayerAircraft* aircraft)
 {
     // The special loop turns toward the heading it is given while it pulls
     // up, then comes out reversed: it is given the heading out of the field,
     // so that the aircraft leaves the loop flying back in. (Given the inward
     // heading it would come out facing the edge again and loop there for
     // good, unable to fire or turn.)
-    if (aircraft->x < edgeAvoidanceMinimumMapShipX)
+    if (aircraft->x < view.edgeAvoidanceMinimumMapShipX)
         aircraft->StartSpecialLoopManeuver(-kPi / 2);
-    else if (aircraft->x > edgeAvoidanceMaximumMapShipX)
+    else if (aircraft->x > view.edgeAvoidanceMaximumMapShipX)
         aircraft->StartSpecialLoopManeuver(kPi / 2);
-    if (aircraft->y < edgeAvoidanceMinimumMapShipY)
+    if (aircraft->y < view.edgeAvoidanceMinimumMapShipY)
         aircraft->StartSpecialLoopManeuver(kPi);
-    else if (aircraft->y > edgeAvoidanceMaximumMapShipY)
+    else if (aircraft->y > view.edgeAvoidanceMaximumMapShipY)
         aircraft->StartSpecialLoopManeuver(0.0);
 }
 
-void ClampToMap(PlayerAircraft* aircraft)
+void ClampToMap(const World::View& view, PlayerAircraft* aircraft)
 {
-    if (aircraft->x < minimumMapShipX)
-        aircraft->x = minimumMapShipX;
-    else if (aircraft->x > maximumMapShipX)
-        aircraft->x = maximumMapShipX;
-    if (aircraft->y < minimumMapShipY)
-        aircraft->y = minimumMapShipY;
-    else if (aircraft->y > maximumMapShipY)
-        aircraft->y = maximumMapShipY;
+    if (aircraft->x < view.minimumMapShipX)
+        aircraft->x = view.minimumMapShipX;
+    else if (aircraft->x > view.maximumMapShipX)
+        aircraft->x = view.maximumMapShipX;
+    if (aircraft->y < view.minimumMapShipY)
+        aircraft->y = view.minimumMapShipY;
+    else if (aircraft->y > view.maximumMapShipY)
+        aircraft->y = view.maximumMapShipY;
 }
 
 void ResetView()
@@ -879,13 +879,13 @@ bool InitializeGameMode()
 
     double insetX = 64.0, insetY = 64.0;
     ControlledAircraftInsets(&insetX, &insetY);
-    ComputeEdgeCurves(insetX, insetY, 1.0);
+    ComputeEdgeCurves(world.view, insetX, insetY, 1.0);
 
     if (control != nullptr)
         StartLevelMusic(control->level);
-    backgroundAreaWidth = static_cast<double>(displayAreaWidth);
-    backgroundAreaHeight = static_cast<double>(displayAreaHeight);
-    backgroundXOffset = backgroundYOffset = 0.0;
+    world.view.backgroundAreaWidth = static_cast<double>(displayAreaWidth);
+    world.view.backgroundAreaHeight = static_cast<double>(displayAreaHeight);
+    world.view.backgroundXOffset = world.view.backgroundYOffset = 0.0;
     ClearHeldButtons();
     lastUpdateTime = VideoTimer::GetCurrentTime();
 
@@ -1060,10 +1060,10 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         PlayerAircraftList::playerAircraftList->Update();
         aircraft = ControlledAircraft();
         if (aircraft != nullptr)
-            TurnBackFromEdges(aircraft);
+            TurnBackFromEdges(w.view, aircraft);
     }
     if (aircraft != nullptr)
-        ClampToMap(aircraft);
+        ClampToMap(w.view, aircraft);
 
     if (!frozen)
     {
@@ -1147,7 +1147,7 @@ void WorldStep(World& w, const WorldInput& input, double dt)
             EndFreeze();
     }
     if (freezeAction == 0 && DistortionList::distortionList != nullptr)
-        DistortionList::distortionList->Update(screenScale);
+        DistortionList::distortionList->Update(w.view.screenScale);
 
     if (freezeAction == 0)
         UpdateSpecials();
@@ -1159,23 +1159,33 @@ void WorldStep(World& w, const WorldInput& input, double dt)
     RunLevelScriptStep();
     if (Radar::radar != nullptr)
         Radar::radar->Update();
-    UpdateWarpEffects();
+    UpdateWarpEffects(w);
 
     // The view and the limits the next step reads; the zoom moves with the frames.
-    UpdateWorldView();
+    UpdateWorldView(w);
     worldStepsRun++;
 }
 
 void DrawGameObjects()
 {
+    AdvanceWorldFrame(world);
     DrawWorldFrame(world);
 }
 
-void DrawWorldFrame(const World&)
+void AdvanceWorldFrame(World& w)
 {
-    // The draw pass still reads the world through its names, and moves the
-    // zoom once per frame shown (ARCHITECTURE.md, "The world").
-    DrawWorld();
+    // The view and the zoom move with every frame shown, drawn or not, so
+    // that the world looks the same whichever way it is run.
+    UpdateWorldView(w);
+    MoveZoom(w);
+    const VideoTimer* timer = VideoTimer::videoTimer;
+    AdvanceInformationPanel(w.panel, timer != nullptr ? timer->clock : 0.0,
+                            timer != nullptr ? timer->FrameDuration() : 0.0);
+}
+
+void DrawWorldFrame(const World& w)
+{
+    DrawWorld(w);
     worldFramesDrawn++;
 }
 
@@ -1268,7 +1278,7 @@ bool BeginNewGame(int32_t levelIndex)
     Transformation::shipTargetDisplayY = shipY;
     FillLocalizedTexts();
     FillGoodyRefusalTexts();
-    SetUpInformationPanel(bossShieldsString);
+    SetUpInformationPanel(world.panel, bossShieldsString);
     // The tutorial prompts' highlight.
     if (Billboard::billboard != nullptr && SpriteManager::spriteManager != nullptr)
         Billboard::billboard->highlightImage = SpriteManager::spriteManager->GetSpriteFromResourceID(53065);

@@ -323,7 +323,7 @@ uint32_t Radar::ActivePings() const
     return count;
 }
 
-void Radar::Draw()
+void Radar::Draw() const
 {
     if (initialized == 0)
         return;
@@ -355,7 +355,7 @@ void Radar::Draw()
                                      kJustifyRight, 1.0, 1.0, 1.0, 0.0, 1.0);
 }
 
-void Radar::DrawNewRadar()
+void Radar::DrawNewRadar() const
 {
     if (gridSprite != nullptr)
     {

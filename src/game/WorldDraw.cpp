@@ -44,6 +44,7 @@
 #include "TileLayer.h"
 #include "WarpEffects.h"
 #include "WarpNexus.h"
+#include "World.h"
 #include "WorldView.h"
 
 DrawPassRecorder drawPassRecorder = nullptr;
@@ -98,13 +99,13 @@ void GlowsThenBodies(Pool* pool, const char* glows, const char* bodies)
     }
 }
 
-void DrawGround()
+void DrawGround(const World::View& view)
 {
-    const double k = screenScale < 1.0 ? screenScale : 1.0;
+    const double k = view.screenScale < 1.0 ? view.screenScale : 1.0;
     const double extraWidth = static_cast<double>(displayAreaWidth) / k - static_cast<double>(displayAreaWidth);
     const double extraHeight = static_cast<double>(displayAreaHeight) / k - static_cast<double>(displayAreaHeight);
-    const double left = backgroundXOffset, right = backgroundXOffset + backgroundAreaWidth;
-    const double bottom = backgroundYOffset, top = backgroundYOffset + backgroundAreaHeight;
+    const double left = view.backgroundXOffset, right = view.backgroundXOffset + view.backgroundAreaWidth;
+    const double bottom = view.backgroundYOffset, top = view.backgroundYOffset + view.backgroundAreaHeight;
     // The map detail setting leaves out the upper layers; without it every layer is drawn.
     const uint32_t detail = mapDetailSetting != nullptr ? *mapDetailSetting : 0;
     struct Layer
@@ -160,33 +161,34 @@ void DrawGroundLevelObjects()
 
 // The warp's effects, drawn over the warp nexus: the particles and squares
 // while the warp point is open, the rings and streaks while the warp is active.
-void DrawWarpEffects()
+void DrawWarpEffects(const World& w)
 {
+    const int32_t warpIsReady = w.specials.warpIsReady, warpIsActive = w.specials.warpIsActive;
     if (warpIsReady == 1 && Item("warp particles"))
     {
         Blending();
-        DrawParticles();
+        DrawParticles(w);
     }
     if (warpIsReady == 1 && Item("warp squares"))
     {
         Blending();
-        DrawWarpSquares();
+        DrawWarpSquares(w);
     }
     if (warpIsActive == 1 && Item("warp rings"))
     {
         Blending();
-        DrawRings();
+        DrawRings(w);
     }
     if (warpIsActive == 1 && Item("warp streaks"))
     {
         Blending();
-        DrawWarp();
+        DrawWarp(w);
     }
 }
 
 // Distortions started low lie under everything airborne; the rest go over
 // the whole play field. Both are drawn in display coordinates.
-void DrawDistortions(bool low)
+void DrawDistortions(double screenScale, bool low)
 {
     DistortionList* list = DistortionList::distortionList;
     if (!HasObjects(list) || !Item(low ? "low distortions" : "distortions"))
@@ -232,7 +234,7 @@ void DrawAirObjects()
     GlowsThenBodies(EnemyRogueList::enemyRogueList, "rogue glows", "rogues");
 }
 
-void DrawAboveAir()
+void DrawAboveAir(const World::Specials& specials)
 {
     GlowsThenBodies(DebrisList::debrisList, "debris glows", "debris");
     ParticleList* particles = ParticleList::particleList;
@@ -249,26 +251,26 @@ void DrawAboveAir()
         clouds->Draw();
     }
     // The specials that lie on the play field, zoomed with it.
-    if (goodyMegaBombActive == 1 && Item("mega bomb"))
+    if (specials.goodyMegaBombActive == 1 && Item("mega bomb"))
         DrawSpecialMegaBomb();
-    if (goodyMegaBallActive == 1 && Item("mega ball"))
+    if (specials.goodyMegaBallActive == 1 && Item("mega ball"))
         DrawSpecialMegaBall();
 }
 
 // The remaining time of the timed specials, in display coordinates.
-void DrawSpecialCharts()
+void DrawSpecialCharts(const World::Specials& specials)
 {
-    if (goodyTimeStopActive == 1 && Item("time stop"))
+    if (specials.goodyTimeStopActive == 1 && Item("time stop"))
     {
         Blending();
         DrawSpecialTimeStop();
     }
-    if (goodyMegaWeaponActive == 1 && Item("mega weapon"))
+    if (specials.goodyMegaWeaponActive == 1 && Item("mega weapon"))
     {
         Blending();
         DrawSpecialMegaWeapon();
     }
-    if (goodyMegaEscortActive == 1 && Item("mega escort"))
+    if (specials.goodyMegaEscortActive == 1 && Item("mega escort"))
     {
         Blending();
         DrawSpecialMegaEscort();
@@ -308,29 +310,27 @@ void DrawScreenOverlays()
 
 } // namespace
 
-void DrawWorld()
+void DrawWorld(const World& w)
 {
     drawing = Drawing();
-    // The view and the zoom move with every frame shown, drawn or not, so
-    // that the world looks the same whichever way it is run.
-    UpdateWorldView();
-    MoveZoom();
     if (!drawing && drawPassRecorder == nullptr)
         return;
     if (drawing)
         Blending();
 
     // The play field under the zoom centred on the ship's display point.
-    const bool transformed = !(key7Down == 0 && screenScale == 1.0);
+    const World::View& view = w.view;
+    const double screenScale = view.screenScale;
+    const bool transformed = !(view.key7Down == 0 && screenScale == 1.0);
     if (drawing)
     {
         glMatrixMode(GL_MODELVIEW);
         if (transformed)
         {
             glPushMatrix();
-            glTranslated(shipDisplayX, shipDisplayY, 0.0);
+            glTranslated(view.shipDisplayX, view.shipDisplayY, 0.0);
             glScaled(screenScale, screenScale, screenScale);
-            glTranslated(-shipDisplayX, -shipDisplayY, 0.0);
+            glTranslated(-view.shipDisplayX, -view.shipDisplayY, 0.0);
         }
         else
         {
@@ -338,10 +338,10 @@ void DrawWorld()
         }
     }
     // The ground layers place the map point (left, bottom) at the origin themselves.
-    DrawGround();
+    DrawGround(view);
     DrawGroundLevelObjects();
-    DrawWarpEffects();
-    DrawDistortions(true);
+    DrawWarpEffects(w);
+    DrawDistortions(screenScale, true);
     // The carrier sails over the low distortions.
     if (Carrier::carrier != nullptr && Carrier::carrier->active != 0 && Item("carrier"))
     {
@@ -366,18 +366,18 @@ void DrawWorld()
         Blending();
         units->DrawGlow();
     }
-    DrawAboveAir();
+    DrawAboveAir(w.specials);
     if (drawing && transformed)
         glPopMatrix();
 
     // From here on in display coordinates.
-    DrawDistortions(false);
+    DrawDistortions(screenScale, false);
     DrawScreenOverlays();
     if (drawing)
         glLoadIdentity();
-    DrawSpecialCharts();
+    DrawSpecialCharts(w.specials);
     if (Item("information panel"))
-        DrawInformationPanel();
+        DrawInformationPanel(w);
     WarpNexus* nexus = WarpNexus::warpNexus;
     if (nexus != nullptr && nexus->initialized != 0 && Item("black hole"))
         nexus->DrawBlackHole();

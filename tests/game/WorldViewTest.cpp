@@ -54,16 +54,16 @@ TEST_P(WorldViewCurves, FreeLimitsClampLimitsAndEdgeAvoidance)
 {
     const CurveCase& c = GetParam();
     collisions.SetCollisionField(0, c.mapWidth, 0, 4000);
-    ComputeEdgeCurves(32, 32, c.scale);
-    EXPECT_DOUBLE_EQ(minimumFreeShipX, c.minimumFree);
-    EXPECT_DOUBLE_EQ(maximumFreeShipX, c.maximumFree);
-    EXPECT_DOUBLE_EQ(minimumMapShipX, 32);
-    EXPECT_DOUBLE_EQ(maximumMapShipX, c.mapWidth - 32);
-    EXPECT_DOUBLE_EQ(edgeAvoidanceMinimumMapShipX, 256);
-    EXPECT_DOUBLE_EQ(edgeAvoidanceMaximumMapShipX, c.mapWidth - 256);
-    EXPECT_DOUBLE_EQ(minimumShipDisplayInsetX, 32 * c.scale);
-    EXPECT_DOUBLE_EQ(maximumShipDisplayInsetX, 800 - 32 * c.scale);
-    EXPECT_DOUBLE_EQ(shipDisplayInsetX, 32);
+    ComputeEdgeCurves(world.view, 32, 32, c.scale);
+    EXPECT_DOUBLE_EQ(world.view.minimumFreeShipX, c.minimumFree);
+    EXPECT_DOUBLE_EQ(world.view.maximumFreeShipX, c.maximumFree);
+    EXPECT_DOUBLE_EQ(world.view.minimumMapShipX, 32);
+    EXPECT_DOUBLE_EQ(world.view.maximumMapShipX, c.mapWidth - 32);
+    EXPECT_DOUBLE_EQ(world.view.edgeAvoidanceMinimumMapShipX, 256);
+    EXPECT_DOUBLE_EQ(world.view.edgeAvoidanceMaximumMapShipX, c.mapWidth - 256);
+    EXPECT_DOUBLE_EQ(world.view.minimumShipDisplayInsetX, 32 * c.scale);
+    EXPECT_DOUBLE_EQ(world.view.maximumShipDisplayInsetX, 800 - 32 * c.scale);
+    EXPECT_DOUBLE_EQ(world.view.shipDisplayInsetX, 32);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, WorldViewCurves, ::testing::ValuesIn(kCurveCases),
@@ -80,12 +80,12 @@ TEST(WorldViewZoom, TargetsFollowTheLevelState)
     for (const Case c : {Case{0, 0.8}, Case{6, 0.667}, Case{29, 0.667}, Case{30, 0.8}, Case{40, 0.5}})
     {
         gameLevelMode = c.mode;
-        EXPECT_DOUBLE_EQ(ZoomTarget(), c.target) << c.mode;
+        EXPECT_DOUBLE_EQ(ZoomTarget(world), c.target) << c.mode;
     }
-    key7Down = 1;
+    world.view.key7Down = 1;
     gameLevelMode = 40;
-    EXPECT_DOUBLE_EQ(ZoomTarget(), 2.0) << "the close view wins over the warp";
-    key7Down = 0;
+    EXPECT_DOUBLE_EQ(ZoomTarget(world), 2.0) << "the close view wins over the warp";
+    world.view.key7Down = 0;
     gameLevelMode = saved;
 }
 
