@@ -969,8 +969,9 @@ bool InitializeGameMode()
         GroundUnitList::groundUnitList == nullptr || GroundUnitList::groundUnitList->ActiveCount() == 0 ? 1 : 0;
     if (control != nullptr)
         SetUpTutorialPrompts(control->level);
-    if (goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
-        goodyMegaBallSwooshImage = SpriteManager::spriteManager->GetSpriteFromResourceID(kMegaBallSwooshSpriteID);
+    if (world.megaBall.goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
+        world.megaBall.goodyMegaBallSwooshImage =
+            SpriteManager::spriteManager->GetSpriteFromResourceID(kMegaBallSwooshSpriteID);
     playerSpinActive = 0;
     ClearSpecials();
     warpIsReady = warpIsActive = 0;

@@ -21,7 +21,6 @@
 #include "SpriteManager.h"
 #include "TextRenderer.h"
 
-
 namespace {
 
 constexpr uint32_t kShipIconSpriteID = 53067;
@@ -227,8 +226,8 @@ void DrawBossGauge(const World::Panel& panel)
     for (uint32_t i = 0; i < panel.bossHealthBarNumber; i++)
     {
         const GaugeBar bar = BossBar(panel, i, boss.healthFraction);
-        Text("|", bar.font, panel.bossBarX + i * panel.bossHealthBarSpacing, panel.bossBarY, kJustifyCenter,
-             bar.grey, bar.grey, bar.grey);
+        Text("|", bar.font, panel.bossBarX + i * panel.bossHealthBarSpacing, panel.bossBarY, kJustifyCenter, bar.grey,
+             bar.grey, bar.grey);
     }
     Text(boss.name != nullptr ? boss.name : panel.bossShieldsLabel, kBossNameFont, panel.bossNameX, panel.bossNameY,
          kJustifyCenter, 1.0, 1.0, 1.0);

@@ -18,7 +18,6 @@
 
 const GraphicalComplexityOperations* warpEffectsComplexity = nullptr;
 
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -113,8 +112,8 @@ void AdvanceParticle(const World& w, WarpParticleItem& p, double now, double dt)
 
 double* DistortionTime(World& w, int k)
 {
-    double* const times[4] = {&w.warp.nextDistortionTime0, &w.warp.nextDistortionTime1,
-                              &w.warp.nextDistortionTime2, &w.warp.nextDistortionTime3};
+    double* const times[4] = {&w.warp.nextDistortionTime0, &w.warp.nextDistortionTime1, &w.warp.nextDistortionTime2,
+                              &w.warp.nextDistortionTime3};
     return times[k];
 }
 
@@ -461,7 +460,8 @@ void UpdatePlayerSpin(World& w)
     // The warp-out runs on well past the spin's 5 s: the ship is held at
     // the end distance rather than carried through the point and out again.
     const double progress = std::clamp((now - w.warp.playerSpinStartTime) / kPlayerSpinSeconds, 0.0, 1.0);
-    w.warp.playerSpinDistance = w.warp.playerSpinStartDistance + (w.warp.playerSpinEndDistance - w.warp.playerSpinStartDistance) * progress;
+    w.warp.playerSpinDistance =
+        w.warp.playerSpinStartDistance + (w.warp.playerSpinEndDistance - w.warp.playerSpinStartDistance) * progress;
     const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
     if (aircraft == nullptr)

@@ -234,7 +234,7 @@ void DrawAirObjects()
     GlowsThenBodies(EnemyRogueList::enemyRogueList, "rogue glows", "rogues");
 }
 
-void DrawAboveAir(const World::Specials& specials)
+void DrawAboveAir(const World& w)
 {
     GlowsThenBodies(DebrisList::debrisList, "debris glows", "debris");
     ParticleList* particles = ParticleList::particleList;
@@ -251,10 +251,10 @@ void DrawAboveAir(const World::Specials& specials)
         clouds->Draw();
     }
     // The specials that lie on the play field, zoomed with it.
-    if (specials.goodyMegaBombActive == 1 && Item("mega bomb"))
-        DrawSpecialMegaBomb();
-    if (specials.goodyMegaBallActive == 1 && Item("mega ball"))
-        DrawSpecialMegaBall();
+    if (w.specials.goodyMegaBombActive == 1 && Item("mega bomb"))
+        DrawSpecialMegaBomb(w);
+    if (w.specials.goodyMegaBallActive == 1 && Item("mega ball"))
+        DrawSpecialMegaBall(w);
 }
 
 // The remaining time of the timed specials, in display coordinates.
@@ -366,7 +366,7 @@ void DrawWorld(const World& w)
         Blending();
         units->DrawGlow();
     }
-    DrawAboveAir(w.specials);
+    DrawAboveAir(w);
     if (drawing && transformed)
         glPopMatrix();
 

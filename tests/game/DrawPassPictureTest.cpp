@@ -147,26 +147,16 @@ std::string WorldMemberAt(size_t offset)
     {
         const char* name;
         size_t start;
-    } members[] = {{"requests", at(&world.requests)},
-                   {"start", at(&world.start)},
-                   {"step", at(&world.step)},
-                   {"specials", at(&world.specials)},
-                   {"megaBall", at(&world.megaBall)},
-                   {"megaBomb", at(&world.megaBomb)},
-                   {"warp", at(&world.warp)},
-                   {"view", at(&world.view)},
-                   {"panel", at(&world.panel)},
-                   {"hits", at(&world.hits)},
-                   {"tutorial", at(&world.tutorial)},
-                   {"switches", at(&world.switches)},
-                   {"script", at(&world.script)},
-                   {"texts", at(&world.texts)},
-                   {"control", at(&world.control)},
-                   {"field", at(&world.field)},
-                   {"inventory", at(&world.inventory)},
-                   {"hud", at(&world.hud)},
-                   {"radar", at(&world.radar)},
-                   {"goodyMegaWeapon", at(&world.goodyMegaWeapon)}};
+    } members[] = {{"requests", at(&world.requests)},   {"start", at(&world.start)},
+                   {"step", at(&world.step)},           {"specials", at(&world.specials)},
+                   {"megaBall", at(&world.megaBall)},   {"megaBomb", at(&world.megaBomb)},
+                   {"warp", at(&world.warp)},           {"view", at(&world.view)},
+                   {"panel", at(&world.panel)},         {"hits", at(&world.hits)},
+                   {"tutorial", at(&world.tutorial)},   {"switches", at(&world.switches)},
+                   {"script", at(&world.script)},       {"texts", at(&world.texts)},
+                   {"control", at(&world.control)},     {"field", at(&world.field)},
+                   {"inventory", at(&world.inventory)}, {"hud", at(&world.hud)},
+                   {"radar", at(&world.radar)},         {"goodyMegaWeapon", at(&world.goodyMegaWeapon)}};
     std::string name = "?";
     size_t best = 0;
     for (const auto& m : members)

@@ -24,10 +24,8 @@ protected:
         ship.shield = 100.0f;
     }
 
-    SavedGlobals saved{VideoTimer::videoTimer,
-                       PlayerAircraftList::playerAircraftList->controlledAircraft,
-                       Billboard::billboard,
-                       playerHitReport};
+    SavedGlobals saved{VideoTimer::videoTimer, PlayerAircraftList::playerAircraftList->controlledAircraft,
+                       Billboard::billboard, playerHitReport};
     // The panel the flash is raised on.
     World::Panel panel;
     VideoTimer timer;

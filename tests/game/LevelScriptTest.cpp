@@ -470,7 +470,8 @@ protected:
     {
         LevelScriptFixture::SetUp();
         sandbox.saved.Save(playerAircraftList.controlledAircraft, collisions.mapMinX, collisions.mapMaxX,
-                           collisions.mapMinY, collisions.mapMaxY, warpNexus.phase, world.view.key7Down, typeLayer.initialized);
+                           collisions.mapMinY, collisions.mapMaxY, warpNexus.phase, world.view.key7Down,
+                           typeLayer.initialized);
         playerAircraftList.controlledAircraft = nullptr;
         // No type areas, whatever map an earlier test left loaded: the warp
         // point is measured from the field.

@@ -42,9 +42,9 @@ class WarpEffectsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved.Save(warpPointX, warpPointY, warpIsReady, warpIsActive, playerSpinActive, warpEffectsComplexity,
-                   factor, world.warp.scaledNumberParticleItems, world.warp.scaledNumberWarpSquareItems, world.warp.scaledNumberRingItems,
-                   world.warp.scaledNumberWarpItems, RandomNumber::currentSeed);
+        saved.Save(warpPointX, warpPointY, warpIsReady, warpIsActive, playerSpinActive, warpEffectsComplexity, factor,
+                   world.warp.scaledNumberParticleItems, world.warp.scaledNumberWarpSquareItems,
+                   world.warp.scaledNumberRingItems, world.warp.scaledNumberWarpItems, RandomNumber::currentSeed);
         saved.Save(DistortionList::distortionList, playerAircraftList.controlledAircraft);
         warpPointX = kWarpX;
         warpPointY = kWarpY;
@@ -133,7 +133,8 @@ TEST_F(WarpEffectsTest, CountsFollowTheComplexityAndTheStaggerKeepsItsSpan)
         EXPECT_LT(world.warp.warpItems[c.streaks - 1].startTime, now + 4.0);
         // Every chain fades in from its head, the tail fainter.
         for (int32_t g = 0; g < kWarpSquareGroups; ++g)
-            EXPECT_GT(world.warp.warpSquareItems[g][0].maximumOpacity, world.warp.warpSquareItems[g][c.squares - 1].maximumOpacity);
+            EXPECT_GT(world.warp.warpSquareItems[g][0].maximumOpacity,
+                      world.warp.warpSquareItems[g][c.squares - 1].maximumOpacity);
 
         // Run the whole warp-out: everything set up has run, and nothing past the counts.
         const WarpRingItem ringPast = world.warp.ringItems[c.rings < kWarpRingItems ? c.rings : 0];

@@ -73,10 +73,12 @@ TEST_F(WarpOutWorld, TheWarpOutPlaysTheEffectsAndSpinsTheShipIntoTheWarp)
         // The pilot flies level into the warp circle, 300 units out on its
         // side, clear of the map's edges, where the aircraft would loop back.
         const double bearing = std::atan2(ship->y - warpPointY, ship->x - warpPointX);
-        const double targetX = std::clamp(warpPointX + 300.0 * std::cos(bearing),
-                                          world.view.edgeAvoidanceMinimumMapShipX + 8, world.view.edgeAvoidanceMaximumMapShipX - 8);
-        const double targetY = std::clamp(warpPointY + 300.0 * std::sin(bearing),
-                                          world.view.edgeAvoidanceMinimumMapShipY + 8, world.view.edgeAvoidanceMaximumMapShipY - 8);
+        const double targetX =
+            std::clamp(warpPointX + 300.0 * std::cos(bearing), world.view.edgeAvoidanceMinimumMapShipX + 8,
+                       world.view.edgeAvoidanceMaximumMapShipX - 8);
+        const double targetY =
+            std::clamp(warpPointY + 300.0 * std::sin(bearing), world.view.edgeAvoidanceMinimumMapShipY + 8,
+                       world.view.edgeAvoidanceMaximumMapShipY - 8);
         ASSERT_TRUE(StepUntil(
             [&] {
                 ship->x = targetX;
