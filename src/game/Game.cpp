@@ -932,8 +932,8 @@ bool InitializeGameMode()
         SoundLoops::soundLoops->StartDroneSounds();
 
     // The radar of the level's map, without the warp point until the warp-out places it.
-    radar.warpPointShown = 0;
-    radar.SetSources(worldRadarSources);
+    world.radar.warpPointShown = 0;
+    world.radar.SetSources(worldRadarSources);
     // The tutorial looks at the world's pools unless a test has put its own.
     if (tutorialTargetSources.visit == nullptr)
         tutorialTargetSources = worldTutorialTargetSources;
@@ -941,9 +941,10 @@ bool InitializeGameMode()
     {
         double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
         LayerBounds(*MapLayers::Globals().bottom, &minX, &maxX, &minY, &maxY);
-        radar.Initialize(53006, 53066, static_cast<double>(displayAreaWidth), static_cast<double>(displayAreaHeight),
-                         static_cast<double>(panelWidth), static_cast<double>(panelWidth), minX, maxX, minY, maxY,
-                         60000 + control->level.record.mapIndex);
+        world.radar.Initialize(53006, 53066, static_cast<double>(displayAreaWidth),
+                               static_cast<double>(displayAreaHeight), static_cast<double>(panelWidth),
+                               static_cast<double>(panelWidth), minX, maxX, minY, maxY,
+                               60000 + control->level.record.mapIndex);
     }
 
     // (The fresh level has no warp-out of the last level: its spin would
@@ -1158,8 +1159,7 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         CollisionDetection();
 
     RunLevelScriptStep();
-    if (Radar::radar != nullptr)
-        Radar::radar->Update();
+    w.radar.Update();
     UpdateWarpEffects(w);
 
     // The view and the limits the next step reads; the zoom moves with the frames.

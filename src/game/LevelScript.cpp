@@ -523,12 +523,9 @@ void PlaceWarpPoint(const GameLevel& level)
         indicator->warpPointX = warpPointX;
         indicator->warpPointY = warpPointY;
     }
-    if (Radar::radar != nullptr)
-    {
-        Radar::radar->warpPointShown = 1;
-        Radar::radar->warpPointX = warpPointX;
-        Radar::radar->warpPointY = warpPointY;
-    }
+    world.radar.warpPointShown = 1;
+    world.radar.warpPointX = warpPointX;
+    world.radar.warpPointY = warpPointY;
     if (WarpNexus::warpNexus != nullptr)
         WarpNexus::warpNexus->StartWarpField(warpPointX, warpPointY);
     PulseIndicator(kHighlightWarpPoint);

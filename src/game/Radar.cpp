@@ -16,9 +16,6 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 
-Radar* Radar::radar = nullptr;
-Radar& radar = world.radar;
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -93,16 +90,9 @@ void PingObject(void* context, const RadarObject& object)
 
 } // namespace
 
-Radar::Radar()
-{
-    radar = this;
-}
+Radar::Radar() = default;
 
-Radar::~Radar()
-{
-    if (radar == this)
-        radar = nullptr;
-}
+Radar::~Radar() = default;
 
 void Radar::Forget()
 {

@@ -64,8 +64,6 @@ struct RadarSources
 class Radar
 {
 public:
-    static Radar* radar;
-
     static constexpr uint32_t kPingCount = 500;
     static constexpr double kPingLife = 1.0;
     // The blip sprite's frames.
@@ -182,8 +180,6 @@ public:
 private:
     double Now() const;
 };
-
-extern Radar& radar;
 
 // The world's families as the radar sees them (WorldRadarSources.cpp).
 extern const RadarSources worldRadarSources;

@@ -326,8 +326,9 @@ struct World
     Switches switches;
     Script script;
     Texts texts;
-    // The objects of the world. Each makes itself the family's one instance
-    // (its static pointer) when the world is made, and has its own reset.
+    // The objects of the world, each with its own reset. All but the radar
+    // still make themselves the family's one instance (its static pointer)
+    // when the world is made; the radar is reached through the world only.
     GameControl control;          // the game and its current level
     Collisions field;             // the collision field
     GoodyInventory inventory;     // the goodies the player holds

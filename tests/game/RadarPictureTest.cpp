@@ -21,6 +21,7 @@
 #include "Radar.h"
 #include "SavedGlobals.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::vector<uint8_t> DrawHud()
     glClearColor(kGrey / 255.0f, kGrey / 255.0f, kGrey / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_TEXTURE_2D);
-    radar.Draw();
+    world.radar.Draw();
     hudItems.Draw();
     glFinish();
     std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
@@ -70,12 +71,13 @@ TEST(RadarPicture, TheRadarDarkensItsBoxSweepsAndBlipsAndThePlacardShowsOnlyWhil
     displayControl.chosenGameWidth = kWidth;
     displayControl.chosenGameHeight = kHeight;
     ASSERT_TRUE(hudItems.Initialize(53005));
-    ASSERT_EQ(radar.initialized, 1);
+    ASSERT_EQ(world.radar.initialized, 1);
 
-    radar.SetUpNewRadar();
-    const double centreX = (radar.left + radar.right) / 2, centreY = (radar.bottom + radar.top) / 2;
-    radar.AddNewRadarParticle(centreX, centreY, Radar::kBlipEnemyAircraft, 1.0, 0.0);
-    radar.sweepLineX = radar.left + 10;
+    world.radar.SetUpNewRadar();
+    const double centreX = (world.radar.left + world.radar.right) / 2,
+                 centreY = (world.radar.bottom + world.radar.top) / 2;
+    world.radar.AddNewRadarParticle(centreX, centreY, Radar::kBlipEnemyAircraft, 1.0, 0.0);
+    world.radar.sweepLineX = world.radar.left + 10;
     hudItems.placardState = HudItems::kPlacardShown;
     hudItems.placardX = hudItems.shownX;
     hudItems.placardY = hudItems.shownY;
@@ -83,14 +85,14 @@ TEST(RadarPicture, TheRadarDarkensItsBoxSweepsAndBlipsAndThePlacardShowsOnlyWhil
     const std::vector<uint8_t> up = DrawHud();
     EXPECT_TRUE(GLCanvas::WritePNG("radar-and-placard.png", up, kWidth, kHeight));
 
-    const int left = static_cast<int>(radar.left), right = static_cast<int>(radar.right);
-    const int bottom = static_cast<int>(radar.bottom), top = static_cast<int>(radar.top);
+    const int left = static_cast<int>(world.radar.left), right = static_cast<int>(world.radar.right);
+    const int bottom = static_cast<int>(world.radar.bottom), top = static_cast<int>(world.radar.top);
     // Outside the box, away from the label and the placard, the field is untouched.
     EXPECT_NEAR(Mean(up, 0, left - 60, bottom - 60, left - 10, bottom - 10), kGrey, 1.0);
     // Inside, darker: the box is dimmed under its picture.
     EXPECT_LT(Mean(up, 0, left + 20, bottom + 20, right - 20, bottom + 60), kGrey - 20);
     // The sweep line is green over its neighbours.
-    const int line = static_cast<int>(radar.sweepLineX);
+    const int line = static_cast<int>(world.radar.sweepLineX);
     EXPECT_GT(Mean(up, 1, line - 1, bottom + 5, line + 1, top - 25) - Mean(up, 0, line - 1, bottom + 5, line + 1, top - 25),
               Mean(up, 1, line + 5, bottom + 5, line + 7, top - 25) - Mean(up, 0, line + 5, bottom + 5, line + 7, top - 25) + 10);
     // The blip lights its place in the box.
