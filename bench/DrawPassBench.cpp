@@ -139,11 +139,11 @@ void PrintBottomLayerPasses()
     if (layer.initialized == 0)
         return;
     // The zoom is centred on the ship's display point; the layer puts the
-    // map point (backgroundXOffset, backgroundYOffset) at the origin.
-    const double s = screenScale > 0.0 ? screenScale : 1.0;
-    const double width = backgroundAreaWidth / s, height = backgroundAreaHeight / s;
-    const double left = backgroundXOffset + shipDisplayX - shipDisplayX / s;
-    const double bottom = backgroundYOffset + shipDisplayY - shipDisplayY / s;
+    // map point (world.view.backgroundXOffset, world.view.backgroundYOffset) at the origin.
+    const double s = world.view.screenScale > 0.0 ? world.view.screenScale : 1.0;
+    const double width = world.view.backgroundAreaWidth / s, height = world.view.backgroundAreaHeight / s;
+    const double left = world.view.backgroundXOffset + world.view.shipDisplayX - world.view.shipDisplayX / s;
+    const double bottom = world.view.backgroundYOffset + world.view.shipDisplayY - world.view.shipDisplayY / s;
     constexpr uint32_t kPasses[8] = {0, 1, 1, 2, 1, 2, 2, 3};
     uint64_t triangles = 0, passes = 0, blended = 0;
     for (uint32_t row = 0; row < layer.triangleRows; ++row)

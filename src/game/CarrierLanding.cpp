@@ -1,4 +1,5 @@
 #include "CarrierLanding.h"
+#include "World.h"
 
 #include "Carrier.h"
 #include "PlayerAircraft.h"
@@ -50,13 +51,13 @@ bool CarrierRunUnderway()
     return deck != nullptr && deck->active != 0 && deck->RunUnderway();
 }
 
-void FollowCarrierRunWithView()
+void FollowCarrierRunWithView(World& w)
 {
     const Carrier* deck = Carrier::carrier;
     if (deck == nullptr || deck->active == 0)
         return;
     if (deck->runPhase == Carrier::kTouchdownAlong || deck->runPhase == Carrier::kTouchdownAgainst)
-        key7Down = 1;
+        w.view.key7Down = 1;
     else if (deck->runPhase == Carrier::kTakeoffRoll)
-        key7Down = 0;
+        w.view.key7Down = 0;
 }

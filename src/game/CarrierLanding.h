@@ -25,4 +25,5 @@ void AllowCarrierLandings(bool allowed);
 // A takeoff or landing run holds the aircraft.
 bool CarrierRunUnderway();
 // The close view while touching down, the normal view from the takeoff roll on.
-void FollowCarrierRunWithView();
+struct World;
+void FollowCarrierRunWithView(World& w);

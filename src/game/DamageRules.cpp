@@ -402,7 +402,7 @@ bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact)
     if (aircraft == nullptr)
         return false;
     const bool destroyed = aircraft->DamageAircraft(damage, x, y, showImpact);
-    PlayerShipDamaged(damage);
+    PlayerShipDamaged(world.panel, damage);
     return destroyed;
 }
 

@@ -726,33 +726,33 @@ bool AnyCommand(const WorldControls& c)
            c.previousGoody != 0 || c.useGoody != 0 || c.nextGoody != 0 || c.strafe != 0;
 }
 
-void TurnBackFromEdges(PlayerAircraft* aircraft)
+void TurnBackFromEdges(const World::View& view, PlayerAircraft* aircraft)
 {
     // The special loop turns toward the heading it is given while it pulls
     // up, then comes out reversed: it is given the heading out of the field,
     // so that the aircraft leaves the loop flying back in. (Given the inward
     // heading it would come out facing the edge again and loop there for
     // good, unable to fire or turn.)
-    if (aircraft->x < edgeAvoidanceMinimumMapShipX)
+    if (aircraft->x < view.edgeAvoidanceMinimumMapShipX)
         aircraft->StartSpecialLoopManeuver(-kPi / 2);
-    else if (aircraft->x > edgeAvoidanceMaximumMapShipX)
+    else if (aircraft->x > view.edgeAvoidanceMaximumMapShipX)
         aircraft->StartSpecialLoopManeuver(kPi / 2);
-    if (aircraft->y < edgeAvoidanceMinimumMapShipY)
+    if (aircraft->y < view.edgeAvoidanceMinimumMapShipY)
         aircraft->StartSpecialLoopManeuver(kPi);
-    else if (aircraft->y > edgeAvoidanceMaximumMapShipY)
+    else if (aircraft->y > view.edgeAvoidanceMaximumMapShipY)
         aircraft->StartSpecialLoopManeuver(0.0);
 }
 
-void ClampToMap(PlayerAircraft* aircraft)
+void ClampToMap(const World::View& view, PlayerAircraft* aircraft)
 {
-    if (aircraft->x < minimumMapShipX)
-        aircraft->x = minimumMapShipX;
-    else if (aircraft->x > maximumMapShipX)
-        aircraft->x = maximumMapShipX;
-    if (aircraft->y < minimumMapShipY)
-        aircraft->y = minimumMapShipY;
-    else if (aircraft->y > maximumMapShipY)
-        aircraft->y = maximumMapShipY;
+    if (aircraft->x < view.minimumMapShipX)
+        aircraft->x = view.minimumMapShipX;
+    else if (aircraft->x > view.maximumMapShipX)
+        aircraft->x = view.maximumMapShipX;
+    if (aircraft->y < view.minimumMapShipY)
+        aircraft->y = view.minimumMapShipY;
+    else if (aircraft->y > view.maximumMapShipY)
+        aircraft->y = view.maximumMapShipY;
 }
 
 void ResetView()
@@ -880,14 +880,14 @@ bool InitializeGameMode()
 
     double insetX = 64.0, insetY = 64.0;
     ControlledAircraftInsets(&insetX, &insetY);
-    ComputeEdgeCurves(insetX, insetY, 1.0);
+    ComputeEdgeCurves(world.view, insetX, insetY, 1.0);
 
     if (control != nullptr)
         StartLevelMusic(control->level);
-    backgroundAreaWidth = static_cast<double>(displayAreaWidth);
-    backgroundAreaHeight = static_cast<double>(displayAreaHeight);
-    backgroundXOffset = backgroundYOffset = 0.0;
-    SizeGroundDrawBuffers();
+    world.view.backgroundAreaWidth = static_cast<double>(displayAreaWidth);
+    world.view.backgroundAreaHeight = static_cast<double>(displayAreaHeight);
+    world.view.backgroundXOffset = world.view.backgroundYOffset = 0.0;
+    SizeGroundDrawBuffers(world.view);
     ClearHeldButtons();
     lastUpdateTime = VideoTimer::GetCurrentTime();
 
@@ -934,8 +934,8 @@ bool InitializeGameMode()
         SoundLoops::soundLoops->StartDroneSounds();
 
     // The radar of the level's map, without the warp point until the warp-out places it.
-    radar.warpPointShown = 0;
-    radar.SetSources(worldRadarSources);
+    world.radar.warpPointShown = 0;
+    world.radar.SetSources(worldRadarSources);
     // The tutorial looks at the world's pools unless a test has put its own.
     if (tutorialTargetSources.visit == nullptr)
         tutorialTargetSources = worldTutorialTargetSources;
@@ -943,9 +943,10 @@ bool InitializeGameMode()
     {
         double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
         LayerBounds(*MapLayers::Globals().bottom, &minX, &maxX, &minY, &maxY);
-        radar.Initialize(53006, 53066, static_cast<double>(displayAreaWidth), static_cast<double>(displayAreaHeight),
-                         static_cast<double>(panelWidth), static_cast<double>(panelWidth), minX, maxX, minY, maxY,
-                         60000 + control->level.record.mapIndex);
+        world.radar.Initialize(53006, 53066, static_cast<double>(displayAreaWidth),
+                               static_cast<double>(displayAreaHeight), static_cast<double>(panelWidth),
+                               static_cast<double>(panelWidth), minX, maxX, minY, maxY,
+                               60000 + control->level.record.mapIndex);
     }
 
     // (The fresh level has no warp-out of the last level: its spin would
@@ -971,8 +972,9 @@ bool InitializeGameMode()
         GroundUnitList::groundUnitList == nullptr || GroundUnitList::groundUnitList->ActiveCount() == 0 ? 1 : 0;
     if (control != nullptr)
         SetUpTutorialPrompts(control->level);
-    if (goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
-        goodyMegaBallSwooshImage = SpriteManager::spriteManager->GetSpriteFromResourceID(kMegaBallSwooshSpriteID);
+    if (world.megaBall.goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
+        world.megaBall.goodyMegaBallSwooshImage =
+            SpriteManager::spriteManager->GetSpriteFromResourceID(kMegaBallSwooshSpriteID);
     playerSpinActive = 0;
     ClearSpecials();
     warpIsReady = warpIsActive = 0;
@@ -1062,10 +1064,10 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         PlayerAircraftList::playerAircraftList->Update();
         aircraft = ControlledAircraft();
         if (aircraft != nullptr)
-            TurnBackFromEdges(aircraft);
+            TurnBackFromEdges(w.view, aircraft);
     }
     if (aircraft != nullptr)
-        ClampToMap(aircraft);
+        ClampToMap(w.view, aircraft);
 
     if (!frozen)
     {
@@ -1149,7 +1151,7 @@ void WorldStep(World& w, const WorldInput& input, double dt)
             EndFreeze();
     }
     if (freezeAction == 0 && DistortionList::distortionList != nullptr)
-        DistortionList::distortionList->Update(screenScale);
+        DistortionList::distortionList->Update(w.view.screenScale);
 
     if (freezeAction == 0)
         UpdateSpecials();
@@ -1159,25 +1161,39 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         CollisionDetection();
 
     RunLevelScriptStep();
-    if (Radar::radar != nullptr)
-        Radar::radar->Update();
-    UpdateWarpEffects();
+    w.radar.Update();
+    UpdateWarpEffects(w);
 
     // The view and the limits the next step reads; the zoom moves with the frames.
-    UpdateWorldView();
+    UpdateWorldView(w);
     worldStepsRun++;
 }
 
 void DrawGameObjects()
 {
+    AdvanceWorldFrame(world);
     DrawWorldFrame(world);
 }
 
-void DrawWorldFrame(const World&)
+void AdvanceWorldFrame(World& w)
 {
-    // The draw pass still reads the world through its names, and moves the
-    // zoom once per frame shown (ARCHITECTURE.md, "The world").
-    DrawWorld();
+    // The view and the zoom move with every frame shown, drawn or not, so
+    // that the world looks the same whichever way it is run.
+    UpdateWorldView(w);
+    const double zoomBefore = w.view.screenScale;
+    MoveZoom(w);
+    // The frame is drawn at the new zoom: its view is worked out for it, or
+    // a zoom moving out would show a strip past the map's edge.
+    if (w.view.screenScale != zoomBefore)
+        UpdateWorldView(w);
+    const VideoTimer* timer = VideoTimer::videoTimer;
+    AdvanceInformationPanel(w.panel, timer != nullptr ? timer->clock : 0.0,
+                            timer != nullptr ? timer->FrameDuration() : 0.0);
+}
+
+void DrawWorldFrame(const World& w)
+{
+    DrawWorld(w);
     worldFramesDrawn++;
 }
 
@@ -1273,7 +1289,7 @@ bool BeginNewGame(int32_t levelIndex)
     Transformation::shipTargetDisplayY = shipY;
     FillLocalizedTexts();
     FillGoodyRefusalTexts();
-    SetUpInformationPanel(bossShieldsString);
+    SetUpInformationPanel(world.panel, bossShieldsString);
     // The tutorial prompts' highlight.
     if (Billboard::billboard != nullptr && SpriteManager::spriteManager != nullptr)
         Billboard::billboard->highlightImage = SpriteManager::spriteManager->GetSpriteFromResourceID(53065);

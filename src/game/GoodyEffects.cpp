@@ -311,9 +311,9 @@ void ApplyEffects(const GoodyPropertiesResource& g, uint32_t goodyIndex, double 
     if (g.megaWeaponFlag == 1)
         StartSpecialMegaWeapon(&g), special = true;
     if (g.megaBombFlag == 1)
-        StartSpecialMegaBomb(&g), special = true;
+        StartSpecialMegaBomb(world, &g), special = true;
     if (g.megaBallFlag == 1)
-        StartSpecialMegaBall(&g), special = true;
+        StartSpecialMegaBall(world, &g), special = true;
     if (g.megaEscortFlag == 1)
         StartSpecialMegaEscort(&g), special = true;
     if (special)

@@ -228,7 +228,7 @@ void GoodyInventory::Update()
         scrollPosition += target > scrollPosition ? move : -move;
 }
 
-void GoodyInventory::Draw()
+void GoodyInventory::Draw() const
 {
     if (numberEntries == 0)
         return;

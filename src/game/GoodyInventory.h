@@ -70,7 +70,7 @@ public:
     // Glides the strip toward the selection; once per world step.
     void Update();
     // The strip and the frame; once per frame from the information panel.
-    void Draw();
+    void Draw() const;
     // Resolves the goody pictures anew and gives every entry its goody's main picture.
     void UpdateExternalReferences();
 

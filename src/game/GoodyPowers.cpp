@@ -238,9 +238,9 @@ void UpdateSpecials()
     if (goodyMegaWeaponActive == 1)
         UpdateSpecialMegaWeapon();
     if (goodyMegaBombActive == 1)
-        UpdateSpecialMegaBomb();
+        UpdateSpecialMegaBomb(world);
     if (goodyMegaBallActive == 1)
-        UpdateSpecialMegaBall();
+        UpdateSpecialMegaBall(world);
     if (goodyMegaEscortActive == 1)
         UpdateSpecialMegaEscort();
 }

@@ -18,7 +18,7 @@ constexpr BillboardEventType kShipGoneEvent = 2;
 
 } // namespace
 
-void PlayerShipDamaged(double damage)
+void PlayerShipDamaged(World::Panel& panel, double damage)
 {
     const double now = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
     playerHitReport.hits++;
@@ -30,7 +30,7 @@ void PlayerShipDamaged(double damage)
         return;
     if (ship->mode == PlayerAircraft::Destroyed)
     {
-        damageDisplaySeverity = kHardestFlash;
+        panel.damageDisplaySeverity = kHardestFlash;
         if (Billboard::billboard != nullptr)
             Billboard::billboard->StartBillboardEntry(kShipGoneEvent, 0.0, nullptr);
     }
@@ -40,8 +40,8 @@ void PlayerShipDamaged(double damage)
         if (shield * ship->inverseMaxShield >= kUntouchedShield)
             return;
         // What is left of a running flash, or a fresh start.
-        const double base = damageDisplayActive == 1
-                                ? damageDisplaySeverity / 2.0 * (1.0 - 0.5 * (now - damageDisplayStartTime))
+        const double base = panel.damageDisplayActive == 1
+                                ? panel.damageDisplaySeverity / 2.0 * (1.0 - 0.5 * (now - panel.damageDisplayStartTime))
                                 : kFirstFlash;
         // A hit weighs more against a small shield; a ship without a maximum
         // or left with nothing at all shows the hardest flash.
@@ -49,8 +49,8 @@ void PlayerShipDamaged(double damage)
         const double weight = maximum > 0.0 && shield + damage > 0.0
                                   ? damage * (10.0 / maximum + 1.5 / (shield + damage))
                                   : kHardestFlash;
-        damageDisplaySeverity = std::min(kHardestFlash, base + weight);
+        panel.damageDisplaySeverity = std::min(kHardestFlash, base + weight);
     }
-    damageDisplayActive = 1;
-    damageDisplayStartTime = now;
+    panel.damageDisplayActive = 1;
+    panel.damageDisplayStartTime = now;
 }

@@ -2,7 +2,7 @@
 // reported here with its damage, right after the ship has taken it.
 //
 // It starts or strengthens the red damage flash that the information panel
-// draws and fades (damageDisplay*, InformationPanel.h): a hit that leaves the
+// draws and fades (the world panel's damageDisplay*): a hit that leaves the
 // shield at 95 % or more shows no flash; a harder one raises what is left of
 // the running flash by the damage weighed against the shield, up to 1.5. Once
 // a lost aircraft has gone, a hit shows the full flash and billboard event 2.
@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "World.h"
 
 struct PlayerHitReport
 {
@@ -19,4 +21,4 @@ struct PlayerHitReport
 };
 extern PlayerHitReport playerHitReport;
 
-void PlayerShipDamaged(double damage);
+void PlayerShipDamaged(World::Panel& panel, double damage);

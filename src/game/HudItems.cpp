@@ -239,7 +239,7 @@ void HudItems::Update()
         speechPhase = speechPhase == kPhaseSettling ? kPhaseFree : speechPhase + 1;
 }
 
-void HudItems::Draw()
+void HudItems::Draw() const
 {
     if (initialized == 0 || placard == nullptr)
         return;

@@ -91,7 +91,7 @@ public:
     // One world step: the placard's slide and flash, one speech phase.
     void Update();
     // The placard, in display pixels (nothing while hidden).
-    void Draw();
+    void Draw() const;
 
     SpriteManager* spriteManager = nullptr;
     VideoTimer* videoTimer = nullptr;

@@ -20,37 +20,6 @@
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "TextRenderer.h"
-#include "VideoTimer.h"
-
-double& hudScoreTextX = world.panel.hudScoreTextX;
-double& hudScoreTextY = world.panel.hudScoreTextY;
-double& hudScoreNumberX = world.panel.hudScoreNumberX;
-double& hudScoreNumberY = world.panel.hudScoreNumberY;
-double& hudShieldTextX = world.panel.hudShieldTextX;
-double& hudShieldTextY = world.panel.hudShieldTextY;
-double& hudShieldBarX = world.panel.hudShieldBarX;
-double& hudShieldBarY = world.panel.hudShieldBarY;
-uint32_t& hudShieldBarNumber = world.panel.hudShieldBarNumber;
-double& hudShieldBarSpacing = world.panel.hudShieldBarSpacing;
-double& hudShieldBarFraction = world.panel.hudShieldBarFraction;
-double& hudPlanesTextX = world.panel.hudPlanesTextX;
-double& hudPlanesTextY = world.panel.hudPlanesTextY;
-double& hudPlanesIconX = world.panel.hudPlanesIconX;
-double& hudPlanesIconY = world.panel.hudPlanesIconY;
-double& hudPlanesIconSpacing = world.panel.hudPlanesIconSpacing;
-double& bossNameX = world.panel.bossNameX;
-double& bossNameY = world.panel.bossNameY;
-double& bossBarX = world.panel.bossBarX;
-double& bossBarY = world.panel.bossBarY;
-uint32_t& bossHealthBarNumber = world.panel.bossHealthBarNumber;
-double& bossHealthBarSpacing = world.panel.bossHealthBarSpacing;
-double& bossHealthBarFraction = world.panel.bossHealthBarFraction;
-SpriteImage*& playerShipSpriteImage = world.panel.playerShipSpriteImage;
-double& hudFlashFrame = world.panel.hudFlashFrame;
-int32_t& damageDisplayActive = world.panel.damageDisplayActive;
-double& damageDisplayStartTime = world.panel.damageDisplayStartTime;
-double& damageDisplaySeverity = world.panel.damageDisplaySeverity;
-double& damageDisplayRemaining = world.panel.damageDisplayRemaining;
 
 namespace {
 
@@ -60,8 +29,6 @@ constexpr double kNoBossDistance = 1000000000.0;
 constexpr double kLowShield = 0.3333;
 constexpr double kFlashDuration = 2.0;
 constexpr int32_t kSurvivalGame = 1;
-
-char bossShieldsLabel[256] = "";
 
 enum PanelFont : int32_t
 {
@@ -118,44 +85,44 @@ void DrawGameOver()
              static_cast<double>(displayAreaHeight) / 2.0, kJustifyCenter, 1.0, 1.0, 0.0);
 }
 
-void DrawScore()
+void DrawScore(const World::Panel& panel)
 {
-    Label("Score:", hudScoreTextX, hudScoreTextY);
+    Label("Score:", panel.hudScoreTextX, panel.hudScoreTextY);
     const GameControl* control = GameControl::gameControl;
     char number[16];
     std::snprintf(number, sizeof number, "%08u", control != nullptr ? control->score : 0u);
-    Text(number, kNumberFont, hudScoreNumberX, hudScoreNumberY, kJustifyLeft, 1.0, 1.0, 1.0);
+    Text(number, kNumberFont, panel.hudScoreNumberX, panel.hudScoreNumberY, kJustifyLeft, 1.0, 1.0, 1.0);
 }
 
-void DrawShieldGauge()
+void DrawShieldGauge(const World::Panel& panel)
 {
-    Label("Shield:", hudShieldTextX, hudShieldTextY);
+    Label("Shield:", panel.hudShieldTextX, panel.hudShieldTextY);
     const double fraction = ShieldFraction(Controlled());
-    for (uint32_t i = 0; i < hudShieldBarNumber; i++)
+    for (uint32_t i = 0; i < panel.hudShieldBarNumber; i++)
     {
-        const GaugeBar bar = ShieldBar(i, fraction, hudFlashFrame);
-        Text("|", bar.font, hudShieldBarX + i * hudShieldBarSpacing, hudShieldBarY, kJustifyLeft, bar.grey, bar.grey,
-             bar.grey);
+        const GaugeBar bar = ShieldBar(panel, i, fraction, panel.hudFlashFrame);
+        Text("|", bar.font, panel.hudShieldBarX + i * panel.hudShieldBarSpacing, panel.hudShieldBarY, kJustifyLeft,
+             bar.grey, bar.grey, bar.grey);
     }
 }
 
-void DrawAircraftRow()
+void DrawAircraftRow(const World::Panel& panel)
 {
     if (shellServices.gameType != nullptr && shellServices.gameType() == kSurvivalGame)
         return;
-    Label("Ships:", hudPlanesTextX, hudPlanesTextY);
+    Label("Ships:", panel.hudPlanesTextX, panel.hudPlanesTextY);
     const uint32_t count = UsableAircraft();
-    if (playerShipSpriteImage != nullptr)
+    if (panel.playerShipSpriteImage != nullptr)
     {
         glColor4d(1.0, 1.0, 1.0, 1.0);
         for (uint32_t k = 0; k < count; k++)
-            playerShipSpriteImage->Draw(hudPlanesIconX + k * hudPlanesIconSpacing, hudPlanesIconY, kShipIconAngle,
-                                        1.0);
+            panel.playerShipSpriteImage->Draw(panel.hudPlanesIconX + k * panel.hudPlanesIconSpacing,
+                                              panel.hudPlanesIconY, kShipIconAngle, 1.0);
         return;
     }
     char number[16];
     std::snprintf(number, sizeof number, "%u", count);
-    Text(number, kLabelFont, hudPlanesIconX, hudPlanesTextY, kJustifyLeft, 1.0, 1.0, 1.0);
+    Text(number, kLabelFont, panel.hudPlanesIconX, panel.hudPlanesTextY, kJustifyLeft, 1.0, 1.0, 1.0);
 }
 
 // The ground bosses alive or hit, after `count` candidates already gathered.
@@ -245,7 +212,7 @@ uint32_t GatherBossCandidates(BossGaugeCandidate* candidates, uint32_t room)
     return GatherAirBossCandidates(candidates, count, room);
 }
 
-void DrawBossGauge()
+void DrawBossGauge(const World::Panel& panel)
 {
     BossGaugeCandidate candidates[32];
     const uint32_t count = GatherBossCandidates(candidates, 32);
@@ -256,24 +223,22 @@ void DrawBossGauge()
     if (chosen < 0)
         return;
     const BossGaugeCandidate& boss = candidates[chosen];
-    for (uint32_t i = 0; i < bossHealthBarNumber; i++)
+    for (uint32_t i = 0; i < panel.bossHealthBarNumber; i++)
     {
-        const GaugeBar bar = BossBar(i, boss.healthFraction);
-        Text("|", bar.font, bossBarX + i * bossHealthBarSpacing, bossBarY, kJustifyCenter, bar.grey, bar.grey,
-             bar.grey);
+        const GaugeBar bar = BossBar(panel, i, boss.healthFraction);
+        Text("|", bar.font, panel.bossBarX + i * panel.bossHealthBarSpacing, panel.bossBarY, kJustifyCenter, bar.grey,
+             bar.grey, bar.grey);
     }
-    Text(boss.name != nullptr ? boss.name : bossShieldsLabel, kBossNameFont, bossNameX, bossNameY, kJustifyCenter,
-         1.0, 1.0, 1.0);
+    Text(boss.name != nullptr ? boss.name : panel.bossShieldsLabel, kBossNameFont, panel.bossNameX, panel.bossNameY,
+         kJustifyCenter, 1.0, 1.0, 1.0);
 }
 
-void DrawDamageFlash()
+// The flash at the strength the frame's advance left (AdvanceInformationPanel).
+void DrawDamageFlash(const World::Panel& panel)
 {
-    if (damageDisplayActive != 1)
+    if (panel.damageDisplayActive != 1)
         return;
-    const double now = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
-    const double strength = UpdateDamageFlash(now);
-    if (damageDisplayActive != 1)
-        return;
+    const double strength = panel.damageDisplayRemaining;
     // Premultiplied: the screen darkened by half the strength, tinted red by all of it.
     glDisable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -288,73 +253,78 @@ void DrawDamageFlash()
 
 } // namespace
 
-void SetUpInformationPanel(const char* bossShieldsText)
+void SetUpInformationPanel(World::Panel& panel, const char* bossShieldsText)
 {
     // The game clock stands still between games: a flash from the last hit of
     // the game before would otherwise redden the new game's first seconds.
-    damageDisplayActive = 0;
-    damageDisplaySeverity = damageDisplayRemaining = 0.0;
+    panel.damageDisplayActive = 0;
+    panel.damageDisplaySeverity = panel.damageDisplayRemaining = 0.0;
     const double width = static_cast<double>(gameAreaWidth), height = static_cast<double>(gameAreaHeight);
-    hudScoreTextX = 8;
-    hudScoreTextY = height - 16;
-    hudScoreNumberX = 128;
-    hudScoreNumberY = height - 16;
-    hudShieldTextX = 8;
-    hudShieldTextY = height - 40;
-    hudShieldBarX = 125;
-    hudShieldBarY = height - 40;
-    hudShieldBarNumber = 50;
-    hudShieldBarSpacing = 4;
-    hudShieldBarFraction = 0.02;
+    panel.hudScoreTextX = 8;
+    panel.hudScoreTextY = height - 16;
+    panel.hudScoreNumberX = 128;
+    panel.hudScoreNumberY = height - 16;
+    panel.hudShieldTextX = 8;
+    panel.hudShieldTextY = height - 40;
+    panel.hudShieldBarX = 125;
+    panel.hudShieldBarY = height - 40;
+    panel.hudShieldBarNumber = 50;
+    panel.hudShieldBarSpacing = 4;
+    panel.hudShieldBarFraction = 0.02;
     SpriteManager* sprites = SpriteManager::spriteManager;
-    playerShipSpriteImage = sprites != nullptr ? sprites->GetSpriteFromResourceID(kShipIconSpriteID) : nullptr;
-    hudPlanesTextX = 8;
-    hudPlanesTextY = height - 64;
-    hudPlanesIconX = 128 + (playerShipSpriteImage != nullptr ? playerShipSpriteImage->halfScaledFrameWidth : 0.0);
-    hudPlanesIconY = height - 67;
-    hudPlanesIconSpacing = 32;
-    bossNameX = width / 2;
-    bossNameY = 36;
-    bossBarX = width / 2 - 98;
-    bossBarY = 16;
-    bossHealthBarNumber = 50;
-    bossHealthBarSpacing = 4;
-    bossHealthBarFraction = 0.02;
-    std::snprintf(bossShieldsLabel, sizeof bossShieldsLabel, "%s", bossShieldsText != nullptr ? bossShieldsText : "");
-    hudFlashFrame = 0;
+    panel.playerShipSpriteImage = sprites != nullptr ? sprites->GetSpriteFromResourceID(kShipIconSpriteID) : nullptr;
+    panel.hudPlanesTextX = 8;
+    panel.hudPlanesTextY = height - 64;
+    panel.hudPlanesIconX =
+        128 + (panel.playerShipSpriteImage != nullptr ? panel.playerShipSpriteImage->halfScaledFrameWidth : 0.0);
+    panel.hudPlanesIconY = height - 67;
+    panel.hudPlanesIconSpacing = 32;
+    panel.bossNameX = width / 2;
+    panel.bossNameY = 36;
+    panel.bossBarX = width / 2 - 98;
+    panel.bossBarY = 16;
+    panel.bossHealthBarNumber = 50;
+    panel.bossHealthBarSpacing = 4;
+    panel.bossHealthBarFraction = 0.02;
+    std::snprintf(panel.bossShieldsLabel, sizeof panel.bossShieldsLabel, "%s",
+                  bossShieldsText != nullptr ? bossShieldsText : "");
+    panel.hudFlashFrame = 0;
 }
 
-void DrawInformationPanel()
+void AdvanceInformationPanel(World::Panel& panel, double now, double frameTime)
 {
+    panel.hudFlashFrame += 3.0 * frameTime;
+    if (panel.hudFlashFrame >= 1.0)
+        panel.hudFlashFrame -= 1.0;
+    if (panel.damageDisplayActive == 1)
+        UpdateDamageFlash(panel, now);
+}
+
+void DrawInformationPanel(const World& w)
+{
+    const World::Panel& panel = w.panel;
     glEnable(GL_TEXTURE_2D);
     DrawGameOver();
-    if (HudItems::hudItems != nullptr)
-        HudItems::hudItems->Draw();
-    if (GoodyInventory::goodyInventory != nullptr)
-        GoodyInventory::goodyInventory->Draw();
-    const double frameTime = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.0;
-    hudFlashFrame += 3.0 * frameTime;
-    if (hudFlashFrame >= 1.0)
-        hudFlashFrame -= 1.0;
+    w.hud.Draw();
+    w.inventory.Draw();
     glEnable(GL_TEXTURE_2D);
     // The score, the gauges' bars and the boss's name are text only: each
     // run of them is one batch of glyphs.
     TextRenderer* text = TextRenderer::textRenderer;
     if (text != nullptr)
         text->BeginBatch();
-    DrawScore();
-    DrawShieldGauge();
+    DrawScore(panel);
+    DrawShieldGauge(panel);
     if (text != nullptr)
         text->EndBatch();
-    DrawAircraftRow();
+    DrawAircraftRow(panel);
     if (text != nullptr)
         text->BeginBatch();
-    DrawBossGauge();
+    DrawBossGauge(panel);
     if (text != nullptr)
         text->EndBatch();
-    if (Radar::radar != nullptr)
-        Radar::radar->Draw();
-    DrawDamageFlash();
+    w.radar.Draw();
+    DrawDamageFlash(panel);
 }
 
 void CreateCriticalityColor(double* red, double* green, double* blue, double value)
@@ -372,9 +342,9 @@ void CreateCriticalityColor(double* red, double* green, double* blue, double val
     *blue = 0.0;
 }
 
-GaugeBar ShieldBar(uint32_t index, double fraction, double flash)
+GaugeBar ShieldBar(const World::Panel& panel, uint32_t index, double fraction, double flash)
 {
-    const double threshold = (index + 0.5) * hudShieldBarFraction;
+    const double threshold = (index + 0.5) * panel.hudShieldBarFraction;
     if (threshold > fraction)
         return {kNumberFont, 0.5};
     if (fraction >= kLowShield)
@@ -382,9 +352,9 @@ GaugeBar ShieldBar(uint32_t index, double fraction, double flash)
     return {kLowShieldFont, flash <= 0.5 ? 1.0 : 0.7};
 }
 
-GaugeBar BossBar(uint32_t index, double fraction)
+GaugeBar BossBar(const World::Panel& panel, uint32_t index, double fraction)
 {
-    const double threshold = (index + 0.5) * bossHealthBarFraction;
+    const double threshold = (index + 0.5) * panel.bossHealthBarFraction;
     return {kNumberFont, threshold <= fraction ? 1.0 : 0.5};
 }
 
@@ -405,14 +375,15 @@ int32_t NearestBossCandidate(const BossGaugeCandidate* candidates, uint32_t coun
     return chosen;
 }
 
-double UpdateDamageFlash(double now)
+double UpdateDamageFlash(World::Panel& panel, double now)
 {
-    if (now > damageDisplayStartTime + kFlashDuration)
+    if (now > panel.damageDisplayStartTime + kFlashDuration)
     {
-        damageDisplayActive = 0;
-        damageDisplayRemaining = 0.0;
+        panel.damageDisplayActive = 0;
+        panel.damageDisplayRemaining = 0.0;
         return 0.0;
     }
-    damageDisplayRemaining = damageDisplaySeverity * 0.5 * (1.0 - 0.5 * (now - damageDisplayStartTime));
-    return damageDisplayRemaining;
+    panel.damageDisplayRemaining =
+        panel.damageDisplaySeverity * 0.5 * (1.0 - 0.5 * (now - panel.damageDisplayStartTime));
+    return panel.damageDisplayRemaining;
 }

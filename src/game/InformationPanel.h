@@ -3,56 +3,30 @@
 // transform. It shows the game-over notice, the HUD placard, the goody
 // inventory, the score, the shield gauge, the player's remaining aircraft,
 // the nearest boss's health gauge and name, the radar and the red damage
-// flash. Apart from the flash phase and the end of the damage flash it
-// changes nothing.
+// flash. Drawing it changes nothing: the flash phase and the damage flash's
+// fade move with the frame (AdvanceInformationPanel) before it is drawn.
 #pragma once
 
 #include <cstdint>
 
-// The layout, set when a new game begins (SetUpInformationPanel) from the
-// game area's size; it does not follow a change of the display within a game.
-extern double& hudScoreTextX;
-extern double& hudScoreTextY;
-extern double& hudScoreNumberX;
-extern double& hudScoreNumberY;
-extern double& hudShieldTextX;
-extern double& hudShieldTextY;
-extern double& hudShieldBarX;
-extern double& hudShieldBarY;
-extern uint32_t& hudShieldBarNumber;
-extern double& hudShieldBarSpacing;
-extern double& hudShieldBarFraction;
-extern double& hudPlanesTextX;
-extern double& hudPlanesTextY;
-extern double& hudPlanesIconX;
-extern double& hudPlanesIconY;
-extern double& hudPlanesIconSpacing;
-extern double& bossNameX;
-extern double& bossNameY;
-extern double& bossBarX;
-extern double& bossBarY;
-extern uint32_t& bossHealthBarNumber;
-extern double& bossHealthBarSpacing;
-extern double& bossHealthBarFraction;
+#include "World.h"
 
-class SpriteImage;
-// The ship icon of the aircraft row; none when its sheet is not loaded.
-extern SpriteImage*& playerShipSpriteImage;
-// The phase of the low-shield flash, 0 to below 1.
-extern double& hudFlashFrame;
-
-// The red flash after the player's ship is hurt: raised with the game time of
-// the hit and its severity by the damage feedback; faded out here over 2 s.
-extern int32_t& damageDisplayActive;
-extern double& damageDisplayStartTime;
-extern double& damageDisplaySeverity;
-extern double& damageDisplayRemaining;
+// The panel's layout, ship icon, flash phase and damage flash are the world's
+// (World::Panel). The layout is set when a new game begins from the game
+// area's size; it does not follow a change of the display within a game. The
+// red flash after the player's ship is hurt is raised with the game time of
+// the hit and its severity by the damage feedback and faded out over 2 s.
 
 // The layout from the game area's size, the ship icon, the boss gauge's label
 // for a boss without a name (copied), the flash phase.
-void SetUpInformationPanel(const char* bossShieldsText);
-// One frame of the panel.
-void DrawInformationPanel();
+void SetUpInformationPanel(World::Panel& panel, const char* bossShieldsText);
+// What moves once per frame shown, drawn or not: the low-shield flash's phase
+// by `frameTime` seconds, and the damage flash's strength at game time `now`
+// (ending it once it has faded).
+void AdvanceInformationPanel(World::Panel& panel, double now, double frameTime);
+// One frame of the panel as the world stands (the HUD's placard, the goodies
+// held and the radar with it).
+void DrawInformationPanel(const World& w);
 
 // The criticality colour of a value from 0 (critical, red) through 0.5
 // (yellow) to 1 (safe, green).
@@ -64,10 +38,10 @@ struct GaugeBar
     int32_t font = 0;
     double grey = 1.0;
 };
-// Bar `index` of the shield gauge at shield fraction `fraction` and flash phase `flash`.
-GaugeBar ShieldBar(uint32_t index, double fraction, double flash);
-// Bar `index` of the boss gauge at health fraction `fraction`.
-GaugeBar BossBar(uint32_t index, double fraction);
+// Bar `index` of the panel's shield gauge at shield fraction `fraction` and flash phase `flash`.
+GaugeBar ShieldBar(const World::Panel& panel, uint32_t index, double fraction, double flash);
+// Bar `index` of the panel's boss gauge at health fraction `fraction`.
+GaugeBar BossBar(const World::Panel& panel, uint32_t index, double fraction);
 
 // A boss the gauge may show.
 struct BossGaugeCandidate
@@ -82,4 +56,4 @@ int32_t NearestBossCandidate(const BossGaugeCandidate* candidates, uint32_t coun
 
 // The flash strength at game time `now`: ends the flash 2 s after the hit
 // (and gives 0), else half the severity falling linearly to 0.
-double UpdateDamageFlash(double now);
+double UpdateDamageFlash(World::Panel& panel, double now);

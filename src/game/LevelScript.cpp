@@ -514,8 +514,8 @@ void PlaceWarpPoint(const GameLevel& level)
             PilotPosition(&warpPointX, &warpPointY);
     }
     warpIsReady = 1;
-    SetUpParticles();
-    SetUpWarpSquares();
+    SetUpParticles(world);
+    SetUpWarpSquares(world);
     PlaySoundOf(level.warpSpawnAudioOn, level.warpSpawnAudioIndex);
     if (ItemIndicator* indicator = ItemIndicator::itemIndicator; indicator != nullptr)
     {
@@ -523,12 +523,9 @@ void PlaceWarpPoint(const GameLevel& level)
         indicator->warpPointX = warpPointX;
         indicator->warpPointY = warpPointY;
     }
-    if (Radar::radar != nullptr)
-    {
-        Radar::radar->warpPointShown = 1;
-        Radar::radar->warpPointX = warpPointX;
-        Radar::radar->warpPointY = warpPointY;
-    }
+    world.radar.warpPointShown = 1;
+    world.radar.warpPointX = warpPointX;
+    world.radar.warpPointY = warpPointY;
     if (WarpNexus::warpNexus != nullptr)
         WarpNexus::warpNexus->StartWarpField(warpPointX, warpPointY);
     PulseIndicator(kHighlightWarpPoint);
@@ -566,7 +563,7 @@ void RunWarpApproach(GameControl& control)
     if (CanBeTakenIntoWarp(*aircraft))
         aircraft->warpSpin = 1;
     // The spin into the warp starts afresh from where the aircraft is.
-    SetUpPlayerSpin();
+    SetUpPlayerSpin(world);
     PlaySoundOf(control.level.warpOutAudioOn, control.level.warpOutAudioIndex);
     if (aircraft->warpSpin != 0)
     {
@@ -588,14 +585,14 @@ void ActivateWarp()
     if (WarpNexus::warpNexus != nullptr)
         WarpNexus::warpNexus->StartActivationPhase();
     warpIsActive = 1;
-    SetUpRings();
-    SetUpWarp();
+    SetUpRings(world);
+    SetUpWarp(world);
     gameLevelEventTime = Now();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->FadeDroneSounds();
     if (DistortionList::distortionList != nullptr)
         DistortionList::distortionList->StartDistortion(kWarpDistortionPreset, warpPointX, warpPointY, false);
-    key7Down = 0;
+    world.view.key7Down = 0;
 }
 
 void RaiseGameOver(GameControl* control)

@@ -27,43 +27,6 @@
 #include "Transformation.h"
 #include "VideoTimer.h"
 
-double& goodyMegaBallTimeRemaining = world.megaBall.goodyMegaBallTimeRemaining;
-double& goodyMegaBallActiveTime = world.megaBall.goodyMegaBallActiveTime;
-double& goodyMegaBallX = world.megaBall.goodyMegaBallX;
-double& goodyMegaBallY = world.megaBall.goodyMegaBallY;
-double& goodyMegaBallStartTime = world.megaBall.goodyMegaBallStartTime;
-double& goodyMegaBallEndTime = world.megaBall.goodyMegaBallEndTime;
-double& goodyMegaBallExpandTime = world.megaBall.goodyMegaBallExpandTime;
-double& goodyMegaBallFadeTime = world.megaBall.goodyMegaBallFadeTime;
-double& goodyMegaBallMaximumRadius = world.megaBall.goodyMegaBallMaximumRadius;
-double& goodyMegaBallMaximumRadiusSquared = world.megaBall.goodyMegaBallMaximumRadiusSquared;
-double& goodyMegaBallCurrentRadius = world.megaBall.goodyMegaBallCurrentRadius;
-double& goodyMegaBallFadeFraction = world.megaBall.goodyMegaBallFadeFraction;
-double& goodyMegaBallOpacity = world.megaBall.goodyMegaBallOpacity;
-double& goodyMegaBallEnemyDamage = world.megaBall.goodyMegaBallEnemyDamage;
-int32_t& goodyMegaBallHasEndSound = world.megaBall.goodyMegaBallHasEndSound;
-int32_t& goodyMegaBallHasBeamSound = world.megaBall.goodyMegaBallHasBeamSound;
-uint32_t& goodyMegaBallEndSoundIndex = world.megaBall.goodyMegaBallEndSoundIndex;
-uint32_t& goodyMegaBallBeamSoundIndex = world.megaBall.goodyMegaBallBeamSoundIndex;
-double& goodyMegaBallPulsePhase = world.megaBall.goodyMegaBallPulsePhase;
-SpriteImage*& goodyMegaBallSpriteImage = world.megaBall.goodyMegaBallSpriteImage;
-int32_t& goodyMegaBallHasImage = world.megaBall.goodyMegaBallHasImage;
-SpriteImage*& goodyMegaBallSwooshImage = world.megaBall.goodyMegaBallSwooshImage;
-
-uint32_t (&goodyMegaBallBeamActive)[kMegaBallBeams] = world.megaBall.goodyMegaBallBeamActive;
-uint32_t (&goodyMegaBallPhase)[kMegaBallBeams] = world.megaBall.goodyMegaBallPhase;
-double (&goodyMegaBallPhaseTime)[kMegaBallBeams] = world.megaBall.goodyMegaBallPhaseTime;
-double (&goodyMegaBallFraction)[kMegaBallBeams] = world.megaBall.goodyMegaBallFraction;
-uint16_t (&goodyMegaBallEnemyType)[kMegaBallBeams] = world.megaBall.goodyMegaBallEnemyType;
-uint16_t (&goodyMegaBallUnitIndex)[kMegaBallBeams] = world.megaBall.goodyMegaBallUnitIndex;
-uint32_t (&goodyMegaBallTargetIndex)[kMegaBallBeams] = world.megaBall.goodyMegaBallTargetIndex;
-const uint32_t* (&goodyMegaBallTargetActive)[kMegaBallBeams] = world.megaBall.goodyMegaBallTargetActive;
-const double* (&goodyMegaBallTargetX)[kMegaBallBeams] = world.megaBall.goodyMegaBallTargetX;
-const double* (&goodyMegaBallTargetY)[kMegaBallBeams] = world.megaBall.goodyMegaBallTargetY;
-double (&goodyMegaBallLastX)[kMegaBallBeams] = world.megaBall.goodyMegaBallLastX;
-double (&goodyMegaBallLastY)[kMegaBallBeams] = world.megaBall.goodyMegaBallLastY;
-double (&goodyMegaBallAvailableTime)[kMegaBallBeams] = world.megaBall.goodyMegaBallAvailableTime;
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -84,68 +47,69 @@ double FrameTime()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : VideoTimer::kStandardStep;
 }
 
-bool Held(uint16_t type, uint16_t unit)
+bool Held(World& w, uint16_t type, uint16_t unit)
 {
     for (uint32_t b = 0; b < kMegaBallBeams; ++b)
-        if (goodyMegaBallBeamActive[b] == 1 && goodyMegaBallEnemyType[b] == type && goodyMegaBallUnitIndex[b] == unit)
+        if (w.megaBall.goodyMegaBallBeamActive[b] == 1 && w.megaBall.goodyMegaBallEnemyType[b] == type &&
+            w.megaBall.goodyMegaBallUnitIndex[b] == unit)
             return true;
     return false;
 }
 
-bool InRange(double x, double y)
+bool InRange(World& w, double x, double y)
 {
-    const double dx = x - goodyMegaBallX, dy = y - goodyMegaBallY;
-    const double r = goodyMegaBallMaximumRadius;
-    return std::fabs(dx) <= r && std::fabs(dy) <= r && dx * dx + dy * dy <= goodyMegaBallMaximumRadiusSquared;
+    const double dx = x - w.megaBall.goodyMegaBallX, dy = y - w.megaBall.goodyMegaBallY;
+    const double r = w.megaBall.goodyMegaBallMaximumRadius;
+    return std::fabs(dx) <= r && std::fabs(dy) <= r &&
+           dx * dx + dy * dy <= w.megaBall.goodyMegaBallMaximumRadiusSquared;
 }
 
-int32_t FreeBeam(double now)
+int32_t FreeBeam(World& w, double now)
 {
     for (uint32_t b = 0; b < kMegaBallBeams; ++b)
-        if (goodyMegaBallBeamActive[b] == 0 && goodyMegaBallAvailableTime[b] <= now)
+        if (w.megaBall.goodyMegaBallBeamActive[b] == 0 && w.megaBall.goodyMegaBallAvailableTime[b] <= now)
             return static_cast<int32_t>(b);
     return -1;
 }
 
 // Gives beam `b` its target: the family, the pool index, for a boss the
 // circle that was in range, the words the beam follows.
-void AimBeam(int32_t b, double now, MegaBallTarget type, uint16_t unit, uint32_t circle, const uint32_t* active,
-             const double* x, const double* y)
+void AimBeam(World& w, int32_t b, double now, MegaBallTarget type, uint16_t unit, uint32_t circle,
+             const uint32_t* active, const double* x, const double* y)
 {
-    goodyMegaBallPhase[b] = kMegaBallReaching;
-    goodyMegaBallPhaseTime[b] = now;
-    goodyMegaBallEnemyType[b] = type;
-    goodyMegaBallBeamActive[b] = 1;
-    goodyMegaBallUnitIndex[b] = unit;
-    goodyMegaBallTargetIndex[b] = circle;
-    goodyMegaBallTargetActive[b] = active;
-    goodyMegaBallTargetX[b] = x;
-    goodyMegaBallTargetY[b] = y;
-    goodyMegaBallLastX[b] = goodyMegaBallX;
-    goodyMegaBallLastY[b] = goodyMegaBallY;
-    goodyMegaBallFraction[b] = 0.0;
-    PlaySpecialSound(goodyMegaBallHasBeamSound, goodyMegaBallBeamSoundIndex);
+    w.megaBall.goodyMegaBallPhase[b] = kMegaBallReaching;
+    w.megaBall.goodyMegaBallPhaseTime[b] = now;
+    w.megaBall.goodyMegaBallEnemyType[b] = type;
+    w.megaBall.goodyMegaBallBeamActive[b] = 1;
+    w.megaBall.goodyMegaBallUnitIndex[b] = unit;
+    w.megaBall.goodyMegaBallTargetIndex[b] = circle;
+    w.megaBall.goodyMegaBallTargetActive[b] = active;
+    w.megaBall.goodyMegaBallTargetX[b] = x;
+    w.megaBall.goodyMegaBallTargetY[b] = y;
+    w.megaBall.goodyMegaBallLastX[b] = w.megaBall.goodyMegaBallX;
+    w.megaBall.goodyMegaBallLastY[b] = w.megaBall.goodyMegaBallY;
+    w.megaBall.goodyMegaBallFraction[b] = 0.0;
+    PlaySpecialSound(w.megaBall.goodyMegaBallHasBeamSound, w.megaBall.goodyMegaBallBeamSoundIndex);
 }
 
 // The craft of one pool (aircraft or helicopters) by their positions.
-template <typename List>
-void TakeCraftTargets(double now, List* pool, MegaBallTarget type)
+template <typename List> void TakeCraftTargets(World& w, double now, List* pool, MegaBallTarget type)
 {
     if (pool == nullptr || !pool->initialized)
         return;
     for (auto* craft = pool->GetFirstLinkedObject(); craft != nullptr; craft = pool->GetNextLinkedObject())
     {
         const uint16_t unit = List::SlotOf(craft)->listIndex;
-        if (Held(type, unit) || !InRange(craft->x, craft->y))
+        if (Held(w, type, unit) || !InRange(w, craft->x, craft->y))
             continue;
-        const int32_t b = FreeBeam(now);
+        const int32_t b = FreeBeam(w, now);
         if (b >= 0)
-            AimBeam(b, now, type, unit, 0, &craft->active, &craft->x, &craft->y);
+            AimBeam(w, b, now, type, unit, 0, &craft->active, &craft->x, &craft->y);
     }
 }
 
 // Air barriers by their anchor points; the beam follows the centre point.
-void TakeAirBarrierTargets(double now)
+void TakeAirBarrierTargets(World& w, double now)
 {
     AirBarrierList* pool = AirBarrierList::airBarrierList;
     if (pool == nullptr || !pool->initialized)
@@ -154,28 +118,27 @@ void TakeAirBarrierTargets(double now)
          barrier = pool->GetNextLinkedObject())
     {
         const uint16_t unit = AirBarrierList::SlotOf(barrier)->listIndex;
-        if (Held(kMegaBallAirBarrier, unit) || !InRange(barrier->anchorX, barrier->anchorY))
+        if (Held(w, kMegaBallAirBarrier, unit) || !InRange(w, barrier->anchorX, barrier->anchorY))
             continue;
-        const int32_t b = FreeBeam(now);
+        const int32_t b = FreeBeam(w, now);
         if (b >= 0)
-            AimBeam(b, now, kMegaBallAirBarrier, unit, 0, &barrier->active, &barrier->midX, &barrier->midY);
+            AimBeam(w, b, now, kMegaBallAirBarrier, unit, 0, &barrier->active, &barrier->midX, &barrier->midY);
     }
 }
 
 // The first of a boss's `count` circles whose centre is in range; `count` when none is.
-template <typename AnyBoss>
-uint32_t FirstCircleInRange(const AnyBoss& boss, uint32_t count)
+template <typename AnyBoss> uint32_t FirstCircleInRange(World& w, const AnyBoss& boss, uint32_t count)
 {
     uint32_t circle = 0;
     double cx = 0.0, cy = 0.0;
-    while (circle < count && !(boss.GetCollisionCircleInformation(circle, &cx, &cy, nullptr) && InRange(cx, cy)))
+    while (circle < count && !(boss.GetCollisionCircleInformation(circle, &cx, &cy, nullptr) && InRange(w, cx, cy)))
         circle++;
     return circle;
 }
 
 // Bosses by their collision circles: the first circle in range gives the
 // boss a beam, which follows the boss's own position (a snake boss's head).
-void TakeBossTargets(double now)
+void TakeBossTargets(World& w, double now)
 {
     BossList* bosses = BossList::bossList;
     for (Boss* boss = bosses != nullptr && bosses->initialized != 0 ? bosses->GetFirstLinkedObject() : nullptr;
@@ -183,10 +146,10 @@ void TakeBossTargets(double now)
     {
         const uint16_t unit = BossList::SlotOf(boss)->listIndex;
         const uint32_t count = boss->properties.circleCount;
-        const uint32_t circle = Held(kMegaBallAirBoss, unit) ? count : FirstCircleInRange(*boss, count);
-        const int32_t b = circle < count ? FreeBeam(now) : -1;
+        const uint32_t circle = Held(w, kMegaBallAirBoss, unit) ? count : FirstCircleInRange(w, *boss, count);
+        const int32_t b = circle < count ? FreeBeam(w, now) : -1;
         if (b >= 0)
-            AimBeam(b, now, kMegaBallAirBoss, unit, circle, &boss->present, &boss->x, &boss->y);
+            AimBeam(w, b, now, kMegaBallAirBoss, unit, circle, &boss->present, &boss->x, &boss->y);
     }
     SnakeBossList* snakes = SnakeBossList::snakeBossList;
     for (SnakeBoss* boss = snakes != nullptr && snakes->initialized != 0 ? snakes->GetFirstLinkedObject() : nullptr;
@@ -194,10 +157,10 @@ void TakeBossTargets(double now)
     {
         const uint16_t unit = SnakeBossList::SlotOf(boss)->listIndex;
         const uint32_t count = boss->GetNumberCollisionCircles();
-        const uint32_t circle = Held(kMegaBallSnakeBoss, unit) ? count : FirstCircleInRange(*boss, count);
-        const int32_t b = circle < count ? FreeBeam(now) : -1;
+        const uint32_t circle = Held(w, kMegaBallSnakeBoss, unit) ? count : FirstCircleInRange(w, *boss, count);
+        const int32_t b = circle < count ? FreeBeam(w, now) : -1;
         if (b >= 0)
-            AimBeam(b, now, kMegaBallSnakeBoss, unit, circle, &boss->active, &boss->headCentreX, &boss->headCentreY);
+            AimBeam(w, b, now, kMegaBallSnakeBoss, unit, circle, &boss->active, &boss->headCentreX, &boss->headCentreY);
     }
     // A ground boss stays in its pool as a wreck: only one that can still be
     // hit draws a beam (TargetGone tells the beam when it no longer can).
@@ -208,34 +171,34 @@ void TakeBossTargets(double now)
         const uint16_t unit = GroundBossList::SlotOf(boss)->listIndex;
         const uint32_t count = boss->properties.circleCount;
         const uint32_t circle =
-            !boss->Hittable() || Held(kMegaBallGroundBoss, unit) ? count : FirstCircleInRange(*boss, count);
-        const int32_t b = circle < count ? FreeBeam(now) : -1;
+            !boss->Hittable() || Held(w, kMegaBallGroundBoss, unit) ? count : FirstCircleInRange(w, *boss, count);
+        const int32_t b = circle < count ? FreeBeam(w, now) : -1;
         if (b >= 0)
-            AimBeam(b, now, kMegaBallGroundBoss, unit, circle, nullptr, &boss->x, &boss->y);
+            AimBeam(w, b, now, kMegaBallGroundBoss, unit, circle, nullptr, &boss->x, &boss->y);
     }
 }
 
 // Whether the target of beam `b` died or left: its active word is 0 (a ground
 // boss, which keeps none, when it can no longer be hit).
-bool TargetGone(uint32_t b)
+bool TargetGone(World& w, uint32_t b)
 {
-    if (goodyMegaBallEnemyType[b] != kMegaBallGroundBoss)
-        return goodyMegaBallTargetActive[b] == nullptr || *goodyMegaBallTargetActive[b] == 0;
+    if (w.megaBall.goodyMegaBallEnemyType[b] != kMegaBallGroundBoss)
+        return w.megaBall.goodyMegaBallTargetActive[b] == nullptr || *w.megaBall.goodyMegaBallTargetActive[b] == 0;
     GroundBossList* pool = GroundBossList::groundBossList;
-    const GroundBoss* boss = pool != nullptr ? pool->GetClampedObject(goodyMegaBallUnitIndex[b]) : nullptr;
+    const GroundBoss* boss = pool != nullptr ? pool->GetClampedObject(w.megaBall.goodyMegaBallUnitIndex[b]) : nullptr;
     return boss == nullptr || !boss->Hittable();
 }
 
 // A boss's beam ends at its circle; any other at the target's position.
-void RememberTargetPoint(uint32_t b)
+void RememberTargetPoint(World& w, uint32_t b)
 {
-    goodyMegaBallLastX[b] = *goodyMegaBallTargetX[b];
-    goodyMegaBallLastY[b] = *goodyMegaBallTargetY[b];
-    const uint16_t unit = goodyMegaBallUnitIndex[b];
-    const uint32_t circle = goodyMegaBallTargetIndex[b];
-    double* x = &goodyMegaBallLastX[b];
-    double* y = &goodyMegaBallLastY[b];
-    switch (goodyMegaBallEnemyType[b])
+    w.megaBall.goodyMegaBallLastX[b] = *w.megaBall.goodyMegaBallTargetX[b];
+    w.megaBall.goodyMegaBallLastY[b] = *w.megaBall.goodyMegaBallTargetY[b];
+    const uint16_t unit = w.megaBall.goodyMegaBallUnitIndex[b];
+    const uint32_t circle = w.megaBall.goodyMegaBallTargetIndex[b];
+    double* x = &w.megaBall.goodyMegaBallLastX[b];
+    double* y = &w.megaBall.goodyMegaBallLastY[b];
+    switch (w.megaBall.goodyMegaBallEnemyType[b])
     {
     case kMegaBallAirBoss:
         if (const Boss* boss = BossList::bossList != nullptr ? BossList::bossList->GetClampedObject(unit) : nullptr)
@@ -261,42 +224,44 @@ void RememberTargetPoint(uint32_t b)
 // away from the sphere, destroyed or not; a kill counts and, in the survival
 // game, brings a replacement.
 template <typename List, typename Craft>
-void StrikeCraft(List* pool, uint16_t unit, bool (Craft::*damage)(double, double, double), CombatEvent kill,
+void StrikeCraft(World& w, List* pool, uint16_t unit, bool (Craft::*damage)(double, double, double), CombatEvent kill,
                  bool (*replace)(uint32_t))
 {
     Craft* craft = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
     if (craft == nullptr)
         return;
     const double tx = craft->x, ty = craft->y;
-    if ((craft->*damage)(goodyMegaBallEnemyDamage, tx, ty))
+    if ((craft->*damage)(w.megaBall.goodyMegaBallEnemyDamage, tx, ty))
     {
         CountSpecialKill(craft->properties.destructionScore, craft->properties.destructionScorePerLevel, kill);
         if (SurvivalGame())
             replace(craft->resourceIndex);
     }
-    craft->InitiateExtraPush(kPushMagnitude, kPi / 2.0 - std::atan2(ty - goodyMegaBallY, tx - goodyMegaBallX));
+    craft->InitiateExtraPush(kPushMagnitude,
+                             kPi / 2.0 - std::atan2(ty - w.megaBall.goodyMegaBallY, tx - w.megaBall.goodyMegaBallX));
 }
 
 // The target of beam `b` struck once. Only aircraft, helicopters and air
 // barriers are replaced in the survival game; no boss is pushed.
-void Strike(uint32_t b)
+void Strike(World& w, uint32_t b)
 {
-    const uint16_t unit = goodyMegaBallUnitIndex[b];
-    switch (goodyMegaBallEnemyType[b])
+    const uint16_t unit = w.megaBall.goodyMegaBallUnitIndex[b];
+    switch (w.megaBall.goodyMegaBallEnemyType[b])
     {
     case kMegaBallEnemyAircraft:
-        StrikeCraft(EnemyAircraftList::enemyAircraftList, unit, &EnemyAircraft::DamageAircraft,
+        StrikeCraft(w, EnemyAircraftList::enemyAircraftList, unit, &EnemyAircraft::DamageAircraft,
                     kCombatEnemyAircraftDestroyed, &StartReplacementEnemyAircraft);
         break;
     case kMegaBallHelicopter:
-        StrikeCraft(EnemyHelicopterList::enemyHelicopterList, unit, &EnemyHelicopter::DamageHelicopter,
+        StrikeCraft(w, EnemyHelicopterList::enemyHelicopterList, unit, &EnemyHelicopter::DamageHelicopter,
                     kCombatHelicopterDestroyed, &StartReplacementEnemyHelicopter);
         break;
     case kMegaBallAirBarrier:
     {
         AirBarrierList* pool = AirBarrierList::airBarrierList;
         AirBarrier* barrier = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
-        if (barrier != nullptr && barrier->DamageAirBarrier(goodyMegaBallEnemyDamage, barrier->midX, barrier->midY))
+        if (barrier != nullptr &&
+            barrier->DamageAirBarrier(w.megaBall.goodyMegaBallEnemyDamage, barrier->midX, barrier->midY))
         {
             CountSpecialKill(barrier->record.score, barrier->record.scorePerLevel, kCombatAirBarrierDestroyed);
             if (SurvivalGame())
@@ -308,7 +273,7 @@ void Strike(uint32_t b)
     {
         BossList* pool = BossList::bossList;
         Boss* boss = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
-        if (boss != nullptr && boss->DamageBoss(goodyMegaBallEnemyDamage, boss->x, boss->y))
+        if (boss != nullptr && boss->DamageBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->x, boss->y))
             CountSpecialKill(boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
         break;
     }
@@ -316,7 +281,8 @@ void Strike(uint32_t b)
     {
         SnakeBossList* pool = SnakeBossList::snakeBossList;
         SnakeBoss* boss = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
-        if (boss != nullptr && boss->DamageSnakeBoss(goodyMegaBallEnemyDamage, boss->headCentreX, boss->headCentreY))
+        if (boss != nullptr &&
+            boss->DamageSnakeBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->headCentreX, boss->headCentreY))
             CountSpecialKill(boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                              kCombatSnakeBossDestroyed);
         break;
@@ -325,7 +291,7 @@ void Strike(uint32_t b)
     {
         GroundBossList* pool = GroundBossList::groundBossList;
         GroundBoss* boss = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
-        if (boss != nullptr && boss->DamageGroundBoss(goodyMegaBallEnemyDamage, boss->x, boss->y))
+        if (boss != nullptr && boss->DamageGroundBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->x, boss->y))
             CountSpecialKill(boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                              kCombatGroundBossDestroyed);
         break;
@@ -335,44 +301,44 @@ void Strike(uint32_t b)
     }
 }
 
-void RunBeams(double now)
+void RunBeams(World& w, double now)
 {
     for (uint32_t b = 0; b < kMegaBallBeams; ++b)
     {
-        if (goodyMegaBallBeamActive[b] != 1)
+        if (w.megaBall.goodyMegaBallBeamActive[b] != 1)
             continue;
-        switch (goodyMegaBallPhase[b])
+        switch (w.megaBall.goodyMegaBallPhase[b])
         {
         case kMegaBallReaching:
-            goodyMegaBallFraction[b] = (now - goodyMegaBallPhaseTime[b]) * kBeamRate;
-            if (goodyMegaBallFraction[b] > 1.0)
+            w.megaBall.goodyMegaBallFraction[b] = (now - w.megaBall.goodyMegaBallPhaseTime[b]) * kBeamRate;
+            if (w.megaBall.goodyMegaBallFraction[b] > 1.0)
             {
-                goodyMegaBallFraction[b] = 1.0;
-                goodyMegaBallPhase[b] = kMegaBallAttached;
-                goodyMegaBallPhaseTime[b] = now;
+                w.megaBall.goodyMegaBallFraction[b] = 1.0;
+                w.megaBall.goodyMegaBallPhase[b] = kMegaBallAttached;
+                w.megaBall.goodyMegaBallPhaseTime[b] = now;
             }
-            else if (TargetGone(b))
+            else if (TargetGone(w, b))
             {
                 // The target went on the way: draw back from where the beam got to.
-                goodyMegaBallPhase[b] = kMegaBallDrawingBack;
-                goodyMegaBallFraction[b] = 1.0 - goodyMegaBallFraction[b];
-                goodyMegaBallPhaseTime[b] = now - goodyMegaBallFraction[b] / kBeamRate;
-                RememberTargetPoint(b);
+                w.megaBall.goodyMegaBallPhase[b] = kMegaBallDrawingBack;
+                w.megaBall.goodyMegaBallFraction[b] = 1.0 - w.megaBall.goodyMegaBallFraction[b];
+                w.megaBall.goodyMegaBallPhaseTime[b] = now - w.megaBall.goodyMegaBallFraction[b] / kBeamRate;
+                RememberTargetPoint(w, b);
             }
             break;
         case kMegaBallAttached:
-            Strike(b);
-            goodyMegaBallPhase[b] = kMegaBallDrawingBack;
-            goodyMegaBallPhaseTime[b] = now;
-            RememberTargetPoint(b);
+            Strike(w, b);
+            w.megaBall.goodyMegaBallPhase[b] = kMegaBallDrawingBack;
+            w.megaBall.goodyMegaBallPhaseTime[b] = now;
+            RememberTargetPoint(w, b);
             break;
         case kMegaBallDrawingBack:
-            goodyMegaBallFraction[b] = (now - goodyMegaBallPhaseTime[b]) * kBeamRate;
-            if (goodyMegaBallFraction[b] > 1.0)
+            w.megaBall.goodyMegaBallFraction[b] = (now - w.megaBall.goodyMegaBallPhaseTime[b]) * kBeamRate;
+            if (w.megaBall.goodyMegaBallFraction[b] > 1.0)
             {
-                goodyMegaBallFraction[b] = 1.0;
-                goodyMegaBallPhase[b] = kMegaBallDone;
-                goodyMegaBallBeamActive[b] = 0;
+                w.megaBall.goodyMegaBallFraction[b] = 1.0;
+                w.megaBall.goodyMegaBallPhase[b] = kMegaBallDone;
+                w.megaBall.goodyMegaBallBeamActive[b] = 0;
             }
             break;
         default:
@@ -398,13 +364,14 @@ void BeamQuad(double fx, double fy, double tx, double ty, double nx, double ny, 
     glVertex2d(fx - nx, fy - ny);
 }
 
-void DrawBeams(double cx, double cy)
+void DrawBeams(const World& w, double cx, double cy)
 {
-    const bool textured = goodyMegaBallSwooshImage != nullptr && goodyMegaBallSwooshImage->textureID != 0;
+    const bool textured =
+        w.megaBall.goodyMegaBallSwooshImage != nullptr && w.megaBall.goodyMegaBallSwooshImage->textureID != 0;
     if (textured)
     {
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, goodyMegaBallSwooshImage->Texture());
+        glBindTexture(GL_TEXTURE_2D, w.megaBall.goodyMegaBallSwooshImage->Texture());
     }
     else
         glDisable(GL_TEXTURE_2D); // no swoosh sprite in the data: plain bands
@@ -413,27 +380,27 @@ void DrawBeams(double cx, double cy)
     glBegin(GL_QUADS);
     for (uint32_t b = 0; b < kMegaBallBeams; ++b)
     {
-        if (goodyMegaBallBeamActive[b] != 1)
+        if (w.megaBall.goodyMegaBallBeamActive[b] != 1)
             continue;
-        const double f = goodyMegaBallFraction[b];
-        double vx = 0.0, vy = 0.0, w = 0.0;
-        if (goodyMegaBallPhase[b] == kMegaBallDrawingBack)
+        const double f = w.megaBall.goodyMegaBallFraction[b];
+        double vx = 0.0, vy = 0.0, width = 0.0;
+        if (w.megaBall.goodyMegaBallPhase[b] == kMegaBallDrawingBack)
         {
-            vx = (1.0 - f) * (goodyMegaBallLastX[b] - goodyMegaBallX);
-            vy = (1.0 - f) * (goodyMegaBallLastY[b] - goodyMegaBallY);
-            w = 8.0 + 8.0 * f;
+            vx = (1.0 - f) * (w.megaBall.goodyMegaBallLastX[b] - w.megaBall.goodyMegaBallX);
+            vy = (1.0 - f) * (w.megaBall.goodyMegaBallLastY[b] - w.megaBall.goodyMegaBallY);
+            width = 8.0 + 8.0 * f;
         }
         else
         {
-            vx = f * (*goodyMegaBallTargetX[b] + worldToDisplayX - cx);
-            vy = f * (*goodyMegaBallTargetY[b] + worldToDisplayY - cy);
-            w = (2.0 - f) * 8.0;
+            vx = f * (*w.megaBall.goodyMegaBallTargetX[b] + worldToDisplayX - cx);
+            vy = f * (*w.megaBall.goodyMegaBallTargetY[b] + worldToDisplayY - cy);
+            width = (2.0 - f) * 8.0;
         }
         const double length = std::hypot(vx, vy);
         if (!(length > 0.0))
             continue;
         const double ux = vx / length, uy = vy / length;
-        const double nx = w * uy, ny = -w * ux;
+        const double nx = width * uy, ny = -width * ux;
         double p1x = cx + vx / 2, p1y = cy + vy / 2, p2x = p1x, p2y = p1y;
         if (length >= 128.0)
         {
@@ -450,96 +417,103 @@ void DrawBeams(double cx, double cy)
 
 } // namespace
 
-void StartSpecialMegaBall(const GoodyPropertiesResource* goody)
+void StartSpecialMegaBall(World& w, const GoodyPropertiesResource* goody)
 {
     const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     const PlayerAircraft* ship = pool != nullptr ? pool->controlledAircraft : nullptr;
     const double now = Now(), lifetime = goody->megaBallTime;
-    goodyMegaBallActive = 1;
-    goodyMegaBallX = ship != nullptr ? ship->x : 0.0;
-    goodyMegaBallY = ship != nullptr ? ship->y : 0.0;
-    goodyMegaBallTimeRemaining = goodyMegaBallActiveTime = lifetime;
-    goodyMegaBallSpriteImage = GoodySpecialImageOf(goody, kMegaBallImage);
-    goodyMegaBallHasImage = goodyMegaBallSpriteImage != nullptr ? 1 : 0;
-    goodyMegaBallMaximumRadius = goody->megaBallRadius;
-    goodyMegaBallMaximumRadiusSquared = goodyMegaBallMaximumRadius * goodyMegaBallMaximumRadius;
+    w.specials.goodyMegaBallActive = 1;
+    w.megaBall.goodyMegaBallX = ship != nullptr ? ship->x : 0.0;
+    w.megaBall.goodyMegaBallY = ship != nullptr ? ship->y : 0.0;
+    w.megaBall.goodyMegaBallTimeRemaining = w.megaBall.goodyMegaBallActiveTime = lifetime;
+    w.megaBall.goodyMegaBallSpriteImage = GoodySpecialImageOf(goody, kMegaBallImage);
+    w.megaBall.goodyMegaBallHasImage = w.megaBall.goodyMegaBallSpriteImage != nullptr ? 1 : 0;
+    w.megaBall.goodyMegaBallMaximumRadius = goody->megaBallRadius;
+    w.megaBall.goodyMegaBallMaximumRadiusSquared =
+        w.megaBall.goodyMegaBallMaximumRadius * w.megaBall.goodyMegaBallMaximumRadius;
     for (uint32_t b = 0; b < kMegaBallBeams; ++b)
     {
-        goodyMegaBallBeamActive[b] = goodyMegaBallPhase[b] = goodyMegaBallTargetIndex[b] = 0;
-        goodyMegaBallPhaseTime[b] = goodyMegaBallFraction[b] = goodyMegaBallLastX[b] = goodyMegaBallLastY[b] = 0.0;
-        goodyMegaBallEnemyType[b] = kMegaBallNoTarget;
-        goodyMegaBallUnitIndex[b] = kNoUnit;
-        goodyMegaBallTargetActive[b] = nullptr;
-        goodyMegaBallTargetX[b] = goodyMegaBallTargetY[b] = nullptr;
-        goodyMegaBallAvailableTime[b] = now + kBeamStagger * b;
+        w.megaBall.goodyMegaBallBeamActive[b] = w.megaBall.goodyMegaBallPhase[b] =
+            w.megaBall.goodyMegaBallTargetIndex[b] = 0;
+        w.megaBall.goodyMegaBallPhaseTime[b] = w.megaBall.goodyMegaBallFraction[b] = w.megaBall.goodyMegaBallLastX[b] =
+            w.megaBall.goodyMegaBallLastY[b] = 0.0;
+        w.megaBall.goodyMegaBallEnemyType[b] = kMegaBallNoTarget;
+        w.megaBall.goodyMegaBallUnitIndex[b] = kNoUnit;
+        w.megaBall.goodyMegaBallTargetActive[b] = nullptr;
+        w.megaBall.goodyMegaBallTargetX[b] = w.megaBall.goodyMegaBallTargetY[b] = nullptr;
+        w.megaBall.goodyMegaBallAvailableTime[b] = now + kBeamStagger * b;
     }
-    goodyMegaBallStartTime = now;
-    goodyMegaBallEndTime = now + lifetime;
+    w.megaBall.goodyMegaBallStartTime = now;
+    w.megaBall.goodyMegaBallEndTime = now + lifetime;
     // The growth and the fade take 0.75 s each, or half a short lifetime each.
     const double edge = lifetime > 1.5 ? 0.75 : lifetime / 2.0;
-    goodyMegaBallFadeTime = goodyMegaBallEndTime - edge;
-    goodyMegaBallExpandTime = now + edge;
-    goodyMegaBallOpacity = goodyMegaBallFadeFraction = goodyMegaBallCurrentRadius = 0.0;
-    goodyMegaBallEnemyDamage = goody->megaBallDamage;
-    TakeSpecialEndSound(goody, &goodyMegaBallHasEndSound, &goodyMegaBallEndSoundIndex);
+    w.megaBall.goodyMegaBallFadeTime = w.megaBall.goodyMegaBallEndTime - edge;
+    w.megaBall.goodyMegaBallExpandTime = now + edge;
+    w.megaBall.goodyMegaBallOpacity = w.megaBall.goodyMegaBallFadeFraction = w.megaBall.goodyMegaBallCurrentRadius =
+        0.0;
+    w.megaBall.goodyMegaBallEnemyDamage = goody->megaBallDamage;
+    TakeSpecialEndSound(goody, &w.megaBall.goodyMegaBallHasEndSound, &w.megaBall.goodyMegaBallEndSoundIndex);
     const bool beamSound = goody->beamSoundFlag == 1 && goody->beamSoundIndex != kNoSpecialSound;
-    goodyMegaBallHasBeamSound = beamSound ? 1 : 0;
-    goodyMegaBallBeamSoundIndex = beamSound ? goody->beamSoundIndex : kNoSpecialSound;
-    goodyMegaBallPulsePhase = 0.0;
+    w.megaBall.goodyMegaBallHasBeamSound = beamSound ? 1 : 0;
+    w.megaBall.goodyMegaBallBeamSoundIndex = beamSound ? goody->beamSoundIndex : kNoSpecialSound;
+    w.megaBall.goodyMegaBallPulsePhase = 0.0;
     if (DistortionList::distortionList != nullptr)
         DistortionList::distortionList->StartDistortion(
-            static_cast<DistortionList::DistortionListType>(goody->megaBallDistortion), goodyMegaBallX, goodyMegaBallY,
-            false);
+            static_cast<DistortionList::DistortionListType>(goody->megaBallDistortion), w.megaBall.goodyMegaBallX,
+            w.megaBall.goodyMegaBallY, false);
 }
 
-void UpdateSpecialMegaBall()
+void UpdateSpecialMegaBall(World& w)
 {
-    goodyMegaBallTimeRemaining -= FrameTime();
-    if (goodyMegaBallTimeRemaining <= 0.0)
+    w.megaBall.goodyMegaBallTimeRemaining -= FrameTime();
+    if (w.megaBall.goodyMegaBallTimeRemaining <= 0.0)
     {
         // The beams simply vanish.
-        goodyMegaBallTimeRemaining = 0.0;
-        goodyMegaBallActive = 0;
-        PlaySpecialSound(goodyMegaBallHasEndSound, goodyMegaBallEndSoundIndex);
+        w.megaBall.goodyMegaBallTimeRemaining = 0.0;
+        w.specials.goodyMegaBallActive = 0;
+        PlaySpecialSound(w.megaBall.goodyMegaBallHasEndSound, w.megaBall.goodyMegaBallEndSoundIndex);
         return;
     }
     const double now = Now();
-    const double R = goodyMegaBallMaximumRadius;
-    if (now > goodyMegaBallFadeTime)
+    const double R = w.megaBall.goodyMegaBallMaximumRadius;
+    if (now > w.megaBall.goodyMegaBallFadeTime)
     {
-        goodyMegaBallFadeFraction = (now - goodyMegaBallFadeTime) / (goodyMegaBallEndTime - goodyMegaBallFadeTime);
-        goodyMegaBallCurrentRadius = R;
+        w.megaBall.goodyMegaBallFadeFraction = (now - w.megaBall.goodyMegaBallFadeTime) /
+                                               (w.megaBall.goodyMegaBallEndTime - w.megaBall.goodyMegaBallFadeTime);
+        w.megaBall.goodyMegaBallCurrentRadius = R;
     }
-    else if (now <= goodyMegaBallExpandTime)
+    else if (now <= w.megaBall.goodyMegaBallExpandTime)
     {
-        goodyMegaBallFadeFraction = 0.0;
-        const double c = (now - goodyMegaBallStartTime) / (goodyMegaBallExpandTime - goodyMegaBallStartTime);
-        goodyMegaBallCurrentRadius = c * R * (2.0 - c);
+        w.megaBall.goodyMegaBallFadeFraction = 0.0;
+        const double c = (now - w.megaBall.goodyMegaBallStartTime) /
+                         (w.megaBall.goodyMegaBallExpandTime - w.megaBall.goodyMegaBallStartTime);
+        w.megaBall.goodyMegaBallCurrentRadius = c * R * (2.0 - c);
     }
     else
     {
-        goodyMegaBallFadeFraction = 0.0;
-        goodyMegaBallCurrentRadius = R;
+        w.megaBall.goodyMegaBallFadeFraction = 0.0;
+        w.megaBall.goodyMegaBallCurrentRadius = R;
     }
-    goodyMegaBallOpacity = 1.0 - goodyMegaBallFadeFraction;
-    TakeCraftTargets(now, EnemyAircraftList::enemyAircraftList, kMegaBallEnemyAircraft);
-    TakeCraftTargets(now, EnemyHelicopterList::enemyHelicopterList, kMegaBallHelicopter);
-    TakeAirBarrierTargets(now);
-    TakeBossTargets(now);
-    RunBeams(now);
-    goodyMegaBallPulsePhase += FrameTime() * 4.0 * kPi;
-    if (goodyMegaBallPulsePhase >= 2.0 * kPi)
-        goodyMegaBallPulsePhase -= 2.0 * kPi;
+    w.megaBall.goodyMegaBallOpacity = 1.0 - w.megaBall.goodyMegaBallFadeFraction;
+    TakeCraftTargets(w, now, EnemyAircraftList::enemyAircraftList, kMegaBallEnemyAircraft);
+    TakeCraftTargets(w, now, EnemyHelicopterList::enemyHelicopterList, kMegaBallHelicopter);
+    TakeAirBarrierTargets(w, now);
+    TakeBossTargets(w, now);
+    RunBeams(w, now);
+    w.megaBall.goodyMegaBallPulsePhase += FrameTime() * 4.0 * kPi;
+    if (w.megaBall.goodyMegaBallPulsePhase >= 2.0 * kPi)
+        w.megaBall.goodyMegaBallPulsePhase -= 2.0 * kPi;
 }
 
-void DrawSpecialMegaBall()
+void DrawSpecialMegaBall(const World& w)
 {
-    const int32_t others = goodyTimeStopActive == 1 || goodyMegaWeaponActive == 1 || goodyMegaEscortActive == 1;
-    DrawSpecialRemainingNumber(goodyMegaBallTimeRemaining, MegaTimedNumberHeight(others));
+    const int32_t others = w.specials.goodyTimeStopActive == 1 || w.specials.goodyMegaWeaponActive == 1 ||
+                           w.specials.goodyMegaEscortActive == 1;
+    DrawSpecialRemainingNumber(w.megaBall.goodyMegaBallTimeRemaining, MegaTimedNumberHeight(others));
 
-    const double o = goodyMegaBallOpacity, radius = goodyMegaBallCurrentRadius;
-    const double cx = goodyMegaBallX - Transformation::shipTargetX + Transformation::shipTargetDisplayX;
-    const double cy = goodyMegaBallY - Transformation::shipTargetY + Transformation::shipTargetDisplayY;
+    const double o = w.megaBall.goodyMegaBallOpacity, radius = w.megaBall.goodyMegaBallCurrentRadius;
+    const double cx = w.megaBall.goodyMegaBallX - Transformation::shipTargetX + Transformation::shipTargetDisplayX;
+    const double cy = w.megaBall.goodyMegaBallY - Transformation::shipTargetY + Transformation::shipTargetDisplayY;
     const double inner = radius < 128.0 ? radius / 2.0 : 64.0;
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -563,9 +537,9 @@ void DrawSpecialMegaBall()
         glVertex2d(cx + radius * std::cos(a), cy + radius * std::sin(a));
     }
     glEnd();
-    DrawBeams(cx, cy);
-    DrawSpecialRemainderChart(goodyMegaBallTimeRemaining, goodyMegaBallActiveTime);
-    if (goodyMegaBallHasImage == 1)
-        goodyMegaBallSpriteImage->Draw(cx, cy, 0.0, 1.0, PlayFieldGlow,
-                                       (0.325 * std::cos(goodyMegaBallPulsePhase) + 0.575) * o);
+    DrawBeams(w, cx, cy);
+    DrawSpecialRemainderChart(w.megaBall.goodyMegaBallTimeRemaining, w.megaBall.goodyMegaBallActiveTime);
+    if (w.megaBall.goodyMegaBallHasImage == 1)
+        w.megaBall.goodyMegaBallSpriteImage->Draw(cx, cy, 0.0, 1.0, PlayFieldGlow,
+                                                  (0.325 * std::cos(w.megaBall.goodyMegaBallPulsePhase) + 0.575) * o);
 }

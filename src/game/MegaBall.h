@@ -14,6 +14,7 @@
 
 struct GoodyPropertiesResource;
 class SpriteImage;
+struct World;
 
 constexpr uint32_t kMegaBallBeams = 4;
 // A beam's target family.
@@ -36,50 +37,13 @@ enum MegaBallPhase : uint32_t
     kMegaBallDone = 3,
 };
 
-// The sphere (its active flag is `goodyMegaBallActive`, Game.h); seconds of
-// game time and map units.
-extern double& goodyMegaBallTimeRemaining;
-extern double& goodyMegaBallActiveTime;
-extern double& goodyMegaBallX;
-extern double& goodyMegaBallY;
-extern double& goodyMegaBallStartTime;
-extern double& goodyMegaBallEndTime;
-extern double& goodyMegaBallExpandTime;
-extern double& goodyMegaBallFadeTime;
-extern double& goodyMegaBallMaximumRadius;
-extern double& goodyMegaBallMaximumRadiusSquared;
-extern double& goodyMegaBallCurrentRadius;
-extern double& goodyMegaBallFadeFraction;
-extern double& goodyMegaBallOpacity;
-extern double& goodyMegaBallEnemyDamage;
-extern int32_t& goodyMegaBallHasEndSound;
-extern int32_t& goodyMegaBallHasBeamSound;
-extern uint32_t& goodyMegaBallEndSoundIndex;
-extern uint32_t& goodyMegaBallBeamSoundIndex;
-extern double& goodyMegaBallPulsePhase;
-extern SpriteImage*& goodyMegaBallSpriteImage;
-extern int32_t& goodyMegaBallHasImage;
+// The sphere and its beams are the world's (World::MegaBall; the active flag
+// is the specials'); seconds of game time and map units.
 // The beams' texture (sprite 53010), looked up once by the level build.
-extern SpriteImage*& goodyMegaBallSwooshImage;
 constexpr uint32_t kMegaBallSwooshSpriteID = 53010;
 
-// The beams, by beam number.
-extern uint32_t (&goodyMegaBallBeamActive)[kMegaBallBeams];
-extern uint32_t (&goodyMegaBallPhase)[kMegaBallBeams];
-extern double (&goodyMegaBallPhaseTime)[kMegaBallBeams];
-extern double (&goodyMegaBallFraction)[kMegaBallBeams];
-extern uint16_t (&goodyMegaBallEnemyType)[kMegaBallBeams];
-extern uint16_t (&goodyMegaBallUnitIndex)[kMegaBallBeams];
-extern uint32_t (&goodyMegaBallTargetIndex)[kMegaBallBeams];
-extern const uint32_t* (&goodyMegaBallTargetActive)[kMegaBallBeams];
-extern const double* (&goodyMegaBallTargetX)[kMegaBallBeams];
-extern const double* (&goodyMegaBallTargetY)[kMegaBallBeams];
-extern double (&goodyMegaBallLastX)[kMegaBallBeams];
-extern double (&goodyMegaBallLastY)[kMegaBallBeams];
-extern double (&goodyMegaBallAvailableTime)[kMegaBallBeams];
-
-void StartSpecialMegaBall(const GoodyPropertiesResource* goody);
-void UpdateSpecialMegaBall();
+void StartSpecialMegaBall(World& w, const GoodyPropertiesResource* goody);
+void UpdateSpecialMegaBall(World& w);
 // The remaining time, the sphere, the beams and the image, under the play
 // field's transform.
-void DrawSpecialMegaBall();
+void DrawSpecialMegaBall(const World& w);

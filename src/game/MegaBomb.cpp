@@ -29,26 +29,6 @@
 #include "Transformation.h"
 #include "VideoTimer.h"
 
-const GoodyPropertiesResource*& goodyMegaBombProperties = world.megaBomb.goodyMegaBombProperties;
-double& goodyMegaBombX = world.megaBomb.goodyMegaBombX;
-double& goodyMegaBombY = world.megaBomb.goodyMegaBombY;
-double& goodyMegaBombStartTime = world.megaBomb.goodyMegaBombStartTime;
-double& goodyMegaBombLifeTime = world.megaBomb.goodyMegaBombLifeTime;
-double& goodyMegaBombEndTime = world.megaBomb.goodyMegaBombEndTime;
-double& goodyMegaBombMaximumRadius = world.megaBomb.goodyMegaBombMaximumRadius;
-double& goodyMegaBombCurrentRadius = world.megaBomb.goodyMegaBombCurrentRadius;
-double& goodyMegaBombCurrentRadiusSquared = world.megaBomb.goodyMegaBombCurrentRadiusSquared;
-double& goodyMegaBombLastRadius = world.megaBomb.goodyMegaBombLastRadius;
-double& goodyMegaBombLastRadiusSquared = world.megaBomb.goodyMegaBombLastRadiusSquared;
-double& goodyMegaBombFraction = world.megaBomb.goodyMegaBombFraction;
-double& goodyMegaBombOpacity = world.megaBomb.goodyMegaBombOpacity;
-double& goodyMegaBombEnemyDamage = world.megaBomb.goodyMegaBombEnemyDamage;
-int32_t& goodyMegaBombHasEndSound = world.megaBomb.goodyMegaBombHasEndSound;
-uint32_t& goodyMegaBombEndSoundIndex = world.megaBomb.goodyMegaBombEndSoundIndex;
-SpriteImage*& goodyMegaBombSpriteImage = world.megaBomb.goodyMegaBombSpriteImage;
-int32_t& goodyMegaBombHasImage = world.megaBomb.goodyMegaBombHasImage;
-double& goodyMegaBombImageScale = world.megaBomb.goodyMegaBombImageScale;
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -86,19 +66,19 @@ std::array<uint8_t, EnemyHelicopterList::kPoolSize> struckHelicopters{};
 // centre, destroyed or not; a kill counts and, in the survival game, brings
 // a replacement.
 template <typename List, typename Craft, size_t N>
-void StrikeCraft(List* pool, std::array<uint8_t, N>& struck, bool (Craft::*damage)(double, double, double),
+void StrikeCraft(World& w, List* pool, std::array<uint8_t, N>& struck, bool (Craft::*damage)(double, double, double),
                  CombatEvent kill, bool (*replace)(uint32_t))
 {
     if (pool == nullptr || !pool->initialized)
         return;
-    const double cx = goodyMegaBombX, cy = goodyMegaBombY;
+    const double cx = w.megaBomb.goodyMegaBombX, cy = w.megaBomb.goodyMegaBombY;
     Craft* next = nullptr;
     for (Craft* craft = pool->GetFirstLinkedObject(); craft != nullptr; craft = next)
     {
         // Taken first: a replacement started below joins the tail of the list.
         next = List::SlotOf(craft)->nextInList;
         const double dx = craft->x - cx, dy = craft->y - cy;
-        if (!MegaBombStrikes(dx, dy, goodyMegaBombCurrentRadius, goodyMegaBombLastRadiusSquared))
+        if (!MegaBombStrikes(dx, dy, w.megaBomb.goodyMegaBombCurrentRadius, w.megaBomb.goodyMegaBombLastRadiusSquared))
             continue;
         const auto slot = static_cast<size_t>(List::SlotOf(craft) - pool->objects.get());
         if (slot < struck.size())
@@ -107,7 +87,7 @@ void StrikeCraft(List* pool, std::array<uint8_t, N>& struck, bool (Craft::*damag
                 continue;
             struck[slot] = 1;
         }
-        if ((craft->*damage)(goodyMegaBombEnemyDamage, craft->x, craft->y))
+        if ((craft->*damage)(w.megaBomb.goodyMegaBombEnemyDamage, craft->x, craft->y))
         {
             CountSpecialKill(craft->properties.destructionScore, craft->properties.destructionScorePerLevel, kill);
             if (SurvivalGame())
@@ -119,7 +99,7 @@ void StrikeCraft(List* pool, std::array<uint8_t, N>& struck, bool (Craft::*damag
 
 // The air barriers the ring passes over, by their anchor points: struck at
 // the anchor; a kill counts and, in the survival game, brings a replacement.
-void StrikeAirBarriers()
+void StrikeAirBarriers(World& w)
 {
     AirBarrierList* pool = AirBarrierList::airBarrierList;
     if (pool == nullptr || !pool->initialized)
@@ -129,9 +109,9 @@ void StrikeAirBarriers()
     {
         next = AirBarrierList::SlotOf(barrier)->nextInList;
         if (!barrier->IsLive() ||
-            !MegaBombStrikes(barrier->anchorX - goodyMegaBombX, barrier->anchorY - goodyMegaBombY,
-                             goodyMegaBombCurrentRadius, goodyMegaBombLastRadiusSquared) ||
-            !barrier->DamageAirBarrier(goodyMegaBombEnemyDamage, barrier->anchorX, barrier->anchorY))
+            !MegaBombStrikes(barrier->anchorX - w.megaBomb.goodyMegaBombX, barrier->anchorY - w.megaBomb.goodyMegaBombY,
+                             w.megaBomb.goodyMegaBombCurrentRadius, w.megaBomb.goodyMegaBombLastRadiusSquared) ||
+            !barrier->DamageAirBarrier(w.megaBomb.goodyMegaBombEnemyDamage, barrier->anchorX, barrier->anchorY))
             continue;
         CountSpecialKill(barrier->record.score, barrier->record.scorePerLevel, kCombatAirBarrierDestroyed);
         if (SurvivalGame())
@@ -142,7 +122,7 @@ void StrikeAirBarriers()
 // The snake bosses the ring passes over, by their heads: struck at the head,
 // so the head (or, spread, the whole body) takes the damage; a kill counts
 // and, in the survival game, brings a new serpent of the kind in its arrival.
-void StrikeSnakeBosses()
+void StrikeSnakeBosses(World& w)
 {
     SnakeBossList* pool = SnakeBossList::snakeBossList;
     if (pool == nullptr || pool->initialized == 0)
@@ -152,9 +132,9 @@ void StrikeSnakeBosses()
     {
         next = SnakeBossList::SlotOf(boss)->nextInList;
         const double x = boss->headCentreX, y = boss->headCentreY;
-        if (!MegaBombStrikes(x - goodyMegaBombX, y - goodyMegaBombY, goodyMegaBombCurrentRadius,
-                             goodyMegaBombLastRadiusSquared) ||
-            !boss->DamageSnakeBoss(goodyMegaBombEnemyDamage, x, y))
+        if (!MegaBombStrikes(x - w.megaBomb.goodyMegaBombX, y - w.megaBomb.goodyMegaBombY,
+                             w.megaBomb.goodyMegaBombCurrentRadius, w.megaBomb.goodyMegaBombLastRadiusSquared) ||
+            !boss->DamageSnakeBoss(w.megaBomb.goodyMegaBombEnemyDamage, x, y))
             continue;
         CountSpecialKill(boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                          kCombatSnakeBossDestroyed);
@@ -189,7 +169,7 @@ void StartReplacementAirBoss(uint32_t recordIndex)
 }
 
 // Air bosses are struck by their centre and damaged directly: no blast, no split.
-void StrikeAirBosses()
+void StrikeAirBosses(World& w)
 {
     BossList* pool = BossList::bossList;
     if (pool == nullptr || pool->initialized == 0)
@@ -198,12 +178,12 @@ void StrikeAirBosses()
     for (Boss* boss = pool->GetFirstLinkedObject(); boss != nullptr; boss = next)
     {
         next = BossList::SlotOf(boss)->nextInList;
-        const double dx = boss->x - goodyMegaBombX, dy = boss->y - goodyMegaBombY;
+        const double dx = boss->x - w.megaBomb.goodyMegaBombX, dy = boss->y - w.megaBomb.goodyMegaBombY;
         if (!boss->CanBeHit() || boss->slotNumber >= struckBosses.size() || struckBosses[boss->slotNumber] != 0 ||
-            !MegaBombStrikes(dx, dy, goodyMegaBombCurrentRadius, goodyMegaBombLastRadiusSquared))
+            !MegaBombStrikes(dx, dy, w.megaBomb.goodyMegaBombCurrentRadius, w.megaBomb.goodyMegaBombLastRadiusSquared))
             continue;
         struckBosses[boss->slotNumber] = 1;
-        if (boss->DamageBoss(goodyMegaBombEnemyDamage, boss->x, boss->y))
+        if (boss->DamageBoss(w.megaBomb.goodyMegaBombEnemyDamage, boss->x, boss->y))
         {
             CountSpecialKill(boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
             if (SurvivalGame())
@@ -215,7 +195,7 @@ void StrikeAirBosses()
 // The ground bosses the ring passes over, each struck with the bomb's damage
 // at its centre; a kill counts as the specials count theirs and, in the
 // survival game, brings a new boss of the kind in its arrival.
-void StrikeGroundBosses()
+void StrikeGroundBosses(World& w)
 {
     GroundBossList* pool = GroundBossList::groundBossList;
     if (pool == nullptr || !pool->initialized)
@@ -224,10 +204,10 @@ void StrikeGroundBosses()
     {
         if (!boss->Hittable())
             continue;
-        if (!MegaBombStrikes(boss->x - goodyMegaBombX, boss->y - goodyMegaBombY, goodyMegaBombCurrentRadius,
-                             goodyMegaBombLastRadiusSquared))
+        if (!MegaBombStrikes(boss->x - w.megaBomb.goodyMegaBombX, boss->y - w.megaBomb.goodyMegaBombY,
+                             w.megaBomb.goodyMegaBombCurrentRadius, w.megaBomb.goodyMegaBombLastRadiusSquared))
             continue;
-        if (!boss->DamageGroundBoss(goodyMegaBombEnemyDamage, boss->x, boss->y))
+        if (!boss->DamageGroundBoss(w.megaBomb.goodyMegaBombEnemyDamage, boss->x, boss->y))
             continue;
         CountSpecialKill(boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                          kCombatGroundBossDestroyed);
@@ -262,71 +242,74 @@ bool MegaBombStrikes(double dx, double dy, double radius, double lastRadiusSquar
     return lastRadiusSquared <= d2 && d2 <= radius * radius;
 }
 
-void StartSpecialMegaBomb(const GoodyPropertiesResource* goody)
+void StartSpecialMegaBomb(World& w, const GoodyPropertiesResource* goody)
 {
     const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     const PlayerAircraft* ship = pool != nullptr ? pool->controlledAircraft : nullptr;
     const double shipX = ship != nullptr ? ship->x : 0.0, shipY = ship != nullptr ? ship->y : 0.0;
-    goodyMegaBombActive = 1;
-    goodyMegaBombX = shipX;
-    goodyMegaBombY = shipY;
-    goodyMegaBombProperties = goody;
-    goodyMegaBombStartTime = Now();
-    goodyMegaBombLifeTime = goody->megaBombTime;
-    goodyMegaBombEndTime = goodyMegaBombStartTime + goodyMegaBombLifeTime;
-    goodyMegaBombSpriteImage = GoodySpecialImageOf(goody, kMegaBombImage);
-    if (goodyMegaBombSpriteImage != nullptr && goodyMegaBombSpriteImage->frameWidth > 0)
+    w.specials.goodyMegaBombActive = 1;
+    w.megaBomb.goodyMegaBombX = shipX;
+    w.megaBomb.goodyMegaBombY = shipY;
+    w.megaBomb.goodyMegaBombProperties = goody;
+    w.megaBomb.goodyMegaBombStartTime = Now();
+    w.megaBomb.goodyMegaBombLifeTime = goody->megaBombTime;
+    w.megaBomb.goodyMegaBombEndTime = w.megaBomb.goodyMegaBombStartTime + w.megaBomb.goodyMegaBombLifeTime;
+    w.megaBomb.goodyMegaBombSpriteImage = GoodySpecialImageOf(goody, kMegaBombImage);
+    if (w.megaBomb.goodyMegaBombSpriteImage != nullptr && w.megaBomb.goodyMegaBombSpriteImage->frameWidth > 0)
     {
-        goodyMegaBombImageScale = 1.0 / (goodyMegaBombSpriteImage->frameWidth / 2.0);
-        goodyMegaBombHasImage = 1;
+        w.megaBomb.goodyMegaBombImageScale = 1.0 / (w.megaBomb.goodyMegaBombSpriteImage->frameWidth / 2.0);
+        w.megaBomb.goodyMegaBombHasImage = 1;
     }
     else
-        goodyMegaBombHasImage = 0; // the scale keeps its last value
-    goodyMegaBombMaximumRadius = goody->megaBombRadius;
-    goodyMegaBombOpacity = goodyMegaBombCurrentRadius = goodyMegaBombCurrentRadiusSquared = 0.0;
-    goodyMegaBombLastRadius = goodyMegaBombLastRadiusSquared = goodyMegaBombFraction = 0.0;
-    goodyMegaBombEnemyDamage = goody->megaBombDamage;
+        w.megaBomb.goodyMegaBombHasImage = 0; // the scale keeps its last value
+    w.megaBomb.goodyMegaBombMaximumRadius = goody->megaBombRadius;
+    w.megaBomb.goodyMegaBombOpacity = w.megaBomb.goodyMegaBombCurrentRadius =
+        w.megaBomb.goodyMegaBombCurrentRadiusSquared = 0.0;
+    w.megaBomb.goodyMegaBombLastRadius = w.megaBomb.goodyMegaBombLastRadiusSquared = w.megaBomb.goodyMegaBombFraction =
+        0.0;
+    w.megaBomb.goodyMegaBombEnemyDamage = goody->megaBombDamage;
     struckSlots.fill(0);
     struckHelicopters.fill(0);
     struckBosses.fill(0);
-    TakeSpecialEndSound(goody, &goodyMegaBombHasEndSound, &goodyMegaBombEndSoundIndex);
+    TakeSpecialEndSound(goody, &w.megaBomb.goodyMegaBombHasEndSound, &w.megaBomb.goodyMegaBombEndSoundIndex);
     if (DistortionList::distortionList != nullptr)
         DistortionList::distortionList->StartDistortion(
             static_cast<DistortionList::DistortionListType>(goody->megaBombDistortion), shipX, shipY, false);
 }
 
-void UpdateSpecialMegaBomb()
+void UpdateSpecialMegaBomb(World& w)
 {
     const double now = Now();
-    if (now >= goodyMegaBombEndTime)
+    if (now >= w.megaBomb.goodyMegaBombEndTime)
     {
-        goodyMegaBombActive = 0;
-        PlaySpecialSound(goodyMegaBombHasEndSound, goodyMegaBombEndSoundIndex);
+        w.specials.goodyMegaBombActive = 0;
+        PlaySpecialSound(w.megaBomb.goodyMegaBombHasEndSound, w.megaBomb.goodyMegaBombEndSoundIndex);
         return;
     }
     // The validation keeps the lifetime at 1 s or more.
-    const double f = (now - goodyMegaBombStartTime) / goodyMegaBombLifeTime;
-    goodyMegaBombFraction = f;
-    goodyMegaBombCurrentRadius = MegaBombRadius(f, goodyMegaBombMaximumRadius);
-    goodyMegaBombCurrentRadiusSquared = goodyMegaBombCurrentRadius * goodyMegaBombCurrentRadius;
-    goodyMegaBombOpacity = 1.0 - f * f * f;
-    StrikeCraft(EnemyAircraftList::enemyAircraftList, struckSlots, &EnemyAircraft::DamageAircraft,
+    const double f = (now - w.megaBomb.goodyMegaBombStartTime) / w.megaBomb.goodyMegaBombLifeTime;
+    w.megaBomb.goodyMegaBombFraction = f;
+    w.megaBomb.goodyMegaBombCurrentRadius = MegaBombRadius(f, w.megaBomb.goodyMegaBombMaximumRadius);
+    w.megaBomb.goodyMegaBombCurrentRadiusSquared =
+        w.megaBomb.goodyMegaBombCurrentRadius * w.megaBomb.goodyMegaBombCurrentRadius;
+    w.megaBomb.goodyMegaBombOpacity = 1.0 - f * f * f;
+    StrikeCraft(w, EnemyAircraftList::enemyAircraftList, struckSlots, &EnemyAircraft::DamageAircraft,
                 kCombatEnemyAircraftDestroyed, &StartReplacementEnemyAircraft);
-    StrikeCraft(EnemyHelicopterList::enemyHelicopterList, struckHelicopters, &EnemyHelicopter::DamageHelicopter,
+    StrikeCraft(w, EnemyHelicopterList::enemyHelicopterList, struckHelicopters, &EnemyHelicopter::DamageHelicopter,
                 kCombatHelicopterDestroyed, &StartReplacementEnemyHelicopter);
-    StrikeAirBarriers();
-    StrikeAirBosses();
-    StrikeSnakeBosses();
-    StrikeGroundBosses();
-    goodyMegaBombLastRadius = goodyMegaBombCurrentRadius;
-    goodyMegaBombLastRadiusSquared = goodyMegaBombCurrentRadiusSquared;
+    StrikeAirBarriers(w);
+    StrikeAirBosses(w);
+    StrikeSnakeBosses(w);
+    StrikeGroundBosses(w);
+    w.megaBomb.goodyMegaBombLastRadius = w.megaBomb.goodyMegaBombCurrentRadius;
+    w.megaBomb.goodyMegaBombLastRadiusSquared = w.megaBomb.goodyMegaBombCurrentRadiusSquared;
 }
 
-void DrawSpecialMegaBomb()
+void DrawSpecialMegaBomb(const World& w)
 {
-    const double o = goodyMegaBombOpacity, radius = goodyMegaBombCurrentRadius;
-    const double cx = goodyMegaBombX - Transformation::shipTargetX + Transformation::shipTargetDisplayX;
-    const double cy = goodyMegaBombY - Transformation::shipTargetY + Transformation::shipTargetDisplayY;
+    const double o = w.megaBomb.goodyMegaBombOpacity, radius = w.megaBomb.goodyMegaBombCurrentRadius;
+    const double cx = w.megaBomb.goodyMegaBombX - Transformation::shipTargetX + Transformation::shipTargetDisplayX;
+    const double cy = w.megaBomb.goodyMegaBombY - Transformation::shipTargetY + Transformation::shipTargetDisplayY;
     const double inner = radius < 128.0 ? radius / 2.0 : 64.0;
     glDisable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -352,6 +335,7 @@ void DrawSpecialMegaBomb()
     }
     glEnd();
     glEnable(GL_TEXTURE_2D);
-    if (goodyMegaBombHasImage == 1 && goodyMegaBombSpriteImage != nullptr)
-        goodyMegaBombSpriteImage->Draw(cx, cy, 0.0, radius * goodyMegaBombImageScale, PlayFieldGlow, o);
+    if (w.megaBomb.goodyMegaBombHasImage == 1 && w.megaBomb.goodyMegaBombSpriteImage != nullptr)
+        w.megaBomb.goodyMegaBombSpriteImage->Draw(cx, cy, 0.0, radius * w.megaBomb.goodyMegaBombImageScale,
+                                                  PlayFieldGlow, o);
 }

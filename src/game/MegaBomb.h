@@ -14,33 +14,15 @@
 
 struct GoodyPropertiesResource;
 class SpriteImage;
+struct World;
 
-// Its state (the active flag is `goodyMegaBombActive`, Game.h); seconds of
-// game time and map units.
-extern const GoodyPropertiesResource*& goodyMegaBombProperties;
-extern double& goodyMegaBombX;
-extern double& goodyMegaBombY;
-extern double& goodyMegaBombStartTime;
-extern double& goodyMegaBombLifeTime;
-extern double& goodyMegaBombEndTime;
-extern double& goodyMegaBombMaximumRadius;
-extern double& goodyMegaBombCurrentRadius;
-extern double& goodyMegaBombCurrentRadiusSquared;
-extern double& goodyMegaBombLastRadius;
-extern double& goodyMegaBombLastRadiusSquared;
-extern double& goodyMegaBombFraction;
-extern double& goodyMegaBombOpacity;
-extern double& goodyMegaBombEnemyDamage;
-extern int32_t& goodyMegaBombHasEndSound;
-extern uint32_t& goodyMegaBombEndSoundIndex;
-extern SpriteImage*& goodyMegaBombSpriteImage;
-extern int32_t& goodyMegaBombHasImage;
-extern double& goodyMegaBombImageScale;
+// Its state is the world's (World::MegaBomb; the active flag is the
+// specials'); seconds of game time and map units.
 
-void StartSpecialMegaBomb(const GoodyPropertiesResource* goody);
-void UpdateSpecialMegaBomb();
+void StartSpecialMegaBomb(World& w, const GoodyPropertiesResource* goody);
+void UpdateSpecialMegaBomb(World& w);
 // The glow and the ring's image, under the play field's transform.
-void DrawSpecialMegaBomb();
+void DrawSpecialMegaBomb(const World& w);
 
 // The ring's radius after `fraction` (0 to 1) of the lifetime: fast at
 // first, slowing to a stop at the maximum.

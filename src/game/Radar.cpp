@@ -16,9 +16,6 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 
-Radar* Radar::radar = nullptr;
-Radar& radar = world.radar;
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -93,16 +90,9 @@ void PingObject(void* context, const RadarObject& object)
 
 } // namespace
 
-Radar::Radar()
-{
-    radar = this;
-}
+Radar::Radar() = default;
 
-Radar::~Radar()
-{
-    if (radar == this)
-        radar = nullptr;
-}
+Radar::~Radar() = default;
 
 void Radar::Forget()
 {
@@ -323,7 +313,7 @@ uint32_t Radar::ActivePings() const
     return count;
 }
 
-void Radar::Draw()
+void Radar::Draw() const
 {
     if (initialized == 0)
         return;
@@ -355,7 +345,7 @@ void Radar::Draw()
                                      kJustifyRight, 1.0, 1.0, 1.0, 0.0, 1.0);
 }
 
-void Radar::DrawNewRadar()
+void Radar::DrawNewRadar() const
 {
     if (gridSprite != nullptr)
     {

@@ -64,8 +64,6 @@ struct RadarSources
 class Radar
 {
 public:
-    static Radar* radar;
-
     static constexpr uint32_t kPingCount = 500;
     static constexpr double kPingLife = 1.0;
     // The blip sprite's frames.
@@ -124,12 +122,12 @@ public:
     // One world step: the sweep, the blips' ageing, the new blips.
     void Update();
     // Draws the radar in display pixels.
-    void Draw();
+    void Draw() const;
 
     // Clears the blips and the sweep.
     void SetUpNewRadar();
     void UpdateNewRadar();
-    void DrawNewRadar();
+    void DrawNewRadar() const;
     // A blip at a radar position; dropped when all 500 are in use.
     void AddNewRadarParticle(double x, double y, int16_t frame, double scale, double angle);
     // Whether a world x lies in the band the sweep passed in the last update.
@@ -182,8 +180,6 @@ public:
 private:
     double Now() const;
 };
-
-extern Radar& radar;
 
 // The world's families as the radar sees them (WorldRadarSources.cpp).
 extern const RadarSources worldRadarSources;

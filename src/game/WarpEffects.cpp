@@ -18,28 +18,6 @@
 
 const GraphicalComplexityOperations* warpEffectsComplexity = nullptr;
 
-int32_t& scaledNumberParticleItems = world.warp.scaledNumberParticleItems;
-WarpParticleItem (&particleItems)[kWarpParticleItems] = world.warp.particleItems;
-double& miniDistortionTime = world.warp.miniDistortionTime;
-double& nextDistortionTime0 = world.warp.nextDistortionTime0;
-double& nextDistortionTime1 = world.warp.nextDistortionTime1;
-double& nextDistortionTime2 = world.warp.nextDistortionTime2;
-double& nextDistortionTime3 = world.warp.nextDistortionTime3;
-int32_t& scaledNumberWarpSquareItems = world.warp.scaledNumberWarpSquareItems;
-WarpSquareItem (&warpSquareItems)[kWarpSquareGroups][kWarpSquareItems] = world.warp.warpSquareItems;
-int32_t& scaledNumberRingItems = world.warp.scaledNumberRingItems;
-WarpRingItem (&ringItems)[kWarpRingItems] = world.warp.ringItems;
-int32_t& scaledNumberWarpItems = world.warp.scaledNumberWarpItems;
-WarpStreakItem (&warpItems)[kWarpStreakItems] = world.warp.warpItems;
-double& playerSpinStartTime = world.warp.playerSpinStartTime;
-double& playerSpinAngle = world.warp.playerSpinAngle;
-double& playerSpinAngleRate = world.warp.playerSpinAngleRate;
-double& playerSpinDistance = world.warp.playerSpinDistance;
-double& playerSpinStartDistance = world.warp.playerSpinStartDistance;
-double& playerSpinEndDistance = world.warp.playerSpinEndDistance;
-double& playerSpinBearing = world.warp.playerSpinBearing;
-double& playerSpinBearingRate = world.warp.playerSpinBearingRate;
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -84,7 +62,7 @@ double DisplayY(double y)
 }
 
 // A new path into the warp point for a particle (17 draws, in this order).
-void RespawnParticle(WarpParticleItem& p, double now)
+void RespawnParticle(const World& w, WarpParticleItem& p, double now)
 {
     const double life = 0.75 + 0.75 * U();
     const double startDistance = 288.0 + 256.0 * U();
@@ -92,12 +70,12 @@ void RespawnParticle(WarpParticleItem& p, double now)
     const double direction = kTwoPi * U();
     const double startJitterX = 32.0 * U();
     const double startJitterY = 32.0 * U();
-    p.startX = warpPointX + startJitterX + startDistance * std::cos(direction);
-    p.startY = warpPointY + startJitterY + startDistance * std::sin(direction);
+    p.startX = w.script.warpPointX + startJitterX + startDistance * std::cos(direction);
+    p.startY = w.script.warpPointY + startJitterY + startDistance * std::sin(direction);
     const double endJitterX = 4.0 * U();
     const double endJitterY = 4.0 * U();
-    p.endX = warpPointX + endJitterX + endDistance * std::cos(direction);
-    p.endY = warpPointY + endJitterY + endDistance * std::sin(direction);
+    p.endX = w.script.warpPointX + endJitterX + endDistance * std::cos(direction);
+    p.endY = w.script.warpPointY + endJitterY + endDistance * std::sin(direction);
     p.startScale = 0.5 + 0.5 * U();
     p.endScale = 0.02 + 0.05 * U();
     p.startRotation = kTwoPi * U();
@@ -116,7 +94,7 @@ void RespawnParticle(WarpParticleItem& p, double now)
     p.live = 1;
 }
 
-void AdvanceParticle(WarpParticleItem& p, double now, double dt)
+void AdvanceParticle(const World& w, WarpParticleItem& p, double now, double dt)
 {
     const double t = (now - p.startTime) / p.duration;
     const double progress = 0.25 * t + 0.75 * t * t;
@@ -124,17 +102,18 @@ void AdvanceParticle(WarpParticleItem& p, double now, double dt)
     p.orbitAngle += dt * p.orbitRate;
     const double bx = p.startX + progress * (p.endX - p.startX);
     const double by = p.startY + progress * (p.endY - p.startY);
-    const double r = std::hypot(bx - warpPointX, by - warpPointY);
-    p.x = warpPointX + r * std::sin(p.orbitAngle);
-    p.y = warpPointY + r * std::cos(p.orbitAngle);
+    const double r = std::hypot(bx - w.script.warpPointX, by - w.script.warpPointY);
+    p.x = w.script.warpPointX + r * std::sin(p.orbitAngle);
+    p.y = w.script.warpPointY + r * std::cos(p.orbitAngle);
     p.brightness = 4.0 * t * (1.0 - t) * p.peakBrightness;
     p.scale = p.startScale + progress * (p.endScale - p.startScale);
     p.rotation = p.startRotation + progress * (p.endRotation - p.startRotation);
 }
 
-double* DistortionTime(int k)
+double* DistortionTime(World& w, int k)
 {
-    double* const times[4] = {&nextDistortionTime0, &nextDistortionTime1, &nextDistortionTime2, &nextDistortionTime3};
+    double* const times[4] = {&w.warp.nextDistortionTime0, &w.warp.nextDistortionTime1, &w.warp.nextDistortionTime2,
+                              &w.warp.nextDistortionTime3};
     return times[k];
 }
 
@@ -146,11 +125,11 @@ void Spring(double target, double* value, double* speed, double pull, double dam
 }
 
 // A chain's first square picks its next target (6 draws).
-void NewSquareTarget(WarpSquareItem& first, double now)
+void NewSquareTarget(const World& w, WarpSquareItem& first, double now)
 {
     first.nextTargetChangeTime = now + 0.75 + 0.75 * U();
-    first.targetX = warpPointX + 16.0 * U() - 8.0;
-    first.targetY = warpPointY + 16.0 * U() - 8.0;
+    first.targetX = w.script.warpPointX + 16.0 * U() - 8.0;
+    first.targetY = w.script.warpPointY + 16.0 * U() - 8.0;
     const double turn = 4.0 * kPi + kTwoPi * U();
     first.targetAngle = static_cast<int>(2.0 * U()) == 1 ? first.angle + turn : first.angle - turn;
     first.targetScale = 1.0 + 0.5 * U();
@@ -170,17 +149,17 @@ double LifeProgress(Item& item, double now)
 
 } // namespace
 
-void SetUpParticles()
+void SetUpParticles(World& w)
 {
     const double now = Now();
     for (int k = 0; k < 4; ++k)
-        *DistortionTime(k) = now + miniDistortionTime * 0.25 * k;
-    scaledNumberParticleItems = Scaled(kWarpParticleItems);
-    const int32_t n = scaledNumberParticleItems;
+        *DistortionTime(w, k) = now + w.warp.miniDistortionTime * 0.25 * k;
+    w.warp.scaledNumberParticleItems = Scaled(kWarpParticleItems);
+    const int32_t n = w.warp.scaledNumberParticleItems;
     SpriteImage* image = Sprite(kWarpParticleSpriteID);
     for (int32_t i = 0; i < n; ++i)
     {
-        WarpParticleItem& p = particleItems[i];
+        WarpParticleItem& p = w.warp.particleItems[i];
         p.started = 0;
         p.live = 0;
         p.startDelay = now + 2.0 * i / n;
@@ -188,71 +167,71 @@ void SetUpParticles()
     }
 }
 
-void UpdateParticles()
+void UpdateParticles(World& w)
 {
     const double now = Now(), dt = FrameTime();
-    for (int32_t i = 0; i < scaledNumberParticleItems; ++i)
+    for (int32_t i = 0; i < w.warp.scaledNumberParticleItems; ++i)
     {
-        WarpParticleItem& p = particleItems[i];
+        WarpParticleItem& p = w.warp.particleItems[i];
         if (p.started == 0)
         {
             // Dormant until its delay has passed.
             if (!(now > p.startDelay))
                 continue;
             p.started = 1;
-            RespawnParticle(p, now);
+            RespawnParticle(w, p, now);
         }
         else if (now > p.endTime)
-            RespawnParticle(p, now);
+            RespawnParticle(w, p, now);
         else if (now > p.startTime)
             p.live = 1;
         if (p.live != 0)
-            AdvanceParticle(p, now, dt);
+            AdvanceParticle(w, p, now, dt);
     }
     for (int k = 0; k < 4; ++k)
     {
-        double* next = DistortionTime(k);
+        double* next = DistortionTime(w, k);
         if (!(now >= *next))
             continue;
         const double ox = 128.0 + 128.0 * U();
         const double oy = 128.0 + 128.0 * U();
         if (DistortionList::distortionList != nullptr)
-            DistortionList::distortionList->StartDistortion(Distortion::kMedium, 6, warpPointX + ox,
-                                                            warpPointY + oy, false);
-        *next = now + miniDistortionTime;
+            DistortionList::distortionList->StartDistortion(Distortion::kMedium, 6, w.script.warpPointX + ox,
+                                                            w.script.warpPointY + oy, false);
+        *next = now + w.warp.miniDistortionTime;
     }
 }
 
-void DrawParticles()
+void DrawParticles(const World& w)
 {
-    for (int32_t i = 0; i < scaledNumberParticleItems; ++i)
+    for (int32_t i = 0; i < w.warp.scaledNumberParticleItems; ++i)
     {
-        const WarpParticleItem& p = particleItems[i];
+        const WarpParticleItem& p = w.warp.particleItems[i];
         if (p.live != 0 && p.image != nullptr)
             p.image->Draw(DisplayX(p.x), DisplayY(p.y), p.frame, p.rotation, p.scale, PlayFieldGlow, p.brightness);
     }
 }
 
-void SetUpWarpSquares()
+void SetUpWarpSquares(World& w)
 {
     const double now = Now();
-    scaledNumberWarpSquareItems = Scaled(kWarpSquareItems);
-    const int32_t n = scaledNumberWarpSquareItems;
+    w.warp.scaledNumberWarpSquareItems = Scaled(kWarpSquareItems);
+    const int32_t n = w.warp.scaledNumberWarpSquareItems;
     for (int32_t g = 0; g < kWarpSquareGroups; ++g)
     {
         SpriteImage* image = Sprite(kWarpSquareFirstSpriteID + static_cast<uint32_t>(g));
         for (int32_t i = 0; i < n; ++i)
         {
-            WarpSquareItem& s = warpSquareItems[g][i];
+            WarpSquareItem& s = w.warp.warpSquareItems[g][i];
             if (i == 0)
             {
                 s.nextTargetChangeTime = now + 0.75 + 0.75 * U();
-                s.targetX = warpPointX + 16.0 * U() - 8.0;
-                s.targetY = warpPointY + 16.0 * U() - 8.0;
+                s.targetX = w.script.warpPointX + 16.0 * U() - 8.0;
+                s.targetY = w.script.warpPointY + 16.0 * U() - 8.0;
                 U(); // two draws the chain does not use
                 U();
-                s.x = warpPointX;
-                s.y = warpPointY;
+                s.x = w.script.warpPointX;
+                s.y = w.script.warpPointY;
                 s.velocityX = s.velocityY = 0.0;
                 s.opacity = 0.0;
                 const double turn = 4.0 * kPi + kTwoPi * U();
@@ -264,7 +243,7 @@ void SetUpWarpSquares()
                 s.scaleSpeed = 0.0;
             }
             else
-                s = warpSquareItems[g][i - 1];
+                s = w.warp.warpSquareItems[g][i - 1];
             s.live = 1;
             s.fadeStartTime = now;
             s.fadeDuration = 2.0 + static_cast<double>(i) / n;
@@ -274,17 +253,17 @@ void SetUpWarpSquares()
     }
 }
 
-void UpdateWarpSquares()
+void UpdateWarpSquares(World& w)
 {
     const double now = Now(), dt = FrameTime();
-    const int32_t n = scaledNumberWarpSquareItems;
+    const int32_t n = w.warp.scaledNumberWarpSquareItems;
     if (n <= 0)
         return;
     for (int32_t g = 0; g < kWarpSquareGroups; ++g)
     {
-        WarpSquareItem* chain = warpSquareItems[g];
+        WarpSquareItem* chain = w.warp.warpSquareItems[g];
         if (chain[0].nextTargetChangeTime <= now)
-            NewSquareTarget(chain[0], now);
+            NewSquareTarget(w, chain[0], now);
         for (int32_t i = 0; i < n; ++i)
         {
             WarpSquareItem& s = chain[i];
@@ -307,26 +286,26 @@ void UpdateWarpSquares()
     }
 }
 
-void DrawWarpSquares()
+void DrawWarpSquares(const World& w)
 {
     for (int32_t g = 0; g < kWarpSquareGroups; ++g)
-        for (int32_t i = 0; i < scaledNumberWarpSquareItems; ++i)
+        for (int32_t i = 0; i < w.warp.scaledNumberWarpSquareItems; ++i)
         {
-            const WarpSquareItem& s = warpSquareItems[g][i];
+            const WarpSquareItem& s = w.warp.warpSquareItems[g][i];
             if (s.live != 0 && s.image != nullptr)
                 s.image->Draw(DisplayX(s.x), DisplayY(s.y), 0, s.angle, s.scale, PlayFieldGlow, s.opacity);
         }
 }
 
-void SetUpRings()
+void SetUpRings(World& w)
 {
     const double now = Now();
-    scaledNumberRingItems = Scaled(kWarpRingItems);
-    const int32_t n = scaledNumberRingItems;
+    w.warp.scaledNumberRingItems = Scaled(kWarpRingItems);
+    const int32_t n = w.warp.scaledNumberRingItems;
     SpriteImage* image = Sprite(kWarpRingSpriteID);
     for (int32_t i = 0; i < n; ++i)
     {
-        WarpRingItem& r = ringItems[i];
+        WarpRingItem& r = w.warp.ringItems[i];
         const double f = static_cast<double>(i) / n;
         r.live = 0;
         r.startTime = now + 4.0 * f * (2.0 - f);
@@ -337,8 +316,8 @@ void SetUpRings()
         const double c = 16.0 + 64.0 * f, d = 32.0 + 128.0 * f;
         const double travel = 2.0 * (16.0 + 256.0 * f + c + (d - c) * U());
         const double direction = kTwoPi * U();
-        r.startX = warpPointX + startDistance * std::cos(direction);
-        r.startY = warpPointY + startDistance * std::sin(direction);
+        r.startX = w.script.warpPointX + startDistance * std::cos(direction);
+        r.startY = w.script.warpPointY + startDistance * std::sin(direction);
         r.endX = r.startX + travel * std::cos(direction);
         r.endY = r.startY + travel * std::sin(direction);
         r.x = r.startX;
@@ -352,12 +331,12 @@ void SetUpRings()
     }
 }
 
-void UpdateRings()
+void UpdateRings(World& w)
 {
     const double now = Now();
-    for (int32_t i = 0; i < scaledNumberRingItems; ++i)
+    for (int32_t i = 0; i < w.warp.scaledNumberRingItems; ++i)
     {
-        WarpRingItem& r = ringItems[i];
+        WarpRingItem& r = w.warp.ringItems[i];
         const double t = LifeProgress(r, now);
         if (t < 0.0)
             continue;
@@ -369,32 +348,32 @@ void UpdateRings()
     }
 }
 
-void DrawRings()
+void DrawRings(const World& w)
 {
-    for (int32_t i = 0; i < scaledNumberRingItems; ++i)
+    for (int32_t i = 0; i < w.warp.scaledNumberRingItems; ++i)
     {
-        const WarpRingItem& r = ringItems[i];
+        const WarpRingItem& r = w.warp.ringItems[i];
         if (r.live != 0 && r.image != nullptr)
             r.image->Draw(DisplayX(r.x), DisplayY(r.y), 0, 0.0, r.scale, PlayFieldFade, 1.0 - r.fade);
     }
 }
 
-void SetUpWarp()
+void SetUpWarp(World& w)
 {
     const double now = Now();
     SpriteImage* image = Sprite(kWarpStreakSpriteID);
     const double frameHeight = image != nullptr && image->frameHeight != 0 ? image->frameHeight : 1.0;
-    scaledNumberWarpItems = Scaled(kWarpStreakItems);
-    const int32_t n = scaledNumberWarpItems;
+    w.warp.scaledNumberWarpItems = Scaled(kWarpStreakItems);
+    const int32_t n = w.warp.scaledNumberWarpItems;
     for (int32_t i = 0; i < n; ++i)
     {
-        WarpStreakItem& s = warpItems[i];
+        WarpStreakItem& s = w.warp.warpItems[i];
         const double f = static_cast<double>(i) / n;
         s.image = image;
         s.frameHeight = frameHeight;
         s.live = 0;
-        s.centreX = warpPointX;
-        s.centreY = warpPointY;
+        s.centreX = w.script.warpPointX;
+        s.centreY = w.script.warpPointY;
         // Five spokes: streak i lies on spoke i mod 5, the first towards -y.
         s.angle = (i % 5) * kTwoPi / 5.0 - kPi / 2.0;
         s.startTime = now + 4.0 * f * (2.0 - f);
@@ -418,12 +397,12 @@ void SetUpWarp()
     }
 }
 
-void UpdateWarp()
+void UpdateWarp(World& w)
 {
     const double now = Now(), dt = FrameTime();
-    for (int32_t i = 0; i < scaledNumberWarpItems; ++i)
+    for (int32_t i = 0; i < w.warp.scaledNumberWarpItems; ++i)
     {
-        WarpStreakItem& s = warpItems[i];
+        WarpStreakItem& s = w.warp.warpItems[i];
         const double t = LifeProgress(s, now);
         if (t < 0.0)
             continue;
@@ -439,11 +418,11 @@ void UpdateWarp()
     }
 }
 
-void DrawWarp()
+void DrawWarp(const World& w)
 {
-    for (int32_t i = 0; i < scaledNumberWarpItems; ++i)
+    for (int32_t i = 0; i < w.warp.scaledNumberWarpItems; ++i)
     {
-        const WarpStreakItem& s = warpItems[i];
+        const WarpStreakItem& s = w.warp.warpItems[i];
         if (s.live == 0 || s.image == nullptr)
             continue;
         const double c = std::cos(s.angle), sn = std::sin(s.angle);
@@ -453,59 +432,60 @@ void DrawWarp()
     }
 }
 
-void SetUpPlayerSpin()
+void SetUpPlayerSpin(World& w)
 {
     const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
     if (aircraft == nullptr)
         return;
-    playerSpinActive = 1;
-    playerSpinBearingRate = 0.0;
-    playerSpinBearing = aircraft->heading;
-    const double dx = aircraft->x - warpPointX, dy = aircraft->y - warpPointY;
+    w.specials.playerSpinActive = 1;
+    w.warp.playerSpinBearingRate = 0.0;
+    w.warp.playerSpinBearing = aircraft->heading;
+    const double dx = aircraft->x - w.script.warpPointX, dy = aircraft->y - w.script.warpPointY;
     const double d = std::hypot(dx, dy);
-    playerSpinDistance = playerSpinStartDistance = d;
-    playerSpinEndDistance = 0.1 * d;
-    playerSpinAngle = std::atan2(dy, dx);
-    playerSpinAngleRate = kPi / 16.0;
-    playerSpinStartTime = Now();
+    w.warp.playerSpinDistance = w.warp.playerSpinStartDistance = d;
+    w.warp.playerSpinEndDistance = 0.1 * d;
+    w.warp.playerSpinAngle = std::atan2(dy, dx);
+    w.warp.playerSpinAngleRate = kPi / 16.0;
+    w.warp.playerSpinStartTime = Now();
 }
 
-void UpdatePlayerSpin()
+void UpdatePlayerSpin(World& w)
 {
     const double now = Now(), dt = FrameTime();
-    playerSpinAngleRate += dt * kPi;
-    playerSpinAngle -= dt * playerSpinAngleRate;
-    playerSpinBearingRate += dt * 1.5 * kPi;
-    playerSpinBearing += dt * playerSpinBearingRate;
+    w.warp.playerSpinAngleRate += dt * kPi;
+    w.warp.playerSpinAngle -= dt * w.warp.playerSpinAngleRate;
+    w.warp.playerSpinBearingRate += dt * 1.5 * kPi;
+    w.warp.playerSpinBearing += dt * w.warp.playerSpinBearingRate;
     // The warp-out runs on well past the spin's 5 s: the ship is held at
     // the end distance rather than carried through the point and out again.
-    const double progress = std::clamp((now - playerSpinStartTime) / kPlayerSpinSeconds, 0.0, 1.0);
-    playerSpinDistance = playerSpinStartDistance + (playerSpinEndDistance - playerSpinStartDistance) * progress;
+    const double progress = std::clamp((now - w.warp.playerSpinStartTime) / kPlayerSpinSeconds, 0.0, 1.0);
+    w.warp.playerSpinDistance =
+        w.warp.playerSpinStartDistance + (w.warp.playerSpinEndDistance - w.warp.playerSpinStartDistance) * progress;
     const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
     if (aircraft == nullptr)
         return;
-    aircraft->x = warpPointX + playerSpinDistance * std::cos(playerSpinAngle);
-    aircraft->y = warpPointY + playerSpinDistance * std::sin(playerSpinAngle);
+    aircraft->x = w.script.warpPointX + w.warp.playerSpinDistance * std::cos(w.warp.playerSpinAngle);
+    aircraft->y = w.script.warpPointY + w.warp.playerSpinDistance * std::sin(w.warp.playerSpinAngle);
     // The same bearing, kept within one turn for the aircraft.
-    const double bearing = std::remainder(playerSpinBearing, kTwoPi);
+    const double bearing = std::remainder(w.warp.playerSpinBearing, kTwoPi);
     aircraft->heading = bearing;
     aircraft->trackHeading = static_cast<float>(bearing);
 }
 
-void UpdateWarpEffects()
+void UpdateWarpEffects(World& w)
 {
-    if (warpIsReady == 1)
+    if (w.specials.warpIsReady == 1)
     {
-        UpdateParticles();
-        UpdateWarpSquares();
+        UpdateParticles(w);
+        UpdateWarpSquares(w);
     }
-    if (warpIsActive == 1)
+    if (w.specials.warpIsActive == 1)
     {
-        UpdateRings();
-        UpdateWarp();
+        UpdateRings(w);
+        UpdateWarp(w);
     }
-    if (playerSpinActive == 1)
-        UpdatePlayerSpin();
+    if (w.specials.playerSpinActive == 1)
+        UpdatePlayerSpin(w);
 }

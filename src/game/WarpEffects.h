@@ -102,53 +102,30 @@ struct WarpStreakItem
     bool operator==(const WarpStreakItem&) const = default;
 };
 
-// The particles.
-extern int32_t& scaledNumberParticleItems;
-extern WarpParticleItem (&particleItems)[kWarpParticleItems];
-extern double& miniDistortionTime;
-extern double& nextDistortionTime0;
-extern double& nextDistortionTime1;
-extern double& nextDistortionTime2;
-extern double& nextDistortionTime3;
-// The squares: six chains of `scaledNumberWarpSquareItems`.
-extern int32_t& scaledNumberWarpSquareItems;
-extern WarpSquareItem (&warpSquareItems)[kWarpSquareGroups][kWarpSquareItems];
-// The rings.
-extern int32_t& scaledNumberRingItems;
-extern WarpRingItem (&ringItems)[kWarpRingItems];
-// The streaks.
-extern int32_t& scaledNumberWarpItems;
-extern WarpStreakItem (&warpItems)[kWarpStreakItems];
-// The spin (`playerSpinActive` is the world's, Game.h).
-extern double& playerSpinStartTime;
-extern double& playerSpinAngle;
-extern double& playerSpinAngleRate;
-extern double& playerSpinDistance;
-extern double& playerSpinStartDistance;
-extern double& playerSpinEndDistance;
-extern double& playerSpinBearing;
-extern double& playerSpinBearingRate;
+// The effects' items and the spin's state are the world's (World::Warp); the
+// warp point is the level script's (World::Script), the flags the specials'.
+struct World;
 
-// Set-ups, called by the level script at the warp point W = (warpPointX, warpPointY).
-void SetUpParticles();
-void SetUpWarpSquares();
-void SetUpRings();
-void SetUpWarp();
+// Set-ups, called by the level script at the world's warp point W.
+void SetUpParticles(World& w);
+void SetUpWarpSquares(World& w);
+void SetUpRings(World& w);
+void SetUpWarp(World& w);
 // Starts (or restarts) the spin from where the controlled aircraft is now.
-void SetUpPlayerSpin();
+void SetUpPlayerSpin(World& w);
 
 // One step of each effect.
-void UpdateParticles();
-void UpdateWarpSquares();
-void UpdateRings();
-void UpdateWarp();
-void UpdatePlayerSpin();
+void UpdateParticles(World& w);
+void UpdateWarpSquares(World& w);
+void UpdateRings(World& w);
+void UpdateWarp(World& w);
+void UpdatePlayerSpin(World& w);
 // The world step's end: particles and squares while the warp is ready,
 // rings and streaks while it is active, the spin while it runs; in this order.
-void UpdateWarpEffects();
+void UpdateWarpEffects(World& w);
 
 // Every live item with a sprite, at its place on the play field.
-void DrawParticles();
-void DrawWarpSquares();
-void DrawRings();
-void DrawWarp();
+void DrawParticles(const World& w);
+void DrawWarpSquares(const World& w);
+void DrawRings(const World& w);
+void DrawWarp(const World& w);

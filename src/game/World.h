@@ -209,7 +209,7 @@ struct World
     };
 
     // The information panel: its layout (set when a game begins), the ship
-    // icon, the flash and the damage display.
+    // icon, the nameless boss's label, the flash and the damage display.
     struct Panel
     {
         double hudScoreTextX = 0, hudScoreTextY = 0, hudScoreNumberX = 0, hudScoreNumberY = 0;
@@ -222,6 +222,8 @@ struct World
         uint32_t bossHealthBarNumber = 50;
         double bossHealthBarSpacing = 4, bossHealthBarFraction = 0.02;
         SpriteImage* playerShipSpriteImage = nullptr;
+        // The boss gauge's label for a boss without a name.
+        char bossShieldsLabel[256] = {};
         double hudFlashFrame = 0;
         int32_t damageDisplayActive = 0;
         double damageDisplayStartTime = 0, damageDisplaySeverity = 0, damageDisplayRemaining = 0;
@@ -324,8 +326,9 @@ struct World
     Switches switches;
     Script script;
     Texts texts;
-    // The objects of the world. Each makes itself the family's one instance
-    // (its static pointer) when the world is made, and has its own reset.
+    // The objects of the world, each with its own reset. All but the radar
+    // still make themselves the family's one instance (its static pointer)
+    // when the world is made; the radar is reached through the world only.
     GameControl control;          // the game and its current level
     Collisions field;             // the collision field
     GoodyInventory inventory;     // the goodies the player holds
@@ -374,5 +377,10 @@ void WorldStep(World& w, const WorldInput& input, double dt);
 // What the mode loop drives around the world's steps: the songs, the music
 // track player, the drones and the faders.
 void DriveWorldSounds();
-// The one way into a world frame.
+// What moves once per frame shown, before it is drawn (drawn or not, so the
+// world looks the same whichever way it is run): the view and the zoom's move
+// towards its target, the panel's flash phase and the damage flash's fade.
+void AdvanceWorldFrame(World& w);
+// The one way into a world frame: draws the world as it stands and changes
+// nothing of it.
 void DrawWorldFrame(const World& w);

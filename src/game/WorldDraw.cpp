@@ -44,6 +44,7 @@
 #include "TileLayer.h"
 #include "WarpEffects.h"
 #include "WarpNexus.h"
+#include "World.h"
 #include "WorldView.h"
 
 DrawPassRecorder drawPassRecorder = nullptr;
@@ -107,12 +108,12 @@ void ZoomMargins(double scale, double* extraWidth, double* extraHeight)
     *extraHeight = static_cast<double>(displayAreaHeight) / k - static_cast<double>(displayAreaHeight);
 }
 
-void DrawGround()
+void DrawGround(const World::View& view)
 {
     double extraWidth = 0, extraHeight = 0;
-    ZoomMargins(screenScale, &extraWidth, &extraHeight);
-    const double left = backgroundXOffset, right = backgroundXOffset + backgroundAreaWidth;
-    const double bottom = backgroundYOffset, top = backgroundYOffset + backgroundAreaHeight;
+    ZoomMargins(view.screenScale, &extraWidth, &extraHeight);
+    const double left = view.backgroundXOffset, right = view.backgroundXOffset + view.backgroundAreaWidth;
+    const double bottom = view.backgroundYOffset, top = view.backgroundYOffset + view.backgroundAreaHeight;
     // The map detail setting leaves out the upper layers; without it every layer is drawn.
     const uint32_t detail = mapDetailSetting != nullptr ? *mapDetailSetting : 0;
     struct Layer
@@ -168,33 +169,34 @@ void DrawGroundLevelObjects()
 
 // The warp's effects, drawn over the warp nexus: the particles and squares
 // while the warp point is open, the rings and streaks while the warp is active.
-void DrawWarpEffects()
+void DrawWarpEffects(const World& w)
 {
+    const int32_t warpIsReady = w.specials.warpIsReady, warpIsActive = w.specials.warpIsActive;
     if (warpIsReady == 1 && Item("warp particles"))
     {
         Blending();
-        DrawParticles();
+        DrawParticles(w);
     }
     if (warpIsReady == 1 && Item("warp squares"))
     {
         Blending();
-        DrawWarpSquares();
+        DrawWarpSquares(w);
     }
     if (warpIsActive == 1 && Item("warp rings"))
     {
         Blending();
-        DrawRings();
+        DrawRings(w);
     }
     if (warpIsActive == 1 && Item("warp streaks"))
     {
         Blending();
-        DrawWarp();
+        DrawWarp(w);
     }
 }
 
 // Distortions started low lie under everything airborne; the rest go over
 // the whole play field. Both are drawn in display coordinates.
-void DrawDistortions(bool low)
+void DrawDistortions(double screenScale, bool low)
 {
     DistortionList* list = DistortionList::distortionList;
     if (!HasObjects(list) || !Item(low ? "low distortions" : "distortions"))
@@ -240,7 +242,7 @@ void DrawAirObjects()
     GlowsThenBodies(EnemyRogueList::enemyRogueList, "rogue glows", "rogues");
 }
 
-void DrawAboveAir()
+void DrawAboveAir(const World& w)
 {
     GlowsThenBodies(DebrisList::debrisList, "debris glows", "debris");
     ParticleList* particles = ParticleList::particleList;
@@ -257,26 +259,26 @@ void DrawAboveAir()
         clouds->Draw();
     }
     // The specials that lie on the play field, zoomed with it.
-    if (goodyMegaBombActive == 1 && Item("mega bomb"))
-        DrawSpecialMegaBomb();
-    if (goodyMegaBallActive == 1 && Item("mega ball"))
-        DrawSpecialMegaBall();
+    if (w.specials.goodyMegaBombActive == 1 && Item("mega bomb"))
+        DrawSpecialMegaBomb(w);
+    if (w.specials.goodyMegaBallActive == 1 && Item("mega ball"))
+        DrawSpecialMegaBall(w);
 }
 
 // The remaining time of the timed specials, in display coordinates.
-void DrawSpecialCharts()
+void DrawSpecialCharts(const World::Specials& specials)
 {
-    if (goodyTimeStopActive == 1 && Item("time stop"))
+    if (specials.goodyTimeStopActive == 1 && Item("time stop"))
     {
         Blending();
         DrawSpecialTimeStop();
     }
-    if (goodyMegaWeaponActive == 1 && Item("mega weapon"))
+    if (specials.goodyMegaWeaponActive == 1 && Item("mega weapon"))
     {
         Blending();
         DrawSpecialMegaWeapon();
     }
-    if (goodyMegaEscortActive == 1 && Item("mega escort"))
+    if (specials.goodyMegaEscortActive == 1 && Item("mega escort"))
     {
         Blending();
         DrawSpecialMegaEscort();
@@ -316,42 +318,36 @@ void DrawScreenOverlays()
 
 } // namespace
 
-void SizeGroundDrawBuffers()
+void SizeGroundDrawBuffers(const World::View& view)
 {
     double extraWidth = 0, extraHeight = 0;
     ZoomMargins(kWidestZoom, &extraWidth, &extraHeight);
     for (const BackgroundLayer* layer : {&backgroundLayer0, &backgroundLayer1, &backgroundLayer2})
-        layer->SetDrawCapacity(backgroundAreaWidth + 2.0 * extraWidth, backgroundAreaHeight + 2.0 * extraHeight);
+        layer->SetDrawCapacity(view.backgroundAreaWidth + 2.0 * extraWidth,
+                               view.backgroundAreaHeight + 2.0 * extraHeight);
 }
 
-void DrawWorld()
+void DrawWorld(const World& w)
 {
     drawing = Drawing();
-    // The view and the zoom move with every frame shown, drawn or not, so
-    // that the world looks the same whichever way it is run.
-    UpdateWorldView();
-    const double zoomBefore = screenScale;
-    MoveZoom();
-    // The frame is drawn at the new zoom: its view is worked out for it, or
-    // a zoom moving out would show a strip past the map's edge.
-    if (screenScale != zoomBefore)
-        UpdateWorldView();
     if (!drawing && drawPassRecorder == nullptr)
         return;
     if (drawing)
         Blending();
 
     // The play field under the zoom centred on the ship's display point.
-    const bool transformed = !(key7Down == 0 && screenScale == 1.0);
+    const World::View& view = w.view;
+    const double screenScale = view.screenScale;
+    const bool transformed = !(view.key7Down == 0 && screenScale == 1.0);
     if (drawing)
     {
         glMatrixMode(GL_MODELVIEW);
         if (transformed)
         {
             glPushMatrix();
-            glTranslated(shipDisplayX, shipDisplayY, 0.0);
+            glTranslated(view.shipDisplayX, view.shipDisplayY, 0.0);
             glScaled(screenScale, screenScale, screenScale);
-            glTranslated(-shipDisplayX, -shipDisplayY, 0.0);
+            glTranslated(-view.shipDisplayX, -view.shipDisplayY, 0.0);
         }
         else
         {
@@ -359,10 +355,10 @@ void DrawWorld()
         }
     }
     // The ground layers place the map point (left, bottom) at the origin themselves.
-    DrawGround();
+    DrawGround(view);
     DrawGroundLevelObjects();
-    DrawWarpEffects();
-    DrawDistortions(true);
+    DrawWarpEffects(w);
+    DrawDistortions(screenScale, true);
     // The carrier sails over the low distortions.
     if (Carrier::carrier != nullptr && Carrier::carrier->active != 0 && Item("carrier"))
     {
@@ -387,18 +383,18 @@ void DrawWorld()
         Blending();
         units->DrawGlow();
     }
-    DrawAboveAir();
+    DrawAboveAir(w);
     if (drawing && transformed)
         glPopMatrix();
 
     // From here on in display coordinates.
-    DrawDistortions(false);
+    DrawDistortions(screenScale, false);
     DrawScreenOverlays();
     if (drawing)
         glLoadIdentity();
-    DrawSpecialCharts();
+    DrawSpecialCharts(w.specials);
     if (Item("information panel"))
-        DrawInformationPanel();
+        DrawInformationPanel(w);
     WarpNexus* nexus = WarpNexus::warpNexus;
     if (nexus != nullptr && nexus->initialized != 0 && Item("black hole"))
         nexus->DrawBlackHole();

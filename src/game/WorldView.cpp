@@ -13,33 +13,6 @@
 #include "Transformation.h"
 #include "VideoTimer.h"
 
-double& screenScale = world.view.screenScale;
-double& screenScaleTarget = world.view.screenScaleTarget;
-int32_t& key7Down = world.view.key7Down;
-double& shipDisplayInsetX = world.view.shipDisplayInsetX;
-double& shipDisplayInsetY = world.view.shipDisplayInsetY;
-double& minimumShipDisplayInsetX = world.view.minimumShipDisplayInsetX;
-double& minimumShipDisplayInsetY = world.view.minimumShipDisplayInsetY;
-double& maximumShipDisplayInsetX = world.view.maximumShipDisplayInsetX;
-double& maximumShipDisplayInsetY = world.view.maximumShipDisplayInsetY;
-double& minimumMapShipX = world.view.minimumMapShipX;
-double& maximumMapShipX = world.view.maximumMapShipX;
-double& minimumMapShipY = world.view.minimumMapShipY;
-double& maximumMapShipY = world.view.maximumMapShipY;
-double& minimumFreeShipX = world.view.minimumFreeShipX;
-double& maximumFreeShipX = world.view.maximumFreeShipX;
-double& minimumFreeShipY = world.view.minimumFreeShipY;
-double& maximumFreeShipY = world.view.maximumFreeShipY;
-double& edgeAvoidanceMinimumMapShipX = world.view.edgeAvoidanceMinimumMapShipX;
-double& edgeAvoidanceMaximumMapShipX = world.view.edgeAvoidanceMaximumMapShipX;
-double& edgeAvoidanceMinimumMapShipY = world.view.edgeAvoidanceMinimumMapShipY;
-double& edgeAvoidanceMaximumMapShipY = world.view.edgeAvoidanceMaximumMapShipY;
-double& backgroundXOffset = world.view.backgroundXOffset;
-double& backgroundYOffset = world.view.backgroundYOffset;
-double& backgroundAreaWidth = world.view.backgroundAreaWidth;
-double& backgroundAreaHeight = world.view.backgroundAreaHeight;
-double& shipDisplayX = world.view.shipDisplayX;
-double& shipDisplayY = world.view.shipDisplayY;
 const uint32_t* mapDetailSetting = nullptr;
 
 namespace {
@@ -106,9 +79,9 @@ double KeepMapOnScreen(double display, double target, double low, double high, d
     return std::clamp(display, least, most);
 }
 
-bool ViewFrozen()
+bool ViewFrozen(const World& w)
 {
-    return gameLevelMode >= 38 && gameLevelMode <= 41;
+    return w.step.gameLevelMode >= 38 && w.step.gameLevelMode <= 41;
 }
 
 } // namespace
@@ -127,85 +100,87 @@ void ControlledAircraftInsets(double* insetX, double* insetY)
     *insetY = y;
 }
 
-void ComputeEdgeCurves(double insetX, double insetY, double scale)
+void ComputeEdgeCurves(World::View& view, double insetX, double insetY, double scale)
 {
     const Collisions* field = Collisions::collisions;
     if (field == nullptr || !(scale > 0.0))
         return;
-    shipDisplayInsetX = insetX;
-    shipDisplayInsetY = insetY;
+    view.shipDisplayInsetX = insetX;
+    view.shipDisplayInsetY = insetY;
     curveX = AxisCurveOf(field->mapMinX, field->mapMaxX, insetX, static_cast<double>(gameAreaWidth), scale, shipX);
     curveY = AxisCurveOf(field->mapMinY, field->mapMaxY, insetY, static_cast<double>(gameAreaHeight), scale, shipY);
-    minimumShipDisplayInsetX = curveX.minimumInset;
-    maximumShipDisplayInsetX = curveX.maximumInset;
-    minimumShipDisplayInsetY = curveY.minimumInset;
-    maximumShipDisplayInsetY = curveY.maximumInset;
-    minimumMapShipX = curveX.minimumMap;
-    maximumMapShipX = curveX.maximumMap;
-    minimumMapShipY = curveY.minimumMap;
-    maximumMapShipY = curveY.maximumMap;
-    minimumFreeShipX = curveX.minimumFree;
-    maximumFreeShipX = curveX.maximumFree;
-    minimumFreeShipY = curveY.minimumFree;
-    maximumFreeShipY = curveY.maximumFree;
-    edgeAvoidanceMinimumMapShipX = curveX.avoidMinimum;
-    edgeAvoidanceMaximumMapShipX = curveX.avoidMaximum;
-    edgeAvoidanceMinimumMapShipY = curveY.avoidMinimum;
-    edgeAvoidanceMaximumMapShipY = curveY.avoidMaximum;
+    view.minimumShipDisplayInsetX = curveX.minimumInset;
+    view.maximumShipDisplayInsetX = curveX.maximumInset;
+    view.minimumShipDisplayInsetY = curveY.minimumInset;
+    view.maximumShipDisplayInsetY = curveY.maximumInset;
+    view.minimumMapShipX = curveX.minimumMap;
+    view.maximumMapShipX = curveX.maximumMap;
+    view.minimumMapShipY = curveY.minimumMap;
+    view.maximumMapShipY = curveY.maximumMap;
+    view.minimumFreeShipX = curveX.minimumFree;
+    view.maximumFreeShipX = curveX.maximumFree;
+    view.minimumFreeShipY = curveY.minimumFree;
+    view.maximumFreeShipY = curveY.maximumFree;
+    view.edgeAvoidanceMinimumMapShipX = curveX.avoidMinimum;
+    view.edgeAvoidanceMaximumMapShipX = curveX.avoidMaximum;
+    view.edgeAvoidanceMinimumMapShipY = curveY.avoidMinimum;
+    view.edgeAvoidanceMaximumMapShipY = curveY.avoidMaximum;
 }
 
-double ZoomTarget()
+double ZoomTarget(const World& w)
 {
-    if (currentMode == ShipSelectScreenMode || key7Down != 0)
+    const World::View& view = w.view;
+    if (currentMode == ShipSelectScreenMode || view.key7Down != 0)
         return 2.0;
-    if (gameLevelMode == 40 || gameLevelMode == 41)
+    if (w.step.gameLevelMode == 40 || w.step.gameLevelMode == 41)
         return kWidestZoom;
-    const int32_t m = gameLevelMode;
+    const int32_t m = w.step.gameLevelMode;
     if ((m >= 6 && m <= 9) || (m >= 16 && m <= 19) || (m >= 21 && m <= 24) || (m >= 26 && m <= 29))
         return 0.667;
     return 0.8;
 }
 
-void UpdateWorldView()
+void UpdateWorldView(World& w)
 {
+    World::View& view = w.view;
     double insetX = 64.0, insetY = 64.0;
     ControlledAircraftInsets(&insetX, &insetY);
-    ComputeEdgeCurves(insetX, insetY, screenScale);
+    ComputeEdgeCurves(view, insetX, insetY, view.screenScale);
 
     const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
-    if (aircraft != nullptr && !ViewFrozen())
+    if (aircraft != nullptr && !ViewFrozen(w))
     {
         const double px = aircraft->x, py = aircraft->y;
         // The aircraft's view shake after a hit moves the view, not the curve.
         const double ox = aircraft->hitShakeX, oy = aircraft->hitShakeY;
-        shipDisplayX = DisplayPoint(curveX, px, shipX);
-        shipDisplayY = DisplayPoint(curveY, py, shipY);
-        if (const Collisions* field = Collisions::collisions; field != nullptr && screenScale > 0.0)
+        view.shipDisplayX = DisplayPoint(curveX, px, shipX);
+        view.shipDisplayY = DisplayPoint(curveY, py, shipY);
+        if (const Collisions* field = Collisions::collisions; field != nullptr && view.screenScale > 0.0)
         {
-            shipDisplayX = KeepMapOnScreen(shipDisplayX, px + ox, field->mapMinX, field->mapMaxX,
-                                           static_cast<double>(gameAreaWidth), screenScale);
-            shipDisplayY = KeepMapOnScreen(shipDisplayY, py + oy, field->mapMinY, field->mapMaxY,
-                                           static_cast<double>(gameAreaHeight), screenScale);
+            view.shipDisplayX = KeepMapOnScreen(view.shipDisplayX, px + ox, field->mapMinX, field->mapMaxX,
+                                                static_cast<double>(gameAreaWidth), view.screenScale);
+            view.shipDisplayY = KeepMapOnScreen(view.shipDisplayY, py + oy, field->mapMinY, field->mapMaxY,
+                                                static_cast<double>(gameAreaHeight), view.screenScale);
         }
-        Transformation::shipTargetDisplayX = shipDisplayX;
-        Transformation::shipTargetDisplayY = shipDisplayY;
+        Transformation::shipTargetDisplayX = view.shipDisplayX;
+        Transformation::shipTargetDisplayY = view.shipDisplayY;
         Transformation::shipTargetX = px + ox;
         Transformation::shipTargetY = py + oy;
-        backgroundXOffset = px + ox - shipDisplayX;
-        backgroundYOffset = py + oy - shipDisplayY;
-        Transformation::visibleAreaLeft = -shipDisplayX;
-        Transformation::visibleAreaRight = shipDisplayX + static_cast<double>(displayAreaWidth) / screenScale;
+        view.backgroundXOffset = px + ox - view.shipDisplayX;
+        view.backgroundYOffset = py + oy - view.shipDisplayY;
+        Transformation::visibleAreaLeft = -view.shipDisplayX;
+        Transformation::visibleAreaRight = view.shipDisplayX + static_cast<double>(displayAreaWidth) / view.screenScale;
         Transformation::visibleAreaHalfWidth =
             (Transformation::visibleAreaRight - Transformation::visibleAreaLeft) / 2.0;
-        Transformation::visibleAreaBottom = -shipDisplayY;
-        Transformation::visibleAreaTop = shipDisplayY + static_cast<double>(displayAreaHeight) / screenScale;
+        Transformation::visibleAreaBottom = -view.shipDisplayY;
+        Transformation::visibleAreaTop = view.shipDisplayY + static_cast<double>(displayAreaHeight) / view.screenScale;
         Transformation::visibleAreaHalfHeight =
             (Transformation::visibleAreaTop - Transformation::visibleAreaBottom) / 2.0;
     }
 
     // The view closes in on a landing aircraft.
-    FollowCarrierRunWithView();
+    FollowCarrierRunWithView(w);
 }
 
 double MapFillingZoom()
@@ -217,12 +192,13 @@ double MapFillingZoom()
                     static_cast<double>(gameAreaHeight) / (field->mapMaxY - field->mapMinY));
 }
 
-void MoveZoom()
+void MoveZoom(World& w)
 {
-    screenScaleTarget = std::max(ZoomTarget(), MapFillingZoom());
+    World::View& view = w.view;
+    view.screenScaleTarget = std::max(ZoomTarget(w), MapFillingZoom());
     const double dt = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.01;
-    const double t = screenScaleTarget;
-    double s = screenScale;
+    const double t = view.screenScaleTarget;
+    double s = view.screenScale;
     if (t > s)
     {
         s = s + dt * (1.25 * t - s);
@@ -235,9 +211,9 @@ void MoveZoom()
         if (s < t)
             s = t;
     }
-    screenScale = s;
+    view.screenScale = s;
     const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
     if (aircraft != nullptr)
-        aircraft->SetBombSightScaling(screenScale);
+        aircraft->SetBombSightScaling(view.screenScale);
 }

@@ -3,59 +3,33 @@
 // at the ship's display point), the aircraft's clamp limits and the limits
 // past which it is turned back from the map edges. The world step calls
 // UpdateWorldView after its updates, so its limits never wait for a frame;
-// the draw pass works the view out again and then moves the zoom, once per
-// frame shown.
+// each frame shown works the view out again and then moves the zoom
+// (AdvanceWorldFrame, World.h) before the draw pass, which only reads them.
 #pragma once
 
 #include <cstdint>
 
-// The zoom of the play field and the zoom it moves towards.
-extern double& screenScale;
-extern double& screenScaleTarget;
-// The close view (the carrier's deck): zoomed in.
-extern int32_t& key7Down;
-extern double& shipDisplayInsetX;
-extern double& shipDisplayInsetY;
-extern double& minimumShipDisplayInsetX;
-extern double& minimumShipDisplayInsetY;
-extern double& maximumShipDisplayInsetX;
-extern double& maximumShipDisplayInsetY;
-extern double& minimumMapShipX;
-extern double& maximumMapShipX;
-extern double& minimumMapShipY;
-extern double& maximumMapShipY;
-extern double& minimumFreeShipX;
-extern double& maximumFreeShipX;
-extern double& minimumFreeShipY;
-extern double& maximumFreeShipY;
-extern double& edgeAvoidanceMinimumMapShipX;
-extern double& edgeAvoidanceMaximumMapShipX;
-extern double& edgeAvoidanceMinimumMapShipY;
-extern double& edgeAvoidanceMaximumMapShipY;
-extern double& backgroundXOffset;
-extern double& backgroundYOffset;
-extern double& backgroundAreaWidth;
-extern double& backgroundAreaHeight;
-// The ship's display point of the current view.
-extern double& shipDisplayX;
-extern double& shipDisplayY;
+#include "World.h"
+
+// The zoom, the ship's display point and insets, the clamp and edge limits and
+// the background offsets are the world's (World::View).
 
 // The display insets of the controlled aircraft (world units it keeps from
 // the map edge as seen on screen); 64 without an aircraft image.
 void ControlledAircraftInsets(double* insetX, double* insetY);
-// The edge curves and limits for insets (ix, iy) at zoom `scale` over the
-// collision field's map bounds.
-void ComputeEdgeCurves(double insetX, double insetY, double scale);
+// The view's edge curves and limits for insets (ix, iy) at zoom `scale` over
+// the collision field's map bounds.
+void ComputeEdgeCurves(World::View& view, double insetX, double insetY, double scale);
 // The view of the current world: edge curves, the ship's display point, the
 // play-field statics and background offsets (frozen from the warp
 // announcement to the level end), at the zoom the last frame left.
-void UpdateWorldView();
+void UpdateWorldView(World& w);
 // One frame's move of the zoom towards its target (never past it, and never
 // out beyond MapFillingZoom), then the controlled aircraft's bomb sight is
 // told the new zoom.
-void MoveZoom();
+void MoveZoom(World& w);
 // The zoom's target for the current mode and level state.
-double ZoomTarget();
+double ZoomTarget(const World& w);
 // The widest zoom at which the collision field's map still fills the game
 // area (0 without a map): the zoom never goes out beyond it, so a map smaller
 // than the view the level state asks for shows no ground past its edges.
@@ -66,21 +40,21 @@ double MapFillingZoom();
 // every layer is drawn.
 extern const uint32_t* mapDetailSetting;
 
-// One frame of the world: the view and the zoom's move, then from the ground
+// One frame of the world as it stands, changing none of it: from the ground
 // up, under the zoom centred on the ship, the ground layers, ground-level
 // objects, low distortions, the player's aircraft below or above the air
 // objects by its height, debris and particles; then in display coordinates
 // the other distortions, the overlays, the information panel, the black hole
-// and the faders. Without a drawing context only the view and zoom move
-// (and the recorder, when installed, hears the order).
-void DrawWorld();
+// and the faders. Without a drawing context nothing is drawn (the recorder,
+// when installed, still hears the order).
+void DrawWorld(const World& w);
 
 // The zoom that shows the most of the map (the view's lowest scale).
 constexpr double kWidestZoom = 0.5;
 
 // Sizes the ground layers' draw buffers for the widest view of the level:
 // called at a level start, so that drawing allocates nothing during play.
-void SizeGroundDrawBuffers();
+void SizeGroundDrawBuffers(const World::View& view);
 
 // Hears the name of each item of the frame in the order it is drawn: a
 // family's glows and bodies, a layer, an overlay. For tests; none in the game.

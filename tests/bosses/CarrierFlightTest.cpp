@@ -87,12 +87,12 @@ protected:
         record.cruiseYawRate = 0; // straight ahead, so the deck's frame is easy to follow
         Start(4096, 4096, 0.3);
         deck->landingEnabled = 1;
-        savedKey = key7Down;
-        key7Down = 0;
+        savedKey = world.view.key7Down;
+        world.view.key7Down = 0;
     }
     void TearDown() override
     {
-        key7Down = savedKey;
+        world.view.key7Down = savedKey;
         CarrierFlightFixture::TearDown();
     }
     // The aircraft at (lx, ly) of the carrier's frame, flying along `heading`.
@@ -125,8 +125,8 @@ TEST_F(CarrierLandingTest, FromBehindOntoTheDeckIntoTheHangarAndOffAgain)
     EXPECT_NEAR(lx, 0, 1.0);
     EXPECT_NEAR(ly, -64, 3.0);
     EXPECT_NEAR(aircraft->heading, deck->heading, 1e-5);
-    FollowCarrierRunWithView();
-    EXPECT_EQ(key7Down, 1) << "the view closes in on the touchdown";
+    FollowCarrierRunWithView(world);
+    EXPECT_EQ(world.view.key7Down, 1) << "the view closes in on the touchdown";
     EXPECT_NEAR(RunUntil([&] { return deck->runPhase == C::kRollOutAlong; }, 1.0), 0.64, 0.02);
     EXPECT_EQ(aircraft->onCarrier, 1u);
     EXPECT_EQ(combatStatistics.events[kCombatCarrierLanding], landings + 1) << "one landing counted";
@@ -157,8 +157,8 @@ TEST_F(CarrierLandingTest, FromBehindOntoTheDeckIntoTheHangarAndOffAgain)
     EXPECT_NEAR(std::remainder(aircraft->heading - deck->heading - kPi, 2 * kPi), 0, 1e-5);
     EXPECT_FALSE(CarrierLanded());
     RunUntil([&] { return deck->runPhase == C::kTakeoffRoll; }, 2.0);
-    FollowCarrierRunWithView();
-    EXPECT_EQ(key7Down, 0) << "the normal view from the roll on";
+    FollowCarrierRunWithView(world);
+    EXPECT_EQ(world.view.key7Down, 0) << "the normal view from the roll on";
     RunUntil([&] { return deck->runPhase == C::kNoRun; }, 3.0);
     Local(&lx, &ly);
     EXPECT_NEAR(ly, -64, 2.0) << "off the rear end";

@@ -109,8 +109,10 @@ void OnZoomedScreen(double x, double y, int* sx, int* sy)
 {
     const double vx = x + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
     const double vy = y + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
-    *sx = static_cast<int>(std::lround(shipDisplayX + (vx - shipDisplayX) * screenScale));
-    *sy = static_cast<int>(std::lround(shipDisplayY + (vy - shipDisplayY) * screenScale));
+    *sx = static_cast<int>(
+        std::lround(world.view.shipDisplayX + (vx - world.view.shipDisplayX) * world.view.screenScale));
+    *sy = static_cast<int>(
+        std::lround(world.view.shipDisplayY + (vy - world.view.shipDisplayY) * world.view.screenScale));
 }
 
 double Brightness(const std::vector<uint8_t>& frame, double x, double y, int half)

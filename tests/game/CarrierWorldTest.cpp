@@ -26,6 +26,7 @@
 #include "Radar.h"
 #include "SavedGlobals.h"
 #include "WorldView.h"
+#include "World.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ TEST_F(CarrierWorld, TheThirdLevelsCarrierSailsAheadOfThePlayerAndIsSeen)
     drawPassRecorder = nullptr;
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), "carrier"), drawn.end());
     carrierPoints = 0;
-    ASSERT_NE(radar.sources.visit, nullptr);
-    radar.sources.visit(kRadarCarrier, &CountPoint, nullptr);
+    ASSERT_NE(world.radar.sources.visit, nullptr);
+    world.radar.sources.visit(kRadarCarrier, &CountPoint, nullptr);
     EXPECT_EQ(carrierPoints, 5);
 
     // An aircraft the level script starts knows where the carrier is.
@@ -160,7 +161,7 @@ TEST_F(CarrierWorld, TheFirstLevelHasNoCarrierAndNoSafeZone)
     EXPECT_FALSE(carrier.present);
     EXPECT_FALSE(carrier.InSafeZone(x, y)) << "the last level's carrier leaves no zone behind";
     carrierPoints = 0;
-    radar.sources.visit(kRadarCarrier, &CountPoint, nullptr);
+    world.radar.sources.visit(kRadarCarrier, &CountPoint, nullptr);
     EXPECT_EQ(carrierPoints, 0);
 }
 

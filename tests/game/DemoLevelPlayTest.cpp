@@ -154,8 +154,10 @@ protected:
         ASSERT_NE(aircraft, nullptr);
         // The pilot flies level into the warp circle at its nearest point clear
         // of the map's edges, where the aircraft would loop back.
-        const double targetX = std::clamp(warpPointX, edgeAvoidanceMinimumMapShipX + 8, edgeAvoidanceMaximumMapShipX - 8);
-        const double targetY = std::clamp(warpPointY, edgeAvoidanceMinimumMapShipY + 8, edgeAvoidanceMaximumMapShipY - 8);
+        const double targetX = std::clamp(warpPointX, world.view.edgeAvoidanceMinimumMapShipX + 8,
+                                          world.view.edgeAvoidanceMaximumMapShipX - 8);
+        const double targetY = std::clamp(warpPointY, world.view.edgeAvoidanceMinimumMapShipY + 8,
+                                          world.view.edgeAvoidanceMaximumMapShipY - 8);
         ASSERT_LT(std::hypot(targetX - warpPointX, targetY - warpPointY), 400.0) << "the warp can be reached";
         const double offsetX = targetX - warpPointX, offsetY = targetY - warpPointY;
         ASSERT_TRUE(StepUntil(

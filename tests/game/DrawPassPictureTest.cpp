@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "PlayerAircraftList.h"
 #include "ShellServices.h"
 #include "VideoTimer.h"
+#include "World.h"
 #include "WorldView.h"
 
 namespace {
@@ -109,15 +111,121 @@ TEST(DrawPassPicture, LevelOneQuietAndCrowded)
     EXPECT_LT(at("particles"), at("information panel"));
 
     // A hit: the whole frame turns red and darker for two seconds.
-    damageDisplayActive = 1;
-    damageDisplaySeverity = 1.0;
-    damageDisplayStartTime = videoTimer.clock;
+    world.panel.damageDisplayActive = 1;
+    world.panel.damageDisplaySeverity = 1.0;
+    world.panel.damageDisplayStartTime = videoTimer.clock;
     const std::vector<uint8_t> hurt = DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("level1-hurt.png", hurt, kWidth, kHeight));
     EXPECT_GT(MeanChannel(hurt, 0), MeanChannel(crowded, 0) + 40);
     EXPECT_LT(MeanChannel(hurt, 2), MeanChannel(crowded, 2));
-    damageDisplayActive = 0;
+    world.panel.damageDisplayActive = 0;
 
+    glBuffer.initialized = 0;
+    worldControlsSource = savedSource;
+    worldStartClock = -1.0;
+    worldRandomSeed = -1;
+    gameControl.gameActive = 0;
+    demo_world::Unload();
+}
+
+// The bytes of the world, to compare before and after a frame's draw.
+std::vector<unsigned char> WorldBytes()
+{
+    std::vector<unsigned char> bytes(sizeof(World));
+    std::memcpy(bytes.data(), static_cast<const void*>(&world), sizeof(World));
+    return bytes;
+}
+
+// The member of the world that holds byte `offset`, to name what a draw changed.
+std::string WorldMemberAt(size_t offset)
+{
+    const auto at = [](const void* member) {
+        return static_cast<size_t>(static_cast<const unsigned char*>(member) -
+                                   reinterpret_cast<const unsigned char*>(&world));
+    };
+    const struct
+    {
+        const char* name;
+        size_t start;
+    } members[] = {{"requests", at(&world.requests)},   {"start", at(&world.start)},
+                   {"step", at(&world.step)},           {"specials", at(&world.specials)},
+                   {"megaBall", at(&world.megaBall)},   {"megaBomb", at(&world.megaBomb)},
+                   {"warp", at(&world.warp)},           {"view", at(&world.view)},
+                   {"panel", at(&world.panel)},         {"hits", at(&world.hits)},
+                   {"tutorial", at(&world.tutorial)},   {"switches", at(&world.switches)},
+                   {"script", at(&world.script)},       {"texts", at(&world.texts)},
+                   {"control", at(&world.control)},     {"field", at(&world.field)},
+                   {"inventory", at(&world.inventory)}, {"hud", at(&world.hud)},
+                   {"radar", at(&world.radar)},         {"goodyMegaWeapon", at(&world.goodyMegaWeapon)}};
+    std::string name = "?";
+    size_t best = 0;
+    for (const auto& m : members)
+        if (m.start <= offset && m.start >= best)
+        {
+            best = m.start;
+            name = m.name;
+        }
+    return name + " + " + std::to_string(offset - best);
+}
+
+// Drawing a frame changes nothing of the world: over a few seconds of a
+// seeded level with its pools filled, a damage flash, the specials' charts
+// and the zoom on its way to its target, every byte of the world is the same
+// after each frame's draw as before it. The frame's advance moves the zoom
+// and the panel's flash before the draw.
+TEST(DrawPassPicture, DrawingAFrameLeavesTheWorldAsItFoundIt)
+{
+    if (!GLTestContext::Acquire(kWidth, kHeight))
+        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    ASSERT_TRUE(demo_world::Load(true));
+    demo_world::UseDisplaySize(kWidth, kHeight);
+    const WorldControlsSource savedSource = worldControlsSource;
+    worldControlsSource = &Thrust;
+    ASSERT_TRUE(demo_world::StartLevel(19));
+    for (int i = 0; i < 50; i++)
+        UpdateGameObjects();
+    demo_world::FillPools(6, 20);
+    glBuffer.initialized = 1;
+    world.view.screenScale = 1.0;
+    world.panel.damageDisplayActive = 1;
+    world.panel.damageDisplaySeverity = 1.0;
+    world.panel.damageDisplayStartTime = videoTimer.clock;
+
+    const double startScale = world.view.screenScale;
+    for (int frame = 0; frame < 24; frame++)
+    {
+        SCOPED_TRACE(frame);
+        UpdateGameObjects();
+        AdvanceWorldFrame(world);
+        // Every other frame with the charts of the timed specials and the
+        // mega bomb's and ball's rings, set for the draw only.
+        World::Specials specials = world.specials;
+        if (frame % 2 == 1)
+        {
+            world.specials.goodyTimeStopActive = world.specials.goodyMegaWeaponActive = 1;
+            world.specials.goodyMegaEscortActive = world.specials.goodyMegaBombActive = 1;
+            world.specials.goodyMegaBallActive = 1;
+        }
+        glViewport(0, 0, kWidth, kHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, kWidth, 0, kHeight, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClear(GL_COLOR_BUFFER_BIT);
+        const std::vector<unsigned char> before = WorldBytes();
+        DrawWorldFrame(world);
+        glFinish();
+        const std::vector<unsigned char> after = WorldBytes();
+        const auto changed = std::mismatch(before.begin(), before.end(), after.begin());
+        ASSERT_TRUE(changed.first == before.end())
+            << "the draw wrote the world's " << WorldMemberAt(static_cast<size_t>(changed.first - before.begin()));
+        world.specials = specials;
+    }
+    EXPECT_NE(world.view.screenScale, startScale) << "the frames' advance moved the zoom";
+    EXPECT_GT(world.panel.hudFlashFrame, 0.0) << "and the panel's flash";
+
+    world.panel.damageDisplayActive = 0;
     glBuffer.initialized = 0;
     worldControlsSource = savedSource;
     worldStartClock = -1.0;

@@ -70,12 +70,12 @@ protected:
         worldRandomSeed = -1;
         gameControl.gameActive = 0;
         gameLevelMode = 0;
-        key7Down = 0;
+        world.view.key7Down = 0;
     }
     WorldControlsSource savedSource = nullptr;
     // The zoom tests leave the view zoomed: the next suites' frames start at
     // the scale they found.
-    SavedGlobals view{screenScale, screenScaleTarget};
+    SavedGlobals view{world.view.screenScale, world.view.screenScaleTarget};
 };
 
 // The ground up: the layers the demo map has and its map barriers, the player's aircraft below or
@@ -198,26 +198,27 @@ TEST_F(DrawPass, EachFrameMovesTheZoomTowardsItsTargetAndNeverPast)
     for (const Case c : {Case{0, 1.0, 0.8}, Case{6, 0.8, 0.667}, Case{40, 0.667, 0.5}, Case{0, 0.5, 0.8}})
     {
         SCOPED_TRACE(c.levelMode);
-        screenScale = c.start;
+        world.view.screenScale = c.start;
         UpdateGameObjects();
-        EXPECT_EQ(screenScale, c.start) << "the world step leaves the zoom alone";
+        EXPECT_EQ(world.view.screenScale, c.start) << "the world step leaves the zoom alone";
         // Set after the step, whose level script moves the level's state on.
         gameLevelMode = c.levelMode;
-        double previous = screenScale;
+        double previous = world.view.screenScale;
         for (int frame = 0; frame < 2000; frame++)
         {
             DrawGameObjects();
-            ASSERT_LE(std::abs(screenScale - c.target), std::abs(previous - c.target)) << frame;
-            previous = screenScale;
+            ASSERT_LE(std::abs(world.view.screenScale - c.target), std::abs(previous - c.target)) << frame;
+            previous = world.view.screenScale;
         }
-        EXPECT_EQ(screenScale, c.target);
-        EXPECT_EQ(screenScaleTarget, c.target);
+        EXPECT_EQ(world.view.screenScale, c.target);
+        EXPECT_EQ(world.view.screenScaleTarget, c.target);
     }
 }
 
 TEST(InformationPanel, ShieldBarsLightAtTheMiddleOfTheirShareAndFlashWhenLow)
 {
-    hudShieldBarFraction = 0.02;
+    World::Panel panel;
+    panel.hudShieldBarFraction = 0.02;
     struct Case
     {
         uint32_t bar;
@@ -236,13 +237,13 @@ TEST(InformationPanel, ShieldBarsLightAtTheMiddleOfTheirShareAndFlashWhenLow)
     };
     for (const Case& c : cases)
     {
-        const GaugeBar bar = ShieldBar(c.bar, c.fraction, c.flash);
+        const GaugeBar bar = ShieldBar(panel, c.bar, c.fraction, c.flash);
         EXPECT_EQ(bar.font, c.font) << c.bar << " at " << c.fraction;
         EXPECT_EQ(bar.grey, c.grey) << c.bar << " at " << c.fraction;
     }
-    bossHealthBarFraction = 0.02;
-    EXPECT_EQ(BossBar(0, 0.01).grey, 1.0);
-    EXPECT_EQ(BossBar(1, 0.02).grey, 0.5);
+    panel.bossHealthBarFraction = 0.02;
+    EXPECT_EQ(BossBar(panel, 0, 0.01).grey, 1.0);
+    EXPECT_EQ(BossBar(panel, 1, 0.02).grey, 0.5);
 }
 
 TEST(InformationPanel, TheNearestBossWinsTheFirstOfEquals)
@@ -259,18 +260,19 @@ TEST(InformationPanel, TheNearestBossWinsTheFirstOfEquals)
 
 TEST(InformationPanel, TheDamageFlashFadesOverTwoSecondsAndRestartsOnAHit)
 {
-    damageDisplayActive = 1;
-    damageDisplayStartTime = 10.0;
-    damageDisplaySeverity = 0.8;
-    EXPECT_DOUBLE_EQ(UpdateDamageFlash(10.0), 0.4);
-    EXPECT_DOUBLE_EQ(UpdateDamageFlash(11.0), 0.2);
-    EXPECT_DOUBLE_EQ(UpdateDamageFlash(12.0), 0.0);
-    EXPECT_EQ(damageDisplayActive, 1);
-    damageDisplayStartTime = 11.5;
-    damageDisplaySeverity = 1.0;
-    EXPECT_DOUBLE_EQ(UpdateDamageFlash(12.5), 0.25) << "a second hit restarts it";
-    EXPECT_EQ(UpdateDamageFlash(13.6), 0.0);
-    EXPECT_EQ(damageDisplayActive, 0);
+    World::Panel panel;
+    panel.damageDisplayActive = 1;
+    panel.damageDisplayStartTime = 10.0;
+    panel.damageDisplaySeverity = 0.8;
+    EXPECT_DOUBLE_EQ(UpdateDamageFlash(panel, 10.0), 0.4);
+    EXPECT_DOUBLE_EQ(UpdateDamageFlash(panel, 11.0), 0.2);
+    EXPECT_DOUBLE_EQ(UpdateDamageFlash(panel, 12.0), 0.0);
+    EXPECT_EQ(panel.damageDisplayActive, 1);
+    panel.damageDisplayStartTime = 11.5;
+    panel.damageDisplaySeverity = 1.0;
+    EXPECT_DOUBLE_EQ(UpdateDamageFlash(panel, 12.5), 0.25) << "a second hit restarts it";
+    EXPECT_EQ(UpdateDamageFlash(panel, 13.6), 0.0);
+    EXPECT_EQ(panel.damageDisplayActive, 0);
 }
 
 TEST(InformationPanel, CriticalityColourGoesFromRedThroughYellowToGreen)

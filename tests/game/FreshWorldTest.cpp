@@ -162,12 +162,12 @@ TEST_F(WorldFreshness, ALevelStartsItsOwnPartAfreshAndKeepsWhatTheGameCarries)
     Play(50, 100, &Cruise);
     gameControl.score = 1234;
     gameControl.money = 567;
-    const double zoom = screenScale;
+    const double zoom = world.view.screenScale;
     const uint32_t held = goodyInventory.numberEntries;
     nextEnemyAircraftHitTime = nextUngrabbableGoodyTime = 1.0e9;
     goodyMegaBombActive = warpIsReady = playerSpinActive = 1;
     goodyTimeStopTimeRemaining = 3.0;
-    warpItems[0].live = 1;
+    world.warp.warpItems[0].live = 1;
     freezeAction = 1;
 
     ASSERT_TRUE(InitializeGameMode());
@@ -177,12 +177,12 @@ TEST_F(WorldFreshness, ALevelStartsItsOwnPartAfreshAndKeepsWhatTheGameCarries)
     EXPECT_EQ(warpIsReady, 0);
     EXPECT_EQ(playerSpinActive, 0);
     EXPECT_EQ(goodyTimeStopTimeRemaining, 0.0);
-    EXPECT_EQ(warpItems[0].live, 0);
+    EXPECT_EQ(world.warp.warpItems[0].live, 0);
     EXPECT_EQ(freezeAction, 0);
     EXPECT_EQ(gameControl.score, 1234u);
     EXPECT_EQ(gameControl.money, 567);
     EXPECT_EQ(goodyInventory.numberEntries, held);
-    EXPECT_EQ(screenScale, zoom);
+    EXPECT_EQ(world.view.screenScale, zoom);
     EXPECT_STRNE(goOrvexWarriorString, "") << "the texts of the game stay";
 }
 

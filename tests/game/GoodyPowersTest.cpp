@@ -21,6 +21,7 @@
 #include "GoodyPowers.h"
 #include "Tentacle.h"
 #include "Turret.h"
+#include "World.h"
 
 namespace {
 
@@ -342,9 +343,9 @@ TEST_F(GoodyPowers, AMegaBallGrowsFadesAndSendsItsBeamsInTurn)
 
     ApplyGoody(index);
     ASSERT_EQ(goodyMegaBallActive, 1);
-    const double start = goodyMegaBallStartTime;
-    EXPECT_NEAR(goodyMegaBallExpandTime - start, 0.6, 1e-6);
-    EXPECT_NEAR(goodyMegaBallEndTime - goodyMegaBallFadeTime, 0.6, 1e-6);
+    const double start = world.megaBall.goodyMegaBallStartTime;
+    EXPECT_NEAR(world.megaBall.goodyMegaBallExpandTime - start, 0.6, 1e-6);
+    EXPECT_NEAR(world.megaBall.goodyMegaBallEndTime - world.megaBall.goodyMegaBallFadeTime, 0.6, 1e-6);
 
     double firstActive[kMegaBallBeams] = {-1, -1, -1, -1};
     bool pushed = false;
@@ -353,16 +354,17 @@ TEST_F(GoodyPowers, AMegaBallGrowsFadesAndSendsItsBeamsInTurn)
         UpdateGameObjects();
         for (uint32_t b = 0; b < kMegaBallBeams; ++b)
         {
-            if (goodyMegaBallBeamActive[b] == 1 && firstActive[b] < 0)
+            if (world.megaBall.goodyMegaBallBeamActive[b] == 1 && firstActive[b] < 0)
                 firstActive[b] = videoTimer.clock - start;
-            if (goodyMegaBallBeamActive[b] == 1)
+            if (world.megaBall.goodyMegaBallBeamActive[b] == 1)
             {
-                EXPECT_NE(goodyMegaBallTargetX[b], &outside->x) << "out of range";
+                EXPECT_NE(world.megaBall.goodyMegaBallTargetX[b], &outside->x) << "out of range";
             }
         }
         if (videoTimer.clock - start > 0.295 && videoTimer.clock - start < 0.305)
         {
-            EXPECT_NEAR(goodyMegaBallCurrentRadius, 400.0 * (0.5 * (2 - 0.5)), 8.0) << "halfway through the growth";
+            EXPECT_NEAR(world.megaBall.goodyMegaBallCurrentRadius, 400.0 * (0.5 * (2 - 0.5)), 8.0)
+                << "halfway through the growth";
         }
         pushed |= inside[0]->pushActive == 1;
     }
@@ -404,12 +406,13 @@ TEST_F(GoodyPowers, AMegaBallBeamStrikesAnAirBossByACircleInRange)
     {
         UpdateGameObjects();
         for (uint32_t b = 0; b < kMegaBallBeams; ++b)
-            if (goodyMegaBallBeamActive[b] == 1 && goodyMegaBallEnemyType[b] == kMegaBallAirBoss)
+            if (world.megaBall.goodyMegaBallBeamActive[b] == 1 &&
+                world.megaBall.goodyMegaBallEnemyType[b] == kMegaBallAirBoss)
             {
                 if (!held)
                 {
-                    EXPECT_EQ(goodyMegaBallTargetIndex[b], 3u) << "the right wing";
-                    EXPECT_EQ(goodyMegaBallTargetX[b], &boss->x);
+                    EXPECT_EQ(world.megaBall.goodyMegaBallTargetIndex[b], 3u) << "the right wing";
+                    EXPECT_EQ(world.megaBall.goodyMegaBallTargetX[b], &boss->x);
                 }
                 held = true;
             }

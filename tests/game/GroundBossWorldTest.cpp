@@ -4,6 +4,8 @@
 // releasing the snake boss its record names; the script then leaves the fight. Its wreck stays until the level ends.
 #include <gtest/gtest.h>
 
+#include "World.h"
+
 #include <cmath>
 
 #include "DamageRules.h"
@@ -125,10 +127,11 @@ TEST_F(GroundBossWorld, AMegaBallBeamStrikesTheBossAndPassesItsWreckBy)
         UpdateGameObjects();
         strikes += boss->hitPoints < hitPoints ? 1 : 0;
         for (uint32_t b = 0; b < kMegaBallBeams; ++b)
-            if (goodyMegaBallBeamActive[b] == 1 && goodyMegaBallEnemyType[b] == kMegaBallGroundBoss)
+            if (world.megaBall.goodyMegaBallBeamActive[b] == 1 &&
+                world.megaBall.goodyMegaBallEnemyType[b] == kMegaBallGroundBoss)
             {
-                followed = followed || goodyMegaBallTargetX[b] == &boss->x;
-                beamsAtTheWreck += stepsDown > 1 && goodyMegaBallPhase[b] == kMegaBallReaching ? 1 : 0;
+                followed = followed || world.megaBall.goodyMegaBallTargetX[b] == &boss->x;
+                beamsAtTheWreck += stepsDown > 1 && world.megaBall.goodyMegaBallPhase[b] == kMegaBallReaching ? 1 : 0;
             }
     }
     SetEnemyFamiliesFrozen(0);

@@ -22,18 +22,12 @@ protected:
         ship.maxShield = 100.0f;
         ship.inverseMaxShield = 0.01f;
         ship.shield = 100.0f;
-        damageDisplayActive = 0;
-        damageDisplaySeverity = damageDisplayStartTime = 0.0;
     }
 
-    SavedGlobals saved{VideoTimer::videoTimer,
-                       PlayerAircraftList::playerAircraftList->controlledAircraft,
-                       Billboard::billboard,
-                       playerHitReport,
-                       damageDisplayActive,
-                       damageDisplayStartTime,
-                       damageDisplaySeverity,
-                       damageDisplayRemaining};
+    SavedGlobals saved{VideoTimer::videoTimer, PlayerAircraftList::playerAircraftList->controlledAircraft,
+                       Billboard::billboard, playerHitReport};
+    // The panel the flash is raised on.
+    World::Panel panel;
     VideoTimer timer;
     PlayerAircraft ship;
     void Control() { PlayerAircraftList::playerAircraftList->controlledAircraft = &ship; }
@@ -66,16 +60,17 @@ TEST_F(HitFeedbackTest, TheFlashFollowsTheShieldLeftAndWhatIsLeftOfTheLastFlash)
         ship.shield = c.shieldAfter;
         if (c.shieldAfter == 0.0f)
             ship.maxShield = ship.inverseMaxShield = 0.0f;
-        damageDisplayActive = c.runningActive;
-        damageDisplaySeverity = c.runningSeverity;
-        damageDisplayStartTime = timer.clock - c.runningAge;
-        PlayerShipDamaged(c.damage);
-        EXPECT_EQ(damageDisplayActive, c.active);
-        EXPECT_NEAR(damageDisplaySeverity, c.severity, 1e-6);
+        panel.damageDisplayActive = c.runningActive;
+        panel.damageDisplaySeverity = c.runningSeverity;
+        panel.damageDisplayStartTime = timer.clock - c.runningAge;
+        PlayerShipDamaged(panel, c.damage);
+        EXPECT_EQ(panel.damageDisplayActive, c.active);
+        EXPECT_NEAR(panel.damageDisplaySeverity, c.severity, 1e-6);
         if (c.active == 1)
         {
-            EXPECT_EQ(damageDisplayStartTime, timer.clock);
-            EXPECT_NEAR(UpdateDamageFlash(timer.clock + 1.0), c.severity / 4.0, 1e-6) << "halfway through the fade";
+            EXPECT_EQ(panel.damageDisplayStartTime, timer.clock);
+            EXPECT_NEAR(UpdateDamageFlash(panel, timer.clock + 1.0), c.severity / 4.0, 1e-6)
+                << "halfway through the fade";
         }
     }
 }
@@ -87,24 +82,24 @@ TEST_F(HitFeedbackTest, ANewGamesPanelStartsWithoutTheLastGamesFlash)
     Billboard::billboard = nullptr;
     Control();
     ship.shield = 10.0f;
-    PlayerShipDamaged(90.0);
-    ASSERT_EQ(damageDisplayActive, 1);
-    ASSERT_GT(UpdateDamageFlash(timer.clock), 0.0);
-    SetUpInformationPanel("");
-    EXPECT_EQ(damageDisplayActive, 0);
-    EXPECT_EQ(UpdateDamageFlash(timer.clock), 0.0);
+    PlayerShipDamaged(panel, 90.0);
+    ASSERT_EQ(panel.damageDisplayActive, 1);
+    ASSERT_GT(UpdateDamageFlash(panel, timer.clock), 0.0);
+    SetUpInformationPanel(panel, "");
+    EXPECT_EQ(panel.damageDisplayActive, 0);
+    EXPECT_EQ(UpdateDamageFlash(panel, timer.clock), 0.0);
 }
 
 TEST_F(HitFeedbackTest, AGoneAircraftShowsTheHardestFlashAndNoShipNone)
 {
     Billboard::billboard = nullptr;
-    PlayerShipDamaged(10.0);
-    EXPECT_EQ(damageDisplayActive, 0) << "no controlled aircraft";
+    PlayerShipDamaged(panel, 10.0);
+    EXPECT_EQ(panel.damageDisplayActive, 0) << "no controlled aircraft";
     Control();
     ship.mode = PlayerAircraft::Destroyed;
-    PlayerShipDamaged(0.5);
-    EXPECT_EQ(damageDisplayActive, 1);
-    EXPECT_EQ(damageDisplaySeverity, 1.5);
+    PlayerShipDamaged(panel, 0.5);
+    EXPECT_EQ(panel.damageDisplayActive, 1);
+    EXPECT_EQ(panel.damageDisplaySeverity, 1.5);
     EXPECT_EQ(playerHitReport.lastDamage, 0.5);
 }
 

@@ -35,6 +35,7 @@
 #include "SavedGlobals.h"
 #include "Transformation.h"
 #include "Weapon.h"
+#include "World.h"
 
 namespace {
 
@@ -193,7 +194,8 @@ TEST_F(IndicatorPicture, OffScreenTargetsGetArrowsOfTheirColoursAndNoneReadsAsTh
     for (int y = 0; y < kHeight; y++)
         for (int x = 0; x < kWidth; x++)
         {
-            if (x >= radar.left - 2 && x <= radar.right + 2 && y >= radar.bottom - 2 && y <= radar.top + 2)
+            if (x >= world.radar.left - 2 && x <= world.radar.right + 2 && y >= world.radar.bottom - 2 &&
+                y <= world.radar.top + 2)
                 continue;
             const uint8_t* p = GLCanvas::Pixel(with, x, y, kWidth);
             const uint8_t* q = GLCanvas::Pixel(without, x, y, kWidth);

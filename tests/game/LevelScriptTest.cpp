@@ -470,7 +470,8 @@ protected:
     {
         LevelScriptFixture::SetUp();
         sandbox.saved.Save(playerAircraftList.controlledAircraft, collisions.mapMinX, collisions.mapMaxX,
-                           collisions.mapMinY, collisions.mapMaxY, warpNexus.phase, key7Down, typeLayer.initialized);
+                           collisions.mapMinY, collisions.mapMaxY, warpNexus.phase, world.view.key7Down,
+                           typeLayer.initialized);
         playerAircraftList.controlledAircraft = nullptr;
         // No type areas, whatever map an earlier test left loaded: the warp
         // point is measured from the field.
@@ -540,10 +541,10 @@ TEST_F(WarpOutTest, TheLevelEndWaitsForARunningActivationOnly)
     {
         gameLevelMode = LevelWarpActivate;
         gameLevelEventTime = timer.clock;
-        key7Down = 1;
+        world.view.key7Down = 1;
         StepWhile(LevelWarpActivate);
         EXPECT_EQ(warpIsActive, 1);
-        EXPECT_EQ(key7Down, 0);
+        EXPECT_EQ(world.view.key7Down, 0);
         warpNexus.phase = c.phaseAfterActivation;
         StepFor(0.5);
         EXPECT_EQ(gameLevelMode, c.ends ? LevelEnd : LevelWarpActive) << c.phaseAfterActivation;

@@ -16,6 +16,7 @@
 #include "SnakeBoss.h"
 #include "SnakeBossList.h"
 #include "GoodyPowers.h"
+#include "World.h"
 
 namespace {
 
@@ -116,9 +117,9 @@ TEST_F(MegaBombAndBallWorld, TheBallsBeamsStrikeAHelicopterAnAirBarrierAndTheSer
     StepCounting(
         [&] {
             for (uint32_t b = 0; b < kMegaBallBeams; ++b)
-                followedTheHead = followedTheHead || (goodyMegaBallBeamActive[b] == 1 &&
-                                                      goodyMegaBallEnemyType[b] == kMegaBallSnakeBoss &&
-                                                      goodyMegaBallTargetX[b] == &snake->headCentreX);
+                followedTheHead = followedTheHead || (world.megaBall.goodyMegaBallBeamActive[b] == 1 &&
+                                                      world.megaBall.goodyMegaBallEnemyType[b] == kMegaBallSnakeBoss &&
+                                                      world.megaBall.goodyMegaBallTargetX[b] == &snake->headCentreX);
             return goodyMegaBallActive == 1;
         },
         &helicopterHits, &barrierHits, &snakeHits, &pushed);

@@ -25,6 +25,7 @@
 #include "Radar.h"
 #include "SavedGlobals.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::vector<uint8_t> DrawHud()
     glClearColor(kGrey / 255.0f, kGrey / 255.0f, kGrey / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_TEXTURE_2D);
-    radar.Draw();
+    world.radar.Draw();
     hudItems.Draw();
     glFinish();
     std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
@@ -74,12 +75,13 @@ TEST(RadarPicture, TheRadarDarkensItsBoxSweepsAndBlipsAndThePlacardShowsOnlyWhil
     displayControl.chosenGameWidth = kWidth;
     displayControl.chosenGameHeight = kHeight;
     ASSERT_TRUE(hudItems.Initialize(53005));
-    ASSERT_EQ(radar.initialized, 1);
+    ASSERT_EQ(world.radar.initialized, 1);
 
-    radar.SetUpNewRadar();
-    const double centreX = (radar.left + radar.right) / 2, centreY = (radar.bottom + radar.top) / 2;
-    radar.AddNewRadarParticle(centreX, centreY, Radar::kBlipEnemyAircraft, 1.0, 0.0);
-    radar.sweepLineX = radar.left + 10;
+    world.radar.SetUpNewRadar();
+    const double centreX = (world.radar.left + world.radar.right) / 2,
+                 centreY = (world.radar.bottom + world.radar.top) / 2;
+    world.radar.AddNewRadarParticle(centreX, centreY, Radar::kBlipEnemyAircraft, 1.0, 0.0);
+    world.radar.sweepLineX = world.radar.left + 10;
     hudItems.placardState = HudItems::kPlacardShown;
     hudItems.placardX = hudItems.shownX;
     hudItems.placardY = hudItems.shownY;
@@ -87,14 +89,14 @@ TEST(RadarPicture, TheRadarDarkensItsBoxSweepsAndBlipsAndThePlacardShowsOnlyWhil
     const std::vector<uint8_t> up = DrawHud();
     EXPECT_TRUE(GLCanvas::WritePNG("radar-and-placard.png", up, kWidth, kHeight));
 
-    const int left = static_cast<int>(radar.left), right = static_cast<int>(radar.right);
-    const int bottom = static_cast<int>(radar.bottom), top = static_cast<int>(radar.top);
+    const int left = static_cast<int>(world.radar.left), right = static_cast<int>(world.radar.right);
+    const int bottom = static_cast<int>(world.radar.bottom), top = static_cast<int>(world.radar.top);
     // Outside the box, away from the label and the placard, the field is untouched.
     EXPECT_NEAR(Mean(up, 0, left - 60, bottom - 60, left - 10, bottom - 10), kGrey, 1.0);
     // Inside, darker: the box is dimmed under its picture.
     EXPECT_LT(Mean(up, 0, left + 20, bottom + 20, right - 20, bottom + 60), kGrey - 20);
     // The sweep line is green over its neighbours.
-    const int line = static_cast<int>(radar.sweepLineX);
+    const int line = static_cast<int>(world.radar.sweepLineX);
     EXPECT_GT(Mean(up, 1, line - 1, bottom + 5, line + 1, top - 25) - Mean(up, 0, line - 1, bottom + 5, line + 1, top - 25),
               Mean(up, 1, line + 5, bottom + 5, line + 7, top - 25) - Mean(up, 0, line + 5, bottom + 5, line + 7, top - 25) + 10);
     // The blip lights its place in the box.
@@ -147,20 +149,20 @@ TEST(RadarPicture, TheCaptionStandsWhollyOnTheScreenAtEveryGameWidth)
         SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
         demo_world::UseDisplaySize(size.width, size.height);
         ASSERT_TRUE(demo_world::StartLevel(6));
-        ASSERT_EQ(radar.initialized, 1);
-        ASSERT_EQ(radar.displayWidth, size.width);
-        radar.SetUpNewRadar();
+        ASSERT_EQ(world.radar.initialized, 1);
+        ASSERT_EQ(world.radar.displayWidth, size.width);
+        world.radar.SetUpNewRadar();
         const double left = size.width - (GLCanvas::kSize - kPast), bottom = size.height - (GLCanvas::kSize - kPast);
         const auto draw = [&]() {
             GLCanvas::Begin(left, bottom, 0.5, 0.5, 0.5);
-            radar.Draw();
+            world.radar.Draw();
             return GLCanvas::Read();
         };
         const std::vector<uint8_t> with = draw();
-        TextRenderer* const renderer = radar.textRenderer;
-        radar.textRenderer = nullptr;
+        TextRenderer* const renderer = world.radar.textRenderer;
+        world.radar.textRenderer = nullptr;
         const std::vector<uint8_t> without = draw();
-        radar.textRenderer = renderer;
+        world.radar.textRenderer = renderer;
 
         int inked = 0, rightmost = -1, topmost = -1, leftmost = GLCanvas::kSize;
         for (int y = 0; y < GLCanvas::kSize; ++y)

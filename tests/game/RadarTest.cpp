@@ -20,6 +20,7 @@
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -59,24 +60,28 @@ protected:
             points.clear();
         saved.Save(playerAircraftList.controlledAircraft);
     }
-    void TearDown() override { radar.SetSources(worldRadarSources); }
+    void TearDown() override
+    {
+        world.radar.SetSources(worldRadarSources);
+    }
 
     // A radar over a map from the origin to (w, h) on a display of 1600 x 1200.
     static void Start(double w, double h, double displayWidth = 1600, uint32_t picture = kNoPicture)
     {
-        ASSERT_TRUE(radar.Initialize(53006, 53066, displayWidth, displayWidth * 0.75, 192, 192, 0, w, 0, h, picture));
-        radar.SetSources(kTestSources);
+        ASSERT_TRUE(
+            world.radar.Initialize(53006, 53066, displayWidth, displayWidth * 0.75, 192, 192, 0, w, 0, h, picture));
+        world.radar.SetSources(kTestSources);
     }
     // A sweep band from x0 to x1 for the pings a test places itself.
     static void Band(double x0, double x1)
     {
-        radar.sweepMinX = x0;
-        radar.sweepMaxX = x1;
+        world.radar.sweepMinX = x0;
+        world.radar.sweepMaxX = x1;
     }
     static std::vector<Radar::Ping> Pings()
     {
         std::vector<Radar::Ping> live;
-        for (const Radar::Ping& ping : radar.pings)
+        for (const Radar::Ping& ping : world.radar.pings)
             if (ping.active != 0)
                 live.push_back(ping);
         return live;
@@ -84,7 +89,7 @@ protected:
     static void Step()
     {
         videoTimer.clock += videoTimer.FrameDuration();
-        radar.Update();
+        world.radar.Update();
     }
 
     SavedGlobals saved;
@@ -108,14 +113,14 @@ TEST_F(RadarTest, TheBoxHasTheMapsProportionsFourPixelsFromTheTopRightAndShrinks
     {
         Start(c.mapWidth, c.mapHeight, c.displayWidth);
         const double displayHeight = c.displayWidth * 0.75;
-        EXPECT_DOUBLE_EQ(radar.right, c.displayWidth - 4);
-        EXPECT_DOUBLE_EQ(radar.top, displayHeight - 4);
-        EXPECT_NEAR(radar.right - radar.left, c.boxWidth, 1e-9) << c.mapWidth << " x " << c.mapHeight;
-        EXPECT_NEAR(radar.top - radar.bottom, c.boxHeight, 1e-9);
+        EXPECT_DOUBLE_EQ(world.radar.right, c.displayWidth - 4);
+        EXPECT_DOUBLE_EQ(world.radar.top, displayHeight - 4);
+        EXPECT_NEAR(world.radar.right - world.radar.left, c.boxWidth, 1e-9) << c.mapWidth << " x " << c.mapHeight;
+        EXPECT_NEAR(world.radar.top - world.radar.bottom, c.boxHeight, 1e-9);
         // The map's origin falls on the box's bottom-left corner, its far corner on the top right.
-        EXPECT_DOUBLE_EQ(radar.RadarX(0), radar.left);
-        EXPECT_NEAR(radar.RadarY(c.mapHeight), radar.top, 1e-9);
-        EXPECT_EQ(radar.picture, nullptr);
+        EXPECT_DOUBLE_EQ(world.radar.RadarX(0), world.radar.left);
+        EXPECT_NEAR(world.radar.RadarY(c.mapHeight), world.radar.top, 1e-9);
+        EXPECT_EQ(world.radar.picture, nullptr);
     }
 }
 
@@ -128,24 +133,24 @@ TEST_F(RadarTest, WithTheLevelsPictureTheBoxIsThePictureCutToTheMapAndThePicture
     {
         const double k = displayWidth / 1600;
         Start(8000, 4000, displayWidth, kDemoPicture);
-        ASSERT_EQ(radar.picture, picture);
-        EXPECT_NEAR(radar.right - radar.left, k * side, 1e-9);
-        EXPECT_NEAR(radar.top - radar.bottom, k * side / 2, 1e-9) << "the map's proportions";
-        EXPECT_NEAR(radar.pictureX, (radar.left + radar.right) / 2, 1e-9);
-        EXPECT_NEAR(radar.pictureY, (radar.bottom + radar.top) / 2, 1e-9);
-        EXPECT_DOUBLE_EQ(radar.pictureScale, k);
+        ASSERT_EQ(world.radar.picture, picture);
+        EXPECT_NEAR(world.radar.right - world.radar.left, k * side, 1e-9);
+        EXPECT_NEAR(world.radar.top - world.radar.bottom, k * side / 2, 1e-9) << "the map's proportions";
+        EXPECT_NEAR(world.radar.pictureX, (world.radar.left + world.radar.right) / 2, 1e-9);
+        EXPECT_NEAR(world.radar.pictureY, (world.radar.bottom + world.radar.top) / 2, 1e-9);
+        EXPECT_DOUBLE_EQ(world.radar.pictureScale, k);
     }
 }
 
 TEST_F(RadarTest, AMapWithoutExtentLeavesTheRadarOffInsteadOfDividingByNothing)
 {
-    EXPECT_FALSE(radar.Initialize(53006, 53066, 1600, 1200, 192, 192, 0, 0, 0, 4000, kNoPicture));
-    EXPECT_EQ(radar.initialized, 0);
-    EXPECT_FALSE(radar.Initialize(99, 53066, 1600, 1200, 192, 192, 0, 4000, 0, 4000, kNoPicture))
+    EXPECT_FALSE(world.radar.Initialize(53006, 53066, 1600, 1200, 192, 192, 0, 0, 0, 4000, kNoPicture));
+    EXPECT_EQ(world.radar.initialized, 0);
+    EXPECT_FALSE(world.radar.Initialize(99, 53066, 1600, 1200, 192, 192, 0, 4000, 0, 4000, kNoPicture))
         << "no blip sprite";
-    radar.Update();
-    radar.Draw(); // both do nothing while not initialised
-    EXPECT_EQ(radar.ActivePings(), 0u);
+    world.radar.Update();
+    world.radar.Draw(); // both do nothing while not initialised
+    EXPECT_EQ(world.radar.ActivePings(), 0u);
 }
 
 TEST_F(RadarTest, APointIsPingedWithinTheBandEndsIncludedAndOnlyInsideTheBox)
@@ -163,18 +168,18 @@ TEST_F(RadarTest, APointIsPingedWithinTheBandEndsIncludedAndOnlyInsideTheBox)
     };
     for (const Case& c : cases)
     {
-        radar.SetUpNewRadar();
+        world.radar.SetUpNewRadar();
         Band(1000, 2000);
-        radar.PingPoint(c.x, c.y, Radar::kBlipEnemyAircraft);
-        EXPECT_EQ(radar.ActivePings(), c.pinged ? 1u : 0u) << c.x << ", " << c.y;
-        EXPECT_EQ(radar.IsPingedOnNewRadar(c.x, 0), c.x >= 1000 && c.x <= 2000);
+        world.radar.PingPoint(c.x, c.y, Radar::kBlipEnemyAircraft);
+        EXPECT_EQ(world.radar.ActivePings(), c.pinged ? 1u : 0u) << c.x << ", " << c.y;
+        EXPECT_EQ(world.radar.IsPingedOnNewRadar(c.x, 0), c.x >= 1000 && c.x <= 2000);
     }
-    radar.SetUpNewRadar();
+    world.radar.SetUpNewRadar();
     Band(1000, 2000);
-    radar.PingPoint(1500, 2000, Radar::kBlipEnemyAircraft);
+    world.radar.PingPoint(1500, 2000, Radar::kBlipEnemyAircraft);
     const Radar::Ping ping = Pings().at(0);
-    EXPECT_DOUBLE_EQ(ping.x, radar.left + radar.scale * 1500);
-    EXPECT_DOUBLE_EQ(ping.y, radar.bottom + radar.scale * 2000);
+    EXPECT_DOUBLE_EQ(ping.x, world.radar.left + world.radar.scale * 1500);
+    EXPECT_DOUBLE_EQ(ping.y, world.radar.bottom + world.radar.scale * 2000);
 }
 
 TEST_F(RadarTest, TheSweepCrossesTheMapBothWaysAndMissesNothingWhereItsPhaseTurns)
@@ -188,55 +193,56 @@ TEST_F(RadarTest, TheSweepCrossesTheMapBothWaysAndMissesNothingWhereItsPhaseTurn
         familyPoints[kRadarEnemyAircraft].push_back(At(x, 1000));
     playerAircraftList.controlledAircraft = nullptr;
     std::vector<bool> seen(41, false);
-    double previousLine = radar.sweepLineX;
+    double previousLine = world.radar.sweepLineX;
     bool movedLeft = false, movedRight = false;
     for (int step = 0; step < 134; ++step) // 4/3 s: right to left and back
     {
         Step();
-        movedLeft |= radar.sweepLineX < previousLine;
-        movedRight |= radar.sweepLineX > previousLine;
-        previousLine = radar.sweepLineX;
+        movedLeft |= world.radar.sweepLineX < previousLine;
+        movedRight |= world.radar.sweepLineX > previousLine;
+        previousLine = world.radar.sweepLineX;
         for (const Radar::Ping& ping : Pings())
             if (ping.frame == Radar::kBlipEnemyAircraft)
-                seen[static_cast<size_t>(std::lround((ping.x - radar.left) / radar.scale / 100))] = true;
+                seen[static_cast<size_t>(std::lround((ping.x - world.radar.left) / world.radar.scale / 100))] = true;
     }
     EXPECT_TRUE(movedLeft && movedRight);
     for (size_t i = 0; i < seen.size(); ++i)
         EXPECT_TRUE(seen[i]) << "x = " << i * 100;
 
     // A phase that wraps past a full turn within the step keeps the band between the two positions.
-    radar.SetUpNewRadar();
-    radar.sweepPhase = 2 * kPi - 0.001;
+    world.radar.SetUpNewRadar();
+    world.radar.sweepPhase = 2 * kPi - 0.001;
     Step();
-    EXPECT_LT(radar.sweepPhase, 0.1);
-    EXPECT_GT(radar.sweepMaxX, 3990.0);
-    EXPECT_LT(radar.sweepMinX, radar.sweepMaxX);
-    EXPECT_GT(radar.sweepMinX, 3900.0);
-    EXPECT_DOUBLE_EQ(radar.sweepLineX, radar.left + radar.scale * radar.sweepMinX) << "the line at the new position";
+    EXPECT_LT(world.radar.sweepPhase, 0.1);
+    EXPECT_GT(world.radar.sweepMaxX, 3990.0);
+    EXPECT_LT(world.radar.sweepMinX, world.radar.sweepMaxX);
+    EXPECT_GT(world.radar.sweepMinX, 3900.0);
+    EXPECT_DOUBLE_EQ(world.radar.sweepLineX, world.radar.left + world.radar.scale * world.radar.sweepMinX)
+        << "the line at the new position";
 }
 
 TEST_F(RadarTest, WallsAreDottedAlongTheirLengthTurnedWithTheWall)
 {
     Start(4000, 4000); // scale 0.064: 125 world units per 8 radar pixels
     Band(0, 4000);
-    radar.PingWall(1000, 1000, 1000 + 124, 1000); // under 8 radar pixels
-    EXPECT_EQ(radar.ActivePings(), 0u);
+    world.radar.PingWall(1000, 1000, 1000 + 124, 1000); // under 8 radar pixels
+    EXPECT_EQ(world.radar.ActivePings(), 0u);
 
-    radar.PingWall(1000, 1000, 1000, 1000 + 1250); // 80 radar pixels, upwards
+    world.radar.PingWall(1000, 1000, 1000, 1000 + 1250); // 80 radar pixels, upwards
     const std::vector<Radar::Ping> dots = Pings();
     ASSERT_EQ(dots.size(), 10u);
     for (size_t i = 0; i < dots.size(); ++i)
     {
         EXPECT_EQ(dots[i].frame, Radar::kBlipWall);
         EXPECT_DOUBLE_EQ(dots[i].angle, kPi / 2);
-        EXPECT_NEAR(dots[i].y, radar.RadarY(1000 + 62.5 + 125.0 * static_cast<double>(i)), 1e-9);
+        EXPECT_NEAR(dots[i].y, world.radar.RadarY(1000 + 62.5 + 125.0 * static_cast<double>(i)), 1e-9);
     }
 
     // A wall of absurd length from bad data ends after as many dots as the table holds.
-    radar.SetUpNewRadar();
+    world.radar.SetUpNewRadar();
     Band(-1e15, 1e15);
-    radar.PingWall(0, 2000, 1e14, 2000);
-    EXPECT_LE(radar.ActivePings(), Radar::kPingCount);
+    world.radar.PingWall(0, 2000, 1e14, 2000);
+    EXPECT_LE(world.radar.ActivePings(), Radar::kPingCount);
 }
 
 TEST_F(RadarTest, BossCirclesGetABlipThatGrowsWithTheirRadarRadiusUpToTheCap)
@@ -250,10 +256,11 @@ TEST_F(RadarTest, BossCirclesGetABlipThatGrowsWithTheirRadarRadiusUpToTheCap)
     const Case cases[] = {{0, 16}, {1.99, 16}, {2, 17}, {10, 21}, {21.9, 26}, {22, 27}, {500, 27}};
     for (const Case& c : cases)
     {
-        const double worldRadius = c.radarRadius / radar.scale;
-        EXPECT_EQ(radar.CircleFrame(worldRadius, Radar::kBlipAirBossSmallest, Radar::kBlipAirBossLargest), c.airFrame)
+        const double worldRadius = c.radarRadius / world.radar.scale;
+        EXPECT_EQ(world.radar.CircleFrame(worldRadius, Radar::kBlipAirBossSmallest, Radar::kBlipAirBossLargest),
+                  c.airFrame)
             << c.radarRadius;
-        EXPECT_EQ(radar.CircleFrame(worldRadius, Radar::kBlipGroundBossSmallest, Radar::kBlipGroundBossLargest),
+        EXPECT_EQ(world.radar.CircleFrame(worldRadius, Radar::kBlipGroundBossSmallest, Radar::kBlipGroundBossLargest),
                   c.airFrame + 12);
     }
 }
@@ -271,57 +278,57 @@ TEST_F(RadarTest, EachFamilyShowsItsOwnBlipThePlayerAtTheOriginWhenNoneIsControl
     familyPoints[kRadarGroundBosses] = {At(800, 100, 1000)};
     familyPoints[kRadarSnakeBosses] = {At(900, 100, 0, 1), At(950, 100)};
     familyPoints[kRadarGoodies] = {At(1000, 100), At(1050, 100, 0, 1)};
-    radar.warpPointShown = 1;
-    radar.warpPointX = 1100;
-    radar.warpPointY = 100;
+    world.radar.warpPointShown = 1;
+    world.radar.warpPointX = 1100;
+    world.radar.warpPointY = 100;
     playerAircraftList.controlledAircraft = nullptr;
     Band(0, 4000);
-    radar.PingFamilies();
+    world.radar.PingFamilies();
     std::vector<int16_t> frames;
     for (const Radar::Ping& ping : Pings())
         frames.push_back(ping.frame);
     EXPECT_EQ(frames, (std::vector<int16_t>{14, 4, 7, 15, 2, 3, 16, 39, 9, 10, 5, 6, 1, 13}));
     const Radar::Ping player = Pings()[12];
-    EXPECT_DOUBLE_EQ(player.x, radar.left);
-    EXPECT_DOUBLE_EQ(player.y, radar.bottom);
+    EXPECT_DOUBLE_EQ(player.x, world.radar.left);
+    EXPECT_DOUBLE_EQ(player.y, world.radar.bottom);
 }
 
 TEST_F(RadarTest, BlipsFadeOverOneSecondAndAFullTableDropsTheRest)
 {
     Start(4000, 4000);
     Band(0, 4000);
-    radar.PingPoint(100, 100, Radar::kBlipGoody);
+    world.radar.PingPoint(100, 100, Radar::kBlipGoody);
     for (int i = 0; i < 50; ++i)
     {
         videoTimer.clock += 0.01;
-        radar.UpdateNewRadar();
+        world.radar.UpdateNewRadar();
     }
-    ASSERT_TRUE(radar.pings[0].active);
-    EXPECT_NEAR(radar.pings[0].intensity, 0.5, 0.011);
-    videoTimer.clock = radar.pings[0].endTime;
-    radar.UpdateNewRadar();
-    EXPECT_EQ(radar.pings[0].active, 0);
+    ASSERT_TRUE(world.radar.pings[0].active);
+    EXPECT_NEAR(world.radar.pings[0].intensity, 0.5, 0.011);
+    videoTimer.clock = world.radar.pings[0].endTime;
+    world.radar.UpdateNewRadar();
+    EXPECT_EQ(world.radar.pings[0].active, 0);
 
-    radar.SetUpNewRadar();
+    world.radar.SetUpNewRadar();
     for (uint32_t i = 0; i < Radar::kPingCount + 20; ++i)
-        radar.AddNewRadarParticle(10, 10, Radar::kBlipGoody, 1, 0);
-    EXPECT_EQ(radar.ActivePings(), Radar::kPingCount);
-    radar.pings[7].active = 0;
-    radar.AddNewRadarParticle(20, 20, Radar::kBlipWarpPoint, 1, 0);
-    EXPECT_EQ(radar.pings[7].frame, Radar::kBlipWarpPoint) << "the first free record";
+        world.radar.AddNewRadarParticle(10, 10, Radar::kBlipGoody, 1, 0);
+    EXPECT_EQ(world.radar.ActivePings(), Radar::kPingCount);
+    world.radar.pings[7].active = 0;
+    world.radar.AddNewRadarParticle(20, 20, Radar::kBlipWarpPoint, 1, 0);
+    EXPECT_EQ(world.radar.pings[7].frame, Radar::kBlipWarpPoint) << "the first free record";
 }
 
 TEST_F(RadarTest, TheWorldsRadarShowsTheEnemyAircraftAndAnUpdateAllocatesNothing)
 {
     demo_world::FillPools(20, 0);
-    radar.SetSources(worldRadarSources);
-    ASSERT_EQ(radar.initialized, 1) << "the level build set the radar up";
+    world.radar.SetSources(worldRadarSources);
+    ASSERT_EQ(world.radar.initialized, 1) << "the level build set the radar up";
     ASSERT_GT(enemyAircraftList.numberObjects, 0u);
     bool enemySeen = false, playerSeen = false;
     for (int i = 0; i < 300; ++i)
     {
         UpdateGameObjects();
-        for (const Radar::Ping& ping : radar.pings)
+        for (const Radar::Ping& ping : world.radar.pings)
         {
             enemySeen |= ping.active != 0 && ping.frame == Radar::kBlipEnemyAircraft;
             playerSeen |= ping.active != 0 && ping.frame == Radar::kBlipPlayer;
@@ -333,7 +340,7 @@ TEST_F(RadarTest, TheWorldsRadarShowsTheEnemyAircraftAndAnUpdateAllocatesNothing
     for (auto& points : familyPoints)
         points = {At(500, 500, 100, 1), At(1500, 900, 100, 0)};
     familyPoints[kRadarMapBarriers] = {RadarObject{100, 100, 3000, 2000, 0, 0}};
-    radar.SetSources(kTestSources);
+    world.radar.SetSources(kTestSources);
     const size_t radarBefore = AllocationsSoFar();
     for (int i = 0; i < 300; ++i)
         Step();

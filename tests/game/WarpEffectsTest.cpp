@@ -23,6 +23,7 @@
 #include "SavedGlobals.h"
 #include "SpriteManager.h"
 #include "WarpEffects.h"
+#include "World.h"
 
 namespace {
 
@@ -41,9 +42,9 @@ class WarpEffectsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved.Save(warpPointX, warpPointY, warpIsReady, warpIsActive, playerSpinActive, warpEffectsComplexity,
-                   factor, scaledNumberParticleItems, scaledNumberWarpSquareItems, scaledNumberRingItems,
-                   scaledNumberWarpItems, RandomNumber::currentSeed);
+        saved.Save(warpPointX, warpPointY, warpIsReady, warpIsActive, playerSpinActive, warpEffectsComplexity, factor,
+                   world.warp.scaledNumberParticleItems, world.warp.scaledNumberWarpSquareItems,
+                   world.warp.scaledNumberRingItems, world.warp.scaledNumberWarpItems, RandomNumber::currentSeed);
         saved.Save(DistortionList::distortionList, playerAircraftList.controlledAircraft);
         warpPointX = kWarpX;
         warpPointY = kWarpY;
@@ -59,22 +60,22 @@ protected:
     void TearDown() override
     {
         // The items keep this test's sprites: none may outlive it.
-        for (WarpParticleItem& p : particleItems)
+        for (WarpParticleItem& p : world.warp.particleItems)
             p = WarpParticleItem();
-        for (auto& chain : warpSquareItems)
+        for (auto& chain : world.warp.warpSquareItems)
             for (WarpSquareItem& q : chain)
                 q = WarpSquareItem();
-        for (WarpRingItem& r : ringItems)
+        for (WarpRingItem& r : world.warp.ringItems)
             r = WarpRingItem();
-        for (WarpStreakItem& w : warpItems)
+        for (WarpStreakItem& w : world.warp.warpItems)
             w = WarpStreakItem();
     }
     void SetUpEverything()
     {
-        SetUpParticles();
-        SetUpWarpSquares();
-        SetUpRings();
-        SetUpWarp();
+        SetUpParticles(world);
+        SetUpWarpSquares(world);
+        SetUpRings(world);
+        SetUpWarp(world);
         warpIsReady = warpIsActive = 1;
     }
     // A distortion list of its own whose starts the test can read.
@@ -90,7 +91,7 @@ protected:
     }
     void Step(double seconds)
     {
-        state.Run(seconds, [] { UpdateWarpEffects(); });
+        state.Run(seconds, [] { UpdateWarpEffects(world); });
     }
 
     SavedGlobals saved;
@@ -117,49 +118,50 @@ TEST_F(WarpEffectsTest, CountsFollowTheComplexityAndTheStaggerKeepsItsSpan)
         factor = c.factor;
         const double now = state.timer.clock;
         SetUpEverything();
-        EXPECT_EQ(scaledNumberParticleItems, c.particles);
-        EXPECT_EQ(scaledNumberWarpSquareItems, c.squares);
-        EXPECT_EQ(scaledNumberRingItems, c.rings);
-        EXPECT_EQ(scaledNumberWarpItems, c.streaks);
+        EXPECT_EQ(world.warp.scaledNumberParticleItems, c.particles);
+        EXPECT_EQ(world.warp.scaledNumberWarpSquareItems, c.squares);
+        EXPECT_EQ(world.warp.scaledNumberRingItems, c.rings);
+        EXPECT_EQ(world.warp.scaledNumberWarpItems, c.streaks);
         // The first of each starts at once, the last just short of the span's end.
-        EXPECT_DOUBLE_EQ(particleItems[0].startDelay, now);
-        EXPECT_GE(particleItems[c.particles - 1].startDelay, now + 1.9);
-        EXPECT_LT(particleItems[c.particles - 1].startDelay, now + 2.0);
-        EXPECT_DOUBLE_EQ(ringItems[0].startTime, now);
-        EXPECT_GE(ringItems[c.rings - 1].startTime, now + 3.9);
-        EXPECT_LT(ringItems[c.rings - 1].startTime, now + 4.0);
-        EXPECT_GE(warpItems[c.streaks - 1].startTime, now + 3.9);
-        EXPECT_LT(warpItems[c.streaks - 1].startTime, now + 4.0);
+        EXPECT_DOUBLE_EQ(world.warp.particleItems[0].startDelay, now);
+        EXPECT_GE(world.warp.particleItems[c.particles - 1].startDelay, now + 1.9);
+        EXPECT_LT(world.warp.particleItems[c.particles - 1].startDelay, now + 2.0);
+        EXPECT_DOUBLE_EQ(world.warp.ringItems[0].startTime, now);
+        EXPECT_GE(world.warp.ringItems[c.rings - 1].startTime, now + 3.9);
+        EXPECT_LT(world.warp.ringItems[c.rings - 1].startTime, now + 4.0);
+        EXPECT_GE(world.warp.warpItems[c.streaks - 1].startTime, now + 3.9);
+        EXPECT_LT(world.warp.warpItems[c.streaks - 1].startTime, now + 4.0);
         // Every chain fades in from its head, the tail fainter.
         for (int32_t g = 0; g < kWarpSquareGroups; ++g)
-            EXPECT_GT(warpSquareItems[g][0].maximumOpacity, warpSquareItems[g][c.squares - 1].maximumOpacity);
+            EXPECT_GT(world.warp.warpSquareItems[g][0].maximumOpacity,
+                      world.warp.warpSquareItems[g][c.squares - 1].maximumOpacity);
 
         // Run the whole warp-out: everything set up has run, and nothing past the counts.
-        const WarpRingItem ringPast = ringItems[c.rings < kWarpRingItems ? c.rings : 0];
-        const WarpStreakItem streakPast = warpItems[c.streaks < kWarpStreakItems ? c.streaks : 0];
+        const WarpRingItem ringPast = world.warp.ringItems[c.rings < kWarpRingItems ? c.rings : 0];
+        const WarpStreakItem streakPast = world.warp.warpItems[c.streaks < kWarpStreakItems ? c.streaks : 0];
         Step(7.0);
         int32_t ringsRun = 0, streaksRun = 0;
         for (int32_t i = 0; i < c.rings; ++i)
-            ringsRun += ringItems[i].scale != ringItems[i].startScale ? 1 : 0;
+            ringsRun += world.warp.ringItems[i].scale != world.warp.ringItems[i].startScale ? 1 : 0;
         for (int32_t i = 0; i < c.streaks; ++i)
-            streaksRun += warpItems[i].length != warpItems[i].startLength ? 1 : 0;
+            streaksRun += world.warp.warpItems[i].length != world.warp.warpItems[i].startLength ? 1 : 0;
         EXPECT_EQ(ringsRun, c.rings);
         EXPECT_EQ(streaksRun, c.streaks);
         if (c.rings < kWarpRingItems)
         {
-            EXPECT_EQ(ringItems[c.rings].scale, ringPast.scale);
+            EXPECT_EQ(world.warp.ringItems[c.rings].scale, ringPast.scale);
         }
         if (c.streaks < kWarpStreakItems)
         {
-            EXPECT_EQ(warpItems[c.streaks].length, streakPast.length);
+            EXPECT_EQ(world.warp.warpItems[c.streaks].length, streakPast.length);
         }
         for (int32_t i = 0; i < c.particles; ++i)
-            EXPECT_EQ(particleItems[i].live, 1) << i;
+            EXPECT_EQ(world.warp.particleItems[i].live, 1) << i;
         // Rings and streaks run once: all over after 7 s.
         for (int32_t i = 0; i < c.rings; ++i)
-            EXPECT_EQ(ringItems[i].live, 0) << i;
+            EXPECT_EQ(world.warp.ringItems[i].live, 0) << i;
         for (int32_t i = 0; i < c.streaks; ++i)
-            EXPECT_EQ(warpItems[i].live, 0) << i;
+            EXPECT_EQ(world.warp.warpItems[i].live, 0) << i;
     }
 }
 
@@ -169,18 +171,18 @@ TEST_F(WarpEffectsTest, CountsFollowTheComplexityAndTheStaggerKeepsItsSpan)
 TEST_F(WarpEffectsTest, ADormantParticleWaitsForItsDelayThenSwirlsIn)
 {
     factor = 1.0;
-    SetUpParticles();
+    SetUpParticles(world);
     warpIsReady = 1;
     Step(3.0); // an earlier warp: every particle live
-    for (int32_t i = 0; i < scaledNumberParticleItems; ++i)
-        particleItems[i].endTime = state.timer.clock + 100.0;
+    for (int32_t i = 0; i < world.warp.scaledNumberParticleItems; ++i)
+        world.warp.particleItems[i].endTime = state.timer.clock + 100.0;
 
     const double setUpAt = state.timer.clock;
-    SetUpParticles();
+    SetUpParticles(world);
     Step(0.5);
-    for (int32_t i = 0; i < scaledNumberParticleItems; ++i)
+    for (int32_t i = 0; i < world.warp.scaledNumberParticleItems; ++i)
     {
-        const WarpParticleItem& p = particleItems[i];
+        const WarpParticleItem& p = world.warp.particleItems[i];
         const bool due = state.timer.clock > p.startDelay;
         EXPECT_EQ(p.live, due ? 1 : 0) << i;
         EXPECT_EQ(p.started, due ? 1 : 0) << i;
@@ -192,12 +194,12 @@ TEST_F(WarpEffectsTest, ADormantParticleWaitsForItsDelayThenSwirlsIn)
 
     // One particle's flight: from 288 to 576 units out to a few units from
     // the point, closing in ever faster, its brightness up and down again.
-    const WarpParticleItem& p = particleItems[0];
+    const WarpParticleItem& p = world.warp.particleItems[0];
     const double bornAt = p.startTime;
     std::vector<double> distances;
     double peak = 0.0;
     state.Run(2.0, [&] {
-        UpdateParticles();
+        UpdateParticles(world);
         if (p.startTime != bornAt)
             return;
         distances.push_back(std::hypot(p.x - kWarpX, p.y - kWarpY));
@@ -221,11 +223,11 @@ TEST_F(WarpEffectsTest, TheMiniDistortionsLieUpAndRightOfTheWarpPoint)
 {
     DistortionList& list = Distortions();
     factor = 0.2;
-    SetUpParticles();
+    SetUpParticles(world);
     warpIsReady = 1;
     std::vector<double> starts;
     state.Run(9.0, [&] {
-        UpdateWarpEffects();
+        UpdateWarpEffects(world);
         for (int i = 0; i < DistortionList::kDistortionCount; ++i)
         {
             Distortion& d = list.objects[i];
@@ -252,28 +254,28 @@ TEST_F(WarpEffectsTest, StreaksShareFiveSpokes)
     for (double f : {1.0, 0.2})
     {
         factor = f;
-        SetUpWarp();
-        const int32_t n = scaledNumberWarpItems;
+        SetUpWarp(world);
+        const int32_t n = world.warp.scaledNumberWarpItems;
         for (int32_t i = 0; i + 5 < n; ++i)
-            ASSERT_DOUBLE_EQ(warpItems[i].angle, warpItems[i + 5].angle) << i;
+            ASSERT_DOUBLE_EQ(world.warp.warpItems[i].angle, world.warp.warpItems[i + 5].angle) << i;
         for (int32_t spoke = 0; spoke < 5; ++spoke)
         {
-            const double a = warpItems[spoke].angle;
+            const double a = world.warp.warpItems[spoke].angle;
             const double expected = -kPi / 2 + spoke * 2 * kPi / 5;
             EXPECT_NEAR(std::cos(a), std::cos(expected), 1e-12);
             EXPECT_NEAR(std::sin(a), std::sin(expected), 1e-12);
         }
-        EXPECT_NEAR(std::cos(warpItems[0].angle), 0.0, 1e-12);
-        EXPECT_NEAR(std::sin(warpItems[0].angle), -1.0, 1e-12);
-        EXPECT_EQ(warpItems[0].centreX, kWarpX);
-        EXPECT_EQ(warpItems[0].centreY, kWarpY);
+        EXPECT_NEAR(std::cos(world.warp.warpItems[0].angle), 0.0, 1e-12);
+        EXPECT_NEAR(std::sin(world.warp.warpItems[0].angle), -1.0, 1e-12);
+        EXPECT_EQ(world.warp.warpItems[0].centreX, kWarpX);
+        EXPECT_EQ(world.warp.warpItems[0].centreY, kWarpY);
     }
     // The streaks grow longer as they fly out; their stretch is the length over the frame's height.
     factor = 1.0;
-    SetUpWarp();
+    SetUpWarp(world);
     warpIsActive = 1;
     Step(0.5);
-    const WarpStreakItem& s = warpItems[0];
+    const WarpStreakItem& s = world.warp.warpItems[0];
     ASSERT_EQ(s.live, 1);
     EXPECT_GT(s.length, s.startLength);
     EXPECT_GT(s.distance, s.startDistance);
@@ -294,25 +296,25 @@ TEST_F(WarpEffectsTest, TheSpinCarriesTheShipInAndHoldsItAtTheEndDistance)
         ship.y = kWarpY + 400.0 * std::sin(bearings[k]);
         ship.heading = headings[k];
         playerAircraftList.controlledAircraft = &ship;
-        SetUpPlayerSpin();
+        SetUpPlayerSpin(world);
         ASSERT_EQ(playerSpinActive, 1);
         const auto radius = [this] { return std::hypot(ship.x - kWarpX, ship.y - kWarpY); };
         const auto around = [this] { return std::atan2(ship.y - kWarpY, ship.x - kWarpX); };
         double lastAround = around();
-        UpdateWarpEffects();
+        UpdateWarpEffects(world);
         EXPECT_NEAR(radius(), 400.0, 0.1);
         EXPECT_NE(ship.heading, headings[k]) << "the ship itself spins";
         EXPECT_FLOAT_EQ(ship.trackHeading, static_cast<float>(ship.heading));
         double turned = 0.0;
         state.Run(5.0, [&] {
-            UpdateWarpEffects();
+            UpdateWarpEffects(world);
             turned += std::remainder(around() - lastAround, 2 * kPi);
             lastAround = around();
         });
         EXPECT_LT(turned, -2 * kPi) << "clockwise, more than once round";
         EXPECT_NEAR(radius(), 40.0, 0.01);
         state.Run(4.0, [&] {
-            UpdateWarpEffects();
+            UpdateWarpEffects(world);
             EXPECT_NEAR(radius(), 40.0, 1e-6);
         });
     }
@@ -327,16 +329,16 @@ TEST_F(WarpEffectsTest, EffectsWithoutTheirSpritesRunWithoutThem)
     factor = 0.2;
     SetUpEverything();
     Step(0.5);
-    const WarpStreakItem& s = warpItems[0];
+    const WarpStreakItem& s = world.warp.warpItems[0];
     EXPECT_EQ(s.frameHeight, 1.0);
     ASSERT_EQ(s.live, 1);
     EXPECT_DOUBLE_EQ(s.lengthScale, s.length);
     Step(1.5);
-    for (int32_t i = 0; i < scaledNumberParticleItems; ++i)
+    for (int32_t i = 0; i < world.warp.scaledNumberParticleItems; ++i)
     {
-        EXPECT_EQ(particleItems[i].image, nullptr);
-        EXPECT_EQ(particleItems[i].frame, 0);
-        EXPECT_EQ(particleItems[i].live, 1);
+        EXPECT_EQ(world.warp.particleItems[i].image, nullptr);
+        EXPECT_EQ(world.warp.particleItems[i].frame, 0);
+        EXPECT_EQ(world.warp.particleItems[i].live, 1);
     }
 }
 
@@ -349,7 +351,7 @@ TEST_F(WarpEffectsTest, NoStepAllocates)
     ship.y = kWarpY;
     playerAircraftList.controlledAircraft = &ship;
     SetUpEverything();
-    SetUpPlayerSpin();
+    SetUpPlayerSpin(world);
     Step(0.1);
     const size_t before = AllocationsSoFar();
     Step(6.0);

@@ -17,6 +17,7 @@
 #include "VideoTimer.h"
 #include "WorldView.h"
 #include "WarpEffects.h"
+#include "World.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ protected:
     static int32_t LiveParticles()
     {
         int32_t n = 0;
-        for (int32_t i = 0; i < scaledNumberParticleItems; ++i)
-            n += particleItems[i].live;
+        for (int32_t i = 0; i < world.warp.scaledNumberParticleItems; ++i)
+            n += world.warp.particleItems[i].live;
         return n;
     }
 };
@@ -53,17 +54,17 @@ TEST_F(WarpOutWorld, TheWarpOutPlaysTheEffectsAndSpinsTheShipIntoTheWarp)
     // The level's work done: the script goes on to the warp-out.
     gameLevelMode = LevelWarpPrepare;
     ASSERT_TRUE(StepUntil([] { return warpIsReady == 1; }, 10.0));
-    EXPECT_GT(scaledNumberParticleItems, 0);
+    EXPECT_GT(world.warp.scaledNumberParticleItems, 0);
     EXPECT_EQ(LiveParticles(), 0) << "set up dormant as the point opens";
     EXPECT_EQ(warpIsActive, 0);
     Steps(100);
     EXPECT_GT(LiveParticles(), 0);
-    const double squareX = warpSquareItems[0][0].x;
+    const double squareX = world.warp.warpSquareItems[0][0].x;
     Steps(20);
-    EXPECT_NE(warpSquareItems[0][0].x, squareX) << "the squares hover";
+    EXPECT_NE(world.warp.warpSquareItems[0][0].x, squareX) << "the squares hover";
     if (warpIsActive == 0)
     {
-        EXPECT_EQ(ringItems[0].live, 0) << "no rings before the warp activates";
+        EXPECT_EQ(world.warp.ringItems[0].live, 0) << "no rings before the warp activates";
     }
 
     ASSERT_TRUE(StepUntil([] { return gameLevelMode >= LevelWarpApproach; }, 5.0)) << gameLevelMode;
@@ -72,10 +73,12 @@ TEST_F(WarpOutWorld, TheWarpOutPlaysTheEffectsAndSpinsTheShipIntoTheWarp)
         // The pilot flies level into the warp circle, 300 units out on its
         // side, clear of the map's edges, where the aircraft would loop back.
         const double bearing = std::atan2(ship->y - warpPointY, ship->x - warpPointX);
-        const double targetX = std::clamp(warpPointX + 300.0 * std::cos(bearing),
-                                          edgeAvoidanceMinimumMapShipX + 8, edgeAvoidanceMaximumMapShipX - 8);
-        const double targetY = std::clamp(warpPointY + 300.0 * std::sin(bearing),
-                                          edgeAvoidanceMinimumMapShipY + 8, edgeAvoidanceMaximumMapShipY - 8);
+        const double targetX =
+            std::clamp(warpPointX + 300.0 * std::cos(bearing), world.view.edgeAvoidanceMinimumMapShipX + 8,
+                       world.view.edgeAvoidanceMaximumMapShipX - 8);
+        const double targetY =
+            std::clamp(warpPointY + 300.0 * std::sin(bearing), world.view.edgeAvoidanceMinimumMapShipY + 8,
+                       world.view.edgeAvoidanceMaximumMapShipY - 8);
         ASSERT_TRUE(StepUntil(
             [&] {
                 ship->x = targetX;
@@ -89,13 +92,13 @@ TEST_F(WarpOutWorld, TheWarpOutPlaysTheEffectsAndSpinsTheShipIntoTheWarp)
     // (Where the warp point opened near the ship, it has flown in by itself.)
     EXPECT_GE(gameLevelMode, LevelWarpAnnounce);
     EXPECT_EQ(playerSpinActive, 1);
-    const double spinStart = playerSpinStartTime;
-    EXPECT_LT(playerSpinStartDistance, 400.0);
-    const double endDistance = playerSpinEndDistance;
-    EXPECT_DOUBLE_EQ(endDistance, 0.1 * playerSpinStartDistance);
+    const double spinStart = world.warp.playerSpinStartTime;
+    EXPECT_LT(world.warp.playerSpinStartDistance, 400.0);
+    const double endDistance = world.warp.playerSpinEndDistance;
+    EXPECT_DOUBLE_EQ(endDistance, 0.1 * world.warp.playerSpinStartDistance);
 
     // From here on nobody steers: the spin carries the ship in.
-    double last = playerSpinStartDistance;
+    double last = world.warp.playerSpinStartDistance;
     ASSERT_TRUE(StepUntil(
         [&] {
             EXPECT_LE(FromWarp(), last + 1e-6);
@@ -103,14 +106,14 @@ TEST_F(WarpOutWorld, TheWarpOutPlaysTheEffectsAndSpinsTheShipIntoTheWarp)
             return warpIsActive == 1;
         },
         8.0));
-    EXPECT_GT(scaledNumberRingItems, 0);
-    EXPECT_GT(scaledNumberWarpItems, 0);
+    EXPECT_GT(world.warp.scaledNumberRingItems, 0);
+    EXPECT_GT(world.warp.scaledNumberWarpItems, 0);
     Steps(150);
     int32_t rings = 0, streaks = 0;
-    for (int32_t i = 0; i < scaledNumberRingItems; ++i)
-        rings += ringItems[i].live;
-    for (int32_t i = 0; i < scaledNumberWarpItems; ++i)
-        streaks += warpItems[i].live;
+    for (int32_t i = 0; i < world.warp.scaledNumberRingItems; ++i)
+        rings += world.warp.ringItems[i].live;
+    for (int32_t i = 0; i < world.warp.scaledNumberWarpItems; ++i)
+        streaks += world.warp.warpItems[i].live;
     EXPECT_GT(rings, 0);
     EXPECT_GT(streaks, 0);
 
@@ -130,16 +133,16 @@ TEST_F(WarpOutWorld, EachEffectRunsOnlyWhileItsFlagIsUp)
 {
     warpPointX = ship->x + 200.0;
     warpPointY = ship->y;
-    SetUpParticles();
-    SetUpRings();
-    SetUpPlayerSpin();
+    SetUpParticles(world);
+    SetUpRings(world);
+    SetUpPlayerSpin(world);
     warpIsReady = warpIsActive = playerSpinActive = 0;
-    const double spinAngle = playerSpinAngle;
+    const double spinAngle = world.warp.playerSpinAngle;
     Steps(200);
     EXPECT_EQ(LiveParticles(), 0);
-    EXPECT_EQ(particleItems[0].started, 0);
-    EXPECT_EQ(ringItems[0].live, 0);
-    EXPECT_EQ(playerSpinAngle, spinAngle);
+    EXPECT_EQ(world.warp.particleItems[0].started, 0);
+    EXPECT_EQ(world.warp.ringItems[0].live, 0);
+    EXPECT_EQ(world.warp.playerSpinAngle, spinAngle);
 }
 
 // The next level's first step must not carry on the last level's spin: its
@@ -152,9 +155,9 @@ TEST_F(WarpOutWorld, TheNextLevelsShipIsNotCarriedBackToTheOldWarpPoint)
     warpPointX = placedX + 3000.0;
     warpPointY = placedY - 3000.0;
     playerSpinActive = 1;
-    playerSpinStartTime = -50.0;
-    playerSpinStartDistance = 500.0;
-    playerSpinEndDistance = 50.0;
+    world.warp.playerSpinStartTime = -50.0;
+    world.warp.playerSpinStartDistance = 500.0;
+    world.warp.playerSpinEndDistance = 50.0;
     warpIsReady = warpIsActive = 1;
     ASSERT_TRUE(InitializeGameMode());
     EXPECT_NEAR(ship->x, placedX, 1.0);

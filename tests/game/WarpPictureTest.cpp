@@ -21,6 +21,7 @@
 #include "Transformation.h"
 #include "VideoTimer.h"
 #include "WarpEffects.h"
+#include "World.h"
 #include "WarpNexus.h"
 #include "WorldView.h"
 
@@ -91,8 +92,8 @@ TEST_F(WarpPicture, TheWarpPointMidEffectInTheFirstLevel)
     warpPointX = holdX + 200.0;
     warpPointY = holdY + 40.0;
     warpIsReady = 1;
-    SetUpParticles();
-    SetUpWarpSquares();
+    SetUpParticles(world);
+    SetUpWarpSquares(world);
     warpNexus.StartWarpField(warpPointX, warpPointY);
     hold(100);
     warpNexus.StartReadyPhase();
@@ -100,17 +101,17 @@ TEST_F(WarpPicture, TheWarpPointMidEffectInTheFirstLevel)
     // Where the warp point is on the screen, under the zoom about the ship.
     const auto onScreen = [](int* cx, int* cy) {
         *cx = static_cast<int>(Transformation::shipTargetDisplayX +
-                               screenScale * (warpPointX - Transformation::shipTargetX));
+                               world.view.screenScale * (warpPointX - Transformation::shipTargetX));
         *cy = static_cast<int>(Transformation::shipTargetDisplayY +
-                               screenScale * (warpPointY - Transformation::shipTargetY));
+                               world.view.screenScale * (warpPointY - Transformation::shipTargetY));
     };
     const std::vector<uint8_t> open = game_frame::DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("warp-open.png", open, kWidth, kHeight));
     // ... and activates.
     warpNexus.StartActivationPhase();
     warpIsActive = 1;
-    SetUpRings();
-    SetUpWarp();
+    SetUpRings(world);
+    SetUpWarp(world);
     hold(120);
     const std::vector<uint8_t> full = game_frame::DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("warp-mid-effect.png", full, kWidth, kHeight));
@@ -147,23 +148,23 @@ TEST_F(WarpPicture, ADormantParticleIsNeverDrawn)
         for (int i = 0; i < steps; ++i)
         {
             videoTimer.TimeFrame();
-            UpdateParticles();
+            UpdateParticles(world);
         }
     };
     const auto drawn = [] {
         EXPECT_TRUE(GLCanvas::Begin());
-        DrawParticles();
+        DrawParticles(world);
         return LitPixels(GLCanvas::Read());
     };
     // An earlier warp: every particle swirling, some near the point.
-    SetUpParticles();
+    SetUpParticles(world);
     run(300);
-    for (int32_t i = 0; i < scaledNumberParticleItems; ++i)
-        particleItems[i].endTime = videoTimer.clock + 1000.0;
+    for (int32_t i = 0; i < world.warp.scaledNumberParticleItems; ++i)
+        world.warp.particleItems[i].endTime = videoTimer.clock + 1000.0;
     EXPECT_GT(drawn(), 0);
 
     // The next warp's particles all wait for their delays: nothing is drawn.
-    SetUpParticles();
+    SetUpParticles(world);
     EXPECT_EQ(drawn(), 0);
     run(150);
     EXPECT_GT(drawn(), 0) << "the first ones are on their way in";

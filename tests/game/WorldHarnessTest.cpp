@@ -108,7 +108,7 @@ uint64_t WorldChecksum()
     sum.Add(particleList.numberObjects);
     sum.Add(RandomNumber::currentSeed);
     sum.Add(RandomNumber::numberCranks);
-    sum.Add(screenScale);
+    sum.Add(world.view.screenScale);
     sum.Add(Transformation::shipTargetDisplayX);
     sum.Add(Transformation::shipTargetDisplayY);
     sum.Add(gameControl.levelClock);
@@ -227,10 +227,10 @@ TEST_F(WorldHarness, SameSeedAndControlsGiveTheSameWorldAnotherSeedAnother)
     const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     // The aircraft flew and stayed on the map.
-    EXPECT_GE(aircraft->x, minimumMapShipX);
-    EXPECT_LE(aircraft->x, maximumMapShipX);
-    EXPECT_GE(aircraft->y, minimumMapShipY);
-    EXPECT_LE(aircraft->y, maximumMapShipY);
+    EXPECT_GE(aircraft->x, world.view.minimumMapShipX);
+    EXPECT_LE(aircraft->x, world.view.maximumMapShipX);
+    EXPECT_GE(aircraft->y, world.view.minimumMapShipY);
+    EXPECT_LE(aircraft->y, world.view.maximumMapShipY);
     // The level clock starts after the build's own step.
     EXPECT_NEAR(gameControl.levelClock, kSteps * 0.01, 1e-6);
 
@@ -576,8 +576,8 @@ TEST_F(WorldHarness, TheAircraftIsTurnedBackAndClampedAtTheEdges)
         double clampX, clampY;
     };
     const Case cases[] = {
-        {"beyond both low edges", -500, -500, false, minimumMapShipX, minimumMapShipY},
-        {"beyond both high edges, frozen", 1e6, 1e6, true, maximumMapShipX, maximumMapShipY},
+        {"beyond both low edges", -500, -500, false, world.view.minimumMapShipX, world.view.minimumMapShipY},
+        {"beyond both high edges, frozen", 1e6, 1e6, true, world.view.maximumMapShipX, world.view.maximumMapShipY},
     };
     for (const Case& c : cases)
     {
@@ -620,10 +620,10 @@ TEST_F(WorldHarness, TheEdgeLoopBringsTheAircraftBackFlyingInward)
         int inwardX, inwardY; // the sign of the velocity into the field
     };
     const Case cases[] = {
-        {"low x", edgeAvoidanceMinimumMapShipX - 1, midY, -kPi / 2, 1, 0},
-        {"high x", edgeAvoidanceMaximumMapShipX + 1, midY, kPi / 2, -1, 0},
-        {"low y", midX, edgeAvoidanceMinimumMapShipY - 1, kPi, 0, 1},
-        {"high y", midX, edgeAvoidanceMaximumMapShipY + 1, 0.0, 0, -1},
+        {"low x", world.view.edgeAvoidanceMinimumMapShipX - 1, midY, -kPi / 2, 1, 0},
+        {"high x", world.view.edgeAvoidanceMaximumMapShipX + 1, midY, kPi / 2, -1, 0},
+        {"low y", midX, world.view.edgeAvoidanceMinimumMapShipY - 1, kPi, 0, 1},
+        {"high y", midX, world.view.edgeAvoidanceMaximumMapShipY + 1, 0.0, 0, -1},
     };
     for (const Case& c : cases)
     {
@@ -649,10 +649,10 @@ TEST_F(WorldHarness, TheEdgeLoopBringsTheAircraftBackFlyingInward)
             UpdateGameObjects();
             ASSERT_EQ(aircraft->maneuver, PlayerAircraft::kNoManeuver) << "step " << step;
         }
-        EXPECT_GE(aircraft->x, edgeAvoidanceMinimumMapShipX);
-        EXPECT_LE(aircraft->x, edgeAvoidanceMaximumMapShipX);
-        EXPECT_GE(aircraft->y, edgeAvoidanceMinimumMapShipY);
-        EXPECT_LE(aircraft->y, edgeAvoidanceMaximumMapShipY);
+        EXPECT_GE(aircraft->x, world.view.edgeAvoidanceMinimumMapShipX);
+        EXPECT_LE(aircraft->x, world.view.edgeAvoidanceMaximumMapShipX);
+        EXPECT_GE(aircraft->y, world.view.edgeAvoidanceMinimumMapShipY);
+        EXPECT_LE(aircraft->y, world.view.edgeAvoidanceMaximumMapShipY);
         EXPECT_GT(c.inwardX * aircraft->velocityX + c.inwardY * aircraft->velocityY, 0.0f);
     }
 }
@@ -995,18 +995,18 @@ TEST_F(WorldHarness, TheViewShakeMovesTheViewNotTheAircraftsDisplayPoint)
     ASSERT_NE(aircraft, nullptr);
     aircraft->hitShakeX = 0.0f;
     aircraft->hitShakeY = 0.0f;
-    UpdateWorldView();
+    UpdateWorldView(world);
     const double displayX = Transformation::shipTargetDisplayX, displayY = Transformation::shipTargetDisplayY;
-    const double offsetX = backgroundXOffset, offsetY = backgroundYOffset;
+    const double offsetX = world.view.backgroundXOffset, offsetY = world.view.backgroundYOffset;
     aircraft->hitShakeX = 6.0f;
     aircraft->hitShakeY = -4.0f;
-    UpdateWorldView();
+    UpdateWorldView(world);
     EXPECT_DOUBLE_EQ(Transformation::shipTargetDisplayX, displayX);
     EXPECT_DOUBLE_EQ(Transformation::shipTargetDisplayY, displayY);
     EXPECT_DOUBLE_EQ(Transformation::shipTargetX, aircraft->x + 6.0);
     EXPECT_DOUBLE_EQ(Transformation::shipTargetY, aircraft->y - 4.0);
-    EXPECT_DOUBLE_EQ(backgroundXOffset - offsetX, 6.0);
-    EXPECT_DOUBLE_EQ(backgroundYOffset - offsetY, -4.0);
+    EXPECT_DOUBLE_EQ(world.view.backgroundXOffset - offsetX, 6.0);
+    EXPECT_DOUBLE_EQ(world.view.backgroundYOffset - offsetY, -4.0);
     aircraft->hitShakeX = aircraft->hitShakeY = 0.0f;
 }
 

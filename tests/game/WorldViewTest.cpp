@@ -60,16 +60,16 @@ TEST_P(WorldViewCurves, FreeLimitsClampLimitsAndEdgeAvoidance)
 {
     const CurveCase& c = GetParam();
     collisions.SetCollisionField(0, c.mapWidth, 0, 4000);
-    ComputeEdgeCurves(32, 32, c.scale);
-    EXPECT_DOUBLE_EQ(minimumFreeShipX, c.minimumFree);
-    EXPECT_DOUBLE_EQ(maximumFreeShipX, c.maximumFree);
-    EXPECT_DOUBLE_EQ(minimumMapShipX, 32);
-    EXPECT_DOUBLE_EQ(maximumMapShipX, c.mapWidth - 32);
-    EXPECT_DOUBLE_EQ(edgeAvoidanceMinimumMapShipX, 256);
-    EXPECT_DOUBLE_EQ(edgeAvoidanceMaximumMapShipX, c.mapWidth - 256);
-    EXPECT_DOUBLE_EQ(minimumShipDisplayInsetX, 32 * c.scale);
-    EXPECT_DOUBLE_EQ(maximumShipDisplayInsetX, 800 - 32 * c.scale);
-    EXPECT_DOUBLE_EQ(shipDisplayInsetX, 32);
+    ComputeEdgeCurves(world.view, 32, 32, c.scale);
+    EXPECT_DOUBLE_EQ(world.view.minimumFreeShipX, c.minimumFree);
+    EXPECT_DOUBLE_EQ(world.view.maximumFreeShipX, c.maximumFree);
+    EXPECT_DOUBLE_EQ(world.view.minimumMapShipX, 32);
+    EXPECT_DOUBLE_EQ(world.view.maximumMapShipX, c.mapWidth - 32);
+    EXPECT_DOUBLE_EQ(world.view.edgeAvoidanceMinimumMapShipX, 256);
+    EXPECT_DOUBLE_EQ(world.view.edgeAvoidanceMaximumMapShipX, c.mapWidth - 256);
+    EXPECT_DOUBLE_EQ(world.view.minimumShipDisplayInsetX, 32 * c.scale);
+    EXPECT_DOUBLE_EQ(world.view.maximumShipDisplayInsetX, 800 - 32 * c.scale);
+    EXPECT_DOUBLE_EQ(world.view.shipDisplayInsetX, 32);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, WorldViewCurves, ::testing::ValuesIn(kCurveCases),
@@ -86,12 +86,12 @@ TEST(WorldViewZoom, TargetsFollowTheLevelState)
     for (const Case c : {Case{0, 0.8}, Case{6, 0.667}, Case{29, 0.667}, Case{30, 0.8}, Case{40, 0.5}})
     {
         gameLevelMode = c.mode;
-        EXPECT_DOUBLE_EQ(ZoomTarget(), c.target) << c.mode;
+        EXPECT_DOUBLE_EQ(ZoomTarget(world), c.target) << c.mode;
     }
-    key7Down = 1;
+    world.view.key7Down = 1;
     gameLevelMode = 40;
-    EXPECT_DOUBLE_EQ(ZoomTarget(), 2.0) << "the close view wins over the warp";
-    key7Down = 0;
+    EXPECT_DOUBLE_EQ(ZoomTarget(world), 2.0) << "the close view wins over the warp";
+    world.view.key7Down = 0;
     gameLevelMode = saved;
 }
 
@@ -105,7 +105,7 @@ protected:
         saved.Set(Collisions::collisions, &collisions);
         saved.Set(PlayerAircraftList::playerAircraftList->controlledAircraft, &ship);
         saved.Set(gameLevelMode, 0);
-        saved.Set(key7Down, 0);
+        saved.Set(world.view.key7Down, 0);
         saved.Set(VideoTimer::videoTimer, nullptr); // the zoom moves by the fixed step of 0.01 s
         fieldBefore[0] = collisions.mapMinX;
         fieldBefore[1] = collisions.mapMaxX;
@@ -135,7 +135,7 @@ protected:
     };
     Edges ShownEdges() const
     {
-        const double s = screenScale;
+        const double s = world.view.screenScale;
         return {Transformation::shipTargetDisplayX - s * (Transformation::shipTargetX - collisions.mapMinX),
                 Transformation::shipTargetDisplayX + s * (collisions.mapMaxX - Transformation::shipTargetX),
                 Transformation::shipTargetDisplayY - s * (Transformation::shipTargetY - collisions.mapMinY),
@@ -192,7 +192,7 @@ TEST_F(WorldViewOnScreen, TheMapsEdgesStayOffTheScreenWhereverTheAircraftFlies)
                                                       << " map, zoom " << scale << ", shake " << shake);
                     GameArea(size.width, size.height);
                     collisions.SetCollisionField(0, map.width, 0, map.height);
-                    screenScale = scale;
+                    world.view.screenScale = scale;
                     ship.hitShakeX = ship.hitShakeY = shake;
                     const bool fillsX = map.width * scale >= size.width;
                     const bool fillsY = map.height * scale >= size.height;
@@ -200,7 +200,7 @@ TEST_F(WorldViewOnScreen, TheMapsEdgesStayOffTheScreenWhereverTheAircraftFlies)
                     {
                         ship.x = 32.0 + (map.width - 64.0) * k / 64.0;
                         ship.y = 24.0 + (map.height - 48.0) * (64 - k) / 64.0;
-                        UpdateWorldView();
+                        UpdateWorldView(world);
                         const Edges edges = ShownEdges();
                         if (fillsX)
                         {
@@ -233,13 +233,13 @@ TEST_F(WorldViewOnScreen, InTheMiddleOfALargeMapTheAircraftStaysAtTheCentre)
 {
     GameArea(1280, 1024);
     collisions.SetCollisionField(0, 8000, 0, 8000);
-    screenScale = 0.8;
+    world.view.screenScale = 0.8;
     ship.x = ship.y = 4000.0;
     ship.hitShakeX = ship.hitShakeY = 6.0f;
-    UpdateWorldView();
+    UpdateWorldView(world);
     EXPECT_DOUBLE_EQ(Transformation::shipTargetDisplayX, 640.0);
     EXPECT_DOUBLE_EQ(Transformation::shipTargetDisplayY, 512.0);
-    EXPECT_DOUBLE_EQ(backgroundXOffset, 4006.0 - 640.0);
+    EXPECT_DOUBLE_EQ(world.view.backgroundXOffset, 4006.0 - 640.0);
 }
 
 // The zoom goes out no further than the map fills the game area: on the
@@ -271,10 +271,10 @@ TEST_F(WorldViewOnScreen, TheZoomStopsWhereTheMapStillFillsTheGameArea)
         GameArea(c.size.width, c.size.height);
         collisions.SetCollisionField(0, c.mapWidth, 0, 3840);
         gameLevelMode = c.levelMode;
-        screenScale = 0.8;
+        world.view.screenScale = 0.8;
         for (int frame = 0; frame < 3000; ++frame)
-            MoveZoom();
-        EXPECT_NEAR(screenScale, c.zoom, 1e-9);
+            MoveZoom(world);
+        EXPECT_NEAR(world.view.screenScale, c.zoom, 1e-9);
     }
 }
 
@@ -288,12 +288,12 @@ TEST_F(WorldViewOnScreen, AFrameWhoseZoomMovesOutShowsNothingPastTheMap)
     collisions.SetCollisionField(0, 8000, 0, 8000);
     ship.x = 8000.0 - 32.0;
     ship.y = 4000.0;
-    screenScale = 0.8;
+    world.view.screenScale = 0.8;
     gameLevelMode = 6; // a boss fight: the zoom goes out to 0.667
     for (int frame = 0; frame < 20; ++frame)
     {
-        DrawWorld();
-        ASSERT_LT(screenScale, 0.8);
+        DrawWorld(world);
+        ASSERT_LT(world.view.screenScale, 0.8);
         ASSERT_GE(ShownEdges().right, 1024.0 - 1e-6) << "frame " << frame;
     }
 }

@@ -34,6 +34,7 @@
 #include "ScenarioLoading.h"
 #include "SoundEffects.h"
 #include "SoundLoops.h"
+#include "World.h"
 
 namespace demo_world {
 
@@ -117,7 +118,7 @@ void Unload()
     soundLoops.SilencePlayerChannel();
     DestroyScenarioData();
     // The radar keeps the level's sprites until the next level build.
-    radar.initialized = 0;
+    world.radar.initialized = 0;
     // A transition a played level started (the campaign's last fade) would
     // still darken the frames of the suites after.
     if (FaderList* faders = FaderList::faderList; faders != nullptr)
