@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "GameControl.h"
 #include "Logger.h"
@@ -215,6 +217,7 @@ bool ScoreTableManager::SaveHighScoreTables()
         TRACE_FAILURE();
         return false;
     }
+    unsavedResult = false;
     return true;
 }
 
@@ -419,7 +422,39 @@ uint32_t ScoreTableManager::AddScoreToTable(const char* pilotName, uint32_t scor
     e.levelIndex = levelIndex;
     e.gameTime = gameTime;
     CurrentDate(e.entryDate);
+    unsavedResult = true;
     return rank;
+}
+
+bool ScoreTableManager::HighScoreFileWritable(std::string* location) const
+{
+    TRACE_FUNCTION();
+    MPath path;
+    if (!path.InitializePathToPreferencesDirectory())
+        return false;
+    const std::string target = path.ItemPath(fileName);
+    if (location != nullptr)
+        *location = target.empty() ? std::string(fileName) : target;
+    // The file is written to a temporary file beside it, which then takes its
+    // name: the folder must take a new file, and the name must not be held
+    // by something that is not a file.
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(target, error);
+    if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    {
+        LOG_FORMAT("The high score file's name is taken by something that is not a file: \"%s\".", target.c_str());
+        return false;
+    }
+    const std::string probe = std::string(".~") + fileName;
+    MFile file;
+    if (!file.OpenFile(&path, probe.c_str(), MFile::MFileWriteMode))
+    {
+        LOG_FORMAT("No new file can be made beside the high score file \"%s\".", target.c_str());
+        return false;
+    }
+    file.CloseFile();
+    path.DeleteFile(probe.c_str());
+    return true;
 }
 
 void ScoreTableManager::ReleasePicture(uint32_t pictureID)

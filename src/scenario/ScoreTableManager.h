@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "MString.h"
 #include "ResourceManager.h"
@@ -57,6 +58,13 @@ public:
     uint32_t AddScoreToTable(const char* pilotName, uint32_t score, uint32_t levelIndex, float gameTime,
                              const Thumbnail* picture);
     bool PlayerIsTopAce(uint32_t score, uint32_t levelIndex, float gameTime);
+    // A result has entered a table since the file was last written: it
+    // reaches the disk only with the next save (at shutdown).
+    bool HasUnsavedResult() const { return unsavedResult; }
+    // Whether the high score file can be written where it lives, without
+    // writing it (a file is made beside it and removed); `location`, when
+    // given, gets the file's path.
+    bool HighScoreFileWritable(std::string* location) const;
     // The rank of a result in a table by the rule of a game type (20: none).
     static uint32_t RankInTable(const ScoreTablePropertiesResource& table, uint32_t gameType, uint32_t score,
                                 float gameTime);
@@ -78,6 +86,7 @@ public:
     ThumbnailManager* thumbnailManager = nullptr;
     Scenario* scenario = nullptr;
     char fileName[256] = {};
+    bool unsavedResult = false;
     char scenarioFileNames[kMaxScenarios][256] = {};
     uint32_t scenarioCount = 0;
 

@@ -14,6 +14,7 @@
 #include "Logger.h"
 #include "Music.h"
 #include "ScoreServerWords.h"
+#include "ScoreTableManager.h"
 #include "ScreenProtocol.h"
 #include "ShellServices.h"
 #include "TextRenderer.h"
@@ -123,6 +124,43 @@ void ShowRecordingError(const std::string& why)
     LocalizeScreenText("Score recording error.", lead, sizeof lead);
     const std::string text = std::string(lead) + " " + why;
     DisplayAlert(text.c_str());
+}
+
+// What the start put off until the player has read the alert about the high
+// score file: the alert itself, then the online operation.
+std::string unsavedScoreAlert;
+int32_t operationPutOff = kNoScoreOperation;
+
+// A result entered in the local table is written at shutdown: when its file
+// cannot be written there, the player is told now, while the game still runs.
+std::string UnsavedScoreTrouble()
+{
+    const ScoreTableManager* tables = ScoreTableManager::scoreTableManager;
+    std::string location;
+    if (tables == nullptr || !tables->HasUnsavedResult() || tables->HighScoreFileWritable(&location))
+        return std::string();
+    LOG_FORMAT("The high score file \"%s\" cannot be written; the new result stays in memory only.",
+               location.c_str());
+    return FillLocalizedText("Your score is in the high score table, but the score file %s cannot be written: it "
+                             "will be lost when the game ends.",
+                             {location});
+}
+
+void StartWhatWasPutOff()
+{
+    if (!unsavedScoreAlert.empty())
+    {
+        const std::string text = unsavedScoreAlert;
+        unsavedScoreAlert.clear();
+        DisplayAlert(text.c_str());
+        return;
+    }
+    const int32_t operation = operationPutOff;
+    operationPutOff = kNoScoreOperation;
+    if (operation == kSubmitScoreOperation)
+        ScoresScreenSubmitScore();
+    else if (operation == kRetrieveRangeOperation)
+        ScoresScreenGetInfo(currentGameType, currentGameDifficulty, 1);
 }
 
 std::string ServerHost()
@@ -242,6 +280,8 @@ void ScoresScreenStart()
 
     // A context left by a visit that ended without its done button goes first.
     ScoresScreenEnd();
+    unsavedScoreAlert = UnsavedScoreTrouble();
+    operationPutOff = kNoScoreOperation;
     PilotListing pilot;
     const bool hasPilot = shellServices.currentPilot != nullptr && shellServices.pilotListing != nullptr &&
                           shellServices.pilotListing(shellServices.currentPilot(), &pilot);
@@ -262,7 +302,9 @@ void ScoresScreenStart()
     SetTitle("High Scores");
     if (scoresContext == nullptr)
         return;
-    if (submitGameScore != 0)
+    if (!unsavedScoreAlert.empty())
+        operationPutOff = submitGameScore != 0 ? kSubmitScoreOperation : kRetrieveRangeOperation;
+    else if (submitGameScore != 0)
         ScoresScreenSubmitScore();
     else
         ScoresScreenGetInfo(currentGameType, currentGameDifficulty, 1);
@@ -435,6 +477,7 @@ void ScoresScreenRetrieveCompleted()
 
 void ScoresScreen()
 {
+    StartWhatWasPutOff();
     ScreenFrameOpening();
     DrawRows();
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);

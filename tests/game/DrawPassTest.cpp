@@ -12,6 +12,7 @@
 #include "Billboard.h"
 #include "DemoWorld.h"
 #include "EnemyAircraftList.h"
+#include "GLBuffer.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -39,6 +40,10 @@ void Hear(const char* item)
 std::vector<std::string> FrameOrder()
 {
     heard.clear();
+    // Only the order is heard: nothing is drawn, whatever drawing context
+    // and buffer an earlier test of the process left in place.
+    SavedGlobals quiet(glBuffer.contextDisabled);
+    glBuffer.contextDisabled = 1;
     drawPassRecorder = &Hear;
     DrawGameObjects();
     drawPassRecorder = nullptr;

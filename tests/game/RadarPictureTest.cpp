@@ -22,6 +22,7 @@
 #include "Game.h"
 #include "GameControl.h"
 #include "HudItems.h"
+#include "MString.h"
 #include "Radar.h"
 #include "SavedGlobals.h"
 #include "VideoTimer.h"
@@ -137,7 +138,12 @@ TEST(RadarPicture, TheCaptionStandsWhollyOnTheScreenAtEveryGameWidth)
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     ASSERT_TRUE(demo_world::Load(true));
-    SavedGlobals saved(displayAreaWidth, displayAreaHeight, gameAreaWidth, gameAreaHeight, shipX, shipY);
+    // The radar alone, as a level build makes it, for the first level: no
+    // level starts, so no object of the world is left behind.
+    SavedGlobals saved(displayAreaWidth, displayAreaHeight, gameAreaWidth, gameAreaHeight, shipX, shipY,
+                       gameControl.levelName, gameControl.levelIndex, world.radar.initialized);
+    gameControl.levelName = MString("First Light");
+    gameControl.levelIndex = 0;
     constexpr int kPast = 24; // canvas pixels beyond the screen's right and top edges
     struct Size
     {
@@ -148,8 +154,7 @@ TEST(RadarPicture, TheCaptionStandsWhollyOnTheScreenAtEveryGameWidth)
     {
         SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
         demo_world::UseDisplaySize(size.width, size.height);
-        ASSERT_TRUE(demo_world::StartLevel(6));
-        ASSERT_EQ(world.radar.initialized, 1);
+        ASSERT_TRUE(world.radar.Initialize(53006, 53066, size.width, size.height, 192, 192, 0, 2176, 0, 3840, 60000));
         ASSERT_EQ(world.radar.displayWidth, size.width);
         world.radar.SetUpNewRadar();
         const double left = size.width - (GLCanvas::kSize - kPast), bottom = size.height - (GLCanvas::kSize - kPast);
@@ -183,9 +188,6 @@ TEST(RadarPicture, TheCaptionStandsWhollyOnTheScreenAtEveryGameWidth)
         EXPECT_LE(rightmost, screenRight - 4) << "its right end is inside the screen";
         EXPECT_LE(topmost, screenTop - 2) << "its top is inside the screen";
     }
-    gameControl.gameActive = 0;
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
     demo_world::Unload();
 }
 

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "GameLoop.h"
 #include "LogCapture.h"
 #include "NameEntryScreen.h"
+#include "PreferencesFolder.h"
 #include "PlatformClock.h"
 #include "SavedGame.h"
 #include "SavedGlobals.h"
@@ -757,11 +759,77 @@ protected:
         gameControl.totalGameTime = seconds;
     }
 
+    // The score file lives here, not in the user's own folder.
+    PreferencesFolder preferences;
     SavedGlobals tables;
     GameSettingsAccess settings;
     std::unique_ptr<ThumbnailManager> thumbnails;
     std::unique_ptr<ScoreTableManager> manager;
 };
+
+// A result enters the table, which is written only at shutdown: when the
+// score file cannot be written (its name is taken by a folder), the scores
+// screen says so at once, naming the file, and only then goes on with the
+// online submission; a file that can be written is not mentioned.
+TEST_F(NameEntryTest, AResultWhoseScoreFileCannotBeWrittenIsToldOnTheScoresScreen)
+{
+    const std::string file = preferences.File("scores.test");
+    struct Case
+    {
+        const char* what;
+        bool blocked, online;
+    };
+    for (const Case c : {Case{"offline, blocked", true, false}, Case{"offline, writable", false, false},
+                         Case{"online, blocked", true, true}})
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(file);
+        if (c.blocked)
+            std::filesystem::create_directories(file + "/in the way");
+        if (c.online)
+            ASSERT_NO_FATAL_FAILURE(
+                StoreIdentity("<scores><game name=\"Test\" id=\"1\"><server timeout=\"2\" connecttimeout=\"1\">"
+                              "http://127.0.0.1:1/</server><scoreboards><b id=\"3\" name=\"Board\">"
+                              "<f type=\"integer\" name=\"Score\"/></b></scoreboards></game></scores>"));
+        else
+            identitySize = 0;
+        LogCapture log;
+        ResetGameModes();
+        submitGameScore = 1;
+        Finish(25000, 0, 60.0);
+        Enter(NameEntryScreenMode);
+        TypeKey(kDialogKeyReturn);
+        ASSERT_EQ(Settle(NameEntryScreenMode), ScoresScreenMode);
+        ASSERT_TRUE(manager->HasUnsavedResult());
+        Fire(); // the scores screen's first frame
+        Fire();
+        if (!c.blocked)
+        {
+            EXPECT_EQ(currentMode, ScoresScreenMode);
+            continue;
+        }
+        ASSERT_EQ(currentMode, AlertMode) << log.Content();
+        EXPECT_EQ(AlertText(), "Your score is in the high score table, but the score file " + file +
+                                   " cannot be written: it will be lost when the game ends.  Make the file writable "
+                                   "before you quit.");
+        TypeKey(kDialogKeyReturn);
+        ASSERT_EQ(currentMode, ScoresScreenMode);
+        Fire(); // the submission put off until now
+        Fire();
+        EXPECT_EQ(currentMode, c.online ? ProgressMode : ScoresScreenMode);
+        if (c.online)
+        {
+            PollUntilAnswered(log);
+            Fire();
+            ASSERT_EQ(currentMode, AlertMode);
+            EXPECT_NE(AlertText().find("127.0.0.1 could not be reached"), std::string::npos) << AlertText();
+            TypeKey(kDialogKeyReturn);
+        }
+        Press(0);
+        EXPECT_EQ(Settle(ScoresScreenMode), MainScreenMode);
+    }
+    identitySize = 0;
+}
 
 // The place a score takes: the picture control for the five best, the
 // number drawn is the place + 1 (21 outside the table).

@@ -1,9 +1,12 @@
 // Menu screens drawn whole through the mode loop at 1024 x 768: the level
 // selection's names stand readable under their buttons, and the load game
-// screen without saved games says so in a line of ordinary size. The
-// pictures go to the build tree as "level-select.png" and "load-game-empty.png".
+// screen without saved games says so in a line of ordinary size, and the
+// scores screen's alert about a score file that cannot be written is drawn
+// over it. The pictures go to the build tree as "level-select.png",
+// "load-game-empty.png" and "score-file-alert.png".
 #include <gtest/gtest.h>
 
+#include "AlertOverlay.h"
 #include "DialogControls.h"
 #include "FaderList.h"
 #include "GameControl.h"
@@ -11,8 +14,10 @@
 #include "GameLoop.h"
 #include "LevelSelectScreen.h"
 #include "PlatformClock.h"
+#include "PreferencesFolder.h"
 #include "SavedGameManager.h"
 #include "SavedGlobals.h"
+#include "ScoreTableManager.h"
 #include "ScreenPicture.h"
 
 namespace {
@@ -118,6 +123,29 @@ TEST_F(MenuPicture, AnEmptySavedGamesListSaysSoInAReadableLine)
         rows += Bright(frame, int(list.left), y, int(list.right), y + 1, true) > 0 ? 1 : 0;
     EXPECT_GE(rows, 12) << "rows of bright yellow letters in the list's middle";
     EXPECT_GT(Bright(frame, int(list.left), middle - 20, int(list.right), middle + 20, true), 400);
+}
+
+// After a game whose result cannot reach its score file (its name is taken by
+// a folder) the scores screen raises its alert at once: the alert shows over
+// the screen with its text in white letters.
+TEST_F(MenuPicture, TheScoresScreensAlertAboutTheScoreFileShows)
+{
+    ScoreTableManager* tables = ScoreTableManager::scoreTableManager;
+    ASSERT_NE(tables, nullptr);
+    PreferencesFolder preferences;
+    std::filesystem::create_directories(preferences.File(tables->fileName) + "/in the way");
+    saved.Save(tables->unsavedResult);
+    tables->unsavedResult = true;
+    currentMode = MainScreenMode;
+    requestedMode = ScoresScreenMode;
+    const std::vector<uint8_t> frame = screen_picture::RunFrames(120, &menuClock);
+    EXPECT_TRUE(GLCanvas::WritePNG("score-file-alert.png", frame, screen_picture::kWidth, screen_picture::kHeight));
+    ASSERT_EQ(currentMode, AlertMode);
+    std::string said(controls[kOverlayControlBase + 1].text);
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    EXPECT_NE(said.find(preferences.File(tables->fileName)), std::string::npos) << said;
+    // White letters in the alert's box, over the top half of the screen's middle.
+    EXPECT_GT(Bright(frame, 300, 520, 724, 640, false), 300);
 }
 
 } // namespace

@@ -67,6 +67,19 @@ protected:
         EXPECT_EQ(PollToEnd(handle), TY_DONE);
         return handle;
     }
+    // A context from the store of `handle` with someone else's token: the
+    // server refuses its submissions' hash. Null when the store is not read.
+    TYContextHandle Forger(TYContextHandle handle)
+    {
+        std::vector<unsigned char> forged = Store(handle);
+        std::memcpy(forged.data() + 12, "FORGED", 6);
+        TYContextHandle forger = TYInitializeContext(forged.data());
+        if (forger != nullptr) {
+            contexts.push_back(forger);
+            Trust(forger);
+        }
+        return forger;
+    }
     int32_t Identify(TYContextHandle handle, const char* name, const char* password, int32_t autoCreate)
     {
         EXPECT_EQ(TYAIdentifyUser(handle, name, password, "x@example.org", autoCreate), 0);
@@ -174,12 +187,8 @@ TEST_P(ScoreServerTest, SubmittedScoresAreCheckedAndRanked)
     EXPECT_EQ(rows[2].rank, 3);
 
     // A store with someone else's token: the server refuses the hash.
-    std::vector<unsigned char> forged = Store(vega);
-    std::memcpy(forged.data() + 12, "FORGED", 6);
-    TYContextHandle forger = TYInitializeContext(forged.data());
+    TYContextHandle forger = Forger(vega);
     ASSERT_NE(forger, nullptr);
-    contexts.push_back(forger);
-    Trust(forger);
     EXPECT_EQ(Submit(forger, 3, 999999, 9, 1.0), TY_REFUSED);
     EXPECT_EQ(server->RefusedHashes(), 1);
 }
@@ -460,12 +469,8 @@ TEST_P(ScoreServerTest, TheReasonOfTheLastFailureAndTheServersHostAreKept)
     EXPECT_EQ(TYGetFailureReason(handle, text, sizeof text), 0);
     EXPECT_STREQ(text, "");
 
-    std::vector<unsigned char> forged = Store(handle);
-    std::memcpy(forged.data() + 12, "FORGED", 6);
-    TYContextHandle forger = TYInitializeContext(forged.data());
+    TYContextHandle forger = Forger(handle);
     ASSERT_NE(forger, nullptr);
-    contexts.push_back(forger);
-    Trust(forger);
     ASSERT_EQ(Submit(forger, 3, 999999, 9, 1.0), TY_REFUSED);
     TYGetFailureReason(forger, text, sizeof text);
     EXPECT_STREQ(text, "4 hash refused");
