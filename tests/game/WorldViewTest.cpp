@@ -292,6 +292,7 @@ TEST_F(WorldViewOnScreen, AFrameWhoseZoomMovesOutShowsNothingPastTheMap)
     gameLevelMode = 6; // a boss fight: the zoom goes out to 0.667
     for (int frame = 0; frame < 20; ++frame)
     {
+        AdvanceWorldFrame(world);
         DrawWorld(world);
         ASSERT_LT(world.view.screenScale, 0.8);
         ASSERT_GE(ShownEdges().right, 1024.0 - 1e-6) << "frame " << frame;
