@@ -875,6 +875,9 @@ bool InitializeGameMode()
         BuildMapAndField(control->level);
     if (worldRandomSeed >= 0)
         RandomNumber::Seed(static_cast<uint32_t>(worldRandomSeed));
+    // The groups the level places and sends come from the seeded generator.
+    if (control != nullptr)
+        control->level.DrawGroups();
     Collisions* field = Collisions::collisions;
 
     double insetX = 64.0, insetY = 64.0;

@@ -19,7 +19,6 @@
 #include "GoodyPowers.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
-#include "RandomNumber.h"
 #include "SavedGlobals.h"
 #include "WarpEffects.h"
 #include "World.h"
@@ -31,6 +30,7 @@ namespace {
 struct WorldValues
 {
     World::Requests requests;
+    World::Random random;
     World::Step step;
     World::Specials specials;
     World::MegaBall megaBall;
@@ -48,7 +48,7 @@ struct WorldValues
 
 std::unique_ptr<WorldValues> Values()
 {
-    return std::make_unique<WorldValues>(WorldValues{world.requests, world.step, world.specials, world.megaBall,
+    return std::make_unique<WorldValues>(WorldValues{world.requests, world.random, world.step, world.specials, world.megaBall,
                                                      world.megaBomb, world.warp, world.view, world.panel, world.hits,
                                                      world.tutorial, world.script, world.texts});
 }
@@ -91,9 +91,6 @@ protected:
     static std::unique_ptr<WorldValues> Play(int64_t seed, int steps, WorldControlsSource pilot)
     {
         worldStepsRun = 0;
-        // The level's group sizes are drawn when the game starts, before the
-        // level build seeds the generator.
-        RandomNumber::Seed(static_cast<uint32_t>(seed));
         EXPECT_TRUE(demo_world::StartLevel(seed));
         worldControlsSource = pilot;
         for (int i = 0; i < steps; ++i)
@@ -141,6 +138,7 @@ TEST_F(WorldFreshness, ANewGameAfterAGameOverStartsFromTheWorldTheGameBeforeStar
     const auto again = Play(40, 0, nullptr);
     // Group by group, so that a failure names what a game left behind.
     EXPECT_TRUE(again->requests == atStart->requests);
+    EXPECT_TRUE(again->random == atStart->random);
     EXPECT_TRUE(again->step == atStart->step);
     EXPECT_TRUE(again->specials == atStart->specials);
     EXPECT_TRUE(again->megaBall == atStart->megaBall);

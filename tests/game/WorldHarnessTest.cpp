@@ -180,12 +180,9 @@ protected:
     uint64_t RunWorld(uint32_t seed, int steps)
     {
         gameControl.gameActive = 0;
-        // The level's group sizes are drawn when the game starts, and the
-        // level script's arrivals follow them.
-        RandomNumber::Seed(seed);
         demo_world::SoundPlayerAtStart();
-        EXPECT_TRUE(BeginNewGame(0));
         worldRandomSeed = seed;
+        EXPECT_TRUE(BeginNewGame(0));
         worldStepsRun = 0;
         EXPECT_TRUE(InitializeGameMode());
         // The level's music streams from its own decoding thread: when a song
