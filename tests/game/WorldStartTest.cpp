@@ -128,8 +128,10 @@ TEST_F(WorldStart, TheLevelsGroupSizesComeFromTheSeedWhateverDrewBefore)
 
 TEST_F(WorldStart, ATriggerHeldAsTheGameBeforeEndedIsNotHeldInTheNextGamesFirstStep)
 {
-    // The first steps of a game: the triggers down, up, down, up.
-    const std::vector<bool> opening = {true, true, false, false, true, true, false, false, false, false};
+    // The first steps of a game: every trigger pressed at the first step and
+    // let go at the next (a single-shot slot fires once, a charging slot
+    // fires as it is let go).
+    const std::vector<bool> opening = {true, false, false, false, false, false, false, false, false, false};
 
     // After a game that ended with its triggers up.
     Play(3, {true, true, false});
