@@ -1,8 +1,5 @@
 #include "RandomNumber.h"
 
-uint32_t RandomNumber::currentSeed = RandomNumber::kInitialSeed;
-uint32_t RandomNumber::numberCranks = 0;
-
 uint32_t RandomNumber::SeedFromClock(double clock)
 {
     double scaled = clock * 1024.0;

@@ -1,7 +1,11 @@
-// The game's one pseudo-random generator: a 32-bit linear congruential step over
-// two class statics. Every draw steps the seed once; users scale the new seed by
-// range / 2^32, so a value is at least 0 and below its range. The order of draws
-// is part of the game: levels set their layers up from a fresh seed each.
+// The game's one pseudo-random generator: a 32-bit linear congruential step.
+// Every draw steps the seed once; users scale the new seed by range / 2^32,
+// so a value is at least 0 and below its range. The order of draws is part
+// of the game: levels set their layers up from a fresh seed each.
+// The generator's state (the seed and the draws since it was seeded) is the
+// game world's: `currentSeed` and `numberCranks` name the world's values
+// (bound where the world is defined), so a fresh world seeded from its start
+// seed draws the same numbers whatever drew before it.
 // Draws run in the world step, so nothing here writes to the log.
 #pragma once
 
@@ -16,8 +20,9 @@ public:
     static constexpr double kUnitScale = 1.0 / 4294967296.0;
     static constexpr double kAngleScale = 6.283185307179586 / 4294967296.0;
 
-    static uint32_t currentSeed;
-    static uint32_t numberCranks;
+    // The world's seed and its draws since it was seeded.
+    static uint32_t& currentSeed;
+    static uint32_t& numberCranks;
 
     // One step of the generator; returns the new seed.
     static uint32_t Crank()

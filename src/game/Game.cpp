@@ -874,8 +874,16 @@ bool InitializeGameMode()
 
     if (control != nullptr)
         BuildMapAndField(control->level);
+    // A seeded world draws the level's group sizes from its seed, then builds
+    // the level from the seed afresh: what drew before the build (another
+    // game, a menu) changes neither.
     if (worldRandomSeed >= 0)
+    {
         RandomNumber::Seed(static_cast<uint32_t>(worldRandomSeed));
+        if (control != nullptr)
+            control->level.DrawGroups();
+        RandomNumber::Seed(static_cast<uint32_t>(worldRandomSeed));
+    }
     Collisions* field = Collisions::collisions;
 
     double insetX = 64.0, insetY = 64.0;

@@ -160,6 +160,40 @@ uint32_t GameLevel::DrawGroupCount(uint32_t minimum, uint32_t maximum)
     return minimum + static_cast<uint32_t>(scaled % range);
 }
 
+void GameLevel::DrawGroups()
+{
+    const GameLevelPropertiesResource& r = record;
+    BuildGroups(enemyAircraft, r.enemyAircraftID, r.enemyAircraftIndex, r.enemyAircraftMinimum,
+                r.enemyAircraftMaximum);
+    BuildGroups(enemyHelicopters, r.enemyHelicopterID, r.enemyHelicopterIndex, r.enemyHelicopterMinimum,
+                r.enemyHelicopterMaximum);
+    HoldBack(enemyAircraft, heldBackAircraft, maximumEnemyAircraftAtOnce);
+    HoldBack(enemyHelicopters, heldBackHelicopters, maximumEnemyHelicoptersAtOnce);
+
+    BuildGroups(goodies, r.goodyID, r.goodyIndex, r.goodyMinimum, r.goodyMaximum);
+    BuildGroups(teleporters, r.teleporterID, r.teleporterIndex, r.teleporterMinimum, r.teleporterMaximum);
+    BuildGroups(clouds, r.cloudID, r.cloudIndex, r.cloudMinimum, r.cloudMaximum);
+
+    BuildGroups(waves, r.reinforcementAircraftID, r.reinforcementAircraftIndex, r.reinforcementAircraftMinimum,
+                r.reinforcementAircraftMaximum);
+    hasWaves = waves.total != 0 && r.reinforcementWaves != 0 ? 1 : 0;
+    const double enemyTotal = static_cast<double>(enemyAircraft.total + enemyHelicopters.total);
+    const double early = earlyTriggerFraction * enemyTotal;
+    earlyTriggerCount = early > 0.0 && early < 4294967295.0 ? static_cast<uint32_t>(early) : 0;
+
+    BuildGroups(waveGoodies, r.reinforcementGoodyID, r.reinforcementGoodyIndex, r.reinforcementGoodyMinimum,
+                r.reinforcementGoodyMaximum);
+    hasWaveGoodies = waveGoodies.total != 0 ? 1 : 0;
+    BuildGroups(finalWave, r.waveAircraftID, r.waveAircraftIndex, r.waveAircraftMinimum, r.waveAircraftMaximum);
+    hasFinalWave = finalWave.total != 0 ? 1 : 0;
+
+    BuildGroups(secondaryAircraft, r.secondaryAircraftID, r.secondaryAircraftIndex, r.secondaryAircraftMinimum,
+                r.secondaryAircraftMaximum);
+    summonPercentage = r.secondaryAircraftPercent;
+    const double summon = summonPercentage / 100.0 * enemyTotal;
+    summonThreshold = summon > 0.0 && summon < 4294967295.0 ? static_cast<uint32_t>(summon) : 0;
+}
+
 bool GameLevel::Initialize()
 {
     spriteManager = SpriteManager::spriteManager;
@@ -198,17 +232,6 @@ bool GameLevel::ReloadLevelProperties(const GameLevelPropertiesResource* source)
         EnemyAircraftList::enemyAircraftList->RaiseActiveLimit(
             maximumEnemyAircraftAtOnce == 0 ? EnemyAircraftList::kPoolSize : maximumEnemyAircraftAtOnce);
 
-    BuildGroups(enemyAircraft, r.enemyAircraftID, r.enemyAircraftIndex, r.enemyAircraftMinimum,
-                r.enemyAircraftMaximum);
-    BuildGroups(enemyHelicopters, r.enemyHelicopterID, r.enemyHelicopterIndex, r.enemyHelicopterMinimum,
-                r.enemyHelicopterMaximum);
-    HoldBack(enemyAircraft, heldBackAircraft, maximumEnemyAircraftAtOnce);
-    HoldBack(enemyHelicopters, heldBackHelicopters, maximumEnemyHelicoptersAtOnce);
-
-    BuildGroups(goodies, r.goodyID, r.goodyIndex, r.goodyMinimum, r.goodyMaximum);
-    BuildGroups(teleporters, r.teleporterID, r.teleporterIndex, r.teleporterMinimum, r.teleporterMaximum);
-    BuildGroups(clouds, r.cloudID, r.cloudIndex, r.cloudMinimum, r.cloudMaximum);
-
     completionRule = r.completionCondition;
     destructionRule = r.destructionTargets;
     numberComponents = r.componentCount;
@@ -230,24 +253,13 @@ bool GameLevel::ReloadLevelProperties(const GameLevelPropertiesResource* source)
     destructionInitialCount = destructionThreshold = destructionRemaining = 0;
     destructionCountTaken = 0;
 
-    BuildGroups(waves, r.reinforcementAircraftID, r.reinforcementAircraftIndex, r.reinforcementAircraftMinimum,
-                r.reinforcementAircraftMaximum);
-    hasWaves = waves.total != 0 && r.reinforcementWaves != 0 ? 1 : 0;
     numberWaves = r.reinforcementWaves;
     minimumWaveInterval = r.reinforcementMinimumInterval;
     maximumWaveInterval = r.reinforcementMaximumInterval;
     wavesRequired = r.requiredReinforcementWaves;
     earlyTriggerOn = r.earlyReinforcementActive == 1 ? 1 : 0;
     earlyTriggerFraction = static_cast<double>(r.earlyReinforcementPercent) * 0.01;
-    const double enemyTotal = static_cast<double>(enemyAircraft.total + enemyHelicopters.total);
-    const double early = earlyTriggerFraction * enemyTotal;
-    earlyTriggerCount = early > 0.0 && early < 4294967295.0 ? static_cast<uint32_t>(early) : 0;
-
-    BuildGroups(waveGoodies, r.reinforcementGoodyID, r.reinforcementGoodyIndex, r.reinforcementGoodyMinimum,
-                r.reinforcementGoodyMaximum);
-    hasWaveGoodies = waveGoodies.total != 0 ? 1 : 0;
-    BuildGroups(finalWave, r.waveAircraftID, r.waveAircraftIndex, r.waveAircraftMinimum, r.waveAircraftMaximum);
-    hasFinalWave = finalWave.total != 0 ? 1 : 0;
+    DrawGroups();
 
     hasIntroMovie = CopyMovieName(introMovieName, r.introMovie) ? 1 : 0;
     hasEndMovie = CopyMovieName(endMovieName, r.exitMovie) ? 1 : 0;
@@ -267,12 +279,6 @@ bool GameLevel::ReloadLevelProperties(const GameLevelPropertiesResource* source)
         numberMusicTracks++;
         usesMusicTracks = 1;
     }
-
-    BuildGroups(secondaryAircraft, r.secondaryAircraftID, r.secondaryAircraftIndex, r.secondaryAircraftMinimum,
-                r.secondaryAircraftMaximum);
-    summonPercentage = r.secondaryAircraftPercent;
-    const double summon = summonPercentage / 100.0 * enemyTotal;
-    summonThreshold = summon > 0.0 && summon < 4294967295.0 ? static_cast<uint32_t>(summon) : 0;
 
     ReloadBillboards(nullptr);
 

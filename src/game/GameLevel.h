@@ -84,6 +84,13 @@ public:
     bool Initialize();
     bool InitializeGameLevel(const GameLevelPropertiesResource* record);
     bool ReloadLevelProperties(const GameLevelPropertiesResource* record);
+    // Draws every group's size from the game's generator (one draw per group,
+    // in the record's order) and what follows from the sizes: the enemies
+    // held back by the at-once limit, whether the level has waves, the early
+    // trigger's count. A record's load draws them; the level build draws them
+    // again once it has seeded the generator, so a seeded level's groups do
+    // not depend on what drew before the build.
+    void DrawGroups();
     // With a record, copies it over the level record first; then rebuilds both billboard tables.
     bool ReloadBillboards(const GameLevelPropertiesResource* record);
     bool GetNextExtraEnemyAircraft(uint32_t* resourceIndex);

@@ -1,8 +1,13 @@
 #include "World.h"
 
+#include "VideoTimer.h"
 #include "WorldFamilies.h"
 
 World world;
+
+// The generator's state is the world's.
+uint32_t& RandomNumber::currentSeed = world.random.currentSeed;
+uint32_t& RandomNumber::numberCranks = world.random.numberCranks;
 
 namespace {
 
@@ -24,10 +29,23 @@ void FreshLevel(World& w)
     w.script = {};
 }
 
+// A world with a start clock and seed runs on them from its first step:
+// nothing a game or test before it left on the clock or drew from the
+// generator reaches what it draws (the level build seeds the generator again
+// once the map's layers are built).
+void StartClockAndGenerator(World& w)
+{
+    if (w.start.worldStartClock >= 0.0 && VideoTimer::videoTimer != nullptr)
+        VideoTimer::videoTimer->clock = w.start.worldStartClock;
+    if (w.start.worldRandomSeed >= 0)
+        RandomNumber::Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
+}
+
 } // namespace
 
 void FreshWorld(World& w, WorldStart start)
 {
+    StartClockAndGenerator(w);
     if (start == WorldStart::NewLevel)
     {
         FreshLevel(w);

@@ -27,6 +27,7 @@
 #include "HudItems.h"
 #include "MegaBall.h"
 #include "Radar.h"
+#include "RandomNumber.h"
 #include "WarpEffects.h"
 #include "Weapon.h"
 
@@ -58,6 +59,16 @@ struct World
         int64_t worldRandomSeed = -1;
 
         bool operator==(const Start&) const = default;
+    };
+
+    // The game's generator: its seed and the draws since it was seeded
+    // (`RandomNumber` draws from it). A fresh world with a start seed seeds it.
+    struct Random
+    {
+        uint32_t currentSeed = RandomNumber::kInitialSeed;
+        uint32_t numberCranks = 0;
+
+        bool operator==(const Random&) const = default;
     };
 
     // The world step's own state: the freeze under a tutorial prompt, the
@@ -314,6 +325,7 @@ struct World
 
     Requests requests;
     Start start;
+    Random random;
     Step step;
     Specials specials;
     MegaBall megaBall;

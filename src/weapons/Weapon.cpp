@@ -297,6 +297,13 @@ bool Weapon::FireWeapon(bool triggerDown, double px, double py, double vx, doubl
     return Volley(charge);
 }
 
+void Weapon::ReleaseTrigger()
+{
+    previousTrigger = 0;
+    charging = 0;
+    chargeFraction = 0;
+}
+
 bool Weapon::IsWeaponReadyToFire() const
 {
     return active == 1 && Now() >= lastFireTime + refireDelay;

@@ -68,6 +68,10 @@ public:
     // The trigger form: the trigger state of this frame, applied by `triggerMode`.
     bool FireWeapon(bool triggerDown, double x, double y, double velocityX, double velocityY, double bearing,
                     double height);
+    // No trigger held and no charge building: how a new game's weapons start,
+    // whatever the trigger did in the game before. What the trigger does at
+    // the next step is then read from that step's controls alone.
+    void ReleaseTrigger();
     bool IsWeaponReadyToFire() const;
     double GetWeaponChargeFraction() const;
 

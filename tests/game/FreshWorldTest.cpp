@@ -2,11 +2,15 @@
 // game (another seed, the gun fired, the fleet lost to a game over) gives the
 // same world, and a new game after a game over starts from the world the
 // game before it started from. A level build starts the level's part of the
-// world afresh and keeps what a game carries from level to level.
+// world afresh and keeps what a game carries from level to level. A seeded
+// world starts from its seed and controls alone: the level's group sizes are
+// the same whatever drew on the generator before, and a trigger held when the
+// game before ended is not held in the next game's first step.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "CollisionDetection.h"
 #include "DamageRules.h"
@@ -31,6 +35,7 @@ namespace {
 struct WorldValues
 {
     World::Requests requests;
+    World::Random random;
     World::Step step;
     World::Specials specials;
     World::MegaBall megaBall;
@@ -48,7 +53,7 @@ struct WorldValues
 
 std::unique_ptr<WorldValues> Values()
 {
-    return std::make_unique<WorldValues>(WorldValues{world.requests, world.step, world.specials, world.megaBall,
+    return std::make_unique<WorldValues>(WorldValues{world.requests, world.random, world.step, world.specials, world.megaBall,
                                                      world.megaBomb, world.warp, world.view, world.panel, world.hits,
                                                      world.tutorial, world.script, world.texts});
 }
@@ -66,6 +71,54 @@ void Shoot(WorldControls* keyboard, WorldControls*)
 {
     keyboard->firePrimary = keyboard->fireSecondary = keyboard->fireTertiary = 1;
     keyboard->turn = 1.0;
+}
+
+// The sizes drawn for every group of the level's kinds, in order.
+std::vector<uint32_t> GroupSizes(const GameLevel& level)
+{
+    std::vector<uint32_t> sizes;
+    auto add = [&sizes](const auto& list) {
+        for (uint32_t g = 0; g < list.number; ++g)
+            sizes.push_back(list.groups[g].drawnCount);
+        sizes.push_back(list.total);
+    };
+    add(level.enemyAircraft);
+    add(level.enemyHelicopters);
+    add(level.goodies);
+    add(level.teleporters);
+    add(level.clouds);
+    add(level.waves);
+    add(level.waveGoodies);
+    add(level.finalWave);
+    add(level.secondaryAircraft);
+    return sizes;
+}
+
+// Whether any group of the level may draw more than one size.
+bool HasARange(const GameLevel& level)
+{
+    bool range = false;
+    auto look = [&range](const auto& list) {
+        for (uint32_t g = 0; g < list.number; ++g)
+            range |= list.groups[g].maximum > list.groups[g].minimum;
+    };
+    look(level.enemyAircraft);
+    look(level.goodies);
+    look(level.clouds);
+    look(level.waves);
+    return range;
+}
+
+// The commands of the next steps, one entry a step: whether every trigger
+// is down.
+std::vector<bool> triggers;
+size_t triggerStep = 0;
+
+void Triggers(WorldControls* keyboard, WorldControls*)
+{
+    const bool down = triggerStep < triggers.size() && triggers[triggerStep];
+    keyboard->firePrimary = keyboard->fireSecondary = keyboard->fireTertiary = down ? 1 : 0;
+    ++triggerStep;
 }
 
 class WorldFreshness : public ::testing::Test
@@ -91,9 +144,6 @@ protected:
     static std::unique_ptr<WorldValues> Play(int64_t seed, int steps, WorldControlsSource pilot)
     {
         worldStepsRun = 0;
-        // The level's group sizes are drawn when the game starts, before the
-        // level build seeds the generator.
-        RandomNumber::Seed(static_cast<uint32_t>(seed));
         EXPECT_TRUE(demo_world::StartLevel(seed));
         worldControlsSource = pilot;
         for (int i = 0; i < steps; ++i)
@@ -112,6 +162,28 @@ protected:
             ship->SetMode(PlayerAircraft::Lost);
         for (int i = 0; i < 2000 && gameControl.gameOver == 0; ++i)
             UpdateGameObjects();
+    }
+    // A new game on the demo's first level built from `seed`, its steps
+    // (the level build's the first) with every trigger down or up as each
+    // entry of `steps` says.
+    static void PlayPressing(int64_t seed, const std::vector<bool>& steps)
+    {
+        triggers = steps;
+        triggerStep = 0;
+        worldControlsSource = &Triggers;
+        // The level build's own step is the game's first: it reads the first entry.
+        ASSERT_TRUE(demo_world::StartLevel(seed));
+        while (triggerStep < steps.size())
+            UpdateGameObjects();
+        worldControlsSource = nullptr;
+    }
+    // The shots the controlled aircraft's three slots have fired this game.
+    static std::vector<uint32_t> Shots()
+    {
+        const PlayerAircraft* ship = playerAircraftList.controlledAircraft;
+        if (ship == nullptr)
+            return {};
+        return {ship->shotCounts[0], ship->shotCounts[1], ship->shotCounts[2]};
     }
     SavedGlobals saved;
 };
@@ -141,6 +213,7 @@ TEST_F(WorldFreshness, ANewGameAfterAGameOverStartsFromTheWorldTheGameBeforeStar
     const auto again = Play(40, 0, nullptr);
     // Group by group, so that a failure names what a game left behind.
     EXPECT_TRUE(again->requests == atStart->requests);
+    EXPECT_TRUE(again->random == atStart->random);
     EXPECT_TRUE(again->step == atStart->step);
     EXPECT_TRUE(again->specials == atStart->specials);
     EXPECT_TRUE(again->megaBall == atStart->megaBall);
@@ -184,6 +257,48 @@ TEST_F(WorldFreshness, ALevelStartsItsOwnPartAfreshAndKeepsWhatTheGameCarries)
     EXPECT_EQ(goodyInventory.numberEntries, held);
     EXPECT_EQ(world.view.screenScale, zoom);
     EXPECT_STRNE(goOrvexWarriorString, "") << "the texts of the game stay";
+}
+
+TEST_F(WorldFreshness, TheLevelsGroupSizesComeFromTheSeedWhateverDrewBefore)
+{
+    std::vector<std::vector<uint32_t>> sizes;
+    // Earlier draws (a menu, a test, a game before) leave the generator
+    // anywhere; the level's groups are the seed's all the same.
+    for (uint32_t before : {1u, 7u, 2024u, 0xDEADBEEFu, 99999u})
+    {
+        RandomNumber::Seed(before);
+        for (uint32_t i = 0; i < before % 13; ++i)
+            RandomNumber::Crank();
+        PlayPressing(5, {});
+        ASSERT_TRUE(HasARange(gameControl.level)) << "the demo's first level has a group of a range of sizes";
+        sizes.push_back(GroupSizes(gameControl.level));
+    }
+    for (size_t i = 1; i < sizes.size(); ++i)
+        EXPECT_EQ(sizes[i], sizes[0]) << "after the draws of start " << i;
+}
+
+TEST_F(WorldFreshness, ATriggerHeldAsTheGameBeforeEndedIsNotHeldInTheNextGamesFirstStep)
+{
+    // The first steps of a game: every trigger pressed at the first step and
+    // let go at the next (a single-shot slot fires once, a charging slot
+    // fires as it is let go).
+    const std::vector<bool> opening = {true, false, false, false, false, false, false, false, false, false};
+
+    // After a game that ended with its triggers up.
+    PlayPressing(3, {true, true, false});
+    PlayPressing(17, opening);
+    const std::vector<uint32_t> afterReleased = Shots();
+    ASSERT_EQ(afterReleased.size(), 3u);
+    uint32_t fired = 0;
+    for (uint32_t shots : afterReleased)
+        fired += shots;
+    ASSERT_GT(fired, 0u) << "the opening fires";
+
+    // After a game that ended with its triggers held: the same opening fires
+    // the same shots.
+    PlayPressing(3, {true, true, true});
+    PlayPressing(17, opening);
+    EXPECT_EQ(Shots(), afterReleased);
 }
 
 } // namespace

@@ -180,12 +180,9 @@ protected:
     uint64_t RunWorld(uint32_t seed, int steps)
     {
         gameControl.gameActive = 0;
-        // The level's group sizes are drawn when the game starts, and the
-        // level script's arrivals follow them.
-        RandomNumber::Seed(seed);
         demo_world::SoundPlayerAtStart();
-        EXPECT_TRUE(BeginNewGame(0));
         worldRandomSeed = seed;
+        EXPECT_TRUE(BeginNewGame(0));
         worldStepsRun = 0;
         EXPECT_TRUE(InitializeGameMode());
         // The level's music streams from its own decoding thread: when a song
@@ -236,6 +233,37 @@ TEST_F(WorldHarness, SameSeedAndControlsGiveTheSameWorldAnotherSeedAnother)
 
     EXPECT_EQ(RunWorld(12345, kSteps), first);
     EXPECT_NE(RunWorld(54321, kSteps), first);
+}
+
+// Another game between two plays of a seed, on a later clock, shooting at
+// everything with its sounds mixed at another pace (three steps' worth of the null device's
+// output a step, then none), leaves nothing the seed's world draws on.
+TEST_F(WorldHarness, TheSameSeedPlaysTheSameWorldAfterAnotherGameAtAnotherSoundPace)
+{
+    SavedGlobals noBurn;
+    noBurn.Set(general.fuelCheat, 2);
+    const uint64_t first = RunWorld(777, 1500);
+
+    // On a clock of its own, as a game played later in the run would be.
+    gameControl.gameActive = 0;
+    worldRandomSeed = 778;
+    worldStartClock = 5000.0;
+    ASSERT_TRUE(BeginNewGame(0) && InitializeGameMode());
+    worldControlsSource = [](WorldControls* keyboard, WorldControls*) {
+        keyboard->firePrimary = keyboard->fireSecondary = keyboard->fireTertiary = (worldStepsRun / 20) % 2;
+        keyboard->turn = 1.0;
+        keyboard->thrust = 1.0;
+    };
+    for (int i = 0; i < 900; ++i)
+    {
+        UpdateGameObjects();
+        for (int pace = 0; pace < (i < 450 ? 3 : 0); ++pace)
+            RenderSoundOfOneStep();
+    }
+    worldControlsSource = &ScriptedControls;
+    worldStartClock = 1000.0;
+
+    EXPECT_EQ(RunWorld(777, 1500), first);
 }
 
 // In the world step the controlled aircraft's fuel warning shows and asks
