@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "GLBuffer.h"
+#include "GLUtilities.h"
 #include "Logger.h"
 #include "ParticleList.h"
 #include "RandomNumber.h"
@@ -538,17 +539,8 @@ bool BackgroundDisplay::BackdropCoversClear() const
         return false;
     // The quad must reach the viewport's edges (to within a quarter pixel:
     // pixel centres lie half a pixel in) under a mapping without a turn.
-    GLdouble modelView[16], projection[16], m[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    for (int column = 0; column < 4; ++column)
-        for (int row = 0; row < 4; ++row)
-        {
-            double sum = 0.0;
-            for (int k = 0; k < 4; ++k)
-                sum += projection[k * 4 + row] * modelView[column * 4 + k];
-            m[column * 4 + row] = sum;
-        }
+    double m[16];
+    CurrentClipMatrix(m);
     if (m[1] != 0.0 || m[4] != 0.0 || m[3] != 0.0 || m[7] != 0.0 || m[15] != 1.0)
         return false;
     const double x1 = m[0] * areaLeft + m[12], x2 = m[0] * areaRight + m[12];

@@ -15,7 +15,7 @@ namespace {
 class RogueCarrierRunWorld : public DemoLevelWorld
 {
 protected:
-    RogueCarrierRunWorld() : DemoLevelWorld(2, 321) {}
+    RogueCarrierRunWorld() : DemoLevelWorld(2, 1) {}
 };
 
 // The carrier-relative offset (ox, oy) in the carrier's frame, across and along.

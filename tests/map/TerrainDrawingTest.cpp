@@ -397,13 +397,22 @@ TEST_F(TerrainDrawingTest, TheDrawBuffersAreSizedOnceForTheDensestViewAndNeverGr
 
     // Views of that size anywhere, wider views and margins: nothing is
     // allocated and the capacity stays.
+    // The first round also warms the GL driver, which builds its own code
+    // and buffers for each new state as it first meets it; a buffer that grew
+    // in it would show in the capacity, and the second round is counted.
     GLCanvas::Begin();
+    const auto drawViews = [&]() {
+        for (double x = -40; x < 24 * 32; x += 37)
+            for (double y = -30; y < 20 * 24; y += 29)
+                layer.DrawBackgroundLayer(x, x + kViewWidth, y, y + kViewHeight, 0, 0);
+        layer.DrawBackgroundLayer(0, 24 * 32, 0, 20 * 24, 0, 0);
+        layer.DrawBackgroundLayer(300, 400, 200, 260, 50, 45);
+        glFinish();
+    };
+    drawViews();
+    EXPECT_EQ(layer.DrawPassCapacity(), densest);
     const size_t before = AllocationsSoFar();
-    for (double x = -40; x < 24 * 32; x += 37)
-        for (double y = -30; y < 20 * 24; y += 29)
-            layer.DrawBackgroundLayer(x, x + kViewWidth, y, y + kViewHeight, 0, 0);
-    layer.DrawBackgroundLayer(0, 24 * 32, 0, 20 * 24, 0, 0);
-    layer.DrawBackgroundLayer(300, 400, 200, 260, 50, 45);
+    drawViews();
     EXPECT_EQ(AllocationsSoFar(), before);
     EXPECT_EQ(layer.DrawPassCapacity(), densest);
 }
