@@ -62,7 +62,6 @@ bool Boss::Initialize()
     explosionManager = ExplosionManager::explosionManager;
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
-    collisions = Collisions::collisions;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     goodyList = GoodyList::goodyList;
     hudItems = HudItems::hudItems;

@@ -15,6 +15,7 @@
 #include "LinkedObjectList.h"
 
 class BossManager;
+class Collisions;
 class VideoTimer;
 
 class BossList : public LinkedObjectList<Boss>
@@ -48,6 +49,9 @@ public:
     // The world's read-only table, lent to every boss by Initialize; set by
     // the start-up before it.
     const WorldTables* tables = nullptr;
+    // The world's collision field, set by whoever makes the pool ready before
+    // Initialize, which lends it to every object; none: no object is made ready.
+    Collisions* collisions = nullptr;
 };
 
 extern BossList bossList;

@@ -23,6 +23,7 @@
 #include "CarrierPropertiesResource.h"
 #include "Turret.h"
 
+class Collisions;
 class SpriteImage;
 class TurretManager;
 class VideoTimer;
@@ -50,6 +51,10 @@ public:
     // passes through its graphical-complexity conversion. Unset, it stays as
     // stored.
     static const WorldTables* tables;
+    // The world's collision field, lent by whoever makes the carrier ready:
+    // the hull enters its sectors and the edges turn it back. None: it enters
+    // nothing and sails past the edges.
+    Collisions* collisions = nullptr;
 
     Carrier();
     ~Carrier();

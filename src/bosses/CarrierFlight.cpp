@@ -260,7 +260,7 @@ void Carrier::Update()
         state = kInactive;
         return;
     }
-    Collisions* field = Collisions::collisions;
+    Collisions* field = collisions;
     const CarrierPropertiesResource& p = properties;
     if (state == kTestPose)
     {

@@ -117,7 +117,6 @@ bool GroundBoss::Initialize()
     explosionManager = ExplosionManager::explosionManager;
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
-    collisions = Collisions::collisions;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
     enemyAircraftList = EnemyAircraftList::enemyAircraftList;
@@ -129,7 +128,7 @@ bool GroundBoss::Initialize()
         enemyAircraftList == nullptr || goodyList == nullptr || hudItems == nullptr || distortionList == nullptr ||
         Carrier::carrier == nullptr)
         return false;
-    mounts.Initialize();
+    mounts.Initialize(collisions);
     for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
     {
         turret[i].present = 0;

@@ -13,6 +13,7 @@
 #include "LinkedObjectList.h"
 
 class GroundBossManager;
+class Collisions;
 class VideoTimer;
 
 class GroundBossList : public LinkedObjectList<GroundBoss>
@@ -49,6 +50,9 @@ public:
     // Handed to every boss by Initialize; set by the start-up before it.
     const WorldTables* tables = nullptr;
     GroundBossReleases releases;
+    // The world's collision field, set by whoever makes the pool ready before
+    // Initialize, which lends it to every object; none: no object is made ready.
+    Collisions* collisions = nullptr;
 };
 
 extern GroundBossList groundBossList;

@@ -2,13 +2,16 @@
 
 #include "Logger.h"
 
-void GroundBossMounts::Initialize()
+void GroundBossMounts::Initialize(Collisions* field)
 {
     // A turret that cannot bind its services stays unstarted; the boss goes on.
     for (Turret& turret : turrets)
         turret.Initialize();
     for (Tentacle& tentacle : tentacles)
+    {
+        tentacle.collisions = field;
         tentacle.Initialize();
+    }
 }
 
 void GroundBossMounts::SetTentacleIdentifier(uint32_t slot, uint32_t identifier)

@@ -11,13 +11,16 @@
 #include "Tentacle.h"
 #include "Turret.h"
 
+class Collisions;
+
 class GroundBossMounts
 {
 public:
     static constexpr uint32_t kSlots = 8;
 
-    // Each turret's and tentacle's own preparation, once per boss.
-    void Initialize();
+    // Each turret's and tentacle's own preparation, once per boss; the
+    // tentacles are lent the boss's collision field.
+    void Initialize(Collisions* field);
     // The collision identifier a tentacle enters itself into the field with.
     void SetTentacleIdentifier(uint32_t slot, uint32_t identifier);
 

@@ -147,7 +147,6 @@ bool SnakeBoss::Initialize()
     explosionManager = ExplosionManager::explosionManager;
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
-    collisions = Collisions::collisions;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
     enemyAircraftList = EnemyAircraftList::enemyAircraftList;
@@ -169,7 +168,10 @@ bool SnakeBoss::Initialize()
             turret.Initialize();
     for (Tentacle* group : {headTentacles, tailTentacles})
         for (uint32_t i = 0; i < kSlots; i++)
+        {
+            group[i].collisions = collisions;
             group[i].Initialize();
+        }
     for (SnakeBossMountSlots* slots : {&headTurretSlots, &tailTurretSlots, &headTentacleSlots, &tailTentacleSlots})
         *slots = SnakeBossMountSlots{};
     for (SnakeBossUnit& unit : units)

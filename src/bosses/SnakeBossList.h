@@ -20,6 +20,7 @@
 #include "Trigonometry.h"
 
 class SnakeBossManager;
+class Collisions;
 class VideoTimer;
 
 class SnakeBossList : public LinkedObjectList<SnakeBoss>
@@ -59,6 +60,9 @@ public:
     // The world's read-only table, lent to every boss by Initialize; set by
     // the start-up before it.
     const WorldTables* tables = nullptr;
+    // The world's collision field, set by whoever makes the pool ready before
+    // Initialize, which lends it to every object; none: no object is made ready.
+    Collisions* collisions = nullptr;
 };
 
 extern SnakeBossList snakeBossList;

@@ -978,22 +978,22 @@ void AddUnitToCollisionField(void* field, double x, double y, double radius, uin
         static_cast<Collisions*>(field)->AddLargeUnit(x, y, radius, index, family);
 }
 
-void CollisionDetection()
+void CollisionDetection(World& w)
 {
-    CollisionDetectionShipProjectiles();
-    CollisionDetectionShip();
+    CollisionDetectionShipProjectiles(w);
+    CollisionDetectionShip(w);
     // The second run starts where the first left the ship: out of one
     // barrier into another at a corner, it is pushed out again.
-    CollisionDetectionBarriers();
-    CollisionDetectionBarriers();
-    CollisionDetectionEnemies();
+    CollisionDetectionBarriers(w);
+    CollisionDetectionBarriers(w);
+    CollisionDetectionEnemies(w);
     PickupDetectionGoodies();
 }
 
-void CollisionDetectionShipProjectiles()
+void CollisionDetectionShipProjectiles(World& w)
 {
     ProjectileList* pool = ProjectileList::projectileList;
-    const Collisions* field = Collisions::collisions;
+    const Collisions* field = &w.field;
     if (pool == nullptr || !pool->initialized || field == nullptr)
         return;
     for (uint16_t slot = 0; slot < pool->Count(); ++slot)
@@ -1030,10 +1030,10 @@ void CollisionDetectionShipProjectiles()
     }
 }
 
-void CollisionDetectionShip()
+void CollisionDetectionShip(World& w)
 {
     PlayerAircraft* ship = ControlledAircraft();
-    const Collisions* field = Collisions::collisions;
+    const Collisions* field = &w.field;
     if (ship == nullptr || field == nullptr || ship->warpSpin != 0)
         return;
     // The position at the start of the pass serves every contact of it.
@@ -1102,10 +1102,10 @@ void CollisionDetectionShip()
         }
 }
 
-void CollisionDetectionBarriers()
+void CollisionDetectionBarriers(World& w)
 {
     PlayerAircraft* ship = ControlledAircraft();
-    const Collisions* field = Collisions::collisions;
+    const Collisions* field = &w.field;
     MapBarrierList* pool = MapBarrierList::mapBarrierList;
     if (ship == nullptr || field == nullptr || pool == nullptr || ship->warpSpin != 0)
         return;
@@ -1162,11 +1162,11 @@ void CollisionDetectionBarriers()
         }
 }
 
-void CollisionDetectionEnemies()
+void CollisionDetectionEnemies(World& w)
 {
     // The enemy aircraft alone meet barriers in this pass.
     EnemyAircraftList* aircraftPool = EnemyAircraftList::enemyAircraftList;
-    const Collisions* field = Collisions::collisions;
+    const Collisions* field = &w.field;
     MapBarrierList* pool = MapBarrierList::mapBarrierList;
     if (aircraftPool == nullptr || !aircraftPool->initialized || field == nullptr || pool == nullptr ||
         !pool->initialized || pool->numberObjects == 0)

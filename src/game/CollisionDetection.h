@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class Goody;
+struct World;
 class PlayerAircraft;
 
 // Contacts of one kind with the controlled aircraft take effect at most once
@@ -29,16 +30,16 @@ extern double& nextSnakeBossHitTime;
 extern double& nextTentacleHitTime;
 
 // Every pass of the step, in order.
-void CollisionDetection();
+void CollisionDetection(World& w);
 // 1. The player's side's projectiles against every target family.
-void CollisionDetectionShipProjectiles();
+void CollisionDetectionShipProjectiles(World& w);
 // 2. The controlled aircraft against goodies, teleporters, air barriers,
 // enemy projectiles, flak, enemy bodies and tentacles.
-void CollisionDetectionShip();
+void CollisionDetectionShip(World& w);
 // 3 and 4. The controlled aircraft against map barriers (run twice).
-void CollisionDetectionBarriers();
+void CollisionDetectionBarriers(World& w);
 // 5. Enemy aircraft and helicopters against map barriers.
-void CollisionDetectionEnemies();
+void CollisionDetectionEnemies(World& w);
 // 6. Goodies pushed to the carrier are picked up.
 void PickupDetectionGoodies();
 

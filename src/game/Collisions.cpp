@@ -1,12 +1,8 @@
 #include "Collisions.h"
-#include "World.h"
 
 #include <cmath>
 
 #include "Logger.h"
-
-Collisions* Collisions::collisions = nullptr;
-Collisions& collisions = world.field;
 
 namespace {
 
@@ -60,14 +56,9 @@ double EdgeAxisFraction(double c, double minimum, double maximum)
 Collisions::Collisions()
 {
     Clear();
-    collisions = this;
 }
 
-Collisions::~Collisions()
-{
-    if (collisions == this)
-        collisions = nullptr;
-}
+Collisions::~Collisions() = default;
 
 void Collisions::Clear()
 {

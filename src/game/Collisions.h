@@ -12,8 +12,10 @@
 // rectangles inside the field's edges that the object families use to stay
 // clear of the edges.
 //
-// Everything is a fixed array inside the one global object: nothing is
-// allocated, and emptying the grid touches only sectors that can hold entries.
+// Everything is a fixed array inside the object: nothing is allocated, and
+// emptying the grid touches only sectors that can hold entries. The world
+// owns the field (`World::field`) and lends a pointer to it to every pool
+// when the pools are made ready; nothing reaches it through a global.
 #pragma once
 
 #include <cstdint>
@@ -72,8 +74,6 @@ public:
     // The size of a map barrier's sector arrays.
     static constexpr uint32_t kMaxPrecomputedSectors = 256;
 
-    static Collisions* collisions;
-
     Collisions();
     ~Collisions();
     Collisions(const Collisions&) = delete;
@@ -130,5 +130,3 @@ private:
     uint16_t outsideSectors[kMaxEntries] = {};
     uint16_t outsideSectorCount = 0;
 };
-
-extern Collisions& collisions;

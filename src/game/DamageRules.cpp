@@ -149,7 +149,7 @@ bool SurvivalGame()
 bool StartReplacementEnemyAircraft(uint32_t resourceIndex)
 {
     EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
-    const Collisions* field = Collisions::collisions;
+    const Collisions* field = &world.field;
     if (pool == nullptr || field == nullptr)
         return false;
     const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
@@ -172,7 +172,7 @@ bool StartReplacementEnemyAircraft(uint32_t resourceIndex)
 bool StartReplacementEnemyHelicopter(uint32_t resourceIndex)
 {
     EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
-    const Collisions* field = Collisions::collisions;
+    const Collisions* field = &world.field;
     if (pool == nullptr || field == nullptr)
         return false;
     const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
@@ -441,7 +441,7 @@ bool DamageGroundUnit(GroundUnit* unit, double damage, double x, double y, uint3
 bool StartReplacementAirBarrier(uint32_t resourceIndex)
 {
     AirBarrierList* pool = AirBarrierList::airBarrierList;
-    const Collisions* field = Collisions::collisions;
+    const Collisions* field = &world.field;
     if (pool == nullptr || field == nullptr)
         return false;
     const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);

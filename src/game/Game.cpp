@@ -501,11 +501,8 @@ void BuildMapAndField(const GameLevel& level)
         minX = minY = -1024.0;
         maxX = maxY = 1024.0;
     }
-    if (Collisions::collisions != nullptr)
-    {
-        Collisions::collisions->SetCollisionField(minX, maxX, minY, maxY);
-        LendFieldToEnemies(*Collisions::collisions);
-    }
+    world.field.SetCollisionField(minX, maxX, minY, maxY);
+    LendFieldToEnemies(world.field);
     // The map barriers enter the sectors of the field just set: the layer
     // places and activates them once more.
     if (layers.mapBarrier != nullptr && layers.mapBarrier->initialized != 0)
@@ -834,7 +831,7 @@ void TeleporterStartPoint(uint32_t number, double* x, double* y)
     // on; the others, and those of an empty slot, take a random point.
     if (bossLayer.GetBossPlacementLocation(BossLayer::kTeleporter, number, x, y))
         return;
-    const Collisions* field = Collisions::collisions;
+    const Collisions* field = &world.field;
     if (field == nullptr)
     {
         *x = *y = 0.0;
@@ -884,7 +881,7 @@ bool InitializeGameMode()
             control->level.DrawGroups();
         RandomNumber::Seed(static_cast<uint32_t>(worldRandomSeed));
     }
-    Collisions* field = Collisions::collisions;
+    Collisions* field = &world.field;
 
     double insetX = 64.0, insetY = 64.0;
     ControlledAircraftInsets(&insetX, &insetY);
@@ -1032,9 +1029,7 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         lastIdleTimeUpdate += kIdleReportInterval;
         platform::ReportUserActivity();
     }
-    // The field in use (a test may lend the families one of its own).
-    if (Collisions::collisions != nullptr)
-        Collisions::collisions->ClearSectors();
+    w.field.ClearSectors();
 
     // Only the release of Escape acts here. The events stay queued for the
     // in-game dialog below, which takes them: were they drained here, no
@@ -1166,7 +1161,7 @@ void WorldStep(World& w, const WorldInput& input, double dt)
 
     w.control.levelClock += FrameTime();
     if (freezeAction == 0)
-        CollisionDetection();
+        CollisionDetection(w);
 
     RunLevelScriptStep();
     w.radar.Update();
@@ -1391,10 +1386,8 @@ void EmptyFlyingObjects()
         EmptyEnemyCraft(*EnemyHelicopterList::enemyHelicopterList);
 }
 
-void SetWorldField(double minX, double maxX, double minY, double maxY)
+void SetWorldField(World& w, double minX, double maxX, double minY, double maxY)
 {
-    if (Collisions::collisions == nullptr)
-        return;
-    Collisions::collisions->SetCollisionField(minX, maxX, minY, maxY);
-    LendFieldToEnemies(*Collisions::collisions);
+    w.field.SetCollisionField(minX, maxX, minY, maxY);
+    LendFieldToEnemies(w.field);
 }

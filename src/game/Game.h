@@ -25,6 +25,8 @@ extern int32_t& gameOverStarted;
 extern double& gameOverStart;
 
 // The player's commands of one step, from one control set.
+struct World;
+
 struct WorldControls
 {
     uint32_t pause = 0;
@@ -127,7 +129,7 @@ void ResetViewToDisplay();
 void EmptyFlyingObjects();
 // Sets the collision field to the bounds and lends it to the enemies, as the
 // level build does with the map's.
-void SetWorldField(double minX, double maxX, double minY, double maxY);
+void SetWorldField(World& w, double minX, double maxX, double minY, double maxY);
 
 // Builds the world for the current level.
 bool InitializeGameMode();

@@ -194,7 +194,7 @@ void RestoreLostAircraft()
 void GiveNewAircraft(uint32_t kind)
 {
     PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    const Collisions* field = Collisions::collisions;
+    const Collisions* field = &world.field;
     if (pool == nullptr || kind == kNone)
         return;
     const double x = field != nullptr ? field->mapMinX + field->mapWidth / 2 : 0.0;

@@ -118,7 +118,7 @@ void PilotPosition(double* x, double* y)
         *y = aircraft->y;
         return;
     }
-    const Collisions* field = Collisions::collisions;
+    const Collisions* field = &world.field;
     *x = field != nullptr ? (field->mapMinX + field->mapMaxX) / 2.0 : 0.0;
     *y = field != nullptr ? (field->mapMinY + field->mapMaxY) / 2.0 : 0.0;
 }
@@ -164,7 +164,7 @@ struct PlacementBox
 PlacementBox Box()
 {
     PlacementBox box;
-    if (const Collisions* field = Collisions::collisions; field != nullptr)
+    if (const Collisions* field = &world.field; field != nullptr)
     {
         box.minX = field->mapMinX + kEdgeMargin;
         box.maxX = field->mapMaxX - kEdgeMargin;
@@ -501,7 +501,7 @@ void PlaceWarpPoint(const GameLevel& level)
     const double angle = RandomNumber::Angle();
     if (!TypeArea(TypeLayer::kOutsidePlayerArea, &warpPointX, &warpPointY))
     {
-        const Collisions* field = Collisions::collisions;
+        const Collisions* field = &world.field;
         if (const PlayerAircraft* aircraft = ControlledAircraft(); aircraft != nullptr)
         {
             warpPointX = aircraft->x + kWarpPointDistance * Trigonometry::Cos(angle);

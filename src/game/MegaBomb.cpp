@@ -46,7 +46,7 @@ double Now()
 // without a collision field.
 bool ReplacementPlace(double* x, double* y, double* heading)
 {
-    const Collisions* field = Collisions::collisions;
+    const Collisions* field = &world.field;
     if (field == nullptr)
         return false;
     *x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);

@@ -102,7 +102,7 @@ void ControlledAircraftInsets(double* insetX, double* insetY)
 
 void ComputeEdgeCurves(World::View& view, double insetX, double insetY, double scale)
 {
-    const Collisions* field = Collisions::collisions;
+    const Collisions* field = &world.field;
     if (field == nullptr || !(scale > 0.0))
         return;
     view.shipDisplayInsetX = insetX;
@@ -156,7 +156,7 @@ void UpdateWorldView(World& w)
         const double ox = aircraft->hitShakeX, oy = aircraft->hitShakeY;
         view.shipDisplayX = DisplayPoint(curveX, px, shipX);
         view.shipDisplayY = DisplayPoint(curveY, py, shipY);
-        if (const Collisions* field = Collisions::collisions; field != nullptr && view.screenScale > 0.0)
+        if (const Collisions* field = &w.field; view.screenScale > 0.0)
         {
             view.shipDisplayX = KeepMapOnScreen(view.shipDisplayX, px + ox, field->mapMinX, field->mapMaxX,
                                                 static_cast<double>(gameAreaWidth), view.screenScale);
@@ -185,7 +185,7 @@ void UpdateWorldView(World& w)
 
 double MapFillingZoom()
 {
-    const Collisions* field = Collisions::collisions;
+    const Collisions* field = &world.field;
     if (field == nullptr || !(field->mapMaxX > field->mapMinX) || !(field->mapMaxY > field->mapMinY))
         return 0.0;
     return std::max(static_cast<double>(gameAreaWidth) / (field->mapMaxX - field->mapMinX),

@@ -13,6 +13,7 @@
 #include "LinkedObjectList.h"
 
 class AirBarrierManager;
+class Collisions;
 class VideoTimer;
 
 class AirBarrierList : public LinkedObjectList<AirBarrier>
@@ -49,6 +50,9 @@ public:
     // The world's read-only table, set by the start-up before Initialize,
     // which lends it to every barrier.
     const WorldTables* tables = nullptr;
+    // The world's collision field, set by whoever makes the pool ready before
+    // Initialize, which lends it to every object; none: no object is made ready.
+    Collisions* collisions = nullptr;
 };
 
 extern AirBarrierList airBarrierList;

@@ -80,7 +80,6 @@ bool GroundUnit::Initialize()
     explosionManager = ExplosionManager::explosionManager;
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
-    collisions = Collisions::collisions;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
     enemyAircraftList = EnemyAircraftList::enemyAircraftList;

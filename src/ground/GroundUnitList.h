@@ -14,6 +14,7 @@
 #include "Trigonometry.h"
 
 class GroundUnitManager;
+class Collisions;
 class VideoTimer;
 
 class GroundUnitList : public LinkedObjectList<GroundUnit>
@@ -58,6 +59,9 @@ public:
     const WorldTables* tables = nullptr;
     Transformation transformation;
     Trigonometry trigonometry;
+    // The world's collision field, set by whoever makes the pool ready before
+    // Initialize, which lends it to every object; none: no object is made ready.
+    Collisions* collisions = nullptr;
 };
 
 extern GroundUnitList groundUnitList;

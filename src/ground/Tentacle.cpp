@@ -96,7 +96,6 @@ bool Tentacle::Initialize()
     explosionManager = ExplosionManager::explosionManager;
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
-    collisions = Collisions::collisions;
     if (videoTimer == nullptr || tentacleManager == nullptr || explosionManager == nullptr ||
         particleList == nullptr || soundEffects == nullptr || collisions == nullptr || !turret.Initialize())
         return false;

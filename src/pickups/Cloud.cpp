@@ -40,7 +40,6 @@ bool Cloud::Initialize()
     objectActive = false;
     initialized = 0;
     videoTimer = VideoTimer::videoTimer;
-    collisions = Collisions::collisions;
     if (videoTimer == nullptr || collisions == nullptr)
         return false;
     initialized = 1;

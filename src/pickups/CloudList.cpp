@@ -45,7 +45,9 @@ bool CloudList::Initialize()
     }
     for (int16_t i = 0; i < static_cast<int16_t>(numberAllocated); i++)
     {
-        if (!GetObject(static_cast<uint16_t>(i))->Initialize())
+        Cloud* cloud = GetObject(static_cast<uint16_t>(i));
+        cloud->collisions = collisions;
+        if (!cloud->Initialize())
         {
             LOG_FORMAT("There was an error allocating cloud %d.", static_cast<int>(i));
             return failed();

@@ -14,6 +14,7 @@
 #include "Trigonometry.h"
 
 class CloudManager;
+class Collisions;
 class VideoTimer;
 
 class CloudList : public LinkedObjectList<Cloud>
@@ -42,6 +43,9 @@ public:
     CloudManager* cloudManager = nullptr;
     Transformation transformation;
     Trigonometry trigonometry;
+    // The world's collision field, set by whoever makes the pool ready before
+    // Initialize, which lends it to every object; none: no object is made ready.
+    Collisions* collisions = nullptr;
 };
 
 extern CloudList cloudList;

@@ -133,7 +133,6 @@ bool Goody::Initialize()
     particleList = ParticleList::particleList;
     explosionManager = ExplosionManager::explosionManager;
     soundEffects = SoundEffects::soundEffects;
-    collisions = Collisions::collisions;
     messageList = MessageList::messageList;
     hudItems = HudItems::hudItems;
     playerAircraftList = PlayerAircraftList::playerAircraftList;

@@ -16,6 +16,7 @@
 #include "Trigonometry.h"
 
 class GoodyManager;
+class Collisions;
 class VideoTimer;
 
 class GoodyList : public LinkedObjectList<Goody>
@@ -51,6 +52,9 @@ public:
     const int32_t* carrierActive = nullptr;
     const double* carrierX = nullptr;
     const double* carrierY = nullptr;
+    // The world's collision field, set by whoever makes the pool ready before
+    // Initialize, which lends it to every object; none: no object is made ready.
+    Collisions* collisions = nullptr;
 };
 
 extern GoodyList goodyList;

@@ -68,7 +68,7 @@ bool MapBarrier::Initialize()
         (explosionManager = ExplosionManager::explosionManager) == nullptr ||
         (particleList = ParticleList::particleList) == nullptr ||
         (soundEffects = SoundEffects::soundEffects) == nullptr ||
-        (collisions = Collisions::collisions) == nullptr ||
+        collisions == nullptr ||
         (playerAircraftList = PlayerAircraftList::playerAircraftList) == nullptr ||
         (enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager) == nullptr ||
         (enemyAircraftList = EnemyAircraftList::enemyAircraftList) == nullptr ||

@@ -14,6 +14,7 @@
 #include "Trigonometry.h"
 
 class MapBarrierManager;
+class Collisions;
 class VideoTimer;
 
 class MapBarrierList : public LinkedObjectList<MapBarrier>
@@ -48,6 +49,9 @@ public:
     MapBarrierManager* manager = nullptr;
     Transformation transformation;
     Trigonometry trigonometry;
+    // The world's collision field, set by whoever makes the pool ready before
+    // Initialize, which lends it to every object; none: no object is made ready.
+    Collisions* collisions = nullptr;
 };
 
 extern MapBarrierList mapBarrierList;

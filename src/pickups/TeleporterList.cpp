@@ -46,6 +46,7 @@ bool TeleporterList::Initialize()
     for (int16_t i = 0; i < static_cast<int16_t>(numberAllocated); i++)
     {
         Teleporter* teleporter = GetObject(static_cast<uint16_t>(i));
+        teleporter->collisions = collisions;
         if (!teleporter->Initialize())
         {
             LOG_FORMAT("There was an error allocating teleporter %d.", static_cast<int>(i));

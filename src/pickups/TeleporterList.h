@@ -13,6 +13,7 @@
 #include "Teleporter.h"
 
 class TeleporterManager;
+class Collisions;
 class VideoTimer;
 
 class TeleporterList : public LinkedObjectList<Teleporter>
@@ -46,6 +47,9 @@ public:
     TeleporterManager* teleporterManager = nullptr;
     // Handed to every teleporter by Initialize; set by the start-up before it.
     const GraphicalComplexityOperations* complexity = nullptr;
+    // The world's collision field, set by whoever makes the pool ready before
+    // Initialize, which lends it to every object; none: no object is made ready.
+    Collisions* collisions = nullptr;
 };
 
 extern TeleporterList teleporterList;

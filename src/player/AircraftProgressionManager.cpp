@@ -80,7 +80,7 @@ bool AircraftProgressionManager::Initialize()
                          "The PlayerAircraftManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(playerAircraftList, PlayerAircraftList::playerAircraftList,
                          "The PlayerAircraftList singleton pointer could not be obtained.") ||
-        !ObtainSingleton(collisions, Collisions::collisions, "The Collisions singleton pointer could not be obtained."))
+        !ObtainSingleton(collisions, collisions, "The world's collision field was not lent to the fleet."))
     {
         TRACE_FAILURE();
         return false;

@@ -71,6 +71,8 @@ public:
     GameControl* gameControl = nullptr;
     PlayerAircraftManager* playerAircraftManager = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
+    // The world's collision field (its centre is where the fleet's aircraft
+    // start), lent by whoever makes the manager ready before Initialize.
     Collisions* collisions = nullptr;
     AircraftProgressionPropertiesResource progression{};
 

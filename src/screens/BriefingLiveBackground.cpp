@@ -21,6 +21,7 @@
 #include "ProjectileList.h"
 #include "RandomNumber.h"
 #include "Transformation.h"
+#include "World.h"
 
 double playerAircraftPositionChangeTime = 0.0;
 
@@ -100,7 +101,7 @@ void BriefingLiveBackgroundSetUp(const GameLevelPropertiesResource* level, doubl
     Transformation::visibleAreaTop = halfHeight;
     Transformation::visibleAreaHalfWidth = halfWidth;
     Transformation::visibleAreaHalfHeight = halfHeight;
-    SetWorldField(-halfWidth, halfWidth, -halfHeight, halfHeight);
+    SetWorldField(world, -halfWidth, halfWidth, -halfHeight, halfHeight);
 
     MoveTarget(0.0, 0.0, width, height);
     playerAircraftPositionChangeTime = 0.0;
@@ -136,8 +137,7 @@ void BriefingLiveBackgroundSetUp(const GameLevelPropertiesResource* level, doubl
 void BriefingLiveBackgroundStep(double now, double width, double height, bool draw)
 {
     // Nothing tests the entries; the grid is emptied so that they do not pile up.
-    if (Collisions::collisions != nullptr)
-        Collisions::collisions->ClearSectors();
+    world.field.ClearSectors();
     if (draw)
     {
         glEnable(GL_BLEND);

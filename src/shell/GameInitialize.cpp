@@ -122,6 +122,7 @@
 #include "WarpNexus.h"
 #include "WeaponManager.h"
 #include "WeatherEffects.h"
+#include "World.h"
 #include "WorldTables.h"
 #include "WorldView.h"
 
@@ -194,7 +195,7 @@ const ProjectileServices& ProjectileSettings()
         // The enemies' shots enter the collision field; the grid's origin
         // moves with each level's field, so the passes place the player's
         // shots themselves.
-        made.field = &collisions;
+        made.field = &world.field;
         made.addLargeUnit = AddUnitToCollisionField;
         return made;
     }();
@@ -508,7 +509,8 @@ bool InitializeGlobals()
 
     // The sprite table is always kept in resource-ID order and searched by halving.
     spriteManager.Initialize();
-    collisions.Initialize();
+    // The world's collision field, lent to every pool of the world below.
+    world.field.Initialize();
 
     particleManager.Initialize();
     particleList.InitializeParticles();
@@ -523,6 +525,7 @@ bool InitializeGlobals()
     weaponManager.Initialize(&WeaponSettings());
 
     goodyManager.Initialize();
+    goodyList.collisions = &world.field;
     goodyList.Initialize();
     goodyInventory.Initialize();
     goodyEffectsSettings.doubleGoodiesCheat = &general.doubleGoodiesCheat;
@@ -530,6 +533,7 @@ bool InitializeGlobals()
     teleporterManager.Initialize();
     teleporterList.complexity = &settingsComplexity;
     warpEffectsComplexity = &settingsComplexity;
+    teleporterList.collisions = &world.field;
     teleporterList.Initialize();
 
     enemyRogueManager.Initialize();
@@ -542,9 +546,11 @@ bool InitializeGlobals()
     // not at start-up.
     bossManager.Initialize();
     bossList.tables = &worldTables;
+    bossList.collisions = &world.field;
     groundBossManager.Initialize();
     // The ground bosses count a credited kill toward the level's goal.
     groundBossList.tables = &worldTables;
+    groundBossList.collisions = &world.field;
     groundBossList.releases.countDestruction = [](uint32_t credit) { gameControl.componentsCollected += credit; };
     // The briefing's strip shows the level's enemy kinds from their records.
     spottedUnitLookup = &LookUpSpottedUnit;
@@ -554,6 +560,7 @@ bool InitializeGlobals()
     snakeBossManager.Initialize();
     carrierManager.Initialize();
     Carrier::tables = &worldTables;
+    carrier.collisions = &world.field;
     carrier.Initialize();
 
     goodyList.carrierLinked = 1;
@@ -562,6 +569,7 @@ bool InitializeGlobals()
     goodyList.carrierY = &carrier.y;
 
     cloudManager.Initialize();
+    cloudList.collisions = &world.field;
     cloudList.Initialize();
     doodadList.Initialize();
     weatherEffects.Initialize();
@@ -574,6 +582,7 @@ bool InitializeGlobals()
     playerAircraftList.Initialize();
     playerAircraft = nullptr;
     aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;
+    aircraftProgressionManager.collisions = &world.field;
     aircraftProgressionManager.Initialize();
 
     enemyAircraftManager.Initialize();
@@ -582,6 +591,7 @@ bool InitializeGlobals()
     enemyHelicopterManager.Initialize();
     enemyHelicopterList.tables = &worldTables;
     snakeBossList.tables = &worldTables;
+    snakeBossList.collisions = &world.field;
 
     turretManager.Initialize();
     // The enemies' turrets turn at the difficulty's rate.
@@ -589,10 +599,13 @@ bool InitializeGlobals()
     tentacleManager.Initialize();
     groundUnitManager.Initialize();
     groundUnitList.tables = &worldTables;
+    groundUnitList.collisions = &world.field;
     airBarrierManager.Initialize();
     airBarrierList.tables = &worldTables;
+    airBarrierList.collisions = &world.field;
 
     mapBarrierManager.Initialize();
+    mapBarrierList.collisions = &world.field;
 
     mapManager.Initialize();
     backgroundLayerManager.Initialize();

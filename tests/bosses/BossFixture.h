@@ -29,6 +29,7 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 #include "StandInPlayer.h"
+#include "World.h"
 
 namespace boss_test {
 
@@ -70,7 +71,7 @@ protected:
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
         RandomNumber::Seed(4242);
-        collisions.SetCollisionField(-2000, 2000, -2000, 2000);
+        world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         PlayerAircraftList::playerAircraftList->controlledAircraft = nullptr;
         Boss::enemyUnitsFrozen = 0;
         // The view: a 1000 by 800 area around the origin.
@@ -130,6 +131,7 @@ protected:
         pool = std::make_unique<BossList>();
         tables.records.bosses = manager.get();
         pool->tables = &tables;
+        pool->collisions = &world.field;
         return pool->Initialize();
     }
 
@@ -147,7 +149,7 @@ protected:
         for (int i = 0; i < steps; i++)
         {
             timer.clock += timer.FrameDuration();
-            collisions.ClearSectors();
+            world.field.ClearSectors();
             pool->Update();
         }
     }
@@ -158,7 +160,7 @@ protected:
     bool InGrid(const Boss& boss, double x, double y) const
     {
         const CollisionSector& sector =
-            collisions.Sector(collisions.SectorOf(x, collisions.fieldMinX), collisions.SectorOf(y, collisions.fieldMinY));
+            world.field.Sector(world.field.SectorOf(x, world.field.fieldMinX), world.field.SectorOf(y, world.field.fieldMinY));
         for (const CollisionEntry* e = sector.firstEntry; e != nullptr; e = e->link)
             if (e->family == kCollisionBoss && e->index == boss.slotNumber)
                 return true;

@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 #include "BossFixture.h"
 #include "DamageRules.h"
+#include "World.h"
 
 namespace {
 
@@ -305,7 +306,7 @@ TEST_F(BossTest, ABossBeyondTheMapIsBroughtBackAndSentTowardTheMiddle)
     EXPECT_EQ(boss->headingMode, Boss::kCentring);
     EXPECT_LE(boss->x, 2080.0);
     EXPECT_GT(boss->x, 2000.0);
-    const CollisionZone& destination = collisions.targetFlightBoundary;
+    const CollisionZone& destination = world.field.targetFlightBoundary;
     EXPECT_GE(boss->returnX, destination.minX);
     EXPECT_LE(boss->returnX, destination.maxX);
     // Turned at once toward the return point.
@@ -316,7 +317,7 @@ TEST_F(BossTest, ABossBeyondTheMapIsBroughtBackAndSentTowardTheMiddle)
     for (int i = 0; i < 20000 && boss->headingMode == Boss::kCentring; i++)
         Step();
     EXPECT_NE(boss->headingMode, Boss::kCentring);
-    const CollisionZone& centre = collisions.openZone;
+    const CollisionZone& centre = world.field.openZone;
     EXPECT_GE(boss->x, centre.minX - 50);
     EXPECT_LE(boss->x, centre.maxX + 50);
 }
@@ -327,7 +328,7 @@ TEST_F(BossTest, AWanderTurnThatWouldLeaveTheRoamingZoneTurnsTheOtherWayAtFullRa
     r.minimumTurnRate = 1, r.maximumTurnRate = 2; // slow: a wide circle
     r.minimumWanderAngle = r.maximumWanderAngle = 40;
     ASSERT_TRUE(LoadRecords({r}) && MakePool());
-    const CollisionZone& roam = collisions.edgeZone;
+    const CollisionZone& roam = world.field.edgeZone;
     // Flying north close to the roaming zone's east edge: a right turn's
     // circle would cross it.
     int turnedLeft = 0;

@@ -32,6 +32,7 @@ protected:
         ASSERT_TRUE(pool->SetControlledAircraft(0));
         field->SetCollisionField(0, 8192, 0, 8192);
         RandomNumber::Seed(11);
+        deck->collisions = field.get();
         ASSERT_TRUE(deck->Initialize());
         MakeDefaultCarrierRecord(&record);
         record.hitPointsMinimum = record.hitPointsMaximum = 100;
@@ -85,7 +86,7 @@ protected:
         *ly = dx * s + dy * c;
     }
 
-    SavedGlobals savedCarrier{Carrier::carrier, Collisions::collisions, RandomNumber::currentSeed,
+    SavedGlobals savedCarrier{Carrier::carrier, RandomNumber::currentSeed,
                               combatStatistics.countPilotEvent, HudItems::hudItems};
     std::unique_ptr<Collisions> field = std::make_unique<Collisions>();
     std::unique_ptr<Carrier> deck = std::make_unique<Carrier>();

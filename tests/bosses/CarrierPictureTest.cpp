@@ -29,6 +29,7 @@
 #include "Trigonometry.h"
 #include "TurretManager.h"
 #include "WeaponManager.h"
+#include "World.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ protected:
         scenario.CloseResourceFile();
         MFile::currentEndianness = MFile::hostEndianness;
         ASSERT_EQ(carriers->ResourceCount(), 1u);
+        deck->collisions = &world.field;
         ASSERT_TRUE(deck->Initialize());
         ASSERT_TRUE(deck->StartCarrier(carriers->GetCarrierRecord(0), carriers->GetCarrierImages(0), 0, 0, 0, 1));
     }

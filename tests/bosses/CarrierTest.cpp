@@ -10,6 +10,7 @@
 #include "EnemyAircraftList.h"
 #include "Collisions.h"
 #include "SpriteImage.h"
+#include "World.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class CarrierTest : public TurretFixture
 {
 protected:
     CarrierTest()
-        : savedCarrier(Carrier::carrier, Carrier::tables, Collisions::collisions)
+        : savedCarrier(Carrier::carrier, Carrier::tables)
     {
     }
 
@@ -30,6 +31,7 @@ protected:
         TurretFixture::SetUp();
         ASSERT_TRUE(LoadRecords({TrackingRecord()}));
         Carrier::tables = nullptr;
+        deck->collisions = &world.field;
         ASSERT_TRUE(deck->Initialize());
         MakeDefaultCarrierRecord(&record);
         record.hitPointsMinimum = record.hitPointsMaximum = 300;
@@ -315,6 +317,7 @@ TEST_F(CarrierTest, TurretsFollowTheirTargetWithinTheAwarenessDistance)
 {
     auto field = std::make_unique<Collisions>();
     field->SetCollisionField(0, 8192, 0, 8192);
+    deck->collisions = field.get();
     record.turretEnabled[0] = 1, record.turretID[0] = 1000, record.turretY[0] = 40;
     record.turretCount = 1;
     record.awarenessDistance = 300;

@@ -25,6 +25,7 @@
 #include "TentacleManager.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace ground_boss_test {
 
@@ -62,7 +63,7 @@ protected:
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
         RandomNumber::Seed(4242);
-        collisions.SetCollisionField(-2000, 2000, -2000, 2000);
+        world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         PlayerAircraftList::playerAircraftList->controlledAircraft = nullptr;
         GroundBoss::enemyUnitsFrozen = false;
     }
@@ -113,6 +114,7 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<GroundBossList>();
+        pool->collisions = &world.field;
         return pool->Initialize();
     }
 
@@ -130,7 +132,7 @@ protected:
         for (int i = 0; i < steps; i++)
         {
             timer.clock += timer.FrameDuration();
-            collisions.ClearSectors();
+            world.field.ClearSectors();
             for (GroundBossList::Slot* slot = pool->firstObject; slot != nullptr; slot = slot->nextInList)
             {
                 slot->targetX = targetX;
@@ -144,8 +146,8 @@ protected:
     // (a unit enters every sector its square covers).
     bool Registered(uint16_t family) const
     {
-        for (uint16_t i = 0; i < collisions.entriesUsed; i++)
-            if (collisions.entries[i].family == family)
+        for (uint16_t i = 0; i < world.field.entriesUsed; i++)
+            if (world.field.entries[i].family == family)
                 return true;
         return false;
     }

@@ -9,6 +9,7 @@
 #include "GoodyList.h"
 #include "GoodyManager.h"
 #include "GroundBossFixture.h"
+#include "World.h"
 
 namespace {
 
@@ -274,6 +275,7 @@ TEST_F(GroundBossTest, ADeathDropsWhatTheGoodyPoolTakesAndStopsAtItsFirstRefusal
 
     // The boss binds the goody pool when its own pool is made.
     GoodyList drops;
+    drops.collisions = &world.field;
     ASSERT_TRUE(drops.Initialize());
     ASSERT_TRUE(MakePool());
     // How many goodies the pool holds at once.

@@ -26,6 +26,7 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 #include "StandInPlayer.h"
+#include "World.h"
 
 namespace snake_test {
 
@@ -80,8 +81,8 @@ protected:
         SnakeBoss::enemyUnitsFrozen = 0;
         PlayerAircraftList::playerAircraftList->controlledAircraft = nullptr;
         // A field of [-2000, 2000] on both axes.
-        collisions.Initialize();
-        collisions.SetCollisionField(-2000, 2000, -2000, 2000);
+        world.field.Initialize();
+        world.field.SetCollisionField(-2000, 2000, -2000, 2000);
     }
     void TearDown() override
     {
@@ -130,6 +131,7 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<SnakeBossList>();
+        pool->collisions = &world.field;
         return pool->Initialize();
     }
 
@@ -144,7 +146,7 @@ protected:
     void Step(SnakeBoss& boss)
     {
         timer.clock += timer.FrameDuration();
-        collisions.ClearSectors();
+        world.field.ClearSectors();
         boss.Update();
     }
 

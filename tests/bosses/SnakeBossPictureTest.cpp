@@ -31,6 +31,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 #include "TurretManager.h"
+#include "World.h"
 
 namespace {
 
@@ -86,13 +87,14 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     EXPECT_TRUE(manager->StatusSnakeBossesHaveCollisionCircles(&count));
     EXPECT_TRUE(manager->StatusSnakeBossesHaveDeathExplosions(&count));
 
-    collisions.Initialize();
-    collisions.SetCollisionField(-4000, 4000, -4000, 4000);
+    world.field.Initialize();
+    world.field.SetCollisionField(-4000, 4000, -4000, 4000);
     auto pool = std::make_unique<SnakeBossList>();
+    pool->collisions = &world.field;
     ASSERT_TRUE(pool->Initialize());
     auto step = [&](SnakeBoss* boss, double seconds) {
         state.Run(seconds, [&] {
-            collisions.ClearSectors();
+            world.field.ClearSectors();
             boss->Update();
             particlePool->Update();
             debrisPool->Update();

@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "SnakeBossFixture.h"
+#include "World.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_F(SnakeBossTest, ABossOutsideTheMapTurnsForTheMiddleUntilItIsBackInside)
     ASSERT_NE(boss, nullptr);
     Step(*boss);
     EXPECT_EQ(boss->headingMode, SnakeBoss::kCentring);
-    const CollisionZone& centre = collisions.targetFlightBoundary;
+    const CollisionZone& centre = world.field.targetFlightBoundary;
     EXPECT_GE(boss->targetX, centre.minX);
     EXPECT_LE(boss->targetX, centre.maxX);
     bool back = false;
@@ -182,7 +183,7 @@ TEST_F(SnakeBossTest, ABossOutsideTheMapTurnsForTheMiddleUntilItIsBackInside)
         }
     }
     EXPECT_TRUE(back);
-    const CollisionZone& open = collisions.openZone;
+    const CollisionZone& open = world.field.openZone;
     EXPECT_TRUE(boss->frontX >= open.minX && boss->frontX <= open.maxX) << boss->frontX;
 }
 
@@ -457,7 +458,7 @@ TEST_F(SnakeBossTest, NothingIsAllocatedWhileBossesFightAndDie)
     for (int i = 0; i < 1500; i++)
     {
         timer.clock += 0.01;
-        collisions.ClearSectors();
+        world.field.ClearSectors();
         if (i % 50 == 0)
             first->DamageSnakeBoss(4, first->units[1].centreX, first->units[1].centreY);
         pool->UpdateWithPlayer(true, 300, 300);

@@ -25,16 +25,18 @@
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "WorldTables.h"
+#include "World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace AirBarrierLayout;
     static const bool ready = [] {
         trigonometry.Initialize();
-        collisions.Initialize();
+        world.field.Initialize();
+        airBarrierList.collisions = &world.field;
         worldTables.records.airBarriers = &airBarrierManager;
         airBarrierList.tables = &worldTables;
-        collisions.SetCollisionField(-500, 500, -500, 500);
+        world.field.SetCollisionField(-500, 500, -500, 500);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && airBarrierManager.Initialize() &&
                airBarrierList.Initialize();
     }();
@@ -81,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             barrier->IsShipColliding(px, py, 10, nullptr, nullptr, nullptr);
             if ((command & 0x0f) == 2)
                 barrier->DamageAirBarrier(command, px, py);
-            collisions.ClearSectors();
+            world.field.ClearSectors();
             airBarrierList.Update();
         }
     }

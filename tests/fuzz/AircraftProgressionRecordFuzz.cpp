@@ -17,6 +17,7 @@
 #include "PlayerAircraftList.h"
 #include "PlayerAircraftManager.h"
 #include "SpriteManager.h"
+#include "World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                            playerAircraftManager.ReadPlayerAircraftResources(opened.File(), nullptr);
         MFile::currentEndianness = MFile::hostEndianness;
         aircraftProgressionManager.allAircraftCheat = &allAircraftCheat;
+        aircraftProgressionManager.collisions = &world.field;
         return kinds && aircraftProgressionManager.Initialize();
     }();
     if (!ready || size == 0)

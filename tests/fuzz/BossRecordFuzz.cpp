@@ -28,6 +28,7 @@
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "WorldTables.h"
+#include "World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -35,10 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static PlayerAircraft player;
     static const bool ready = [] {
         trigonometry.Initialize();
-        collisions.Initialize();
+        world.field.Initialize();
+        bossList.collisions = &world.field;
         worldTables.records.bosses = &bossManager;
         bossList.tables = &worldTables;
-        collisions.SetCollisionField(-3000, 3000, -3000, 3000);
+        world.field.SetCollisionField(-3000, 3000, -3000, 3000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && bossManager.Initialize() &&
                bossList.Initialize();
     }();
@@ -89,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 boss->DamageBoss(command, boss->x + (command & 0x40 ? 30 : -30), boss->y);
             if (command == 0xF4)
                 Boss::enemyUnitsFrozen ^= 1;
-            collisions.ClearSectors();
+            world.field.ClearSectors();
             bossList.Update();
         }
         Boss::enemyUnitsFrozen = 0;

@@ -23,14 +23,16 @@
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace CloudLayout;
     static const bool ready = [] {
         trigonometry.Initialize();
-        collisions.Initialize();
-        collisions.SetCollisionField(-2000, 2000, -2000, 2000);
+        world.field.Initialize();
+        cloudList.collisions = &world.field;
+        world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && cloudManager.Initialize() &&
                cloudList.Initialize();
     }();

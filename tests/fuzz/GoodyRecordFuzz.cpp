@@ -25,6 +25,7 @@
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -34,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static double carrierX = 200, carrierY = 100;
     static const bool ready = [] {
         trigonometry.Initialize();
-        collisions.Initialize();
-        collisions.SetCollisionField(-500, 500, -500, 500);
+        world.field.Initialize();
+        goodyList.collisions = &world.field;
+        world.field.SetCollisionField(-500, 500, -500, 500);
         goodyList.carrierLinked = 1;
         goodyList.carrierActive = &carrierActive;
         goodyList.carrierX = &carrierX;
@@ -90,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 goody->GoodyCollected();
             if (command == 0xF4)
                 goody->StartTestCollection();
-            collisions.ClearSectors();
+            world.field.ClearSectors();
             goodyList.Update();
         }
     }

@@ -24,14 +24,16 @@
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace GroundBossLayout;
     static const bool ready = [] {
         trigonometry.Initialize();
-        collisions.Initialize();
-        collisions.SetCollisionField(-500, 500, -500, 500);
+        world.field.Initialize();
+        groundBossList.collisions = &world.field;
+        world.field.SetCollisionField(-500, 500, -500, 500);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && groundBossManager.Initialize() &&
                groundBossList.Initialize();
     }();
@@ -80,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if ((command & 0x0f) == 2)
                 boss->DamageGroundBoss(command * 0.25, boss->x, boss->y);
             GroundBoss::enemyUnitsFrozen = command == 0xF5;
-            collisions.ClearSectors();
+            world.field.ClearSectors();
             groundBossList.Update();
         }
     }

@@ -32,6 +32,7 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 #include "WorldTables.h"
+#include "World.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void Records(int order, const std::vector<uint8_t>& bytes)
             if (step % 50 == 49)
                 unit->DamageGroundUnit(bytes[step % bytes.size()] / 16.0, unit->x, unit->y);
             videoTimer.clock += 0.01;
-            collisions.ClearSectors();
+            world.field.ClearSectors();
             groundUnitList.Update();
         }
     }
@@ -120,10 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = [] {
         trigonometry.Initialize();
-        collisions.Initialize();
+        world.field.Initialize();
+        groundUnitList.collisions = &world.field;
         worldTables.records.groundUnits = &groundUnitManager;
         groundUnitList.tables = &worldTables;
-        collisions.SetCollisionField(-1000, 1000, -1000, 1000);
+        world.field.SetCollisionField(-1000, 1000, -1000, 1000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && groundUnitManager.Initialize() &&
                groundUnitList.Initialize();
     }();

@@ -30,6 +30,7 @@
 #include "SpriteManager.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void Records(int order, const std::vector<uint8_t>& bytes)
             barrier->IsPlayerShipClose(x, y, r, &a, &b);
             barrier->IsProjectileColliding(x, y, vx, vy, r, &a, &b, &c);
             videoTimer.clock += 0.01;
-            collisions.ClearSectors();
+            world.field.ClearSectors();
             mapBarrierList.Update();
         }
     }
@@ -118,8 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = [] {
         trigonometry.Initialize();
-        collisions.Initialize();
-        collisions.SetCollisionField(-1000, 1000, -1000, 1000);
+        world.field.Initialize();
+        mapBarrierList.collisions = &world.field;
+        world.field.SetCollisionField(-1000, 1000, -1000, 1000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && mapBarrierManager.Initialize() &&
                mapBarrierList.Initialize();
     }();

@@ -24,6 +24,7 @@
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -31,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static SnakeBoss boss;
     static const bool ready = [] {
         trigonometry.Initialize();
-        collisions.Initialize();
-        collisions.SetCollisionField(-2000, 2000, -2000, 2000);
+        world.field.Initialize();
+        boss.collisions = &world.field;
+        world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && snakeBossManager.Initialize() &&
                boss.Initialize();
     }();
@@ -73,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
             videoTimer.clock += 0.01;
-            collisions.ClearSectors();
+            world.field.ClearSectors();
             boss.playerX = static_cast<float>(command * 4 - 512);
             boss.playerY = static_cast<float>((command >> 2) * 8 - 256);
             SnakeBoss::enemyUnitsFrozen = command == 0x3F ? 1 : 0;

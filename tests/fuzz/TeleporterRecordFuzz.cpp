@@ -26,6 +26,7 @@
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -33,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static PlayerAircraft player;
     static const bool ready = [] {
         trigonometry.Initialize();
-        collisions.Initialize();
-        collisions.SetCollisionField(-500, 500, -500, 500);
+        world.field.Initialize();
+        teleporterList.collisions = &world.field;
+        world.field.SetCollisionField(-500, 500, -500, 500);
         player.collisionRadius = 10;
         player.collisionRadiusSquared = 100;
         player.active = 1;
@@ -88,9 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 teleporter->ShipEmerged();
             if (command == 0xF4)
                 teleporter->TeleporterActivated();
-            collisions.ClearSectors();
+            world.field.ClearSectors();
             teleporterList.Update();
-            CollisionDetectionShip();
+            CollisionDetectionShip(world);
         }
     }
     playerAircraftList.controlledAircraft = nullptr;

@@ -25,6 +25,7 @@
 #include "TurretManager.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -32,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Tentacle tentacle;
     static const bool ready = [] {
         trigonometry.Initialize();
-        collisions.Initialize();
-        collisions.SetCollisionField(-2000, 2000, -2000, 2000);
+        world.field.Initialize();
+        tentacle.collisions = &world.field;
+        world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) &&
                (turretManager.managerInitialized != 0 || turretManager.Initialize()) &&
                tentacleManager.Initialize() && tentacle.Initialize();
@@ -78,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             heading += (command & 0x0f) * 0.01 - 0.07;
             x += (command & 0x10) ? 1 : -1;
             y += (command & 0x20) ? 1 : -1;
-            collisions.ClearSectors();
+            world.field.ClearSectors();
             tentacle.UpdateProperties(x, y, 1, 1, heading, 0);
             tentacle.SetTarget(x + command - 128, y + (command >> 2) - 32, 0, 0);
             switch (command & 0xC0)

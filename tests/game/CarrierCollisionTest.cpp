@@ -3,6 +3,7 @@
 // anything during a takeoff or landing run leave it alone.
 #include "Carrier.h"
 #include "CollisionFixture.h"
+#include "World.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ protected:
         record.collisionCircleCount = 1;
         record.collisionCircleEnabled[0] = 1;
         record.collisionCircleRadius[0] = 50;
+        deck->collisions = &world.field;
         // Nothing moves the carrier here: it lies at (0, 500) facing north.
         ASSERT_TRUE(deck->StartCarrier(&record, nullptr, 0, 500, 0, 0));
     }
@@ -35,7 +37,7 @@ TEST_F(CarrierCollisionTest, EnemyShotsAndBombsHitTheCarrier)
     NextStep();
     Projectile* shot = Shot(Projectile::kProjectileOwnerAirEnemy, Kind::kBullet, 10, 510, 0, 300, 30);
     ASSERT_NE(shot, nullptr);
-    CollisionDetection();
+    CollisionDetection(world);
     EXPECT_EQ(deck->shield, 70.0f);
     EXPECT_EQ(shot->active, 0) << "the shot ends in the hit";
     EXPECT_EQ(deck->damagePointCount, 0u) << "the demo-less record has no decals or smoke";
@@ -43,10 +45,10 @@ TEST_F(CarrierCollisionTest, EnemyShotsAndBombsHitTheCarrier)
     NextStep();
     Projectile* bomb = Shot(Projectile::kProjectileOwnerGroundEnemy, Kind::kBomb, -20, 530, 0, 0, 20);
     ASSERT_NE(bomb, nullptr);
-    CollisionDetection();
+    CollisionDetection(world);
     EXPECT_EQ(deck->shield, 70.0f) << "a bomb in flight passes over";
     bomb->state = Projectile::kProjectileLanded;
-    CollisionDetection();
+    CollisionDetection(world);
     EXPECT_EQ(deck->shield, 50.0f) << "it hits where it lands";
     EXPECT_EQ(bomb->active, 0);
 }
@@ -72,7 +74,7 @@ TEST_F(CarrierCollisionTest, ShotsThatMustNotHitTheCarrierFlyOn)
         NextStep();
         Projectile* shot = Shot(c.owner, Kind::kBullet, c.x, c.y, 0, 300, 30);
         ASSERT_NE(shot, nullptr);
-        CollisionDetection();
+        CollisionDetection(world);
         EXPECT_EQ(shot->active, 1);
         EXPECT_EQ(deck->shield, 100.0f);
         shot->active = 0;
@@ -82,7 +84,7 @@ TEST_F(CarrierCollisionTest, ShotsThatMustNotHitTheCarrierFlyOn)
     deck->shield = 10;
     NextStep();
     Shot(Projectile::kProjectileOwnerAirEnemy, Kind::kBullet, 0, 500, 0, 300, 30);
-    CollisionDetection();
+    CollisionDetection(world);
     EXPECT_EQ(deck->state, uint32_t{Carrier::kDestroyed});
 }
 

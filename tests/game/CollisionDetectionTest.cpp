@@ -3,6 +3,7 @@
 // kill score and the survival replacement, enemy fire and rams on the
 // controlled aircraft, and the aim of homing missiles of both sides.
 #include "CollisionFixture.h"
+#include "World.h"
 
 #include <limits>
 
@@ -68,7 +69,7 @@ TEST_F(CollisionPassTest, PlayersShotsAreGradedByHowCloseTheyPassTheCentre)
         Projectile* shot =
             Shot(Projectile::kProjectileOwnerPlayer, Kind::kBullet, c.offset, 300, c.vx, c.vy, c.power);
         ASSERT_NE(shot, nullptr);
-        CollisionDetection();
+        CollisionDetection(world);
         EXPECT_NEAR(target->hitPoints, 100 - c.damage, 1e-9);
         EXPECT_EQ(shot->active, 0) << "the shot ends on contact, damage or not";
         target->active = 0;
@@ -96,7 +97,7 @@ TEST_F(CollisionPassTest, CraftInAcrobaticsAreNotHit)
         ASSERT_NE(target, nullptr);
         target->maneuver = c.maneuver;
         Projectile* shot = Shot(Projectile::kProjectileOwnerPlayer, Kind::kBullet, 0, 300, 0, 500, 10);
-        CollisionDetection();
+        CollisionDetection(world);
         EXPECT_EQ(target->hitPoints < 100, c.hit);
         EXPECT_EQ(shot->active == 0, c.hit) << "a shot that hits nothing flies on";
         shot->active = 0;
@@ -128,14 +129,14 @@ TEST_F(CollisionPassTest, AShotHitsOneTargetOfItsSector)
         ASSERT_NE(second, nullptr);
         Projectile* shot = Shot(Projectile::kProjectileOwnerPlayer, Kind::kBullet, 0, 300, 0, 500, 10, c.charge);
         shot->continuesAfterHit = c.persistent;
-        CollisionDetection();
+        CollisionDetection(world);
         EXPECT_EQ((first->hitPoints < 100) + (second->hitPoints < 100), 1);
         EXPECT_EQ(shot->active != 0, c.fliesOn);
         // While passing through, the next step meets nothing either.
         NextStep();
         Enter(*first);
         Enter(*second);
-        CollisionDetection();
+        CollisionDetection(world);
         EXPECT_EQ((first->hitPoints < 100) + (second->hitPoints < 100), 1);
         shot->active = 0;
         shot->continuesAfterHit = false;
@@ -242,7 +243,7 @@ TEST_F(CollisionPassTest, EnemyFireWearsTheShieldDownToTheAircraftsDeath)
         NextStep();
         Projectile* shot = Shot(Projectile::kProjectileOwnerAirEnemy, Kind::kBullet, 0, -10, 0, 300, 30);
         ASSERT_NE(shot, nullptr);
-        CollisionDetection();
+        CollisionDetection(world);
         EXPECT_EQ(shot->active, 0);
         shots++;
         if (player.mode == PlayerAircraft::Flying)
@@ -276,7 +277,7 @@ TEST_F(CollisionPassTest, EnemyShotsPassAnAircraftThatCannotBeHurt)
         c.change(player);
         NextStep();
         Projectile* shot = Shot(Projectile::kProjectileOwnerAirEnemy, Kind::kBullet, 0, 0, 0, 300, 30);
-        CollisionDetection();
+        CollisionDetection(world);
         EXPECT_EQ(shot->active, 1) << "the shot flies on";
         EXPECT_EQ(player.shield, 100);
         shot->active = 0;
@@ -286,7 +287,7 @@ TEST_F(CollisionPassTest, EnemyShotsPassAnAircraftThatCannotBeHurt)
     player.maneuver = PlayerAircraft::kStrafe;
     NextStep();
     Projectile* shot = Shot(Projectile::kProjectileOwnerAirEnemy, Kind::kBullet, 0, 0, 0, 300, 30);
-    CollisionDetection();
+    CollisionDetection(world);
     EXPECT_EQ(shot->active, 0);
     EXPECT_EQ(player.shield, 70);
 }
@@ -298,7 +299,7 @@ TEST_F(CollisionPassTest, RamsHurtTheShipAtMostTwiceASecond)
     EnemyAircraft* rammer = Enemy(0, -30);
     ASSERT_NE(rammer, nullptr);
     rammer->speed = 100;
-    CollisionDetection();
+    CollisionDetection(world);
     EXPECT_NEAR(player.shield, 80, 1e-4);
     EXPECT_EQ(player.pushActive, 1u);
     EXPECT_EQ(rammer->hitPoints, 100) << "ramming hurts only the ship";
@@ -307,7 +308,7 @@ TEST_F(CollisionPassTest, RamsHurtTheShipAtMostTwiceASecond)
         {
             NextStep();
             Enter(*rammer);
-            CollisionDetection();
+            CollisionDetection(world);
         }
     };
     steps(49);
@@ -323,7 +324,7 @@ TEST_F(CollisionPassTest, ARamWhoseLineMissesTheContactCircleDoesNothing)
     EnemyAircraft* rammer = Enemy(side, 0);
     ASSERT_NE(rammer, nullptr);
     rammer->speed = 100;
-    CollisionDetection();
+    CollisionDetection(world);
     EXPECT_EQ(player.shield, 100);
     EXPECT_EQ(player.pushActive, 0u);
     EXPECT_EQ(nextEnemyAircraftHitTime, 0);
@@ -337,10 +338,10 @@ TEST_F(CollisionPassTest, LandedBombsDetonateAndLeaveThePool)
     {
         SCOPED_TRACE(owner);
         Projectile* bomb = Shot(owner, Kind::kBomb, 0, 300, 0, 0, 10);
-        CollisionDetection();
+        CollisionDetection(world);
         EXPECT_EQ(bomb->active, 1) << "a falling bomb is left alone";
         bomb->state = Projectile::kProjectileLanded;
-        CollisionDetection();
+        CollisionDetection(world);
         EXPECT_EQ(bomb->active, 0);
         EXPECT_EQ(bomb->state, Projectile::kProjectileIdle);
     }

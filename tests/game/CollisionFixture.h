@@ -20,6 +20,7 @@
 #include "ProjectileList.h"
 #include "ProjectileTargeting.h"
 #include "ShellServices.h"
+#include "World.h"
 
 namespace collision_test {
 
@@ -43,14 +44,14 @@ protected:
         ASSERT_TRUE(LoadRecords({record}));
         ASSERT_TRUE(MakePool());
         pool->field.addLargeUnit = AddUnitToCollisionField;
-        pool->field.owner = &collisions;
+        pool->field.owner = &world.field;
 
         ASSERT_TRUE(projectiles->Allocate(16));
         ASSERT_TRUE(projectiles->InitializeSlots());
         projectiles->initialized = 1;
 
-        ASSERT_TRUE(collisions.Initialize());
-        collisions.SetCollisionField(-1000, 1000, -1000, 1000);
+        ASSERT_TRUE(world.field.Initialize());
+        world.field.SetCollisionField(-1000, 1000, -1000, 1000);
 
         saved.Save(GameControl::gameControl->levelIndex, GameControl::gameControl->score, shellServices.gameType,
                    nextEnemyAircraftHitTime, HudItems::hudItems->missilePlacardRequested, combatStatistics,
@@ -68,7 +69,7 @@ protected:
 
     void TearDown() override
     {
-        collisions.ClearSectors();
+        world.field.ClearSectors();
         projectiles.reset();
         EnemyAircraftFixture::TearDown();
     }
@@ -107,7 +108,7 @@ protected:
 
     void Enter(const EnemyAircraft& aircraft)
     {
-        collisions.AddLargeUnit(aircraft.x, aircraft.y, aircraft.collisionRadius,
+        world.field.AddLargeUnit(aircraft.x, aircraft.y, aircraft.collisionRadius,
                                 static_cast<uint16_t>(aircraft.slotIndex), kCollisionEnemyAircraft);
     }
 
@@ -140,7 +141,7 @@ protected:
         shot->spent = shot->passingThrough = shot->piercedOnce = 0;
         shot->poolIndex = static_cast<uint16_t>(shot - &(*projectiles)[0]);
         if (owner != Projectile::kProjectileOwnerPlayer && type != Kind::kBomb)
-            collisions.AddLargeUnit(x, y, shot->collisionRadius, shot->poolIndex, kCollisionEnemyProjectile);
+            world.field.AddLargeUnit(x, y, shot->collisionRadius, shot->poolIndex, kCollisionEnemyProjectile);
         return shot;
     }
 
@@ -161,7 +162,7 @@ protected:
     // The next step's field: emptied, the clock a step on.
     void NextStep()
     {
-        collisions.ClearSectors();
+        world.field.ClearSectors();
         timer.clock += timer.FrameDuration();
     }
 

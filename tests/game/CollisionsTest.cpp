@@ -7,13 +7,6 @@
 
 namespace {
 
-// A field made here stores itself as the game's field while it lives; the
-// game's own field is put back afterwards.
-struct KeepGameField
-{
-    ~KeepGameField() { Collisions::collisions = &collisions; }
-};
-
 struct FieldCase
 {
     const char* name;
@@ -41,7 +34,6 @@ class CollisionFieldTest : public ::testing::TestWithParam<FieldCase>
 TEST_P(CollisionFieldTest, SetsFieldSectorsAndZones)
 {
     const FieldCase& c = GetParam();
-    KeepGameField keep;
     auto field = std::make_unique<Collisions>();
     ASSERT_TRUE(field->Initialize());
     field->SetCollisionField(c.minX, c.maxX, c.minY, c.maxY);
@@ -83,7 +75,6 @@ protected:
             total += sector.count;
         return total;
     }
-    KeepGameField keep;
     std::unique_ptr<Collisions> field;
 };
 

@@ -29,6 +29,7 @@
 #include "PlayerAircraftList.h"
 #include "GoodyPowers.h"
 #include "WorldView.h"
+#include "World.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ protected:
         ship = playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);
         // In the middle of the map, well away from the edges the aircraft turns back from.
-        ship->x = collisions.fieldCenterX;
-        ship->y = collisions.fieldCenterY;
+        ship->x = world.field.fieldCenterX;
+        ship->y = world.field.fieldCenterY;
         Steps(100);
         glBuffer.initialized = 1;
     }

@@ -391,8 +391,8 @@ TEST_F(GoodyPowers, AMegaBallBeamStrikesAnAirBossByACircleInRange)
     ASSERT_GT(bossManager.ResourceCount(), 0u) << "the demo's air boss kind";
     // Its centre lies beyond the sphere's reach, its right wing's circle
     // inside; both in the middle of the map, clear of its edges.
-    ship->x = 0.5 * (collisions.mapMinX + collisions.mapMaxX);
-    ship->y = 0.5 * (collisions.mapMinY + collisions.mapMaxY);
+    ship->x = 0.5 * (world.field.mapMinX + world.field.mapMaxX);
+    ship->y = 0.5 * (world.field.mapMinY + world.field.mapMaxY);
     Boss* boss = nullptr;
     ASSERT_TRUE(bossList.StartBoss(0, ship->x - 360, ship->y, 0.0, nullptr, &boss));
     ASSERT_NE(boss, nullptr);

@@ -9,6 +9,7 @@
 #include "GoodyFixture.h"
 #include "GoodyList.h"
 #include "ProjectileList.h"
+#include "World.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(GoodyShot, OnlyThePlayersOwnShotsHitAGoodyThatCanBeShot)
         const uint32_t shotDown = combatStatistics.events[kCombatGoodyShotDown];
         Projectile* shot = Bullet(c.owner, goody->x, goody->y);
         ASSERT_NE(shot, nullptr);
-        CollisionDetectionShipProjectiles();
+        CollisionDetectionShipProjectiles(world);
         EXPECT_EQ(goody->state == Goody::kFadingOut, c.hit);
         EXPECT_EQ(shot->active == 0, c.hit) << "a shot that hits ends; one that flies through goes on";
         EXPECT_EQ(combatStatistics.events[kCombatGoodyShotDown], shotDown + (c.hit ? 1 : 0));

@@ -11,6 +11,7 @@
 #include "TypeLayer.h"
 #include "WarpNexus.h"
 #include "WorldView.h"
+#include "World.h"
 
 namespace {
 
@@ -469,17 +470,17 @@ protected:
     void SetUp() override
     {
         LevelScriptFixture::SetUp();
-        sandbox.saved.Save(playerAircraftList.controlledAircraft, collisions.mapMinX, collisions.mapMaxX,
-                           collisions.mapMinY, collisions.mapMaxY, warpNexus.phase, world.view.key7Down,
+        sandbox.saved.Save(playerAircraftList.controlledAircraft, world.field.mapMinX, world.field.mapMaxX,
+                           world.field.mapMinY, world.field.mapMaxY, warpNexus.phase, world.view.key7Down,
                            typeLayer.initialized);
         playerAircraftList.controlledAircraft = nullptr;
         // No type areas, whatever map an earlier test left loaded: the warp
         // point is measured from the field.
         typeLayer.initialized = 0;
-        collisions.mapMinX = 0.0;
-        collisions.mapMaxX = 2000.0;
-        collisions.mapMinY = 0.0;
-        collisions.mapMaxY = 3000.0;
+        world.field.mapMinX = 0.0;
+        world.field.mapMaxX = 2000.0;
+        world.field.mapMinY = 0.0;
+        world.field.mapMaxY = 3000.0;
     }
 };
 
@@ -518,7 +519,7 @@ TEST_F(WarpOutTest, ArrivalsLandInsideTheMapShrunkBy512AndOnAnEdgeOfAFieldTooNar
         EXPECT_LE(y, 2488.0);
     }
     // 800 wide: the box is inverted and the clamp settles on its lower edge.
-    collisions.mapMaxX = 800.0;
+    world.field.mapMaxX = 800.0;
     fake.aircraftPlaces.clear();
     fake.aircraft = 0;
     gameLevelMode = LevelArrivalSpawn;

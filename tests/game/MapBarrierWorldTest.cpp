@@ -18,6 +18,7 @@
 #include "ProjectileList.h"
 #include "CollisionDetection.h"
 #include "Radar.h"
+#include "World.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(MapBarrierWorld, TheLevelStartsTheMapsFencesAndTheStepsEnterThemInTheFiel
     EXPECT_FLOAT_EQ(live[0]->y2, 1800.0f);
     EXPECT_GT(live[0]->stretchA, 1.0f) << "the fence image is stretched along the whole segment";
     UpdateGameObjects();
-    const Collisions& field = collisions;
+    const Collisions& field = world.field;
     for (const MapBarrier* barrier : live)
     {
         const CollisionSector& sector =
@@ -127,7 +128,7 @@ TEST_F(MapBarrierWorld, ThePlayersShotsEndAtAFenceOrAreTurnedBackByADeflectingOn
         shot->velocityX = 0;
         shot->velocityY = 300;
         shot->collisionRadius = 8;
-        CollisionDetectionShipProjectiles();
+        CollisionDetectionShipProjectiles(world);
         if (deflects)
         {
             EXPECT_NE(shot->active, 0) << "a turned shot flies on";

@@ -33,8 +33,8 @@ protected:
         ship = playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);
         // The middle of the map, clear of its edges.
-        ship->x = 0.5 * (collisions.mapMinX + collisions.mapMaxX);
-        ship->y = 0.5 * (collisions.mapMinY + collisions.mapMaxY);
+        ship->x = 0.5 * (world.field.mapMinX + world.field.mapMaxX);
+        ship->y = 0.5 * (world.field.mapMinY + world.field.mapMaxY);
 
         // One of each family, 250 units from the ship in three directions.
         saved.Set(enemyHelicopterList.activeLimit, uint32_t(EnemyHelicopterList::kPoolSize));

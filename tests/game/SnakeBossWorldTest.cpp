@@ -19,6 +19,7 @@
 #include "SavedGlobals.h"
 #include "SnakeBossList.h"
 #include "SnakeBossManager.h"
+#include "World.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ protected:
     }
     static bool Registered(const SnakeBoss& boss)
     {
-        const Collisions& field = collisions;
+        const Collisions& field = world.field;
         const CollisionSector& sector = field.Sector(field.SectorOf(boss.boundingCentreX, field.fieldMinX),
                                                      field.SectorOf(boss.boundingCentreY, field.fieldMinY));
         bool entered = false;

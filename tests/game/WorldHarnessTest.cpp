@@ -55,6 +55,7 @@
 #include "UserInfo.h"
 #include "VideoTimer.h"
 #include "WorldView.h"
+#include "World.h"
 
 namespace {
 
@@ -300,7 +301,7 @@ TEST_F(WorldHarness, FuelWarningsShowAndEscortsFlyBesideTheAircraft)
 TEST_F(WorldHarness, TheLevelBuildSetsTheFieldFromTheMapAndPlacesTheAircraftInside)
 {
     RunWorld(7, 0);
-    const Collisions& field = collisions;
+    const Collisions& field = world.field;
     // The demo's first map: 2176 x 3840 from the origin (its middle layer).
     EXPECT_DOUBLE_EQ(field.mapMinX, 0.0);
     EXPECT_GT(field.mapMaxX, 2000.0);
@@ -462,8 +463,8 @@ TEST_F(WorldHarness, TheLevelsGoodiesArePlacedAndTheShipPicksOneUp)
     {
         EXPECT_EQ(goody->state, Goody::kActive);
         EXPECT_NE(goody->images.sprite, nullptr) << "its sheet is loaded with the scenario";
-        EXPECT_GE(goody->x, collisions.mapMinX + 100);
-        EXPECT_LE(goody->x, collisions.mapMaxX - 100);
+        EXPECT_GE(goody->x, world.field.mapMinX + 100);
+        EXPECT_LE(goody->x, world.field.mapMaxX - 100);
     }
 
     static std::vector<std::pair<Goody*, bool>> contacts;
@@ -514,10 +515,10 @@ TEST_F(WorldHarness, TheLevelsCloudsDriftOverTheMapUntilTheNextLevel)
         EXPECT_NE(cloud->image, nullptr) << "its sheet is loaded with the scenario";
         EXPECT_GT(cloud->speed, 0.0f);
         // The build runs one step: allow its travel.
-        EXPECT_GE(cloud->x, collisions.mapMinX + 511);
-        EXPECT_LE(cloud->x, collisions.mapMaxX - 511);
-        EXPECT_GE(cloud->y, collisions.mapMinY + 511);
-        EXPECT_LE(cloud->y, collisions.mapMaxY - 511);
+        EXPECT_GE(cloud->x, world.field.mapMinX + 511);
+        EXPECT_LE(cloud->x, world.field.mapMaxX - 511);
+        EXPECT_GE(cloud->y, world.field.mapMinY + 511);
+        EXPECT_LE(cloud->y, world.field.mapMaxY - 511);
         start.emplace_back(cloud->x, cloud->y);
     }
     for (int i = 0; i < 200; ++i)
@@ -640,7 +641,7 @@ TEST_F(WorldHarness, TheEdgeLoopBringsTheAircraftBackFlyingInward)
     PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     constexpr double kPi = 3.14159265358979323846;
-    const double midX = collisions.fieldCenterX, midY = collisions.fieldCenterY;
+    const double midX = world.field.fieldCenterX, midY = world.field.fieldCenterY;
     struct Case
     {
         const char* name;
@@ -698,8 +699,8 @@ TEST_F(WorldHarness, TheKeyboardsTurnWins)
     PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     // In the middle of the map, where nothing turns it back from an edge.
-    aircraft->x = collisions.fieldCenterX;
-    aircraft->y = collisions.fieldCenterY;
+    aircraft->x = world.field.fieldCenterX;
+    aircraft->y = world.field.fieldCenterY;
     aircraft->heading = 1.0;
     aircraft->maneuver = PlayerAircraft::kNoManeuver;
     for (int i = 0; i < 20; ++i)
@@ -714,15 +715,15 @@ TEST_F(WorldHarness, TeleportersPastTheBossLayerSlotsTakeARandomPointInside)
     // are never read, even when a map's editor switched them on.
     ASSERT_EQ(bossLayer.initialized, 1u);
     ASSERT_EQ(bossLayer.AnyPlacementOn(BossLayer::kTeleporter), 0u);
-    bossLayer.AddNewBoss(BossLayer::kTeleporter, 20, collisions.mapMinX, collisions.mapMinY);
+    bossLayer.AddNewBoss(BossLayer::kTeleporter, 20, world.field.mapMinX, world.field.mapMinY);
     for (uint32_t number : {0u, 19u, 20u, 25u})
     {
         double x = 0, y = 0;
         TeleporterStartPoint(number, &x, &y);
-        EXPECT_GE(x, collisions.mapMinX + 512) << number;
-        EXPECT_LE(x, collisions.mapMaxX - 512) << number;
-        EXPECT_GE(y, collisions.mapMinY + 512) << number;
-        EXPECT_LE(y, collisions.mapMaxY - 512) << number;
+        EXPECT_GE(x, world.field.mapMinX + 512) << number;
+        EXPECT_LE(x, world.field.mapMaxX - 512) << number;
+        EXPECT_GE(y, world.field.mapMinY + 512) << number;
+        EXPECT_LE(y, world.field.mapMaxY - 512) << number;
     }
 }
 
@@ -746,7 +747,7 @@ TEST_F(WorldHarness, TeleportersOfASwitchedOnBossLayerSlotStartWhereItSays)
     bossLayer.SetBossPlacementOff(BossLayer::kTeleporter, 0);
     double x = 0, y = 0;
     TeleporterStartPoint(0, &x, &y);
-    EXPECT_GE(x, collisions.mapMinX + 512) << "a slot switched off takes a random point";
+    EXPECT_GE(x, world.field.mapMinX + 512) << "a slot switched off takes a random point";
 }
 
 TEST_F(WorldHarness, LevelsThatCannotBeSetUpDoNotStart)
@@ -819,8 +820,8 @@ TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
         ASSERT_EQ(weapon.started, 1u);
         ASSERT_EQ(weapon.hasFireSound, 1u);
         // In the middle of the map, flying straight, each slot from rest.
-        aircraft->x = collisions.fieldCenterX;
-        aircraft->y = collisions.fieldCenterY;
+        aircraft->x = world.field.fieldCenterX;
+        aircraft->y = world.field.fieldCenterY;
         aircraft->maneuver = PlayerAircraft::kNoManeuver;
         projectileList.TerminateAll();
         projectileList.Update();
@@ -872,17 +873,17 @@ TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
     worldControlsSource = [](WorldControls*, WorldControls*) {};
     const EnemyFlightField& field = enemyAircraftList.field;
     EXPECT_TRUE(field.set);
-    EXPECT_DOUBLE_EQ(field.maxX, collisions.mapMaxX);
-    EXPECT_DOUBLE_EQ(field.steerBack.minX, collisions.edgeZone.minX);
-    EXPECT_DOUBLE_EQ(field.reentry.maxY, collisions.openZone.maxY);
-    EXPECT_DOUBLE_EQ(field.centring.minY, collisions.targetFlightBoundary.minY);
-    EXPECT_DOUBLE_EQ(field.gridOriginX, collisions.fieldMinX);
+    EXPECT_DOUBLE_EQ(field.maxX, world.field.mapMaxX);
+    EXPECT_DOUBLE_EQ(field.steerBack.minX, world.field.edgeZone.minX);
+    EXPECT_DOUBLE_EQ(field.reentry.maxY, world.field.openZone.maxY);
+    EXPECT_DOUBLE_EQ(field.centring.minY, world.field.targetFlightBoundary.minY);
+    EXPECT_DOUBLE_EQ(field.gridOriginX, world.field.fieldMinX);
     const uint32_t levelMaximum = gameControl.level.maximumEnemyAircraftAtOnce;
     EXPECT_EQ(enemyAircraftList.activeLimit, levelMaximum > 1 ? levelMaximum : 1u);
 
     PlayerAircraft* player = playerAircraftList.controlledAircraft;
     ASSERT_NE(player, nullptr);
-    const double px = collisions.fieldCenterX, py = collisions.fieldCenterY;
+    const double px = world.field.fieldCenterX, py = world.field.fieldCenterY;
     EnemyAircraft* enemy = nullptr;
     ASSERT_TRUE(enemyAircraftList.StartEnemyAircraftWithResourceID(1000, px + 150, py, 0.0, 32, nullptr, nullptr,
                                                                    nullptr, nullptr, 0, 0, 0, 0, 0, true, &enemy));
@@ -936,8 +937,8 @@ protected:
     // In the middle of the map, heading north, where no edge turns it.
     void Hold()
     {
-        aircraft->x = collisions.fieldCenterX;
-        aircraft->y = collisions.fieldCenterY;
+        aircraft->x = world.field.fieldCenterX;
+        aircraft->y = world.field.fieldCenterY;
         aircraft->heading = 0;
     }
 

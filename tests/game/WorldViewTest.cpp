@@ -59,7 +59,7 @@ const CurveCase kCurveCases[] = {
 TEST_P(WorldViewCurves, FreeLimitsClampLimitsAndEdgeAvoidance)
 {
     const CurveCase& c = GetParam();
-    collisions.SetCollisionField(0, c.mapWidth, 0, 4000);
+    world.field.SetCollisionField(0, c.mapWidth, 0, 4000);
     ComputeEdgeCurves(world.view, 32, 32, c.scale);
     EXPECT_DOUBLE_EQ(world.view.minimumFreeShipX, c.minimumFree);
     EXPECT_DOUBLE_EQ(world.view.maximumFreeShipX, c.maximumFree);
@@ -102,21 +102,20 @@ class WorldViewOnScreen : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved.Set(Collisions::collisions, &collisions);
         saved.Set(PlayerAircraftList::playerAircraftList->controlledAircraft, &ship);
         saved.Set(gameLevelMode, 0);
         saved.Set(world.view.key7Down, 0);
         saved.Set(VideoTimer::videoTimer, nullptr); // the zoom moves by the fixed step of 0.01 s
-        fieldBefore[0] = collisions.mapMinX;
-        fieldBefore[1] = collisions.mapMaxX;
-        fieldBefore[2] = collisions.mapMinY;
-        fieldBefore[3] = collisions.mapMaxY;
+        fieldBefore[0] = world.field.mapMinX;
+        fieldBefore[1] = world.field.mapMaxX;
+        fieldBefore[2] = world.field.mapMinY;
+        fieldBefore[3] = world.field.mapMaxY;
         ship.imageHalfWidth = 32.0f;
         ship.imageHalfHeight = 24.0f;
     }
     void TearDown() override
     {
-        collisions.SetCollisionField(fieldBefore[0], fieldBefore[1], fieldBefore[2], fieldBefore[3]);
+        world.field.SetCollisionField(fieldBefore[0], fieldBefore[1], fieldBefore[2], fieldBefore[3]);
     }
 
     void GameArea(uint32_t width, uint32_t height)
@@ -136,10 +135,10 @@ protected:
     Edges ShownEdges() const
     {
         const double s = world.view.screenScale;
-        return {Transformation::shipTargetDisplayX - s * (Transformation::shipTargetX - collisions.mapMinX),
-                Transformation::shipTargetDisplayX + s * (collisions.mapMaxX - Transformation::shipTargetX),
-                Transformation::shipTargetDisplayY - s * (Transformation::shipTargetY - collisions.mapMinY),
-                Transformation::shipTargetDisplayY + s * (collisions.mapMaxY - Transformation::shipTargetY)};
+        return {Transformation::shipTargetDisplayX - s * (Transformation::shipTargetX - world.field.mapMinX),
+                Transformation::shipTargetDisplayX + s * (world.field.mapMaxX - Transformation::shipTargetX),
+                Transformation::shipTargetDisplayY - s * (Transformation::shipTargetY - world.field.mapMinY),
+                Transformation::shipTargetDisplayY + s * (world.field.mapMaxY - Transformation::shipTargetY)};
     }
 
     SavedGlobals saved{gameAreaWidth,
@@ -191,7 +190,7 @@ TEST_F(WorldViewOnScreen, TheMapsEdgesStayOffTheScreenWhereverTheAircraftFlies)
                     SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height << ", " << map.name
                                                       << " map, zoom " << scale << ", shake " << shake);
                     GameArea(size.width, size.height);
-                    collisions.SetCollisionField(0, map.width, 0, map.height);
+                    world.field.SetCollisionField(0, map.width, 0, map.height);
                     world.view.screenScale = scale;
                     ship.hitShakeX = ship.hitShakeY = shake;
                     const bool fillsX = map.width * scale >= size.width;
@@ -232,7 +231,7 @@ TEST_F(WorldViewOnScreen, TheMapsEdgesStayOffTheScreenWhereverTheAircraftFlies)
 TEST_F(WorldViewOnScreen, InTheMiddleOfALargeMapTheAircraftStaysAtTheCentre)
 {
     GameArea(1280, 1024);
-    collisions.SetCollisionField(0, 8000, 0, 8000);
+    world.field.SetCollisionField(0, 8000, 0, 8000);
     world.view.screenScale = 0.8;
     ship.x = ship.y = 4000.0;
     ship.hitShakeX = ship.hitShakeY = 6.0f;
@@ -269,7 +268,7 @@ TEST_F(WorldViewOnScreen, TheZoomStopsWhereTheMapStillFillsTheGameArea)
         SCOPED_TRACE(::testing::Message() << c.size.width << " wide, map " << c.mapWidth << ", level mode "
                                           << c.levelMode);
         GameArea(c.size.width, c.size.height);
-        collisions.SetCollisionField(0, c.mapWidth, 0, 3840);
+        world.field.SetCollisionField(0, c.mapWidth, 0, 3840);
         gameLevelMode = c.levelMode;
         world.view.screenScale = 0.8;
         for (int frame = 0; frame < 3000; ++frame)
@@ -285,7 +284,7 @@ TEST_F(WorldViewOnScreen, AFrameWhoseZoomMovesOutShowsNothingPastTheMap)
     saved.Save(currentMode);
     currentMode = GameScreenMode;
     GameArea(1024, 768);
-    collisions.SetCollisionField(0, 8000, 0, 8000);
+    world.field.SetCollisionField(0, 8000, 0, 8000);
     ship.x = 8000.0 - 32.0;
     ship.y = 4000.0;
     world.view.screenScale = 0.8;

@@ -80,7 +80,6 @@ protected:
         VideoTimer::videoTimer = &timer;
         ASSERT_TRUE(field.Initialize());
         field.SetCollisionField(-1000, 1000, -1000, 1000);
-        Collisions::collisions = &field;
         AirBarrier::enemyUnitsFrozen = 0;
         RandomNumber::Seed(1234);
     }
@@ -124,6 +123,7 @@ protected:
         pool = std::make_unique<AirBarrierList>();
         tables.records.airBarriers = manager.get();
         pool->tables = &tables;
+        pool->collisions = &field;
         return pool->Initialize();
     }
 
@@ -155,7 +155,7 @@ protected:
     }
 
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, AirBarrierManager::airBarrierManager,
-                       AirBarrierList::airBarrierList, VideoTimer::videoTimer, Collisions::collisions,
+                       AirBarrierList::airBarrierList, VideoTimer::videoTimer,
                        RandomNumber::currentSeed};
     LogCapture log;
     VideoTimer timer;

@@ -26,6 +26,7 @@
 #include "TurretManager.h"
 #include "VideoTimer.h"
 #include "WorldTables.h"
+#include "World.h"
 
 namespace ground_unit_test {
 
@@ -118,6 +119,7 @@ protected:
         pool = std::make_unique<GroundUnitList>();
         tables.records.groundUnits = manager.get();
         pool->tables = &tables;
+        pool->collisions = &world.field;
         return pool->Initialize();
     }
 
@@ -127,6 +129,7 @@ protected:
                      double length = 0, double width = 0, double angle = 0)
     {
         unit = std::make_unique<GroundUnit>();
+        unit->collisions = &world.field;
         EXPECT_TRUE(unit->Initialize());
         unit->StartGroundUnit(&record, nullptr, x, y, heading, length, width, angle);
         return *unit;

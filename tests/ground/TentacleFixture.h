@@ -9,6 +9,7 @@
 #include "Tentacle.h"
 #include "TentacleManager.h"
 #include "TurretFixture.h"
+#include "World.h"
 
 namespace tentacle_test {
 
@@ -58,8 +59,8 @@ protected:
         ASSERT_TRUE(LoadRecords({TrackingRecord()}));
         tentacles = std::make_unique<TentacleManager>();
         ASSERT_TRUE(tentacles->Initialize());
-        collisions.Initialize();
-        collisions.SetCollisionField(-2000, 2000, -2000, 2000);
+        world.field.Initialize();
+        world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         Tentacle::enemyUnitsFrozen = false;
     }
     void TearDown() override
@@ -95,6 +96,7 @@ protected:
     // Tentacle `id` started and activated on a boss at the origin facing `heading`.
     void Start(Tentacle& tentacle, uint32_t id = 1000, double heading = 0.0)
     {
+        tentacle.collisions = &world.field;
         ASSERT_TRUE(tentacle.Initialize());
         tentacle.collisionIdentifier = 0x2005;
         ASSERT_TRUE(tentacle.StartTentacle(id, 0, 0, 0, 0, heading, 0, Projectile::kProjectileOwnerGroundEnemy))
@@ -105,7 +107,7 @@ protected:
     void Step(Tentacle& tentacle, double heading = 0.0, double x = 0.0, double y = 0.0)
     {
         Tick();
-        collisions.ClearSectors();
+        world.field.ClearSectors();
         tentacle.UpdateProperties(x, y, 0, 0, heading, 0);
         tentacle.Update();
     }

@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "TentacleFixture.h"
+#include "World.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST_F(TentacleTest, CollisionCirclesAndTheBounce)
     uint32_t entries = 0;
     for (uint32_t column = 0; column < Collisions::kSectorsPerAxis; column++)
         for (uint32_t row = 0; row < Collisions::kSectorsPerAxis; row++)
-            for (const CollisionEntry* e = collisions.Sector(column, row).firstEntry; e != nullptr; e = e->link)
+            for (const CollisionEntry* e = world.field.Sector(column, row).firstEntry; e != nullptr; e = e->link)
                 entries += e->family == Tentacle::kCollisionFamily && e->index == 0x2005;
     EXPECT_GT(entries, 0u);
     EXPECT_NEAR(tentacle.boundingRadius, (192 + 16) / 2.0 + 4 * 6, 1e-3);

@@ -40,6 +40,7 @@
 #include "Turret.h"
 #include "TurretManager.h"
 #include "WeaponManager.h"
+#include "World.h"
 
 namespace {
 
@@ -92,15 +93,15 @@ protected:
         tentacles->ReadTentacleResources(&scenario, nullptr);
         scenario.CloseResourceFile();
         MFile::currentEndianness = MFile::hostEndianness;
-        collisions.Initialize();
-        collisions.SetCollisionField(-2000, 2000, -2000, 2000);
+        world.field.Initialize();
+        world.field.SetCollisionField(-2000, 2000, -2000, 2000);
     }
 
     // Runs the world for `seconds` after `step` moves the objects each step.
     void Run(double seconds, const std::function<void()>& step)
     {
         state.Run(seconds, [&] {
-            collisions.ClearSectors();
+            world.field.ClearSectors();
             step();
             shots->Update();
             particlePool->Update();
@@ -242,6 +243,7 @@ TEST_F(DemoGroundWorld, TheDemoTentacleWavesAfterItsTargetAndFiresFromItsTip)
     EXPECT_TRUE(tentacles->StatusTentaclesHaveImages(&count));
     EXPECT_TRUE(tentacles->StatusTentaclesHaveTurrets(&count));
     Tentacle arm;
+    arm.collisions = &world.field;
     ASSERT_TRUE(arm.Initialize());
     // Rooted 100 below the tile's centre, the boss facing up the screen.
     ASSERT_TRUE(arm.StartTentacle(1000, 0, -100, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));

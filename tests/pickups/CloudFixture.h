@@ -22,6 +22,7 @@
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace cloud_test {
 
@@ -56,7 +57,7 @@ protected:
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
         RandomNumber::Seed(777);
-        collisions.SetCollisionField(-4000, 4000, -4000, 4000);
+        world.field.SetCollisionField(-4000, 4000, -4000, 4000);
     }
     void TearDown() override
     {
@@ -95,6 +96,7 @@ protected:
     {
         ASSERT_TRUE(LoadRecords(records)) << log.Content();
         pool = std::make_unique<CloudList>();
+        pool->collisions = &world.field;
         ASSERT_TRUE(pool->Initialize());
     }
 

@@ -6,6 +6,7 @@
 #include "CloudFixture.h"
 #include "Logger.h"
 #include "SpriteImage.h"
+#include "World.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ TEST_F(CloudTest, DriftsOnItsHeadingAndTurnsBackOnlyWhenLeavingTheEdgeZone)
     EXPECT_NEAR(cloud->y, 0.0, 0.1);
     EXPECT_FLOAT_EQ(cloud->sprite.x, cloud->x);
 
-    const CollisionZone& inner = collisions.edgeZone;
-    ASSERT_NEAR(inner.maxX, collisions.fieldMaxX - 768, 1e-9);
-    ASSERT_NEAR(inner.minY, collisions.fieldMinY + 768, 1e-9);
+    const CollisionZone& inner = world.field.edgeZone;
+    ASSERT_NEAR(inner.maxX, world.field.fieldMaxX - 768, 1e-9);
+    ASSERT_NEAR(inner.minY, world.field.fieldMinY + 768, 1e-9);
     const double h = kPi / 3;
     struct Case
     {
@@ -68,7 +69,7 @@ TEST_F(CloudTest, WithoutWanderingItBouncesBetweenTheEdgesForEver)
     Prepare({r});
     Cloud* cloud = Start(0, 0, 0);
     ASSERT_NE(cloud, nullptr);
-    const CollisionZone& inner = collisions.edgeZone;
+    const CollisionZone& inner = world.field.edgeZone;
     double lowX = 0, highX = 0, lowY = 0, highY = 0;
     for (int second = 0; second < 300; second++)
     {

@@ -9,6 +9,7 @@
 #include "GoodyFixture.h"
 #include "Logger.h"
 #include "SpriteImage.h"
+#include "World.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ protected:
     }
     bool InGrid(const Goody& goody) const
     {
-        const CollisionSector& sector = collisions.Sector(collisions.SectorOf(goody.x, collisions.fieldMinX),
-                                                          collisions.SectorOf(goody.y, collisions.fieldMinY));
+        const CollisionSector& sector = world.field.Sector(world.field.SectorOf(goody.x, world.field.fieldMinX),
+                                                          world.field.SectorOf(goody.y, world.field.fieldMinY));
         for (const CollisionEntry* e = sector.firstEntry; e != nullptr; e = e->link)
             if (e->family == kCollisionGoody && e->index == goody.slotNumber)
                 return true;

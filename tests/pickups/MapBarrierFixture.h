@@ -57,7 +57,6 @@ protected:
         timer.clock = 100.0;
         ASSERT_TRUE(field.Initialize());
         field.SetCollisionField(-1000, 1000, -1000, 1000);
-        Collisions::collisions = &field;
     }
     void TearDown() override
     {
@@ -94,6 +93,7 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<MapBarrierList>();
+        pool->collisions = &field;
         return pool->Initialize();
     }
 
@@ -117,7 +117,7 @@ protected:
     }
 
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, MapBarrierManager::mapBarrierManager,
-                       MapBarrierList::mapBarrierList, VideoTimer::videoTimer, Collisions::collisions};
+                       MapBarrierList::mapBarrierList, VideoTimer::videoTimer};
     LogCapture log;
     VideoTimer timer;
     Collisions field;

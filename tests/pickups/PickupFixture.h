@@ -28,6 +28,7 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 #include "StandInPlayer.h"
+#include "World.h"
 
 // A record's bytes as its manager writes them in `order`.
 template <typename Manager, typename Record>
@@ -54,7 +55,7 @@ protected:
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
         RandomNumber::Seed(4242);
-        collisions.SetCollisionField(-1000, 1000, -1000, 1000);
+        world.field.SetCollisionField(-1000, 1000, -1000, 1000);
         PlayerAircraftList::playerAircraftList->controlledAircraft = nullptr;
     }
     void TearDown() override
@@ -93,6 +94,7 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<List>();
+        pool->collisions = &world.field;
         return pool->Initialize();
     }
 
@@ -102,7 +104,7 @@ protected:
         for (int i = 0; i < steps; i++)
         {
             timer.clock += timer.FrameDuration();
-            collisions.ClearSectors();
+            world.field.ClearSectors();
             pool->Update();
         }
     }

@@ -11,6 +11,7 @@
 #include "Logger.h"
 #include "WorldDroneSources.h"
 #include "TeleporterFixture.h"
+#include "World.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(TeleporterTest, AWanderingTeleporterBouncesOffTheEdgeZone)
     r.minimumHeadingChange = r.maximumHeadingChange = 0;
     ASSERT_TRUE(LoadRecords({r}));
     ASSERT_TRUE(MakePool());
-    const CollisionZone& zone = collisions.edgeZone;
+    const CollisionZone& zone = world.field.edgeZone;
     const struct
     {
         const char* what;
@@ -91,7 +92,7 @@ TEST_F(TeleporterTest, AfterTheShipEmergesItStaysClosedUntilTheShipHasGoneAndThe
     Step(1000); // ten seconds with the ship inside the capture radius
     EXPECT_EQ(t->armed, 0u);
     EXPECT_EQ(t->shipInside, 1u);
-    EXPECT_EQ(collisions.entriesUsed, 0u) << "a closed teleporter is not in the grid";
+    EXPECT_EQ(world.field.entriesUsed, 0u) << "a closed teleporter is not in the grid";
     player.x = 100; // gone
     Step();
     EXPECT_EQ(t->shipInside, 0u);
@@ -99,7 +100,7 @@ TEST_F(TeleporterTest, AfterTheShipEmergesItStaysClosedUntilTheShipHasGoneAndThe
     Step();
     EXPECT_EQ(t->armed, 1u) << "the delay of 5 s is long over";
     Step();
-    EXPECT_GT(collisions.entriesUsed, 0u);
+    EXPECT_GT(world.field.entriesUsed, 0u);
 
     // Gone at once: it opens only once 5 s have passed since the teleport.
     t->ShipEmerged();
@@ -206,7 +207,7 @@ protected:
         PlacePlayer(x, y);
         player.teleported = 0;
         const uint32_t before = combatStatistics.game[kGameTeleportations];
-        CollisionDetectionShip();
+        CollisionDetectionShip(world);
         return combatStatistics.game[kGameTeleportations] > before && player.teleported == 1;
     }
     std::vector<Teleporter*> started;
@@ -237,28 +238,28 @@ TEST_F(TeleportationTest, ModeSixTakesTheShipToTheNextOfItsNumberAndBack)
 TEST_F(TeleportationTest, PointDestinationsStayOnTheMapAndTheRulesRefuseTheShip)
 {
     // Mode 2 with a single teleporter, and mode 3 near the right edge.
-    Build({2, 3}, {{0, 1, 0, 0}, {1, 1, collisions.mapMaxX - 20, 0}});
+    Build({2, 3}, {{0, 1, 0, 0}, {1, 1, world.field.mapMaxX - 20, 0}});
     // Two teleporters are in the pool: keep the mode 2 one alone.
     started[1]->state = Teleporter::kInactive;
     Step();
     ASSERT_TRUE(Pass(5, 5));
-    EXPECT_GE(player.x, collisions.mapMinX);
-    EXPECT_LE(player.x, collisions.mapMaxX);
-    EXPECT_GE(player.y, collisions.mapMinY);
-    EXPECT_LE(player.y, collisions.mapMaxY);
+    EXPECT_GE(player.x, world.field.mapMinX);
+    EXPECT_LE(player.x, world.field.mapMaxX);
+    EXPECT_GE(player.y, world.field.mapMinY);
+    EXPECT_LE(player.y, world.field.mapMaxY);
 
-    Teleporter* edge = Start(1, 1, collisions.mapMaxX - 20, 0);
+    Teleporter* edge = Start(1, 1, world.field.mapMaxX - 20, 0);
     ASSERT_NE(edge, nullptr);
     started[0]->state = Teleporter::kInactive;
     Step(2);
     bool clamped = false;
     for (int trip = 0; trip < 20; trip++)
     {
-        ASSERT_TRUE(Pass(collisions.mapMaxX - 20, 0));
-        EXPECT_LE(player.x, collisions.mapMaxX);
-        const double d = std::hypot(player.x - (collisions.mapMaxX - 20), player.y);
-        clamped |= player.x == collisions.mapMaxX;
-        if (player.x != collisions.mapMaxX)
+        ASSERT_TRUE(Pass(world.field.mapMaxX - 20, 0));
+        EXPECT_LE(player.x, world.field.mapMaxX);
+        const double d = std::hypot(player.x - (world.field.mapMaxX - 20), player.y);
+        clamped |= player.x == world.field.mapMaxX;
+        if (player.x != world.field.mapMaxX)
         {
             EXPECT_NEAR(d, 256.0, 1e-6);
         }
@@ -267,11 +268,11 @@ TEST_F(TeleportationTest, PointDestinationsStayOnTheMapAndTheRulesRefuseTheShip)
 
     // Refused: in a warp, beyond the capture radius, or by a teleporter that was hit.
     player.warpSpin = 1;
-    EXPECT_FALSE(Pass(collisions.mapMaxX - 20, 0));
+    EXPECT_FALSE(Pass(world.field.mapMaxX - 20, 0));
     player.warpSpin = 0;
-    EXPECT_FALSE(Pass(collisions.mapMaxX - 20, 40));
+    EXPECT_FALSE(Pass(world.field.mapMaxX - 20, 40));
     edge->state = Teleporter::kHit;
-    EXPECT_FALSE(Pass(collisions.mapMaxX - 20, 0));
+    EXPECT_FALSE(Pass(world.field.mapMaxX - 20, 0));
 }
 
 TEST_F(TeleportationTest, ThePoolAndTheShipPassAllocateNothing)

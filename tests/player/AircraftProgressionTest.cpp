@@ -19,6 +19,7 @@
 #include "PlayerAircraftFixture.h"
 #include "PreferencesFolder.h"
 #include "SavedGame.h"
+#include "World.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
     {
         PlayerAircraftFixture::SetUp();
         more.Save(AircraftProgressionManager::aircraftProgressionManager, gameControl.levelIndex, gameControl.score,
-                  gameControl.money, collisions.fieldCenterX, collisions.fieldCenterY);
+                  gameControl.money, world.field.fieldCenterX, world.field.fieldCenterY);
         std::vector<std::vector<uint8_t>> records;
         for (uint32_t price : kPrices)
         {
@@ -47,10 +48,11 @@ protected:
         gameControl.levelIndex = 0;
         gameControl.score = 0;
         gameControl.money = 0;
-        collisions.fieldCenterX = 1536;
-        collisions.fieldCenterY = 1536;
+        world.field.fieldCenterX = 1536;
+        world.field.fieldCenterY = 1536;
         progression = std::make_unique<AircraftProgressionManager>();
         progression->allAircraftCheat = &cheat;
+        progression->collisions = &world.field;
         ASSERT_TRUE(progression->Initialize());
     }
     void TearDown() override

@@ -35,6 +35,7 @@
 #include "ScreenPicture.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -166,8 +167,8 @@ TEST_F(BriefingLive, TheSetUpStartsTheLevelsCraftAroundTheOriginAndListsItsKinds
     EXPECT_EQ(particleList.numberObjects, 0u);
     EXPECT_EQ(Transformation::visibleAreaLeft, -W / 2 - 512);
     EXPECT_EQ(Transformation::visibleAreaTop, H / 2 + 512);
-    EXPECT_EQ(collisions.mapMinX, -W / 2 - 512);
-    EXPECT_EQ(collisions.mapMaxY, H / 2 + 512);
+    EXPECT_EQ(world.field.mapMinX, -W / 2 - 512);
+    EXPECT_EQ(world.field.mapMaxY, H / 2 + 512);
     EXPECT_EQ(Transformation::shipTargetX, 0.0);
     EXPECT_EQ(Transformation::shipTargetDisplayX, W / 2);
     EXPECT_EQ(playerAircraftList.controlledAircraft->x, 0.0);

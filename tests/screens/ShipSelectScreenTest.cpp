@@ -32,6 +32,7 @@
 #include "SpriteRecordBuilder.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -155,6 +156,7 @@ protected:
         ASSERT_TRUE(pool->Initialize());
         progression = std::make_unique<AircraftProgressionManager>();
         progression->allAircraftCheat = &allAircraft;
+        progression->collisions = &world.field;
         ASSERT_TRUE(progression->Initialize());
         for (size_t i = 0; i < fleet.size(); ++i)
         {
