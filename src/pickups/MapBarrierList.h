@@ -3,7 +3,7 @@
 // world step updates the pool through the list's Update, and the draw pass
 // and the collision passes walk it.
 //
-// One instance, the global `mapBarrierList`, reached through `MapBarrierList::mapBarrierList`.
+// The game world owns the one pool and lends it to the families that reach it.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +21,7 @@ class MapBarrierList : public LinkedObjectList<MapBarrier>
 public:
     static constexpr uint16_t kCapacity = 100;
 
-    static MapBarrierList* mapBarrierList;
-
-    MapBarrierList();
-    ~MapBarrierList();
+    MapBarrierList() = default;
     MapBarrierList(const MapBarrierList&) = delete;
     MapBarrierList& operator=(const MapBarrierList&) = delete;
 
@@ -49,5 +46,3 @@ public:
     Transformation transformation;
     Trigonometry trigonometry;
 };
-
-extern MapBarrierList mapBarrierList;

@@ -3,8 +3,7 @@
 // step updates it through the list's Update; the ship pass walks its list
 // order to find destinations.
 //
-// One instance, the global `teleporterList`, reached through
-// `TeleporterList::teleporterList`.
+// The game world owns the one pool and lends it to the families that reach it.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +19,7 @@ class TeleporterList : public LinkedObjectList<Teleporter>
 public:
     static constexpr uint16_t kCapacity = 100;
 
-    static TeleporterList* teleporterList;
-
-    TeleporterList();
-    ~TeleporterList();
+    TeleporterList() = default;
     TeleporterList(const TeleporterList&) = delete;
     TeleporterList& operator=(const TeleporterList&) = delete;
 
@@ -47,5 +43,3 @@ public:
     // Handed to every teleporter by Initialize; set by the start-up before it.
     const GraphicalComplexityOperations* complexity = nullptr;
 };
-
-extern TeleporterList teleporterList;

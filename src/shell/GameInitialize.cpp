@@ -122,6 +122,8 @@
 #include "WarpNexus.h"
 #include "WeaponManager.h"
 #include "WeatherEffects.h"
+#include "World.h"
+#include "WorldPools.h"
 #include "WorldTables.h"
 #include "WorldView.h"
 
@@ -505,6 +507,7 @@ bool InitializeGlobals()
     scenarioDefaultIndex = -1;
     scenario.InitializeNewScenario();
     InstallWorldTables(worldTables);
+    LendWorldPools(world);
 
     // The sprite table is always kept in resource-ID order and searched by halving.
     spriteManager.Initialize();
@@ -528,9 +531,9 @@ bool InitializeGlobals()
     goodyEffectsSettings.doubleGoodiesCheat = &general.doubleGoodiesCheat;
     goodyEffectsSettings.invincibleGoodiesCheat = &general.invincibleGoodiesCheat;
     teleporterManager.Initialize();
-    teleporterList.complexity = &settingsComplexity;
+    world.teleporterList.complexity = &settingsComplexity;
     warpEffectsComplexity = &settingsComplexity;
-    teleporterList.Initialize();
+    world.teleporterList.Initialize();
 
     enemyRogueManager.Initialize();
     enemyRogueList.tables = &worldTables;

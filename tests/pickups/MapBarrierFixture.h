@@ -117,7 +117,7 @@ protected:
     }
 
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, MapBarrierManager::mapBarrierManager,
-                       MapBarrierList::mapBarrierList, VideoTimer::videoTimer, Collisions::collisions};
+                       VideoTimer::videoTimer, Collisions::collisions};
     LogCapture log;
     VideoTimer timer;
     Collisions field;
