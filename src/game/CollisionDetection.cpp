@@ -242,7 +242,7 @@ void ProjectileMeetsGoody(Projectile& projectile, uint16_t index)
 // active; null otherwise.
 Teleporter* LinkedTeleporter(uint16_t index)
 {
-    TeleporterList* pool = TeleporterList::teleporterList;
+    TeleporterList* pool = &world.teleporterList;
     if (pool == nullptr || !pool->initialized)
         return nullptr;
     Teleporter* teleporter = pool->GetClampedObject(index);
@@ -396,7 +396,7 @@ void ProjectileMeetsParachute(Projectile& projectile, uint16_t index)
 // still hit something later in the same walk.
 void ProjectileMeetsMapBarrier(Projectile& projectile, uint16_t index)
 {
-    MapBarrierList* pool = MapBarrierList::mapBarrierList;
+    MapBarrierList* pool = &world.mapBarrierList;
     MapBarrier* barrier = pool != nullptr ? pool->LiveBarrier(index) : nullptr;
     if (barrier == nullptr)
         return;
@@ -829,7 +829,7 @@ void MapPoint(const Collisions& field, double* x, double* y)
 Teleporter* TeleportDestination(const Collisions& field, Teleporter& source, double x, double y, double* toX,
                                 double* toY)
 {
-    TeleporterList& pool = *TeleporterList::teleporterList;
+    TeleporterList& pool = world.teleporterList;
     uint32_t mode = source.properties.destinationMode;
     if (mode == kTeleportRandomMode)
         mode = static_cast<uint32_t>(RandomNumber::Unit() * 5.0) % 5 + 1;
@@ -1106,7 +1106,7 @@ void CollisionDetectionBarriers(World& w)
 {
     PlayerAircraft* ship = ControlledAircraft();
     const Collisions* field = &w.field;
-    MapBarrierList* pool = MapBarrierList::mapBarrierList;
+    MapBarrierList* pool = &w.mapBarrierList;
     if (ship == nullptr || field == nullptr || pool == nullptr || ship->warpSpin != 0)
         return;
     // Wrecked, falling and lost aircraft pass through barriers, and so does
@@ -1167,7 +1167,7 @@ void CollisionDetectionEnemies(World& w)
     // The enemy aircraft alone meet barriers in this pass.
     EnemyAircraftList* aircraftPool = EnemyAircraftList::enemyAircraftList;
     const Collisions* field = &w.field;
-    MapBarrierList* pool = MapBarrierList::mapBarrierList;
+    MapBarrierList* pool = &w.mapBarrierList;
     if (aircraftPool == nullptr || !aircraftPool->initialized || field == nullptr || pool == nullptr ||
         !pool->initialized || pool->numberObjects == 0)
         return;

@@ -377,7 +377,7 @@ void RetimeDebris()
     debris.Update();
 }
 
-void EmptyPools()
+void EmptyPools(World& w)
 {
     if (EnemyAircraftList::enemyAircraftList != nullptr)
         EmptyEnemyCraft(*EnemyAircraftList::enemyAircraftList);
@@ -395,14 +395,12 @@ void EmptyPools()
         EmptyGoodies(*GoodyList::goodyList);
     if (CloudList::cloudList != nullptr)
         EmptyPool(*CloudList::cloudList);
-    if (MapBarrierList::mapBarrierList != nullptr)
-        MapBarrierList::mapBarrierList->Empty();
+    w.mapBarrierList.Empty();
     if (AirBarrierList::airBarrierList != nullptr)
         AirBarrierList::airBarrierList->Empty();
     if (DoodadList::doodadList != nullptr)
         EmptyPool(*DoodadList::doodadList);
-    if (TeleporterList::teleporterList != nullptr)
-        EmptyTeleporters(*TeleporterList::teleporterList);
+    EmptyTeleporters(w.teleporterList);
     if (BossList::bossList != nullptr)
         BossList::bossList->EmptyPool();
     if (GroundBossList::groundBossList != nullptr)
@@ -630,7 +628,7 @@ void ScheduleFirstWave(const GameLevel& level)
     nextMinimumReinforcementWaveTime = now + 2.0;
 }
 
-void PlaceTeleporters(const GameLevel& level)
+void PlaceTeleporters(World& w, const GameLevel& level)
 {
     uint32_t number = 0;
     for (uint32_t group = 0; group < level.teleporters.number; ++group)
@@ -641,9 +639,7 @@ void PlaceTeleporters(const GameLevel& level)
             const double heading = RandomNumber::Angle();
             const GameLevel::Group& kind = level.teleporters.groups[group];
             // The group's resource ID is the number the destinations pair teleporters by.
-            if (TeleporterList::teleporterList != nullptr)
-                TeleporterList::teleporterList->StartTeleporter(kind.resourceIndex, kind.resourceID, x, y, heading,
-                                                                32.0, nullptr);
+            w.teleporterList.StartTeleporter(kind.resourceIndex, kind.resourceID, x, y, heading, 32.0, nullptr);
         }
 }
 
@@ -859,7 +855,7 @@ bool InitializeGameMode()
     gameLevelMode = 0;
     ResetLevelScript();
     GameControl* control = GameControl::gameControl;
-    EmptyPools();
+    EmptyPools(world);
 
     if (ProjectileList::projectileList != nullptr)
     {
@@ -904,7 +900,7 @@ bool InitializeGameMode()
             StartLevelCarrier(control->level);
             PlaceGoodies(control->level, *field);
             PlaceClouds(control->level, *field);
-            PlaceTeleporters(control->level);
+            PlaceTeleporters(world, control->level);
         }
     }
     if (control != nullptr)
@@ -1091,12 +1087,10 @@ void WorldStep(World& w, const WorldInput& input, double dt)
                                                            aircraft->GetVelocityY());
             AirBarrierList::airBarrierList->Update();
         }
-        if (MapBarrierList::mapBarrierList != nullptr)
-            MapBarrierList::mapBarrierList->Update();
+        w.mapBarrierList.Update();
         if (DoodadList::doodadList != nullptr)
             DoodadList::doodadList->Update();
-        if (TeleporterList::teleporterList != nullptr)
-            TeleporterList::teleporterList->Update();
+        w.teleporterList.Update();
         if (ParticleList::particleList != nullptr)
             ParticleList::particleList->Update();
         if (ProjectileList::projectileList != nullptr)
@@ -1204,7 +1198,7 @@ bool BeginNewGame(int32_t levelIndex)
 {
     TRACE_FUNCTION();
     // What only a game needs is made when the first one begins, not at start-up.
-    PrepareWorldPools();
+    PrepareWorldPools(world);
     // A new game starts as fresh as the first of the run: no object, request,
     // special, view, panel or prompt left over from the game before (after the
     // last level of a campaign nothing else clears the end-of-level request).

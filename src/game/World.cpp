@@ -66,7 +66,7 @@ void FreshWorld(World& w, WorldStart start)
     w.hud.ResetPlay();
     // The families' pools and overlays (aircraft, shots, debris, particles,
     // bosses, billboard …) and the cached pointers into the scenario's data.
-    ResetWorldFamilies();
+    ResetWorldFamilies(w);
     if (start == WorldStart::Unload)
     {
         w.inventory.Empty();

@@ -25,9 +25,11 @@
 #include "GameControl.h"
 #include "GoodyInventory.h"
 #include "HudItems.h"
+#include "MapBarrierList.h"
 #include "MegaBall.h"
 #include "Radar.h"
 #include "RandomNumber.h"
+#include "TeleporterList.h"
 #include "WarpEffects.h"
 #include "Weapon.h"
 
@@ -347,6 +349,14 @@ struct World
     HudItems hud;                 // the HUD's speech and placards
     Radar radar;                  // the radar
     Weapon goodyMegaWeapon;       // the mega weapon special's gun
+
+    // The pools of the enemies, the bosses and the carrier, the ground units,
+    // the air and map barriers and the teleporters. Made ready once (the
+    // start-up and PrepareWorldPools) and lent once to the families that
+    // reach them (LendWorldPools); the world step, the draw pass and the
+    // collision passes reach them here.
+    MapBarrierList mapBarrierList;
+    TeleporterList teleporterList;
 };
 
 // The one world of the program.

@@ -137,7 +137,7 @@ void DrawGround(const World::View& view)
         Blending();
 }
 
-void DrawGroundLevelObjects()
+void DrawGroundLevelObjects(const World& w)
 {
     DoodadList* doodads = DoodadList::doodadList;
     if (HasObjects(doodads) && Item("doodads"))
@@ -153,7 +153,7 @@ void DrawGroundLevelObjects()
     }
     // Every searchlight beam lies beneath every ground boss.
     GlowsThenBodies(GroundBossList::groundBossList, "ground boss glows", "ground bosses");
-    MapBarrierList* barriers = MapBarrierList::mapBarrierList;
+    const MapBarrierList* barriers = &w.mapBarrierList;
     if (HasObjects(barriers) && Item("map barriers"))
     {
         Blending();
@@ -356,7 +356,7 @@ void DrawWorld(const World& w)
     }
     // The ground layers place the map point (left, bottom) at the origin themselves.
     DrawGround(view);
-    DrawGroundLevelObjects();
+    DrawGroundLevelObjects(w);
     DrawWarpEffects(w);
     DrawDistortions(screenScale, true);
     // The carrier sails over the low distortions.
@@ -366,7 +366,7 @@ void DrawWorld(const World& w)
         Carrier::carrier->Draw();
     }
     // Teleporters stand over the low distortions and under everything airborne.
-    GlowsThenBodies(TeleporterList::teleporterList, "teleporter glows", "teleporters");
+    GlowsThenBodies(&w.teleporterList, "teleporter glows", "teleporters");
 
     PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     const PlayerAircraft* controlled = pool != nullptr ? pool->controlledAircraft : nullptr;

@@ -14,6 +14,7 @@
 #include "PlayerAircraftList.h"
 #include "SnakeBossList.h"
 #include "TeleporterList.h"
+#include "World.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
     }
     case soundSourceTeleporter:
     {
-        const TeleporterList* pool = TeleporterList::teleporterList;
+        const TeleporterList* pool = &world.teleporterList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
     case soundSourceGoody:
@@ -249,7 +250,7 @@ bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObjec
     if (type == soundSourceRogue)
         return EnemyCraftObject(EnemyRogueList::enemyRogueList, index, out);
     if (type == soundSourceTeleporter)
-        return PlacedObject(TeleporterList::teleporterList, index, &TeleporterPropertiesResource::droneSoundFlag,
+        return PlacedObject(&world.teleporterList, index, &TeleporterPropertiesResource::droneSoundFlag,
                             &TeleporterPropertiesResource::droneSoundIndex, out);
     if (type == soundSourceGoody)
         return PlacedObject(GoodyList::goodyList, index, &GoodyPropertiesResource::loopingSoundFlag,

@@ -29,7 +29,6 @@
 #include "GroundUnitList.h"
 #include "ItemIndicator.h"
 #include "MapBarrierLayer.h"
-#include "MapBarrierList.h"
 #include "MessageList.h"
 #include "ParticleLayer.h"
 #include "ParticleList.h"
@@ -38,10 +37,10 @@
 #include "SnakeBoss.h"
 #include "SnakeBossList.h"
 #include "Tentacle.h"
-#include "TeleporterList.h"
 #include "Turret.h"
 #include "WarpNexus.h"
 #include "WeatherEffects.h"
+#include "World.h"
 
 namespace {
 
@@ -116,12 +115,12 @@ void ResetWeapons()
     ClearPool(ParticleList::particleList);
 }
 
-void ResetPickups()
+void ResetPickups(World& w)
 {
     ClearPool(CloudList::cloudList);
     ClearPool(GoodyList::goodyList);
-    ClearPool(MapBarrierList::mapBarrierList);
-    ClearPool(TeleporterList::teleporterList);
+    w.mapBarrierList.Clear();
+    w.teleporterList.Clear();
 }
 
 void ResetGround()
@@ -174,13 +173,13 @@ void ResetPlayer()
 
 } // namespace
 
-void ResetWorldFamilies()
+void ResetWorldFamilies(World& w)
 {
     ResetEffects();
     ResetBosses();
     ResetEnemies();
     ResetGround();
-    ResetPickups();
+    ResetPickups(w);
     ResetWeapons();
     ResetPlacement();
     ResetPlayer();

@@ -18,5 +18,8 @@
 // game starts from it).
 #pragma once
 
-// Main thread; at a new game and when the scenario is unloaded.
-void ResetWorldFamilies();
+struct World;
+
+// The families of `w` (its own pools) and those still outside it. Main
+// thread; at a new game and when the scenario is unloaded.
+void ResetWorldFamilies(World& w);

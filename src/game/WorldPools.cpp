@@ -7,9 +7,10 @@
 #include "GroundBossList.h"
 #include "GroundUnitList.h"
 #include "Logger.h"
-#include "MapBarrierList.h"
+#include "MapBarrierLayer.h"
 #include "MessageList.h"
 #include "SnakeBossList.h"
+#include "World.h"
 
 namespace {
 
@@ -23,9 +24,20 @@ bool Prepare(Pool* pool)
     return pool->Initialize();
 }
 
+template <class Element, class Pool>
+bool Prepare(Pool& pool)
+{
+    return Prepare<Element>(&pool);
+}
+
 } // namespace
 
-bool PrepareWorldPools()
+void LendWorldPools(World& w)
+{
+    mapBarrierLayer.mapBarrierList = &w.mapBarrierList;
+}
+
+bool PrepareWorldPools(World& w)
 {
     bool ready = Prepare<Boss>(BossList::bossList);
     ready = Prepare<GroundBoss>(GroundBossList::groundBossList) && ready;
@@ -34,7 +46,7 @@ bool PrepareWorldPools()
     ready = Prepare<EnemyHelicopter>(EnemyHelicopterList::enemyHelicopterList) && ready;
     ready = Prepare<GroundUnit>(GroundUnitList::groundUnitList) && ready;
     ready = Prepare<AirBarrier>(AirBarrierList::airBarrierList) && ready;
-    ready = Prepare<MapBarrier>(MapBarrierList::mapBarrierList) && ready;
+    ready = Prepare<MapBarrier>(w.mapBarrierList) && ready;
     ready = Prepare<Message>(MessageList::messageList) && ready;
     if (!ready)
         LOG_MESSAGE("Not every object pool of the world could be made ready.");

@@ -5,8 +5,18 @@
 // start-up, which then pays neither their memory nor the time to fill it.
 // The start-up still sets each pool's settings; a pool made ready earlier (a
 // test, a tool) is left as it is.
+//
+// The world owns its pools; the families that reach another family's pool
+// (the placement layers placing their units, the objects that launch
+// aircraft or keep clear of the carrier) are lent it once by LendWorldPools.
 #pragma once
+
+struct World;
+
+// Hands the world's pools to the families that reach them; the start-up calls
+// it once, before any pool is made ready. Main thread.
+void LendWorldPools(World& w);
 
 // Makes ready each of those pools not ready yet, in the order the start-up
 // once used; true when all are ready. Main thread.
-bool PrepareWorldPools();
+bool PrepareWorldPools(World& w);

@@ -17,6 +17,7 @@
 #include "SnakeBossList.h"
 #include "TeleporterList.h"
 #include "TutorialPrompts.h"
+#include "World.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void VisitGoodies(RadarObjectVisitor visitor, void* context)
 // Active teleporters, whatever their state.
 void VisitTeleporters(RadarObjectVisitor visitor, void* context)
 {
-    Walk(TeleporterList::teleporterList, [&](const Teleporter& teleporter) {
+    Walk(&world.teleporterList, [&](const Teleporter& teleporter) {
         if (teleporter.objectActive)
             Point(visitor, context, teleporter.x, teleporter.y);
         return false;
@@ -102,7 +103,7 @@ void VisitTeleporters(RadarObjectVisitor visitor, void* context)
 // order, until the visitor has found its teleporter.
 void VisitTutorialTeleporters(TutorialTargetVisitor visitor, void* context)
 {
-    Walk(TeleporterList::teleporterList, [&](const Teleporter& teleporter) {
+    Walk(&world.teleporterList, [&](const Teleporter& teleporter) {
         return teleporter.objectActive &&
                (teleporter.state == Teleporter::kReady || teleporter.state == Teleporter::kHit) &&
                Offer(visitor, context, teleporter.x, teleporter.y, teleporter.collisionRadius);
@@ -112,7 +113,7 @@ void VisitTutorialTeleporters(TutorialTargetVisitor visitor, void* context)
 // Live map barriers as walls from their first end to their second.
 void VisitMapBarriers(RadarObjectVisitor visitor, void* context)
 {
-    Walk(MapBarrierList::mapBarrierList, [&](const MapBarrier& barrier) {
+    Walk(&world.mapBarrierList, [&](const MapBarrier& barrier) {
         if (barrier.IsLive())
         {
             RadarObject object;

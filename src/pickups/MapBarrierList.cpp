@@ -5,20 +5,6 @@
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
 
-MapBarrierList* MapBarrierList::mapBarrierList = nullptr;
-MapBarrierList mapBarrierList;
-
-MapBarrierList::MapBarrierList()
-{
-    mapBarrierList = this;
-}
-
-MapBarrierList::~MapBarrierList()
-{
-    if (mapBarrierList == this)
-        mapBarrierList = nullptr;
-}
-
 bool MapBarrierList::Initialize()
 {
     TRACE_FUNCTION();

@@ -3,7 +3,7 @@
 // world step updates the pool through the list's Update, and the draw pass
 // and the collision passes walk it.
 //
-// One instance, the global `mapBarrierList`, reached through `MapBarrierList::mapBarrierList`.
+// The game world owns the one pool and lends it to the families that reach it.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +22,7 @@ class MapBarrierList : public LinkedObjectList<MapBarrier>
 public:
     static constexpr uint16_t kCapacity = 100;
 
-    static MapBarrierList* mapBarrierList;
-
-    MapBarrierList();
-    ~MapBarrierList();
+    MapBarrierList() = default;
     MapBarrierList(const MapBarrierList&) = delete;
     MapBarrierList& operator=(const MapBarrierList&) = delete;
 
@@ -53,5 +50,3 @@ public:
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;
 };
-
-extern MapBarrierList mapBarrierList;

@@ -5,20 +5,6 @@
 #include "TeleporterManager.h"
 #include "VideoTimer.h"
 
-TeleporterList* TeleporterList::teleporterList = nullptr;
-TeleporterList teleporterList;
-
-TeleporterList::TeleporterList()
-{
-    teleporterList = this;
-}
-
-TeleporterList::~TeleporterList()
-{
-    if (teleporterList == this)
-        teleporterList = nullptr;
-}
-
 bool TeleporterList::Initialize()
 {
     TRACE_FUNCTION();

@@ -3,8 +3,7 @@
 // step updates it through the list's Update; the ship pass walks its list
 // order to find destinations.
 //
-// One instance, the global `teleporterList`, reached through
-// `TeleporterList::teleporterList`.
+// The game world owns the one pool and lends it to the families that reach it.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +20,7 @@ class TeleporterList : public LinkedObjectList<Teleporter>
 public:
     static constexpr uint16_t kCapacity = 100;
 
-    static TeleporterList* teleporterList;
-
-    TeleporterList();
-    ~TeleporterList();
+    TeleporterList() = default;
     TeleporterList(const TeleporterList&) = delete;
     TeleporterList& operator=(const TeleporterList&) = delete;
 
@@ -51,5 +47,3 @@ public:
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;
 };
-
-extern TeleporterList teleporterList;

@@ -29,9 +29,7 @@ bool MapBarrierLayer::InitializeLayer()
         !ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||
         !ObtainSingleton(textRenderer, TextRenderer::textRenderer,
-                         "The TextRenderer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(mapBarrierList, MapBarrierList::mapBarrierList,
-                         "The MapBarrierList singleton pointer could not be obtained."))
+                         "The TextRenderer singleton pointer could not be obtained."))
         return false;
     // The live barriers the placements pointed to are left to the pool.
     placements.clear();

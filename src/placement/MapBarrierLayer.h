@@ -178,6 +178,8 @@ public:
     MapBarrierManager* mapBarrierManager = nullptr;
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
+    // The pool the placements start their barriers in, lent once by the
+    // world; without one nothing is placed.
     MapBarrierList* mapBarrierList = nullptr;
     const PlacementLayerRecord::Format& format = PlacementLayerRecord::kMapBarrier;
 

@@ -123,6 +123,7 @@
 #include "WeaponManager.h"
 #include "WeatherEffects.h"
 #include "World.h"
+#include "WorldPools.h"
 #include "WorldTables.h"
 #include "WorldView.h"
 
@@ -506,6 +507,7 @@ bool InitializeGlobals()
     scenarioDefaultIndex = -1;
     scenario.InitializeNewScenario();
     InstallWorldTables(worldTables);
+    LendWorldPools(world);
 
     // The sprite table is always kept in resource-ID order and searched by halving.
     spriteManager.Initialize();
@@ -531,10 +533,10 @@ bool InitializeGlobals()
     goodyEffectsSettings.doubleGoodiesCheat = &general.doubleGoodiesCheat;
     goodyEffectsSettings.invincibleGoodiesCheat = &general.invincibleGoodiesCheat;
     teleporterManager.Initialize();
-    teleporterList.complexity = &settingsComplexity;
+    world.teleporterList.complexity = &settingsComplexity;
     warpEffectsComplexity = &settingsComplexity;
-    teleporterList.collisions = &world.field;
-    teleporterList.Initialize();
+    world.teleporterList.collisions = &world.field;
+    world.teleporterList.Initialize();
 
     enemyRogueManager.Initialize();
     enemyRogueList.tables = &worldTables;

@@ -55,11 +55,11 @@ double Value(const std::vector<uint8_t>& bytes, size_t at)
 void Records(int order, const std::vector<uint8_t>& bytes)
 {
     ReadRecords({bytes, std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2)}, order);
-    mapBarrierList.Empty();
+    world.mapBarrierList.Empty();
     for (uint32_t index = 0; index < mapBarrierManager.ResourceCount(); index++)
     {
         MapBarrier* barrier = nullptr;
-        if (!mapBarrierList.StartMapBarrier(index, Value(bytes, 0), Value(bytes, 1), Value(bytes, 2),
+        if (!world.mapBarrierList.StartMapBarrier(index, Value(bytes, 0), Value(bytes, 1), Value(bytes, 2),
                                             Value(bytes, 3), &barrier) ||
             barrier == nullptr)
             continue;
@@ -76,7 +76,7 @@ void Records(int order, const std::vector<uint8_t>& bytes)
             barrier->IsProjectileColliding(x, y, vx, vy, r, &a, &b, &c);
             videoTimer.clock += 0.01;
             world.field.ClearSectors();
-            mapBarrierList.Update();
+            world.mapBarrierList.Update();
         }
     }
     mapBarrierManager.DeleteResources(MapBarrierLayout::kFirstID, MapBarrierLayout::kLastID);
@@ -92,8 +92,9 @@ void Layer(int order, const std::vector<uint8_t>& bytes)
         return;
     fuzz::ByteOrderGuard guard;
     MFile::currentEndianness = order == ResourceLayout::kBigEndian ? MFile::kBigEndian : MFile::kLittleEndian;
-    mapBarrierList.Empty();
+    world.mapBarrierList.Empty();
     MapBarrierLayer layer;
+    layer.mapBarrierList = &world.mapBarrierList;
     MResource resource;
     if (resource.CreateResource(FourCharCode("LYRM"), 110000, "Fuzz", static_cast<uint32_t>(bytes.size()),
                                 bytes.data()) &&
@@ -120,10 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool ready = [] {
         trigonometry.Initialize();
         world.field.Initialize();
-        mapBarrierList.collisions = &world.field;
+        world.mapBarrierList.collisions = &world.field;
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && mapBarrierManager.Initialize() &&
-               mapBarrierList.Initialize();
+               world.mapBarrierList.Initialize();
     }();
     if (!ready || size < 2)
         return 0;

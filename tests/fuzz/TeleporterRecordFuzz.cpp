@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         player.collisionRadiusSquared = 100;
         player.active = 1;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && teleporterManager.Initialize() &&
-               teleporterList.Initialize();
+               world.teleporterList.Initialize();
     }();
     if (!ready || size == 0)
         return 0;
@@ -69,15 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     teleporterManager.ReadTeleporterResources(opened.File(), nullptr);
     MFile::currentEndianness = MFile::hostEndianness;
 
-    teleporterList.Initialize(); // every slot free again
+    world.teleporterList.Initialize(); // every slot free again
     playerAircraftList.controlledAircraft = &player;
     for (uint32_t index = 0; index < teleporterManager.ResourceCount(); index++)
     {
         Teleporter* teleporter = nullptr;
-        if (!teleporterList.StartTeleporter(index, 5, 0, 0, bytes[0] * 0.1, 32, &teleporter) ||
+        if (!world.teleporterList.StartTeleporter(index, 5, 0, 0, bytes[0] * 0.1, 32, &teleporter) ||
             teleporter == nullptr)
             continue;
-        teleporterList.StartTeleporter(index, 5, 300, -200, 1.0, 32, nullptr);
+        world.teleporterList.StartTeleporter(index, 5, 300, -200, 1.0, 32, nullptr);
         for (int step = 0; step < 3000 && teleporter->objectActive; step++)
         {
             const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (command == 0xF4)
                 teleporter->TeleporterActivated();
             world.field.ClearSectors();
-            teleporterList.Update();
+            world.teleporterList.Update();
             CollisionDetectionShip(world);
         }
     }

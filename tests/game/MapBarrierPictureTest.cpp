@@ -21,6 +21,7 @@
 #include "MapBarrierList.h"
 #include "PlayerAircraftList.h"
 #include "Transformation.h"
+#include "World.h"
 
 namespace {
 
@@ -54,9 +55,9 @@ TEST(MapBarrierPicture, TheFirstFenceShowsAsABrightBarBetweenItsPylons)
 
     const std::vector<uint8_t> with = DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("level1-map-barriers.png", with, kWidth, kHeight));
-    mapBarrierList.initialized = false;
+    world.mapBarrierList.initialized = false;
     const std::vector<uint8_t> without = DrawFrame();
-    mapBarrierList.initialized = true;
+    world.mapBarrierList.initialized = true;
 
     auto screen = [](double wx, double wy) {
         return std::pair<int, int>(

@@ -40,7 +40,7 @@ protected:
     static std::vector<MapBarrier*> Live()
     {
         std::vector<MapBarrier*> live;
-        for (MapBarrierList::Slot* s = mapBarrierList.firstObject; s != nullptr; s = s->nextInList)
+        for (MapBarrierList::Slot* s = world.mapBarrierList.firstObject; s != nullptr; s = s->nextInList)
             if (s->IsLive())
                 live.push_back(s);
         return live;

@@ -12,6 +12,7 @@
 #include "MapBarrierList.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "World.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(ScenarioReload, TheWorldStartedOnDataLoadedAgainReadsNothingOfTheOldData)
     saved.Set(billboardTutorialModeActive, 0);
     ASSERT_TRUE(demo_world::Load());
     ASSERT_TRUE(demo_world::StartLevel(17));
-    ASSERT_GT(mapBarrierList.numberObjects, 0u) << "the first map places its barriers";
+    ASSERT_GT(world.mapBarrierList.numberObjects, 0u) << "the first map places its barriers";
     ASSERT_GT(debrisManager.ResourceCount(), 0u);
     const PlayerAircraft* ship = playerAircraftList.controlledAircraft;
     ASSERT_TRUE(debrisList.StartDebrisCluster(0, nullptr, 6, ship->x, ship->y, 400.0, 0.0, 0.0));
@@ -34,7 +35,7 @@ TEST(ScenarioReload, TheWorldStartedOnDataLoadedAgainReadsNothingOfTheOldData)
     EXPECT_EQ(debrisList.numberObjects, 0u) << "the pieces go with the data they draw";
     ASSERT_TRUE(demo_world::Load());
     ASSERT_TRUE(demo_world::StartLevel(17));
-    EXPECT_GT(mapBarrierList.numberObjects, 0u);
+    EXPECT_GT(world.mapBarrierList.numberObjects, 0u);
     for (int i = 0; i < 10; ++i)
         UpdateGameObjects();
     worldStartClock = -1.0;

@@ -18,6 +18,7 @@
 #include "PlayerAircraftList.h"
 #include "TeleporterList.h"
 #include "Transformation.h"
+#include "World.h"
 #include "WorldFrame.h"
 
 namespace {
@@ -53,9 +54,9 @@ TEST(TeleporterPicture, TheSecondLevelsPortalsShowOpenAndClosed)
     glBuffer.initialized = 1;
     const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    ASSERT_EQ(teleporterList.LinkedCount(), 2u);
-    Teleporter* open = teleporterList.GetFirstLinkedObject();
-    Teleporter* closed = teleporterList.GetNextLinkedObject();
+    ASSERT_EQ(world.teleporterList.LinkedCount(), 2u);
+    Teleporter* open = world.teleporterList.GetFirstLinkedObject();
+    Teleporter* closed = world.teleporterList.GetNextLinkedObject();
     // Beside the ship, 250 units either way, still for the frame.
     const double offsets[2] = {-250.0, 250.0};
     Teleporter* shown[2] = {open, closed};

@@ -22,6 +22,7 @@
 #include "SoundLoops.h"
 #include "TeleporterList.h"
 #include "VideoTimer.h"
+#include "World.h"
 #include "WorldDroneSources.h"
 
 namespace {
@@ -298,6 +299,38 @@ TEST_F(WorldDroneSourcesTest, AGoodyWithALoopingSoundHumsUntilItFadesOut)
         UpdateGameObjects();
         EXPECT_EQ(channel->state, soundLoopsFadingOut) << "fading out ends its drone";
     }
+}
+
+// The world's teleporters: one whose record gives a drone is a source until
+// it is destroyed, whose mode ends the drone; one without is silent.
+TEST_F(WorldDroneSourcesTest, AnActiveTeleporterWithADroneIsADroneSourceUntilItIsDestroyed)
+{
+    TeleporterList& pool = world.teleporterList;
+    ASSERT_NE(pool.initialized, 0);
+    const PlayerAircraft* ship = playerAircraftList.controlledAircraft;
+    ASSERT_NE(ship, nullptr);
+    Teleporter* droning = nullptr;
+    Teleporter* silent = nullptr;
+    ASSERT_TRUE(pool.StartTeleporter(0, 1, ship->x + 120, ship->y - 40, 0.0, 32.0, &droning));
+    ASSERT_TRUE(pool.StartTeleporter(0, 1, ship->x, ship->y, 0.0, 32.0, &silent));
+    ASSERT_NE(droning, nullptr);
+    ASSERT_NE(silent, nullptr);
+    droning->properties.droneSoundFlag = 1;
+    droning->properties.droneSoundIndex = 2;
+    droning->properties.damageable = 1;
+    silent->properties.droneSoundFlag = 0;
+    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceTeleporter), TeleporterList::kCapacity);
+    DroneSourceObject object;
+    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceTeleporter, droning->slotNumber, &object));
+    EXPECT_TRUE(object.alive);
+    EXPECT_TRUE(object.hasDrone);
+    EXPECT_EQ(object.droneCategory, 2u);
+    EXPECT_NEAR(object.x, ship->x + 120, 1e-3);
+    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceTeleporter, silent->slotNumber, &object));
+    EXPECT_FALSE(object.hasDrone);
+    droning->DamageTeleporter(1000, 0, 0);
+    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceTeleporter, droning->slotNumber, &object));
+    EXPECT_EQ(object.mode, static_cast<uint32_t>(Teleporter::kDestroyed)) << "the mode that ends a drone";
 }
 
 } // namespace

@@ -44,6 +44,7 @@
 #include "Tentacle.h"
 #include "Turret.h"
 #include "WarpNexus.h"
+#include "World.h"
 #include "WorldFamilies.h"
 
 namespace {
@@ -142,14 +143,14 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     warpNexus.phase = WarpNexus::kReady;
     const ParticleList::Slot* particleSlots = particleList.objects.get();
 
-    ResetWorldFamilies();
+    ResetWorldFamilies(world);
 
     ExpectEmptyPool(particleList, "particles");
     EXPECT_EQ(particleList.objects.get(), particleSlots) << "a reset keeps the pool's buffer";
     ExpectEmptyPool(debrisList, "debris");
     ExpectEmptyPool(enemyAircraftList, "enemy aircraft");
     ExpectEmptyPool(groundUnitList, "ground units");
-    ExpectEmptyPool(mapBarrierList, "map barriers");
+    ExpectEmptyPool(world.mapBarrierList, "map barriers");
     ExpectEmptyPool(goodyList, "goodies");
     ExpectEmptyPool(bossList, "bosses");
     ExpectEmptyPool(messageList, "messages");
@@ -199,7 +200,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     EXPECT_EQ(particleList.initialized, true);
     ASSERT_TRUE(demo_world::StartLevel(5));
     EXPECT_NE(playerAircraftList.controlledAircraft, nullptr);
-    EXPECT_GT(mapBarrierList.numberObjects + groundUnitList.numberObjects, 0u);
+    EXPECT_GT(world.mapBarrierList.numberObjects + groundUnitList.numberObjects, 0u);
 }
 
 } // namespace

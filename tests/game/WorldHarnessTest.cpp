@@ -54,6 +54,7 @@
 #include "TutorialPrompts.h"
 #include "UserInfo.h"
 #include "VideoTimer.h"
+#include "World.h"
 #include "WorldView.h"
 #include "World.h"
 
@@ -1049,9 +1050,9 @@ TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
     ASSERT_TRUE(BeginNewGame(1));
     worldRandomSeed = 31;
     ASSERT_TRUE(InitializeGameMode());
-    ASSERT_EQ(teleporterList.LinkedCount(), 2u);
-    Teleporter* first = teleporterList.GetFirstLinkedObject();
-    Teleporter* second = teleporterList.GetNextLinkedObject();
+    ASSERT_EQ(world.teleporterList.LinkedCount(), 2u);
+    Teleporter* first = world.teleporterList.GetFirstLinkedObject();
+    Teleporter* second = world.teleporterList.GetNextLinkedObject();
     ASSERT_NE(second, nullptr);
     for (const Teleporter* t : {first, second})
     {

@@ -18,6 +18,7 @@
 #include "MessageList.h"
 #include "SavedGlobals.h"
 #include "SnakeBossList.h"
+#include "World.h"
 #include "WorldPools.h"
 #include "WorldTables.h"
 
@@ -46,7 +47,7 @@ std::vector<PoolState> States()
             StateOf<EnemyHelicopter>("helicopters", enemyHelicopterList),
             StateOf<GroundUnit>("ground units", groundUnitList),
             StateOf<AirBarrier>("air barriers", airBarrierList),
-            StateOf<MapBarrier>("map barriers", mapBarrierList),
+            StateOf<MapBarrier>("map barriers", world.mapBarrierList),
             StateOf<Message>("messages", messageList)};
 }
 
@@ -76,7 +77,7 @@ void StartUpThenTwoGamePreparations()
         check(pool.slots == nullptr, "slots before a game", pool.name);
     }
 
-    if (!PrepareWorldPools())
+    if (!PrepareWorldPools(world))
     {
         std::fprintf(stderr, "fault: the first preparation failed\n");
         std::_Exit(3);
@@ -93,7 +94,7 @@ void StartUpThenTwoGamePreparations()
     // A unit alive in its pool when the next game is prepared stays alive.
     GroundUnit* unit = groundUnitList.GetObject(3);
     unit->objectActive = true;
-    if (!PrepareWorldPools())
+    if (!PrepareWorldPools(world))
     {
         std::fprintf(stderr, "fault: the second preparation failed\n");
         std::_Exit(4);

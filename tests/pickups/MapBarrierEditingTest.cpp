@@ -20,6 +20,7 @@ protected:
         MapBarrierFixture::SetUp();
         ASSERT_TRUE(LoadRecords({WallRecord()}));
         ASSERT_TRUE(MakePool());
+        layer.mapBarrierList = pool.get();
         ASSERT_TRUE(layer.InitializeLayer());
         ASSERT_TRUE(layer.AddNewMapBarrierWithProperties(1000, 0, 0, 400, 0));
     }

@@ -117,7 +117,7 @@ protected:
     }
 
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, MapBarrierManager::mapBarrierManager,
-                       MapBarrierList::mapBarrierList, VideoTimer::videoTimer};
+                       VideoTimer::videoTimer};
     LogCapture log;
     VideoTimer timer;
     Collisions field;

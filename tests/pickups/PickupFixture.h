@@ -114,11 +114,12 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        Kind::ManagerInstance(),
-                       Kind::ListInstance(),
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,
                        PlayerAircraftList::playerAircraftList->controlledAircraft};
+    // What of the pool's family is process-wide, taken with the rest.
+    const bool listSaved = (Kind::SaveListInstance(saved), true);
     LogCapture log;
     VideoTimer timer;
     PlayerAircraft player;

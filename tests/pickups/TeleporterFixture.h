@@ -43,7 +43,8 @@ struct TeleporterKind
         return manager.ReadTeleporterResources(file, nullptr);
     }
     static TeleporterManager*& ManagerInstance() { return TeleporterManager::teleporterManager; }
-    static TeleporterList*& ListInstance() { return TeleporterList::teleporterList; }
+    // The pool is the test's own: nothing of it is process-wide.
+    static void SaveListInstance(SavedGlobals&) {}
 };
 
 class TeleporterFixture : public PickupFixture<TeleporterKind>

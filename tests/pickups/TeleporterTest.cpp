@@ -9,7 +9,6 @@
 #include "CollisionDetection.h"
 #include "DamageRules.h"
 #include "Logger.h"
-#include "WorldDroneSources.h"
 #include "TeleporterFixture.h"
 #include "World.h"
 
@@ -148,30 +147,6 @@ TEST_F(TeleporterTest, HitsPutItInTheHitStateAndTheLastDestroysIt)
     EXPECT_EQ(solid->state, Teleporter::kReady);
 }
 
-TEST_F(TeleporterTest, AnActiveTeleporterWithADroneIsADroneSourceUntilItIsDestroyed)
-{
-    TeleporterPropertiesResource r = PlainRecord();
-    r.droneSoundFlag = 1;
-    r.damageable = 1;
-    ASSERT_TRUE(LoadRecords({r, PlainRecord()}));
-    ASSERT_TRUE(MakePool());
-    Teleporter* droning = Start(0, 1, 120, -40);
-    Teleporter* silent = Start(1, 1, 0, 0);
-    ASSERT_NE(silent, nullptr);
-    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceTeleporter), TeleporterList::kCapacity);
-    DroneSourceObject object;
-    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceTeleporter, droning->slotNumber, &object));
-    EXPECT_TRUE(object.alive);
-    EXPECT_TRUE(object.hasDrone);
-    EXPECT_EQ(object.droneCategory, droning->properties.droneSoundIndex);
-    EXPECT_EQ(object.x, 120.0);
-    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceTeleporter, silent->slotNumber, &object));
-    EXPECT_FALSE(object.hasDrone);
-    droning->DamageTeleporter(1000, 0, 0);
-    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceTeleporter, droning->slotNumber, &object));
-    EXPECT_EQ(object.mode, static_cast<uint32_t>(Teleporter::kDestroyed)) << "the mode that ends a drone";
-}
-
 // The ship pass over teleporters started from records of the given modes.
 class TeleportationTest : public TeleporterFixture
 {
@@ -195,7 +170,7 @@ protected:
             records.push_back(r);
         }
         ASSERT_TRUE(LoadRecords(records));
-        ASSERT_TRUE(MakePool());
+        ASSERT_TRUE(live.Initialize());
         started.clear();
         for (const auto& p : placed)
             started.push_back(Start(static_cast<uint32_t>(p[0]), static_cast<uint32_t>(p[1]), p[2], p[3]));
@@ -210,6 +185,30 @@ protected:
         CollisionDetectionShip(world);
         return combatStatistics.game[kGameTeleportations] > before && player.teleported == 1;
     }
+    // The ship pass walks the world's teleporters: the test's stand there,
+    // and the pool goes back to how the test found it.
+    Teleporter* Start(uint32_t index, uint32_t number, double x, double y)
+    {
+        Teleporter* teleporter = nullptr;
+        return live.StartTeleporter(index, number, x, y, 0.0, 32.0, &teleporter) ? teleporter : nullptr;
+    }
+    void Step(int steps = 1)
+    {
+        for (int i = 0; i < steps; i++)
+        {
+            timer.clock += timer.FrameDuration();
+            collisions.ClearSectors();
+            live.Update();
+        }
+    }
+    void TearDown() override
+    {
+        live.Clear();
+        TeleporterFixture::TearDown();
+    }
+    TeleporterList& live = world.teleporterList;
+    SavedGlobals livePool{live.initialized, live.LinkedObjectList<Teleporter>::initialized, live.videoTimer,
+                          live.teleporterManager, live.complexity};
     std::vector<Teleporter*> started;
 };
 
