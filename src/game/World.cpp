@@ -1,7 +1,12 @@
 #include "World.h"
 
 #include "VideoTimer.h"
+#include "WorldEffects.h"
 #include "WorldFamilies.h"
+
+World::World() : effectPools(std::make_unique<WorldEffectPools>()), effects(effectPools->Table()) {}
+
+World::~World() = default;
 
 World world;
 
@@ -66,7 +71,7 @@ void FreshWorld(World& w, WorldStart start)
     w.hud.ResetPlay();
     // The families' pools and overlays (aircraft, shots, debris, particles,
     // bosses, billboard …) and the cached pointers into the scenario's data.
-    ResetWorldFamilies();
+    ResetWorldFamilies(w);
     if (start == WorldStart::Unload)
     {
         w.inventory.Empty();

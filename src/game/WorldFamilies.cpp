@@ -42,6 +42,7 @@
 #include "Turret.h"
 #include "WarpNexus.h"
 #include "WeatherEffects.h"
+#include "World.h"
 
 namespace {
 
@@ -59,16 +60,16 @@ void ResetOverlay(Overlay* overlay)
         overlay->ResetPlay();
 }
 
-void ResetEffects()
+void ResetEffects(const EffectPools& effects)
 {
-    ResetOverlay(Billboard::billboard);
-    ResetOverlay(ItemIndicator::itemIndicator);
-    ResetOverlay(WarpNexus::warpNexus);
-    ResetOverlay(WeatherEffects::weatherEffects);
+    ResetOverlay(effects.billboard);
+    ResetOverlay(effects.indicator);
+    ResetOverlay(effects.warpNexus);
+    ResetOverlay(effects.weather);
     ClearPool(DistortionList::distortionList);
-    ClearPool(DoodadList::doodadList);
-    ClearPool(FloaterList::floaterList);
-    ClearPool(FlyingTextList::flyingTextList);
+    ClearPool(effects.doodads);
+    ClearPool(effects.floaters);
+    ClearPool(effects.flyingTexts);
     if (MessageList* messages = MessageList::messageList; messages != nullptr)
     {
         messages->Clear();
@@ -174,9 +175,9 @@ void ResetPlayer()
 
 } // namespace
 
-void ResetWorldFamilies()
+void ResetWorldFamilies(World& w)
 {
-    ResetEffects();
+    ResetEffects(w.effects);
     ResetBosses();
     ResetEnemies();
     ResetGround();

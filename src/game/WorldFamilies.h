@@ -18,5 +18,8 @@
 // game starts from it).
 #pragma once
 
-// Main thread; at a new game and when the scenario is unloaded.
-void ResetWorldFamilies();
+struct World;
+
+// Main thread; at a new game and when the scenario is unloaded. The effects
+// are `w`'s own pools.
+void ResetWorldFamilies(World& w);

@@ -122,6 +122,7 @@
 #include "WarpNexus.h"
 #include "WeaponManager.h"
 #include "WeatherEffects.h"
+#include "World.h"
 #include "WorldTables.h"
 #include "WorldView.h"
 
@@ -196,6 +197,7 @@ const ProjectileServices& ProjectileSettings()
         // shots themselves.
         made.field = &collisions;
         made.addLargeUnit = AddUnitToCollisionField;
+        made.effects = &world.effects;
         return made;
     }();
     return services;
@@ -563,8 +565,8 @@ bool InitializeGlobals()
 
     cloudManager.Initialize();
     cloudList.Initialize();
-    doodadList.Initialize();
-    weatherEffects.Initialize();
+    world.effects.doodads->Initialize();
+    world.effects.weather->Initialize();
 
     playerAircraftManager.Initialize();
     playerAircraftList.contrailSpriteID = 53004;
@@ -809,7 +811,7 @@ bool InitializeFaderList()
 bool InitializeFloaterList()
 {
     TRACE_FUNCTION();
-    if (!floaterList.Initialize(&particleOperations))
+    if (!world.effects.floaters->Initialize(&particleOperations))
     {
         LOG_MESSAGE("Could not initialize floater list.");
         TRACE_FAILURE();
@@ -821,7 +823,7 @@ bool InitializeFloaterList()
 bool InitializeFlyingTextList()
 {
     TRACE_FUNCTION();
-    if (!flyingTextList.Initialize(&particleOperations))
+    if (!world.effects.flyingTexts->Initialize(&particleOperations))
     {
         LOG_MESSAGE("Could not initialize flying text list.");
         TRACE_FAILURE();
@@ -844,7 +846,7 @@ bool InitializeBackgroundDisplay()
 bool InitializeItemIndicator()
 {
     TRACE_FUNCTION();
-    if (!itemIndicator.Initialize(&controlledAircraftOperations, &indicatorTargetSources))
+    if (!world.effects.indicator->Initialize(&controlledAircraftOperations, &indicatorTargetSources))
     {
         LOG_MESSAGE("Could not initialize item indicator object.");
         TRACE_FAILURE();
@@ -856,7 +858,7 @@ bool InitializeItemIndicator()
 bool InitializeWarpNexus()
 {
     TRACE_FUNCTION();
-    if (!warpNexus.Initialize())
+    if (!world.effects.warpNexus->Initialize())
     {
         LOG_MESSAGE("Could not initialize warp nexus object.");
         TRACE_FAILURE();
@@ -880,7 +882,7 @@ bool InitializeHudItems()
 bool InitializeBillboard()
 {
     TRACE_FUNCTION();
-    if (!billboard.Initialize(&controlledAircraftOperations, &CurrentLevelBillboardTables))
+    if (!world.effects.billboard->Initialize(&controlledAircraftOperations, &CurrentLevelBillboardTables))
     {
         LOG_MESSAGE("Could not initialize billbord object.");
         TRACE_FAILURE();
