@@ -14,9 +14,6 @@
 #include "TextRenderer.h"
 #include "VideoTimer.h"
 
-Billboard* Billboard::billboard = nullptr;
-Billboard billboard;
-
 // Entering side, slide-in, slide-out and the sound cue, from the start of the slide-in.
 const Billboard::Move Billboard::kMoves[kBillboardMoveTypeCount] = {
     {true, 0.6, 1.0, 0.3},  {true, 0.8, 0.8, 0.4},  {true, 1.0, 0.6, 0.5},
@@ -31,13 +28,10 @@ constexpr double kTwoPi = 2.0 * M_PI;
 
 Billboard::Billboard()
 {
-    billboard = this;
 }
 
 Billboard::~Billboard()
 {
-    if (billboard == this)
-        billboard = nullptr;
 }
 
 bool Billboard::Initialize(const ControlledAircraftOperations* aircraftOperations, CurrentBillboardTables tables)

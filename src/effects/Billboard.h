@@ -1,4 +1,4 @@
-// The billboard (the global `billboard`, reached through Billboard::billboard):
+// The billboard (one of the world's effects, lent through EffectPools):
 // one announcement at a time in the middle band of the screen. A picture
 // slides in from one side, holds at least as long as its spoken sound while
 // drifting slowly, and slides out; tutorial entries darken the screen behind
@@ -89,8 +89,6 @@ struct BillboardPlay
 class Billboard : public BillboardPlay
 {
 public:
-    static Billboard* billboard;
-
     static constexpr double kDefaultShownTime = 2.0;
     static constexpr double kShortestHold = 2.0;
     static constexpr double kDriftSpeed = 2.0;
@@ -152,5 +150,3 @@ private:
     // The aircraft's position, or (0, 0) without one.
     void AircraftPosition(double* atX, double* atY) const;
 };
-
-extern Billboard billboard;

@@ -4,20 +4,14 @@
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
 
-DoodadList* DoodadList::doodadList = nullptr;
-DoodadList doodadList;
-
 DoodadList::DoodadList()
 {
     probeStep = 1;
     advanceStep = 1;
-    doodadList = this;
 }
 
 DoodadList::~DoodadList()
 {
-    if (doodadList == this)
-        doodadList = nullptr;
 }
 
 bool DoodadList::Initialize()

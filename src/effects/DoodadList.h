@@ -1,5 +1,5 @@
-// The pool of doodads (the global `doodadList`, reached through
-// DoodadList::doodadList): 100 decorations lying on the play field, started
+// The pool of doodads (one of the world's effects, lent through
+// EffectPools): 100 decorations lying on the play field, started
 // where a projectile ends. The world step runs the pool's Update; the frame
 // draws every linked doodad right after the map's tile layers; the game's mode
 // start empties the pool and passes the visible area's size.
@@ -18,8 +18,6 @@ class VideoTimer;
 class DoodadList : public LinkedObjectList<Doodad>
 {
 public:
-    static DoodadList* doodadList;
-
     static constexpr uint16_t kDoodadCount = 100;
 
     DoodadList();
@@ -39,5 +37,3 @@ public:
     Transformation transformation;
     Trigonometry trigonometry;
 };
-
-extern DoodadList doodadList;

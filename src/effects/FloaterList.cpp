@@ -8,20 +8,14 @@
 #include "SpriteManager.h"
 #include "VideoTimer.h"
 
-FloaterList* FloaterList::floaterList = nullptr;
-FloaterList floaterList;
-
 FloaterList::FloaterList()
 {
     probeStep = 1;
     advanceStep = 1;
-    floaterList = this;
 }
 
 FloaterList::~FloaterList()
 {
-    if (floaterList == this)
-        floaterList = nullptr;
 }
 
 bool FloaterList::Initialize(const ParticleOperations* particleOperations)

@@ -1,5 +1,5 @@
-// The pool of floaters (the global `floaterList`, reached through
-// FloaterList::floaterList): 1000 drifting sprites, started from an image or
+// The pool of floaters (one of the world's effects, lent through
+// EffectPools): 1000 drifting sprites, started from an image or
 // a sprite ID, with an optional burst of 100 particles around them. Start-up
 // builds it; a caller that starts floaters runs the pool's Update and draws
 // the linked floaters each frame. Starting allocates nothing.
@@ -19,8 +19,6 @@ class VideoTimer;
 class FloaterList : public LinkedObjectList<Floater>
 {
 public:
-    static FloaterList* floaterList;
-
     static constexpr uint16_t kFloaterCount = 1000;
     static constexpr int kBurstParticles = 100;
     static constexpr int32_t kBurstParticleKind = 2;
@@ -53,5 +51,3 @@ public:
     const ParticleOperations* particles = nullptr;
     SoundEffects* soundEffects = nullptr;
 };
-
-extern FloaterList floaterList;

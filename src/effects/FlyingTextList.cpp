@@ -2,20 +2,14 @@
 
 #include "Logger.h"
 
-FlyingTextList* FlyingTextList::flyingTextList = nullptr;
-FlyingTextList flyingTextList;
-
 FlyingTextList::FlyingTextList()
 {
     probeStep = 1;
     advanceStep = 1;
-    flyingTextList = this;
 }
 
 FlyingTextList::~FlyingTextList()
 {
-    if (flyingTextList == this)
-        flyingTextList = nullptr;
 }
 
 bool FlyingTextList::Initialize(const ParticleOperations* particles)

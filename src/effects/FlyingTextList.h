@@ -1,5 +1,5 @@
-// The pool of flying texts (the global `flyingTextList`, reached through
-// FlyingTextList::flyingTextList): the animated text lines of the briefing,
+// The pool of flying texts (one of the world's effects, lent through
+// EffectPools): the animated text lines of the briefing,
 // credits and scores screens. A screen starts its lines with
 // StartFlyingText, runs the pool's Update each frame and draws every active
 // text with FlyingText::Draw. The pool has 1000 slots; like every pool it
@@ -15,8 +15,6 @@
 class FlyingTextList : public LinkedObjectList<FlyingText>
 {
 public:
-    static FlyingTextList* flyingTextList;
-
     static constexpr uint16_t kFlyingTextCount = 1000;
 
     FlyingTextList();
@@ -33,5 +31,3 @@ public:
 
     int32_t initialized = 0;
 };
-
-extern FlyingTextList flyingTextList;

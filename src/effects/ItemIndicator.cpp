@@ -9,9 +9,6 @@
 #include "SpriteImage.h"
 #include "VideoTimer.h"
 
-ItemIndicator* ItemIndicator::itemIndicator = nullptr;
-ItemIndicator itemIndicator;
-
 const ItemIndicator::CategoryInfo ItemIndicator::kCategories[kIndicatorCategoryCount] = {
     {"Enemy", 0.0, 1.0, 1.0, 0},
     {"Helo", 0.0, 1.0, 1.0, 0},
@@ -51,13 +48,10 @@ struct ItemIndicator::Search
 
 ItemIndicator::ItemIndicator()
 {
-    itemIndicator = this;
 }
 
 ItemIndicator::~ItemIndicator()
 {
-    if (itemIndicator == this)
-        itemIndicator = nullptr;
 }
 
 bool ItemIndicator::Initialize(const ControlledAircraftOperations* aircraftOperations,

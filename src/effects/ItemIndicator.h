@@ -1,5 +1,5 @@
-// The item indicator (the global `itemIndicator`, reached through
-// ItemIndicator::itemIndicator): for each of eleven categories of things the
+// The item indicator (one of the world's effects, lent through
+// EffectPools): for each of eleven categories of things the
 // player cannot see, a coloured arrow on the screen edge in the direction of
 // the nearest one, with a label beside it. The level script may make one
 // category's arrow pulse. As a by-product it tells the player's aircraft
@@ -82,8 +82,6 @@ struct ItemIndicatorPlay
 class ItemIndicator : public ItemIndicatorPlay
 {
 public:
-    static ItemIndicator* itemIndicator;
-
     static constexpr double kSearchInterval = 0.05;
     static constexpr double kFarthest = 1.0e12; // squared distance
     static constexpr TextRendererFontType kLabelFont = kMiniBlueFont;
@@ -130,5 +128,3 @@ private:
     static void VisitTarget(void* context, const IndicatorTarget& target);
     void PlayerPosition(double* atX, double* atY) const;
 };
-
-extern ItemIndicator itemIndicator;

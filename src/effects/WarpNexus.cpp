@@ -8,9 +8,6 @@
 #include "TextRenderer.h"
 #include "VideoTimer.h"
 
-WarpNexus* WarpNexus::warpNexus = nullptr;
-WarpNexus warpNexus;
-
 namespace {
 
 constexpr double kTwoPi = 2.0 * M_PI;
@@ -27,13 +24,10 @@ void Advance(double& angle, double rate, double dt)
 
 WarpNexus::WarpNexus()
 {
-    warpNexus = this;
 }
 
 WarpNexus::~WarpNexus()
 {
-    if (warpNexus == this)
-        warpNexus = nullptr;
 }
 
 bool WarpNexus::Initialize()

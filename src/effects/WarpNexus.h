@@ -1,5 +1,5 @@
-// The warp nexus (the global `warpNexus`, reached through WarpNexus::warpNexus):
-// the glowing, spinning field that opens at the level's warp point, grows
+// The warp nexus (one of the world's effects, lent through EffectPools): the
+// glowing, spinning field that opens at the level's warp point, grows
 // brighter and faster when the warp is ready, and collapses into a black hole
 // when the player warps out.
 //
@@ -55,8 +55,6 @@ struct WarpNexusPlay
 class WarpNexus : public WarpNexusPlay
 {
 public:
-    static WarpNexus* warpNexus;
-
     static constexpr double kOpeningSeconds = 2.0;
     static constexpr double kReadyRisingSeconds = 4.0;
     static constexpr double kActivationSeconds = 6.0;
@@ -90,5 +88,3 @@ private:
     static bool IsVisible(double displayX, double displayY, double r);
     void DrawBlackHoleLayers(double displayX, double displayY, double fade);
 };
-
-extern WarpNexus warpNexus;

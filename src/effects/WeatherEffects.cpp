@@ -11,18 +11,12 @@
 #include "SpriteManager.h"
 #include "VideoTimer.h"
 
-WeatherEffects* WeatherEffects::weatherEffects = nullptr;
-WeatherEffects weatherEffects;
-
 WeatherEffects::WeatherEffects()
 {
-    weatherEffects = this;
 }
 
 WeatherEffects::~WeatherEffects()
 {
-    if (weatherEffects == this)
-        weatherEffects = nullptr;
 }
 
 bool WeatherEffects::Initialize()

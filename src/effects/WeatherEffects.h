@@ -1,5 +1,5 @@
-// The weather effect (the global `weatherEffects`, reached through
-// WeatherEffects::weatherEffects): one full-screen layer drawn as a single
+// The weather effect (one of the world's effects, lent through
+// EffectPools): one full-screen layer drawn as a single
 // additive textured quad. The texture cycles through up to 16 layer images at
 // a set rate, is tiled at a set scale and scrolled by an offset; the quad's
 // four corners carry alphas that stay at the set intensity or wander
@@ -53,8 +53,6 @@ struct WeatherEffectsPlay
 class WeatherEffects : public WeatherEffectsPlay
 {
 public:
-    static WeatherEffects* weatherEffects;
-
     WeatherEffects();
     ~WeatherEffects();
     WeatherEffects(const WeatherEffects&) = delete;
@@ -85,5 +83,3 @@ public:
 private:
     void ClearFlicker();
 };
-
-extern WeatherEffects weatherEffects;

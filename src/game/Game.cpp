@@ -249,10 +249,10 @@ void EndFreeze()
 
 void DropBillboardEntry()
 {
-    if (Billboard::billboard != nullptr)
+    if (world.effects.billboard != nullptr)
     {
-        Billboard::billboard->tutorial = 0;
-        Billboard::billboard->state = Billboard::kIdle;
+        world.effects.billboard->tutorial = 0;
+        world.effects.billboard->state = Billboard::kIdle;
     }
 }
 
@@ -265,7 +265,7 @@ void RequestPause()
 
 bool TutorialEntryShowing()
 {
-    const Billboard* board = Billboard::billboard;
+    const Billboard* board = world.effects.billboard;
     return board != nullptr && board->tutorial != 0 && board->state != Billboard::kIdle;
 }
 
@@ -398,8 +398,8 @@ void EmptyPools(World& w)
     w.mapBarrierList.Empty();
     if (AirBarrierList::airBarrierList != nullptr)
         AirBarrierList::airBarrierList->Empty();
-    if (DoodadList::doodadList != nullptr)
-        EmptyPool(*DoodadList::doodadList);
+    if (w.effects.doodads != nullptr)
+        EmptyPool(*w.effects.doodads);
     EmptyTeleporters(w.teleporterList);
     if (BossList::bossList != nullptr)
         BossList::bossList->EmptyPool();
@@ -862,8 +862,8 @@ bool InitializeGameMode()
         ProjectileList::projectileList->SetListImages();
         ProjectileList::projectileList->SetTypeLayer(&typeLayer);
     }
-    if (DoodadList::doodadList != nullptr)
-        DoodadList::doodadList->InitializeScreenSize();
+    if (world.effects.doodads != nullptr)
+        world.effects.doodads->InitializeScreenSize();
 
     if (control != nullptr)
         BuildMapAndField(control->level);
@@ -919,10 +919,10 @@ bool InitializeGameMode()
 
     if (GoodyInventory::goodyInventory != nullptr)
         GoodyInventory::goodyInventory->SetUpForLevel();
-    if (ItemIndicator::itemIndicator != nullptr && SpriteManager::spriteManager != nullptr)
-        ItemIndicator::itemIndicator->StartIndicator(SpriteManager::spriteManager->GetSpriteFromResourceID(53000));
-    if (WarpNexus::warpNexus != nullptr && SpriteManager::spriteManager != nullptr)
-        WarpNexus::warpNexus->StartStandyMode(SpriteManager::spriteManager->GetSpriteFromResourceID(53002),
+    if (world.effects.indicator != nullptr && SpriteManager::spriteManager != nullptr)
+        world.effects.indicator->StartIndicator(SpriteManager::spriteManager->GetSpriteFromResourceID(53000));
+    if (world.effects.warpNexus != nullptr && SpriteManager::spriteManager != nullptr)
+        world.effects.warpNexus->StartStandyMode(SpriteManager::spriteManager->GetSpriteFromResourceID(53002),
                                               SpriteManager::spriteManager->GetSpriteFromResourceID(53003));
     // The units the layer placed react to the player's distance from now on.
     if (GroundUnitList::groundUnitList != nullptr)
@@ -963,8 +963,8 @@ bool InitializeGameMode()
     if (control != nullptr)
         secondaryAircraftNeeded = control->level.secondaryAircraft.number != 0 ? 1 : 0;
     secondaryAircraftDeployed = 0;
-    if (Billboard::billboard != nullptr)
-        Billboard::billboard->StartBillboardEntry(0, 5.0, nullptr);
+    if (world.effects.billboard != nullptr)
+        world.effects.billboard->StartBillboardEntry(0, 5.0, nullptr);
     if (MessageList::messageList != nullptr)
         MessageList::messageList->StartMessage(goOrvexWarriorString, kMessageCyan, 0.0, 0.0, messageAngle, true,
                                                false);
@@ -1050,8 +1050,8 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         ApplyControls(aircraft, keyboard, device);
     }
     else if (freezeAction != 0 && billboardTutorialModeActive == 1 && TutorialEntryShowing() &&
-             (AnyCommand(keyboard) || AnyCommand(device)) && Billboard::billboard != nullptr)
-        Billboard::billboard->AbortTutorialMode();
+             (AnyCommand(keyboard) || AnyCommand(device)) && world.effects.billboard != nullptr)
+        world.effects.billboard->AbortTutorialMode();
 
     QuitOrAbandon(UpdateDialogControls(nullptr, nullptr));
 
@@ -1088,8 +1088,8 @@ void WorldStep(World& w, const WorldInput& input, double dt)
             AirBarrierList::airBarrierList->Update();
         }
         w.mapBarrierList.Update();
-        if (DoodadList::doodadList != nullptr)
-            DoodadList::doodadList->Update();
+        if (w.effects.doodads != nullptr)
+            w.effects.doodads->Update();
         w.teleporterList.Update();
         if (ParticleList::particleList != nullptr)
             ParticleList::particleList->Update();
@@ -1124,20 +1124,20 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         MessageList::messageList->Update();
     if (!frozen)
     {
-        if (ItemIndicator::itemIndicator != nullptr)
-            ItemIndicator::itemIndicator->Update();
-        if (WarpNexus::warpNexus != nullptr)
-            WarpNexus::warpNexus->Update();
+        if (world.effects.indicator != nullptr)
+            world.effects.indicator->Update();
+        if (world.effects.warpNexus != nullptr)
+            world.effects.warpNexus->Update();
         if (HudItems::hudItems != nullptr)
             HudItems::hudItems->Update();
         if (GoodyInventory::goodyInventory != nullptr)
             GoodyInventory::goodyInventory->Update();
     }
 
-    if (Billboard::billboard != nullptr)
+    if (world.effects.billboard != nullptr)
     {
-        Billboard::billboard->Update();
-        const Billboard& board = *Billboard::billboard;
+        world.effects.billboard->Update();
+        const Billboard& board = *world.effects.billboard;
         const bool showing = board.tutorial != 0 && board.state >= Billboard::kSlidingIn;
         if (showing && freezeStarted == 0)
         {
@@ -1288,8 +1288,8 @@ bool BeginNewGame(int32_t levelIndex)
     FillGoodyRefusalTexts();
     SetUpInformationPanel(world.panel, bossShieldsString);
     // The tutorial prompts' highlight.
-    if (Billboard::billboard != nullptr && SpriteManager::spriteManager != nullptr)
-        Billboard::billboard->highlightImage = SpriteManager::spriteManager->GetSpriteFromResourceID(53065);
+    if (world.effects.billboard != nullptr && SpriteManager::spriteManager != nullptr)
+        world.effects.billboard->highlightImage = SpriteManager::spriteManager->GetSpriteFromResourceID(53065);
     return true;
 }
 
@@ -1353,8 +1353,8 @@ void RestartGameMode()
         SoundLoops::soundLoops->StartDroneSounds();
     gameOverStarted = 0;
     gameOverStart = 0.0;
-    if (Billboard::billboard != nullptr)
-        Billboard::billboard->StartBillboardEntry(kBillboardGameResumed, 5.0, nullptr);
+    if (world.effects.billboard != nullptr)
+        world.effects.billboard->StartBillboardEntry(kBillboardGameResumed, 5.0, nullptr);
     if (GameControl::gameControl != nullptr)
         SetUpTutorialPrompts(GameControl::gameControl->level);
     UpdateGameObjects();

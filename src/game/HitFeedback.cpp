@@ -6,6 +6,7 @@
 #include "InformationPanel.h"
 #include "PlayerAircraftList.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 PlayerHitReport playerHitReport;
 
@@ -31,8 +32,8 @@ void PlayerShipDamaged(World::Panel& panel, double damage)
     if (ship->mode == PlayerAircraft::Destroyed)
     {
         panel.damageDisplaySeverity = kHardestFlash;
-        if (Billboard::billboard != nullptr)
-            Billboard::billboard->StartBillboardEntry(kShipGoneEvent, 0.0, nullptr);
+        if (world.effects.billboard != nullptr)
+            world.effects.billboard->StartBillboardEntry(kShipGoneEvent, 0.0, nullptr);
     }
     else
     {

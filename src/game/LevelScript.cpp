@@ -99,13 +99,13 @@ bool Waited(double seconds)
 
 bool BillboardFree()
 {
-    return Billboard::billboard == nullptr || Billboard::billboard->state == Billboard::kIdle;
+    return world.effects.billboard == nullptr || world.effects.billboard->state == Billboard::kIdle;
 }
 
 void RequestBillboard(LevelBillboardEvent event)
 {
-    if (Billboard::billboard != nullptr)
-        Billboard::billboard->StartBillboardEntry(event, 0.0, nullptr);
+    if (world.effects.billboard != nullptr)
+        world.effects.billboard->StartBillboardEntry(event, 0.0, nullptr);
 }
 
 // Where messages meant for the pilot appear: at the controlled aircraft, or
@@ -147,10 +147,10 @@ void SetMusicChunk(uint32_t chunk)
 
 void PulseIndicator(int32_t highlight)
 {
-    if (ItemIndicator::itemIndicator != nullptr)
+    if (world.effects.indicator != nullptr)
     {
-        ItemIndicator::itemIndicator->highlight = highlight;
-        ItemIndicator::itemIndicator->highlightPhase = 0.0;
+        world.effects.indicator->highlight = highlight;
+        world.effects.indicator->highlightPhase = 0.0;
     }
 }
 
@@ -517,7 +517,7 @@ void PlaceWarpPoint(const GameLevel& level)
     SetUpParticles(world);
     SetUpWarpSquares(world);
     PlaySoundOf(level.warpSpawnAudioOn, level.warpSpawnAudioIndex);
-    if (ItemIndicator* indicator = ItemIndicator::itemIndicator; indicator != nullptr)
+    if (ItemIndicator* indicator = world.effects.indicator; indicator != nullptr)
     {
         indicator->warpPointSet = 1;
         indicator->warpPointX = warpPointX;
@@ -526,8 +526,8 @@ void PlaceWarpPoint(const GameLevel& level)
     world.radar.warpPointShown = 1;
     world.radar.warpPointX = warpPointX;
     world.radar.warpPointY = warpPointY;
-    if (WarpNexus::warpNexus != nullptr)
-        WarpNexus::warpNexus->StartWarpField(warpPointX, warpPointY);
+    if (world.effects.warpNexus != nullptr)
+        world.effects.warpNexus->StartWarpField(warpPointX, warpPointY);
     PulseIndicator(kHighlightWarpPoint);
     gameLevelEventTime = Now();
 }
@@ -582,8 +582,8 @@ void AnnounceWarp(const GameControl& control)
 
 void ActivateWarp()
 {
-    if (WarpNexus::warpNexus != nullptr)
-        WarpNexus::warpNexus->StartActivationPhase();
+    if (world.effects.warpNexus != nullptr)
+        world.effects.warpNexus->StartActivationPhase();
     warpIsActive = 1;
     SetUpRings(world);
     SetUpWarp(world);
@@ -810,8 +810,8 @@ void RunState(GameControl& control)
     case LevelWarpPointOpen:
         if (BillboardFree())
         {
-            if (WarpNexus::warpNexus != nullptr)
-                WarpNexus::warpNexus->StartReadyPhase();
+            if (world.effects.warpNexus != nullptr)
+                world.effects.warpNexus->StartReadyPhase();
             gameLevelEventTime = Now();
             gameLevelMode = LevelWarpPointReady;
         }
@@ -849,7 +849,7 @@ void RunState(GameControl& control)
         // Only a running activation is waited for: a nexus that never
         // opened (none, or without a display to draw on) would hold the
         // level end for good.
-        if (WarpNexus::warpNexus == nullptr || WarpNexus::warpNexus->phase != WarpNexus::kActivation)
+        if (world.effects.warpNexus == nullptr || world.effects.warpNexus->phase != WarpNexus::kActivation)
         {
             gameLevelEventTime = Now();
             gameLevelMode = LevelEnd;
@@ -866,8 +866,8 @@ void ResetLevelScript()
 {
     // The game clock starts afresh with the level.
     world.script = {};
-    if (ItemIndicator::itemIndicator != nullptr)
-        ItemIndicator::itemIndicator->warpPointSet = 0;
+    if (world.effects.indicator != nullptr)
+        world.effects.indicator->warpPointSet = 0;
 }
 
 void RunLevelScript()

@@ -52,7 +52,7 @@ bool PromptDue(TutorialPromptType type, int32_t shown)
 // next one waits for its end and the gap.
 bool RequestPrompt(TutorialPromptType type, int32_t* shown, double x, double y)
 {
-    Billboard* board = Billboard::billboard;
+    Billboard* board = world.effects.billboard;
     double endTime = 0.0;
     if (board == nullptr || !board->StartBillboardTutorialEntry(type, 0.0, &endTime, true, x, y))
         return false;
@@ -117,10 +117,10 @@ void SetUpTutorialPrompts(const GameLevel& level)
     billboardTutorialShipsShown = 0;
     const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
-    if (billboardTutorialActive[kTutorialShips] != 0 && Billboard::billboard != nullptr)
+    if (billboardTutorialActive[kTutorialShips] != 0 && world.effects.billboard != nullptr)
     {
         double endTime = 0.0;
-        if (Billboard::billboard->StartBillboardTutorialEntry(kTutorialShips, 4.5, &endTime, true,
+        if (world.effects.billboard->StartBillboardTutorialEntry(kTutorialShips, 4.5, &endTime, true,
                                                               aircraft != nullptr ? aircraft->x : 0.0,
                                                               aircraft != nullptr ? aircraft->y : 0.0))
             billboardTutorialNextShowTime = endTime + billboardTutorialMinimumWaitTime;

@@ -1,7 +1,12 @@
 #include "World.h"
 
 #include "VideoTimer.h"
+#include "WorldEffects.h"
 #include "WorldFamilies.h"
+
+World::World() : effectPools(std::make_unique<WorldEffectPools>()), effects(effectPools->Table()) {}
+
+World::~World() = default;
 
 World world;
 

@@ -19,8 +19,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "Collisions.h"
+#include "EffectPools.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GoodyInventory.h"
@@ -34,6 +36,7 @@
 #include "Weapon.h"
 
 struct GoodyPropertiesResource;
+struct WorldEffectPools;
 class SpriteImage;
 
 struct World
@@ -357,6 +360,17 @@ struct World
     // collision passes reach them here.
     MapBarrierList mapBarrierList;
     TeleporterList teleporterList;
+
+    // The effects' pools and overlays (WorldEffects.h), made once with the
+    // world; `effects` is the table of them the families are lent, pointing
+    // into `effectPools` for the world's whole life.
+    std::unique_ptr<WorldEffectPools> effectPools;
+    EffectPools effects;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 };
 
 // The one world of the program.

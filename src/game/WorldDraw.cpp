@@ -139,7 +139,7 @@ void DrawGround(const World::View& view)
 
 void DrawGroundLevelObjects(const World& w)
 {
-    DoodadList* doodads = DoodadList::doodadList;
+    DoodadList* doodads = world.effects.doodads;
     if (HasObjects(doodads) && Item("doodads"))
     {
         Blending();
@@ -159,7 +159,7 @@ void DrawGroundLevelObjects(const World& w)
         Blending();
         barriers->Draw();
     }
-    WarpNexus* nexus = WarpNexus::warpNexus;
+    WarpNexus* nexus = world.effects.warpNexus;
     if (nexus != nullptr && nexus->initialized != 0 && Item("warp nexus"))
     {
         Blending();
@@ -299,13 +299,13 @@ void DrawScreenOverlays()
         if (text != nullptr)
             text->EndBatch();
     }
-    ItemIndicator* indicator = ItemIndicator::itemIndicator;
+    ItemIndicator* indicator = world.effects.indicator;
     if (indicator != nullptr && indicator->initialized != 0 && Item("item indicator"))
     {
         Blending();
         indicator->Draw();
     }
-    Billboard* billboard = Billboard::billboard;
+    Billboard* billboard = world.effects.billboard;
     if (billboard != nullptr && billboard->initialized != 0 && Item("billboard"))
     {
         Blending();
@@ -395,7 +395,7 @@ void DrawWorld(const World& w)
     DrawSpecialCharts(w.specials);
     if (Item("information panel"))
         DrawInformationPanel(w);
-    WarpNexus* nexus = WarpNexus::warpNexus;
+    WarpNexus* nexus = world.effects.warpNexus;
     if (nexus != nullptr && nexus->initialized != 0 && Item("black hole"))
         nexus->DrawBlackHole();
     FaderList* faders = FaderList::faderList;

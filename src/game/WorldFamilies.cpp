@@ -58,16 +58,16 @@ void ResetOverlay(Overlay* overlay)
         overlay->ResetPlay();
 }
 
-void ResetEffects()
+void ResetEffects(const EffectPools& effects)
 {
-    ResetOverlay(Billboard::billboard);
-    ResetOverlay(ItemIndicator::itemIndicator);
-    ResetOverlay(WarpNexus::warpNexus);
-    ResetOverlay(WeatherEffects::weatherEffects);
+    ResetOverlay(effects.billboard);
+    ResetOverlay(effects.indicator);
+    ResetOverlay(effects.warpNexus);
+    ResetOverlay(effects.weather);
     ClearPool(DistortionList::distortionList);
-    ClearPool(DoodadList::doodadList);
-    ClearPool(FloaterList::floaterList);
-    ClearPool(FlyingTextList::flyingTextList);
+    ClearPool(effects.doodads);
+    ClearPool(effects.floaters);
+    ClearPool(effects.flyingTexts);
     if (MessageList* messages = MessageList::messageList; messages != nullptr)
     {
         messages->Clear();
@@ -175,7 +175,7 @@ void ResetPlayer()
 
 void ResetWorldFamilies(World& w)
 {
-    ResetEffects();
+    ResetEffects(w.effects);
     ResetBosses();
     ResetEnemies();
     ResetGround();

@@ -20,6 +20,6 @@
 
 struct World;
 
-// The families of `w` (its own pools) and those still outside it. Main
-// thread; at a new game and when the scenario is unloaded.
+// The families of `w` (its own pools and effects) and those still outside
+// it. Main thread; at a new game and when the scenario is unloaded.
 void ResetWorldFamilies(World& w);

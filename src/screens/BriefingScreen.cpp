@@ -33,6 +33,7 @@
 #include "SpriteManager.h"
 #include "TextRenderer.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 int32_t briefingStoryLines = 0, briefingObjectiveLines = 0;
 int32_t incrementalLoadingRequired = 0;
@@ -285,7 +286,7 @@ void StartStatisticsTexts()
         line = GridLine();
 
     EmptyFlyingTexts();
-    FlyingTextList* texts = FlyingTextList::flyingTextList;
+    FlyingTextList* texts = world.effects.flyingTexts;
     if (texts == nullptr)
         return;
 

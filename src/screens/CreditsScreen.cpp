@@ -12,6 +12,7 @@
 #include "ScreenProtocol.h"
 #include "TextRenderer.h"
 #include "Trigonometry.h"
+#include "World.h"
 
 CreditsCursor creditsCursor;
 
@@ -236,7 +237,7 @@ void CreditsScreenStartText()
         nameGreenColor[k] = 1.0;
         nameBlueColor[k] = 1.0 - 0.5 * share;
     }
-    FlyingTextList* texts = FlyingTextList::flyingTextList;
+    FlyingTextList* texts = world.effects.flyingTexts;
     if (texts == nullptr)
         return;
     for (const CreditLine& line : kCreditLines)

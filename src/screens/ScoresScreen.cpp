@@ -18,6 +18,7 @@
 #include "ScreenProtocol.h"
 #include "ShellServices.h"
 #include "TextRenderer.h"
+#include "World.h"
 
 TYContextHandle scoresContext = nullptr;
 int32_t scoreOperation = kNoScoreOperation;
@@ -371,7 +372,7 @@ void ScoresScreenGetInfo(int32_t gameType, int32_t difficulty, int32_t start)
             SetBoardTitle("An error occurred while retrieving %s %s scores.");
         }
     }
-    FlyingTextList* texts = FlyingTextList::flyingTextList;
+    FlyingTextList* texts = world.effects.flyingTexts;
     if (texts == nullptr)
         return;
     for (FlyingText* text = texts->GetFirstLinkedObject(); text != nullptr; text = texts->GetNextLinkedObject())

@@ -12,6 +12,7 @@
 #include "MStringLocalizer.h"
 #include "Music.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 bool ScreenDrawingEnabled()
 {
@@ -107,7 +108,7 @@ void LocalizeScreenText(const char* key, char* destination, size_t size)
 
 void EmptyFlyingTexts()
 {
-    FlyingTextList* texts = FlyingTextList::flyingTextList;
+    FlyingTextList* texts = world.effects.flyingTexts;
     if (texts == nullptr)
         return;
     for (FlyingText* text = texts->GetFirstLinkedObject(); text != nullptr; text = texts->GetNextLinkedObject())
@@ -117,7 +118,7 @@ void EmptyFlyingTexts()
 
 void UpdateAndDrawFlyingTexts()
 {
-    FlyingTextList* texts = FlyingTextList::flyingTextList;
+    FlyingTextList* texts = world.effects.flyingTexts;
     if (texts == nullptr)
         return;
     texts->Update();

@@ -198,6 +198,7 @@ const ProjectileServices& ProjectileSettings()
         // shots themselves.
         made.field = &world.field;
         made.addLargeUnit = AddUnitToCollisionField;
+        made.effects = &world.effects;
         return made;
     }();
     return services;
@@ -573,8 +574,8 @@ bool InitializeGlobals()
     cloudManager.Initialize();
     cloudList.collisions = &world.field;
     cloudList.Initialize();
-    doodadList.Initialize();
-    weatherEffects.Initialize();
+    world.effects.doodads->Initialize();
+    world.effects.weather->Initialize();
 
     playerAircraftManager.Initialize();
     playerAircraftList.contrailSpriteID = 53004;
@@ -824,7 +825,7 @@ bool InitializeFaderList()
 bool InitializeFloaterList()
 {
     TRACE_FUNCTION();
-    if (!floaterList.Initialize(&particleOperations))
+    if (!world.effects.floaters->Initialize(&particleOperations))
     {
         LOG_MESSAGE("Could not initialize floater list.");
         TRACE_FAILURE();
@@ -836,7 +837,7 @@ bool InitializeFloaterList()
 bool InitializeFlyingTextList()
 {
     TRACE_FUNCTION();
-    if (!flyingTextList.Initialize(&particleOperations))
+    if (!world.effects.flyingTexts->Initialize(&particleOperations))
     {
         LOG_MESSAGE("Could not initialize flying text list.");
         TRACE_FAILURE();
@@ -859,7 +860,7 @@ bool InitializeBackgroundDisplay()
 bool InitializeItemIndicator()
 {
     TRACE_FUNCTION();
-    if (!itemIndicator.Initialize(&controlledAircraftOperations, &indicatorTargetSources))
+    if (!world.effects.indicator->Initialize(&controlledAircraftOperations, &indicatorTargetSources))
     {
         LOG_MESSAGE("Could not initialize item indicator object.");
         TRACE_FAILURE();
@@ -871,7 +872,7 @@ bool InitializeItemIndicator()
 bool InitializeWarpNexus()
 {
     TRACE_FUNCTION();
-    if (!warpNexus.Initialize())
+    if (!world.effects.warpNexus->Initialize())
     {
         LOG_MESSAGE("Could not initialize warp nexus object.");
         TRACE_FAILURE();
@@ -895,7 +896,7 @@ bool InitializeHudItems()
 bool InitializeBillboard()
 {
     TRACE_FUNCTION();
-    if (!billboard.Initialize(&controlledAircraftOperations, &CurrentLevelBillboardTables))
+    if (!world.effects.billboard->Initialize(&controlledAircraftOperations, &CurrentLevelBillboardTables))
     {
         LOG_MESSAGE("Could not initialize billbord object.");
         TRACE_FAILURE();

@@ -82,10 +82,10 @@ bool Projectile::Initialize(const ProjectileServices* given)
     services = given;
     videoTimer = VideoTimer::videoTimer;
     particleList = ParticleList::particleList;
-    doodadList = DoodadList::doodadList;
+    doodadList = given != nullptr && given->effects != nullptr ? given->effects->doodads : nullptr;
     // Sounds are optional: a game without an audio device still shoots.
     soundEffects = SoundEffects::soundEffects;
-    if (services == nullptr || videoTimer == nullptr || particleList == nullptr || doodadList == nullptr)
+    if (services == nullptr || videoTimer == nullptr || particleList == nullptr)
         return false;
     initialized = 1;
     poolIndex = 0;
@@ -897,7 +897,7 @@ void Projectile::Terminate(bool allowPierce)
     {
         StartImpactClusters(BaseSprite::x, BaseSprite::y, angle);
         deathSound();
-        if (hitUnit == 0 && useCraterImage)
+        if (hitUnit == 0 && useCraterImage && doodadList != nullptr)
             doodadList->StartDoodad(craterImage, positionX, positionY, true, 30.0, nullptr);
         return;
     }
@@ -914,6 +914,6 @@ void Projectile::Terminate(bool allowPierce)
     }
     else
         deathSound();
-    if (useWaterSplashImage)
+    if (useWaterSplashImage && doodadList != nullptr)
         doodadList->StartDoodad(waterSplashImage, positionX, positionY, false, 0.5, nullptr);
 }

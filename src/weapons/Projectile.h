@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "BaseSprite.h"
+#include "EffectPools.h"
 #include "ProjectilePropertiesResource.h"
 
 class CommutingQuadBatch;
@@ -39,6 +40,10 @@ struct ProjectileServices
     void* field = nullptr;
     void (*addLargeUnit)(void* field, double x, double y, double radius, uint16_t unitIndex, uint16_t kindBits) = nullptr;
     double gridOriginX = 0, gridOriginY = 0, gridScale = 0;
+
+    // The world's effects the shots start (craters and splashes on its
+    // doodads); without them a shot leaves no crater or splash.
+    const EffectPools* effects = nullptr;
 
     double Velocity(double v) const { return convertVelocity ? convertVelocity(settings, v) : v; }
     double AngularRate(double v) const { return convertAngularRate ? convertAngularRate(settings, v) : v; }

@@ -27,7 +27,7 @@ class BillboardTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved.Save(Billboard::billboard, currentTables);
+        saved.Save(currentTables);
         currentTables = &tables;
         picture = EffectsTestState::MakeSheet(1, 0.0, 0, 32);
         highlight = EffectsTestState::MakeSheet(1, 0.0, 0, 16);

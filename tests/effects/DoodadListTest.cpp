@@ -18,7 +18,6 @@ class DoodadListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved = DoodadList::doodadList;
         list = std::make_unique<DoodadList>();
         ASSERT_TRUE(list->Initialize());
         Transformation::visibleAreaHalfWidth = 512;
@@ -28,7 +27,6 @@ protected:
     void TearDown() override
     {
         list.reset();
-        DoodadList::doodadList = saved;
     }
     // Seconds until the doodad is no longer active (up to `limit`).
     double LifeOf(Doodad* doodad, double limit)
@@ -37,7 +35,6 @@ protected:
     }
 
     EffectsTestState state;
-    DoodadList* saved = nullptr;
     std::unique_ptr<DoodadList> list;
 };
 

@@ -357,7 +357,6 @@ TEST_F(EffectsPictureTest, Doodads)
                                       .Build();
     SpriteImage crater;
     ASSERT_TRUE(crater.InitializeFromMemory(record.data(), static_cast<uint32_t>(record.size())));
-    saved.Save(DoodadList::doodadList);
     auto doodads = std::make_unique<DoodadList>();
     ASSERT_TRUE(doodads->Initialize());
     doodads->InitializeScreenSize();
@@ -413,7 +412,6 @@ TEST_F(EffectsPictureTest, TutorialBillboardWithItsHighlight)
 {
     state = std::make_unique<EffectsTestState>(1024, 768);
     ASSERT_TRUE(LoadData("Graphics.orvx", 53000, 53067));
-    saved.Save(Billboard::billboard);
     saved.Set(pictureTables, BillboardTables());
     FakeAircraft aircraft;
     aircraft.present = true;
@@ -456,7 +454,6 @@ TEST_F(EffectsPictureTest, WarpNexusFieldReadyAndCollapsed)
 {
     state = std::make_unique<EffectsTestState>(512, 512);
     ASSERT_TRUE(LoadData("Graphics.orvx", 53000, 53067));
-    saved.Save(WarpNexus::warpNexus);
     auto nexus = std::make_unique<WarpNexus>();
     ASSERT_TRUE(nexus->Initialize());
     nexus->StartStandyMode(state->sprites->GetSpriteFromResourceID(53002),
@@ -501,7 +498,6 @@ TEST_F(EffectsPictureTest, ItemIndicatorArrowsAndLabels)
     state = std::make_unique<EffectsTestState>(1024, 768);
     ASSERT_TRUE(LoadFonts());
     ASSERT_TRUE(LoadData("Graphics.orvx", 53000, 53067));
-    saved.Save(ItemIndicator::itemIndicator);
     FakeAircraft aircraft;
     FakePools pools;
     auto indicator = std::make_unique<ItemIndicator>();
@@ -566,7 +562,6 @@ TEST_F(EffectsPictureTest, FlyingTextsSpringSlideAndLeave)
 {
     state = std::make_unique<EffectsTestState>(768, 512);
     ASSERT_TRUE(LoadFonts());
-    saved.Save(FlyingTextList::flyingTextList);
     FakeParticles particles;
     auto texts = std::make_unique<FlyingTextList>();
     ASSERT_TRUE(texts->Initialize(&particles.operations));
@@ -601,7 +596,6 @@ TEST_F(EffectsPictureTest, FloatersFadingInHoldingAndFadingOut)
 {
     state = std::make_unique<EffectsTestState>(256, 256);
     ASSERT_TRUE(LoadData("Titles.orvx", 52000, 52053));
-    saved.Save(FloaterList::floaterList);
     FakeParticles particles;
     auto floaters = std::make_unique<FloaterList>();
     ASSERT_TRUE(floaters->Initialize(&particles.operations));
@@ -652,7 +646,6 @@ TEST_F(EffectsPictureTest, WeatherLayerTiledWithFlickeringCorners)
         ASSERT_TRUE(state->sprites->InitializeNewSpriteFromData(record.data(), static_cast<uint32_t>(record.size()),
                                                                 57000 + layer));
     }
-    saved.Save(WeatherEffects::weatherEffects);
     auto weather = std::make_unique<WeatherEffects>();
     ASSERT_TRUE(weather->Initialize());
     ASSERT_TRUE(weather->SetUpWeatherEffect(57000, 2, true, 1.0, 0.9, 0.5, 1.0, 1.0, 256, 256));

@@ -7,7 +7,6 @@
 
 #include "EffectsTestState.h"
 #include "FloaterList.h"
-#include "SavedGlobals.h"
 #include "SpriteImage.h"
 #include "WorldFakes.h"
 
@@ -18,7 +17,6 @@ class FloaterListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved.Save(FloaterList::floaterList);
         ASSERT_TRUE(state.AddSheet(kSprite, 1, 0.0, 0, 32));
         list = std::make_unique<FloaterList>();
         ASSERT_TRUE(list->Initialize(&particles.operations));
@@ -31,7 +29,6 @@ protected:
 
     static constexpr uint32_t kSprite = 53100;
     EffectsTestState state;
-    SavedGlobals saved;
     FakeParticles particles;
     std::unique_ptr<FloaterList> list;
 };

@@ -20,7 +20,7 @@ class FlyingTextListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved.Save(FlyingTextList::flyingTextList, TextRenderer::textRenderer);
+        saved.Save(TextRenderer::textRenderer);
         ASSERT_TRUE(FontSheetBuilder::LoadSheets(state.sprites.get(), FontSheetBuilder::GlyphStyle::kBlock));
         renderer = std::make_unique<TextRenderer>();
         ASSERT_TRUE(renderer->Initialize());

@@ -34,7 +34,6 @@ class ItemIndicatorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved.Save(ItemIndicator::itemIndicator);
         arrow = EffectsTestState::MakeSheet(1, 0.0, 0, 32);
         indicator = std::make_unique<ItemIndicator>();
         ASSERT_TRUE(indicator->Initialize(&aircraft.operations, &pools.sources));

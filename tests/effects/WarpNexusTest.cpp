@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "EffectsTestState.h"
-#include "SavedGlobals.h"
 #include "WarpNexus.h"
 
 namespace {
@@ -17,7 +16,6 @@ class WarpNexusTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved.Save(WarpNexus::warpNexus);
         nexus = std::make_unique<WarpNexus>();
         ASSERT_TRUE(nexus->Initialize());
         nexus->StartStandyMode(nullptr, nullptr);
@@ -41,7 +39,6 @@ protected:
     }
 
     EffectsTestState state;
-    SavedGlobals saved;
     std::unique_ptr<WarpNexus> nexus;
     double lowScale = 0, highScale = 0, lowAlpha = 0, highAlpha = 0, largestScaleStep = 0;
 };

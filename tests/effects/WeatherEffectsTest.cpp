@@ -7,7 +7,6 @@
 
 #include "EffectsTestState.h"
 #include "LogCapture.h"
-#include "SavedGlobals.h"
 #include "WeatherEffects.h"
 
 namespace {
@@ -17,7 +16,6 @@ class WeatherEffectsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved.Save(WeatherEffects::weatherEffects);
         for (uint32_t id = kFirst; id < kFirst + 4; ++id)
             ASSERT_TRUE(state.AddSheet(id, 1, 0.0, 0, 64));
         weather = std::make_unique<WeatherEffects>();
@@ -31,7 +29,6 @@ protected:
 
     static constexpr uint32_t kFirst = 56000;
     EffectsTestState state;
-    SavedGlobals saved;
     std::unique_ptr<WeatherEffects> weather;
 };
 

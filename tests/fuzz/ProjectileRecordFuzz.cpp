@@ -44,15 +44,20 @@ struct World
         spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000);
         particleManager.Initialize();
         particleList.InitializeParticles();
-        doodadList.Initialize();
+        doodads.Initialize();
+        effects.doodads = &doodads;
+        services.effects = &effects;
         projectileManager.Initialize();
-        projectileList.Initialize();
+        projectileList.Initialize(&services);
         water.InitializeLayer(8, 8, 64, 64);
         for (uint32_t i = 0; i < 64; i += 2)
             water.cells[i] = TypeLayer::kWater;
         projectileList.SetTypeLayer(&water);
     }
     PreferencesFolder folder;
+    DoodadList doodads;
+    EffectPools effects;
+    ProjectileServices services;
     TypeLayer water;
 };
 

@@ -46,9 +46,11 @@ struct WeaponWorld
         spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000);
         particleManager.Initialize();
         particleList.InitializeParticles();
-        doodadList.Initialize();
+        doodads.Initialize();
+        effects.doodads = &doodads;
+        services.effects = &effects;
         projectileManager.Initialize();
-        projectileList.Initialize();
+        projectileList.Initialize(&services);
         emitterManager.Initialize();
         weaponManager.Initialize();
         for (uint32_t kind : {ProjectilePropertiesResource::kBullet, ProjectilePropertiesResource::kBomb})
@@ -63,6 +65,9 @@ struct WeaponWorld
         }
     }
     PreferencesFolder folder;
+    DoodadList doodads;
+    EffectPools effects;
+    ProjectileServices services;
 };
 
 inline WeaponWorld& TheWeaponWorld()

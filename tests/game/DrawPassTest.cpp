@@ -26,6 +26,7 @@
 #include "SavedGlobals.h"
 #include "VideoTimer.h"
 #include "WarpNexus.h"
+#include "World.h"
 #include "WorldView.h"
 
 namespace {
@@ -134,9 +135,9 @@ TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
     // set up with a drawing context: this frame is heard without them,
     // whatever an earlier test of this process set up.
     SavedGlobals interface;
-    interface.Set(ItemIndicator::itemIndicator, nullptr);
-    interface.Set(Billboard::billboard, nullptr);
-    interface.Set(WarpNexus::warpNexus, nullptr);
+    interface.Set(world.effects.indicator, nullptr);
+    interface.Set(world.effects.billboard, nullptr);
+    interface.Set(world.effects.warpNexus, nullptr);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.world);

@@ -25,6 +25,7 @@
 #include "PlayerAircraftList.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
+#include "World.h"
 #include "WorldFrame.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     ASSERT_TRUE(BeginNewGame(0) && InitializeGameMode());
     // A placard an earlier game left showing holds a sheet of the scenario
     // it was loaded with.
-    billboard.state = Billboard::kIdle;
+    world.effects.billboard->state = Billboard::kIdle;
     // Long enough for the arrivals to fade in and the members to close up.
     for (int i = 0; i < 600; i++)
         UpdateGameObjects();
@@ -177,7 +178,7 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     EXPECT_TRUE(GLCanvas::WritePNG("level1-formation-hit.png", hit, kWidth, kHeight));
 
     glBuffer.initialized = 0;
-    billboard.state = Billboard::kIdle;
+    world.effects.billboard->state = Billboard::kIdle;
     billboardTutorialModeActive = savedTutorial;
     worldControlsSource = savedSource;
     levelScriptWorld = savedWorld;

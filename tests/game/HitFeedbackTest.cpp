@@ -9,6 +9,7 @@
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
     }
 
     SavedGlobals saved{VideoTimer::videoTimer, PlayerAircraftList::playerAircraftList->controlledAircraft,
-                       Billboard::billboard, playerHitReport};
+                       world.effects.billboard, playerHitReport};
     // The panel the flash is raised on.
     World::Panel panel;
     VideoTimer timer;
@@ -35,7 +36,7 @@ protected:
 
 TEST_F(HitFeedbackTest, TheFlashFollowsTheShieldLeftAndWhatIsLeftOfTheLastFlash)
 {
-    Billboard::billboard = nullptr; // no billboard to show the aircraft's loss on
+    world.effects.billboard = nullptr; // no billboard to show the aircraft's loss on
     Control();
     const struct
     {
@@ -79,7 +80,7 @@ TEST_F(HitFeedbackTest, TheFlashFollowsTheShieldLeftAndWhatIsLeftOfTheLastFlash)
 // a new game sets up starts without it, though the game clock has not moved.
 TEST_F(HitFeedbackTest, ANewGamesPanelStartsWithoutTheLastGamesFlash)
 {
-    Billboard::billboard = nullptr;
+    world.effects.billboard = nullptr;
     Control();
     ship.shield = 10.0f;
     PlayerShipDamaged(panel, 90.0);
@@ -92,7 +93,7 @@ TEST_F(HitFeedbackTest, ANewGamesPanelStartsWithoutTheLastGamesFlash)
 
 TEST_F(HitFeedbackTest, AGoneAircraftShowsTheHardestFlashAndNoShipNone)
 {
-    Billboard::billboard = nullptr;
+    world.effects.billboard = nullptr;
     PlayerShipDamaged(panel, 10.0);
     EXPECT_EQ(panel.damageDisplayActive, 0) << "no controlled aircraft";
     Control();

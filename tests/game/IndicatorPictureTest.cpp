@@ -72,7 +72,7 @@ protected:
         loaded = true;
         ship = playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);
-        ASSERT_EQ(itemIndicator.started, 1);
+        ASSERT_EQ(world.effects.indicator->started, 1);
         // Flown for a moment near a ground unit the map places, inside the
         // map, so that the view centres on the aircraft.
         const GroundUnit* site = groundUnitList.GetFirstLinkedObject();
@@ -92,7 +92,7 @@ protected:
     {
         if (!loaded)
             return;
-        itemIndicator.warpPointSet = 0;
+        world.effects.indicator->warpPointSet = 0;
         worldStartClock = -1.0;
         worldRandomSeed = -1;
         gameControl.gameActive = 0;
@@ -101,8 +101,8 @@ protected:
     // One search of the indicator now, as the world step runs it.
     static void Search()
     {
-        itemIndicator.lastUpdateTime = -1.0;
-        itemIndicator.Update();
+        world.effects.indicator->lastUpdateTime = -1.0;
+        world.effects.indicator->Update();
     }
 
     SavedGlobals saved;
@@ -127,16 +127,16 @@ TEST_F(IndicatorPicture, OffScreenTargetsGetArrowsOfTheirColoursAndNoneReadsAsTh
     ASSERT_NE(component, nullptr);
     ASSERT_NE(unit, nullptr);
     component->properties.componentFlag = 1;
-    itemIndicator.warpPointSet = 1;
-    itemIndicator.warpPointX = ship->x - 2.0 * kWidth;
-    itemIndicator.warpPointY = ship->y + 2.0 * kHeight;
+    world.effects.indicator->warpPointSet = 1;
+    world.effects.indicator->warpPointX = ship->x - 2.0 * kWidth;
+    world.effects.indicator->warpPointY = ship->y + 2.0 * kHeight;
     Search();
 
     const std::vector<uint8_t> with = DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("level2-indicator-arrows.png", with, kWidth, kHeight));
-    itemIndicator.started = 0;
+    world.effects.indicator->started = 0;
     const std::vector<uint8_t> without = DrawFrame();
-    itemIndicator.started = 1;
+    world.effects.indicator->started = 1;
 
     // Each arrow sits 32 pixels in from its edge and adds its colour there.
     struct Arrow
@@ -154,10 +154,10 @@ TEST_F(IndicatorPicture, OffScreenTargetsGetArrowsOfTheirColoursAndNoneReadsAsTh
     {
         const ItemIndicator::CategoryInfo& info = ItemIndicator::kCategories[a.category];
         SCOPED_TRACE(info.label);
-        ASSERT_EQ(itemIndicator.records[a.category].shown, 1);
+        ASSERT_EQ(world.effects.indicator->records[a.category].shown, 1);
         // Goodies stand at single-precision points.
-        EXPECT_NEAR(itemIndicator.records[a.category].arrowX, a.x, 1e-3);
-        EXPECT_NEAR(itemIndicator.records[a.category].arrowY, a.y, 1e-3);
+        EXPECT_NEAR(world.effects.indicator->records[a.category].arrowX, a.x, 1e-3);
+        EXPECT_NEAR(world.effects.indicator->records[a.category].arrowY, a.y, 1e-3);
         // The arrow's middle takes its category's colour over the ground: the
         // channel the colour holds most well above the one it holds least,
         // and every channel in the colour's order.

@@ -21,6 +21,7 @@
 #include "IndicatorTargets.h"
 #include "ItemIndicator.h"
 #include "SpriteImage.h"
+#include "World.h"
 
 namespace {
 
@@ -66,13 +67,13 @@ protected:
     {
         DemoLevelWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        saved.Save(displayControl.chosenGameWidth, displayControl.chosenGameHeight, itemIndicator.initialized,
-                   itemIndicator.started, itemIndicator.arrowImage, itemIndicator.aircraft, itemIndicator.targets,
-                   itemIndicator.videoTimer, itemIndicator.textRenderer, itemIndicator.displayControl);
+        saved.Save(displayControl.chosenGameWidth, displayControl.chosenGameHeight, world.effects.indicator->initialized,
+                   world.effects.indicator->started, world.effects.indicator->arrowImage, world.effects.indicator->aircraft, world.effects.indicator->targets,
+                   world.effects.indicator->videoTimer, world.effects.indicator->textRenderer, world.effects.indicator->displayControl);
         displayControl.chosenGameWidth = static_cast<uint32_t>(kWidth);
         displayControl.chosenGameHeight = static_cast<uint32_t>(kHeight);
-        ASSERT_TRUE(itemIndicator.Initialize(&controlledAircraftOperations, &indicatorTargetSources));
-        ASSERT_TRUE(itemIndicator.StartIndicator(&arrow));
+        ASSERT_TRUE(world.effects.indicator->Initialize(&controlledAircraftOperations, &indicatorTargetSources));
+        ASSERT_TRUE(world.effects.indicator->StartIndicator(&arrow));
 
         // What the level placed goes out of reach; two test objects of each family come in.
         indicator_reach::MoveLevelTargetsAway(ship->x);
@@ -122,8 +123,8 @@ protected:
     // One search now, as the world step runs it.
     void Search()
     {
-        itemIndicator.lastUpdateTime = -1.0;
-        itemIndicator.Update();
+        world.effects.indicator->lastUpdateTime = -1.0;
+        world.effects.indicator->Update();
     }
 
     SpriteImage arrow;
@@ -216,7 +217,7 @@ TEST_F(IndicatorTargetsWorld, EachFamilyPointsAtItsNearestCountingObjectBeyondTh
         for (const Expectation& e : c.expected)
         {
             SCOPED_TRACE(ItemIndicator::kCategories[e.category].label);
-            const ItemIndicator::IndicatorRecord& record = itemIndicator.records[e.category];
+            const ItemIndicator::IndicatorRecord& record = world.effects.indicator->records[e.category];
             if (e.edge == kNoArrow)
             {
                 EXPECT_EQ(record.shown, 0);
@@ -279,8 +280,8 @@ TEST_F(IndicatorTargetsWorld, TheSourcesVisitOnlyActiveObjectsAndTheCarrierWhile
     const std::size_t before = AllocationsSoFar();
     for (int k = 0; k < 10; k++)
     {
-        itemIndicator.lastUpdateTime = -1.0;
-        itemIndicator.Update();
+        world.effects.indicator->lastUpdateTime = -1.0;
+        world.effects.indicator->Update();
     }
     EXPECT_EQ(AllocationsSoFar(), before);
     // Out of range of the indicator's table: nothing.

@@ -20,6 +20,7 @@
 #include "SavedGlobals.h"
 #include "ShellServices.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace level_test {
 
@@ -126,15 +127,15 @@ public:
                    nextMinimumReinforcementWaveTime, hasEarlyReinforcementTrigger, secondaryAircraftNeeded,
                    secondaryAircraftDeployed, billboardAircraftDestroyedShown, warpIsReady, warpIsActive,
                    playerSpinActive, gameOverStarted, gameOverStart, startNextLevel, restartGameWhenStartingLevel,
-                   gamePauseTime, nextAircraftUpdateTime, shellServices.gameType, billboard.currentTables,
-                   billboard.state, billboard.eventType, billboard.tutorial, itemIndicator.highlight,
+                   gamePauseTime, nextAircraftUpdateTime, shellServices.gameType, world.effects.billboard->currentTables,
+                   world.effects.billboard->state, world.effects.billboard->eventType, world.effects.billboard->tutorial, world.effects.indicator->highlight,
                    gameControl.level, gameControl.levelStageSetting, gameControl.componentsCollected,
                    gameControl.score, gameControl.gameActive, gameControl.gameOver, gameControl.levelClock,
                    RandomNumber::currentSeed, billboardNoComponmentsShown, billboardLandOnCarrierShown);
         levelScriptWorld = FakeWorld();
         shellServices.gameType = [] { return gameTypeForTest; };
-        billboard.currentTables = [] { return static_cast<const BillboardTables*>(&silentTables); };
-        billboard.state = Billboard::kIdle;
+        world.effects.billboard->currentTables = [] { return static_cast<const BillboardTables*>(&silentTables); };
+        world.effects.billboard->state = Billboard::kIdle;
         gameControl.level = GameLevel{};
         stage = 1;
         gameControl.levelStageSetting = &stage;
@@ -172,7 +173,7 @@ protected:
     void Step()
     {
         timer.clock += 0.01;
-        billboard.eventType = -1;
+        world.effects.billboard->eventType = -1;
         RunLevelScript();
     }
     // Steps for `seconds` of game time.

@@ -10,8 +10,8 @@
 #include "PlayerAircraftList.h"
 #include "TypeLayer.h"
 #include "WarpNexus.h"
-#include "WorldView.h"
 #include "World.h"
+#include "WorldView.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ TEST_F(LevelScriptTest, SummonedAircraftTakeBackACompletionAndComeOnce)
     EXPECT_EQ(gameLevelMode, LevelObjectives);
     EXPECT_EQ(fake.aircraftStarted, (std::vector<uint32_t>{21, 21}));
     EXPECT_EQ(secondaryAircraftDeployed, 1);
-    EXPECT_EQ(billboard.eventType, kBillboardSummonedAircraft);
+    EXPECT_EQ(world.effects.billboard->eventType, kBillboardSummonedAircraft);
 
     fake.aircraft = 0; // shot down: the test succeeds again and they do not come again
     Step();
@@ -207,7 +207,7 @@ TEST_F(LevelScriptTest, GroundBossesThatReleaseAirBossesLeadStraightToTheAirBoss
     Step();
     EXPECT_EQ(gameLevelMode, LevelGroundBossFight);
     EXPECT_EQ(fake.groundBossesStarted, 2u);
-    EXPECT_EQ(itemIndicator.highlight, 1);
+    EXPECT_EQ(world.effects.indicator->highlight, 1);
     StepFor(1.0);
     EXPECT_EQ(gameLevelMode, LevelGroundBossFight);
 
@@ -215,10 +215,10 @@ TEST_F(LevelScriptTest, GroundBossesThatReleaseAirBossesLeadStraightToTheAirBoss
     fake.airBosses = 2;
     Step();
     EXPECT_EQ(gameLevelMode, LevelGroundBossAftermath);
-    EXPECT_EQ(billboard.eventType, kBillboardGroundBossesDestroyed);
+    EXPECT_EQ(world.effects.billboard->eventType, kBillboardGroundBossesDestroyed);
     EXPECT_NEAR(StepWhile(LevelGroundBossAftermath), 3.0, 0.015);
     EXPECT_EQ(gameLevelMode, LevelAirBossFight);
-    EXPECT_EQ(billboard.eventType, kBillboardAirBossesAppear);
+    EXPECT_EQ(world.effects.billboard->eventType, kBillboardAirBossesAppear);
     fake.airBosses = 0;
     Step();
     EXPECT_EQ(gameLevelMode, LevelAirBossCheck);
@@ -240,13 +240,13 @@ TEST_F(LevelScriptTest, SplitAirBossesAndLateAirBossesKeepTheFightsGoing)
     Step();
     EXPECT_EQ(gameLevelMode, LevelAirBossFight);
     EXPECT_EQ(fake.airBossesStarted, 1u);
-    EXPECT_EQ(itemIndicator.highlight, 4);
+    EXPECT_EQ(world.effects.indicator->highlight, 4);
     fake.airBosses = 0;
     Step();
     fake.airBosses = 2; // the boss split as it died
     StepWhile(LevelAirBossCheck);
     EXPECT_EQ(gameLevelMode, LevelAirBossFight);
-    EXPECT_EQ(billboard.eventType, kBillboardAirBossesAppear);
+    EXPECT_EQ(world.effects.billboard->eventType, kBillboardAirBossesAppear);
 
     // Air bosses still alive after the second ground bosses died: 27 and 28 alternate.
     gameLevelMode = LevelSecondGroundBossStart;
@@ -257,7 +257,7 @@ TEST_F(LevelScriptTest, SplitAirBossesAndLateAirBossesKeepTheFightsGoing)
     {
         Step();
         EXPECT_EQ(gameLevelMode, LevelSecondGroundBossAftermath);
-        EXPECT_EQ(billboard.eventType, kBillboardGroundBossesDestroyed);
+        EXPECT_EQ(world.effects.billboard->eventType, kBillboardGroundBossesDestroyed);
         StepWhile(LevelSecondGroundBossAftermath);
         EXPECT_EQ(gameLevelMode, LevelSecondGroundBossFight);
     }
@@ -289,7 +289,7 @@ TEST_F(LevelScriptTest, TheRogueAnnouncementEndsWithTheLastRoguesName)
         gameLevelMode = LevelRogueStart;
         Step();
         EXPECT_EQ(gameLevelMode, LevelRogueFight);
-        EXPECT_EQ(itemIndicator.highlight, 3);
+        EXPECT_EQ(world.effects.indicator->highlight, 3);
         Step(); // a rogue never started or already gone: the fight ends at once
         EXPECT_EQ(gameLevelMode, c.refuse ? LevelRogueEnd : LevelRogueFight);
     }
@@ -304,18 +304,18 @@ TEST_F(LevelScriptTest, ComponentsMissingAreShownOnceAndCompleteOnesLetTheWarpBe
     gameControl.componentsCollected = 2;
     gameLevelMode = LevelComponentsCheck;
     Step();
-    EXPECT_EQ(billboard.eventType, kBillboardComponentsMissing);
+    EXPECT_EQ(world.effects.billboard->eventType, kBillboardComponentsMissing);
     Step();
-    EXPECT_EQ(billboard.eventType, -1) << "requested once per level";
+    EXPECT_EQ(world.effects.billboard->eventType, -1) << "requested once per level";
     EXPECT_EQ(gameLevelMode, LevelComponentsCheck);
     gameControl.componentsCollected = 3;
     Step();
-    EXPECT_EQ(billboard.eventType, kBillboardComponentsComplete);
+    EXPECT_EQ(world.effects.billboard->eventType, kBillboardComponentsComplete);
     EXPECT_EQ(gameLevelMode, LevelComponentsEnd);
-    billboard.state = Billboard::kHolding; // another entry showing
+    world.effects.billboard->state = Billboard::kHolding; // another entry showing
     Step();
     EXPECT_EQ(gameLevelMode, LevelComponentsEnd);
-    billboard.state = Billboard::kIdle;
+    world.effects.billboard->state = Billboard::kIdle;
     Step();
     EXPECT_EQ(gameLevelMode, LevelFinalWave);
     EXPECT_NEAR(StepWhile(LevelFinalWave), 2.0, 0.015);
@@ -471,7 +471,7 @@ protected:
     {
         LevelScriptFixture::SetUp();
         sandbox.saved.Save(playerAircraftList.controlledAircraft, world.field.mapMinX, world.field.mapMaxX,
-                           world.field.mapMinY, world.field.mapMaxY, warpNexus.phase, world.view.key7Down,
+                           world.field.mapMinY, world.field.mapMaxY, world.effects.warpNexus->phase, world.view.key7Down,
                            typeLayer.initialized);
         playerAircraftList.controlledAircraft = nullptr;
         // No type areas, whatever map an earlier test left loaded: the warp
@@ -492,12 +492,12 @@ TEST_F(WarpOutTest, WithoutAnAircraftTheWarpOpensInTheFieldsMiddleAndTheApproach
     EXPECT_EQ(warpPointX, 1000.0);
     EXPECT_EQ(warpPointY, 1500.0);
     EXPECT_EQ(warpIsReady, 1);
-    EXPECT_EQ(itemIndicator.highlight, 6);
+    EXPECT_EQ(world.effects.indicator->highlight, 6);
     Step();
     EXPECT_EQ(gameLevelMode, LevelWarpPointReady);
     EXPECT_NEAR(StepWhile(LevelWarpPointReady), 1.0, 0.015);
-    EXPECT_EQ(billboard.eventType, kBillboardWarpReady);
-    EXPECT_EQ(itemIndicator.highlight, 5);
+    EXPECT_EQ(world.effects.billboard->eventType, kBillboardWarpReady);
+    EXPECT_EQ(world.effects.indicator->highlight, 5);
     StepFor(2.0);
     EXPECT_EQ(gameLevelMode, LevelWarpApproach) << "no aircraft to take into the warp";
 }
@@ -546,7 +546,7 @@ TEST_F(WarpOutTest, TheLevelEndWaitsForARunningActivationOnly)
         StepWhile(LevelWarpActivate);
         EXPECT_EQ(warpIsActive, 1);
         EXPECT_EQ(world.view.key7Down, 0);
-        warpNexus.phase = c.phaseAfterActivation;
+        world.effects.warpNexus->phase = c.phaseAfterActivation;
         StepFor(0.5);
         EXPECT_EQ(gameLevelMode, c.ends ? LevelEnd : LevelWarpActive) << c.phaseAfterActivation;
     }

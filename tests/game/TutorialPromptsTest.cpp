@@ -21,6 +21,7 @@
 #include "Transformation.h"
 #include "TutorialPrompts.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ protected:
         for (int32_t& active : billboardTutorialActive)
             saved.Save(active);
         tutorialTargetSources.visit = &VisitTargets;
-        board = Billboard::billboard;
+        board = world.effects.billboard;
         ASSERT_NE(board, nullptr);
     }
     void TearDown() override { DropWorldBillboardEntry(); }

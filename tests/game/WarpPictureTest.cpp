@@ -94,9 +94,9 @@ TEST_F(WarpPicture, TheWarpPointMidEffectInTheFirstLevel)
     warpIsReady = 1;
     SetUpParticles(world);
     SetUpWarpSquares(world);
-    warpNexus.StartWarpField(warpPointX, warpPointY);
+    world.effects.warpNexus->StartWarpField(warpPointX, warpPointY);
     hold(100);
-    warpNexus.StartReadyPhase();
+    world.effects.warpNexus->StartReadyPhase();
     hold(150);
     // Where the warp point is on the screen, under the zoom about the ship.
     const auto onScreen = [](int* cx, int* cy) {
@@ -108,7 +108,7 @@ TEST_F(WarpPicture, TheWarpPointMidEffectInTheFirstLevel)
     const std::vector<uint8_t> open = game_frame::DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("warp-open.png", open, kWidth, kHeight));
     // ... and activates.
-    warpNexus.StartActivationPhase();
+    world.effects.warpNexus->StartActivationPhase();
     warpIsActive = 1;
     SetUpRings(world);
     SetUpWarp(world);
@@ -122,7 +122,7 @@ TEST_F(WarpPicture, TheWarpPointMidEffectInTheFirstLevel)
 
     // Each pair of effects adds its light, seen without the nexus's own glow.
     SavedGlobals nexusOff;
-    nexusOff.Set(warpNexus.initialized, 0);
+    nexusOff.Set(world.effects.warpNexus->initialized, 0);
     const std::vector<uint8_t> both = game_frame::DrawFrame();
     warpIsActive = 0;
     const std::vector<uint8_t> readyOnly = game_frame::DrawFrame();

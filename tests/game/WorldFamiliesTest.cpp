@@ -99,19 +99,19 @@ TEST_F(WorldFamilies, ABillboardEntryOnScreenGoesWithTheScenario)
     ASSERT_TRUE(demo_world::StartLevel(17));
     SpriteImage* picture = AScenarioSprite();
     ASSERT_NE(picture, nullptr);
-    billboard.StartBillboardEntry(picture, kBillboardRightHoldCentre, Billboard::kNoSound, 5.0, 100.0, 0.0, nullptr);
-    for (int i = 0; i < 300 && billboard.state != Billboard::kHolding; ++i)
+    world.effects.billboard->StartBillboardEntry(picture, kBillboardRightHoldCentre, Billboard::kNoSound, 5.0, 100.0, 0.0, nullptr);
+    for (int i = 0; i < 300 && world.effects.billboard->state != Billboard::kHolding; ++i)
         UpdateGameObjects();
-    ASSERT_EQ(billboard.state, Billboard::kHolding);
-    ASSERT_EQ(billboard.image, picture);
+    ASSERT_EQ(world.effects.billboard->state, Billboard::kHolding);
+    ASSERT_EQ(world.effects.billboard->image, picture);
 
     demo_world::Unload();
-    EXPECT_EQ(billboard.state, Billboard::kIdle);
-    EXPECT_EQ(billboard.image, nullptr) << "the picture was freed with the scenario";
+    EXPECT_EQ(world.effects.billboard->state, Billboard::kIdle);
+    EXPECT_EQ(world.effects.billboard->image, nullptr) << "the picture was freed with the scenario";
     ASSERT_TRUE(demo_world::Load(true));
     // The frame after a reload, before a new game: nothing of the old entry is drawn.
-    billboard.Draw();
-    billboard.DrawHighlight();
+    world.effects.billboard->Draw();
+    world.effects.billboard->DrawHighlight();
 }
 
 TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
@@ -138,9 +138,9 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     AirBarrier::enemyUnitsFrozen = 1;
     Turret::enemyUnitsFrozen = true;
     Tentacle::enemyUnitsFrozen = true;
-    itemIndicator.warpPointSet = 1;
-    itemIndicator.highlight = 4;
-    warpNexus.phase = WarpNexus::kReady;
+    world.effects.indicator->warpPointSet = 1;
+    world.effects.indicator->highlight = 4;
+    world.effects.warpNexus->phase = WarpNexus::kReady;
     const ParticleList::Slot* particleSlots = particleList.objects.get();
 
     ResetWorldFamilies(world);
@@ -173,14 +173,14 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     EXPECT_FALSE(Turret::enemyUnitsFrozen);
     EXPECT_FALSE(Tentacle::enemyUnitsFrozen);
 
-    EXPECT_EQ(billboard.state, Billboard::kIdle);
-    EXPECT_EQ(billboard.image, nullptr);
-    EXPECT_EQ(itemIndicator.started, 0);
-    EXPECT_EQ(itemIndicator.arrowImage, nullptr);
-    EXPECT_EQ(itemIndicator.warpPointSet, 0);
-    EXPECT_EQ(itemIndicator.highlight, 0);
-    EXPECT_EQ(warpNexus.phase, WarpNexus::kStandby);
-    EXPECT_EQ(warpNexus.nexusImage, nullptr);
+    EXPECT_EQ(world.effects.billboard->state, Billboard::kIdle);
+    EXPECT_EQ(world.effects.billboard->image, nullptr);
+    EXPECT_EQ(world.effects.indicator->started, 0);
+    EXPECT_EQ(world.effects.indicator->arrowImage, nullptr);
+    EXPECT_EQ(world.effects.indicator->warpPointSet, 0);
+    EXPECT_EQ(world.effects.indicator->highlight, 0);
+    EXPECT_EQ(world.effects.warpNexus->phase, WarpNexus::kStandby);
+    EXPECT_EQ(world.effects.warpNexus->nexusImage, nullptr);
     EXPECT_EQ(carrier.active, 0);
     EXPECT_EQ(carrier.images.hull, nullptr);
 
@@ -196,7 +196,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
         EXPECT_EQ(owned, nullptr);
 
     // The wiring stays: the next game builds its world on the same families.
-    EXPECT_EQ(billboard.initialized, 1);
+    EXPECT_EQ(world.effects.billboard->initialized, 1);
     EXPECT_EQ(particleList.initialized, true);
     ASSERT_TRUE(demo_world::StartLevel(5));
     EXPECT_NE(playerAircraftList.controlledAircraft, nullptr);

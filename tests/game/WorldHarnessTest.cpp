@@ -425,15 +425,15 @@ TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
     worldControlsSource = [](WorldControls* keyboard, WorldControls*) { keyboard->secondPause = 1; };
     freezeAction = freezeStarted = 1;
     freezeStartTime = videoTimer.clock - 2.0;
-    billboard.tutorial = 1;
-    billboard.state = Billboard::kHolding;
+    world.effects.billboard->tutorial = 1;
+    world.effects.billboard->state = Billboard::kHolding;
     const double offset = videoTimer.clockOffset;
     const double clock = videoTimer.clock;
     restartGameWhenPausingGame = 0;
     UpdateGameObjects();
     EXPECT_EQ(restartGameWhenPausingGame, 1);
     EXPECT_EQ(freezeAction, 0);
-    EXPECT_EQ(billboard.state, Billboard::kIdle);
+    EXPECT_EQ(world.effects.billboard->state, Billboard::kIdle);
     EXPECT_NEAR(videoTimer.clockOffset - offset, 2.01, 1e-9);
     EXPECT_NEAR(videoTimer.clock - clock, 0.01, 1e-9);
     restartGameWhenPausingGame = 0;
@@ -617,8 +617,8 @@ TEST_F(WorldHarness, TheAircraftIsTurnedBackAndClampedAtTheEdges)
         aircraft->y = c.y;
         freezeAction = freezeStarted = c.frozen ? 1 : 0;
         freezeStartTime = videoTimer.clock;
-        billboard.tutorial = c.frozen ? 1 : 0;
-        billboard.state = c.frozen ? Billboard::kHolding : Billboard::kIdle;
+        world.effects.billboard->tutorial = c.frozen ? 1 : 0;
+        world.effects.billboard->state = c.frozen ? Billboard::kHolding : Billboard::kIdle;
         UpdateGameObjects();
         EXPECT_DOUBLE_EQ(aircraft->x, c.clampX);
         EXPECT_DOUBLE_EQ(aircraft->y, c.clampY);
@@ -627,8 +627,8 @@ TEST_F(WorldHarness, TheAircraftIsTurnedBackAndClampedAtTheEdges)
             EXPECT_EQ(aircraft->maneuver, PlayerAircraft::kSpecialLoop);
         }
     }
-    billboard.tutorial = 0;
-    billboard.state = Billboard::kIdle;
+    world.effects.billboard->tutorial = 0;
+    world.effects.billboard->state = Billboard::kIdle;
     freezeAction = freezeStarted = 0;
 }
 

@@ -293,7 +293,7 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
     screen_picture::PrepareDisplay(saved);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(flyingTextList.initialized != 0 || InitializeFlyingTextList());
+    ASSERT_TRUE(world.effects.flyingTexts->initialized != 0 || InitializeFlyingTextList());
     demo_world::SoundPlayerAtStart();
     startFromSavedGame = startFromCachedGame = 0;
     gameControl.gameActive = 0;

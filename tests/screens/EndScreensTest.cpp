@@ -40,6 +40,7 @@
 #include "ThumbnailManager.h"
 #include "VideoTimer.h"
 #include "WinScreen.h"
+#include "World.h"
 
 namespace {
 
@@ -398,10 +399,10 @@ TEST_F(EndScreensTest, TheCreditsCursorWalksEverySectionAndStartsOver)
 // earlier screen first); Return goes back to the main screen.
 TEST_F(EndScreensTest, TheCreditsStartTheirLinesAndReturnToTheMainScreen)
 {
-    saved.Save(FlyingTextList::flyingTextList);
     ParticleOperations particles{};
     auto texts = std::make_unique<FlyingTextList>();
     ASSERT_TRUE(texts->Initialize(&particles));
+    saved.Set(world.effects.flyingTexts, texts.get());
     ASSERT_TRUE(texts->StartFlyingText(kFlyingTextSpring, "left over", 10, 10, kBoldFont, kJustifyLeft, 1, 1, 1, 0,
                                        1, 0, 0));
     Enter(CreditsScreenMode);

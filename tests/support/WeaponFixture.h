@@ -36,7 +36,7 @@ public:
 
     WeaponFixture()
         : savedWorld(ProjectileManager::projectileManager, ProjectileList::projectileList,
-                     ParticleManager::particleManager, ParticleList::particleList, DoodadList::doodadList,
+                     ParticleManager::particleManager, ParticleList::particleList,
                      EmitterManager::emitterManager, WeaponManager::weaponManager)
     {
     }
@@ -59,6 +59,8 @@ public:
         ASSERT_TRUE(particleList->InitializeParticles());
         doodads = std::make_unique<DoodadList>();
         ASSERT_TRUE(doodads->Initialize());
+        effects.doodads = doodads.get();
+        projectileServices.effects = &effects;
         projectiles = std::make_unique<ProjectileManager>();
         ASSERT_TRUE(projectiles->Initialize());
         list = std::make_unique<ProjectileList>();
@@ -170,6 +172,7 @@ protected:
 
     EffectsTestState state;
     SavedGlobals savedWorld;
+    EffectPools effects;
     ProjectileServices projectileServices;
     WeaponServices services;
     std::unique_ptr<ParticleManager> particles;

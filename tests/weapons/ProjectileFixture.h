@@ -31,7 +31,7 @@ public:
 
     ProjectileFixture()
         : saved(ProjectileManager::projectileManager, ProjectileList::projectileList,
-                ParticleManager::particleManager, ParticleList::particleList, DoodadList::doodadList)
+                ParticleManager::particleManager, ParticleList::particleList)
     {
     }
 
@@ -47,6 +47,8 @@ public:
         ASSERT_TRUE(particleList->InitializeParticles());
         doodads = std::make_unique<DoodadList>();
         ASSERT_TRUE(doodads->Initialize());
+        effects.doodads = doodads.get();
+        services.effects = &effects;
         manager = std::make_unique<ProjectileManager>();
         ASSERT_TRUE(manager->Initialize());
         list = std::make_unique<ProjectileList>();
@@ -124,6 +126,7 @@ protected:
 
     EffectsTestState state;
     SavedGlobals saved;
+    EffectPools effects;
     ProjectileServices services;
     std::unique_ptr<ParticleManager> particles;
     std::unique_ptr<ParticleList> particleList;

@@ -1,0 +1,40 @@
+// The effects a family starts, steps or draws: the pools and overlays of the
+// world that runs it (its particles, debris, distortions, messages, billboard,
+// item indicator, warp nexus, faders, flying texts, floaters, doodads and
+// weather). The world owns them; whoever makes a family ready lends it this
+// table once (a pool's Initialize, a family's set-up), and the family reaches
+// the effects through it. A missing entry is an effect that is not there: a
+// family starts nothing of it. The table must outlive what it is lent to.
+//
+// The particle and debris pools live in a higher layer; they are only named
+// here.
+#pragma once
+
+class Billboard;
+class DebrisList;
+class DistortionList;
+class DoodadList;
+class FaderList;
+class FloaterList;
+class FlyingTextList;
+class ItemIndicator;
+class MessageList;
+class ParticleList;
+class WarpNexus;
+class WeatherEffects;
+
+struct EffectPools
+{
+    ParticleList* particles = nullptr;
+    DebrisList* debris = nullptr;
+    DistortionList* distortions = nullptr;
+    MessageList* messages = nullptr;
+    Billboard* billboard = nullptr;
+    ItemIndicator* indicator = nullptr;
+    WarpNexus* warpNexus = nullptr;
+    FaderList* faders = nullptr;
+    FlyingTextList* flyingTexts = nullptr;
+    FloaterList* floaters = nullptr;
+    DoodadList* doodads = nullptr;
+    WeatherEffects* weather = nullptr;
+};

@@ -1,0 +1,40 @@
+// The effects' pools and overlays a world owns. They are made once with the
+// world, each its own object, and kept apart from the world's values: their
+// draws keep batching scratch (quads, counters) that is no part of what a
+// game changes. The world lends the families `World::effects`, the table of
+// pointers to them (EffectPools.h).
+#pragma once
+
+#include "Billboard.h"
+#include "DoodadList.h"
+#include "EffectPools.h"
+#include "FloaterList.h"
+#include "FlyingTextList.h"
+#include "ItemIndicator.h"
+#include "WarpNexus.h"
+#include "WeatherEffects.h"
+
+struct WorldEffectPools
+{
+    Billboard billboard;
+    ItemIndicator indicator;
+    WarpNexus warpNexus;
+    FlyingTextList flyingTexts;
+    FloaterList floaters;
+    DoodadList doodads;
+    WeatherEffects weather;
+
+    // The table of these pools, as the families are lent it.
+    EffectPools Table()
+    {
+        EffectPools table;
+        table.billboard = &billboard;
+        table.indicator = &indicator;
+        table.warpNexus = &warpNexus;
+        table.flyingTexts = &flyingTexts;
+        table.floaters = &floaters;
+        table.doodads = &doodads;
+        table.weather = &weather;
+        return table;
+    }
+};
