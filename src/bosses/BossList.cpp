@@ -48,6 +48,7 @@ bool BossList::Initialize()
     {
         Boss* boss = GetObject(i);
         boss->tables = tables;
+        boss->hudItems = hud;
         if (!boss->Initialize())
         {
             LOG_FORMAT("There was an error allocating boss %d.", static_cast<int>(i));

@@ -23,6 +23,7 @@
 #include "CarrierPropertiesResource.h"
 #include "Turret.h"
 
+class HudItems;
 class SpriteImage;
 class TurretManager;
 class VideoTimer;
@@ -50,6 +51,9 @@ public:
     // passes through its graphical-complexity conversion. Unset, it stays as
     // stored.
     static const WorldTables* tables;
+    // The world's HUD the guide speaks for the carrier through, set by the
+    // start-up; none: nothing is spoken.
+    HudItems* hud = nullptr;
 
     Carrier();
     ~Carrier();

@@ -48,6 +48,9 @@ public:
     GroundBossManager* groundBossManager = nullptr;
     // Handed to every boss by Initialize; set by the start-up before it.
     const WorldTables* tables = nullptr;
+    // The world's HUD the objects speak through, lent to every object by
+    // Initialize (set by the start-up before it); none: nothing is spoken.
+    HudItems* hud = nullptr;
     GroundBossReleases releases;
 };
 

@@ -46,6 +46,7 @@ bool GoodyList::Initialize()
     for (int16_t i = 0; i < static_cast<int16_t>(numberAllocated); i++)
     {
         Goody* goody = GetObject(static_cast<uint16_t>(i));
+        goody->hudItems = hud;
         if (!goody->Initialize())
         {
             LOG_FORMAT("There was an error allocating goody %d.", static_cast<int>(i));

@@ -16,6 +16,7 @@
 #include "Trigonometry.h"
 
 class GoodyManager;
+class HudItems;
 class VideoTimer;
 
 class GoodyList : public LinkedObjectList<Goody>
@@ -51,6 +52,9 @@ public:
     const int32_t* carrierActive = nullptr;
     const double* carrierX = nullptr;
     const double* carrierY = nullptr;
+    // The world's HUD the goodies speak through, lent to every goody by
+    // Initialize (set by the start-up before it); none: nothing is spoken.
+    HudItems* hud = nullptr;
 };
 
 extern GoodyList goodyList;

@@ -122,6 +122,7 @@
 #include "WarpNexus.h"
 #include "WeaponManager.h"
 #include "WeatherEffects.h"
+#include "World.h"
 #include "WorldTables.h"
 #include "WorldView.h"
 
@@ -523,8 +524,9 @@ bool InitializeGlobals()
     weaponManager.Initialize(&WeaponSettings());
 
     goodyManager.Initialize();
+    goodyList.hud = &world.hud;
     goodyList.Initialize();
-    goodyInventory.Initialize();
+    world.inventory.Initialize();
     goodyEffectsSettings.doubleGoodiesCheat = &general.doubleGoodiesCheat;
     goodyEffectsSettings.invincibleGoodiesCheat = &general.invincibleGoodiesCheat;
     teleporterManager.Initialize();
@@ -534,6 +536,7 @@ bool InitializeGlobals()
 
     enemyRogueManager.Initialize();
     enemyRogueList.tables = &worldTables;
+    enemyRogueList.hud = &world.hud;
     enemyRogueList.Initialize();
 
     // The pools only a game fills (bosses, enemy aircraft and helicopters,
@@ -542,9 +545,11 @@ bool InitializeGlobals()
     // not at start-up.
     bossManager.Initialize();
     bossList.tables = &worldTables;
+    bossList.hud = &world.hud;
     groundBossManager.Initialize();
     // The ground bosses count a credited kill toward the level's goal.
     groundBossList.tables = &worldTables;
+    groundBossList.hud = &world.hud;
     groundBossList.releases.countDestruction = [](uint32_t credit) { gameControl.componentsCollected += credit; };
     // The briefing's strip shows the level's enemy kinds from their records.
     spottedUnitLookup = &LookUpSpottedUnit;
@@ -554,6 +559,7 @@ bool InitializeGlobals()
     snakeBossManager.Initialize();
     carrierManager.Initialize();
     Carrier::tables = &worldTables;
+    carrier.hud = &world.hud;
     carrier.Initialize();
 
     goodyList.carrierLinked = 1;
@@ -571,6 +577,7 @@ bool InitializeGlobals()
     playerAircraftList.swooshSpriteID = 53010;
     playerAircraftList.weaponReadySpriteID = 53007;
     playerAircraftList.tables = &worldTables;
+    playerAircraftList.hud = &world.hud;
     playerAircraftList.Initialize();
     playerAircraft = nullptr;
     aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;
@@ -582,6 +589,7 @@ bool InitializeGlobals()
     enemyHelicopterManager.Initialize();
     enemyHelicopterList.tables = &worldTables;
     snakeBossList.tables = &worldTables;
+    snakeBossList.hud = &world.hud;
 
     turretManager.Initialize();
     // The enemies' turrets turn at the difficulty's rate.
@@ -615,6 +623,7 @@ bool InitializeGlobals()
     stringLocalizer.Initialize();
 
     savedGameManager.settingsAccess = &PersistenceSettingsAccess();
+    savedGameManager.goodyInventory = &world.inventory;
     savedGameManager.Initialize(kSavedGamesFileName);
     gameCheckManager.Initialize(General::general, UserInfo::userInfo);
     SetDisplayParameterDefaults();
@@ -868,7 +877,7 @@ bool InitializeWarpNexus()
 bool InitializeHudItems()
 {
     TRACE_FUNCTION();
-    if (!hudItems.Initialize(53005))
+    if (!world.hud.Initialize(53005))
     {
         LOG_MESSAGE("Could not initialize HUD items object.");
         TRACE_FAILURE();

@@ -29,6 +29,7 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 #include "StandInPlayer.h"
+#include "World.h"
 
 namespace boss_test {
 
@@ -128,6 +129,7 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<BossList>();
+        pool->hud = &world.hud; // the speech tests listen to the world's HUD
         tables.records.bosses = manager.get();
         pool->tables = &tables;
         return pool->Initialize();

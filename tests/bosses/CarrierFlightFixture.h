@@ -86,7 +86,7 @@ protected:
     }
 
     SavedGlobals savedCarrier{Carrier::carrier, Collisions::collisions, RandomNumber::currentSeed,
-                              combatStatistics.countPilotEvent, HudItems::hudItems};
+                              combatStatistics.countPilotEvent};
     std::unique_ptr<Collisions> field = std::make_unique<Collisions>();
     std::unique_ptr<Carrier> deck = std::make_unique<Carrier>();
     CarrierPropertiesResource record;

@@ -25,6 +25,7 @@
 #include "TentacleManager.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace ground_boss_test {
 
@@ -113,6 +114,7 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<GroundBossList>();
+        pool->hud = &world.hud; // the speech tests listen to the world's HUD
         return pool->Initialize();
     }
 

@@ -26,6 +26,7 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 #include "StandInPlayer.h"
+#include "World.h"
 
 namespace snake_test {
 
@@ -130,6 +131,7 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<SnakeBossList>();
+        pool->hud = &world.hud; // the speech tests listen to the world's HUD
         return pool->Initialize();
     }
 

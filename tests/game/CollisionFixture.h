@@ -20,6 +20,7 @@
 #include "ProjectileList.h"
 #include "ProjectileTargeting.h"
 #include "ShellServices.h"
+#include "World.h"
 
 namespace collision_test {
 
@@ -53,7 +54,7 @@ protected:
         collisions.SetCollisionField(-1000, 1000, -1000, 1000);
 
         saved.Save(GameControl::gameControl->levelIndex, GameControl::gameControl->score, shellServices.gameType,
-                   nextEnemyAircraftHitTime, HudItems::hudItems->missilePlacardRequested, combatStatistics,
+                   nextEnemyAircraftHitTime, world.hud.missilePlacardRequested, combatStatistics,
                    playerHitReport);
         GameControl::gameControl->levelIndex = 0;
         GameControl::gameControl->score = 0;
