@@ -7,7 +7,6 @@
 #include "DistortionList.h"
 #include "ExplosionManager.h"
 #include "GoodyList.h"
-#include "HudItems.h"
 #include "ParticleList.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
@@ -64,11 +63,10 @@ bool Boss::Initialize()
     soundEffects = SoundEffects::soundEffects;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     goodyList = GoodyList::goodyList;
-    hudItems = HudItems::hudItems;
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr || goodyList == nullptr ||
-        hudItems == nullptr || distortionList == nullptr)
+        distortionList == nullptr)
         return false;
     if (!InitializeTurrets())
         return false;

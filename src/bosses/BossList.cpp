@@ -49,6 +49,7 @@ bool BossList::Initialize()
         Boss* boss = GetObject(i);
         boss->tables = tables;
         boss->collisions = collisions;
+        boss->hudItems = hud;
         if (!boss->Initialize())
         {
             LOG_FORMAT("There was an error allocating boss %d.", static_cast<int>(i));

@@ -24,6 +24,7 @@
 #include "Turret.h"
 
 class Collisions;
+class HudItems;
 class SpriteImage;
 class TurretManager;
 class VideoTimer;
@@ -55,6 +56,9 @@ public:
     // the hull enters its sectors and the edges turn it back. None: it enters
     // nothing and sails past the edges.
     Collisions* collisions = nullptr;
+    // The world's HUD the guide speaks for the carrier through, set by the
+    // start-up; none: nothing is spoken.
+    HudItems* hud = nullptr;
 
     Carrier();
     ~Carrier();

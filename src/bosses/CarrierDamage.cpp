@@ -97,7 +97,6 @@ void Carrier::ResetDamage()
 
 void Carrier::Speak(uint32_t speechOn, uint32_t sound) const
 {
-    HudItems* hud = HudItems::hudItems;
     if (speechOn == 0 || hud == nullptr || !hud->SpeechSlotFree())
         return;
     double length = 0.0;

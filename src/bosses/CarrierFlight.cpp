@@ -122,9 +122,8 @@ void TurnAircraft(PlayerAircraft& aircraft, double heading)
 
 // The guide speaks for the carrier only when its slot is free and the
 // record gives the speech.
-void GuideSpeech(HudKessaType type, const CarrierReference& speech)
+void GuideSpeech(HudItems* hud, HudKessaType type, const CarrierReference& speech)
 {
-    HudItems* hud = HudItems::hudItems;
     if (hud == nullptr || !hud->SpeechSlotFree() || speech.enabled != 1 || speech.index == Carrier::kNone)
         return;
     double duration = 0.0;
@@ -634,7 +633,7 @@ bool Carrier::BeginTakeoffRun()
     takeoffThrottleRate = (MaximumThrottle(*aircraft) - kDeckThrottle) / takeoffRollTime;
     aircraft->throttle = kDeckThrottle;
     aircraft->onCarrier = 1;
-    GuideSpeech(kHudKessaGoodNews, properties.takeoffSpeech);
+    GuideSpeech(hud, kHudKessaGoodNews, properties.takeoffSpeech);
     return true;
 }
 
@@ -778,7 +777,7 @@ void Carrier::StepRun(double now, double dt)
             nextPhase(behind ? kTouchdownAlong : kTouchdownAgainst);
             runHeading = static_cast<float>(behind ? heading : WrappedPositive(heading + kPi));
             runSpeed = static_cast<float>(aircraft->GetVelocity());
-            GuideSpeech(kHudKessaCarrier, properties.landedSpeech);
+            GuideSpeech(hud, kHudKessaCarrier, properties.landedSpeech);
         }
         break;
     case kTouchdownAlong:

@@ -121,11 +121,10 @@ bool GroundBoss::Initialize()
     enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
     enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     goodyList = GoodyList::goodyList;
-    hudItems = HudItems::hudItems;
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || explosionManager == nullptr || particleList == nullptr || soundEffects == nullptr ||
         collisions == nullptr || playerAircraftList == nullptr || enemyAircraftManager == nullptr ||
-        enemyAircraftList == nullptr || goodyList == nullptr || hudItems == nullptr || distortionList == nullptr ||
+        enemyAircraftList == nullptr || goodyList == nullptr || distortionList == nullptr ||
         Carrier::carrier == nullptr)
         return false;
     mounts.Initialize(collisions);

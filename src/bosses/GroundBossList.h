@@ -49,6 +49,9 @@ public:
     GroundBossManager* groundBossManager = nullptr;
     // Handed to every boss by Initialize; set by the start-up before it.
     const WorldTables* tables = nullptr;
+    // The world's HUD the objects speak through, lent to every object by
+    // Initialize (set by the start-up before it); none: nothing is spoken.
+    HudItems* hud = nullptr;
     GroundBossReleases releases;
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.

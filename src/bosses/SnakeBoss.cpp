@@ -12,7 +12,6 @@
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
 #include "GoodyList.h"
-#include "HudItems.h"
 #include "ParticleList.h"
 #include "PlayerAircraftList.h"
 #include "RandomNumber.h"
@@ -153,7 +152,6 @@ bool SnakeBoss::Initialize()
     textRenderer = TextRenderer::textRenderer;
     goodyList = GoodyList::goodyList;
     carrier = Carrier::carrier;
-    hudItems = HudItems::hudItems;
     distortionList = DistortionList::distortionList;
     // The services are fetched, not demanded: one that is missing (a test
     // without sound, a start-up without a window) only silences its part.

@@ -48,6 +48,7 @@ bool SnakeBossList::Initialize()
         SnakeBoss* boss = GetObject(i);
         boss->tables = tables;
         boss->collisions = collisions;
+        boss->hudItems = hud;
         if (!boss->Initialize())
         {
             LOG_FORMAT("There was an error allocating snake boss %d.", static_cast<int>(i));

@@ -63,6 +63,9 @@ public:
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;
+    // The world's HUD the objects speak through, lent to every object by
+    // Initialize (set by the start-up before it); none: nothing is spoken.
+    HudItems* hud = nullptr;
 };
 
 extern SnakeBossList snakeBossList;

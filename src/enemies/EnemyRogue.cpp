@@ -10,7 +10,6 @@
 #include "EnemyCraftSteps.h"
 #include "DistortionList.h"
 #include "ExplosionManager.h"
-#include "HudItems.h"
 #include "Logger.h"
 #include "ParticleList.h"
 #include "PlayerAircraftList.h"
@@ -99,10 +98,9 @@ bool EnemyRogue::Initialize()
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
-    hudItems = HudItems::hudItems;
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
-        soundEffects == nullptr || playerAircraftList == nullptr || hudItems == nullptr || distortionList == nullptr)
+        soundEffects == nullptr || playerAircraftList == nullptr || distortionList == nullptr)
         return false;
     // A weapon that cannot initialize stays silent; the rogue flies on.
     for (Weapon& weapon : primaryWeapons)

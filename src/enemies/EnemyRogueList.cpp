@@ -47,6 +47,7 @@ bool EnemyRogueList::Initialize()
     {
         EnemyRogue* rogue = GetObject(i);
         rogue->tables = tables;
+        rogue->hudItems = hud;
         rogue->field = &field;
         if (!rogue->Initialize())
         {

@@ -57,6 +57,9 @@ public:
     // lent to every rogue by Initialize (set by the start-up before it), and
     // the field the game fills, read live.
     const WorldTables* tables = nullptr;
+    // The world's HUD the objects speak through, lent to every object by
+    // Initialize (set by the start-up before it); none: nothing is spoken.
+    HudItems* hud = nullptr;
     EnemyFlightField field;
 };
 

@@ -680,9 +680,8 @@ bool CommandEdge(bool held, int32_t* pressed)
     return acts;
 }
 
-void GoodyCommands(const WorldControls& keyboard, const WorldControls& device)
+void GoodyCommands(GoodyInventory* inventory, const WorldControls& keyboard, const WorldControls& device)
 {
-    GoodyInventory* inventory = GoodyInventory::goodyInventory;
     const bool previous = CommandEdge(keyboard.previousGoody != 0 || device.previousGoody != 0, &prevGoodyPressed);
     const bool use = CommandEdge(keyboard.useGoody != 0 || device.useGoody != 0, &useGoodyPressed);
     const bool next = CommandEdge(keyboard.nextGoody != 0 || device.nextGoody != 0, &nextGoodyPressed);
@@ -698,7 +697,7 @@ void GoodyCommands(const WorldControls& keyboard, const WorldControls& device)
 }
 
 // Step 8 of the world step: the controlled aircraft's controls.
-void ApplyControls(PlayerAircraft* aircraft, const WorldControls& keyboard, const WorldControls& device)
+void ApplyControls(World& w, PlayerAircraft* aircraft, const WorldControls& keyboard, const WorldControls& device)
 {
     // All three every step, so that a released trigger is seen as one.
     aircraft->FirePrimaryWeapon(keyboard.firePrimary != 0 || device.firePrimary != 0);
@@ -710,7 +709,7 @@ void ApplyControls(PlayerAircraft* aircraft, const WorldControls& keyboard, cons
         aircraft->SetStrafing();
     PilotSteersOnCarrier(*aircraft, keyboard.turn != 0.0 || device.turn != 0.0 || keyboard.strafe != 0 ||
                                         device.strafe != 0);
-    GoodyCommands(keyboard, device);
+    GoodyCommands(&w.inventory, keyboard, device);
 }
 
 bool AnyCommand(const WorldControls& c)
@@ -917,8 +916,7 @@ bool InitializeGameMode()
             if (b->active != 0)
                 b->awarenessOverride = 0;
 
-    if (GoodyInventory::goodyInventory != nullptr)
-        GoodyInventory::goodyInventory->SetUpForLevel();
+    world.inventory.SetUpForLevel();
     if (world.effects.indicator != nullptr && SpriteManager::spriteManager != nullptr)
         world.effects.indicator->StartIndicator(SpriteManager::spriteManager->GetSpriteFromResourceID(53000));
     if (world.effects.warpNexus != nullptr && SpriteManager::spriteManager != nullptr)
@@ -1047,7 +1045,7 @@ void WorldStep(World& w, const WorldInput& input, double dt)
     if (freezeAction == 0 && aircraft != nullptr)
     {
         RunWeaponsPrompt(keyboard, device, aircraft->x, aircraft->y);
-        ApplyControls(aircraft, keyboard, device);
+        ApplyControls(w, aircraft, keyboard, device);
     }
     else if (freezeAction != 0 && billboardTutorialModeActive == 1 && TutorialEntryShowing() &&
              (AnyCommand(keyboard) || AnyCommand(device)) && world.effects.billboard != nullptr)
@@ -1057,7 +1055,7 @@ void WorldStep(World& w, const WorldInput& input, double dt)
 
     const bool frozen = freezeAction != 0;
     if (!frozen)
-        UpdateProjectileTargetting();
+        UpdateProjectileTargetting(w);
     if (!frozen && PlayerAircraftList::playerAircraftList != nullptr)
     {
         PlayerAircraftList::playerAircraftList->Update();
@@ -1128,10 +1126,8 @@ void WorldStep(World& w, const WorldInput& input, double dt)
             world.effects.indicator->Update();
         if (world.effects.warpNexus != nullptr)
             world.effects.warpNexus->Update();
-        if (HudItems::hudItems != nullptr)
-            HudItems::hudItems->Update();
-        if (GoodyInventory::goodyInventory != nullptr)
-            GoodyInventory::goodyInventory->Update();
+        w.hud.Update();
+        w.inventory.Update();
     }
 
     if (world.effects.billboard != nullptr)
@@ -1267,8 +1263,7 @@ bool BeginNewGame(int32_t levelIndex)
         else
             progression->InitializeStartingAircraft();
     }
-    if (GoodyInventory::goodyInventory != nullptr)
-        GoodyInventory::goodyInventory->Empty();
+    world.inventory.Empty();
     if (resumedGame != nullptr && saved != nullptr)
         saved->AddGoodiesToInventory(resumedGame);
     // A resumed game goes on counting from where its saved game stood.

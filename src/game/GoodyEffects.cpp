@@ -351,8 +351,7 @@ bool PickUpGoody(bool byShip, Goody* goody, double x, double y)
             goody->BounceGoody(0.0, 0.0, 0.0, 0.0);
         return false;
     }
-    GoodyInventory* inventory = GoodyInventory::goodyInventory;
-    if (inventory == nullptr || !inventory->AddGoody(goody, 1))
+    if (!world.inventory.AddGoody(goody, 1))
     {
         if (Refused(record, x, y, goody))
             return false;

@@ -1,5 +1,4 @@
 #include "GoodyInventory.h"
-#include "World.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,9 +11,6 @@
 #include "SpriteManager.h"
 #include "TextRenderer.h"
 #include "VideoTimer.h"
-
-GoodyInventory* GoodyInventory::goodyInventory = nullptr;
-GoodyInventory& goodyInventory = world.inventory;
 
 namespace {
 
@@ -46,16 +42,9 @@ SpriteImage* MainPicture(const GoodyManager* manager, uint32_t goodyIndex)
 
 } // namespace
 
-GoodyInventory::GoodyInventory()
-{
-    goodyInventory = this;
-}
+GoodyInventory::GoodyInventory() = default;
 
-GoodyInventory::~GoodyInventory()
-{
-    if (goodyInventory == this)
-        goodyInventory = nullptr;
-}
+GoodyInventory::~GoodyInventory() = default;
 
 bool GoodyInventory::Initialize()
 {

@@ -8,8 +8,9 @@
 // glides under a fixed selection frame. Saved games read its first entries
 // by resource ID and give them back the same way.
 //
-// One statically allocated object (`goodyInventory`); main thread only;
-// nothing here allocates.
+// The world owns it (`World::inventory`) and hands it to whom it serves
+// (the saved games get it from the start-up); main thread only; nothing here
+// allocates.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,6 @@ class VideoTimer;
 class GoodyInventory
 {
 public:
-    static GoodyInventory* goodyInventory;
-
     static constexpr uint32_t kMaxEntries = 100;
     static constexpr uint32_t kNone = 99999999;
     // The selection frame's sprite, set at every level start.
@@ -94,5 +93,3 @@ private:
     // Stores `count` goodies of a kind: the steps both AddGoody forms share.
     bool AddEntry(uint32_t goodyIndex, uint32_t maximumCarried, SpriteImage* picture, uint32_t count);
 };
-
-extern GoodyInventory& goodyInventory;

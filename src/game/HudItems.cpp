@@ -1,5 +1,4 @@
 #include "HudItems.h"
-#include "World.h"
 
 #include <GL/gl.h>
 
@@ -12,9 +11,6 @@
 #include "TextRenderer.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
-
-HudItems* HudItems::hudItems = nullptr;
-HudItems& hudItems = world.hud;
 
 namespace {
 
@@ -29,10 +25,7 @@ constexpr double kSettlingTime = 2.5;
 
 } // namespace
 
-HudItems::HudItems()
-{
-    hudItems = this;
-}
+HudItems::HudItems() = default;
 
 void HudItems::ResetPlay()
 {
@@ -50,11 +43,7 @@ void HudItems::ResetPlay()
     missilePlacardRequested = 0;
 }
 
-HudItems::~HudItems()
-{
-    if (hudItems == this)
-        hudItems = nullptr;
-}
+HudItems::~HudItems() = default;
 
 double HudItems::Now() const
 {

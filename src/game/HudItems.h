@@ -40,8 +40,6 @@ using HudEnemyType = uint32_t;
 class HudItems
 {
 public:
-    static HudItems* hudItems;
-
     // The speech phases: 1 free, 2 to 6 busy, 7 settling (takes a speech).
     static constexpr uint32_t kPhaseFree = 1;
     static constexpr uint32_t kPhaseSettling = 7;
@@ -131,5 +129,3 @@ private:
     double Now() const;
     void PlacardAt(double fromX, double fromY, double sign, double elapsed);
 };
-
-extern HudItems& hudItems;

@@ -19,6 +19,7 @@
 #include "PlayerAircraft.h"
 #include "SnakeBossList.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ uint32_t LiveEnemyAircraft()
 // A lost aircraft's replacement waits for the guide to finish speaking.
 bool SpeechSlotFree()
 {
-    return HudItems::hudItems == nullptr || HudItems::hudItems->SpeechSlotFree();
+    return world.hud.SpeechSlotFree();
 }
 
 bool StartEnemyAircraft(uint32_t kind, double x, double y, double heading)

@@ -13,8 +13,6 @@
 #include "ProjectileList.h"
 #include "SnakeBossList.h"
 
-int32_t& incomingMissile = world.hits.incomingMissile;
-uint32_t& controlledAircraftTargetable = world.hits.controlledAircraftTargetable;
 
 namespace {
 
@@ -138,9 +136,9 @@ void AimPlayersMissile(Projectile* missile)
                                    choice.y, choice.radius);
 }
 
-void AimEnemyMissile(Projectile* missile, PlayerAircraft* aircraft)
+void AimEnemyMissile(Projectile* missile, PlayerAircraft* aircraft, uint32_t* controlledAircraftTargetable)
 {
-    if (controlledAircraftTargetable == 0)
+    if (*controlledAircraftTargetable == 0)
         return;
     // Without a controlled aircraft the position tested is (0, 0), and there
     // is nothing to lock on.
@@ -148,18 +146,19 @@ void AimEnemyMissile(Projectile* missile, PlayerAircraft* aircraft)
     const double y = aircraft != nullptr ? aircraft->y : 0.0;
     if (!missile->IsTargetAcquireable(x, y, nullptr) || aircraft == nullptr)
         return;
-    missile->NewTargetAcquired(Projectile::kMissileTargetPlayer, &aircraft->active, &controlledAircraftTargetable,
+    missile->NewTargetAcquired(Projectile::kMissileTargetPlayer, &aircraft->active, controlledAircraftTargetable,
                                &aircraft->x, &aircraft->y, 0.0);
 }
 
 } // namespace
 
-void UpdateProjectileTargetting()
+void UpdateProjectileTargetting(World& w)
 {
-    incomingMissile = 0;
+    World::Hits& hits = w.hits;
+    hits.incomingMissile = 0;
     PlayerAircraftList* players = PlayerAircraftList::playerAircraftList;
     PlayerAircraft* aircraft = players != nullptr ? players->controlledAircraft : nullptr;
-    controlledAircraftTargetable = aircraft != nullptr && aircraft->active != 0 &&
+    hits.controlledAircraftTargetable = aircraft != nullptr && aircraft->active != 0 &&
                                    aircraft->mode == PlayerAircraft::Flying && aircraft->warpSpin == 0;
 
     ProjectileList* pool = ProjectileList::projectileList;
@@ -175,21 +174,18 @@ void UpdateProjectileTargetting()
                 if (projectile->owner == Projectile::kProjectileOwnerPlayer)
                     AimPlayersMissile(projectile);
                 else
-                    AimEnemyMissile(projectile, aircraft);
+                    AimEnemyMissile(projectile, aircraft, &hits.controlledAircraftTargetable);
             }
             else if (projectile->projectileType == ProjectilePropertiesResource::kMissile &&
                      (projectile->owner == Projectile::kProjectileOwnerAirEnemy ||
                       projectile->owner == Projectile::kProjectileOwnerGroundEnemy) &&
                      projectile->showLockWarning != 0)
-                incomingMissile = 1;
+                hits.incomingMissile = 1;
         }
     }
 
-    if (HudItems::hudItems != nullptr)
-    {
-        if (incomingMissile == 1)
-            HudItems::hudItems->StartMissileEntry();
-        else
-            HudItems::hudItems->StartMissileExit();
-    }
+    if (hits.incomingMissile == 1)
+        w.hud.StartMissileEntry();
+    else
+        w.hud.StartMissileExit();
 }

@@ -6,14 +6,13 @@
 // incoming-missile placard shows.
 #pragma once
 
-#include <cstdint>
+struct World;
 
-// Set during the walk by each active enemy missile that announces itself and
-// did not ask for a target on this step.
-extern int32_t& incomingMissile;
-// Whether an enemy missile may lock on the controlled aircraft: refreshed at
-// the start of every walk (an aircraft flying under control, not in a warp).
-// Enemy missiles read it through their lock.
-extern uint32_t& controlledAircraftTargetable;
-
-void UpdateProjectileTargetting();
+// The walk over the world's projectiles. The world's hit group keeps what
+// it finds: `incomingMissile`, set by each active enemy missile that
+// announces itself and did not ask for a target on this step, and
+// `controlledAircraftTargetable`, whether an enemy missile may lock on the
+// controlled aircraft (refreshed at the start of every walk: an aircraft
+// flying under control, not in a warp; enemy missiles read it through their
+// lock).
+void UpdateProjectileTargetting(World& w);

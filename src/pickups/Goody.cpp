@@ -134,10 +134,9 @@ bool Goody::Initialize()
     explosionManager = ExplosionManager::explosionManager;
     soundEffects = SoundEffects::soundEffects;
     messageList = MessageList::messageList;
-    hudItems = HudItems::hudItems;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     if (videoTimer == nullptr || particleList == nullptr || explosionManager == nullptr || soundEffects == nullptr ||
-        collisions == nullptr || messageList == nullptr || hudItems == nullptr || playerAircraftList == nullptr)
+        collisions == nullptr || messageList == nullptr || playerAircraftList == nullptr)
         return false;
     if (goodyStringsInitialized == 0)
     {

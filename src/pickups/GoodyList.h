@@ -17,6 +17,7 @@
 
 class GoodyManager;
 class Collisions;
+class HudItems;
 class VideoTimer;
 
 class GoodyList : public LinkedObjectList<Goody>
@@ -55,6 +56,9 @@ public:
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;
+    // The world's HUD the goodies speak through, lent to every goody by
+    // Initialize (set by the start-up before it); none: nothing is spoken.
+    HudItems* hud = nullptr;
 };
 
 extern GoodyList goodyList;

@@ -7,7 +7,6 @@
 #include "AircraftImageChoice.h"
 #include "DistortionList.h"
 #include "ExplosionManager.h"
-#include "HudItems.h"
 #include "Logger.h"
 #include "MessageList.h"
 #include "ParticleList.h"
@@ -101,7 +100,6 @@ bool PlayerAircraft::Initialize()
                          "The TextRenderer singleton pointer could not be obtained.") ||
         !ObtainSingleton(messageList, MessageList::messageList,
                          "The MessageList singleton pointer could not be obtained.") ||
-        !ObtainSingleton(hudItems, HudItems::hudItems, "The HudItems singleton pointer could not be obtained.") ||
         !ObtainSingleton(distortionList, DistortionList::distortionList,
                          "The DistortionList singleton pointer could not be obtained."))
         return false;

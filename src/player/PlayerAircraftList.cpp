@@ -49,6 +49,7 @@ bool PlayerAircraftList::Initialize()
     {
         PlayerAircraft* aircraft = GetObject(slot);
         aircraft->tables = tables;
+        aircraft->hudItems = hud;
         aircraft->bounds = &bounds;
         if (!aircraft->Initialize())
         {

@@ -58,6 +58,9 @@ public:
     // The world's read-only table, lent to every aircraft by Initialize (set
     // by the start-up before it), and the map bounds the game sets, read live.
     const WorldTables* tables = nullptr;
+    // The world's HUD the objects speak through, lent to every object by
+    // Initialize (set by the start-up before it); none: nothing is spoken.
+    HudItems* hud = nullptr;
     PlayerAircraftBounds bounds;
 
 private:

@@ -73,8 +73,7 @@ bool SavedGameManager::Initialize(const char* name)
                          "The VGameControl singleton pointer could not be obtained.") ||
         !ObtainSingleton(playerAircraftList, PlayerAircraftList::playerAircraftList,
                          "The PlayerAircraftList singleton pointer could not be obtained.") ||
-        !ObtainSingleton(goodyInventory, GoodyInventory::goodyInventory,
-                         "The GoodyInventory singleton pointer could not be obtained."))
+        !ObtainSingleton(goodyInventory, goodyInventory, "The goody inventory was not given."))
     {
         TRACE_FAILURE();
         return false;

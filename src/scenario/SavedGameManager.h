@@ -79,6 +79,8 @@ public:
     Scenario* scenario = nullptr;
     GameControl* gameControl = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
+    // The world's goody inventory a saved game is read from and given back
+    // to, set by the start-up before Initialize.
     GoodyInventory* goodyInventory = nullptr;
     int32_t informationCached = 0;
     char fileName[256] = {};

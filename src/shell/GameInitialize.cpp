@@ -529,8 +529,9 @@ bool InitializeGlobals()
 
     goodyManager.Initialize();
     goodyList.collisions = &world.field;
+    goodyList.hud = &world.hud;
     goodyList.Initialize();
-    goodyInventory.Initialize();
+    world.inventory.Initialize();
     goodyEffectsSettings.doubleGoodiesCheat = &general.doubleGoodiesCheat;
     goodyEffectsSettings.invincibleGoodiesCheat = &general.invincibleGoodiesCheat;
     teleporterManager.Initialize();
@@ -541,6 +542,7 @@ bool InitializeGlobals()
 
     enemyRogueManager.Initialize();
     enemyRogueList.tables = &worldTables;
+    enemyRogueList.hud = &world.hud;
     enemyRogueList.Initialize();
 
     // The pools only a game fills (bosses, enemy aircraft and helicopters,
@@ -550,10 +552,12 @@ bool InitializeGlobals()
     bossManager.Initialize();
     bossList.tables = &worldTables;
     bossList.collisions = &world.field;
+    bossList.hud = &world.hud;
     groundBossManager.Initialize();
     // The ground bosses count a credited kill toward the level's goal.
     groundBossList.tables = &worldTables;
     groundBossList.collisions = &world.field;
+    groundBossList.hud = &world.hud;
     groundBossList.releases.countDestruction = [](uint32_t credit) { gameControl.componentsCollected += credit; };
     // The briefing's strip shows the level's enemy kinds from their records.
     spottedUnitLookup = &LookUpSpottedUnit;
@@ -564,6 +568,7 @@ bool InitializeGlobals()
     carrierManager.Initialize();
     Carrier::tables = &worldTables;
     carrier.collisions = &world.field;
+    carrier.hud = &world.hud;
     carrier.Initialize();
 
     goodyList.carrierLinked = 1;
@@ -582,6 +587,7 @@ bool InitializeGlobals()
     playerAircraftList.swooshSpriteID = 53010;
     playerAircraftList.weaponReadySpriteID = 53007;
     playerAircraftList.tables = &worldTables;
+    playerAircraftList.hud = &world.hud;
     playerAircraftList.Initialize();
     playerAircraft = nullptr;
     aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;
@@ -595,6 +601,7 @@ bool InitializeGlobals()
     enemyHelicopterList.tables = &worldTables;
     snakeBossList.tables = &worldTables;
     snakeBossList.collisions = &world.field;
+    snakeBossList.hud = &world.hud;
 
     turretManager.Initialize();
     // The enemies' turrets turn at the difficulty's rate.
@@ -631,6 +638,7 @@ bool InitializeGlobals()
     stringLocalizer.Initialize();
 
     savedGameManager.settingsAccess = &PersistenceSettingsAccess();
+    savedGameManager.goodyInventory = &world.inventory;
     savedGameManager.Initialize(kSavedGamesFileName);
     gameCheckManager.Initialize(General::general, UserInfo::userInfo);
     SetDisplayParameterDefaults();
@@ -884,7 +892,7 @@ bool InitializeWarpNexus()
 bool InitializeHudItems()
 {
     TRACE_FUNCTION();
-    if (!hudItems.Initialize(53005))
+    if (!world.hud.Initialize(53005))
     {
         LOG_MESSAGE("Could not initialize HUD items object.");
         TRACE_FAILURE();

@@ -129,6 +129,7 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<BossList>();
+        pool->hud = &world.hud; // the speech tests listen to the world's HUD
         tables.records.bosses = manager.get();
         pool->tables = &tables;
         pool->collisions = &world.field;

@@ -132,6 +132,7 @@ protected:
     {
         pool = std::make_unique<SnakeBossList>();
         pool->collisions = &world.field;
+        pool->hud = &world.hud; // the speech tests listen to the world's HUD
         return pool->Initialize();
     }
 

@@ -27,6 +27,7 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 #include "StandInPlayer.h"
+#include "World.h"
 
 namespace rogue_test {
 
@@ -145,6 +146,7 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<EnemyRogueList>();
+        pool->hud = &world.hud; // the speech tests listen to the world's HUD
         EnemyFlightField& f = pool->field;
         f.set = true;
         f.minX = f.minY = -1000;

@@ -8,6 +8,7 @@
 #include "EnemyRogueFixture.h"
 #include "HudItems.h"
 #include "Transformation.h"
+#include "World.h"
 
 namespace {
 
@@ -281,7 +282,7 @@ TEST_F(EnemyRogueFlightTest, PilotLinesFollowTheViewAndTheTimer)
     Transformation::shipTargetY = rogue->y;
     // In view: the sighting line, and (the HUD staying free, as no sound
     // plays here) the first taunt in the same step.
-    ASSERT_TRUE(HudItems::hudItems->SpeechSlotFree());
+    ASSERT_TRUE(world.hud.SpeechSlotFree());
     rogue->UpdatePilotInteraction();
     EXPECT_EQ(rogue->sightingArmed, 0u);
     EXPECT_EQ(rogue->tauntCount, 1u);

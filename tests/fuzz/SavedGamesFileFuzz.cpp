@@ -17,6 +17,7 @@
 #include "PreferencesFolder.h"
 #include "SavedGame.h"
 #include "SavedGameManager.h"
+#include "World.h"
 
 namespace {
 
@@ -69,10 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     SavedGameManager* const saved = SavedGameManager::savedGameManager;
-    const uint32_t goodies = goodyInventory.numberEntries;
+    const uint32_t goodies = world.inventory.numberEntries;
     {
         auto manager = std::make_unique<SavedGameManager>();
         manager->settingsAccess = &settings.access;
+        manager->goodyInventory = &world.inventory;
         if (manager->Initialize(kFile))
         {
             manager->ReadSavedGamesFile();
@@ -92,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             manager->ReadSavedGamesFile();
         }
     }
-    goodyInventory.numberEntries = goodies;
+    world.inventory.numberEntries = goodies;
     SavedGameManager::savedGameManager = saved;
     return 0;
 }

@@ -358,7 +358,7 @@ TEST_F(CollisionPassTest, PlayersMissilesLockOnTheNearestEnemyInTheirCone)
     Projectile* north = Missile(Projectile::kProjectileOwnerPlayer, 0, 0, 0, false);
     Projectile* south = Missile(Projectile::kProjectileOwnerPlayer, 0, 0, kPi, false);
     Projectile* east = Missile(Projectile::kProjectileOwnerPlayer, 0, 0, kPi / 2, false);
-    UpdateProjectileTargetting();
+    UpdateProjectileTargetting(world);
     EXPECT_EQ(north->targetType, Projectile::kMissileTargetEnemy);
     EXPECT_EQ(north->targetXSource, &near->x);
     EXPECT_EQ(north->targetAlive, &near->active);
@@ -369,11 +369,11 @@ TEST_F(CollisionPassTest, PlayersMissilesLockOnTheNearestEnemyInTheirCone)
     // A target entering the cone later is taken on that step.
     behind->x = 200;
     behind->y = 10;
-    UpdateProjectileTargetting();
+    UpdateProjectileTargetting(world);
     EXPECT_EQ(east->targetXSource, &behind->x);
     // No placard for the player's own missiles.
-    EXPECT_EQ(incomingMissile, 0);
-    EXPECT_EQ(HudItems::hudItems->missilePlacardRequested, 0u);
+    EXPECT_EQ(world.hits.incomingMissile, 0);
+    EXPECT_EQ(world.hud.missilePlacardRequested, 0u);
 }
 
 TEST_F(CollisionPassTest, EnemyMissilesLockOnTheShipAndAskForThePlacard)
@@ -398,22 +398,22 @@ TEST_F(CollisionPassTest, EnemyMissilesLockOnTheShipAndAskForThePlacard)
             Missile(Projectile::kProjectileOwnerAirEnemy, 0, c.inCone ? -300 : 300, 0, c.warns);
         if (!c.homes)
             missile->projectileType = Kind::kBullet;
-        UpdateProjectileTargetting();
+        UpdateProjectileTargetting(world);
         EXPECT_EQ(missile->hasTarget != 0, c.locked);
-        EXPECT_EQ(incomingMissile, c.placard);
-        EXPECT_EQ(HudItems::hudItems->missilePlacardRequested, static_cast<uint32_t>(c.placard));
+        EXPECT_EQ(world.hits.incomingMissile, c.placard);
+        EXPECT_EQ(world.hud.missilePlacardRequested, static_cast<uint32_t>(c.placard));
         if (c.locked)
         {
             EXPECT_EQ(missile->targetType, Projectile::kMissileTargetPlayer);
             EXPECT_EQ(missile->targetXSource, &player.x);
             EXPECT_EQ(missile->targetAlive, &player.active);
             // Holding its lock, a warning missile shows the placard.
-            UpdateProjectileTargetting();
-            EXPECT_EQ(incomingMissile, c.warns ? 1 : 0);
+            UpdateProjectileTargetting(world);
+            EXPECT_EQ(world.hits.incomingMissile, c.warns ? 1 : 0);
         }
         missile->active = 0;
-        UpdateProjectileTargetting();
-        EXPECT_EQ(HudItems::hudItems->missilePlacardRequested, 0u) << "no missile left: the exit request";
+        UpdateProjectileTargetting(world);
+        EXPECT_EQ(world.hud.missilePlacardRequested, 0u) << "no missile left: the exit request";
     }
 }
 
@@ -421,16 +421,16 @@ TEST_F(CollisionPassTest, AShipThatCannotBeTargetedIsNotLockedOn)
 {
     player.mode = PlayerAircraft::Parked;
     Projectile* missile = Missile(Projectile::kProjectileOwnerAirEnemy, 0, -300, 0, true);
-    UpdateProjectileTargetting();
+    UpdateProjectileTargetting(world);
     EXPECT_FALSE(missile->hasTarget);
-    EXPECT_EQ(controlledAircraftTargetable, 0u);
+    EXPECT_EQ(world.hits.controlledAircraftTargetable, 0u);
     // A missile locked on the ship lets go once the ship can no longer be targeted.
     player.mode = PlayerAircraft::Flying;
-    UpdateProjectileTargetting();
+    UpdateProjectileTargetting(world);
     ASSERT_TRUE(missile->hasTarget);
     player.mode = PlayerAircraft::Parked;
-    UpdateProjectileTargetting();
-    EXPECT_EQ(controlledAircraftTargetable, 0u);
+    UpdateProjectileTargetting(world);
+    EXPECT_EQ(world.hits.controlledAircraftTargetable, 0u);
     EXPECT_EQ(*missile->targetAcquireable, 0u);
 }
 

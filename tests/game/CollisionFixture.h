@@ -54,7 +54,7 @@ protected:
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
 
         saved.Save(GameControl::gameControl->levelIndex, GameControl::gameControl->score, shellServices.gameType,
-                   nextEnemyAircraftHitTime, HudItems::hudItems->missilePlacardRequested, combatStatistics,
+                   nextEnemyAircraftHitTime, world.hud.missilePlacardRequested, combatStatistics,
                    playerHitReport);
         GameControl::gameControl->levelIndex = 0;
         GameControl::gameControl->score = 0;

@@ -236,7 +236,7 @@ TEST_F(WorldFreshness, ALevelStartsItsOwnPartAfreshAndKeepsWhatTheGameCarries)
     gameControl.score = 1234;
     gameControl.money = 567;
     const double zoom = world.view.screenScale;
-    const uint32_t held = goodyInventory.numberEntries;
+    const uint32_t held = world.inventory.numberEntries;
     nextEnemyAircraftHitTime = nextUngrabbableGoodyTime = 1.0e9;
     goodyMegaBombActive = warpIsReady = playerSpinActive = 1;
     goodyTimeStopTimeRemaining = 3.0;
@@ -254,7 +254,7 @@ TEST_F(WorldFreshness, ALevelStartsItsOwnPartAfreshAndKeepsWhatTheGameCarries)
     EXPECT_EQ(freezeAction, 0);
     EXPECT_EQ(gameControl.score, 1234u);
     EXPECT_EQ(gameControl.money, 567);
-    EXPECT_EQ(goodyInventory.numberEntries, held);
+    EXPECT_EQ(world.inventory.numberEntries, held);
     EXPECT_EQ(world.view.screenScale, zoom);
     EXPECT_STRNE(goOrvexWarriorString, "") << "the texts of the game stay";
 }

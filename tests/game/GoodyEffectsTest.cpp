@@ -14,6 +14,7 @@
 #include "Goody.h"
 #include "GoodyList.h"
 #include "Weapon.h"
+#include "World.h"
 
 namespace {
 
@@ -348,7 +349,7 @@ TEST_F(GoodyEffects, ThePickUpAppliesStoresRefusesOrPushes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        goodyInventory.Empty();
+        world.inventory.Empty();
         nextUngrabbableGoodyTime = 0.0;
         uint32_t index = 0;
         GoodyPropertiesResource& record = NewGoody(&index);
@@ -361,7 +362,7 @@ TEST_F(GoodyEffects, ThePickUpAppliesStoresRefusesOrPushes)
         const uint32_t score = gameControl.score;
         EXPECT_EQ(PickUpGoody(true, goody, goody->x, goody->y), c.taken);
         EXPECT_EQ(gameControl.score - score, c.scoreGained);
-        EXPECT_EQ(goodyInventory.numberEntries, c.stored);
+        EXPECT_EQ(world.inventory.numberEntries, c.stored);
         EXPECT_EQ(goody->state, c.taken ? Goody::kFadingOut : Goody::kActive);
     }
 }

@@ -8,6 +8,7 @@
 #include "Goody.h"
 #include "GoodyInventory.h"
 #include "GoodyList.h"
+#include "World.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
         return inventory.AddGoody(goodyManager.GetResourceIDFromIndex(kind), count) ? 1 : 0;
     }
 
-    GoodyInventory& inventory = goodyInventory;
+    GoodyInventory& inventory = world.inventory;
     uint32_t kindA = 0, kindB = 0, plain = 0;
 };
 

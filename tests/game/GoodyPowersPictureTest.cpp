@@ -111,7 +111,7 @@ TEST_F(GoodyPowersPicture, TheEscortsFlyBesideTheAircraftUnderTheRemainingTime)
     const uint32_t carried = DemoGoodyWith(&GoodyPropertiesResource::inventoryFlag);
     ASSERT_NE(escort, GoodyInventory::kNone) << "the demo data has a mega escort goody";
     ASSERT_NE(carried, GoodyInventory::kNone) << "the demo data has an inventory goody";
-    ASSERT_TRUE(goodyInventory.AddGoody(goodyManager.GetResourceIDFromIndex(carried), 2));
+    ASSERT_TRUE(world.inventory.AddGoody(goodyManager.GetResourceIDFromIndex(carried), 2));
     ApplyGoody(escort);
     ASSERT_EQ(goodyMegaEscortActive, 1);
     Steps(150);

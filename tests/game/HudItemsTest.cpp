@@ -17,6 +17,7 @@
 #include "SavedGlobals.h"
 #include "SpriteImage.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -33,11 +34,11 @@ protected:
         static double later = 0.0;
         later += 100.0;
         videoTimer.clock += later;
-        saved.Save(displayControl.chosenGameWidth, displayControl.chosenGameHeight, hudItems.initialized,
-                   hudItems.speechPhase, hudItems.placardState, hudItems.missilePlacardRequested);
+        saved.Save(displayControl.chosenGameWidth, displayControl.chosenGameHeight, world.hud.initialized,
+                   world.hud.speechPhase, world.hud.placardState, world.hud.missilePlacardRequested);
         displayControl.chosenGameWidth = 1024;
         displayControl.chosenGameHeight = 768;
-        ASSERT_TRUE(hudItems.Initialize(53005));
+        ASSERT_TRUE(world.hud.Initialize(53005));
         const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);
         speech = aircraft->properties.shieldLowSpeech.index;
@@ -50,7 +51,7 @@ protected:
         for (int i = static_cast<int>(std::lround(seconds / 0.01)); i > 0; --i)
         {
             videoTimer.clock += 0.01;
-            hudItems.Update();
+            world.hud.Update();
         }
     }
 
@@ -62,12 +63,12 @@ TEST_F(HudItemsTest, ASpeechHoldsTheSlotForItsSoundAndFixedPhasesThenSettles)
 {
     double length = -1.0;
     const double start = videoTimer.clock;
-    ASSERT_TRUE(hudItems.StartKessaEntry(kHudKessaWarning, speech, &length, 1.0));
+    ASSERT_TRUE(world.hud.StartKessaEntry(kHudKessaWarning, speech, &length, 1.0));
     ASSERT_GT(length, 0.0);
-    EXPECT_EQ(hudItems.speechPhase, 2u);
-    EXPECT_EQ(hudItems.kessaType, kHudKessaWarning);
-    EXPECT_EQ(hudItems.speakerKind, 0u);
-    const double* t = hudItems.phaseTime;
+    EXPECT_EQ(world.hud.speechPhase, 2u);
+    EXPECT_EQ(world.hud.kessaType, kHudKessaWarning);
+    EXPECT_EQ(world.hud.speakerKind, 0u);
+    const double* t = world.hud.phaseTime;
     const double expected[7] = {start, start + 0.5, start + 1.0, start + 1.05 + length, start + 1.55 + length,
                                 start + 2.05 + length, start + 4.55 + length};
     for (int i = 0; i < 7; ++i)
@@ -75,107 +76,107 @@ TEST_F(HudItemsTest, ASpeechHoldsTheSlotForItsSoundAndFixedPhasesThenSettles)
 
     // While busy another speech is dropped and its length left alone.
     double untouched = -1.0;
-    EXPECT_FALSE(hudItems.StartEnemyEntry(3, otherSpeech, &untouched, 1.0, nullptr, true));
+    EXPECT_FALSE(world.hud.StartEnemyEntry(3, otherSpeech, &untouched, 1.0, nullptr, true));
     EXPECT_EQ(untouched, -1.0);
 
     // Each boundary moves the slot on by one phase, never two in a step.
     for (uint32_t phase = 2; phase <= 7; ++phase)
     {
-        EXPECT_EQ(hudItems.speechPhase, phase);
+        EXPECT_EQ(world.hud.speechPhase, phase);
         while (videoTimer.clock + 0.01 < t[phase - 1] - 1e-9)
         {
             videoTimer.clock += 0.01;
-            hudItems.Update();
-            ASSERT_EQ(hudItems.speechPhase, phase) << "before boundary " << phase - 1;
+            world.hud.Update();
+            ASSERT_EQ(world.hud.speechPhase, phase) << "before boundary " << phase - 1;
         }
         videoTimer.clock = t[phase - 1];
-        hudItems.Update();
+        world.hud.Update();
     }
-    EXPECT_EQ(hudItems.speechPhase, HudItems::kPhaseFree);
-    EXPECT_TRUE(hudItems.SpeechSlotFree());
+    EXPECT_EQ(world.hud.speechPhase, HudItems::kPhaseFree);
+    EXPECT_TRUE(world.hud.SpeechSlotFree());
 }
 
 TEST_F(HudItemsTest, ASettlingSlotTakesTheNextSpeechAndStartsTheSequenceOver)
 {
     double length = 0.0;
-    ASSERT_TRUE(hudItems.StartKessaEntry(kHudKessaGoodNews, speech, &length, 1.0));
+    ASSERT_TRUE(world.hud.StartKessaEntry(kHudKessaGoodNews, speech, &length, 1.0));
     Run(length + 2.1);
-    ASSERT_EQ(hudItems.speechPhase, HudItems::kPhaseSettling);
-    EXPECT_TRUE(hudItems.SpeechSlotFree());
+    ASSERT_EQ(world.hud.speechPhase, HudItems::kPhaseSettling);
+    EXPECT_TRUE(world.hud.SpeechSlotFree());
     double enemyLength = -1.0;
-    ASSERT_TRUE(hudItems.StartEnemyEntry(7, otherSpeech, &enemyLength, 1.0, nullptr, false));
+    ASSERT_TRUE(world.hud.StartEnemyEntry(7, otherSpeech, &enemyLength, 1.0, nullptr, false));
     EXPECT_GT(enemyLength, 0.0);
-    EXPECT_EQ(hudItems.speechPhase, 2u);
-    EXPECT_EQ(hudItems.speakerKind, 1u);
-    EXPECT_EQ(hudItems.enemyType, 7u);
-    EXPECT_NEAR(hudItems.phaseTime[0], videoTimer.clock, 1e-12);
+    EXPECT_EQ(world.hud.speechPhase, 2u);
+    EXPECT_EQ(world.hud.speakerKind, 1u);
+    EXPECT_EQ(world.hud.enemyType, 7u);
+    EXPECT_NEAR(world.hud.phaseTime[0], videoTimer.clock, 1e-12);
 }
 
 TEST_F(HudItemsTest, ASoundThatCannotPlayStartsNothing)
 {
     // The repeat guard refuses the same category within 0.25 s.
     double length = 0.0;
-    ASSERT_TRUE(hudItems.StartKessaEntry(kHudKessaGoodNews, speech, &length, 1.0));
-    hudItems.speechPhase = HudItems::kPhaseFree;
+    ASSERT_TRUE(world.hud.StartKessaEntry(kHudKessaGoodNews, speech, &length, 1.0));
+    world.hud.speechPhase = HudItems::kPhaseFree;
     double untouched = -1.0;
-    EXPECT_FALSE(hudItems.StartKessaEntry(kHudKessaWarning, speech, &untouched, 1.0));
+    EXPECT_FALSE(world.hud.StartKessaEntry(kHudKessaWarning, speech, &untouched, 1.0));
     EXPECT_EQ(untouched, -1.0);
-    EXPECT_EQ(hudItems.speechPhase, HudItems::kPhaseFree);
-    EXPECT_EQ(hudItems.kessaType, kHudKessaGoodNews) << "the slot keeps the last speech's kind";
+    EXPECT_EQ(world.hud.speechPhase, HudItems::kPhaseFree);
+    EXPECT_EQ(world.hud.kessaType, kHudKessaGoodNews) << "the slot keeps the last speech's kind";
     // Nor does an uninitialised HUD take a speech.
-    hudItems.initialized = 0;
+    world.hud.initialized = 0;
     Run(1.0);
-    EXPECT_FALSE(hudItems.StartKessaEntry(kHudKessaWarning, otherSpeech, &untouched, 1.0));
+    EXPECT_FALSE(world.hud.StartKessaEntry(kHudKessaWarning, otherSpeech, &untouched, 1.0));
     EXPECT_EQ(untouched, -1.0);
 }
 
 TEST_F(HudItemsTest, ThePlacardSlidesInAndOutAndReversesWithoutAJump)
 {
     const double top = 768.0;
-    EXPECT_DOUBLE_EQ(hudItems.hiddenY, top + hudItems.placard->frameHeight * hudItems.placard->yScale / 2);
-    EXPECT_DOUBLE_EQ(hudItems.shownY, top - hudItems.placard->frameHeight * hudItems.placard->yScale / 2);
-    EXPECT_DOUBLE_EQ(hudItems.shownX, 512.0);
-    hudItems.StartMissileEntry();
-    EXPECT_EQ(hudItems.placardState, HudItems::kPlacardSlidingIn);
+    EXPECT_DOUBLE_EQ(world.hud.hiddenY, top + world.hud.placard->frameHeight * world.hud.placard->yScale / 2);
+    EXPECT_DOUBLE_EQ(world.hud.shownY, top - world.hud.placard->frameHeight * world.hud.placard->yScale / 2);
+    EXPECT_DOUBLE_EQ(world.hud.shownX, 512.0);
+    world.hud.StartMissileEntry();
+    EXPECT_EQ(world.hud.placardState, HudItems::kPlacardSlidingIn);
     Run(0.4);
-    EXPECT_NEAR(hudItems.placardY, (hudItems.hiddenY + hudItems.shownY) / 2, 0.5) << "half way after half the time";
+    EXPECT_NEAR(world.hud.placardY, (world.hud.hiddenY + world.hud.shownY) / 2, 0.5) << "half way after half the time";
     // A second entry while sliding in changes nothing, the flash included.
-    const double slideEnd = hudItems.slideInEnd, bright = hudItems.brightEnd;
-    hudItems.StartMissileEntry();
-    EXPECT_EQ(hudItems.slideInEnd, slideEnd);
-    EXPECT_EQ(hudItems.brightEnd, bright);
+    const double slideEnd = world.hud.slideInEnd, bright = world.hud.brightEnd;
+    world.hud.StartMissileEntry();
+    EXPECT_EQ(world.hud.slideInEnd, slideEnd);
+    EXPECT_EQ(world.hud.brightEnd, bright);
     Run(0.41);
-    EXPECT_EQ(hudItems.placardState, HudItems::kPlacardShown);
-    EXPECT_DOUBLE_EQ(hudItems.placardY, hudItems.shownY);
+    EXPECT_EQ(world.hud.placardState, HudItems::kPlacardShown);
+    EXPECT_DOUBLE_EQ(world.hud.placardY, world.hud.shownY);
 
-    hudItems.StartMissileExit();
-    EXPECT_EQ(hudItems.placardState, HudItems::kPlacardSlidingOut);
+    world.hud.StartMissileExit();
+    EXPECT_EQ(world.hud.placardState, HudItems::kPlacardSlidingOut);
     Run(0.2);
-    const double before = hudItems.placardY;
-    hudItems.StartMissileEntry(); // reversed a quarter of the way out
-    hudItems.Update();
-    EXPECT_EQ(hudItems.placardState, HudItems::kPlacardSlidingIn);
-    EXPECT_NEAR(hudItems.placardY, before, 0.5) << "no jump";
+    const double before = world.hud.placardY;
+    world.hud.StartMissileEntry(); // reversed a quarter of the way out
+    world.hud.Update();
+    EXPECT_EQ(world.hud.placardState, HudItems::kPlacardSlidingIn);
+    EXPECT_NEAR(world.hud.placardY, before, 0.5) << "no jump";
     Run(0.2);
-    EXPECT_EQ(hudItems.placardState, HudItems::kPlacardShown);
+    EXPECT_EQ(world.hud.placardState, HudItems::kPlacardShown);
 
-    hudItems.StartMissileExit();
+    world.hud.StartMissileExit();
     Run(0.81);
-    EXPECT_EQ(hudItems.placardState, HudItems::kPlacardHidden);
-    EXPECT_DOUBLE_EQ(hudItems.placardY, hudItems.hiddenY);
-    hudItems.StartMissileExit(); // hidden: nothing
-    EXPECT_EQ(hudItems.placardState, HudItems::kPlacardHidden);
+    EXPECT_EQ(world.hud.placardState, HudItems::kPlacardHidden);
+    EXPECT_DOUBLE_EQ(world.hud.placardY, world.hud.hiddenY);
+    world.hud.StartMissileExit(); // hidden: nothing
+    EXPECT_EQ(world.hud.placardState, HudItems::kPlacardHidden);
 }
 
 TEST_F(HudItemsTest, ThePlacardFlashesBrightForAShortWhileThenDimsInACycle)
 {
-    hudItems.StartMissileEntry();
+    world.hud.StartMissileEntry();
     int brightSteps = 0, dimSteps = 0;
     for (int i = 0; i < 350; ++i) // 3.5 s: ten cycles of 0.35 s
     {
         videoTimer.clock += 0.01;
-        hudItems.Update();
-        (videoTimer.clock <= hudItems.brightEnd ? brightSteps : dimSteps)++;
+        world.hud.Update();
+        (videoTimer.clock <= world.hud.brightEnd ? brightSteps : dimSteps)++;
     }
     EXPECT_NEAR(brightSteps, 150, 12);
     EXPECT_NEAR(dimSteps, 200, 12);
@@ -192,15 +193,15 @@ TEST_F(HudItemsTest, InTheDemosFirstLevelAHitThatLeavesTheShieldLowMakesTheGuide
     aircraft->maneuver = PlayerAircraft::kNoManeuver;
     aircraft->invincible = 0;
     aircraft->DamageAircraft(aircraft->maxShield * 0.8, aircraft->x, aircraft->y, true);
-    ASSERT_EQ(hudItems.speechPhase, 2u) << "the guide speaks";
-    EXPECT_TRUE(hudItems.lastSpeechSound == lowSpeech || hudItems.lastSpeechSound == criticalSpeech);
-    EXPECT_EQ(hudItems.kessaType, kHudKessaWarning);
+    ASSERT_EQ(world.hud.speechPhase, 2u) << "the guide speaks";
+    EXPECT_TRUE(world.hud.lastSpeechSound == lowSpeech || world.hud.lastSpeechSound == criticalSpeech);
+    EXPECT_EQ(world.hud.kessaType, kHudKessaWarning);
     // The world step moves the slot on to free once the speech and its phases are over.
-    const double end = hudItems.phaseTime[6];
+    const double end = world.hud.phaseTime[6];
     int steps = 0;
-    while (hudItems.speechPhase != HudItems::kPhaseFree && steps++ < 2000)
+    while (world.hud.speechPhase != HudItems::kPhaseFree && steps++ < 2000)
         UpdateGameObjects();
-    EXPECT_EQ(hudItems.speechPhase, HudItems::kPhaseFree);
+    EXPECT_EQ(world.hud.speechPhase, HudItems::kPhaseFree);
     EXPECT_GE(videoTimer.clock, end);
 }
 

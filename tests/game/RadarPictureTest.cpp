@@ -45,7 +45,7 @@ std::vector<uint8_t> DrawHud()
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_TEXTURE_2D);
     world.radar.Draw();
-    hudItems.Draw();
+    world.hud.Draw();
     glFinish();
     std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
     glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -71,11 +71,11 @@ TEST(RadarPicture, TheRadarDarkensItsBoxSweepsAndBlipsAndThePlacardShowsOnlyWhil
     demo_world::UseDisplaySize(kWidth, kHeight);
     ASSERT_TRUE(demo_world::StartLevel(6));
     SavedGlobals saved(glBuffer.initialized, displayControl.chosenGameWidth, displayControl.chosenGameHeight,
-                       hudItems.initialized, hudItems.placardState);
+                       world.hud.initialized, world.hud.placardState);
     glBuffer.initialized = 1;
     displayControl.chosenGameWidth = kWidth;
     displayControl.chosenGameHeight = kHeight;
-    ASSERT_TRUE(hudItems.Initialize(53005));
+    ASSERT_TRUE(world.hud.Initialize(53005));
     ASSERT_EQ(world.radar.initialized, 1);
 
     world.radar.SetUpNewRadar();
@@ -83,10 +83,10 @@ TEST(RadarPicture, TheRadarDarkensItsBoxSweepsAndBlipsAndThePlacardShowsOnlyWhil
                  centreY = (world.radar.bottom + world.radar.top) / 2;
     world.radar.AddNewRadarParticle(centreX, centreY, Radar::kBlipEnemyAircraft, 1.0, 0.0);
     world.radar.sweepLineX = world.radar.left + 10;
-    hudItems.placardState = HudItems::kPlacardShown;
-    hudItems.placardX = hudItems.shownX;
-    hudItems.placardY = hudItems.shownY;
-    hudItems.brightEnd = videoTimer.clock + 1.0; // in a bright interval of its flash
+    world.hud.placardState = HudItems::kPlacardShown;
+    world.hud.placardX = world.hud.shownX;
+    world.hud.placardY = world.hud.shownY;
+    world.hud.brightEnd = videoTimer.clock + 1.0; // in a bright interval of its flash
     const std::vector<uint8_t> up = DrawHud();
     EXPECT_TRUE(GLCanvas::WritePNG("radar-and-placard.png", up, kWidth, kHeight));
 
@@ -106,7 +106,7 @@ TEST(RadarPicture, TheRadarDarkensItsBoxSweepsAndBlipsAndThePlacardShowsOnlyWhil
     EXPECT_GT(blip, Mean(up, 0, bx + 20, by - 3, bx + 26, by + 3) + 40);
 
     // The placard over the top centre while shown, nothing there while hidden.
-    const int px = static_cast<int>(hudItems.shownX), py = static_cast<int>(hudItems.shownY);
+    const int px = static_cast<int>(world.hud.shownX), py = static_cast<int>(world.hud.shownY);
     const auto placardDifference = [&](const std::vector<uint8_t>& pixels) {
         double difference = 0;
         for (int channel = 0; channel < 3; ++channel)
@@ -114,11 +114,11 @@ TEST(RadarPicture, TheRadarDarkensItsBoxSweepsAndBlipsAndThePlacardShowsOnlyWhil
         return difference;
     };
     EXPECT_GT(placardDifference(up), 60.0);
-    hudItems.brightEnd = videoTimer.clock - 1.0;
+    world.hud.brightEnd = videoTimer.clock - 1.0;
     const double dimmed = placardDifference(DrawHud());
     EXPECT_GT(dimmed, 10.0);
     EXPECT_LT(dimmed, placardDifference(up) - 20.0) << "dimmed between its bright intervals";
-    hudItems.placardState = HudItems::kPlacardHidden;
+    world.hud.placardState = HudItems::kPlacardHidden;
     const std::vector<uint8_t> hidden = DrawHud();
     EXPECT_LT(placardDifference(hidden), 3.0);
 

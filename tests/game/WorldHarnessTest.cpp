@@ -274,11 +274,11 @@ TEST_F(WorldHarness, FuelWarningsShowAndEscortsFlyBesideTheAircraft)
 {
     // The start-up here reads no HUD sprites; the game's start-up does.
     SavedGlobals hud;
-    hud.Set(hudItems.initialized, 1);
+    hud.Set(world.hud.initialized, 1);
     RunWorld(11, 0);
     PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    const uint32_t speeches = hudItems.speechRequests;
+    const uint32_t speeches = world.hud.speechRequests;
     aircraft->fuel = aircraft->lowFuelThreshold - 1;
     aircraft->StartEscortMode(10);
     for (int i = 0; i < 300; ++i)
@@ -288,8 +288,8 @@ TEST_F(WorldHarness, FuelWarningsShowAndEscortsFlyBesideTheAircraft)
     for (Message* m = messageList.GetFirstLinkedObject(); m != nullptr; m = messageList.GetNextLinkedObject())
         shown |= m->objectActive && std::strcmp(m->text, "Fuel level is low !") == 0;
     EXPECT_TRUE(shown);
-    EXPECT_EQ(hudItems.speechRequests, speeches + 1);
-    EXPECT_EQ(hudItems.lastSpeechSound, aircraft->properties.fuelLowSpeech.index);
+    EXPECT_EQ(world.hud.speechRequests, speeches + 1);
+    EXPECT_EQ(world.hud.lastSpeechSound, aircraft->properties.fuelLowSpeech.index);
     ASSERT_EQ(aircraft->escortActive, 1u);
     for (double d : {std::hypot(aircraft->escort1X - aircraft->x, aircraft->escort1Y - aircraft->y),
                      std::hypot(aircraft->escort2X - aircraft->x, aircraft->escort2Y - aircraft->y)})

@@ -10,6 +10,7 @@
 #include "AllocationCounter.h"
 #include "PlayerAircraftRulesFixture.h"
 #include "SpriteImage.h"
+#include "World.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(PlayerAircraftEscortTest, WithoutThePilotsAircraftTheEscortsHoldTheirPlac
     EXPECT_EQ(aircraft->escort1X, x1);
     EXPECT_EQ(aircraft->escort2Y, y2);
     EXPECT_TRUE(Texts().empty());
-    EXPECT_EQ(hudItems.speechRequests, 0u);
+    EXPECT_EQ(world.hud.speechRequests, 0u);
 }
 
 TEST_F(PlayerAircraftEscortTest, EscortsComeOutOfAHalfLoopReversedWithTheAircraft)

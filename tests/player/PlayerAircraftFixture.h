@@ -22,6 +22,7 @@
 #include "SpriteRecordBuilder.h"
 #include "VideoTimer.h"
 #include "WorldTables.h"
+#include "World.h"
 
 namespace player_test {
 
@@ -122,6 +123,7 @@ protected:
     {
         pool = std::make_unique<PlayerAircraftList>();
         pool->tables = lent;
+        pool->hud = &world.hud;
         return pool->Initialize();
     }
 

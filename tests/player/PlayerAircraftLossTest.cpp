@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "PlayerAircraftRulesFixture.h"
+#include "World.h"
 
 namespace {
 
@@ -95,14 +96,14 @@ TEST_F(PlayerAircraftLossTest, ShieldWarningsComeOnceEachTheCriticalFirst)
     aircraft->properties.shieldCriticalSpeech = Speech(7);
     EXPECT_FALSE(aircraft->DamageAircraft(95, 1, 2, true));
     EXPECT_EQ(Texts(), std::vector<std::string>{"Shield level is critical !"});
-    EXPECT_EQ(hudItems.lastSpeechSound, 7u);
+    EXPECT_EQ(world.hud.lastSpeechSound, 7u);
     EXPECT_NEAR(aircraft->nextWarningTime, timer.clock + 1.0, 1e-9); // the speech did not play: 1 s
     // The low warning was never given: the next hit gives it, then nothing more.
     aircraft->DamageAircraft(1, 1, 2, true);
     aircraft->DamageAircraft(1, 1, 2, true);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Shield level is critical !", "Shield level is low !"}));
-    EXPECT_EQ(hudItems.speechRequests, 2u);
-    EXPECT_EQ(hudItems.lastSpeechSound, 6u);
+    EXPECT_EQ(world.hud.speechRequests, 2u);
+    EXPECT_EQ(world.hud.lastSpeechSound, 6u);
     EXPECT_TRUE(aircraft->DamageAircraft(3, 1, 2, true));
     EXPECT_EQ(Texts().back(), "Destroyed !");
 }
@@ -155,7 +156,7 @@ TEST_F(PlayerAircraftLossTest, DestructionEjectsOrFallsByTheCoinAndEndsDestroyed
             EXPECT_EQ(aircraft->shield, 0);
             EXPECT_EQ(aircraft->aircraftLostCount, 1u);
             EXPECT_EQ(aircraft->parachute.active, 1u);
-            EXPECT_EQ(hudItems.lastSpeechSound, 8u);
+            EXPECT_EQ(world.hud.lastSpeechSound, 8u);
             // No more hits once down.
             EXPECT_FALSE(aircraft->DamageAircraft(100, 0, 0, false));
             if (c.mode == A::DeathFall)
@@ -219,7 +220,7 @@ TEST_F(PlayerAircraftLossTest, TheStolenAircraftIsDraggedToTheThiefAndGone)
     EXPECT_EQ(aircraft->thiefX, 300);
 
     // A guide speech keeps the sequence going past its time.
-    hudItems.speechPhase = 4;
+    world.hud.speechPhase = 4;
     Run(3);
     EXPECT_EQ(aircraft->stealInProgress, 1u);
     EXPECT_EQ(aircraft->mode, A::Stolen);
@@ -231,7 +232,7 @@ TEST_F(PlayerAircraftLossTest, TheStolenAircraftIsDraggedToTheThiefAndGone)
         used += u != 0;
     EXPECT_GT(used, 3);
 
-    hudItems.speechPhase = 7;
+    world.hud.speechPhase = 7;
     Step(*aircraft);
     EXPECT_EQ(aircraft->stealInProgress, 0u);
     EXPECT_EQ(aircraft->mode, A::Stolen);

@@ -19,6 +19,7 @@
 #include "PlayerAircraftFixture.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "World.h"
 
 namespace player_test {
 
@@ -65,7 +66,7 @@ protected:
         ASSERT_EQ(aircraft->mode, PlayerAircraft::Flying);
         aircraft->messageList = messages.get();
         aircraft->particleList = particles.get();
-        hudItems.speechRequests = 0;
+        world.hud.speechRequests = 0;
     }
 
     void Fly(const Change& change = {})
@@ -99,9 +100,9 @@ protected:
         PlayerAircraftFixture::SetUp();
         globals.Save(MessageList::messageList, ParticleManager::particleManager, ParticleList::particleList,
                      RandomNumber::currentSeed, RandomNumber::numberCranks);
-        globals.Set(hudItems.initialized, 1);
-        globals.Set(hudItems.speechRequests, 0u);
-        globals.Set(hudItems.speechPhase, 1u);
+        globals.Set(world.hud.initialized, 1);
+        globals.Set(world.hud.speechRequests, 0u);
+        globals.Set(world.hud.speechPhase, 1u);
         RandomNumber::Seed(20261214u);
         messages = std::make_unique<MessageList>();
         ASSERT_TRUE(messages->Initialize());

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "PlayerAircraftRulesFixture.h"
+#include "World.h"
 
 namespace {
 
@@ -125,12 +126,12 @@ TEST_F(PlayerAircraftSuppliesTest, FuelWarningsComeOncePerCrossingWithTheirSpeec
     aircraft->fuel = 30.5f;
     Run(1);
     EXPECT_EQ(aircraft->lowFuelGiven, 1u);
-    EXPECT_EQ(hudItems.speechRequests, 1u);
-    EXPECT_EQ(hudItems.lastSpeechSound, 3u);
-    EXPECT_EQ(hudItems.lastSpeechType, kHudKessaWarning);
+    EXPECT_EQ(world.hud.speechRequests, 1u);
+    EXPECT_EQ(world.hud.lastSpeechSound, 3u);
+    EXPECT_EQ(world.hud.lastSpeechType, kHudKessaWarning);
     Run(5);
     EXPECT_EQ(Texts(), std::vector<std::string>{"Fuel level is low !"});
-    EXPECT_EQ(hudItems.speechRequests, 1u);
+    EXPECT_EQ(world.hud.speechRequests, 1u);
 
     // Refuelled above the threshold, the warning may come again.
     aircraft->fuel = 40;
@@ -138,14 +139,14 @@ TEST_F(PlayerAircraftSuppliesTest, FuelWarningsComeOncePerCrossingWithTheirSpeec
     EXPECT_EQ(aircraft->lowFuelGiven, 0u);
     aircraft->fuel = 29.9f;
     Run(2);
-    EXPECT_EQ(hudItems.speechRequests, 2u);
+    EXPECT_EQ(world.hud.speechRequests, 2u);
 
     // Below 10 the critical one, once.
     aircraft->fuel = 10.2f;
     Run(3);
     EXPECT_EQ(aircraft->criticalFuelGiven, 1u);
-    EXPECT_EQ(hudItems.lastSpeechSound, 4u);
-    EXPECT_EQ(hudItems.speechRequests, 3u);
+    EXPECT_EQ(world.hud.lastSpeechSound, 4u);
+    EXPECT_EQ(world.hud.speechRequests, 3u);
     EXPECT_EQ(Texts().back(), "Fuel level critical !");
 }
 
@@ -166,9 +167,9 @@ TEST_F(PlayerAircraftSuppliesTest, BingoFuelIsCalledAtHalfATankWithItsSpeech)
     Run(1);
     EXPECT_EQ(aircraft->bingoGiven, 1u);
     EXPECT_EQ(Texts(), std::vector<std::string>{"Bingo fuel !"});
-    EXPECT_EQ(hudItems.speechRequests, 1u);
-    EXPECT_EQ(hudItems.lastSpeechSound, 6u);
-    EXPECT_EQ(hudItems.lastSpeechType, kHudKessaGoodNews);
+    EXPECT_EQ(world.hud.speechRequests, 1u);
+    EXPECT_EQ(world.hud.lastSpeechSound, 6u);
+    EXPECT_EQ(world.hud.lastSpeechType, kHudKessaGoodNews);
     Run(5);
     EXPECT_EQ(Texts().size(), 1u) << "once per crossing";
 }
@@ -182,16 +183,16 @@ TEST_F(PlayerAircraftSuppliesTest, AWarningWithoutSpeechBlocksTheNextForASecond)
     Step(*aircraft);
     EXPECT_EQ(Texts().size(), 2u);
     EXPECT_NEAR(aircraft->nextWarningTime, timer.clock + 1.0, 1e-9);
-    EXPECT_EQ(hudItems.speechRequests, 0u);
+    EXPECT_EQ(world.hud.speechRequests, 0u);
     // A busy speech slot drops the speech, never the message.
     aircraft->SetMode(A::Flying);
     timer.clock += 2;
-    hudItems.speechPhase = 3;
+    world.hud.speechPhase = 3;
     aircraft->properties.fuelLowSpeech = Speech(3);
     aircraft->fuel = 29;
     Step(*aircraft);
     EXPECT_EQ(aircraft->lowFuelGiven, 1u);
-    EXPECT_EQ(hudItems.speechRequests, 0u);
+    EXPECT_EQ(world.hud.speechRequests, 0u);
 }
 
 TEST_F(PlayerAircraftSuppliesTest, RunningDryStartsTheFallOnlyOnceNoManeuverRuns)
@@ -223,7 +224,7 @@ TEST_F(PlayerAircraftSuppliesTest, RunningDryStartsTheFallOnlyOnceNoManeuverRuns
     Run(1);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Bingo fuel !", "Fuel level is low !", "Fuel level critical !",
                                                   "You are out of fuel !"}));
-    EXPECT_EQ(hudItems.lastSpeechSound, 5u);
+    EXPECT_EQ(world.hud.lastSpeechSound, 5u);
 }
 
 TEST_F(PlayerAircraftSuppliesTest, DamageSmokeComesFromMorePointsAsTheShieldFalls)

@@ -23,6 +23,7 @@
 #include "SavedGlobals.h"
 #include "Scenario.h"
 #include "TempFolder.h"
+#include "World.h"
 
 namespace persistence_test {
 
@@ -72,11 +73,11 @@ protected:
     {
         saved.Save(scenario.fileName, scenario.name, scenario.fingerprint, gameControl.levelIndex, gameControl.score,
                    gameControl.money, gameControl.totalGameTime, gameControl.levelClock,
-                   goodyInventory.numberEntries);
+                   world.inventory.numberEntries);
         scenario.fileName = "Orvex Saltra.orvx";
         scenario.name = "Orvex Saltra";
         scenario.fingerprint = 0x5A17C0DEu;
-        goodyInventory.numberEntries = 0;
+        world.inventory.numberEntries = 0;
     }
 
     // The file's bytes, or "" when it is not there.

@@ -20,6 +20,7 @@
 #include "PersistenceFixtures.h"
 #include "PlayerAircraftList.h"
 #include "SavedGameManager.h"
+#include "World.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ protected:
         saved.Save(SavedGameManager::savedGameManager);
         manager = std::make_unique<SavedGameManager>();
         manager->settingsAccess = &settings.access;
+        manager->goodyInventory = &world.inventory;
         ASSERT_TRUE(manager->Initialize(kFile));
     }
     void TearDown() override { manager.reset(); }
@@ -46,6 +48,7 @@ protected:
         manager.reset();
         auto next = std::make_unique<SavedGameManager>();
         next->settingsAccess = &settings.access;
+        next->goodyInventory = &world.inventory;
         EXPECT_TRUE(next->Initialize(kFile));
         next->ReadSavedGamesFile();
         return next;
@@ -75,8 +78,8 @@ std::vector<uint32_t> InventoryGoodyKinds(uint32_t n)
 {
     if (goodyManager.managerInitialized == 0)
         goodyManager.Initialize();
-    if (goodyInventory.initialized == 0)
-        goodyInventory.Initialize();
+    if (world.inventory.initialized == 0)
+        world.inventory.Initialize();
     std::vector<uint32_t> ids;
     for (uint32_t i = 0; i < n; i++)
     {
@@ -249,10 +252,10 @@ TEST_F(SavedGameTest, CaptureAutoSaveAndResume)
     // 15 are looked at and those that can be read are packed from slot 0.
     const std::vector<uint32_t> kinds = InventoryGoodyKinds(20);
     ASSERT_EQ(kinds.size(), 20u);
-    goodyInventory.Empty();
+    world.inventory.Empty();
     for (uint32_t i = 0; i < 20; i++)
-        ASSERT_TRUE(goodyInventory.AddGoody(kinds[i], i + 1));
-    goodyInventory.entries[1].count = 0;
+        ASSERT_TRUE(world.inventory.AddGoody(kinds[i], i + 1));
+    world.inventory.entries[1].count = 0;
 
     ASSERT_TRUE(manager->CacheGameInformation());
     EXPECT_EQ(manager->informationCached, 1);
@@ -281,7 +284,7 @@ TEST_F(SavedGameTest, CaptureAutoSaveAndResume)
     EXPECT_EQ(game.record.money, 777u);
 
     // The goodies go back up to the first empty slot.
-    goodyInventory.Empty();
+    world.inventory.Empty();
     game.record.goodyIDs[0] = kinds[5];
     game.record.goodyCounts[0] = 2;
     game.record.goodyIDs[1] = kNone;
@@ -289,9 +292,9 @@ TEST_F(SavedGameTest, CaptureAutoSaveAndResume)
     game.record.goodyIDs[2] = kinds[7];
     game.record.goodyCounts[2] = 1;
     EXPECT_TRUE(manager->AddGoodiesToInventory(&game));
-    ASSERT_EQ(goodyInventory.numberEntries, 1u);
+    ASSERT_EQ(world.inventory.numberEntries, 1u);
     uint32_t id = 0, count = 0;
-    ASSERT_TRUE(goodyInventory.GetGoodyInformation(0, &id, &count));
+    ASSERT_TRUE(world.inventory.GetGoodyInformation(0, &id, &count));
     EXPECT_EQ(id, kinds[5]);
     EXPECT_EQ(count, 2u);
     EXPECT_FALSE(manager->AddGoodiesToInventory(nullptr));
@@ -416,6 +419,11 @@ TEST_F(SavedGameTest, InitializeNamesWhatIsMissing)
     other.settingsAccess = &noPilots;
     EXPECT_FALSE(other.Initialize(kFile));
     EXPECT_TRUE(log.Contains("The UserInfo singleton pointer could not be obtained."));
+    other.settingsAccess = &settings.access;
+    EXPECT_FALSE(other.Initialize(kFile)) << "no goody inventory to read saved games from";
+    EXPECT_TRUE(log.Contains("The goody inventory was not given."));
+    other.goodyInventory = &world.inventory;
+    EXPECT_TRUE(other.Initialize(kFile));
     SavedGame game;
     EXPECT_FALSE(game.Initialize(static_cast<const MResource*>(nullptr)));
     EXPECT_TRUE(log.Contains("The resource is NULL."));

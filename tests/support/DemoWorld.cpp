@@ -139,8 +139,8 @@ void SoundPlayerAtStart()
     soundLoops.StartNewLevel();
     soundLoops.listenerX = soundLoops.listenerY = 0.0;
     soundEffects.PollChannels();
-    hudItems.speechPhase = HudItems::kPhaseFree;
-    hudItems.placardState = HudItems::kPlacardHidden;
+    world.hud.speechPhase = HudItems::kPhaseFree;
+    world.hud.placardState = HudItems::kPlacardHidden;
     for (SoundEffectsHistoryEntry& entry : soundEffects.history)
         entry = {};
     for (SoundEffectsCategory& category : soundEffects.categories)
