@@ -119,7 +119,7 @@ bool GroundBoss::Initialize()
     soundEffects = SoundEffects::soundEffects;
     collisions = Collisions::collisions;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
-    enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
+    enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     goodyList = GoodyList::goodyList;
     hudItems = HudItems::hudItems;

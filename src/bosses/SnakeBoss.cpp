@@ -149,7 +149,7 @@ bool SnakeBoss::Initialize()
     soundEffects = SoundEffects::soundEffects;
     collisions = Collisions::collisions;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
-    enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
+    enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     textRenderer = TextRenderer::textRenderer;
     goodyList = GoodyList::goodyList;

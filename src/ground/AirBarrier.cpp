@@ -66,7 +66,7 @@ bool AirBarrier::Initialize()
     soundEffects = SoundEffects::soundEffects;
     collisions = Collisions::collisions;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
-    enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
+    enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     textRenderer = TextRenderer::textRenderer;
     goodyList = GoodyList::goodyList;

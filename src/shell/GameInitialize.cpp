@@ -96,6 +96,7 @@
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
+#include "ScenarioRecords.h"
 #include "ScoreTableManager.h"
 #include "SnakeBossList.h"
 #include "SnakeBossManager.h"
@@ -474,9 +475,7 @@ void InstallWorldTables(WorldTables& t)
     };
     t.statistics.countLoss = [] { combatStatistics.Count(kCombatCraftLost); };
     t.statistics.countManeuver = &CountPilotManeuver;
-    t.records.bosses = &bossManager;
-    t.records.groundUnits = &groundUnitManager;
-    t.records.airBarriers = &airBarrierManager;
+    InstallScenarioRecords(t);
     RefreshWorldTables(t);
 }
 
@@ -547,7 +546,9 @@ bool InitializeGlobals()
     groundBossList.tables = &worldTables;
     groundBossList.releases.countDestruction = [](uint32_t credit) { gameControl.componentsCollected += credit; };
     // The briefing's strip shows the level's enemy kinds from their records.
-    spottedUnitLookup = &LookUpSpottedUnit;
+    spottedUnitLookup = [](bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record) {
+        return LookUpSpottedUnit(&worldTables, isAircraft, resourceIndex, record);
+    };
     // A destroyed ground boss sends out the air and snake bosses its record names.
     groundBossList.releases.startAirBoss = &StartReleasedAirBoss;
     groundBossList.releases.startSnakeBoss = &StartReleasedSnakeBoss;
@@ -593,6 +594,7 @@ bool InitializeGlobals()
     airBarrierList.tables = &worldTables;
 
     mapBarrierManager.Initialize();
+    mapBarrierList.tables = &worldTables;
 
     mapManager.Initialize();
     backgroundLayerManager.Initialize();

@@ -9,6 +9,7 @@
 #include "GoodyList.h"
 #include "GoodyManager.h"
 #include "GroundBossFixture.h"
+#include "RecordTables.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ TEST_F(GroundBossTest, TheMotionPatterns)
         manager = std::make_unique<GroundBossManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         ASSERT_TRUE(LoadRecords({r}));
         ASSERT_TRUE(MakePool());

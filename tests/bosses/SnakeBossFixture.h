@@ -17,6 +17,7 @@
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
 #include "RandomNumber.h"
+#include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "SnakeBossList.h"
 #include "SnakeBossManager.h"
@@ -73,6 +74,7 @@ protected:
     {
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
@@ -130,6 +132,7 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<SnakeBossList>();
+        pool->tables = &tables;
         return pool->Initialize();
     }
 
@@ -164,6 +167,8 @@ protected:
     PlayerAircraft player;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<SnakeBossManager> manager = std::make_unique<SnakeBossManager>();
+    // The world's table the pool reads its records from (values as stored).
+    WorldTables tables = *EmptyRecordTables();
     std::unique_ptr<SnakeBossList> pool;
     OpenedContainer opened;
 };

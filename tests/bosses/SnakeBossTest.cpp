@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "AllocationCounter.h"
+#include "RecordTables.h"
 #include "SnakeBossFixture.h"
 
 namespace {
@@ -136,6 +137,7 @@ TEST_F(SnakeBossTest, BendLimitsHoldEveryPartNearTheOneInFront)
         manager = std::make_unique<SnakeBossManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         SnakeBoss* boss = StartOne(r);
         ASSERT_NE(boss, nullptr);
@@ -382,6 +384,7 @@ TEST_F(SnakeBossTest, WithoutFinalExplosionsOrDyingTimeTheBossGoesAtOnce)
         manager = std::make_unique<SnakeBossManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         SnakeBoss* boss = StartOne(r);
         ASSERT_NE(boss, nullptr);

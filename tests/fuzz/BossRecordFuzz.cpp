@@ -22,6 +22,7 @@
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
+#include "RecordTables.h"
 #include "SpriteManager.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
@@ -34,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace BossLayout;
     static PlayerAircraft player;
     static const bool ready = [] {
+        worldTables.records = EmptyRecordTables()->records;
+        bossManager.tables = &worldTables;
         trigonometry.Initialize();
         collisions.Initialize();
         worldTables.records.bosses = &bossManager;
