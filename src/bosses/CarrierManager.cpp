@@ -19,6 +19,7 @@
 #include "SpriteManager.h"
 #include "TurretManager.h"
 #include "VersionedRecordHeader.h"
+#include "WorldTables.h"
 
 using namespace CarrierLayout;
 using properties_references::ListThrough;
@@ -73,7 +74,7 @@ bool CarrierManager::Initialize()
                          "The TurretManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
                          "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
+        !ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
                          "The EnemyAircraftManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(particleManager, ParticleManager::particleManager,
                          "The ParticleManager singleton pointer could not be obtained.") ||

@@ -27,6 +27,7 @@ class ParticleManager;
 class SoundCategoryManager;
 class SpriteManager;
 class TurretManager;
+struct WorldTables;
 
 class CarrierManager : public ResourceManager
 {
@@ -43,6 +44,8 @@ public:
 
     // Binds the six managers the records refer to and sets up the table.
     bool Initialize();
+    // The world's table whose record managers the references resolve through, set before Initialize.
+    const WorldTables* tables = nullptr;
     // Reads the scenario's records from the open container.
     bool ReadCarrierResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
 

@@ -118,7 +118,7 @@ bool GroundBoss::Initialize()
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
-    enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
+    enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     goodyList = GoodyList::goodyList;
     distortionList = DistortionList::distortionList;

@@ -22,6 +22,7 @@
 #include "TentacleManager.h"
 #include "TurretManager.h"
 #include "VersionedRecordHeader.h"
+#include "WorldTables.h"
 
 using namespace GroundBossLayout;
 using properties_references::ListThrough;
@@ -103,7 +104,7 @@ bool GroundBossManager::Initialize()
                          "The TentacleManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
                          "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
+        !ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
                          "The EnemyAircraftManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(particleManager, ParticleManager::particleManager,
                          "The ParticleManager singleton pointer could not be obtained.") ||

@@ -33,6 +33,7 @@ class SoundCategoryManager;
 class SpriteManager;
 class TentacleManager;
 class TurretManager;
+struct WorldTables;
 
 class GroundBossManager : public ResourceManager
 {
@@ -49,6 +50,8 @@ public:
 
     // Binds the ten managers the records refer to and sets up the table.
     bool Initialize();
+    // The world's table whose record managers the references resolve through, set before Initialize.
+    const WorldTables* tables = nullptr;
     // Reads the scenario's records from the open container.
     bool ReadGroundBossResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
 

@@ -147,7 +147,7 @@ bool SnakeBoss::Initialize()
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
-    enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
+    enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     textRenderer = TextRenderer::textRenderer;
     goodyList = GoodyList::goodyList;

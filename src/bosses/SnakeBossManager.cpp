@@ -14,6 +14,7 @@
 #include "SpriteManager.h"
 #include "TentacleManager.h"
 #include "TurretManager.h"
+#include "WorldTables.h"
 
 using namespace SnakeBossLayout;
 using properties_references::ListThrough;
@@ -74,7 +75,7 @@ bool SnakeBossManager::Initialize()
                                "The TentacleManager singleton pointer could not be obtained.") &&
                ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
                                "The ExplosionManager singleton pointer could not be obtained.") &&
-               ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
+               ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
                                "The EnemyAircraftManager singleton pointer could not be obtained.") &&
                ObtainSingleton(particleManager, ParticleManager::particleManager,
                                "The ParticleManager singleton pointer could not be obtained.") &&

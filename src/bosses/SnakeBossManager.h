@@ -28,6 +28,7 @@ class SoundCategoryManager;
 class SpriteManager;
 class TentacleManager;
 class TurretManager;
+struct WorldTables;
 
 class SnakeBossManager
     : public FamilyRecordManager<SnakeBossPropertiesResource, SnakeBossImages, SnakeBossLayout::kCapacity>
@@ -44,6 +45,8 @@ public:
 
     // Binds the eight managers the records refer to and sets up the table.
     bool Initialize();
+    // The world's table whose record managers the references resolve through, set before Initialize.
+    const WorldTables* tables = nullptr;
     // Reads the scenario's records from the open container.
     bool ReadSnakeBossResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
 

@@ -15,9 +15,6 @@ using namespace EnemyAircraftLayout;
 using properties_references::ListThrough;
 using properties_references::Resolve;
 
-EnemyAircraftManager* EnemyAircraftManager::enemyAircraftManager = nullptr;
-EnemyAircraftManager enemyAircraftManager;
-
 namespace {
 
 const char kNoun[] = "enemy aircraft";
@@ -37,15 +34,7 @@ constexpr FamilyManagerTexts kTexts{
 } // namespace
 
 EnemyAircraftManager::EnemyAircraftManager() : FamilyRecordManager(kTexts)
-{
-    enemyAircraftManager = this;
-}
-
-EnemyAircraftManager::~EnemyAircraftManager()
-{
-    if (enemyAircraftManager == this)
-        enemyAircraftManager = nullptr;
-}
+{}
 
 bool EnemyAircraftManager::Initialize()
 {

@@ -7,8 +7,8 @@
 // validation rules. The loaded sprites are kept beside the records
 // (GetAircraftImages), never in the record's words.
 //
-// One instance, the global `enemyAircraftManager`, reached through
-// `EnemyAircraftManager::enemyAircraftManager`.
+// The shell owns the one instance (ScenarioRecords.h); the families reach it
+// through the world's table (`WorldRecords`).
 #pragma once
 
 #include <cstdint>
@@ -28,10 +28,7 @@ class EnemyAircraftManager
 public:
     static constexpr uint32_t kNone = EnemyAircraftLayout::kNone;
 
-    static EnemyAircraftManager* enemyAircraftManager;
-
     EnemyAircraftManager();
-    ~EnemyAircraftManager();
     EnemyAircraftManager(const EnemyAircraftManager&) = delete;
     EnemyAircraftManager& operator=(const EnemyAircraftManager&) = delete;
 
@@ -82,5 +79,3 @@ public:
 private:
     bool ResolveRecord(EnemyAircraftPropertiesResource* record, EnemyAircraftImages* images) const;
 };
-
-extern EnemyAircraftManager enemyAircraftManager;

@@ -4,6 +4,7 @@
 #include "Logger.h"
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 EnemyHelicopterList* EnemyHelicopterList::enemyHelicopterList = nullptr;
 EnemyHelicopterList enemyHelicopterList;
@@ -29,7 +30,7 @@ bool EnemyHelicopterList::Initialize()
     };
     if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyHelicopterManager, EnemyHelicopterManager::enemyHelicopterManager,
+        !ObtainSingleton(enemyHelicopterManager, WorldTables::Records(tables, &WorldRecords::enemyHelicopters),
                          "The EnemyHelicopterManager singleton pointer could not be obtained."))
         return failed();
     // The slots are allocated once; a second initialization only frees them all.

@@ -15,9 +15,6 @@ using namespace EnemyHelicopterLayout;
 using properties_references::ListThrough;
 using properties_references::Resolve;
 
-EnemyHelicopterManager* EnemyHelicopterManager::enemyHelicopterManager = nullptr;
-EnemyHelicopterManager enemyHelicopterManager;
-
 namespace {
 
 const char kNoun[] = "enemy helicopter";
@@ -37,15 +34,7 @@ constexpr FamilyManagerTexts kTexts{
 } // namespace
 
 EnemyHelicopterManager::EnemyHelicopterManager() : FamilyRecordManager(kTexts)
-{
-    enemyHelicopterManager = this;
-}
-
-EnemyHelicopterManager::~EnemyHelicopterManager()
-{
-    if (enemyHelicopterManager == this)
-        enemyHelicopterManager = nullptr;
-}
+{}
 
 bool EnemyHelicopterManager::Initialize()
 {

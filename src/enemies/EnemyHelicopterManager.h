@@ -7,8 +7,8 @@
 // validation rules. The loaded sprites are kept beside the records
 // (GetHelicopterImages), never in the record's words.
 //
-// One instance, the global `enemyHelicopterManager`, reached through
-// `EnemyHelicopterManager::enemyHelicopterManager`.
+// The shell owns the one instance (ScenarioRecords.h); the families reach it
+// through the world's table (`WorldRecords`).
 #pragma once
 
 #include <cstdint>
@@ -29,10 +29,7 @@ class EnemyHelicopterManager
 public:
     static constexpr uint32_t kNone = EnemyHelicopterLayout::kNone;
 
-    static EnemyHelicopterManager* enemyHelicopterManager;
-
     EnemyHelicopterManager();
-    ~EnemyHelicopterManager();
     EnemyHelicopterManager(const EnemyHelicopterManager&) = delete;
     EnemyHelicopterManager& operator=(const EnemyHelicopterManager&) = delete;
 
@@ -83,5 +80,3 @@ public:
 private:
     bool ResolveRecord(EnemyHelicopterPropertiesResource* record, EnemyHelicopterImages* images) const;
 };
-
-extern EnemyHelicopterManager enemyHelicopterManager;

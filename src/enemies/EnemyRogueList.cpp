@@ -4,6 +4,7 @@
 #include "Logger.h"
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 EnemyRogueList* EnemyRogueList::enemyRogueList = nullptr;
 EnemyRogueList enemyRogueList;
@@ -29,7 +30,7 @@ bool EnemyRogueList::Initialize()
     };
     if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyRogueManager, EnemyRogueManager::enemyRogueManager,
+        !ObtainSingleton(enemyRogueManager, WorldTables::Records(tables, &WorldRecords::enemyRogues),
                          "The EnemyRogueManager singleton pointer could not be obtained."))
         return failed();
     // The slots are allocated once; a second initialization only frees them all.

@@ -15,9 +15,6 @@ using namespace EnemyRogueLayout;
 using properties_references::ListThrough;
 using properties_references::Resolve;
 
-EnemyRogueManager* EnemyRogueManager::enemyRogueManager = nullptr;
-EnemyRogueManager enemyRogueManager;
-
 namespace {
 
 const char kNoun[] = "enemy rogue";
@@ -37,15 +34,7 @@ constexpr FamilyManagerTexts kTexts{
 } // namespace
 
 EnemyRogueManager::EnemyRogueManager() : FamilyRecordManager(kTexts)
-{
-    enemyRogueManager = this;
-}
-
-EnemyRogueManager::~EnemyRogueManager()
-{
-    if (enemyRogueManager == this)
-        enemyRogueManager = nullptr;
-}
+{}
 
 bool EnemyRogueManager::Initialize()
 {

@@ -7,8 +7,8 @@
 // validation rules. The loaded sprites are kept beside the records
 // (GetRogueImages), never in the record's words.
 //
-// One instance, the global `enemyRogueManager`, reached through
-// `EnemyRogueManager::enemyRogueManager`.
+// The shell owns the one instance (ScenarioRecords.h); the families reach it
+// through the world's table (`WorldRecords`).
 #pragma once
 
 #include <cstdint>
@@ -28,10 +28,7 @@ class EnemyRogueManager
 public:
     static constexpr uint32_t kNone = EnemyRogueLayout::kNone;
 
-    static EnemyRogueManager* enemyRogueManager;
-
     EnemyRogueManager();
-    ~EnemyRogueManager();
     EnemyRogueManager(const EnemyRogueManager&) = delete;
     EnemyRogueManager& operator=(const EnemyRogueManager&) = delete;
 
@@ -77,5 +74,3 @@ public:
 private:
     bool ResolveRecord(EnemyRoguePropertiesResource* record, EnemyRogueImages* images) const;
 };
-
-extern EnemyRogueManager enemyRogueManager;

@@ -10,6 +10,9 @@
 
 class AirBarrierManager;
 class BossManager;
+class EnemyAircraftManager;
+class EnemyHelicopterManager;
+class EnemyRogueManager;
 class GroundUnitManager;
 struct WorldTables;
 
@@ -73,13 +76,17 @@ struct WorldStatistics
 };
 
 // The scenario's record managers the families' pools read their kinds from
-// (each scenario load fills them again in place). A pool handed a table
-// without its manager cannot be made ready.
+// (each scenario load fills them again in place), and through which the
+// managers resolve the references of their records to each other. A pool or
+// manager handed a table without a manager it needs cannot be made ready.
 struct WorldRecords
 {
     BossManager* bosses = nullptr;
     GroundUnitManager* groundUnits = nullptr;
     AirBarrierManager* airBarriers = nullptr;
+    EnemyAircraftManager* enemyAircraft = nullptr;
+    EnemyHelicopterManager* enemyHelicopters = nullptr;
+    EnemyRogueManager* enemyRogues = nullptr;
 };
 
 // Where the table's conversions are worked out from: the settings, which the

@@ -65,7 +65,7 @@ bool AirBarrier::Initialize()
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
-    enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
+    enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     textRenderer = TextRenderer::textRenderer;
     goodyList = GoodyList::goodyList;

@@ -8,6 +8,7 @@
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 #include "TurretManager.h"
+#include "WorldTables.h"
 
 bool TurretMountServices::BindMountServices()
 {
@@ -17,7 +18,7 @@ bool TurretMountServices::BindMountServices()
                            "The TurretManager singleton pointer could not be obtained.") &&
            ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
                            "The ExplosionManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
+           ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
                            "The EnemyAircraftManager singleton pointer could not be obtained.") &&
            ObtainSingleton(particleManager, ParticleManager::particleManager,
                            "The ParticleManager singleton pointer could not be obtained.") &&

@@ -11,11 +11,16 @@ class ParticleManager;
 class SoundCategoryManager;
 class SpriteManager;
 class TurretManager;
+struct WorldTables;
 
 struct TurretMountServices
 {
-    // Takes the seven singletons; false (logged) at the first that is missing.
+    // Takes the seven managers; false (logged) at the first that is missing.
     bool BindMountServices();
+
+    // The world's table the record managers among them are taken from, set
+    // before the manager's Initialize.
+    const WorldTables* tables = nullptr;
 
     SpriteManager* spriteManager = nullptr;
     TurretManager* turretManager = nullptr;

@@ -12,6 +12,7 @@
 #include "SpriteImage.h"
 #include "TextRenderer.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ bool MapBarrier::Initialize()
         (soundEffects = SoundEffects::soundEffects) == nullptr ||
         collisions == nullptr ||
         (playerAircraftList = PlayerAircraftList::playerAircraftList) == nullptr ||
-        (enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager) == nullptr ||
+        (enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft)) == nullptr ||
         (enemyAircraftList = EnemyAircraftList::enemyAircraftList) == nullptr ||
         (textRenderer = TextRenderer::textRenderer) == nullptr)
         return false;

@@ -27,6 +27,7 @@ class PlayerAircraftList;
 class SoundEffects;
 class TextRenderer;
 class VideoTimer;
+struct WorldTables;
 
 class MapBarrier
 {
@@ -50,6 +51,8 @@ public:
     bool objectActive = false; // the pool's view of `active`
 
     bool Initialize();
+    // The world's table the barrier reads the enemy aircraft kinds from, lent by the pool before Initialize.
+    const WorldTables* tables = nullptr;
     bool StartMapBarrier(const MapBarrierPropertiesResource* record, const MapBarrierImages* images, double x1,
                          double y1, double x2, double y2);
     bool ReloadMapBarrierProperties(const MapBarrierPropertiesResource* record, const MapBarrierImages* images);

@@ -16,6 +16,7 @@
 class MapBarrierManager;
 class Collisions;
 class VideoTimer;
+struct WorldTables;
 
 class MapBarrierList : public LinkedObjectList<MapBarrier>
 {
@@ -28,6 +29,8 @@ public:
 
     // Allocates the slots (once) and prepares every barrier, numbering them.
     bool Initialize();
+    // The world's table, set by the start-up before Initialize, which lends it to every barrier (they read the enemy aircraft kinds through it).
+    const WorldTables* tables = nullptr;
     // Starts a barrier of the record at `recordIndex` (a table index of the
     // map barrier manager) between the two end points. `started` (may be
     // null) gets the barrier, or null when the pool is full. False (logged)

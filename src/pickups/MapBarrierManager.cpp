@@ -17,6 +17,7 @@
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "VersionedRecordHeader.h"
+#include "WorldTables.h"
 
 using namespace MapBarrierLayout;
 using properties_references::ListThrough;
@@ -58,7 +59,7 @@ bool MapBarrierManager::Initialize()
                          "The SpriteManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
                          "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
+        !ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
                          "The EnemyAircraftManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(particleManager, ParticleManager::particleManager,
                          "The ParticleManager singleton pointer could not be obtained.") ||

@@ -24,6 +24,7 @@ class MResourceFile;
 class ParticleManager;
 class SoundCategoryManager;
 class SpriteManager;
+struct WorldTables;
 
 class MapBarrierManager : public ResourceManager
 {
@@ -40,6 +41,8 @@ public:
 
     // Binds the managers the records refer to and sets up the table.
     bool Initialize();
+    // The world's table whose record managers the references resolve through, set before Initialize.
+    const WorldTables* tables = nullptr;
     // Reads the scenario's records from the open container.
     bool ReadMapBarrierResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
 

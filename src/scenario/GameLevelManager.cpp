@@ -28,6 +28,7 @@
 #include "SpriteManager.h"
 #include "TeleporterManager.h"
 #include "VersionedRecordHeader.h"
+#include "WorldTables.h"
 
 GameLevelManager* GameLevelManager::gameLevelManager = nullptr;
 GameLevelManager gameLevelManager;
@@ -163,9 +164,9 @@ bool GameLevelManager::Initialize()
     if (!ObtainSingleton(mapManager, MapManager::mapManager, "The MapManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyAircraftManager, EnemyAircraftManager::enemyAircraftManager,
+        !ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
                          "The EnemyAircraftManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyHelicopterManager, EnemyHelicopterManager::enemyHelicopterManager,
+        !ObtainSingleton(enemyHelicopterManager, WorldTables::Records(tables, &WorldRecords::enemyHelicopters),
                          "The EnemyHelicopterManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(goodyManager, GoodyManager::goodyManager,
                          "The GoodyManager singleton pointer could not be obtained.") ||
@@ -173,7 +174,7 @@ bool GameLevelManager::Initialize()
                          "The TeleporterManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(cloudManager, CloudManager::cloudManager,
                          "The CloudManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyRogueManager, EnemyRogueManager::enemyRogueManager,
+        !ObtainSingleton(enemyRogueManager, WorldTables::Records(tables, &WorldRecords::enemyRogues),
                          "The EnemyRogueManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(bossManager, BossManager::bossManager, "The BossManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(groundBossManager, GroundBossManager::groundBossManager,

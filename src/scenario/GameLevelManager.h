@@ -38,6 +38,7 @@ class SoundCategoryManager;
 class SoundEffectManager;
 class SpriteManager;
 class TeleporterManager;
+struct WorldTables;
 
 class GameLevelManager : public ResourceManager
 {
@@ -55,6 +56,8 @@ public:
 
     // Binds the fourteen managers the records refer to and makes the default progression.
     bool Initialize();
+    // The world's table whose record managers the references resolve through, set before Initialize.
+    const WorldTables* tables = nullptr;
     // Reads the progression and every level record of the open scenario file.
     bool ReadGameLevelResources(MResourceFile* file, ProgressCallback progress);
     // Resolves every reference of every level record and of the progression;

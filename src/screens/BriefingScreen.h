@@ -16,6 +16,7 @@
 
 class SpriteImage;
 struct GameLevelPropertiesResource;
+struct WorldTables;
 
 void BriefingScreenStart();
 // Prepares the briefing proper (from the start, or once loading finished).
@@ -119,10 +120,11 @@ struct SpottedUnitRecord
 using SpottedUnitLookup = bool (*)(bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record);
 extern SpottedUnitLookup spottedUnitLookup;
 
-// The enemy managers' records (what the start-up installs as the lookup):
-// the aircraft's or helicopter's normal image with its drawn size, a
-// helicopter's rotors and the kind's scores.
-bool LookUpSpottedUnit(bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record);
+// The enemy managers' records of the world's table `tables` (what the
+// start-up installs as the lookup, on its table): the aircraft's or
+// helicopter's normal image with its drawn size, a helicopter's rotors and
+// the kind's scores. Without a table or its manager nothing is found.
+bool LookUpSpottedUnit(const WorldTables* tables, bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record);
 
 // Empties the strip over an area of `width` x `height`.
 void BriefingScreenClearUnits(double width, double height);

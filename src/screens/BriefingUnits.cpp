@@ -10,6 +10,7 @@
 #include "GameControl.h"
 #include "RandomNumber.h"
 #include "SpriteImage.h"
+#include "WorldTables.h"
 
 SpottedEnemy spottedEnemies[kMaxSpottedEnemies];
 int32_t numberSpottedEnemies = 0;
@@ -104,12 +105,12 @@ void Wrap(double* angle)
 
 } // namespace
 
-bool LookUpSpottedUnit(bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record)
+bool LookUpSpottedUnit(const WorldTables* tables, bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record)
 {
     *record = SpottedUnitRecord();
     if (isAircraft)
     {
-        const EnemyAircraftManager* manager = EnemyAircraftManager::enemyAircraftManager;
+        const EnemyAircraftManager* manager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
         const EnemyAircraftPropertiesResource* r =
             manager != nullptr ? manager->GetAircraftRecord(resourceIndex) : nullptr;
         if (r == nullptr)
@@ -120,7 +121,7 @@ bool LookUpSpottedUnit(bool isAircraft, uint32_t resourceIndex, SpottedUnitRecor
     }
     else
     {
-        const EnemyHelicopterManager* manager = EnemyHelicopterManager::enemyHelicopterManager;
+        const EnemyHelicopterManager* manager = WorldTables::Records(tables, &WorldRecords::enemyHelicopters);
         const EnemyHelicopterPropertiesResource* r =
             manager != nullptr ? manager->GetHelicopterRecord(resourceIndex) : nullptr;
         if (r == nullptr)

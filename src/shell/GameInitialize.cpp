@@ -96,6 +96,7 @@
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
+#include "ScenarioRecords.h"
 #include "ScoreTableManager.h"
 #include "SnakeBossList.h"
 #include "SnakeBossManager.h"
@@ -477,9 +478,7 @@ void InstallWorldTables(WorldTables& t)
     };
     t.statistics.countLoss = [] { combatStatistics.Count(kCombatCraftLost); };
     t.statistics.countManeuver = &CountPilotManeuver;
-    t.records.bosses = &bossManager;
-    t.records.groundUnits = &groundUnitManager;
-    t.records.airBarriers = &airBarrierManager;
+    InstallScenarioRecords(t);
     RefreshWorldTables(t);
 }
 
@@ -560,7 +559,9 @@ bool InitializeGlobals()
     groundBossList.hud = &world.hud;
     groundBossList.releases.countDestruction = [](uint32_t credit) { gameControl.componentsCollected += credit; };
     // The briefing's strip shows the level's enemy kinds from their records.
-    spottedUnitLookup = &LookUpSpottedUnit;
+    spottedUnitLookup = [](bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record) {
+        return LookUpSpottedUnit(&worldTables, isAircraft, resourceIndex, record);
+    };
     // A destroyed ground boss sends out the air and snake bosses its record names.
     groundBossList.releases.startAirBoss = &StartReleasedAirBoss;
     groundBossList.releases.startSnakeBoss = &StartReleasedSnakeBoss;
@@ -616,6 +617,7 @@ bool InitializeGlobals()
 
     mapBarrierManager.Initialize();
     mapBarrierList.collisions = &world.field;
+    mapBarrierList.tables = &worldTables;
 
     mapManager.Initialize();
     backgroundLayerManager.Initialize();

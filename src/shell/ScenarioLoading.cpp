@@ -46,6 +46,7 @@
 #include "ResourceListManager.h"
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
+#include "ScenarioRecords.h"
 #include "ScoreTableManager.h"
 #include "SnakeBossManager.h"
 #include "SoundCategoryManager.h"

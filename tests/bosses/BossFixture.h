@@ -19,6 +19,7 @@
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
 #include "RandomNumber.h"
+#include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
@@ -67,6 +68,7 @@ protected:
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
         ASSERT_TRUE(turretKinds->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;

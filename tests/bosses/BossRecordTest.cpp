@@ -7,6 +7,7 @@
 
 #include "BossFixture.h"
 #include "MResource.h"
+#include "RecordTables.h"
 #include "ResourceListManager.h"
 #include "VersionedRecordHeader.h"
 
@@ -50,6 +51,7 @@ TEST_F(BossRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRecords)
         manager = std::make_unique<BossManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         // 1001 is one word short, 1002 has another kind's header, 1003 one word long.
         std::vector<uint8_t> shortRecord = RecordBytes(written, order);

@@ -24,6 +24,7 @@
 #include "ParticleManager.h"
 #include "ProjectileManager.h"
 #include "RandomNumber.h"
+#include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
@@ -46,6 +47,7 @@ protected:
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
         ASSERT_TRUE(trigonometry.Initialize());
         RandomNumber::Seed(7);
+        carriers->tables = EmptyRecordTables();
         for (bool ready : {particles->Initialize(), explosions->Initialize(), projectiles->Initialize(),
                            emitters->Initialize(), weapons->Initialize(), turrets->Initialize(),
                            carriers->Initialize()})

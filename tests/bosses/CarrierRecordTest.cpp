@@ -9,6 +9,7 @@
 #include "CarrierManager.h"
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
+#include "RecordTables.h"
 #include "VersionedRecordHeader.h"
 
 namespace {
@@ -56,6 +57,7 @@ protected:
             ASSERT_TRUE(state.AddSheet(id, 1, 0.0, 0, 32));
         ASSERT_TRUE(LoadRecords({TrackingRecord()}));
         carriers = std::make_unique<CarrierManager>();
+        carriers->tables = EmptyRecordTables();
         ASSERT_TRUE(carriers->Initialize());
     }
     void TearDown() override
@@ -94,6 +96,7 @@ TEST_F(CarrierRecordTest, ReadsTheSameValuesFromEitherByteOrderAndKeepsOnlyWhole
     {
         SCOPED_TRACE(order == ResourceLayout::kBigEndian ? "big-endian" : "little-endian");
         carriers = std::make_unique<CarrierManager>();
+        carriers->tables = EmptyRecordTables();
         ASSERT_TRUE(carriers->Initialize());
         std::vector<uint8_t> shortRecord = CarrierBytes(written, order), longRecord = shortRecord;
         shortRecord.resize(shortRecord.size() - 1);
@@ -246,6 +249,7 @@ TEST_F(CarrierRecordTest, EditingMembers)
 {
     ASSERT_TRUE(LoadCarriers({{1000, CarrierBytes(DeckRecord(), ResourceLayout::kBigEndian)}},
                              ResourceLayout::kBigEndian));
+    carriers->tables = EmptyRecordTables();
     EXPECT_FALSE(carriers->Initialize());
     EXPECT_TRUE(log.Contains("CarrierManager object is already initialized."));
     const uint32_t index = carriers->CreateNewDefaultCarrier(MString("Default"));

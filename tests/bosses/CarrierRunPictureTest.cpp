@@ -18,6 +18,7 @@
 #include "GLTestContext.h"
 #include "MPath.h"
 #include "MResourceFile.h"
+#include "RecordTables.h"
 #include "Transformation.h"
 
 namespace {
@@ -44,6 +45,7 @@ protected:
     bool LoadData()
     {
         MPath scenarios;
+        carriers->tables = EmptyRecordTables();
         if (!scenarios.InitializePathToApplicationDirectory("Orvex Saltra Data") ||
             !scenarios.MoveDownOneDirectory("Scenarios") ||
             !scenario.OpenResourceFile(&scenarios, "Orvex Saltra.orvx") ||

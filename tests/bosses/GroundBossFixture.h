@@ -18,6 +18,7 @@
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
 #include "RandomNumber.h"
+#include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
@@ -59,6 +60,7 @@ protected:
     {
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
@@ -116,6 +118,7 @@ protected:
         pool = std::make_unique<GroundBossList>();
         pool->collisions = &world.field;
         pool->hud = &world.hud; // the speech tests listen to the world's HUD
+        pool->tables = &tables;
         return pool->Initialize();
     }
 
@@ -168,6 +171,8 @@ protected:
     double targetX = 0, targetY = 0;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<GroundBossManager> manager = std::make_unique<GroundBossManager>();
+    // The world's table the pool reads its records from (values as stored).
+    WorldTables tables = *EmptyRecordTables();
     std::unique_ptr<GroundBossList> pool;
     // 'TENT' records (IDs from 1000) written beside the ground bosses, big-endian.
     std::vector<std::vector<uint8_t>> tentacleRecords;

@@ -7,6 +7,7 @@
 
 #include "MResource.h"
 #include "GroundBossFixture.h"
+#include "RecordTables.h"
 #include "TurretManager.h"
 #include "VersionedRecordHeader.h"
 
@@ -46,6 +47,7 @@ TEST_F(GroundBossRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRec
         manager = std::make_unique<GroundBossManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         // 1001 is one word short, 1002 has another kind's header, 1003 one word long.
         std::vector<uint8_t> shortRecord = RecordBytes(written, order);

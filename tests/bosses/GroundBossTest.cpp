@@ -10,6 +10,7 @@
 #include "GoodyManager.h"
 #include "GroundBossFixture.h"
 #include "World.h"
+#include "RecordTables.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ TEST_F(GroundBossTest, TheMotionPatterns)
         manager = std::make_unique<GroundBossManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         ASSERT_TRUE(LoadRecords({r}));
         ASSERT_TRUE(MakePool());

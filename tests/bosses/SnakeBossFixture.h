@@ -17,6 +17,7 @@
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
 #include "RandomNumber.h"
+#include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "SnakeBossList.h"
 #include "SnakeBossManager.h"
@@ -74,6 +75,7 @@ protected:
     {
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
@@ -133,6 +135,7 @@ protected:
         pool = std::make_unique<SnakeBossList>();
         pool->collisions = &world.field;
         pool->hud = &world.hud; // the speech tests listen to the world's HUD
+        pool->tables = &tables;
         return pool->Initialize();
     }
 
@@ -167,6 +170,8 @@ protected:
     PlayerAircraft player;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<SnakeBossManager> manager = std::make_unique<SnakeBossManager>();
+    // The world's table the pool reads its records from (values as stored).
+    WorldTables tables = *EmptyRecordTables();
     std::unique_ptr<SnakeBossList> pool;
     OpenedContainer opened;
 };

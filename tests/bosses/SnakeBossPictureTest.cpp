@@ -25,6 +25,7 @@
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "RandomNumber.h"
+#include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "SnakeBossList.h"
 #include "SnakeBossManager.h"
@@ -64,6 +65,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     auto turrets = std::make_unique<TurretManager>();
     ASSERT_TRUE(turrets->Initialize());
     auto manager = std::make_unique<SnakeBossManager>();
+    manager->tables = EmptyRecordTables();
     ASSERT_TRUE(manager->Initialize());
 
     MPath folder;
@@ -89,8 +91,10 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
 
     world.field.Initialize();
     world.field.SetCollisionField(-4000, 4000, -4000, 4000);
+    WorldTables tables = *EmptyRecordTables();
     auto pool = std::make_unique<SnakeBossList>();
     pool->collisions = &world.field;
+    pool->tables = &tables;
     ASSERT_TRUE(pool->Initialize());
     auto step = [&](SnakeBoss* boss, double seconds) {
         state.Run(seconds, [&] {

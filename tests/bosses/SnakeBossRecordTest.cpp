@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "MResource.h"
+#include "RecordTables.h"
 #include "SnakeBossFixture.h"
 #include "VersionedRecordHeader.h"
 
@@ -56,6 +57,7 @@ TEST_F(SnakeBossRecordTest, ReadsTheSameValuesFromEitherByteOrderAndLeavesOutBad
         manager = std::make_unique<SnakeBossManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         // Two bad records in a row (a wrong header word, one byte short) and
         // one a byte long, between good ones.

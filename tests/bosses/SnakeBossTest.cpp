@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "AllocationCounter.h"
+#include "RecordTables.h"
 #include "SnakeBossFixture.h"
 #include "World.h"
 
@@ -137,6 +138,7 @@ TEST_F(SnakeBossTest, BendLimitsHoldEveryPartNearTheOneInFront)
         manager = std::make_unique<SnakeBossManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         SnakeBoss* boss = StartOne(r);
         ASSERT_NE(boss, nullptr);
@@ -383,6 +385,7 @@ TEST_F(SnakeBossTest, WithoutFinalExplosionsOrDyingTimeTheBossGoesAtOnce)
         manager = std::make_unique<SnakeBossManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         SnakeBoss* boss = StartOne(r);
         ASSERT_NE(boss, nullptr);

@@ -24,6 +24,7 @@
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 #include "StandInPlayer.h"
 
 namespace enemy_test {
@@ -133,6 +134,8 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<EnemyAircraftList>();
+        tables.records.enemyAircraft = manager.get();
+        pool->tables = &tables;
         EnemyFlightField& f = pool->field;
         f.set = true;
         f.minX = f.minY = -1000;
@@ -168,7 +171,6 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       EnemyAircraftManager::enemyAircraftManager,
                        EnemyAircraftList::enemyAircraftList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
@@ -181,6 +183,8 @@ protected:
     PlayerAircraft player;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<EnemyAircraftManager> manager = std::make_unique<EnemyAircraftManager>();
+    // The world's table the pool reads its records from (values as stored).
+    WorldTables tables;
     std::unique_ptr<EnemyAircraftList> pool;
     OpenedContainer opened;
 };

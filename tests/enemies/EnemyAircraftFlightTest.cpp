@@ -390,6 +390,7 @@ TEST_F(EnemyAircraftFlightTest, ThePoolsLimitsAndHunters)
     r.canHuntDirect = 1;
     Ready({r});
     pool = std::make_unique<EnemyAircraftList>();
+    pool->tables = &tables;
     ASSERT_TRUE(pool->Initialize());
     EXPECT_EQ(pool->activeLimit, 1u);
     EnemyAircraft* first = Start(0, 0, 0, 0);

@@ -19,6 +19,7 @@
 #include "ParticleList.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(EnemyAircraftPicture, TheDemoKindsInTheirPoses)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     EnemyPictureStage stage;
     ASSERT_NO_FATAL_FAILURE(stage.Open(22000, 22099));
-    SavedGlobals saved(EnemyAircraftManager::enemyAircraftManager, EnemyAircraftList::enemyAircraftList,
+    SavedGlobals saved(EnemyAircraftList::enemyAircraftList,
                        EnemyAircraft::enemyUnitsFrozen);
     auto manager = std::make_unique<EnemyAircraftManager>();
     ASSERT_TRUE(manager->Initialize());
@@ -42,7 +43,10 @@ TEST(EnemyAircraftPicture, TheDemoKindsInTheirPoses)
     EXPECT_TRUE(manager->StatusAircraftHaveNormalImages(&count));
     EXPECT_TRUE(manager->StatusAircraftHaveDeathExplosions(&count));
 
+    WorldTables tables;
+    tables.records.enemyAircraft = manager.get();
     auto pool = std::make_unique<EnemyAircraftList>();
+    pool->tables = &tables;
     ASSERT_TRUE(pool->Initialize());
     pool->RaiseActiveLimit(20);
 

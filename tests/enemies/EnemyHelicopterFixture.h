@@ -24,6 +24,7 @@
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 #include "StandInPlayer.h"
 
 namespace helicopter_test {
@@ -134,6 +135,8 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<EnemyHelicopterList>();
+        tables.records.enemyHelicopters = manager.get();
+        pool->tables = &tables;
         EnemyFlightField& f = pool->field;
         f.set = true;
         f.minX = f.minY = -1000;
@@ -163,7 +166,6 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       EnemyHelicopterManager::enemyHelicopterManager,
                        EnemyHelicopterList::enemyHelicopterList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
@@ -176,6 +178,8 @@ protected:
     PlayerAircraft player;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<EnemyHelicopterManager> manager = std::make_unique<EnemyHelicopterManager>();
+    // The world's table the pool reads its records from (values as stored).
+    WorldTables tables;
     std::unique_ptr<EnemyHelicopterList> pool;
     OpenedContainer opened;
 };

@@ -17,6 +17,7 @@
 #include "ParticleList.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST(EnemyHelicopterPicture, TheDemoKindsInTheirPoses)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     EnemyPictureStage stage;
     ASSERT_NO_FATAL_FAILURE(stage.Open(22600, 22699));
-    SavedGlobals saved(EnemyHelicopterManager::enemyHelicopterManager, EnemyHelicopterList::enemyHelicopterList,
+    SavedGlobals saved(EnemyHelicopterList::enemyHelicopterList,
                        EnemyHelicopter::enemyUnitsFrozen);
     auto manager = std::make_unique<EnemyHelicopterManager>();
     ASSERT_TRUE(manager->Initialize());
@@ -37,7 +38,10 @@ TEST(EnemyHelicopterPicture, TheDemoKindsInTheirPoses)
     EXPECT_TRUE(manager->StatusHelicopterHaveNormalImages(&count));
     EXPECT_TRUE(manager->StatusHelicopterHaveDeathExplosions(&count));
 
+    WorldTables tables;
+    tables.records.enemyHelicopters = manager.get();
     auto pool = std::make_unique<EnemyHelicopterList>();
+    pool->tables = &tables;
     ASSERT_TRUE(pool->Initialize());
     auto start = [&](uint32_t kind) {
         EnemyHelicopter* h = nullptr;

@@ -26,6 +26,7 @@
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 #include "StandInPlayer.h"
 #include "World.h"
 
@@ -147,6 +148,8 @@ protected:
     {
         pool = std::make_unique<EnemyRogueList>();
         pool->hud = &world.hud; // the speech tests listen to the world's HUD
+        tables.records.enemyRogues = manager.get();
+        pool->tables = &tables;
         EnemyFlightField& f = pool->field;
         f.set = true;
         f.minX = f.minY = -1000;
@@ -179,7 +182,6 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       EnemyRogueManager::enemyRogueManager,
                        EnemyRogueList::enemyRogueList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
@@ -191,6 +193,8 @@ protected:
     PlayerAircraft player;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<EnemyRogueManager> manager = std::make_unique<EnemyRogueManager>();
+    // The world's table the pool reads its records from (values as stored).
+    WorldTables tables;
     std::unique_ptr<EnemyRogueList> pool;
     OpenedContainer opened;
 };

@@ -17,6 +17,7 @@
 #include "ParticleList.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(EnemyRoguePicture, TheDemoAceInItsPoses)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     EnemyPictureStage stage;
     ASSERT_NO_FATAL_FAILURE(stage.Open(23800, 23999));
-    SavedGlobals saved(EnemyRogueManager::enemyRogueManager, EnemyRogueList::enemyRogueList,
+    SavedGlobals saved(EnemyRogueList::enemyRogueList,
                        EnemyRogue::enemyUnitsFrozen);
     auto manager = std::make_unique<EnemyRogueManager>();
     ASSERT_TRUE(manager->Initialize());
@@ -40,7 +41,10 @@ TEST(EnemyRoguePicture, TheDemoAceInItsPoses)
     EXPECT_TRUE(manager->StatusRoguesHaveNames(&count));
     ASSERT_NE(manager->GetRogueImages(0)->parachuteImage, nullptr);
 
+    WorldTables tables;
+    tables.records.enemyRogues = manager.get();
     auto pool = std::make_unique<EnemyRogueList>();
+    pool->tables = &tables;
     ASSERT_TRUE(pool->Initialize());
     auto start = [&]() {
         EnemyRogue* r = nullptr;

@@ -20,6 +20,7 @@
 #include "ContainerBuilder.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
+#include "RecordTables.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace AirBarrierLayout;
     static const bool ready = [] {
+        worldTables.records = EmptyRecordTables()->records;
+        airBarrierManager.tables = &worldTables;
         trigonometry.Initialize();
         world.field.Initialize();
         airBarrierList.collisions = &world.field;

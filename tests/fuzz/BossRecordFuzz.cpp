@@ -22,6 +22,7 @@
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
+#include "RecordTables.h"
 #include "SpriteManager.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
@@ -35,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace BossLayout;
     static PlayerAircraft player;
     static const bool ready = [] {
+        worldTables.records = EmptyRecordTables()->records;
+        bossManager.tables = &worldTables;
         trigonometry.Initialize();
         world.field.Initialize();
         bossList.collisions = &world.field;

@@ -20,6 +20,7 @@
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
 #include "OpenedContainer.h"
+#include "RecordTables.h"
 #include "SpriteManager.h"
 #include "TurretManager.h"
 #include "VersionedRecordHeader.h"
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace CarrierLayout;
     static const bool ready = [] {
+        carrierManager.tables = EmptyRecordTables();
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) &&
                (turretManager.managerInitialized != 0 || turretManager.Initialize()) && carrierManager.Initialize();
     }();

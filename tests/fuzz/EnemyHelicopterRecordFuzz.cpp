@@ -19,6 +19,7 @@
 #include "EnemyHelicopterManager.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"

@@ -19,12 +19,14 @@
 #include "MFile.h"
 #include "MResource.h"
 #include "OpenedContainer.h"
+#include "RecordTables.h"
 #include "SpriteManager.h"
 #include "VersionedRecordHeader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace GameLevelLayout;
+    gameLevelManager.tables = EmptyRecordTables();
     static const bool ready = (spriteManager.initialized != 0 || spriteManager.Initialize()) &&
                               gameLevelManager.Initialize();
     if (!ready || size == 0)

@@ -20,6 +20,7 @@
 #include "GroundBossManager.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
+#include "RecordTables.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
@@ -30,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace GroundBossLayout;
     static const bool ready = [] {
+        groundBossManager.tables = EmptyRecordTables();
+        groundBossList.tables = EmptyRecordTables();
         trigonometry.Initialize();
         world.field.Initialize();
         groundBossList.collisions = &world.field;

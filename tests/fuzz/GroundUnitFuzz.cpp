@@ -27,6 +27,7 @@
 #include "MFile.h"
 #include "MResource.h"
 #include "OpenedContainer.h"
+#include "RecordTables.h"
 #include "SpriteManager.h"
 #include "TextRenderer.h"
 #include "Trigonometry.h"
@@ -120,6 +121,8 @@ void Layer(int order, const std::vector<uint8_t>& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = [] {
+        worldTables.records = EmptyRecordTables()->records;
+        groundUnitManager.tables = &worldTables;
         trigonometry.Initialize();
         world.field.Initialize();
         groundUnitList.collisions = &world.field;

@@ -27,6 +27,7 @@
 #include "MapBarrierList.h"
 #include "MapBarrierManager.h"
 #include "OpenedContainer.h"
+#include "RecordTables.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
@@ -119,6 +120,8 @@ void Layer(int order, const std::vector<uint8_t>& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = [] {
+        mapBarrierManager.tables = EmptyRecordTables();
+        mapBarrierList.tables = EmptyRecordTables();
         trigonometry.Initialize();
         world.field.Initialize();
         world.mapBarrierList.collisions = &world.field;

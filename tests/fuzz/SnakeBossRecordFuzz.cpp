@@ -18,6 +18,7 @@
 #include "ContainerBuilder.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
+#include "RecordTables.h"
 #include "SnakeBoss.h"
 #include "SnakeBossManager.h"
 #include "SpriteManager.h"
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace SnakeBossLayout;
     static SnakeBoss boss;
     static const bool ready = [] {
+        snakeBossManager.tables = EmptyRecordTables();
+        boss.tables = EmptyRecordTables();
         trigonometry.Initialize();
         world.field.Initialize();
         boss.collisions = &world.field;

@@ -19,6 +19,7 @@
 #include "Projectile.h"
 #include "ProjectileList.h"
 #include "GoodyPowers.h"
+#include "ScenarioRecords.h"
 #include "Tentacle.h"
 #include "Turret.h"
 #include "World.h"

@@ -18,6 +18,7 @@
 #include "PlayerAircraftList.h"
 #include "Radar.h"
 #include "SavedGlobals.h"
+#include "ScenarioRecords.h"
 #include "VideoTimer.h"
 
 namespace {

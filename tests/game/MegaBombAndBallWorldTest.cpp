@@ -13,6 +13,7 @@
 #include "GoodyFixture.h"
 #include "MegaBall.h"
 #include "MegaBomb.h"
+#include "ScenarioRecords.h"
 #include "SnakeBoss.h"
 #include "SnakeBossList.h"
 #include "GoodyPowers.h"

@@ -18,6 +18,7 @@
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "RandomNumber.h"
+#include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
@@ -74,6 +75,7 @@ protected:
     {
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
@@ -164,7 +166,7 @@ protected:
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<AirBarrierManager> manager = std::make_unique<AirBarrierManager>();
     // The world's table the pool reads its records from (values as stored).
-    WorldTables tables;
+    WorldTables tables = *EmptyRecordTables();
     std::unique_ptr<AirBarrierList> pool;
     OpenedContainer opened;
 };

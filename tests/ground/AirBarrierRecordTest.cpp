@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "AirBarrierFixture.h"
+#include "RecordTables.h"
 #include "VersionedRecordHeader.h"
 
 namespace {
@@ -40,6 +41,7 @@ TEST_F(AirBarrierRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRec
         manager = std::make_unique<AirBarrierManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         // 1001 is one word short, 1002 one word long, 1003 has another kind's
         // header, 1004 is old but of the full size and stays.

@@ -18,6 +18,7 @@
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "RandomNumber.h"
+#include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
@@ -62,6 +63,7 @@ protected:
     {
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         ASSERT_TRUE(turretManager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
@@ -130,6 +132,7 @@ protected:
     {
         unit = std::make_unique<GroundUnit>();
         unit->collisions = &world.field;
+        unit->tables = &tables;
         EXPECT_TRUE(unit->Initialize());
         unit->StartGroundUnit(&record, nullptr, x, y, heading, length, width, angle);
         return *unit;
@@ -159,7 +162,7 @@ protected:
     std::unique_ptr<GroundUnitManager> manager = std::make_unique<GroundUnitManager>();
     std::unique_ptr<TurretManager> turretManager = std::make_unique<TurretManager>();
     // The world's table the pool reads its records from (values as stored).
-    WorldTables tables;
+    WorldTables tables = *EmptyRecordTables();
     std::unique_ptr<GroundUnitList> pool;
     std::unique_ptr<GroundUnit> unit;
     OpenedContainer opened;

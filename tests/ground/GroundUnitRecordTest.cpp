@@ -8,6 +8,7 @@
 
 #include "GroundUnitFixture.h"
 #include "MResource.h"
+#include "RecordTables.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ TEST_F(GroundUnitRecordTest, ReadsTheSameValuesFromEitherByteOrderAndLeavesOutBa
         manager = std::make_unique<GroundUnitManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         std::vector<uint8_t> shortRecord = RecordBytes(written, order);
         shortRecord.resize(sizeof(written) - 4);

@@ -15,6 +15,7 @@
 #include "MapBarrierList.h"
 #include "MapBarrierManager.h"
 #include "OpenedContainer.h"
+#include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
@@ -52,6 +53,7 @@ protected:
     {
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
@@ -94,6 +96,7 @@ protected:
     {
         pool = std::make_unique<MapBarrierList>();
         pool->collisions = &field;
+        pool->tables = EmptyRecordTables();
         return pool->Initialize();
     }
 

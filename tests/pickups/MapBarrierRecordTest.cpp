@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "MapBarrierFixture.h"
+#include "RecordTables.h"
 #include "VersionedRecordHeader.h"
 
 namespace {
@@ -36,6 +37,7 @@ TEST_F(MapBarrierRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRec
         manager = std::make_unique<MapBarrierManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         // 1001 is one word short, 1002 has another kind's header, 1003 is old
         // but of the full size and stays.

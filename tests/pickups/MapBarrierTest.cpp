@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "MapBarrierFixture.h"
+#include "RecordTables.h"
 #include "SpriteImage.h"
 
 namespace {
@@ -69,6 +70,7 @@ TEST_F(AxisBarrier, CircleTestFromEitherSideAndAtTheEnds)
         manager = std::make_unique<MapBarrierManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         MapBarrier* barrier = Make(c.oneSided);
         ASSERT_NE(barrier, nullptr) << log.Content();
@@ -138,6 +140,7 @@ TEST_F(AxisBarrier, ProjectilesAreStoppedFromTheSidesTheRecordSays)
         manager = std::make_unique<MapBarrierManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         MapBarrier* barrier = Make(c.oneSided);
         ASSERT_NE(barrier, nullptr);

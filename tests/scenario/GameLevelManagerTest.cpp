@@ -21,6 +21,7 @@
 #include "MResourceFile.h"
 #include "MResourceIDTranslator.h"
 #include "OpenedContainer.h"
+#include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
@@ -85,6 +86,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
     }
     void TearDown() override
@@ -672,6 +674,7 @@ TEST_F(GameLevelManagerTest, EditingOperations)
     EXPECT_EQ(id, 1002u);
     EXPECT_FALSE(manager->InitializeFromResource(nullptr, &id));
     // A second set-up changes nothing.
+    manager->tables = EmptyRecordTables();
     EXPECT_FALSE(manager->Initialize());
     EXPECT_TRUE(log.Contains("GameLevelManager object is already initialized."));
     EXPECT_EQ(manager->ResourceCount(), 3u);

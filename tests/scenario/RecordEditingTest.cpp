@@ -36,11 +36,13 @@
 #include "ProjectileManager.h"
 #include "ResourceListManager.h"
 #include "SavedGlobals.h"
+#include "ScenarioRecords.h"
 #include "SnakeBossManager.h"
 #include "TeleporterManager.h"
 #include "TentacleManager.h"
 #include "TurretManager.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -281,6 +283,9 @@ protected:
     }
     void SetUp() override
     {
+        // The managers resolve their references through the world's table,
+        // as the start-up wires them.
+        InstallScenarioRecords(worldTables);
         cases = AllManagers();
         for (ManagerCase& c : cases)
         {

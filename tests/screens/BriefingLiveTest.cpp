@@ -32,6 +32,7 @@
 #include "PlatformClock.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "ScenarioRecords.h"
 #include "ScreenPicture.h"
 #include "Transformation.h"
 #include "VideoTimer.h"

@@ -32,6 +32,7 @@
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
+#include "ScenarioRecords.h"
 #include "SoundEffects.h"
 #include "SoundLoops.h"
 #include "World.h"

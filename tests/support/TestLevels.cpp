@@ -7,7 +7,9 @@
 #include "GameControl.h"
 #include "GameLevelManager.h"
 #include "SavedGlobals.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
+#include "WorldTables.h"
 
 TestLevels::TestLevels(uint32_t count, uint32_t timeLimit)
 {
@@ -19,6 +21,7 @@ TestLevels::TestLevels(uint32_t count, uint32_t timeLimit)
         // in its place for a while.
         SavedGlobals programs(SpriteManager::spriteManager);
         SpriteManager::spriteManager = &spriteManager;
+        InstallScenarioRecords(worldTables);
         if (!manager.Initialize())
             return;
     }

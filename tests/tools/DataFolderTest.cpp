@@ -36,6 +36,7 @@
 #include "PlatformMixer.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
+#include "ScenarioRecords.h"
 #include "SoundCategoryManager.h"
 #include "SoundEffectManager.h"
 #include "SpriteImage.h"
@@ -45,6 +46,7 @@
 #include "SavedGlobals.h"
 #include "TextRenderer.h"
 #include "UserInfo.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -343,6 +345,7 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
     }
     if (gameLevelManager.managerInitialized == 0)
     {
+        InstallScenarioRecords(worldTables);
         ASSERT_TRUE(gameLevelManager.Initialize());
     }
     // The player aircraft and the effects and sounds their records name.

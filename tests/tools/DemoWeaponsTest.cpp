@@ -19,6 +19,7 @@
 #include "ProjectileManager.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
+#include "ScenarioRecords.h"
 #include "SoundCategoryManager.h"
 #include "SoundEffectManager.h"
 #include "SpriteManager.h"

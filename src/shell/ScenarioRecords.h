@@ -1,0 +1,20 @@
+// The scenario's record managers: the shell owns them, the scenario load fills
+// them, and the world's table points at them, through which the families and
+// the other managers reach them. Nothing but the shell (and tests standing in
+// for it) names these objects.
+#pragma once
+
+#include "EnemyAircraftManager.h"
+#include "EnemyHelicopterManager.h"
+#include "EnemyRogueManager.h"
+
+struct WorldTables;
+
+extern EnemyAircraftManager enemyAircraftManager;
+extern EnemyHelicopterManager enemyHelicopterManager;
+extern EnemyRogueManager enemyRogueManager;
+
+// Points the table's records at the shell's managers and lends the table to
+// every manager that resolves the references of its records through it (before
+// their Initialize). The start-up calls it once, for the world's table.
+void InstallScenarioRecords(WorldTables& tables);
