@@ -441,33 +441,44 @@ struct BackgroundLayer::DrawBuffers
         glBindTexture(GL_TEXTURE_2D, c[first].textureName);
     }
 
+    // The place of a record's first vertex: the next in its group.
+    size_t NextVertex(const Record& record)
+    {
+        const uint32_t group = remap[record.group];
+        return (static_cast<size_t>(groups[group].start) + fill[group]++) * 3;
+    }
+
+    // A vertex's position and colour.
+    void PutCorner(size_t vertex, const Corner& at, float alpha)
+    {
+        float* position = &positions[vertex * 2];
+        position[0] = static_cast<float>(at.x - originX);
+        position[1] = static_cast<float>(at.y - originY);
+        float* colour = &colours[vertex * 4];
+        colour[0] = static_cast<float>(at.red) / 255.0f;
+        colour[1] = static_cast<float>(at.green) / 255.0f;
+        colour[2] = static_cast<float>(at.blue) / 255.0f;
+        colour[3] = alpha;
+    }
+
     void DrawPassByPass()
     {
-        const std::vector<Group>& g = groups;
         for (const Record& record : records)
         {
-            const uint32_t group = remap[record.group];
-            const size_t vertex = (static_cast<size_t>(g[group].start) + fill[group]++) * 3;
+            const size_t vertex = NextVertex(record);
             const Corner* c = record.triangle->corners;
             const int first = record.entry.first;
             const Corner& a = c[first];
             for (int m = 0; m < 3; ++m)
             {
                 const int j = (first + m) % 3;
-                const Corner& at = c[j];
-                float* position = &positions[(vertex + m) * 2];
-                position[0] = static_cast<float>(at.x - originX);
-                position[1] = static_cast<float>(at.y - originY);
+                PutCorner(vertex + m, c[j], static_cast<float>(PassAlpha(record.entry.pass, first, j, c)) / 255.0f);
                 float* texture = &textureCoordinates[(vertex + m) * 2];
                 texture[0] = a.u[m];
                 texture[1] = a.v[m];
-                float* colour = &colours[(vertex + m) * 4];
-                colour[0] = static_cast<float>(at.red) / 255.0f;
-                colour[1] = static_cast<float>(at.green) / 255.0f;
-                colour[2] = static_cast<float>(at.blue) / 255.0f;
-                colour[3] = static_cast<float>(PassAlpha(record.entry.pass, first, j, c)) / 255.0f;
             }
         }
+        const std::vector<Group>& g = groups;
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
@@ -492,24 +503,14 @@ struct BackgroundLayer::DrawBuffers
 
     void DrawCombined()
     {
-        const std::vector<Group>& g = groups;
         for (const Record& record : records)
         {
-            const uint32_t group = remap[record.group];
-            const size_t vertex = (static_cast<size_t>(g[group].start) + fill[group]++) * 3;
+            const size_t vertex = NextVertex(record);
             const Corner* c = record.triangle->corners;
             const PassList& list = kPassesByClass[record.triangle->blendClass & 7];
             for (int j = 0; j < 3; ++j)
             {
-                const Corner& at = c[j];
-                float* position = &positions[(vertex + j) * 2];
-                position[0] = static_cast<float>(at.x - originX);
-                position[1] = static_cast<float>(at.y - originY);
-                float* colour = &colours[(vertex + j) * 4];
-                colour[0] = static_cast<float>(at.red) / 255.0f;
-                colour[1] = static_cast<float>(at.green) / 255.0f;
-                colour[2] = static_cast<float>(at.blue) / 255.0f;
-                colour[3] = 1.0f;
+                PutCorner(vertex + j, c[j], 1.0f);
                 float* passes = &passCoordinates[(vertex + j) * 3 * kPassCoordinates];
                 for (int k = 0; k < 3; ++k)
                 {
@@ -527,6 +528,7 @@ struct BackgroundLayer::DrawBuffers
                 }
             }
         }
+        const std::vector<Group>& g = groups;
         constexpr GLsizei stride = 3 * kPassCoordinates * sizeof(float);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
