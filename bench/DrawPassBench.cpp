@@ -287,10 +287,53 @@ void ProjectilePass(benchmark::State& state)
                 figures.medianRatio);
 }
 
+// The full frame of each level with the ground's triangles drawn each in one
+// program against the ground drawn pass by pass, all else alike; both sides
+// run the same world steps and end with the swap and glFinish.
+void GroundPasses(benchmark::State& state)
+{
+    const int level = static_cast<int>(state.range(0));
+    if (!BuildFullScene(state, level))
+        return;
+    glBuffer.initialized = 1;
+    const auto frames = [](bool combined) {
+        return bench::TimedSide{[combined] {
+            BackgroundLayer::AllowCombinedDrawing(combined);
+            for (int i = 0; i < kFramesPerRound; i++)
+            {
+                UpdateGameObjects();
+                BeginFrame();
+                DrawGameObjects();
+                EndFrame();
+            }
+            BackgroundLayer::AllowCombinedDrawing(true);
+        }};
+    };
+    BackgroundLayer::AllowCombinedDrawing(true);
+    if (!BackgroundLayer::CombinedDrawing())
+    {
+        glBuffer.initialized = 0;
+        state.SkipWithError("the context runs no shader programs");
+        return;
+    }
+    bench::RatioFigures figures;
+    for (auto _ : state)
+        figures = bench::Interleave(frames(true), frames(false), kRounds);
+    glBuffer.initialized = 0;
+    state.counters["combined_ms"] = 1e3 * figures.measuredMedian / kFramesPerRound;
+    state.counters["pass_by_pass_ms"] = 1e3 * figures.baselineMedian / kFramesPerRound;
+    std::printf("level %d full frame, ground in one program a triangle: %.2f ms (%.1f fps), pass by pass %.2f ms "
+                "(%.1f fps), median ratio %.2f\n",
+                level, 1e3 * figures.measuredMedian / kFramesPerRound, kFramesPerRound / figures.measuredMedian,
+                1e3 * figures.baselineMedian / kFramesPerRound, kFramesPerRound / figures.baselineMedian,
+                figures.medianRatio);
+}
+
 } // namespace
 
 BENCHMARK(FullFrame)->DenseRange(1, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProjectilePass)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GroundPasses)->DenseRange(1, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -9,7 +9,10 @@
 // paths end each frame with the swap and glFinish, so the clock stops when
 // the frame is complete. Unless asked otherwise, 5 repetitions in random
 // interleaved order; after the table the median frame time of each path is
-// printed as frames per second, with the ratio of the two.
+// printed as frames per second, with the ratio of the two. The terrain is
+// drawn both ways the context allows: each triangle's passes in one program
+// and pass by pass, the whole terrain and the bottom layer alone; the
+// terrain's own time of each (its frame less the bare frame) is compared.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -125,12 +128,20 @@ Scene& TheScene()
     return scene;
 }
 
-void Frames(benchmark::State& state, bool drawTerrain)
+// Draws the first `layerCount` layers (0: none) each frame, their passes
+// combined in one program where the context runs it, or pass by pass.
+void Frames(benchmark::State& state, int layerCount, bool combined = true)
 {
     Scene& scene = TheScene();
     if (!scene.ready)
     {
         state.SkipWithError("the scene could not be built");
+        return;
+    }
+    BackgroundLayer::AllowCombinedDrawing(combined);
+    if (combined && layerCount > 0 && !BackgroundLayer::CombinedDrawing())
+    {
+        state.SkipWithError("the context runs no shader programs");
         return;
     }
     uint64_t frame = 0;
@@ -141,9 +152,8 @@ void Frames(benchmark::State& state, bool drawTerrain)
         const double bottom = std::fmod(frame * 3.0, scene.mapHeight - kHeight);
         ++frame;
         glClear(GL_COLOR_BUFFER_BIT);
-        if (drawTerrain)
-            for (const BackgroundLayer& layer : scene.layers)
-                layer.DrawBackgroundLayer(left, left + kWidth, bottom, bottom + kHeight, 0.0, 0.0);
+        for (int l = 0; l < layerCount; ++l)
+            scene.layers[l].DrawBackgroundLayer(left, left + kWidth, bottom, bottom + kHeight, 0.0, 0.0);
         GLTestContext::Swap();
         glFinish();
     }
@@ -152,12 +162,27 @@ void Frames(benchmark::State& state, bool drawTerrain)
 
 void BM_ClearAndSwap(benchmark::State& state)
 {
-    Frames(state, false);
+    Frames(state, 0);
 }
 
 void BM_ThreeBlendedLayers(benchmark::State& state)
 {
-    Frames(state, true);
+    Frames(state, 3);
+}
+
+void BM_ThreeBlendedLayersPassByPass(benchmark::State& state)
+{
+    Frames(state, 3, false);
+}
+
+void BM_BottomLayer(benchmark::State& state)
+{
+    Frames(state, 1);
+}
+
+void BM_BottomLayerPassByPass(benchmark::State& state)
+{
+    Frames(state, 1, false);
 }
 
 // Gathers each repetition's time per frame and prints the medians as frames
@@ -186,6 +211,18 @@ public:
         if (medians.count("BM_ClearAndSwap") != 0 && medians.count("BM_ThreeBlendedLayers") != 0)
             std::printf("terrain frame / bare frame time = %.2f\n",
                         medians["BM_ThreeBlendedLayers"] / medians["BM_ClearAndSwap"]);
+        // The terrain's own time (the frame less the bare frame), one program
+        // against the passes.
+        const auto own = [&](const char* name) {
+            return medians.count(name) != 0 && medians.count("BM_ClearAndSwap") != 0
+                       ? medians[name] - medians["BM_ClearAndSwap"]
+                       : 0.0;
+        };
+        for (const auto& [combined, passes] : {std::pair{"BM_BottomLayer", "BM_BottomLayerPassByPass"},
+                                               std::pair{"BM_ThreeBlendedLayers", "BM_ThreeBlendedLayersPassByPass"}})
+            if (own(combined) > 0.0 && own(passes) > 0.0)
+                std::printf("%s: %.2f ms of terrain a frame in one program, %.2f ms pass by pass, ratio %.2f\n",
+                            combined, own(combined), own(passes), own(combined) / own(passes));
     }
 
 private:
@@ -196,6 +233,9 @@ private:
 
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ThreeBlendedLayers)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ThreeBlendedLayersPassByPass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BottomLayer)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BottomLayerPassByPass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {

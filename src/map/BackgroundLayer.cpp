@@ -3,10 +3,13 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "GLShaderProgram.h"
 #include "Logger.h"
 #include "PlatformClock.h"
 #include "PlatformGLContext.h"
@@ -139,13 +142,146 @@ void DrawPasses(PassBatch& batch, const BackgroundLayer::BackgroundLayerTriangle
 
 } // namespace
 
-// The passes of the visible triangles as vertex arrays, drawn layer by layer
-// (every triangle's first pass, then every second, then every third) and,
-// within a layer, grouped by texture. The triangles of a layer tile the plane
-// without overlapping, so no pixel is touched twice within a pass layer and
-// every pixel still receives its triangle's passes in their order: the
-// picture is the one of drawing each triangle's passes in turn, with a few
-// draws instead of one per run of a texture.
+// Every pass of a triangle in one fragment program: the triangle's textures
+// bound together (one texture unit a pass), each pass's texture coordinates
+// and opacity per corner, and the passes blended over each other inside the
+// program, the way the blender would lay them one over the other. Each
+// pixel is written once, blended once. The picture is the one of the passes
+// up to their rounding: the passes round to 8 bits after each pass, the
+// program once (a level or two of 255 where textures blend; a triangle of one
+// pass gives the very same pixels).
+namespace {
+
+// Corner k's texture coordinates and opacity of each pass: (u, v, alpha).
+constexpr int kPassCoordinates = 3;
+
+const char* const kCombinedVertexSource = R"(#version 110
+void main()
+{
+    gl_Position = ftransform();
+    gl_FrontColor = gl_Color;
+    gl_TexCoord[0] = gl_MultiTexCoord0;
+    gl_TexCoord[1] = gl_MultiTexCoord1;
+    gl_TexCoord[2] = gl_MultiTexCoord2;
+}
+)";
+
+// PASSES is defined before this text. A single pass gives its colour and
+// opacity as the fixed-function pass does; several give the colour of their
+// stack (its premultiplied colour over its opacity) and the stack's opacity,
+// for the usual source-alpha blend.
+const char* const kCombinedFragmentSource = R"(
+uniform sampler2D passTexture0;
+uniform sampler2D passTexture1;
+uniform sampler2D passTexture2;
+void main()
+{
+    vec4 texel = texture2D(passTexture0, gl_TexCoord[0].xy);
+    vec3 tint = gl_Color.rgb;
+#if PASSES == 1
+    gl_FragColor = vec4(tint * texel.rgb, gl_TexCoord[0].z * texel.a);
+#else
+    float alpha = gl_TexCoord[0].z * texel.a;
+    vec3 colour = tint * texel.rgb * alpha;
+    float cover = alpha;
+    texel = texture2D(passTexture1, gl_TexCoord[1].xy);
+    alpha = gl_TexCoord[1].z * texel.a;
+    colour = tint * texel.rgb * alpha + colour * (1.0 - alpha);
+    cover = alpha + cover * (1.0 - alpha);
+#if PASSES == 3
+    texel = texture2D(passTexture2, gl_TexCoord[2].xy);
+    alpha = gl_TexCoord[2].z * texel.a;
+    colour = tint * texel.rgb * alpha + colour * (1.0 - alpha);
+    cover = alpha + cover * (1.0 - alpha);
+#endif
+    gl_FragColor = vec4(cover > 0.0 ? colour / cover : vec3(0.0), cover);
+#endif
+}
+)";
+
+bool combinedAllowed = true;
+
+// The programs for one, two and three passes, built in the current context
+// when first needed; null when the context cannot run them.
+class CombinedPrograms
+{
+public:
+    const GLShaderProgram* For(int passes)
+    {
+        if (!combinedAllowed || passes < 1 || passes > 3)
+            return nullptr;
+        if (programs[passes - 1].Ready())
+            return &programs[passes - 1];
+        void* context = platform::PlatformGLContext::CurrentContext();
+        if (context == nullptr || context == refusedContext)
+            return nullptr;
+        if (!Build())
+        {
+            refusedContext = context;
+            return nullptr;
+        }
+        return &programs[passes - 1];
+    }
+
+private:
+    bool Build()
+    {
+        if (!GLShaderProgram::Available())
+            return false;
+        // Three texture units and three coordinate sets, for the programs.
+        GLint units = 0, coordinateSets = 0;
+        glGetIntegerv(0x8872 /* GL_MAX_TEXTURE_IMAGE_UNITS */, &units);
+        glGetIntegerv(0x8871 /* GL_MAX_TEXTURE_COORDS */, &coordinateSets);
+        if (units < 3 || coordinateSets < 3)
+        {
+            LOG_MESSAGE("The drawing context has fewer than three texture units; the ground is drawn pass by pass.");
+            return false;
+        }
+        static const char* const samplers[] = {"passTexture0", "passTexture1", "passTexture2", nullptr};
+        static const char* const fragments[3] = {"#version 110\n#define PASSES 1\n", "#version 110\n#define PASSES 2\n",
+                                                 "#version 110\n#define PASSES 3\n"};
+        for (int k = 0; k < 3; ++k)
+        {
+            std::string source = fragments[k];
+            source += kCombinedFragmentSource;
+            if (!programs[k].Build(kCombinedVertexSource, source.c_str(), samplers))
+                return false;
+        }
+        return true;
+    }
+
+    GLShaderProgram programs[3];
+    void* refusedContext = nullptr;
+};
+
+CombinedPrograms& Combined()
+{
+    static CombinedPrograms combined;
+    return combined;
+}
+
+// Pass k's opacity at corner j of a triangle whose pass starts at corner
+// `first`, as the fixed-function pass gives it (see PassBatch::Draw).
+uint8_t PassAlpha(Pass pass, int first, int j, const Corner* c)
+{
+    const int m = (j - first + 3) % 3;
+    if (m == 0)
+        return c[first].alpha;
+    if (m == 1)
+        return pass == Pass::kSingle ? 0 : c[j].alpha;
+    return pass == Pass::kTriple ? c[j].alpha : 0;
+}
+
+} // namespace
+
+// The passes of the visible triangles as vertex arrays. Pass by pass, they
+// are drawn layer by layer (every triangle's first pass, then every second,
+// then every third) and, within a layer, grouped by texture. Combined, each
+// triangle is drawn once, grouped by its textures. The triangles of a layer
+// tile the plane without overlapping, so no pixel is touched twice within a
+// pass layer and every pixel still receives its triangle's passes in their
+// order: the picture is the one of drawing each triangle's passes in turn,
+// with a few draws instead of one per run of a texture.
 //
 // The buffers hold a fixed number of passes and groups, set once (at a level
 // start, for the widest view of the level). A view with more draws what the
@@ -156,13 +292,15 @@ struct BackgroundLayer::DrawBuffers
     struct Record
     {
         uint32_t group;
-        const Corner* triangleCorners;
+        const BackgroundLayerTriangle* triangle;
         PassList::Entry entry;
     };
     struct Group
     {
+        // The pass layer, or combined the number of passes.
         uint32_t passLayer;
-        uint32_t texture;
+        // The pass's texture, or combined each pass's.
+        uint32_t textures[3];
         bool opaque;
         uint32_t count;
         uint32_t start;
@@ -173,9 +311,12 @@ struct BackgroundLayer::DrawBuffers
     // Colours as the floats glColor4ub makes of its bytes, so that the
     // picture is the one of the passes drawn one by one to the last bit.
     std::vector<float> colours;
+    // Combined: each vertex's (u, v, alpha) of its three passes.
+    std::vector<float> passCoordinates;
     std::vector<uint32_t> remap, fill;
     uint32_t passCapacity = 0, groupCapacity = 0;
     double originX = 0, originY = 0;
+    bool combined = false;
 
     // Sizes every buffer once; nothing grows afterwards.
     void Reserve(uint32_t passes, uint32_t groupCount)
@@ -194,39 +335,56 @@ struct BackgroundLayer::DrawBuffers
         std::vector<float>(vertices * 2).swap(positions);
         std::vector<float>(vertices * 2).swap(textureCoordinates);
         std::vector<float>(vertices * 4).swap(colours);
+        std::vector<float>(vertices * 3 * kPassCoordinates).swap(passCoordinates);
     }
 
+    // Combined when the context runs the programs (checked once a draw).
     void Begin(double x, double y)
     {
         Clear();
         originX = x;
         originY = y;
+        combined = Combined().For(1) != nullptr;
     }
 
-    uint32_t GroupOf(uint32_t passLayer, uint32_t texture, bool opaque)
+    uint32_t GroupOf(uint32_t passLayer, const uint32_t (&textures)[3], bool opaque)
     {
         for (uint32_t g = static_cast<uint32_t>(groups.size()); g-- > 0;)
-            if (groups[g].texture == texture && groups[g].passLayer == passLayer && groups[g].opaque == opaque)
+            if (groups[g].textures[0] == textures[0] && groups[g].textures[1] == textures[1] &&
+                groups[g].textures[2] == textures[2] && groups[g].passLayer == passLayer && groups[g].opaque == opaque)
                 return g;
         // Until the draw lays the groups out, start holds the group's own number.
-        groups.push_back({passLayer, texture, opaque, 0, static_cast<uint32_t>(groups.size())});
+        groups.push_back({passLayer, {textures[0], textures[1], textures[2]}, opaque, 0,
+                          static_cast<uint32_t>(groups.size())});
         return static_cast<uint32_t>(groups.size() - 1);
     }
 
     void Add(const BackgroundLayerTriangle& triangle)
     {
         const PassList& list = kPassesByClass[triangle.blendClass & 7];
+        if (list.count == 0)
+            return;
         // Room for every pass of the triangle and a new group for each.
-        const size_t needed = static_cast<size_t>(list.count);
+        const size_t needed = combined ? 1 : static_cast<size_t>(list.count);
         if (records.size() + needed > passCapacity || groups.size() + needed > groupCapacity)
             Flush();
+        if (combined)
+        {
+            uint32_t textures[3] = {0, 0, 0};
+            for (int k = 0; k < list.count; ++k)
+                textures[k] = triangle.corners[list.entries[k].first].textureName;
+            const uint32_t group = GroupOf(static_cast<uint32_t>(list.count), textures, triangle.opaque);
+            ++groups[group].count;
+            records.push_back({group, &triangle, list.entries[list.count - 1]});
+            return;
+        }
         for (int k = 0; k < list.count; ++k)
         {
-            const uint32_t texture = triangle.corners[list.entries[k].first].textureName;
+            const uint32_t textures[3] = {triangle.corners[list.entries[k].first].textureName, 0, 0};
             // An opaque triangle has one pass.
-            const uint32_t group = GroupOf(static_cast<uint32_t>(k), texture, triangle.opaque);
+            const uint32_t group = GroupOf(static_cast<uint32_t>(k), textures, triangle.opaque);
             ++groups[group].count;
-            records.push_back({group, triangle.corners, list.entries[k]});
+            records.push_back({group, &triangle, list.entries[k]});
         }
     }
 
@@ -239,11 +397,10 @@ struct BackgroundLayer::DrawBuffers
         Clear();
     }
 
-    void Draw()
+    // Groups in pass-layer order; within a layer, in order of first use; each
+    // group's start set to its first record's place.
+    void LayOut()
     {
-        if (records.empty())
-            return;
-        // Groups in pass-layer order; within a layer, in order of first use.
         // (An insertion sort, stable and without a buffer: there are a few groups.)
         std::vector<Group>& g = groups;
         for (size_t i = 1; i < g.size(); ++i)
@@ -259,32 +416,69 @@ struct BackgroundLayer::DrawBuffers
             next += g[i].count;
         }
         fill.assign(g.size(), 0);
+    }
+
+    void Draw()
+    {
+        if (records.empty())
+            return;
+        LayOut();
+        if (combined)
+            DrawCombined();
+        else
+            DrawPassByPass();
+        // The last pass added, as drawing one by one leaves it: its last
+        // corner's colour and pass opacity, texture coordinate and texture.
+        const Record& last = records.back();
+        const Corner* c = last.triangle->corners;
+        const int first = last.entry.first;
+        const Corner& at = c[(first + 2) % 3];
+        const float colour[4] = {static_cast<float>(at.red) / 255.0f, static_cast<float>(at.green) / 255.0f,
+                                 static_cast<float>(at.blue) / 255.0f,
+                                 static_cast<float>(PassAlpha(last.entry.pass, first, (first + 2) % 3, c)) / 255.0f};
+        glColor4fv(colour);
+        glTexCoord2f(c[first].u[2], c[first].v[2]);
+        glBindTexture(GL_TEXTURE_2D, c[first].textureName);
+    }
+
+    // The place of a record's first vertex: the next in its group.
+    size_t NextVertex(const Record& record)
+    {
+        const uint32_t group = remap[record.group];
+        return (static_cast<size_t>(groups[group].start) + fill[group]++) * 3;
+    }
+
+    // A vertex's position and colour.
+    void PutCorner(size_t vertex, const Corner& at, float alpha)
+    {
+        float* position = &positions[vertex * 2];
+        position[0] = static_cast<float>(at.x - originX);
+        position[1] = static_cast<float>(at.y - originY);
+        float* colour = &colours[vertex * 4];
+        colour[0] = static_cast<float>(at.red) / 255.0f;
+        colour[1] = static_cast<float>(at.green) / 255.0f;
+        colour[2] = static_cast<float>(at.blue) / 255.0f;
+        colour[3] = alpha;
+    }
+
+    void DrawPassByPass()
+    {
         for (const Record& record : records)
         {
-            const uint32_t group = remap[record.group];
-            const size_t vertex = (static_cast<size_t>(g[group].start) + fill[group]++) * 3;
-            const Corner* c = record.triangleCorners;
+            const size_t vertex = NextVertex(record);
+            const Corner* c = record.triangle->corners;
             const int first = record.entry.first;
             const Corner& a = c[first];
-            const Corner* corners[3] = {&a, &c[(first + 1) % 3], &c[(first + 2) % 3]};
-            const uint8_t alphas[3] = {a.alpha, record.entry.pass == Pass::kSingle ? uint8_t{0} : corners[1]->alpha,
-                                       record.entry.pass == Pass::kTriple ? corners[2]->alpha : uint8_t{0}};
             for (int m = 0; m < 3; ++m)
             {
-                const Corner& at = *corners[m];
-                float* position = &positions[(vertex + m) * 2];
-                position[0] = static_cast<float>(at.x - originX);
-                position[1] = static_cast<float>(at.y - originY);
+                const int j = (first + m) % 3;
+                PutCorner(vertex + m, c[j], static_cast<float>(PassAlpha(record.entry.pass, first, j, c)) / 255.0f);
                 float* texture = &textureCoordinates[(vertex + m) * 2];
                 texture[0] = a.u[m];
                 texture[1] = a.v[m];
-                float* colour = &colours[(vertex + m) * 4];
-                colour[0] = static_cast<float>(at.red) / 255.0f;
-                colour[1] = static_cast<float>(at.green) / 255.0f;
-                colour[2] = static_cast<float>(at.blue) / 255.0f;
-                colour[3] = static_cast<float>(alphas[m]) / 255.0f;
             }
         }
+        const std::vector<Group>& g = groups;
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
@@ -297,7 +491,7 @@ struct BackgroundLayer::DrawBuffers
             // renderer writes it without reading what lies beneath.
             if (group.opaque)
                 glDisable(GL_BLEND);
-            glBindTexture(GL_TEXTURE_2D, group.texture);
+            glBindTexture(GL_TEXTURE_2D, group.textures[0]);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(group.start * 3), static_cast<GLsizei>(group.count * 3));
             if (group.opaque)
                 glEnable(GL_BLEND);
@@ -305,12 +499,80 @@ struct BackgroundLayer::DrawBuffers
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
-        // The last pass added, as drawing one by one leaves it.
-        const Record& last = records.back();
-        const size_t lastVertex = (static_cast<size_t>(g[remap[last.group]].start) + fill[remap[last.group]] - 1) * 3 + 2;
-        glColor4fv(&colours[lastVertex * 4]);
-        glTexCoord2fv(&textureCoordinates[lastVertex * 2]);
-        glBindTexture(GL_TEXTURE_2D, g[remap[last.group]].texture);
+    }
+
+    void DrawCombined()
+    {
+        for (const Record& record : records)
+        {
+            const size_t vertex = NextVertex(record);
+            const Corner* c = record.triangle->corners;
+            const PassList& list = kPassesByClass[record.triangle->blendClass & 7];
+            for (int j = 0; j < 3; ++j)
+            {
+                PutCorner(vertex + j, c[j], 1.0f);
+                float* passes = &passCoordinates[(vertex + j) * 3 * kPassCoordinates];
+                for (int k = 0; k < 3; ++k)
+                {
+                    float* pass = passes + k * kPassCoordinates;
+                    if (k >= list.count)
+                    {
+                        pass[0] = pass[1] = pass[2] = 0.0f;
+                        continue;
+                    }
+                    const int first = list.entries[k].first;
+                    const int m = (j - first + 3) % 3;
+                    pass[0] = c[first].u[m];
+                    pass[1] = c[first].v[m];
+                    pass[2] = static_cast<float>(PassAlpha(list.entries[k].pass, first, j, c)) / 255.0f;
+                }
+            }
+        }
+        const std::vector<Group>& g = groups;
+        constexpr GLsizei stride = 3 * kPassCoordinates * sizeof(float);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, positions.data());
+        glColorPointer(4, GL_FLOAT, 0, colours.data());
+        for (int k = 0; k < 3; ++k)
+        {
+            glClientActiveTexture(GL_TEXTURE0 + k);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(kPassCoordinates, GL_FLOAT, stride, passCoordinates.data() + k * kPassCoordinates);
+        }
+        uint32_t passesInUse = 0;
+        for (const Group& group : g)
+        {
+            const GLShaderProgram* program = Combined().For(static_cast<int>(group.passLayer));
+            if (program == nullptr || !program->Use())
+                continue;
+            passesInUse = std::max(passesInUse, group.passLayer);
+            for (uint32_t k = group.passLayer; k-- > 0;)
+            {
+                glActiveTexture(GL_TEXTURE0 + k);
+                glBindTexture(GL_TEXTURE_2D, group.textures[k]);
+            }
+            if (group.opaque)
+                glDisable(GL_BLEND);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(group.start * 3), static_cast<GLsizei>(group.count * 3));
+            if (group.opaque)
+                glEnable(GL_BLEND);
+        }
+        GLShaderProgram::UseNone();
+        // The other units as they were found: nothing bound, no array.
+        for (uint32_t k = passesInUse; k-- > 1;)
+        {
+            glActiveTexture(GL_TEXTURE0 + k);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        for (int k = 2; k >= 0; --k)
+        {
+            glClientActiveTexture(GL_TEXTURE0 + k);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
     }
 
     void Clear()
@@ -319,6 +581,28 @@ struct BackgroundLayer::DrawBuffers
         groups.clear();
     }
 };
+
+// One triangle's draw (editing, and comparing a whole draw with its
+// triangles): a buffer of one triangle's passes, made once.
+BackgroundLayer::DrawBuffers& BackgroundLayer::SingleTriangleBuffers()
+{
+    static DrawBuffers buffers = [] {
+        DrawBuffers made;
+        made.Reserve(3, 3);
+        return made;
+    }();
+    return buffers;
+}
+
+void BackgroundLayer::AllowCombinedDrawing(bool allowed)
+{
+    combinedAllowed = allowed;
+}
+
+bool BackgroundLayer::CombinedDrawing()
+{
+    return Combined().For(1) != nullptr;
+}
 
 BackgroundLayer::BackgroundLayer() = default;
 
@@ -800,9 +1084,22 @@ void BackgroundLayer::SetDrawCapacity(double viewWidth, double viewHeight) const
             if (corner.textureName != kNone &&
                 std::find(textures.begin(), textures.end(), corner.textureName) == textures.end())
                 textures.push_back(corner.textureName);
+    // Combined, a group per set of textures a triangle's passes show.
+    std::vector<std::array<uint32_t, 4>> sets;
+    for (uint32_t i = 0; i < trianglesPerRow * triangleRows; ++i)
+    {
+        const PassList& list = kPassesByClass[triangles[i].blendClass & 7];
+        std::array<uint32_t, 4> set = {static_cast<uint32_t>(list.count) * 2 + triangles[i].opaque, 0, 0, 0};
+        for (int k = 0; k < list.count; ++k)
+            set[1 + k] = triangles[i].corners[list.entries[k].first].textureName;
+        if (list.count > 0)
+            sets.push_back(set);
+    }
+    std::sort(sets.begin(), sets.end());
+    const size_t combinedGroups = static_cast<size_t>(std::unique(sets.begin(), sets.end()) - sets.begin());
     if (!drawBuffers)
         drawBuffers = std::make_unique<DrawBuffers>();
-    drawBuffers->Reserve(most, static_cast<uint32_t>(4 * textures.size()));
+    drawBuffers->Reserve(most, static_cast<uint32_t>(std::max(4 * textures.size(), combinedGroups)));
 }
 
 uint32_t BackgroundLayer::DrawPassCapacity() const
@@ -813,8 +1110,17 @@ uint32_t BackgroundLayer::DrawPassCapacity() const
 void BackgroundLayer::DrawBackgroundLayerTriangle(uint32_t triangleIndex, uint32_t triangleRow, double originX,
                                                   double originY) const
 {
-    PassBatch batch;
-    DrawPasses(batch, triangles[triangleRow * trianglesPerRow + triangleIndex], originX, originY);
+    const BackgroundLayerTriangle& triangle = triangles[triangleRow * trianglesPerRow + triangleIndex];
+    if (!CombinedDrawing())
+    {
+        PassBatch batch;
+        DrawPasses(batch, triangle, originX, originY);
+        return;
+    }
+    DrawBuffers& buffers = SingleTriangleBuffers();
+    buffers.Begin(originX, originY);
+    buffers.Add(triangle);
+    buffers.Flush();
 }
 
 void BackgroundLayer::DrawSingleTriangleSection(uint32_t textureName, const BackgroundLayerTriangleNode& a,

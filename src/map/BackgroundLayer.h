@@ -106,6 +106,13 @@ public:
     void SetDrawCapacity(double viewWidth, double viewHeight) const;
     // The passes the draw buffers hold (0 before they are sized).
     uint32_t DrawPassCapacity() const;
+    // Where the drawing context runs small shader programs, every pass of a
+    // triangle is drawn in one program, each pixel written once; otherwise
+    // (or when not allowed) pass by pass with the fixed-function pipeline.
+    // Both give the same picture up to the rounding between passes.
+    static void AllowCombinedDrawing(bool allowed);
+    // Whether draws in the current context are combined.
+    static bool CombinedDrawing();
     void DrawBackgroundLayerTriangle(uint32_t triangleIndex, uint32_t triangleRow, double originX,
                                      double originY) const;
     static void DrawSingleTriangleSection(uint32_t textureName, const BackgroundLayerTriangleNode& a,
@@ -173,6 +180,7 @@ private:
     // The vertex arrays a draw fills, sized by SetDrawCapacity.
     struct DrawBuffers;
     mutable std::unique_ptr<DrawBuffers> drawBuffers;
+    static DrawBuffers& SingleTriangleBuffers();
 
     void ReleaseArrays();
     void BuildTriangles();

@@ -332,6 +332,18 @@ bool PlatformGLContext::HasCurrentContext()
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentContext() != nullptr;
 }
 
+void* PlatformGLContext::CurrentContext()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GL_GetCurrentContext() : nullptr;
+}
+
+void* PlatformGLContext::GetProcAddress(const char* name)
+{
+    if (name == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return nullptr;
+    return SDL_GL_GetProcAddress(name);
+}
+
 bool PlatformGLContext::KeepDriverLoaded()
 {
     static bool kept = false;

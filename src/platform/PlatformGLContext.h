@@ -91,6 +91,13 @@ public:
     static const char* LastError();
     static void ClearLastError();
     static bool HasCurrentContext();
+    // The context current on the calling thread, as an opaque handle (null
+    // when none): callers keep GL objects of their own per context by it.
+    static void* CurrentContext();
+    // The address of a GL entry point beyond OpenGL 1.x, null when the
+    // driver does not have it (or no video subsystem is up). Whether the
+    // current context may call it is the caller's check (version, extension).
+    static void* GetProcAddress(const char* name);
     // Keeps the video subsystem, and with it the GL driver, loaded until the
     // process ends (leak reports can then name the driver's own allocations).
     static bool KeepDriverLoaded();

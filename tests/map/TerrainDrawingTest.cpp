@@ -86,6 +86,26 @@ protected:
                                              << ", " << color.blue << ")";
     }
 
+    // Every blend class, tinted and partly transparent corners, pushed nodes.
+    static void BuildEveryBlendClass(BackgroundLayer& layer)
+    {
+        ASSERT_TRUE(layer.InitializeLayer(10, 10, 48, 40, kTextureBase));
+        for (uint32_t row = 0; row < 10; ++row)
+            for (uint32_t column = 0; column < 10; ++column)
+            {
+                const uint32_t h = (column * 7u + row * 13u + column * row) % 11u;
+                const uint32_t sprite = h % 4 == 0 ? BackgroundLayer::kNone : kTextureBase + 1 + h % 3;
+                const bool inside = row > 0 && column > 0 && row < 9 && column < 9;
+                const int16_t push = inside ? static_cast<int16_t>(h % 5) - 2 : 0;
+                ASSERT_TRUE(layer.SetNodeProperties(column, row, sprite, push, static_cast<int16_t>(-push),
+                                                    static_cast<uint8_t>(255 - h * 9),
+                                                    static_cast<uint8_t>(120 + h * 12),
+                                                    static_cast<uint8_t>(200 - h * 4),
+                                                    static_cast<uint8_t>(130 + h * 11)));
+            }
+        layer.ProcessBackgroundLayer(0, 0, 0, 0);
+    }
+
     BackgroundLayer background;
     TileLayer tiles;
 };
@@ -178,19 +198,7 @@ TEST_F(TerrainDrawingTest, TheLayerDrawnWholeMatchesItsTrianglesDrawnOneByOne)
     // over a grey backdrop: the whole layer in one draw must give the very
     // pixels of each triangle's passes drawn in turn.
     BackgroundLayer layer;
-    ASSERT_TRUE(layer.InitializeLayer(10, 10, 48, 40, kTextureBase));
-    for (uint32_t row = 0; row < 10; ++row)
-        for (uint32_t column = 0; column < 10; ++column)
-        {
-            const uint32_t h = (column * 7u + row * 13u + column * row) % 11u;
-            const uint32_t sprite = h % 4 == 0 ? BackgroundLayer::kNone : kTextureBase + 1 + h % 3;
-            const bool inside = row > 0 && column > 0 && row < 9 && column < 9;
-            const int16_t push = inside ? static_cast<int16_t>(h % 5) - 2 : 0;
-            ASSERT_TRUE(layer.SetNodeProperties(column, row, sprite, push, static_cast<int16_t>(-push),
-                                                static_cast<uint8_t>(255 - h * 9), static_cast<uint8_t>(120 + h * 12),
-                                                static_cast<uint8_t>(200 - h * 4), static_cast<uint8_t>(130 + h * 11)));
-        }
-    layer.ProcessBackgroundLayer(0, 0, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(BuildEveryBlendClass(layer));
     bool classSeen[8] = {};
     for (uint32_t row = 0; row < layer.triangleRows; ++row)
         for (uint32_t index = 0; index < layer.trianglesPerRow; ++index)
@@ -415,6 +423,73 @@ TEST_F(TerrainDrawingTest, TheDrawBuffersAreSizedOnceForTheDensestViewAndNeverGr
     drawViews();
     EXPECT_EQ(AllocationsSoFar(), before);
     EXPECT_EQ(layer.DrawPassCapacity(), densest);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TerrainDrawingTest, OneProgramGivesThePictureOfThePassesUpToTheirRounding)
+{
+    if (!BackgroundLayer::CombinedDrawing())
+        GTEST_SKIP() << "The context runs no shader programs";
+    // A half transparent texture too, so that texel opacity enters the stack.
+    ASSERT_NE(AddSprite(kTextureBase + 4, 0, {200, 40, 160, 128}), nullptr);
+    BackgroundLayer layer;
+    ASSERT_NO_FATAL_FAILURE(BuildEveryBlendClass(layer));
+    for (uint32_t column = 2; column < 6; ++column)
+        layer.SetNodeProperties(column, 3, kTextureBase + 4, 0, 0, 255, 255, 255, 200);
+    layer.ProcessBackgroundLayer(0, 0, 0, 0);
+
+    struct Allowed
+    {
+        ~Allowed() { BackgroundLayer::AllowCombinedDrawing(true); }
+    } restore;
+    const auto draw = [&](bool combined) {
+        BackgroundLayer::AllowCombinedDrawing(combined);
+        GLCanvas::Begin(0, 0, 0.4, 0.5, 0.6);
+        layer.DrawBackgroundLayer(30, 30 + GLCanvas::kSize, 20, 20 + GLCanvas::kSize, 0, 0);
+        return GLCanvas::Read();
+    };
+    const std::vector<uint8_t> passes = draw(false);
+    const std::vector<uint8_t> combined = draw(true);
+    ASSERT_TRUE(BackgroundLayer::CombinedDrawing());
+
+    // The program leaves the context as the passes do: the fixed-function
+    // pipeline, unit 0 active, no array on, the usual blend, the last pass's
+    // texture bound.
+    GLint value = -1;
+    glGetIntegerv(0x8B8D /* GL_CURRENT_PROGRAM */, &value);
+    EXPECT_EQ(value, 0);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
+    EXPECT_EQ(value, GL_TEXTURE0);
+    glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &value);
+    EXPECT_EQ(value, GL_TEXTURE0);
+    for (GLenum array : {GL_VERTEX_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY})
+        EXPECT_FALSE(glIsEnabled(array));
+    glGetIntegerv(GL_BLEND_SRC, &value);
+    EXPECT_EQ(value, GL_SRC_ALPHA);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+
+    ASSERT_EQ(passes.size(), combined.size());
+    int beyondOne = 0, largest = 0, backdrop = 0;
+    for (size_t i = 0; i < passes.size(); i += 4)
+    {
+        int difference = 0;
+        for (int k = 0; k < 3; ++k)
+            difference = std::max(difference, std::abs(passes[i + k] - combined[i + k]));
+        beyondOne += difference > 1;
+        largest = std::max(largest, difference);
+        backdrop += combined[i] == 102 && combined[i + 1] == 128 && combined[i + 2] == 153;
+    }
+    // Stacked passes round to 8 bits after each pass and blend in the
+    // blender's own arithmetic; the program rounds once: a level or so,
+    // three at most. A pass with the wrong texture, opacity or order is off
+    // by tens of levels.
+    EXPECT_LE(largest, 3);
+    EXPECT_LT(beyondOne, GLCanvas::kSize * GLCanvas::kSize / 20);
+    EXPECT_LT(backdrop, GLCanvas::kSize * GLCanvas::kSize / 4);
+    EXPECT_TRUE(GLCanvas::WritePNG("terrain-layer-combined.png", combined, GLCanvas::kSize, GLCanvas::kSize));
 }
 
 } // namespace
