@@ -133,6 +133,27 @@ bool GroundBossManager::Initialize()
 bool GroundBossManager::ReadGroundBossResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
+    if (!ReadRecords(file, callback, true))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool GroundBossManager::ReadGroundBossResourcesUnresolved(MResourceFile* file, ProgressCallback callback)
+{
+    TRACE_FUNCTION();
+    if (!ReadRecords(file, callback, false))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool GroundBossManager::ReadRecords(MResourceFile* file, ProgressCallback callback, bool resolveReferences)
+{
     ResourceReadingRules rules = PropertiesReadingRules(
         kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
         "GroundBossManager object is not initialized.", "Could not load ground boss resources from the resource file.",
@@ -140,16 +161,13 @@ bool GroundBossManager::ReadGroundBossResources(MResourceFile* file, ProgressCal
     // Old or current, a record is read as this layout and must hold all of it:
     // a shorter one is dropped rather than read past its end.
     rules.olderRecordsMayBeLonger = false;
-    const ResourceReadingHooks hooks =
+    ResourceReadingHooks hooks =
         PropertiesReadingHooks<&GroundBossManager::UpdateGroundBossResource,
                                &GroundBossManager::UpdateExternalReferences,
                                &GroundBossManager::ValidateGroundBossProperties>(this);
-    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
+    if (!resolveReferences)
+        hooks.updateExternalReferences = nullptr;
+    return ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback);
 }
 
 GroundBossPropertiesResource* GroundBossManager::GetGroundBossRecord(uint32_t index) const

@@ -54,6 +54,11 @@ public:
     const WorldTables* tables = nullptr;
     // Reads the scenario's records from the open container.
     bool ReadGroundBossResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
+    // The same without resolving the records' references: a ground boss
+    // names bosses and snake bosses, which a scenario load reads after it;
+    // that load resolves the references itself once they are read, so no
+    // reference that exists is logged as missing in between.
+    bool ReadGroundBossResourcesUnresolved(MResourceFile* file, ResourceManager::ProgressCallback callback);
 
     // The steps of the reader, by table index.
     bool UpdateGroundBossResource(uint32_t index);
@@ -109,6 +114,8 @@ public:
     int32_t managerInitialized = 0;
 
 private:
+    // The reading of both readers above.
+    bool ReadRecords(MResourceFile* file, ResourceManager::ProgressCallback callback, bool resolveReferences);
     bool ResolveRecord(GroundBossPropertiesResource* record, GroundBossImages* images) const;
     // Whether the boss has turrets (tentacles) and every used one that
     // resolved carries a weapon (a tip turret).

@@ -234,6 +234,8 @@ constexpr SpriteFile kInterfaceSpriteFiles[] = {
     {"Titles.orvx", 52000, 52053},
     {"Graphics.orvx", 53000, 53067},
     {"Interface.orvx", 55000, 55022},
+    // The pilots' character portraits, looked up by UserInfo from ID 0 on.
+    {"Portraits.orvx", 0, 39},
 };
 constexpr uint32_t kFirstFontSpriteID = 50000;
 constexpr uint32_t kLastFontSpriteID = 50047;
@@ -746,6 +748,9 @@ bool InitializeGraphics()
         spriteManager.InitializeNewSprites(&file, sprites.firstID, sprites.lastID, nullptr);
         file.CloseResourceFile();
     }
+    // The pilots were read before any sprite was: their portraits are
+    // looked up now that the sheets are loaded.
+    userInfo.SetSpriteImagePointers();
     return true;
 }
 

@@ -403,7 +403,6 @@ ORVEX_SCENARIO_STEP(ReadScenarioAirBarriers, airBarrierManager, ReadAirBarrierRe
 ORVEX_SCENARIO_STEP(ReadScenarioMapBarriers, mapBarrierManager, ReadMapBarrierResources)
 ORVEX_SCENARIO_STEP(ReadScenarioCarriers, carrierManager, ReadCarrierResources)
 ORVEX_SCENARIO_STEP(ReadScenarioEnemyRogues, enemyRogueManager, ReadEnemyRogueResources)
-ORVEX_SCENARIO_STEP(ReadScenarioGroundBosses, groundBossManager, ReadGroundBossResources)
 ORVEX_SCENARIO_STEP(ReadScenarioGameLevels, gameLevelManager, ReadGameLevelResources)
 #undef ORVEX_SCENARIO_STEP
 
@@ -412,6 +411,15 @@ bool ReadScenarioBosses()
     TRACE_FUNCTION();
     bossManager.ReadBossResources(&scenarioResourceFile, LoadScreenCallback);
     groundBossManager.UpdateExternalReferences();
+    return true;
+}
+
+// The ground bosses name snake bosses, read by the next step: their
+// references are resolved there, once every record they name is read.
+bool ReadScenarioGroundBosses()
+{
+    TRACE_FUNCTION();
+    groundBossManager.ReadGroundBossResourcesUnresolved(&scenarioResourceFile, LoadScreenCallback);
     return true;
 }
 

@@ -411,11 +411,22 @@ bool UserInfo::SetSpriteImagePointers()
     TRACE_FUNCTION();
     if (numberUsers == 0)
         return true;
+    for (uint32_t p = 0; p < numberUsers; ++p)
+        if (users[p].character > 7)
+            users[p].character = 7;
+    // Start-up reads the pilots before it loads any sprite, and looks the
+    // portraits up again once the sheets are loaded: until then there is
+    // nothing to find and nothing to report.
+    if (spriteManager == nullptr || spriteManager->Count() == 0)
+    {
+        for (auto& images : characterImages)
+            for (SpriteImage*& image : images)
+                image = nullptr;
+        return false;
+    }
     bool found = true;
     for (uint32_t p = 0; p < numberUsers; ++p)
     {
-        if (users[p].character > 7)
-            users[p].character = 7;
         const uint32_t first = characterSpriteBase + kPortraitKinds * users[p].character;
         for (uint32_t kind = 0; kind < kPortraitKinds; ++kind)
         {

@@ -32,17 +32,15 @@ TEST(DemoTraceLog, LoadingTheDemoAndFlyingItsFirstLevelLogNoMissingRecordOrFailu
     gameControl.gameActive = 0;
     demo_world::Unload();
 
-    // Two faults the load order and the demo's scope leave, both before the
-    // ground bosses' step ends: the scenario has no resource list (the game
-    // then loads every sprite), and the ground boss that releases a serpent
-    // names a snake boss kind the next step reads (found when that step
-    // resolves the ground bosses again).
+    // One fault the demo's scope leaves, before the ground bosses' step
+    // ends: the scenario has no resource list (the game then loads every
+    // sprite). The ground bosses name a snake boss the step after theirs
+    // reads: nothing of that may be logged as missing.
     const std::string groundBossesRead = "Function Exit:  ReadScenarioGroundBosses()";
     const size_t split = content.find(groundBossesRead);
     ASSERT_NE(split, std::string::npos);
     ASSERT_NE(content.find("Function Entry: ReadScenarioSnakeBosses()", split), std::string::npos);
-    const char* const known[] = {"ResourceListManager.cpp", "GroundBossManager.cpp", "snake boss ID 1000.",
-                                 "external references for the ground boss."};
+    const char* const known[] = {"ResourceListManager.cpp"};
     const char* const faults[] = {"99999999",      "Could not get",        "could not be found", "There were problems",
                                   "Could not read", "ended unsuccessfully", "Failure creating"};
     std::istringstream lines(content);

@@ -103,7 +103,7 @@ const std::vector<std::vector<std::string>> kSteps = {
     {"ReadScenarioCarriers", "ReadCarrierResources"},
     {"ReadScenarioEnemyRogues", "ReadEnemyRogueResources"},
     {"ReadScenarioBosses", "ReadBossResources", "UpdateExternalReferences"},
-    {"ReadScenarioGroundBosses", "ReadGroundBossResources"},
+    {"ReadScenarioGroundBosses", "ReadGroundBossResourcesUnresolved"},
     {"ReadScenarioSnakeBosses", "ReadSnakeBossResources", "UpdateExternalReferences"},
     {"ReadScenarioBackgroundMaps", "ReadMapResources", "ReadBackgroundLayerResources", "ReadTileLayerResources",
      "ReadExtraLayerResources", "ReadGroundUnitLayerResources", "ReadAirBarrierLayerResources",

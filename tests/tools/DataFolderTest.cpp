@@ -24,6 +24,7 @@
 #include "General.h"
 #include "LogCapture.h"
 #include "MFile.h"
+#include "MPreferences.h"
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
@@ -31,6 +32,7 @@
 #include "Music.h"
 #include "ParticleManager.h"
 #include "PictureResource.h"
+#include "PreferencesFolder.h"
 #include "PlayerAircraftManager.h"
 #include "PlatformFolders.h"
 #include "PlatformMixer.h"
@@ -61,7 +63,7 @@ struct DataFile
 
 const DataFile kFiles[] = {
     {"Fonts.orvx", 50000, 50047},         {"Miscellaneous.orvx", 51000, 51044}, {"Titles.orvx", 52000, 52053},
-    {"Graphics.orvx", 53000, 53067},      {"Interface.orvx", 55000, 55022},
+    {"Graphics.orvx", 53000, 53067},      {"Interface.orvx", 55000, 55022}, {"Portraits.orvx", 0, 39},
 };
 
 // Sheets the game looks up by ID, with the frames its readers use.
@@ -156,6 +158,54 @@ TEST_F(DataFolder, EverySheetTheGameLooksUpIsThereWithATexture)
         EXPECT_EQ(image->framesAcross, 8) << id;
         EXPECT_EQ(image->framesDown, 8) << id;
     }
+}
+
+// The pilots' portraits: a pilot of each of the eight characters finds all
+// five of its portraits, and they are not all one picture.
+TEST_F(DataFolder, EveryCharacterPortraitThePilotsLookUpIsThere)
+{
+    SavedGlobals saved(MPreferences::preferences, SpriteManager::spriteManager, UserInfo::userInfo);
+    PreferencesFolder folder;
+    MPreferences store;
+    ASSERT_TRUE(store.Initialize("org.orvex.saltra.prefs"));
+    SpriteManager::spriteManager = &spriteManager;
+    UserInfo pilots;
+    ASSERT_TRUE(pilots.Initialize());
+    std::set<std::vector<uint8_t>> pictures;
+    for (uint32_t character = 0; character < 8; ++character)
+    {
+        uint32_t index = 0;
+        const std::string name = "Pilot " + std::to_string(character);
+        if (pilots.numberUsers == kMaxUsers)
+        {
+            ASSERT_TRUE(pilots.DeleteUserInformation(0));
+        }
+        ASSERT_TRUE(pilots.AddUserInformation(name.c_str(), static_cast<int32_t>(character), &index));
+        ASSERT_TRUE(pilots.SetCurrentUserIndex(index));
+        LogCapture log;
+        EXPECT_TRUE(pilots.SetSpriteImagePointers()) << "character " << character;
+        EXPECT_EQ(log.Content().find("portraits could not be found"), std::string::npos);
+        const SpriteImage* const portraits[] = {pilots.GetCharacterNormalImage(), pilots.GetCharacterWinImage(),
+                                                pilots.GetCharacterLoseImage(), pilots.GetCharacterSideImage(),
+                                                pilots.GetCharacterRearImage()};
+        for (uint32_t kind = 0; kind < 5; ++kind)
+        {
+            const SpriteImage* image = portraits[kind];
+            ASSERT_NE(image, nullptr) << "character " << character << ", kind " << kind;
+            EXPECT_EQ(image->resourceID, 5 * character + kind);
+            EXPECT_GT(image->PopularColorTotal(), 0);
+            std::vector<uint8_t> pixels;
+            for (uint32_t y = 0; y < 64; y += 4)
+                for (uint32_t x = 0; x < 64; x += 4)
+                {
+                    uint8_t r = 0, g = 0, b = 0, a = 0;
+                    image->GetPixelColor(x, y, &r, &g, &b, &a);
+                    pixels.insert(pixels.end(), {r, g, b, a});
+                }
+            pictures.insert(pixels);
+        }
+    }
+    EXPECT_EQ(pictures.size(), 40u);
 }
 
 TEST_F(DataFolder, EveryFontDrawsASampleStringWithVisibleGlyphs)
@@ -323,8 +373,9 @@ TEST(DataFolderFiles, TheDemoScenarioIsFoundAsThePlayableDefault)
 
 // Every container the data builder writes.
 const char* const kBuiltContainers[] = {"Fonts.orvx",        "Miscellaneous.orvx", "Titles.orvx",
-                                        "Graphics.orvx",     "Interface.orvx",     "SplashScreen.orvx",
-                                        "Sounds.orvx",       "Dialogs.orvx",       "Scenarios/Orvex Saltra.orvx"};
+                                        "Graphics.orvx",     "Interface.orvx",     "Portraits.orvx",
+                                        "SplashScreen.orvx", "Sounds.orvx",        "Dialogs.orvx",
+                                        "Scenarios/Orvex Saltra.orvx"};
 
 // The demo scenario's three levels come in through the load screen's steps,
 // with the progression that plays them and the billboard sheet they name.

@@ -125,6 +125,21 @@ const std::vector<SheetPlan> kSheets = {
     {55010, "Switch lever, image 4 (most raised)", 1, 1, 1, 64, 32, 0, 0, 0, 4, A::Lever, nullptr},
 };
 
+// "Portraits.orvx", 0-39: the pilots' character portraits, five for each of
+// the eight characters (normal, win, lose, side, rear).
+const std::vector<SheetPlan> kPortraitSheets = [] {
+    static const char* const kKinds[] = {"normal", "win", "lose", "side", "rear"};
+    static std::vector<std::string> names;
+    std::vector<SheetPlan> sheets;
+    names.reserve(40);
+    for (uint32_t id = 0; id < 40; ++id)
+    {
+        names.push_back("Pilot character " + std::to_string(id / 5) + ", " + kKinds[id % 5] + " portrait");
+        sheets.push_back({id, names.back().c_str(), 1, 1, 1, 64, 64, 0, 0, 0, id, A::Portrait, nullptr});
+    }
+    return sheets;
+}();
+
 // How each of the twelve fonts is rendered: face, pixel size, colour. The
 // cell, ascent and advances come from the text renderer's own tables.
 struct FontPlan
@@ -230,6 +245,9 @@ bool DataBuilder::Build(const std::string& applicationFolder)
         if (!BuildSheets(kSheets, file.firstID, file.lastID, records) || !WriteContainer(file.name, records))
             return false;
     }
+    records.clear();
+    if (!BuildSheets(kPortraitSheets, 0, 39, records) || !WriteContainer("Portraits.orvx", records))
+        return false;
     records.clear();
     if (!BuildSplash(records) || !WriteContainer("SplashScreen.orvx", records))
         return false;

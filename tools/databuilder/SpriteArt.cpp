@@ -563,6 +563,61 @@ void SpriteArt::Lever(const SheetPlan& plan, FontRasterizer&, Frames& frames)
     Begin(plan, frames).push_back(canvas.ToPicture());
 }
 
+void SpriteArt::Portrait(const SheetPlan& plan, FontRasterizer&, Frames& frames)
+{
+    static const CanvasColor kSkins[] = {Rgb(0.93f, 0.76f, 0.62f), Rgb(0.80f, 0.60f, 0.45f),
+                                         Rgb(0.55f, 0.38f, 0.26f), Rgb(0.96f, 0.82f, 0.70f)};
+    static const CanvasColor kHair[] = {Rgb(0.12f, 0.08f, 0.05f), Rgb(0.55f, 0.18f, 0.12f), Rgb(0.85f, 0.70f, 0.35f),
+                                        Rgb(0.35f, 0.35f, 0.38f)};
+    static const CanvasColor kJackets[] = {Rgb(0.20f, 0.33f, 0.55f), Rgb(0.30f, 0.40f, 0.22f),
+                                           Rgb(0.45f, 0.20f, 0.18f), Rgb(0.25f, 0.25f, 0.30f)};
+    const uint32_t character = plan.variant / 5, kind = plan.variant % 5;
+    const CanvasColor skin = kSkins[character % 4], hair = kHair[(character * 3 + 1) % 4];
+    const CanvasColor jacket = kJackets[(character + character / 4) % 4];
+    const CanvasColor eye = Rgb(0.12f, 0.15f, 0.2f), mouth = Rgb(0.6f, 0.25f, 0.25f);
+    const float w = float(plan.width), h = float(plan.height), cx = w / 2;
+    const float s = w / 64.0f, headY = h * 0.42f;
+    ProceduralCanvas canvas(plan.width, plan.height);
+    canvas.Fill([](float, float) { return -1.0f; }, Rgb(0.10f, 0.14f, 0.22f));
+    // Shoulders, neck and head; the side view turns the face right.
+    canvas.Fill(ProceduralCanvas::Box(cx, h - 6 * s, 26 * s, 12 * s, 8 * s), jacket);
+    canvas.Fill(ProceduralCanvas::Box(cx, headY + 16 * s, 5 * s, 8 * s), skin);
+    const float faceX = kind == 3 ? cx + 3 * s : cx;
+    canvas.Fill(ProceduralCanvas::Circle(cx, headY - 5 * s, 15 * s), hair);
+    if (kind == 4)
+    {
+        // From behind: hair all over the head, a collar below.
+        canvas.Fill(ProceduralCanvas::Box(cx, headY, 14 * s, 15 * s, 10 * s), hair);
+        canvas.Fill(ProceduralCanvas::Box(cx, h - 17 * s, 9 * s, 2 * s, 1 * s), Rgb(0.85f, 0.65f, 0.2f));
+        Begin(plan, frames).push_back(canvas.ToPicture());
+        return;
+    }
+    canvas.Fill(ProceduralCanvas::Box(faceX, headY + 1 * s, 12 * s, 14 * s, 9 * s), skin);
+    if (kind == 3)
+    {
+        canvas.Fill(ProceduralCanvas::Polygon({faceX + 11 * s, headY - 1 * s, faceX + 16 * s, headY + 4 * s,
+                                               faceX + 11 * s, headY + 6 * s}),
+                    skin);
+        canvas.Fill(ProceduralCanvas::Circle(faceX + 6 * s, headY - 2 * s, 1.6f * s), eye);
+        canvas.Fill(ProceduralCanvas::Segment(faceX + 5 * s, headY + 9 * s, faceX + 10 * s, headY + 9 * s, 0.8f * s),
+                    mouth);
+    }
+    else
+    {
+        canvas.Fill(ProceduralCanvas::Circle(faceX - 5 * s, headY - 2 * s, 1.8f * s), eye);
+        canvas.Fill(ProceduralCanvas::Circle(faceX + 5 * s, headY - 2 * s, 1.8f * s), eye);
+        // The mouth: a smile for a win, turned down for a loss, level otherwise.
+        const float bend = kind == 1 ? 2.5f * s : kind == 2 ? -2.5f * s : 0.0f;
+        const float my = headY + 8 * s;
+        canvas.Fill(ProceduralCanvas::Union(ProceduralCanvas::Segment(faceX - 5 * s, my - bend, faceX, my, 0.9f * s),
+                                            ProceduralCanvas::Segment(faceX, my, faceX + 5 * s, my - bend, 0.9f * s)),
+                    mouth);
+    }
+    // A fringe over the forehead.
+    canvas.Fill(ProceduralCanvas::Box(faceX, headY - 12 * s, 12 * s, 4 * s, 3 * s), hair);
+    Begin(plan, frames).push_back(canvas.ToPicture());
+}
+
 platform::Picture SpriteArt::Splash(uint32_t width, uint32_t height, FontRasterizer& fonts)
 {
     ProceduralCanvas canvas(width, height);

@@ -50,6 +50,10 @@ public:
     static void RadarGrid(const SheetPlan&, FontRasterizer&, Frames&);
     static void ShipIcon(const SheetPlan&, FontRasterizer&, Frames&);
     static void Lever(const SheetPlan&, FontRasterizer&, Frames&);
+    // A pilot character's portrait (variant: 5 x character + kind, the kinds
+    // normal, win, lose, side and rear): a head and shoulders in flat shapes,
+    // each character its own skin, hair and jacket.
+    static void Portrait(const SheetPlan&, FontRasterizer&, Frames&);
     // Map textures that tile seamlessly (variant: 0 grass, 1 sand, 2 rock,
     // 3 water, 4 forest) and map tiles (0 landing pad, 1 road, 2 crater,
     // 3 rooftop).
