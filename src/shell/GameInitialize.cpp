@@ -618,8 +618,8 @@ bool InitializeGlobals()
     airBarrierList.collisions = &world.field;
 
     mapBarrierManager.Initialize();
-    mapBarrierList.collisions = &world.field;
-    mapBarrierList.tables = &worldTables;
+    world.mapBarrierList.collisions = &world.field;
+    world.mapBarrierList.tables = &worldTables;
 
     mapManager.Initialize();
     backgroundLayerManager.Initialize();

@@ -170,6 +170,7 @@ protected:
             records.push_back(r);
         }
         ASSERT_TRUE(LoadRecords(records));
+        live.collisions = &world.field;
         ASSERT_TRUE(live.Initialize());
         started.clear();
         for (const auto& p : placed)
@@ -197,7 +198,7 @@ protected:
         for (int i = 0; i < steps; i++)
         {
             timer.clock += timer.FrameDuration();
-            collisions.ClearSectors();
+            world.field.ClearSectors();
             live.Update();
         }
     }
@@ -208,7 +209,7 @@ protected:
     }
     TeleporterList& live = world.teleporterList;
     SavedGlobals livePool{live.initialized, live.LinkedObjectList<Teleporter>::initialized, live.videoTimer,
-                          live.teleporterManager, live.complexity};
+                          live.teleporterManager, live.complexity, live.collisions};
     std::vector<Teleporter*> started;
 };
 
