@@ -23,6 +23,9 @@
 #include "CarrierPropertiesResource.h"
 #include "Turret.h"
 
+class EnemyAircraftList;
+class EnemyHelicopterList;
+class EnemyRogueList;
 class SpriteImage;
 class TurretManager;
 class VideoTimer;
@@ -50,6 +53,12 @@ public:
     // passes through its graphical-complexity conversion. Unset, it stays as
     // stored.
     static const WorldTables* tables;
+
+    // The pools whose craft the turrets aim at, lent once by the world; an
+    // empty entry gives nothing to aim at.
+    const EnemyAircraftList* targetAircraft = nullptr;
+    const EnemyHelicopterList* targetHelicopters = nullptr;
+    const EnemyRogueList* targetRogues = nullptr;
 
     Carrier();
     ~Carrier();

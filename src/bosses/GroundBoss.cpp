@@ -120,13 +120,12 @@ bool GroundBoss::Initialize()
     collisions = Collisions::collisions;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
-    enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     goodyList = GoodyList::goodyList;
     hudItems = HudItems::hudItems;
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || explosionManager == nullptr || particleList == nullptr || soundEffects == nullptr ||
         collisions == nullptr || playerAircraftList == nullptr || enemyAircraftManager == nullptr ||
-        enemyAircraftList == nullptr || goodyList == nullptr || hudItems == nullptr || distortionList == nullptr ||
+        goodyList == nullptr || hudItems == nullptr || distortionList == nullptr ||
         Carrier::carrier == nullptr)
         return false;
     mounts.Initialize();

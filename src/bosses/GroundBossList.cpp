@@ -51,6 +51,7 @@ bool GroundBossList::Initialize()
         boss->tables = tables;
         boss->releases = &releases;
         boss->slotNumber = i;
+        boss->enemyAircraftList = enemyAircraftList;
         if (!boss->Initialize())
         {
             LOG_FORMAT("There was an error allocating ground boss %d.", static_cast<int>(i));

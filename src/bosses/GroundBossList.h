@@ -12,6 +12,7 @@
 #include "GroundBoss.h"
 #include "LinkedObjectList.h"
 
+class EnemyAircraftList;
 class GroundBossManager;
 class VideoTimer;
 
@@ -49,6 +50,10 @@ public:
     // Handed to every boss by Initialize; set by the start-up before it.
     const WorldTables* tables = nullptr;
     GroundBossReleases releases;
+
+    // The pool the bosses launch aircraft into, lent once by the world (set
+    // before Initialize, which hands it to each); without one none is launched.
+    EnemyAircraftList* enemyAircraftList = nullptr;
 };
 
 extern GroundBossList groundBossList;

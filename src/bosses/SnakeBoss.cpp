@@ -150,7 +150,6 @@ bool SnakeBoss::Initialize()
     collisions = Collisions::collisions;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
-    enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     textRenderer = TextRenderer::textRenderer;
     goodyList = GoodyList::goodyList;
     carrier = Carrier::carrier;

@@ -47,6 +47,7 @@ bool SnakeBossList::Initialize()
     {
         SnakeBoss* boss = GetObject(i);
         boss->tables = tables;
+        boss->enemyAircraftList = enemyAircraftList;
         if (!boss->Initialize())
         {
             LOG_FORMAT("There was an error allocating snake boss %d.", static_cast<int>(i));

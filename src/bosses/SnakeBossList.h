@@ -19,6 +19,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 
+class EnemyAircraftList;
 class SnakeBossManager;
 class VideoTimer;
 
@@ -59,6 +60,10 @@ public:
     // The world's read-only table, lent to every boss by Initialize; set by
     // the start-up before it.
     const WorldTables* tables = nullptr;
+
+    // The pool the bosses launch aircraft into, lent once by the world (set
+    // before Initialize, which hands it to each); without one none is launched.
+    EnemyAircraftList* enemyAircraftList = nullptr;
 };
 
 extern SnakeBossList snakeBossList;

@@ -5,20 +5,6 @@
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
 
-EnemyHelicopterList* EnemyHelicopterList::enemyHelicopterList = nullptr;
-EnemyHelicopterList enemyHelicopterList;
-
-EnemyHelicopterList::EnemyHelicopterList()
-{
-    enemyHelicopterList = this;
-}
-
-EnemyHelicopterList::~EnemyHelicopterList()
-{
-    if (enemyHelicopterList == this)
-        enemyHelicopterList = nullptr;
-}
-
 bool EnemyHelicopterList::Initialize()
 {
     TRACE_FUNCTION();

@@ -5,20 +5,6 @@
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
 
-EnemyRogueList* EnemyRogueList::enemyRogueList = nullptr;
-EnemyRogueList enemyRogueList;
-
-EnemyRogueList::EnemyRogueList()
-{
-    enemyRogueList = this;
-}
-
-EnemyRogueList::~EnemyRogueList()
-{
-    if (enemyRogueList == this)
-        enemyRogueList = nullptr;
-}
-
 bool EnemyRogueList::Initialize()
 {
     TRACE_FUNCTION();

@@ -67,7 +67,6 @@ bool AirBarrier::Initialize()
     collisions = Collisions::collisions;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
-    enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     textRenderer = TextRenderer::textRenderer;
     goodyList = GoodyList::goodyList;
     carrier = Carrier::carrier;
@@ -78,7 +77,7 @@ bool AirBarrier::Initialize()
           static_cast<const void*>(explosionManager), static_cast<const void*>(particleList),
           static_cast<const void*>(soundEffects), static_cast<const void*>(collisions),
           static_cast<const void*>(playerAircraftList), static_cast<const void*>(enemyAircraftManager),
-          static_cast<const void*>(enemyAircraftList), static_cast<const void*>(textRenderer),
+          static_cast<const void*>(textRenderer),
           static_cast<const void*>(goodyList), static_cast<const void*>(carrier),
           static_cast<const void*>(distortionList)})
         if (singleton == nullptr)

@@ -13,6 +13,7 @@
 #include "LinkedObjectList.h"
 
 class AirBarrierManager;
+class EnemyAircraftList;
 class VideoTimer;
 
 class AirBarrierList : public LinkedObjectList<AirBarrier>
@@ -49,6 +50,10 @@ public:
     // The world's read-only table, set by the start-up before Initialize,
     // which lends it to every barrier.
     const WorldTables* tables = nullptr;
+
+    // The pool the barriers launch aircraft into, lent once by the world (set
+    // before Initialize, which hands it to each); without one none is launched.
+    EnemyAircraftList* enemyAircraftList = nullptr;
 };
 
 extern AirBarrierList airBarrierList;

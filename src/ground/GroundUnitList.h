@@ -13,6 +13,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 
+class EnemyAircraftList;
 class GroundUnitManager;
 class VideoTimer;
 
@@ -58,6 +59,10 @@ public:
     const WorldTables* tables = nullptr;
     Transformation transformation;
     Trigonometry trigonometry;
+
+    // The pool the units launch aircraft into, lent once by the world (set
+    // before Initialize, which hands it to each); without one none is launched.
+    EnemyAircraftList* enemyAircraftList = nullptr;
 };
 
 extern GroundUnitList groundUnitList;

@@ -71,7 +71,6 @@ bool MapBarrier::Initialize()
         (collisions = Collisions::collisions) == nullptr ||
         (playerAircraftList = PlayerAircraftList::playerAircraftList) == nullptr ||
         (enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager) == nullptr ||
-        (enemyAircraftList = EnemyAircraftList::enemyAircraftList) == nullptr ||
         (textRenderer = TextRenderer::textRenderer) == nullptr)
         return false;
     initialized = 1;

@@ -32,6 +32,7 @@ bool MapBarrierList::Initialize()
     for (int16_t i = 0; i < static_cast<int16_t>(numberAllocated); i++)
     {
         MapBarrier* barrier = GetObject(static_cast<uint16_t>(i));
+        barrier->enemyAircraftList = enemyAircraftList;
         if (!barrier->Initialize())
         {
             LOG_FORMAT("There was an error allocating map barrier %d.", static_cast<int>(i));

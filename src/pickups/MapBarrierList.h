@@ -13,6 +13,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 
+class EnemyAircraftList;
 class MapBarrierManager;
 class VideoTimer;
 
@@ -45,4 +46,8 @@ public:
     MapBarrierManager* manager = nullptr;
     Transformation transformation;
     Trigonometry trigonometry;
+
+    // The pool the barriers launch aircraft into, lent once by the world (set
+    // before Initialize, which hands it to each); without one none is launched.
+    EnemyAircraftList* enemyAircraftList = nullptr;
 };

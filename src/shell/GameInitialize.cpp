@@ -536,8 +536,8 @@ bool InitializeGlobals()
     world.teleporterList.Initialize();
 
     enemyRogueManager.Initialize();
-    enemyRogueList.tables = &worldTables;
-    enemyRogueList.Initialize();
+    world.enemyRogueList.tables = &worldTables;
+    world.enemyRogueList.Initialize();
 
     // The pools only a game fills (bosses, enemy aircraft and helicopters,
     // ground units, air and map barriers, in-game messages) get their
@@ -580,10 +580,10 @@ bool InitializeGlobals()
     aircraftProgressionManager.Initialize();
 
     enemyAircraftManager.Initialize();
-    enemyAircraftList.tables = &worldTables;
+    world.enemyAircraftList.tables = &worldTables;
     combatStatistics.countPilotEvent = CountPilotEvent;
     enemyHelicopterManager.Initialize();
-    enemyHelicopterList.tables = &worldTables;
+    world.enemyHelicopterList.tables = &worldTables;
     snakeBossList.tables = &worldTables;
 
     turretManager.Initialize();

@@ -11,6 +11,7 @@
 
 #include "Collisions.h"
 #include "ContainerBuilder.h"
+#include "EnemyAircraftList.h"
 #include "GroundBossList.h"
 #include "GroundBossManager.h"
 #include "LogCapture.h"
@@ -113,6 +114,7 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<GroundBossList>();
+        pool->enemyAircraftList = &launches;
         return pool->Initialize();
     }
 
@@ -150,6 +152,8 @@ protected:
         return false;
     }
 
+    // The pool the bays launch into: empty, with room for one.
+    EnemyAircraftList launches;
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        GroundBossManager::groundBossManager,

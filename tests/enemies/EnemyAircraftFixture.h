@@ -84,7 +84,8 @@ protected:
     }
     void TearDown() override
     {
-        pool.reset();
+        pool = nullptr;
+        owned.reset();
         manager.reset();
         sprites.reset();
         saved.Restore();
@@ -132,7 +133,7 @@ protected:
     // 800, resume inside 600, aim within 400 of the middle.
     bool MakePool()
     {
-        pool = std::make_unique<EnemyAircraftList>();
+        pool = NewPool();
         EnemyFlightField& f = pool->field;
         f.set = true;
         f.minX = f.minY = -1000;
@@ -169,7 +170,6 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        EnemyAircraftManager::enemyAircraftManager,
-                       EnemyAircraftList::enemyAircraftList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,
@@ -181,7 +181,15 @@ protected:
     PlayerAircraft player;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<EnemyAircraftManager> manager = std::make_unique<EnemyAircraftManager>();
-    std::unique_ptr<EnemyAircraftList> pool;
+    // The pool the test's aircraft fly in: the fixture's own, unless a test
+    // of the game's passes over them hands it the world's.
+    virtual EnemyAircraftList* NewPool()
+    {
+        owned = std::make_unique<EnemyAircraftList>();
+        return owned.get();
+    }
+    EnemyAircraftList* pool = nullptr;
+    std::unique_ptr<EnemyAircraftList> owned;
     OpenedContainer opened;
 };
 

@@ -31,7 +31,7 @@ TEST(EnemyAircraftPicture, TheDemoKindsInTheirPoses)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     EnemyPictureStage stage;
     ASSERT_NO_FATAL_FAILURE(stage.Open(22000, 22099));
-    SavedGlobals saved(EnemyAircraftManager::enemyAircraftManager, EnemyAircraftList::enemyAircraftList,
+    SavedGlobals saved(EnemyAircraftManager::enemyAircraftManager,
                        EnemyAircraft::enemyUnitsFrozen);
     auto manager = std::make_unique<EnemyAircraftManager>();
     ASSERT_TRUE(manager->Initialize());

@@ -164,7 +164,6 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        EnemyHelicopterManager::enemyHelicopterManager,
-                       EnemyHelicopterList::enemyHelicopterList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,

@@ -26,7 +26,7 @@ TEST(EnemyHelicopterPicture, TheDemoKindsInTheirPoses)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     EnemyPictureStage stage;
     ASSERT_NO_FATAL_FAILURE(stage.Open(22600, 22699));
-    SavedGlobals saved(EnemyHelicopterManager::enemyHelicopterManager, EnemyHelicopterList::enemyHelicopterList,
+    SavedGlobals saved(EnemyHelicopterManager::enemyHelicopterManager,
                        EnemyHelicopter::enemyUnitsFrozen);
     auto manager = std::make_unique<EnemyHelicopterManager>();
     ASSERT_TRUE(manager->Initialize());

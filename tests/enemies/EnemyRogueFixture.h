@@ -178,7 +178,6 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        EnemyRogueManager::enemyRogueManager,
-                       EnemyRogueList::enemyRogueList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,

@@ -28,7 +28,7 @@ TEST(EnemyRoguePicture, TheDemoAceInItsPoses)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     EnemyPictureStage stage;
     ASSERT_NO_FATAL_FAILURE(stage.Open(23800, 23999));
-    SavedGlobals saved(EnemyRogueManager::enemyRogueManager, EnemyRogueList::enemyRogueList,
+    SavedGlobals saved(EnemyRogueManager::enemyRogueManager,
                        EnemyRogue::enemyUnitsFrozen);
     auto manager = std::make_unique<EnemyRogueManager>();
     ASSERT_TRUE(manager->Initialize());
