@@ -30,6 +30,7 @@
 #include "GameControl.h"
 #include "InterleavedRatio.h"
 #include "ParticleList.h"
+#include "World.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ struct Load
 
 uint32_t LiveObjects()
 {
-    return particleList.numberObjects + demo_world::LiveProjectiles() + enemyAircraftList.numberObjects +
+    return particleList.numberObjects + demo_world::LiveProjectiles() + world.enemyAircraftList.numberObjects +
            debrisList.numberObjects;
 }
 

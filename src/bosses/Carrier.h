@@ -25,6 +25,9 @@
 
 class Collisions;
 class HudItems;
+class EnemyAircraftList;
+class EnemyHelicopterList;
+class EnemyRogueList;
 class SpriteImage;
 class TurretManager;
 class VideoTimer;
@@ -59,6 +62,12 @@ public:
     // The world's HUD the guide speaks for the carrier through, set by the
     // start-up; none: nothing is spoken.
     HudItems* hud = nullptr;
+
+    // The pools whose craft the turrets aim at, lent once by the world; an
+    // empty entry gives nothing to aim at.
+    const EnemyAircraftList* targetAircraft = nullptr;
+    const EnemyHelicopterList* targetHelicopters = nullptr;
+    const EnemyRogueList* targetRogues = nullptr;
 
     Carrier();
     ~Carrier();

@@ -197,9 +197,9 @@ bool Carrier::SelectNewTarget(uint32_t slot)
 {
     if (slot >= kTurrets)
         return false;
-    EnemyAircraftList* aircraftPool = EnemyAircraftList::enemyAircraftList;
-    EnemyHelicopterList* helicopterPool = EnemyHelicopterList::enemyHelicopterList;
-    const EnemyRogueList* roguePool = EnemyRogueList::enemyRogueList;
+    const EnemyAircraftList* aircraftPool = targetAircraft;
+    const EnemyHelicopterList* helicopterPool = targetHelicopters;
+    const EnemyRogueList* roguePool = targetRogues;
     const BossList* bossPool = BossList::bossList;
     const uint32_t enemies = (aircraftPool != nullptr ? aircraftPool->numberObjects : 0) +
                              (helicopterPool != nullptr ? helicopterPool->numberObjects : 0) +

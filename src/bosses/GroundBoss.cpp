@@ -119,12 +119,11 @@ bool GroundBoss::Initialize()
     soundEffects = SoundEffects::soundEffects;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
-    enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     goodyList = GoodyList::goodyList;
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || explosionManager == nullptr || particleList == nullptr || soundEffects == nullptr ||
         collisions == nullptr || playerAircraftList == nullptr || enemyAircraftManager == nullptr ||
-        enemyAircraftList == nullptr || goodyList == nullptr || distortionList == nullptr ||
+        goodyList == nullptr || distortionList == nullptr ||
         Carrier::carrier == nullptr)
         return false;
     mounts.Initialize(collisions);

@@ -53,6 +53,7 @@ bool GroundBossList::Initialize()
         boss->releases = &releases;
         boss->slotNumber = i;
         boss->collisions = collisions;
+        boss->enemyAircraftList = enemyAircraftList;
         if (!boss->Initialize())
         {
             LOG_FORMAT("There was an error allocating ground boss %d.", static_cast<int>(i));

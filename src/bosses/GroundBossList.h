@@ -12,6 +12,7 @@
 #include "GroundBoss.h"
 #include "LinkedObjectList.h"
 
+class EnemyAircraftList;
 class GroundBossManager;
 class Collisions;
 class VideoTimer;
@@ -56,6 +57,10 @@ public:
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;
+
+    // The pool the bosses launch aircraft into, lent once by the world (set
+    // before Initialize, which hands it to each); without one none is launched.
+    EnemyAircraftList* enemyAircraftList = nullptr;
 };
 
 extern GroundBossList groundBossList;

@@ -49,6 +49,7 @@ bool SnakeBossList::Initialize()
         boss->tables = tables;
         boss->collisions = collisions;
         boss->hudItems = hud;
+        boss->enemyAircraftList = enemyAircraftList;
         if (!boss->Initialize())
         {
             LOG_FORMAT("There was an error allocating snake boss %d.", static_cast<int>(i));

@@ -19,6 +19,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 
+class EnemyAircraftList;
 class SnakeBossManager;
 class Collisions;
 class VideoTimer;
@@ -66,6 +67,10 @@ public:
     // The world's HUD the objects speak through, lent to every object by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;
+
+    // The pool the bosses launch aircraft into, lent once by the world (set
+    // before Initialize, which hands it to each); without one none is launched.
+    EnemyAircraftList* enemyAircraftList = nullptr;
 };
 
 extern SnakeBossList snakeBossList;

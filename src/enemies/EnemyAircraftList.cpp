@@ -7,20 +7,6 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 
-EnemyAircraftList* EnemyAircraftList::enemyAircraftList = nullptr;
-EnemyAircraftList enemyAircraftList;
-
-EnemyAircraftList::EnemyAircraftList()
-{
-    enemyAircraftList = this;
-}
-
-EnemyAircraftList::~EnemyAircraftList()
-{
-    if (enemyAircraftList == this)
-        enemyAircraftList = nullptr;
-}
-
 bool EnemyAircraftList::Initialize()
 {
     TRACE_FUNCTION();

@@ -8,8 +8,7 @@
 // conversions and the level stage, the collision field) are handed to the pool, which lends them to
 // every aircraft; see EnemyAircraftServices.h.
 //
-// One instance, the global `enemyAircraftList`, reached through
-// `EnemyAircraftList::enemyAircraftList`.
+// The game world owns the one pool and lends it to the families that reach it.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +25,7 @@ class EnemyAircraftList : public LinkedObjectList<EnemyAircraft>
 public:
     static constexpr uint16_t kPoolSize = 101;
 
-    static EnemyAircraftList* enemyAircraftList;
-
-    EnemyAircraftList();
-    ~EnemyAircraftList();
+    EnemyAircraftList() = default;
     EnemyAircraftList(const EnemyAircraftList&) = delete;
     EnemyAircraftList& operator=(const EnemyAircraftList&) = delete;
 
@@ -72,5 +68,3 @@ private:
     // first formation that takes it, or leads a new one.
     void JoinOrFoundFormation(EnemyAircraft* aircraft, const EnemyAircraftPropertiesResource& record);
 };
-
-extern EnemyAircraftList enemyAircraftList;

@@ -6,20 +6,6 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 
-EnemyHelicopterList* EnemyHelicopterList::enemyHelicopterList = nullptr;
-EnemyHelicopterList enemyHelicopterList;
-
-EnemyHelicopterList::EnemyHelicopterList()
-{
-    enemyHelicopterList = this;
-}
-
-EnemyHelicopterList::~EnemyHelicopterList()
-{
-    if (enemyHelicopterList == this)
-        enemyHelicopterList = nullptr;
-}
-
 bool EnemyHelicopterList::Initialize()
 {
     TRACE_FUNCTION();

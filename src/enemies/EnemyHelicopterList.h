@@ -8,8 +8,7 @@
 // the collision field) are handed to the pool, which lends them to every
 // helicopter; see EnemyAircraftServices.h.
 //
-// One instance, the global `enemyHelicopterList`, reached through
-// `EnemyHelicopterList::enemyHelicopterList`.
+// The game world owns the one pool and lends it to the families that reach it.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +25,7 @@ class EnemyHelicopterList : public LinkedObjectList<EnemyHelicopter>
 public:
     static constexpr uint16_t kPoolSize = 51;
 
-    static EnemyHelicopterList* enemyHelicopterList;
-
-    EnemyHelicopterList();
-    ~EnemyHelicopterList();
+    EnemyHelicopterList() = default;
     EnemyHelicopterList(const EnemyHelicopterList&) = delete;
     EnemyHelicopterList& operator=(const EnemyHelicopterList&) = delete;
 
@@ -69,5 +65,3 @@ public:
 private:
     bool CannotStartMore() const;
 };
-
-extern EnemyHelicopterList enemyHelicopterList;

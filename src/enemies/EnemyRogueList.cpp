@@ -6,20 +6,6 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 
-EnemyRogueList* EnemyRogueList::enemyRogueList = nullptr;
-EnemyRogueList enemyRogueList;
-
-EnemyRogueList::EnemyRogueList()
-{
-    enemyRogueList = this;
-}
-
-EnemyRogueList::~EnemyRogueList()
-{
-    if (enemyRogueList == this)
-        enemyRogueList = nullptr;
-}
-
 bool EnemyRogueList::Initialize()
 {
     TRACE_FUNCTION();

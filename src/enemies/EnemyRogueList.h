@@ -7,8 +7,7 @@
 // collision field) are handed to the pool, which lends them to every rogue; see
 // EnemyAircraftServices.h.
 //
-// One instance, the global `enemyRogueList`, reached through
-// `EnemyRogueList::enemyRogueList`.
+// The game world owns the one pool and lends it to the families that reach it.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +24,7 @@ class EnemyRogueList : public LinkedObjectList<EnemyRogue>
 public:
     static constexpr uint16_t kPoolSize = 6;
 
-    static EnemyRogueList* enemyRogueList;
-
-    EnemyRogueList();
-    ~EnemyRogueList();
+    EnemyRogueList() = default;
     EnemyRogueList(const EnemyRogueList&) = delete;
     EnemyRogueList& operator=(const EnemyRogueList&) = delete;
 
@@ -62,5 +58,3 @@ public:
     HudItems* hud = nullptr;
     EnemyFlightField field;
 };
-
-extern EnemyRogueList enemyRogueList;

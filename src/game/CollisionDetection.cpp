@@ -144,7 +144,7 @@ bool Acrobatic(const EnemyAircraft& aircraft)
 // not in an acrobatic maneuver.
 EnemyAircraft* LiveEnemyAircraft(uint16_t index)
 {
-    EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    EnemyAircraftList* pool = &world.enemyAircraftList;
     if (pool == nullptr || !pool->initialized)
         return nullptr;
     EnemyAircraft* aircraft = pool->GetClampedObject(index);
@@ -157,7 +157,7 @@ EnemyAircraft* LiveEnemyAircraft(uint16_t index)
 // The helicopter named by an entry when it can be met: active and flying.
 EnemyHelicopter* LiveEnemyHelicopter(uint16_t index)
 {
-    EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
+    EnemyHelicopterList* pool = &world.enemyHelicopterList;
     if (pool == nullptr || !pool->initialized)
         return nullptr;
     EnemyHelicopter* helicopter = pool->GetClampedObject(index);
@@ -170,7 +170,7 @@ EnemyHelicopter* LiveEnemyHelicopter(uint16_t index)
 // acrobatic maneuver.
 EnemyRogue* LiveEnemyRogue(uint16_t index)
 {
-    EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
+    EnemyRogueList* pool = &world.enemyRogueList;
     if (pool == nullptr || !pool->initialized)
         return nullptr;
     EnemyRogue* rogue = pool->GetClampedObject(index);
@@ -373,7 +373,7 @@ void ProjectileMeetsAirBarrier(Projectile& projectile, uint16_t index)
 // parachute's circle alone decides; a graded hit pushes it and the pilot shouts.
 void ProjectileMeetsParachute(Projectile& projectile, uint16_t index)
 {
-    EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
+    EnemyRogueList* pool = &world.enemyRogueList;
     if (projectile.owner != Projectile::kProjectileOwnerPlayer || pool == nullptr || !pool->initialized)
         return;
     EnemyRogue* rogue = pool->GetClampedObject(index);
@@ -1165,7 +1165,7 @@ void CollisionDetectionBarriers(World& w)
 void CollisionDetectionEnemies(World& w)
 {
     // The enemy aircraft alone meet barriers in this pass.
-    EnemyAircraftList* aircraftPool = EnemyAircraftList::enemyAircraftList;
+    EnemyAircraftList* aircraftPool = &w.enemyAircraftList;
     const Collisions* field = &w.field;
     MapBarrierList* pool = &w.mapBarrierList;
     if (aircraftPool == nullptr || !aircraftPool->initialized || field == nullptr || pool == nullptr ||

@@ -148,7 +148,7 @@ bool SurvivalGame()
 
 bool StartReplacementEnemyAircraft(uint32_t resourceIndex)
 {
-    EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    EnemyAircraftList* pool = &world.enemyAircraftList;
     const Collisions* field = &world.field;
     if (pool == nullptr || field == nullptr)
         return false;
@@ -171,7 +171,7 @@ bool StartReplacementEnemyAircraft(uint32_t resourceIndex)
 
 bool StartReplacementEnemyHelicopter(uint32_t resourceIndex)
 {
-    EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
+    EnemyHelicopterList* pool = &world.enemyHelicopterList;
     const Collisions* field = &world.field;
     if (pool == nullptr || field == nullptr)
         return false;
@@ -351,7 +351,7 @@ void ReleaseBossSplit(Boss* boss)
         if (slot.active == 1 && BossList::bossList != nullptr)
             BossList::bossList->StartBoss(slot.index, x, y, h + slot.headingOffset * kPi / 180.0, boss, nullptr);
     }
-    EnemyAircraftList* aircraftPool = EnemyAircraftList::enemyAircraftList;
+    EnemyAircraftList* aircraftPool = &world.enemyAircraftList;
     for (const Boss::SplitSlot& slot : boss->aircraftSplit)
     {
         double x = 0.0, y = 0.0;

@@ -379,14 +379,11 @@ void RetimeDebris()
 
 void EmptyPools(World& w)
 {
-    if (EnemyAircraftList::enemyAircraftList != nullptr)
-        EmptyEnemyCraft(*EnemyAircraftList::enemyAircraftList);
-    if (EnemyHelicopterList::enemyHelicopterList != nullptr)
-        EmptyEnemyCraft(*EnemyHelicopterList::enemyHelicopterList);
+    EmptyEnemyCraft(w.enemyAircraftList);
+    EmptyEnemyCraft(w.enemyHelicopterList);
     if (GroundUnitList::groundUnitList != nullptr)
         GroundUnitList::groundUnitList->Empty();
-    if (EnemyRogueList::enemyRogueList != nullptr)
-        EmptyEnemyCraft(*EnemyRogueList::enemyRogueList);
+    EmptyEnemyCraft(w.enemyRogueList);
     if (SnakeBossList::snakeBossList != nullptr)
         SnakeBossList::snakeBossList->Empty();
     if (Carrier::carrier != nullptr)
@@ -433,7 +430,7 @@ EnemyFieldRectangle FieldRectangle(const CollisionZone& zone)
 // flight boundary and enter themselves into its sectors.
 void LendFieldToEnemies(Collisions& field)
 {
-    EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    EnemyAircraftList* pool = &world.enemyAircraftList;
     if (pool == nullptr)
         return;
     EnemyFlightField& f = pool->field;
@@ -455,11 +452,9 @@ void LendFieldToEnemies(Collisions& field)
         static_cast<Collisions*>(owner)->AddLargeUnit(x, y, radius, unitIndex, kindBits);
     };
     // The helicopters fly in the same field.
-    if (EnemyHelicopterList::enemyHelicopterList != nullptr)
-        EnemyHelicopterList::enemyHelicopterList->field = f;
+    world.enemyHelicopterList.field = f;
     // So do the rogues.
-    if (EnemyRogueList::enemyRogueList != nullptr)
-        EnemyRogueList::enemyRogueList->field = f;
+    world.enemyRogueList.field = f;
 }
 
 void BuildMapAndField(const GameLevel& level)
@@ -1068,12 +1063,9 @@ void WorldStep(World& w, const WorldInput& input, double dt)
 
     if (!frozen)
     {
-        if (EnemyAircraftList::enemyAircraftList != nullptr)
-            EnemyAircraftList::enemyAircraftList->Update();
-        if (EnemyHelicopterList::enemyHelicopterList != nullptr)
-            EnemyHelicopterList::enemyHelicopterList->Update();
-        if (EnemyRogueList::enemyRogueList != nullptr)
-            EnemyRogueList::enemyRogueList->Update();
+        w.enemyAircraftList.Update();
+        w.enemyHelicopterList.Update();
+        w.enemyRogueList.Update();
         if (GoodyList::goodyList != nullptr)
             GoodyList::goodyList->Update();
         if (CloudList::cloudList != nullptr)
@@ -1369,10 +1361,8 @@ void EmptyFlyingObjects()
         ProjectileList::projectileList->TerminateAll();
     if (ParticleList::particleList != nullptr)
         EmptyPool(*ParticleList::particleList);
-    if (EnemyAircraftList::enemyAircraftList != nullptr)
-        EmptyEnemyCraft(*EnemyAircraftList::enemyAircraftList);
-    if (EnemyHelicopterList::enemyHelicopterList != nullptr)
-        EmptyEnemyCraft(*EnemyHelicopterList::enemyHelicopterList);
+    EmptyEnemyCraft(world.enemyAircraftList);
+    EmptyEnemyCraft(world.enemyHelicopterList);
 }
 
 void SetWorldField(World& w, double minX, double maxX, double minY, double maxY)

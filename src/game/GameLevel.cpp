@@ -9,6 +9,7 @@
 #include "MusicTrackManager.h"
 #include "RandomNumber.h"
 #include "SpriteManager.h"
+#include "World.h"
 
 namespace {
 
@@ -220,16 +221,13 @@ bool GameLevel::ReloadLevelProperties(const GameLevelPropertiesResource* source)
 
     maximumEnemyAircraftAtOnce = r.maximumEnemyAircraft;
     // The pool's limit only ever rises during a game.
-    if (EnemyAircraftList::enemyAircraftList != nullptr)
-        EnemyAircraftList::enemyAircraftList->RaiseActiveLimit(r.maximumEnemyAircraft);
+    world.enemyAircraftList.RaiseActiveLimit(r.maximumEnemyAircraft);
     maximumEnemyHelicoptersAtOnce = r.maximumEnemyHelicopters;
     // A helicopter limit of 0 or 1 leaves the one an earlier level set.
-    if (EnemyHelicopterList::enemyHelicopterList != nullptr)
-        EnemyHelicopterList::enemyHelicopterList->RaiseActiveLimit(r.maximumEnemyHelicopters);
+    world.enemyHelicopterList.RaiseActiveLimit(r.maximumEnemyHelicopters);
     // The pool flies as many at once as the level allows; a level without a
     // limit of its own (0) may fill the whole pool.
-    if (EnemyAircraftList::enemyAircraftList != nullptr)
-        EnemyAircraftList::enemyAircraftList->RaiseActiveLimit(
+    world.enemyAircraftList.RaiseActiveLimit(
             maximumEnemyAircraftAtOnce == 0 ? EnemyAircraftList::kPoolSize : maximumEnemyAircraftAtOnce);
 
     completionRule = r.completionCondition;

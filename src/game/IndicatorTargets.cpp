@@ -12,6 +12,7 @@
 #include "GroundUnitList.h"
 #include "PoolWalk.h"
 #include "SnakeBossList.h"
+#include "World.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void VisitGroundBosses(IndicatorTargetVisitor visit, void* context)
 // The live rogues with their pilots' names.
 void VisitRogues(IndicatorTargetVisitor visit, void* context)
 {
-    Walk(EnemyRogueList::enemyRogueList, [&](const EnemyRogue& rogue) {
+    Walk(&world.enemyRogueList, [&](const EnemyRogue& rogue) {
         if (rogue.active != 0)
         {
             IndicatorTarget target = Target(rogue.x, rogue.y, &rogue);
@@ -159,10 +160,10 @@ void VisitTargets(IndicatorTargetSource source, IndicatorTargetVisitor visit, vo
     switch (source)
     {
     case kEnemyAircraftTargets:
-        VisitEnemyCraft(EnemyAircraftList::enemyAircraftList, visit, context);
+        VisitEnemyCraft(&world.enemyAircraftList, visit, context);
         break;
     case kEnemyHelicopterTargets:
-        VisitEnemyCraft(EnemyHelicopterList::enemyHelicopterList, visit, context);
+        VisitEnemyCraft(&world.enemyHelicopterList, visit, context);
         break;
     case kCarrierTargets:
         VisitCarrier(visit, context);

@@ -147,7 +147,7 @@ uint32_t GatherGroundBossCandidates(BossGaugeCandidate* candidates, uint32_t cou
 // The flying rogues, after `count` candidates already gathered.
 uint32_t GatherRogueCandidates(BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
 {
-    const EnemyRogueList* rogues = EnemyRogueList::enemyRogueList;
+    const EnemyRogueList* rogues = &world.enemyRogueList;
     if (rogues == nullptr || rogues->initialized == 0)
         return count;
     for (const auto* rogue = rogues->firstObject; rogue != nullptr && count < room; rogue = rogue->nextInList)

@@ -27,7 +27,7 @@ constexpr double kEnemySpeed = 32.0;
 
 uint32_t LiveEnemyAircraft()
 {
-    const EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    const EnemyAircraftList* pool = &world.enemyAircraftList;
     return pool != nullptr ? pool->numberObjects : 0;
 }
 
@@ -39,7 +39,7 @@ bool SpeechSlotFree()
 
 bool StartEnemyAircraft(uint32_t kind, double x, double y, double heading)
 {
-    EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+    EnemyAircraftList* pool = &world.enemyAircraftList;
     EnemyAircraft* started = nullptr;
     const CarrierLaunch launch = CarrierLaunchValues();
     if (pool == nullptr ||
@@ -58,7 +58,7 @@ bool StartEnemyAircraft(uint32_t kind, double x, double y, double heading)
 
 uint32_t LiveEnemyHelicopters()
 {
-    const EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
+    const EnemyHelicopterList* pool = &world.enemyHelicopterList;
     return pool != nullptr ? pool->numberObjects : 0;
 }
 
@@ -66,7 +66,7 @@ uint32_t LiveEnemyHelicopters()
 // and shakes into place like an aircraft.
 bool StartEnemyHelicopter(uint32_t kind, double x, double y, double heading)
 {
-    EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
+    EnemyHelicopterList* pool = &world.enemyHelicopterList;
     EnemyHelicopter* started = nullptr;
     const CarrierLaunch launch = CarrierLaunchValues();
     if (pool == nullptr ||
@@ -168,7 +168,7 @@ uint32_t LiveGroundUnits()
 
 uint32_t LiveRogues()
 {
-    const EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
+    const EnemyRogueList* pool = &world.enemyRogueList;
     return pool != nullptr ? pool->numberObjects : 0;
 }
 
@@ -176,7 +176,7 @@ uint32_t LiveRogues()
 // its name (when its record gives one) goes to the announcement.
 bool StartRogue(uint32_t kind, double x, double y, double heading, bool escapes, const char** name)
 {
-    EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
+    EnemyRogueList* pool = &world.enemyRogueList;
     EnemyRogue* started = nullptr;
     const CarrierLaunch launch = CarrierLaunchValues();
     if (pool == nullptr ||

@@ -249,11 +249,11 @@ void Strike(World& w, uint32_t b)
     switch (w.megaBall.goodyMegaBallEnemyType[b])
     {
     case kMegaBallEnemyAircraft:
-        StrikeCraft(w, EnemyAircraftList::enemyAircraftList, unit, &EnemyAircraft::DamageAircraft,
+        StrikeCraft(w, &w.enemyAircraftList, unit, &EnemyAircraft::DamageAircraft,
                     kCombatEnemyAircraftDestroyed, &StartReplacementEnemyAircraft);
         break;
     case kMegaBallHelicopter:
-        StrikeCraft(w, EnemyHelicopterList::enemyHelicopterList, unit, &EnemyHelicopter::DamageHelicopter,
+        StrikeCraft(w, &w.enemyHelicopterList, unit, &EnemyHelicopter::DamageHelicopter,
                     kCombatHelicopterDestroyed, &StartReplacementEnemyHelicopter);
         break;
     case kMegaBallAirBarrier:
@@ -495,8 +495,8 @@ void UpdateSpecialMegaBall(World& w)
         w.megaBall.goodyMegaBallCurrentRadius = R;
     }
     w.megaBall.goodyMegaBallOpacity = 1.0 - w.megaBall.goodyMegaBallFadeFraction;
-    TakeCraftTargets(w, now, EnemyAircraftList::enemyAircraftList, kMegaBallEnemyAircraft);
-    TakeCraftTargets(w, now, EnemyHelicopterList::enemyHelicopterList, kMegaBallHelicopter);
+    TakeCraftTargets(w, now, &w.enemyAircraftList, kMegaBallEnemyAircraft);
+    TakeCraftTargets(w, now, &w.enemyHelicopterList, kMegaBallHelicopter);
     TakeAirBarrierTargets(w, now);
     TakeBossTargets(w, now);
     RunBeams(w, now);

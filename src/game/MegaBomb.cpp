@@ -293,9 +293,9 @@ void UpdateSpecialMegaBomb(World& w)
     w.megaBomb.goodyMegaBombCurrentRadiusSquared =
         w.megaBomb.goodyMegaBombCurrentRadius * w.megaBomb.goodyMegaBombCurrentRadius;
     w.megaBomb.goodyMegaBombOpacity = 1.0 - f * f * f;
-    StrikeCraft(w, EnemyAircraftList::enemyAircraftList, struckSlots, &EnemyAircraft::DamageAircraft,
+    StrikeCraft(w, &w.enemyAircraftList, struckSlots, &EnemyAircraft::DamageAircraft,
                 kCombatEnemyAircraftDestroyed, &StartReplacementEnemyAircraft);
-    StrikeCraft(w, EnemyHelicopterList::enemyHelicopterList, struckHelicopters, &EnemyHelicopter::DamageHelicopter,
+    StrikeCraft(w, &w.enemyHelicopterList, struckHelicopters, &EnemyHelicopter::DamageHelicopter,
                 kCombatHelicopterDestroyed, &StartReplacementEnemyHelicopter);
     StrikeAirBarriers(w);
     StrikeAirBosses(w);

@@ -125,9 +125,9 @@ void ConsiderAirBarriers(AirBarrierList* pool, const Projectile& missile, Target
 void AimPlayersMissile(Projectile* missile)
 {
     TargetChoice choice;
-    ConsiderEnemyCraft(EnemyAircraftList::enemyAircraftList, *missile, &choice);
-    ConsiderEnemyCraft(EnemyHelicopterList::enemyHelicopterList, *missile, &choice);
-    ConsiderEnemyCraft(EnemyRogueList::enemyRogueList, *missile, &choice);
+    ConsiderEnemyCraft(&world.enemyAircraftList, *missile, &choice);
+    ConsiderEnemyCraft(&world.enemyHelicopterList, *missile, &choice);
+    ConsiderEnemyCraft(&world.enemyRogueList, *missile, &choice);
     ConsiderSnakeBosses(*missile, &choice);
     ConsiderAirBosses(BossList::bossList, *missile, &choice);
     ConsiderAirBarriers(AirBarrierList::airBarrierList, *missile, &choice);

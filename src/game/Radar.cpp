@@ -1,12 +1,10 @@
 #include "Radar.h"
-#include "World.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
 #include <cstdio>
 
-#include "EnemyAircraftList.h"
 #include "GameControl.h"
 #include "Logger.h"
 #include "PlayerAircraftList.h"
@@ -112,11 +110,10 @@ bool Radar::Initialize(uint32_t blipSpriteID, uint32_t gridSpriteID, double widt
     spriteManager = SpriteManager::spriteManager;
     videoTimer = VideoTimer::videoTimer;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
-    enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     textRenderer = TextRenderer::textRenderer;
     gameControl = GameControl::gameControl;
     if (spriteManager == nullptr || videoTimer == nullptr || playerAircraftList == nullptr ||
-        enemyAircraftList == nullptr || textRenderer == nullptr || gameControl == nullptr)
+        textRenderer == nullptr || gameControl == nullptr)
         return false;
     blipSprite = spriteManager->GetSpriteFromResourceID(blipSpriteID);
     gridSprite = spriteManager->GetSpriteFromResourceID(gridSpriteID);

@@ -18,7 +18,6 @@
 
 #include <cstdint>
 
-class EnemyAircraftList;
 class GameControl;
 class PlayerAircraftList;
 class SpriteImage;
@@ -151,7 +150,6 @@ public:
     SpriteManager* spriteManager = nullptr;
     VideoTimer* videoTimer = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
-    EnemyAircraftList* enemyAircraftList = nullptr;
     TextRenderer* textRenderer = nullptr;
     GameControl* gameControl = nullptr;
     RadarSources sources;

@@ -23,6 +23,9 @@
 
 #include "Collisions.h"
 #include "EffectPools.h"
+#include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
+#include "EnemyRogueList.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GoodyInventory.h"
@@ -358,6 +361,9 @@ struct World
     // start-up and PrepareWorldPools) and lent once to the families that
     // reach them (LendWorldPools); the world step, the draw pass and the
     // collision passes reach them here.
+    EnemyAircraftList enemyAircraftList;
+    EnemyHelicopterList enemyHelicopterList;
+    EnemyRogueList enemyRogueList;
     MapBarrierList mapBarrierList;
     TeleporterList teleporterList;
 

@@ -237,9 +237,9 @@ void DrawAirObjects()
         Blending();
         projectiles->Draw();
     }
-    GlowsThenBodies(EnemyHelicopterList::enemyHelicopterList, "helicopter glows", "helicopters");
-    GlowsThenBodies(EnemyAircraftList::enemyAircraftList, "enemy aircraft glows", "enemy aircraft");
-    GlowsThenBodies(EnemyRogueList::enemyRogueList, "rogue glows", "rogues");
+    GlowsThenBodies(&world.enemyHelicopterList, "helicopter glows", "helicopters");
+    GlowsThenBodies(&world.enemyAircraftList, "enemy aircraft glows", "enemy aircraft");
+    GlowsThenBodies(&world.enemyRogueList, "rogue glows", "rogues");
 }
 
 void DrawAboveAir(const World& w)

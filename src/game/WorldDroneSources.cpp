@@ -24,12 +24,12 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
     {
     case soundSourceEnemyAircraft:
     {
-        const EnemyAircraftList* pool = EnemyAircraftList::enemyAircraftList;
+        const EnemyAircraftList* pool = &world.enemyAircraftList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
     case soundSourceEnemyHelicopter:
     {
-        const EnemyHelicopterList* pool = EnemyHelicopterList::enemyHelicopterList;
+        const EnemyHelicopterList* pool = &world.enemyHelicopterList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
     case soundSourceGroundUnit:
@@ -39,7 +39,7 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
     }
     case soundSourceRogue:
     {
-        const EnemyRogueList* pool = EnemyRogueList::enemyRogueList;
+        const EnemyRogueList* pool = &world.enemyRogueList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
     case soundSourceTeleporter:
@@ -244,11 +244,11 @@ bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObjec
     if (out == nullptr)
         return false;
     if (type == soundSourceEnemyAircraft)
-        return EnemyCraftObject(EnemyAircraftList::enemyAircraftList, index, out);
+        return EnemyCraftObject(&world.enemyAircraftList, index, out);
     if (type == soundSourceEnemyHelicopter)
-        return EnemyCraftObject(EnemyHelicopterList::enemyHelicopterList, index, out);
+        return EnemyCraftObject(&world.enemyHelicopterList, index, out);
     if (type == soundSourceRogue)
-        return EnemyCraftObject(EnemyRogueList::enemyRogueList, index, out);
+        return EnemyCraftObject(&world.enemyRogueList, index, out);
     if (type == soundSourceTeleporter)
         return PlacedObject(&world.teleporterList, index, &TeleporterPropertiesResource::droneSoundFlag,
                             &TeleporterPropertiesResource::droneSoundIndex, out);

@@ -76,19 +76,13 @@ void ResetEffects(const EffectPools& effects)
     }
 }
 
-void ResetEnemies()
+void ResetEnemies(World& w)
 {
-    if (EnemyAircraftList* aircraft = EnemyAircraftList::enemyAircraftList; aircraft != nullptr)
-    {
-        aircraft->Clear();
-        aircraft->activeLimit = 1;
-    }
-    if (EnemyHelicopterList* helicopters = EnemyHelicopterList::enemyHelicopterList; helicopters != nullptr)
-    {
-        helicopters->Clear();
-        helicopters->activeLimit = EnemyHelicopterList::kPoolSize;
-    }
-    ClearPool(EnemyRogueList::enemyRogueList);
+    w.enemyAircraftList.Clear();
+    w.enemyAircraftList.activeLimit = 1;
+    w.enemyHelicopterList.Clear();
+    w.enemyHelicopterList.activeLimit = EnemyHelicopterList::kPoolSize;
+    w.enemyRogueList.Clear();
     EnemyAircraft::enemyUnitsFrozen = 0;
     EnemyAircraft::canHuntPlayer = 1;
     EnemyHelicopter::enemyUnitsFrozen = 0;
@@ -177,7 +171,7 @@ void ResetWorldFamilies(World& w)
 {
     ResetEffects(w.effects);
     ResetBosses();
-    ResetEnemies();
+    ResetEnemies(w);
     ResetGround();
     ResetPickups(w);
     ResetWeapons();

@@ -2,8 +2,7 @@
 
 #include "AirBarrierList.h"
 #include "BossList.h"
-#include "EnemyAircraftList.h"
-#include "EnemyHelicopterList.h"
+#include "Carrier.h"
 #include "GroundBossList.h"
 #include "GroundUnitList.h"
 #include "Logger.h"
@@ -35,6 +34,16 @@ bool Prepare(Pool& pool)
 void LendWorldPools(World& w)
 {
     mapBarrierLayer.mapBarrierList = &w.mapBarrierList;
+    // The families that launch aircraft.
+    groundUnitList.enemyAircraftList = &w.enemyAircraftList;
+    airBarrierList.enemyAircraftList = &w.enemyAircraftList;
+    w.mapBarrierList.enemyAircraftList = &w.enemyAircraftList;
+    groundBossList.enemyAircraftList = &w.enemyAircraftList;
+    snakeBossList.enemyAircraftList = &w.enemyAircraftList;
+    // The craft the carrier's turrets aim at.
+    carrier.targetAircraft = &w.enemyAircraftList;
+    carrier.targetHelicopters = &w.enemyHelicopterList;
+    carrier.targetRogues = &w.enemyRogueList;
 }
 
 bool PrepareWorldPools(World& w)
@@ -42,8 +51,8 @@ bool PrepareWorldPools(World& w)
     bool ready = Prepare<Boss>(BossList::bossList);
     ready = Prepare<GroundBoss>(GroundBossList::groundBossList) && ready;
     ready = Prepare<SnakeBoss>(SnakeBossList::snakeBossList) && ready;
-    ready = Prepare<EnemyAircraft>(EnemyAircraftList::enemyAircraftList) && ready;
-    ready = Prepare<EnemyHelicopter>(EnemyHelicopterList::enemyHelicopterList) && ready;
+    ready = Prepare<EnemyAircraft>(w.enemyAircraftList) && ready;
+    ready = Prepare<EnemyHelicopter>(w.enemyHelicopterList) && ready;
     ready = Prepare<GroundUnit>(GroundUnitList::groundUnitList) && ready;
     ready = Prepare<AirBarrier>(AirBarrierList::airBarrierList) && ready;
     ready = Prepare<MapBarrier>(w.mapBarrierList) && ready;

@@ -53,7 +53,7 @@ bool Offer(TutorialTargetVisitor visitor, void* context, double x, double y, dou
 
 void VisitEnemyAircraft(RadarObjectVisitor visitor, void* context)
 {
-    Walk(EnemyAircraftList::enemyAircraftList, [&](const EnemyAircraft& aircraft) {
+    Walk(&world.enemyAircraftList, [&](const EnemyAircraft& aircraft) {
         if (aircraft.properties.hiddenFromRadar != 1)
             Point(visitor, context, aircraft.x, aircraft.y);
         return false;
@@ -62,7 +62,7 @@ void VisitEnemyAircraft(RadarObjectVisitor visitor, void* context)
 
 void VisitEnemyHelicopters(RadarObjectVisitor visitor, void* context)
 {
-    Walk(EnemyHelicopterList::enemyHelicopterList, [&](const EnemyHelicopter& helicopter) {
+    Walk(&world.enemyHelicopterList, [&](const EnemyHelicopter& helicopter) {
         if (helicopter.properties.hiddenFromRadar != 1)
             Point(visitor, context, helicopter.x, helicopter.y);
         return false;
@@ -72,7 +72,7 @@ void VisitEnemyHelicopters(RadarObjectVisitor visitor, void* context)
 // Every rogue in the pool's list, whatever its state.
 void VisitRogues(RadarObjectVisitor visitor, void* context)
 {
-    Walk(EnemyRogueList::enemyRogueList, [&](const EnemyRogue& rogue) {
+    Walk(&world.enemyRogueList, [&](const EnemyRogue& rogue) {
         Point(visitor, context, rogue.x, rogue.y);
         return false;
     });

@@ -66,7 +66,6 @@ bool AirBarrier::Initialize()
     soundEffects = SoundEffects::soundEffects;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
-    enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     textRenderer = TextRenderer::textRenderer;
     goodyList = GoodyList::goodyList;
     carrier = Carrier::carrier;
@@ -77,7 +76,7 @@ bool AirBarrier::Initialize()
           static_cast<const void*>(explosionManager), static_cast<const void*>(particleList),
           static_cast<const void*>(soundEffects), static_cast<const void*>(collisions),
           static_cast<const void*>(playerAircraftList), static_cast<const void*>(enemyAircraftManager),
-          static_cast<const void*>(enemyAircraftList), static_cast<const void*>(textRenderer),
+          static_cast<const void*>(textRenderer),
           static_cast<const void*>(goodyList), static_cast<const void*>(carrier),
           static_cast<const void*>(distortionList)})
         if (singleton == nullptr)

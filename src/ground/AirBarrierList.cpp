@@ -49,6 +49,7 @@ bool AirBarrierList::Initialize()
         AirBarrier* barrier = GetObject(i);
         barrier->tables = tables;
         barrier->collisions = collisions;
+        barrier->enemyAircraftList = enemyAircraftList;
         if (!barrier->Initialize())
         {
             LOG_FORMAT("There was an error allocating air barrier %d.", static_cast<int>(i));

@@ -14,6 +14,7 @@
 
 class AirBarrierManager;
 class Collisions;
+class EnemyAircraftList;
 class VideoTimer;
 
 class AirBarrierList : public LinkedObjectList<AirBarrier>
@@ -53,6 +54,10 @@ public:
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;
+
+    // The pool the barriers launch aircraft into, lent once by the world (set
+    // before Initialize, which hands it to each); without one none is launched.
+    EnemyAircraftList* enemyAircraftList = nullptr;
 };
 
 extern AirBarrierList airBarrierList;

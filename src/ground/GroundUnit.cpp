@@ -82,14 +82,13 @@ bool GroundUnit::Initialize()
     soundEffects = SoundEffects::soundEffects;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
-    enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     textRenderer = TextRenderer::textRenderer;
     goodyList = GoodyList::goodyList;
     carrier = Carrier::carrier;
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
-        enemyAircraftManager == nullptr || enemyAircraftList == nullptr || textRenderer == nullptr ||
+        enemyAircraftManager == nullptr || textRenderer == nullptr ||
         goodyList == nullptr || carrier == nullptr || distortionList == nullptr)
         return false;
     InitializeTurrets();

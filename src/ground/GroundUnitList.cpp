@@ -49,6 +49,7 @@ bool GroundUnitList::Initialize()
         GroundUnit* unit = GetObject(static_cast<uint16_t>(i));
         unit->tables = tables;
         unit->collisions = collisions;
+        unit->enemyAircraftList = enemyAircraftList;
         if (!unit->Initialize())
         {
             LOG_FORMAT("There was an error allocating ground unit %d.", static_cast<int>(i));

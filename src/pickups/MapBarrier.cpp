@@ -72,7 +72,6 @@ bool MapBarrier::Initialize()
         collisions == nullptr ||
         (playerAircraftList = PlayerAircraftList::playerAircraftList) == nullptr ||
         (enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft)) == nullptr ||
-        (enemyAircraftList = EnemyAircraftList::enemyAircraftList) == nullptr ||
         (textRenderer = TextRenderer::textRenderer) == nullptr)
         return false;
     initialized = 1;

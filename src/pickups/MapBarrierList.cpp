@@ -34,6 +34,7 @@ bool MapBarrierList::Initialize()
         MapBarrier* barrier = GetObject(static_cast<uint16_t>(i));
         barrier->collisions = collisions;
         barrier->tables = tables;
+        barrier->enemyAircraftList = enemyAircraftList;
         if (!barrier->Initialize())
         {
             LOG_FORMAT("There was an error allocating map barrier %d.", static_cast<int>(i));

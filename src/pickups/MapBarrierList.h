@@ -13,6 +13,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 
+class EnemyAircraftList;
 class MapBarrierManager;
 class Collisions;
 class VideoTimer;
@@ -52,4 +53,8 @@ public:
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;
+
+    // The pool the barriers launch aircraft into, lent once by the world (set
+    // before Initialize, which hands it to each); without one none is launched.
+    EnemyAircraftList* enemyAircraftList = nullptr;
 };

@@ -109,7 +109,7 @@ void BriefingLiveBackgroundSetUp(const GameLevelPropertiesResource* level, doubl
     if (level == nullptr)
         return;
     const CarrierLaunch launch = CarrierLaunchValues();
-    EnemyAircraftList* aircraft = EnemyAircraftList::enemyAircraftList;
+    EnemyAircraftList* aircraft = &world.enemyAircraftList;
     if (aircraft != nullptr)
         StartKinds(level->enemyAircraftIndex, level->enemyAircraftCount, std::size(level->enemyAircraftIndex), width,
                    height, [&](uint32_t kind, double x, double y) {
@@ -121,7 +121,7 @@ void BriefingLiveBackgroundSetUp(const GameLevelPropertiesResource* level, doubl
                            started != nullptr)
                            BeginArrival(started, now);
                    });
-    EnemyHelicopterList* helicopters = EnemyHelicopterList::enemyHelicopterList;
+    EnemyHelicopterList* helicopters = &world.enemyHelicopterList;
     if (helicopters != nullptr)
         StartKinds(level->enemyHelicopterIndex, level->enemyHelicopterCount, std::size(level->enemyHelicopterIndex),
                    width, height, [&](uint32_t kind, double x, double y) {
@@ -150,13 +150,13 @@ void BriefingLiveBackgroundStep(double now, double width, double height, bool dr
         if (draw)
             projectiles->Draw();
     }
-    if (EnemyHelicopterList* helicopters = EnemyHelicopterList::enemyHelicopterList; helicopters != nullptr)
+    if (EnemyHelicopterList* helicopters = &world.enemyHelicopterList; helicopters != nullptr)
     {
         helicopters->Update();
         if (draw)
             helicopters->Draw();
     }
-    if (EnemyAircraftList* aircraft = EnemyAircraftList::enemyAircraftList; aircraft != nullptr)
+    if (EnemyAircraftList* aircraft = &world.enemyAircraftList; aircraft != nullptr)
     {
         aircraft->Update();
         if (draw)

@@ -542,9 +542,9 @@ bool InitializeGlobals()
     world.teleporterList.Initialize();
 
     enemyRogueManager.Initialize();
-    enemyRogueList.tables = &worldTables;
-    enemyRogueList.hud = &world.hud;
-    enemyRogueList.Initialize();
+    world.enemyRogueList.tables = &worldTables;
+    world.enemyRogueList.hud = &world.hud;
+    world.enemyRogueList.Initialize();
 
     // The pools only a game fills (bosses, enemy aircraft and helicopters,
     // ground units, air and map barriers, in-game messages) get their
@@ -598,10 +598,10 @@ bool InitializeGlobals()
     aircraftProgressionManager.Initialize();
 
     enemyAircraftManager.Initialize();
-    enemyAircraftList.tables = &worldTables;
+    world.enemyAircraftList.tables = &worldTables;
     combatStatistics.countPilotEvent = CountPilotEvent;
     enemyHelicopterManager.Initialize();
-    enemyHelicopterList.tables = &worldTables;
+    world.enemyHelicopterList.tables = &worldTables;
     snakeBossList.tables = &worldTables;
     snakeBossList.collisions = &world.field;
     snakeBossList.hud = &world.hud;

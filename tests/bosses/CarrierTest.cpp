@@ -324,8 +324,7 @@ TEST_F(CarrierTest, TurretsFollowTheirTargetWithinTheAwarenessDistance)
     record.cruiseSpeed = 0;
     Start(4096, 4096, 0);
     ASSERT_EQ(deck->turretStarted[0], 1u);
-    ASSERT_TRUE(EnemyAircraftList::enemyAircraftList == nullptr ||
-                EnemyAircraftList::enemyAircraftList->numberObjects == 0);
+    ASSERT_EQ(deck->targetAircraft, nullptr) << "no craft to aim at but the test's";
     // A target near the bow turret.
     uint32_t alive = 1;
     double targetX = 4196, targetY = 4236;

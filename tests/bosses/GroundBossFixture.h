@@ -11,6 +11,7 @@
 
 #include "Collisions.h"
 #include "ContainerBuilder.h"
+#include "EnemyAircraftList.h"
 #include "GroundBossList.h"
 #include "GroundBossManager.h"
 #include "LogCapture.h"
@@ -119,6 +120,7 @@ protected:
         pool->collisions = &world.field;
         pool->hud = &world.hud; // the speech tests listen to the world's HUD
         pool->tables = &tables;
+        pool->enemyAircraftList = &launches;
         return pool->Initialize();
     }
 
@@ -156,6 +158,8 @@ protected:
         return false;
     }
 
+    // The pool the bays launch into: empty, with room for one.
+    EnemyAircraftList launches;
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        GroundBossManager::groundBossManager,

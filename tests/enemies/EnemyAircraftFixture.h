@@ -85,7 +85,8 @@ protected:
     }
     void TearDown() override
     {
-        pool.reset();
+        pool = nullptr;
+        owned.reset();
         manager.reset();
         sprites.reset();
         saved.Restore();
@@ -133,7 +134,7 @@ protected:
     // 800, resume inside 600, aim within 400 of the middle.
     bool MakePool()
     {
-        pool = std::make_unique<EnemyAircraftList>();
+        pool = NewPool();
         tables.records.enemyAircraft = manager.get();
         pool->tables = &tables;
         EnemyFlightField& f = pool->field;
@@ -171,7 +172,6 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       EnemyAircraftList::enemyAircraftList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,
@@ -185,7 +185,15 @@ protected:
     std::unique_ptr<EnemyAircraftManager> manager = std::make_unique<EnemyAircraftManager>();
     // The world's table the pool reads its records from (values as stored).
     WorldTables tables;
-    std::unique_ptr<EnemyAircraftList> pool;
+    // The pool the test's aircraft fly in: the fixture's own, unless a test
+    // of the game's passes over them hands it the world's.
+    virtual EnemyAircraftList* NewPool()
+    {
+        owned = std::make_unique<EnemyAircraftList>();
+        return owned.get();
+    }
+    EnemyAircraftList* pool = nullptr;
+    std::unique_ptr<EnemyAircraftList> owned;
     OpenedContainer opened;
 };
 

@@ -389,7 +389,7 @@ TEST_F(EnemyAircraftFlightTest, ThePoolsLimitsAndHunters)
     EnemyAircraftPropertiesResource r = AgileRecord();
     r.canHuntDirect = 1;
     Ready({r});
-    pool = std::make_unique<EnemyAircraftList>();
+    pool = NewPool();
     pool->tables = &tables;
     ASSERT_TRUE(pool->Initialize());
     EXPECT_EQ(pool->activeLimit, 1u);

@@ -32,8 +32,7 @@ TEST(EnemyAircraftPicture, TheDemoKindsInTheirPoses)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     EnemyPictureStage stage;
     ASSERT_NO_FATAL_FAILURE(stage.Open(22000, 22099));
-    SavedGlobals saved(EnemyAircraftList::enemyAircraftList,
-                       EnemyAircraft::enemyUnitsFrozen);
+    SavedGlobals saved(EnemyAircraft::enemyUnitsFrozen);
     auto manager = std::make_unique<EnemyAircraftManager>();
     ASSERT_TRUE(manager->Initialize());
     manager->ReadEnemyAircraftResources(&stage.scenario, nullptr); // the weapons are not there yet

@@ -27,8 +27,7 @@ TEST(EnemyHelicopterPicture, TheDemoKindsInTheirPoses)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     EnemyPictureStage stage;
     ASSERT_NO_FATAL_FAILURE(stage.Open(22600, 22699));
-    SavedGlobals saved(EnemyHelicopterList::enemyHelicopterList,
-                       EnemyHelicopter::enemyUnitsFrozen);
+    SavedGlobals saved(EnemyHelicopter::enemyUnitsFrozen);
     auto manager = std::make_unique<EnemyHelicopterManager>();
     ASSERT_TRUE(manager->Initialize());
     manager->ReadEnemyHelicopterResources(&stage.scenario, nullptr); // the weapons are not there yet

@@ -29,8 +29,7 @@ TEST(EnemyRoguePicture, TheDemoAceInItsPoses)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     EnemyPictureStage stage;
     ASSERT_NO_FATAL_FAILURE(stage.Open(23800, 23999));
-    SavedGlobals saved(EnemyRogueList::enemyRogueList,
-                       EnemyRogue::enemyUnitsFrozen);
+    SavedGlobals saved(EnemyRogue::enemyUnitsFrozen);
     auto manager = std::make_unique<EnemyRogueManager>();
     ASSERT_TRUE(manager->Initialize());
     manager->ReadEnemyRogueResources(&stage.scenario, nullptr); // the weapons and sounds are not read here

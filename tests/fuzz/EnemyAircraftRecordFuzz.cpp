@@ -24,13 +24,14 @@
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace EnemyAircraftLayout;
     static const bool ready = [] {
         trigonometry.Initialize();
-        EnemyFlightField& f = enemyAircraftList.field;
+        EnemyFlightField& f = world.enemyAircraftList.field;
         f.set = true;
         f.minX = f.minY = -500;
         f.maxX = f.maxY = 500;
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         f.reentry = {-300, 300, -300, 300};
         f.centring = {-200, 200, -200, 200};
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && enemyAircraftManager.Initialize() &&
-               enemyAircraftList.Initialize();
+               world.enemyAircraftList.Initialize();
     }();
     if (!ready || size == 0)
         return 0;
@@ -66,12 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     enemyAircraftManager.ReadEnemyAircraftResources(opened.File(), nullptr);
     MFile::currentEndianness = MFile::hostEndianness;
 
-    enemyAircraftList.Initialize(); // every slot free again
-    enemyAircraftList.RaiseActiveLimit(10);
+    world.enemyAircraftList.Initialize(); // every slot free again
+    world.enemyAircraftList.RaiseActiveLimit(10);
     for (uint32_t index = 0; index < enemyAircraftManager.ResourceCount(); index++)
     {
         EnemyAircraft* aircraft = nullptr;
-        if (!enemyAircraftList.StartEnemyAircraft(index, 0, 0, bytes[0] * 0.1, 32, nullptr, nullptr, nullptr,
+        if (!world.enemyAircraftList.StartEnemyAircraft(index, 0, 0, bytes[0] * 0.1, 32, nullptr, nullptr, nullptr,
                                                   nullptr, 0, 0, 0, 0, 0, false, &aircraft) ||
             aircraft == nullptr)
             continue;
@@ -87,14 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 aircraft->StartEvasiveManeuver();
             if (command == 0xF0)
                 aircraft->x += 5000;
-            enemyAircraftList.Update();
+            world.enemyAircraftList.Update();
             aircraft->IsColliding(aircraft->x, aircraft->y);
         }
         aircraft->DamageAircraft(1e9, aircraft->x, aircraft->y);
         for (int step = 0; step < 1500 && aircraft->active != 0; step++)
         {
             videoTimer.clock += 0.01;
-            enemyAircraftList.Update();
+            world.enemyAircraftList.Update();
         }
     }
     enemyAircraftManager.DeleteResources(kFirstID, kLastID);

@@ -24,13 +24,14 @@
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace EnemyHelicopterLayout;
     static const bool ready = [] {
         trigonometry.Initialize();
-        EnemyFlightField& f = enemyHelicopterList.field;
+        EnemyFlightField& f = world.enemyHelicopterList.field;
         f.set = true;
         f.minX = f.minY = -500;
         f.maxX = f.maxY = 500;
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         f.reentry = {-300, 300, -300, 300};
         f.centring = {-200, 200, -200, 200};
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && enemyHelicopterManager.Initialize() &&
-               enemyHelicopterList.Initialize();
+               world.enemyHelicopterList.Initialize();
     }();
     if (!ready || size == 0)
         return 0;
@@ -66,12 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     enemyHelicopterManager.ReadEnemyHelicopterResources(opened.File(), nullptr);
     MFile::currentEndianness = MFile::hostEndianness;
 
-    enemyHelicopterList.Initialize(); // every slot free again
-    enemyHelicopterList.RaiseActiveLimit(10);
+    world.enemyHelicopterList.Initialize(); // every slot free again
+    world.enemyHelicopterList.RaiseActiveLimit(10);
     for (uint32_t index = 0; index < enemyHelicopterManager.ResourceCount(); index++)
     {
         EnemyHelicopter* helicopter = nullptr;
-        if (!enemyHelicopterList.StartEnemyHelicopter(index, 0, 0, bytes[0] * 0.1, 32, nullptr, nullptr, nullptr,
+        if (!world.enemyHelicopterList.StartEnemyHelicopter(index, 0, 0, bytes[0] * 0.1, 32, nullptr, nullptr, nullptr,
                                                   nullptr, 0, 0, 0, 0, 0, &helicopter) ||
             helicopter == nullptr)
             continue;
@@ -87,14 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 helicopter->StartEvasiveManeuver();
             if (command == 0xF0)
                 helicopter->x += 5000;
-            enemyHelicopterList.Update();
+            world.enemyHelicopterList.Update();
             helicopter->IsColliding(helicopter->x, helicopter->y);
         }
         helicopter->DamageHelicopter(1e9, helicopter->x, helicopter->y);
         for (int step = 0; step < 1500 && helicopter->active != 0; step++)
         {
             videoTimer.clock += 0.01;
-            enemyHelicopterList.Update();
+            world.enemyHelicopterList.Update();
         }
     }
     enemyHelicopterManager.DeleteResources(kFirstID, kLastID);

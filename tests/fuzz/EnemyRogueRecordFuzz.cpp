@@ -24,13 +24,14 @@
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace EnemyRogueLayout;
     static const bool ready = [] {
         trigonometry.Initialize();
-        EnemyFlightField& f = enemyRogueList.field;
+        EnemyFlightField& f = world.enemyRogueList.field;
         f.set = true;
         f.minX = f.minY = -500;
         f.maxX = f.maxY = 500;
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         f.reentry = {-300, 300, -300, 300};
         f.centring = {-200, 200, -200, 200};
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && enemyRogueManager.Initialize() &&
-               enemyRogueList.Initialize();
+               world.enemyRogueList.Initialize();
     }();
     if (!ready || size == 0)
         return 0;
@@ -66,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     enemyRogueManager.ReadEnemyRogueResources(opened.File(), nullptr);
     MFile::currentEndianness = MFile::hostEndianness;
 
-    enemyRogueList.Initialize(); // every slot free again
+    world.enemyRogueList.Initialize(); // every slot free again
     for (uint32_t index = 0; index < enemyRogueManager.ResourceCount(); index++)
     {
         EnemyRogue* rogue = nullptr;
-        if (!enemyRogueList.StartEnemyRogue(index, 0, 0, bytes[0] * 0.1, 32, nullptr, nullptr, nullptr,
+        if (!world.enemyRogueList.StartEnemyRogue(index, 0, 0, bytes[0] * 0.1, 32, nullptr, nullptr, nullptr,
                                                   nullptr, 0, 0, 0, 0, 0, &rogue) ||
             rogue == nullptr)
             continue;
@@ -88,14 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 rogue->StartEvasiveManeuver();
             if (command == 0xF0)
                 rogue->x += 5000;
-            enemyRogueList.Update();
+            world.enemyRogueList.Update();
             rogue->IsColliding(rogue->x, rogue->y);
         }
         rogue->DamageRogue(1e9, rogue->x, rogue->y);
         for (int step = 0; step < 3000 && rogue->active != 0; step++)
         {
             videoTimer.clock += 0.01;
-            enemyRogueList.Update();
+            world.enemyRogueList.Update();
         }
     }
     enemyRogueManager.DeleteResources(kFirstID, kLastID);

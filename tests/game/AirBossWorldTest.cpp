@@ -21,6 +21,7 @@
 #include "Radar.h"
 #include "SavedGlobals.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
         boss->y = ship->y + 170 * std::cos(ship->heading);
         boss->speed = 0;
         boss->nextHeadingModeTime = 1e9;
-        aircraftBefore = enemyAircraftList.numberObjects;
+        aircraftBefore = world.enemyAircraftList.numberObjects;
         Steps(1);
     }
     ASSERT_EQ(boss->state, Boss::kDying) << "the gun brings it down; hit points " << boss->hitPoints;
@@ -95,7 +96,7 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
     std::printf("The air boss fell after %.2f s of fire.\n", steps * 0.01);
     EXPECT_EQ(combatStatistics.events[kCombatAirBossDestroyed], kills + 1);
     EXPECT_GE(gameControl.score, score + 2000 + 500 * 2) << "base score and two levels' worth";
-    EXPECT_EQ(enemyAircraftList.numberObjects, aircraftBefore + 2) << "the two escorts break away";
+    EXPECT_EQ(world.enemyAircraftList.numberObjects, aircraftBefore + 2) << "the two escorts break away";
 
     // It burns for 2.5 s, then the pool is empty and the script goes on.
     Steps(300);

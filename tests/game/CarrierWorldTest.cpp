@@ -121,7 +121,7 @@ TEST_F(CarrierWorld, TheThirdLevelsCarrierSailsAheadOfThePlayerAndIsSeen)
     ASSERT_NE(levelScriptWorld.startAircraft, nullptr);
     ASSERT_TRUE(levelScriptWorld.startAircraft(0, ship->x + 900, ship->y, 0.0));
     const EnemyAircraft* newest = nullptr;
-    for (const auto* a = enemyAircraftList.firstObject; a != nullptr; a = a->nextInList)
+    for (const auto* a = world.enemyAircraftList.firstObject; a != nullptr; a = a->nextInList)
         newest = a;
     ASSERT_NE(newest, nullptr);
     EXPECT_EQ(newest->carrierPresent, &carrier.present);

@@ -71,8 +71,27 @@ protected:
     {
         world.field.ClearSectors();
         projectiles.reset();
+        // The world's pool leaves with nothing of the test's: empty, and made
+        // ready again by the next game.
+        EnemyAircraftList& p = world.enemyAircraftList;
+        p.Clear();
         EnemyAircraftFixture::TearDown();
+        worldPool.Restore();
+        p.initialized = 0;
+        p.LinkedObjectList<EnemyAircraft>::initialized = false;
     }
+
+    // The game's passes walk the world's pool: the test's aircraft fly there.
+    EnemyAircraftList* NewPool() override
+    {
+        EnemyAircraftList& p = world.enemyAircraftList;
+        worldPool.Save(p.tables, p.field, p.activeLimit, p.videoTimer, p.enemyAircraftManager,
+                       EnemyAircraft::canHuntPlayer);
+        p.tables = nullptr;
+        p.field = EnemyFlightField{};
+        return &p;
+    }
+    SavedGlobals worldPool;
 
     // The controlled aircraft: flying north at (0, 0), radius 20, one
     // circle of radius 20 on its centre, 100 shield, speed 100.

@@ -31,6 +31,7 @@
 #include "SoundEffects.h"
 #include "SoundLoops.h"
 #include "WarpNexus.h"
+#include "World.h"
 #include "WorldView.h"
 
 namespace {
@@ -85,15 +86,15 @@ protected:
     }
     static void ShootDownEveryEnemy()
     {
-        for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a != nullptr;
-             a = enemyAircraftList.GetNextLinkedObject())
+        for (EnemyAircraft* a = world.enemyAircraftList.GetFirstLinkedObject(); a != nullptr;
+             a = world.enemyAircraftList.GetNextLinkedObject())
             a->objectActive = false;
-        enemyAircraftList.Update();
+        world.enemyAircraftList.Update();
         // The second level's rogue ace, once its phase has started it.
-        for (EnemyRogue* r = enemyRogueList.GetFirstLinkedObject(); r != nullptr;
-             r = enemyRogueList.GetNextLinkedObject())
+        for (EnemyRogue* r = world.enemyRogueList.GetFirstLinkedObject(); r != nullptr;
+             r = world.enemyRogueList.GetNextLinkedObject())
             r->mode = EnemyRogue::kRogueInactive;
-        enemyRogueList.Update();
+        world.enemyRogueList.Update();
     }
 
     static void DestroyEverySnakeBoss()
@@ -110,12 +111,12 @@ protected:
     void PlayLevel()
     {
         ASSERT_TRUE(StepUntil([] { return gameLevelMode == LevelObjectives; }, 4.0));
-        EXPECT_GE(enemyAircraftList.numberObjects, 4u) << "groups of at least 2";
-        EXPECT_EQ(enemyAircraftList.GetFirstLinkedObject()->arrived, 0u) << "the newcomers shake into place";
+        EXPECT_GE(world.enemyAircraftList.numberObjects, 4u) << "groups of at least 2";
+        EXPECT_EQ(world.enemyAircraftList.GetFirstLinkedObject()->arrived, 0u) << "the newcomers shake into place";
 
         // The level waits for its reinforcement wave even with the enemy gone.
         ASSERT_TRUE(StepUntil([] { return numberExecutedReinforcementWaves == 1; }, 61.0));
-        EXPECT_LE(enemyAircraftList.numberObjects, gameControl.level.maximumEnemyAircraftAtOnce)
+        EXPECT_LE(world.enemyAircraftList.numberObjects, gameControl.level.maximumEnemyAircraftAtOnce)
             << "no more at once than the level allows";
         EXPECT_EQ(gameLevelMode, LevelObjectives);
         UpdateGameObjects(); // the destruction share is measured from what flies now

@@ -42,7 +42,7 @@ void AircraftSteps(int n)
     for (int i = 0; i < n; i++)
     {
         VideoTimer::videoTimer->clock += VideoTimer::videoTimer->FrameDuration();
-        enemyAircraftList.Update();
+        world.enemyAircraftList.Update();
     }
 }
 
@@ -89,7 +89,7 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     EnemyAircraft* leader = nullptr;
     std::vector<EnemyAircraft*> members;
     double best = 1e9;
-    for (auto* a = enemyAircraftList.firstObject; a != nullptr; a = a->nextInList)
+    for (auto* a = world.enemyAircraftList.firstObject; a != nullptr; a = a->nextInList)
     {
         if (!a->IsFormationLeader())
             continue;
@@ -123,7 +123,7 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
         leader->x = toX, leader->y = toY;
         leader->bearing = std::fmod(toBearing + 2 * M_PI, 2 * M_PI);
     };
-    const EnemyFlightField& field = enemyAircraftList.field;
+    const EnemyFlightField& field = world.enemyAircraftList.field;
     ASSERT_TRUE(field.set);
     move(field.centreX, field.centreY, 0.0);
     leader->maneuver = EnemyAircraft::kManeuverCruise;

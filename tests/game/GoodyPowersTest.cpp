@@ -220,9 +220,9 @@ TEST_F(GoodyPowers, AMegaBombStrikesAnEnemyOnceAndFlingsItAway)
     const uint32_t played = TimesPlayed(SomeSound());
 
     ASSERT_GT(enemyAircraftManager.ResourceCount(), 0u);
-    enemyAircraftList.RaiseActiveLimit(enemyAircraftList.numberObjects + 1);
+    world.enemyAircraftList.RaiseActiveLimit(world.enemyAircraftList.numberObjects + 1);
     EnemyAircraft* enemy = nullptr;
-    ASSERT_TRUE(enemyAircraftList.StartEnemyAircraft(0, ship->x + 300, ship->y, 0.0, 0.0, nullptr, nullptr, nullptr,
+    ASSERT_TRUE(world.enemyAircraftList.StartEnemyAircraft(0, ship->x + 300, ship->y, 0.0, 0.0, nullptr, nullptr, nullptr,
                                                      nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, true, &enemy));
     ASSERT_NE(enemy, nullptr);
     enemy->arrived = 1;
@@ -310,9 +310,9 @@ namespace {
 // An enemy aircraft of the demo's first kind at (x, y), arrived and held at rest.
 EnemyAircraft* StartEnemyAt(double x, double y)
 {
-    enemyAircraftList.RaiseActiveLimit(enemyAircraftList.numberObjects + 1);
+    world.enemyAircraftList.RaiseActiveLimit(world.enemyAircraftList.numberObjects + 1);
     EnemyAircraft* enemy = nullptr;
-    EXPECT_TRUE(enemyAircraftList.StartEnemyAircraft(0, x, y, 0.0, 0.0, nullptr, nullptr, nullptr, nullptr, 0.0, 0.0,
+    EXPECT_TRUE(world.enemyAircraftList.StartEnemyAircraft(0, x, y, 0.0, 0.0, nullptr, nullptr, nullptr, nullptr, 0.0, 0.0,
                                                      0.0, 0.0, 0.0, true, &enemy));
     if (enemy != nullptr)
         enemy->arrived = 1;

@@ -20,6 +20,7 @@
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -29,11 +30,11 @@ class HelicopterWorld : public DemoLevelWorld
 
 TEST_F(HelicopterWorld, TheLevelsHelicoptersArriveFlyAndAreShotDownByTheGun)
 {
-    EnemyHelicopterList& pool = enemyHelicopterList;
+    EnemyHelicopterList& pool = world.enemyHelicopterList;
     for (int i = 0; i < 1500 && pool.numberObjects == 0; ++i)
         Steps(1);
     ASSERT_GE(pool.numberObjects, 3u) << "two scouts and at least one gunship arrive; level " << gameControl.levelIndex
-                                      << " aircraft " << enemyAircraftList.numberObjects << " kinds "
+                                      << " aircraft " << world.enemyAircraftList.numberObjects << " kinds "
                                       << enemyHelicopterManager.ResourceCount() << " pool " << pool.initialized;
     Steps(300); // past their arrival
     EnemyHelicopter* target = pool.GetFirstLinkedObject();

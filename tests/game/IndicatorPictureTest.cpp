@@ -112,12 +112,12 @@ protected:
 
 TEST_F(IndicatorPicture, OffScreenTargetsGetArrowsOfTheirColoursAndNoneReadsAsTheWarpArrow)
 {
-    enemyAircraftList.RaiseActiveLimit(enemyAircraftList.numberObjects + 1);
+    world.enemyAircraftList.RaiseActiveLimit(world.enemyAircraftList.numberObjects + 1);
     EnemyAircraft* enemy = nullptr;
     GroundUnit* unit = nullptr;
     Goody* goody = nullptr;
     Goody* component = nullptr;
-    ASSERT_TRUE(enemyAircraftList.StartEnemyAircraft(0, ship->x + 1.5 * kWidth, ship->y, 0, 0, nullptr, nullptr,
+    ASSERT_TRUE(world.enemyAircraftList.StartEnemyAircraft(0, ship->x + 1.5 * kWidth, ship->y, 0, 0, nullptr, nullptr,
                                                      nullptr, nullptr, 0, 0, 0, 0, 0, true, &enemy));
     ASSERT_TRUE(goodyList.StartGoody(0, ship->x - 1.5 * kWidth, ship->y, 32, false, &goody));
     ASSERT_TRUE(goodyList.StartGoody(1, ship->x, ship->y + 1.5 * kHeight, 32, false, &component));

@@ -7,6 +7,7 @@
 #include "EnemyHelicopterList.h"
 #include "GoodyList.h"
 #include "GroundUnitList.h"
+#include "World.h"
 
 namespace indicator_reach {
 
@@ -15,10 +16,10 @@ constexpr double kOutOfReach = 2.0e6;
 
 inline void MoveLevelTargetsAway(double fromX)
 {
-    for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a; a = enemyAircraftList.GetNextLinkedObject())
+    for (EnemyAircraft* a = world.enemyAircraftList.GetFirstLinkedObject(); a; a = world.enemyAircraftList.GetNextLinkedObject())
         a->x = fromX + kOutOfReach;
-    for (EnemyHelicopter* h = enemyHelicopterList.GetFirstLinkedObject(); h;
-         h = enemyHelicopterList.GetNextLinkedObject())
+    for (EnemyHelicopter* h = world.enemyHelicopterList.GetFirstLinkedObject(); h;
+         h = world.enemyHelicopterList.GetNextLinkedObject())
         h->x = fromX + kOutOfReach;
     for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u; u = groundUnitList.GetNextLinkedObject())
         u->x = fromX + kOutOfReach;

@@ -77,13 +77,13 @@ protected:
 
         // What the level placed goes out of reach; two test objects of each family come in.
         indicator_reach::MoveLevelTargetsAway(ship->x);
-        enemyAircraftList.RaiseActiveLimit(enemyAircraftList.numberObjects + 2);
-        enemyHelicopterList.RaiseActiveLimit(enemyHelicopterList.numberObjects + 2);
+        world.enemyAircraftList.RaiseActiveLimit(world.enemyAircraftList.numberObjects + 2);
+        world.enemyHelicopterList.RaiseActiveLimit(world.enemyHelicopterList.numberObjects + 2);
         for (int k = 0; k < 2; k++)
         {
-            ASSERT_TRUE(enemyAircraftList.StartEnemyAircraft(0, ship->x, ship->y, 0, 0, nullptr, nullptr, nullptr,
+            ASSERT_TRUE(world.enemyAircraftList.StartEnemyAircraft(0, ship->x, ship->y, 0, 0, nullptr, nullptr, nullptr,
                                                              nullptr, 0, 0, 0, 0, 0, true, &aircraft[k]));
-            ASSERT_TRUE(enemyHelicopterList.StartEnemyHelicopter(0, ship->x, ship->y, 0, 0, nullptr, nullptr, nullptr,
+            ASSERT_TRUE(world.enemyHelicopterList.StartEnemyHelicopter(0, ship->x, ship->y, 0, 0, nullptr, nullptr, nullptr,
                                                                  nullptr, 0, 0, 0, 0, 0, &helicopters[k]));
             ASSERT_TRUE(groundUnitList.StartGroundUnit(0, ship->x, ship->y, 0, 0, 0, 0, &units[k]));
             ASSERT_TRUE(goodyList.StartGoody(0, ship->x, ship->y, 32, false, &goodies[k]));
@@ -93,7 +93,7 @@ protected:
             ASSERT_NE(goodies[k], nullptr);
         }
         // The first of each pair comes first in its pool's order (the pools append).
-        ASSERT_EQ(enemyAircraftList.SlotOf(aircraft[0])->nextInList, aircraft[1]);
+        ASSERT_EQ(world.enemyAircraftList.SlotOf(aircraft[0])->nextInList, aircraft[1]);
         ASSERT_EQ(goodyList.SlotOf(goodies[0])->nextInList, goodies[1]);
     }
 
@@ -261,7 +261,7 @@ TEST_F(IndicatorTargetsWorld, TheSourcesVisitOnlyActiveObjectsAndTheCarrierWhile
                 return true;
         return false;
     };
-    EXPECT_EQ(collect(kEnemyAircraftTargets).count, static_cast<int>(enemyAircraftList.numberObjects));
+    EXPECT_EQ(collect(kEnemyAircraftTargets).count, static_cast<int>(world.enemyAircraftList.numberObjects));
     EXPECT_EQ(collect(kGoodyTargets).count, static_cast<int>(goodyList.numberObjects));
     aircraft[1]->active = 0;
     helicopters[0]->active = 0;

@@ -38,9 +38,9 @@ protected:
         ship->y = 0.5 * (world.field.mapMinY + world.field.mapMaxY);
 
         // One of each family, 250 units from the ship in three directions.
-        saved.Set(enemyHelicopterList.activeLimit, uint32_t(EnemyHelicopterList::kPoolSize));
+        saved.Set(world.enemyHelicopterList.activeLimit, uint32_t(EnemyHelicopterList::kPoolSize));
         ASSERT_GT(enemyHelicopterManager.ResourceCount(), 0u);
-        ASSERT_TRUE(enemyHelicopterList.StartEnemyHelicopter(0, ship->x + 250, ship->y, 0.0, 0.0, nullptr, nullptr,
+        ASSERT_TRUE(world.enemyHelicopterList.StartEnemyHelicopter(0, ship->x + 250, ship->y, 0.0, 0.0, nullptr, nullptr,
                                                              nullptr, nullptr, 0.0, 0.0, 0.0, 0.0, 0.0,
                                                              &helicopter));
         ASSERT_NE(helicopter, nullptr);

@@ -323,7 +323,7 @@ TEST_F(RadarTest, TheWorldsRadarShowsTheEnemyAircraftAndAnUpdateAllocatesNothing
     demo_world::FillPools(20, 0);
     world.radar.SetSources(worldRadarSources);
     ASSERT_EQ(world.radar.initialized, 1) << "the level build set the radar up";
-    ASSERT_GT(enemyAircraftList.numberObjects, 0u);
+    ASSERT_GT(world.enemyAircraftList.numberObjects, 0u);
     bool enemySeen = false, playerSeen = false;
     for (int i = 0; i < 300; ++i)
     {

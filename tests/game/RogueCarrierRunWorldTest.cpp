@@ -9,6 +9,7 @@
 #include "DamageRules.h"
 #include "DemoLevelWorld.h"
 #include "EnemyRogueList.h"
+#include "World.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST_F(RogueCarrierRunWorld, ARogueBombsAimPointsInsideTheCarriersRectangle)
     ASSERT_NE(levelScriptWorld.startRogue, nullptr);
     ASSERT_TRUE(levelScriptWorld.startRogue(0, carrier.x + 500, carrier.y - 300, 0.0, false, nullptr));
     EnemyRogue* rogue = nullptr;
-    for (auto* r = enemyRogueList.firstObject; r != nullptr; r = r->nextInList)
+    for (auto* r = world.enemyRogueList.firstObject; r != nullptr; r = r->nextInList)
         rogue = r;
     ASSERT_NE(rogue, nullptr);
     ASSERT_EQ(rogue->carrierRunsEnabled, 1u) << "the demo's rogue carries bombs";

@@ -20,6 +20,7 @@
 #include "Radar.h"
 #include "SavedGlobals.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)
     ASSERT_NE(name, nullptr);
     EXPECT_STREQ(name, "Red Kestrel");
     ASSERT_EQ(levelScriptWorld.liveRogues(), 1u);
-    EnemyRogue* rogue = enemyRogueList.GetFirstLinkedObject();
+    EnemyRogue* rogue = world.enemyRogueList.GetFirstLinkedObject();
     ASSERT_NE(rogue, nullptr);
     EXPECT_EQ(rogue->arrived, 0u) << "it fades in";
     Steps(250);

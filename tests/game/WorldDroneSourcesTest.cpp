@@ -45,16 +45,16 @@ protected:
     }
     static uint32_t SlotOf(const EnemyAircraft* aircraft)
     {
-        for (uint16_t i = 0; i < enemyAircraftList.numberAllocated; ++i)
-            if (enemyAircraftList.GetObject(i) == aircraft)
+        for (uint16_t i = 0; i < world.enemyAircraftList.numberAllocated; ++i)
+            if (world.enemyAircraftList.GetObject(i) == aircraft)
                 return i;
         return SoundLoops::kNoChannel;
     }
     static EnemyAircraft* StartEnemyAt(double x, double y)
     {
-        enemyAircraftList.RaiseActiveLimit(enemyAircraftList.numberObjects + 2);
+        world.enemyAircraftList.RaiseActiveLimit(world.enemyAircraftList.numberObjects + 2);
         EnemyAircraft* enemy = nullptr;
-        EXPECT_TRUE(enemyAircraftList.StartEnemyAircraftWithResourceID(1000, x, y, 0.0, 32, nullptr, nullptr, nullptr,
+        EXPECT_TRUE(world.enemyAircraftList.StartEnemyAircraftWithResourceID(1000, x, y, 0.0, 32, nullptr, nullptr, nullptr,
                                                                        nullptr, 0, 0, 0, 0, 0, true, &enemy));
         return enemy;
     }

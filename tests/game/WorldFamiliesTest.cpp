@@ -125,7 +125,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
         UpdateGameObjects();
     ASSERT_GT(particleList.numberObjects, 0u);
     ASSERT_GT(demo_world::LiveProjectiles(), 0u);
-    ASSERT_GT(enemyAircraftList.numberObjects, 0u);
+    ASSERT_GT(world.enemyAircraftList.numberObjects, 0u);
     ASSERT_NE(playerAircraftList.controlledAircraft, nullptr);
     ASSERT_FALSE(groundUnitLayer.Placements().empty() && extraLayer.Sprites().empty()) << "the map placed something";
     EnemyAircraft::enemyUnitsFrozen = 1;
@@ -148,14 +148,14 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     ExpectEmptyPool(particleList, "particles");
     EXPECT_EQ(particleList.objects.get(), particleSlots) << "a reset keeps the pool's buffer";
     ExpectEmptyPool(debrisList, "debris");
-    ExpectEmptyPool(enemyAircraftList, "enemy aircraft");
+    ExpectEmptyPool(world.enemyAircraftList, "enemy aircraft");
     ExpectEmptyPool(groundUnitList, "ground units");
     ExpectEmptyPool(world.mapBarrierList, "map barriers");
     ExpectEmptyPool(goodyList, "goodies");
     ExpectEmptyPool(bossList, "bosses");
     ExpectEmptyPool(messageList, "messages");
     ExpectEmptyPool(playerAircraftList, "player aircraft");
-    EXPECT_EQ(enemyAircraftList.activeLimit, 1u);
+    EXPECT_EQ(world.enemyAircraftList.activeLimit, 1u);
     EXPECT_EQ(demo_world::LiveProjectiles(), 0u);
     EXPECT_EQ(projectileList.Count(), 0u);
     EXPECT_EQ(projectileList.streakImage, nullptr);

@@ -872,7 +872,7 @@ TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
 {
     RunWorld(2, 1);
     worldControlsSource = [](WorldControls*, WorldControls*) {};
-    const EnemyFlightField& field = enemyAircraftList.field;
+    const EnemyFlightField& field = world.enemyAircraftList.field;
     EXPECT_TRUE(field.set);
     EXPECT_DOUBLE_EQ(field.maxX, world.field.mapMaxX);
     EXPECT_DOUBLE_EQ(field.steerBack.minX, world.field.edgeZone.minX);
@@ -880,13 +880,13 @@ TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
     EXPECT_DOUBLE_EQ(field.centring.minY, world.field.targetFlightBoundary.minY);
     EXPECT_DOUBLE_EQ(field.gridOriginX, world.field.fieldMinX);
     const uint32_t levelMaximum = gameControl.level.maximumEnemyAircraftAtOnce;
-    EXPECT_EQ(enemyAircraftList.activeLimit, levelMaximum > 1 ? levelMaximum : 1u);
+    EXPECT_EQ(world.enemyAircraftList.activeLimit, levelMaximum > 1 ? levelMaximum : 1u);
 
     PlayerAircraft* player = playerAircraftList.controlledAircraft;
     ASSERT_NE(player, nullptr);
     const double px = world.field.fieldCenterX, py = world.field.fieldCenterY;
     EnemyAircraft* enemy = nullptr;
-    ASSERT_TRUE(enemyAircraftList.StartEnemyAircraftWithResourceID(1000, px + 150, py, 0.0, 32, nullptr, nullptr,
+    ASSERT_TRUE(world.enemyAircraftList.StartEnemyAircraftWithResourceID(1000, px + 150, py, 0.0, 32, nullptr, nullptr,
                                                                    nullptr, nullptr, 0, 0, 0, 0, 0, true, &enemy));
     ASSERT_NE(enemy, nullptr);
     ASSERT_EQ(enemy->primaryWeaponStarted, 1u) << "the record's weapon is in the demo data";
@@ -905,10 +905,10 @@ TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
     EXPECT_GT(std::hypot(enemy->x - startX, enemy->y - startY), 10.0) << "it flew";
 
     // The next build empties the pool and lets frozen enemies move again.
-    EXPECT_EQ(enemyAircraftList.numberObjects, 1u);
+    EXPECT_EQ(world.enemyAircraftList.numberObjects, 1u);
     EnemyAircraft::enemyUnitsFrozen = 1;
     ASSERT_TRUE(InitializeGameMode());
-    EXPECT_EQ(enemyAircraftList.numberObjects, 0u);
+    EXPECT_EQ(world.enemyAircraftList.numberObjects, 0u);
     EXPECT_EQ(enemy->active, 0u);
     EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
 }
@@ -927,7 +927,7 @@ protected:
         aircraft->maneuver = PlayerAircraft::kNoManeuver;
         aircraft->invincible = 0;
         Hold();
-        ASSERT_TRUE(enemyAircraftList.field.set) << "the level build lends the enemies the collision field";
+        ASSERT_TRUE(world.enemyAircraftList.field.set) << "the level build lends the enemies the collision field";
     }
     void TearDown() override
     {
@@ -949,7 +949,7 @@ protected:
 TEST_F(WorldCombat, ThePlayersShotsDestroyAnEnemyAircraft)
 {
     EnemyAircraft* enemy = nullptr;
-    ASSERT_TRUE(enemyAircraftList.StartEnemyAircraft(0, aircraft->x, aircraft->y + 160, 0, 32, nullptr, nullptr,
+    ASSERT_TRUE(world.enemyAircraftList.StartEnemyAircraft(0, aircraft->x, aircraft->y + 160, 0, 32, nullptr, nullptr,
                                                      nullptr, nullptr, 0, 0, 0, 0, 0, true, &enemy));
     ASSERT_NE(enemy, nullptr);
     // Held still ahead of the guns, and of a kind without acrobatics: a craft

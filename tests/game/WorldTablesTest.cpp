@@ -97,9 +97,9 @@ TEST(WorldConversions, WithoutATableOrSettingsValuesStayAsStored)
 std::vector<std::pair<const char*, const WorldTables*>> TablesTheFamiliesHold()
 {
     return {{"player aircraft", playerAircraftList.GetObject(0)->tables},
-            {"enemy aircraft", enemyAircraftList.GetObject(0)->tables},
-            {"helicopters", enemyHelicopterList.GetObject(0)->tables},
-            {"rogues", enemyRogueList.GetObject(0)->tables},
+            {"enemy aircraft", world.enemyAircraftList.GetObject(0)->tables},
+            {"helicopters", world.enemyHelicopterList.GetObject(0)->tables},
+            {"rogues", world.enemyRogueList.GetObject(0)->tables},
             {"snake bosses", snakeBossList.GetObject(0)->tables},
             {"air bosses", bossList.GetObject(0)->tables},
             {"ground bosses", groundBossList.GetObject(0)->tables},
@@ -131,7 +131,7 @@ TEST(WorldTablesInAGame, EveryFamilyReadsTheOneTableAndANewGameTakesTheSettingsC
 
         // An aircraft the game starts takes its record's values through them.
         demo_world::FillPools(1, 0);
-        const EnemyAircraft* aircraft = enemyAircraftList.GetFirstLinkedObject();
+        const EnemyAircraft* aircraft = world.enemyAircraftList.GetFirstLinkedObject();
         ASSERT_NE(aircraft, nullptr);
         EXPECT_DOUBLE_EQ(aircraft->maxSpeed, aircraft->properties.maxSpeed * c.speedFactor);
         EXPECT_DOUBLE_EQ(aircraft->awarenessDistance, aircraft->properties.awarenessDistance * c.speedFactor);
@@ -157,12 +157,12 @@ TEST(WorldTablesInAGame, EnemyAircraftReadTheLevelStageTheLevelMoves)
     for (const int32_t stage : {1, 3, 2})
     {
         general.levelStage = stage;
-        const uint16_t before = enemyAircraftList.numberObjects;
+        const uint16_t before = world.enemyAircraftList.numberObjects;
         demo_world::FillPools(1, 0);
-        ASSERT_GT(enemyAircraftList.numberObjects, before);
+        ASSERT_GT(world.enemyAircraftList.numberObjects, before);
         EnemyAircraft* aircraft = nullptr;
-        for (EnemyAircraft* a = enemyAircraftList.GetFirstLinkedObject(); a != nullptr;
-             a = enemyAircraftList.GetNextLinkedObject())
+        for (EnemyAircraft* a = world.enemyAircraftList.GetFirstLinkedObject(); a != nullptr;
+             a = world.enemyAircraftList.GetNextLinkedObject())
             aircraft = a; // the newest is linked last
         ASSERT_NE(aircraft, nullptr);
         const auto& p = aircraft->properties;

@@ -278,6 +278,9 @@ TEST_F(AirBarrierTest, LaunchBaysWaitTheirIntervalAndTryAgainAfterIt)
     r.launchFlag = 1, r.launchBayFlags[1] = 1, r.launchInterval = 60.0f;
     AirBarrier* b = One(r);
     ASSERT_NE(b, nullptr);
+    // A pool with room for the launch.
+    EnemyAircraftList launches;
+    b->enemyAircraftList = &launches;
     const AirBarrier::Bay& bay = b->bays[1];
     EXPECT_GE(bay.warningStart, 100.0 + 60.0);
     EXPECT_LT(bay.warningStart, 100.0 + 120.0);

@@ -219,10 +219,11 @@ TEST_F(GroundUnitTest, ABayLaunchesAfterItsPreviewAndWaitsWhileTheListIsFull)
 {
     GroundUnitPropertiesResource r = TankRecord();
     r.launchFlag = 1, r.bayFlag[0] = 1, r.launchInterval = 60;
-    SavedGlobals limit{enemyAircraftList.activeLimit, enemyAircraftList.numberObjects};
-    enemyAircraftList.activeLimit = 5;
-    enemyAircraftList.numberObjects = 0;
+    // The pool the bay launches into: its limit, and how full it is.
+    EnemyAircraftList launches;
+    launches.activeLimit = 5;
     GroundUnit& u = Unit(r);
+    u.enemyAircraftList = &launches;
     const double start = timer.clock;
     GroundUnit::LaunchBay& bay = u.bays[0];
     EXPECT_GE(bay.launchTime, start + 66 - 1e-3);
@@ -238,7 +239,7 @@ TEST_F(GroundUnitTest, ABayLaunchesAfterItsPreviewAndWaitsWhileTheListIsFull)
     EXPECT_EQ(bay.warningFade, 1.0f);
     EXPECT_NEAR(bay.launchTime - timer.clock, 66.0, 1e-3);
     // While the list is full the launch keeps being pushed back.
-    enemyAircraftList.numberObjects = 5;
+    launches.numberObjects = 5;
     const double pushed = timer.clock + 200;
     timer.clock = pushed;
     Step(u);

@@ -157,7 +157,7 @@ TEST_F(BriefingLive, TheSetUpStartsTheLevelsCraftAroundTheOriginAndListsItsKinds
     // Craft left from before are taken away.
     ASSERT_TRUE(demo_world::StartLevel(5));
     demo_world::FillPools(4, 0);
-    ASSERT_GT(enemyAircraftList.numberObjects, 0u);
+    ASSERT_GT(world.enemyAircraftList.numberObjects, 0u);
     ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(kSecondLevel)));
     level = gameControl.CurrentLevelRecord();
 
@@ -176,12 +176,12 @@ TEST_F(BriefingLive, TheSetUpStartsTheLevelsCraftAroundTheOriginAndListsItsKinds
 
     const uint32_t aircraftWanted = 3 * BriefingLiveCraftPerKind(3);
     const uint32_t helicoptersWanted = 2 * BriefingLiveCraftPerKind(2);
-    EXPECT_EQ(enemyAircraftList.numberObjects, std::min(aircraftWanted, enemyAircraftList.activeLimit));
-    EXPECT_EQ(enemyHelicopterList.numberObjects, std::min(helicoptersWanted, enemyHelicopterList.activeLimit));
-    ASSERT_GT(enemyAircraftList.numberObjects, 0u);
-    ASSERT_GT(enemyHelicopterList.numberObjects, 0u);
-    for (EnemyAircraft* craft = enemyAircraftList.GetFirstLinkedObject(); craft != nullptr;
-         craft = enemyAircraftList.GetNextLinkedObject())
+    EXPECT_EQ(world.enemyAircraftList.numberObjects, std::min(aircraftWanted, world.enemyAircraftList.activeLimit));
+    EXPECT_EQ(world.enemyHelicopterList.numberObjects, std::min(helicoptersWanted, world.enemyHelicopterList.activeLimit));
+    ASSERT_GT(world.enemyAircraftList.numberObjects, 0u);
+    ASSERT_GT(world.enemyHelicopterList.numberObjects, 0u);
+    for (EnemyAircraft* craft = world.enemyAircraftList.GetFirstLinkedObject(); craft != nullptr;
+         craft = world.enemyAircraftList.GetNextLinkedObject())
     {
         EXPECT_TRUE(std::count(level->enemyAircraftIndex, level->enemyAircraftIndex + 3, craft->resourceIndex) == 1);
         EXPECT_GE(craft->x, -0.3 * W);
@@ -225,16 +225,16 @@ TEST_F(BriefingLive, TheSetUpStartsTheLevelsCraftAroundTheOriginAndListsItsKinds
 TEST_F(BriefingLive, EveryFrameMovesTheCraftAfterATargetThatJumpsEveryTwoSeconds)
 {
     BriefingScreenSetUp();
-    ASSERT_GT(enemyAircraftList.numberObjects, 0u);
-    ASSERT_GT(enemyHelicopterList.numberObjects, 0u);
+    ASSERT_GT(world.enemyAircraftList.numberObjects, 0u);
+    ASSERT_GT(world.enemyHelicopterList.numberObjects, 0u);
     // How far each craft has flown, step by step (a turning craft may come back).
-    auto aircraftPlaces = Places(enemyAircraftList);
-    auto helicopterPlaces = Places(enemyHelicopterList);
+    auto aircraftPlaces = Places(world.enemyAircraftList);
+    auto helicopterPlaces = Places(world.enemyHelicopterList);
     std::vector<double> aircraftFlown(aircraftPlaces.size()), helicoptersFlown(helicopterPlaces.size());
     auto fly = [&] {
         Step();
-        const auto aircraft = Places(enemyAircraftList);
-        const auto helicopters = Places(enemyHelicopterList);
+        const auto aircraft = Places(world.enemyAircraftList);
+        const auto helicopters = Places(world.enemyHelicopterList);
         ASSERT_EQ(aircraft.size(), aircraftPlaces.size());
         ASSERT_EQ(helicopters.size(), helicopterPlaces.size());
         for (size_t i = 0; i < aircraft.size(); ++i)
@@ -309,8 +309,8 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
     const std::vector<uint8_t> frame = screen_picture::RunFrames(420, &pictureClock);
     EXPECT_TRUE(GLCanvas::WritePNG("briefing-live.png", frame, kWidth, kHeight));
     EXPECT_EQ(currentMode, BriefingScreenMode);
-    EXPECT_GT(enemyAircraftList.numberObjects, 0u);
-    EXPECT_GT(enemyHelicopterList.numberObjects, 0u);
+    EXPECT_GT(world.enemyAircraftList.numberObjects, 0u);
+    EXPECT_GT(world.enemyHelicopterList.numberObjects, 0u);
     EXPECT_EQ(numberSpottedEnemies, 5);
     // The strip's units stand out brightly in its band; the live craft lie dimmed beneath.
     int lit = 0;

@@ -201,10 +201,10 @@ void FillPools(uint32_t enemies, uint32_t debris)
                                        Projectile::kProjectileOwnerPlayer, false, 0);
     const uint32_t kinds = enemyAircraftManager.ResourceCount();
     if (enemies > 0 && kinds > 0)
-        enemyAircraftList.RaiseActiveLimit(enemies + enemyAircraftList.numberObjects);
+        world.enemyAircraftList.RaiseActiveLimit(enemies + world.enemyAircraftList.numberObjects);
     for (uint32_t i = 0; i < enemies && kinds > 0; i++)
     {
-        enemyAircraftList.StartEnemyAircraft(i % kinds, x + RandomNumber::Range(600) - 300,
+        world.enemyAircraftList.StartEnemyAircraft(i % kinds, x + RandomNumber::Range(600) - 300,
                                              y + RandomNumber::Range(400) - 200, RandomNumber::Angle(), 60.0,
                                              nullptr, nullptr, nullptr, nullptr, 0.0, x - 400, x + 400, y - 300, y + 300, true,
                                              nullptr);
