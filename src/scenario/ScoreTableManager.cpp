@@ -12,7 +12,7 @@
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
-#include "RandomNumber.h"
+#include "ProgramRandom.h"
 #include "SavedGame.h"
 #include "Scenario.h"
 #include "SingletonLookup.h"
@@ -269,7 +269,7 @@ uint32_t ScoreTableManager::CreateNewDefaultScoreTable(const char* scenarioFileN
     for (uint32_t i = 0; i < kEntries; i++)
     {
         ScoreTableEntry& e = r.entries[i];
-        const auto pick = static_cast<uint32_t>(50.0 * RandomNumber::Unit());
+        const auto pick = static_cast<uint32_t>(50.0 * programRandom.Unit());
         std::strncpy(e.pilotName, kDefaultNames[std::min(pick, 49u)], sizeof(e.pilotName) - 1);
         e.score = 2000 - 100 * i;
         std::copy(now, now + 6, e.entryDate);

@@ -9,7 +9,7 @@
 #include "GLUtilities.h"
 #include "Logger.h"
 #include "ParticleList.h"
-#include "RandomNumber.h"
+#include "ProgramRandom.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "TextRenderer.h"
@@ -33,19 +33,19 @@ constexpr double kPi = 3.14159265358979323846;
 // A value in [low, high).
 double Between(double low, double high)
 {
-    return low + RandomNumber::Unit() * (high - low);
+    return low + programRandom.Unit() * (high - low);
 }
 
 // One chance in n.
 bool OneIn(int n)
 {
-    return static_cast<int>(RandomNumber::Unit() * n) == 0;
+    return static_cast<int>(programRandom.Unit() * n) == 0;
 }
 
 // Bit 0x10000 of a fresh step of the generator.
 bool FreshBitSet()
 {
-    return (RandomNumber::Crank() & 0x10000u) != 0;
+    return (programRandom.Crank() & 0x10000u) != 0;
 }
 
 // The game's name in block letters: each letter 4 units wide and high, 2
@@ -221,7 +221,7 @@ void BackgroundDisplay::StartBackgroundDisplay(BackgroundDisplayShapeTheme shape
 
 void BackgroundDisplay::StartBackgroundDisplay()
 {
-    StartBackgroundDisplay(kBackgroundShapeOrvexLines, static_cast<int32_t>(RandomNumber::Unit() * 8));
+    StartBackgroundDisplay(kBackgroundShapeOrvexLines, static_cast<int32_t>(programRandom.Unit() * 8));
 }
 
 void BackgroundDisplay::ScheduleNextEvent(double fromNow, double range)
@@ -321,7 +321,7 @@ void BackgroundDisplay::SetUpOrvexText()
 void BackgroundDisplay::PlaceSweep()
 {
     const double width = Width(), height = Height();
-    const int pattern = static_cast<int>(RandomNumber::Unit() * 3);
+    const int pattern = static_cast<int>(programRandom.Unit() * 3);
     // Colour ranges per pattern: red, green, blue.
     static constexpr double kRanges[3][3][2] = {
         {{0.06, 0.12}, {0.18, 0.32}, {0.12, 0.22}},
@@ -421,7 +421,7 @@ void BackgroundDisplay::SpawnRandomLine(BackgroundDisplayLine& line)
     double along = 0.0, across = 0.0;
     if (sliding)
     {
-        const double sign = RandomNumber::Unit() < 0.5 ? -1.0 : 1.0;
+        const double sign = programRandom.Unit() < 0.5 ? -1.0 : 1.0;
         along = sign * (large ? Between(512.0, 1024.0) : Between(128.0, 256.0));
     }
     else

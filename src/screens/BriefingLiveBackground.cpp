@@ -19,7 +19,7 @@
 #include "ParticleList.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
-#include "RandomNumber.h"
+#include "ProgramRandom.h"
 #include "Transformation.h"
 #include "World.h"
 
@@ -36,8 +36,8 @@ constexpr double kTargetJumpInterval = 2.0;
 // [-0.3 H, 0.3 H), x drawn first.
 void RandomPoint(double width, double height, double* x, double* y)
 {
-    *x = -0.3 * width + RandomNumber::Range(0.6 * width);
-    *y = -0.3 * height + RandomNumber::Range(0.6 * height);
+    *x = -0.3 * width + programRandom.Range(0.6 * width);
+    *y = -0.3 * height + programRandom.Range(0.6 * height);
 }
 
 // The enemies (and the view) follow the player's aircraft at (x, y).

@@ -7,7 +7,7 @@
 #include "BriefingScreen.h"
 #include "GLBuffer.h"
 #include "MapManager.h"
-#include "RandomNumber.h"
+#include "ProgramRandom.h"
 #include "ScreenProtocol.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
@@ -46,11 +46,11 @@ double mapCircleStartTime = 0.0, mapCircleEndTime = 0.0;
 
 void StartLine(ScanLine& line, double t)
 {
-    line.startPosition = RandomNumber::Unit();
+    line.startPosition = programRandom.Unit();
     line.startTime = t;
     BriefingScreenNewColor(&line.startR, &line.startG, &line.startB);
-    line.endPosition = RandomNumber::Unit();
-    line.endTime = line.startTime + 0.4 + RandomNumber::Range(0.4);
+    line.endPosition = programRandom.Unit();
+    line.endTime = line.startTime + 0.4 + programRandom.Range(0.4);
     BriefingScreenNewColor(&line.endR, &line.endG, &line.endB);
     line.position = line.startPosition;
     line.r = line.startR;
@@ -65,9 +65,9 @@ void NextGlide(ScanLine& line, double t)
     line.startR = line.r = line.endR;
     line.startG = line.g = line.endG;
     line.startB = line.b = line.endB;
-    line.startTime = t + 0.4 + RandomNumber::Range(0.4);
-    line.endTime = line.startTime + 0.4 + RandomNumber::Range(0.4);
-    line.endPosition = RandomNumber::Unit();
+    line.startTime = t + 0.4 + programRandom.Range(0.4);
+    line.endTime = line.startTime + 0.4 + programRandom.Range(0.4);
+    line.endPosition = programRandom.Unit();
     BriefingScreenNewColor(&line.endR, &line.endG, &line.endB);
 }
 
@@ -132,7 +132,7 @@ void MoveWave(double t)
     if (front > diagonal + 60.0)
     {
         mapPhase = 3;
-        mapPhaseTime = t + 0.5 + RandomNumber::Range(1.5);
+        mapPhaseTime = t + 0.5 + programRandom.Range(1.5);
     }
 }
 
@@ -159,7 +159,7 @@ void StepPhase(double t, double* spread, double* unroll)
         if (d > 4.0)
         {
             mapPhase = 3;
-            mapPhaseTime = t + 0.5 + RandomNumber::Range(1.5);
+            mapPhaseTime = t + 0.5 + programRandom.Range(1.5);
             StartLine(hLine, t);
             StartLine(vLine, t);
             mapCircleH = mapCircleV = mapCircleRadius = 0.0;
@@ -173,7 +173,7 @@ void StepPhase(double t, double* spread, double* unroll)
         {
             mapPhase = 4;
             mapPhaseTime = t;
-            mapWaveAngle = kPi + RandomNumber::Range(kPi);
+            mapWaveAngle = kPi + programRandom.Range(kPi);
         }
         break;
     default: break;
@@ -301,7 +301,7 @@ void DrawLinesAndRing(double t)
 
 void BriefingScreenNewColor(double* red, double* green, double* blue)
 {
-    const int index = static_cast<int>(3.0 * RandomNumber::Unit());
+    const int index = static_cast<int>(3.0 * programRandom.Unit());
     *red = index == 0 ? 1.0 : 0.0;
     *green = index == 1 ? 1.0 : 0.0;
     *blue = index >= 2 ? 1.0 : 0.0;

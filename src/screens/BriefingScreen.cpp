@@ -22,7 +22,7 @@
 #include "MStringLocalizer.h"
 #include "Music.h"
 #include "MusicTrackPlayer.h"
-#include "RandomNumber.h"
+#include "ProgramRandom.h"
 #include "ResourceListManager.h"
 #include "SavedGameManager.h"
 #include "ScreenProtocol.h"
@@ -325,7 +325,7 @@ void StartStatisticsTexts()
     bool first = true;
     auto start = [&](const char* text, double x, double y, TextRendererFontType font) {
         if (!first)
-            delay += RandomNumber::Range(0.4) - 0.1;
+            delay += programRandom.Range(0.4) - 0.1;
         first = false;
         texts->StartFlyingText(kFlyingTextFromLeft, text, x, y, font, kJustifyLeft, 1.0, 1.0, 1.0, 0.0, 1.0, 2.0,
                                delay);
@@ -354,8 +354,8 @@ void StepGridLine(GridLine& line, double now, double dt)
         line.current += dt * line.rate;
         return;
     }
-    line.target = kGridMinIntensity + RandomNumber::Range(kGridMaxIntensity - kGridMinIntensity);
-    line.targetTime = now + kGridMinIntensityTime + RandomNumber::Range(kGridMaxIntensityTime - kGridMinIntensityTime);
+    line.target = kGridMinIntensity + programRandom.Range(kGridMaxIntensity - kGridMinIntensity);
+    line.targetTime = now + kGridMinIntensityTime + programRandom.Range(kGridMaxIntensityTime - kGridMinIntensityTime);
     line.rate = (line.target - line.current) / (line.targetTime - now);
 }
 

@@ -8,7 +8,7 @@
 #include "EnemyAircraftManager.h"
 #include "EnemyHelicopterManager.h"
 #include "GameControl.h"
-#include "RandomNumber.h"
+#include "ProgramRandom.h"
 #include "SpriteImage.h"
 #include "WorldTables.h"
 
@@ -75,7 +75,7 @@ void Scroll(double t, double dt)
                     const SpottedEnemy& previous = spottedEnemies[i - 1];
                     unit.x = previous.x + 0.75 * previous.width + 0.75 * unit.width;
                 }
-                unit.y = unit.minimumY + RandomNumber::Range(unit.maximumY - unit.minimumY);
+                unit.y = unit.minimumY + programRandom.Range(unit.maximumY - unit.minimumY);
             }
         }
         spottedEnemiesStartTime = t + kPauseTime;
@@ -182,12 +182,12 @@ void BriefingScreenAddUnit(bool isAircraft, unsigned long resourceIndex)
     const double margin = isAircraft ? unit.width / 4.0 : unit.width / 2.0;
     unit.minimumY = -areaHeight / 2.0 + margin;
     unit.maximumY = areaHeight / 2.0 - margin;
-    unit.y = unit.minimumY + RandomNumber::Range(unit.maximumY - unit.minimumY);
-    unit.verticalSpeed = 5.0 + RandomNumber::Range(5.0);
+    unit.y = unit.minimumY + programRandom.Range(unit.maximumY - unit.minimumY);
+    unit.verticalSpeed = 5.0 + programRandom.Range(5.0);
     if (n % 2 == 1)
         unit.verticalSpeed = -unit.verticalSpeed;
-    unit.angle = RandomNumber::Range(kTwoPi);
-    unit.spinRate = kPi / 4.0 + RandomNumber::Range(kPi / 4.0);
+    unit.angle = programRandom.Range(kTwoPi);
+    unit.spinRate = kPi / 4.0 + programRandom.Range(kPi / 4.0);
     if (!isAircraft && record.hasRotors == 1 && record.rotorImage1 != nullptr)
     {
         unit.rotorImage1 = record.rotorImage1;

@@ -90,6 +90,7 @@
 #include "Preferences.h"
 #include "ProjectileList.h"
 #include "ProjectileManager.h"
+#include "ProgramRandom.h"
 #include "RandomNumber.h"
 #include "SavedGame.h"
 #include "SavedGameManager.h"
@@ -501,6 +502,8 @@ bool InitializeGlobals()
     // Up-time seconds times 1024, truncated to 32 bits (large values wrap).
     RandomNumber::currentSeed = RandomNumber::SeedFromClock(videoTimer.clock);
     RandomNumber::numberCranks = 0;
+    // The menus, sounds and music draw from their own generator.
+    programRandom.Seed(RandomNumber::SeedFromClock(videoTimer.clock));
 
     scenarioLoaded = 0;
     scenarioAvailable = 0;

@@ -7,7 +7,7 @@
 #include "Logger.h"
 #include "MFile.h"
 #include "MPreferences.h"
-#include "RandomNumber.h"
+#include "ProgramRandom.h"
 #include "SpriteManager.h"
 #include "ThumbnailManager.h"
 
@@ -321,7 +321,7 @@ bool UserInfo::AddUserInformation(const char* name, int32_t character, uint32_t*
     if (character != -1 && character <= 8)
         user.character = static_cast<uint32_t>(character);
     else
-        user.character = RandomNumber::Crank() >> 29;
+        user.character = programRandom.Crank() >> 29;
     if (outIndex != nullptr)
         *outIndex = n;
     const std::time_t now = std::time(nullptr);

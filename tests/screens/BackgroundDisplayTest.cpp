@@ -18,7 +18,7 @@
 #include "GLCanvas.h"
 #include "MPath.h"
 #include "MResourceFile.h"
-#include "RandomNumber.h"
+#include "ProgramRandom.h"
 #include "ScreenProtocol.h"
 #include "SpriteImage.h"
 #include "Transformation.h"
@@ -60,7 +60,7 @@ protected:
         Transformation::visibleAreaBottom = 0.0;
         Transformation::visibleAreaRight = 1024.0;
         Transformation::visibleAreaTop = 768.0;
-        RandomNumber::Seed(12345);
+        programRandom.Seed(12345);
     }
     void TearDown() override
     {
@@ -136,6 +136,9 @@ TEST_F(BackgroundDisplayTest, AStartPlacesTheTitleAndTheRestRespawns)
     BackgroundDisplay::TitleSegments(&segments);
     ASSERT_GT(segments, 0);
     ASSERT_LE(segments * 6, BackgroundDisplay::kLineCount);
+    // The menu's backdrop draws from the program's generator, never the game's.
+    const uint32_t worldSeed = RandomNumber::currentSeed, worldDraws = RandomNumber::numberCranks;
+    const uint32_t programDraws = programRandom.numberCranks;
     display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     EXPECT_EQ(ActiveLines(display), segments * 6);
     EXPECT_EQ(display.titleLineCount, segments * 6);
@@ -143,6 +146,9 @@ TEST_F(BackgroundDisplayTest, AStartPlacesTheTitleAndTheRestRespawns)
     EXPECT_LT(display.nextEventTime, timer.clock + 15.0);
     Run(display, 1);
     EXPECT_EQ(ActiveLines(display), BackgroundDisplay::kLineCount);
+    EXPECT_GT(programRandom.numberCranks, programDraws);
+    EXPECT_EQ(RandomNumber::currentSeed, worldSeed);
+    EXPECT_EQ(RandomNumber::numberCranks, worldDraws);
     // Every title line fades in from 0, in the title's colours.
     for (int i = 0; i < segments * 6; ++i)
     {

@@ -9,7 +9,7 @@
 
 #include "ContainerBuilder.h"
 #include "MFile.h"
-#include "RandomNumber.h"
+#include "ProgramRandom.h"
 #include "RecordBuilder.h"
 #include "UserInfoFixture.h"
 
@@ -274,14 +274,14 @@ TEST_F(UserInfoTest, AddingPilotsDrawsCharactersAndStopsAtFour)
         uint32_t draws;
     };
     const Case cases[] = {{-1, 1}, {9, 1}, {8, 0}, {2, 0}};
-    RandomNumber::Seed(1234);
+    programRandom.Seed(1234);
     for (const Case& c : cases)
     {
-        const uint32_t before = RandomNumber::numberCranks;
-        const uint32_t seed = RandomNumber::currentSeed;
+        const uint32_t before = programRandom.numberCranks;
+        const uint32_t seed = programRandom.currentSeed;
         uint32_t index = 0;
         ASSERT_TRUE(pilots->AddUserInformation("P", c.character, &index));
-        EXPECT_EQ(RandomNumber::numberCranks - before, c.draws) << c.character;
+        EXPECT_EQ(programRandom.numberCranks - before, c.draws) << c.character;
         if (c.draws == 1)
         {
             EXPECT_EQ(pilots->users[index].character, (seed * RandomNumber::kMultiplier + RandomNumber::kIncrement) >> 29);

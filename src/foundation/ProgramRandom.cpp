@@ -1,0 +1,3 @@
+#include "ProgramRandom.h"
+
+ProgramRandom programRandom;
