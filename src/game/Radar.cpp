@@ -114,7 +114,7 @@ bool Radar::Initialize(uint32_t blipSpriteID, uint32_t gridSpriteID, double widt
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     textRenderer = TextRenderer::textRenderer;
-    gameControl = GameControl::gameControl;
+    gameControl = &world.control;
     if (spriteManager == nullptr || videoTimer == nullptr || playerAircraftList == nullptr ||
         enemyAircraftList == nullptr || textRenderer == nullptr || gameControl == nullptr)
         return false;

@@ -18,6 +18,7 @@
 #include "ScreenProtocol.h"
 #include "ShellServices.h"
 #include "TextRenderer.h"
+#include "World.h"
 
 TYContextHandle scoresContext = nullptr;
 int32_t scoreOperation = kNoScoreOperation;
@@ -314,7 +315,7 @@ void ScoresScreenSubmitScore()
 {
     TRACE_FUNCTION();
     _tyscorerecord record{};
-    const GameControl* control = GameControl::gameControl;
+    const GameControl* control = &world.control;
     const uint32_t type = SettingsGameType();
     if (control != nullptr)
     {

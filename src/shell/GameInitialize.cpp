@@ -491,7 +491,7 @@ bool InitializeGlobals()
     programInitialized = 0;
     videoTimer.ResetTiming(videoTimerRealTime);
     general.Initialize();
-    gameControl.Initialize();
+    world.control.Initialize();
     userInfo.Initialize();
     trigonometry.Initialize();
 
@@ -551,7 +551,7 @@ bool InitializeGlobals()
     // The ground bosses count a credited kill toward the level's goal.
     groundBossList.tables = &worldTables;
     groundBossList.collisions = &world.field;
-    groundBossList.releases.countDestruction = [](uint32_t credit) { gameControl.componentsCollected += credit; };
+    groundBossList.releases.countDestruction = [](uint32_t credit) { world.control.componentsCollected += credit; };
     // The briefing's strip shows the level's enemy kinds from their records.
     spottedUnitLookup = &LookUpSpottedUnit;
     // A destroyed ground boss sends out the air and snake bosses its record names.
@@ -583,6 +583,7 @@ bool InitializeGlobals()
     playerAircraft = nullptr;
     aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;
     aircraftProgressionManager.collisions = &world.field;
+    aircraftProgressionManager.gameControl = &world.control;
     aircraftProgressionManager.Initialize();
 
     enemyAircraftManager.Initialize();
@@ -628,11 +629,13 @@ bool InitializeGlobals()
     stringLocalizer.Initialize();
 
     savedGameManager.settingsAccess = &PersistenceSettingsAccess();
+    savedGameManager.gameControl = &world.control;
     savedGameManager.Initialize(kSavedGamesFileName);
     gameCheckManager.Initialize(General::general, UserInfo::userInfo);
     SetDisplayParameterDefaults();
     preferences.Initialize(kPreferencesFileName);
     scoreTableManager.settingsAccess = &PersistenceSettingsAccess();
+    scoreTableManager.gameControl = &world.control;
     scoreTableManager.Initialize(kHighScoresFileName);
     numberScenarios = 0;
     numberAvailableScenarios = 0;

@@ -17,6 +17,7 @@
 #include "PreferencesFolder.h"
 #include "SavedGame.h"
 #include "SavedGameManager.h"
+#include "World.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         auto manager = std::make_unique<SavedGameManager>();
         manager->settingsAccess = &settings.access;
+        manager->gameControl = &world.control;
         if (manager->Initialize(kFile))
         {
             manager->ReadSavedGamesFile();

@@ -27,6 +27,7 @@
 #include "VideoTimer.h"
 #include "WarpNexus.h"
 #include "WorldView.h"
+#include "World.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ protected:
         worldControlsSource = savedSource;
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         gameLevelMode = 0;
         world.view.key7Down = 0;
     }

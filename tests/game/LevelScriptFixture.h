@@ -20,6 +20,7 @@
 #include "SavedGlobals.h"
 #include "ShellServices.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace level_test {
 
@@ -128,19 +129,19 @@ public:
                    playerSpinActive, gameOverStarted, gameOverStart, startNextLevel, restartGameWhenStartingLevel,
                    gamePauseTime, nextAircraftUpdateTime, shellServices.gameType, billboard.currentTables,
                    billboard.state, billboard.eventType, billboard.tutorial, itemIndicator.highlight,
-                   gameControl.level, gameControl.levelStageSetting, gameControl.componentsCollected,
-                   gameControl.score, gameControl.gameActive, gameControl.gameOver, gameControl.levelClock,
+                   world.control.level, world.control.levelStageSetting, world.control.componentsCollected,
+                   world.control.score, world.control.gameActive, world.control.gameOver, world.control.levelClock,
                    RandomNumber::currentSeed, billboardNoComponmentsShown, billboardLandOnCarrierShown);
         levelScriptWorld = FakeWorld();
         shellServices.gameType = [] { return gameTypeForTest; };
         billboard.currentTables = [] { return static_cast<const BillboardTables*>(&silentTables); };
         billboard.state = Billboard::kIdle;
-        gameControl.level = GameLevel{};
+        world.control.level = GameLevel{};
         stage = 1;
-        gameControl.levelStageSetting = &stage;
-        gameControl.componentsCollected = 0;
-        gameControl.gameActive = 1;
-        gameControl.gameOver = 0;
+        world.control.levelStageSetting = &stage;
+        world.control.componentsCollected = 0;
+        world.control.gameActive = 1;
+        world.control.gameOver = 0;
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 500.0;
         RandomNumber::Seed(4321);

@@ -45,6 +45,7 @@
 #include "Turret.h"
 #include "WarpNexus.h"
 #include "WorldFamilies.h"
+#include "World.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ protected:
     {
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         demo_world::Unload();
     }
     SavedGlobals saved;

@@ -23,6 +23,7 @@
 #include "SavedGlobals.h"
 #include "Scenario.h"
 #include "TempFolder.h"
+#include "World.h"
 
 namespace persistence_test {
 
@@ -70,8 +71,8 @@ class PersistenceFixture : public ::testing::Test
 protected:
     PersistenceFixture()
     {
-        saved.Save(scenario.fileName, scenario.name, scenario.fingerprint, gameControl.levelIndex, gameControl.score,
-                   gameControl.money, gameControl.totalGameTime, gameControl.levelClock,
+        saved.Save(scenario.fileName, scenario.name, scenario.fingerprint, world.control.levelIndex, world.control.score,
+                   world.control.money, world.control.totalGameTime, world.control.levelClock,
                    goodyInventory.numberEntries);
         scenario.fileName = "Orvex Saltra.orvx";
         scenario.name = "Orvex Saltra";

@@ -61,9 +61,9 @@ protected:
         ASSERT_TRUE(demo_world::Load());
         demo_world::SoundPlayerAtStart();
         startFromSavedGame = startFromCachedGame = 0;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(kSecondLevel)));
-        level = gameControl.CurrentLevelRecord();
+        level = world.control.CurrentLevelRecord();
         ASSERT_NE(level, nullptr);
         timer = VideoTimer::videoTimer;
         timer->ResetTiming(videoTimerFixedStep);
@@ -73,7 +73,7 @@ protected:
     {
         EmptyFlyingObjects();
         numberSpottedEnemies = 0;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
     }
 
     void Step(bool draw = false)
@@ -158,7 +158,7 @@ TEST_F(BriefingLive, TheSetUpStartsTheLevelsCraftAroundTheOriginAndListsItsKinds
     demo_world::FillPools(4, 0);
     ASSERT_GT(enemyAircraftList.numberObjects, 0u);
     ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(kSecondLevel)));
-    level = gameControl.CurrentLevelRecord();
+    level = world.control.CurrentLevelRecord();
 
     BriefingScreenSetUp();
 
@@ -296,7 +296,7 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
     ASSERT_TRUE(flyingTextList.initialized != 0 || InitializeFlyingTextList());
     demo_world::SoundPlayerAtStart();
     startFromSavedGame = startFromCachedGame = 0;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(kSecondLevel)));
 
     platform::SetClockOverride(&PictureClock);
@@ -347,7 +347,7 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
     platform::SetClockOverride(nullptr);
     ResetGameModes();
     glBuffer.initialized = 0;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 
