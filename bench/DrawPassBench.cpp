@@ -38,6 +38,7 @@
 #include "ParticleList.h"
 #include "ProjectileList.h"
 #include "WorldView.h"
+#include "World.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ bool BuildFullScene(benchmark::State& state, int level)
         return false;
     }
     demo_world::UseDisplaySize(kWidth, kHeight);
-    if (!demo_world::StartLevel(5, level - 1) || gameControl.levelIndex != level - 1)
+    if (!demo_world::StartLevel(5, level - 1) || world.control.levelIndex != level - 1)
     {
         state.SkipWithError("the demo scenario's level could not be built");
         built = 0;

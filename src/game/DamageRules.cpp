@@ -53,8 +53,7 @@ double Now()
 
 void AddKillScore(uint32_t baseScore, uint32_t scorePerLevel)
 {
-    if (GameControl::gameControl != nullptr)
-        GameControl::gameControl->score += KillScore(baseScore, scorePerLevel);
+    world.control.score += KillScore(baseScore, scorePerLevel);
 }
 
 } // namespace
@@ -108,7 +107,7 @@ void CombatStatistics::ResumeGame(const uint32_t (&saved)[kGameCounters])
 
 uint32_t KillScore(uint32_t baseScore, uint32_t scorePerLevel)
 {
-    const GameControl* control = GameControl::gameControl;
+    const GameControl* control = &world.control;
     const uint32_t level = control != nullptr && control->levelIndex > 0 ? static_cast<uint32_t>(control->levelIndex) : 0;
     return level * scorePerLevel + baseScore;
 }
@@ -272,8 +271,7 @@ bool DamageEnemyRogue(EnemyRogue* rogue, double damage, double x, double y, cons
     if (projectile != nullptr && projectile->owner == Projectile::kProjectileOwnerPlayer)
     {
         const uint32_t score = KillScore(rogue->properties.destructionScore, rogue->properties.destructionScorePerLevel);
-        if (GameControl::gameControl != nullptr)
-            GameControl::gameControl->score += score;
+        world.control.score += score;
         if (MessageList::messageList != nullptr)
             MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
         combatStatistics.Count(kCombatRogueDestroyed);
@@ -463,8 +461,7 @@ bool DamageAirBarrier(AirBarrier* barrier, double damage, double x, double y, in
     if (owner == Projectile::kProjectileOwnerPlayer)
     {
         const uint32_t score = KillScore(barrier->record.score, barrier->record.scorePerLevel);
-        if (GameControl::gameControl != nullptr)
-            GameControl::gameControl->score += score;
+        world.control.score += score;
         if (MessageList::messageList != nullptr)
             MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
         combatStatistics.Count(kCombatAirBarrierDestroyed);

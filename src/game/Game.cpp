@@ -754,7 +754,7 @@ void ResetView()
 
 bool LevelUsesMusicTracks()
 {
-    return GameControl::gameControl != nullptr && GameControl::gameControl->level.usesMusicTracks != 0;
+    return world.control.level.usesMusicTracks != 0;
 }
 
 void QuitOrAbandon(int32_t dialogControl)
@@ -848,7 +848,7 @@ bool InitializeGameMode()
     gameLevelEventTime = GameClock();
     gameLevelMode = 0;
     ResetLevelScript();
-    GameControl* control = GameControl::gameControl;
+    GameControl* control = &world.control;
     EmptyPools(world);
 
     if (ProjectileList::projectileList != nullptr)
@@ -1219,7 +1219,7 @@ bool BeginNewGame(int32_t levelIndex)
             resumedGame = &cachedGame;
         }
     }
-    GameControl* control = GameControl::gameControl;
+    GameControl* control = &world.control;
     PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     bool started = false;
     if (control != nullptr)
@@ -1288,7 +1288,7 @@ bool BeginNextLevel()
     combatStatistics.Count(kCombatLevelBegun);
     if (SavedGameManager::savedGameManager != nullptr)
         SavedGameManager::savedGameManager->CacheGameInformation();
-    GameControl* control = GameControl::gameControl;
+    GameControl* control = &world.control;
     const bool moved = control != nullptr && control->BeginNextLevel();
     warpIsActive = 0;
     startNextLevel = 0;
@@ -1342,8 +1342,7 @@ void RestartGameMode()
     gameOverStart = 0.0;
     if (world.effects.billboard != nullptr)
         world.effects.billboard->StartBillboardEntry(kBillboardGameResumed, 5.0, nullptr);
-    if (GameControl::gameControl != nullptr)
-        SetUpTutorialPrompts(GameControl::gameControl->level);
+    SetUpTutorialPrompts(world.control.level);
     UpdateGameObjects();
 }
 

@@ -10,8 +10,6 @@
 #include "MapRecord.h"
 #include "VideoTimer.h"
 
-GameControl* GameControl::gameControl = nullptr;
-GameControl& gameControl = world.control;
 
 namespace {
 
@@ -24,16 +22,9 @@ void CopyMovie(char (&destination)[256], int32_t has, const char (&name)[64])
 
 } // namespace
 
-GameControl::GameControl()
-{
-    gameControl = this;
-}
+GameControl::GameControl() = default;
 
-GameControl::~GameControl()
-{
-    if (gameControl == this)
-        gameControl = nullptr;
-}
+GameControl::~GameControl() = default;
 
 bool GameControl::Initialize()
 {
@@ -267,5 +258,5 @@ const BillboardTables* GameControl::CurrentBillboardTables() const
 
 const BillboardTables* CurrentLevelBillboardTables()
 {
-    return GameControl::gameControl != nullptr ? GameControl::gameControl->CurrentBillboardTables() : nullptr;
+    return world.control.CurrentBillboardTables();
 }

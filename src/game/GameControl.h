@@ -5,8 +5,9 @@
 // the next level of the list, ends the game and answers the level queries of
 // the briefing and level selection.
 //
-// One statically allocated object, reached through `GameControl::gameControl`;
-// the world step, the screens and the score rules read and write its fields.
+// The world's member `control`: the world step, the screens and the score
+// rules reach it through the world; the saved games, the score table and the
+// fleet keep the pointer the start-up lends them.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,6 @@ struct GameLevelPropertiesResource;
 class GameControl
 {
 public:
-    static GameControl* gameControl;
-
     GameControl();
     ~GameControl();
     GameControl(const GameControl&) = delete;
@@ -95,8 +94,6 @@ private:
     // The level record at a level manager index, or null (logged with `reported`).
     const GameLevelPropertiesResource* LevelRecordOf(uint32_t resourceIndex, int32_t reported) const;
 };
-
-extern GameControl& gameControl;
 
 // The current level's billboard tables as the billboard reaches them.
 const BillboardTables* CurrentLevelBillboardTables();

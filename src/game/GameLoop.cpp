@@ -41,6 +41,7 @@
 #include "ScoresScreen.h"
 #include "WinScreen.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 ShellServices shellServices;
 
@@ -166,7 +167,7 @@ void SwitchMode()
 
     if (requestedMode == NextStageWithMovieMode)
     {
-        GameControl* control = GameControl::gameControl;
+        GameControl* control = &world.control;
         if (control != nullptr && control->endMovieName[0] != '\0' &&
             MovieScreenSetUp(control->endMovieName, NextStageMode))
         {
@@ -367,7 +368,7 @@ void ScreenFrameSwapped(double swapStart, double swapEnd)
 void SetUpNextGameStage(int32_t levelIndex)
 {
     TRACE_FUNCTION();
-    GameControl* control = GameControl::gameControl;
+    GameControl* control = &world.control;
     if (control == nullptr || control->gameActive == 0)
     {
         if (!BeginNewGame(startFromCachedGame == 1 ? CachedGameLevelIndex() : levelIndex))

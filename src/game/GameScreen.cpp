@@ -106,7 +106,7 @@ void SwitchSongToWinCategory()
 
 void LeaveOrStay()
 {
-    GameControl* control = GameControl::gameControl;
+    GameControl* control = &world.control;
     if (isFading == 1)
     {
         if (DoneFading())
@@ -244,8 +244,7 @@ void GameScreen()
 void GameScreenEnd()
 {
     TRACE_FUNCTION();
-    if (GameControl::gameControl != nullptr)
-        GameControl::gameControl->EndCurrentGame();
+    world.control.EndCurrentGame();
     if (shellServices.updateCurrentAircraft != nullptr)
         shellServices.updateCurrentAircraft();
     if (VideoTimer::videoTimer != nullptr)

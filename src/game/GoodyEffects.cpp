@@ -208,7 +208,7 @@ void GiveNewAircraft(uint32_t kind)
 
 void CountCollected(const GoodyPropertiesResource& g, uint32_t m)
 {
-    GameControl* control = GameControl::gameControl;
+    GameControl* control = &world.control;
     if (g.componentFlag == 1)
     {
         if (control != nullptr)
@@ -225,7 +225,7 @@ void ApplyEffects(const GoodyPropertiesResource& g, uint32_t goodyIndex, double 
     const uint32_t m =
         goodyEffectsSettings.doubleGoodiesCheat != nullptr && *goodyEffectsSettings.doubleGoodiesCheat != 0 ? 2 : 1;
     PlayerAircraft* ship = Ship();
-    GameControl* control = GameControl::gameControl;
+    GameControl* control = &world.control;
 
     for (uint32_t pass = 0; pass < m; ++pass)
     {

@@ -93,8 +93,7 @@ void PlaySpecialSound(int32_t has, uint32_t index)
 
 void CountSpecialKill(uint32_t baseScore, uint32_t scorePerLevel, CombatEvent event)
 {
-    if (GameControl::gameControl != nullptr)
-        GameControl::gameControl->score += KillScore(baseScore, scorePerLevel);
+    world.control.score += KillScore(baseScore, scorePerLevel);
     combatStatistics.Count(event);
 }
 

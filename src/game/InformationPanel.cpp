@@ -77,7 +77,7 @@ double ShieldFraction(const PlayerAircraft* aircraft)
 void DrawGameOver()
 {
     const PlayerAircraft* aircraft = Controlled();
-    const GameControl* control = GameControl::gameControl;
+    const GameControl* control = &world.control;
     const bool lost = aircraft != nullptr &&
                       (aircraft->mode == PlayerAircraft::Lost || aircraft->mode == PlayerAircraft::Destroyed);
     if (lost && UsableAircraft() <= 1 && control != nullptr && control->gameOver != 0)
@@ -88,7 +88,7 @@ void DrawGameOver()
 void DrawScore(const World::Panel& panel)
 {
     Label("Score:", panel.hudScoreTextX, panel.hudScoreTextY);
-    const GameControl* control = GameControl::gameControl;
+    const GameControl* control = &world.control;
     char number[16];
     std::snprintf(number, sizeof number, "%08u", control != nullptr ? control->score : 0u);
     Text(number, kNumberFont, panel.hudScoreNumberX, panel.hudScoreNumberY, kJustifyLeft, 1.0, 1.0, 1.0);

@@ -78,7 +78,7 @@ uint32_t Count(uint32_t (*count)())
 
 GameControl* Control()
 {
-    return GameControl::gameControl;
+    return &world.control;
 }
 
 PlayerAircraft* ControlledAircraft()

@@ -111,7 +111,7 @@ bool Radar::Initialize(uint32_t blipSpriteID, uint32_t gridSpriteID, double widt
     videoTimer = VideoTimer::videoTimer;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     textRenderer = TextRenderer::textRenderer;
-    gameControl = GameControl::gameControl;
+    gameControl = &world.control;
     if (spriteManager == nullptr || videoTimer == nullptr || playerAircraftList == nullptr ||
         textRenderer == nullptr || gameControl == nullptr)
         return false;

@@ -74,8 +74,7 @@ bool AircraftProgressionManager::Initialize()
     }
     const int32_t* cheat = nullptr;
     if (!ObtainSingleton(cheat, allAircraftCheat, "The General singleton pointer could not be obtained.") ||
-        !ObtainSingleton(gameControl, GameControl::gameControl,
-                         "The GameControl singleton pointer could not be obtained.") ||
+        !ObtainSingleton(gameControl, gameControl, "The game control was not lent to the fleet.") ||
         !ObtainSingleton(playerAircraftManager, PlayerAircraftManager::playerAircraftManager,
                          "The PlayerAircraftManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(playerAircraftList, PlayerAircraftList::playerAircraftList,

@@ -68,6 +68,7 @@ public:
     bool StatusProgressionHasOtherAircraft(uint32_t* count) const;
 
     int32_t initialized = 0;
+    // The world's game control, lent by whoever makes this ready before Initialize.
     GameControl* gameControl = nullptr;
     PlayerAircraftManager* playerAircraftManager = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;

@@ -70,8 +70,8 @@ bool SavedGame::BindSingletons()
             : nullptr;
     return ObtainSingleton(general, settings, "The General singleton pointer could not be obtained.") &&
            ObtainSingleton(scenario, Scenario::scenario, "The Scenario singleton pointer could not be obtained.") &&
-           ObtainSingleton(gameControl, GameControl::gameControl,
-                           "The VGameControl singleton pointer could not be obtained.") &&
+           ObtainSingleton(gameControl, manager != nullptr ? manager->gameControl : nullptr,
+                           "The saved games hold no game control.") &&
            ObtainSingleton(playerAircraftList, PlayerAircraftList::playerAircraftList,
                            "The PlayerAircraftList singleton pointer could not be obtained.");
 }

@@ -52,6 +52,7 @@ public:
 
     const GameSettingsAccess* general = nullptr;
     Scenario* scenario = nullptr;
+    // The game control the saved games were lent.
     GameControl* gameControl = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
     int32_t valid = 0;

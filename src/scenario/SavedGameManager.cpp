@@ -69,8 +69,7 @@ bool SavedGameManager::Initialize(const char* name)
     if (!ObtainSingleton(general, settings, "The General singleton pointer could not be obtained.") ||
         !ObtainSingleton(bound, pilots, "The UserInfo singleton pointer could not be obtained.") ||
         !ObtainSingleton(scenario, Scenario::scenario, "The Scenario singleton pointer could not be obtained.") ||
-        !ObtainSingleton(gameControl, GameControl::gameControl,
-                         "The VGameControl singleton pointer could not be obtained.") ||
+        !ObtainSingleton(gameControl, gameControl, "The game control was not lent to the saved games.") ||
         !ObtainSingleton(playerAircraftList, PlayerAircraftList::playerAircraftList,
                          "The PlayerAircraftList singleton pointer could not be obtained.") ||
         !ObtainSingleton(goodyInventory, goodyInventory, "The goody inventory was not given."))

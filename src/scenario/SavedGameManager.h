@@ -77,6 +77,7 @@ public:
 
     const GameSettingsAccess* general = nullptr;
     Scenario* scenario = nullptr;
+    // The world's game control, lent by whoever makes this ready before Initialize.
     GameControl* gameControl = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
     // The world's goody inventory a saved game is read from and given back

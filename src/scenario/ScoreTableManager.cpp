@@ -97,8 +97,7 @@ bool ScoreTableManager::Initialize(const char* name)
             ? settingsAccess
             : nullptr;
     if (!ObtainSingleton(general, settings, "The General singleton pointer could not be obtained.") ||
-        !ObtainSingleton(gameControl, GameControl::gameControl,
-                         "The GameControl singleton pointer could not be obtained.") ||
+        !ObtainSingleton(gameControl, gameControl, "The game control was not lent to the score table.") ||
         !ObtainSingleton(thumbnailManager, ThumbnailManager::thumbnailManager,
                          "The ThumbnailManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(scenario, Scenario::scenario, "The Scenario singleton pointer could not be obtained."))

@@ -82,6 +82,7 @@ public:
     bool LoadScoreTableThumbnails(MResourceFile* file, uint32_t index);
 
     const GameSettingsAccess* general = nullptr;
+    // The world's game control, lent by whoever makes this ready before Initialize.
     GameControl* gameControl = nullptr;
     ThumbnailManager* thumbnailManager = nullptr;
     Scenario* scenario = nullptr;

@@ -146,13 +146,13 @@ void StartMenuBackground()
 
 const GameLevelPropertiesResource* Level()
 {
-    const GameControl* control = GameControl::gameControl;
+    const GameControl* control = &world.control;
     return control != nullptr ? control->CurrentLevelRecord() : nullptr;
 }
 
 uint32_t CurrentLevelIndex()
 {
-    const GameControl* control = GameControl::gameControl;
+    const GameControl* control = &world.control;
     return control != nullptr && control->levelIndex > 0 ? static_cast<uint32_t>(control->levelIndex) : 0;
 }
 
@@ -483,7 +483,7 @@ void ReadLevelTexts()
     GetDialogControlRectangle(kLevelTextArea, &levelTextArea);
     Localize("Objectives seem to be unclear.", unclearObjectiveString, sizeof unclearObjectiveString);
     Localize("Objective", objectiveHeadingString, sizeof objectiveHeadingString);
-    const GameControl* control = GameControl::gameControl;
+    const GameControl* control = &world.control;
     const BriefingLevelTexts texts =
         BriefingScreenLevelTexts(control != nullptr ? control->level.briefingText : "",
                                  control != nullptr ? control->level.shortBriefingText : "", unclearObjectiveString);
@@ -543,7 +543,7 @@ void FinishLoading()
     if (shellServices.updateReferencesAfterLevelResources != nullptr)
         shellServices.updateReferencesAfterLevelResources();
     // The level's billboards show sheets that may only now be loaded.
-    if (GameControl* control = GameControl::gameControl; control != nullptr)
+    if (GameControl* control = &world.control; control != nullptr)
         control->level.ReloadBillboards(control->CurrentLevelRecord());
     if (SoundEffects::soundEffects != nullptr)
         SoundEffects::soundEffects->CategorizeSoundEffects(kScenarioSoundsFirst, kScenarioSoundsLast);
@@ -602,9 +602,9 @@ void DrawLoadingDisplay()
     if (text != nullptr)
     {
         char line[600];
-        const GameControl* control = GameControl::gameControl;
+        const GameControl* control = &world.control;
         std::snprintf(line, sizeof line, "%s %u - %s", missionLowerTitleString, CurrentLevelIndex() + 1,
-                      control != nullptr ? GameControl::gameControl->GetGameLevelName() : "");
+                      control != nullptr ? control->GetGameLevelName() : "");
         text->DrawTextString(line, kMegaFont, W / 2.0, H / 2.0 + 74.0, kScreenCoordinates, kJustifyCenter, 1.0, 1.0,
                              1.0, 0.0, 1.0);
         std::snprintf(line, sizeof line, "%d%%", static_cast<int>(percent));
@@ -676,7 +676,7 @@ void ActOn(int32_t activated)
             tracks->FadeOutTrack();
         if (Music::music != nullptr)
             Music::music->FadeOutAndRestart(musicSongInterface);
-        GameControl* control = GameControl::gameControl;
+        GameControl* control = &world.control;
         if (control != nullptr && control->gameActive != 0)
         {
             control->gameActive = 0;
@@ -815,7 +815,7 @@ void BriefingScreenStart()
 {
     TRACE_FUNCTION();
     isFading = 0;
-    GameControl* control = GameControl::gameControl;
+    GameControl* control = &world.control;
     const char* location = nullptr;
     if (control != nullptr &&
         control->GetLevelInformation(CurrentLevelIndex(), nullptr, nullptr, nullptr, &location, nullptr) &&

@@ -11,6 +11,7 @@
 #include "ProgramRandom.h"
 #include "SpriteImage.h"
 #include "WorldTables.h"
+#include "World.h"
 
 SpottedEnemy spottedEnemies[kMaxSpottedEnemies];
 int32_t numberSpottedEnemies = 0;
@@ -199,7 +200,7 @@ void BriefingScreenAddUnit(bool isAircraft, unsigned long resourceIndex)
         unit.rotorOffsetY2 = unit.rotorY2 = record.rotorY2;
         unit.rotorSpinRate2 = record.rotorSpinRate2;
     }
-    const GameControl* control = GameControl::gameControl;
+    const GameControl* control = &world.control;
     const int64_t level = control != nullptr ? control->levelIndex : 0;
     std::snprintf(unit.scoreText, sizeof unit.scoreText, "%lld",
                   static_cast<long long>(level * record.scorePerLevel + record.baseScore));

@@ -11,6 +11,7 @@
 #include "SavedGameManager.h"
 #include "ScreenProtocol.h"
 #include "TextRenderer.h"
+#include "World.h"
 
 int32_t levelExists[kLevelSelectSlots] = {};
 char levelNames[kLevelSelectSlots][256] = {};
@@ -21,7 +22,7 @@ namespace {
 
 uint32_t LevelCount()
 {
-    const GameControl* control = GameControl::gameControl;
+    const GameControl* control = &world.control;
     return control != nullptr ? control->NumberLevels() : 0;
 }
 
@@ -48,7 +49,7 @@ void LevelSelectScreenStart()
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     const uint32_t levels = LevelCount();
-    GameControl* control = GameControl::gameControl;
+    GameControl* control = &world.control;
     for (int32_t i = 0; i < kLevelSelectSlots; ++i)
     {
         const auto index = static_cast<int16_t>(i + kFirstLevelButton);

@@ -19,6 +19,7 @@
 #include "ShellServices.h"
 #include "TextRenderer.h"
 #include "Thumbnail.h"
+#include "World.h"
 
 bool namePreviouslyEntered = false;
 char lastNameUsed[256] = {};
@@ -151,7 +152,7 @@ void NameEntryScreenStart()
     SetEditItemText(kNameField, name);
     SetEditItemSelection(kNameField);
 
-    const GameControl* control = GameControl::gameControl;
+    const GameControl* control = &world.control;
     const uint32_t score = control != nullptr ? control->score : 0;
     const int32_t level = control != nullptr ? control->levelIndex : 0;
     const double time = control != nullptr ? control->totalGameTime : 0.0;
@@ -221,7 +222,7 @@ void NameEntryScreenEnd()
 {
     TRACE_FUNCTION();
     const char* name = GetEditItemText(kNameField);
-    const GameControl* control = GameControl::gameControl;
+    const GameControl* control = &world.control;
     ScoreTableManager* table = ScoreTableManager::scoreTableManager;
     if (table != nullptr && control != nullptr)
         pilotRank = table->AddScoreToTable(name, control->score,

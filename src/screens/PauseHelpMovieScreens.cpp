@@ -22,6 +22,7 @@
 #include "ShellServices.h"
 #include "TextRenderer.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ void EndPausedGame()
 {
     gameOverStarted = 1;
     gameOverStart = Now();
-    GameControl* control = GameControl::gameControl;
+    GameControl* control = &world.control;
     if (control != nullptr && control->gameActive != 0)
     {
         control->gameEnded = 1;
@@ -155,7 +156,7 @@ void RestartLevelFromPause()
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
     StartClosingFade();
-    GameControl* control = GameControl::gameControl;
+    GameControl* control = &world.control;
     const int32_t level = control != nullptr ? control->levelIndex : 0;
     EndPausedGame();
     // A later level restarts from the game cached when the level began; the
@@ -178,7 +179,7 @@ void PausedScreenStart()
     SetDefaultCancelButton(kResume);
     levelObjectiveTextPresent = 0;
     levelObjectiveTextLines = 0;
-    GameControl* control = GameControl::gameControl;
+    GameControl* control = &world.control;
     levelObjectiveText = control != nullptr ? control->level.shortBriefingText : "";
     TextRenderer* text = TextRenderer::textRenderer;
     if (levelObjectiveText[0] != '\0' && text != nullptr &&

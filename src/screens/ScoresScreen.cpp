@@ -315,7 +315,7 @@ void ScoresScreenSubmitScore()
 {
     TRACE_FUNCTION();
     _tyscorerecord record{};
-    const GameControl* control = GameControl::gameControl;
+    const GameControl* control = &world.control;
     const uint32_t type = SettingsGameType();
     if (control != nullptr)
     {

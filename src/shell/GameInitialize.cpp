@@ -495,7 +495,7 @@ bool InitializeGlobals()
     programInitialized = 0;
     videoTimer.ResetTiming(videoTimerRealTime);
     general.Initialize();
-    gameControl.Initialize();
+    world.control.Initialize();
     userInfo.Initialize();
     trigonometry.Initialize();
 
@@ -562,7 +562,7 @@ bool InitializeGlobals()
     groundBossList.tables = &worldTables;
     groundBossList.collisions = &world.field;
     groundBossList.hud = &world.hud;
-    groundBossList.releases.countDestruction = [](uint32_t credit) { gameControl.componentsCollected += credit; };
+    groundBossList.releases.countDestruction = [](uint32_t credit) { world.control.componentsCollected += credit; };
     // The briefing's strip shows the level's enemy kinds from their records.
     spottedUnitLookup = [](bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record) {
         return LookUpSpottedUnit(&worldTables, isAircraft, resourceIndex, record);
@@ -598,6 +598,7 @@ bool InitializeGlobals()
     playerAircraft = nullptr;
     aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;
     aircraftProgressionManager.collisions = &world.field;
+    aircraftProgressionManager.gameControl = &world.control;
     aircraftProgressionManager.Initialize();
 
     enemyAircraftManager.Initialize();
@@ -646,11 +647,13 @@ bool InitializeGlobals()
 
     savedGameManager.settingsAccess = &PersistenceSettingsAccess();
     savedGameManager.goodyInventory = &world.inventory;
+    savedGameManager.gameControl = &world.control;
     savedGameManager.Initialize(kSavedGamesFileName);
     gameCheckManager.Initialize(General::general, UserInfo::userInfo);
     SetDisplayParameterDefaults();
     preferences.Initialize(kPreferencesFileName);
     scoreTableManager.settingsAccess = &PersistenceSettingsAccess();
+    scoreTableManager.gameControl = &world.control;
     scoreTableManager.Initialize(kHighScoresFileName);
     numberScenarios = 0;
     numberAvailableScenarios = 0;

@@ -590,7 +590,7 @@ bool DestroyScenarioData()
     };
     // The running game's level record is one of the game level records
     // deleted below: nothing may read it after the unload.
-    gameControl.ForgetLevelRecord();
+    world.control.ForgetLevelRecord();
     // Nothing of a game played on the data outlives it: the world's objects
     // and overlays draw the scenario's sheets and read its records, which go
     // below (debris and particles even fly on from one level into the next),

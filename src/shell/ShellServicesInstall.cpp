@@ -18,6 +18,7 @@
 #include "ShellServices.h"
 #include "UserInfo.h"
 #include "WorldTables.h"
+#include "World.h"
 
 namespace {
 
@@ -506,7 +507,7 @@ void InstallShellServices()
     shellServices.resetCheats = &ResetCheats;
     InstallSettingsServices();
     worldControlsSource = &ReadWorldControls;
-    gameControl.levelStageSetting = &general.levelStage;
+    world.control.levelStageSetting = &general.levelStage;
     shellServices.difficulty = &Difficulty;
     shellServices.gameTypeName = &GameTypeName;
     shellServices.difficultyBoardName = &DifficultyBoardName;

@@ -75,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto manager = std::make_unique<SavedGameManager>();
         manager->settingsAccess = &settings.access;
         manager->goodyInventory = &world.inventory;
+        manager->gameControl = &world.control;
         if (manager->Initialize(kFile))
         {
             manager->ReadSavedGamesFile();

@@ -18,6 +18,7 @@
 #include "ScoreTableManager.h"
 #include "ThumbnailManager.h"
 #include "VersionedRecordHeader.h"
+#include "World.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto thumbnails = std::make_unique<ThumbnailManager>();
         auto manager = std::make_unique<ScoreTableManager>();
         manager->settingsAccess = &settings;
+        manager->gameControl = &world.control;
         if (thumbnails->Initialize() && manager->Initialize(kFile))
         {
             manager->ReadHighScoreTables();
@@ -92,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             manager->SaveHighScoreTables();
             auto again = std::make_unique<ScoreTableManager>();
             again->settingsAccess = &settings;
+            again->gameControl = &world.control;
             auto pictures = std::make_unique<ThumbnailManager>();
             if (pictures->Initialize() && again->Initialize(kFile))
                 again->ReadHighScoreTables();

@@ -21,6 +21,7 @@
 #include "GameLoop.h"
 #include "PlayerAircraftList.h"
 #include "Transformation.h"
+#include "World.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST(AirBarrierPicture, APicketLineShowsItsBeamPostsAndHub)
     worldControlsSource = savedSource;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 

@@ -20,6 +20,7 @@
 #include "Turret.h"
 #include "VideoTimer.h"
 #include "WorldDroneSources.h"
+#include "World.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(AirBarrierWorld, TheMapsBarriersStandWakeTheirTurretsAndFallToTheGun)
 
     // Across the ship's nose, the barrier takes the gun's fire until it falls.
     const uint32_t kills = combatStatistics.events[kCombatAirBarrierDestroyed];
-    const uint32_t score = gameControl.score;
+    const uint32_t score = world.control.score;
     saved.Set(worldControlsSource, &HoldTheGun);
     bool destroyed = false;
     for (int i = 0; i < 600 && !destroyed; ++i)
@@ -90,7 +91,7 @@ TEST_F(AirBarrierWorld, TheMapsBarriersStandWakeTheirTurretsAndFallToTheGun)
     }
     EXPECT_TRUE(destroyed) << "the gun brings it down";
     EXPECT_EQ(combatStatistics.events[kCombatAirBarrierDestroyed], kills + 1);
-    EXPECT_EQ(gameControl.score, score + KillScore(150, 25));
+    EXPECT_EQ(world.control.score, score + KillScore(150, 25));
     EXPECT_EQ(gun.state, Turret::kDestroyed) << "its only turret goes with the destroying hit";
     Steps(2);
     EXPECT_FALSE(target->objectActive) << "it frees its slot";

@@ -20,6 +20,7 @@
 #include "PlayerAircraftList.h"
 #include "Transformation.h"
 #include "WorldFrame.h"
+#include "World.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(AirBossPicture, TheThirdLevelsBomberShowsAndBurnsRed)
     worldControlsSource = &NoControls;
     worldStartClock = 1000.0;
     worldRandomSeed = 31;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(2) && InitializeGameMode());
     gameLevelMode = LevelAirBossStart;
     for (int i = 0; i < 450; i++)
@@ -117,7 +118,7 @@ TEST(AirBossPicture, TheThirdLevelsBomberShowsAndBurnsRed)
     levelScriptWorld = savedWorld;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
 {
-    ASSERT_EQ(gameControl.level.airBosses.number, 1u) << "the third level names its air boss";
+    ASSERT_EQ(world.control.level.airBosses.number, 1u) << "the third level names its air boss";
     // Straight to the air boss phase, as once the skies are cleared.
     gameLevelMode = LevelAirBossStart;
     Steps(1);
@@ -77,7 +77,7 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
 
     // Held ahead of the ship's nose, it takes the gun's fire.
     const uint32_t kills = combatStatistics.events[kCombatAirBossDestroyed];
-    const uint32_t score = gameControl.score;
+    const uint32_t score = world.control.score;
     saved.Set(worldControlsSource, &HoldTheGun);
     uint32_t aircraftBefore = 0;
     int steps = 0;
@@ -95,7 +95,7 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
     EXPECT_EQ(boss->targetable, 0u) << "missiles let go of it";
     std::printf("The air boss fell after %.2f s of fire.\n", steps * 0.01);
     EXPECT_EQ(combatStatistics.events[kCombatAirBossDestroyed], kills + 1);
-    EXPECT_GE(gameControl.score, score + 2000 + 500 * 2) << "base score and two levels' worth";
+    EXPECT_GE(world.control.score, score + 2000 + 500 * 2) << "base score and two levels' worth";
     EXPECT_EQ(world.enemyAircraftList.numberObjects, aircraftBefore + 2) << "the two escorts break away";
 
     // It burns for 2.5 s, then the pool is empty and the script goes on.

@@ -5,6 +5,7 @@
 // nothing. The aircraft is lost as the player's death sequence leaves it.
 #include "../player/PlayerAircraftFixture.h"
 #include "LevelScriptFixture.h"
+#include "World.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(AircraftLossTest, ASecondAircraftTakesOverOnceTheSpeechEndsInvincibleForT
     EXPECT_EQ(fake.invincible[0].second, 3.0);
     EXPECT_EQ(gamePauseTime, timer.clock);
     EXPECT_EQ(fake.purchases, 1u) << "one usable left: a spare is bought";
-    EXPECT_EQ(gameControl.gameOver, 0);
+    EXPECT_EQ(world.control.gameOver, 0);
 }
 
 TEST_F(AircraftLossTest, TheLastAircraftLostWithMoneyBuysTheBestAndFliesIt)
@@ -120,7 +121,7 @@ TEST_F(AircraftLossTest, AReserveHandedOutAtTheLastLossFliesOn)
     EXPECT_NE(pool->controlledAircraft, first);
     EXPECT_EQ(pool->controlledAircraft->destroyed, 0u);
     EXPECT_EQ(gameOverStarted, 0);
-    EXPECT_EQ(gameControl.gameOver, 0);
+    EXPECT_EQ(world.control.gameOver, 0);
     ASSERT_EQ(fake.invincible.size(), 1u);
     EXPECT_EQ(fake.invincible[0].first, pool->controlledAircraft);
 }
@@ -134,12 +135,12 @@ TEST_F(AircraftLossTest, WithoutAircraftOrMoneyTheGameEndsFourSecondsLater)
     const double start = gameOverStart;
     while (timer.clock <= start + 4.0)
     {
-        EXPECT_EQ(gameControl.gameOver, 0);
+        EXPECT_EQ(world.control.gameOver, 0);
         Step();
     }
     Step();
-    EXPECT_EQ(gameControl.gameOver, 1);
-    EXPECT_EQ(gameControl.gameActive, 0);
+    EXPECT_EQ(world.control.gameOver, 1);
+    EXPECT_EQ(world.control.gameActive, 0);
     EXPECT_EQ(fake.purchases, 0u);
 }
 
@@ -155,11 +156,11 @@ TEST_F(AircraftLossTest, NoAircraftLeftToControlEndsTheGameLikeALoss)
     const double start = gameOverStart;
     while (timer.clock <= start + 4.0)
     {
-        EXPECT_EQ(gameControl.gameOver, 0);
+        EXPECT_EQ(world.control.gameOver, 0);
         Step();
     }
     Step();
-    EXPECT_EQ(gameControl.gameOver, 1);
+    EXPECT_EQ(world.control.gameOver, 1);
 }
 
 TEST_F(AircraftLossTest, ASurvivalGameEndsAtTheFirstLossWhateverRemains)
@@ -170,8 +171,8 @@ TEST_F(AircraftLossTest, ASurvivalGameEndsAtTheFirstLossWhateverRemains)
     LoseControlledAircraft();
     fake.speechFree = false; // not even a speech holds it
     Step();
-    EXPECT_EQ(gameControl.gameOver, 1);
-    EXPECT_EQ(gameControl.gameActive, 0);
+    EXPECT_EQ(world.control.gameOver, 1);
+    EXPECT_EQ(world.control.gameActive, 0);
     EXPECT_EQ(startNextLevel, 0);
 }
 
@@ -190,7 +191,7 @@ TEST_F(AircraftLossTest, ALossAfterTheGameIsOverOrWithTheShipSelectionPendingCha
         poolForBuying = pool.get();
         Own(c.owned);
         PlayerAircraft* first = pool->controlledAircraft;
-        gameControl.gameOver = c.gameOver;
+        world.control.gameOver = c.gameOver;
         restartGameWhenStartingLevel = c.shipSelection;
         gameOverStarted = 0;
         LoseControlledAircraft();

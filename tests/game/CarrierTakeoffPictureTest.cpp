@@ -27,6 +27,7 @@
 #include "Transformation.h"
 #include "WorldFrame.h"
 #include "WorldView.h"
+#include "World.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void BeginThirdLevel(SavedGlobals& saved, int64_t seed)
     InstallLevelScriptWorld();
     worldStartClock = 1000.0;
     worldRandomSeed = seed;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(2) && InitializeGameMode());
     glBuffer.initialized = 1;
 }
@@ -99,7 +100,7 @@ TEST(CarrierTakeoffPicture, TheThirdLevelBeginsOnTheCarriersDeck)
     EXPECT_TRUE(GLCanvas::WritePNG("level3-carrier-takeoff.png", rolled, kWidth, kHeight));
     const double moved = std::hypot(ship->x - startX, ship->y - startY);
     EXPECT_GT(moved, 10.0);
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
 }
@@ -185,7 +186,7 @@ TEST(CarrierGuideLightPicture, BothApproachesLitWithTheirRowsAndChevrons)
         EXPECT_LT(red, 10.0) << "no red is added";
     }
 
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
 }

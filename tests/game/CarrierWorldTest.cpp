@@ -69,13 +69,13 @@ protected:
         worldStartClock = 1000.0;
         worldRandomSeed = 321;
         startFromSavedGame = startFromCachedGame = 0;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
     }
     void TearDown() override
     {
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         drawPassRecorder = nullptr;
     }
     // A new game on level `level` (0 the first) with its world built.

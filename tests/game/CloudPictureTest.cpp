@@ -22,6 +22,7 @@
 #include "GameLoop.h"
 #include "PlayerAircraftList.h"
 #include "Transformation.h"
+#include "World.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(CloudPicture, TheFirstLevelsCloudsLieOverTheShipAndLetTheGroundShowThrough)
     worldControlsSource = savedSource;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 

@@ -164,14 +164,14 @@ TEST_F(CollisionPassTest, KillsScoreByLevelForThePlayersSideOnly)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        GameControl::gameControl->levelIndex = c.levelIndex;
-        GameControl::gameControl->score = 0;
+        world.control.levelIndex = c.levelIndex;
+        world.control.score = 0;
         combatStatistics = CombatStatistics{};
         EnemyAircraft* target = Enemy(0, 300);
         ASSERT_NE(target, nullptr);
         Projectile* shot = Shot(c.owner, Kind::kBullet, 0, 300, 0, 500, 10);
         EXPECT_TRUE(DamageEnemyAircraft(target, 1000, 0, 300, shot));
-        EXPECT_EQ(GameControl::gameControl->score, c.score);
+        EXPECT_EQ(world.control.score, c.score);
         EXPECT_EQ(combatStatistics.events[kCombatEnemyAircraftDestroyed], c.counted);
         EXPECT_EQ(combatStatistics.game[kGameEnemiesDestroyed], c.counted);
         shot->active = 0;
@@ -228,7 +228,7 @@ TEST_F(CollisionPassTest, SurvivalReplacesADestroyedAircraftInItsArrivalFade)
             newcomer->objectActive = false;
             pool->Update();
         }
-        EXPECT_EQ(GameControl::gameControl->score, 0u);
+        EXPECT_EQ(world.control.score, 0u);
         shot->active = 0;
     }
 }

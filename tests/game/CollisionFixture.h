@@ -53,11 +53,11 @@ protected:
         ASSERT_TRUE(world.field.Initialize());
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
 
-        saved.Save(GameControl::gameControl->levelIndex, GameControl::gameControl->score, shellServices.gameType,
+        saved.Save(world.control.levelIndex, world.control.score, shellServices.gameType,
                    nextEnemyAircraftHitTime, world.hud.missilePlacardRequested, combatStatistics,
                    playerHitReport);
-        GameControl::gameControl->levelIndex = 0;
-        GameControl::gameControl->score = 0;
+        world.control.levelIndex = 0;
+        world.control.score = 0;
         shellServices.gameType = nullptr;
         nextEnemyAircraftHitTime = 0;
         combatStatistics = CombatStatistics{};

@@ -33,6 +33,7 @@
 #include "WarpNexus.h"
 #include "World.h"
 #include "WorldView.h"
+#include "World.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ protected:
         worldControlsSource = nullptr;
         worldStartClock = 1000.0;
         worldRandomSeed = 99;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
     }
-    void TearDown() override { gameControl.gameActive = 0; }
+    void TearDown() override { world.control.gameActive = 0; }
 
     // Steps the world until `done` holds, at most `seconds` of game time.
     template <class Done>
@@ -116,7 +117,7 @@ protected:
 
         // The level waits for its reinforcement wave even with the enemy gone.
         ASSERT_TRUE(StepUntil([] { return numberExecutedReinforcementWaves == 1; }, 61.0));
-        EXPECT_LE(world.enemyAircraftList.numberObjects, gameControl.level.maximumEnemyAircraftAtOnce)
+        EXPECT_LE(world.enemyAircraftList.numberObjects, world.control.level.maximumEnemyAircraftAtOnce)
             << "no more at once than the level allows";
         EXPECT_EQ(gameLevelMode, LevelObjectives);
         UpdateGameObjects(); // the destruction share is measured from what flies now
@@ -149,7 +150,7 @@ protected:
             },
             40.0))
             << gameLevelMode;
-        EXPECT_EQ(bossSeen, gameControl.level.groundBosses.number > 0) << "the levels that name a ground boss show it";
+        EXPECT_EQ(bossSeen, world.control.level.groundBosses.number > 0) << "the levels that name a ground boss show it";
         EXPECT_EQ(warpIsReady, 1);
         PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);
@@ -173,7 +174,7 @@ protected:
         EXPECT_EQ(aircraft->warpSpin, 1u);
         ASSERT_TRUE(StepUntil([] { return startNextLevel == 1; }, 20.0)) << gameLevelMode;
         EXPECT_EQ(gameLevelMode, LevelEnd);
-        EXPECT_EQ(gameControl.gameOver, 0);
+        EXPECT_EQ(world.control.gameOver, 0);
     }
 
     SavedGlobals saved;
@@ -186,15 +187,15 @@ TEST_F(DemoLevelPlay, TheCampaignRunsFromTheFirstLevelThroughEachWarpToTheEnd)
     PlayLevel();
     if (HasFatalFailure())
         return;
-    EXPECT_GT(gameControl.score, 0u) << "the first level's time bonus";
-    EXPECT_EQ(gameControl.score % 10, 0u);
+    EXPECT_GT(world.control.score, 0u) << "the first level's time bonus";
+    EXPECT_EQ(world.control.score % 10, 0u);
 
     for (int32_t next = 1; next < 3; ++next)
     {
         // The final wave's aircraft do not follow the pilot into the next level.
         ShootDownEveryEnemy();
         ASSERT_TRUE(BeginNextLevel());
-        EXPECT_EQ(gameControl.levelIndex, next);
+        EXPECT_EQ(world.control.levelIndex, next);
         EXPECT_EQ(startNextLevel, 0);
         ASSERT_TRUE(InitializeGameMode());
         EXPECT_EQ(gameLevelMode, LevelArrivalWait);

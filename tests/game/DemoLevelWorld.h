@@ -17,6 +17,7 @@
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "World.h"
 
 // A controls source that holds the primary trigger down.
 inline void HoldTheGun(WorldControls* keyboard, WorldControls*)
@@ -43,7 +44,7 @@ protected:
         worldStartClock = 1000.0;
         worldRandomSeed = seed;
         startFromSavedGame = startFromCachedGame = 0;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         demo_world::SoundPlayerAtStart();
         ASSERT_TRUE(BeginNewGame(level) && InitializeGameMode());
         ship = playerAircraftList.controlledAircraft;
@@ -53,7 +54,7 @@ protected:
     {
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
     }
     static void Steps(int n)
     {

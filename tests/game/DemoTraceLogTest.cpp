@@ -8,6 +8,7 @@
 
 #include "DemoLevelWorld.h"
 #include "LogCapture.h"
+#include "World.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(DemoTraceLog, LoadingTheDemoAndFlyingItsFirstLevelLogNoMissingRecordOrFailu
     }
     worldStartClock = -1.0;
     worldRandomSeed = -1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 
     // One fault the demo's scope leaves, before the ground bosses' step

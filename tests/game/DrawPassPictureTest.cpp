@@ -124,7 +124,7 @@ TEST(DrawPassPicture, LevelOneQuietAndCrowded)
     worldControlsSource = savedSource;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 
@@ -230,7 +230,7 @@ TEST(DrawPassPicture, DrawingAFrameLeavesTheWorldAsItFoundIt)
     worldControlsSource = savedSource;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 
@@ -273,14 +273,14 @@ TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWith
          [](PlayerAircraft* a) {
              a->mode = PlayerAircraft::Lost;
              playerAircraftList.availableAircraft = 1;
-             gameControl.gameOver = 1;
+             world.control.gameOver = 1;
          },
          centre, 200, 1 << 20},
         {"lost with two aircraft left: no notice",
          [](PlayerAircraft* a) {
              a->mode = PlayerAircraft::Lost;
              playerAircraftList.availableAircraft = 2;
-             gameControl.gameOver = 1;
+             world.control.gameOver = 1;
          },
          centre, -(1 << 20), 5}, // the lost aircraft is no longer drawn there
         {"survival: no aircraft row", [](PlayerAircraft*) { shellServices.gameType = &SurvivalGame; }, shipsRow,
@@ -307,14 +307,14 @@ TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWith
         aircraft->maxShield = savedMaxShield;
         playerAircraftList.controlledAircraft = aircraft;
         playerAircraftList.availableAircraft = available;
-        gameControl.gameOver = 0;
+        world.control.gameOver = 0;
         shellServices.gameType = nullptr;
     }
     aircraft->shield = savedShield;
     glBuffer.initialized = 0;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 

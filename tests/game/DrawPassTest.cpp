@@ -28,6 +28,7 @@
 #include "WarpNexus.h"
 #include "World.h"
 #include "WorldView.h"
+#include "World.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ protected:
         worldControlsSource = savedSource;
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         gameLevelMode = 0;
         world.view.key7Down = 0;
     }

@@ -27,6 +27,7 @@
 #include "VideoTimer.h"
 #include "World.h"
 #include "WorldFrame.h"
+#include "World.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     billboardTutorialModeActive = 0;
     worldStartClock = 1000.0;
     worldRandomSeed = 2;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(0) && InitializeGameMode());
     // A placard an earlier game left showing holds a sheet of the scenario
     // it was loaded with.
@@ -184,7 +185,7 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     levelScriptWorld = savedWorld;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 

@@ -136,7 +136,7 @@ protected:
     {
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         saved.Restore();
     }
     // A new game on the demo's first level built from `seed`, then `steps`
@@ -154,13 +154,13 @@ protected:
     // The whole fleet lost with no money to buy another: the game ends.
     static void LoseTheGame()
     {
-        gameControl.money = 0;
+        world.control.money = 0;
         for (PlayerAircraft* a = playerAircraftList.GetFirstLinkedObject(); a != nullptr;
              a = playerAircraftList.GetNextLinkedObject())
             a->destroyed = 1;
         if (PlayerAircraft* ship = playerAircraftList.controlledAircraft; ship != nullptr)
             ship->SetMode(PlayerAircraft::Lost);
-        for (int i = 0; i < 2000 && gameControl.gameOver == 0; ++i)
+        for (int i = 0; i < 2000 && world.control.gameOver == 0; ++i)
             UpdateGameObjects();
     }
     // A new game on the demo's first level built from `seed`, its steps
@@ -197,7 +197,7 @@ TEST_F(WorldFreshness, TheSameSeedPlaysTheSameWorldWithAnotherLostGameBetween)
     EXPECT_GT(demo_world::LiveProjectiles(), 0u) << "the other game fires";
     EXPECT_FALSE(*other == *first);
     LoseTheGame();
-    ASSERT_EQ(gameControl.gameOver, 1) << "the other game ended with its fleet lost";
+    ASSERT_EQ(world.control.gameOver, 1) << "the other game ended with its fleet lost";
 
     EXPECT_TRUE(*Play(31, 800, &Cruise) == *first);
 }
@@ -207,7 +207,7 @@ TEST_F(WorldFreshness, ANewGameAfterAGameOverStartsFromTheWorldTheGameBeforeStar
     const auto atStart = Play(40, 0, nullptr);
     Play(40, 700, &Shoot);
     LoseTheGame();
-    ASSERT_EQ(gameControl.gameOver, 1);
+    ASSERT_EQ(world.control.gameOver, 1);
     ASSERT_FALSE(*Values() == *atStart) << "the game moved the world on";
 
     const auto again = Play(40, 0, nullptr);
@@ -233,8 +233,8 @@ TEST_F(WorldFreshness, ANewGameAfterAGameOverStartsFromTheWorldTheGameBeforeStar
 TEST_F(WorldFreshness, ALevelStartsItsOwnPartAfreshAndKeepsWhatTheGameCarries)
 {
     Play(50, 100, &Cruise);
-    gameControl.score = 1234;
-    gameControl.money = 567;
+    world.control.score = 1234;
+    world.control.money = 567;
     const double zoom = world.view.screenScale;
     const uint32_t held = world.inventory.numberEntries;
     nextEnemyAircraftHitTime = nextUngrabbableGoodyTime = 1.0e9;
@@ -252,8 +252,8 @@ TEST_F(WorldFreshness, ALevelStartsItsOwnPartAfreshAndKeepsWhatTheGameCarries)
     EXPECT_EQ(goodyTimeStopTimeRemaining, 0.0);
     EXPECT_EQ(world.warp.warpItems[0].live, 0);
     EXPECT_EQ(freezeAction, 0);
-    EXPECT_EQ(gameControl.score, 1234u);
-    EXPECT_EQ(gameControl.money, 567);
+    EXPECT_EQ(world.control.score, 1234u);
+    EXPECT_EQ(world.control.money, 567);
     EXPECT_EQ(world.inventory.numberEntries, held);
     EXPECT_EQ(world.view.screenScale, zoom);
     EXPECT_STRNE(goOrvexWarriorString, "") << "the texts of the game stay";
@@ -270,8 +270,8 @@ TEST_F(WorldFreshness, TheLevelsGroupSizesComeFromTheSeedWhateverDrewBefore)
         for (uint32_t i = 0; i < before % 13; ++i)
             RandomNumber::Crank();
         PlayPressing(5, {});
-        ASSERT_TRUE(HasARange(gameControl.level)) << "the demo's first level has a group of a range of sizes";
-        sizes.push_back(GroupSizes(gameControl.level));
+        ASSERT_TRUE(HasARange(world.control.level)) << "the demo's first level has a group of a range of sizes";
+        sizes.push_back(GroupSizes(world.control.level));
     }
     for (size_t i = 1; i < sizes.size(); ++i)
         EXPECT_EQ(sizes[i], sizes[0]) << "after the draws of start " << i;

@@ -8,6 +8,7 @@
 #include "DamageRules.h"
 #include "DemoLevelWorld.h"
 #include "SavedGameManager.h"
+#include "World.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST_F(GameCountersTest, AFreshGameStartsAtZeroAndCountsItselfAndEachLevel)
     std::fill(std::begin(combatStatistics.game), std::end(combatStatistics.game), 7u);
     const uint32_t games = combatStatistics.events[kCombatGameBegun];
     const uint32_t levels = combatStatistics.events[kCombatLevelBegun];
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(0));
     for (uint32_t counter : combatStatistics.game)
         EXPECT_EQ(counter, 0u);
@@ -66,9 +67,9 @@ TEST_F(GameCountersTest, AResumedGameGoesOnFromTheCountsItsSavedGameKept)
 
     saved.Set(startFromSavedGame, 1);
     saved.Set(startFromCachedGame, 1);
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(0));
-    EXPECT_EQ(gameControl.levelIndex, 1) << "the level after the one saved";
+    EXPECT_EQ(world.control.levelIndex, 1) << "the level after the one saved";
     for (uint32_t n = 0; n < kGameCounters; ++n)
         EXPECT_EQ(combatStatistics.game[n], kept[n]) << n;
 }

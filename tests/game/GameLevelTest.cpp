@@ -10,6 +10,7 @@
 #include "GameLevel.h"
 #include "RandomNumber.h"
 #include "TestLevels.h"
+#include "World.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST(GameControlLevels, ComponentShareAndLevelClamps)
     ASSERT_TRUE(levels.ok);
     levels.Record(0)->componentCount = 4;
     // Level 1 has no components: its share is 0, not a division by zero.
-    auto& control = gameControl;
+    auto& control = world.control;
     control.gameActive = 0;
     ASSERT_TRUE(control.BeginNewGame(0, 0, 100, 0.0));
     EXPECT_DOUBLE_EQ(control.componentShare, 0.25);

@@ -45,16 +45,16 @@ TEST_F(GoodyEffects, EachEffectChangesWhatItNames)
         {"shield, percent", [](GoodyPropertiesResource& g) { g.shieldFlag = 1, g.shieldPercentFlag = 1, g.shieldAmount = 5.0f; },
          [&] { return s.shield; }, 0.05 * s.maxShield},
         {"score", [](GoodyPropertiesResource& g) { g.scoreFlag = 1, g.scoreAmount = 500; },
-         [] { return static_cast<double>(gameControl.score); }, 500.0},
+         [] { return static_cast<double>(world.control.score); }, 500.0},
         {"money", [](GoodyPropertiesResource& g) { g.moneyFlag = 1, g.moneyAmount = 250; },
-         [] { return static_cast<double>(gameControl.money); }, 250.0},
+         [] { return static_cast<double>(world.control.money); }, 250.0},
         {"components", [](GoodyPropertiesResource& g) { g.componentFlag = 1, g.componentCount = 3; },
-         [] { return static_cast<double>(gameControl.componentsCollected); }, 3.0},
+         [] { return static_cast<double>(world.control.componentsCollected); }, 3.0},
         {"level time, seconds", [](GoodyPropertiesResource& g) { g.timeFlag = 1, g.timeAmount = 30.0f; },
-         [] { return gameControl.levelTimeRemainingLimit; }, 30.0},
+         [] { return world.control.levelTimeRemainingLimit; }, 30.0},
         {"level time, percent of the level's own limit",
          [](GoodyPropertiesResource& g) { g.timeFlag = 1, g.timePercentFlag = 1, g.timeAmount = 50.0f; },
-         [] { return gameControl.levelTimeRemainingLimit; }, 0.5 * gameControl.levelTimeLimit},
+         [] { return world.control.levelTimeRemainingLimit; }, 0.5 * world.control.levelTimeLimit},
         {"carrier shield, percent", [](GoodyPropertiesResource& g) { g.carrierRepairFlag = 1, g.carrierRepairPercentFlag = 1, g.carrierRepairAmount = 25.0f; },
          [] { return static_cast<double>(carrier.shield); }, 100.0},
         {"fuel capacity", [](GoodyPropertiesResource& g) { g.fuelCapacityFlag = 1, g.fuelCapacityIncrease = 10.0f; },
@@ -154,11 +154,11 @@ TEST_F(GoodyEffects, WastedGoodiesAreRefusedWithTheirMessageOnce)
         r.arrange(goody, *ship);
         goody.scoreFlag = 1;
         goody.scoreAmount = 500;
-        const uint32_t score = gameControl.score;
+        const uint32_t score = world.control.score;
         const int shown = MessagesReading(r.text);
 
         ApplyGoody(index);
-        EXPECT_EQ(gameControl.score, score);
+        EXPECT_EQ(world.control.score, score);
         EXPECT_EQ(MessagesReading(r.text), shown + 1);
         Steps(100);
         ApplyGoody(index);
@@ -194,9 +194,9 @@ TEST_F(GoodyEffects, TheDoubleCheatDoublesAmountsAndUpgradesTwice)
     goody.scoreFlag = 1;
     goody.scoreAmount = 500;
     goody.primaryWeaponUpgradeFlag = 1;
-    const uint32_t score = gameControl.score;
+    const uint32_t score = world.control.score;
     ApplyGoody(index);
-    EXPECT_EQ(gameControl.score, score + 1000);
+    EXPECT_EQ(world.control.score, score + 1000);
     EXPECT_EQ(ship->primaryLevel, level + 2);
 }
 
@@ -303,10 +303,10 @@ TEST_F(GoodyEffects, CollectedGoodiesCountInTheStatistics)
 
 TEST_F(GoodyEffects, AnUnknownGoodyDoesNothing)
 {
-    const uint32_t score = gameControl.score;
+    const uint32_t score = world.control.score;
     ApplyGoody(99999999);
     ApplyGoody(goodyManager.ResourceCount());
-    EXPECT_EQ(gameControl.score, score);
+    EXPECT_EQ(world.control.score, score);
 }
 
 } // namespace
@@ -359,9 +359,9 @@ TEST_F(GoodyEffects, ThePickUpAppliesStoresRefusesOrPushes)
         c.arrange(record, *ship);
         Goody* goody = StartGoodyNearShip(index, *ship);
         ASSERT_NE(goody, nullptr);
-        const uint32_t score = gameControl.score;
+        const uint32_t score = world.control.score;
         EXPECT_EQ(PickUpGoody(true, goody, goody->x, goody->y), c.taken);
-        EXPECT_EQ(gameControl.score - score, c.scoreGained);
+        EXPECT_EQ(world.control.score - score, c.scoreGained);
         EXPECT_EQ(world.inventory.numberEntries, c.stored);
         EXPECT_EQ(goody->state, c.taken ? Goody::kFadingOut : Goody::kActive);
     }

@@ -17,6 +17,7 @@
 #include "SavedGlobals.h"
 #include "SoundEffects.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 class GoodyWorld : public ::testing::Test
 {
@@ -37,7 +38,7 @@ protected:
     {
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
     }
 
     // A new default goody record and its index in the goody manager.

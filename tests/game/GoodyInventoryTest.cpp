@@ -163,16 +163,16 @@ TEST_F(Inventory, TheUseCommandAppliesOneGoodyPerPress)
     Add(kindA, 3);
     static bool held = false;
     saved.Set(worldControlsSource, [](WorldControls* keyboard, WorldControls*) { keyboard->useGoody = held ? 1 : 0; });
-    const uint32_t score = gameControl.score;
+    const uint32_t score = world.control.score;
     held = true;
     Steps(50);
-    EXPECT_EQ(gameControl.score, score + 100);
+    EXPECT_EQ(world.control.score, score + 100);
     EXPECT_EQ(inventory.entries[0].count, 2u);
     held = false;
     Steps(1);
     held = true;
     Steps(1);
-    EXPECT_EQ(gameControl.score, score + 200);
+    EXPECT_EQ(world.control.score, score + 200);
     held = false;
 }
 

@@ -21,6 +21,7 @@
 #include "GoodyList.h"
 #include "PlayerAircraftList.h"
 #include "Transformation.h"
+#include "World.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(GoodyPicture, EachKindOfTheFirstLevelShowsInItsColour)
     worldControlsSource = savedSource;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 

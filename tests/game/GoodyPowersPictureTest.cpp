@@ -93,7 +93,7 @@ protected:
         worldControlsSource = savedSource;
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         demo_world::Unload();
     }
     static void Steps(int n)

@@ -22,6 +22,7 @@
 #include "GroundBossList.h"
 #include "PlayerAircraftList.h"
 #include "Transformation.h"
+#include "World.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST(GroundBossPicture, TheCrawlerFortressShowsWithItsDomeAndSearchlight)
     worldControlsSource = savedSource;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 

@@ -18,6 +18,7 @@
 #include "SnakeBossList.h"
 #include "SnakeBossManager.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
         worldControlsSource = savedSource;
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
     }
 
     static void EmptyBosses()

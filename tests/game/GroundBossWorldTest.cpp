@@ -42,7 +42,7 @@ protected:
 TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
 {
     ASSERT_EQ(groundBossManager.ResourceCount(), 1u) << "the demo data holds the crawler fortress";
-    ASSERT_EQ(gameControl.level.groundBosses.number, 1u) << "the third level names it";
+    ASSERT_EQ(world.control.level.groundBosses.number, 1u) << "the third level names it";
     // Straight to the boss phase, as when the level's enemies are beaten.
     gameLevelMode = LevelGroundBossStart;
     Steps(1);
@@ -65,7 +65,7 @@ TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
 
     // Put it ahead of the ship's nose and hold the gun.
     const uint32_t kills = combatStatistics.events[kCombatGroundBossDestroyed];
-    const uint32_t score = gameControl.score;
+    const uint32_t score = world.control.score;
     saved.Set(worldControlsSource, &HoldTheGun);
     bool destroyed = false;
     for (int i = 0; i < 3000 && !destroyed; ++i)
@@ -81,7 +81,7 @@ TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
     }
     ASSERT_TRUE(destroyed) << "the gun brings it down; hit points left " << boss->hitPoints;
     EXPECT_EQ(combatStatistics.events[kCombatGroundBossDestroyed], kills + 1);
-    EXPECT_GT(gameControl.score, score);
+    EXPECT_GT(world.control.score, score);
     Steps(300); // its dying phase
     EXPECT_EQ(boss->state, GroundBoss::kDestroyed);
     EXPECT_EQ(boss->mounts.turrets[0].state, Turret::kDestroyed) << "the first turret falls with the boss";

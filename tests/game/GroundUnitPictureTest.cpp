@@ -21,6 +21,7 @@
 #include "GroundUnitList.h"
 #include "PlayerAircraftList.h"
 #include "Transformation.h"
+#include "World.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
     worldStartClock = 1000.0;
     worldRandomSeed = 31;
     startFromSavedGame = startFromCachedGame = 0;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(1));
     ASSERT_TRUE(InitializeGameMode());
     glBuffer.initialized = 1;
@@ -105,7 +106,7 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
     worldControlsSource = savedSource;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 

@@ -18,6 +18,7 @@
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
         worldStartClock = 1000.0;
         worldRandomSeed = 4242;
         startFromSavedGame = startFromCachedGame = 0;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         ASSERT_TRUE(BeginNewGame(1));
         ASSERT_TRUE(InitializeGameMode());
     }
@@ -59,7 +60,7 @@ protected:
         levelScriptWorld = savedWorld;
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
     }
     // The demo's flak site, which stands still.
     static GroundUnit* FlakSite()
@@ -103,7 +104,7 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     ASSERT_NE(site, nullptr);
     PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    const uint32_t scoreBefore = gameControl.score;
+    const uint32_t scoreBefore = world.control.score;
     const uint32_t killsBefore = combatStatistics.events[kCombatGroundUnitDestroyed];
     bool destroyed = false;
     for (int i = 0; i < 1500 && !destroyed; i++)
@@ -118,7 +119,7 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
         destroyed = site->state == GroundUnit::kDestroyed;
     }
     ASSERT_TRUE(destroyed) << "the guns did not destroy the flak site";
-    EXPECT_EQ(gameControl.score - scoreBefore, KillScore(200, 20));
+    EXPECT_EQ(world.control.score - scoreBefore, KillScore(200, 20));
     EXPECT_EQ(combatStatistics.events[kCombatGroundUnitDestroyed], killsBefore + 1);
     EXPECT_EQ(groundUnitList.LiveCount(), 3u);
     EXPECT_EQ(levelScriptWorld.liveGroundTargets(), 3u) << "a wreck is no target the level counts";

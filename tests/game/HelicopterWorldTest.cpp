@@ -33,7 +33,7 @@ TEST_F(HelicopterWorld, TheLevelsHelicoptersArriveFlyAndAreShotDownByTheGun)
     EnemyHelicopterList& pool = world.enemyHelicopterList;
     for (int i = 0; i < 1500 && pool.numberObjects == 0; ++i)
         Steps(1);
-    ASSERT_GE(pool.numberObjects, 3u) << "two scouts and at least one gunship arrive; level " << gameControl.levelIndex
+    ASSERT_GE(pool.numberObjects, 3u) << "two scouts and at least one gunship arrive; level " << world.control.levelIndex
                                       << " aircraft " << world.enemyAircraftList.numberObjects << " kinds "
                                       << enemyHelicopterManager.ResourceCount() << " pool " << pool.initialized;
     Steps(300); // past their arrival
@@ -52,7 +52,7 @@ TEST_F(HelicopterWorld, TheLevelsHelicoptersArriveFlyAndAreShotDownByTheGun)
 
     // Held in front of the ship's nose, the helicopter takes the gun's fire.
     const uint32_t kills = combatStatistics.events[kCombatHelicopterDestroyed];
-    const uint32_t score = gameControl.score;
+    const uint32_t score = world.control.score;
     saved.Set(worldControlsSource, &HoldTheGun);
     bool destroyed = false;
     for (int i = 0; i < 600 && !destroyed; ++i)
@@ -71,7 +71,7 @@ TEST_F(HelicopterWorld, TheLevelsHelicoptersArriveFlyAndAreShotDownByTheGun)
     }
     EXPECT_TRUE(destroyed) << "the gun brings it down";
     EXPECT_EQ(combatStatistics.events[kCombatHelicopterDestroyed], kills + 1);
-    EXPECT_GT(gameControl.score, score);
+    EXPECT_GT(world.control.score, score);
     Steps(400);
     EXPECT_FALSE(target->objectActive) << "it burns out and frees its slot";
 }

@@ -65,7 +65,7 @@ protected:
         worldStartClock = 1000.0;
         worldRandomSeed = 47;
         startFromSavedGame = startFromCachedGame = 0;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         ASSERT_TRUE(BeginNewGame(1));
         ASSERT_TRUE(InitializeGameMode());
         glBuffer.initialized = 1;
@@ -95,7 +95,7 @@ protected:
         world.effects.indicator->warpPointSet = 0;
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         demo_world::Unload();
     }
     // One search of the indicator now, as the world step runs it.

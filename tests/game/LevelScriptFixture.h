@@ -129,19 +129,19 @@ public:
                    playerSpinActive, gameOverStarted, gameOverStart, startNextLevel, restartGameWhenStartingLevel,
                    gamePauseTime, nextAircraftUpdateTime, shellServices.gameType, world.effects.billboard->currentTables,
                    world.effects.billboard->state, world.effects.billboard->eventType, world.effects.billboard->tutorial, world.effects.indicator->highlight,
-                   gameControl.level, gameControl.levelStageSetting, gameControl.componentsCollected,
-                   gameControl.score, gameControl.gameActive, gameControl.gameOver, gameControl.levelClock,
+                   world.control.level, world.control.levelStageSetting, world.control.componentsCollected,
+                   world.control.score, world.control.gameActive, world.control.gameOver, world.control.levelClock,
                    RandomNumber::currentSeed, billboardNoComponmentsShown, billboardLandOnCarrierShown);
         levelScriptWorld = FakeWorld();
         shellServices.gameType = [] { return gameTypeForTest; };
         world.effects.billboard->currentTables = [] { return static_cast<const BillboardTables*>(&silentTables); };
         world.effects.billboard->state = Billboard::kIdle;
-        gameControl.level = GameLevel{};
+        world.control.level = GameLevel{};
         stage = 1;
-        gameControl.levelStageSetting = &stage;
-        gameControl.componentsCollected = 0;
-        gameControl.gameActive = 1;
-        gameControl.gameOver = 0;
+        world.control.levelStageSetting = &stage;
+        world.control.componentsCollected = 0;
+        world.control.gameActive = 1;
+        world.control.gameOver = 0;
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 500.0;
         RandomNumber::Seed(4321);

@@ -23,7 +23,7 @@ class LevelScriptTest : public LevelScriptFixture
 
 TEST_F(LevelScriptTest, ArrivalWaitsThreeSecondsThenStartsUnderTheAtOnceLimit)
 {
-    GameLevel& level = gameControl.level;
+    GameLevel& level = world.control.level;
     AddGroup(level.enemyAircraft, 7, 4);
     AddGroup(level.enemyAircraft, 8, 3);
     AddGroup(level.enemyHelicopters, 9, 5);
@@ -59,8 +59,8 @@ TEST_F(LevelScriptTest, ALevelMaximumOfZeroHoldsNothingBackAndLimitsNothing)
     record.enemyAircraftID[0] = 3002;
     record.enemyAircraftMinimum[0] = record.enemyAircraftMaximum[0] = 6;
     record.maximumEnemyAircraft = 0;
-    ASSERT_TRUE(gameControl.level.ReloadLevelProperties(&record));
-    EXPECT_EQ(gameControl.level.heldBackAircraft.active, 0);
+    ASSERT_TRUE(world.control.level.ReloadLevelProperties(&record));
+    EXPECT_EQ(world.control.level.heldBackAircraft.active, 0);
     gameLevelMode = LevelArrivalSpawn;
     Step();
     EXPECT_EQ(fake.aircraftStarted.size(), 6u);
@@ -68,7 +68,7 @@ TEST_F(LevelScriptTest, ALevelMaximumOfZeroHoldsNothingBackAndLimitsNothing)
 
 TEST_F(LevelScriptTest, HeldBackEnemiesTopUpOneAtATimeAndHoldOffTheCompletionTest)
 {
-    GameLevel& level = gameControl.level;
+    GameLevel& level = world.control.level;
     level.completionRule = 2; // components: 0 of 0 needed, complete at once otherwise
     level.maximumEnemyAircraftAtOnce = 2;
     level.heldBackAircraft.active = 1;
@@ -103,7 +103,7 @@ TEST_F(LevelScriptTest, CompletionRulesWithRequiredWaves)
     };
     for (const Case& c : cases)
     {
-        GameLevel& level = gameControl.level;
+        GameLevel& level = world.control.level;
         level = GameLevel{};
         level.completionRule = c.rule;
         level.destructionRule = 2;
@@ -112,7 +112,7 @@ TEST_F(LevelScriptTest, CompletionRulesWithRequiredWaves)
         level.componentsRequired = 2;
         level.wavesRequired = c.wavesRequired;
         numberExecutedReinforcementWaves = c.wavesDone;
-        gameControl.componentsCollected = c.components ? 2 : 1;
+        world.control.componentsCollected = c.components ? 2 : 1;
         fake.aircraft = c.destroyed ? 3 : 4;
         gameLevelMode = LevelObjectives;
         Step();
@@ -124,7 +124,7 @@ TEST_F(LevelScriptTest, CompletionRulesWithRequiredWaves)
 
 TEST_F(LevelScriptTest, MinimumDestructionTakesTheFirstLiveCountAsItsBase)
 {
-    GameLevel& level = gameControl.level;
+    GameLevel& level = world.control.level;
     level.minimumDestructionFraction = 0.6;
     level.destructionRule = 2;
     EXPECT_FALSE(level.GetMinimumDestructionCompleted(0, 0, 9)) << "nothing counted alive: not taken";
@@ -137,7 +137,7 @@ TEST_F(LevelScriptTest, MinimumDestructionTakesTheFirstLiveCountAsItsBase)
 
 TEST_F(LevelScriptTest, SummonedAircraftTakeBackACompletionAndComeOnce)
 {
-    GameLevel& level = gameControl.level;
+    GameLevel& level = world.control.level;
     level.completionRule = 2;
     AddGroup(level.secondaryAircraft, 21, 2);
     level.summonThreshold = 1;
@@ -158,7 +158,7 @@ TEST_F(LevelScriptTest, SummonedAircraftTakeBackACompletionAndComeOnce)
 
 TEST_F(LevelScriptTest, ReinforcementsAreAllowedOnceSomethingIsAliveOrTheLevelHasNoGroups)
 {
-    GameLevel& level = gameControl.level;
+    GameLevel& level = world.control.level;
     level.completionRule = 9;
     gameLevelMode = LevelObjectives;
     Step();
@@ -192,7 +192,7 @@ TEST_F(LevelScriptTest, ALevelWithoutBossesRunsThePhasesOnConsecutiveStepsRaisin
 
 TEST_F(LevelScriptTest, GroundBossesThatReleaseAirBossesLeadStraightToTheAirBossFight)
 {
-    GameLevel& level = gameControl.level;
+    GameLevel& level = world.control.level;
     AddBoss(level.groundBosses, 1);
     AddBoss(level.groundBosses, 2);
     AddBoss(level.rogues, 3);
@@ -233,7 +233,7 @@ TEST_F(LevelScriptTest, GroundBossesThatReleaseAirBossesLeadStraightToTheAirBoss
 
 TEST_F(LevelScriptTest, SplitAirBossesAndLateAirBossesKeepTheFightsGoing)
 {
-    GameLevel& level = gameControl.level;
+    GameLevel& level = world.control.level;
     AddBoss(level.airBosses, 5);
     AddBoss(level.secondGroundBosses, 6);
     gameLevelMode = LevelAirBossStart;
@@ -278,7 +278,7 @@ TEST_F(LevelScriptTest, TheRogueAnnouncementEndsWithTheLastRoguesName)
     const Case cases[] = {{"Vesk", false, 0}, {nullptr, false, 0}, {"Vesk", true, 0}, {"Vesk", false, 1}};
     for (const Case& c : cases)
     {
-        GameLevel& level = gameControl.level;
+        GameLevel& level = world.control.level;
         level = GameLevel{};
         AddBoss(level.rogues, 3);
         level.rogueAnnouncement.on = c.custom;
@@ -297,18 +297,18 @@ TEST_F(LevelScriptTest, TheRogueAnnouncementEndsWithTheLastRoguesName)
 
 TEST_F(LevelScriptTest, ComponentsMissingAreShownOnceAndCompleteOnesLetTheWarpBegin)
 {
-    GameLevel& level = gameControl.level;
+    GameLevel& level = world.control.level;
     level.numberComponents = 3;
     AddGroup(level.finalWave, 30, 2);
     level.hasFinalWave = 1;
-    gameControl.componentsCollected = 2;
+    world.control.componentsCollected = 2;
     gameLevelMode = LevelComponentsCheck;
     Step();
     EXPECT_EQ(world.effects.billboard->eventType, kBillboardComponentsMissing);
     Step();
     EXPECT_EQ(world.effects.billboard->eventType, -1) << "requested once per level";
     EXPECT_EQ(gameLevelMode, LevelComponentsCheck);
-    gameControl.componentsCollected = 3;
+    world.control.componentsCollected = 3;
     Step();
     EXPECT_EQ(world.effects.billboard->eventType, kBillboardComponentsComplete);
     EXPECT_EQ(gameLevelMode, LevelComponentsEnd);
@@ -376,7 +376,7 @@ protected:
     void SetUp() override
     {
         LevelScriptFixture::SetUp();
-        GameLevel& level = gameControl.level;
+        GameLevel& level = world.control.level;
         AddGroup(level.waves, 40, 2);
         AddGroup(level.waveGoodies, 50, 1);
         level.hasWaves = 1;
@@ -421,7 +421,7 @@ TEST_F(ReinforcementWaveTest, AShortIntervalRangeGivesAWaveEveryTwoSecondsUntilN
 
 TEST_F(ReinforcementWaveTest, AFullAtOnceLimitGetsTheGoodiesButNoAircraft)
 {
-    gameControl.level.maximumEnemyAircraftAtOnce = 4;
+    world.control.level.maximumEnemyAircraftAtOnce = 4;
     fake.aircraft = 4;
     RunWaves(2.1);
     EXPECT_EQ(numberExecutedReinforcementWaves, 1u);
@@ -431,7 +431,7 @@ TEST_F(ReinforcementWaveTest, AFullAtOnceLimitGetsTheGoodiesButNoAircraft)
 
 TEST_F(ReinforcementWaveTest, TheEarlyTriggerBringsWavesAtMostEveryTwoSecondsWhileEnemiesAreFew)
 {
-    GameLevel& level = gameControl.level;
+    GameLevel& level = world.control.level;
     level.minimumWaveInterval = level.maximumWaveInterval = 100.0;
     nextReinforcementWaveTime = timer.clock + 100.0;
     level.earlyTriggerOn = 1;
@@ -506,7 +506,7 @@ TEST_F(WarpOutTest, ArrivalsLandInsideTheMapShrunkBy512AndOnAnEdgeOfAFieldTooNar
 {
     sandbox.saved.Save(typeLayer.initialized);
     typeLayer.initialized = 0; // no enemy areas: points of the box
-    GameLevel& level = gameControl.level;
+    GameLevel& level = world.control.level;
     AddGroup(level.enemyAircraft, 7, 20);
     gameLevelMode = LevelArrivalSpawn;
     Step();
@@ -557,8 +557,8 @@ TEST_F(WarpOutTest, TheLevelEndGoesOnInACampaignAndEndsOtherGames)
     for (uint32_t type : {0u, 1u, 2u, 3u})
     {
         gameTypeForTest = type;
-        gameControl.gameActive = 1;
-        gameControl.gameOver = 0;
+        world.control.gameActive = 1;
+        world.control.gameOver = 0;
         startNextLevel = type == 0 ? 0 : 1;
         gameOverStarted = 0;
         gameLevelMode = LevelEnd;
@@ -567,8 +567,8 @@ TEST_F(WarpOutTest, TheLevelEndGoesOnInACampaignAndEndsOtherGames)
         EXPECT_EQ(gameOverStarted, 1);
         EXPECT_EQ(gameOverStart, timer.clock) << "renewed on every step";
         EXPECT_EQ(startNextLevel, type == 0 ? 1 : 0) << type;
-        EXPECT_EQ(gameControl.gameOver, type == 0 ? 0 : 1) << type;
-        EXPECT_EQ(gameControl.gameActive, type == 0 ? 1 : 0) << type;
+        EXPECT_EQ(world.control.gameOver, type == 0 ? 0 : 1) << type;
+        EXPECT_EQ(world.control.gameActive, type == 0 ? 1 : 0) << type;
     }
 }
 

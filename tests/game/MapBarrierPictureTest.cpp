@@ -83,7 +83,7 @@ TEST(MapBarrierPicture, TheFirstFenceShowsAsABrightBarBetweenItsPylons)
     worldControlsSource = savedSource;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         GoodyWorld::SetUp();
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
         ship = playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);

@@ -122,7 +122,7 @@ TEST(RadarPicture, TheRadarDarkensItsBoxSweepsAndBlipsAndThePlacardShowsOnlyWhil
     const std::vector<uint8_t> hidden = DrawHud();
     EXPECT_LT(placardDifference(hidden), 3.0);
 
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
     demo_world::Unload();
@@ -141,9 +141,9 @@ TEST(RadarPicture, TheCaptionStandsWhollyOnTheScreenAtEveryGameWidth)
     // The radar alone, as a level build makes it, for the first level: no
     // level starts, so no object of the world is left behind.
     SavedGlobals saved(displayAreaWidth, displayAreaHeight, gameAreaWidth, gameAreaHeight, shipX, shipY,
-                       gameControl.levelName, gameControl.levelIndex, world.radar.initialized);
-    gameControl.levelName = MString("First Light");
-    gameControl.levelIndex = 0;
+                       world.control.levelName, world.control.levelIndex, world.radar.initialized);
+    world.control.levelName = MString("First Light");
+    world.control.levelIndex = 0;
     constexpr int kPast = 24; // canvas pixels beyond the screen's right and top edges
     struct Size
     {

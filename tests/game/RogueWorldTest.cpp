@@ -31,7 +31,7 @@ class RogueWorld : public DemoLevelWorld
 TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)
 {
     // The level's rogue, as the level script starts it at the rogue phase.
-    const GameLevel& level = gameControl.level;
+    const GameLevel& level = world.control.level;
     ASSERT_EQ(level.rogues.number, 1u);
     const uint32_t kind = level.rogues.bosses[0].resourceIndex;
     double x = 0, y = 0;
@@ -57,7 +57,7 @@ TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)
 
     // Held in front of the ship's nose, the rogue takes the gun's fire.
     const uint32_t kills = combatStatistics.events[kCombatRogueDestroyed];
-    const uint32_t score = gameControl.score;
+    const uint32_t score = world.control.score;
     saved.Set(worldControlsSource, &HoldTheGun);
     bool destroyed = false;
     for (int i = 0; i < 600 && !destroyed; ++i)
@@ -76,7 +76,7 @@ TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)
     }
     ASSERT_TRUE(destroyed) << "the gun brings it down";
     EXPECT_EQ(combatStatistics.events[kCombatRogueDestroyed], kills + 1);
-    EXPECT_GE(gameControl.score, score + 1000) << "its destruction score";
+    EXPECT_GE(world.control.score, score + 1000) << "its destruction score";
     EXPECT_EQ(rogue->parachute.active, 1u) << "its pilot bails out";
     saved.Set(worldControlsSource, nullptr);
     for (int i = 0; i < 2000 && rogue->objectActive; ++i)

@@ -40,7 +40,7 @@ TEST(ScenarioReload, TheWorldStartedOnDataLoadedAgainReadsNothingOfTheOldData)
         UpdateGameObjects();
     worldStartClock = -1.0;
     worldRandomSeed = -1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 

@@ -6,6 +6,7 @@
 #include "DemoLevelWorld.h"
 #include "LogCapture.h"
 #include "MFile.h"
+#include "World.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST_F(SecondGameTest, TheMapsLayersReadAsForTheFirstGameAfterAHostOrderFileWasW
 
     LogCapture trace;
     MFile::currentEndianness = MFile::hostEndianness;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
     EXPECT_FALSE(trace.Contains("no valid version header")) << trace.Content().substr(0, 2000);
     EXPECT_EQ(airBarrierList.numberObjects, barriers);

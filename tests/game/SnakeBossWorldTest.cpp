@@ -95,7 +95,7 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
 
     // Held across the ship's nose, the serpent takes the gun's fire.
     const uint32_t kills = combatStatistics.events[kCombatSnakeBossDestroyed];
-    const uint32_t score = gameControl.score;
+    const uint32_t score = world.control.score;
     saved.Set(worldControlsSource, &HoldTheGun);
     bool destroyed = false, turretWoke = false;
     for (int i = 0; i < 3000 && !destroyed; ++i)
@@ -117,7 +117,7 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
     EXPECT_TRUE(turretWoke) << "near the player the head's turret wakes";
     EXPECT_EQ(boss->headTurrets[0].state, Turret::kDestroyed) << "the turret falls with the head";
     EXPECT_EQ(combatStatistics.events[kCombatSnakeBossDestroyed], kills + 1);
-    EXPECT_GT(gameControl.score, score);
+    EXPECT_GT(world.control.score, score);
     EXPECT_EQ(gameLevelMode, LevelSnakeBossFight) << "the fight lasts while it dies";
     Steps(400);
     EXPECT_FALSE(boss->objectActive) << "it burns out and frees its slot";

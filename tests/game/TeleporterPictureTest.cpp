@@ -20,6 +20,7 @@
 #include "Transformation.h"
 #include "World.h"
 #include "WorldFrame.h"
+#include "World.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(TeleporterPicture, TheSecondLevelsPortalsShowOpenAndClosed)
     worldControlsSource = &NoControls;
     worldStartClock = 1000.0;
     worldRandomSeed = 23;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
     for (int i = 0; i < 100; i++)
         UpdateGameObjects();
@@ -101,7 +102,7 @@ TEST(TeleporterPicture, TheSecondLevelsPortalsShowOpenAndClosed)
     worldControlsSource = savedSource;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 

@@ -64,7 +64,7 @@ protected:
         goodies.clear();
         teleporters.clear();
         saved.Save(tutorialTargetSources, gameLevelMode, warpPointX, warpPointY, billboardTutorialNextShowTime);
-        for (BillboardTableEntry& entry : gameControl.level.billboards.tutorials)
+        for (BillboardTableEntry& entry : world.control.level.billboards.tutorials)
             saved.Save(entry);
         for (int32_t& active : billboardTutorialActive)
             saved.Save(active);
@@ -83,14 +83,14 @@ protected:
     // Gives the level a prompt of `type` with the ships prompt's picture.
     void UsePrompt(TutorialPromptType type, int32_t* shown)
     {
-        gameControl.level.billboards.tutorials[type] = gameControl.level.billboards.tutorials[kTutorialShips];
+        world.control.level.billboards.tutorials[type] = world.control.level.billboards.tutorials[kTutorialShips];
         billboardTutorialActive[type] = 1;
         *shown = 0;
     }
     // Another billboard, not a tutorial one, takes the billboard.
     void ShowOtherBillboard()
     {
-        const BillboardTableEntry& picture = gameControl.level.billboards.tutorials[kTutorialShips];
+        const BillboardTableEntry& picture = world.control.level.billboards.tutorials[kTutorialShips];
         board->StartBillboardEntry(picture.image, BillboardMoveType{}, picture.soundID, 3.0, 100.0, 0.0, nullptr);
         ASSERT_NE(board->state, Billboard::kIdle);
         ASSERT_EQ(board->tutorial, 0);
@@ -123,7 +123,7 @@ TEST_F(TutorialPromptsTest, TheLevelStartPicksTheLevelsPromptsAndShowsTheShipsPr
     SavedGlobals gameType(shellServices.gameType);
     shellServices.gameType = [] { return uint32_t{1}; };
     DropWorldBillboardEntry();
-    SetUpTutorialPrompts(gameControl.level);
+    SetUpTutorialPrompts(world.control.level);
     for (int32_t active : billboardTutorialActive)
         EXPECT_EQ(active, 0);
     EXPECT_FALSE(Showing(kTutorialShips));
@@ -171,7 +171,7 @@ TEST_F(TutorialPromptsTest, TheFirstShotUsesTheWeaponsPromptUpOnceTheShipsPrompt
     EXPECT_EQ(board->highlightTargetY, 20);
 
     // A shot while another billboard shows uses the prompt up without showing it.
-    SetUpTutorialPrompts(gameControl.level);
+    SetUpTutorialPrompts(world.control.level);
     ClearBoard();
     ShowOtherBillboard();
     RunWeaponsPrompt(fire, none, 10, 20);

@@ -65,7 +65,7 @@ protected:
     {
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
     }
     SavedGlobals saved;
 };

@@ -46,6 +46,7 @@
 #include "WarpNexus.h"
 #include "World.h"
 #include "WorldFamilies.h"
+#include "World.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ protected:
     {
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         demo_world::Unload();
     }
     SavedGlobals saved;

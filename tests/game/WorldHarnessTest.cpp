@@ -113,7 +113,7 @@ uint64_t WorldChecksum()
     sum.Add(world.view.screenScale);
     sum.Add(Transformation::shipTargetDisplayX);
     sum.Add(Transformation::shipTargetDisplayY);
-    sum.Add(gameControl.levelClock);
+    sum.Add(world.control.levelClock);
     sum.Add(videoTimer.clock);
     return sum.hash;
 }
@@ -169,19 +169,19 @@ protected:
         saved.Save(cachedGameSource);
         worldStartClock = 1000.0;
         startFromSavedGame = startFromCachedGame = 0;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
     }
     void TearDown() override
     {
         worldControlsSource = savedSource;
         worldStartClock = -1.0;
         worldRandomSeed = -1;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
     }
     // A new game on level 1, its world built from `seed`, then `steps` steps.
     uint64_t RunWorld(uint32_t seed, int steps)
     {
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         demo_world::SoundPlayerAtStart();
         worldRandomSeed = seed;
         EXPECT_TRUE(BeginNewGame(0));
@@ -231,7 +231,7 @@ TEST_F(WorldHarness, SameSeedAndControlsGiveTheSameWorldAnotherSeedAnother)
     EXPECT_GE(aircraft->y, world.view.minimumMapShipY);
     EXPECT_LE(aircraft->y, world.view.maximumMapShipY);
     // The level clock starts after the build's own step.
-    EXPECT_NEAR(gameControl.levelClock, kSteps * 0.01, 1e-6);
+    EXPECT_NEAR(world.control.levelClock, kSteps * 0.01, 1e-6);
 
     EXPECT_EQ(RunWorld(12345, kSteps), first);
     EXPECT_NE(RunWorld(54321, kSteps), first);
@@ -247,7 +247,7 @@ TEST_F(WorldHarness, TheSameSeedPlaysTheSameWorldAfterAnotherGameAtAnotherSoundP
     const uint64_t first = RunWorld(777, 1500);
 
     // On a clock of its own, as a game played later in the run would be.
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     worldRandomSeed = 778;
     worldStartClock = 5000.0;
     ASSERT_TRUE(BeginNewGame(0) && InitializeGameMode());
@@ -324,32 +324,32 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
 {
     // A fresh game: the first level, no score, the scenario's money, one aircraft flying.
     ASSERT_TRUE(BeginNewGame(0));
-    EXPECT_EQ(gameControl.gameActive, 1);
-    EXPECT_EQ(gameControl.levelIndex, 0);
-    EXPECT_EQ(gameControl.score, 0u);
-    EXPECT_EQ(gameControl.money, static_cast<int32_t>(scenario.startingMoney));
+    EXPECT_EQ(world.control.gameActive, 1);
+    EXPECT_EQ(world.control.levelIndex, 0);
+    EXPECT_EQ(world.control.score, 0u);
+    EXPECT_EQ(world.control.money, static_cast<int32_t>(scenario.startingMoney));
     ASSERT_NE(playerAircraftList.controlledAircraft, nullptr);
     EXPECT_EQ(playerAircraftList.availableAircraft, 1u);
-    EXPECT_EQ(gameControl.levelRecord, gameLevelManager.GetGameLevel(gameControl.levelResourceIndex));
+    EXPECT_EQ(world.control.levelRecord, gameLevelManager.GetGameLevel(world.control.levelResourceIndex));
 
     // The next level, until the last, which refuses and stays.
-    const uint32_t levels = gameControl.NumberLevels();
+    const uint32_t levels = world.control.NumberLevels();
     ASSERT_GE(levels, 2u);
     startNextLevel = 1;
-    gameControl.levelClock = 12.5;
+    world.control.levelClock = 12.5;
     EXPECT_TRUE(BeginNextLevel());
-    EXPECT_EQ(gameControl.levelIndex, 1);
+    EXPECT_EQ(world.control.levelIndex, 1);
     EXPECT_EQ(startNextLevel, 0);
-    EXPECT_DOUBLE_EQ(gameControl.totalGameTime, 12.5);
-    EXPECT_DOUBLE_EQ(gameControl.levelClock, 0.0);
-    gameControl.levelIndex = static_cast<int32_t>(levels - 1);
+    EXPECT_DOUBLE_EQ(world.control.totalGameTime, 12.5);
+    EXPECT_DOUBLE_EQ(world.control.levelClock, 0.0);
+    world.control.levelIndex = static_cast<int32_t>(levels - 1);
     EXPECT_FALSE(BeginNextLevel());
-    EXPECT_EQ(gameControl.levelIndex, static_cast<int32_t>(levels - 1));
+    EXPECT_EQ(world.control.levelIndex, static_cast<int32_t>(levels - 1));
 
     // A level index past the list starts at the first level.
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(levels)));
-    EXPECT_EQ(gameControl.levelIndex, 0);
+    EXPECT_EQ(world.control.levelIndex, 0);
 
     // A resumed game continues after the level its saved game records.
     cachedGameSource = [](ResumedGame* game) {
@@ -360,22 +360,22 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
         return true;
     };
     startFromSavedGame = startFromCachedGame = 1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(0));
-    EXPECT_EQ(gameControl.levelIndex, 1);
-    EXPECT_EQ(gameControl.score, 4200u);
-    EXPECT_EQ(gameControl.money, 77);
-    EXPECT_DOUBLE_EQ(gameControl.totalGameTime, 321.0);
+    EXPECT_EQ(world.control.levelIndex, 1);
+    EXPECT_EQ(world.control.score, 4200u);
+    EXPECT_EQ(world.control.money, 77);
+    EXPECT_DOUBLE_EQ(world.control.totalGameTime, 321.0);
     EXPECT_EQ(startFromCachedGame, 0);
     ASSERT_NE(playerAircraftList.controlledAircraft, nullptr);
 
     // Asking to resume without a cached game starts a fresh game at the level asked for.
     cachedGameSource = nullptr;
     startFromSavedGame = startFromCachedGame = 1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(1));
-    EXPECT_EQ(gameControl.levelIndex, 1);
-    EXPECT_EQ(gameControl.score, 0u);
+    EXPECT_EQ(world.control.levelIndex, 1);
+    EXPECT_EQ(world.control.score, 0u);
     EXPECT_EQ(startFromSavedGame, 0);
 }
 
@@ -386,14 +386,14 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
 TEST_F(WorldHarness, AfterAnUnloadNothingHoldsTheLevelAndAReloadPlaysTheSameWorld)
 {
     const uint64_t first = RunWorld(5, 150);
-    ASSERT_NE(gameControl.CurrentLevelRecord(), nullptr);
+    ASSERT_NE(world.control.CurrentLevelRecord(), nullptr);
     const uint32_t tracks = musicTrackManager.ResourceCount();
     ASSERT_GT(tracks, 0u);
     ASSERT_GT(extraLayer.placementCount(), 0u);
     ASSERT_GT(particleList.numberObjects, 0u) << "the first level's chimneys smoke";
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     TearDownTestSuite();
-    EXPECT_EQ(gameControl.CurrentLevelRecord(), nullptr);
+    EXPECT_EQ(world.control.CurrentLevelRecord(), nullptr);
     // The decorations showed sheets of the scenario: none is left to animate.
     EXPECT_EQ(extraLayer.placementCount(), 0u);
     // Its particles showed them too: none is left alive.
@@ -403,7 +403,7 @@ TEST_F(WorldHarness, AfterAnUnloadNothingHoldsTheLevelAndAReloadPlaysTheSameWorl
     SetUpTestSuite();
     EXPECT_EQ(musicTrackManager.ResourceCount(), tracks);
     EXPECT_EQ(RunWorld(5, 150), first);
-    EXPECT_EQ(gameControl.CurrentLevelRecord(), gameLevelManager.GetGameLevel(gameControl.levelResourceIndex));
+    EXPECT_EQ(world.control.CurrentLevelRecord(), gameLevelManager.GetGameLevel(world.control.levelResourceIndex));
 }
 
 TEST_F(WorldHarness, WithoutAControlledAircraftTheStepSkipsTheShip)
@@ -413,7 +413,7 @@ TEST_F(WorldHarness, WithoutAControlledAircraftTheStepSkipsTheShip)
     playerAircraftList.controlledAircraft = nullptr;
     for (int i = 0; i < 100; ++i)
         UpdateGameObjects();
-    EXPECT_NEAR(gameControl.levelClock, 1.0, 1e-9);
+    EXPECT_NEAR(world.control.levelClock, 1.0, 1e-9);
     playerAircraftList.controlledAircraft = kept;
 }
 
@@ -454,7 +454,7 @@ TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
 TEST_F(WorldHarness, TheLevelsGoodiesArePlacedAndTheShipPicksOneUp)
 {
     RunWorld(21, 0);
-    const GameLevel& level = gameControl.level;
+    const GameLevel& level = world.control.level;
     uint32_t placed = 0;
     for (uint32_t g = 0; g < level.goodies.number; ++g)
         placed += level.goodies.groups[g].drawnCount;
@@ -504,7 +504,7 @@ TEST_F(WorldHarness, TheLevelsGoodiesArePlacedAndTheShipPicksOneUp)
 TEST_F(WorldHarness, TheLevelsCloudsDriftOverTheMapUntilTheNextLevel)
 {
     RunWorld(21, 0);
-    const GameLevel& level = gameControl.level;
+    const GameLevel& level = world.control.level;
     uint32_t placed = 0;
     for (uint32_t g = 0; g < level.clouds.number; ++g)
         placed += level.clouds.groups[g].drawnCount;
@@ -536,8 +536,8 @@ TEST_F(WorldHarness, TheLevelsCloudsDriftOverTheMapUntilTheNextLevel)
     ASSERT_TRUE(BeginNextLevel());
     ASSERT_TRUE(InitializeGameMode());
     uint32_t next = 0;
-    for (uint32_t g = 0; g < gameControl.level.clouds.number; ++g)
-        next += gameControl.level.clouds.groups[g].drawnCount;
+    for (uint32_t g = 0; g < world.control.level.clouds.number; ++g)
+        next += world.control.level.clouds.groups[g].drawnCount;
     EXPECT_EQ(cloudList.numberObjects, next);
 }
 
@@ -757,7 +757,7 @@ TEST_F(WorldHarness, LevelsThatCannotBeSetUpDoNotStart)
     const uint32_t savedCount = gameLevelManager.progression.levelCount;
     gameLevelManager.progression.levelCount = 0;
     EXPECT_FALSE(BeginNewGame(0));
-    EXPECT_EQ(gameControl.gameActive, 0);
+    EXPECT_EQ(world.control.gameActive, 0);
     gameLevelManager.progression.levelCount = savedCount;
 
     // A level entry whose record is missing: no game, and the mode loop goes
@@ -766,7 +766,7 @@ TEST_F(WorldHarness, LevelsThatCannotBeSetUpDoNotStart)
     const uint32_t savedIndex = entry.gameLevelIndex;
     entry.gameLevelIndex = 9999;
     EXPECT_FALSE(BeginNewGame(0));
-    EXPECT_EQ(gameControl.gameActive, 0);
+    EXPECT_EQ(world.control.gameActive, 0);
     SetUpNextGameStage(0);
     EXPECT_EQ(comingMode, MainScreenMode);
     EXPECT_EQ(requestedMode, AlertMode);
@@ -879,7 +879,7 @@ TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
     EXPECT_DOUBLE_EQ(field.reentry.maxY, world.field.openZone.maxY);
     EXPECT_DOUBLE_EQ(field.centring.minY, world.field.targetFlightBoundary.minY);
     EXPECT_DOUBLE_EQ(field.gridOriginX, world.field.fieldMinX);
-    const uint32_t levelMaximum = gameControl.level.maximumEnemyAircraftAtOnce;
+    const uint32_t levelMaximum = world.control.level.maximumEnemyAircraftAtOnce;
     EXPECT_EQ(world.enemyAircraftList.activeLimit, levelMaximum > 1 ? levelMaximum : 1u);
 
     PlayerAircraft* player = playerAircraftList.controlledAircraft;
@@ -961,7 +961,7 @@ TEST_F(WorldCombat, ThePlayersShotsDestroyAnEnemyAircraft)
     enemy->roll = enemy->loop = 0;
     worldControlsSource = &HoldSlots;
     heldSlots = 1;
-    const uint32_t scoreBefore = gameControl.score;
+    const uint32_t scoreBefore = world.control.score;
     const uint32_t killsBefore = combatStatistics.events[kCombatEnemyAircraftDestroyed];
     const double startHitPoints = enemy->hitPoints;
     int steps = 0;
@@ -972,7 +972,7 @@ TEST_F(WorldCombat, ThePlayersShotsDestroyAnEnemyAircraft)
     }
     EXPECT_LT(steps, 2000) << "hit points left " << enemy->hitPoints << " of " << startHitPoints;
     EXPECT_NE(enemy->mode, EnemyAircraft::kAircraftFlying);
-    EXPECT_EQ(gameControl.score - scoreBefore,
+    EXPECT_EQ(world.control.score - scoreBefore,
               KillScore(enemy->properties.destructionScore, enemy->properties.destructionScorePerLevel));
     EXPECT_EQ(combatStatistics.events[kCombatEnemyAircraftDestroyed], killsBefore + 1);
 }
@@ -1045,7 +1045,7 @@ TEST_F(WorldHarness, TheViewShakeMovesTheViewNotTheAircraftsDisplayPoint)
 // the other, which stays closed until the ship has gone and its delay is over.
 TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
 {
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     RandomNumber::Seed(31);
     ASSERT_TRUE(BeginNewGame(1));
     worldRandomSeed = 31;

@@ -137,7 +137,7 @@ TEST(WorldTablesInAGame, EveryFamilyReadsTheOneTableAndANewGameTakesTheSettingsC
         EXPECT_DOUBLE_EQ(aircraft->awarenessDistance, aircraft->properties.awarenessDistance * c.speedFactor);
         EXPECT_DOUBLE_EQ(aircraft->smokeRate, aircraft->properties.damageSmokeRate * c.rateFactor);
     }
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     saved.Restore();
     RefreshWorldTables(worldTables);
 }
@@ -151,7 +151,7 @@ TEST(WorldTablesInAGame, EnemyAircraftReadTheLevelStageTheLevelMoves)
     SavedGlobals saved;
     saved.Save(general.levelStage, worldStartClock, worldRandomSeed);
     // Where the shell's services point the level's stage.
-    saved.Set(gameControl.levelStageSetting, &general.levelStage);
+    saved.Set(world.control.levelStageSetting, &general.levelStage);
     ASSERT_TRUE(demo_world::StartLevel(7));
     EXPECT_EQ(worldTables.LevelStage(), 1) << "the level set-up starts the stage";
     for (const int32_t stage : {1, 3, 2})
@@ -170,7 +170,7 @@ TEST(WorldTablesInAGame, EnemyAircraftReadTheLevelStageTheLevelMoves)
         EXPECT_EQ(aircraft->levelPhaseSeen, stage);
         EXPECT_DOUBLE_EQ(aircraft->carrierRunShare, 0.01 * chance) << "stage " << stage;
     }
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
 }
 
 } // namespace

@@ -34,8 +34,8 @@ protected:
     void SetUp() override
     {
         PlayerAircraftFixture::SetUp();
-        more.Save(AircraftProgressionManager::aircraftProgressionManager, gameControl.levelIndex, gameControl.score,
-                  gameControl.money, world.field.fieldCenterX, world.field.fieldCenterY);
+        more.Save(AircraftProgressionManager::aircraftProgressionManager, world.control.levelIndex, world.control.score,
+                  world.control.money, world.field.fieldCenterX, world.field.fieldCenterY);
         std::vector<std::vector<uint8_t>> records;
         for (uint32_t price : kPrices)
         {
@@ -45,14 +45,15 @@ protected:
         }
         ASSERT_TRUE(Load(records, ResourceLayout::HostByteOrder()));
         ASSERT_TRUE(MakePool());
-        gameControl.levelIndex = 0;
-        gameControl.score = 0;
-        gameControl.money = 0;
+        world.control.levelIndex = 0;
+        world.control.score = 0;
+        world.control.money = 0;
         world.field.fieldCenterX = 1536;
         world.field.fieldCenterY = 1536;
         progression = std::make_unique<AircraftProgressionManager>();
         progression->allAircraftCheat = &cheat;
         progression->collisions = &world.field;
+        progression->gameControl = &world.control;
         ASSERT_TRUE(progression->Initialize());
     }
     void TearDown() override
@@ -194,15 +195,15 @@ TEST_F(AircraftProgressionTest, HandOutRules)
         AircraftProgressionPropertiesResource plan = Plan(c.cheat != 0 ? 3 : 2);
         c.shape(plan);
         ReadPlan(plan, ResourceLayout::kBigEndian);
-        gameControl.levelIndex = static_cast<int32_t>(c.levelIndex);
-        gameControl.score = c.score;
+        world.control.levelIndex = static_cast<int32_t>(c.levelIndex);
+        world.control.score = c.score;
         cheat = c.cheat;
         EXPECT_TRUE(progression->InitializeStartingAircraft()) << c.what;
         EXPECT_EQ(Given(), c.atStart) << c.what;
         ASSERT_NE(pool->controlledAircraft, nullptr) << c.what;
         EXPECT_EQ(pool->controlledAircraft->aircraftNumber, 0u) << c.what;
-        gameControl.levelIndex = static_cast<int32_t>(c.laterLevel);
-        gameControl.score = c.laterScore;
+        world.control.levelIndex = static_cast<int32_t>(c.laterLevel);
+        world.control.score = c.laterScore;
         if (c.loseAll)
             for (uint32_t k = 0; k < AircraftProgressionManager::kMaxEntries; k++)
                 if (progression->entryAircraft[k] != nullptr)
@@ -295,15 +296,15 @@ TEST_F(AircraftProgressionTest, BuyingRules)
     };
     for (const Case& c : cases)
     {
-        gameControl.money = c.money;
+        world.control.money = c.money;
         EXPECT_EQ(progression->CanBuyAuthorizedPlane(), c.canBuy) << c.money;
         EXPECT_EQ(progression->AutomaticallyBuyBestPlane(), c.bought) << c.money;
-        EXPECT_EQ(gameControl.money, c.moneyAfter);
+        EXPECT_EQ(world.control.money, c.moneyAfter);
         for (uint16_t slot = 0; slot < 4; slot++)
             EXPECT_EQ(pool->GetObject(slot)->owned, slot == c.ownedSlot ? 1u : 0u) << c.money << " slot " << slot;
     }
     // With an aircraft available nothing is bought.
-    gameControl.money = 5000;
+    world.control.money = 5000;
     EXPECT_FALSE(progression->AutomaticallyBuyBestPlane());
     // Nothing for sale: nothing can be bought.
     for (uint16_t slot = 0; slot < 4; slot++)
@@ -344,7 +345,7 @@ TEST_F(AircraftProgressionTest, TheDemoScenarioPlan)
     ASSERT_EQ(progression->progression.entryCount, 3u);
     ASSERT_TRUE(progression->InitializeStartingAircraft());
     EXPECT_EQ(Given(), "G--");
-    gameControl.score = 15000;
+    world.control.score = 15000;
     progression->UpdateCurrentAircraft();
     EXPECT_EQ(Given(), "GG-");
     for (uint32_t k = 0; k < 2; k++)

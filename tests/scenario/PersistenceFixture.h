@@ -71,8 +71,8 @@ class PersistenceFixture : public ::testing::Test
 protected:
     PersistenceFixture()
     {
-        saved.Save(scenario.fileName, scenario.name, scenario.fingerprint, gameControl.levelIndex, gameControl.score,
-                   gameControl.money, gameControl.totalGameTime, gameControl.levelClock,
+        saved.Save(scenario.fileName, scenario.name, scenario.fingerprint, world.control.levelIndex, world.control.score,
+                   world.control.money, world.control.totalGameTime, world.control.levelClock,
                    world.inventory.numberEntries);
         scenario.fileName = "Orvex Saltra.orvx";
         scenario.name = "Orvex Saltra";

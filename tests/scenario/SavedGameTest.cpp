@@ -38,6 +38,7 @@ protected:
         manager = std::make_unique<SavedGameManager>();
         manager->settingsAccess = &settings.access;
         manager->goodyInventory = &world.inventory;
+        manager->gameControl = &world.control;
         ASSERT_TRUE(manager->Initialize(kFile));
     }
     void TearDown() override { manager.reset(); }
@@ -49,6 +50,7 @@ protected:
         auto next = std::make_unique<SavedGameManager>();
         next->settingsAccess = &settings.access;
         next->goodyInventory = &world.inventory;
+        next->gameControl = &world.control;
         EXPECT_TRUE(next->Initialize(kFile));
         next->ReadSavedGamesFile();
         return next;
@@ -238,11 +240,11 @@ TEST_F(SavedGameTest, CheatsAreAppliedByTheirRangesOnlyWhenTheGameHadCheats)
 // gives it back through a SavedGame: the resumed values are the captured ones.
 TEST_F(SavedGameTest, CaptureAutoSaveAndResume)
 {
-    gameControl.levelIndex = 2;
-    gameControl.score = 4321;
-    gameControl.money = 777;
-    gameControl.totalGameTime = 100.5;
-    gameControl.levelClock = 20.25;
+    world.control.levelIndex = 2;
+    world.control.score = 4321;
+    world.control.money = 777;
+    world.control.totalGameTime = 100.5;
+    world.control.levelClock = 20.25;
     settings.gameType = 1;
     settings.difficulty = 3;
     settings.anyCheat = 1;
@@ -412,6 +414,7 @@ TEST_F(SavedGameTest, AFailedWriteAtAnyCallLeavesTheOldFileWhole)
 TEST_F(SavedGameTest, InitializeNamesWhatIsMissing)
 {
     SavedGameManager other;
+    other.gameControl = &world.control;
     EXPECT_FALSE(other.Initialize(kFile));
     EXPECT_TRUE(log.Contains("The General singleton pointer could not be obtained."));
     GameSettingsAccess noPilots = settings.access;

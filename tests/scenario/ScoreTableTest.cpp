@@ -20,6 +20,7 @@
 #include "ScoreTableManager.h"
 #include "Thumbnail.h"
 #include "ThumbnailManager.h"
+#include "World.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ protected:
     {
         auto made = std::make_unique<ScoreTableManager>();
         made->settingsAccess = &settings.access;
+        made->gameControl = &world.control;
         EXPECT_TRUE(made->Initialize(kFile));
         return made;
     }

@@ -62,9 +62,9 @@ protected:
         ASSERT_TRUE(demo_world::Load());
         demo_world::SoundPlayerAtStart();
         startFromSavedGame = startFromCachedGame = 0;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(kSecondLevel)));
-        level = gameControl.CurrentLevelRecord();
+        level = world.control.CurrentLevelRecord();
         ASSERT_NE(level, nullptr);
         timer = VideoTimer::videoTimer;
         timer->ResetTiming(videoTimerFixedStep);
@@ -74,7 +74,7 @@ protected:
     {
         EmptyFlyingObjects();
         numberSpottedEnemies = 0;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
     }
 
     void Step(bool draw = false)
@@ -159,7 +159,7 @@ TEST_F(BriefingLive, TheSetUpStartsTheLevelsCraftAroundTheOriginAndListsItsKinds
     demo_world::FillPools(4, 0);
     ASSERT_GT(world.enemyAircraftList.numberObjects, 0u);
     ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(kSecondLevel)));
-    level = gameControl.CurrentLevelRecord();
+    level = world.control.CurrentLevelRecord();
 
     BriefingScreenSetUp();
 
@@ -297,7 +297,7 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
     ASSERT_TRUE(world.effects.flyingTexts->initialized != 0 || InitializeFlyingTextList());
     demo_world::SoundPlayerAtStart();
     startFromSavedGame = startFromCachedGame = 0;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(kSecondLevel)));
 
     platform::SetClockOverride(&PictureClock);
@@ -348,7 +348,7 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
     platform::SetClockOverride(nullptr);
     ResetGameModes();
     glBuffer.initialized = 0;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 

@@ -130,8 +130,8 @@ protected:
         platform::SetClockOverride(&TestClock);
         SetCalendarClockOverride(&TestCalendar);
         testClock = 1000.0;
-        saved.Save(glBuffer.contextDisabled, shellServices, gameControl.gameActive, gameControl.levelIndex,
-                   gameControl.score, gameControl.totalGameTime, gameControl.levelClock, submitGameScore,
+        saved.Save(glBuffer.contextDisabled, shellServices, world.control.gameActive, world.control.levelIndex,
+                   world.control.score, world.control.totalGameTime, world.control.levelClock, submitGameScore,
                    programQuitting, namePreviouslyEntered);
         glBuffer.contextDisabled = 1;
         ResetGameModes();
@@ -578,7 +578,7 @@ TEST_F(EndScreensTest, AScoreServerThatDoesNotAnswerNeverHoldsTheScreen)
     // After a game: the submission fails and the alert says so; no page follows.
     ResetGameModes();
     submitGameScore = 1;
-    gameControl.score = 1234;
+    world.control.score = 1234;
     Switch(ScoresScreenMode);
     PollUntilAnswered(log);
     Fire(); // the switch to the alert raised by the poll
@@ -618,7 +618,7 @@ TEST_F(EndScreensTest, ARefusedScoreIsReportedWithTheServersWords)
         LogCapture log;
         ResetGameModes();
         submitGameScore = 1;
-        gameControl.score = 1234;
+        world.control.score = 1234;
         Switch(ScoresScreenMode);
         ASSERT_EQ(currentMode, ProgressMode);
         ASSERT_TRUE(server.AnswerClient(5000, c.reply));
@@ -642,7 +642,7 @@ TEST_F(EndScreensTest, AScoreForABoardTheSettingsLackIsNotSentAndTheAlertSaysWhy
                       "<scoreboards/></game></scores>"));
     LogCapture log;
     submitGameScore = 1;
-    gameControl.score = 1234;
+    world.control.score = 1234;
     Switch(ScoresScreenMode);
     Fire(); // the switch to the alert
     ASSERT_EQ(currentMode, AlertMode) << log.Content();
@@ -700,7 +700,7 @@ TEST_F(EndScreensTest, CancellingFromTheOverlayEndsASilentServersWaitAtOnce)
     // After a game: the submission is cancelled and an alert says so.
     ResetGameModes();
     submitGameScore = 1;
-    gameControl.score = 1234;
+    world.control.score = 1234;
     Switch(ScoresScreenMode);
     ASSERT_NO_FATAL_FAILURE(cancelAndWait(true));
     Fire(); // the switch to the alert raised by the poll
@@ -722,7 +722,7 @@ protected:
     {
         EndScreensTest::SetUp();
         tables.Save(ScoreTableManager::scoreTableManager, ThumbnailManager::thumbnailManager, scenario.fileName,
-                    scenario.name, gameControl.score, gameControl.levelIndex, gameControl.totalGameTime);
+                    scenario.name, world.control.score, world.control.levelIndex, world.control.totalGameTime);
         scenario.fileName = "Orvex Saltra.orvx";
         scenario.name = "Orvex Saltra";
         settings.gameType = &gameType;
@@ -731,6 +731,7 @@ protected:
         ASSERT_TRUE(thumbnails->Initialize());
         manager = std::make_unique<ScoreTableManager>();
         manager->settingsAccess = &settings;
+        manager->gameControl = &world.control;
         ASSERT_TRUE(manager->Initialize("scores.test"));
         ScoreTablePropertiesResource* table =
             manager->GetScoreTableResource(scenario.fileName.Data(), scenario.name.Data(), 0, 0);
@@ -755,9 +756,9 @@ protected:
     }
     void Finish(uint32_t score, int32_t level, double seconds)
     {
-        gameControl.score = score;
-        gameControl.levelIndex = level;
-        gameControl.totalGameTime = seconds;
+        world.control.score = score;
+        world.control.levelIndex = level;
+        world.control.totalGameTime = seconds;
     }
 
     // The score file lives here, not in the user's own folder.

@@ -37,6 +37,7 @@
 #include "SilentScoreServer.h"
 #include "VideoTimer.h"
 #include "TestLevels.h"
+#include "World.h"
 
 namespace {
 
@@ -44,10 +45,10 @@ namespace {
 // set-up itself (maps, records) is the world's and is tested there.
 void MarkGameRunningAt(int32_t level)
 {
-    gameControl.gameActive = 1;
-    gameControl.gameEnded = 0;
-    gameControl.gameOver = 0;
-    gameControl.levelIndex = level;
+    world.control.gameActive = 1;
+    world.control.gameEnded = 0;
+    world.control.gameOver = 0;
+    world.control.levelIndex = level;
 }
 
 double testClock = 1000.0;
@@ -251,8 +252,8 @@ protected:
         savedContextDisabled = glBuffer.contextDisabled;
         glBuffer.contextDisabled = 1;
         ResetGameModes();
-        gameControl.gameActive = 0;
-        gameControl.levelIndex = 0;
+        world.control.gameActive = 0;
+        world.control.levelIndex = 0;
         savedServices = shellServices;
         shellServices = ShellServices();
         shellServices.numberPilots = &PilotCount;
@@ -325,8 +326,8 @@ protected:
         startNextLevel = 0;
         restartGameWhenPausingGame = 0;
         restartGameWhenStartingLevel = 0;
-        gameControl.gameEnded = 0;
-        gameControl.gameOver = 0;
+        world.control.gameEnded = 0;
+        world.control.gameOver = 0;
         numberOverlayControls = 0;
         PilotsScreenSetConfigurationOverride(nullptr);
         shellServices = savedServices;
@@ -336,8 +337,8 @@ protected:
         SetCalendarClockOverride(nullptr);
         glBuffer.contextDisabled = savedContextDisabled;
         ResetGameModes();
-        gameControl.gameActive = 0;
-        gameControl.levelIndex = 0;
+        world.control.gameActive = 0;
+        world.control.levelIndex = 0;
         programQuitting = 0;
         DialogTestFixture::TearDown();
     }
@@ -617,7 +618,7 @@ TEST_F(FlowScreensTest, LevelButtonsStartANewGameAtTheirLevel)
         TestLevels levels(c.levels < 50 ? c.levels : 50);
         ASSERT_TRUE(levels.ok);
         gameLevelManager.progression.levelCount = c.levels;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         Enter(LevelSelectScreenMode);
         const uint32_t shown = c.levels < 50 ? c.levels : 50;
         for (int16_t i = 3; i < 53; ++i)
@@ -625,8 +626,8 @@ TEST_F(FlowScreensTest, LevelButtonsStartANewGameAtTheirLevel)
         TypeKey(kDialogKeyEscape);
         EXPECT_EQ(isFading, 0);
         Press(c.press);
-        EXPECT_EQ(gameControl.gameActive, 1);
-        EXPECT_EQ(gameControl.levelIndex, c.level);
+        EXPECT_EQ(world.control.gameActive, 1);
+        EXPECT_EQ(world.control.levelIndex, c.level);
         EXPECT_EQ(comingMode, BriefingScreenMode);
         EXPECT_EQ(Settle(LevelSelectScreenMode), BriefingScreenMode);
     }
@@ -869,11 +870,11 @@ TEST_F(FlowScreensTest, PauseResumesEndsOrRestarts)
         // A restart of a later level resumes the cached game, which consumes the request.
         EXPECT_EQ(startFromCachedGame, 0);
         // A restart ends the paused game and begins the level anew.
-        EXPECT_EQ(gameControl.gameActive, c.active);
-        EXPECT_EQ(gameControl.gameEnded, c.ended);
+        EXPECT_EQ(world.control.gameActive, c.active);
+        EXPECT_EQ(world.control.gameEnded, c.ended);
         if (c.coming == BriefingScreenMode)
         {
-            EXPECT_EQ(gameControl.levelIndex, c.level) << "the level restarts where it began";
+            EXPECT_EQ(world.control.levelIndex, c.level) << "the level restarts where it began";
         }
         EXPECT_EQ(Settle(PausedScreenMode), c.coming);
     }
@@ -964,7 +965,7 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
         EXPECT_EQ(requestedMode, c.requestedAtOnce);
         EXPECT_EQ(comingMode, c.coming);
         EXPECT_EQ(submitGameScore, c.submit);
-        EXPECT_EQ(gameControl.gameActive, c.active);
+        EXPECT_EQ(world.control.gameActive, c.active);
         EXPECT_EQ(isFading, 1);
     }
 }
@@ -985,7 +986,7 @@ TEST(BriefingUnits, TheStripKeepsItsRulesAndFadesAtItsEdges)
 {
     const SpottedUnitLookup saved = spottedUnitLookup;
     spottedUnitLookup = &FakeUnit;
-    gameControl.levelIndex = 2;
+    world.control.levelIndex = 2;
     BriefingScreenClearUnits(760.0, 70.0);
     for (int i = 0; i < 70; ++i)
         BriefingScreenAddUnit(true, 0);
@@ -1023,7 +1024,7 @@ TEST(BriefingUnits, TheStripKeepsItsRulesAndFadesAtItsEdges)
         EXPECT_DOUBLE_EQ(spottedEnemies[i].fade, places[i].second) << places[i].first;
     spottedUnitLookup = saved;
     numberSpottedEnemies = 0;
-    gameControl.levelIndex = 0;
+    world.control.levelIndex = 0;
 }
 
 // The map plane keeps the map's proportions with the picture's centre cut to them.

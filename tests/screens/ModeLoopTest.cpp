@@ -32,6 +32,7 @@
 #include "TestLevels.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -91,10 +92,10 @@ protected:
         gameLoopFramePacer.Reset();
         // No game here has ended: a game over an earlier test left would end
         // the game screen's first frame.
-        faders.Set(gameControl.gameOver, 0);
-        faders.Set(gameControl.gameEnded, 0);
+        faders.Set(world.control.gameOver, 0);
+        faders.Set(world.control.gameEnded, 0);
         ResetGameModes();
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         startNextLevel = 0;
         restartGameWhenPausingGame = 0;
         restartGameWhenStartingLevel = 0;
@@ -118,7 +119,7 @@ protected:
         SetCalendarClockOverride(nullptr);
         glBuffer.contextDisabled = savedContextDisabled;
         ResetGameModes();
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         startNextLevel = 0;
         DialogTestFixture::TearDown();
     }
@@ -212,7 +213,7 @@ TEST_F(ModeLoopTest, NextStageModesSetUpTheStageAndStartTheBriefingInTheSameFire
         SCOPED_TRACE(stage);
         Current(GameScreenMode);
         requestedMode = stage;
-        const bool wasActive = gameControl.gameActive != 0;
+        const bool wasActive = world.control.gameActive != 0;
         LogCapture log;
         GameLoop();
         EXPECT_EQ(currentMode, BriefingScreenMode);
@@ -220,7 +221,7 @@ TEST_F(ModeLoopTest, NextStageModesSetUpTheStageAndStartTheBriefingInTheSameFire
         EXPECT_TRUE(InOrder(log.Content(), {Entry("SetUpNextGameStage"),
                                             Entry(wasActive ? "BeginNextLevel" : "BeginNewGame"),
                                             Entry("BriefingScreenStart"), Entry("StartMassFadeOut")}));
-        EXPECT_EQ(gameControl.gameActive, 1);
+        EXPECT_EQ(world.control.gameActive, 1);
     }
 }
 
@@ -425,18 +426,18 @@ TEST_F(ModeLoopTest, TheInGameAbandonButtonEndsTheGameAndReturnsToTheMainMenu)
 {
     EnterTheGame(&testClock);
     ASSERT_EQ(currentMode, GameScreenMode);
-    ASSERT_EQ(gameControl.gameActive, 1);
+    ASSERT_EQ(world.control.gameActive, 1);
     int x = 0, y = 0;
     Centre(0, &x, &y);
     MouseDown(x, y);
     testClock += 0.02;
     GameLoop();
-    EXPECT_EQ(gameControl.gameActive, 1) << "a press alone does nothing";
+    EXPECT_EQ(world.control.gameActive, 1) << "a press alone does nothing";
     EXPECT_EQ(isFading, 0);
     MouseUp(x, y);
     testClock += 0.02;
     GameLoop();
-    EXPECT_EQ(gameControl.gameActive, 0) << "the game ended";
+    EXPECT_EQ(world.control.gameActive, 0) << "the game ended";
     EXPECT_EQ(comingMode, MainScreenMode);
     EXPECT_EQ(isFading, 1);
     for (int fire = 0; fire < 5 && currentMode != MainScreenMode; ++fire)
@@ -486,7 +487,7 @@ TEST_F(ModeLoopTest, OtherInputDuringTheGameLeavesTheAbandonButtonAlone)
         }
         testClock += 0.02;
         GameLoop();
-        EXPECT_EQ(gameControl.gameActive, 1);
+        EXPECT_EQ(world.control.gameActive, 1);
         EXPECT_NE(comingMode, MainScreenMode);
         for (int fire = 0; fire < 5 && currentMode == GameScreenMode; ++fire)
         {
@@ -494,7 +495,7 @@ TEST_F(ModeLoopTest, OtherInputDuringTheGameLeavesTheAbandonButtonAlone)
             GameLoop();
         }
         EXPECT_EQ(currentMode, c.leavesFor);
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         restartGameWhenPausingGame = 0;
         isFading = 0;
     }
@@ -577,7 +578,7 @@ TEST_F(LoadScreenTest, RunsOneStepPerFrameThenLeavesForTheNextStage)
         stepsRead.clear();
         endLoads = 0;
         forceLevelSelection = force;
-        gameControl.gameActive = 0;
+        world.control.gameActive = 0;
         Fire(); // the switch
         ASSERT_EQ(currentMode, LoadScreenMode);
         Fire(); // the opening transition is done: loading begins with the next frame
@@ -596,7 +597,7 @@ TEST_F(LoadScreenTest, RunsOneStepPerFrameThenLeavesForTheNextStage)
         EXPECT_EQ(forceLevelSelection, 0);
         const GameMode next = force == 1 ? LevelSelectScreenMode : BriefingScreenMode;
         EXPECT_EQ(comingMode, next);
-        EXPECT_EQ(gameControl.gameActive, force == 1 ? 0 : 1);
+        EXPECT_EQ(world.control.gameActive, force == 1 ? 0 : 1);
         Fire();
         EXPECT_EQ(currentMode, next);
         EXPECT_EQ(stepsRead.size(), 32u);
@@ -625,7 +626,7 @@ TEST_F(LoadScreenTest, AFailedOpenShowsTheAlertAndGoesBackToTheMainScreen)
     EXPECT_EQ(currentMode, MainScreenMode);
     EXPECT_TRUE(stepsRead.empty());
     EXPECT_EQ(endLoads, 0);
-    EXPECT_EQ(gameControl.gameActive, 0);
+    EXPECT_EQ(world.control.gameActive, 0);
     EXPECT_TRUE(InOrder(log.Content(), {Entry("LoadScreenStart"), Entry("DisplayAlert"), Entry("MainScreenStart")}));
     const std::string content = log.Content();
     EXPECT_EQ(content.find(Entry("LoadScreenStart")), content.rfind(Entry("LoadScreenStart")));

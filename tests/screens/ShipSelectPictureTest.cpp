@@ -28,6 +28,7 @@
 #include "ScreenPicture.h"
 #include "ShipSelectScreen.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
         UpdateGameObjects();
 
     // The demo plan: the Kestrel from the start, the Bison from 15000 points.
-    gameControl.score = 15000;
+    world.control.score = 15000;
     aircraftProgressionManager.UpdateCurrentAircraft();
     playerAircraftList.CountAircraft();
     ASSERT_EQ(playerAircraftList.availableAircraft, 2u);
@@ -124,7 +125,7 @@ TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
     glBuffer.initialized = 0;
     worldStartClock = -1.0;
     worldRandomSeed = -1;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     demo_world::Unload();
 }
 

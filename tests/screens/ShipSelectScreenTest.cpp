@@ -91,14 +91,14 @@ protected:
         globals.Set(screenHeight, kHeight);
         globals.Set(dialogWidth, 800.0);
         globals.Set(dialogHeight, 600.0);
-        globals.Save(gameControl.money, gameControl.levelIndex, gameControl.score, playerAircraft,
+        globals.Save(world.control.money, world.control.levelIndex, world.control.score, playerAircraft,
                      Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
                      Transformation::shipTargetDisplayY, AircraftProgressionManager::aircraftProgressionManager,
                      PlayerAircraftManager::playerAircraftManager, PlayerAircraftList::playerAircraftList);
         ResetGameModes();
-        gameControl.money = 0;
-        gameControl.levelIndex = 0;
-        gameControl.score = 0;
+        world.control.money = 0;
+        world.control.levelIndex = 0;
+        world.control.score = 0;
         shipSelectState = ShipSelectScreenState();
 
         std::vector<DialogControlProperties> hangar(10, Control(kDialogStaticText, 0, 0, 0, 0));
@@ -157,6 +157,7 @@ protected:
         progression = std::make_unique<AircraftProgressionManager>();
         progression->allAircraftCheat = &allAircraft;
         progression->collisions = &world.field;
+        progression->gameControl = &world.control;
         ASSERT_TRUE(progression->Initialize());
         for (size_t i = 0; i < fleet.size(); ++i)
         {
@@ -361,9 +362,9 @@ TEST_F(ShipSelectScreenTest, AFirstAircraftIsBoughtOnlyWhenTheMoneyPaysForIt)
         SCOPED_TRACE(c.money);
         aircraft.clear();
         MakeFleet({{800, false}, {1200, false}}, -1);
-        gameControl.money = c.money;
+        world.control.money = c.money;
         Enter(true);
-        EXPECT_EQ(gameControl.money, c.left);
+        EXPECT_EQ(world.control.money, c.left);
         EXPECT_EQ(shipSelectState.numberAircraft1, c.bought >= 0 ? 1 : 0);
         EXPECT_EQ(IndexOf(playerAircraft), c.bought);
         for (int i = 0; i < 2; ++i)

@@ -157,7 +157,7 @@ bool StartLevel(int64_t seed, int32_t levelIndex)
     worldStartClock = 1000.0;
     worldRandomSeed = seed;
     startFromSavedGame = startFromCachedGame = 0;
-    gameControl.gameActive = 0;
+    world.control.gameActive = 0;
     return BeginNewGame(levelIndex) && InitializeGameMode() && playerAircraftList.controlledAircraft != nullptr;
 }
 

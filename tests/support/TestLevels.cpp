@@ -10,6 +10,7 @@
 #include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "WorldTables.h"
+#include "World.h"
 
 TestLevels::TestLevels(uint32_t count, uint32_t timeLimit)
 {
@@ -59,8 +60,8 @@ TestLevels::~TestLevels()
     // A game started on these levels holds its level's record: it goes with
     // the records, as at the scenario's unload.
     for (uint32_t n = 0; n < ids.size(); ++n)
-        if (gameControl.CurrentLevelRecord() != nullptr && gameControl.CurrentLevelRecord() == Record(n))
-            gameControl.ForgetLevelRecord();
+        if (world.control.CurrentLevelRecord() != nullptr && world.control.CurrentLevelRecord() == Record(n))
+            world.control.ForgetLevelRecord();
     for (uint32_t id : ids)
         gameLevelManager.DeleteResource(id, true);
     if (gameLevelManager.managerInitialized != 0)
