@@ -41,6 +41,7 @@
 #include "ScoresScreen.h"
 #include "WinScreen.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 ShellServices shellServices;
 
@@ -152,8 +153,8 @@ void ResetViewToDisplay()
 
 void StartOpeningTransition()
 {
-    if (FaderList::faderList != nullptr)
-        FaderList::faderList->StartMassFadeOut();
+    if (world.effects.faders != nullptr)
+        world.effects.faders->StartMassFadeOut();
 }
 
 void SwitchMode()

@@ -11,6 +11,7 @@
 #include "SavedGameManager.h"
 #include "ScreenProtocol.h"
 #include "TextRenderer.h"
+#include "World.h"
 
 int32_t levelExists[kLevelSelectSlots] = {};
 char levelNames[kLevelSelectSlots][256] = {};
@@ -34,8 +35,8 @@ void StartLevel(int32_t level)
         SavedGameManager::savedGameManager->CacheGameInformation();
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
-    if (FaderList::faderList != nullptr)
-        FaderList::faderList->StartMassFadeIn();
+    if (world.effects.faders != nullptr)
+        world.effects.faders->StartMassFadeIn();
     isFading = 1;
 }
 

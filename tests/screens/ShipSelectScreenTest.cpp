@@ -32,6 +32,7 @@
 #include "SpriteRecordBuilder.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -110,9 +111,9 @@ protected:
     }
     void TearDown() override
     {
-        if (FaderList::faderList != nullptr)
+        if (world.effects.faders != nullptr)
         {
-            FaderList* faders = FaderList::faderList;
+            FaderList* faders = world.effects.faders;
             for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr;
                  fader = faders->GetNextLinkedObject())
                 fader->objectActive = false;
