@@ -18,9 +18,6 @@
 #include "SpriteManager.h"
 #include "VideoTimer.h"
 
-FaderList* FaderList::faderList = nullptr;
-FaderList faderList;
-
 namespace {
 
 // The far cell's random offset, U[-2, 2) cells.
@@ -55,13 +52,10 @@ FaderList::FaderList()
 {
     probeStep = 1;
     advanceStep = 1;
-    faderList = this;
 }
 
 FaderList::~FaderList()
 {
-    if (faderList == this)
-        faderList = nullptr;
 }
 
 bool FaderList::FaderInitialize(uint32_t auxiliaryID, uint32_t tileID, uint32_t firstGlowID)

@@ -1,5 +1,5 @@
-// The screen-transition faders: one pool of 1000 faders (the global
-// `faderList`, reached through FaderList::faderList) that covers and uncovers
+// The screen-transition faders: one pool of 1000 faders (one of the world's
+// effects, lent through EffectPools) that covers and uncovers
 // the screen with a grid of black tiles carrying coloured glow pieces.
 //
 // StartMassFadeOut reveals a newly started screen (the tiles fly off their
@@ -35,8 +35,6 @@ class VideoTimer;
 class FaderList : public LinkedObjectList<Fader>
 {
 public:
-    static FaderList* faderList;
-
     static constexpr uint16_t kFaderCount = 1000;
     static constexpr uint32_t kColumns = 25;
     static constexpr uint32_t kCellCount = 1000;
@@ -123,5 +121,3 @@ private:
     // Per overlap cell: one more than the highest run of a quad that may cover it (0: none).
     uint16_t cellRun[(kColumns + 3) * (kMaxRows + 3)] = {};
 };
-
-extern FaderList faderList;

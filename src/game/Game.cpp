@@ -765,8 +765,8 @@ void QuitOrAbandon(int32_t dialogControl)
         EndFreeze();
         if (isFading == 0)
         {
-            if (FaderList::faderList != nullptr)
-                FaderList::faderList->StartMassFadeIn();
+            if (world.effects.faders != nullptr)
+                world.effects.faders->StartMassFadeIn();
             isFading = 1;
             GameScreenEnd();
             if (LevelUsesMusicTracks() && MusicTrackPlayer::musicTrackPlayer != nullptr)
@@ -778,7 +778,7 @@ void QuitOrAbandon(int32_t dialogControl)
     }
     if (isFading == 1)
     {
-        if (FaderList::faderList == nullptr || FaderList::faderList->IsDoneFading())
+        if (world.effects.faders == nullptr || world.effects.faders->IsDoneFading())
         {
             ResetView();
             requestedMode = comingMode;
@@ -792,8 +792,8 @@ void QuitOrAbandon(int32_t dialogControl)
             MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
         if (Music::music != nullptr)
             Music::music->FadeOutAndRestart(0);
-        if (FaderList::faderList != nullptr)
-            FaderList::faderList->StartMassFadeIn();
+        if (world.effects.faders != nullptr)
+            world.effects.faders->StartMassFadeIn();
         isFading = 1;
     }
 }
@@ -987,8 +987,8 @@ void DriveWorldSounds()
 {
     if (Music::music != nullptr)
         Music::music->Update();
-    if (FaderList::faderList != nullptr)
-        FaderList::faderList->Update();
+    if (world.effects.faders != nullptr)
+        world.effects.faders->Update();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->Update();
     if (MusicTrackPlayer::musicTrackPlayer != nullptr && MusicTrackPlayer::musicTrackPlayer->Active())

@@ -153,8 +153,8 @@ void ResetViewToDisplay()
 
 void StartOpeningTransition()
 {
-    if (FaderList::faderList != nullptr)
-        FaderList::faderList->StartMassFadeOut();
+    if (world.effects.faders != nullptr)
+        world.effects.faders->StartMassFadeOut();
 }
 
 void SwitchMode()

@@ -60,13 +60,13 @@ void FadeDrones()
 
 void StartClosingFade()
 {
-    if (FaderList::faderList != nullptr)
-        FaderList::faderList->StartMassFadeIn();
+    if (world.effects.faders != nullptr)
+        world.effects.faders->StartMassFadeIn();
 }
 
 bool DoneFading()
 {
-    return FaderList::faderList == nullptr || FaderList::faderList->IsDoneFading();
+    return world.effects.faders == nullptr || world.effects.faders->IsDoneFading();
 }
 
 double GameClock()

@@ -55,12 +55,6 @@ bool ReplacementPlace(double* x, double* y, double* heading)
     return true;
 }
 
-// The pool slots of the aircraft and helicopters this bomb's ring has struck.
-// A craft flung outwards (or flying outwards) may still lie inside the ring's
-// next band; it is struck once per bomb all the same.
-std::array<uint8_t, EnemyAircraftList::kPoolSize> struckSlots{};
-std::array<uint8_t, EnemyHelicopterList::kPoolSize> struckHelicopters{};
-
 // The craft of one pool (aircraft or helicopters) the ring passes over: each
 // struck with the bomb's damage at its own position and flung away from the
 // centre, destroyed or not; a kill counts and, in the survival game, brings
@@ -152,9 +146,6 @@ void StrikeSnakeBosses(World& w)
     }
 }
 
-// The air bosses the ring has struck, by pool slot: each once per bomb.
-std::array<uint8_t, BossList::kCapacity> struckBosses{};
-
 // The survival game's replacement of a boss the bomb destroyed: the same kind
 // at a random point of the map with a random heading, arriving.
 void StartReplacementAirBoss(uint32_t recordIndex)
@@ -179,10 +170,11 @@ void StrikeAirBosses(World& w)
     {
         next = BossList::SlotOf(boss)->nextInList;
         const double dx = boss->x - w.megaBomb.goodyMegaBombX, dy = boss->y - w.megaBomb.goodyMegaBombY;
-        if (!boss->CanBeHit() || boss->slotNumber >= struckBosses.size() || struckBosses[boss->slotNumber] != 0 ||
+        auto& struck = w.megaBombStruck.bosses;
+        if (!boss->CanBeHit() || boss->slotNumber >= struck.size() || struck[boss->slotNumber] != 0 ||
             !MegaBombStrikes(dx, dy, w.megaBomb.goodyMegaBombCurrentRadius, w.megaBomb.goodyMegaBombLastRadiusSquared))
             continue;
-        struckBosses[boss->slotNumber] = 1;
+        struck[boss->slotNumber] = 1;
         if (boss->DamageBoss(w.megaBomb.goodyMegaBombEnemyDamage, boss->x, boss->y))
         {
             CountSpecialKill(boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
@@ -268,9 +260,7 @@ void StartSpecialMegaBomb(World& w, const GoodyPropertiesResource* goody)
     w.megaBomb.goodyMegaBombLastRadius = w.megaBomb.goodyMegaBombLastRadiusSquared = w.megaBomb.goodyMegaBombFraction =
         0.0;
     w.megaBomb.goodyMegaBombEnemyDamage = goody->megaBombDamage;
-    struckSlots.fill(0);
-    struckHelicopters.fill(0);
-    struckBosses.fill(0);
+    w.megaBombStruck = {};
     TakeSpecialEndSound(goody, &w.megaBomb.goodyMegaBombHasEndSound, &w.megaBomb.goodyMegaBombEndSoundIndex);
     if (DistortionList::distortionList != nullptr)
         DistortionList::distortionList->StartDistortion(
@@ -293,9 +283,9 @@ void UpdateSpecialMegaBomb(World& w)
     w.megaBomb.goodyMegaBombCurrentRadiusSquared =
         w.megaBomb.goodyMegaBombCurrentRadius * w.megaBomb.goodyMegaBombCurrentRadius;
     w.megaBomb.goodyMegaBombOpacity = 1.0 - f * f * f;
-    StrikeCraft(w, &w.enemyAircraftList, struckSlots, &EnemyAircraft::DamageAircraft,
+    StrikeCraft(w, &w.enemyAircraftList, w.megaBombStruck.aircraft, &EnemyAircraft::DamageAircraft,
                 kCombatEnemyAircraftDestroyed, &StartReplacementEnemyAircraft);
-    StrikeCraft(w, &w.enemyHelicopterList, struckHelicopters, &EnemyHelicopter::DamageHelicopter,
+    StrikeCraft(w, &w.enemyHelicopterList, w.megaBombStruck.helicopters, &EnemyHelicopter::DamageHelicopter,
                 kCombatHelicopterDestroyed, &StartReplacementEnemyHelicopter);
     StrikeAirBarriers(w);
     StrikeAirBosses(w);

@@ -30,6 +30,7 @@ void FreshLevel(World& w)
     w.megaBall = {};
     w.megaBall.goodyMegaBallSwooshImage = swoosh;
     w.megaBomb = {};
+    w.megaBombStruck = {};
     w.warp = {};
     w.script = {};
 }
@@ -61,6 +62,7 @@ void FreshWorld(World& w, WorldStart start)
     w.specials = {};
     w.megaBall = {};
     w.megaBomb = {};
+    w.megaBombStruck = {};
     w.warp = {};
     w.view = {};
     w.panel = {};

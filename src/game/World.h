@@ -18,9 +18,11 @@
 // start-up hands in, the mode loop and program-wide counters stay outside.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
+#include "BossList.h"
 #include "Collisions.h"
 #include "EffectPools.h"
 #include "EnemyAircraftList.h"
@@ -372,6 +374,16 @@ struct World
     // into `effectPools` for the world's whole life.
     std::unique_ptr<WorldEffectPools> effectPools;
     EffectPools effects;
+    // The pool slots of the aircraft, helicopters and air bosses the mega
+    // bomb's ring has struck: each is struck once per bomb, even flung or
+    // flying outwards into the ring's next band. Emptied at each bomb's start.
+    struct MegaBombStruck
+    {
+        std::array<uint8_t, EnemyAircraftList::kPoolSize> aircraft{};
+        std::array<uint8_t, EnemyHelicopterList::kPoolSize> helicopters{};
+        std::array<uint8_t, BossList::kCapacity> bosses{};
+    };
+    MegaBombStruck megaBombStruck;
 
     World();
     ~World();

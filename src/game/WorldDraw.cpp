@@ -398,7 +398,7 @@ void DrawWorld(const World& w)
     WarpNexus* nexus = world.effects.warpNexus;
     if (nexus != nullptr && nexus->initialized != 0 && Item("black hole"))
         nexus->DrawBlackHole();
-    FaderList* faders = FaderList::faderList;
+    FaderList* faders = world.effects.faders;
     if (HasObjects(faders) && Item("faders"))
     {
         Blending();

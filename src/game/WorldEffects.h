@@ -8,6 +8,7 @@
 #include "Billboard.h"
 #include "DoodadList.h"
 #include "EffectPools.h"
+#include "FaderList.h"
 #include "FloaterList.h"
 #include "FlyingTextList.h"
 #include "ItemIndicator.h"
@@ -22,6 +23,7 @@ struct WorldEffectPools
     FlyingTextList flyingTexts;
     FloaterList floaters;
     DoodadList doodads;
+    FaderList faders;
     WeatherEffects weather;
 
     // The table of these pools, as the families are lent it.
@@ -34,6 +36,7 @@ struct WorldEffectPools
         table.flyingTexts = &flyingTexts;
         table.floaters = &floaters;
         table.doodads = &doodads;
+        table.faders = &faders;
         table.weather = &weather;
         return table;
     }

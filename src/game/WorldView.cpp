@@ -63,8 +63,6 @@ double DisplayPoint(const AxisCurve& curve, double p, double normal)
     return normal;
 }
 
-AxisCurve curveX, curveY;
-
 // The display point of one axis moved, where it must be, so that the map
 // covers the screen: the curves above keep its edges off screen only while
 // the map spans two screens or more, and a view shake pushes them further.
@@ -100,11 +98,19 @@ void ControlledAircraftInsets(double* insetX, double* insetY)
     *insetY = y;
 }
 
-void ComputeEdgeCurves(World::View& view, double insetX, double insetY, double scale)
+namespace {
+
+// The edge curves of both axes for the view at `scale`, with the view's limits
+// they give; false, changing nothing, without a field or a scale. The curves
+// are worked out again at each call, so nothing of them outlives the step.
+bool EdgeCurves(World::View& view, double insetX, double insetY, double scale, AxisCurve* curveXOut,
+                AxisCurve* curveYOut)
 {
     const Collisions* field = &world.field;
     if (field == nullptr || !(scale > 0.0))
-        return;
+        return false;
+    AxisCurve& curveX = *curveXOut;
+    AxisCurve& curveY = *curveYOut;
     view.shipDisplayInsetX = insetX;
     view.shipDisplayInsetY = insetY;
     curveX = AxisCurveOf(field->mapMinX, field->mapMaxX, insetX, static_cast<double>(gameAreaWidth), scale, shipX);
@@ -125,6 +131,15 @@ void ComputeEdgeCurves(World::View& view, double insetX, double insetY, double s
     view.edgeAvoidanceMaximumMapShipX = curveX.avoidMaximum;
     view.edgeAvoidanceMinimumMapShipY = curveY.avoidMinimum;
     view.edgeAvoidanceMaximumMapShipY = curveY.avoidMaximum;
+    return true;
+}
+
+} // namespace
+
+void ComputeEdgeCurves(World::View& view, double insetX, double insetY, double scale)
+{
+    AxisCurve curveX, curveY;
+    EdgeCurves(view, insetX, insetY, scale, &curveX, &curveY);
 }
 
 double ZoomTarget(const World& w)
@@ -145,7 +160,8 @@ void UpdateWorldView(World& w)
     World::View& view = w.view;
     double insetX = 64.0, insetY = 64.0;
     ControlledAircraftInsets(&insetX, &insetY);
-    ComputeEdgeCurves(view, insetX, insetY, view.screenScale);
+    AxisCurve curveX, curveY;
+    const bool curved = EdgeCurves(view, insetX, insetY, view.screenScale, &curveX, &curveY);
 
     const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
@@ -154,8 +170,9 @@ void UpdateWorldView(World& w)
         const double px = aircraft->x, py = aircraft->y;
         // The aircraft's view shake after a hit moves the view, not the curve.
         const double ox = aircraft->hitShakeX, oy = aircraft->hitShakeY;
-        view.shipDisplayX = DisplayPoint(curveX, px, shipX);
-        view.shipDisplayY = DisplayPoint(curveY, py, shipY);
+        // Without curves (no field, no scale) the ship stays at its normal point.
+        view.shipDisplayX = curved ? DisplayPoint(curveX, px, shipX) : shipX;
+        view.shipDisplayY = curved ? DisplayPoint(curveY, py, shipY) : shipY;
         if (const Collisions* field = &w.field; view.screenScale > 0.0)
         {
             view.shipDisplayX = KeepMapOnScreen(view.shipDisplayX, px + ox, field->mapMinX, field->mapMaxX,

@@ -548,7 +548,7 @@ void FinishLoading()
     if (SoundEffects::soundEffects != nullptr)
         SoundEffects::soundEffects->CategorizeSoundEffects(kScenarioSoundsFirst, kScenarioSoundsLast);
     incrementalScenarioFileOpen = 0;
-    FaderList* faders = FaderList::faderList;
+    FaderList* faders = world.effects.faders;
     if (faders != nullptr)
     {
         for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
@@ -656,8 +656,8 @@ bool LevelHasMusicTracks()
 
 void StartLeavingFade()
 {
-    if (FaderList::faderList != nullptr)
-        FaderList::faderList->StartMassFadeIn();
+    if (world.effects.faders != nullptr)
+        world.effects.faders->StartMassFadeIn();
     isFading = 1;
 }
 
@@ -724,7 +724,7 @@ void Leaving(int32_t activated)
     const double now = Now();
     if (isFading != 0)
     {
-        if (FaderList::faderList == nullptr || FaderList::faderList->IsDoneFading())
+        if (world.effects.faders == nullptr || world.effects.faders->IsDoneFading())
         {
             DeleteBriefingAudioReadHere();
             requestedMode = comingMode;

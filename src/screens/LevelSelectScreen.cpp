@@ -35,8 +35,8 @@ void StartLevel(int32_t level)
         SavedGameManager::savedGameManager->CacheGameInformation();
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
-    if (FaderList::faderList != nullptr)
-        FaderList::faderList->StartMassFadeIn();
+    if (world.effects.faders != nullptr)
+        world.effects.faders->StartMassFadeIn();
     isFading = 1;
 }
 

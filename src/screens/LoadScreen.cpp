@@ -20,6 +20,7 @@
 #include "SpriteManager.h"
 #include "TextRenderer.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 uint32_t loadScreenItemCounter = 0;
 uint32_t loadScreenFramesDrawn = 0;
@@ -75,7 +76,7 @@ double Clock()
 
 bool DoneFading()
 {
-    return FaderList::faderList == nullptr || FaderList::faderList->IsDoneFading();
+    return world.effects.faders == nullptr || world.effects.faders->IsDoneFading();
 }
 
 void FinishLoad()

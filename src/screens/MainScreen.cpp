@@ -26,6 +26,7 @@
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 int16_t controlVisibilityPhase = 0;
 char inputString[256] = {};
@@ -486,7 +487,7 @@ void MainScreen()
         activated = kQuit;
     if (isFading != 0)
     {
-        if (FaderList::faderList == nullptr || FaderList::faderList->IsDoneFading())
+        if (world.effects.faders == nullptr || world.effects.faders->IsDoneFading())
             requestedMode = comingMode == QuitMode ? ExitRequestMode : comingMode;
     }
     else

@@ -116,8 +116,8 @@ void FadeOutLevelTracks()
 
 void StartClosingFade()
 {
-    if (FaderList::faderList != nullptr)
-        FaderList::faderList->StartMassFadeIn();
+    if (world.effects.faders != nullptr)
+        world.effects.faders->StartMassFadeIn();
     isFading = 1;
 }
 
@@ -318,7 +318,7 @@ void MovieScreen()
     }
     if (isFading != 0)
     {
-        if (FaderList::faderList == nullptr || FaderList::faderList->IsDoneFading())
+        if (world.effects.faders == nullptr || world.effects.faders->IsDoneFading())
         {
             if (movie != nullptr)
                 movie->CloseMovie();

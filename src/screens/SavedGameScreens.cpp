@@ -20,6 +20,7 @@
 #include "ScreenProtocol.h"
 #include "ShellServices.h"
 #include "TextRenderer.h"
+#include "World.h"
 
 char lastGameNameUsed[256] = {};
 int32_t lastGameNameSaved = 0;
@@ -454,8 +455,8 @@ bool LoadGameScreenEnd()
         TRACE_FAILURE();
         return false;
     }
-    if (FaderList::faderList != nullptr)
-        FaderList::faderList->StartMassFadeIn();
+    if (world.effects.faders != nullptr)
+        world.effects.faders->StartMassFadeIn();
     isFading = 1;
     return true;
 }

@@ -51,7 +51,7 @@ bool ScreenQuitAndFadeCheck()
     }
     if (isFading != 0)
     {
-        if (FaderList::faderList == nullptr || FaderList::faderList->IsDoneFading())
+        if (world.effects.faders == nullptr || world.effects.faders->IsDoneFading())
             requestedMode = comingMode;
         return true;
     }
@@ -61,8 +61,8 @@ bool ScreenQuitAndFadeCheck()
 void LeaveScreen(GameMode mode)
 {
     comingMode = mode;
-    if (FaderList::faderList != nullptr)
-        FaderList::faderList->StartMassFadeIn();
+    if (world.effects.faders != nullptr)
+        world.effects.faders->StartMassFadeIn();
     isFading = 1;
 }
 
@@ -71,7 +71,7 @@ void ScreenFrameClosing()
     // The title of a song just started slides over the screen, under the transition tiles.
     if (Music::music != nullptr && ScreenDrawingEnabled())
         Music::music->Draw();
-    FaderList* faders = FaderList::faderList;
+    FaderList* faders = world.effects.faders;
     if (faders != nullptr)
     {
         faders->Update();

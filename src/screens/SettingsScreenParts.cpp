@@ -15,6 +15,7 @@
 #include "PlatformEventLoop.h"
 #include "ScreenProtocol.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 UserKeyboardControlSet tempKeyboardControlSet = {};
 UserDeviceControlSet tempDeviceControlSet = {};
@@ -78,7 +79,7 @@ bool DeviceScreenQuitAndFadeCheck()
     }
     if (isFading == 0)
         return false;
-    if (FaderList::faderList == nullptr || FaderList::faderList->IsDoneFading())
+    if (world.effects.faders == nullptr || world.effects.faders->IsDoneFading())
     {
         requestedMode = comingMode;
         if (requestedMode == QuitMode)

@@ -25,6 +25,7 @@
 #include "ScreenProtocol.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 ShipSelectScreenState shipSelectState;
 
@@ -372,8 +373,8 @@ void QuitCheck()
 {
     if (programQuitting == 0 || isFading != 0)
         return;
-    if (FaderList::faderList != nullptr)
-        FaderList::faderList->StartMassFadeIn();
+    if (world.effects.faders != nullptr)
+        world.effects.faders->StartMassFadeIn();
     isFading = 1;
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
@@ -387,7 +388,7 @@ void Leave(int32_t activated, bool chosenByDoubleClick)
 {
     if (isFading != 0)
     {
-        const bool fadesDone = FaderList::faderList == nullptr || FaderList::faderList->IsDoneFading();
+        const bool fadesDone = world.effects.faders == nullptr || world.effects.faders->IsDoneFading();
         if (fadesDone && S.lighteningScreen == 0 && S.shipMoving == 0)
             requestedMode = comingMode;
         return;
@@ -399,8 +400,8 @@ void Leave(int32_t activated, bool chosenByDoubleClick)
         {
             S.lighteningScreen = 0;
             S.lightenStartTime = 0.0;
-            if (FaderList::faderList != nullptr)
-                FaderList::faderList->StartMassFadeIn();
+            if (world.effects.faders != nullptr)
+                world.effects.faders->StartMassFadeIn();
         }
         else
         {

@@ -833,7 +833,7 @@ bool InitializeDialogs()
 bool InitializeFaderList()
 {
     TRACE_FUNCTION();
-    if (!faderList.FaderInitialize(51000, 51001, 51002))
+    if (!world.effects.faders->FaderInitialize(51000, 51001, 51002))
     {
         LOG_FORMAT("Could not initialize fader list with sprite with IDs %d.", 51000);
         LOG_FORMAT("Could not initialize fader list with sprite with IDs %d.", 51001);

@@ -156,7 +156,6 @@ TEST_F(EffectsPictureTest, TransitionHalfWayAndFullyCovered)
 {
     state = std::make_unique<EffectsTestState>(1024, 768);
     ASSERT_TRUE(LoadData("Miscellaneous.orvx", 51000, 51044)) << "the data builder's sheets";
-    saved.Save(FaderList::faderList);
     auto faders = std::make_unique<FaderList>();
     ASSERT_TRUE(faders->FaderInitialize(51000, 51001, 51002));
     // Pattern 5 clears from the centre out.
@@ -207,7 +206,6 @@ TEST_F(EffectsPictureTest, BatchedTransitionMatchesFaderByFaderDraws)
 {
     state = std::make_unique<EffectsTestState>(1024, 768);
     ASSERT_TRUE(LoadData("Miscellaneous.orvx", 51000, 51044)) << "the data builder's sheets";
-    saved.Save(FaderList::faderList);
     auto faders = std::make_unique<FaderList>();
     ASSERT_TRUE(faders->FaderInitialize(51000, 51001, 51002));
     uint32_t draws = 0;

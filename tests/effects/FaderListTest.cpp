@@ -17,19 +17,17 @@
 
 namespace {
 
-// A fader list of the test's own; the global pointer is put back afterwards.
+// A fader list of the test's own.
 class FaderListTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        saved = FaderList::faderList;
         ASSERT_TRUE(state.AddFaderSheets());
     }
     void TearDown() override
     {
         list.reset();
-        FaderList::faderList = saved;
     }
     FaderList& MakeList()
     {
@@ -63,7 +61,6 @@ protected:
     }
 
     EffectsTestState state;
-    FaderList* saved = nullptr;
     std::unique_ptr<FaderList> list;
 };
 

@@ -337,11 +337,11 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
               150)
         << "the objective is drawn at the foot of the column";
 
-    if (FaderList::faderList != nullptr)
+    if (FaderList* faders = world.effects.faders; faders != nullptr)
     {
-        for (Fader* fader = faderList.GetFirstLinkedObject(); fader != nullptr; fader = faderList.GetNextLinkedObject())
+        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
             fader->objectActive = false;
-        faderList.Update();
+        faders->Update();
     }
     EmptyFlyingObjects();
     numberSpottedEnemies = 0;

@@ -20,6 +20,7 @@
 #include "SavedGlobals.h"
 #include "ShellServices.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -108,9 +109,9 @@ protected:
     }
     void TearDown() override
     {
-        if (FaderList::faderList != nullptr)
+        if (world.effects.faders != nullptr)
         {
-            FaderList* faders = FaderList::faderList;
+            FaderList* faders = world.effects.faders;
             for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr;
                  fader = faders->GetNextLinkedObject())
                 fader->objectActive = false;

@@ -182,9 +182,9 @@ protected:
     }
     void TearDown() override
     {
-        if (FaderList::faderList != nullptr)
+        if (world.effects.faders != nullptr)
         {
-            FaderList* faders = FaderList::faderList;
+            FaderList* faders = world.effects.faders;
             for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr;
                  fader = faders->GetNextLinkedObject())
                 fader->objectActive = false;

@@ -313,9 +313,9 @@ protected:
     void TearDown() override
     {
         // No transition is left running for the tests after these.
-        if (FaderList::faderList != nullptr)
+        if (world.effects.faders != nullptr)
         {
-            FaderList* faders = FaderList::faderList;
+            FaderList* faders = world.effects.faders;
             for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr;
                  fader = faders->GetNextLinkedObject())
                 fader->objectActive = false;

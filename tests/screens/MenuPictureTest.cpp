@@ -19,6 +19,7 @@
 #include "SavedGlobals.h"
 #include "ScoreTableManager.h"
 #include "ScreenPicture.h"
+#include "World.h"
 
 namespace {
 
@@ -62,11 +63,11 @@ protected:
     {
         if (!prepared)
             return;
-        if (FaderList::faderList != nullptr)
+        if (FaderList* faders = world.effects.faders; faders != nullptr)
         {
-            for (Fader* f = faderList.GetFirstLinkedObject(); f != nullptr; f = faderList.GetNextLinkedObject())
+            for (Fader* f = faders->GetFirstLinkedObject(); f != nullptr; f = faders->GetNextLinkedObject())
                 f->objectActive = false;
-            faderList.Update();
+            faders->Update();
         }
         platform::SetClockOverride(nullptr);
         ResetGameModes();

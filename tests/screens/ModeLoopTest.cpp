@@ -84,7 +84,7 @@ protected:
         // The fader list as the start-up leaves it before the faders are set
         // up, whatever an earlier test of this process set up: a switch's
         // closing transition is then done at once.
-        faders.Set(faderList.initialized, 0u);
+        faders.Set(world.effects.faders->initialized, 0u);
         // Frames an earlier test swapped were paced on another clock (the
         // real one, or its own test clock): forget them, so that the first
         // fire here is not held back for a frame due at some other time.

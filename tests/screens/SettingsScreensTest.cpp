@@ -37,6 +37,7 @@
 #include "Trigonometry.h"
 #include "UserInfo.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -83,10 +84,10 @@ protected:
         platform::SetClockOverride(&TestClock);
         testClock = 1000.0;
         saved.Save(MPreferences::preferences, General::general, UserInfo::userInfo, shellServices,
-                   glBuffer.contextDisabled, programQuitting, faderList.initialized);
+                   glBuffer.contextDisabled, programQuitting, world.effects.faders->initialized);
         // The fader list as the start-up leaves it before the faders are set
         // up, whatever an earlier test set up: a quit's fade-out ends at once.
-        faderList.initialized = 0;
+        world.effects.faders->initialized = 0;
         // The screens run without drawing; what they would draw is read through their seams.
         glBuffer.contextDisabled = 1;
         ResetGameModes();
@@ -134,7 +135,7 @@ protected:
     void TearDown() override
     {
         // No transition is left running for the tests after these.
-        if (FaderList* faders = FaderList::faderList)
+        if (FaderList* faders = world.effects.faders)
         {
             for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr;
                  fader = faders->GetNextLinkedObject())

@@ -114,11 +114,11 @@ TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
     EXPECT_DOUBLE_EQ(shipSelectState.fadeTranslucency, 0.75);
     EXPECT_GT(YellowPixels(between, 200, 20, 824, 56), 100) << "the information line";
 
-    if (FaderList::faderList != nullptr)
+    if (FaderList* faders = world.effects.faders; faders != nullptr)
     {
-        for (Fader* fader = faderList.GetFirstLinkedObject(); fader != nullptr; fader = faderList.GetNextLinkedObject())
+        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
             fader->objectActive = false;
-        faderList.Update();
+        faders->Update();
     }
     platform::SetClockOverride(nullptr);
     ResetGameModes();

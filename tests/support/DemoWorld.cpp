@@ -122,7 +122,7 @@ void Unload()
     world.radar.initialized = 0;
     // A transition a played level started (the campaign's last fade) would
     // still darken the frames of the suites after.
-    if (FaderList* faders = FaderList::faderList; faders != nullptr)
+    if (FaderList* faders = world.effects.faders; faders != nullptr)
     {
         for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
             fader->objectActive = false;
