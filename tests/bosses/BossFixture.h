@@ -169,7 +169,6 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       BossManager::bossManager,
                        TurretManager::turretManager,
                        BossList::bossList,
                        VideoTimer::videoTimer,

@@ -115,6 +115,7 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<GroundBossList>();
+        tables.records.groundBosses = manager.get();
         pool->tables = &tables;
         return pool->Initialize();
     }
@@ -155,7 +156,6 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       GroundBossManager::groundBossManager,
                        GroundBossList::groundBossList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,

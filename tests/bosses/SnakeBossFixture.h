@@ -132,6 +132,7 @@ protected:
     bool MakePool()
     {
         pool = std::make_unique<SnakeBossList>();
+        tables.records.snakeBosses = manager.get();
         pool->tables = &tables;
         return pool->Initialize();
     }
@@ -155,7 +156,6 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       SnakeBossManager::snakeBossManager,
                        SnakeBossList::snakeBossList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
