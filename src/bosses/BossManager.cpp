@@ -18,9 +18,6 @@ using namespace BossLayout;
 using properties_references::ListThrough;
 using properties_references::Resolve;
 
-BossManager* BossManager::bossManager = nullptr;
-BossManager bossManager;
-
 namespace {
 
 const char kNoun[] = "boss";
@@ -55,15 +52,7 @@ bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
 } // namespace
 
 BossManager::BossManager() : FamilyRecordManager(kTexts)
-{
-    bossManager = this;
-}
-
-BossManager::~BossManager()
-{
-    if (bossManager == this)
-        bossManager = nullptr;
-}
+{}
 
 bool BossManager::Initialize()
 {

@@ -8,8 +8,8 @@
 // again first, since a split names a record of this same table). The loaded
 // sprites are kept beside the records (GetBossImages), never in their words.
 //
-// One instance, the global `bossManager`, reached through
-// `BossManager::bossManager`.
+// The shell owns the one instance (ScenarioRecords.h); the families reach it
+// through the world's table (`WorldRecords`).
 #pragma once
 
 #include <cstdint>
@@ -32,10 +32,7 @@ public:
     // maximum generation says: no more bosses than the pool holds can fly.
     static constexpr uint32_t kDeepestListedGeneration = 11;
 
-    static BossManager* bossManager;
-
     BossManager();
-    ~BossManager();
     BossManager(const BossManager&) = delete;
     BossManager& operator=(const BossManager&) = delete;
 
@@ -87,5 +84,3 @@ private:
     template <typename Passes>
     bool Status(Passes passes, uint32_t* passed) const;
 };
-
-extern BossManager bossManager;

@@ -26,9 +26,6 @@ using properties_references::ListThrough;
 using properties_references::LoadSprite;
 using properties_references::Resolve;
 
-CarrierManager* CarrierManager::carrierManager = nullptr;
-CarrierManager carrierManager;
-
 namespace {
 
 const char kNoun[] = "carrier";
@@ -48,15 +45,11 @@ auto Sounds(Record& r)
 } // namespace
 
 CarrierManager::CarrierManager()
-{
-    carrierManager = this;
-}
+{}
 
 CarrierManager::~CarrierManager()
 {
     managerInitialized = 0;
-    if (carrierManager == this)
-        carrierManager = nullptr;
 }
 
 bool CarrierManager::Initialize()

@@ -8,8 +8,8 @@
 // sprites are kept beside the records (GetCarrierImages), never in the
 // record's words. Game level records name a carrier by its ID.
 //
-// One instance, the global `carrierManager`, reached through
-// `CarrierManager::carrierManager`.
+// The shell owns the one instance (ScenarioRecords.h); the families reach it
+// through the world's table (`WorldRecords`).
 #pragma once
 
 #include <array>
@@ -34,8 +34,6 @@ class CarrierManager : public ResourceManager
 public:
     static constexpr uint32_t kNone = CarrierLayout::kNone;
     static constexpr uint32_t kRecordSize = sizeof(CarrierPropertiesResource);
-
-    static CarrierManager* carrierManager;
 
     CarrierManager();
     ~CarrierManager();
@@ -101,5 +99,3 @@ private:
 
     std::array<CarrierImages, CarrierLayout::kCapacity> images{};
 };
-
-extern CarrierManager carrierManager;

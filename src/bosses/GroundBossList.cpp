@@ -6,6 +6,7 @@
 #include "SingletonLookup.h"
 #include "SnakeBossList.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 GroundBossList* GroundBossList::groundBossList = nullptr;
 GroundBossList groundBossList;
@@ -31,7 +32,7 @@ bool GroundBossList::Initialize()
     };
     if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(groundBossManager, GroundBossManager::groundBossManager,
+        !ObtainSingleton(groundBossManager, WorldTables::Records(tables, &WorldRecords::groundBosses),
                          "The GroundBossManager singleton pointer could not be obtained."))
         return failed();
     // The slots are allocated once; a second initialization only frees them all.

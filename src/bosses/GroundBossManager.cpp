@@ -29,9 +29,6 @@ using properties_references::ListThrough;
 using properties_references::LoadSprite;
 using properties_references::Resolve;
 
-GroundBossManager* GroundBossManager::groundBossManager = nullptr;
-GroundBossManager groundBossManager;
-
 namespace {
 
 const char kNoun[] = "ground boss";
@@ -76,15 +73,11 @@ constexpr GroundBossReference GroundBossPropertiesResource::*kMessages[] = {
 } // namespace
 
 GroundBossManager::GroundBossManager()
-{
-    groundBossManager = this;
-}
+{}
 
 GroundBossManager::~GroundBossManager()
 {
     managerInitialized = 0;
-    if (groundBossManager == this)
-        groundBossManager = nullptr;
 }
 
 bool GroundBossManager::Initialize()
@@ -112,9 +105,9 @@ bool GroundBossManager::Initialize()
                          "The SoundCategoryManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(goodyManager, GoodyManager::goodyManager,
                          "The GoodyManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(bossManager, BossManager::bossManager,
+        !ObtainSingleton(bossManager, WorldTables::Records(tables, &WorldRecords::bosses),
                          "The BossManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(snakeBossManager, SnakeBossManager::snakeBossManager,
+        !ObtainSingleton(snakeBossManager, WorldTables::Records(tables, &WorldRecords::snakeBosses),
                          "The SnakeBossManager singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();

@@ -10,8 +10,8 @@
 // The snake bosses are read after the ground bosses, so their references
 // resolve from the later passes of UpdateExternalReferences on.
 //
-// One instance, the global `groundBossManager`, reached through
-// `GroundBossManager::groundBossManager`.
+// The shell owns the one instance (ScenarioRecords.h); the families reach it
+// through the world's table (`WorldRecords`).
 #pragma once
 
 #include <array>
@@ -40,8 +40,6 @@ class GroundBossManager : public ResourceManager
 public:
     static constexpr uint32_t kNone = GroundBossLayout::kNone;
     static constexpr uint32_t kRecordSize = sizeof(GroundBossPropertiesResource);
-
-    static GroundBossManager* groundBossManager;
 
     GroundBossManager();
     ~GroundBossManager();
@@ -126,5 +124,3 @@ private:
 
     std::array<GroundBossImages, GroundBossLayout::kCapacity> images{};
 };
-
-extern GroundBossManager groundBossManager;

@@ -4,6 +4,7 @@
 #include "SingletonLookup.h"
 #include "SnakeBossManager.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 SnakeBossList* SnakeBossList::snakeBossList = nullptr;
 SnakeBossList snakeBossList;
@@ -29,7 +30,7 @@ bool SnakeBossList::Initialize()
     };
     if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(snakeBossManager, SnakeBossManager::snakeBossManager,
+        !ObtainSingleton(snakeBossManager, WorldTables::Records(tables, &WorldRecords::snakeBosses),
                          "The SnakeBossManager singleton pointer could not be obtained."))
         return failed();
     // The objects are allocated once; a second initialization only frees them all.

@@ -20,9 +20,6 @@ using namespace SnakeBossLayout;
 using properties_references::ListThrough;
 using properties_references::Resolve;
 
-SnakeBossManager* SnakeBossManager::snakeBossManager = nullptr;
-SnakeBossManager snakeBossManager;
-
 namespace {
 
 const char kNoun[] = "snake boss";
@@ -54,15 +51,7 @@ bool TentacleArmed(const TentacleManager* manager, uint32_t index)
 } // namespace
 
 SnakeBossManager::SnakeBossManager() : FamilyRecordManager(kTexts)
-{
-    snakeBossManager = this;
-}
-
-SnakeBossManager::~SnakeBossManager()
-{
-    if (snakeBossManager == this)
-        snakeBossManager = nullptr;
-}
+{}
 
 bool SnakeBossManager::Initialize()
 {

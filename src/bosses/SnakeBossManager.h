@@ -8,8 +8,8 @@
 // the validation rules. The loaded sprites are kept beside the records
 // (GetSnakeBossImages), never in the record's words.
 //
-// One instance, the global `snakeBossManager`, reached through
-// `SnakeBossManager::snakeBossManager`.
+// The shell owns the one instance (ScenarioRecords.h); the families reach it
+// through the world's table (`WorldRecords`).
 #pragma once
 
 #include <cstdint>
@@ -36,10 +36,7 @@ class SnakeBossManager
 public:
     static constexpr uint32_t kNone = SnakeBossLayout::kNone;
 
-    static SnakeBossManager* snakeBossManager;
-
     SnakeBossManager();
-    ~SnakeBossManager();
     SnakeBossManager(const SnakeBossManager&) = delete;
     SnakeBossManager& operator=(const SnakeBossManager&) = delete;
 
@@ -104,5 +101,3 @@ private:
     bool HasTurretWeapons(const SnakeBossPropertiesResource& record) const;
     bool HasTentacleWeapons(const SnakeBossPropertiesResource& record) const;
 };
-
-extern SnakeBossManager snakeBossManager;

@@ -577,7 +577,7 @@ void StartLevelCarrier(const GameLevel& level)
     Carrier* deck = Carrier::carrier;
     if (deck == nullptr)
         return;
-    const CarrierManager* records = CarrierManager::carrierManager;
+    const CarrierManager* records = WorldTables::Records(Carrier::tables, &WorldRecords::carriers);
     const PlayerAircraft* aircraft = ControlledAircraft();
     if (level.carrierPresent != 1 || records == nullptr || aircraft == nullptr || deck->initialized == 0)
         return;

@@ -10,10 +10,13 @@
 
 class AirBarrierManager;
 class BossManager;
+class CarrierManager;
 class EnemyAircraftManager;
 class EnemyHelicopterManager;
 class EnemyRogueManager;
+class GroundBossManager;
 class GroundUnitManager;
+class SnakeBossManager;
 struct WorldTables;
 
 // The difficulty's and the graphical complexity's conversions of the values
@@ -87,6 +90,9 @@ struct WorldRecords
     EnemyAircraftManager* enemyAircraft = nullptr;
     EnemyHelicopterManager* enemyHelicopters = nullptr;
     EnemyRogueManager* enemyRogues = nullptr;
+    GroundBossManager* groundBosses = nullptr;
+    SnakeBossManager* snakeBosses = nullptr;
+    CarrierManager* carriers = nullptr;
 };
 
 // Where the table's conversions are worked out from: the settings, which the

@@ -176,12 +176,12 @@ bool GameLevelManager::Initialize()
                          "The CloudManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(enemyRogueManager, WorldTables::Records(tables, &WorldRecords::enemyRogues),
                          "The EnemyRogueManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(bossManager, BossManager::bossManager, "The BossManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(groundBossManager, GroundBossManager::groundBossManager,
+        !ObtainSingleton(bossManager, WorldTables::Records(tables, &WorldRecords::bosses), "The BossManager singleton pointer could not be obtained.") ||
+        !ObtainSingleton(groundBossManager, WorldTables::Records(tables, &WorldRecords::groundBosses),
                          "The GroundBossManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(snakeBossManager, SnakeBossManager::snakeBossManager,
+        !ObtainSingleton(snakeBossManager, WorldTables::Records(tables, &WorldRecords::snakeBosses),
                          "The SnakeBossManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(carrierManager, CarrierManager::carrierManager,
+        !ObtainSingleton(carrierManager, WorldTables::Records(tables, &WorldRecords::carriers),
                          "The CarrierManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundEffectManager, SoundEffectManager::soundEffectManager,
                          "The SoundEffectManager singleton pointer could not be obtained.") ||

@@ -1,18 +1,18 @@
 #include "ScenarioRecords.h"
 
 #include "AirBarrierManager.h"
-#include "BossManager.h"
-#include "CarrierManager.h"
 #include "GameLevelManager.h"
-#include "GroundBossManager.h"
 #include "GroundUnitManager.h"
 #include "MapBarrierManager.h"
-#include "SnakeBossManager.h"
 #include "WorldTables.h"
 
 EnemyAircraftManager enemyAircraftManager;
 EnemyHelicopterManager enemyHelicopterManager;
 EnemyRogueManager enemyRogueManager;
+BossManager bossManager;
+GroundBossManager groundBossManager;
+SnakeBossManager snakeBossManager;
+CarrierManager carrierManager;
 
 void InstallScenarioRecords(WorldTables& tables)
 {
@@ -23,6 +23,9 @@ void InstallScenarioRecords(WorldTables& tables)
     r.enemyAircraft = &enemyAircraftManager;
     r.enemyHelicopters = &enemyHelicopterManager;
     r.enemyRogues = &enemyRogueManager;
+    r.groundBosses = &groundBossManager;
+    r.snakeBosses = &snakeBossManager;
+    r.carriers = &carrierManager;
 
     bossManager.tables = &tables;
     groundUnitManager.tables = &tables;

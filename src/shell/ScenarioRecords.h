@@ -4,15 +4,23 @@
 // for it) names these objects.
 #pragma once
 
+#include "BossManager.h"
+#include "CarrierManager.h"
 #include "EnemyAircraftManager.h"
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
+#include "GroundBossManager.h"
+#include "SnakeBossManager.h"
 
 struct WorldTables;
 
 extern EnemyAircraftManager enemyAircraftManager;
 extern EnemyHelicopterManager enemyHelicopterManager;
 extern EnemyRogueManager enemyRogueManager;
+extern BossManager bossManager;
+extern GroundBossManager groundBossManager;
+extern SnakeBossManager snakeBossManager;
+extern CarrierManager carrierManager;
 
 // Points the table's records at the shell's managers and lends the table to
 // every manager that resolves the references of its records through it (before

@@ -172,7 +172,6 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       BossManager::bossManager,
                        TurretManager::turretManager,
                        BossList::bossList,
                        VideoTimer::videoTimer,

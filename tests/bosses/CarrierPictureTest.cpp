@@ -93,7 +93,7 @@ protected:
 
     SavedGlobals saved{ParticleManager::particleManager, ExplosionManager::explosionManager,
                        ProjectileManager::projectileManager, EmitterManager::emitterManager,
-                       WeaponManager::weaponManager, TurretManager::turretManager, CarrierManager::carrierManager,
+                       WeaponManager::weaponManager, TurretManager::turretManager,
                        Carrier::carrier, RandomNumber::currentSeed, MFile::currentEndianness,
                        Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
                        Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,

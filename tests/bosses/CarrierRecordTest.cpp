@@ -48,8 +48,6 @@ std::vector<uint8_t> CarrierBytes(const CarrierPropertiesResource& record, int o
 class CarrierRecordTest : public TurretFixture
 {
 protected:
-    CarrierRecordTest() : savedCarriers(CarrierManager::carrierManager) {}
-
     void SetUp() override
     {
         TurretFixture::SetUp();
@@ -82,7 +80,6 @@ protected:
         return read;
     }
 
-    SavedGlobals savedCarriers;
     std::unique_ptr<CarrierManager> carriers;
     std::unique_ptr<OpenedContainer> carrierFile;
 };

@@ -37,7 +37,7 @@ protected:
         saved.Save(Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
                    Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
                    Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
-                   Transformation::visibleAreaTop, CarrierManager::carrierManager);
+                   Transformation::visibleAreaTop);
         field->SetCollisionField(-4096, 4096, -4096, 4096);
         RandomNumber::Seed(5);
     }

@@ -119,6 +119,7 @@ protected:
         pool = std::make_unique<GroundBossList>();
         pool->collisions = &world.field;
         pool->hud = &world.hud; // the speech tests listen to the world's HUD
+        tables.records.groundBosses = manager.get();
         pool->tables = &tables;
         pool->enemyAircraftList = &launches;
         return pool->Initialize();
@@ -162,7 +163,6 @@ protected:
     EnemyAircraftList launches;
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       GroundBossManager::groundBossManager,
                        GroundBossList::groundBossList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,

@@ -135,6 +135,7 @@ protected:
         pool = std::make_unique<SnakeBossList>();
         pool->collisions = &world.field;
         pool->hud = &world.hud; // the speech tests listen to the world's HUD
+        tables.records.snakeBosses = manager.get();
         pool->tables = &tables;
         return pool->Initialize();
     }
@@ -158,7 +159,6 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       SnakeBossManager::snakeBossManager,
                        SnakeBossList::snakeBossList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,

@@ -44,7 +44,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList, DebrisManager::debrisManager,
-                       DebrisList::debrisList, ExplosionManager::explosionManager, SnakeBossManager::snakeBossManager,
+                       DebrisList::debrisList, ExplosionManager::explosionManager,
                        SnakeBossList::snakeBossList, RandomNumber::currentSeed, MFile::currentEndianness,
                        Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
                        Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
@@ -92,6 +92,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     world.field.Initialize();
     world.field.SetCollisionField(-4000, 4000, -4000, 4000);
     WorldTables tables = *EmptyRecordTables();
+    tables.records.snakeBosses = manager.get();
     auto pool = std::make_unique<SnakeBossList>();
     pool->collisions = &world.field;
     pool->tables = &tables;

@@ -23,6 +23,7 @@
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
 #include "RecordTables.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "Transformation.h"
 #include "Trigonometry.h"

@@ -21,6 +21,7 @@
 #include "MResourceIDTranslator.h"
 #include "OpenedContainer.h"
 #include "RecordTables.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "TurretManager.h"
 #include "VersionedRecordHeader.h"

@@ -21,18 +21,22 @@
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "RecordTables.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WorldTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace GroundBossLayout;
     static const bool ready = [] {
-        groundBossManager.tables = EmptyRecordTables();
-        groundBossList.tables = EmptyRecordTables();
+        worldTables.records = EmptyRecordTables()->records;
+        worldTables.records.groundBosses = &groundBossManager;
+        groundBossManager.tables = &worldTables;
+        groundBossList.tables = &worldTables;
         trigonometry.Initialize();
         world.field.Initialize();
         groundBossList.collisions = &world.field;

@@ -19,6 +19,7 @@
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "RecordTables.h"
+#include "ScenarioRecords.h"
 #include "SnakeBoss.h"
 #include "SnakeBossManager.h"
 #include "SpriteManager.h"

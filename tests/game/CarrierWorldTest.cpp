@@ -25,6 +25,7 @@
 #include "PlayerAircraftList.h"
 #include "Radar.h"
 #include "SavedGlobals.h"
+#include "ScenarioRecords.h"
 #include "WorldView.h"
 #include "World.h"
 

@@ -15,6 +15,7 @@
 #include "GroundBossList.h"
 #include "GroundBossManager.h"
 #include "PlayerAircraftList.h"
+#include "ScenarioRecords.h"
 #include "SnakeBossList.h"
 #include "SnakeBossManager.h"
 #include "VideoTimer.h"

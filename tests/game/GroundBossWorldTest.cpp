@@ -22,6 +22,7 @@
 #include "MegaBall.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "ScenarioRecords.h"
 #include "SnakeBossList.h"
 #include "GoodyPowers.h"
 #include "VideoTimer.h"

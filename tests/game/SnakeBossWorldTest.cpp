@@ -17,6 +17,7 @@
 #include "PlayerAircraftList.h"
 #include "Radar.h"
 #include "SavedGlobals.h"
+#include "ScenarioRecords.h"
 #include "SnakeBossList.h"
 #include "SnakeBossManager.h"
 #include "World.h"

@@ -1,8 +1,12 @@
 #include "RecordTables.h"
 
+#include "BossManager.h"
+#include "CarrierManager.h"
 #include "EnemyAircraftManager.h"
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
+#include "GroundBossManager.h"
+#include "SnakeBossManager.h"
 
 namespace {
 
@@ -13,11 +17,19 @@ struct EmptyRecords
         tables.records.enemyAircraft = &enemyAircraft;
         tables.records.enemyHelicopters = &enemyHelicopters;
         tables.records.enemyRogues = &enemyRogues;
+        tables.records.bosses = &bosses;
+        tables.records.groundBosses = &groundBosses;
+        tables.records.snakeBosses = &snakeBosses;
+        tables.records.carriers = &carriers;
     }
 
     EnemyAircraftManager enemyAircraft;
     EnemyHelicopterManager enemyHelicopters;
     EnemyRogueManager enemyRogues;
+    BossManager bosses;
+    GroundBossManager groundBosses;
+    SnakeBossManager snakeBosses;
+    CarrierManager carriers;
     WorldTables tables;
 };
 
