@@ -580,10 +580,13 @@ void DialogDefinition::BuildControl(const DialogControlProperties& p, DialogCont
 
     if (spriteManager != nullptr)
     {
-        c.imageNormal = spriteManager->GetSpriteFromResourceID(c.imageNormalResourceID);
-        c.imageOver = spriteManager->GetSpriteFromResourceID(c.imageOverResourceID);
-        c.imageClick = spriteManager->GetSpriteFromResourceID(c.imageClickResourceID);
-        c.imageBadge = spriteManager->GetSpriteFromResourceID(c.imageBadgeResourceID);
+        // A control's image ID 0 names no image: sprite 0 is a pilot's
+        // portrait, never a control's picture.
+        const auto image = [&](uint32_t id) { return id == 0 ? nullptr : spriteManager->GetSpriteFromResourceID(id); };
+        c.imageNormal = image(c.imageNormalResourceID);
+        c.imageOver = image(c.imageOverResourceID);
+        c.imageClick = image(c.imageClickResourceID);
+        c.imageBadge = image(c.imageBadgeResourceID);
     }
     if (c.imageOver == nullptr && c.imageNormal != nullptr)
     {

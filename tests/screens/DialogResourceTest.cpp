@@ -273,6 +273,32 @@ TEST_F(DialogResourceTest, ImagesFallBackAndPlaceTheirAnchors)
     EXPECT_EQ(c[1].textX, 112 + 36.0);
 }
 
+// Image ID 0 names no image, even with sprite 0 (a pilot's portrait) loaded:
+// a control without an image tag, or one naming 0, draws no picture.
+TEST_F(DialogResourceTest, ImageZeroIsNoImageWhenSpriteZeroIsLoaded)
+{
+    const std::vector<uint8_t> sheet = SpriteRecordBuilder(ResourceLayout::HostByteOrder())
+                                           .ResourceID(0)
+                                           .Size(32, 32)
+                                           .Grid(1, 1)
+                                           .Fill({255, 255, 255, 255})
+                                           .Build();
+    ASSERT_TRUE(manager->InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 0));
+    ASSERT_NE(manager->GetSpriteFromResourceID(0), nullptr);
+    ASSERT_TRUE(AddDialogs({{801,
+                             {Control(4, 0, 0, 100, 40, "Button"),
+                              Control(5, 0, 50, 200, 90, "Check", "<in=0><io=0><ib=0>")}}}));
+    ASSERT_TRUE(dialogList.SetUpDialog(801));
+    const DialogControl* c = dialogList.currentDialog->controlTable.get();
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(c[i].imageNormal, nullptr) << i;
+        EXPECT_EQ(c[i].imageOver, nullptr) << i;
+        EXPECT_EQ(c[i].imageClick, nullptr) << i;
+        EXPECT_EQ(c[i].imageBadge, nullptr) << i;
+    }
+}
+
 TEST_F(DialogResourceTest, TheListLoadsEachDialogOnceAndHoldsFifty)
 {
     LogCapture log;
