@@ -63,10 +63,9 @@ bool Boss::Initialize()
     soundEffects = SoundEffects::soundEffects;
     collisions = Collisions::collisions;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
-    goodyList = GoodyList::goodyList;
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
-        soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr || goodyList == nullptr ||
+        soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
         distortionList == nullptr)
         return false;
     if (!InitializeTurrets())

@@ -48,6 +48,7 @@ bool BossList::Initialize()
     {
         Boss* boss = GetObject(i);
         boss->tables = tables;
+        boss->goodyList = goodies;
         boss->hudItems = hud;
         if (!boss->Initialize())
         {

@@ -121,11 +121,10 @@ bool GroundBoss::Initialize()
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
     enemyAircraftList = EnemyAircraftList::enemyAircraftList;
-    goodyList = GoodyList::goodyList;
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || explosionManager == nullptr || particleList == nullptr || soundEffects == nullptr ||
         collisions == nullptr || playerAircraftList == nullptr || enemyAircraftManager == nullptr ||
-        enemyAircraftList == nullptr || goodyList == nullptr || distortionList == nullptr ||
+        enemyAircraftList == nullptr || distortionList == nullptr ||
         Carrier::carrier == nullptr)
         return false;
     mounts.Initialize();

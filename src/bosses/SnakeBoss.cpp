@@ -151,7 +151,6 @@ bool SnakeBoss::Initialize()
     enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
     enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     textRenderer = TextRenderer::textRenderer;
-    goodyList = GoodyList::goodyList;
     carrier = Carrier::carrier;
     distortionList = DistortionList::distortionList;
     // The services are fetched, not demanded: one that is missing (a test

@@ -47,6 +47,7 @@ bool SnakeBossList::Initialize()
     {
         SnakeBoss* boss = GetObject(i);
         boss->tables = tables;
+        boss->goodyList = goodies;
         boss->hudItems = hud;
         if (!boss->Initialize())
         {

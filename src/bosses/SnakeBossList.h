@@ -19,6 +19,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 
+class GoodyList;
 class SnakeBossManager;
 class VideoTimer;
 
@@ -62,6 +63,9 @@ public:
     // The world's HUD the objects speak through, lent to every object by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;
+    // The world's goody pool the objects drop their goodies into, lent to
+    // every object by Initialize (set by the start-up before it); none: no drops.
+    GoodyList* goodies = nullptr;
 };
 
 extern SnakeBossList snakeBossList;

@@ -91,14 +91,15 @@ public:
     // The slot of an object this pool handed out.
     static Slot* SlotOf(T* object) { return static_cast<Slot*>(object); }
 
-    void Draw()
+    // The draws change nothing of the pool (the objects draw themselves).
+    void Draw() const
     {
         if (!initialized)
             return;
         for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
             slot->Draw();
     }
-    void DrawGlow()
+    void DrawGlow() const
     {
         if (!initialized)
             return;

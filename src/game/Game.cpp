@@ -391,10 +391,8 @@ void EmptyPools()
         SnakeBossList::snakeBossList->Empty();
     if (Carrier::carrier != nullptr)
         Carrier::carrier->Withdraw();
-    if (GoodyList::goodyList != nullptr)
-        EmptyGoodies(*GoodyList::goodyList);
-    if (CloudList::cloudList != nullptr)
-        EmptyPool(*CloudList::cloudList);
+    EmptyGoodies(world.goodies);
+    EmptyPool(world.clouds);
     if (MapBarrierList::mapBarrierList != nullptr)
         MapBarrierList::mapBarrierList->Empty();
     if (AirBarrierList::airBarrierList != nullptr)
@@ -653,28 +651,26 @@ void PlaceTeleporters(const GameLevel& level)
 // The level's goodies at random points of the map, 128 units inside its edges.
 void PlaceGoodies(const GameLevel& level, const Collisions& field)
 {
-    GoodyList* pool = GoodyList::goodyList;
+    GoodyList& pool = world.goodies;
     for (uint32_t group = 0; group < level.goodies.number; ++group)
         for (uint32_t k = 0; k < level.goodies.groups[group].drawnCount; ++k)
         {
             const double x = RandomBetween(field.mapMinX + 128, field.mapMaxX - 128);
             const double y = RandomBetween(field.mapMinY + 128, field.mapMaxY - 128);
-            if (pool != nullptr)
-                pool->StartGoody(level.goodies.groups[group].resourceIndex, x, y, 32.0, false, nullptr);
+            pool.StartGoody(level.goodies.groups[group].resourceIndex, x, y, 32.0, false, nullptr);
         }
 }
 
 // The level's clouds at random points of the map, 512 units inside its edges.
 void PlaceClouds(const GameLevel& level, const Collisions& field)
 {
-    CloudList* pool = CloudList::cloudList;
+    CloudList& pool = world.clouds;
     for (uint32_t group = 0; group < level.clouds.number; ++group)
         for (uint32_t k = 0; k < level.clouds.groups[group].drawnCount; ++k)
         {
             const double x = RandomBetween(field.mapMinX + 512, field.mapMaxX - 512);
             const double y = RandomBetween(field.mapMinY + 512, field.mapMaxY - 512);
-            if (pool != nullptr)
-                pool->StartCloud(level.clouds.groups[group].resourceIndex, x, y, nullptr);
+            pool.StartCloud(level.clouds.groups[group].resourceIndex, x, y, nullptr);
         }
 }
 
@@ -1083,10 +1079,8 @@ void WorldStep(World& w, const WorldInput& input, double dt)
             EnemyHelicopterList::enemyHelicopterList->Update();
         if (EnemyRogueList::enemyRogueList != nullptr)
             EnemyRogueList::enemyRogueList->Update();
-        if (GoodyList::goodyList != nullptr)
-            GoodyList::goodyList->Update();
-        if (CloudList::cloudList != nullptr)
-            CloudList::cloudList->Update();
+        w.goodies.Update();
+        w.clouds.Update();
         if (AirBarrierList::airBarrierList != nullptr)
         {
             if (aircraft != nullptr)

@@ -20,10 +20,12 @@
 
 #include <cstdint>
 
+#include "CloudList.h"
 #include "Collisions.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GoodyInventory.h"
+#include "GoodyList.h"
 #include "HudItems.h"
 #include "MegaBall.h"
 #include "Radar.h"
@@ -347,6 +349,11 @@ struct World
     HudItems hud;                 // the HUD's speech and placards
     Radar radar;                  // the radar
     Weapon goodyMegaWeapon;       // the mega weapon special's gun
+
+    // The player's side: pools made ready by the start-up (no static
+    // instance; whoever needs one is handed it), emptied by a fresh world.
+    GoodyList goodies;            // the goodies lying in the world
+    CloudList clouds;             // the clouds drifting over it
 };
 
 // The one world of the program.

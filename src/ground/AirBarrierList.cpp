@@ -48,6 +48,7 @@ bool AirBarrierList::Initialize()
     {
         AirBarrier* barrier = GetObject(i);
         barrier->tables = tables;
+        barrier->goodyList = goodies;
         if (!barrier->Initialize())
         {
             LOG_FORMAT("There was an error allocating air barrier %d.", static_cast<int>(i));

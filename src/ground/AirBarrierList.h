@@ -12,6 +12,7 @@
 #include "AirBarrier.h"
 #include "LinkedObjectList.h"
 
+class GoodyList;
 class AirBarrierManager;
 class VideoTimer;
 
@@ -49,6 +50,9 @@ public:
     // The world's read-only table, set by the start-up before Initialize,
     // which lends it to every barrier.
     const WorldTables* tables = nullptr;
+    // The world's goody pool the objects drop their goodies into, lent to
+    // every object by Initialize (set by the start-up before it); none: no drops.
+    GoodyList* goodies = nullptr;
 };
 
 extern AirBarrierList airBarrierList;

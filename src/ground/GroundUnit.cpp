@@ -85,13 +85,12 @@ bool GroundUnit::Initialize()
     enemyAircraftManager = EnemyAircraftManager::enemyAircraftManager;
     enemyAircraftList = EnemyAircraftList::enemyAircraftList;
     textRenderer = TextRenderer::textRenderer;
-    goodyList = GoodyList::goodyList;
     carrier = Carrier::carrier;
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
         enemyAircraftManager == nullptr || enemyAircraftList == nullptr || textRenderer == nullptr ||
-        goodyList == nullptr || carrier == nullptr || distortionList == nullptr)
+        carrier == nullptr || distortionList == nullptr)
         return false;
     InitializeTurrets();
     for (TurretSlot& slot : turretSlots)

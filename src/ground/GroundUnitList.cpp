@@ -48,6 +48,7 @@ bool GroundUnitList::Initialize()
     {
         GroundUnit* unit = GetObject(static_cast<uint16_t>(i));
         unit->tables = tables;
+        unit->goodyList = goodies;
         if (!unit->Initialize())
         {
             LOG_FORMAT("There was an error allocating ground unit %d.", static_cast<int>(i));

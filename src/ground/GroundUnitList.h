@@ -13,6 +13,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 
+class GoodyList;
 class GroundUnitManager;
 class VideoTimer;
 
@@ -56,6 +57,9 @@ public:
     // The world's read-only table, handed to every unit; set by the start-up
     // before Initialize.
     const WorldTables* tables = nullptr;
+    // The world's goody pool the objects drop their goodies into, lent to
+    // every object by Initialize (set by the start-up before it); none: no drops.
+    GoodyList* goodies = nullptr;
     Transformation transformation;
     Trigonometry trigonometry;
 };

@@ -3,7 +3,7 @@
 // pool through the list's Update and the draw pass draws it after the
 // particles.
 //
-// One instance, the global `cloudList`, reached through `CloudList::cloudList`.
+// The world owns the pool (`World::clouds`).
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,6 @@ class CloudList : public LinkedObjectList<Cloud>
 {
 public:
     static constexpr uint16_t kCapacity = 100;
-
-    static CloudList* cloudList;
 
     CloudList();
     ~CloudList();
@@ -43,5 +41,3 @@ public:
     Transformation transformation;
     Trigonometry trigonometry;
 };
-
-extern CloudList cloudList;

@@ -524,8 +524,8 @@ bool InitializeGlobals()
     weaponManager.Initialize(&WeaponSettings());
 
     goodyManager.Initialize();
-    goodyList.hud = &world.hud;
-    goodyList.Initialize();
+    world.goodies.hud = &world.hud;
+    world.goodies.Initialize();
     world.inventory.Initialize();
     goodyEffectsSettings.doubleGoodiesCheat = &general.doubleGoodiesCheat;
     goodyEffectsSettings.invincibleGoodiesCheat = &general.invincibleGoodiesCheat;
@@ -545,10 +545,12 @@ bool InitializeGlobals()
     // not at start-up.
     bossManager.Initialize();
     bossList.tables = &worldTables;
+    bossList.goodies = &world.goodies;
     bossList.hud = &world.hud;
     groundBossManager.Initialize();
     // The ground bosses count a credited kill toward the level's goal.
     groundBossList.tables = &worldTables;
+    groundBossList.goodies = &world.goodies;
     groundBossList.hud = &world.hud;
     groundBossList.releases.countDestruction = [](uint32_t credit) { gameControl.componentsCollected += credit; };
     // The briefing's strip shows the level's enemy kinds from their records.
@@ -562,13 +564,13 @@ bool InitializeGlobals()
     carrier.hud = &world.hud;
     carrier.Initialize();
 
-    goodyList.carrierLinked = 1;
-    goodyList.carrierActive = &carrier.active;
-    goodyList.carrierX = &carrier.x;
-    goodyList.carrierY = &carrier.y;
+    world.goodies.carrierLinked = 1;
+    world.goodies.carrierActive = &carrier.active;
+    world.goodies.carrierX = &carrier.x;
+    world.goodies.carrierY = &carrier.y;
 
     cloudManager.Initialize();
-    cloudList.Initialize();
+    world.clouds.Initialize();
     doodadList.Initialize();
     weatherEffects.Initialize();
 
@@ -589,6 +591,7 @@ bool InitializeGlobals()
     enemyHelicopterManager.Initialize();
     enemyHelicopterList.tables = &worldTables;
     snakeBossList.tables = &worldTables;
+    snakeBossList.goodies = &world.goodies;
     snakeBossList.hud = &world.hud;
 
     turretManager.Initialize();
@@ -597,8 +600,10 @@ bool InitializeGlobals()
     tentacleManager.Initialize();
     groundUnitManager.Initialize();
     groundUnitList.tables = &worldTables;
+    groundUnitList.goodies = &world.goodies;
     airBarrierManager.Initialize();
     airBarrierList.tables = &worldTables;
+    airBarrierList.goodies = &world.goodies;
 
     mapBarrierManager.Initialize();
 

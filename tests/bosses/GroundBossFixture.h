@@ -111,9 +111,10 @@ protected:
         return Load(bytes, ResourceLayout::kBigEndian) && manager->ResourceCount() == records.size();
     }
 
-    bool MakePool()
+    bool MakePool(GoodyList* goodies = nullptr)
     {
         pool = std::make_unique<GroundBossList>();
+        pool->goodies = goodies;
         pool->hud = &world.hud; // the speech tests listen to the world's HUD
         return pool->Initialize();
     }

@@ -317,7 +317,7 @@ namespace {
 Goody* StartGoodyNearShip(uint32_t index, const PlayerAircraft& ship)
 {
     Goody* goody = nullptr;
-    EXPECT_TRUE(goodyList.StartGoody(index, ship.x + 40, ship.y, 32.0, false, &goody));
+    EXPECT_TRUE(world.goodies.StartGoody(index, ship.x + 40, ship.y, 32.0, false, &goody));
     return goody;
 }
 

@@ -45,6 +45,7 @@
 #include "Turret.h"
 #include "WarpNexus.h"
 #include "WorldFamilies.h"
+#include "World.h"
 
 namespace {
 
@@ -142,7 +143,9 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     warpNexus.phase = WarpNexus::kReady;
     const ParticleList::Slot* particleSlots = particleList.objects.get();
 
-    ResetWorldFamilies();
+    // The one reset of a new game: the families outside the world's own
+    // members and the world's pools alike.
+    FreshWorld(world, WorldStart::NewGame);
 
     ExpectEmptyPool(particleList, "particles");
     EXPECT_EQ(particleList.objects.get(), particleSlots) << "a reset keeps the pool's buffer";
@@ -150,7 +153,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     ExpectEmptyPool(enemyAircraftList, "enemy aircraft");
     ExpectEmptyPool(groundUnitList, "ground units");
     ExpectEmptyPool(mapBarrierList, "map barriers");
-    ExpectEmptyPool(goodyList, "goodies");
+    ExpectEmptyPool(world.goodies, "goodies");
     ExpectEmptyPool(bossList, "bosses");
     ExpectEmptyPool(messageList, "messages");
     ExpectEmptyPool(playerAircraftList, "player aircraft");

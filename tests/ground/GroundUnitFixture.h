@@ -26,6 +26,7 @@
 #include "TurretManager.h"
 #include "VideoTimer.h"
 #include "WorldTables.h"
+#include "World.h"
 
 namespace ground_unit_test {
 
@@ -127,6 +128,7 @@ protected:
                      double length = 0, double width = 0, double angle = 0)
     {
         unit = std::make_unique<GroundUnit>();
+        unit->goodyList = &world.goodies; // drops go to the world's goodies, as the start-up lends them
         EXPECT_TRUE(unit->Initialize());
         unit->StartGroundUnit(&record, nullptr, x, y, heading, length, width, angle);
         return *unit;

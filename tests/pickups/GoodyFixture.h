@@ -40,7 +40,6 @@ struct GoodyKind
     static constexpr const char* kFileName = "Goodies.orvx";
     static bool Read(GoodyManager& manager, MResourceFile* file) { return manager.ReadGoodyResources(file, nullptr); }
     static GoodyManager*& ManagerInstance() { return GoodyManager::goodyManager; }
-    static GoodyList*& ListInstance() { return GoodyList::goodyList; }
 };
 
 class GoodyFixture : public PickupFixture<GoodyKind>

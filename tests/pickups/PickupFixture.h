@@ -112,7 +112,6 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        Kind::ManagerInstance(),
-                       Kind::ListInstance(),
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,
