@@ -46,7 +46,9 @@ double& nextEnemyRogueHitTime = world.hits.nextEnemyRogueHitTime;
 double& nextAirBossHitTime = world.hits.nextAirBossHitTime;
 double& nextSnakeBossHitTime = world.hits.nextSnakeBossHitTime;
 double& nextTentacleHitTime = world.hits.nextTentacleHitTime;
-GoodyPickUpRule goodyPickUpRule = &PickUpGoody;
+GoodyPickUpRule goodyPickUpRule = [](bool byShip, Goody* goody, double x, double y) {
+    return PickUpGoody(world, byShip, goody, x, y);
+};
 
 namespace {
 

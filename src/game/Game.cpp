@@ -683,8 +683,9 @@ bool CommandEdge(bool held, int32_t* pressed)
     return acts;
 }
 
-void GoodyCommands(GoodyInventory* inventory, const WorldControls& keyboard, const WorldControls& device)
+void GoodyCommands(World& w, const WorldControls& keyboard, const WorldControls& device)
 {
+    GoodyInventory* inventory = &w.inventory;
     const bool previous = CommandEdge(keyboard.previousGoody != 0 || device.previousGoody != 0, &prevGoodyPressed);
     const bool use = CommandEdge(keyboard.useGoody != 0 || device.useGoody != 0, &useGoodyPressed);
     const bool next = CommandEdge(keyboard.nextGoody != 0 || device.nextGoody != 0, &nextGoodyPressed);
@@ -694,7 +695,7 @@ void GoodyCommands(GoodyInventory* inventory, const WorldControls& keyboard, con
         inventory->PrevGoody();
     if (use)
         if (const uint32_t goody = inventory->UseGoody(); goody != GoodyInventory::kNone)
-            ApplyGoody(goody);
+            ApplyGoody(w, goody);
     if (next)
         inventory->NextGoody();
 }
@@ -712,7 +713,7 @@ void ApplyControls(World& w, PlayerAircraft* aircraft, const WorldControls& keyb
         aircraft->SetStrafing();
     PilotSteersOnCarrier(*aircraft, keyboard.turn != 0.0 || device.turn != 0.0 || keyboard.strafe != 0 ||
                                         device.strafe != 0);
-    GoodyCommands(&w.inventory, keyboard, device);
+    GoodyCommands(w, keyboard, device);
 }
 
 bool AnyCommand(const WorldControls& c)
@@ -1285,7 +1286,7 @@ bool BeginNewGame(int32_t levelIndex)
     Transformation::shipTargetDisplayX = shipX;
     Transformation::shipTargetDisplayY = shipY;
     FillLocalizedTexts();
-    FillGoodyRefusalTexts();
+    FillGoodyRefusalTexts(world.texts);
     SetUpInformationPanel(world.panel, bossShieldsString);
     // The tutorial prompts' highlight.
     if (Billboard::billboard != nullptr && SpriteManager::spriteManager != nullptr)
