@@ -340,9 +340,10 @@ struct World
     Switches switches;
     Script script;
     Texts texts;
-    // The objects of the world, each with its own reset. All but the radar
-    // still make themselves the family's one instance (its static pointer)
-    // when the world is made; the radar is reached through the world only.
+    // The objects of the world, each with its own reset. The game control
+    // and the collision field still make themselves their family's one
+    // instance (its static pointer) when the world is made; the others are
+    // reached through the world, or handed down by the start-up.
     GameControl control;          // the game and its current level
     Collisions field;             // the collision field
     GoodyInventory inventory;     // the goodies the player holds
