@@ -62,10 +62,9 @@ bool Boss::Initialize()
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
-    goodyList = GoodyList::goodyList;
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
-        soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr || goodyList == nullptr ||
+        soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
         distortionList == nullptr)
         return false;
     if (!InitializeTurrets())

@@ -49,6 +49,7 @@ bool BossList::Initialize()
         Boss* boss = GetObject(i);
         boss->tables = tables;
         boss->collisions = collisions;
+        boss->goodyList = goodies;
         boss->hudItems = hud;
         if (!boss->Initialize())
         {

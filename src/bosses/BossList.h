@@ -14,6 +14,7 @@
 #include "Boss.h"
 #include "LinkedObjectList.h"
 
+class GoodyList;
 class BossManager;
 class Collisions;
 class VideoTimer;
@@ -55,6 +56,9 @@ public:
     // The world's HUD the objects speak through, lent to every object by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;
+    // The world's goody pool the objects drop their goodies into, lent to
+    // every object by Initialize (set by the start-up before it); none: no drops.
+    GoodyList* goodies = nullptr;
 };
 
 extern BossList bossList;

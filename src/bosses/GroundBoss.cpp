@@ -119,11 +119,10 @@ bool GroundBoss::Initialize()
     soundEffects = SoundEffects::soundEffects;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
-    goodyList = GoodyList::goodyList;
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || explosionManager == nullptr || particleList == nullptr || soundEffects == nullptr ||
         collisions == nullptr || playerAircraftList == nullptr || enemyAircraftManager == nullptr ||
-        goodyList == nullptr || distortionList == nullptr ||
+        distortionList == nullptr ||
         Carrier::carrier == nullptr)
         return false;
     mounts.Initialize(collisions);

@@ -13,6 +13,7 @@
 #include "LinkedObjectList.h"
 
 class EnemyAircraftList;
+class GoodyList;
 class GroundBossManager;
 class Collisions;
 class VideoTimer;
@@ -53,6 +54,9 @@ public:
     // The world's HUD the objects speak through, lent to every object by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;
+    // The world's goody pool the objects drop their goodies into, lent to
+    // every object by Initialize (set by the start-up before it); none: no drops.
+    GoodyList* goodies = nullptr;
     GroundBossReleases releases;
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.

@@ -149,7 +149,6 @@ bool SnakeBoss::Initialize()
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     textRenderer = TextRenderer::textRenderer;
-    goodyList = GoodyList::goodyList;
     carrier = Carrier::carrier;
     distortionList = DistortionList::distortionList;
     // The services are fetched, not demanded: one that is missing (a test

@@ -49,6 +49,7 @@ bool SnakeBossList::Initialize()
         SnakeBoss* boss = GetObject(i);
         boss->tables = tables;
         boss->collisions = collisions;
+        boss->goodyList = goodies;
         boss->hudItems = hud;
         boss->enemyAircraftList = enemyAircraftList;
         if (!boss->Initialize())

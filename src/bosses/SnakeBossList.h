@@ -20,6 +20,7 @@
 #include "Trigonometry.h"
 
 class EnemyAircraftList;
+class GoodyList;
 class SnakeBossManager;
 class Collisions;
 class VideoTimer;
@@ -71,6 +72,9 @@ public:
     // The pool the bosses launch aircraft into, lent once by the world (set
     // before Initialize, which hands it to each); without one none is launched.
     EnemyAircraftList* enemyAircraftList = nullptr;
+    // The world's goody pool the objects drop their goodies into, lent to
+    // every object by Initialize (set by the start-up before it); none: no drops.
+    GoodyList* goodies = nullptr;
 };
 
 extern SnakeBossList snakeBossList;

@@ -91,6 +91,7 @@ public:
     // The slot of an object this pool handed out.
     static Slot* SlotOf(T* object) { return static_cast<Slot*>(object); }
 
+    // The draws change nothing of the pool (the objects draw themselves).
     void Draw() const
     {
         if (!initialized)

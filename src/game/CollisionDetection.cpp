@@ -46,7 +46,9 @@ double& nextEnemyRogueHitTime = world.hits.nextEnemyRogueHitTime;
 double& nextAirBossHitTime = world.hits.nextAirBossHitTime;
 double& nextSnakeBossHitTime = world.hits.nextSnakeBossHitTime;
 double& nextTentacleHitTime = world.hits.nextTentacleHitTime;
-GoodyPickUpRule goodyPickUpRule = &PickUpGoody;
+GoodyPickUpRule goodyPickUpRule = [](bool byShip, Goody* goody, double x, double y) {
+    return PickUpGoody(world, byShip, goody, x, y);
+};
 
 namespace {
 
@@ -221,7 +223,7 @@ bool WithinBounds(double px, double py, double tx, double ty, double r, double r
 void ProjectileMeetsGoody(Projectile& projectile, uint16_t index)
 {
     const int32_t* invincible = goodyEffectsSettings.invincibleGoodiesCheat;
-    GoodyList* pool = GoodyList::goodyList;
+    GoodyList* pool = &world.goodies;
     if (projectile.owner != Projectile::kProjectileOwnerPlayer || (invincible != nullptr && *invincible != 0) ||
         pool == nullptr || !pool->initialized)
         return;
@@ -931,7 +933,7 @@ void ShipMeetsTeleporter(PlayerAircraft& ship, const Collisions& field, double x
 // pool, active and fully faded in.
 Goody* LiveGoody(uint16_t index)
 {
-    GoodyList* pool = GoodyList::goodyList;
+    GoodyList* pool = &world.goodies;
     if (pool == nullptr || !pool->initialized)
         return nullptr;
     Goody* goody = pool->GetClampedObject(index);
@@ -1208,7 +1210,7 @@ void CollisionDetectionEnemies(World& w)
 void PickupDetectionGoodies()
 {
     // A goody counts as delivered only while the carrier it follows is active.
-    GoodyList* pool = GoodyList::goodyList;
+    GoodyList* pool = &world.goodies;
     if (pool == nullptr || !pool->initialized || goodyPickUpRule == nullptr)
         return;
     for (GoodyList::Slot* slot = pool->firstObject; slot != nullptr; slot = slot->nextInList)

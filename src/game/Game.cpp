@@ -388,10 +388,8 @@ void EmptyPools(World& w)
         SnakeBossList::snakeBossList->Empty();
     if (Carrier::carrier != nullptr)
         Carrier::carrier->Withdraw();
-    if (GoodyList::goodyList != nullptr)
-        EmptyGoodies(*GoodyList::goodyList);
-    if (CloudList::cloudList != nullptr)
-        EmptyPool(*CloudList::cloudList);
+    EmptyGoodies(w.goodies);
+    EmptyPool(w.clouds);
     w.mapBarrierList.Empty();
     if (AirBarrierList::airBarrierList != nullptr)
         AirBarrierList::airBarrierList->Empty();
@@ -641,28 +639,26 @@ void PlaceTeleporters(World& w, const GameLevel& level)
 // The level's goodies at random points of the map, 128 units inside its edges.
 void PlaceGoodies(const GameLevel& level, const Collisions& field)
 {
-    GoodyList* pool = GoodyList::goodyList;
+    GoodyList& pool = world.goodies;
     for (uint32_t group = 0; group < level.goodies.number; ++group)
         for (uint32_t k = 0; k < level.goodies.groups[group].drawnCount; ++k)
         {
             const double x = RandomBetween(field.mapMinX + 128, field.mapMaxX - 128);
             const double y = RandomBetween(field.mapMinY + 128, field.mapMaxY - 128);
-            if (pool != nullptr)
-                pool->StartGoody(level.goodies.groups[group].resourceIndex, x, y, 32.0, false, nullptr);
+            pool.StartGoody(level.goodies.groups[group].resourceIndex, x, y, 32.0, false, nullptr);
         }
 }
 
 // The level's clouds at random points of the map, 512 units inside its edges.
 void PlaceClouds(const GameLevel& level, const Collisions& field)
 {
-    CloudList* pool = CloudList::cloudList;
+    CloudList& pool = world.clouds;
     for (uint32_t group = 0; group < level.clouds.number; ++group)
         for (uint32_t k = 0; k < level.clouds.groups[group].drawnCount; ++k)
         {
             const double x = RandomBetween(field.mapMinX + 512, field.mapMaxX - 512);
             const double y = RandomBetween(field.mapMinY + 512, field.mapMaxY - 512);
-            if (pool != nullptr)
-                pool->StartCloud(level.clouds.groups[group].resourceIndex, x, y, nullptr);
+            pool.StartCloud(level.clouds.groups[group].resourceIndex, x, y, nullptr);
         }
 }
 
@@ -675,8 +671,9 @@ bool CommandEdge(bool held, int32_t* pressed)
     return acts;
 }
 
-void GoodyCommands(GoodyInventory* inventory, const WorldControls& keyboard, const WorldControls& device)
+void GoodyCommands(World& w, const WorldControls& keyboard, const WorldControls& device)
 {
+    GoodyInventory* inventory = &w.inventory;
     const bool previous = CommandEdge(keyboard.previousGoody != 0 || device.previousGoody != 0, &prevGoodyPressed);
     const bool use = CommandEdge(keyboard.useGoody != 0 || device.useGoody != 0, &useGoodyPressed);
     const bool next = CommandEdge(keyboard.nextGoody != 0 || device.nextGoody != 0, &nextGoodyPressed);
@@ -686,7 +683,7 @@ void GoodyCommands(GoodyInventory* inventory, const WorldControls& keyboard, con
         inventory->PrevGoody();
     if (use)
         if (const uint32_t goody = inventory->UseGoody(); goody != GoodyInventory::kNone)
-            ApplyGoody(goody);
+            ApplyGoody(w, goody);
     if (next)
         inventory->NextGoody();
 }
@@ -704,7 +701,7 @@ void ApplyControls(World& w, PlayerAircraft* aircraft, const WorldControls& keyb
         aircraft->SetStrafing();
     PilotSteersOnCarrier(*aircraft, keyboard.turn != 0.0 || device.turn != 0.0 || keyboard.strafe != 0 ||
                                         device.strafe != 0);
-    GoodyCommands(&w.inventory, keyboard, device);
+    GoodyCommands(w, keyboard, device);
 }
 
 bool AnyCommand(const WorldControls& c)
@@ -1066,10 +1063,8 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         w.enemyAircraftList.Update();
         w.enemyHelicopterList.Update();
         w.enemyRogueList.Update();
-        if (GoodyList::goodyList != nullptr)
-            GoodyList::goodyList->Update();
-        if (CloudList::cloudList != nullptr)
-            CloudList::cloudList->Update();
+        w.goodies.Update();
+        w.clouds.Update();
         if (AirBarrierList::airBarrierList != nullptr)
         {
             if (aircraft != nullptr)
@@ -1272,7 +1267,7 @@ bool BeginNewGame(int32_t levelIndex)
     Transformation::shipTargetDisplayX = shipX;
     Transformation::shipTargetDisplayY = shipY;
     FillLocalizedTexts();
-    FillGoodyRefusalTexts();
+    FillGoodyRefusalTexts(world.texts);
     SetUpInformationPanel(world.panel, bossShieldsString);
     // The tutorial prompts' highlight.
     if (world.effects.billboard != nullptr && SpriteManager::spriteManager != nullptr)

@@ -22,18 +22,6 @@
 
 GoodyEffectsSettings goodyEffectsSettings;
 
-char (&primaryWeaponNotAuthorizedString)[256] = world.texts.primaryWeaponNotAuthorizedString;
-char (&secondaryWeaponNotAuthorizedString)[256] = world.texts.secondaryWeaponNotAuthorizedString;
-char (&tertiaryWeaponNotAuthorizedString)[256] = world.texts.tertiaryWeaponNotAuthorizedString;
-char (&primaryWeaponMaxedString)[256] = world.texts.primaryWeaponMaxedString;
-char (&secondaryWeaponMaxedString)[256] = world.texts.secondaryWeaponMaxedString;
-char (&tertiaryWeaponMaxedString)[256] = world.texts.tertiaryWeaponMaxedString;
-char (&machineGunModeActiveString)[256] = world.texts.machineGunModeActiveString;
-char (&powerChargeModeActiveString)[256] = world.texts.powerChargeModeActiveString;
-char (&shieldsMaxedString)[256] = world.texts.shieldsMaxedString;
-
-double& nextUngrabbableGoodyTime = world.hits.nextUngrabbableGoodyTime;
-
 namespace {
 
 constexpr uint32_t kNone = 99999999;
@@ -48,19 +36,19 @@ constexpr double kNewAircraftHeight = 32.0;
 
 struct RefusalText
 {
-    char* buffer;
+    char (World::Texts::*buffer)[256];
     const char* key;
 };
 const RefusalText kRefusalTexts[] = {
-    {primaryWeaponNotAuthorizedString, "Your craft cannot use this upgrade !"},
-    {secondaryWeaponNotAuthorizedString, "Your craft cannot use this upgrade !"},
-    {tertiaryWeaponNotAuthorizedString, "Your craft cannot use this upgrade !"},
-    {primaryWeaponMaxedString, "Weapon power is already maximum !"},
-    {secondaryWeaponMaxedString, "Weapon power is already maximum !"},
-    {tertiaryWeaponMaxedString, "Weapon power is already maximum !"},
-    {machineGunModeActiveString, "Machine gun mode already active !"},
-    {powerChargeModeActiveString, "Power charge mode already active !"},
-    {shieldsMaxedString, "Shields already at maximum !"},
+    {&World::Texts::primaryWeaponNotAuthorizedString, "Your craft cannot use this upgrade !"},
+    {&World::Texts::secondaryWeaponNotAuthorizedString, "Your craft cannot use this upgrade !"},
+    {&World::Texts::tertiaryWeaponNotAuthorizedString, "Your craft cannot use this upgrade !"},
+    {&World::Texts::primaryWeaponMaxedString, "Weapon power is already maximum !"},
+    {&World::Texts::secondaryWeaponMaxedString, "Weapon power is already maximum !"},
+    {&World::Texts::tertiaryWeaponMaxedString, "Weapon power is already maximum !"},
+    {&World::Texts::machineGunModeActiveString, "Machine gun mode already active !"},
+    {&World::Texts::powerChargeModeActiveString, "Power charge mode already active !"},
+    {&World::Texts::shieldsMaxedString, "Shields already at maximum !"},
 };
 
 double Now()
@@ -94,26 +82,26 @@ const char* WeaponRefusal(uint32_t upgrade, uint32_t level, uint32_t levelCount,
 }
 
 // The text of the first rule that refuses the goody for this ship, or none.
-const char* Refusal(const GoodyPropertiesResource& g, const PlayerAircraft* ship)
+const char* Refusal(const World::Texts& t, const GoodyPropertiesResource& g, const PlayerAircraft* ship)
 {
     if (ship == nullptr)
         return nullptr;
     const PlayerAircraftPropertiesResource& p = ship->properties;
     if (const char* text = WeaponRefusal(g.primaryWeaponUpgradeFlag, ship->primaryLevel, p.primary.levelCount,
-                                         primaryWeaponNotAuthorizedString, primaryWeaponMaxedString))
+                                         t.primaryWeaponNotAuthorizedString, t.primaryWeaponMaxedString))
         return text;
     if (const char* text = WeaponRefusal(g.secondaryWeaponUpgradeFlag, ship->secondaryLevel, p.secondary.levelCount,
-                                         secondaryWeaponNotAuthorizedString, secondaryWeaponMaxedString))
+                                         t.secondaryWeaponNotAuthorizedString, t.secondaryWeaponMaxedString))
         return text;
     if (const char* text = WeaponRefusal(g.tertiaryWeaponUpgradeFlag, ship->tertiaryLevel, p.tertiary.levelCount,
-                                         tertiaryWeaponNotAuthorizedString, tertiaryWeaponMaxedString))
+                                         t.tertiaryWeaponNotAuthorizedString, t.tertiaryWeaponMaxedString))
         return text;
     if (g.machineGunModeFlag == 1 && ship->primaryTriggerMode == Weapon::kWeaponTriggerMachineGun)
-        return machineGunModeActiveString;
+        return t.machineGunModeActiveString;
     if (g.powerChargeModeFlag == 1 && ship->secondaryTriggerMode == Weapon::kWeaponTriggerPowerCharge)
-        return powerChargeModeActiveString;
+        return t.powerChargeModeActiveString;
     if (g.shieldFlag == 1 && ship->maxShield > 0.0f && ship->shield / ship->maxShield >= 1.0f)
-        return shieldsMaxedString;
+        return t.shieldsMaxedString;
     return nullptr;
 }
 
@@ -121,9 +109,10 @@ const char* Refusal(const GoodyPropertiesResource& g, const PlayerAircraft* ship
 // that is touched (`toucher`) tells it once for a spell of touching: one the
 // ship draws along, or that sits on the carrier, would otherwise repeat it
 // for as long as it stays there.
-bool Refused(const GoodyPropertiesResource& g, double x, double y, Goody* toucher = nullptr)
+bool Refused(World& w, const GoodyPropertiesResource& g, double x, double y, Goody* toucher = nullptr)
 {
-    const char* text = Refusal(g, Ship());
+    const char* text = Refusal(w.texts, g, Ship());
+    double& nextUngrabbableGoodyTime = w.hits.nextUngrabbableGoodyTime;
     if (text == nullptr)
         return false;
     const double now = Now();
@@ -220,7 +209,7 @@ void CountCollected(const GoodyPropertiesResource& g, uint32_t m)
 }
 
 // The effects, in their fixed order. `m` doubles the amounts under the cheat.
-void ApplyEffects(const GoodyPropertiesResource& g, uint32_t goodyIndex, double x, double y)
+void ApplyEffects(World& w, const GoodyPropertiesResource& g, uint32_t goodyIndex, double x, double y)
 {
     const uint32_t m =
         goodyEffectsSettings.doubleGoodiesCheat != nullptr && *goodyEffectsSettings.doubleGoodiesCheat != 0 ? 2 : 1;
@@ -311,9 +300,9 @@ void ApplyEffects(const GoodyPropertiesResource& g, uint32_t goodyIndex, double 
     if (g.megaWeaponFlag == 1)
         StartSpecialMegaWeapon(&g), special = true;
     if (g.megaBombFlag == 1)
-        StartSpecialMegaBomb(world, &g), special = true;
+        StartSpecialMegaBomb(w, &g), special = true;
     if (g.megaBallFlag == 1)
-        StartSpecialMegaBall(world, &g), special = true;
+        StartSpecialMegaBall(w, &g), special = true;
     if (g.megaEscortFlag == 1)
         StartSpecialMegaEscort(&g), special = true;
     if (special)
@@ -325,18 +314,19 @@ void ApplyEffects(const GoodyPropertiesResource& g, uint32_t goodyIndex, double 
 
 } // namespace
 
-void FillGoodyRefusalTexts()
+void FillGoodyRefusalTexts(World::Texts& texts)
 {
     for (const RefusalText& text : kRefusalTexts)
     {
-        std::memset(text.buffer, 0, 256);
+        char* buffer = texts.*text.buffer;
+        std::memset(buffer, 0, 256);
         if (MStringLocalizer::stringLocalizer == nullptr ||
-            !MStringLocalizer::stringLocalizer->CopyLocalizedString(text.key, text.buffer, 256))
-            std::strncpy(text.buffer, text.key, 255);
+            !MStringLocalizer::stringLocalizer->CopyLocalizedString(text.key, buffer, 256))
+            std::strncpy(buffer, text.key, 255);
     }
 }
 
-bool PickUpGoody(bool byShip, Goody* goody, double x, double y)
+bool PickUpGoody(World& w, bool byShip, Goody* goody, double x, double y)
 {
     if (goody == nullptr)
         return false;
@@ -351,17 +341,17 @@ bool PickUpGoody(bool byShip, Goody* goody, double x, double y)
             goody->BounceGoody(0.0, 0.0, 0.0, 0.0);
         return false;
     }
-    if (!world.inventory.AddGoody(goody, 1))
+    if (!w.inventory.AddGoody(goody, 1))
     {
-        if (Refused(record, x, y, goody))
+        if (Refused(w, record, x, y, goody))
             return false;
-        ApplyEffects(record, goody->recordIndex, x, y);
+        ApplyEffects(w, record, goody->recordIndex, x, y);
     }
     goody->GoodyCollected();
     return true;
 }
 
-void ApplyGoody(uint32_t goodyIndex)
+void ApplyGoody(World& w, uint32_t goodyIndex)
 {
     const GoodyPropertiesResource* record = RecordOf(goodyIndex);
     const PlayerAircraft* ship = Ship();
@@ -369,6 +359,6 @@ void ApplyGoody(uint32_t goodyIndex)
         return;
     const double x = ship != nullptr ? ship->x : 0.0, y = ship != nullptr ? ship->y : 0.0;
     // The inventory entry is used up already: a refused goody is lost.
-    if (!Refused(*record, x, y))
-        ApplyEffects(*record, goodyIndex, x, y);
+    if (!Refused(w, *record, x, y))
+        ApplyEffects(w, *record, goodyIndex, x, y);
 }

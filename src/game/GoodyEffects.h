@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "World.h"
+
 class Goody;
 struct GoodyPropertiesResource;
 
@@ -28,25 +30,16 @@ struct GoodyEffectsSettings
 };
 extern GoodyEffectsSettings goodyEffectsSettings;
 
-// The refusal texts, localized when a game begins (FillGoodyRefusalTexts).
-extern char (&primaryWeaponNotAuthorizedString)[256];
-extern char (&secondaryWeaponNotAuthorizedString)[256];
-extern char (&tertiaryWeaponNotAuthorizedString)[256];
-extern char (&primaryWeaponMaxedString)[256];
-extern char (&secondaryWeaponMaxedString)[256];
-extern char (&tertiaryWeaponMaxedString)[256];
-extern char (&machineGunModeActiveString)[256];
-extern char (&powerChargeModeActiveString)[256];
-extern char (&shieldsMaxedString)[256];
-void FillGoodyRefusalTexts();
-
-// The earliest game time of the next refusal message (the level's clock).
-extern double& nextUngrabbableGoodyTime;
+// The refusal texts, localized into the world's texts when a game begins.
+void FillGoodyRefusalTexts(World::Texts& texts);
 
 // `byShip`: the ship touched the goody (x, y its position); otherwise it was
 // delivered to the carrier (x, y the carrier's). x, y place the messages.
 // False when the goody was refused or only pushed (it stays in play).
-bool PickUpGoody(bool byShip, Goody* goody, double x, double y);
+// The refusal texts and the time of the next refusal message are the
+// world's (`texts`, `hits.nextUngrabbableGoodyTime`, on the level's clock);
+// an inventory goody goes into `w.inventory`.
+bool PickUpGoody(World& w, bool byShip, Goody* goody, double x, double y);
 // Applies the goody of that record index (one used from the inventory) at
 // the controlled aircraft.
-void ApplyGoody(uint32_t goodyIndex);
+void ApplyGoody(World& w, uint32_t goodyIndex);

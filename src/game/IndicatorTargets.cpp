@@ -1,4 +1,5 @@
 #include "IndicatorTargets.h"
+#include "World.h"
 
 #include <cstring>
 
@@ -130,7 +131,7 @@ void VisitGroundUnits(IndicatorTargetVisitor visit, void* context)
 // refused, so the label never reads past the goody's record.
 void VisitGoodies(IndicatorTargetVisitor visit, void* context)
 {
-    Walk(GoodyList::goodyList, [&](const Goody& goody) {
+    Walk(&world.goodies, [&](const Goody& goody) {
         if (goody.objectActive)
         {
             IndicatorTarget target = Target(goody.x, goody.y, &goody);

@@ -132,7 +132,7 @@ void StartInvincibility(PlayerAircraft* aircraft, double seconds, bool force)
 // own arrival.
 bool StartWaveGoody(uint32_t kind, double x, double y)
 {
-    GoodyList* pool = GoodyList::goodyList;
+    GoodyList* pool = &world.goodies;
     return pool != nullptr && pool->StartGoody(kind, x, y, 32.0, false, nullptr);
 }
 

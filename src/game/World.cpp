@@ -47,6 +47,13 @@ void StartClockAndGenerator(World& w)
         RandomNumber::Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
 }
 
+// The player's side of a new game: its pools emptied in their buffers.
+void ResetPlayerSide(World& w)
+{
+    w.clouds.Clear();
+    w.goodies.Clear();
+}
+
 } // namespace
 
 void FreshWorld(World& w, WorldStart start)
@@ -74,6 +81,7 @@ void FreshWorld(World& w, WorldStart start)
     // The families' pools and overlays (aircraft, shots, debris, particles,
     // bosses, billboard …) and the cached pointers into the scenario's data.
     ResetWorldFamilies(w);
+    ResetPlayerSide(w);
     if (start == WorldStart::Unload)
     {
         w.inventory.Empty();

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "BossList.h"
+#include "CloudList.h"
 #include "Collisions.h"
 #include "EffectPools.h"
 #include "EnemyAircraftList.h"
@@ -31,6 +32,7 @@
 #include "Game.h"
 #include "GameControl.h"
 #include "GoodyInventory.h"
+#include "GoodyList.h"
 #include "HudItems.h"
 #include "MapBarrierList.h"
 #include "MegaBall.h"
@@ -348,9 +350,10 @@ struct World
     Switches switches;
     Script script;
     Texts texts;
-    // The objects of the world, each with its own reset. All but the radar
-    // still make themselves the family's one instance (its static pointer)
-    // when the world is made; the radar is reached through the world only.
+    // The objects of the world, each with its own reset. The game control
+    // and the collision field still make themselves their family's one
+    // instance (its static pointer) when the world is made; the others are
+    // reached through the world, or handed down by the start-up.
     GameControl control;          // the game and its current level
     Collisions field;             // the collision field
     GoodyInventory inventory;     // the goodies the player holds
@@ -384,6 +387,11 @@ struct World
         std::array<uint8_t, BossList::kCapacity> bosses{};
     };
     MegaBombStruck megaBombStruck;
+
+    // The player's side: pools made ready by the start-up (no static
+    // instance; whoever needs one is handed it), emptied by a fresh world.
+    GoodyList goodies;            // the goodies lying in the world
+    CloudList clouds;             // the clouds drifting over it
 
     World();
     ~World();

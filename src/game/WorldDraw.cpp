@@ -219,7 +219,7 @@ void DrawPlayerAircraft()
     GlowsThenBodies(PlayerAircraftList::playerAircraftList, "player aircraft glows", "player aircraft");
 }
 
-void DrawAirObjects()
+void DrawAirObjects(const World& w)
 {
     GlowsThenBodies(SnakeBossList::snakeBossList, "snake boss glows", "snake bosses");
     GlowsThenBodies(BossList::bossList, "air boss glows", "air bosses");
@@ -229,7 +229,7 @@ void DrawAirObjects()
         Blending();
         AirBarrierList::airBarrierList->Draw();
     }
-    GlowsThenBodies(GoodyList::goodyList, "goody glows", "goodies");
+    GlowsThenBodies(&w.goodies, "goody glows", "goodies");
     ProjectileList* projectiles = ProjectileList::projectileList;
     if (projectiles != nullptr && projectiles->initialized != 0 && projectiles->Count() > 0 &&
         Item("projectile glows and projectiles"))
@@ -252,7 +252,7 @@ void DrawAboveAir(const World& w)
         particles->DrawParticles();
     }
     // Clouds drift over everything that flies.
-    CloudList* clouds = CloudList::cloudList;
+    const CloudList* clouds = &w.clouds;
     if (HasObjects(clouds) && Item("clouds"))
     {
         Blending();
@@ -373,7 +373,7 @@ void DrawWorld(const World& w)
     const bool low = controlled != nullptr && controlled->height < controlled->cruiseHeight;
     if (low)
         DrawPlayerAircraft();
-    DrawAirObjects();
+    DrawAirObjects(w);
     if (!low)
         DrawPlayerAircraft();
     // The searchlight beams glow over everything that flies.

@@ -1,4 +1,5 @@
 #include "WorldDroneSources.h"
+#include "World.h"
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
     }
     case soundSourceGoody:
     {
-        const GoodyList* pool = GoodyList::goodyList;
+        const GoodyList* pool = &world.goodies;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
     case soundSourceSnakeBoss:
@@ -253,7 +254,7 @@ bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObjec
         return PlacedObject(&world.teleporterList, index, &TeleporterPropertiesResource::droneSoundFlag,
                             &TeleporterPropertiesResource::droneSoundIndex, out);
     if (type == soundSourceGoody)
-        return PlacedObject(GoodyList::goodyList, index, &GoodyPropertiesResource::loopingSoundFlag,
+        return PlacedObject(&world.goodies, index, &GoodyPropertiesResource::loopingSoundFlag,
                             &GoodyPropertiesResource::loopingSoundIndex, out);
     if (type == soundSourceGroundBoss)
         return GroundBossObject(index, out);

@@ -8,7 +8,6 @@
 #include "Boss.h"
 #include "BossList.h"
 #include "Carrier.h"
-#include "CloudList.h"
 #include "DebrisList.h"
 #include "DistortionList.h"
 #include "DoodadList.h"
@@ -21,7 +20,6 @@
 #include "ExtraLayer.h"
 #include "FloaterList.h"
 #include "FlyingTextList.h"
-#include "GoodyList.h"
 #include "GroundBoss.h"
 #include "GroundBossList.h"
 #include "GroundUnit.h"
@@ -111,8 +109,6 @@ void ResetWeapons()
 
 void ResetPickups(World& w)
 {
-    ClearPool(CloudList::cloudList);
-    ClearPool(GoodyList::goodyList);
     w.mapBarrierList.Clear();
     w.teleporterList.Clear();
 }

@@ -3,6 +3,7 @@
 // the map barriers, the ground units, the air barriers and the air, ground
 // and snake bosses and the carrier are the families with objects in the game today.
 #include "AirBarrierList.h"
+#include "World.h"
 #include "BossList.h"
 #include "Carrier.h"
 #include "EnemyAircraftList.h"
@@ -81,7 +82,7 @@ void VisitRogues(RadarObjectVisitor visitor, void* context)
 // Active goodies; a time-machine component is variant 1.
 void VisitGoodies(RadarObjectVisitor visitor, void* context)
 {
-    Walk(GoodyList::goodyList, [&](const Goody& goody) {
+    Walk(&world.goodies, [&](const Goody& goody) {
         if (goody.objectActive)
             Point(visitor, context, goody.x, goody.y,
                   goody.properties.componentFlag == 1 && goody.properties.componentCount != 0 ? 1 : 0);
@@ -289,7 +290,7 @@ void VisitTutorialTargets(TutorialTargetFamily family, TutorialTargetVisitor vis
     }
     if (family != kTutorialTargetGoodies)
         return;
-    Walk(GoodyList::goodyList, [&](const Goody& goody) {
+    Walk(&world.goodies, [&](const Goody& goody) {
         return goody.objectActive && goody.arrivalDone == 1 && Offer(visitor, context, goody.x, goody.y, goody.radius);
     });
 }

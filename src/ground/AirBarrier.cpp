@@ -67,7 +67,6 @@ bool AirBarrier::Initialize()
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     textRenderer = TextRenderer::textRenderer;
-    goodyList = GoodyList::goodyList;
     carrier = Carrier::carrier;
     distortionList = DistortionList::distortionList;
     // The first singleton missing ends it, without a message of its own.
@@ -76,8 +75,7 @@ bool AirBarrier::Initialize()
           static_cast<const void*>(explosionManager), static_cast<const void*>(particleList),
           static_cast<const void*>(soundEffects), static_cast<const void*>(collisions),
           static_cast<const void*>(playerAircraftList), static_cast<const void*>(enemyAircraftManager),
-          static_cast<const void*>(textRenderer),
-          static_cast<const void*>(goodyList), static_cast<const void*>(carrier),
+          static_cast<const void*>(textRenderer), static_cast<const void*>(carrier),
           static_cast<const void*>(distortionList)})
         if (singleton == nullptr)
             return false;

@@ -50,6 +50,7 @@ bool AirBarrierList::Initialize()
         barrier->tables = tables;
         barrier->collisions = collisions;
         barrier->enemyAircraftList = enemyAircraftList;
+        barrier->goodyList = goodies;
         if (!barrier->Initialize())
         {
             LOG_FORMAT("There was an error allocating air barrier %d.", static_cast<int>(i));

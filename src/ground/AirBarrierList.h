@@ -12,6 +12,7 @@
 #include "AirBarrier.h"
 #include "LinkedObjectList.h"
 
+class GoodyList;
 class AirBarrierManager;
 class Collisions;
 class EnemyAircraftList;
@@ -58,6 +59,9 @@ public:
     // The pool the barriers launch aircraft into, lent once by the world (set
     // before Initialize, which hands it to each); without one none is launched.
     EnemyAircraftList* enemyAircraftList = nullptr;
+    // The world's goody pool the objects drop their goodies into, lent to
+    // every object by Initialize (set by the start-up before it); none: no drops.
+    GoodyList* goodies = nullptr;
 };
 
 extern AirBarrierList airBarrierList;

@@ -83,13 +83,11 @@ bool GroundUnit::Initialize()
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     textRenderer = TextRenderer::textRenderer;
-    goodyList = GoodyList::goodyList;
     carrier = Carrier::carrier;
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
-        enemyAircraftManager == nullptr || textRenderer == nullptr ||
-        goodyList == nullptr || carrier == nullptr || distortionList == nullptr)
+        enemyAircraftManager == nullptr || textRenderer == nullptr || carrier == nullptr || distortionList == nullptr)
         return false;
     InitializeTurrets();
     for (TurretSlot& slot : turretSlots)

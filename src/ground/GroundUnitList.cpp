@@ -50,6 +50,7 @@ bool GroundUnitList::Initialize()
         unit->tables = tables;
         unit->collisions = collisions;
         unit->enemyAircraftList = enemyAircraftList;
+        unit->goodyList = goodies;
         if (!unit->Initialize())
         {
             LOG_FORMAT("There was an error allocating ground unit %d.", static_cast<int>(i));

@@ -14,6 +14,7 @@
 #include "Trigonometry.h"
 
 class EnemyAircraftList;
+class GoodyList;
 class GroundUnitManager;
 class Collisions;
 class VideoTimer;
@@ -58,6 +59,9 @@ public:
     // The world's read-only table, handed to every unit; set by the start-up
     // before Initialize.
     const WorldTables* tables = nullptr;
+    // The world's goody pool the objects drop their goodies into, lent to
+    // every object by Initialize (set by the start-up before it); none: no drops.
+    GoodyList* goodies = nullptr;
     Transformation transformation;
     Trigonometry trigonometry;
     // The world's collision field, set by whoever makes the pool ready before

@@ -5,19 +5,9 @@
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
 
-CloudList* CloudList::cloudList = nullptr;
-CloudList cloudList;
+CloudList::CloudList() = default;
 
-CloudList::CloudList()
-{
-    cloudList = this;
-}
-
-CloudList::~CloudList()
-{
-    if (cloudList == this)
-        cloudList = nullptr;
-}
+CloudList::~CloudList() = default;
 
 bool CloudList::Initialize()
 {

@@ -3,7 +3,7 @@
 // pool through the list's Update and the draw pass draws it after the
 // particles.
 //
-// One instance, the global `cloudList`, reached through `CloudList::cloudList`.
+// The world owns the pool (`World::clouds`).
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,6 @@ class CloudList : public LinkedObjectList<Cloud>
 {
 public:
     static constexpr uint16_t kCapacity = 100;
-
-    static CloudList* cloudList;
 
     CloudList();
     ~CloudList();
@@ -47,5 +45,3 @@ public:
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;
 };
-
-extern CloudList cloudList;

@@ -5,19 +5,9 @@
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
 
-GoodyList* GoodyList::goodyList = nullptr;
-GoodyList goodyList;
+GoodyList::GoodyList() = default;
 
-GoodyList::GoodyList()
-{
-    goodyList = this;
-}
-
-GoodyList::~GoodyList()
-{
-    if (goodyList == this)
-        goodyList = nullptr;
-}
+GoodyList::~GoodyList() = default;
 
 bool GoodyList::Initialize()
 {

@@ -5,7 +5,8 @@
 // carrier exists), every goody started follows the carrier's active flag and
 // position.
 //
-// One instance, the global `goodyList`, reached through `GoodyList::goodyList`.
+// The world owns the pool (`World::goodies`) and hands it to the families
+// that drop goodies (their pools lend it to every object).
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,6 @@ class GoodyList : public LinkedObjectList<Goody>
 {
 public:
     static constexpr uint16_t kCapacity = 100;
-
-    static GoodyList* goodyList;
 
     GoodyList();
     ~GoodyList();
@@ -60,5 +59,3 @@ public:
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;
 };
-
-extern GoodyList goodyList;

@@ -532,9 +532,9 @@ bool InitializeGlobals()
     weaponManager.Initialize(&WeaponSettings());
 
     goodyManager.Initialize();
-    goodyList.collisions = &world.field;
-    goodyList.hud = &world.hud;
-    goodyList.Initialize();
+    world.goodies.collisions = &world.field;
+    world.goodies.hud = &world.hud;
+    world.goodies.Initialize();
     world.inventory.Initialize();
     goodyEffectsSettings.doubleGoodiesCheat = &general.doubleGoodiesCheat;
     goodyEffectsSettings.invincibleGoodiesCheat = &general.invincibleGoodiesCheat;
@@ -556,11 +556,13 @@ bool InitializeGlobals()
     bossManager.Initialize();
     bossList.tables = &worldTables;
     bossList.collisions = &world.field;
+    bossList.goodies = &world.goodies;
     bossList.hud = &world.hud;
     groundBossManager.Initialize();
     // The ground bosses count a credited kill toward the level's goal.
     groundBossList.tables = &worldTables;
     groundBossList.collisions = &world.field;
+    groundBossList.goodies = &world.goodies;
     groundBossList.hud = &world.hud;
     groundBossList.releases.countDestruction = [](uint32_t credit) { world.control.componentsCollected += credit; };
     // The briefing's strip shows the level's enemy kinds from their records.
@@ -577,14 +579,14 @@ bool InitializeGlobals()
     carrier.hud = &world.hud;
     carrier.Initialize();
 
-    goodyList.carrierLinked = 1;
-    goodyList.carrierActive = &carrier.active;
-    goodyList.carrierX = &carrier.x;
-    goodyList.carrierY = &carrier.y;
+    world.goodies.carrierLinked = 1;
+    world.goodies.carrierActive = &carrier.active;
+    world.goodies.carrierX = &carrier.x;
+    world.goodies.carrierY = &carrier.y;
 
     cloudManager.Initialize();
-    cloudList.collisions = &world.field;
-    cloudList.Initialize();
+    world.clouds.collisions = &world.field;
+    world.clouds.Initialize();
     world.effects.doodads->Initialize();
     world.effects.weather->Initialize();
 
@@ -608,6 +610,7 @@ bool InitializeGlobals()
     world.enemyHelicopterList.tables = &worldTables;
     snakeBossList.tables = &worldTables;
     snakeBossList.collisions = &world.field;
+    snakeBossList.goodies = &world.goodies;
     snakeBossList.hud = &world.hud;
 
     turretManager.Initialize();
@@ -620,6 +623,10 @@ bool InitializeGlobals()
     airBarrierManager.Initialize();
     airBarrierList.tables = &worldTables;
     airBarrierList.collisions = &world.field;
+    groundUnitList.goodies = &world.goodies;
+    airBarrierManager.Initialize();
+    airBarrierList.tables = &worldTables;
+    airBarrierList.goodies = &world.goodies;
 
     mapBarrierManager.Initialize();
     world.mapBarrierList.collisions = &world.field;

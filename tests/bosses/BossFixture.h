@@ -132,6 +132,7 @@ protected:
     {
         pool = std::make_unique<BossList>();
         pool->hud = &world.hud; // the speech tests listen to the world's HUD
+        pool->goodies = &world.goodies;
         tables.records.bosses = manager.get();
         pool->tables = &tables;
         pool->collisions = &world.field;

@@ -114,10 +114,11 @@ protected:
         return Load(bytes, ResourceLayout::kBigEndian) && manager->ResourceCount() == records.size();
     }
 
-    bool MakePool()
+    bool MakePool(GoodyList* goodies = nullptr)
     {
         pool = std::make_unique<GroundBossList>();
         pool->collisions = &world.field;
+        pool->goodies = goodies;
         pool->hud = &world.hud; // the speech tests listen to the world's HUD
         tables.records.groundBosses = manager.get();
         pool->tables = &tables;

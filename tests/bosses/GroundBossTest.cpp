@@ -239,7 +239,7 @@ TEST_F(GroundBossTest, ADeathDropsWhatTheGoodyPoolTakesAndStopsAtItsFirstRefusal
 {
     constexpr uint32_t kGoodySheet = 24503;
     constexpr uint32_t kHuge = 3700000000u;
-    SavedGlobals goodies(GoodyManager::goodyManager, GoodyList::goodyList);
+    SavedGlobals goodies(GoodyManager::goodyManager);
     GoodyManager* goodyManager = GoodyManager::goodyManager;
     ASSERT_NE(goodyManager, nullptr);
     ASSERT_TRUE(goodyManager->managerInitialized != 0 || goodyManager->Initialize());
@@ -275,11 +275,11 @@ TEST_F(GroundBossTest, ADeathDropsWhatTheGoodyPoolTakesAndStopsAtItsFirstRefusal
     for (uint32_t slot : {0u, 3u})
         EXPECT_LE(read->goodyCountMax[slot], GoodyList::kCapacity) << "slot " << slot << " bounded on reading";
 
-    // The boss binds the goody pool when its own pool is made.
+    // The boss is lent the goody pool when its own pool is made.
     GoodyList drops;
     drops.collisions = &world.field;
     ASSERT_TRUE(drops.Initialize());
-    ASSERT_TRUE(MakePool());
+    ASSERT_TRUE(MakePool(&drops));
     // How many goodies the pool holds at once.
     uint16_t most = 0;
     while (most <= GoodyList::kCapacity && drops.StartGoody(kindIndex, 900, 900, 32.0, false, nullptr))

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         cloudList.collisions = &world.field;
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && cloudManager.Initialize() &&
-               cloudList.Initialize();
+               world.clouds.Initialize();
     }();
     if (!ready || size == 0)
         return 0;
@@ -62,11 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cloudManager.ReadCloudResources(opened.File(), nullptr);
     MFile::currentEndianness = MFile::hostEndianness;
 
-    cloudList.Initialize(); // every slot free again
+    world.clouds.Initialize(); // every slot free again
     for (uint32_t index = 0; index < cloudManager.ResourceCount(); index++)
     {
         Cloud* cloud = nullptr;
-        if (!cloudList.StartCloud(index, 0, 0, &cloud) || cloud == nullptr)
+        if (!world.clouds.StartCloud(index, 0, 0, &cloud) || cloud == nullptr)
             continue;
         for (int step = 0; step < 3000; step++)
         {
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 cloud->x = 1900.0f; // beyond the edge zone
             if (command == 0xF2)
                 cloud->heading = -40.0f;
-            cloudList.Update();
+            world.clouds.Update();
             cloud->Draw(); // culled or not, no context: nothing reaches the screen
             cloud->DrawShadow();
         }

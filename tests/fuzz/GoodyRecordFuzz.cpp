@@ -36,14 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool ready = [] {
         trigonometry.Initialize();
         world.field.Initialize();
-        goodyList.collisions = &world.field;
+        world.goodies.collisions = &world.field;
         world.field.SetCollisionField(-500, 500, -500, 500);
-        goodyList.carrierLinked = 1;
-        goodyList.carrierActive = &carrierActive;
-        goodyList.carrierX = &carrierX;
-        goodyList.carrierY = &carrierY;
+        world.goodies.carrierLinked = 1;
+        world.goodies.carrierActive = &carrierActive;
+        world.goodies.carrierX = &carrierX;
+        world.goodies.carrierY = &carrierY;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && goodyManager.Initialize() &&
-               goodyList.Initialize();
+               world.goodies.Initialize();
     }();
     if (!ready || size == 0)
         return 0;
@@ -71,12 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     goodyManager.ReadGoodyResources(opened.File(), nullptr);
     MFile::currentEndianness = MFile::hostEndianness;
 
-    goodyList.Initialize(); // every slot free again
+    world.goodies.Initialize(); // every slot free again
     playerAircraftList.controlledAircraft = &player;
     for (uint32_t index = 0; index < goodyManager.ResourceCount(); index++)
     {
         Goody* goody = nullptr;
-        if (!goodyList.StartGoody(index, 0, 0, 32, (bytes[0] & 1) != 0, &goody) || goody == nullptr)
+        if (!world.goodies.StartGoody(index, 0, 0, 32, (bytes[0] & 1) != 0, &goody) || goody == nullptr)
             continue;
         for (int step = 0; step < 3000 && goody->objectActive; step++)
         {
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (command == 0xF4)
                 goody->StartTestCollection();
             world.field.ClearSectors();
-            goodyList.Update();
+            world.goodies.Update();
         }
     }
     playerAircraftList.controlledAircraft = nullptr;

@@ -72,7 +72,7 @@ TEST(CloudPicture, TheFirstLevelsCloudsLieOverTheShipAndLetTheGroundShowThrough)
 
     // The first cloud right over the ship, the others to its left and right.
     std::vector<Cloud*> clouds;
-    for (Cloud* cloud = cloudList.GetFirstLinkedObject(); cloud != nullptr; cloud = cloudList.GetNextLinkedObject())
+    for (Cloud* cloud = world.clouds.GetFirstLinkedObject(); cloud != nullptr; cloud = world.clouds.GetNextLinkedObject())
         clouds.push_back(cloud);
     ASSERT_GE(clouds.size(), 3u) << "the first level places three or four clouds";
     const double offsets[][2] = {{0, 0}, {-330, 120}, {330, -120}, {0, 2000}};

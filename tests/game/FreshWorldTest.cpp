@@ -237,7 +237,7 @@ TEST_F(WorldFreshness, ALevelStartsItsOwnPartAfreshAndKeepsWhatTheGameCarries)
     world.control.money = 567;
     const double zoom = world.view.screenScale;
     const uint32_t held = world.inventory.numberEntries;
-    nextEnemyAircraftHitTime = nextUngrabbableGoodyTime = 1.0e9;
+    nextEnemyAircraftHitTime = world.hits.nextUngrabbableGoodyTime = 1.0e9;
     goodyMegaBombActive = warpIsReady = playerSpinActive = 1;
     goodyTimeStopTimeRemaining = 3.0;
     world.warp.warpItems[0].live = 1;
@@ -245,7 +245,7 @@ TEST_F(WorldFreshness, ALevelStartsItsOwnPartAfreshAndKeepsWhatTheGameCarries)
 
     ASSERT_TRUE(InitializeGameMode());
     EXPECT_EQ(nextEnemyAircraftHitTime, 0.0);
-    EXPECT_EQ(nextUngrabbableGoodyTime, 0.0);
+    EXPECT_EQ(world.hits.nextUngrabbableGoodyTime, 0.0);
     EXPECT_EQ(goodyMegaBombActive, 0);
     EXPECT_EQ(warpIsReady, 0);
     EXPECT_EQ(playerSpinActive, 0);

@@ -73,7 +73,7 @@ TEST_F(GoodyEffects, EachEffectChangesWhatItNames)
         GoodyPropertiesResource& goody = NewGoody(&index);
         c.ask(goody);
         const double before = c.value();
-        ApplyGoody(index);
+        ApplyGoody(world, index);
         EXPECT_NEAR(c.value() - before, c.expectedChange, 1e-3);
     }
 }
@@ -87,7 +87,7 @@ TEST_F(GoodyEffects, RefillsStopAtTheMaximum)
     goody.fuelAmount = goody.shieldAmount = 1e6f;
     ship->fuel = 1.0f;
     ship->shield = 1.0f;
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     EXPECT_EQ(ship->fuel, ship->maxFuel);
     EXPECT_EQ(ship->shield, ship->maxShield);
 }
@@ -100,8 +100,8 @@ TEST_F(GoodyEffects, ShieldCapacityGoodiesAddUpInTheRecordedBonus)
     goody.shieldCapacityFlag = 1;
     goody.shieldCapacityIncrease = 10.0f;
     const float bonus = ship->extraShield, maximum = ship->maxShield;
-    ApplyGoody(index);
-    ApplyGoody(index);
+    ApplyGoody(world, index);
+    ApplyGoody(world, index);
     EXPECT_NEAR(ship->extraShield - bonus, 0.2 * ship->properties.shieldCapacity, 1e-3);
     EXPECT_NEAR(ship->maxShield - maximum, 0.2 * ship->properties.shieldCapacity, 1e-3);
 }
@@ -148,7 +148,7 @@ TEST_F(GoodyEffects, WastedGoodiesAreRefusedWithTheirMessageOnce)
         ASSERT_TRUE(demo_world::StartLevel(4711));
         ship = playerAircraftList.controlledAircraft;
         ASSERT_GT(ship->properties.primary.levelCount, 1u);
-        nextUngrabbableGoodyTime = 0.0;
+        world.hits.nextUngrabbableGoodyTime = 0.0;
         uint32_t index = 0;
         GoodyPropertiesResource& goody = NewGoody(&index);
         r.arrange(goody, *ship);
@@ -157,13 +157,13 @@ TEST_F(GoodyEffects, WastedGoodiesAreRefusedWithTheirMessageOnce)
         const uint32_t score = world.control.score;
         const int shown = MessagesReading(r.text);
 
-        ApplyGoody(index);
+        ApplyGoody(world, index);
         EXPECT_EQ(world.control.score, score);
         EXPECT_EQ(MessagesReading(r.text), shown + 1);
         Steps(100);
-        ApplyGoody(index);
+        ApplyGoody(world, index);
         EXPECT_EQ(MessagesReading(r.text), shown + 1) << "within 5 s nothing more";
-        EXPECT_NEAR(nextUngrabbableGoodyTime - videoTimer.clock, 4.0, 0.02);
+        EXPECT_NEAR(world.hits.nextUngrabbableGoodyTime - videoTimer.clock, 4.0, 0.02);
     }
 }
 
@@ -175,11 +175,11 @@ TEST_F(GoodyEffects, ARefusalLimitFromAClockStartedAgainIsStale)
     GoodyPropertiesResource& goody = NewGoody(&index);
     goody.shieldFlag = 1;
     ship->shield = ship->maxShield;
-    const int shown = MessagesReading(shieldsMaxedString);
-    nextUngrabbableGoodyTime = videoTimer.clock + 500.0;
-    ApplyGoody(index);
-    EXPECT_EQ(MessagesReading(shieldsMaxedString), shown + 1);
-    EXPECT_NEAR(nextUngrabbableGoodyTime, videoTimer.clock + 5.0, 1e-9);
+    const int shown = MessagesReading(world.texts.shieldsMaxedString);
+    world.hits.nextUngrabbableGoodyTime = videoTimer.clock + 500.0;
+    ApplyGoody(world, index);
+    EXPECT_EQ(MessagesReading(world.texts.shieldsMaxedString), shown + 1);
+    EXPECT_NEAR(world.hits.nextUngrabbableGoodyTime, videoTimer.clock + 5.0, 1e-9);
 }
 
 TEST_F(GoodyEffects, TheDoubleCheatDoublesAmountsAndUpgradesTwice)
@@ -195,7 +195,7 @@ TEST_F(GoodyEffects, TheDoubleCheatDoublesAmountsAndUpgradesTwice)
     goody.scoreAmount = 500;
     goody.primaryWeaponUpgradeFlag = 1;
     const uint32_t score = world.control.score;
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     EXPECT_EQ(world.control.score, score + 1000);
     EXPECT_EQ(ship->primaryLevel, level + 2);
 }
@@ -211,7 +211,7 @@ PlayerAircraft* GiveSecondAircraft(GoodyWorld& world, uint32_t* index)
         return nullptr;
     goody->extraAircraftFlag = 1;
     goody->extraAircraftIndex = 0;
-    ApplyGoody(*index);
+    ApplyGoody(::world, *index);
     EXPECT_EQ(playerAircraftList.totalAircraft, total + 1);
     PlayerAircraft* last = nullptr;
     for (PlayerAircraft* a = playerAircraftList.GetFirstLinkedObject(); a != nullptr;
@@ -232,7 +232,7 @@ TEST_F(GoodyEffects, AnUpgradeReachesTheWholeFleet)
     ASSERT_GT(fleet.size(), 1u) << "the demo's fleet";
     uint32_t index = 0;
     NewGoody(&index).primaryWeaponUpgradeFlag = 1;
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     for (const auto& [aircraft, before] : fleet)
         EXPECT_EQ(aircraft->primaryLevel,
                   std::min(before + 1, std::max(aircraft->properties.primary.levelCount, 1u) - 1));
@@ -245,7 +245,7 @@ TEST_F(GoodyEffects, ALostAircraftIsRestoredBareAndParked)
     ASSERT_NE(lost, nullptr);
     uint32_t index = 0;
     NewGoody(&index).reviveFlag = 1;
-    ApplyGoody(index); // no lost aircraft: nothing happens
+    ApplyGoody(world, index); // no lost aircraft: nothing happens
     EXPECT_EQ(lost->destroyed, 0u);
 
     lost->destroyed = 1;
@@ -254,7 +254,7 @@ TEST_F(GoodyEffects, ALostAircraftIsRestoredBareAndParked)
     lost->shield = 50.0f;
     playerAircraftList.CountAircraft();
     const uint32_t available = playerAircraftList.availableAircraft;
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     EXPECT_EQ(lost->destroyed, 0u);
     EXPECT_EQ(lost->mode, PlayerAircraft::Parked);
     EXPECT_EQ(lost->primaryLevel, 0u);
@@ -278,10 +278,10 @@ TEST_F(GoodyEffects, TheActivationSoundPlaysOnlyWithASpecial)
     goody.activationSoundIndex = SomeSound();
     goody.scoreFlag = 1;
     const uint32_t played = TimesPlayed(SomeSound());
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     EXPECT_EQ(TimesPlayed(SomeSound()), played);
     goody.megaEscortFlag = 1;
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     EXPECT_EQ(TimesPlayed(SomeSound()), played + 1);
 }
 
@@ -294,8 +294,8 @@ TEST_F(GoodyEffects, CollectedGoodiesCountInTheStatistics)
     const uint32_t goodies = combatStatistics.game[kGameGoodiesCollected];
     const uint32_t plainEvents = combatStatistics.events[kCombatGoodyCollected];
     const uint32_t componentEvents = combatStatistics.events[kCombatComponentCollected];
-    ApplyGoody(plain);
-    ApplyGoody(component);
+    ApplyGoody(world, plain);
+    ApplyGoody(world, component);
     EXPECT_EQ(combatStatistics.game[kGameGoodiesCollected], goodies + 2);
     EXPECT_EQ(combatStatistics.events[kCombatGoodyCollected], plainEvents + 1);
     EXPECT_EQ(combatStatistics.events[kCombatComponentCollected], componentEvents + 1);
@@ -304,8 +304,8 @@ TEST_F(GoodyEffects, CollectedGoodiesCountInTheStatistics)
 TEST_F(GoodyEffects, AnUnknownGoodyDoesNothing)
 {
     const uint32_t score = world.control.score;
-    ApplyGoody(99999999);
-    ApplyGoody(goodyManager.ResourceCount());
+    ApplyGoody(world, 99999999);
+    ApplyGoody(world, goodyManager.ResourceCount());
     EXPECT_EQ(world.control.score, score);
 }
 
@@ -317,7 +317,7 @@ namespace {
 Goody* StartGoodyNearShip(uint32_t index, const PlayerAircraft& ship)
 {
     Goody* goody = nullptr;
-    EXPECT_TRUE(goodyList.StartGoody(index, ship.x + 40, ship.y, 32.0, false, &goody));
+    EXPECT_TRUE(world.goodies.StartGoody(index, ship.x + 40, ship.y, 32.0, false, &goody));
     return goody;
 }
 
@@ -350,7 +350,7 @@ TEST_F(GoodyEffects, ThePickUpAppliesStoresRefusesOrPushes)
     {
         SCOPED_TRACE(c.name);
         world.inventory.Empty();
-        nextUngrabbableGoodyTime = 0.0;
+        world.hits.nextUngrabbableGoodyTime = 0.0;
         uint32_t index = 0;
         GoodyPropertiesResource& record = NewGoody(&index);
         record.scoreFlag = 1;
@@ -360,7 +360,7 @@ TEST_F(GoodyEffects, ThePickUpAppliesStoresRefusesOrPushes)
         Goody* goody = StartGoodyNearShip(index, *ship);
         ASSERT_NE(goody, nullptr);
         const uint32_t score = world.control.score;
-        EXPECT_EQ(PickUpGoody(true, goody, goody->x, goody->y), c.taken);
+        EXPECT_EQ(PickUpGoody(world, true, goody, goody->x, goody->y), c.taken);
         EXPECT_EQ(world.control.score - score, c.scoreGained);
         EXPECT_EQ(world.inventory.numberEntries, c.stored);
         EXPECT_EQ(goody->state, c.taken ? Goody::kFadingOut : Goody::kActive);
@@ -374,7 +374,7 @@ TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
 {
     ASSERT_TRUE(demo_world::StartLevel(4711));
     ship = playerAircraftList.controlledAircraft;
-    nextUngrabbableGoodyTime = 0.0;
+    world.hits.nextUngrabbableGoodyTime = 0.0;
     uint32_t index = 0;
     GoodyPropertiesResource& record = NewGoody(&index);
     // A refusal no goody of the level gives.
@@ -384,14 +384,14 @@ TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
     ASSERT_NE(goody, nullptr);
     LogCapture trace;
     // Each time the text is told (started, or refused by a full message pool).
-    const std::string told = std::string("Message \"") + machineGunModeActiveString + "\"";
+    const std::string told = std::string("Message \"") + world.texts.machineGunModeActiveString + "\"";
     // 30 s of touching, every step.
     for (int step = 0; step < 3000; ++step)
     {
         ship->primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
         goody->x = static_cast<float>(ship->x);
         goody->y = static_cast<float>(ship->y);
-        EXPECT_FALSE(PickUpGoody(true, goody, goody->x, goody->y));
+        EXPECT_FALSE(PickUpGoody(world, true, goody, goody->x, goody->y));
         Steps(1);
     }
     EXPECT_EQ(trace.Count(told), 1u);
@@ -402,8 +402,8 @@ TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
     goody->x = static_cast<float>(ship->x);
     goody->y = static_cast<float>(ship->y);
     ship->primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
-    nextUngrabbableGoodyTime = 0.0; // whatever another goody of the level said meanwhile
-    EXPECT_FALSE(PickUpGoody(true, goody, goody->x, goody->y));
+    world.hits.nextUngrabbableGoodyTime = 0.0; // whatever another goody of the level said meanwhile
+    EXPECT_FALSE(PickUpGoody(world, true, goody, goody->x, goody->y));
     EXPECT_EQ(trace.Count(told), 2u);
 }
 

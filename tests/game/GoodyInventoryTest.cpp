@@ -186,7 +186,7 @@ TEST_F(Inventory, TheInventoryPictureGivesWayToTheMainPictureAtTheNextLevel)
     ASSERT_NE(inventoryPicture, nullptr);
     ASSERT_NE(inventoryPicture, goodyManager.GetGoodyImages(kindA)->sprite);
     Goody* goody = nullptr;
-    ASSERT_TRUE(goodyList.StartGoody(kindA, ship->x + 300, ship->y, 32.0, false, &goody));
+    ASSERT_TRUE(world.goodies.StartGoody(kindA, ship->x + 300, ship->y, 32.0, false, &goody));
     ASSERT_NE(goody, nullptr);
     goody->properties = record;
     goody->images.inventory = inventoryPicture;

@@ -50,7 +50,7 @@ TEST(GoodyPicture, EachKindOfTheFirstLevelShowsInItsColour)
     // its pull), still for the frame.
     std::vector<Goody*> shown;
     std::vector<uint32_t> kinds;
-    for (Goody* goody = goodyList.GetFirstLinkedObject(); goody != nullptr; goody = goodyList.GetNextLinkedObject())
+    for (Goody* goody = world.goodies.GetFirstLinkedObject(); goody != nullptr; goody = world.goodies.GetNextLinkedObject())
         if (std::find(kinds.begin(), kinds.end(), goody->goodyIndex) == kinds.end())
         {
             kinds.push_back(goody->goodyIndex);

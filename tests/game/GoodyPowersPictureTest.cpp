@@ -112,7 +112,7 @@ TEST_F(GoodyPowersPicture, TheEscortsFlyBesideTheAircraftUnderTheRemainingTime)
     ASSERT_NE(escort, GoodyInventory::kNone) << "the demo data has a mega escort goody";
     ASSERT_NE(carried, GoodyInventory::kNone) << "the demo data has an inventory goody";
     ASSERT_TRUE(world.inventory.AddGoody(goodyManager.GetResourceIDFromIndex(carried), 2));
-    ApplyGoody(escort);
+    ApplyGoody(world, escort);
     ASSERT_EQ(goodyMegaEscortActive, 1);
     Steps(150);
     ASSERT_EQ(ship->escortActive, 1u);
@@ -158,7 +158,7 @@ TEST_F(GoodyPowersPicture, AMegaBombAndAMegaBallOpenAtTheAircraft)
     goody->megaBombFlag = goody->megaBallFlag = 1;
     goody->megaBombRadius = 300.0f;
     goody->megaBallRadius = 200.0f;
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     Steps(60);
     ASSERT_EQ(goodyMegaBombActive, 1);
     ASSERT_EQ(goodyMegaBallActive, 1);

@@ -38,7 +38,7 @@ TEST_F(GoodyPowers, ATimeStopFreezesTheEnemiesCollectedAgainItRunsOnAndEndsWithI
     goody.endingSoundIndex = SomeSound();
     const uint32_t played = TimesPlayed(SomeSound());
 
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     EXPECT_EQ(goodyTimeStopActive, 1);
     EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 1u);
     EXPECT_TRUE(Turret::enemyUnitsFrozen && Tentacle::enemyUnitsFrozen);
@@ -46,7 +46,7 @@ TEST_F(GoodyPowers, ATimeStopFreezesTheEnemiesCollectedAgainItRunsOnAndEndsWithI
     Steps(400);
     EXPECT_NEAR(goodyTimeStopTimeRemaining, 6.0, 1e-6);
     // Collected again after 4 s: 6 s left plus 10 s more, and a full chart.
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     EXPECT_NEAR(goodyTimeStopTimeRemaining, 16.0, 1e-6);
     EXPECT_NEAR(goodyTimeStopActiveTime, 16.0, 1e-6);
     EXPECT_EQ(SpecialRemainderChartVertices(goodyTimeStopTimeRemaining, goodyTimeStopActiveTime), 32);
@@ -71,7 +71,7 @@ TEST_F(GoodyPowers, ANewLevelNeverBeginsWithFrozenEnemies)
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
     goody.timeStopFlag = 1;
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     ASSERT_EQ(EnemyAircraft::enemyUnitsFrozen, 1u);
     ASSERT_TRUE(InitializeGameMode());
     EXPECT_EQ(goodyTimeStopActive, 0);
@@ -91,7 +91,7 @@ TEST_F(GoodyPowers, AMegaEscortBringsTheWingmenBesideTheShip)
     goody.endingSoundIndex = SomeSound();
     const uint32_t played = TimesPlayed(SomeSound());
 
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     ASSERT_EQ(goodyMegaEscortActive, 1);
     ASSERT_EQ(ship->escortActive, 1u);
     const double leaveTime = ship->escortEndTime;
@@ -108,7 +108,7 @@ TEST_F(GoodyPowers, AMegaEscortBringsTheWingmenBesideTheShip)
                      std::hypot(ship->escort2X - ship->x, ship->escort2Y - ship->y)})
         EXPECT_LT(d, 200.0);
 
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     EXPECT_NEAR(goodyMegaEscortTimeRemaining, 8.0, 1e-9);
     EXPECT_EQ(ship->escortEndTime, leaveTime);
     Steps(799);
@@ -135,7 +135,7 @@ TEST_F(GoodyPowers, AMegaWeaponFiresByWholeRechargePeriodsOnTheShipsOrARandomBea
         goody.megaWeaponRechargeTime = 0.04f;
         goody.megaWeaponRandomBearingFlag = random;
 
-        ApplyGoody(index);
+        ApplyGoody(world, index);
         ASSERT_EQ(goodyMegaWeaponActive, 1);
         ASSERT_EQ(goodyMegaWeapon.started, 1u);
         const double start = goodyMegaWeaponLastFireTime;
@@ -228,7 +228,7 @@ TEST_F(GoodyPowers, AMegaBombStrikesAnEnemyOnceAndFlingsItAway)
     enemy->arrived = 1;
     const double hitPoints = enemy->hitPoints;
 
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     ASSERT_EQ(goodyMegaBombActive, 1);
     ASSERT_GT(hitPoints, 1.0);
     int struck = 0;
@@ -266,7 +266,7 @@ TEST_F(GoodyPowers, AMegaBombStrikesAnAirBossOnce)
     boss->speed = 0;
     boss->nextHeadingModeTime = 1e9;
     const float full = boss->hitPoints;
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     ASSERT_EQ(goodyMegaBombActive, 1);
     int struck = 0;
     for (int i = 0; i < 199; ++i)
@@ -293,11 +293,11 @@ TEST_F(GoodyPowers, ApplyingAndRunningAllocatesNothing)
     goody.scoreAmount = 10;
     goody.fuelFlag = 1;
     goody.fuelAmount = 5.0f;
-    ApplyGoody(index); // the message pool's first number draws its font once
+    ApplyGoody(world, index); // the message pool's first number draws its font once
     const std::size_t before = AllocationsSoFar();
     for (int i = 0; i < 5; ++i)
     {
-        ApplyGoody(index);
+        ApplyGoody(world, index);
         Steps(20);
     }
     EXPECT_EQ(AllocationsSoFar(), before);
@@ -342,7 +342,7 @@ TEST_F(GoodyPowers, AMegaBallGrowsFadesAndSendsItsBeamsInTurn)
     SavedGlobals frozen;
     frozen.Set(EnemyAircraft::enemyUnitsFrozen, 1u);
 
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     ASSERT_EQ(goodyMegaBallActive, 1);
     const double start = world.megaBall.goodyMegaBallStartTime;
     EXPECT_NEAR(world.megaBall.goodyMegaBallExpandTime - start, 0.6, 1e-6);
@@ -400,7 +400,7 @@ TEST_F(GoodyPowers, AMegaBallBeamStrikesAnAirBossByACircleInRange)
     SavedGlobals frozen;
     frozen.Set(Boss::enemyUnitsFrozen, 1);
     const float full = boss->hitPoints;
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     ASSERT_EQ(goodyMegaBallActive, 1);
     bool held = false;
     while (goodyMegaBallActive == 1)

@@ -64,7 +64,7 @@ TEST_F(GoodyShot, OnlyThePlayersOwnShotsHitAGoodyThatCanBeShot)
         cheat = c.invincibleCheat;
         skipShootGoodyWarning = 0;
         Goody* goody = nullptr;
-        ASSERT_TRUE(goodyList.StartGoody(index, ship->x + 400, ship->y + 400, 32, false, &goody));
+        ASSERT_TRUE(world.goodies.StartGoody(index, ship->x + 400, ship->y + 400, 32, false, &goody));
         Steps(1); // the goody enters the collision field
         const uint32_t shotDown = combatStatistics.events[kCombatGoodyShotDown];
         Projectile* shot = Bullet(c.owner, goody->x, goody->y);

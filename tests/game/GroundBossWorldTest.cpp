@@ -115,7 +115,7 @@ TEST_F(GroundBossWorld, AMegaBallBeamStrikesTheBossAndPassesItsWreckBy)
     goody->megaBallTime = 3.0f;
     goody->megaBallRadius = 300.0f;
     goody->megaBallDamage = boss->hitPoints / 2 + 1; // two strikes bring it down
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     ASSERT_EQ(goodyMegaBallActive, 1);
     // A beam on its way when the boss falls turns back within a step; from
     // then on no beam reaches for the wreck.

@@ -119,8 +119,8 @@ TEST_F(IndicatorPicture, OffScreenTargetsGetArrowsOfTheirColoursAndNoneReadsAsTh
     Goody* component = nullptr;
     ASSERT_TRUE(world.enemyAircraftList.StartEnemyAircraft(0, ship->x + 1.5 * kWidth, ship->y, 0, 0, nullptr, nullptr,
                                                      nullptr, nullptr, 0, 0, 0, 0, 0, true, &enemy));
-    ASSERT_TRUE(goodyList.StartGoody(0, ship->x - 1.5 * kWidth, ship->y, 32, false, &goody));
-    ASSERT_TRUE(goodyList.StartGoody(1, ship->x, ship->y + 1.5 * kHeight, 32, false, &component));
+    ASSERT_TRUE(world.goodies.StartGoody(0, ship->x - 1.5 * kWidth, ship->y, 32, false, &goody));
+    ASSERT_TRUE(world.goodies.StartGoody(1, ship->x, ship->y + 1.5 * kHeight, 32, false, &component));
     ASSERT_TRUE(groundUnitList.StartGroundUnit(0, ship->x, ship->y - 1.5 * kHeight, 0, 0, 0, 0, &unit));
     ASSERT_NE(enemy, nullptr);
     ASSERT_NE(goody, nullptr);

@@ -23,7 +23,7 @@ inline void MoveLevelTargetsAway(double fromX)
         h->x = fromX + kOutOfReach;
     for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u; u = groundUnitList.GetNextLinkedObject())
         u->x = fromX + kOutOfReach;
-    for (Goody* g = goodyList.GetFirstLinkedObject(); g; g = goodyList.GetNextLinkedObject())
+    for (Goody* g = world.goodies.GetFirstLinkedObject(); g; g = world.goodies.GetNextLinkedObject())
         g->x = static_cast<float>(fromX + kOutOfReach);
 }
 

@@ -86,7 +86,7 @@ protected:
             ASSERT_TRUE(world.enemyHelicopterList.StartEnemyHelicopter(0, ship->x, ship->y, 0, 0, nullptr, nullptr, nullptr,
                                                                  nullptr, 0, 0, 0, 0, 0, &helicopters[k]));
             ASSERT_TRUE(groundUnitList.StartGroundUnit(0, ship->x, ship->y, 0, 0, 0, 0, &units[k]));
-            ASSERT_TRUE(goodyList.StartGoody(0, ship->x, ship->y, 32, false, &goodies[k]));
+            ASSERT_TRUE(world.goodies.StartGoody(0, ship->x, ship->y, 32, false, &goodies[k]));
             ASSERT_NE(aircraft[k], nullptr);
             ASSERT_NE(helicopters[k], nullptr);
             ASSERT_NE(units[k], nullptr);
@@ -94,7 +94,7 @@ protected:
         }
         // The first of each pair comes first in its pool's order (the pools append).
         ASSERT_EQ(world.enemyAircraftList.SlotOf(aircraft[0])->nextInList, aircraft[1]);
-        ASSERT_EQ(goodyList.SlotOf(goodies[0])->nextInList, goodies[1]);
+        ASSERT_EQ(world.goodies.SlotOf(goodies[0])->nextInList, goodies[1]);
     }
 
     void Place(const Placing (&placings)[2])
@@ -262,7 +262,7 @@ TEST_F(IndicatorTargetsWorld, TheSourcesVisitOnlyActiveObjectsAndTheCarrierWhile
         return false;
     };
     EXPECT_EQ(collect(kEnemyAircraftTargets).count, static_cast<int>(world.enemyAircraftList.numberObjects));
-    EXPECT_EQ(collect(kGoodyTargets).count, static_cast<int>(goodyList.numberObjects));
+    EXPECT_EQ(collect(kGoodyTargets).count, static_cast<int>(world.goodies.numberObjects));
     aircraft[1]->active = 0;
     helicopters[0]->active = 0;
     units[1]->active = 0;

@@ -92,7 +92,7 @@ TEST_F(MegaBombAndBallWorld, TheBombsRingStrikesAHelicopterAnAirBarrierAndTheSer
     goody.megaBombTime = 2.0f;
     goody.megaBombRadius = 600.0f;
     goody.megaBombDamage = 1.0f;
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     ASSERT_EQ(goodyMegaBombActive, 1);
     int helicopterHits = 0, barrierHits = 0, snakeHits = 0;
     bool pushed = false;
@@ -111,7 +111,7 @@ TEST_F(MegaBombAndBallWorld, TheBallsBeamsStrikeAHelicopterAnAirBarrierAndTheSer
     goody.megaBallTime = 3.0f;
     goody.megaBallRadius = 300.0f;
     goody.megaBallDamage = 1.0f;
-    ApplyGoody(index);
+    ApplyGoody(world, index);
     ASSERT_EQ(goodyMegaBallActive, 1);
     int helicopterHits = 0, barrierHits = 0, snakeHits = 0;
     bool pushed = false, followedTheHead = false;

@@ -24,6 +24,7 @@
 #include "VideoTimer.h"
 #include "World.h"
 #include "WorldDroneSources.h"
+#include "World.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ TEST_F(WorldDroneSourcesTest, AGoodyWithALoopingSoundHumsUntilItFadesOut)
         SCOPED_TRACE(looping == 1 ? "looping sound" : "silent");
         ASSERT_TRUE(demo_world::StartLevel(17));
         Goody* goody = nullptr;
-        ASSERT_TRUE(goodyList.StartGoody(0, aircraft->x + 700, aircraft->y + 60, 32, false, &goody));
+        ASSERT_TRUE(world.goodies.StartGoody(0, aircraft->x + 700, aircraft->y + 60, 32, false, &goody));
         ASSERT_NE(goody, nullptr);
         goody->properties.loopingSoundFlag = looping;
         // The demo's goodies are silent: lend one the enemy kind's engine loop.
@@ -261,9 +262,9 @@ TEST_F(WorldDroneSourcesTest, AGoodyWithALoopingSoundHumsUntilItFadesOut)
         goody->properties.loopingSoundIndex = donor->properties.droneSoundIndex;
         donor->active = 0;
         uint32_t slot = 0;
-        while (slot < goodyList.numberAllocated && goodyList.GetObject(static_cast<uint16_t>(slot)) != goody)
+        while (slot < world.goodies.numberAllocated && world.goodies.GetObject(static_cast<uint16_t>(slot)) != goody)
             ++slot;
-        ASSERT_LT(slot, static_cast<uint32_t>(goodyList.numberAllocated));
+        ASSERT_LT(slot, static_cast<uint32_t>(world.goodies.numberAllocated));
 
         DroneSourceObject object;
         ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceGoody, slot, &object));

@@ -144,7 +144,9 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     world.effects.warpNexus->phase = WarpNexus::kReady;
     const ParticleList::Slot* particleSlots = particleList.objects.get();
 
-    ResetWorldFamilies(world);
+    // The one reset of a new game: the families outside the world's own
+    // members and the world's pools alike.
+    FreshWorld(world, WorldStart::NewGame);
 
     ExpectEmptyPool(particleList, "particles");
     EXPECT_EQ(particleList.objects.get(), particleSlots) << "a reset keeps the pool's buffer";
@@ -152,7 +154,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     ExpectEmptyPool(world.enemyAircraftList, "enemy aircraft");
     ExpectEmptyPool(groundUnitList, "ground units");
     ExpectEmptyPool(world.mapBarrierList, "map barriers");
-    ExpectEmptyPool(goodyList, "goodies");
+    ExpectEmptyPool(world.goodies, "goodies");
     ExpectEmptyPool(bossList, "bosses");
     ExpectEmptyPool(messageList, "messages");
     ExpectEmptyPool(playerAircraftList, "player aircraft");

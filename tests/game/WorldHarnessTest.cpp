@@ -459,8 +459,8 @@ TEST_F(WorldHarness, TheLevelsGoodiesArePlacedAndTheShipPicksOneUp)
     for (uint32_t g = 0; g < level.goodies.number; ++g)
         placed += level.goodies.groups[g].drawnCount;
     ASSERT_GT(placed, 0u) << "the demo's first level places goodies";
-    EXPECT_EQ(goodyList.numberObjects, placed);
-    for (Goody* goody = goodyList.GetFirstLinkedObject(); goody != nullptr; goody = goodyList.GetNextLinkedObject())
+    EXPECT_EQ(world.goodies.numberObjects, placed);
+    for (Goody* goody = world.goodies.GetFirstLinkedObject(); goody != nullptr; goody = world.goodies.GetNextLinkedObject())
     {
         EXPECT_EQ(goody->state, Goody::kActive);
         EXPECT_NE(goody->images.sprite, nullptr) << "its sheet is loaded with the scenario";
@@ -478,7 +478,7 @@ TEST_F(WorldHarness, TheLevelsGoodiesArePlacedAndTheShipPicksOneUp)
     worldControlsSource = [](WorldControls*, WorldControls*) {};
     PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    Goody* target = goodyList.GetFirstLinkedObject();
+    Goody* target = world.goodies.GetFirstLinkedObject();
     ASSERT_NE(target, nullptr);
     // Not while it arrives: the ship waits over it for the first two seconds.
     for (int i = 0; i < 150; ++i)
@@ -509,9 +509,9 @@ TEST_F(WorldHarness, TheLevelsCloudsDriftOverTheMapUntilTheNextLevel)
     for (uint32_t g = 0; g < level.clouds.number; ++g)
         placed += level.clouds.groups[g].drawnCount;
     ASSERT_GT(placed, 0u) << "the demo's first level places clouds";
-    ASSERT_EQ(cloudList.numberObjects, placed);
+    ASSERT_EQ(world.clouds.numberObjects, placed);
     std::vector<std::pair<float, float>> start;
-    for (Cloud* cloud = cloudList.GetFirstLinkedObject(); cloud != nullptr; cloud = cloudList.GetNextLinkedObject())
+    for (Cloud* cloud = world.clouds.GetFirstLinkedObject(); cloud != nullptr; cloud = world.clouds.GetNextLinkedObject())
     {
         EXPECT_NE(cloud->image, nullptr) << "its sheet is loaded with the scenario";
         EXPECT_GT(cloud->speed, 0.0f);
@@ -525,7 +525,7 @@ TEST_F(WorldHarness, TheLevelsCloudsDriftOverTheMapUntilTheNextLevel)
     for (int i = 0; i < 200; ++i)
         UpdateGameObjects();
     size_t k = 0;
-    for (Cloud* cloud = cloudList.GetFirstLinkedObject(); cloud != nullptr; cloud = cloudList.GetNextLinkedObject(), ++k)
+    for (Cloud* cloud = world.clouds.GetFirstLinkedObject(); cloud != nullptr; cloud = world.clouds.GetNextLinkedObject(), ++k)
     {
         const double moved = std::hypot(cloud->x - start[k].first, cloud->y - start[k].second);
         EXPECT_NEAR(moved, 2.0 * cloud->speed, 0.05 * cloud->speed + 1.0) << "two seconds of drift";
@@ -538,7 +538,7 @@ TEST_F(WorldHarness, TheLevelsCloudsDriftOverTheMapUntilTheNextLevel)
     uint32_t next = 0;
     for (uint32_t g = 0; g < world.control.level.clouds.number; ++g)
         next += world.control.level.clouds.groups[g].drawnCount;
-    EXPECT_EQ(cloudList.numberObjects, next);
+    EXPECT_EQ(world.clouds.numberObjects, next);
 }
 
 // The radar sees every live goody of the level at its place, a
@@ -547,8 +547,8 @@ TEST_F(WorldHarness, TheLevelsCloudsDriftOverTheMapUntilTheNextLevel)
 TEST_F(WorldHarness, TheRadarAndTheTutorialSeeTheLevelsGoodies)
 {
     RunWorld(21, 0);
-    ASSERT_GT(goodyList.numberObjects, 1u);
-    Goody* first = goodyList.GetFirstLinkedObject();
+    ASSERT_GT(world.goodies.numberObjects, 1u);
+    Goody* first = world.goodies.GetFirstLinkedObject();
     ASSERT_NE(first, nullptr);
     first->properties.componentFlag = 1;
     first->properties.componentCount = 2;
@@ -556,7 +556,7 @@ TEST_F(WorldHarness, TheRadarAndTheTutorialSeeTheLevelsGoodies)
     static std::vector<RadarObject> seen;
     seen.clear();
     worldRadarSources.visit(kRadarGoodies, [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
-    ASSERT_EQ(seen.size(), goodyList.numberObjects);
+    ASSERT_EQ(seen.size(), world.goodies.numberObjects);
     EXPECT_EQ(seen[0].x, static_cast<double>(first->x));
     EXPECT_EQ(seen[0].y, static_cast<double>(first->y));
     EXPECT_EQ(seen[0].variant, 1u);
@@ -572,13 +572,13 @@ TEST_F(WorldHarness, TheRadarAndTheTutorialSeeTheLevelsGoodies)
     };
     int stop = 1;
     // While they arrive, no goody is pointed at.
-    for (Goody* g = goodyList.GetFirstLinkedObject(); g != nullptr; g = goodyList.GetNextLinkedObject())
+    for (Goody* g = world.goodies.GetFirstLinkedObject(); g != nullptr; g = world.goodies.GetNextLinkedObject())
         g->arrivalDone = 0;
     targets.clear();
     worldTutorialTargetSources.visit(kTutorialTargetGoodies, collect, nullptr);
     EXPECT_TRUE(targets.empty());
-    goodyList.GetFirstLinkedObject();
-    Goody* second = goodyList.GetNextLinkedObject();
+    world.goodies.GetFirstLinkedObject();
+    Goody* second = world.goodies.GetNextLinkedObject();
     ASSERT_NE(second, nullptr);
     second->arrivalDone = 1;
     worldTutorialTargetSources.visit(kTutorialTargetGoodies, collect, &stop);

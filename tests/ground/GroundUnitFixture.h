@@ -133,6 +133,7 @@ protected:
         unit = std::make_unique<GroundUnit>();
         unit->collisions = &world.field;
         unit->tables = &tables;
+        unit->goodyList = &world.goodies; // drops go to the world's goodies, as the start-up lends them
         EXPECT_TRUE(unit->Initialize());
         unit->StartGroundUnit(&record, nullptr, x, y, heading, length, width, angle);
         return *unit;

@@ -119,7 +119,7 @@ protected:
     }
 
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager,
-                       CloudManager::cloudManager, CloudList::cloudList,
+                       CloudManager::cloudManager,
                        VideoTimer::videoTimer,     RandomNumber::currentSeed,
                        RandomNumber::numberCranks};
     LogCapture log;

@@ -40,7 +40,7 @@ struct GoodyKind
     static constexpr const char* kFileName = "Goodies.orvx";
     static bool Read(GoodyManager& manager, MResourceFile* file) { return manager.ReadGoodyResources(file, nullptr); }
     static GoodyManager*& ManagerInstance() { return GoodyManager::goodyManager; }
-    static void SaveListInstance(SavedGlobals& saved) { saved.Save(GoodyList::goodyList); }
+    static void SaveListInstance(SavedGlobals&) {}
 };
 
 class GoodyFixture : public PickupFixture<GoodyKind>
