@@ -13,6 +13,7 @@
 #include "TextRenderer.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 

@@ -50,8 +50,6 @@ struct TeleporterKind
 class TeleporterFixture : public PickupFixture<TeleporterKind>
 {
 protected:
-    SavedGlobals savedList{TeleporterList::teleporterList};
-
     Teleporter* Start(uint32_t index, uint32_t number, double x, double y, double heading = 0)
     {
         Teleporter* teleporter = nullptr;
