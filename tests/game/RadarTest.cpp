@@ -25,7 +25,7 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr uint32_t kNoPicture = 1;      // no sprite has this ID
+constexpr uint32_t kNoPicture = 59999;  // no sprite has this ID (below the map pictures)
 constexpr uint32_t kDemoPicture = 60000; // the first demo map's picture
 
 // The points each family shows, as a test sets them.

@@ -32,6 +32,7 @@
 #include "PlatformFolders.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
+#include "ScenarioRecords.h"
 #include "SoundCategoryManager.h"
 #include "SoundEffectManager.h"
 #include "SpriteManager.h"
@@ -40,6 +41,7 @@
 #include "TypeLayer.h"
 #include "TypeLayerManager.h"
 #include "UserInfo.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -91,6 +93,9 @@ protected:
         Ready(spriteManager, spriteManager.initialized);
         Ready(soundEffectManager, soundEffectManager.managerInitialized);
         Ready(soundCategoryManager, soundCategoryManager.managerInitialized);
+        // The level manager reads the enemies' records through the world's table.
+        if (gameLevelManager.managerInitialized == 0)
+            InstallScenarioRecords(worldTables);
         Ready(gameLevelManager, gameLevelManager.managerInitialized);
         Ready(mapManager, mapManager.managerInitialized);
         Ready(backgroundLayerManager, backgroundLayerManager.managerInitialized);
