@@ -620,12 +620,10 @@ bool InitializeGlobals()
     groundUnitManager.Initialize();
     groundUnitList.tables = &worldTables;
     groundUnitList.collisions = &world.field;
-    airBarrierManager.Initialize();
-    airBarrierList.tables = &worldTables;
-    airBarrierList.collisions = &world.field;
     groundUnitList.goodies = &world.goodies;
     airBarrierManager.Initialize();
     airBarrierList.tables = &worldTables;
+    airBarrierList.collisions = &world.field;
     airBarrierList.goodies = &world.goodies;
 
     mapBarrierManager.Initialize();
