@@ -836,7 +836,7 @@ Teleporter* TeleportDestination(const Collisions& field, Teleporter& source, dou
     if (mode == kTeleportRandomMode)
         mode = static_cast<uint32_t>(RandomNumber::Unit() * 5.0) % 5 + 1;
     const uint32_t n = pool.LinkedCount();
-    auto at = [&pool](uint32_t k) {
+    auto at = [&](uint32_t k) {
         TeleporterList::Slot* slot = pool.firstObject;
         for (; slot != nullptr && k > 0; --k)
             slot = slot->nextInList;
