@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool ready = [] {
         trigonometry.Initialize();
         world.field.Initialize();
-        cloudList.collisions = &world.field;
+        world.clouds.collisions = &world.field;
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && cloudManager.Initialize() &&
                world.clouds.Initialize();

@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = [] {
         mapBarrierManager.tables = EmptyRecordTables();
-        mapBarrierList.tables = EmptyRecordTables();
+        world.mapBarrierList.tables = EmptyRecordTables();
         trigonometry.Initialize();
         world.field.Initialize();
         world.mapBarrierList.collisions = &world.field;

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool ready = [] {
         trigonometry.Initialize();
         world.field.Initialize();
-        teleporterList.collisions = &world.field;
+        world.teleporterList.collisions = &world.field;
         world.field.SetCollisionField(-500, 500, -500, 500);
         player.collisionRadius = 10;
         player.collisionRadiusSquared = 100;
