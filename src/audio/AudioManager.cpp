@@ -7,7 +7,6 @@
 #include "MAudioResource.h"
 #include "MResource.h"
 #include "MResourceFile.h"
-#include "RandomNumber.h"
 #include "SingletonLookup.h"
 #include "SoundEffects.h"
 
@@ -321,7 +320,7 @@ bool AudioManager::PickMember(uint32_t c, uint32_t* index)
         uint32_t tried = 0;
         for (int attempt = 1; attempt <= 21; attempt++)
         {
-            tried = attempt <= 11 ? static_cast<uint32_t>((static_cast<uint64_t>(RandomNumber::Crank()) * n) >> 32)
+            tried = attempt <= 11 ? static_cast<uint32_t>((static_cast<uint64_t>(random->Crank()) * n) >> 32)
                                   : (tried + 1 >= n ? 0 : tried + 1);
             if (static_cast<int32_t>(tried) != last && static_cast<int32_t>(tried) != category.pickBeforeLast)
                 break;

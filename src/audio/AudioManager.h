@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "ProgramRandom.h"
 #include "SoundEffects.h"
 #include "SoundHeader.h"
 
@@ -41,6 +42,10 @@ public:
     static constexpr uint32_t kResourceType = 0x53444658;  // 'SDFX'
 
     static AudioManager* audioManager;
+
+    // The generator its random picks draw from: the program's, or the
+    // world's while a world step lends it its own.
+    RandomGenerator* random = &programRandom;
 
     // `tableSize`: how many sounds the table holds (tests use small tables).
     explicit AudioManager(uint32_t tableSize = kCapacity);

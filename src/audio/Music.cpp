@@ -12,7 +12,6 @@
 #include "MPath.h"
 #include "MString.h"
 #include "PlatformMixer.h"
-#include "RandomNumber.h"
 #include "TextRenderer.h"
 #include "VideoTimer.h"
 
@@ -188,7 +187,7 @@ void Music::PreFlightSongs(const char* dataFolderName)
 
 int16_t Music::DrawSong(int16_t count) const
 {
-    const uint32_t seed = RandomNumber::Crank();
+    const uint32_t seed = random->Crank();
     return static_cast<int16_t>(((static_cast<uint64_t>(static_cast<uint32_t>(count)) * seed) >> 32) %
                                 static_cast<uint32_t>(count));
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "PlatformSong.h"
+#include "ProgramRandom.h"
 
 class TextRenderer;
 class VideoTimer;
@@ -56,6 +57,10 @@ public:
     };
 
     static Music* music;
+
+    // The generator its random picks draw from: the program's, or the
+    // world's while a world step lends it its own.
+    RandomGenerator* random = &programRandom;
 
     Music();
     ~Music();

@@ -7,7 +7,6 @@
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
 #include "PropertiesReading.h"
-#include "RandomNumber.h"
 #include "ResourceListManager.h"
 #include "SingletonLookup.h"
 #include "SoundEffectManager.h"
@@ -53,9 +52,9 @@ constexpr uint32_t kFallbackOrder[4][4] = {
     {4, 2, 3, 1},  // escort
 };
 
-uint32_t DrawChunk(uint32_t n)
+uint32_t DrawChunk(RandomGenerator& random, uint32_t n)
 {
-    const uint32_t seed = RandomNumber::Crank();
+    const uint32_t seed = random.Crank();
     return static_cast<uint32_t>((static_cast<uint64_t>(n) * seed) >> 32) % n;
 }
 
@@ -118,7 +117,7 @@ bool MusicTrack::ReloadMusicTrackProperties(const MusicTrackPropertiesResource* 
 }
 
 bool MusicTrack::PickNextChunk(uint32_t type, const SoundHeader** header, double* duration, double* cueTime,
-                               double* volume)
+                               double* volume, RandomGenerator& random)
 {
     if (tables[0].count + tables[1].count + tables[2].count + tables[3].count == 0)
         return false;
@@ -134,10 +133,10 @@ bool MusicTrack::PickNextChunk(uint32_t type, const SoundHeader** header, double
     if (found != lastType)
         lastChunk = kNone;
     const ChunkTable& table = tables[found - 1];
-    uint32_t number = DrawChunk(table.count);
+    uint32_t number = DrawChunk(random, table.count);
     if (found != chunkIntro && table.count >= 2)
         while (number == lastChunk)
-            number = DrawChunk(table.count);
+            number = DrawChunk(random, table.count);
     const Chunk& chunk = table.chunks[number];
     // Looked up again: the manager's headers move when it reads more records.
     if (header != nullptr)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "MString.h"
+#include "ProgramRandom.h"
 #include "RecordLayout.h"
 #include "ResourceManager.h"
 #include "VersionedRecordHeader.h"
@@ -113,7 +114,9 @@ public:
     bool Initialize();
     bool StartMusicTrack(const MusicTrackPropertiesResource* record);
     bool ReloadMusicTrackProperties(const MusicTrackPropertiesResource* record);
-    bool PickNextChunk(uint32_t type, const SoundHeader** header, double* duration, double* cueTime, double* volume);
+    // The chunk draw comes from `random`.
+    bool PickNextChunk(uint32_t type, const SoundHeader** header, double* duration, double* cueTime, double* volume,
+                       RandomGenerator& random = programRandom);
 
     const ChunkTable& Table(uint32_t type) const { return tables[type - 1]; }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "MusicTrackManager.h"
+#include "ProgramRandom.h"
 
 class SoundEffectManager;
 class SoundEffects;
@@ -70,6 +71,10 @@ public:
     static constexpr uint32_t kMostWaitPieces = 16;
 
     static MusicTrackPlayer* musicTrackPlayer;
+
+    // The generator its random picks draw from: the program's, or the
+    // world's while a world step lends it its own.
+    RandomGenerator* random = &programRandom;
 
     MusicTrackPlayer();
     ~MusicTrackPlayer();

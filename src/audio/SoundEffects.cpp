@@ -7,7 +7,6 @@
 #include "Logger.h"
 #include "MAudioResource.h"
 #include "PlatformMixer.h"
-#include "RandomNumber.h"
 #include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SoundEffectManager.h"
@@ -32,9 +31,9 @@ int16_t Volume16(int32_t value)
 }
 
 // A random member: the integer part of n x seed / 2^32 (taken modulo n).
-uint32_t RandomMember(uint32_t n)
+uint32_t RandomMember(RandomGenerator& random, uint32_t n)
 {
-    const uint64_t seed = RandomNumber::Crank();
+    const uint64_t seed = random.Crank();
     return static_cast<uint32_t>((seed * n) >> 32) % n;
 }
 
@@ -244,7 +243,7 @@ const SoundHeader* SoundEffects::PickRandomSound(uint32_t category, uint32_t* so
     uint32_t m = 0;
     if (slot.pickedBefore == 0)
     {
-        m = slot.orderMode == SoundCategoryPropertiesResource::kSequentialOrder ? 0 : RandomMember(n);
+        m = slot.orderMode == SoundCategoryPropertiesResource::kSequentialOrder ? 0 : RandomMember(*random, n);
         slot.pickedBefore = 1;
     }
     else if (slot.orderMode == SoundCategoryPropertiesResource::kSequentialOrder)
@@ -255,7 +254,7 @@ const SoundHeader* SoundEffects::PickRandomSound(uint32_t category, uint32_t* so
         m = last == 0 ? 1 : 0;
     else if (n == 3)
     {
-        const bool bit = (RandomNumber::Crank() & 0x10000u) != 0;
+        const bool bit = (random->Crank() & 0x10000u) != 0;
         if (last == 0)
             m = bit ? 2 : 1;
         else if (last == 1)
@@ -268,7 +267,7 @@ const SoundHeader* SoundEffects::PickRandomSound(uint32_t category, uint32_t* so
         uint32_t tried = 0;
         for (int attempt = 1; attempt <= 21; attempt++)
         {
-            tried = attempt <= 11 ? RandomMember(n) : (tried + 1 >= n ? 0 : tried + 1);
+            tried = attempt <= 11 ? RandomMember(*random, n) : (tried + 1 >= n ? 0 : tried + 1);
             if (static_cast<int32_t>(tried) != last && static_cast<int32_t>(tried) != slot.pickBeforeLast)
                 break;
         }

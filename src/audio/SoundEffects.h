@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ProgramRandom.h"
+
 class MAudioResource;
 class SoundCategoryManager;
 class SoundEffectManager;
@@ -103,6 +105,10 @@ public:
     static constexpr uint32_t kLongestDelay = 0xFFFF;
 
     static SoundEffects* soundEffects;
+
+    // The generator its random picks draw from: the program's, or the
+    // world's while a world step lends it its own.
+    RandomGenerator* random = &programRandom;
 
     SoundEffects();
     ~SoundEffects();

@@ -48,3 +48,29 @@ public:
     // 2^32 or more giving 2^32 - 1 (and a negative or unreadable clock 0).
     static uint32_t SeedFromClock(double clock);
 };
+
+// A generator's state, stepping as `RandomNumber` does (same multiplier,
+// increment and scaling): the world's (`World::random`, which `RandomNumber`
+// names) and the program's (`programRandom`) are two of these. What draws
+// from one never moves the other's numbers.
+struct RandomGenerator
+{
+    uint32_t currentSeed = RandomNumber::kInitialSeed;
+    uint32_t numberCranks = 0;
+
+    uint32_t Crank()
+    {
+        currentSeed = currentSeed * RandomNumber::kMultiplier + RandomNumber::kIncrement;
+        ++numberCranks;
+        return currentSeed;
+    }
+    double Unit() { return static_cast<double>(Crank()) * RandomNumber::kUnitScale; }
+    double Range(double range) { return static_cast<double>(Crank()) * (range * RandomNumber::kUnitScale); }
+    void Seed(uint32_t seed)
+    {
+        currentSeed = seed;
+        numberCranks = 0;
+    }
+
+    bool operator==(const RandomGenerator&) const = default;
+};

@@ -6,6 +6,7 @@
 
 #include "AircraftProgressionManager.h"
 #include "AmbientSoundLayer.h"
+#include "AudioManager.h"
 #include "BackgroundLayer.h"
 #include "Billboard.h"
 #include "BossLayer.h"
@@ -66,6 +67,7 @@
 #include "SavedGameManager.h"
 #include "Scenario.h"
 #include "ShellServices.h"
+#include "SoundEffects.h"
 #include "SoundLoops.h"
 #include "GoodyPowers.h"
 #include "WorldDroneSources.h"
@@ -831,6 +833,9 @@ void TeleporterStartPoint(uint32_t number, double* x, double* y)
 bool InitializeGameMode()
 {
     TRACE_FUNCTION();
+    // The level build is the world's: what its sounds pick comes from the
+    // world's numbers, as in the steps after it.
+    const WorldSoundDraws draws(world);
     // The clock starts again with every level: a hit limit left from the last
     // level's clock would spare the ship (or hide the flak's impacts) for as
     // long, and a special or warp-out of the last level must not run on.
@@ -980,8 +985,45 @@ WorldInput ReadWorldControls()
     return input;
 }
 
+namespace
+{
+
+// Lends `given` to the player's generator pointer and keeps what it held.
+template <typename Player> void LendSoundDraws(Player* player, RandomGenerator* given, RandomGenerator** kept)
+{
+    if (player == nullptr)
+        return;
+    *kept = player->random;
+    player->random = given;
+}
+
+template <typename Player> void GiveBackSoundDraws(Player* player, RandomGenerator* kept)
+{
+    if (player != nullptr && kept != nullptr)
+        player->random = kept;
+}
+
+} // namespace
+
+WorldSoundDraws::WorldSoundDraws(World& w)
+{
+    LendSoundDraws(SoundEffects::soundEffects, &w.random, &soundEffects);
+    LendSoundDraws(AudioManager::audioManager, &w.random, &audioManager);
+    LendSoundDraws(Music::music, &w.random, &music);
+    LendSoundDraws(MusicTrackPlayer::musicTrackPlayer, &w.random, &musicTrackPlayer);
+}
+
+WorldSoundDraws::~WorldSoundDraws()
+{
+    GiveBackSoundDraws(SoundEffects::soundEffects, soundEffects);
+    GiveBackSoundDraws(AudioManager::audioManager, audioManager);
+    GiveBackSoundDraws(Music::music, music);
+    GiveBackSoundDraws(MusicTrackPlayer::musicTrackPlayer, musicTrackPlayer);
+}
+
 void DriveWorldSounds()
 {
+    const WorldSoundDraws draws(world);
     if (Music::music != nullptr)
         Music::music->Update();
     if (world.effects.faders != nullptr)
@@ -1000,6 +1042,7 @@ void UpdateGameObjects()
 
 void WorldStep(World& w, const WorldInput& input, double dt)
 {
+    const WorldSoundDraws draws(w);
     VideoTimer* timer = VideoTimer::videoTimer;
     if (timer != nullptr)
     {

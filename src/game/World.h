@@ -75,13 +75,7 @@ struct World
 
     // The game's generator: its seed and the draws since it was seeded
     // (`RandomNumber` draws from it). A fresh world with a start seed seeds it.
-    struct Random
-    {
-        uint32_t currentSeed = RandomNumber::kInitialSeed;
-        uint32_t numberCranks = 0;
-
-        bool operator==(const Random&) const = default;
-    };
+    using Random = RandomGenerator;
 
     // The world step's own state: the freeze under a tutorial prompt, the
     // held buttons, the level state machine's clock and mode, the
@@ -439,6 +433,26 @@ void WorldStep(World& w, const WorldInput& input, double dt);
 // What the mode loop drives around the world's steps: the songs, the music
 // track player, the drones and the faders.
 void DriveWorldSounds();
+// While it lives, the random picks of the sounds and the music (members of a
+// category, songs, chunks of a music track) draw from the world's generator,
+// as the game's other numbers do: the step and the sounds' drive around it
+// open one. Outside it (menus, between games) they draw from the program's
+// generator, so what plays there never moves a game's numbers. Nested
+// scopes give back what they found.
+class WorldSoundDraws
+{
+public:
+    explicit WorldSoundDraws(World& w);
+    ~WorldSoundDraws();
+    WorldSoundDraws(const WorldSoundDraws&) = delete;
+    WorldSoundDraws& operator=(const WorldSoundDraws&) = delete;
+
+private:
+    RandomGenerator* soundEffects = nullptr;
+    RandomGenerator* audioManager = nullptr;
+    RandomGenerator* music = nullptr;
+    RandomGenerator* musicTrackPlayer = nullptr;
+};
 // What moves once per frame shown, before it is drawn (drawn or not, so the
 // world looks the same whichever way it is run): the view and the zoom's move
 // towards its target, the panel's flash phase and the damage flash's fade.

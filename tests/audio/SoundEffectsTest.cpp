@@ -14,7 +14,9 @@
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
+#include "ProgramRandom.h"
 #include "RandomNumber.h"
+#include "SavedGlobals.h"
 #include "SoundRecordFixture.h"
 #include "TempFolder.h"
 #include "VideoTimer.h"
@@ -83,7 +85,7 @@ TEST_F(SoundEffectsPlayer, PicksFollowTheRuleOfTheMemberCount)
     last = Pick(2);
     for (int i = 0; i < 200; ++i)
     {
-        const bool bit = ((RandomNumber::currentSeed * RandomNumber::kMultiplier + RandomNumber::kIncrement) &
+        const bool bit = ((player.random->currentSeed * RandomNumber::kMultiplier + RandomNumber::kIncrement) &
                           0x10000u) != 0;
         const int32_t expected = last == 0 ? (bit ? 2 : 1) : last == 1 ? (bit ? 2 : 0) : (bit ? 1 : 0);
         const int32_t m = Pick(2);
@@ -111,6 +113,34 @@ TEST_F(SoundEffectsPlayer, PicksFollowTheRuleOfTheMemberCount)
     EXPECT_EQ(Pick(200), -1);
     player.categories[0].level = 0.0;
     EXPECT_EQ(Pick(0), -1);
+}
+
+// The picks draw from the generator the player is lent, the program's unless
+// a world step lends the world's: whatever a menu's sounds pick, the game's
+// numbers stay where they were, and the other way round.
+TEST_F(SoundEffectsPlayer, PicksDrawOnlyFromTheGeneratorThePlayerIsLent)
+{
+    EXPECT_EQ(player.random, &programRandom);
+    SavedGlobals savedRandom{RandomNumber::currentSeed, RandomNumber::numberCranks, programRandom.currentSeed,
+                             programRandom.numberCranks};
+    RandomNumber::Seed(99);
+    for (RandomGenerator* lent : {&programRandom, static_cast<RandomGenerator*>(nullptr)})
+    {
+        RandomGenerator own;
+        own.Seed(7);
+        programRandom.Seed(7);
+        player.random = lent != nullptr ? lent : &own;
+        RandomGenerator& drawn = *player.random;
+        RandomGenerator& untouched = lent != nullptr ? own : programRandom;
+        Pick(3);
+        for (int i = 0; i < 20; ++i)
+            Pick(3);
+        EXPECT_GE(drawn.numberCranks, 21u) << "the first pick and every later one of five members draw";
+        EXPECT_EQ(untouched.numberCranks, 0u);
+        EXPECT_EQ(RandomNumber::currentSeed, 99u);
+        EXPECT_EQ(RandomNumber::numberCranks, 0u);
+    }
+    player.random = &programRandom;
 }
 
 TEST_F(SoundEffectsPlayer, ACategoryStartedLessThanAQuarterSecondAgoIsRefused)

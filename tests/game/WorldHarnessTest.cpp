@@ -31,6 +31,7 @@
 #include "SavedGlobals.h"
 #include "General.h"
 #include "MFile.h"
+#include "Music.h"
 #include "MusicTrackManager.h"
 #include "MusicTrackPlayer.h"
 #include "ParticleList.h"
@@ -38,6 +39,7 @@
 #include "PlatformMixer.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
+#include "ProgramRandom.h"
 #include "ProjectileManager.h"
 #include "Radar.h"
 #include "RandomNumber.h"
@@ -266,6 +268,51 @@ TEST_F(WorldHarness, TheSameSeedPlaysTheSameWorldAfterAnotherGameAtAnotherSoundP
     worldStartClock = 1000.0;
 
     EXPECT_EQ(RunWorld(777, 1500), first);
+}
+
+// A sound picked between two games (a menu's) draws from the program's
+// generator and leaves the world's seed and draws where the game left them;
+// within a world step the same picks draw from the world's, as every other
+// number of the game does, and the players get the program's back after it.
+TEST_F(WorldHarness, SoundsBetweenGamesLeaveTheWorldsNumbersAlone)
+{
+    ASSERT_NE(Music::music, nullptr);
+    ASSERT_NE(MusicTrackPlayer::musicTrackPlayer, nullptr);
+    RunWorld(41, 60);
+    const World::Random afterGame = world.random;
+    const auto pickEvery = [] {
+        for (SoundEffectsCategory& slot : soundEffects.categories)
+            slot.pickedBefore = 0;
+        for (uint32_t c = 0; c < SoundEffects::kCategories; ++c)
+            for (int i = 0; i < 4; ++i)
+            {
+                uint32_t index = 0;
+                soundEffects.PickRandomSound(c, &index, nullptr, nullptr);
+            }
+    };
+    const uint32_t programBefore = programRandom.numberCranks;
+    pickEvery();
+    EXPECT_EQ(world.random, afterGame) << "a menu's sounds moved the world's numbers";
+    const uint32_t menuDraws = programRandom.numberCranks - programBefore;
+    ASSERT_GT(menuDraws, 0u) << "the demo's random categories drew";
+
+    RandomGenerator* const players[] = {soundEffects.random, Music::music->random,
+                                        MusicTrackPlayer::musicTrackPlayer->random};
+    for (RandomGenerator* given : players)
+        EXPECT_EQ(given, &programRandom);
+    {
+        const WorldSoundDraws draws(world);
+        EXPECT_EQ(soundEffects.random, &world.random);
+        EXPECT_EQ(Music::music->random, &world.random);
+        EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &world.random);
+        const uint32_t programAtStep = programRandom.numberCranks;
+        pickEvery();
+        EXPECT_EQ(world.random.numberCranks - afterGame.numberCranks, menuDraws) << "the same picks, the same draws";
+        EXPECT_EQ(programRandom.numberCranks, programAtStep);
+    }
+    EXPECT_EQ(soundEffects.random, &programRandom);
+    EXPECT_EQ(Music::music->random, &programRandom);
+    EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &programRandom);
 }
 
 // In the world step the controlled aircraft's fuel warning shows and asks
