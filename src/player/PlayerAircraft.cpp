@@ -288,8 +288,12 @@ bool PlayerAircraft::ReloadAircraftProperties(const PlayerAircraftPropertiesReso
     contrailNextTime = contrailKeepAliveTime = swooshNextTime = swooshKeepAliveTime = 0.0f;
     contrailImage = spriteManager != nullptr ? spriteManager->GetSpriteFromResourceID(contrailSpriteID) : nullptr;
     swooshImage = spriteManager != nullptr ? spriteManager->GetSpriteFromResourceID(swooshSpriteID) : nullptr;
-    contrailActive = p.contrailEnabled == 1 && contrailImage != nullptr;
-    swooshActive = p.swooshEnabled == 1 && swooshImage != nullptr;
+    // The ribbons are laid by the record alone, drawn only with their image:
+    // their drift draws on the world's numbers, which must not follow
+    // whether the sprites' images happen to be loaded (a run without a
+    // drawing context, or one after a drawn run, would play another game).
+    contrailActive = p.contrailEnabled == 1;
+    swooshActive = p.swooshEnabled == 1;
     swooshNarrowing = p.swooshWidth != 0.0f ? (p.swooshWidth - p.swooshEndWidth) / p.swooshWidth : 0.0f;
     teleported = 0;
     bombSightImage = spriteManager != nullptr ? spriteManager->GetSpriteFromResourceID(bombSightSpriteID) : nullptr;

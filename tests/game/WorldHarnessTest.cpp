@@ -941,9 +941,10 @@ TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
     bool fired = false;
     for (int step = 0; step < 600 && !fired; step++)
     {
-        // The player hangs in the middle, inside the enemy's awareness distance.
-        player->x = px;
-        player->y = py;
+        // The player hangs 150 units off the enemy, inside its awareness
+        // distance wherever it turns, until its first burst comes.
+        player->x = enemy->x - 150;
+        player->y = enemy->y;
         UpdateGameObjects();
         fired = ProjectilesOf(Projectile::kProjectileOwnerAirEnemy) > 0;
     }

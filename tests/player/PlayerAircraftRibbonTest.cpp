@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "PlayerAircraftFixture.h"
+#include "RandomNumber.h"
+#include "SavedGlobals.h"
 
 namespace {
 
@@ -40,6 +42,35 @@ protected:
 
     PlayerAircraft* aircraft = nullptr;
 };
+
+// The ribbons are laid whether or not their images are loaded (only the
+// drawing needs them): their drift draws on the world's numbers, which must
+// not follow what a drawing context happened to load.
+TEST_F(PlayerAircraftRibbonTest, RibbonsAreLaidOnTheSameNumbersWithoutTheirImages)
+{
+    SavedGlobals savedRandom{RandomNumber::currentSeed, RandomNumber::numberCranks};
+    const double clock = timer.clock;
+    const auto fly = [&](PlayerAircraft& a) {
+        timer.clock = clock;
+        RandomNumber::Seed(5);
+        a.StartLoopManeuver();
+        for (int step = 0; step < 20; step++)
+            Step(a);
+        return RandomNumber::numberCranks;
+    };
+    auto bare = std::make_unique<PlayerAircraftList>();
+    bare->contrailSpriteID = bare->swooshSpriteID = 29999; // no such sheet
+    ASSERT_TRUE(bare->Initialize());
+    PlayerAircraft* plain = nullptr;
+    ASSERT_TRUE(bare->StartPlayerAircraft(0, 0, 0, 0, 0, 32, &plain));
+    ASSERT_TRUE(bare->SetControlledAircraft(0));
+    ASSERT_EQ(plain->contrailImage, nullptr);
+    ASSERT_EQ(plain->swooshImage, nullptr);
+    const uint32_t drawn = fly(*aircraft);
+    EXPECT_GT(drawn, 0u);
+    EXPECT_EQ(fly(*plain), drawn);
+    EXPECT_EQ(plain->contrailEmpty, 0u) << "laid, though never drawn";
+}
 
 TEST_F(PlayerAircraftRibbonTest, AContrailLaysFadesAndFrees)
 {
