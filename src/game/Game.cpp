@@ -80,11 +80,6 @@
 #include "WorldTables.h"
 #include "WorldView.h"
 
-int32_t& restartGameWhenPausingGame = world.requests.restartGameWhenPausingGame;
-int32_t& restartGameWhenStartingLevel = world.requests.restartGameWhenStartingLevel;
-int32_t& startNextLevel = world.requests.startNextLevel;
-int32_t& gameOverStarted = world.requests.gameOverStarted;
-double& gameOverStart = world.requests.gameOverStart;
 uint64_t worldStepsRun = 0;
 uint64_t worldFramesDrawn = 0;
 
@@ -258,7 +253,7 @@ void DropBillboardEntry()
 
 void RequestPause()
 {
-    restartGameWhenPausingGame = 1;
+    world.requests.restartGameWhenPausingGame = 1;
     DropBillboardEntry();
     EndFreeze();
 }
@@ -943,8 +938,8 @@ bool InitializeGameMode()
     // (The fresh level has no warp-out of the last level: its spin would
     // carry the ship just placed back to the old warp point.)
     UpdateGameObjects();
-    gameOverStart = 0.0;
-    gameOverStarted = 0;
+    world.requests.gameOverStart = 0.0;
+    world.requests.gameOverStarted = 0;
 
     const double messageAngle = RandomNumber::Angle();
     lastIdleTimeUpdate = GameClock();
@@ -1286,7 +1281,7 @@ bool BeginNextLevel()
     GameControl* control = &world.control;
     const bool moved = control != nullptr && control->BeginNextLevel();
     warpIsActive = 0;
-    startNextLevel = 0;
+    world.requests.startNextLevel = 0;
     freezeStarted = 0;
     freezeAction = 0;
     return moved;
@@ -1306,8 +1301,8 @@ bool RestartPausedGame()
         SoundLoops::soundLoops->StartDroneSounds();
     if (PlayerAircraft* aircraft = ControlledAircraft(); aircraft != nullptr)
         aircraft->RestartWeapons();
-    gameOverStarted = 0;
-    gameOverStart = 0.0;
+    world.requests.gameOverStarted = 0;
+    world.requests.gameOverStart = 0.0;
     return true;
 }
 
@@ -1333,8 +1328,8 @@ void RestartGameMode()
     lastUpdateTime = VideoTimer::GetCurrentTime();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
-    gameOverStarted = 0;
-    gameOverStart = 0.0;
+    world.requests.gameOverStarted = 0;
+    world.requests.gameOverStart = 0.0;
     if (world.effects.billboard != nullptr)
         world.effects.billboard->StartBillboardEntry(kBillboardGameResumed, 5.0, nullptr);
     SetUpTutorialPrompts(world.control.level);

@@ -12,18 +12,6 @@
 
 #include <cstdint>
 
-// The player paused the game (the screen leaves for the pause screen and
-// resumes the world on return).
-extern int32_t& restartGameWhenPausingGame;
-// The world step sent the player to the ship selection mid-level; the world
-// continues unchanged on return.
-extern int32_t& restartGameWhenStartingLevel;
-// The level has been completed (campaign games).
-extern int32_t& startNextLevel;
-// The world step's game-over delay.
-extern int32_t& gameOverStarted;
-extern double& gameOverStart;
-
 // The player's commands of one step, from one control set.
 struct World;
 

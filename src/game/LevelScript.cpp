@@ -606,15 +606,15 @@ void RaiseGameOver(GameControl* control)
 
 void EndLevel(GameControl* control)
 {
-    gameOverStart = Now();
-    gameOverStarted = 1;
+    world.requests.gameOverStart = Now();
+    world.requests.gameOverStarted = 1;
     if (GameType() != 0)
     {
         RaiseGameOver(control);
-        startNextLevel = 0;
+        world.requests.startNextLevel = 0;
     }
     else
-        startNextLevel = 1;
+        world.requests.startNextLevel = 1;
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->Silence();
     ResetViewToDisplay();
@@ -881,49 +881,49 @@ void RunAircraftLoss()
     PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     GameControl* control = Control();
     const double now = Now();
-    const LevelScriptWorld& world = levelScriptWorld;
-    const bool speechFree = world.speechSlotFree == nullptr || world.speechSlotFree();
+    const LevelScriptWorld& hooks = levelScriptWorld;
+    const bool speechFree = hooks.speechSlotFree == nullptr || hooks.speechSlotFree();
     // No aircraft left to control counts as the controlled aircraft lost.
     const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
     const bool lost = pool != nullptr && (aircraft == nullptr || aircraft->destroyed != 0);
     const bool gameOverRaised = control != nullptr && control->gameOver != 0;
     const uint32_t gameType = GameType();
 
-    if (lost && restartGameWhenStartingLevel == 0 && !gameOverRaised)
+    if (lost && world.requests.restartGameWhenStartingLevel == 0 && !gameOverRaised)
     {
         if (gameType == 1)
         {
             // A survival game ends at the first loss.
             RaiseGameOver(control);
-            startNextLevel = 0;
+            world.requests.startNextLevel = 0;
         }
         else if (pool->availableAircraft <= 1)
         {
-            if (world.updateCurrentAircraft != nullptr)
-                world.updateCurrentAircraft();
+            if (hooks.updateCurrentAircraft != nullptr)
+                hooks.updateCurrentAircraft();
             pool->CountAircraft();
             DropWorldBillboardEntry();
             EndWorldFreeze();
         }
     }
 
-    if (lost && restartGameWhenStartingLevel == 0 && speechFree)
+    if (lost && world.requests.restartGameWhenStartingLevel == 0 && speechFree)
     {
         // The lost aircraft is destroyed, so a fresh count leaves it out: one
         // usable aircraft left (a reserve the progression handed out at the
         // loss among them) flies on.
         pool->CountAircraft();
-        const bool canBuy = world.canBuyAuthorizedPlane != nullptr && world.canBuyAuthorizedPlane();
+        const bool canBuy = hooks.canBuyAuthorizedPlane != nullptr && hooks.canBuyAuthorizedPlane();
         if ((pool->availableAircraft == 0 && !canBuy) || gameType == 1)
         {
             if (pool->availableAircraft == 0 || gameType != 1)
             {
-                if (gameOverStarted == 0)
+                if (world.requests.gameOverStarted == 0)
                 {
-                    gameOverStarted = 1;
-                    gameOverStart = now;
+                    world.requests.gameOverStarted = 1;
+                    world.requests.gameOverStart = now;
                 }
-                else if (now > gameOverStart + kGameOverDelay)
+                else if (now > world.requests.gameOverStart + kGameOverDelay)
                     RaiseGameOver(control);
             }
         }
@@ -932,25 +932,25 @@ void RunAircraftLoss()
             gamePauseTime = now;
             pool->CountAircraft();
             pool->SetControlledAircraft(PlayerAircraftList::kNone);
-            if (pool->availableAircraft <= 1 && world.automaticallyBuyBestPlane != nullptr)
-                world.automaticallyBuyBestPlane();
+            if (pool->availableAircraft <= 1 && hooks.automaticallyBuyBestPlane != nullptr)
+                hooks.automaticallyBuyBestPlane();
             // When the player had none left the bought aircraft is the one to fly.
             if (pool->controlledAircraft == nullptr || pool->controlledAircraft->destroyed != 0)
                 pool->SetControlledAircraft(PlayerAircraftList::kNone);
-            if (pool->controlledAircraft != nullptr && world.startInvincibility != nullptr)
-                world.startInvincibility(pool->controlledAircraft, kReplacementInvincibility, true);
+            if (pool->controlledAircraft != nullptr && hooks.startInvincibility != nullptr)
+                hooks.startInvincibility(pool->controlledAircraft, kReplacementInvincibility, true);
         }
     }
     else if (now > nextAircraftUpdateTime)
     {
-        if (world.updateCurrentAircraft != nullptr)
-            world.updateCurrentAircraft();
+        if (hooks.updateCurrentAircraft != nullptr)
+            hooks.updateCurrentAircraft();
         nextAircraftUpdateTime = now + 1.0;
     }
 
-    if (world.carrierLanded != nullptr && world.carrierLanded() &&
+    if (hooks.carrierLanded != nullptr && hooks.carrierLanded() &&
         (gameLevelMode < LevelWarpPointReady || gameLevelMode > LevelEnd) && speechFree)
-        restartGameWhenStartingLevel = 1;
+        world.requests.restartGameWhenStartingLevel = 1;
 }
 
 void RunLevelScriptStep()

@@ -172,7 +172,7 @@ protected:
             1.0))
             << gameLevelMode << " mode " << aircraft->mode << " maneuver " << aircraft->maneuver;
         EXPECT_EQ(aircraft->warpSpin, 1u);
-        ASSERT_TRUE(StepUntil([] { return startNextLevel == 1; }, 20.0)) << gameLevelMode;
+        ASSERT_TRUE(StepUntil([] { return world.requests.startNextLevel == 1; }, 20.0)) << gameLevelMode;
         EXPECT_EQ(gameLevelMode, LevelEnd);
         EXPECT_EQ(world.control.gameOver, 0);
     }
@@ -196,7 +196,7 @@ TEST_F(DemoLevelPlay, TheCampaignRunsFromTheFirstLevelThroughEachWarpToTheEnd)
         ShootDownEveryEnemy();
         ASSERT_TRUE(BeginNextLevel());
         EXPECT_EQ(world.control.levelIndex, next);
-        EXPECT_EQ(startNextLevel, 0);
+        EXPECT_EQ(world.requests.startNextLevel, 0);
         ASSERT_TRUE(InitializeGameMode());
         EXPECT_EQ(gameLevelMode, LevelArrivalWait);
         EXPECT_EQ(warpIsReady, 0);

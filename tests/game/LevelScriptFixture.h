@@ -126,7 +126,7 @@ public:
                    numberRemainingReinforcementWaves, numberExecutedReinforcementWaves, nextReinforcementWaveTime,
                    nextMinimumReinforcementWaveTime, hasEarlyReinforcementTrigger, secondaryAircraftNeeded,
                    secondaryAircraftDeployed, billboardAircraftDestroyedShown, warpIsReady, warpIsActive,
-                   playerSpinActive, gameOverStarted, gameOverStart, startNextLevel, restartGameWhenStartingLevel,
+                   playerSpinActive, world.requests.gameOverStarted, world.requests.gameOverStart, world.requests.startNextLevel, world.requests.restartGameWhenStartingLevel,
                    gamePauseTime, nextAircraftUpdateTime, shellServices.gameType, world.effects.billboard->currentTables,
                    world.effects.billboard->state, world.effects.billboard->eventType, world.effects.billboard->tutorial, world.effects.indicator->highlight,
                    world.control.level, world.control.levelStageSetting, world.control.componentsCollected,
@@ -152,8 +152,8 @@ public:
         reinforcementsAllowed = 0;
         numberRemainingReinforcementWaves = numberExecutedReinforcementWaves = 0;
         secondaryAircraftNeeded = secondaryAircraftDeployed = 0;
-        gameOverStarted = 0;
-        startNextLevel = restartGameWhenStartingLevel = 0;
+        world.requests.gameOverStarted = 0;
+        world.requests.startNextLevel = world.requests.restartGameWhenStartingLevel = 0;
         nextAircraftUpdateTime = 0.0;
         ResetLevelScript();
     }

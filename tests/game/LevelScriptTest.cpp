@@ -559,14 +559,14 @@ TEST_F(WarpOutTest, TheLevelEndGoesOnInACampaignAndEndsOtherGames)
         gameTypeForTest = type;
         world.control.gameActive = 1;
         world.control.gameOver = 0;
-        startNextLevel = type == 0 ? 0 : 1;
-        gameOverStarted = 0;
+        world.requests.startNextLevel = type == 0 ? 0 : 1;
+        world.requests.gameOverStarted = 0;
         gameLevelMode = LevelEnd;
         Step();
         EXPECT_EQ(gameLevelMode, LevelEnd);
-        EXPECT_EQ(gameOverStarted, 1);
-        EXPECT_EQ(gameOverStart, timer.clock) << "renewed on every step";
-        EXPECT_EQ(startNextLevel, type == 0 ? 1 : 0) << type;
+        EXPECT_EQ(world.requests.gameOverStarted, 1);
+        EXPECT_EQ(world.requests.gameOverStart, timer.clock) << "renewed on every step";
+        EXPECT_EQ(world.requests.startNextLevel, type == 0 ? 1 : 0) << type;
         EXPECT_EQ(world.control.gameOver, type == 0 ? 0 : 1) << type;
         EXPECT_EQ(world.control.gameActive, type == 0 ? 1 : 0) << type;
     }

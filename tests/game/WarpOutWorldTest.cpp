@@ -121,7 +121,7 @@ TEST_F(WarpOutWorld, TheWarpOutPlaysTheEffectsAndSpinsTheShipIntoTheWarp)
     EXPECT_NEAR(FromWarp(), endDistance, 0.05);
     // The warp-out runs on to the level's end and the world behind the
     // closing fade, the ship held where the spin left it.
-    ASSERT_TRUE(StepUntil([] { return startNextLevel == 1; }, 20.0)) << gameLevelMode;
+    ASSERT_TRUE(StepUntil([] { return world.requests.startNextLevel == 1; }, 20.0)) << gameLevelMode;
     EXPECT_EQ(gameLevelMode, LevelEnd);
     Steps(300);
     EXPECT_EQ(gameLevelMode, LevelEnd);
@@ -192,8 +192,8 @@ TEST_F(WarpOutWorld, RestartGameModeResumesTheLevelWithoutRebuildingIt)
         shipSelected = c.selected;
         shipSelectStartTime = before - 40.0;
         videoTimer.clockOffset = 3.0;
-        gameOverStarted = 1;
-        gameOverStart = before;
+        world.requests.gameOverStarted = 1;
+        world.requests.gameOverStart = before;
         weapon1KeyPressed = useGoodyPressed = 1;
         piece->startTime = static_cast<float>(before - 100.0);
         const uint64_t steps = worldStepsRun;
@@ -209,8 +209,8 @@ TEST_F(WarpOutWorld, RestartGameModeResumesTheLevelWithoutRebuildingIt)
         {
             EXPECT_NEAR(piece->startTime, resumedFrom, 0.01);
         }
-        EXPECT_EQ(gameOverStarted, 0);
-        EXPECT_EQ(gameOverStart, 0.0);
+        EXPECT_EQ(world.requests.gameOverStarted, 0);
+        EXPECT_EQ(world.requests.gameOverStart, 0.0);
         EXPECT_EQ(weapon1KeyPressed, 0);
         EXPECT_EQ(useGoodyPressed, 0);
     }

@@ -335,11 +335,11 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
     // The next level, until the last, which refuses and stays.
     const uint32_t levels = world.control.NumberLevels();
     ASSERT_GE(levels, 2u);
-    startNextLevel = 1;
+    world.requests.startNextLevel = 1;
     world.control.levelClock = 12.5;
     EXPECT_TRUE(BeginNextLevel());
     EXPECT_EQ(world.control.levelIndex, 1);
-    EXPECT_EQ(startNextLevel, 0);
+    EXPECT_EQ(world.requests.startNextLevel, 0);
     EXPECT_DOUBLE_EQ(world.control.totalGameTime, 12.5);
     EXPECT_DOUBLE_EQ(world.control.levelClock, 0.0);
     world.control.levelIndex = static_cast<int32_t>(levels - 1);
@@ -429,24 +429,24 @@ TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
     world.effects.billboard->state = Billboard::kHolding;
     const double offset = videoTimer.clockOffset;
     const double clock = videoTimer.clock;
-    restartGameWhenPausingGame = 0;
+    world.requests.restartGameWhenPausingGame = 0;
     UpdateGameObjects();
-    EXPECT_EQ(restartGameWhenPausingGame, 1);
+    EXPECT_EQ(world.requests.restartGameWhenPausingGame, 1);
     EXPECT_EQ(freezeAction, 0);
     EXPECT_EQ(world.effects.billboard->state, Billboard::kIdle);
     EXPECT_NEAR(videoTimer.clockOffset - offset, 2.01, 1e-9);
     EXPECT_NEAR(videoTimer.clock - clock, 0.01, 1e-9);
-    restartGameWhenPausingGame = 0;
+    world.requests.restartGameWhenPausingGame = 0;
     UpdateGameObjects();
-    EXPECT_EQ(restartGameWhenPausingGame, 1) << "a held pause command asks again";
-    restartGameWhenPausingGame = 0;
+    EXPECT_EQ(world.requests.restartGameWhenPausingGame, 1) << "a held pause command asks again";
+    world.requests.restartGameWhenPausingGame = 0;
 
     // Back from the pause screen, the game clock is where the game was left.
     gamePauseTime = videoTimer.clock;
     videoTimer.clock += 50.0;
     EXPECT_TRUE(RestartPausedGame());
     EXPECT_DOUBLE_EQ(videoTimer.clock, gamePauseTime);
-    EXPECT_EQ(gameOverStarted, 0);
+    EXPECT_EQ(world.requests.gameOverStarted, 0);
 }
 
 // The level's goodies are placed on the map when the level is built, and the
@@ -532,7 +532,7 @@ TEST_F(WorldHarness, TheLevelsCloudsDriftOverTheMapUntilTheNextLevel)
     }
 
     // The next level's build switches the first level's clouds off before placing its own.
-    startNextLevel = 1;
+    world.requests.startNextLevel = 1;
     ASSERT_TRUE(BeginNextLevel());
     ASSERT_TRUE(InitializeGameMode());
     uint32_t next = 0;
