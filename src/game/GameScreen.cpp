@@ -23,7 +23,6 @@
 #include "VideoTimer.h"
 
 double lastUpdateTime = 0.0;
-double& gamePauseTime = world.step.gamePauseTime;
 
 namespace {
 
@@ -93,7 +92,7 @@ void FinishLeaving()
     }
     if (SoundEffects::soundEffects != nullptr)
         SoundEffects::soundEffects->Silence();
-    gamePauseTime = GameClock();
+    world.step.gamePauseTime = GameClock();
     if (requestedMode == ExitRequestMode)
         ShowMouseInFullScreen();
 }

@@ -56,7 +56,7 @@ protected:
     void Step()
     {
         timer.clock += 0.01;
-        RunAircraftLoss();
+        RunAircraftLoss(world);
     }
 
     static inline PlayerAircraftList* poolForBuying = nullptr;
@@ -83,7 +83,7 @@ TEST_F(AircraftLossTest, ASecondAircraftTakesOverOnceTheSpeechEndsInvincibleForT
     ASSERT_EQ(fake.invincible.size(), 1u);
     EXPECT_EQ(fake.invincible[0].first, second);
     EXPECT_EQ(fake.invincible[0].second, 3.0);
-    EXPECT_EQ(gamePauseTime, timer.clock);
+    EXPECT_EQ(world.step.gamePauseTime, timer.clock);
     EXPECT_EQ(fake.purchases, 1u) << "one usable left: a spare is bought";
     EXPECT_EQ(world.control.gameOver, 0);
 }
@@ -217,7 +217,7 @@ TEST_F(AircraftLossTest, LandingOnTheCarrierSendsThePilotToTheShipSelectionUntil
                           {LevelWarpPointReady, true, 0}, {LevelEnd, true, 0}};
     for (const Case& c : cases)
     {
-        gameLevelMode = c.state;
+        world.step.gameLevelMode = c.state;
         fake.speechFree = c.speechFree;
         world.requests.restartGameWhenStartingLevel = 0;
         Step();

@@ -164,18 +164,18 @@ protected:
         worldControlsSource = &ScriptedControls;
         // No tutorial entry holds the world still, whether or not an earlier
         // suite set up the billboard.
-        saved.Set(billboardTutorialModeActive, 0);
+        saved.Set(world.switches.billboardTutorialModeActive, 0);
         // Tests here install their own resumed-game source; the program's own comes back after.
         saved.Save(cachedGameSource);
-        worldStartClock = 1000.0;
+        world.start.worldStartClock = 1000.0;
         startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
     }
     void TearDown() override
     {
         worldControlsSource = savedSource;
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
+        world.start.worldStartClock = -1.0;
+        world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
     }
     // A new game on level 1, its world built from `seed`, then `steps` steps.
@@ -183,7 +183,7 @@ protected:
     {
         world.control.gameActive = 0;
         demo_world::SoundPlayerAtStart();
-        worldRandomSeed = seed;
+        world.start.worldRandomSeed = seed;
         EXPECT_TRUE(BeginNewGame(0));
         worldStepsRun = 0;
         EXPECT_TRUE(InitializeGameMode());
@@ -248,8 +248,8 @@ TEST_F(WorldHarness, TheSameSeedPlaysTheSameWorldAfterAnotherGameAtAnotherSoundP
 
     // On a clock of its own, as a game played later in the run would be.
     world.control.gameActive = 0;
-    worldRandomSeed = 778;
-    worldStartClock = 5000.0;
+    world.start.worldRandomSeed = 778;
+    world.start.worldStartClock = 5000.0;
     ASSERT_TRUE(BeginNewGame(0) && InitializeGameMode());
     worldControlsSource = [](WorldControls* keyboard, WorldControls*) {
         keyboard->firePrimary = keyboard->fireSecondary = keyboard->fireTertiary = (worldStepsRun / 20) % 2;
@@ -263,7 +263,7 @@ TEST_F(WorldHarness, TheSameSeedPlaysTheSameWorldAfterAnotherGameAtAnotherSoundP
             RenderSoundOfOneStep();
     }
     worldControlsSource = &ScriptedControls;
-    worldStartClock = 1000.0;
+    world.start.worldStartClock = 1000.0;
 
     EXPECT_EQ(RunWorld(777, 1500), first);
 }
@@ -423,8 +423,8 @@ TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
 {
     RunWorld(5, 10);
     worldControlsSource = [](WorldControls* keyboard, WorldControls*) { keyboard->secondPause = 1; };
-    freezeAction = freezeStarted = 1;
-    freezeStartTime = videoTimer.clock - 2.0;
+    world.step.freezeAction = world.step.freezeStarted = 1;
+    world.step.freezeStartTime = videoTimer.clock - 2.0;
     world.effects.billboard->tutorial = 1;
     world.effects.billboard->state = Billboard::kHolding;
     const double offset = videoTimer.clockOffset;
@@ -432,7 +432,7 @@ TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
     world.requests.restartGameWhenPausingGame = 0;
     UpdateGameObjects();
     EXPECT_EQ(world.requests.restartGameWhenPausingGame, 1);
-    EXPECT_EQ(freezeAction, 0);
+    EXPECT_EQ(world.step.freezeAction, 0);
     EXPECT_EQ(world.effects.billboard->state, Billboard::kIdle);
     EXPECT_NEAR(videoTimer.clockOffset - offset, 2.01, 1e-9);
     EXPECT_NEAR(videoTimer.clock - clock, 0.01, 1e-9);
@@ -442,10 +442,10 @@ TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
     world.requests.restartGameWhenPausingGame = 0;
 
     // Back from the pause screen, the game clock is where the game was left.
-    gamePauseTime = videoTimer.clock;
+    world.step.gamePauseTime = videoTimer.clock;
     videoTimer.clock += 50.0;
     EXPECT_TRUE(RestartPausedGame());
-    EXPECT_DOUBLE_EQ(videoTimer.clock, gamePauseTime);
+    EXPECT_DOUBLE_EQ(videoTimer.clock, world.step.gamePauseTime);
     EXPECT_EQ(world.requests.gameOverStarted, 0);
 }
 
@@ -615,8 +615,8 @@ TEST_F(WorldHarness, TheAircraftIsTurnedBackAndClampedAtTheEdges)
         aircraft->maneuver = PlayerAircraft::kNoManeuver;
         aircraft->x = c.x;
         aircraft->y = c.y;
-        freezeAction = freezeStarted = c.frozen ? 1 : 0;
-        freezeStartTime = videoTimer.clock;
+        world.step.freezeAction = world.step.freezeStarted = c.frozen ? 1 : 0;
+        world.step.freezeStartTime = videoTimer.clock;
         world.effects.billboard->tutorial = c.frozen ? 1 : 0;
         world.effects.billboard->state = c.frozen ? Billboard::kHolding : Billboard::kIdle;
         UpdateGameObjects();
@@ -629,7 +629,7 @@ TEST_F(WorldHarness, TheAircraftIsTurnedBackAndClampedAtTheEdges)
     }
     world.effects.billboard->tutorial = 0;
     world.effects.billboard->state = Billboard::kIdle;
-    freezeAction = freezeStarted = 0;
+    world.step.freezeAction = world.step.freezeStarted = 0;
 }
 
 // Flying out across any edge of the flight area, the aircraft loops back
@@ -1048,7 +1048,7 @@ TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
     world.control.gameActive = 0;
     RandomNumber::Seed(31);
     ASSERT_TRUE(BeginNewGame(1));
-    worldRandomSeed = 31;
+    world.start.worldRandomSeed = 31;
     ASSERT_TRUE(InitializeGameMode());
     ASSERT_EQ(world.teleporterList.LinkedCount(), 2u);
     Teleporter* first = world.teleporterList.GetFirstLinkedObject();
