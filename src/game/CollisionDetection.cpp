@@ -37,15 +37,6 @@
 #include "VideoTimer.h"
 #include "Game.h"
 
-double& nextMapBarrierDamageTime = world.hits.nextMapBarrierDamageTime;
-double& nextAirBarrierDamageTime = world.hits.nextAirBarrierDamageTime;
-double& nextFlakHitTime = world.hits.nextFlakHitTime;
-double& nextEnemyAircraftHitTime = world.hits.nextEnemyAircraftHitTime;
-double& nextEnemyHelicopterHitTime = world.hits.nextEnemyHelicopterHitTime;
-double& nextEnemyRogueHitTime = world.hits.nextEnemyRogueHitTime;
-double& nextAirBossHitTime = world.hits.nextAirBossHitTime;
-double& nextSnakeBossHitTime = world.hits.nextSnakeBossHitTime;
-double& nextTentacleHitTime = world.hits.nextTentacleHitTime;
 GoodyPickUpRule goodyPickUpRule = [](bool byShip, Goody* goody, double x, double y) {
     return PickUpGoody(world, byShip, goody, x, y);
 };
@@ -310,7 +301,7 @@ void ShipRammedByAirBoss(PlayerAircraft& ship, double x, double y, uint16_t inde
 {
     Boss* boss = LiveAirBoss(index);
     const double now = Now();
-    if (!(now > nextAirBossHitTime) || boss == nullptr)
+    if (!(now > world.hits.nextAirBossHitTime) || boss == nullptr)
         return;
     const double r = ship.collisionRadius, r2 = ship.collisionRadiusSquared;
     const double R = boss->boundingRadius, R2 = boss->boundingRadiusSquared;
@@ -323,7 +314,7 @@ void ShipRammedByAirBoss(PlayerAircraft& ship, double x, double y, uint16_t inde
         return;
     DamagePlayerAircraft(damage, ix, iy, true);
     ship.InitiateExtraPush(kBossRamPushShare * ship.GetVelocity(), BearingOf(x - boss->x, y - boss->y));
-    nextAirBossHitTime = now + kShipContactInterval;
+    world.hits.nextAirBossHitTime = now + kShipContactInterval;
 }
 
 // A bullet or beam of the player's side against an enemy craft (an aircraft
@@ -452,7 +443,7 @@ void ShipRammedBySnakeBoss(PlayerAircraft& ship, double x, double y, uint16_t in
 {
     SnakeBoss* boss = LiveSnakeBoss(index);
     const double now = Now();
-    if (!(now > nextSnakeBossHitTime) || boss == nullptr)
+    if (!(now > world.hits.nextSnakeBossHitTime) || boss == nullptr)
         return;
     const double r2 = ship.collisionRadiusSquared;
     const double dx = x - boss->boundingCentreX, dy = y - boss->boundingCentreY;
@@ -468,7 +459,7 @@ void ShipRammedBySnakeBoss(PlayerAircraft& ship, double x, double y, uint16_t in
         return;
     DamagePlayerAircraft(damage, ix, iy, true);
     ship.InitiateExtraPush(kBossRamPushShare * ship.GetVelocity(), bearing);
-    nextSnakeBossHitTime = now + kShipContactInterval;
+    world.hits.nextSnakeBossHitTime = now + kShipContactInterval;
 }
 
 // A bullet or beam of the player's side against a ground boss alive or hit:
@@ -531,7 +522,7 @@ void ShipStruckByTentacle(PlayerAircraft& ship, double x, double y, uint16_t ind
 {
     Tentacle* tentacle = TentacleOfEntry(index);
     const double now = Now();
-    if (!(now > nextTentacleHitTime) || tentacle == nullptr || tentacle->shipCollides != 1)
+    if (!(now > world.hits.nextTentacleHitTime) || tentacle == nullptr || tentacle->shipCollides != 1)
         return;
     // The bounding test takes the ship's radius in, so a ship grazing the
     // tip from outside the tentacle's own circle still meets it.
@@ -549,7 +540,7 @@ void ShipStruckByTentacle(PlayerAircraft& ship, double x, double y, uint16_t ind
         return;
     DamagePlayerAircraft(damage, ix, iy, true);
     ship.InitiateExtraPush(kBossRamPushShare * ship.GetVelocity(), bearing);
-    nextTentacleHitTime = now + kShipContactInterval;
+    world.hits.nextTentacleHitTime = now + kShipContactInterval;
 }
 
 // A bullet or beam of the player's side against a tentacle: graded on the
@@ -731,11 +722,11 @@ void ShipMeetsAirBarrier(PlayerAircraft& ship, double x, double y, uint16_t inde
     ship.x = nx;
     ship.y = ny;
     const double now = Now();
-    if (now > nextAirBarrierDamageTime)
+    if (now > world.hits.nextAirBarrierDamageTime)
     {
         if (PlayerAircraftVulnerable(ship))
             DamagePlayerAircraft(barrier->shipDamage, nx, ny, true);
-        nextAirBarrierDamageTime = now + 0.5;
+        world.hits.nextAirBarrierDamageTime = now + 0.5;
     }
     if (barrier->pushFlag != 0)
     {
@@ -813,10 +804,10 @@ void ShipMeetsFlak(PlayerAircraft& ship, double x, double y, uint16_t index)
     const double frame = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.0;
     const double damage = frame * flak.damagePerSecond;
     const double now = Now();
-    const bool shown = now > nextFlakHitTime;
+    const bool shown = now > world.hits.nextFlakHitTime;
     DamagePlayerAircraft(damage, flak.x, flak.y, shown);
     if (shown)
-        nextFlakHitTime = now + kShipContactInterval;
+        world.hits.nextFlakHitTime = now + kShipContactInterval;
 }
 
 // A random point of the map's bounds, x drawn first.
@@ -1076,14 +1067,14 @@ void CollisionDetectionShip(World& w)
                     ShipMeetsProjectile(*ship, x, y, entry->index);
                     break;
                 case kCollisionEnemyAircraft:
-                    ShipRammedBy(*ship, x, y, LiveEnemyAircraft(entry->index), &nextEnemyAircraftHitTime);
+                    ShipRammedBy(*ship, x, y, LiveEnemyAircraft(entry->index), &w.hits.nextEnemyAircraftHitTime);
                     break;
                 case kCollisionHelicopter:
-                    ShipRammedBy(*ship, x, y, LiveEnemyHelicopter(entry->index), &nextEnemyHelicopterHitTime);
+                    ShipRammedBy(*ship, x, y, LiveEnemyHelicopter(entry->index), &w.hits.nextEnemyHelicopterHitTime);
                     break;
                 case kCollisionRogue:
                     // A rogue throws the ship back at its whole speed.
-                    ShipRammedBy(*ship, x, y, LiveEnemyRogue(entry->index), &nextEnemyRogueHitTime, 1.0);
+                    ShipRammedBy(*ship, x, y, LiveEnemyRogue(entry->index), &w.hits.nextEnemyRogueHitTime, 1.0);
                     break;
                 case kCollisionBoss:
                     ShipRammedByAirBoss(*ship, x, y, entry->index);
@@ -1139,11 +1130,11 @@ void CollisionDetectionBarriers(World& w)
                     ship->x = nx;
                     ship->y = ny;
                     const double now = Now();
-                    if (now > nextMapBarrierDamageTime && PlayerAircraftVulnerable(*ship))
+                    if (now > w.hits.nextMapBarrierDamageTime && PlayerAircraftVulnerable(*ship))
                     {
                         if (barrier->damageFlag != 0)
                             DamagePlayerAircraft(static_cast<double>(barrier->damage), nx, ny, true);
-                        nextMapBarrierDamageTime = now + 0.5;
+                        w.hits.nextMapBarrierDamageTime = now + 0.5;
                     }
                     if (barrier->shipPushFlag != 0)
                     {
@@ -1153,12 +1144,12 @@ void CollisionDetectionBarriers(World& w)
                 }
                 double px = 0.0, py = 0.0;
                 if (barrier->IsPlayerShipClose(x, y, 2.0 * r, &px, &py) &&
-                    billboardTutorialActive[kTutorialBarriers] != 0)
+                    w.tutorial.billboardTutorialActive[kTutorialBarriers] != 0)
                 {
-                    if (billboardTutorialBarriersShown == 0)
-                        billboardTutorialBarriersShowNow = 1;
-                    billboardTutorialBarriersDisplayX = px;
-                    billboardTutorialBarriersDisplayY = py;
+                    if (w.tutorial.billboardTutorialBarriersShown == 0)
+                        w.tutorial.billboardTutorialBarriersShowNow = 1;
+                    w.tutorial.billboardTutorialBarriersDisplayX = px;
+                    w.tutorial.billboardTutorialBarriersDisplayY = py;
                 }
             }
         }

@@ -19,15 +19,6 @@ class PlayerAircraft;
 // Contacts of one kind with the controlled aircraft take effect at most once
 // per half second of game time; the timers are never reset.
 constexpr double kShipContactInterval = 0.5;
-extern double& nextMapBarrierDamageTime;
-extern double& nextAirBarrierDamageTime;
-extern double& nextFlakHitTime;
-extern double& nextEnemyAircraftHitTime;
-extern double& nextEnemyHelicopterHitTime;
-extern double& nextEnemyRogueHitTime;
-extern double& nextAirBossHitTime;
-extern double& nextSnakeBossHitTime;
-extern double& nextTentacleHitTime;
 
 // Every pass of the step, in order.
 void CollisionDetection(World& w);

@@ -37,8 +37,6 @@
 #include "VideoTimer.h"
 
 CombatStatistics combatStatistics;
-char (&rogueOuchiesStrings)[8][256] = world.texts.rogueOuchiesStrings;
-double& nextEnemyRogueOuchTime = world.hits.nextEnemyRogueOuchTime;
 
 namespace {
 
@@ -195,12 +193,12 @@ bool DamageGoody(Goody* goody, double, double x, double y)
 {
     if (goody == nullptr)
         return false;
-    const bool destroyed = goody->DamageGoody(x, y, skipShootGoodyWarning != 0);
+    const bool destroyed = goody->DamageGoody(x, y, world.step.skipShootGoodyWarning != 0);
     if (destroyed)
         combatStatistics.Count(goody->properties.componentFlag == 1 ? kCombatComponentGoodyShotDown
                                                                    : kCombatGoodyShotDown);
     // The warning is for the first goody shot in a game.
-    skipShootGoodyWarning = 1;
+    world.step.skipShootGoodyWarning = 1;
     return destroyed;
 }
 
@@ -303,13 +301,13 @@ void DamageParachute(EnemyRogue* rogue, double x, double y, const Projectile* pr
     }
     rogue->DamageParachute(x, y);
     const double now = Now();
-    if (now > nextEnemyRogueOuchTime)
+    if (now > world.hits.nextEnemyRogueOuchTime)
     {
         const uint32_t i = RandomNumber::Crank() >> 29;
         if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartMessage(rogueOuchiesStrings[i], kMessageYellow, x, y, 0.0,
+            MessageList::messageList->StartMessage(world.texts.rogueOuchiesStrings[i], kMessageYellow, x, y, 0.0,
                                                    true, false);
-        nextEnemyRogueOuchTime = now + 1.0;
+        world.hits.nextEnemyRogueOuchTime = now + 1.0;
     }
 }
 

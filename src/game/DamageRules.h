@@ -129,10 +129,6 @@ bool DamageEnemyRogue(EnemyRogue* rogue, double damage, double x, double y, cons
 // A hit on a rogue pilot's parachute: a push along the shot, the parachute's
 // own effects and, at most once a second, the pilot's shout.
 void DamageParachute(EnemyRogue* rogue, double x, double y, const Projectile* projectile);
-// The pilot's shouts, filled from the strings table when a game begins.
-extern char (&rogueOuchiesStrings)[8][256];
-extern double& nextEnemyRogueOuchTime;
-
 // A snake boss hit at (x, y): the part hit (or the whole body) loses the
 // damage; a kill by the player's own shot scores, counts and pushes the
 // player's aircraft away from the blast. True when it was destroyed.

@@ -82,17 +82,10 @@
 #include "WorldTables.h"
 #include "WorldView.h"
 
-int32_t& restartGameWhenPausingGame = world.requests.restartGameWhenPausingGame;
-int32_t& restartGameWhenStartingLevel = world.requests.restartGameWhenStartingLevel;
-int32_t& startNextLevel = world.requests.startNextLevel;
-int32_t& gameOverStarted = world.requests.gameOverStarted;
-double& gameOverStart = world.requests.gameOverStart;
 uint64_t worldStepsRun = 0;
 uint64_t worldFramesDrawn = 0;
 
 WorldControlsSource worldControlsSource = nullptr;
-double& worldStartClock = world.start.worldStartClock;
-int64_t& worldRandomSeed = world.start.worldRandomSeed;
 namespace {
 
 // The saved-game manager's cached game, as a resumed start reads it.
@@ -116,48 +109,7 @@ SavedGame cachedGame;
 
 CachedGameSource cachedGameSource = &ManagerCachedGame;
 
-int32_t& freezeAction = world.step.freezeAction;
-int32_t& freezeStarted = world.step.freezeStarted;
-double& freezeStartTime = world.step.freezeStartTime;
-double& freezeEndTime = world.step.freezeEndTime;
-int32_t& prevGoodyPressed = world.step.prevGoodyPressed;
-int32_t& useGoodyPressed = world.step.useGoodyPressed;
-int32_t& nextGoodyPressed = world.step.nextGoodyPressed;
-int32_t& weapon1KeyPressed = world.step.weapon1KeyPressed;
-int32_t& weapon2KeyPressed = world.step.weapon2KeyPressed;
-int32_t& weapon3KeyPressed = world.step.weapon3KeyPressed;
-int32_t& weapon1DevicePressed = world.step.weapon1DevicePressed;
-int32_t& weapon2DevicePressed = world.step.weapon2DevicePressed;
-int32_t& weapon3DevicePressed = world.step.weapon3DevicePressed;
-int32_t& skipShootGoodyWarning = world.step.skipShootGoodyWarning;
-double& lastIdleTimeUpdate = world.step.lastIdleTimeUpdate;
-double& gameLevelEventTime = world.step.gameLevelEventTime;
-int32_t& gameLevelMode = world.step.gameLevelMode;
-double& nextReinforcementWaveTime = world.step.nextReinforcementWaveTime;
-double& nextMinimumReinforcementWaveTime = world.step.nextMinimumReinforcementWaveTime;
-uint32_t& numberRemainingReinforcementWaves = world.step.numberRemainingReinforcementWaves;
-uint32_t& numberExecutedReinforcementWaves = world.step.numberExecutedReinforcementWaves;
-int32_t& hasEarlyReinforcementTrigger = world.step.hasEarlyReinforcementTrigger;
-int32_t& reinforcementsAllowed = world.step.reinforcementsAllowed;
-int32_t& secondaryAircraftNeeded = world.step.secondaryAircraftNeeded;
-int32_t& secondaryAircraftDeployed = world.step.secondaryAircraftDeployed;
-int32_t& playerSpinActive = world.specials.playerSpinActive;
-int32_t& warpIsReady = world.specials.warpIsReady;
-int32_t& warpIsActive = world.specials.warpIsActive;
-int32_t& shipSelected = world.step.shipSelected;
-double& shipSelectStartTime = world.step.shipSelectStartTime;
-int32_t& goodyTimeStopActive = world.specials.goodyTimeStopActive;
-int32_t& goodyMegaWeaponActive = world.specials.goodyMegaWeaponActive;
-int32_t& goodyMegaBombActive = world.specials.goodyMegaBombActive;
-int32_t& goodyMegaBallActive = world.specials.goodyMegaBallActive;
-int32_t& goodyMegaEscortActive = world.specials.goodyMegaEscortActive;
-double& goodyMegaEscortTimeRemaining = world.specials.goodyMegaEscortTimeRemaining;
-int32_t& billboardTutorialModeActive = world.switches.billboardTutorialModeActive;
-int32_t (&billboardTutorialActive)[10] = world.tutorial.billboardTutorialActive;
-int32_t& billboardAircraftDestroyedShown = world.tutorial.billboardAircraftDestroyedShown;
-int32_t& billboardGroundUnitsDestroyedShown = world.tutorial.billboardGroundUnitsDestroyedShown;
 
-char (&goOrvexWarriorString)[256] = world.texts.goOrvexWarriorString;
 
 namespace {
 
@@ -173,29 +125,28 @@ struct LocalizedText
     char* buffer;
     const char* key;
 };
-char (&bossShieldsString)[256] = world.texts.bossShieldsString;
 const LocalizedText kLocalizedTexts[] = {
-    {goOrvexWarriorString, "Go Orvex Warrior !"},
-    {enemyUnitsAppearingString, "Enemy units appearing !"},
-    {getBossString, "Destroy the Enemy !"},
-    {getGroundBossString, "Destroy the Enemy !"},
-    {getSnakeBossString, "Destroy the Enemy !"},
-    {getEnemyRogueString, "Destroy the Enemy"},
-    {bossAppearingString, "Warning"},
-    {prepareToWarpToNextLevelString, "Prepare to warp to next level !"},
-    {prepareForFinalWarpString, "Prepare for final warp !"},
-    {timeBonusString, "Time bonus: %d"},
-    {enemyReinforcementsAppearingString, "Enemy reinforcements appearing !"},
-    {enemyWaveAppearingString, "Enemy attack squadron appearing !"},
-    {bossShieldsString, "Boss shield level"},
-    {rogueOuchiesStrings[0], "Ouch !"},
-    {rogueOuchiesStrings[1], "Ow !"},
-    {rogueOuchiesStrings[2], "Yow !"},
-    {rogueOuchiesStrings[3], "Oooh !"},
-    {rogueOuchiesStrings[4], "Ack !"},
-    {rogueOuchiesStrings[5], "Woah !"},
-    {rogueOuchiesStrings[6], "Argh !"},
-    {rogueOuchiesStrings[7], "Hey !"},
+    {world.texts.goOrvexWarriorString, "Go Orvex Warrior !"},
+    {world.texts.enemyUnitsAppearingString, "Enemy units appearing !"},
+    {world.texts.getBossString, "Destroy the Enemy !"},
+    {world.texts.getGroundBossString, "Destroy the Enemy !"},
+    {world.texts.getSnakeBossString, "Destroy the Enemy !"},
+    {world.texts.getEnemyRogueString, "Destroy the Enemy"},
+    {world.texts.bossAppearingString, "Warning"},
+    {world.texts.prepareToWarpToNextLevelString, "Prepare to warp to next level !"},
+    {world.texts.prepareForFinalWarpString, "Prepare for final warp !"},
+    {world.texts.timeBonusString, "Time bonus: %d"},
+    {world.texts.enemyReinforcementsAppearingString, "Enemy reinforcements appearing !"},
+    {world.texts.enemyWaveAppearingString, "Enemy attack squadron appearing !"},
+    {world.texts.bossShieldsString, "Boss shield level"},
+    {world.texts.rogueOuchiesStrings[0], "Ouch !"},
+    {world.texts.rogueOuchiesStrings[1], "Ow !"},
+    {world.texts.rogueOuchiesStrings[2], "Yow !"},
+    {world.texts.rogueOuchiesStrings[3], "Oooh !"},
+    {world.texts.rogueOuchiesStrings[4], "Ack !"},
+    {world.texts.rogueOuchiesStrings[5], "Woah !"},
+    {world.texts.rogueOuchiesStrings[6], "Argh !"},
+    {world.texts.rogueOuchiesStrings[7], "Hey !"},
 };
 
 void FillLocalizedTexts()
@@ -227,9 +178,9 @@ PlayerAircraft* ControlledAircraft()
 
 void ClearHeldButtons()
 {
-    weapon1KeyPressed = weapon2KeyPressed = weapon3KeyPressed = 0;
-    weapon1DevicePressed = weapon2DevicePressed = weapon3DevicePressed = 0;
-    useGoodyPressed = nextGoodyPressed = prevGoodyPressed = 0;
+    world.step.weapon1KeyPressed = world.step.weapon2KeyPressed = world.step.weapon3KeyPressed = 0;
+    world.step.weapon1DevicePressed = world.step.weapon2DevicePressed = world.step.weapon3DevicePressed = 0;
+    world.step.useGoodyPressed = world.step.nextGoodyPressed = world.step.prevGoodyPressed = 0;
 }
 
 void ClearFrozenFamilies()
@@ -239,14 +190,14 @@ void ClearFrozenFamilies()
 
 void EndFreeze()
 {
-    if (freezeStarted == 0 && freezeAction == 0)
+    if (world.step.freezeStarted == 0 && world.step.freezeAction == 0)
         return;
     const double now = GameClock();
-    freezeStarted = 0;
-    freezeAction = 0;
-    freezeEndTime = now;
+    world.step.freezeStarted = 0;
+    world.step.freezeAction = 0;
+    world.step.freezeEndTime = now;
     if (VideoTimer::videoTimer != nullptr)
-        VideoTimer::videoTimer->clockOffset += now - freezeStartTime;
+        VideoTimer::videoTimer->clockOffset += now - world.step.freezeStartTime;
 }
 
 void DropBillboardEntry()
@@ -260,7 +211,7 @@ void DropBillboardEntry()
 
 void RequestPause()
 {
-    restartGameWhenPausingGame = 1;
+    world.requests.restartGameWhenPausingGame = 1;
     DropBillboardEntry();
     EndFreeze();
 }
@@ -598,7 +549,7 @@ void UpdateCarrier()
 {
     if (Carrier* deck = Carrier::carrier)
     {
-        AllowCarrierLandings(gameLevelMode < LevelWarpPointReady);
+        AllowCarrierLandings(world.step.gameLevelMode < LevelWarpPointReady);
         deck->Update();
         deck->RefreshPresence();
     }
@@ -607,20 +558,20 @@ void UpdateCarrier()
 // The schedule of the first reinforcement wave.
 void ScheduleFirstWave(const GameLevel& level)
 {
-    reinforcementsAllowed = 0;
+    world.step.reinforcementsAllowed = 0;
     if (level.hasWaves == 0)
     {
-        hasEarlyReinforcementTrigger = 0;
-        numberRemainingReinforcementWaves = numberExecutedReinforcementWaves = 0;
-        nextReinforcementWaveTime = nextMinimumReinforcementWaveTime = 0.0;
+        world.step.hasEarlyReinforcementTrigger = 0;
+        world.step.numberRemainingReinforcementWaves = world.step.numberExecutedReinforcementWaves = 0;
+        world.step.nextReinforcementWaveTime = world.step.nextMinimumReinforcementWaveTime = 0.0;
         return;
     }
-    hasEarlyReinforcementTrigger = level.earlyTriggerOn;
-    numberRemainingReinforcementWaves = level.numberWaves;
-    numberExecutedReinforcementWaves = 0;
+    world.step.hasEarlyReinforcementTrigger = level.earlyTriggerOn;
+    world.step.numberRemainingReinforcementWaves = level.numberWaves;
+    world.step.numberExecutedReinforcementWaves = 0;
     const double now = GameClock();
-    nextReinforcementWaveTime = now + ReinforcementWaveInterval(level.minimumWaveInterval, level.maximumWaveInterval);
-    nextMinimumReinforcementWaveTime = now + 2.0;
+    world.step.nextReinforcementWaveTime = now + ReinforcementWaveInterval(level.minimumWaveInterval, level.maximumWaveInterval);
+    world.step.nextMinimumReinforcementWaveTime = now + 2.0;
 }
 
 void PlaceTeleporters(World& w, const GameLevel& level)
@@ -676,9 +627,9 @@ bool CommandEdge(bool held, int32_t* pressed)
 void GoodyCommands(World& w, const WorldControls& keyboard, const WorldControls& device)
 {
     GoodyInventory* inventory = &w.inventory;
-    const bool previous = CommandEdge(keyboard.previousGoody != 0 || device.previousGoody != 0, &prevGoodyPressed);
-    const bool use = CommandEdge(keyboard.useGoody != 0 || device.useGoody != 0, &useGoodyPressed);
-    const bool next = CommandEdge(keyboard.nextGoody != 0 || device.nextGoody != 0, &nextGoodyPressed);
+    const bool previous = CommandEdge(keyboard.previousGoody != 0 || device.previousGoody != 0, &w.step.prevGoodyPressed);
+    const bool use = CommandEdge(keyboard.useGoody != 0 || device.useGoody != 0, &w.step.useGoodyPressed);
+    const bool next = CommandEdge(keyboard.nextGoody != 0 || device.nextGoody != 0, &w.step.nextGoodyPressed);
     if (inventory == nullptr)
         return;
     if (previous)
@@ -844,12 +795,12 @@ bool InitializeGameMode()
     if (timer != nullptr)
     {
         timer->ResetTiming(videoTimerFixedStep);
-        if (worldStartClock >= 0.0)
-            timer->clock = worldStartClock;
+        if (world.start.worldStartClock >= 0.0)
+            timer->clock = world.start.worldStartClock;
     }
-    gameLevelEventTime = GameClock();
-    gameLevelMode = 0;
-    ResetLevelScript();
+    world.step.gameLevelEventTime = GameClock();
+    world.step.gameLevelMode = 0;
+    ResetLevelScript(world);
     GameControl* control = &world.control;
     EmptyPools(world);
 
@@ -866,12 +817,12 @@ bool InitializeGameMode()
     // A seeded world draws the level's group sizes from its seed, then builds
     // the level from the seed afresh: what drew before the build (another
     // game, a menu) changes neither.
-    if (worldRandomSeed >= 0)
+    if (world.start.worldRandomSeed >= 0)
     {
-        RandomNumber::Seed(static_cast<uint32_t>(worldRandomSeed));
+        RandomNumber::Seed(static_cast<uint32_t>(world.start.worldRandomSeed));
         if (control != nullptr)
             control->level.DrawGroups();
-        RandomNumber::Seed(static_cast<uint32_t>(worldRandomSeed));
+        RandomNumber::Seed(static_cast<uint32_t>(world.start.worldRandomSeed));
     }
     Collisions* field = &world.field;
 
@@ -948,32 +899,32 @@ bool InitializeGameMode()
     // (The fresh level has no warp-out of the last level: its spin would
     // carry the ship just placed back to the old warp point.)
     UpdateGameObjects();
-    gameOverStart = 0.0;
-    gameOverStarted = 0;
+    world.requests.gameOverStart = 0.0;
+    world.requests.gameOverStarted = 0;
 
     const double messageAngle = RandomNumber::Angle();
-    lastIdleTimeUpdate = GameClock();
+    world.step.lastIdleTimeUpdate = GameClock();
     if (control != nullptr)
         control->levelClock = 0.0;
     if (control != nullptr)
-        secondaryAircraftNeeded = control->level.secondaryAircraft.number != 0 ? 1 : 0;
-    secondaryAircraftDeployed = 0;
+        world.step.secondaryAircraftNeeded = control->level.secondaryAircraft.number != 0 ? 1 : 0;
+    world.step.secondaryAircraftDeployed = 0;
     if (world.effects.billboard != nullptr)
         world.effects.billboard->StartBillboardEntry(0, 5.0, nullptr);
     if (MessageList::messageList != nullptr)
-        MessageList::messageList->StartMessage(goOrvexWarriorString, kMessageCyan, 0.0, 0.0, messageAngle, true,
+        MessageList::messageList->StartMessage(world.texts.goOrvexWarriorString, kMessageCyan, 0.0, 0.0, messageAngle, true,
                                                false);
-    billboardAircraftDestroyedShown = 0;
-    billboardGroundUnitsDestroyedShown =
+    world.tutorial.billboardAircraftDestroyedShown = 0;
+    world.tutorial.billboardGroundUnitsDestroyedShown =
         GroundUnitList::groundUnitList == nullptr || GroundUnitList::groundUnitList->ActiveCount() == 0 ? 1 : 0;
     if (control != nullptr)
         SetUpTutorialPrompts(control->level);
     if (world.megaBall.goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
         world.megaBall.goodyMegaBallSwooshImage =
             SpriteManager::spriteManager->GetSpriteFromResourceID(kMegaBallSwooshSpriteID);
-    playerSpinActive = 0;
+    world.specials.playerSpinActive = 0;
     ClearSpecials();
-    warpIsReady = warpIsActive = 0;
+    world.specials.warpIsReady = world.specials.warpIsActive = 0;
     return true;
 }
 
@@ -1053,9 +1004,9 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         timer->TimeFrame();
     }
     const double now = GameClock();
-    if (now > lastIdleTimeUpdate)
+    if (now > w.step.lastIdleTimeUpdate)
     {
-        lastIdleTimeUpdate += kIdleReportInterval;
+        w.step.lastIdleTimeUpdate += kIdleReportInterval;
         platform::ReportUserActivity();
     }
     w.field.ClearSectors();
@@ -1077,18 +1028,18 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         RequestPause();
 
     PlayerAircraft* aircraft = ControlledAircraft();
-    if (freezeAction == 0 && aircraft != nullptr)
+    if (w.step.freezeAction == 0 && aircraft != nullptr)
     {
         RunWeaponsPrompt(keyboard, device, aircraft->x, aircraft->y);
         ApplyControls(w, aircraft, keyboard, device);
     }
-    else if (freezeAction != 0 && billboardTutorialModeActive == 1 && TutorialEntryShowing() &&
+    else if (w.step.freezeAction != 0 && w.switches.billboardTutorialModeActive == 1 && TutorialEntryShowing() &&
              (AnyCommand(keyboard) || AnyCommand(device)) && world.effects.billboard != nullptr)
         world.effects.billboard->AbortTutorialMode();
 
     QuitOrAbandon(UpdateDialogControls(nullptr, nullptr));
 
-    const bool frozen = freezeAction != 0;
+    const bool frozen = w.step.freezeAction != 0;
     if (!frozen)
         UpdateProjectileTargetting(w);
     if (!frozen && PlayerAircraftList::playerAircraftList != nullptr)
@@ -1165,25 +1116,25 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         world.effects.billboard->Update();
         const Billboard& board = *world.effects.billboard;
         const bool showing = board.tutorial != 0 && board.state >= Billboard::kSlidingIn;
-        if (showing && freezeStarted == 0)
+        if (showing && w.step.freezeStarted == 0)
         {
-            freezeAction = freezeStarted = 1;
-            freezeStartTime = GameClock();
+            w.step.freezeAction = w.step.freezeStarted = 1;
+            w.step.freezeStartTime = GameClock();
         }
         else if (!showing)
             EndFreeze();
     }
-    if (freezeAction == 0 && DistortionList::distortionList != nullptr)
+    if (w.step.freezeAction == 0 && DistortionList::distortionList != nullptr)
         DistortionList::distortionList->Update(w.view.screenScale);
 
-    if (freezeAction == 0)
+    if (w.step.freezeAction == 0)
         UpdateSpecials();
 
     w.control.levelClock += FrameTime();
-    if (freezeAction == 0)
+    if (w.step.freezeAction == 0)
         CollisionDetection(w);
 
-    RunLevelScriptStep();
+    RunLevelScriptStep(w);
     w.radar.Update();
     UpdateWarpEffects(w);
 
@@ -1311,7 +1262,7 @@ bool BeginNewGame(int32_t levelIndex)
     Transformation::shipTargetDisplayY = shipY;
     FillLocalizedTexts();
     FillGoodyRefusalTexts(world.texts);
-    SetUpInformationPanel(world.panel, bossShieldsString);
+    SetUpInformationPanel(world.panel, world.texts.bossShieldsString);
     // The tutorial prompts' highlight.
     if (world.effects.billboard != nullptr && SpriteManager::spriteManager != nullptr)
         world.effects.billboard->highlightImage = SpriteManager::spriteManager->GetSpriteFromResourceID(53065);
@@ -1322,16 +1273,16 @@ bool BeginNextLevel()
 {
     TRACE_FUNCTION();
     ClearFrozenFamilies();
-    skipShootGoodyWarning = 0;
+    world.step.skipShootGoodyWarning = 0;
     combatStatistics.Count(kCombatLevelBegun);
     if (SavedGameManager::savedGameManager != nullptr)
         SavedGameManager::savedGameManager->CacheGameInformation();
     GameControl* control = &world.control;
     const bool moved = control != nullptr && control->BeginNextLevel();
-    warpIsActive = 0;
-    startNextLevel = 0;
-    freezeStarted = 0;
-    freezeAction = 0;
+    world.specials.warpIsActive = 0;
+    world.requests.startNextLevel = 0;
+    world.step.freezeStarted = 0;
+    world.step.freezeAction = 0;
     return moved;
 }
 
@@ -1341,7 +1292,7 @@ bool RestartPausedGame()
     if (VideoTimer::videoTimer != nullptr)
     {
         VideoTimer::videoTimer->ResetTiming(videoTimerFixedStep);
-        VideoTimer::videoTimer->clock = gamePauseTime;
+        VideoTimer::videoTimer->clock = world.step.gamePauseTime;
     }
     ClearHeldButtons();
     lastUpdateTime = VideoTimer::GetCurrentTime();
@@ -1349,8 +1300,8 @@ bool RestartPausedGame()
         SoundLoops::soundLoops->StartDroneSounds();
     if (PlayerAircraft* aircraft = ControlledAircraft(); aircraft != nullptr)
         aircraft->RestartWeapons();
-    gameOverStarted = 0;
-    gameOverStart = 0.0;
+    world.requests.gameOverStarted = 0;
+    world.requests.gameOverStart = 0.0;
     return true;
 }
 
@@ -1358,15 +1309,15 @@ void RestartGameMode()
 {
     TRACE_FUNCTION();
     VideoTimer* timer = VideoTimer::videoTimer;
-    if (shipSelected == 1)
+    if (world.step.shipSelected == 1)
     {
-        shipSelected = 0;
+        world.step.shipSelected = 0;
         if (timer != nullptr)
         {
-            timer->clock = shipSelectStartTime;
+            timer->clock = world.step.shipSelectStartTime;
             timer->clockOffset = 0.0;
         }
-        shipSelectStartTime = 0.0;
+        world.step.shipSelectStartTime = 0.0;
     }
     EndProjectiles();
     RetimeDebris();
@@ -1376,8 +1327,8 @@ void RestartGameMode()
     lastUpdateTime = VideoTimer::GetCurrentTime();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
-    gameOverStarted = 0;
-    gameOverStart = 0.0;
+    world.requests.gameOverStarted = 0;
+    world.requests.gameOverStart = 0.0;
     if (world.effects.billboard != nullptr)
         world.effects.billboard->StartBillboardEntry(kBillboardGameResumed, 5.0, nullptr);
     SetUpTutorialPrompts(world.control.level);

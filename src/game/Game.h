@@ -12,18 +12,6 @@
 
 #include <cstdint>
 
-// The player paused the game (the screen leaves for the pause screen and
-// resumes the world on return).
-extern int32_t& restartGameWhenPausingGame;
-// The world step sent the player to the ship selection mid-level; the world
-// continues unchanged on return.
-extern int32_t& restartGameWhenStartingLevel;
-// The level has been completed (campaign games).
-extern int32_t& startNextLevel;
-// The world step's game-over delay.
-extern int32_t& gameOverStarted;
-extern double& gameOverStart;
-
 // The player's commands of one step, from one control set.
 struct World;
 
@@ -46,13 +34,6 @@ struct WorldControls
 using WorldControlsSource = void (*)(WorldControls* keyboard, WorldControls* device);
 extern WorldControlsSource worldControlsSource;
 
-// The game clock the world build starts from; below 0 the build takes the
-// system clock (the video timer's reset), as the running game does.
-extern double& worldStartClock;
-// The seed of the game's generator once the level's layers are built (they
-// reseed it from the clock); below 0 the generator goes on as they left it.
-extern int64_t& worldRandomSeed;
-
 // The running game as a saved game holds it, for a resumed start.
 struct ResumedGame
 {
@@ -65,53 +46,6 @@ struct ResumedGame
 // holds one. None: no cached game.
 using CachedGameSource = bool (*)(ResumedGame* game);
 extern CachedGameSource cachedGameSource;
-
-// The world step's state.
-extern int32_t& freezeAction;
-extern int32_t& freezeStarted;
-extern double& freezeStartTime;
-extern double& freezeEndTime;
-extern int32_t& prevGoodyPressed;
-extern int32_t& useGoodyPressed;
-extern int32_t& nextGoodyPressed;
-extern int32_t& weapon1KeyPressed;
-extern int32_t& weapon2KeyPressed;
-extern int32_t& weapon3KeyPressed;
-extern int32_t& weapon1DevicePressed;
-extern int32_t& weapon2DevicePressed;
-extern int32_t& weapon3DevicePressed;
-extern int32_t& skipShootGoodyWarning;
-extern double& lastIdleTimeUpdate;
-extern double& gameLevelEventTime;
-extern int32_t& gameLevelMode;
-extern double& nextReinforcementWaveTime;
-extern double& nextMinimumReinforcementWaveTime;
-extern uint32_t& numberRemainingReinforcementWaves;
-extern uint32_t& numberExecutedReinforcementWaves;
-extern int32_t& hasEarlyReinforcementTrigger;
-extern int32_t& reinforcementsAllowed;
-extern int32_t& secondaryAircraftNeeded;
-extern int32_t& secondaryAircraftDeployed;
-extern int32_t& playerSpinActive;
-extern int32_t& warpIsReady;
-extern int32_t& warpIsActive;
-// A visit to the ship selection that held the game clock, and the clock it
-// held; RestartGameMode gives the clock back.
-extern int32_t& shipSelected;
-extern double& shipSelectStartTime;
-extern int32_t& goodyTimeStopActive;
-extern int32_t& goodyMegaWeaponActive;
-extern int32_t& goodyMegaBombActive;
-extern int32_t& goodyMegaBallActive;
-extern int32_t& goodyMegaEscortActive;
-extern double& goodyMegaEscortTimeRemaining;
-extern int32_t& billboardTutorialModeActive;
-extern int32_t (&billboardTutorialActive)[10];
-extern int32_t& billboardAircraftDestroyedShown;
-extern int32_t& billboardGroundUnitsDestroyedShown;
-
-// The opening message of every level and the other texts a game fills once.
-extern char (&goOrvexWarriorString)[256];
 
 // Where teleporter `number` of the level starts: the boss layer's teleporter
 // slot of that number (slots 0 to 19) when it is placed, else a random point

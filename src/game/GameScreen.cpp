@@ -23,7 +23,6 @@
 #include "VideoTimer.h"
 
 double lastUpdateTime = 0.0;
-double& gamePauseTime = world.step.gamePauseTime;
 
 namespace {
 
@@ -93,7 +92,7 @@ void FinishLeaving()
     }
     if (SoundEffects::soundEffects != nullptr)
         SoundEffects::soundEffects->Silence();
-    gamePauseTime = GameClock();
+    world.step.gamePauseTime = GameClock();
     if (requestedMode == ExitRequestMode)
         ShowMouseInFullScreen();
 }
@@ -129,14 +128,14 @@ void LeaveOrStay()
         StartClosingFade();
         isFading = 1;
     }
-    else if (restartGameWhenStartingLevel == 1)
+    else if (world.requests.restartGameWhenStartingLevel == 1)
     {
         ShowMouseInFullScreen();
         comingMode = ShipSelectScreenMode;
         FadeDrones();
         isFading = 1;
     }
-    else if (restartGameWhenPausingGame == 1)
+    else if (world.requests.restartGameWhenPausingGame == 1)
     {
         ShowMouseInFullScreen();
         comingMode = PausedScreenMode;
@@ -144,7 +143,7 @@ void LeaveOrStay()
         StartClosingFade();
         isFading = 1;
     }
-    else if (startNextLevel == 1)
+    else if (world.requests.startNextLevel == 1)
     {
         ShowMouseInFullScreen();
         FadeDrones();
@@ -203,21 +202,21 @@ void GameScreenStart()
         BackgroundDisplay::backgroundDisplay->active = 0;
     if (FullScreen() && shellServices.hideMouse != nullptr)
         shellServices.hideMouse();
-    if (restartGameWhenPausingGame == 1)
+    if (world.requests.restartGameWhenPausingGame == 1)
     {
         RestartPausedGame();
         if (SoundLoops::soundLoops != nullptr)
             SoundLoops::soundLoops->StartDroneSounds();
     }
-    else if (restartGameWhenStartingLevel != 1)
+    else if (world.requests.restartGameWhenStartingLevel != 1)
     {
         InitializeGameMode();
     }
     else
         TakeOffAfterLanding();
-    restartGameWhenPausingGame = 0;
+    world.requests.restartGameWhenPausingGame = 0;
     playerJustWonGame = 0;
-    restartGameWhenStartingLevel = 0;
+    world.requests.restartGameWhenStartingLevel = 0;
     lastUpdateTime = VideoTimer::GetCurrentTime();
 }
 

@@ -17,8 +17,6 @@
 
 // The clock time (VideoTimer::GetCurrentTime) at which the next world step is due.
 extern double lastUpdateTime;
-// The game clock when the game was last left.
-extern double& gamePauseTime;
 
 void GameScreenStart();
 void GameScreen();

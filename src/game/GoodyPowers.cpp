@@ -31,24 +31,8 @@
 #include "VideoTimer.h"
 #include "Weapon.h"
 
-double& goodyTimeStopTimeRemaining = world.specials.goodyTimeStopTimeRemaining;
-double& goodyTimeStopActiveTime = world.specials.goodyTimeStopActiveTime;
-int32_t& goodyTimeStopHasEndSound = world.specials.goodyTimeStopHasEndSound;
-uint32_t& goodyTimeStopEndSoundIndex = world.specials.goodyTimeStopEndSoundIndex;
 
-double& goodyMegaWeaponTimeRemaining = world.specials.goodyMegaWeaponTimeRemaining;
-double& goodyMegaWeaponActiveTime = world.specials.goodyMegaWeaponActiveTime;
-int32_t& goodyMegaWeaponHasEndSound = world.specials.goodyMegaWeaponHasEndSound;
-uint32_t& goodyMegaWeaponEndSoundIndex = world.specials.goodyMegaWeaponEndSoundIndex;
-Weapon& goodyMegaWeapon = world.goodyMegaWeapon;
-const GoodyPropertiesResource*& goodyMegaWeaponProperties = world.specials.goodyMegaWeaponProperties;
-double& goodyMegaWeaponLastFireTime = world.specials.goodyMegaWeaponLastFireTime;
-double& goodyMegaWeaponRechargeTime = world.specials.goodyMegaWeaponRechargeTime;
-int32_t& goodyMegaWeaponRandomBearing = world.specials.goodyMegaWeaponRandomBearing;
 
-double& goodyMegaEscortActiveTime = world.specials.goodyMegaEscortActiveTime;
-int32_t& goodyMegaEscortHasEndSound = world.specials.goodyMegaEscortHasEndSound;
-uint32_t& goodyMegaEscortEndSoundIndex = world.specials.goodyMegaEscortEndSoundIndex;
 
 namespace {
 
@@ -131,50 +115,50 @@ void SetEnemyFamiliesFrozen(uint32_t frozen)
 
 void ClearSpecialTimeStop()
 {
-    goodyTimeStopActive = 0;
+    world.specials.goodyTimeStopActive = 0;
     SetEnemyFamiliesFrozen(0);
 }
 
 void ClearSpecials()
 {
     ClearSpecialTimeStop();
-    goodyMegaWeaponActive = goodyMegaBombActive = goodyMegaBallActive = goodyMegaEscortActive = 0;
+    world.specials.goodyMegaWeaponActive = world.specials.goodyMegaBombActive = world.specials.goodyMegaBallActive = world.specials.goodyMegaEscortActive = 0;
 }
 
 void StartSpecialTimeStop(const GoodyPropertiesResource* goody)
 {
     TRACE_FUNCTION();
     const double duration = goody->timeStopTime;
-    if (goodyTimeStopActive == 1)
+    if (world.specials.goodyTimeStopActive == 1)
     {
-        goodyTimeStopTimeRemaining += duration;
-        goodyTimeStopActiveTime = goodyTimeStopTimeRemaining;
+        world.specials.goodyTimeStopTimeRemaining += duration;
+        world.specials.goodyTimeStopActiveTime = world.specials.goodyTimeStopTimeRemaining;
     }
     else
-        goodyTimeStopTimeRemaining = goodyTimeStopActiveTime = duration;
-    goodyTimeStopActive = 1;
-    TakeSpecialEndSound(goody, &goodyTimeStopHasEndSound, &goodyTimeStopEndSoundIndex);
+        world.specials.goodyTimeStopTimeRemaining = world.specials.goodyTimeStopActiveTime = duration;
+    world.specials.goodyTimeStopActive = 1;
+    TakeSpecialEndSound(goody, &world.specials.goodyTimeStopHasEndSound, &world.specials.goodyTimeStopEndSoundIndex);
     SetEnemyFamiliesFrozen(1);
 }
 
 void UpdateSpecialTimeStop()
 {
-    if (!CountDown(&goodyTimeStopActive, &goodyTimeStopTimeRemaining, goodyTimeStopHasEndSound,
-                   goodyTimeStopEndSoundIndex))
+    if (!CountDown(&world.specials.goodyTimeStopActive, &world.specials.goodyTimeStopTimeRemaining, world.specials.goodyTimeStopHasEndSound,
+                   world.specials.goodyTimeStopEndSoundIndex))
         SetEnemyFamiliesFrozen(0);
 }
 
 void StartSpecialMegaWeapon(const GoodyPropertiesResource* goody)
 {
     TRACE_FUNCTION();
-    goodyMegaWeaponActive = 1;
-    goodyMegaWeaponProperties = goody;
-    goodyMegaWeaponLastFireTime = Now();
-    goodyMegaWeaponActiveTime = goodyMegaWeaponTimeRemaining = goody->megaWeaponTime;
-    goodyMegaWeaponRandomBearing = goody->megaWeaponRandomBearingFlag == 1 ? 1 : 0;
-    goodyMegaWeaponRechargeTime = goody->megaWeaponRechargeTime;
-    TakeSpecialEndSound(goody, &goodyMegaWeaponHasEndSound, &goodyMegaWeaponEndSoundIndex);
-    goodyMegaWeapon.Initialize();
+    world.specials.goodyMegaWeaponActive = 1;
+    world.specials.goodyMegaWeaponProperties = goody;
+    world.specials.goodyMegaWeaponLastFireTime = Now();
+    world.specials.goodyMegaWeaponActiveTime = world.specials.goodyMegaWeaponTimeRemaining = goody->megaWeaponTime;
+    world.specials.goodyMegaWeaponRandomBearing = goody->megaWeaponRandomBearingFlag == 1 ? 1 : 0;
+    world.specials.goodyMegaWeaponRechargeTime = goody->megaWeaponRechargeTime;
+    TakeSpecialEndSound(goody, &world.specials.goodyMegaWeaponHasEndSound, &world.specials.goodyMegaWeaponEndSoundIndex);
+    world.goodyMegaWeapon.Initialize();
     const PlayerAircraft* ship = Ship();
     const double x = ship != nullptr ? ship->x : 0.0, y = ship != nullptr ? ship->y : 0.0;
     const double vx = ship != nullptr ? ship->GetVelocityX() : 0.0, vy = ship != nullptr ? ship->GetVelocityY() : 0.0;
@@ -182,48 +166,48 @@ void StartSpecialMegaWeapon(const GoodyPropertiesResource* goody)
     const double height = ship != nullptr ? ship->cruiseHeight : 0.0;
     // A weapon that does not resolve says so itself and stays silent; the
     // special still runs its time.
-    goodyMegaWeapon.StartWeapon(goody->megaWeaponID, Projectile::kProjectileOwnerPlayer, Emitter::kEmitterAimStraight, x,
+    world.goodyMegaWeapon.StartWeapon(goody->megaWeaponID, Projectile::kProjectileOwnerPlayer, Emitter::kEmitterAimStraight, x,
                                 y, vx, vy, bearing, height, x, y, vx, vy);
-    goodyMegaWeapon.Activate();
+    world.goodyMegaWeapon.Activate();
 }
 
 void UpdateSpecialMegaWeapon()
 {
-    if (!CountDown(&goodyMegaWeaponActive, &goodyMegaWeaponTimeRemaining, goodyMegaWeaponHasEndSound,
-                   goodyMegaWeaponEndSoundIndex))
+    if (!CountDown(&world.specials.goodyMegaWeaponActive, &world.specials.goodyMegaWeaponTimeRemaining, world.specials.goodyMegaWeaponHasEndSound,
+                   world.specials.goodyMegaWeaponEndSoundIndex))
         return; // the weapon keeps its state and is simply no longer fired
     const PlayerAircraft* ship = Ship();
     if (ship == nullptr)
         return;
     const double vx = ship->GetVelocityX(), vy = ship->GetVelocityY();
-    goodyMegaWeapon.UpdateProperties(ship->x, ship->y, vx, vy, ship->heading, ship->cruiseHeight, ship->x, ship->y, vx,
+    world.goodyMegaWeapon.UpdateProperties(ship->x, ship->y, vx, vy, ship->heading, ship->cruiseHeight, ship->x, ship->y, vx,
                                      vy);
-    goodyMegaWeapon.Update();
+    world.goodyMegaWeapon.Update();
     const double now = Now();
-    if (now > goodyMegaWeaponLastFireTime + goodyMegaWeaponRechargeTime)
+    if (now > world.specials.goodyMegaWeaponLastFireTime + world.specials.goodyMegaWeaponRechargeTime)
     {
         // Whole recharge periods, not "now": a late shot does not push back the next.
-        goodyMegaWeaponLastFireTime += goodyMegaWeaponRechargeTime;
-        const double offset = goodyMegaWeaponRandomBearing == 1 ? RandomNumber::Unit() * kTwoPi : 0.0;
-        goodyMegaWeapon.FireWeapon(ship->x, ship->y, vx, vy, ship->heading + offset, ship->cruiseHeight);
+        world.specials.goodyMegaWeaponLastFireTime += world.specials.goodyMegaWeaponRechargeTime;
+        const double offset = world.specials.goodyMegaWeaponRandomBearing == 1 ? RandomNumber::Unit() * kTwoPi : 0.0;
+        world.goodyMegaWeapon.FireWeapon(ship->x, ship->y, vx, vy, ship->heading + offset, ship->cruiseHeight);
     }
 }
 
 void StartSpecialMegaEscort(const GoodyPropertiesResource* goody)
 {
     TRACE_FUNCTION();
-    goodyMegaEscortActive = 1;
+    world.specials.goodyMegaEscortActive = 1;
     // A running escort is not extended: its countdown starts again.
-    goodyMegaEscortTimeRemaining = goodyMegaEscortActiveTime = goody->megaEscortTime;
-    TakeSpecialEndSound(goody, &goodyMegaEscortHasEndSound, &goodyMegaEscortEndSoundIndex);
+    world.specials.goodyMegaEscortTimeRemaining = world.specials.goodyMegaEscortActiveTime = goody->megaEscortTime;
+    TakeSpecialEndSound(goody, &world.specials.goodyMegaEscortHasEndSound, &world.specials.goodyMegaEscortEndSoundIndex);
     if (PlayerAircraft* ship = Ship(); ship != nullptr)
         ship->StartEscortMode(goody->megaEscortTime);
 }
 
 void UpdateSpecialMegaEscort()
 {
-    if (CountDown(&goodyMegaEscortActive, &goodyMegaEscortTimeRemaining, goodyMegaEscortHasEndSound,
-                  goodyMegaEscortEndSoundIndex))
+    if (CountDown(&world.specials.goodyMegaEscortActive, &world.specials.goodyMegaEscortTimeRemaining, world.specials.goodyMegaEscortHasEndSound,
+                  world.specials.goodyMegaEscortEndSoundIndex))
         return;
     // The wingmen leave by their own time; the aircraft's end of the mode changes nothing.
     if (PlayerAircraft* ship = Ship(); ship != nullptr)
@@ -232,15 +216,15 @@ void UpdateSpecialMegaEscort()
 
 void UpdateSpecials()
 {
-    if (goodyTimeStopActive == 1)
+    if (world.specials.goodyTimeStopActive == 1)
         UpdateSpecialTimeStop();
-    if (goodyMegaWeaponActive == 1)
+    if (world.specials.goodyMegaWeaponActive == 1)
         UpdateSpecialMegaWeapon();
-    if (goodyMegaBombActive == 1)
+    if (world.specials.goodyMegaBombActive == 1)
         UpdateSpecialMegaBomb(world);
-    if (goodyMegaBallActive == 1)
+    if (world.specials.goodyMegaBallActive == 1)
         UpdateSpecialMegaBall(world);
-    if (goodyMegaEscortActive == 1)
+    if (world.specials.goodyMegaEscortActive == 1)
         UpdateSpecialMegaEscort();
 }
 
@@ -288,7 +272,7 @@ void DrawSpecialRemainderChart(double remaining, double total)
 
 double TimeStopNumberHeight()
 {
-    const bool company = goodyMegaWeaponActive == 1 || goodyMegaBallActive == 1 || goodyMegaEscortActive == 1;
+    const bool company = world.specials.goodyMegaWeaponActive == 1 || world.specials.goodyMegaBallActive == 1 || world.specials.goodyMegaEscortActive == 1;
     return company ? kSpecialNumberHigh : kSpecialNumberLow;
 }
 
@@ -299,20 +283,20 @@ double MegaTimedNumberHeight(int32_t othersActive)
 
 void DrawSpecialTimeStop()
 {
-    DrawSpecialRemainingNumber(goodyTimeStopTimeRemaining, TimeStopNumberHeight());
-    DrawSpecialRemainderChart(goodyTimeStopTimeRemaining, goodyTimeStopActiveTime);
+    DrawSpecialRemainingNumber(world.specials.goodyTimeStopTimeRemaining, TimeStopNumberHeight());
+    DrawSpecialRemainderChart(world.specials.goodyTimeStopTimeRemaining, world.specials.goodyTimeStopActiveTime);
 }
 
 void DrawSpecialMegaWeapon()
 {
-    const int32_t others = goodyTimeStopActive == 1 || goodyMegaBallActive == 1 || goodyMegaEscortActive == 1;
-    DrawSpecialRemainingNumber(goodyMegaWeaponTimeRemaining, MegaTimedNumberHeight(others));
-    DrawSpecialRemainderChart(goodyMegaWeaponTimeRemaining, goodyMegaWeaponActiveTime);
+    const int32_t others = world.specials.goodyTimeStopActive == 1 || world.specials.goodyMegaBallActive == 1 || world.specials.goodyMegaEscortActive == 1;
+    DrawSpecialRemainingNumber(world.specials.goodyMegaWeaponTimeRemaining, MegaTimedNumberHeight(others));
+    DrawSpecialRemainderChart(world.specials.goodyMegaWeaponTimeRemaining, world.specials.goodyMegaWeaponActiveTime);
 }
 
 void DrawSpecialMegaEscort()
 {
-    const int32_t others = goodyTimeStopActive == 1 || goodyMegaWeaponActive == 1 || goodyMegaBallActive == 1;
-    DrawSpecialRemainingNumber(goodyMegaEscortTimeRemaining, MegaTimedNumberHeight(others));
-    DrawSpecialRemainderChart(goodyMegaEscortTimeRemaining, goodyMegaEscortActiveTime);
+    const int32_t others = world.specials.goodyTimeStopActive == 1 || world.specials.goodyMegaWeaponActive == 1 || world.specials.goodyMegaBallActive == 1;
+    DrawSpecialRemainingNumber(world.specials.goodyMegaEscortTimeRemaining, MegaTimedNumberHeight(others));
+    DrawSpecialRemainderChart(world.specials.goodyMegaEscortTimeRemaining, world.specials.goodyMegaEscortActiveTime);
 }

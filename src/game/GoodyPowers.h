@@ -21,29 +21,6 @@ class Weapon;
 // An end sound index that plays nothing.
 constexpr uint32_t kNoSpecialSound = 99999999;
 
-// The time stop (its active flag is `goodyTimeStopActive`, Game.h).
-extern double& goodyTimeStopTimeRemaining;
-extern double& goodyTimeStopActiveTime;
-extern int32_t& goodyTimeStopHasEndSound;
-extern uint32_t& goodyTimeStopEndSoundIndex;
-
-// The mega weapon (`goodyMegaWeaponActive`). The weapon is one object reused
-// by every mega weapon; the properties point at the record that started it.
-extern double& goodyMegaWeaponTimeRemaining;
-extern double& goodyMegaWeaponActiveTime;
-extern int32_t& goodyMegaWeaponHasEndSound;
-extern uint32_t& goodyMegaWeaponEndSoundIndex;
-extern Weapon& goodyMegaWeapon;
-extern const GoodyPropertiesResource*& goodyMegaWeaponProperties;
-extern double& goodyMegaWeaponLastFireTime;
-extern double& goodyMegaWeaponRechargeTime;
-extern int32_t& goodyMegaWeaponRandomBearing;
-
-// The mega escort (`goodyMegaEscortActive`, `goodyMegaEscortTimeRemaining`).
-extern double& goodyMegaEscortActiveTime;
-extern int32_t& goodyMegaEscortHasEndSound;
-extern uint32_t& goodyMegaEscortEndSoundIndex;
-
 void StartSpecialTimeStop(const GoodyPropertiesResource* goody);
 void StartSpecialMegaWeapon(const GoodyPropertiesResource* goody);
 void StartSpecialMegaEscort(const GoodyPropertiesResource* goody);

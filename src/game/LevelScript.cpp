@@ -29,23 +29,7 @@
 
 LevelScriptWorld levelScriptWorld;
 
-int32_t& billboardNoComponmentsShown = world.script.billboardNoComponmentsShown;
-int32_t& billboardLandOnCarrierShown = world.script.billboardLandOnCarrierShown;
-double& warpPointX = world.script.warpPointX;
-double& warpPointY = world.script.warpPointY;
-double& nextAircraftUpdateTime = world.script.nextAircraftUpdateTime;
 
-char (&enemyUnitsAppearingString)[256] = world.texts.enemyUnitsAppearingString;
-char (&getBossString)[256] = world.texts.getBossString;
-char (&getGroundBossString)[256] = world.texts.getGroundBossString;
-char (&getSnakeBossString)[256] = world.texts.getSnakeBossString;
-char (&getEnemyRogueString)[256] = world.texts.getEnemyRogueString;
-char (&bossAppearingString)[256] = world.texts.bossAppearingString;
-char (&prepareToWarpToNextLevelString)[256] = world.texts.prepareToWarpToNextLevelString;
-char (&prepareForFinalWarpString)[256] = world.texts.prepareForFinalWarpString;
-char (&timeBonusString)[256] = world.texts.timeBonusString;
-char (&enemyReinforcementsAppearingString)[256] = world.texts.enemyReinforcementsAppearingString;
-char (&enemyWaveAppearingString)[256] = world.texts.enemyWaveAppearingString;
 
 namespace {
 
@@ -76,9 +60,9 @@ uint32_t Count(uint32_t (*count)())
     return count != nullptr ? count() : 0;
 }
 
-GameControl* Control()
+GameControl* Control(World& w)
 {
-    return &world.control;
+    return &w.control;
 }
 
 PlayerAircraft* ControlledAircraft()
@@ -92,25 +76,25 @@ uint32_t GameType()
     return shellServices.gameType != nullptr ? shellServices.gameType() : 0;
 }
 
-bool Waited(double seconds)
+bool Waited(World& w, double seconds)
 {
-    return Now() > gameLevelEventTime + seconds;
+    return Now() > w.step.gameLevelEventTime + seconds;
 }
 
-bool BillboardFree()
+bool BillboardFree(World& w)
 {
-    return world.effects.billboard == nullptr || world.effects.billboard->state == Billboard::kIdle;
+    return w.effects.billboard == nullptr || w.effects.billboard->state == Billboard::kIdle;
 }
 
-void RequestBillboard(LevelBillboardEvent event)
+void RequestBillboard(World& w, LevelBillboardEvent event)
 {
-    if (world.effects.billboard != nullptr)
-        world.effects.billboard->StartBillboardEntry(event, 0.0, nullptr);
+    if (w.effects.billboard != nullptr)
+        w.effects.billboard->StartBillboardEntry(event, 0.0, nullptr);
 }
 
 // Where messages meant for the pilot appear: at the controlled aircraft, or
 // at the field's centre when there is none.
-void PilotPosition(double* x, double* y)
+void PilotPosition(World& w, double* x, double* y)
 {
     if (const PlayerAircraft* aircraft = ControlledAircraft(); aircraft != nullptr)
     {
@@ -118,24 +102,24 @@ void PilotPosition(double* x, double* y)
         *y = aircraft->y;
         return;
     }
-    const Collisions* field = &world.field;
+    const Collisions* field = &w.field;
     *x = field != nullptr ? (field->mapMinX + field->mapMaxX) / 2.0 : 0.0;
     *y = field != nullptr ? (field->mapMinY + field->mapMaxY) / 2.0 : 0.0;
 }
 
-void Announce(const char* text, MessageType type, bool fillFromBottom, double offsetY = 0.0)
+void Announce(World& w, const char* text, MessageType type, bool fillFromBottom, double offsetY = 0.0)
 {
     double x = 0.0, y = 0.0;
-    PilotPosition(&x, &y);
+    PilotPosition(w, &x, &y);
     const double angle = RandomNumber::Angle();
     if (MessageList::messageList != nullptr)
         MessageList::messageList->StartMessage(text, type, x, y + offsetY, angle, true, fillFromBottom);
 }
 
-void SetLevelStage(int32_t stage)
+void SetLevelStage(World& w, int32_t stage)
 {
-    if (Control() != nullptr && Control()->levelStageSetting != nullptr)
-        *Control()->levelStageSetting = stage;
+    if (Control(w) != nullptr && Control(w)->levelStageSetting != nullptr)
+        *Control(w)->levelStageSetting = stage;
 }
 
 void SetMusicChunk(uint32_t chunk)
@@ -145,12 +129,12 @@ void SetMusicChunk(uint32_t chunk)
         player->SetChunkType(chunk);
 }
 
-void PulseIndicator(int32_t highlight)
+void PulseIndicator(World& w, int32_t highlight)
 {
-    if (world.effects.indicator != nullptr)
+    if (w.effects.indicator != nullptr)
     {
-        world.effects.indicator->highlight = highlight;
-        world.effects.indicator->highlightPhase = 0.0;
+        w.effects.indicator->highlight = highlight;
+        w.effects.indicator->highlightPhase = 0.0;
     }
 }
 
@@ -161,10 +145,10 @@ struct PlacementBox
     double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
 };
 
-PlacementBox Box()
+PlacementBox Box(World& w)
 {
     PlacementBox box;
-    if (const Collisions* field = &world.field; field != nullptr)
+    if (const Collisions* field = &w.field; field != nullptr)
     {
         box.minX = field->mapMinX + kEdgeMargin;
         box.maxX = field->mapMaxX - kEdgeMargin;
@@ -174,16 +158,16 @@ PlacementBox Box()
     return box;
 }
 
-void RandomBoxPoint(double* x, double* y)
+void RandomBoxPoint(World& w, double* x, double* y)
 {
-    const PlacementBox box = Box();
+    const PlacementBox box = Box(w);
     *x = box.minX + RandomNumber::Unit() * (box.maxX - box.minX);
     *y = box.minY + RandomNumber::Unit() * (box.maxY - box.minY);
 }
 
-void ClampIntoBox(double* x, double* y)
+void ClampIntoBox(World& w, double* x, double* y)
 {
-    const PlacementBox box = Box();
+    const PlacementBox box = Box(w);
     *x = *x < box.minX ? box.minX : (*x > box.maxX ? box.maxX : *x);
     *y = *y < box.minY ? box.minY : (*y > box.maxY ? box.maxY : *y);
 }
@@ -195,23 +179,23 @@ bool TypeArea(uint16_t flag, double* x, double* y)
 
 // An enemy aircraft or helicopter: an enemy area of the type layer, else a
 // point of the box.
-void PlaceEnemy(double* x, double* y)
+void PlaceEnemy(World& w, double* x, double* y)
 {
     if (TypeArea(TypeLayer::kOutsideEnemyArea, x, y))
         return;
-    RandomBoxPoint(x, y);
-    ClampIntoBox(x, y);
+    RandomBoxPoint(w, x, y);
+    ClampIntoBox(w, x, y);
 }
 
 // A boss: its place on the boss layer, else an area of its flag on the type
 // layer, else a point of the box.
-void PlaceBoss(uint32_t bossType, uint16_t typeFlag, uint32_t slot, double* x, double* y)
+void PlaceBoss(World& w, uint32_t bossType, uint16_t typeFlag, uint32_t slot, double* x, double* y)
 {
     if (levelScriptWorld.bossPlacement != nullptr && levelScriptWorld.bossPlacement(bossType, slot, x, y))
         return;
     if (!TypeArea(typeFlag, x, y))
-        RandomBoxPoint(x, y);
-    ClampIntoBox(x, y);
+        RandomBoxPoint(w, x, y);
+    ClampIntoBox(w, x, y);
 }
 
 bool StartEnemyAircraft(uint32_t kind, double x, double y)
@@ -228,14 +212,14 @@ bool StartEnemyHelicopter(uint32_t kind, double x, double y)
 
 // Every aircraft of the groups, each while the level's at-once limit leaves room.
 template <uint32_t N>
-void StartAircraftGroups(const GameLevel& level, const GameLevel::GroupList<N>& list)
+void StartAircraftGroups(World& w, const GameLevel& level, const GameLevel::GroupList<N>& list)
 {
     for (uint32_t g = 0; g < list.number; ++g)
         for (uint32_t k = 0; k < list.groups[g].drawnCount; ++k)
             if (level.AircraftBelowAtOnceLimit(Count(levelScriptWorld.liveAircraft)))
             {
                 double x = 0.0, y = 0.0;
-                PlaceEnemy(&x, &y);
+                PlaceEnemy(w, &x, &y);
                 StartEnemyAircraft(list.groups[g].resourceIndex, x, y);
             }
 }
@@ -245,13 +229,13 @@ bool HasName(const char* name)
     return name != nullptr && name[0] != '\0';
 }
 
-void AnnounceBossName(const char* name)
+void AnnounceBossName(World& w, const char* name)
 {
     if (!HasName(name))
         return;
     char text[256];
-    std::snprintf(text, sizeof text, "%s: \"%s\"", bossAppearingString, name);
-    Announce(text, kMessageCyan, false);
+    std::snprintf(text, sizeof text, "%s: \"%s\"", w.texts.bossAppearingString, name);
+    Announce(w, text, kMessageCyan, false);
 }
 
 const char* AnnouncementText(const GameLevel::Announcement& custom, const char* standard)
@@ -279,25 +263,25 @@ struct BossPhase
     uint16_t typeFlag;
 };
 
-BossPhase PhaseOf(const GameLevel& level, BossKind kind)
+BossPhase PhaseOf(World& w, const GameLevel& level, BossKind kind)
 {
     switch (kind)
     {
     case BossKind::Ground:
-        return {&level.groundBosses, &level.groundBossAnnouncement, getGroundBossString,
+        return {&level.groundBosses, &level.groundBossAnnouncement, w.texts.getGroundBossString,
                 kBillboardGroundBossesAppear, kHighlightGroundBoss, kBossLayerGroundBoss,
                 TypeLayer::kOutsideGroundBossArea};
     case BossKind::SecondGround:
-        return {&level.secondGroundBosses, &level.secondGroundBossAnnouncement, getGroundBossString,
+        return {&level.secondGroundBosses, &level.secondGroundBossAnnouncement, w.texts.getGroundBossString,
                 kBillboardGroundBossesAppear, kHighlightGroundBoss, kBossLayerSecondGroundBoss,
                 TypeLayer::kOutsideGroundBossArea};
     case BossKind::Snake:
-        return {&level.snakeBosses, &level.snakeBossAnnouncement, getSnakeBossString, kBillboardSnakeBossesAppear,
+        return {&level.snakeBosses, &level.snakeBossAnnouncement, w.texts.getSnakeBossString, kBillboardSnakeBossesAppear,
                 kHighlightSnakeBoss, kBossLayerSnakeBoss, TypeLayer::kOutsideSnakeBossArea};
     case BossKind::Air:
         break;
     }
-    return {&level.airBosses, &level.airBossAnnouncement, getBossString, kBillboardAirBossesAppear,
+    return {&level.airBosses, &level.airBossAnnouncement, w.texts.getBossString, kBillboardAirBossesAppear,
             kHighlightAirBoss, kBossLayerAirBoss, TypeLayer::kOutsideAirBossArea};
 }
 
@@ -306,7 +290,7 @@ bool SlotUsed(const GameLevel::Boss& boss)
     return boss.resourceIndex != kNone && boss.resourceID != kNone;
 }
 
-void StartBosses(const BossPhase& phase, BossKind kind)
+void StartBosses(World& w, const BossPhase& phase, BossKind kind)
 {
     for (uint32_t slot = 0; slot < phase.list->number; ++slot)
     {
@@ -314,7 +298,7 @@ void StartBosses(const BossPhase& phase, BossKind kind)
         if (!SlotUsed(boss))
             continue;
         double x = 0.0, y = 0.0;
-        PlaceBoss(phase.bossLayerType, phase.typeFlag, slot, &x, &y);
+        PlaceBoss(w, phase.bossLayerType, phase.typeFlag, slot, &x, &y);
         const char* name = nullptr;
         bool started = false;
         if (kind == BossKind::Ground || kind == BossKind::SecondGround)
@@ -330,31 +314,31 @@ void StartBosses(const BossPhase& phase, BossKind kind)
             started = levelScriptWorld.startAirBoss != nullptr &&
                       levelScriptWorld.startAirBoss(boss.resourceIndex, x, y, &name);
         if (started)
-            AnnounceBossName(name);
+            AnnounceBossName(w, name);
     }
 }
 
 // The start state of a boss phase: false when the level has none of them.
-bool StartBossPhase(const GameLevel& level, BossKind kind)
+bool StartBossPhase(World& w, const GameLevel& level, BossKind kind)
 {
-    const BossPhase phase = PhaseOf(level, kind);
+    const BossPhase phase = PhaseOf(w, level, kind);
     if (phase.list->number == 0)
         return false;
-    RequestBillboard(phase.appear);
-    Announce(AnnouncementText(*phase.announcement, phase.standardText), kMessageCyan, true);
-    StartBosses(phase, kind);
-    PulseIndicator(phase.highlight);
+    RequestBillboard(w, phase.appear);
+    Announce(w, AnnouncementText(*phase.announcement, phase.standardText), kMessageCyan, true);
+    StartBosses(w, phase, kind);
+    PulseIndicator(w, phase.highlight);
     SetMusicChunk(kBossChunk);
     return true;
 }
 
-void AnnounceAirBosses(const GameLevel& level)
+void AnnounceAirBosses(World& w, const GameLevel& level)
 {
-    RequestBillboard(kBillboardAirBossesAppear);
-    Announce(AnnouncementText(level.airBossAnnouncement, getBossString), kMessageCyan, true);
+    RequestBillboard(w, kBillboardAirBossesAppear);
+    Announce(w, AnnouncementText(level.airBossAnnouncement, w.texts.getBossString), kMessageCyan, true);
 }
 
-void StartRogues(const GameLevel& level)
+void StartRogues(World& w, const GameLevel& level)
 {
     const char* lastName = nullptr;
     for (uint32_t slot = 0; slot < level.rogues.number; ++slot)
@@ -365,7 +349,7 @@ void StartRogues(const GameLevel& level)
         double x = 0.0, y = 0.0;
         if (levelScriptWorld.bossPlacement == nullptr ||
             !levelScriptWorld.bossPlacement(kBossLayerRogue, slot, &x, &y))
-            RandomBoxPoint(&x, &y);
+            RandomBoxPoint(w, &x, &y);
         const double heading = RandomNumber::Angle();
         const char* name = nullptr;
         const bool started = levelScriptWorld.startRogue != nullptr &&
@@ -377,30 +361,30 @@ void StartRogues(const GameLevel& level)
     if (level.rogueAnnouncement.on != 0)
         std::snprintf(text, sizeof text, "%s", level.rogueAnnouncement.text);
     else if (HasName(lastName))
-        std::snprintf(text, sizeof text, "%s %s !", getEnemyRogueString, lastName);
+        std::snprintf(text, sizeof text, "%s %s !", w.texts.getEnemyRogueString, lastName);
     else
-        std::snprintf(text, sizeof text, "%s!", getEnemyRogueString);
-    RequestBillboard(kBillboardRoguesAppear);
-    Announce(text, kMessageCyan, true);
-    PulseIndicator(kHighlightRogue);
+        std::snprintf(text, sizeof text, "%s!", w.texts.getEnemyRogueString);
+    RequestBillboard(w, kBillboardRoguesAppear);
+    Announce(w, text, kMessageCyan, true);
+    PulseIndicator(w, kHighlightRogue);
     SetMusicChunk(kBossChunk);
 }
 
-void Pause(int32_t next)
+void Pause(World& w, int32_t next)
 {
-    SetLevelStage(2);
-    gameLevelEventTime = Now();
-    gameLevelMode = next;
+    SetLevelStage(w, 2);
+    w.step.gameLevelEventTime = Now();
+    w.step.gameLevelMode = next;
 }
 
 // A wait state: on after 3 s and a free billboard, or straight to the next
 // phase's wait when the level has no bosses of this one.
-void Wait(uint32_t count, int32_t start, int32_t skip)
+void Wait(World& w, uint32_t count, int32_t start, int32_t skip)
 {
-    if (Waited(3.0) && BillboardFree())
-        gameLevelMode = start;
+    if (Waited(w, 3.0) && BillboardFree(w))
+        w.step.gameLevelMode = start;
     else if (count == 0)
-        gameLevelMode = skip;
+        w.step.gameLevelMode = skip;
 }
 
 uint32_t LiveEnemies()
@@ -409,7 +393,7 @@ uint32_t LiveEnemies()
 }
 
 // State 3: top-ups, the completion test, the waves' permission and the summoned aircraft.
-void RunObjectives(GameControl& control)
+void RunObjectives(World& w, GameControl& control)
 {
     GameLevel& level = control.level;
     const uint32_t liveAircraft = Count(levelScriptWorld.liveAircraft);
@@ -426,17 +410,17 @@ void RunObjectives(GameControl& control)
         if (aircraftRoom && level.GetNextExtraEnemyAircraft(&kind))
         {
             double x = 0.0, y = 0.0;
-            PlaceEnemy(&x, &y);
+            PlaceEnemy(w, &x, &y);
             StartEnemyAircraft(kind, x, y);
         }
         if (helicopterRoom && level.GetNextExtraEnemyHelicopter(&kind))
         {
             double x = 0.0, y = 0.0;
-            PlaceEnemy(&x, &y);
+            PlaceEnemy(w, &x, &y);
             StartEnemyHelicopter(kind, x, y);
         }
     }
-    else if (numberExecutedReinforcementWaves >= level.wavesRequired)
+    else if (w.step.numberExecutedReinforcementWaves >= level.wavesRequired)
     {
         const uint32_t groundTargets = Count(levelScriptWorld.liveGroundTargets);
         auto destroyed = [&] {
@@ -454,40 +438,40 @@ void RunObjectives(GameControl& control)
         default: break;
         }
         if (complete)
-            gameLevelMode = LevelGroundBossPause;
+            w.step.gameLevelMode = LevelGroundBossPause;
     }
 
     if ((level.enemyAircraft.number == 0 && level.enemyHelicopters.number == 0) || LiveEnemies() != 0)
-        reinforcementsAllowed = 1;
+        w.step.reinforcementsAllowed = 1;
 
-    if (secondaryAircraftNeeded != 0 && secondaryAircraftDeployed == 0 &&
+    if (w.step.secondaryAircraftNeeded != 0 && w.step.secondaryAircraftDeployed == 0 &&
         level.GetSummonSecondaryAircraft(Count(levelScriptWorld.liveAircraft), Count(levelScriptWorld.liveHelicopters)))
     {
-        StartAircraftGroups(level, level.secondaryAircraft);
-        secondaryAircraftDeployed = 1;
-        RequestBillboard(kBillboardSummonedAircraft);
+        StartAircraftGroups(w, level, level.secondaryAircraft);
+        w.step.secondaryAircraftDeployed = 1;
+        RequestBillboard(w, kBillboardSummonedAircraft);
         // The summoned aircraft must be fought first: a completion found above does not stand.
-        gameLevelMode = LevelObjectives;
+        w.step.gameLevelMode = LevelObjectives;
     }
 }
 
-void RunComponentsCheck(const GameControl& control)
+void RunComponentsCheck(World& w, const GameControl& control)
 {
     const GameLevel& level = control.level;
     if (control.componentsCollected < level.numberComponents)
     {
-        if (billboardNoComponmentsShown == 0)
+        if (w.script.billboardNoComponmentsShown == 0)
         {
-            RequestBillboard(kBillboardComponentsMissing);
-            billboardNoComponmentsShown = 1;
+            RequestBillboard(w, kBillboardComponentsMissing);
+            w.script.billboardNoComponmentsShown = 1;
         }
         return;
     }
-    gameLevelEventTime = Now();
+    w.step.gameLevelEventTime = Now();
     SetMusicChunk(kEscortChunk);
     if (level.numberComponents != 0)
-        RequestBillboard(kBillboardComponentsComplete);
-    gameLevelMode = LevelComponentsEnd;
+        RequestBillboard(w, kBillboardComponentsComplete);
+    w.step.gameLevelMode = LevelComponentsEnd;
 }
 
 void PlaySoundOf(int32_t on, uint32_t index)
@@ -496,43 +480,43 @@ void PlaySoundOf(int32_t on, uint32_t index)
         SoundEffects::soundEffects->PlaySound(index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
 }
 
-void PlaceWarpPoint(const GameLevel& level)
+void PlaceWarpPoint(World& w, const GameLevel& level)
 {
     const double angle = RandomNumber::Angle();
-    if (!TypeArea(TypeLayer::kOutsidePlayerArea, &warpPointX, &warpPointY))
+    if (!TypeArea(TypeLayer::kOutsidePlayerArea, &w.script.warpPointX, &w.script.warpPointY))
     {
-        const Collisions* field = &world.field;
+        const Collisions* field = &w.field;
         if (const PlayerAircraft* aircraft = ControlledAircraft(); aircraft != nullptr)
         {
-            warpPointX = aircraft->x + kWarpPointDistance * Trigonometry::Cos(angle);
-            warpPointY = aircraft->y + kWarpPointDistance * Trigonometry::Sin(angle);
+            w.script.warpPointX = aircraft->x + kWarpPointDistance * Trigonometry::Cos(angle);
+            w.script.warpPointY = aircraft->y + kWarpPointDistance * Trigonometry::Sin(angle);
             if (field != nullptr)
-                field->MovePointInsideTargetFlightBoundary(warpPointX, warpPointY, &warpPointX, &warpPointY);
+                field->MovePointInsideTargetFlightBoundary(w.script.warpPointX, w.script.warpPointY, &w.script.warpPointX, &w.script.warpPointY);
         }
         else
             // Without an aircraft to measure from, the warp opens in the field's middle.
-            PilotPosition(&warpPointX, &warpPointY);
+            PilotPosition(w, &w.script.warpPointX, &w.script.warpPointY);
     }
-    warpIsReady = 1;
-    SetUpParticles(world);
-    SetUpWarpSquares(world);
+    w.specials.warpIsReady = 1;
+    SetUpParticles(w);
+    SetUpWarpSquares(w);
     PlaySoundOf(level.warpSpawnAudioOn, level.warpSpawnAudioIndex);
-    if (ItemIndicator* indicator = world.effects.indicator; indicator != nullptr)
+    if (ItemIndicator* indicator = w.effects.indicator; indicator != nullptr)
     {
         indicator->warpPointSet = 1;
-        indicator->warpPointX = warpPointX;
-        indicator->warpPointY = warpPointY;
+        indicator->warpPointX = w.script.warpPointX;
+        indicator->warpPointY = w.script.warpPointY;
     }
-    world.radar.warpPointShown = 1;
-    world.radar.warpPointX = warpPointX;
-    world.radar.warpPointY = warpPointY;
-    if (world.effects.warpNexus != nullptr)
-        world.effects.warpNexus->StartWarpField(warpPointX, warpPointY);
-    PulseIndicator(kHighlightWarpPoint);
-    gameLevelEventTime = Now();
+    w.radar.warpPointShown = 1;
+    w.radar.warpPointX = w.script.warpPointX;
+    w.radar.warpPointY = w.script.warpPointY;
+    if (w.effects.warpNexus != nullptr)
+        w.effects.warpNexus->StartWarpField(w.script.warpPointX, w.script.warpPointY);
+    PulseIndicator(w, kHighlightWarpPoint);
+    w.step.gameLevelEventTime = Now();
 }
 
-void PayTimeBonus(GameControl& control)
+void PayTimeBonus(World& w, GameControl& control)
 {
     const GameLevel& level = control.level;
     const int32_t cheat = levelScriptWorld.timeAllowedCheat != nullptr ? *levelScriptWorld.timeAllowedCheat : 0;
@@ -541,8 +525,8 @@ void PayTimeBonus(GameControl& control)
     if (bonus == 0)
         return;
     char text[256];
-    FormatLevelNumber(timeBonusString, static_cast<long>(bonus), text, sizeof text);
-    Announce(text, kMessageGreen, false, -16.0);
+    FormatLevelNumber(w.texts.timeBonusString, static_cast<long>(bonus), text, sizeof text);
+    Announce(w, text, kMessageGreen, false, -16.0);
     control.score += bonus;
 }
 
@@ -552,47 +536,47 @@ bool CanBeTakenIntoWarp(const PlayerAircraft& aircraft)
            (aircraft.maneuver == PlayerAircraft::kNoManeuver || aircraft.maneuver == PlayerAircraft::kStrafe);
 }
 
-void RunWarpApproach(GameControl& control)
+void RunWarpApproach(World& w, GameControl& control)
 {
     PlayerAircraft* aircraft = ControlledAircraft();
     if (aircraft == nullptr)
         return;
-    const double dx = aircraft->x - warpPointX, dy = aircraft->y - warpPointY;
+    const double dx = aircraft->x - w.script.warpPointX, dy = aircraft->y - w.script.warpPointY;
     if (dx * dx + dy * dy >= kWarpCaptureDistance * kWarpCaptureDistance)
         return;
     if (CanBeTakenIntoWarp(*aircraft))
         aircraft->warpSpin = 1;
     // The spin into the warp starts afresh from where the aircraft is.
-    SetUpPlayerSpin(world);
+    SetUpPlayerSpin(w);
     PlaySoundOf(control.level.warpOutAudioOn, control.level.warpOutAudioIndex);
     if (aircraft->warpSpin != 0)
     {
-        RequestBillboard(kBillboardTakenIntoWarp);
-        PayTimeBonus(control);
-        gameLevelMode = LevelWarpAnnounce;
+        RequestBillboard(w, kBillboardTakenIntoWarp);
+        PayTimeBonus(w, control);
+        w.step.gameLevelMode = LevelWarpAnnounce;
     }
 }
 
-void AnnounceWarp(const GameControl& control)
+void AnnounceWarp(World& w, const GameControl& control)
 {
     const uint32_t levels = control.NumberLevels();
     const bool another = GameType() == 0 && static_cast<uint32_t>(control.levelIndex) < levels - 1;
-    Announce(another ? prepareToWarpToNextLevelString : prepareForFinalWarpString, kMessageCyan, false, 16.0);
+    Announce(w, another ? w.texts.prepareToWarpToNextLevelString : w.texts.prepareForFinalWarpString, kMessageCyan, false, 16.0);
 }
 
-void ActivateWarp()
+void ActivateWarp(World& w)
 {
-    if (world.effects.warpNexus != nullptr)
-        world.effects.warpNexus->StartActivationPhase();
-    warpIsActive = 1;
-    SetUpRings(world);
-    SetUpWarp(world);
-    gameLevelEventTime = Now();
+    if (w.effects.warpNexus != nullptr)
+        w.effects.warpNexus->StartActivationPhase();
+    w.specials.warpIsActive = 1;
+    SetUpRings(w);
+    SetUpWarp(w);
+    w.step.gameLevelEventTime = Now();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->FadeDroneSounds();
     if (DistortionList::distortionList != nullptr)
-        DistortionList::distortionList->StartDistortion(kWarpDistortionPreset, warpPointX, warpPointY, false);
-    world.view.key7Down = 0;
+        DistortionList::distortionList->StartDistortion(kWarpDistortionPreset, w.script.warpPointX, w.script.warpPointY, false);
+    w.view.key7Down = 0;
 }
 
 void RaiseGameOver(GameControl* control)
@@ -604,17 +588,17 @@ void RaiseGameOver(GameControl* control)
     }
 }
 
-void EndLevel(GameControl* control)
+void EndLevel(World& w, GameControl* control)
 {
-    gameOverStart = Now();
-    gameOverStarted = 1;
+    w.requests.gameOverStart = Now();
+    w.requests.gameOverStarted = 1;
     if (GameType() != 0)
     {
         RaiseGameOver(control);
-        startNextLevel = 0;
+        w.requests.startNextLevel = 0;
     }
     else
-        startNextLevel = 1;
+        w.requests.startNextLevel = 1;
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->Silence();
     ResetViewToDisplay();
@@ -622,16 +606,16 @@ void EndLevel(GameControl* control)
         aircraft->warpSpin = 0;
 }
 
-void RunState(GameControl& control)
+void RunState(World& w, GameControl& control)
 {
     GameLevel& level = control.level;
-    switch (gameLevelMode)
+    switch (w.step.gameLevelMode)
     {
     case LevelArrivalWait:
-        if (Waited(3.0))
+        if (Waited(w, 3.0))
         {
-            gameLevelMode = LevelArrivalAnnounce;
-            gameLevelEventTime = Now();
+            w.step.gameLevelMode = LevelArrivalAnnounce;
+            w.step.gameLevelEventTime = Now();
         }
         break;
     case LevelArrivalAnnounce:
@@ -640,337 +624,337 @@ void RunState(GameControl& control)
         for (uint32_t g = 0; g < level.enemyAircraft.number; ++g)
             anyAircraft = anyAircraft || level.enemyAircraft.groups[g].drawnCount != 0;
         if (anyAircraft)
-            Announce(enemyUnitsAppearingString, kMessageRed, false);
-        gameLevelMode = LevelArrivalSpawn;
+            Announce(w, w.texts.enemyUnitsAppearingString, kMessageRed, false);
+        w.step.gameLevelMode = LevelArrivalSpawn;
         break;
     }
     case LevelArrivalSpawn:
-        StartAircraftGroups(level, level.enemyAircraft);
+        StartAircraftGroups(w, level, level.enemyAircraft);
         for (uint32_t g = 0; g < level.enemyHelicopters.number; ++g)
             for (uint32_t k = 0; k < level.enemyHelicopters.groups[g].drawnCount; ++k)
             {
                 double x = 0.0, y = 0.0;
-                PlaceEnemy(&x, &y);
+                PlaceEnemy(w, &x, &y);
                 StartEnemyHelicopter(level.enemyHelicopters.groups[g].resourceIndex, x, y);
             }
         if (LiveEnemies() == 0)
-            billboardAircraftDestroyedShown = 1;
-        gameLevelMode = LevelObjectives;
+            w.tutorial.billboardAircraftDestroyedShown = 1;
+        w.step.gameLevelMode = LevelObjectives;
         break;
-    case LevelObjectives: RunObjectives(control); break;
+    case LevelObjectives: RunObjectives(w, control); break;
 
-    case LevelGroundBossPause: Pause(LevelGroundBossWait); break;
-    case LevelGroundBossWait: Wait(level.groundBosses.number, LevelGroundBossStart, LevelRogueWait); break;
+    case LevelGroundBossPause: Pause(w, LevelGroundBossWait); break;
+    case LevelGroundBossWait: Wait(w, level.groundBosses.number, LevelGroundBossStart, LevelRogueWait); break;
     case LevelGroundBossStart:
-        gameLevelMode = StartBossPhase(level, BossKind::Ground) ? LevelGroundBossFight : LevelRogueWait;
+        w.step.gameLevelMode = StartBossPhase(w, level, BossKind::Ground) ? LevelGroundBossFight : LevelRogueWait;
         break;
     case LevelGroundBossFight:
         if (Count(levelScriptWorld.fightingGroundBosses) == 0)
         {
-            RequestBillboard(kBillboardGroundBossesDestroyed);
-            gameLevelEventTime = Now();
-            gameLevelMode = LevelGroundBossAftermath;
+            RequestBillboard(w, kBillboardGroundBossesDestroyed);
+            w.step.gameLevelEventTime = Now();
+            w.step.gameLevelMode = LevelGroundBossAftermath;
         }
         break;
     case LevelGroundBossAftermath:
-        if (BillboardFree() && Waited(3.0))
+        if (BillboardFree(w) && Waited(w, 3.0))
         {
             if (Count(levelScriptWorld.liveAirBosses) == 0)
-                gameLevelMode = LevelRoguePause;
+                w.step.gameLevelMode = LevelRoguePause;
             else
             {
                 // The ground bosses released air bosses: they are fought now.
-                AnnounceAirBosses(level);
-                gameLevelMode = LevelAirBossFight;
+                AnnounceAirBosses(w, level);
+                w.step.gameLevelMode = LevelAirBossFight;
             }
         }
         break;
 
-    case LevelRoguePause: Pause(LevelRogueWait); break;
-    case LevelRogueWait: Wait(level.rogues.number, LevelRogueStart, LevelSnakeBossWait); break;
+    case LevelRoguePause: Pause(w, LevelRogueWait); break;
+    case LevelRogueWait: Wait(w, level.rogues.number, LevelRogueStart, LevelSnakeBossWait); break;
     case LevelRogueStart:
         if (level.rogues.number == 0)
-            gameLevelMode = LevelSnakeBossWait;
+            w.step.gameLevelMode = LevelSnakeBossWait;
         else
         {
-            StartRogues(level);
-            gameLevelMode = LevelRogueFight;
+            StartRogues(w, level);
+            w.step.gameLevelMode = LevelRogueFight;
         }
         break;
     case LevelRogueFight:
         if (Count(levelScriptWorld.liveRogues) == 0)
         {
-            RequestBillboard(kBillboardRoguesGone);
-            gameLevelMode = LevelRogueEnd;
+            RequestBillboard(w, kBillboardRoguesGone);
+            w.step.gameLevelMode = LevelRogueEnd;
         }
         break;
     case LevelRogueEnd:
-        if (BillboardFree())
-            gameLevelMode = LevelSnakeBossPause;
+        if (BillboardFree(w))
+            w.step.gameLevelMode = LevelSnakeBossPause;
         break;
 
-    case LevelSnakeBossPause: Pause(LevelSnakeBossWait); break;
-    case LevelSnakeBossWait: Wait(level.snakeBosses.number, LevelSnakeBossStart, LevelAirBossWait); break;
+    case LevelSnakeBossPause: Pause(w, LevelSnakeBossWait); break;
+    case LevelSnakeBossWait: Wait(w, level.snakeBosses.number, LevelSnakeBossStart, LevelAirBossWait); break;
     case LevelSnakeBossStart:
-        gameLevelMode = StartBossPhase(level, BossKind::Snake) ? LevelSnakeBossFight : LevelAirBossWait;
+        w.step.gameLevelMode = StartBossPhase(w, level, BossKind::Snake) ? LevelSnakeBossFight : LevelAirBossWait;
         break;
     case LevelSnakeBossFight:
         if (Count(levelScriptWorld.fightingSnakeBosses) == 0)
         {
-            RequestBillboard(kBillboardSnakeBossesDestroyed);
-            gameLevelMode = LevelSnakeBossEnd;
+            RequestBillboard(w, kBillboardSnakeBossesDestroyed);
+            w.step.gameLevelMode = LevelSnakeBossEnd;
         }
         break;
     case LevelSnakeBossEnd:
-        if (BillboardFree())
-            gameLevelMode = LevelAirBossPause;
+        if (BillboardFree(w))
+            w.step.gameLevelMode = LevelAirBossPause;
         break;
 
-    case LevelAirBossPause: Pause(LevelAirBossWait); break;
-    case LevelAirBossWait: Wait(level.airBosses.number, LevelAirBossStart, LevelSecondGroundBossWait); break;
+    case LevelAirBossPause: Pause(w, LevelAirBossWait); break;
+    case LevelAirBossWait: Wait(w, level.airBosses.number, LevelAirBossStart, LevelSecondGroundBossWait); break;
     case LevelAirBossStart:
-        gameLevelMode = StartBossPhase(level, BossKind::Air) ? LevelAirBossFight : LevelSecondGroundBossWait;
+        w.step.gameLevelMode = StartBossPhase(w, level, BossKind::Air) ? LevelAirBossFight : LevelSecondGroundBossWait;
         break;
     case LevelAirBossFight:
         if (Count(levelScriptWorld.liveAirBosses) == 0)
         {
-            RequestBillboard(kBillboardAirBossesDestroyed);
-            gameLevelEventTime = Now();
-            gameLevelMode = LevelAirBossCheck;
+            RequestBillboard(w, kBillboardAirBossesDestroyed);
+            w.step.gameLevelEventTime = Now();
+            w.step.gameLevelMode = LevelAirBossCheck;
         }
         break;
     case LevelAirBossCheck:
-        if (BillboardFree() && Waited(1.0))
+        if (BillboardFree(w) && Waited(w, 1.0))
         {
             if (Count(levelScriptWorld.liveAirBosses) == 0)
-                gameLevelMode = LevelSecondGroundBossPause;
+                w.step.gameLevelMode = LevelSecondGroundBossPause;
             else
             {
                 // New air bosses came of the old ones.
-                AnnounceAirBosses(level);
-                gameLevelMode = LevelAirBossFight;
+                AnnounceAirBosses(w, level);
+                w.step.gameLevelMode = LevelAirBossFight;
             }
         }
         break;
 
-    case LevelSecondGroundBossPause: Pause(LevelSecondGroundBossWait); break;
+    case LevelSecondGroundBossPause: Pause(w, LevelSecondGroundBossWait); break;
     case LevelSecondGroundBossWait:
-        Wait(level.secondGroundBosses.number, LevelSecondGroundBossStart, LevelComponentsCheck);
+        Wait(w, level.secondGroundBosses.number, LevelSecondGroundBossStart, LevelComponentsCheck);
         break;
     case LevelSecondGroundBossStart:
-        gameLevelMode =
-            StartBossPhase(level, BossKind::SecondGround) ? LevelSecondGroundBossFight : LevelComponentsCheck;
+        w.step.gameLevelMode =
+            StartBossPhase(w, level, BossKind::SecondGround) ? LevelSecondGroundBossFight : LevelComponentsCheck;
         break;
     case LevelSecondGroundBossFight:
         if (Count(levelScriptWorld.fightingGroundBosses) == 0)
         {
-            RequestBillboard(kBillboardGroundBossesDestroyed);
-            gameLevelEventTime = Now();
-            gameLevelMode = LevelSecondGroundBossAftermath;
+            RequestBillboard(w, kBillboardGroundBossesDestroyed);
+            w.step.gameLevelEventTime = Now();
+            w.step.gameLevelMode = LevelSecondGroundBossAftermath;
         }
         break;
     case LevelSecondGroundBossAftermath:
-        if (BillboardFree() && Waited(3.0))
-            gameLevelMode =
+        if (BillboardFree(w) && Waited(w, 3.0))
+            w.step.gameLevelMode =
                 Count(levelScriptWorld.liveAirBosses) == 0 ? LevelComponentsPause : LevelSecondGroundBossFight;
         break;
 
-    case LevelComponentsPause: Pause(LevelComponentsCheck); break;
-    case LevelComponentsCheck: RunComponentsCheck(control); break;
+    case LevelComponentsPause: Pause(w, LevelComponentsCheck); break;
+    case LevelComponentsCheck: RunComponentsCheck(w, control); break;
     case LevelComponentsEnd:
-        if (BillboardFree())
-            gameLevelMode = LevelFinalWave;
+        if (BillboardFree(w))
+            w.step.gameLevelMode = LevelFinalWave;
         break;
     case LevelFinalWave:
-        if (Waited(2.0))
+        if (Waited(w, 2.0))
         {
-            RequestBillboard(kBillboardWarpBegins);
+            RequestBillboard(w, kBillboardWarpBegins);
             if (level.hasFinalWave != 0)
             {
-                Announce(enemyWaveAppearingString, kMessageRed, false);
-                StartAircraftGroups(level, level.finalWave);
+                Announce(w, w.texts.enemyWaveAppearingString, kMessageRed, false);
+                StartAircraftGroups(w, level, level.finalWave);
             }
-            gameLevelMode = LevelWarpPrepare;
-            gameLevelEventTime = Now();
-            SetLevelStage(3);
+            w.step.gameLevelMode = LevelWarpPrepare;
+            w.step.gameLevelEventTime = Now();
+            SetLevelStage(w, 3);
         }
         break;
 
     case LevelWarpPrepare:
-        gameLevelEventTime = Now();
-        gameLevelMode = LevelWarpPointPlace;
+        w.step.gameLevelEventTime = Now();
+        w.step.gameLevelMode = LevelWarpPointPlace;
         break;
     case LevelWarpPointPlace:
-        if (BillboardFree() && Waited(1.0))
+        if (BillboardFree(w) && Waited(w, 1.0))
         {
-            PlaceWarpPoint(level);
-            gameLevelMode = LevelWarpPointOpen;
+            PlaceWarpPoint(w, level);
+            w.step.gameLevelMode = LevelWarpPointOpen;
         }
         break;
     case LevelWarpPointOpen:
-        if (BillboardFree())
+        if (BillboardFree(w))
         {
-            if (world.effects.warpNexus != nullptr)
-                world.effects.warpNexus->StartReadyPhase();
-            gameLevelEventTime = Now();
-            gameLevelMode = LevelWarpPointReady;
+            if (w.effects.warpNexus != nullptr)
+                w.effects.warpNexus->StartReadyPhase();
+            w.step.gameLevelEventTime = Now();
+            w.step.gameLevelMode = LevelWarpPointReady;
         }
         break;
     case LevelWarpPointReady:
-        if (Waited(1.0))
+        if (Waited(w, 1.0))
         {
-            if (billboardLandOnCarrierShown == 0)
+            if (w.script.billboardLandOnCarrierShown == 0)
             {
-                RequestBillboard(kBillboardWarpReady);
-                billboardLandOnCarrierShown = 1;
+                RequestBillboard(w, kBillboardWarpReady);
+                w.script.billboardLandOnCarrierShown = 1;
             }
-            gameLevelEventTime = Now();
-            PulseIndicator(kHighlightCarrier);
-            gameLevelMode = LevelWarpApproach;
+            w.step.gameLevelEventTime = Now();
+            PulseIndicator(w, kHighlightCarrier);
+            w.step.gameLevelMode = LevelWarpApproach;
         }
         break;
-    case LevelWarpApproach: RunWarpApproach(control); break;
+    case LevelWarpApproach: RunWarpApproach(w, control); break;
     case LevelWarpAnnounce:
-        if (BillboardFree())
+        if (BillboardFree(w))
         {
-            AnnounceWarp(control);
-            gameLevelEventTime = Now();
-            gameLevelMode = LevelWarpActivate;
+            AnnounceWarp(w, control);
+            w.step.gameLevelEventTime = Now();
+            w.step.gameLevelMode = LevelWarpActivate;
         }
         break;
     case LevelWarpActivate:
-        if (Waited(1.0))
+        if (Waited(w, 1.0))
         {
-            ActivateWarp();
-            gameLevelMode = LevelWarpActive;
+            ActivateWarp(w);
+            w.step.gameLevelMode = LevelWarpActive;
         }
         break;
     case LevelWarpActive:
         // Only a running activation is waited for: a nexus that never
         // opened (none, or without a display to draw on) would hold the
         // level end for good.
-        if (world.effects.warpNexus == nullptr || world.effects.warpNexus->phase != WarpNexus::kActivation)
+        if (w.effects.warpNexus == nullptr || w.effects.warpNexus->phase != WarpNexus::kActivation)
         {
-            gameLevelEventTime = Now();
-            gameLevelMode = LevelEnd;
+            w.step.gameLevelEventTime = Now();
+            w.step.gameLevelMode = LevelEnd;
         }
         break;
-    case LevelEnd: EndLevel(&control); break;
+    case LevelEnd: EndLevel(w, &control); break;
     default: break;
     }
 }
 
 } // namespace
 
-void ResetLevelScript()
+void ResetLevelScript(World& w)
 {
     // The game clock starts afresh with the level.
-    world.script = {};
-    if (world.effects.indicator != nullptr)
-        world.effects.indicator->warpPointSet = 0;
+    w.script = {};
+    if (w.effects.indicator != nullptr)
+        w.effects.indicator->warpPointSet = 0;
 }
 
-void RunLevelScript()
+void RunLevelScript(World& w)
 {
-    if (GameControl* control = Control(); control != nullptr)
-        RunState(*control);
+    if (GameControl* control = Control(w); control != nullptr)
+        RunState(w, *control);
 }
 
-void RunAircraftLoss()
+void RunAircraftLoss(World& w)
 {
     PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    GameControl* control = Control();
+    GameControl* control = Control(w);
     const double now = Now();
-    const LevelScriptWorld& world = levelScriptWorld;
-    const bool speechFree = world.speechSlotFree == nullptr || world.speechSlotFree();
+    const LevelScriptWorld& hooks = levelScriptWorld;
+    const bool speechFree = hooks.speechSlotFree == nullptr || hooks.speechSlotFree();
     // No aircraft left to control counts as the controlled aircraft lost.
     const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
     const bool lost = pool != nullptr && (aircraft == nullptr || aircraft->destroyed != 0);
     const bool gameOverRaised = control != nullptr && control->gameOver != 0;
     const uint32_t gameType = GameType();
 
-    if (lost && restartGameWhenStartingLevel == 0 && !gameOverRaised)
+    if (lost && w.requests.restartGameWhenStartingLevel == 0 && !gameOverRaised)
     {
         if (gameType == 1)
         {
             // A survival game ends at the first loss.
             RaiseGameOver(control);
-            startNextLevel = 0;
+            w.requests.startNextLevel = 0;
         }
         else if (pool->availableAircraft <= 1)
         {
-            if (world.updateCurrentAircraft != nullptr)
-                world.updateCurrentAircraft();
+            if (hooks.updateCurrentAircraft != nullptr)
+                hooks.updateCurrentAircraft();
             pool->CountAircraft();
             DropWorldBillboardEntry();
             EndWorldFreeze();
         }
     }
 
-    if (lost && restartGameWhenStartingLevel == 0 && speechFree)
+    if (lost && w.requests.restartGameWhenStartingLevel == 0 && speechFree)
     {
         // The lost aircraft is destroyed, so a fresh count leaves it out: one
         // usable aircraft left (a reserve the progression handed out at the
         // loss among them) flies on.
         pool->CountAircraft();
-        const bool canBuy = world.canBuyAuthorizedPlane != nullptr && world.canBuyAuthorizedPlane();
+        const bool canBuy = hooks.canBuyAuthorizedPlane != nullptr && hooks.canBuyAuthorizedPlane();
         if ((pool->availableAircraft == 0 && !canBuy) || gameType == 1)
         {
             if (pool->availableAircraft == 0 || gameType != 1)
             {
-                if (gameOverStarted == 0)
+                if (w.requests.gameOverStarted == 0)
                 {
-                    gameOverStarted = 1;
-                    gameOverStart = now;
+                    w.requests.gameOverStarted = 1;
+                    w.requests.gameOverStart = now;
                 }
-                else if (now > gameOverStart + kGameOverDelay)
+                else if (now > w.requests.gameOverStart + kGameOverDelay)
                     RaiseGameOver(control);
             }
         }
         else
         {
-            gamePauseTime = now;
+            w.step.gamePauseTime = now;
             pool->CountAircraft();
             pool->SetControlledAircraft(PlayerAircraftList::kNone);
-            if (pool->availableAircraft <= 1 && world.automaticallyBuyBestPlane != nullptr)
-                world.automaticallyBuyBestPlane();
+            if (pool->availableAircraft <= 1 && hooks.automaticallyBuyBestPlane != nullptr)
+                hooks.automaticallyBuyBestPlane();
             // When the player had none left the bought aircraft is the one to fly.
             if (pool->controlledAircraft == nullptr || pool->controlledAircraft->destroyed != 0)
                 pool->SetControlledAircraft(PlayerAircraftList::kNone);
-            if (pool->controlledAircraft != nullptr && world.startInvincibility != nullptr)
-                world.startInvincibility(pool->controlledAircraft, kReplacementInvincibility, true);
+            if (pool->controlledAircraft != nullptr && hooks.startInvincibility != nullptr)
+                hooks.startInvincibility(pool->controlledAircraft, kReplacementInvincibility, true);
         }
     }
-    else if (now > nextAircraftUpdateTime)
+    else if (now > w.script.nextAircraftUpdateTime)
     {
-        if (world.updateCurrentAircraft != nullptr)
-            world.updateCurrentAircraft();
-        nextAircraftUpdateTime = now + 1.0;
+        if (hooks.updateCurrentAircraft != nullptr)
+            hooks.updateCurrentAircraft();
+        w.script.nextAircraftUpdateTime = now + 1.0;
     }
 
-    if (world.carrierLanded != nullptr && world.carrierLanded() &&
-        (gameLevelMode < LevelWarpPointReady || gameLevelMode > LevelEnd) && speechFree)
-        restartGameWhenStartingLevel = 1;
+    if (hooks.carrierLanded != nullptr && hooks.carrierLanded() &&
+        (w.step.gameLevelMode < LevelWarpPointReady || w.step.gameLevelMode > LevelEnd) && speechFree)
+        w.requests.restartGameWhenStartingLevel = 1;
 }
 
-void RunLevelScriptStep()
+void RunLevelScriptStep(World& w)
 {
-    RunLevelScript();
-    RunAircraftLoss();
-    RunReinforcementWaves();
-    if (gameLevelMode <= LevelArrivalSpawn)
+    RunLevelScript(w);
+    RunAircraftLoss(w);
+    RunReinforcementWaves(w);
+    if (w.step.gameLevelMode <= LevelArrivalSpawn)
         return;
-    if (billboardAircraftDestroyedShown == 0 && LiveEnemies() == 0)
+    if (w.tutorial.billboardAircraftDestroyedShown == 0 && LiveEnemies() == 0)
     {
-        RequestBillboard(kBillboardAllAircraftDestroyed);
-        billboardAircraftDestroyedShown = 1;
+        RequestBillboard(w, kBillboardAllAircraftDestroyed);
+        w.tutorial.billboardAircraftDestroyedShown = 1;
     }
     // Without a ground unit family there is nothing to have destroyed.
-    if (billboardGroundUnitsDestroyedShown == 0 && levelScriptWorld.liveGroundTargets != nullptr &&
+    if (w.tutorial.billboardGroundUnitsDestroyedShown == 0 && levelScriptWorld.liveGroundTargets != nullptr &&
         levelScriptWorld.liveGroundTargets() == 0)
     {
-        RequestBillboard(kBillboardAllGroundUnitsDestroyed);
-        billboardGroundUnitsDestroyedShown = 1;
+        RequestBillboard(w, kBillboardAllGroundUnitsDestroyed);
+        w.tutorial.billboardGroundUnitsDestroyedShown = 1;
     }
 }
 
@@ -980,37 +964,37 @@ double ReinforcementWaveInterval(double minimum, double maximum)
     return interval > 2.0 ? interval : 2.0;
 }
 
-void RunReinforcementWaves()
+void RunReinforcementWaves(World& w)
 {
-    GameControl* control = Control();
-    if (control == nullptr || reinforcementsAllowed != 1 || numberRemainingReinforcementWaves == 0)
+    GameControl* control = Control(w);
+    if (control == nullptr || w.step.reinforcementsAllowed != 1 || w.step.numberRemainingReinforcementWaves == 0)
         return;
     const GameLevel& level = control->level;
     const double now = Now();
-    const bool due = now > nextReinforcementWaveTime ||
-                     (hasEarlyReinforcementTrigger == 1 && now > nextMinimumReinforcementWaveTime &&
+    const bool due = now > w.step.nextReinforcementWaveTime ||
+                     (w.step.hasEarlyReinforcementTrigger == 1 && now > w.step.nextMinimumReinforcementWaveTime &&
                       level.earlyTriggerOn != 0 && LiveEnemies() <= level.earlyTriggerCount);
     if (!due)
         return;
-    RequestBillboard(kBillboardReinforcements);
-    Announce(enemyReinforcementsAppearingString, kMessageRed, false);
-    nextReinforcementWaveTime = now + ReinforcementWaveInterval(level.minimumWaveInterval, level.maximumWaveInterval);
-    nextMinimumReinforcementWaveTime = now + 2.0;
-    numberRemainingReinforcementWaves--;
-    numberExecutedReinforcementWaves++;
+    RequestBillboard(w, kBillboardReinforcements);
+    Announce(w, w.texts.enemyReinforcementsAppearingString, kMessageRed, false);
+    w.step.nextReinforcementWaveTime = now + ReinforcementWaveInterval(level.minimumWaveInterval, level.maximumWaveInterval);
+    w.step.nextMinimumReinforcementWaveTime = now + 2.0;
+    w.step.numberRemainingReinforcementWaves--;
+    w.step.numberExecutedReinforcementWaves++;
     for (uint32_t g = 0; g < level.waves.number; ++g)
         for (uint32_t k = 0; k < level.waves.groups[g].drawnCount; ++k)
             if (level.AircraftBelowAtOnceLimit(Count(levelScriptWorld.liveAircraft)))
             {
                 double x = 0.0, y = 0.0;
-                RandomBoxPoint(&x, &y);
+                RandomBoxPoint(w, &x, &y);
                 StartEnemyAircraft(level.waves.groups[g].resourceIndex, x, y);
             }
     for (uint32_t g = 0; g < level.waveGoodies.number; ++g)
         for (uint32_t k = 0; k < level.waveGoodies.groups[g].drawnCount; ++k)
         {
             double x = 0.0, y = 0.0;
-            RandomBoxPoint(&x, &y);
+            RandomBoxPoint(w, &x, &y);
             if (levelScriptWorld.startGoody != nullptr)
                 levelScriptWorld.startGoody(level.waveGoodies.groups[g].resourceIndex, x, y);
         }

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class PlayerAircraft;
+struct World;
 
 // The level script's states.
 enum LevelScriptState : int32_t
@@ -131,39 +132,19 @@ extern LevelScriptWorld levelScriptWorld;
 // Fills `levelScriptWorld` with the game's own families.
 void InstallLevelScriptWorld();
 
-// The script's state besides `gameLevelMode` and `gameLevelEventTime`.
-extern int32_t& billboardNoComponmentsShown;
-extern int32_t& billboardLandOnCarrierShown;
-extern double& warpPointX;
-extern double& warpPointY;
-extern double& nextAircraftUpdateTime;
-
-// The script's texts, filled from the strings table when a game starts.
-extern char (&enemyUnitsAppearingString)[256];
-extern char (&getBossString)[256];
-extern char (&getGroundBossString)[256];
-extern char (&getSnakeBossString)[256];
-extern char (&getEnemyRogueString)[256];
-extern char (&bossAppearingString)[256];
-extern char (&prepareToWarpToNextLevelString)[256];
-extern char (&prepareForFinalWarpString)[256];
-extern char (&timeBonusString)[256];
-extern char (&enemyReinforcementsAppearingString)[256];
-extern char (&enemyWaveAppearingString)[256];
-
 // Resets the script's own flags for a new level (the world build does the rest).
-void ResetLevelScript();
+void ResetLevelScript(World& w);
 // The script's part of a world step, after the collision passes: one case
 // of the state machine, the aircraft loss, the waves, then the
 // all-destroyed billboards.
-void RunLevelScriptStep();
+void RunLevelScriptStep(World& w);
 // One case of the level state machine.
-void RunLevelScript();
+void RunLevelScript(World& w);
 // The loss, replacement and game over of the player's aircraft, and the
 // carrier landing's visit to the ship selection.
-void RunAircraftLoss();
+void RunAircraftLoss(World& w);
 // The reinforcement waves.
-void RunReinforcementWaves();
+void RunReinforcementWaves(World& w);
 // The game's generator's wave interval for the current level: a draw between
 // its minimum and maximum, never under 2 s.
 double ReinforcementWaveInterval(double minimum, double maximum);

@@ -11,20 +11,6 @@
 #include "Transformation.h"
 #include "VideoTimer.h"
 
-int32_t& billboardTutorialShipsShown = world.tutorial.billboardTutorialShipsShown;
-int32_t& billboardTutorialWeaponsShown = world.tutorial.billboardTutorialWeaponsShown;
-int32_t& billboardTutorialGoodiesShown = world.tutorial.billboardTutorialGoodiesShown;
-int32_t& billboardTutorialAirBossesShown = world.tutorial.billboardTutorialAirBossesShown;
-int32_t& billboardTutorialSnakeBossesShown = world.tutorial.billboardTutorialSnakeBossesShown;
-int32_t& billboardTutorialGroundBossesShown = world.tutorial.billboardTutorialGroundBossesShown;
-int32_t& billboardTutorialWarpOutShown = world.tutorial.billboardTutorialWarpOutShown;
-int32_t& billboardTutorialBarriersShown = world.tutorial.billboardTutorialBarriersShown;
-int32_t& billboardTutorialTeleportersShown = world.tutorial.billboardTutorialTeleportersShown;
-double& billboardTutorialNextShowTime = world.tutorial.billboardTutorialNextShowTime;
-double& billboardTutorialMinimumWaitTime = world.switches.billboardTutorialMinimumWaitTime;
-int32_t& billboardTutorialBarriersShowNow = world.tutorial.billboardTutorialBarriersShowNow;
-double& billboardTutorialBarriersDisplayX = world.tutorial.billboardTutorialBarriersDisplayX;
-double& billboardTutorialBarriersDisplayY = world.tutorial.billboardTutorialBarriersDisplayY;
 
 TutorialTargetSources tutorialTargetSources;
 
@@ -42,10 +28,10 @@ double Now()
 // The gate every prompt passes before it is tried.
 bool PromptDue(TutorialPromptType type, int32_t shown)
 {
-    if (billboardTutorialModeActive != 1 || billboardTutorialActive[type] != 1 || billboardTutorialShipsShown != 1 ||
-        shown != 0 || !(Now() > billboardTutorialNextShowTime))
+    if (world.switches.billboardTutorialModeActive != 1 || world.tutorial.billboardTutorialActive[type] != 1 || world.tutorial.billboardTutorialShipsShown != 1 ||
+        shown != 0 || !(Now() > world.tutorial.billboardTutorialNextShowTime))
         return false;
-    return type == kTutorialWeapons || billboardTutorialWeaponsShown == 1;
+    return type == kTutorialWeapons || world.tutorial.billboardTutorialWeaponsShown == 1;
 }
 
 // Asks the billboard for the prompt; on success the prompt is shown and the
@@ -57,7 +43,7 @@ bool RequestPrompt(TutorialPromptType type, int32_t* shown, double x, double y)
     if (board == nullptr || !board->StartBillboardTutorialEntry(type, 0.0, &endTime, true, x, y))
         return false;
     *shown = 1;
-    billboardTutorialNextShowTime = endTime + billboardTutorialMinimumWaitTime;
+    world.tutorial.billboardTutorialNextShowTime = endTime + world.switches.billboardTutorialMinimumWaitTime;
     return true;
 }
 
@@ -110,64 +96,64 @@ void SetUpTutorialPrompts(const GameLevel& level)
 {
     const bool campaign = shellServices.gameType == nullptr || shellServices.gameType() == 0;
     for (uint32_t i = 0; i < kTutorialTypes; ++i)
-        billboardTutorialActive[i] =
-            billboardTutorialModeActive == 1 && campaign && level.billboards.tutorials[i].present != 0 ? 1 : 0;
-    billboardTutorialBarriersShowNow = 0;
-    billboardTutorialBarriersShown = 0;
-    billboardTutorialShipsShown = 0;
+        world.tutorial.billboardTutorialActive[i] =
+            world.switches.billboardTutorialModeActive == 1 && campaign && level.billboards.tutorials[i].present != 0 ? 1 : 0;
+    world.tutorial.billboardTutorialBarriersShowNow = 0;
+    world.tutorial.billboardTutorialBarriersShown = 0;
+    world.tutorial.billboardTutorialShipsShown = 0;
     const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
-    if (billboardTutorialActive[kTutorialShips] != 0 && world.effects.billboard != nullptr)
+    if (world.tutorial.billboardTutorialActive[kTutorialShips] != 0 && world.effects.billboard != nullptr)
     {
         double endTime = 0.0;
         if (world.effects.billboard->StartBillboardTutorialEntry(kTutorialShips, 4.5, &endTime, true,
                                                               aircraft != nullptr ? aircraft->x : 0.0,
                                                               aircraft != nullptr ? aircraft->y : 0.0))
-            billboardTutorialNextShowTime = endTime + billboardTutorialMinimumWaitTime;
+            world.tutorial.billboardTutorialNextShowTime = endTime + world.switches.billboardTutorialMinimumWaitTime;
     }
-    billboardTutorialShipsShown = 1;
-    billboardTutorialAirBossesShown = 0;
-    const auto unused = [](TutorialPromptType type) { return billboardTutorialActive[type] != 0 ? 0 : 1; };
-    billboardTutorialWeaponsShown = unused(kTutorialWeapons);
-    billboardTutorialGoodiesShown = unused(kTutorialGoodies);
-    billboardTutorialSnakeBossesShown = unused(kTutorialSnakeBosses);
-    billboardTutorialGroundBossesShown = unused(kTutorialGroundBosses);
-    billboardTutorialWarpOutShown = unused(kTutorialWarpOut);
-    billboardTutorialBarriersShown = unused(kTutorialBarriers);
-    billboardTutorialTeleportersShown = unused(kTutorialTeleporters);
+    world.tutorial.billboardTutorialShipsShown = 1;
+    world.tutorial.billboardTutorialAirBossesShown = 0;
+    const auto unused = [](TutorialPromptType type) { return world.tutorial.billboardTutorialActive[type] != 0 ? 0 : 1; };
+    world.tutorial.billboardTutorialWeaponsShown = unused(kTutorialWeapons);
+    world.tutorial.billboardTutorialGoodiesShown = unused(kTutorialGoodies);
+    world.tutorial.billboardTutorialSnakeBossesShown = unused(kTutorialSnakeBosses);
+    world.tutorial.billboardTutorialGroundBossesShown = unused(kTutorialGroundBosses);
+    world.tutorial.billboardTutorialWarpOutShown = unused(kTutorialWarpOut);
+    world.tutorial.billboardTutorialBarriersShown = unused(kTutorialBarriers);
+    world.tutorial.billboardTutorialTeleportersShown = unused(kTutorialTeleporters);
 }
 
 void RunWeaponsPrompt(const WorldControls& keyboard, const WorldControls& device, double x, double y)
 {
-    if (!PromptDue(kTutorialWeapons, billboardTutorialWeaponsShown) || !(AnyFire(keyboard) || AnyFire(device)))
+    if (!PromptDue(kTutorialWeapons, world.tutorial.billboardTutorialWeaponsShown) || !(AnyFire(keyboard) || AnyFire(device)))
         return;
     // Used up by the first shot whether the billboard takes it or not.
-    billboardTutorialWeaponsShown = 1;
+    world.tutorial.billboardTutorialWeaponsShown = 1;
     int32_t shown = 0;
     RequestPrompt(kTutorialWeapons, &shown, x, y);
 }
 
 void RunTutorialPrompts()
 {
-    if (billboardTutorialModeActive != 1)
+    if (world.switches.billboardTutorialModeActive != 1)
         return;
-    FamilyPrompt(kTutorialGoodies, &billboardTutorialGoodiesShown, kTutorialTargetGoodies, -1.0);
-    FamilyPrompt(kTutorialTeleporters, &billboardTutorialTeleportersShown, kTutorialTargetTeleporters, -1.0);
-    FamilyPrompt(kTutorialAirBosses, &billboardTutorialAirBossesShown, kTutorialTargetAirBosses, kBossMargin);
-    FamilyPrompt(kTutorialSnakeBosses, &billboardTutorialSnakeBossesShown, kTutorialTargetSnakeBosses, kBossMargin);
-    FamilyPrompt(kTutorialGroundBosses, &billboardTutorialGroundBossesShown, kTutorialTargetGroundBosses,
+    FamilyPrompt(kTutorialGoodies, &world.tutorial.billboardTutorialGoodiesShown, kTutorialTargetGoodies, -1.0);
+    FamilyPrompt(kTutorialTeleporters, &world.tutorial.billboardTutorialTeleportersShown, kTutorialTargetTeleporters, -1.0);
+    FamilyPrompt(kTutorialAirBosses, &world.tutorial.billboardTutorialAirBossesShown, kTutorialTargetAirBosses, kBossMargin);
+    FamilyPrompt(kTutorialSnakeBosses, &world.tutorial.billboardTutorialSnakeBossesShown, kTutorialTargetSnakeBosses, kBossMargin);
+    FamilyPrompt(kTutorialGroundBosses, &world.tutorial.billboardTutorialGroundBossesShown, kTutorialTargetGroundBosses,
                  kBossMargin);
-    if (gameLevelMode == LevelWarpPointOpen && PromptDue(kTutorialWarpOut, billboardTutorialWarpOutShown))
-        RequestPrompt(kTutorialWarpOut, &billboardTutorialWarpOutShown, warpPointX, warpPointY);
-    if (billboardTutorialActive[kTutorialBarriers] != 1)
+    if (world.step.gameLevelMode == LevelWarpPointOpen && PromptDue(kTutorialWarpOut, world.tutorial.billboardTutorialWarpOutShown))
+        RequestPrompt(kTutorialWarpOut, &world.tutorial.billboardTutorialWarpOutShown, world.script.warpPointX, world.script.warpPointY);
+    if (world.tutorial.billboardTutorialActive[kTutorialBarriers] != 1)
         return;
-    if (billboardTutorialBarriersShowNow == 1 && PromptDue(kTutorialBarriers, billboardTutorialBarriersShown))
+    if (world.tutorial.billboardTutorialBarriersShowNow == 1 && PromptDue(kTutorialBarriers, world.tutorial.billboardTutorialBarriersShown))
     {
         // A refused request leaves the approach standing for the next step.
-        if (RequestPrompt(kTutorialBarriers, &billboardTutorialBarriersShown, billboardTutorialBarriersDisplayX,
-                          billboardTutorialBarriersDisplayY))
-            billboardTutorialBarriersShowNow = 0;
+        if (RequestPrompt(kTutorialBarriers, &world.tutorial.billboardTutorialBarriersShown, world.tutorial.billboardTutorialBarriersDisplayX,
+                          world.tutorial.billboardTutorialBarriersDisplayY))
+            world.tutorial.billboardTutorialBarriersShowNow = 0;
     }
     else
-        billboardTutorialBarriersShowNow = 0;
+        world.tutorial.billboardTutorialBarriersShowNow = 0;
 }

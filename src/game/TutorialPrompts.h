@@ -32,25 +32,6 @@ enum TutorialPromptType : int32_t
     kTutorialTeleporters = 9
 };
 
-extern int32_t& billboardTutorialShipsShown;
-extern int32_t& billboardTutorialWeaponsShown;
-extern int32_t& billboardTutorialGoodiesShown;
-extern int32_t& billboardTutorialAirBossesShown;
-extern int32_t& billboardTutorialSnakeBossesShown;
-extern int32_t& billboardTutorialGroundBossesShown;
-extern int32_t& billboardTutorialWarpOutShown;
-extern int32_t& billboardTutorialBarriersShown;
-extern int32_t& billboardTutorialTeleportersShown;
-// No prompt starts before this game time.
-extern double& billboardTutorialNextShowTime;
-// The gap after a prompt's entry has ended (2 s).
-extern double& billboardTutorialMinimumWaitTime;
-// Raised by the barrier collision pass with the barrier point the controlled
-// aircraft came close to, while the barrier prompt is in use and not shown.
-extern int32_t& billboardTutorialBarriersShowNow;
-extern double& billboardTutorialBarriersDisplayX;
-extern double& billboardTutorialBarriersDisplayY;
-
 // An object a prompt may point at: its position and radius for the on-screen
 // test, and where the highlight goes.
 struct TutorialTarget

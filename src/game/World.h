@@ -6,10 +6,9 @@
 // collision field, the goody inventory and the radar, and the clock and seed
 // a world is built from.
 //
-// The names the rest of the program reads (`startNextLevel`, `screenScale`,
-// `goodyMegaBallX` ...) are references bound to members of `world`, so the
-// families reach the same state as before; handing `World&` down family by
-// family comes next (ARCHITECTURE.md, "The world").
+// The game folder reaches these values as members of a world (`w.step`,
+// `w.specials` ...): no name of its own is bound to them. Callers not yet
+// handed a world name the program's one (ARCHITECTURE.md, "The world").
 //
 // A world is made fresh in one place (FreshWorld): for a new game everything
 // a game changes goes back to how the program starts it, for a new level what

@@ -125,8 +125,8 @@ void StartClosingFade()
 // added to the total playing time.
 void EndPausedGame()
 {
-    gameOverStarted = 1;
-    gameOverStart = Now();
+    world.requests.gameOverStarted = 1;
+    world.requests.gameOverStart = Now();
     GameControl* control = &world.control;
     if (control != nullptr && control->gameActive != 0)
     {

@@ -54,11 +54,11 @@ TEST(AirBossPicture, TheThirdLevelsBomberShowsAndBurnsRed)
     const LevelScriptWorld savedWorld = levelScriptWorld;
     InstallLevelScriptWorld();
     worldControlsSource = &NoControls;
-    worldStartClock = 1000.0;
-    worldRandomSeed = 31;
+    world.start.worldStartClock = 1000.0;
+    world.start.worldRandomSeed = 31;
     world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(2) && InitializeGameMode());
-    gameLevelMode = LevelAirBossStart;
+    world.step.gameLevelMode = LevelAirBossStart;
     for (int i = 0; i < 450; i++)
         UpdateGameObjects();
     glBuffer.initialized = 1;
@@ -116,8 +116,8 @@ TEST(AirBossPicture, TheThirdLevelsBomberShowsAndBurnsRed)
     glBuffer.initialized = 0;
     worldControlsSource = savedSource;
     levelScriptWorld = savedWorld;
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;
     demo_world::Unload();
 }

@@ -35,10 +35,10 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
 {
     ASSERT_EQ(world.control.level.airBosses.number, 1u) << "the third level names its air boss";
     // Straight to the air boss phase, as once the skies are cleared.
-    gameLevelMode = LevelAirBossStart;
+    world.step.gameLevelMode = LevelAirBossStart;
     Steps(1);
     ASSERT_EQ(bossList.numberObjects, 1u);
-    EXPECT_EQ(gameLevelMode, LevelAirBossFight);
+    EXPECT_EQ(world.step.gameLevelMode, LevelAirBossFight);
     Boss* boss = bossList.GetFirstLinkedObject();
     ASSERT_NE(boss, nullptr);
     EXPECT_STREQ(boss->pilotName, "Colonel Varga");
@@ -103,8 +103,8 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
     EXPECT_FALSE(boss->objectActive);
     EXPECT_EQ(bossList.numberObjects, 0u);
     Steps(400);
-    EXPECT_NE(gameLevelMode, LevelAirBossFight);
-    EXPECT_NE(gameLevelMode, LevelAirBossCheck);
+    EXPECT_NE(world.step.gameLevelMode, LevelAirBossFight);
+    EXPECT_NE(world.step.gameLevelMode, LevelAirBossCheck);
 }
 
 } // namespace

@@ -56,7 +56,7 @@ protected:
     void Step()
     {
         timer.clock += 0.01;
-        RunAircraftLoss();
+        RunAircraftLoss(world);
     }
 
     static inline PlayerAircraftList* poolForBuying = nullptr;
@@ -72,7 +72,7 @@ TEST_F(AircraftLossTest, ASecondAircraftTakesOverOnceTheSpeechEndsInvincibleForT
     for (int n = 0; n < 50; ++n)
         Step();
     EXPECT_EQ(pool->controlledAircraft, first) << "nothing is decided while a speech runs";
-    EXPECT_EQ(gameOverStarted, 0);
+    EXPECT_EQ(world.requests.gameOverStarted, 0);
 
     fake.speechFree = true;
     Step();
@@ -83,7 +83,7 @@ TEST_F(AircraftLossTest, ASecondAircraftTakesOverOnceTheSpeechEndsInvincibleForT
     ASSERT_EQ(fake.invincible.size(), 1u);
     EXPECT_EQ(fake.invincible[0].first, second);
     EXPECT_EQ(fake.invincible[0].second, 3.0);
-    EXPECT_EQ(gamePauseTime, timer.clock);
+    EXPECT_EQ(world.step.gamePauseTime, timer.clock);
     EXPECT_EQ(fake.purchases, 1u) << "one usable left: a spare is bought";
     EXPECT_EQ(world.control.gameOver, 0);
 }
@@ -101,7 +101,7 @@ TEST_F(AircraftLossTest, TheLastAircraftLostWithMoneyBuysTheBestAndFliesIt)
     EXPECT_EQ(fake.purchases, 1u);
     ASSERT_EQ(fake.invincible.size(), 1u);
     EXPECT_EQ(fake.invincible[0].first, pool->controlledAircraft);
-    EXPECT_EQ(gameOverStarted, 0);
+    EXPECT_EQ(world.requests.gameOverStarted, 0);
 }
 
 // The progression hands out a reserve when the last aircraft is lost: that
@@ -120,7 +120,7 @@ TEST_F(AircraftLossTest, AReserveHandedOutAtTheLastLossFliesOn)
     ASSERT_NE(pool->controlledAircraft, nullptr);
     EXPECT_NE(pool->controlledAircraft, first);
     EXPECT_EQ(pool->controlledAircraft->destroyed, 0u);
-    EXPECT_EQ(gameOverStarted, 0);
+    EXPECT_EQ(world.requests.gameOverStarted, 0);
     EXPECT_EQ(world.control.gameOver, 0);
     ASSERT_EQ(fake.invincible.size(), 1u);
     EXPECT_EQ(fake.invincible[0].first, pool->controlledAircraft);
@@ -131,8 +131,8 @@ TEST_F(AircraftLossTest, WithoutAircraftOrMoneyTheGameEndsFourSecondsLater)
     Own(1);
     LoseControlledAircraft();
     Step();
-    EXPECT_EQ(gameOverStarted, 1);
-    const double start = gameOverStart;
+    EXPECT_EQ(world.requests.gameOverStarted, 1);
+    const double start = world.requests.gameOverStart;
     while (timer.clock <= start + 4.0)
     {
         EXPECT_EQ(world.control.gameOver, 0);
@@ -152,8 +152,8 @@ TEST_F(AircraftLossTest, NoAircraftLeftToControlEndsTheGameLikeALoss)
     EXPECT_FALSE(pool->SetControlledAircraft(PlayerAircraftList::kNone));
     ASSERT_EQ(pool->controlledAircraft, nullptr);
     Step();
-    ASSERT_EQ(gameOverStarted, 1);
-    const double start = gameOverStart;
+    ASSERT_EQ(world.requests.gameOverStarted, 1);
+    const double start = world.requests.gameOverStart;
     while (timer.clock <= start + 4.0)
     {
         EXPECT_EQ(world.control.gameOver, 0);
@@ -167,13 +167,13 @@ TEST_F(AircraftLossTest, ASurvivalGameEndsAtTheFirstLossWhateverRemains)
 {
     Own(3);
     gameTypeForTest = 1;
-    startNextLevel = 1;
+    world.requests.startNextLevel = 1;
     LoseControlledAircraft();
     fake.speechFree = false; // not even a speech holds it
     Step();
     EXPECT_EQ(world.control.gameOver, 1);
     EXPECT_EQ(world.control.gameActive, 0);
-    EXPECT_EQ(startNextLevel, 0);
+    EXPECT_EQ(world.requests.startNextLevel, 0);
 }
 
 TEST_F(AircraftLossTest, ALossAfterTheGameIsOverOrWithTheShipSelectionPendingChangesNothing)
@@ -192,8 +192,8 @@ TEST_F(AircraftLossTest, ALossAfterTheGameIsOverOrWithTheShipSelectionPendingCha
         Own(c.owned);
         PlayerAircraft* first = pool->controlledAircraft;
         world.control.gameOver = c.gameOver;
-        restartGameWhenStartingLevel = c.shipSelection;
-        gameOverStarted = 0;
+        world.requests.restartGameWhenStartingLevel = c.shipSelection;
+        world.requests.gameOverStarted = 0;
         LoseControlledAircraft();
         const uint32_t updates = fake.updates;
         Step();
@@ -217,11 +217,11 @@ TEST_F(AircraftLossTest, LandingOnTheCarrierSendsThePilotToTheShipSelectionUntil
                           {LevelWarpPointReady, true, 0}, {LevelEnd, true, 0}};
     for (const Case& c : cases)
     {
-        gameLevelMode = c.state;
+        world.step.gameLevelMode = c.state;
         fake.speechFree = c.speechFree;
-        restartGameWhenStartingLevel = 0;
+        world.requests.restartGameWhenStartingLevel = 0;
         Step();
-        EXPECT_EQ(restartGameWhenStartingLevel, c.request) << c.state << " " << c.speechFree;
+        EXPECT_EQ(world.requests.restartGameWhenStartingLevel, c.request) << c.state << " " << c.speechFree;
     }
 }
 

@@ -57,8 +57,8 @@ void BeginThirdLevel(SavedGlobals& saved, int64_t seed)
     saved.Save(levelScriptWorld);
     saved.Set(worldControlsSource, &NoControls);
     InstallLevelScriptWorld();
-    worldStartClock = 1000.0;
-    worldRandomSeed = seed;
+    world.start.worldStartClock = 1000.0;
+    world.start.worldRandomSeed = seed;
     world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(2) && InitializeGameMode());
     glBuffer.initialized = 1;
@@ -101,8 +101,8 @@ TEST(CarrierTakeoffPicture, TheThirdLevelBeginsOnTheCarriersDeck)
     const double moved = std::hypot(ship->x - startX, ship->y - startY);
     EXPECT_GT(moved, 10.0);
     world.control.gameActive = 0;
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
 }
 
 // Where a world point shows: the view's point, then its zoom about the ship's display point.
@@ -187,8 +187,8 @@ TEST(CarrierGuideLightPicture, BothApproachesLitWithTheirRowsAndChevrons)
     }
 
     world.control.gameActive = 0;
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
 }
 
 } // namespace

@@ -63,19 +63,19 @@ protected:
     void SetUp() override
     {
         saved.Set(worldControlsSource, nullptr);
-        saved.Set(billboardTutorialModeActive, 0);
+        saved.Set(world.switches.billboardTutorialModeActive, 0);
         saved.Save(combatStatistics);
         saved.Save(levelScriptWorld);
         InstallLevelScriptWorld();
-        worldStartClock = 1000.0;
-        worldRandomSeed = 321;
+        world.start.worldStartClock = 1000.0;
+        world.start.worldRandomSeed = 321;
         startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
     }
     void TearDown() override
     {
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
+        world.start.worldStartClock = -1.0;
+        world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
         drawPassRecorder = nullptr;
     }

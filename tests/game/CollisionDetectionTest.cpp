@@ -327,7 +327,7 @@ TEST_F(CollisionPassTest, ARamWhoseLineMissesTheContactCircleDoesNothing)
     CollisionDetection(world);
     EXPECT_EQ(player.shield, 100);
     EXPECT_EQ(player.pushActive, 0u);
-    EXPECT_EQ(nextEnemyAircraftHitTime, 0);
+    EXPECT_EQ(world.hits.nextEnemyAircraftHitTime, 0);
 }
 
 TEST_F(CollisionPassTest, LandedBombsDetonateAndLeaveThePool)

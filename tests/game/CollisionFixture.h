@@ -54,12 +54,12 @@ protected:
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
 
         saved.Save(world.control.levelIndex, world.control.score, shellServices.gameType,
-                   nextEnemyAircraftHitTime, world.hud.missilePlacardRequested, combatStatistics,
+                   world.hits.nextEnemyAircraftHitTime, world.hud.missilePlacardRequested, combatStatistics,
                    playerHitReport);
         world.control.levelIndex = 0;
         world.control.score = 0;
         shellServices.gameType = nullptr;
-        nextEnemyAircraftHitTime = 0;
+        world.hits.nextEnemyAircraftHitTime = 0;
         combatStatistics = CombatStatistics{};
         // The hits of earlier tests' ships are not this test's.
         playerHitReport = PlayerHitReport{};

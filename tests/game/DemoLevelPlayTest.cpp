@@ -57,11 +57,11 @@ protected:
     static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
-        saved.Save(levelScriptWorld, worldControlsSource, worldStartClock, worldRandomSeed);
+        saved.Save(levelScriptWorld, worldControlsSource, world.start.worldStartClock, world.start.worldRandomSeed);
         InstallLevelScriptWorld();
         worldControlsSource = nullptr;
-        worldStartClock = 1000.0;
-        worldRandomSeed = 99;
+        world.start.worldStartClock = 1000.0;
+        world.start.worldRandomSeed = 99;
         world.control.gameActive = 0;
     }
     void TearDown() override { world.control.gameActive = 0; }
@@ -111,20 +111,20 @@ protected:
     // complete, and flies level into the warp point.
     void PlayLevel()
     {
-        ASSERT_TRUE(StepUntil([] { return gameLevelMode == LevelObjectives; }, 4.0));
+        ASSERT_TRUE(StepUntil([] { return world.step.gameLevelMode == LevelObjectives; }, 4.0));
         EXPECT_GE(world.enemyAircraftList.numberObjects, 4u) << "groups of at least 2";
         EXPECT_EQ(world.enemyAircraftList.GetFirstLinkedObject()->arrived, 0u) << "the newcomers shake into place";
 
         // The level waits for its reinforcement wave even with the enemy gone.
-        ASSERT_TRUE(StepUntil([] { return numberExecutedReinforcementWaves == 1; }, 61.0));
+        ASSERT_TRUE(StepUntil([] { return world.step.numberExecutedReinforcementWaves == 1; }, 61.0));
         EXPECT_LE(world.enemyAircraftList.numberObjects, world.control.level.maximumEnemyAircraftAtOnce)
             << "no more at once than the level allows";
-        EXPECT_EQ(gameLevelMode, LevelObjectives);
+        EXPECT_EQ(world.step.gameLevelMode, LevelObjectives);
         UpdateGameObjects(); // the destruction share is measured from what flies now
         ASSERT_TRUE(StepUntil(
             [] {
                 ShootDownEveryEnemy();
-                return gameLevelMode != LevelObjectives;
+                return world.step.gameLevelMode != LevelObjectives;
             },
             5.0));
 
@@ -146,34 +146,34 @@ protected:
                     if (boss->arrived == 1 && boss->Hittable())
                         boss->DamageGroundBoss(boss->hitPoints + 1, boss->x, boss->y);
                 }
-                return gameLevelMode == LevelWarpApproach;
+                return world.step.gameLevelMode == LevelWarpApproach;
             },
             40.0))
-            << gameLevelMode;
+            << world.step.gameLevelMode;
         EXPECT_EQ(bossSeen, world.control.level.groundBosses.number > 0) << "the levels that name a ground boss show it";
-        EXPECT_EQ(warpIsReady, 1);
+        EXPECT_EQ(world.specials.warpIsReady, 1);
         PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);
         // The pilot flies level into the warp circle at its nearest point clear
         // of the map's edges, where the aircraft would loop back.
-        const double targetX = std::clamp(warpPointX, world.view.edgeAvoidanceMinimumMapShipX + 8,
+        const double targetX = std::clamp(world.script.warpPointX, world.view.edgeAvoidanceMinimumMapShipX + 8,
                                           world.view.edgeAvoidanceMaximumMapShipX - 8);
-        const double targetY = std::clamp(warpPointY, world.view.edgeAvoidanceMinimumMapShipY + 8,
+        const double targetY = std::clamp(world.script.warpPointY, world.view.edgeAvoidanceMinimumMapShipY + 8,
                                           world.view.edgeAvoidanceMaximumMapShipY - 8);
-        ASSERT_LT(std::hypot(targetX - warpPointX, targetY - warpPointY), 400.0) << "the warp can be reached";
-        const double offsetX = targetX - warpPointX, offsetY = targetY - warpPointY;
+        ASSERT_LT(std::hypot(targetX - world.script.warpPointX, targetY - world.script.warpPointY), 400.0) << "the warp can be reached";
+        const double offsetX = targetX - world.script.warpPointX, offsetY = targetY - world.script.warpPointY;
         ASSERT_TRUE(StepUntil(
             [=] {
-                aircraft->x = warpPointX + offsetX;
-                aircraft->y = warpPointY + offsetY;
+                aircraft->x = world.script.warpPointX + offsetX;
+                aircraft->y = world.script.warpPointY + offsetY;
                 aircraft->maneuver = PlayerAircraft::kNoManeuver;
-                return gameLevelMode == LevelWarpAnnounce;
+                return world.step.gameLevelMode == LevelWarpAnnounce;
             },
             1.0))
-            << gameLevelMode << " mode " << aircraft->mode << " maneuver " << aircraft->maneuver;
+            << world.step.gameLevelMode << " mode " << aircraft->mode << " maneuver " << aircraft->maneuver;
         EXPECT_EQ(aircraft->warpSpin, 1u);
-        ASSERT_TRUE(StepUntil([] { return startNextLevel == 1; }, 20.0)) << gameLevelMode;
-        EXPECT_EQ(gameLevelMode, LevelEnd);
+        ASSERT_TRUE(StepUntil([] { return world.requests.startNextLevel == 1; }, 20.0)) << world.step.gameLevelMode;
+        EXPECT_EQ(world.step.gameLevelMode, LevelEnd);
         EXPECT_EQ(world.control.gameOver, 0);
     }
 
@@ -196,10 +196,10 @@ TEST_F(DemoLevelPlay, TheCampaignRunsFromTheFirstLevelThroughEachWarpToTheEnd)
         ShootDownEveryEnemy();
         ASSERT_TRUE(BeginNextLevel());
         EXPECT_EQ(world.control.levelIndex, next);
-        EXPECT_EQ(startNextLevel, 0);
+        EXPECT_EQ(world.requests.startNextLevel, 0);
         ASSERT_TRUE(InitializeGameMode());
-        EXPECT_EQ(gameLevelMode, LevelArrivalWait);
-        EXPECT_EQ(warpIsReady, 0);
+        EXPECT_EQ(world.step.gameLevelMode, LevelArrivalWait);
+        EXPECT_EQ(world.specials.warpIsReady, 0);
         PlayLevel();
         if (HasFatalFailure())
             return;

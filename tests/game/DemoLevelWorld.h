@@ -37,12 +37,12 @@ protected:
     void SetUp() override
     {
         saved.Set(worldControlsSource, nullptr);
-        saved.Set(billboardTutorialModeActive, 0);
+        saved.Set(world.switches.billboardTutorialModeActive, 0);
         saved.Save(combatStatistics);
         saved.Save(levelScriptWorld);
         InstallLevelScriptWorld();
-        worldStartClock = 1000.0;
-        worldRandomSeed = seed;
+        world.start.worldStartClock = 1000.0;
+        world.start.worldRandomSeed = seed;
         startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
         demo_world::SoundPlayerAtStart();
@@ -52,8 +52,8 @@ protected:
     }
     void TearDown() override
     {
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
+        world.start.worldStartClock = -1.0;
+        world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
     }
     static void Steps(int n)

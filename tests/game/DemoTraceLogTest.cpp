@@ -16,7 +16,7 @@ TEST(DemoTraceLog, LoadingTheDemoAndFlyingItsFirstLevelLogNoMissingRecordOrFailu
 {
     SavedGlobals saved;
     saved.Set(worldControlsSource, &HoldTheGun);
-    saved.Set(billboardTutorialModeActive, 0);
+    saved.Set(world.switches.billboardTutorialModeActive, 0);
     std::string content;
     {
         LogCapture log;
@@ -28,8 +28,8 @@ TEST(DemoTraceLog, LoadingTheDemoAndFlyingItsFirstLevelLogNoMissingRecordOrFailu
             UpdateGameObjects();
         content = log.Content();
     }
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;
     demo_world::Unload();
 

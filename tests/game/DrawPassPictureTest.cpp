@@ -122,8 +122,8 @@ TEST(DrawPassPicture, LevelOneQuietAndCrowded)
 
     glBuffer.initialized = 0;
     worldControlsSource = savedSource;
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;
     demo_world::Unload();
 }
@@ -156,7 +156,7 @@ std::string WorldMemberAt(size_t offset)
                    {"script", at(&world.script)},       {"texts", at(&world.texts)},
                    {"control", at(&world.control)},     {"field", at(&world.field)},
                    {"inventory", at(&world.inventory)}, {"hud", at(&world.hud)},
-                   {"radar", at(&world.radar)},         {"goodyMegaWeapon", at(&world.goodyMegaWeapon)}};
+                   {"radar", at(&world.radar)},         {"world.goodyMegaWeapon", at(&world.goodyMegaWeapon)}};
     std::string name = "?";
     size_t best = 0;
     for (const auto& m : members)
@@ -228,8 +228,8 @@ TEST(DrawPassPicture, DrawingAFrameLeavesTheWorldAsItFoundIt)
     world.panel.damageDisplayActive = 0;
     glBuffer.initialized = 0;
     worldControlsSource = savedSource;
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;
     demo_world::Unload();
 }
@@ -312,8 +312,8 @@ TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWith
     }
     aircraft->shield = savedShield;
     glBuffer.initialized = 0;
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;
     demo_world::Unload();
 }

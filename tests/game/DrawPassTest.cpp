@@ -73,10 +73,10 @@ protected:
     void TearDown() override
     {
         worldControlsSource = savedSource;
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
+        world.start.worldStartClock = -1.0;
+        world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
-        gameLevelMode = 0;
+        world.step.gameLevelMode = 0;
         world.view.key7Down = 0;
     }
     WorldControlsSource savedSource = nullptr;
@@ -209,7 +209,7 @@ TEST_F(DrawPass, EachFrameMovesTheZoomTowardsItsTargetAndNeverPast)
         UpdateGameObjects();
         EXPECT_EQ(world.view.screenScale, c.start) << "the world step leaves the zoom alone";
         // Set after the step, whose level script moves the level's state on.
-        gameLevelMode = c.levelMode;
+        world.step.gameLevelMode = c.levelMode;
         double previous = world.view.screenScale;
         for (int frame = 0; frame < 2000; frame++)
         {

@@ -63,10 +63,10 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     InstallLevelScriptWorld();
     worldControlsSource = &NoControls;
     // No tutorial placards: one would outlive the scenario's sheets.
-    const int32_t savedTutorial = billboardTutorialModeActive;
-    billboardTutorialModeActive = 0;
-    worldStartClock = 1000.0;
-    worldRandomSeed = 2;
+    const int32_t savedTutorial = world.switches.billboardTutorialModeActive;
+    world.switches.billboardTutorialModeActive = 0;
+    world.start.worldStartClock = 1000.0;
+    world.start.worldRandomSeed = 2;
     world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(0) && InitializeGameMode());
     // A placard an earlier game left showing holds a sheet of the scenario
@@ -180,11 +180,11 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
 
     glBuffer.initialized = 0;
     world.effects.billboard->state = Billboard::kIdle;
-    billboardTutorialModeActive = savedTutorial;
+    world.switches.billboardTutorialModeActive = savedTutorial;
     worldControlsSource = savedSource;
     levelScriptWorld = savedWorld;
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;
     demo_world::Unload();
 }

@@ -129,13 +129,13 @@ protected:
     void SetUp() override
     {
         saved.Set(worldControlsSource, nullptr);
-        saved.Set(billboardTutorialModeActive, 0);
+        saved.Set(world.switches.billboardTutorialModeActive, 0);
         saved.Save(combatStatistics);
     }
     void TearDown() override
     {
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
+        world.start.worldStartClock = -1.0;
+        world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
         saved.Restore();
     }
@@ -237,26 +237,26 @@ TEST_F(WorldFreshness, ALevelStartsItsOwnPartAfreshAndKeepsWhatTheGameCarries)
     world.control.money = 567;
     const double zoom = world.view.screenScale;
     const uint32_t held = world.inventory.numberEntries;
-    nextEnemyAircraftHitTime = world.hits.nextUngrabbableGoodyTime = 1.0e9;
-    goodyMegaBombActive = warpIsReady = playerSpinActive = 1;
-    goodyTimeStopTimeRemaining = 3.0;
+    world.hits.nextEnemyAircraftHitTime = world.hits.nextUngrabbableGoodyTime = 1.0e9;
+    world.specials.goodyMegaBombActive = world.specials.warpIsReady = world.specials.playerSpinActive = 1;
+    world.specials.goodyTimeStopTimeRemaining = 3.0;
     world.warp.warpItems[0].live = 1;
-    freezeAction = 1;
+    world.step.freezeAction = 1;
 
     ASSERT_TRUE(InitializeGameMode());
-    EXPECT_EQ(nextEnemyAircraftHitTime, 0.0);
+    EXPECT_EQ(world.hits.nextEnemyAircraftHitTime, 0.0);
     EXPECT_EQ(world.hits.nextUngrabbableGoodyTime, 0.0);
-    EXPECT_EQ(goodyMegaBombActive, 0);
-    EXPECT_EQ(warpIsReady, 0);
-    EXPECT_EQ(playerSpinActive, 0);
-    EXPECT_EQ(goodyTimeStopTimeRemaining, 0.0);
+    EXPECT_EQ(world.specials.goodyMegaBombActive, 0);
+    EXPECT_EQ(world.specials.warpIsReady, 0);
+    EXPECT_EQ(world.specials.playerSpinActive, 0);
+    EXPECT_EQ(world.specials.goodyTimeStopTimeRemaining, 0.0);
     EXPECT_EQ(world.warp.warpItems[0].live, 0);
-    EXPECT_EQ(freezeAction, 0);
+    EXPECT_EQ(world.step.freezeAction, 0);
     EXPECT_EQ(world.control.score, 1234u);
     EXPECT_EQ(world.control.money, 567);
     EXPECT_EQ(world.inventory.numberEntries, held);
     EXPECT_EQ(world.view.screenScale, zoom);
-    EXPECT_STRNE(goOrvexWarriorString, "") << "the texts of the game stay";
+    EXPECT_STRNE(world.texts.goOrvexWarriorString, "") << "the texts of the game stay";
 }
 
 TEST_F(WorldFreshness, TheLevelsGroupSizesComeFromTheSeedWhateverDrewBefore)

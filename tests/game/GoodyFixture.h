@@ -29,15 +29,15 @@ protected:
         // Nothing steers: the aircraft flies straight on.
         saved.Set(worldControlsSource, nullptr);
         // No tutorial entry holds the world still.
-        saved.Set(billboardTutorialModeActive, 0);
+        saved.Set(world.switches.billboardTutorialModeActive, 0);
         ASSERT_TRUE(demo_world::StartLevel(4711));
         ship = playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);
     }
     void TearDown() override
     {
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
+        world.start.worldStartClock = -1.0;
+        world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
     }
 

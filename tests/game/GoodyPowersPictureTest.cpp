@@ -91,8 +91,8 @@ protected:
     {
         glBuffer.initialized = 0;
         worldControlsSource = savedSource;
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
+        world.start.worldStartClock = -1.0;
+        world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
         demo_world::Unload();
     }
@@ -113,7 +113,7 @@ TEST_F(GoodyPowersPicture, TheEscortsFlyBesideTheAircraftUnderTheRemainingTime)
     ASSERT_NE(carried, GoodyInventory::kNone) << "the demo data has an inventory goody";
     ASSERT_TRUE(world.inventory.AddGoody(goodyManager.GetResourceIDFromIndex(carried), 2));
     ApplyGoody(world, escort);
-    ASSERT_EQ(goodyMegaEscortActive, 1);
+    ASSERT_EQ(world.specials.goodyMegaEscortActive, 1);
     Steps(150);
     ASSERT_EQ(ship->escortActive, 1u);
 
@@ -130,9 +130,9 @@ TEST_F(GoodyPowersPicture, TheEscortsFlyBesideTheAircraftUnderTheRemainingTime)
     // against the same frame drawn without the power's display (whatever
     // ground or sea lies under them), the number raises the red and the pie
     // the green.
-    goodyMegaEscortActive = 0;
+    world.specials.goodyMegaEscortActive = 0;
     const std::vector<uint8_t> without = DrawFrame();
-    goodyMegaEscortActive = 1;
+    world.specials.goodyMegaEscortActive = 1;
     auto raised = [&](int x0, int y0, int x1, int y1, int channel) {
         int count = 0;
         for (int y = y0; y < y1; y++)
@@ -160,8 +160,8 @@ TEST_F(GoodyPowersPicture, AMegaBombAndAMegaBallOpenAtTheAircraft)
     goody->megaBallRadius = 200.0f;
     ApplyGoody(world, index);
     Steps(60);
-    ASSERT_EQ(goodyMegaBombActive, 1);
-    ASSERT_EQ(goodyMegaBallActive, 1);
+    ASSERT_EQ(world.specials.goodyMegaBombActive, 1);
+    ASSERT_EQ(world.specials.goodyMegaBallActive, 1);
     heard.clear();
     drawPassRecorder = &Hear;
     const std::vector<uint8_t> frame = DrawFrame();

@@ -39,25 +39,25 @@ TEST_F(GoodyPowers, ATimeStopFreezesTheEnemiesCollectedAgainItRunsOnAndEndsWithI
     const uint32_t played = TimesPlayed(SomeSound());
 
     ApplyGoody(world, index);
-    EXPECT_EQ(goodyTimeStopActive, 1);
+    EXPECT_EQ(world.specials.goodyTimeStopActive, 1);
     EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 1u);
     EXPECT_TRUE(Turret::enemyUnitsFrozen && Tentacle::enemyUnitsFrozen);
     EXPECT_EQ(EnemyRogue::enemyUnitsFrozen, 1u);
     Steps(400);
-    EXPECT_NEAR(goodyTimeStopTimeRemaining, 6.0, 1e-6);
+    EXPECT_NEAR(world.specials.goodyTimeStopTimeRemaining, 6.0, 1e-6);
     // Collected again after 4 s: 6 s left plus 10 s more, and a full chart.
     ApplyGoody(world, index);
-    EXPECT_NEAR(goodyTimeStopTimeRemaining, 16.0, 1e-6);
-    EXPECT_NEAR(goodyTimeStopActiveTime, 16.0, 1e-6);
-    EXPECT_EQ(SpecialRemainderChartVertices(goodyTimeStopTimeRemaining, goodyTimeStopActiveTime), 32);
+    EXPECT_NEAR(world.specials.goodyTimeStopTimeRemaining, 16.0, 1e-6);
+    EXPECT_NEAR(world.specials.goodyTimeStopActiveTime, 16.0, 1e-6);
+    EXPECT_EQ(SpecialRemainderChartVertices(world.specials.goodyTimeStopTimeRemaining, world.specials.goodyTimeStopActiveTime), 32);
 
     // 16 s to the step, give or take the rounding of 0.01 s steps.
     Steps(1599);
-    EXPECT_EQ(goodyTimeStopActive, 1);
+    EXPECT_EQ(world.specials.goodyTimeStopActive, 1);
     EXPECT_EQ(TimesPlayed(SomeSound()), played);
     Steps(2);
-    EXPECT_EQ(goodyTimeStopActive, 0);
-    EXPECT_EQ(goodyTimeStopTimeRemaining, 0.0);
+    EXPECT_EQ(world.specials.goodyTimeStopActive, 0);
+    EXPECT_EQ(world.specials.goodyTimeStopTimeRemaining, 0.0);
     EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
     EXPECT_FALSE(Turret::enemyUnitsFrozen || Tentacle::enemyUnitsFrozen);
     EXPECT_EQ(EnemyRogue::enemyUnitsFrozen, 0u);
@@ -74,7 +74,7 @@ TEST_F(GoodyPowers, ANewLevelNeverBeginsWithFrozenEnemies)
     ApplyGoody(world, index);
     ASSERT_EQ(EnemyAircraft::enemyUnitsFrozen, 1u);
     ASSERT_TRUE(InitializeGameMode());
-    EXPECT_EQ(goodyTimeStopActive, 0);
+    EXPECT_EQ(world.specials.goodyTimeStopActive, 0);
     EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
 }
 
@@ -92,7 +92,7 @@ TEST_F(GoodyPowers, AMegaEscortBringsTheWingmenBesideTheShip)
     const uint32_t played = TimesPlayed(SomeSound());
 
     ApplyGoody(world, index);
-    ASSERT_EQ(goodyMegaEscortActive, 1);
+    ASSERT_EQ(world.specials.goodyMegaEscortActive, 1);
     ASSERT_EQ(ship->escortActive, 1u);
     const double leaveTime = ship->escortEndTime;
     Steps(300);
@@ -109,12 +109,12 @@ TEST_F(GoodyPowers, AMegaEscortBringsTheWingmenBesideTheShip)
         EXPECT_LT(d, 200.0);
 
     ApplyGoody(world, index);
-    EXPECT_NEAR(goodyMegaEscortTimeRemaining, 8.0, 1e-9);
+    EXPECT_NEAR(world.specials.goodyMegaEscortTimeRemaining, 8.0, 1e-9);
     EXPECT_EQ(ship->escortEndTime, leaveTime);
     Steps(799);
-    EXPECT_EQ(goodyMegaEscortActive, 1);
+    EXPECT_EQ(world.specials.goodyMegaEscortActive, 1);
     Steps(2);
-    EXPECT_EQ(goodyMegaEscortActive, 0);
+    EXPECT_EQ(world.specials.goodyMegaEscortActive, 0);
     EXPECT_EQ(TimesPlayed(SomeSound()), played + 1);
 }
 
@@ -136,22 +136,22 @@ TEST_F(GoodyPowers, AMegaWeaponFiresByWholeRechargePeriodsOnTheShipsOrARandomBea
         goody.megaWeaponRandomBearingFlag = random;
 
         ApplyGoody(world, index);
-        ASSERT_EQ(goodyMegaWeaponActive, 1);
-        ASSERT_EQ(goodyMegaWeapon.started, 1u);
-        const double start = goodyMegaWeaponLastFireTime;
-        const double recharge = goodyMegaWeaponRechargeTime;
+        ASSERT_EQ(world.specials.goodyMegaWeaponActive, 1);
+        ASSERT_EQ(world.goodyMegaWeapon.started, 1u);
+        const double start = world.specials.goodyMegaWeaponLastFireTime;
+        const double recharge = world.specials.goodyMegaWeaponRechargeTime;
         int turned = 0, shots = 0;
         for (int i = 0; i < 100; ++i)
         {
-            const double fired = goodyMegaWeaponLastFireTime;
+            const double fired = world.specials.goodyMegaWeaponLastFireTime;
             UpdateGameObjects();
-            if (goodyMegaWeaponLastFireTime != fired)
+            if (world.specials.goodyMegaWeaponLastFireTime != fired)
             {
                 shots++;
-                turned += std::fabs(std::remainder(goodyMegaWeapon.bearing - ship->heading, 2 * M_PI)) > 1e-6 ? 1 : 0;
+                turned += std::fabs(std::remainder(world.goodyMegaWeapon.bearing - ship->heading, 2 * M_PI)) > 1e-6 ? 1 : 0;
             }
         }
-        const double periods = (goodyMegaWeaponLastFireTime - start) / recharge;
+        const double periods = (world.specials.goodyMegaWeaponLastFireTime - start) / recharge;
         EXPECT_NEAR(periods, std::round(periods), 1e-6) << "whole periods, not the time of the step";
         EXPECT_NEAR(periods, 25.0, 1.0);
         EXPECT_EQ(shots, static_cast<int>(std::round(periods)));
@@ -160,7 +160,7 @@ TEST_F(GoodyPowers, AMegaWeaponFiresByWholeRechargePeriodsOnTheShipsOrARandomBea
         else
             EXPECT_EQ(turned, 0);
         Steps(60);
-        EXPECT_EQ(goodyMegaWeaponActive, 0);
+        EXPECT_EQ(world.specials.goodyMegaWeaponActive, 0);
     }
 }
 
@@ -181,11 +181,11 @@ TEST(SpecialRemainderChart, NeverFewerThanFourRimVertices)
 TEST(SpecialNumbers, StandAboveOrBelowTheChartByTheCompanyTheyKeep)
 {
     SavedGlobals saved;
-    saved.Save(goodyTimeStopActive, goodyMegaWeaponActive, goodyMegaBallActive, goodyMegaEscortActive);
-    goodyTimeStopActive = 1;
-    goodyMegaWeaponActive = goodyMegaBallActive = goodyMegaEscortActive = 0;
+    saved.Save(world.specials.goodyTimeStopActive, world.specials.goodyMegaWeaponActive, world.specials.goodyMegaBallActive, world.specials.goodyMegaEscortActive);
+    world.specials.goodyTimeStopActive = 1;
+    world.specials.goodyMegaWeaponActive = world.specials.goodyMegaBallActive = world.specials.goodyMegaEscortActive = 0;
     EXPECT_EQ(TimeStopNumberHeight(), kSpecialNumberLow);
-    goodyMegaWeaponActive = 1;
+    world.specials.goodyMegaWeaponActive = 1;
     EXPECT_EQ(TimeStopNumberHeight(), kSpecialNumberHigh);
     EXPECT_EQ(MegaTimedNumberHeight(1), kSpecialNumberLow);
     EXPECT_EQ(MegaTimedNumberHeight(0), kSpecialNumberHigh);
@@ -229,7 +229,7 @@ TEST_F(GoodyPowers, AMegaBombStrikesAnEnemyOnceAndFlingsItAway)
     const double hitPoints = enemy->hitPoints;
 
     ApplyGoody(world, index);
-    ASSERT_EQ(goodyMegaBombActive, 1);
+    ASSERT_EQ(world.specials.goodyMegaBombActive, 1);
     ASSERT_GT(hitPoints, 1.0);
     int struck = 0;
     for (int i = 0; i < 199; ++i)
@@ -244,9 +244,9 @@ TEST_F(GoodyPowers, AMegaBombStrikesAnEnemyOnceAndFlingsItAway)
         }
     }
     EXPECT_EQ(struck, 1);
-    EXPECT_EQ(goodyMegaBombActive, 1);
+    EXPECT_EQ(world.specials.goodyMegaBombActive, 1);
     Steps(2);
-    EXPECT_EQ(goodyMegaBombActive, 0);
+    EXPECT_EQ(world.specials.goodyMegaBombActive, 0);
     EXPECT_EQ(TimesPlayed(SomeSound()), played + 1);
 }
 
@@ -267,7 +267,7 @@ TEST_F(GoodyPowers, AMegaBombStrikesAnAirBossOnce)
     boss->nextHeadingModeTime = 1e9;
     const float full = boss->hitPoints;
     ApplyGoody(world, index);
-    ASSERT_EQ(goodyMegaBombActive, 1);
+    ASSERT_EQ(world.specials.goodyMegaBombActive, 1);
     int struck = 0;
     for (int i = 0; i < 199; ++i)
     {
@@ -343,14 +343,14 @@ TEST_F(GoodyPowers, AMegaBallGrowsFadesAndSendsItsBeamsInTurn)
     frozen.Set(EnemyAircraft::enemyUnitsFrozen, 1u);
 
     ApplyGoody(world, index);
-    ASSERT_EQ(goodyMegaBallActive, 1);
+    ASSERT_EQ(world.specials.goodyMegaBallActive, 1);
     const double start = world.megaBall.goodyMegaBallStartTime;
     EXPECT_NEAR(world.megaBall.goodyMegaBallExpandTime - start, 0.6, 1e-6);
     EXPECT_NEAR(world.megaBall.goodyMegaBallEndTime - world.megaBall.goodyMegaBallFadeTime, 0.6, 1e-6);
 
     double firstActive[kMegaBallBeams] = {-1, -1, -1, -1};
     bool pushed = false;
-    while (goodyMegaBallActive == 1)
+    while (world.specials.goodyMegaBallActive == 1)
     {
         UpdateGameObjects();
         for (uint32_t b = 0; b < kMegaBallBeams; ++b)
@@ -401,9 +401,9 @@ TEST_F(GoodyPowers, AMegaBallBeamStrikesAnAirBossByACircleInRange)
     frozen.Set(Boss::enemyUnitsFrozen, 1);
     const float full = boss->hitPoints;
     ApplyGoody(world, index);
-    ASSERT_EQ(goodyMegaBallActive, 1);
+    ASSERT_EQ(world.specials.goodyMegaBallActive, 1);
     bool held = false;
-    while (goodyMegaBallActive == 1)
+    while (world.specials.goodyMegaBallActive == 1)
     {
         UpdateGameObjects();
         for (uint32_t b = 0; b < kMegaBallBeams; ++b)

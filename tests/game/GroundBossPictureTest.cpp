@@ -93,8 +93,8 @@ TEST(GroundBossPicture, TheCrawlerFortressShowsWithItsDomeAndSearchlight)
     groundBossList.Update();
     glBuffer.initialized = 0;
     worldControlsSource = savedSource;
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;
     demo_world::Unload();
 }

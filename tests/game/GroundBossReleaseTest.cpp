@@ -42,8 +42,8 @@ protected:
     {
         EmptyBosses();
         worldControlsSource = savedSource;
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
+        world.start.worldStartClock = -1.0;
+        world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
     }
 

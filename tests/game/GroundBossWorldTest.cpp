@@ -35,7 +35,7 @@ protected:
     GroundBossWorld() : DemoLevelWorld(2) {}
     void SetUp() override
     {
-        saved.Save(gameLevelMode);
+        saved.Save(world.step.gameLevelMode);
         DemoLevelWorld::SetUp();
     }
 };
@@ -45,9 +45,9 @@ TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
     ASSERT_EQ(groundBossManager.ResourceCount(), 1u) << "the demo data holds the crawler fortress";
     ASSERT_EQ(world.control.level.groundBosses.number, 1u) << "the third level names it";
     // Straight to the boss phase, as when the level's enemies are beaten.
-    gameLevelMode = LevelGroundBossStart;
+    world.step.gameLevelMode = LevelGroundBossStart;
     Steps(1);
-    EXPECT_EQ(gameLevelMode, LevelGroundBossFight);
+    EXPECT_EQ(world.step.gameLevelMode, LevelGroundBossFight);
     ASSERT_EQ(groundBossList.FightingCount(), 1u);
     GroundBoss* boss = groundBossList.GetFirstLinkedObject();
     ASSERT_NE(boss, nullptr);
@@ -92,14 +92,14 @@ TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
     ASSERT_EQ(snakeBossList.FightingCount(), 1u);
     EXPECT_EQ(snakeBossList.GetFirstLinkedObject()->arrived, 0u);
     Steps(10);
-    EXPECT_NE(gameLevelMode, LevelGroundBossFight) << "the script leaves the fight";
+    EXPECT_NE(world.step.gameLevelMode, LevelGroundBossFight) << "the script leaves the fight";
 }
 
 // A mega ball opened beside the boss: a beam takes it by a circle in range,
 // follows the boss's own position and strikes it; its wreck draws no beam.
 TEST_F(GroundBossWorld, AMegaBallBeamStrikesTheBossAndPassesItsWreckBy)
 {
-    gameLevelMode = LevelGroundBossStart;
+    world.step.gameLevelMode = LevelGroundBossStart;
     Steps(1);
     GroundBoss* boss = groundBossList.GetFirstLinkedObject();
     ASSERT_NE(boss, nullptr);
@@ -116,12 +116,12 @@ TEST_F(GroundBossWorld, AMegaBallBeamStrikesTheBossAndPassesItsWreckBy)
     goody->megaBallRadius = 300.0f;
     goody->megaBallDamage = boss->hitPoints / 2 + 1; // two strikes bring it down
     ApplyGoody(world, index);
-    ASSERT_EQ(goodyMegaBallActive, 1);
+    ASSERT_EQ(world.specials.goodyMegaBallActive, 1);
     // A beam on its way when the boss falls turns back within a step; from
     // then on no beam reaches for the wreck.
     int strikes = 0, beamsAtTheWreck = 0, stepsDown = 0;
     bool followed = false;
-    while (goodyMegaBallActive == 1)
+    while (world.specials.goodyMegaBallActive == 1)
     {
         const double hitPoints = boss->hitPoints;
         stepsDown = boss->Hittable() ? 0 : stepsDown + 1;

@@ -50,8 +50,8 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
     demo_world::UseDisplaySize(kWidth, kHeight);
     const WorldControlsSource savedSource = worldControlsSource;
     worldControlsSource = &NoControls;
-    worldStartClock = 1000.0;
-    worldRandomSeed = 31;
+    world.start.worldStartClock = 1000.0;
+    world.start.worldRandomSeed = 31;
     startFromSavedGame = startFromCachedGame = 0;
     world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(1));
@@ -104,8 +104,8 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
 
     glBuffer.initialized = 0;
     worldControlsSource = savedSource;
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;
     demo_world::Unload();
 }

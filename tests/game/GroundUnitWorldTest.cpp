@@ -47,8 +47,8 @@ protected:
         savedWorld = levelScriptWorld;
         InstallLevelScriptWorld();
         // The second level: its map has the flak site.
-        worldStartClock = 1000.0;
-        worldRandomSeed = 4242;
+        world.start.worldStartClock = 1000.0;
+        world.start.worldRandomSeed = 4242;
         startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
         ASSERT_TRUE(BeginNewGame(1));
@@ -58,8 +58,8 @@ protected:
     {
         worldControlsSource = savedSource;
         levelScriptWorld = savedWorld;
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
+        world.start.worldStartClock = -1.0;
+        world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
     }
     // The demo's flak site, which stands still.
@@ -82,7 +82,7 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     EXPECT_EQ(groundUnitList.LiveCount(), 4u);
     for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u != nullptr; u = groundUnitList.GetNextLinkedObject())
         EXPECT_EQ(u->awarenessOverride, 0);
-    EXPECT_EQ(billboardGroundUnitsDestroyedShown, 0);
+    EXPECT_EQ(world.tutorial.billboardGroundUnitsDestroyedShown, 0);
     EXPECT_EQ(OnTheRadar(), 4u);
     ASSERT_NE(levelScriptWorld.liveGroundTargets, nullptr);
     EXPECT_EQ(levelScriptWorld.liveGroundTargets(), 4u);

@@ -62,8 +62,8 @@ protected:
         displayControl.chosenGameWidth = kWidth;
         displayControl.chosenGameHeight = kHeight;
         worldControlsSource = &game_frame::NoControls;
-        worldStartClock = 1000.0;
-        worldRandomSeed = 47;
+        world.start.worldStartClock = 1000.0;
+        world.start.worldRandomSeed = 47;
         startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
         ASSERT_TRUE(BeginNewGame(1));
@@ -93,8 +93,8 @@ protected:
         if (!loaded)
             return;
         world.effects.indicator->warpPointSet = 0;
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
+        world.start.worldStartClock = -1.0;
+        world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
         demo_world::Unload();
     }

@@ -122,16 +122,16 @@ public:
     {
         fake = FakeFamilies{};
         gameTypeForTest = 0;
-        saved.Save(levelScriptWorld, gameLevelMode, gameLevelEventTime, reinforcementsAllowed,
-                   numberRemainingReinforcementWaves, numberExecutedReinforcementWaves, nextReinforcementWaveTime,
-                   nextMinimumReinforcementWaveTime, hasEarlyReinforcementTrigger, secondaryAircraftNeeded,
-                   secondaryAircraftDeployed, billboardAircraftDestroyedShown, warpIsReady, warpIsActive,
-                   playerSpinActive, gameOverStarted, gameOverStart, startNextLevel, restartGameWhenStartingLevel,
-                   gamePauseTime, nextAircraftUpdateTime, shellServices.gameType, world.effects.billboard->currentTables,
+        saved.Save(levelScriptWorld, world.step.gameLevelMode, world.step.gameLevelEventTime, world.step.reinforcementsAllowed,
+                   world.step.numberRemainingReinforcementWaves, world.step.numberExecutedReinforcementWaves, world.step.nextReinforcementWaveTime,
+                   world.step.nextMinimumReinforcementWaveTime, world.step.hasEarlyReinforcementTrigger, world.step.secondaryAircraftNeeded,
+                   world.step.secondaryAircraftDeployed, world.tutorial.billboardAircraftDestroyedShown, world.specials.warpIsReady, world.specials.warpIsActive,
+                   world.specials.playerSpinActive, world.requests.gameOverStarted, world.requests.gameOverStart, world.requests.startNextLevel, world.requests.restartGameWhenStartingLevel,
+                   world.step.gamePauseTime, world.script.nextAircraftUpdateTime, shellServices.gameType, world.effects.billboard->currentTables,
                    world.effects.billboard->state, world.effects.billboard->eventType, world.effects.billboard->tutorial, world.effects.indicator->highlight,
                    world.control.level, world.control.levelStageSetting, world.control.componentsCollected,
                    world.control.score, world.control.gameActive, world.control.gameOver, world.control.levelClock,
-                   RandomNumber::currentSeed, billboardNoComponmentsShown, billboardLandOnCarrierShown);
+                   RandomNumber::currentSeed, world.script.billboardNoComponmentsShown, world.script.billboardLandOnCarrierShown);
         levelScriptWorld = FakeWorld();
         shellServices.gameType = [] { return gameTypeForTest; };
         world.effects.billboard->currentTables = [] { return static_cast<const BillboardTables*>(&silentTables); };
@@ -145,17 +145,17 @@ public:
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 500.0;
         RandomNumber::Seed(4321);
-        gameLevelMode = 0;
+        world.step.gameLevelMode = 0;
         // As a level's start leaves it, whatever an earlier test's level showed.
-        billboardAircraftDestroyedShown = 0;
-        gameLevelEventTime = timer.clock;
-        reinforcementsAllowed = 0;
-        numberRemainingReinforcementWaves = numberExecutedReinforcementWaves = 0;
-        secondaryAircraftNeeded = secondaryAircraftDeployed = 0;
-        gameOverStarted = 0;
-        startNextLevel = restartGameWhenStartingLevel = 0;
-        nextAircraftUpdateTime = 0.0;
-        ResetLevelScript();
+        world.tutorial.billboardAircraftDestroyedShown = 0;
+        world.step.gameLevelEventTime = timer.clock;
+        world.step.reinforcementsAllowed = 0;
+        world.step.numberRemainingReinforcementWaves = world.step.numberExecutedReinforcementWaves = 0;
+        world.step.secondaryAircraftNeeded = world.step.secondaryAircraftDeployed = 0;
+        world.requests.gameOverStarted = 0;
+        world.requests.startNextLevel = world.requests.restartGameWhenStartingLevel = 0;
+        world.script.nextAircraftUpdateTime = 0.0;
+        ResetLevelScript(world);
     }
     void Leave() { saved.Restore(); }
 
@@ -174,7 +174,7 @@ protected:
     {
         timer.clock += 0.01;
         world.effects.billboard->eventType = -1;
-        RunLevelScript();
+        RunLevelScript(world);
     }
     // Steps for `seconds` of game time.
     void StepFor(double seconds)
@@ -187,7 +187,7 @@ protected:
     double StepWhile(int32_t state)
     {
         int steps = 0;
-        while (gameLevelMode == state && steps < 6000)
+        while (world.step.gameLevelMode == state && steps < 6000)
         {
             Step();
             ++steps;

@@ -31,22 +31,22 @@ TEST_F(LevelScriptTest, ArrivalWaitsThreeSecondsThenStartsUnderTheAtOnceLimit)
     level.maximumEnemyHelicoptersAtOnce = 2; // the arrival's helicopters are not held to it
 
     EXPECT_NEAR(StepWhile(LevelArrivalWait), 3.0, 0.015);
-    EXPECT_EQ(gameLevelMode, LevelArrivalAnnounce);
+    EXPECT_EQ(world.step.gameLevelMode, LevelArrivalAnnounce);
     Step();
-    EXPECT_EQ(gameLevelMode, LevelArrivalSpawn);
+    EXPECT_EQ(world.step.gameLevelMode, LevelArrivalSpawn);
     Step();
-    EXPECT_EQ(gameLevelMode, LevelObjectives);
+    EXPECT_EQ(world.step.gameLevelMode, LevelObjectives);
     EXPECT_EQ(fake.aircraftStarted, (std::vector<uint32_t>{7, 7, 7, 7, 8}));
     EXPECT_EQ(fake.helicoptersStarted.size(), 5u);
-    EXPECT_EQ(billboardAircraftDestroyedShown, 0);
+    EXPECT_EQ(world.tutorial.billboardAircraftDestroyedShown, 0);
 }
 
 TEST_F(LevelScriptTest, AnArrivalWithNothingAliveMarksTheDestroyedBillboardShown)
 {
-    gameLevelMode = LevelArrivalSpawn;
+    world.step.gameLevelMode = LevelArrivalSpawn;
     Step();
-    EXPECT_EQ(billboardAircraftDestroyedShown, 1);
-    EXPECT_EQ(gameLevelMode, LevelObjectives);
+    EXPECT_EQ(world.tutorial.billboardAircraftDestroyedShown, 1);
+    EXPECT_EQ(world.step.gameLevelMode, LevelObjectives);
 }
 
 TEST_F(LevelScriptTest, ALevelMaximumOfZeroHoldsNothingBackAndLimitsNothing)
@@ -61,7 +61,7 @@ TEST_F(LevelScriptTest, ALevelMaximumOfZeroHoldsNothingBackAndLimitsNothing)
     record.maximumEnemyAircraft = 0;
     ASSERT_TRUE(world.control.level.ReloadLevelProperties(&record));
     EXPECT_EQ(world.control.level.heldBackAircraft.active, 0);
-    gameLevelMode = LevelArrivalSpawn;
+    world.step.gameLevelMode = LevelArrivalSpawn;
     Step();
     EXPECT_EQ(fake.aircraftStarted.size(), 6u);
 }
@@ -75,14 +75,14 @@ TEST_F(LevelScriptTest, HeldBackEnemiesTopUpOneAtATimeAndHoldOffTheCompletionTes
     level.heldBackAircraft.numberGroups = 1;
     level.heldBackAircraft.resourceIndex[0] = 11;
     level.heldBackAircraft.count[0] = 2;
-    gameLevelMode = LevelObjectives;
+    world.step.gameLevelMode = LevelObjectives;
     fake.aircraft = 1;
 
     Step();
     EXPECT_EQ(fake.aircraftStarted, (std::vector<uint32_t>{11}));
-    EXPECT_EQ(gameLevelMode, LevelObjectives) << "no completion test in a top-up step";
+    EXPECT_EQ(world.step.gameLevelMode, LevelObjectives) << "no completion test in a top-up step";
     Step(); // two alive: no room
-    EXPECT_EQ(gameLevelMode, LevelGroundBossPause);
+    EXPECT_EQ(world.step.gameLevelMode, LevelGroundBossPause);
 }
 
 TEST_F(LevelScriptTest, CompletionRulesWithRequiredWaves)
@@ -111,12 +111,12 @@ TEST_F(LevelScriptTest, CompletionRulesWithRequiredWaves)
         level.destructionThreshold = 3;
         level.componentsRequired = 2;
         level.wavesRequired = c.wavesRequired;
-        numberExecutedReinforcementWaves = c.wavesDone;
+        world.step.numberExecutedReinforcementWaves = c.wavesDone;
         world.control.componentsCollected = c.components ? 2 : 1;
         fake.aircraft = c.destroyed ? 3 : 4;
-        gameLevelMode = LevelObjectives;
+        world.step.gameLevelMode = LevelObjectives;
         Step();
-        EXPECT_EQ(gameLevelMode, c.complete ? LevelGroundBossPause : LevelObjectives)
+        EXPECT_EQ(world.step.gameLevelMode, c.complete ? LevelGroundBossPause : LevelObjectives)
             << "rule " << c.rule << " destroyed " << c.destroyed << " components " << c.components << " waves "
             << c.wavesDone << "/" << c.wavesRequired;
     }
@@ -141,18 +141,18 @@ TEST_F(LevelScriptTest, SummonedAircraftTakeBackACompletionAndComeOnce)
     level.completionRule = 2;
     AddGroup(level.secondaryAircraft, 21, 2);
     level.summonThreshold = 1;
-    secondaryAircraftNeeded = 1;
-    gameLevelMode = LevelObjectives;
+    world.step.secondaryAircraftNeeded = 1;
+    world.step.gameLevelMode = LevelObjectives;
 
     Step(); // complete, but none alive: the summoned aircraft come first
-    EXPECT_EQ(gameLevelMode, LevelObjectives);
+    EXPECT_EQ(world.step.gameLevelMode, LevelObjectives);
     EXPECT_EQ(fake.aircraftStarted, (std::vector<uint32_t>{21, 21}));
-    EXPECT_EQ(secondaryAircraftDeployed, 1);
+    EXPECT_EQ(world.step.secondaryAircraftDeployed, 1);
     EXPECT_EQ(world.effects.billboard->eventType, kBillboardSummonedAircraft);
 
     fake.aircraft = 0; // shot down: the test succeeds again and they do not come again
     Step();
-    EXPECT_EQ(gameLevelMode, LevelGroundBossPause);
+    EXPECT_EQ(world.step.gameLevelMode, LevelGroundBossPause);
     EXPECT_EQ(fake.aircraftStarted.size(), 2u);
 }
 
@@ -160,23 +160,23 @@ TEST_F(LevelScriptTest, ReinforcementsAreAllowedOnceSomethingIsAliveOrTheLevelHa
 {
     GameLevel& level = world.control.level;
     level.completionRule = 9;
-    gameLevelMode = LevelObjectives;
+    world.step.gameLevelMode = LevelObjectives;
     Step();
-    EXPECT_EQ(reinforcementsAllowed, 1) << "no initial groups";
-    reinforcementsAllowed = 0;
+    EXPECT_EQ(world.step.reinforcementsAllowed, 1) << "no initial groups";
+    world.step.reinforcementsAllowed = 0;
     AddGroup(level.enemyAircraft, 1, 1);
     Step();
-    EXPECT_EQ(reinforcementsAllowed, 0);
+    EXPECT_EQ(world.step.reinforcementsAllowed, 0);
     fake.helicopters = 1;
     Step();
-    EXPECT_EQ(reinforcementsAllowed, 1);
+    EXPECT_EQ(world.step.reinforcementsAllowed, 1);
 }
 
 TEST_F(LevelScriptTest, ALevelWithoutBossesRunsThePhasesOnConsecutiveStepsRaisingTheStageOnce)
 {
-    gameLevelMode = LevelGroundBossPause;
+    world.step.gameLevelMode = LevelGroundBossPause;
     Step();
-    EXPECT_EQ(gameLevelMode, LevelGroundBossWait);
+    EXPECT_EQ(world.step.gameLevelMode, LevelGroundBossWait);
     EXPECT_EQ(stage, 2);
     stage = 7; // a second raise would overwrite this
     const int32_t expected[] = {LevelRogueWait,       LevelSnakeBossWait, LevelAirBossWait, LevelSecondGroundBossWait,
@@ -184,7 +184,7 @@ TEST_F(LevelScriptTest, ALevelWithoutBossesRunsThePhasesOnConsecutiveStepsRaisin
     for (int32_t state : expected)
     {
         Step();
-        EXPECT_EQ(gameLevelMode, state);
+        EXPECT_EQ(world.step.gameLevelMode, state);
     }
     EXPECT_EQ(stage, 7);
     EXPECT_EQ(fake.groundBossesStarted + fake.roguesStarted + fake.snakeBossesStarted + fake.airBossesStarted, 0u);
@@ -198,35 +198,35 @@ TEST_F(LevelScriptTest, GroundBossesThatReleaseAirBossesLeadStraightToTheAirBoss
     AddBoss(level.rogues, 3);
     AddBoss(level.snakeBosses, 4);
     AddBoss(level.airBosses, 5);
-    gameLevelMode = LevelGroundBossPause;
+    world.step.gameLevelMode = LevelGroundBossPause;
     Step();
     Step();
-    EXPECT_EQ(gameLevelMode, LevelGroundBossWait);
+    EXPECT_EQ(world.step.gameLevelMode, LevelGroundBossWait);
     EXPECT_NEAR(StepWhile(LevelGroundBossWait), 3.0, 0.015);
-    EXPECT_EQ(gameLevelMode, LevelGroundBossStart);
+    EXPECT_EQ(world.step.gameLevelMode, LevelGroundBossStart);
     Step();
-    EXPECT_EQ(gameLevelMode, LevelGroundBossFight);
+    EXPECT_EQ(world.step.gameLevelMode, LevelGroundBossFight);
     EXPECT_EQ(fake.groundBossesStarted, 2u);
     EXPECT_EQ(world.effects.indicator->highlight, 1);
     StepFor(1.0);
-    EXPECT_EQ(gameLevelMode, LevelGroundBossFight);
+    EXPECT_EQ(world.step.gameLevelMode, LevelGroundBossFight);
 
     fake.groundBosses = 0; // destroyed, and their wreck released two air bosses
     fake.airBosses = 2;
     Step();
-    EXPECT_EQ(gameLevelMode, LevelGroundBossAftermath);
+    EXPECT_EQ(world.step.gameLevelMode, LevelGroundBossAftermath);
     EXPECT_EQ(world.effects.billboard->eventType, kBillboardGroundBossesDestroyed);
     EXPECT_NEAR(StepWhile(LevelGroundBossAftermath), 3.0, 0.015);
-    EXPECT_EQ(gameLevelMode, LevelAirBossFight);
+    EXPECT_EQ(world.step.gameLevelMode, LevelAirBossFight);
     EXPECT_EQ(world.effects.billboard->eventType, kBillboardAirBossesAppear);
     fake.airBosses = 0;
     Step();
-    EXPECT_EQ(gameLevelMode, LevelAirBossCheck);
+    EXPECT_EQ(world.step.gameLevelMode, LevelAirBossCheck);
     EXPECT_NEAR(StepWhile(LevelAirBossCheck), 1.0, 0.015);
-    EXPECT_EQ(gameLevelMode, LevelSecondGroundBossPause);
+    EXPECT_EQ(world.step.gameLevelMode, LevelSecondGroundBossPause);
     Step();
     Step();
-    EXPECT_EQ(gameLevelMode, LevelComponentsCheck);
+    EXPECT_EQ(world.step.gameLevelMode, LevelComponentsCheck);
     EXPECT_EQ(fake.roguesStarted + fake.snakeBossesStarted + fake.airBossesStarted, 0u)
         << "the rogue, snake-boss and air-boss starts are not run";
 }
@@ -236,35 +236,35 @@ TEST_F(LevelScriptTest, SplitAirBossesAndLateAirBossesKeepTheFightsGoing)
     GameLevel& level = world.control.level;
     AddBoss(level.airBosses, 5);
     AddBoss(level.secondGroundBosses, 6);
-    gameLevelMode = LevelAirBossStart;
+    world.step.gameLevelMode = LevelAirBossStart;
     Step();
-    EXPECT_EQ(gameLevelMode, LevelAirBossFight);
+    EXPECT_EQ(world.step.gameLevelMode, LevelAirBossFight);
     EXPECT_EQ(fake.airBossesStarted, 1u);
     EXPECT_EQ(world.effects.indicator->highlight, 4);
     fake.airBosses = 0;
     Step();
     fake.airBosses = 2; // the boss split as it died
     StepWhile(LevelAirBossCheck);
-    EXPECT_EQ(gameLevelMode, LevelAirBossFight);
+    EXPECT_EQ(world.step.gameLevelMode, LevelAirBossFight);
     EXPECT_EQ(world.effects.billboard->eventType, kBillboardAirBossesAppear);
 
     // Air bosses still alive after the second ground bosses died: 27 and 28 alternate.
-    gameLevelMode = LevelSecondGroundBossStart;
+    world.step.gameLevelMode = LevelSecondGroundBossStart;
     Step();
-    EXPECT_EQ(gameLevelMode, LevelSecondGroundBossFight);
+    EXPECT_EQ(world.step.gameLevelMode, LevelSecondGroundBossFight);
     fake.groundBosses = 0;
     for (int round = 0; round < 2; ++round)
     {
         Step();
-        EXPECT_EQ(gameLevelMode, LevelSecondGroundBossAftermath);
+        EXPECT_EQ(world.step.gameLevelMode, LevelSecondGroundBossAftermath);
         EXPECT_EQ(world.effects.billboard->eventType, kBillboardGroundBossesDestroyed);
         StepWhile(LevelSecondGroundBossAftermath);
-        EXPECT_EQ(gameLevelMode, LevelSecondGroundBossFight);
+        EXPECT_EQ(world.step.gameLevelMode, LevelSecondGroundBossFight);
     }
     fake.airBosses = 0;
     Step();
     StepWhile(LevelSecondGroundBossAftermath);
-    EXPECT_EQ(gameLevelMode, LevelComponentsPause);
+    EXPECT_EQ(world.step.gameLevelMode, LevelComponentsPause);
 }
 
 TEST_F(LevelScriptTest, TheRogueAnnouncementEndsWithTheLastRoguesName)
@@ -286,12 +286,12 @@ TEST_F(LevelScriptTest, TheRogueAnnouncementEndsWithTheLastRoguesName)
         fake.rogueName = c.name;
         fake.refuseRogues = c.refuse;
         fake.rogues = 0;
-        gameLevelMode = LevelRogueStart;
+        world.step.gameLevelMode = LevelRogueStart;
         Step();
-        EXPECT_EQ(gameLevelMode, LevelRogueFight);
+        EXPECT_EQ(world.step.gameLevelMode, LevelRogueFight);
         EXPECT_EQ(world.effects.indicator->highlight, 3);
         Step(); // a rogue never started or already gone: the fight ends at once
-        EXPECT_EQ(gameLevelMode, c.refuse ? LevelRogueEnd : LevelRogueFight);
+        EXPECT_EQ(world.step.gameLevelMode, c.refuse ? LevelRogueEnd : LevelRogueFight);
     }
 }
 
@@ -302,24 +302,24 @@ TEST_F(LevelScriptTest, ComponentsMissingAreShownOnceAndCompleteOnesLetTheWarpBe
     AddGroup(level.finalWave, 30, 2);
     level.hasFinalWave = 1;
     world.control.componentsCollected = 2;
-    gameLevelMode = LevelComponentsCheck;
+    world.step.gameLevelMode = LevelComponentsCheck;
     Step();
     EXPECT_EQ(world.effects.billboard->eventType, kBillboardComponentsMissing);
     Step();
     EXPECT_EQ(world.effects.billboard->eventType, -1) << "requested once per level";
-    EXPECT_EQ(gameLevelMode, LevelComponentsCheck);
+    EXPECT_EQ(world.step.gameLevelMode, LevelComponentsCheck);
     world.control.componentsCollected = 3;
     Step();
     EXPECT_EQ(world.effects.billboard->eventType, kBillboardComponentsComplete);
-    EXPECT_EQ(gameLevelMode, LevelComponentsEnd);
+    EXPECT_EQ(world.step.gameLevelMode, LevelComponentsEnd);
     world.effects.billboard->state = Billboard::kHolding; // another entry showing
     Step();
-    EXPECT_EQ(gameLevelMode, LevelComponentsEnd);
+    EXPECT_EQ(world.step.gameLevelMode, LevelComponentsEnd);
     world.effects.billboard->state = Billboard::kIdle;
     Step();
-    EXPECT_EQ(gameLevelMode, LevelFinalWave);
+    EXPECT_EQ(world.step.gameLevelMode, LevelFinalWave);
     EXPECT_NEAR(StepWhile(LevelFinalWave), 2.0, 0.015);
-    EXPECT_EQ(gameLevelMode, LevelWarpPrepare);
+    EXPECT_EQ(world.step.gameLevelMode, LevelWarpPrepare);
     EXPECT_EQ(stage, 3);
     EXPECT_EQ(fake.aircraftStarted, (std::vector<uint32_t>{30, 30}));
 }
@@ -382,10 +382,10 @@ protected:
         level.hasWaves = 1;
         level.minimumWaveInterval = 1.0;
         level.maximumWaveInterval = 1.5;
-        reinforcementsAllowed = 1;
-        numberRemainingReinforcementWaves = 3;
-        nextReinforcementWaveTime = timer.clock + 2.0;
-        nextMinimumReinforcementWaveTime = timer.clock + 2.0;
+        world.step.reinforcementsAllowed = 1;
+        world.step.numberRemainingReinforcementWaves = 3;
+        world.step.nextReinforcementWaveTime = timer.clock + 2.0;
+        world.step.nextMinimumReinforcementWaveTime = timer.clock + 2.0;
     }
     // Steps for `seconds`, noting when each wave came.
     std::vector<double> RunWaves(double seconds)
@@ -395,9 +395,9 @@ protected:
         while (timer.clock < end)
         {
             timer.clock += 0.01;
-            const uint32_t before = numberExecutedReinforcementWaves;
-            RunReinforcementWaves();
-            if (numberExecutedReinforcementWaves != before)
+            const uint32_t before = world.step.numberExecutedReinforcementWaves;
+            RunReinforcementWaves(world);
+            if (world.step.numberExecutedReinforcementWaves != before)
                 times.push_back(timer.clock);
         }
         return times;
@@ -407,14 +407,14 @@ protected:
 TEST_F(ReinforcementWaveTest, AShortIntervalRangeGivesAWaveEveryTwoSecondsUntilNoneRemain)
 {
     const double start = timer.clock;
-    gameLevelMode = LevelAirBossFight; // waves go on during the boss phases
+    world.step.gameLevelMode = LevelAirBossFight; // waves go on during the boss phases
     const std::vector<double> times = RunWaves(10.0);
     ASSERT_EQ(times.size(), 3u);
     // Each wave 2 s (and the step that passes them) after the one before.
     EXPECT_NEAR(times[0], start + 2.0, 0.015);
     for (size_t i = 1; i < times.size(); ++i)
         EXPECT_NEAR(times[i] - times[i - 1], 2.0, 0.015);
-    EXPECT_EQ(numberRemainingReinforcementWaves, 0u);
+    EXPECT_EQ(world.step.numberRemainingReinforcementWaves, 0u);
     EXPECT_EQ(fake.aircraftStarted, (std::vector<uint32_t>{40, 40, 40, 40, 40, 40}));
     EXPECT_EQ(fake.goodiesStarted.size(), 3u);
 }
@@ -424,7 +424,7 @@ TEST_F(ReinforcementWaveTest, AFullAtOnceLimitGetsTheGoodiesButNoAircraft)
     world.control.level.maximumEnemyAircraftAtOnce = 4;
     fake.aircraft = 4;
     RunWaves(2.1);
-    EXPECT_EQ(numberExecutedReinforcementWaves, 1u);
+    EXPECT_EQ(world.step.numberExecutedReinforcementWaves, 1u);
     EXPECT_TRUE(fake.aircraftStarted.empty());
     EXPECT_EQ(fake.goodiesStarted, (std::vector<uint32_t>{50}));
 }
@@ -433,10 +433,10 @@ TEST_F(ReinforcementWaveTest, TheEarlyTriggerBringsWavesAtMostEveryTwoSecondsWhi
 {
     GameLevel& level = world.control.level;
     level.minimumWaveInterval = level.maximumWaveInterval = 100.0;
-    nextReinforcementWaveTime = timer.clock + 100.0;
+    world.step.nextReinforcementWaveTime = timer.clock + 100.0;
     level.earlyTriggerOn = 1;
     level.earlyTriggerCount = 3;
-    hasEarlyReinforcementTrigger = 1;
+    world.step.hasEarlyReinforcementTrigger = 1;
     level.waves = {};
     AddGroup(level.waves, 40, 1);
     const double start = timer.clock;
@@ -446,14 +446,14 @@ TEST_F(ReinforcementWaveTest, TheEarlyTriggerBringsWavesAtMostEveryTwoSecondsWhi
     EXPECT_NEAR(times[1] - times[0], 2.0, 0.015);
 
     // Above the threshold no early wave comes.
-    numberRemainingReinforcementWaves = 1;
+    world.step.numberRemainingReinforcementWaves = 1;
     fake.aircraft = 4;
     EXPECT_TRUE(RunWaves(5.0).empty());
 }
 
 TEST_F(ReinforcementWaveTest, NoWavesBeforeTheyAreAllowed)
 {
-    reinforcementsAllowed = 0;
+    world.step.reinforcementsAllowed = 0;
     EXPECT_TRUE(RunWaves(5.0).empty());
     EXPECT_EQ(ReinforcementWaveInterval(1.0, 1.5), 2.0);
 }
@@ -486,20 +486,20 @@ protected:
 
 TEST_F(WarpOutTest, WithoutAnAircraftTheWarpOpensInTheFieldsMiddleAndTheApproachWaits)
 {
-    gameLevelMode = LevelWarpPrepare;
+    world.step.gameLevelMode = LevelWarpPrepare;
     Step();
     EXPECT_NEAR(StepWhile(LevelWarpPointPlace), 1.0, 0.015);
-    EXPECT_EQ(warpPointX, 1000.0);
-    EXPECT_EQ(warpPointY, 1500.0);
-    EXPECT_EQ(warpIsReady, 1);
+    EXPECT_EQ(world.script.warpPointX, 1000.0);
+    EXPECT_EQ(world.script.warpPointY, 1500.0);
+    EXPECT_EQ(world.specials.warpIsReady, 1);
     EXPECT_EQ(world.effects.indicator->highlight, 6);
     Step();
-    EXPECT_EQ(gameLevelMode, LevelWarpPointReady);
+    EXPECT_EQ(world.step.gameLevelMode, LevelWarpPointReady);
     EXPECT_NEAR(StepWhile(LevelWarpPointReady), 1.0, 0.015);
     EXPECT_EQ(world.effects.billboard->eventType, kBillboardWarpReady);
     EXPECT_EQ(world.effects.indicator->highlight, 5);
     StepFor(2.0);
-    EXPECT_EQ(gameLevelMode, LevelWarpApproach) << "no aircraft to take into the warp";
+    EXPECT_EQ(world.step.gameLevelMode, LevelWarpApproach) << "no aircraft to take into the warp";
 }
 
 TEST_F(WarpOutTest, ArrivalsLandInsideTheMapShrunkBy512AndOnAnEdgeOfAFieldTooNarrow)
@@ -508,7 +508,7 @@ TEST_F(WarpOutTest, ArrivalsLandInsideTheMapShrunkBy512AndOnAnEdgeOfAFieldTooNar
     typeLayer.initialized = 0; // no enemy areas: points of the box
     GameLevel& level = world.control.level;
     AddGroup(level.enemyAircraft, 7, 20);
-    gameLevelMode = LevelArrivalSpawn;
+    world.step.gameLevelMode = LevelArrivalSpawn;
     Step();
     ASSERT_EQ(fake.aircraftPlaces.size(), 20u);
     for (const auto& [x, y] : fake.aircraftPlaces)
@@ -522,7 +522,7 @@ TEST_F(WarpOutTest, ArrivalsLandInsideTheMapShrunkBy512AndOnAnEdgeOfAFieldTooNar
     world.field.mapMaxX = 800.0;
     fake.aircraftPlaces.clear();
     fake.aircraft = 0;
-    gameLevelMode = LevelArrivalSpawn;
+    world.step.gameLevelMode = LevelArrivalSpawn;
     Step();
     ASSERT_EQ(fake.aircraftPlaces.size(), 20u);
     for (const auto& [x, y] : fake.aircraftPlaces)
@@ -540,15 +540,15 @@ TEST_F(WarpOutTest, TheLevelEndWaitsForARunningActivationOnly)
     for (const Case c : {Case{WarpNexus::kActivation, false}, Case{WarpNexus::kCollapsed, true},
                          Case{WarpNexus::kStandby, true}})
     {
-        gameLevelMode = LevelWarpActivate;
-        gameLevelEventTime = timer.clock;
+        world.step.gameLevelMode = LevelWarpActivate;
+        world.step.gameLevelEventTime = timer.clock;
         world.view.key7Down = 1;
         StepWhile(LevelWarpActivate);
-        EXPECT_EQ(warpIsActive, 1);
+        EXPECT_EQ(world.specials.warpIsActive, 1);
         EXPECT_EQ(world.view.key7Down, 0);
         world.effects.warpNexus->phase = c.phaseAfterActivation;
         StepFor(0.5);
-        EXPECT_EQ(gameLevelMode, c.ends ? LevelEnd : LevelWarpActive) << c.phaseAfterActivation;
+        EXPECT_EQ(world.step.gameLevelMode, c.ends ? LevelEnd : LevelWarpActive) << c.phaseAfterActivation;
     }
 }
 
@@ -559,14 +559,14 @@ TEST_F(WarpOutTest, TheLevelEndGoesOnInACampaignAndEndsOtherGames)
         gameTypeForTest = type;
         world.control.gameActive = 1;
         world.control.gameOver = 0;
-        startNextLevel = type == 0 ? 0 : 1;
-        gameOverStarted = 0;
-        gameLevelMode = LevelEnd;
+        world.requests.startNextLevel = type == 0 ? 0 : 1;
+        world.requests.gameOverStarted = 0;
+        world.step.gameLevelMode = LevelEnd;
         Step();
-        EXPECT_EQ(gameLevelMode, LevelEnd);
-        EXPECT_EQ(gameOverStarted, 1);
-        EXPECT_EQ(gameOverStart, timer.clock) << "renewed on every step";
-        EXPECT_EQ(startNextLevel, type == 0 ? 1 : 0) << type;
+        EXPECT_EQ(world.step.gameLevelMode, LevelEnd);
+        EXPECT_EQ(world.requests.gameOverStarted, 1);
+        EXPECT_EQ(world.requests.gameOverStart, timer.clock) << "renewed on every step";
+        EXPECT_EQ(world.requests.startNextLevel, type == 0 ? 1 : 0) << type;
         EXPECT_EQ(world.control.gameOver, type == 0 ? 0 : 1) << type;
         EXPECT_EQ(world.control.gameActive, type == 0 ? 1 : 0) << type;
     }

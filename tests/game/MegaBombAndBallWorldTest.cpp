@@ -93,10 +93,10 @@ TEST_F(MegaBombAndBallWorld, TheBombsRingStrikesAHelicopterAnAirBarrierAndTheSer
     goody.megaBombRadius = 600.0f;
     goody.megaBombDamage = 1.0f;
     ApplyGoody(world, index);
-    ASSERT_EQ(goodyMegaBombActive, 1);
+    ASSERT_EQ(world.specials.goodyMegaBombActive, 1);
     int helicopterHits = 0, barrierHits = 0, snakeHits = 0;
     bool pushed = false;
-    StepCounting([] { return goodyMegaBombActive == 1; }, &helicopterHits, &barrierHits, &snakeHits, &pushed);
+    StepCounting([] { return world.specials.goodyMegaBombActive == 1; }, &helicopterHits, &barrierHits, &snakeHits, &pushed);
     EXPECT_EQ(helicopterHits, 1);
     EXPECT_EQ(barrierHits, 1) << "struck by its anchor";
     EXPECT_EQ(snakeHits, 1) << "struck at its head";
@@ -112,7 +112,7 @@ TEST_F(MegaBombAndBallWorld, TheBallsBeamsStrikeAHelicopterAnAirBarrierAndTheSer
     goody.megaBallRadius = 300.0f;
     goody.megaBallDamage = 1.0f;
     ApplyGoody(world, index);
-    ASSERT_EQ(goodyMegaBallActive, 1);
+    ASSERT_EQ(world.specials.goodyMegaBallActive, 1);
     int helicopterHits = 0, barrierHits = 0, snakeHits = 0;
     bool pushed = false, followedTheHead = false;
     StepCounting(
@@ -121,7 +121,7 @@ TEST_F(MegaBombAndBallWorld, TheBallsBeamsStrikeAHelicopterAnAirBarrierAndTheSer
                 followedTheHead = followedTheHead || (world.megaBall.goodyMegaBallBeamActive[b] == 1 &&
                                                       world.megaBall.goodyMegaBallEnemyType[b] == kMegaBallSnakeBoss &&
                                                       world.megaBall.goodyMegaBallTargetX[b] == &snake->headCentreX);
-            return goodyMegaBallActive == 1;
+            return world.specials.goodyMegaBallActive == 1;
         },
         &helicopterHits, &barrierHits, &snakeHits, &pushed);
     EXPECT_GE(helicopterHits, 1);

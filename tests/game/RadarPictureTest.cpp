@@ -123,8 +123,8 @@ TEST(RadarPicture, TheRadarDarkensItsBoxSweepsAndBlipsAndThePlacardShowsOnlyWhil
     EXPECT_LT(placardDifference(hidden), 3.0);
 
     world.control.gameActive = 0;
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
     demo_world::Unload();
 }
 

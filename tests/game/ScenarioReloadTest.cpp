@@ -20,7 +20,7 @@ TEST(ScenarioReload, TheWorldStartedOnDataLoadedAgainReadsNothingOfTheOldData)
 {
     SavedGlobals saved;
     saved.Set(worldControlsSource, nullptr);
-    saved.Set(billboardTutorialModeActive, 0);
+    saved.Set(world.switches.billboardTutorialModeActive, 0);
     ASSERT_TRUE(demo_world::Load());
     ASSERT_TRUE(demo_world::StartLevel(17));
     ASSERT_GT(world.mapBarrierList.numberObjects, 0u) << "the first map places its barriers";
@@ -38,8 +38,8 @@ TEST(ScenarioReload, TheWorldStartedOnDataLoadedAgainReadsNothingOfTheOldData)
     EXPECT_GT(world.mapBarrierList.numberObjects, 0u);
     for (int i = 0; i < 10; ++i)
         UpdateGameObjects();
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;
     demo_world::Unload();
 }

@@ -35,7 +35,7 @@ protected:
     // The level's serpent started with the demo's armoured arm on its head.
     SnakeBoss* ArmedSerpent()
     {
-        gameLevelMode = LevelSnakeBossStart;
+        world.step.gameLevelMode = LevelSnakeBossStart;
         Steps(1);
         SnakeBoss* boss = snakeBossList.GetFirstLinkedObject();
         if (boss == nullptr)
@@ -66,9 +66,9 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
 {
     ASSERT_EQ(snakeBossManager.ResourceCount(), 1u) << "the demo's Marsh Serpent";
     SnakeBossList& pool = snakeBossList;
-    gameLevelMode = LevelSnakeBossStart;
+    world.step.gameLevelMode = LevelSnakeBossStart;
     Steps(1);
-    ASSERT_EQ(gameLevelMode, LevelSnakeBossFight) << "the level has its snake boss";
+    ASSERT_EQ(world.step.gameLevelMode, LevelSnakeBossFight) << "the level has its snake boss";
     ASSERT_EQ(pool.numberObjects, 1u);
     SnakeBoss* boss = pool.GetFirstLinkedObject();
     ASSERT_NE(boss, nullptr);
@@ -119,11 +119,11 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
     EXPECT_EQ(boss->headTurrets[0].state, Turret::kDestroyed) << "the turret falls with the head";
     EXPECT_EQ(combatStatistics.events[kCombatSnakeBossDestroyed], kills + 1);
     EXPECT_GT(world.control.score, score);
-    EXPECT_EQ(gameLevelMode, LevelSnakeBossFight) << "the fight lasts while it dies";
+    EXPECT_EQ(world.step.gameLevelMode, LevelSnakeBossFight) << "the fight lasts while it dies";
     Steps(400);
     EXPECT_FALSE(boss->objectActive) << "it burns out and frees its slot";
     EXPECT_EQ(pool.numberObjects, 0u);
-    EXPECT_NE(gameLevelMode, LevelSnakeBossFight) << "the script goes on";
+    EXPECT_NE(world.step.gameLevelMode, LevelSnakeBossFight) << "the script goes on";
 }
 
 // A serpent with the demo's armoured arm on its head: the live arm shields
@@ -175,13 +175,13 @@ TEST_F(SnakeBossWorld, ALiveTentacleShieldsTheBodyUntilItIsShotDown)
 // no second ram within half a second.
 TEST_F(SnakeBossWorld, RammingTheSerpentCostsTheShipItsContactDamageAndThrowsItAside)
 {
-    gameLevelMode = LevelSnakeBossStart;
+    world.step.gameLevelMode = LevelSnakeBossStart;
     Steps(1);
     SnakeBoss* boss = snakeBossList.GetFirstLinkedObject();
     ASSERT_NE(boss, nullptr);
     Steps(450);
     ASSERT_EQ(boss->arrived, 1u);
-    saved.Set(nextSnakeBossHitTime, 0.0);
+    saved.Set(world.hits.nextSnakeBossHitTime, 0.0);
     const float hitPoints = boss->hitPoints;
     float shield = ship->shield;
     // The serpent held across the ship's path, its head on the ship.
@@ -195,24 +195,24 @@ TEST_F(SnakeBossWorld, RammingTheSerpentCostsTheShipItsContactDamageAndThrowsItA
         ship->invincible = 0;
         ship->pushActive = 0;
     };
-    for (int step = 0; step < 200 && nextSnakeBossHitTime == 0.0; ++step)
+    for (int step = 0; step < 200 && world.hits.nextSnakeBossHitTime == 0.0; ++step)
     {
         shield = ship->shield;
         hold();
         Steps(1);
     }
-    ASSERT_GT(nextSnakeBossHitTime, 0.0) << "the ship rams the serpent";
+    ASSERT_GT(world.hits.nextSnakeBossHitTime, 0.0) << "the ship rams the serpent";
     EXPECT_LT(ship->shield, shield);
     EXPECT_GE(ship->shield, shield - SnakeBoss::kContactDamage - 1e-4f) << "at most the full contact damage";
     EXPECT_EQ(ship->pushActive, 1u) << "thrown off the part";
     EXPECT_FLOAT_EQ(boss->hitPoints, hitPoints) << "ramming hurts only the ship";
-    const double rammedAt = nextSnakeBossHitTime;
+    const double rammedAt = world.hits.nextSnakeBossHitTime;
     for (int i = 0; i < 40; ++i)
     {
         hold();
         Steps(1);
     }
-    EXPECT_EQ(nextSnakeBossHitTime, rammedAt) << "no second ram within half a second";
+    EXPECT_EQ(world.hits.nextSnakeBossHitTime, rammedAt) << "no second ram within half a second";
 }
 
 // The serpent's armoured arm lashing the ship: the strike costs the ship at
@@ -244,10 +244,10 @@ TEST_F(SnakeBossWorld, AnArmThatMayStrikeTheShipHurtsItAndThrowsItOff)
     {
         SCOPED_TRACE(strikes == 1 ? "may strike" : "kept off the ship");
         arm.shipCollides = strikes;
-        saved.Set(nextTentacleHitTime, 0.0);
-        saved.Set(nextSnakeBossHitTime, 1e9); // the body's own ram is not looked at here
+        saved.Set(world.hits.nextTentacleHitTime, 0.0);
+        saved.Set(world.hits.nextSnakeBossHitTime, 1e9); // the body's own ram is not looked at here
         float shield = ship->shield;
-        for (int step = 0; step < 200 && nextTentacleHitTime == 0.0; ++step)
+        for (int step = 0; step < 200 && world.hits.nextTentacleHitTime == 0.0; ++step)
         {
             ship->shield = ship->maxShield;
             shield = ship->shield;
@@ -256,21 +256,21 @@ TEST_F(SnakeBossWorld, AnArmThatMayStrikeTheShipHurtsItAndThrowsItOff)
         }
         if (strikes == 0)
         {
-            EXPECT_EQ(nextTentacleHitTime, 0.0) << "no strike";
+            EXPECT_EQ(world.hits.nextTentacleHitTime, 0.0) << "no strike";
             continue;
         }
-        ASSERT_GT(nextTentacleHitTime, 0.0) << "the arm strikes the ship";
+        ASSERT_GT(world.hits.nextTentacleHitTime, 0.0) << "the arm strikes the ship";
         EXPECT_LT(ship->shield, shield);
         EXPECT_GE(ship->shield, shield - Tentacle::kStrikeDamage - 1e-4f) << "at most the strike damage";
         EXPECT_EQ(ship->pushActive, 1u) << "thrown off the arm";
         EXPECT_FLOAT_EQ(arm.hitPoints, armHitPoints) << "a strike hurts only the ship";
-        const double struckAt = nextTentacleHitTime;
+        const double struckAt = world.hits.nextTentacleHitTime;
         for (int i = 0; i < 40; ++i)
         {
             hold();
             Steps(1);
         }
-        EXPECT_EQ(nextTentacleHitTime, struckAt) << "no second strike within half a second";
+        EXPECT_EQ(world.hits.nextTentacleHitTime, struckAt) << "no second strike within half a second";
     }
 }
 

@@ -46,8 +46,8 @@ TEST(TeleporterPicture, TheSecondLevelsPortalsShowOpenAndClosed)
     demo_world::UseDisplaySize(kWidth, kHeight);
     const WorldControlsSource savedSource = worldControlsSource;
     worldControlsSource = &NoControls;
-    worldStartClock = 1000.0;
-    worldRandomSeed = 23;
+    world.start.worldStartClock = 1000.0;
+    world.start.worldRandomSeed = 23;
     world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
     for (int i = 0; i < 100; i++)
@@ -100,8 +100,8 @@ TEST(TeleporterPicture, TheSecondLevelsPortalsShowOpenAndClosed)
 
     glBuffer.initialized = 0;
     worldControlsSource = savedSource;
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;
     demo_world::Unload();
 }

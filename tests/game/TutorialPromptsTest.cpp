@@ -63,10 +63,10 @@ protected:
         ASSERT_TRUE(demo_world::StartLevel(4));
         goodies.clear();
         teleporters.clear();
-        saved.Save(tutorialTargetSources, gameLevelMode, warpPointX, warpPointY, billboardTutorialNextShowTime);
+        saved.Save(tutorialTargetSources, world.step.gameLevelMode, world.script.warpPointX, world.script.warpPointY, world.tutorial.billboardTutorialNextShowTime);
         for (BillboardTableEntry& entry : world.control.level.billboards.tutorials)
             saved.Save(entry);
-        for (int32_t& active : billboardTutorialActive)
+        for (int32_t& active : world.tutorial.billboardTutorialActive)
             saved.Save(active);
         tutorialTargetSources.visit = &VisitTargets;
         board = world.effects.billboard;
@@ -78,13 +78,13 @@ protected:
     void ClearBoard()
     {
         DropWorldBillboardEntry();
-        billboardTutorialNextShowTime = videoTimer.clock - 1.0;
+        world.tutorial.billboardTutorialNextShowTime = videoTimer.clock - 1.0;
     }
     // Gives the level a prompt of `type` with the ships prompt's picture.
     void UsePrompt(TutorialPromptType type, int32_t* shown)
     {
         world.control.level.billboards.tutorials[type] = world.control.level.billboards.tutorials[kTutorialShips];
-        billboardTutorialActive[type] = 1;
+        world.tutorial.billboardTutorialActive[type] = 1;
         *shown = 0;
     }
     // Another billboard, not a tutorial one, takes the billboard.
@@ -108,15 +108,15 @@ TEST_F(TutorialPromptsTest, TheLevelStartPicksTheLevelsPromptsAndShowsTheShipsPr
 {
     const int32_t expected[10] = {1, 1, 0, 0, 0, 0, 1, 0, 0, 0};
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(billboardTutorialActive[i], expected[i]) << "prompt " << i;
+        EXPECT_EQ(world.tutorial.billboardTutorialActive[i], expected[i]) << "prompt " << i;
     EXPECT_TRUE(Showing(kTutorialShips));
-    EXPECT_GT(billboardTutorialNextShowTime, videoTimer.clock + 2.0) << "its end plus the gap";
-    EXPECT_EQ(billboardTutorialShipsShown, 1);
-    EXPECT_EQ(billboardTutorialWeaponsShown, 0);
-    EXPECT_EQ(billboardTutorialWarpOutShown, 0);
-    for (int32_t unused : {billboardTutorialGoodiesShown, billboardTutorialSnakeBossesShown,
-                           billboardTutorialGroundBossesShown, billboardTutorialBarriersShown,
-                           billboardTutorialTeleportersShown})
+    EXPECT_GT(world.tutorial.billboardTutorialNextShowTime, videoTimer.clock + 2.0) << "its end plus the gap";
+    EXPECT_EQ(world.tutorial.billboardTutorialShipsShown, 1);
+    EXPECT_EQ(world.tutorial.billboardTutorialWeaponsShown, 0);
+    EXPECT_EQ(world.tutorial.billboardTutorialWarpOutShown, 0);
+    for (int32_t unused : {world.tutorial.billboardTutorialGoodiesShown, world.tutorial.billboardTutorialSnakeBossesShown,
+                           world.tutorial.billboardTutorialGroundBossesShown, world.tutorial.billboardTutorialBarriersShown,
+                           world.tutorial.billboardTutorialTeleportersShown})
         EXPECT_EQ(unused, 1);
 
     // Other game types have no tutorial.
@@ -124,10 +124,10 @@ TEST_F(TutorialPromptsTest, TheLevelStartPicksTheLevelsPromptsAndShowsTheShipsPr
     shellServices.gameType = [] { return uint32_t{1}; };
     DropWorldBillboardEntry();
     SetUpTutorialPrompts(world.control.level);
-    for (int32_t active : billboardTutorialActive)
+    for (int32_t active : world.tutorial.billboardTutorialActive)
         EXPECT_EQ(active, 0);
     EXPECT_FALSE(Showing(kTutorialShips));
-    EXPECT_EQ(billboardTutorialWeaponsShown, 1);
+    EXPECT_EQ(world.tutorial.billboardTutorialWeaponsShown, 1);
 }
 
 TEST_F(TutorialPromptsTest, TheShipsPromptFreezesTheWorldUntilACommandDismissesIt)
@@ -139,9 +139,9 @@ TEST_F(TutorialPromptsTest, TheShipsPromptFreezesTheWorldUntilACommandDismissesI
     turning = false;
     worldControlsSource = [](WorldControls* keyboard, WorldControls*) { keyboard->turn = turning ? 1.0 : 0.0; };
     int steps = 0;
-    while (freezeAction == 0 && steps++ < 1000)
+    while (world.step.freezeAction == 0 && steps++ < 1000)
         UpdateGameObjects();
-    ASSERT_EQ(freezeAction, 1) << "the entry slid in after its delay";
+    ASSERT_EQ(world.step.freezeAction, 1) << "the entry slid in after its delay";
     const double x = aircraft->x, y = aircraft->y;
     for (int i = 0; i < 100; ++i)
         UpdateGameObjects();
@@ -149,9 +149,9 @@ TEST_F(TutorialPromptsTest, TheShipsPromptFreezesTheWorldUntilACommandDismissesI
     EXPECT_EQ(aircraft->y, y);
     turning = true;
     steps = 0;
-    while (freezeAction != 0 && steps++ < 1000)
+    while (world.step.freezeAction != 0 && steps++ < 1000)
         UpdateGameObjects();
-    EXPECT_EQ(freezeAction, 0) << "a command dismissed it";
+    EXPECT_EQ(world.step.freezeAction, 0) << "a command dismissed it";
 }
 
 TEST_F(TutorialPromptsTest, TheFirstShotUsesTheWeaponsPromptUpOnceTheShipsPromptsGapIsOver)
@@ -159,13 +159,13 @@ TEST_F(TutorialPromptsTest, TheFirstShotUsesTheWeaponsPromptUpOnceTheShipsPrompt
     const WorldControls none, fire = Firing();
     // Within the ships prompt's gap nothing happens.
     RunWeaponsPrompt(fire, none, 10, 20);
-    EXPECT_EQ(billboardTutorialWeaponsShown, 0);
+    EXPECT_EQ(world.tutorial.billboardTutorialWeaponsShown, 0);
 
     ClearBoard();
     RunWeaponsPrompt(none, none, 10, 20);
-    EXPECT_EQ(billboardTutorialWeaponsShown, 0) << "no shot, no prompt";
+    EXPECT_EQ(world.tutorial.billboardTutorialWeaponsShown, 0) << "no shot, no prompt";
     RunWeaponsPrompt(none, fire, 10, 20);
-    EXPECT_EQ(billboardTutorialWeaponsShown, 1);
+    EXPECT_EQ(world.tutorial.billboardTutorialWeaponsShown, 1);
     EXPECT_TRUE(Showing(kTutorialWeapons));
     EXPECT_EQ(board->highlightTargetX, 10);
     EXPECT_EQ(board->highlightTargetY, 20);
@@ -175,7 +175,7 @@ TEST_F(TutorialPromptsTest, TheFirstShotUsesTheWeaponsPromptUpOnceTheShipsPrompt
     ClearBoard();
     ShowOtherBillboard();
     RunWeaponsPrompt(fire, none, 10, 20);
-    EXPECT_EQ(billboardTutorialWeaponsShown, 1);
+    EXPECT_EQ(world.tutorial.billboardTutorialWeaponsShown, 1);
     DropWorldBillboardEntry();
     RunWeaponsPrompt(fire, none, 10, 20);
     EXPECT_FALSE(Showing(kTutorialWeapons)) << "not asked again";
@@ -183,9 +183,9 @@ TEST_F(TutorialPromptsTest, TheFirstShotUsesTheWeaponsPromptUpOnceTheShipsPrompt
 
 TEST_F(TutorialPromptsTest, AFamilyPromptPointsAtTheFirstObjectOnScreenAndSpacesTheNext)
 {
-    UsePrompt(kTutorialGoodies, &billboardTutorialGoodiesShown);
-    UsePrompt(kTutorialTeleporters, &billboardTutorialTeleportersShown);
-    billboardTutorialWeaponsShown = 0;
+    UsePrompt(kTutorialGoodies, &world.tutorial.billboardTutorialGoodiesShown);
+    UsePrompt(kTutorialTeleporters, &world.tutorial.billboardTutorialTeleportersShown);
+    world.tutorial.billboardTutorialWeaponsShown = 0;
     ClearBoard();
     // The ship's display point is the world's view point: an object there is on screen.
     const double cx = Transformation::shipTargetX, cy = Transformation::shipTargetY;
@@ -195,18 +195,18 @@ TEST_F(TutorialPromptsTest, AFamilyPromptPointsAtTheFirstObjectOnScreenAndSpaces
 
     RunTutorialPrompts();
     EXPECT_FALSE(Showing(kTutorialGoodies)) << "no prompt before the weapons prompt";
-    billboardTutorialWeaponsShown = 1;
+    world.tutorial.billboardTutorialWeaponsShown = 1;
     RunTutorialPrompts();
     ASSERT_TRUE(Showing(kTutorialGoodies));
     EXPECT_EQ(board->highlightTargetX, cx + 100) << "the first goody that is wholly on screen";
-    EXPECT_EQ(billboardTutorialGoodiesShown, 1);
-    EXPECT_EQ(billboardTutorialTeleportersShown, 0) << "refused while the goody prompt shows";
-    const double gapEnd = billboardTutorialNextShowTime;
+    EXPECT_EQ(world.tutorial.billboardTutorialGoodiesShown, 1);
+    EXPECT_EQ(world.tutorial.billboardTutorialTeleportersShown, 0) << "refused while the goody prompt shows";
+    const double gapEnd = world.tutorial.billboardTutorialNextShowTime;
     EXPECT_GT(gapEnd, videoTimer.clock + 2.0);
 
     DropWorldBillboardEntry();
     RunTutorialPrompts();
-    EXPECT_EQ(billboardTutorialTeleportersShown, 0) << "the gap runs";
+    EXPECT_EQ(world.tutorial.billboardTutorialTeleportersShown, 0) << "the gap runs";
     videoTimer.clock = gapEnd + 0.01;
     RunTutorialPrompts();
     EXPECT_TRUE(Showing(kTutorialTeleporters));
@@ -219,47 +219,47 @@ TEST_F(TutorialPromptsTest, AFamilyPromptPointsAtTheFirstObjectOnScreenAndSpaces
 
 TEST_F(TutorialPromptsTest, TheWarpOutPromptComesOnlyWhileTheWarpPointOpens)
 {
-    billboardTutorialWeaponsShown = 1;
-    warpPointX = 1234;
-    warpPointY = 567;
+    world.tutorial.billboardTutorialWeaponsShown = 1;
+    world.script.warpPointX = 1234;
+    world.script.warpPointY = 567;
     for (int32_t mode : {LevelWarpPointPlace, LevelWarpPointReady, LevelWarpPointOpen})
     {
         ClearBoard();
-        gameLevelMode = mode;
+        world.step.gameLevelMode = mode;
         RunTutorialPrompts();
         EXPECT_EQ(Showing(kTutorialWarpOut), mode == LevelWarpPointOpen) << "state " << mode;
     }
     EXPECT_EQ(board->highlightTargetX, 1234);
-    EXPECT_EQ(billboardTutorialWarpOutShown, 1);
+    EXPECT_EQ(world.tutorial.billboardTutorialWarpOutShown, 1);
 }
 
 TEST_F(TutorialPromptsTest, ABarrierApproachWaitsOutARefusalButIsForgottenWhileTheGapRuns)
 {
-    UsePrompt(kTutorialBarriers, &billboardTutorialBarriersShown);
-    billboardTutorialWeaponsShown = 1;
-    billboardTutorialBarriersDisplayX = 50;
-    billboardTutorialBarriersDisplayY = 60;
+    UsePrompt(kTutorialBarriers, &world.tutorial.billboardTutorialBarriersShown);
+    world.tutorial.billboardTutorialWeaponsShown = 1;
+    world.tutorial.billboardTutorialBarriersDisplayX = 50;
+    world.tutorial.billboardTutorialBarriersDisplayY = 60;
 
     // Within the gap the approach is dropped.
-    billboardTutorialNextShowTime = videoTimer.clock + 5.0;
-    billboardTutorialBarriersShowNow = 1;
+    world.tutorial.billboardTutorialNextShowTime = videoTimer.clock + 5.0;
+    world.tutorial.billboardTutorialBarriersShowNow = 1;
     RunTutorialPrompts();
-    EXPECT_EQ(billboardTutorialBarriersShowNow, 0);
+    EXPECT_EQ(world.tutorial.billboardTutorialBarriersShowNow, 0);
 
     // Refused by a billboard that shows: kept for the next step.
     ClearBoard();
     ShowOtherBillboard();
-    billboardTutorialBarriersShowNow = 1;
+    world.tutorial.billboardTutorialBarriersShowNow = 1;
     RunTutorialPrompts();
-    EXPECT_EQ(billboardTutorialBarriersShowNow, 1);
-    EXPECT_EQ(billboardTutorialBarriersShown, 0);
+    EXPECT_EQ(world.tutorial.billboardTutorialBarriersShowNow, 1);
+    EXPECT_EQ(world.tutorial.billboardTutorialBarriersShown, 0);
 
     DropWorldBillboardEntry();
     RunTutorialPrompts();
     EXPECT_TRUE(Showing(kTutorialBarriers));
     EXPECT_EQ(board->highlightTargetX, 50);
-    EXPECT_EQ(billboardTutorialBarriersShowNow, 0);
-    EXPECT_EQ(billboardTutorialBarriersShown, 1);
+    EXPECT_EQ(world.tutorial.billboardTutorialBarriersShowNow, 0);
+    EXPECT_EQ(world.tutorial.billboardTutorialBarriersShown, 1);
 }
 
 } // namespace

@@ -42,14 +42,14 @@ class WarpEffectsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved.Save(warpPointX, warpPointY, warpIsReady, warpIsActive, playerSpinActive, warpEffectsComplexity, factor,
+        saved.Save(world.script.warpPointX, world.script.warpPointY, world.specials.warpIsReady, world.specials.warpIsActive, world.specials.playerSpinActive, warpEffectsComplexity, factor,
                    world.warp.scaledNumberParticleItems, world.warp.scaledNumberWarpSquareItems,
                    world.warp.scaledNumberRingItems, world.warp.scaledNumberWarpItems, RandomNumber::currentSeed);
         saved.Save(DistortionList::distortionList, playerAircraftList.controlledAircraft);
-        warpPointX = kWarpX;
-        warpPointY = kWarpY;
+        world.script.warpPointX = kWarpX;
+        world.script.warpPointY = kWarpY;
         warpEffectsComplexity = &kTestComplexity;
-        warpIsReady = warpIsActive = playerSpinActive = 0;
+        world.specials.warpIsReady = world.specials.warpIsActive = world.specials.playerSpinActive = 0;
         RandomNumber::Seed(4242);
         state.timer.clock = 500.0;
         // The effects' sprites, so that every item has an image (the streak's frame 64 high).
@@ -76,7 +76,7 @@ protected:
         SetUpWarpSquares(world);
         SetUpRings(world);
         SetUpWarp(world);
-        warpIsReady = warpIsActive = 1;
+        world.specials.warpIsReady = world.specials.warpIsActive = 1;
     }
     // A distortion list of its own whose starts the test can read.
     DistortionList& Distortions()
@@ -172,7 +172,7 @@ TEST_F(WarpEffectsTest, ADormantParticleWaitsForItsDelayThenSwirlsIn)
 {
     factor = 1.0;
     SetUpParticles(world);
-    warpIsReady = 1;
+    world.specials.warpIsReady = 1;
     Step(3.0); // an earlier warp: every particle live
     for (int32_t i = 0; i < world.warp.scaledNumberParticleItems; ++i)
         world.warp.particleItems[i].endTime = state.timer.clock + 100.0;
@@ -224,7 +224,7 @@ TEST_F(WarpEffectsTest, TheMiniDistortionsLieUpAndRightOfTheWarpPoint)
     DistortionList& list = Distortions();
     factor = 0.2;
     SetUpParticles(world);
-    warpIsReady = 1;
+    world.specials.warpIsReady = 1;
     std::vector<double> starts;
     state.Run(9.0, [&] {
         UpdateWarpEffects(world);
@@ -273,7 +273,7 @@ TEST_F(WarpEffectsTest, StreaksShareFiveSpokes)
     // The streaks grow longer as they fly out; their stretch is the length over the frame's height.
     factor = 1.0;
     SetUpWarp(world);
-    warpIsActive = 1;
+    world.specials.warpIsActive = 1;
     Step(0.5);
     const WarpStreakItem& s = world.warp.warpItems[0];
     ASSERT_EQ(s.live, 1);
@@ -297,7 +297,7 @@ TEST_F(WarpEffectsTest, TheSpinCarriesTheShipInAndHoldsItAtTheEndDistance)
         ship.heading = headings[k];
         playerAircraftList.controlledAircraft = &ship;
         SetUpPlayerSpin(world);
-        ASSERT_EQ(playerSpinActive, 1);
+        ASSERT_EQ(world.specials.playerSpinActive, 1);
         const auto radius = [this] { return std::hypot(ship.x - kWarpX, ship.y - kWarpY); };
         const auto around = [this] { return std::atan2(ship.y - kWarpY, ship.x - kWarpX); };
         double lastAround = around();

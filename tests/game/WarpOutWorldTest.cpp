@@ -38,7 +38,7 @@ protected:
         return false;
     }
     static double Now() { return videoTimer.clock; }
-    double FromWarp() const { return std::hypot(ship->x - warpPointX, ship->y - warpPointY); }
+    double FromWarp() const { return std::hypot(ship->x - world.script.warpPointX, ship->y - world.script.warpPointY); }
     static int32_t LiveParticles()
     {
         int32_t n = 0;
@@ -52,46 +52,46 @@ TEST_F(WarpOutWorld, TheWarpOutPlaysTheEffectsAndSpinsTheShipIntoTheWarp)
 {
     Steps(50);
     // The level's work done: the script goes on to the warp-out.
-    gameLevelMode = LevelWarpPrepare;
-    ASSERT_TRUE(StepUntil([] { return warpIsReady == 1; }, 10.0));
+    world.step.gameLevelMode = LevelWarpPrepare;
+    ASSERT_TRUE(StepUntil([] { return world.specials.warpIsReady == 1; }, 10.0));
     EXPECT_GT(world.warp.scaledNumberParticleItems, 0);
     EXPECT_EQ(LiveParticles(), 0) << "set up dormant as the point opens";
-    EXPECT_EQ(warpIsActive, 0);
+    EXPECT_EQ(world.specials.warpIsActive, 0);
     Steps(100);
     EXPECT_GT(LiveParticles(), 0);
     const double squareX = world.warp.warpSquareItems[0][0].x;
     Steps(20);
     EXPECT_NE(world.warp.warpSquareItems[0][0].x, squareX) << "the squares hover";
-    if (warpIsActive == 0)
+    if (world.specials.warpIsActive == 0)
     {
         EXPECT_EQ(world.warp.ringItems[0].live, 0) << "no rings before the warp activates";
     }
 
-    ASSERT_TRUE(StepUntil([] { return gameLevelMode >= LevelWarpApproach; }, 5.0)) << gameLevelMode;
-    if (gameLevelMode == LevelWarpApproach)
+    ASSERT_TRUE(StepUntil([] { return world.step.gameLevelMode >= LevelWarpApproach; }, 5.0)) << world.step.gameLevelMode;
+    if (world.step.gameLevelMode == LevelWarpApproach)
     {
         // The pilot flies level into the warp circle, 300 units out on its
         // side, clear of the map's edges, where the aircraft would loop back.
-        const double bearing = std::atan2(ship->y - warpPointY, ship->x - warpPointX);
+        const double bearing = std::atan2(ship->y - world.script.warpPointY, ship->x - world.script.warpPointX);
         const double targetX =
-            std::clamp(warpPointX + 300.0 * std::cos(bearing), world.view.edgeAvoidanceMinimumMapShipX + 8,
+            std::clamp(world.script.warpPointX + 300.0 * std::cos(bearing), world.view.edgeAvoidanceMinimumMapShipX + 8,
                        world.view.edgeAvoidanceMaximumMapShipX - 8);
         const double targetY =
-            std::clamp(warpPointY + 300.0 * std::sin(bearing), world.view.edgeAvoidanceMinimumMapShipY + 8,
+            std::clamp(world.script.warpPointY + 300.0 * std::sin(bearing), world.view.edgeAvoidanceMinimumMapShipY + 8,
                        world.view.edgeAvoidanceMaximumMapShipY - 8);
         ASSERT_TRUE(StepUntil(
             [&] {
                 ship->x = targetX;
                 ship->y = targetY;
                 ship->maneuver = PlayerAircraft::kNoManeuver;
-                return gameLevelMode == LevelWarpAnnounce;
+                return world.step.gameLevelMode == LevelWarpAnnounce;
             },
             1.0))
-            << gameLevelMode;
+            << world.step.gameLevelMode;
     }
     // (Where the warp point opened near the ship, it has flown in by itself.)
-    EXPECT_GE(gameLevelMode, LevelWarpAnnounce);
-    EXPECT_EQ(playerSpinActive, 1);
+    EXPECT_GE(world.step.gameLevelMode, LevelWarpAnnounce);
+    EXPECT_EQ(world.specials.playerSpinActive, 1);
     const double spinStart = world.warp.playerSpinStartTime;
     EXPECT_LT(world.warp.playerSpinStartDistance, 400.0);
     const double endDistance = world.warp.playerSpinEndDistance;
@@ -103,7 +103,7 @@ TEST_F(WarpOutWorld, TheWarpOutPlaysTheEffectsAndSpinsTheShipIntoTheWarp)
         [&] {
             EXPECT_LE(FromWarp(), last + 1e-6);
             last = FromWarp();
-            return warpIsActive == 1;
+            return world.specials.warpIsActive == 1;
         },
         8.0));
     EXPECT_GT(world.warp.scaledNumberRingItems, 0);
@@ -121,22 +121,22 @@ TEST_F(WarpOutWorld, TheWarpOutPlaysTheEffectsAndSpinsTheShipIntoTheWarp)
     EXPECT_NEAR(FromWarp(), endDistance, 0.05);
     // The warp-out runs on to the level's end and the world behind the
     // closing fade, the ship held where the spin left it.
-    ASSERT_TRUE(StepUntil([] { return startNextLevel == 1; }, 20.0)) << gameLevelMode;
-    EXPECT_EQ(gameLevelMode, LevelEnd);
+    ASSERT_TRUE(StepUntil([] { return world.requests.startNextLevel == 1; }, 20.0)) << world.step.gameLevelMode;
+    EXPECT_EQ(world.step.gameLevelMode, LevelEnd);
     Steps(300);
-    EXPECT_EQ(gameLevelMode, LevelEnd);
+    EXPECT_EQ(world.step.gameLevelMode, LevelEnd);
     EXPECT_NEAR(FromWarp(), endDistance, 1e-6);
 }
 
 // The world step runs each effect only while its flag is up.
 TEST_F(WarpOutWorld, EachEffectRunsOnlyWhileItsFlagIsUp)
 {
-    warpPointX = ship->x + 200.0;
-    warpPointY = ship->y;
+    world.script.warpPointX = ship->x + 200.0;
+    world.script.warpPointY = ship->y;
     SetUpParticles(world);
     SetUpRings(world);
     SetUpPlayerSpin(world);
-    warpIsReady = warpIsActive = playerSpinActive = 0;
+    world.specials.warpIsReady = world.specials.warpIsActive = world.specials.playerSpinActive = 0;
     const double spinAngle = world.warp.playerSpinAngle;
     Steps(200);
     EXPECT_EQ(LiveParticles(), 0);
@@ -152,19 +152,19 @@ TEST_F(WarpOutWorld, TheNextLevelsShipIsNotCarriedBackToTheOldWarpPoint)
     ASSERT_TRUE(InitializeGameMode());
     const double placedX = ship->x, placedY = ship->y;
     // A warp-out left running: the spin started long ago far away.
-    warpPointX = placedX + 3000.0;
-    warpPointY = placedY - 3000.0;
-    playerSpinActive = 1;
+    world.script.warpPointX = placedX + 3000.0;
+    world.script.warpPointY = placedY - 3000.0;
+    world.specials.playerSpinActive = 1;
     world.warp.playerSpinStartTime = -50.0;
     world.warp.playerSpinStartDistance = 500.0;
     world.warp.playerSpinEndDistance = 50.0;
-    warpIsReady = warpIsActive = 1;
+    world.specials.warpIsReady = world.specials.warpIsActive = 1;
     ASSERT_TRUE(InitializeGameMode());
     EXPECT_NEAR(ship->x, placedX, 1.0);
     EXPECT_NEAR(ship->y, placedY, 1.0);
-    EXPECT_EQ(playerSpinActive, 0);
-    EXPECT_EQ(warpIsReady, 0);
-    EXPECT_EQ(warpIsActive, 0);
+    EXPECT_EQ(world.specials.playerSpinActive, 0);
+    EXPECT_EQ(world.specials.warpIsReady, 0);
+    EXPECT_EQ(world.specials.warpIsActive, 0);
 }
 
 // The light restart: the clock a ship selection held comes back, no shot is
@@ -173,7 +173,7 @@ TEST_F(WarpOutWorld, TheNextLevelsShipIsNotCarriedBackToTheOldWarpPoint)
 TEST_F(WarpOutWorld, RestartGameModeResumesTheLevelWithoutRebuildingIt)
 {
     SavedGlobals restore;
-    restore.Save(shipSelected, shipSelectStartTime);
+    restore.Save(world.step.shipSelected, world.step.shipSelectStartTime);
     Steps(100);
     demo_world::FillPools(0, 5);
     ASSERT_GT(demo_world::LiveProjectiles(), 0u);
@@ -189,12 +189,12 @@ TEST_F(WarpOutWorld, RestartGameModeResumesTheLevelWithoutRebuildingIt)
     {
         SCOPED_TRACE(c.name);
         const double before = Now();
-        shipSelected = c.selected;
-        shipSelectStartTime = before - 40.0;
+        world.step.shipSelected = c.selected;
+        world.step.shipSelectStartTime = before - 40.0;
         videoTimer.clockOffset = 3.0;
-        gameOverStarted = 1;
-        gameOverStart = before;
-        weapon1KeyPressed = useGoodyPressed = 1;
+        world.requests.gameOverStarted = 1;
+        world.requests.gameOverStart = before;
+        world.step.weapon1KeyPressed = world.step.useGoodyPressed = 1;
         piece->startTime = static_cast<float>(before - 100.0);
         const uint64_t steps = worldStepsRun;
         RestartGameMode();
@@ -202,17 +202,17 @@ TEST_F(WarpOutWorld, RestartGameModeResumesTheLevelWithoutRebuildingIt)
         const double resumedFrom = c.selected == 1 ? before - 40.0 : before;
         EXPECT_NEAR(Now(), resumedFrom + 0.01, 1e-9);
         EXPECT_EQ(videoTimer.clockOffset, c.selected == 1 ? 0.0 : 3.0);
-        EXPECT_EQ(shipSelected, 0);
-        EXPECT_EQ(shipSelectStartTime, c.selected == 1 ? 0.0 : before - 40.0);
+        EXPECT_EQ(world.step.shipSelected, 0);
+        EXPECT_EQ(world.step.shipSelectStartTime, c.selected == 1 ? 0.0 : before - 40.0);
         EXPECT_EQ(demo_world::LiveProjectiles(), 0u);
         if (piece->objectActive && piece->state != Debris::kDebrisStateLanded)
         {
             EXPECT_NEAR(piece->startTime, resumedFrom, 0.01);
         }
-        EXPECT_EQ(gameOverStarted, 0);
-        EXPECT_EQ(gameOverStart, 0.0);
-        EXPECT_EQ(weapon1KeyPressed, 0);
-        EXPECT_EQ(useGoodyPressed, 0);
+        EXPECT_EQ(world.requests.gameOverStarted, 0);
+        EXPECT_EQ(world.requests.gameOverStart, 0.0);
+        EXPECT_EQ(world.step.weapon1KeyPressed, 0);
+        EXPECT_EQ(world.step.useGoodyPressed, 0);
     }
 }
 

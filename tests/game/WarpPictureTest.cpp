@@ -56,15 +56,15 @@ protected:
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
         ASSERT_TRUE(demo_world::Load(true));
         demo_world::UseDisplaySize(kWidth, kHeight);
-        saved.Save(warpPointX, warpPointY, warpIsReady, warpIsActive, playerSpinActive, worldControlsSource,
+        saved.Save(world.script.warpPointX, world.script.warpPointY, world.specials.warpIsReady, world.specials.warpIsActive, world.specials.playerSpinActive, worldControlsSource,
                    glBuffer.initialized, Transformation::shipTargetX, Transformation::shipTargetY,
                    Transformation::shipTargetDisplayX, Transformation::shipTargetDisplayY);
         worldControlsSource = &game_frame::NoControls;
     }
     void TearDown() override
     {
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
+        world.start.worldStartClock = -1.0;
+        world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
     }
     SavedGlobals saved;
@@ -89,27 +89,27 @@ TEST_F(WarpPicture, TheWarpPointMidEffectInTheFirstLevel)
         }
     };
     // The warp point opens as the level script opens it ...
-    warpPointX = holdX + 200.0;
-    warpPointY = holdY + 40.0;
-    warpIsReady = 1;
+    world.script.warpPointX = holdX + 200.0;
+    world.script.warpPointY = holdY + 40.0;
+    world.specials.warpIsReady = 1;
     SetUpParticles(world);
     SetUpWarpSquares(world);
-    world.effects.warpNexus->StartWarpField(warpPointX, warpPointY);
+    world.effects.warpNexus->StartWarpField(world.script.warpPointX, world.script.warpPointY);
     hold(100);
     world.effects.warpNexus->StartReadyPhase();
     hold(150);
     // Where the warp point is on the screen, under the zoom about the ship.
     const auto onScreen = [](int* cx, int* cy) {
         *cx = static_cast<int>(Transformation::shipTargetDisplayX +
-                               world.view.screenScale * (warpPointX - Transformation::shipTargetX));
+                               world.view.screenScale * (world.script.warpPointX - Transformation::shipTargetX));
         *cy = static_cast<int>(Transformation::shipTargetDisplayY +
-                               world.view.screenScale * (warpPointY - Transformation::shipTargetY));
+                               world.view.screenScale * (world.script.warpPointY - Transformation::shipTargetY));
     };
     const std::vector<uint8_t> open = game_frame::DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("warp-open.png", open, kWidth, kHeight));
     // ... and activates.
     world.effects.warpNexus->StartActivationPhase();
-    warpIsActive = 1;
+    world.specials.warpIsActive = 1;
     SetUpRings(world);
     SetUpWarp(world);
     hold(120);
@@ -124,11 +124,11 @@ TEST_F(WarpPicture, TheWarpPointMidEffectInTheFirstLevel)
     SavedGlobals nexusOff;
     nexusOff.Set(world.effects.warpNexus->initialized, 0);
     const std::vector<uint8_t> both = game_frame::DrawFrame();
-    warpIsActive = 0;
+    world.specials.warpIsActive = 0;
     const std::vector<uint8_t> readyOnly = game_frame::DrawFrame();
-    warpIsReady = 0;
+    world.specials.warpIsReady = 0;
     const std::vector<uint8_t> none = game_frame::DrawFrame();
-    warpIsReady = warpIsActive = 1;
+    world.specials.warpIsReady = world.specials.warpIsActive = 1;
     // The swirl and the squares crowd the point; the streaks and rings reach far out.
     EXPECT_GT(Light(readyOnly, cx, cy, 32), Light(none, cx, cy, 32) + 30.0);
     EXPECT_GT(Light(both, cx, cy, 300), Light(readyOnly, cx, cy, 300) + 20.0);
@@ -137,11 +137,11 @@ TEST_F(WarpPicture, TheWarpPointMidEffectInTheFirstLevel)
 TEST_F(WarpPicture, ADormantParticleIsNeverDrawn)
 {
     ASSERT_TRUE(demo_world::StartLevel(5));
-    warpPointX = 2000.0;
-    warpPointY = 2000.0;
+    world.script.warpPointX = 2000.0;
+    world.script.warpPointY = 2000.0;
     // The warp point in the middle of the canvas.
-    Transformation::shipTargetX = warpPointX;
-    Transformation::shipTargetY = warpPointY;
+    Transformation::shipTargetX = world.script.warpPointX;
+    Transformation::shipTargetY = world.script.warpPointY;
     Transformation::shipTargetDisplayX = GLCanvas::kSize / 2;
     Transformation::shipTargetDisplayY = GLCanvas::kSize / 2;
     const auto run = [](int steps) {

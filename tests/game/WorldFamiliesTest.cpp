@@ -81,12 +81,12 @@ protected:
     void SetUp() override
     {
         saved.Set(worldControlsSource, nullptr);
-        saved.Set(billboardTutorialModeActive, 0);
+        saved.Set(world.switches.billboardTutorialModeActive, 0);
     }
     void TearDown() override
     {
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
+        world.start.worldStartClock = -1.0;
+        world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
         demo_world::Unload();
     }

@@ -166,18 +166,18 @@ protected:
         worldControlsSource = &ScriptedControls;
         // No tutorial entry holds the world still, whether or not an earlier
         // suite set up the billboard.
-        saved.Set(billboardTutorialModeActive, 0);
+        saved.Set(world.switches.billboardTutorialModeActive, 0);
         // Tests here install their own resumed-game source; the program's own comes back after.
         saved.Save(cachedGameSource);
-        worldStartClock = 1000.0;
+        world.start.worldStartClock = 1000.0;
         startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
     }
     void TearDown() override
     {
         worldControlsSource = savedSource;
-        worldStartClock = -1.0;
-        worldRandomSeed = -1;
+        world.start.worldStartClock = -1.0;
+        world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
     }
     // A new game on level 1, its world built from `seed`, then `steps` steps.
@@ -185,7 +185,7 @@ protected:
     {
         world.control.gameActive = 0;
         demo_world::SoundPlayerAtStart();
-        worldRandomSeed = seed;
+        world.start.worldRandomSeed = seed;
         EXPECT_TRUE(BeginNewGame(0));
         worldStepsRun = 0;
         EXPECT_TRUE(InitializeGameMode());
@@ -250,8 +250,8 @@ TEST_F(WorldHarness, TheSameSeedPlaysTheSameWorldAfterAnotherGameAtAnotherSoundP
 
     // On a clock of its own, as a game played later in the run would be.
     world.control.gameActive = 0;
-    worldRandomSeed = 778;
-    worldStartClock = 5000.0;
+    world.start.worldRandomSeed = 778;
+    world.start.worldStartClock = 5000.0;
     ASSERT_TRUE(BeginNewGame(0) && InitializeGameMode());
     worldControlsSource = [](WorldControls* keyboard, WorldControls*) {
         keyboard->firePrimary = keyboard->fireSecondary = keyboard->fireTertiary = (worldStepsRun / 20) % 2;
@@ -265,7 +265,7 @@ TEST_F(WorldHarness, TheSameSeedPlaysTheSameWorldAfterAnotherGameAtAnotherSoundP
             RenderSoundOfOneStep();
     }
     worldControlsSource = &ScriptedControls;
-    worldStartClock = 1000.0;
+    world.start.worldStartClock = 1000.0;
 
     EXPECT_EQ(RunWorld(777, 1500), first);
 }
@@ -382,11 +382,11 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
     // The next level, until the last, which refuses and stays.
     const uint32_t levels = world.control.NumberLevels();
     ASSERT_GE(levels, 2u);
-    startNextLevel = 1;
+    world.requests.startNextLevel = 1;
     world.control.levelClock = 12.5;
     EXPECT_TRUE(BeginNextLevel());
     EXPECT_EQ(world.control.levelIndex, 1);
-    EXPECT_EQ(startNextLevel, 0);
+    EXPECT_EQ(world.requests.startNextLevel, 0);
     EXPECT_DOUBLE_EQ(world.control.totalGameTime, 12.5);
     EXPECT_DOUBLE_EQ(world.control.levelClock, 0.0);
     world.control.levelIndex = static_cast<int32_t>(levels - 1);
@@ -470,30 +470,30 @@ TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
 {
     RunWorld(5, 10);
     worldControlsSource = [](WorldControls* keyboard, WorldControls*) { keyboard->secondPause = 1; };
-    freezeAction = freezeStarted = 1;
-    freezeStartTime = videoTimer.clock - 2.0;
+    world.step.freezeAction = world.step.freezeStarted = 1;
+    world.step.freezeStartTime = videoTimer.clock - 2.0;
     world.effects.billboard->tutorial = 1;
     world.effects.billboard->state = Billboard::kHolding;
     const double offset = videoTimer.clockOffset;
     const double clock = videoTimer.clock;
-    restartGameWhenPausingGame = 0;
+    world.requests.restartGameWhenPausingGame = 0;
     UpdateGameObjects();
-    EXPECT_EQ(restartGameWhenPausingGame, 1);
-    EXPECT_EQ(freezeAction, 0);
+    EXPECT_EQ(world.requests.restartGameWhenPausingGame, 1);
+    EXPECT_EQ(world.step.freezeAction, 0);
     EXPECT_EQ(world.effects.billboard->state, Billboard::kIdle);
     EXPECT_NEAR(videoTimer.clockOffset - offset, 2.01, 1e-9);
     EXPECT_NEAR(videoTimer.clock - clock, 0.01, 1e-9);
-    restartGameWhenPausingGame = 0;
+    world.requests.restartGameWhenPausingGame = 0;
     UpdateGameObjects();
-    EXPECT_EQ(restartGameWhenPausingGame, 1) << "a held pause command asks again";
-    restartGameWhenPausingGame = 0;
+    EXPECT_EQ(world.requests.restartGameWhenPausingGame, 1) << "a held pause command asks again";
+    world.requests.restartGameWhenPausingGame = 0;
 
     // Back from the pause screen, the game clock is where the game was left.
-    gamePauseTime = videoTimer.clock;
+    world.step.gamePauseTime = videoTimer.clock;
     videoTimer.clock += 50.0;
     EXPECT_TRUE(RestartPausedGame());
-    EXPECT_DOUBLE_EQ(videoTimer.clock, gamePauseTime);
-    EXPECT_EQ(gameOverStarted, 0);
+    EXPECT_DOUBLE_EQ(videoTimer.clock, world.step.gamePauseTime);
+    EXPECT_EQ(world.requests.gameOverStarted, 0);
 }
 
 // The level's goodies are placed on the map when the level is built, and the
@@ -579,7 +579,7 @@ TEST_F(WorldHarness, TheLevelsCloudsDriftOverTheMapUntilTheNextLevel)
     }
 
     // The next level's build switches the first level's clouds off before placing its own.
-    startNextLevel = 1;
+    world.requests.startNextLevel = 1;
     ASSERT_TRUE(BeginNextLevel());
     ASSERT_TRUE(InitializeGameMode());
     uint32_t next = 0;
@@ -662,8 +662,8 @@ TEST_F(WorldHarness, TheAircraftIsTurnedBackAndClampedAtTheEdges)
         aircraft->maneuver = PlayerAircraft::kNoManeuver;
         aircraft->x = c.x;
         aircraft->y = c.y;
-        freezeAction = freezeStarted = c.frozen ? 1 : 0;
-        freezeStartTime = videoTimer.clock;
+        world.step.freezeAction = world.step.freezeStarted = c.frozen ? 1 : 0;
+        world.step.freezeStartTime = videoTimer.clock;
         world.effects.billboard->tutorial = c.frozen ? 1 : 0;
         world.effects.billboard->state = c.frozen ? Billboard::kHolding : Billboard::kIdle;
         UpdateGameObjects();
@@ -676,7 +676,7 @@ TEST_F(WorldHarness, TheAircraftIsTurnedBackAndClampedAtTheEdges)
     }
     world.effects.billboard->tutorial = 0;
     world.effects.billboard->state = Billboard::kIdle;
-    freezeAction = freezeStarted = 0;
+    world.step.freezeAction = world.step.freezeStarted = 0;
 }
 
 // Flying out across any edge of the flight area, the aircraft loops back
@@ -1096,7 +1096,7 @@ TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
     world.control.gameActive = 0;
     RandomNumber::Seed(31);
     ASSERT_TRUE(BeginNewGame(1));
-    worldRandomSeed = 31;
+    world.start.worldRandomSeed = 31;
     ASSERT_TRUE(InitializeGameMode());
     ASSERT_EQ(world.teleporterList.LinkedCount(), 2u);
     Teleporter* first = world.teleporterList.GetFirstLinkedObject();

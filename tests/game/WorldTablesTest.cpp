@@ -111,7 +111,7 @@ TEST(WorldTablesInAGame, EveryFamilyReadsTheOneTableAndANewGameTakesTheSettingsC
 {
     ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder";
     SavedGlobals saved;
-    saved.Save(general.difficulty, general.graphicalComplexity, worldStartClock, worldRandomSeed);
+    saved.Save(general.difficulty, general.graphicalComplexity, world.start.worldStartClock, world.start.worldRandomSeed);
     struct Case
     {
         uint32_t difficulty, complexity;
@@ -149,7 +149,7 @@ TEST(WorldTablesInAGame, EnemyAircraftReadTheLevelStageTheLevelMoves)
 {
     ASSERT_TRUE(demo_world::Load()) << "the build makes the data folder";
     SavedGlobals saved;
-    saved.Save(general.levelStage, worldStartClock, worldRandomSeed);
+    saved.Save(general.levelStage, world.start.worldStartClock, world.start.worldRandomSeed);
     // Where the shell's services point the level's stage.
     saved.Set(world.control.levelStageSetting, &general.levelStage);
     ASSERT_TRUE(demo_world::StartLevel(7));

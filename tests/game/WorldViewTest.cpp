@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Maps, WorldViewCurves, ::testing::ValuesIn(kCurveCases)
 
 TEST(WorldViewZoom, TargetsFollowTheLevelState)
 {
-    const int32_t saved = gameLevelMode;
+    const int32_t saved = world.step.gameLevelMode;
     struct Case
     {
         int32_t mode;
@@ -85,14 +85,14 @@ TEST(WorldViewZoom, TargetsFollowTheLevelState)
     };
     for (const Case c : {Case{0, 0.8}, Case{6, 0.667}, Case{29, 0.667}, Case{30, 0.8}, Case{40, 0.5}})
     {
-        gameLevelMode = c.mode;
+        world.step.gameLevelMode = c.mode;
         EXPECT_DOUBLE_EQ(ZoomTarget(world), c.target) << c.mode;
     }
     world.view.key7Down = 1;
-    gameLevelMode = 40;
+    world.step.gameLevelMode = 40;
     EXPECT_DOUBLE_EQ(ZoomTarget(world), 2.0) << "the close view wins over the warp";
     world.view.key7Down = 0;
-    gameLevelMode = saved;
+    world.step.gameLevelMode = saved;
 }
 
 // The view over a map for an aircraft flying from one clamp limit to the
@@ -103,7 +103,7 @@ protected:
     void SetUp() override
     {
         saved.Set(PlayerAircraftList::playerAircraftList->controlledAircraft, &ship);
-        saved.Set(gameLevelMode, 0);
+        saved.Set(world.step.gameLevelMode, 0);
         saved.Set(world.view.key7Down, 0);
         saved.Set(VideoTimer::videoTimer, nullptr); // the zoom moves by the fixed step of 0.01 s
         fieldBefore[0] = world.field.mapMinX;
@@ -269,7 +269,7 @@ TEST_F(WorldViewOnScreen, TheZoomStopsWhereTheMapStillFillsTheGameArea)
                                           << c.levelMode);
         GameArea(c.size.width, c.size.height);
         world.field.SetCollisionField(0, c.mapWidth, 0, 3840);
-        gameLevelMode = c.levelMode;
+        world.step.gameLevelMode = c.levelMode;
         world.view.screenScale = 0.8;
         for (int frame = 0; frame < 3000; ++frame)
             MoveZoom(world);
@@ -288,7 +288,7 @@ TEST_F(WorldViewOnScreen, AFrameWhoseZoomMovesOutShowsNothingPastTheMap)
     ship.x = 8000.0 - 32.0;
     ship.y = 4000.0;
     world.view.screenScale = 0.8;
-    gameLevelMode = 6; // a boss fight: the zoom goes out to 0.667
+    world.step.gameLevelMode = 6; // a boss fight: the zoom goes out to 0.667
     for (int frame = 0; frame < 20; ++frame)
     {
         AdvanceWorldFrame(world);

@@ -322,10 +322,10 @@ protected:
             faders->Update();
         }
         videoTimer.ResetTiming(videoTimerRealTime);
-        gameOverStarted = 0;
-        startNextLevel = 0;
-        restartGameWhenPausingGame = 0;
-        restartGameWhenStartingLevel = 0;
+        world.requests.gameOverStarted = 0;
+        world.requests.startNextLevel = 0;
+        world.requests.restartGameWhenPausingGame = 0;
+        world.requests.restartGameWhenStartingLevel = 0;
         world.control.gameEnded = 0;
         world.control.gameOver = 0;
         numberOverlayControls = 0;

@@ -96,9 +96,9 @@ protected:
         faders.Set(world.control.gameEnded, 0);
         ResetGameModes();
         world.control.gameActive = 0;
-        startNextLevel = 0;
-        restartGameWhenPausingGame = 0;
-        restartGameWhenStartingLevel = 0;
+        world.requests.startNextLevel = 0;
+        world.requests.restartGameWhenPausingGame = 0;
+        world.requests.restartGameWhenStartingLevel = 0;
         // Every mode's dialog holds one button, the overlays included.
         std::vector<std::pair<uint32_t, std::vector<DialogControlProperties>>> dialogs;
         for (uint32_t id : {11000u, 12000u, 13000u, 14000u, 24000u, 27000u, 29000u})
@@ -120,7 +120,7 @@ protected:
         glBuffer.contextDisabled = savedContextDisabled;
         ResetGameModes();
         world.control.gameActive = 0;
-        startNextLevel = 0;
+        world.requests.startNextLevel = 0;
         DialogTestFixture::TearDown();
     }
     int32_t savedContextDisabled = 0;
@@ -229,14 +229,14 @@ TEST_F(ModeLoopTest, NextStageModesSetUpTheStageAndStartTheBriefingInTheSameFire
 // raised, and without the pause and ship selection requests.
 TEST_F(ModeLoopTest, ANewGameClearsTheRequestsOfTheGameBefore)
 {
-    startNextLevel = 1;
-    restartGameWhenPausingGame = 1;
-    restartGameWhenStartingLevel = 1;
+    world.requests.startNextLevel = 1;
+    world.requests.restartGameWhenPausingGame = 1;
+    world.requests.restartGameWhenStartingLevel = 1;
     startFromSavedGame = 1;
     SetUpNextGameStage(0);
-    EXPECT_EQ(startNextLevel, 0);
-    EXPECT_EQ(restartGameWhenPausingGame, 0);
-    EXPECT_EQ(restartGameWhenStartingLevel, 0);
+    EXPECT_EQ(world.requests.startNextLevel, 0);
+    EXPECT_EQ(world.requests.restartGameWhenPausingGame, 0);
+    EXPECT_EQ(world.requests.restartGameWhenStartingLevel, 0);
     EXPECT_EQ(startFromSavedGame, 0);
     EXPECT_EQ(comingMode, BriefingScreenMode);
 }
@@ -446,7 +446,7 @@ TEST_F(ModeLoopTest, TheInGameAbandonButtonEndsTheGameAndReturnsToTheMainMenu)
         GameLoop();
     }
     EXPECT_EQ(currentMode, MainScreenMode);
-    EXPECT_EQ(restartGameWhenPausingGame, 0);
+    EXPECT_EQ(world.requests.restartGameWhenPausingGame, 0);
 }
 
 // A click beside the button changes nothing; the release of Escape still
@@ -496,7 +496,7 @@ TEST_F(ModeLoopTest, OtherInputDuringTheGameLeavesTheAbandonButtonAlone)
         }
         EXPECT_EQ(currentMode, c.leavesFor);
         world.control.gameActive = 0;
-        restartGameWhenPausingGame = 0;
+        world.requests.restartGameWhenPausingGame = 0;
         isFading = 0;
     }
 }

@@ -123,8 +123,8 @@ TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
     platform::SetClockOverride(nullptr);
     ResetGameModes();
     glBuffer.initialized = 0;
-    worldStartClock = -1.0;
-    worldRandomSeed = -1;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;
     demo_world::Unload();
 }

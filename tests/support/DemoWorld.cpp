@@ -154,8 +154,8 @@ void SoundPlayerAtStart()
 bool StartLevel(int64_t seed, int32_t levelIndex)
 {
     SoundPlayerAtStart();
-    worldStartClock = 1000.0;
-    worldRandomSeed = seed;
+    world.start.worldStartClock = 1000.0;
+    world.start.worldRandomSeed = seed;
     startFromSavedGame = startFromCachedGame = 0;
     world.control.gameActive = 0;
     return BeginNewGame(levelIndex) && InitializeGameMode() && playerAircraftList.controlledAircraft != nullptr;
