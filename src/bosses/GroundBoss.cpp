@@ -125,7 +125,7 @@ bool GroundBoss::Initialize()
         distortionList == nullptr ||
         Carrier::carrier == nullptr)
         return false;
-    mounts.Initialize(collisions);
+    mounts.Initialize(collisions, tables);
     for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
     {
         turret[i].present = 0;

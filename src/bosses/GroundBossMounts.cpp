@@ -2,7 +2,7 @@
 
 #include "Logger.h"
 
-void GroundBossMounts::Initialize(Collisions* field)
+void GroundBossMounts::Initialize(Collisions* field, const WorldTables* tables)
 {
     // A turret that cannot bind its services stays unstarted; the boss goes on.
     for (Turret& turret : turrets)
@@ -10,6 +10,7 @@ void GroundBossMounts::Initialize(Collisions* field)
     for (Tentacle& tentacle : tentacles)
     {
         tentacle.collisions = field;
+        tentacle.tables = tables;
         tentacle.Initialize();
     }
 }

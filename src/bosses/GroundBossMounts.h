@@ -12,6 +12,7 @@
 #include "Turret.h"
 
 class Collisions;
+struct WorldTables;
 
 class GroundBossMounts
 {
@@ -19,8 +20,8 @@ public:
     static constexpr uint32_t kSlots = 8;
 
     // Each turret's and tentacle's own preparation, once per boss; the
-    // tentacles are lent the boss's collision field.
-    void Initialize(Collisions* field);
+    // tentacles are lent the boss's collision field and table.
+    void Initialize(Collisions* field, const WorldTables* tables);
     // The collision identifier a tentacle enters itself into the field with.
     void SetTentacleIdentifier(uint32_t slot, uint32_t identifier);
 

@@ -166,6 +166,7 @@ bool SnakeBoss::Initialize()
         for (uint32_t i = 0; i < kSlots; i++)
         {
             group[i].collisions = collisions;
+            group[i].tables = tables;
             group[i].Initialize();
         }
     for (SnakeBossMountSlots* slots : {&headTurretSlots, &tailTurretSlots, &headTentacleSlots, &tailTentacleSlots})

@@ -60,7 +60,7 @@ bool SnakeBossManager::Initialize()
                                "The SpriteManager singleton pointer could not be obtained.") &&
                ObtainSingleton(turretManager, TurretManager::turretManager,
                                "The TurretManager singleton pointer could not be obtained.") &&
-               ObtainSingleton(tentacleManager, TentacleManager::tentacleManager,
+               ObtainSingleton(tentacleManager, WorldTables::Records(tables, &WorldRecords::tentacles),
                                "The TentacleManager singleton pointer could not be obtained.") &&
                ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
                                "The ExplosionManager singleton pointer could not be obtained.") &&

@@ -11,12 +11,20 @@
 class AirBarrierManager;
 class BossManager;
 class CarrierManager;
+class DebrisManager;
+class EmitterManager;
+class ExplosionManager;
 class EnemyAircraftManager;
 class EnemyHelicopterManager;
 class EnemyRogueManager;
 class GroundBossManager;
 class GroundUnitManager;
+class ParticleManager;
+class ProjectileManager;
 class SnakeBossManager;
+class TentacleManager;
+class TurretManager;
+class WeaponManager;
 struct WorldTables;
 
 // The difficulty's and the graphical complexity's conversions of the values
@@ -64,6 +72,12 @@ struct WorldCheats
     const int32_t* specialMoves = nullptr;       // on: no maneuver cool-down
     const int32_t* shieldRegeneration = nullptr; // 1: the shield regenerates in flight at the parked rate
     const int32_t* fastRefuel = nullptr;         // 1: parked aircraft refuel twice as fast
+
+    // The weapons' cheats: the damage of the player's shots and their refire.
+    static constexpr int32_t kDoubleDamage = 1;
+    static constexpr int32_t kOverwhelmingDamage = 2;
+    const int32_t* weaponDamage = nullptr; // 1: double damage, 2: overwhelming damage
+    const int32_t* rapidFire = nullptr;    // non-zero: the player's weapons refire after 0.01 s
 };
 
 // The pilots' statistics the player's aircraft count into. None: counted on
@@ -93,6 +107,16 @@ struct WorldRecords
     GroundBossManager* groundBosses = nullptr;
     SnakeBossManager* snakeBosses = nullptr;
     CarrierManager* carriers = nullptr;
+
+    // The weapons', effects', turrets' and tentacles' record managers.
+    WeaponManager* weapons = nullptr;
+    EmitterManager* emitters = nullptr;
+    ProjectileManager* projectiles = nullptr;
+    ParticleManager* particles = nullptr;
+    DebrisManager* debris = nullptr;
+    ExplosionManager* explosions = nullptr;
+    TurretManager* turrets = nullptr;
+    TentacleManager* tentacles = nullptr;
 };
 
 // Where the table's conversions are worked out from: the settings, which the

@@ -13,6 +13,7 @@
 #include "TentacleManager.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 bool Tentacle::enemyUnitsFrozen = false;
 
@@ -92,7 +93,7 @@ bool Tentacle::Initialize()
     initialized = 0;
     active = 0;
     videoTimer = VideoTimer::videoTimer;
-    tentacleManager = TentacleManager::tentacleManager;
+    tentacleManager = WorldTables::Records(tables, &WorldRecords::tentacles);
     explosionManager = ExplosionManager::explosionManager;
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
@@ -120,7 +121,7 @@ bool Tentacle::StartTentacle(uint32_t id, double startX, double startY, double s
     active = 0;
     state = kInactive;
 
-    TentacleManager* manager = tentacleManager != nullptr ? tentacleManager : TentacleManager::tentacleManager;
+    TentacleManager* manager = tentacleManager;
     uint32_t index = kNone;
     if (manager == nullptr || !manager->GetResourceIndex(id, &index))
     {

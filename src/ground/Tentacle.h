@@ -35,6 +35,7 @@ class SoundEffects;
 class SpriteImage;
 class TentacleManager;
 class VideoTimer;
+struct WorldTables;
 
 class Tentacle
 {
@@ -122,6 +123,8 @@ public:
     ParticleList* particleList = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
+    // Lent by the boss before Initialize: where the tentacle kinds are read.
+    const WorldTables* tables = nullptr;
     int32_t initialized = 0;
     int32_t active = 0;
 

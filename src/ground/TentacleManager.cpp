@@ -23,9 +23,6 @@ using properties_references::ListThrough;
 using properties_references::LoadSprite;
 using properties_references::Resolve;
 
-TentacleManager* TentacleManager::tentacleManager = nullptr;
-TentacleManager tentacleManager;
-
 namespace {
 
 const char kNoun[] = "tentacle";
@@ -34,16 +31,11 @@ const char kExternalReferencesMessage[] =
 
 } // namespace
 
-TentacleManager::TentacleManager()
-{
-    tentacleManager = this;
-}
+TentacleManager::TentacleManager() {}
 
 TentacleManager::~TentacleManager()
 {
     managerInitialized = 0;
-    if (tentacleManager == this)
-        tentacleManager = nullptr;
 }
 
 bool TentacleManager::Initialize()

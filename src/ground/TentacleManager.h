@@ -9,8 +9,8 @@
 // boss and snake boss managers ask it whether a kind has a turret and list
 // what a kind uses in a level's resource list.
 //
-// One instance, the global `tentacleManager`, reached through
-// `TentacleManager::tentacleManager`.
+// The shell owns the one the game reads (ScenarioRecords); the families reach
+// it through the world's table.
 #pragma once
 
 #include <array>
@@ -33,8 +33,6 @@ class TentacleManager : public ResourceManager
 public:
     static constexpr uint32_t kNone = TentacleLayout::kNone;
     static constexpr uint32_t kRecordSize = sizeof(TentaclePropertiesResource);
-
-    static TentacleManager* tentacleManager;
 
     TentacleManager();
     ~TentacleManager();
@@ -95,5 +93,3 @@ private:
 
     std::array<TentacleImages, TentacleLayout::kCapacity> images{};
 };
-
-extern TentacleManager tentacleManager;

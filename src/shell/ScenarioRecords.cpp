@@ -14,6 +14,9 @@ GroundBossManager groundBossManager;
 SnakeBossManager snakeBossManager;
 CarrierManager carrierManager;
 
+// The weapons', effects', turrets' and tentacles' record managers.
+TentacleManager tentacleManager;
+
 void InstallScenarioRecords(WorldTables& tables)
 {
     WorldRecords& r = tables.records;
@@ -35,4 +38,7 @@ void InstallScenarioRecords(WorldTables& tables)
     carrierManager.tables = &tables;
     mapBarrierManager.tables = &tables;
     gameLevelManager.tables = &tables;
+
+    // The weapons', effects', turrets' and tentacles' record managers.
+    r.tentacles = &tentacleManager;
 }

@@ -11,6 +11,7 @@
 #include "EnemyRogueManager.h"
 #include "GroundBossManager.h"
 #include "SnakeBossManager.h"
+#include "TentacleManager.h"
 
 struct WorldTables;
 
@@ -21,6 +22,9 @@ extern BossManager bossManager;
 extern GroundBossManager groundBossManager;
 extern SnakeBossManager snakeBossManager;
 extern CarrierManager carrierManager;
+
+// The weapons', effects', turrets' and tentacles' record managers.
+extern TentacleManager tentacleManager;
 
 // Points the table's records at the shell's managers and lends the table to
 // every manager that resolves the references of its records through it (before

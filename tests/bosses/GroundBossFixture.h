@@ -61,7 +61,9 @@ protected:
     {
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
-        manager->tables = EmptyRecordTables();
+        ASSERT_TRUE(tentacles.Initialize());
+        tables.records.tentacles = &tentacles;
+        manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
@@ -72,8 +74,6 @@ protected:
     }
     void TearDown() override
     {
-        if (!tentacleRecords.empty())
-            tentacleManager.DeleteResources(TentacleLayout::kFirstID, TentacleLayout::kLastID);
         pool.reset();
         manager.reset();
         sprites.reset();
@@ -97,11 +97,9 @@ protected:
         for (uint32_t id : {kHullSheet, kTopSheet, kBeamSheet})
             if (!sprites->InitializeNewSprite(opened.File(), id))
                 return false;
-        // The tentacle kinds go into the game's own tentacle manager, which
-        // the bosses' tentacles start from (TearDown empties it again).
-        if (!tentacleRecords.empty() &&
-            ((tentacleManager.managerInitialized == 0 && !tentacleManager.Initialize()) ||
-             !tentacleManager.ReadTentacleResources(opened.File(), nullptr)))
+        // The tentacle kinds go into the fixture's tentacle manager, which
+        // the table hands to the boss manager and the bosses' tentacles.
+        if (!tentacleRecords.empty() && !tentacles.ReadTentacleResources(opened.File(), nullptr))
             return false;
         return manager->ReadGroundBossResources(opened.File(), nullptr);
     }
@@ -176,6 +174,8 @@ protected:
     double targetX = 0, targetY = 0;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<GroundBossManager> manager = std::make_unique<GroundBossManager>();
+    // The tentacle kinds the bosses' tentacles start from.
+    TentacleManager tentacles;
     // The world's table the pool reads its records from (values as stored).
     WorldTables tables = *EmptyRecordTables();
     std::unique_ptr<GroundBossList> pool;

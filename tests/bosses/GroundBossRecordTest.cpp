@@ -222,7 +222,7 @@ TEST_F(GroundBossRecordTest, ANewDefaultRecordAndTheConsistencyChecks)
 // resolved slots name: a turret must carry a weapon, a tentacle a tip turret.
 TEST_F(GroundBossRecordTest, TheWeaponChecksAskTheKindsOfTheUsedSlots)
 {
-    SavedGlobals kinds{TurretManager::turretManager, TentacleManager::tentacleManager};
+    SavedGlobals kinds{TurretManager::turretManager};
     TurretManager turrets;
     TentacleManager tentacles;
     ASSERT_TRUE(turrets.Initialize());

@@ -18,6 +18,7 @@
 #include "ContainerBuilder.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "Tentacle.h"
 #include "TentacleManager.h"
@@ -26,15 +27,19 @@
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WorldTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace TentacleLayout;
     static Tentacle tentacle;
+    static WorldTables tables;
     static const bool ready = [] {
         trigonometry.Initialize();
         world.field.Initialize();
         tentacle.collisions = &world.field;
+        tables.records.tentacles = &tentacleManager;
+        tentacle.tables = &tables;
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) &&
                (turretManager.managerInitialized != 0 || turretManager.Initialize()) &&

@@ -10,6 +10,7 @@
 #include "TentacleManager.h"
 #include "TurretFixture.h"
 #include "World.h"
+#include "WorldTables.h"
 
 namespace tentacle_test {
 
@@ -49,7 +50,7 @@ inline std::vector<uint8_t> TentacleBytes(const TentaclePropertiesResource& reco
 class TentacleFixture : public TurretFixture
 {
 protected:
-    TentacleFixture() : savedTentacles(TentacleManager::tentacleManager, Tentacle::enemyUnitsFrozen) {}
+    TentacleFixture() : savedTentacles(Tentacle::enemyUnitsFrozen) {}
 
     void SetUp() override
     {
@@ -97,6 +98,8 @@ protected:
     void Start(Tentacle& tentacle, uint32_t id = 1000, double heading = 0.0)
     {
         tentacle.collisions = &world.field;
+        tentacleTables.records.tentacles = tentacles.get();
+        tentacle.tables = &tentacleTables;
         ASSERT_TRUE(tentacle.Initialize());
         tentacle.collisionIdentifier = 0x2005;
         ASSERT_TRUE(tentacle.StartTentacle(id, 0, 0, 0, 0, heading, 0, Projectile::kProjectileOwnerGroundEnemy))
@@ -114,6 +117,8 @@ protected:
 
     SavedGlobals savedTentacles;
     std::unique_ptr<TentacleManager> tentacles;
+    // Lent to every tentacle started: its kinds are the fixture's.
+    WorldTables tentacleTables;
     std::unique_ptr<OpenedContainer> tentacleFile;
 };
 

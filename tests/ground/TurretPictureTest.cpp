@@ -41,6 +41,7 @@
 #include "TurretManager.h"
 #include "WeaponManager.h"
 #include "World.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ protected:
         : saved(ParticleManager::particleManager, ParticleList::particleList, DebrisManager::debrisManager,
                 DebrisList::debrisList, ExplosionManager::explosionManager, ProjectileManager::projectileManager,
                 ProjectileList::projectileList, EmitterManager::emitterManager, WeaponManager::weaponManager,
-                TurretManager::turretManager, TentacleManager::tentacleManager, RandomNumber::currentSeed,
+                TurretManager::turretManager, RandomNumber::currentSeed,
                 MFile::currentEndianness, Transformation::shipTargetX, Transformation::shipTargetY,
                 Transformation::shipTargetDisplayX, Transformation::shipTargetDisplayY,
                 Transformation::visibleAreaLeft, Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
@@ -93,6 +94,7 @@ protected:
         tentacles->ReadTentacleResources(&scenario, nullptr);
         scenario.CloseResourceFile();
         MFile::currentEndianness = MFile::hostEndianness;
+        tables.records.tentacles = tentacles.get();
         world.field.Initialize();
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
     }
@@ -174,6 +176,8 @@ protected:
     std::unique_ptr<WeaponManager> weapons = std::make_unique<WeaponManager>();
     std::unique_ptr<TurretManager> turrets = std::make_unique<TurretManager>();
     std::unique_ptr<TentacleManager> tentacles = std::make_unique<TentacleManager>();
+    // The table the test's objects are lent: the managers above.
+    WorldTables tables;
     std::vector<std::vector<uint8_t>> tiles;
 };
 
@@ -244,6 +248,7 @@ TEST_F(DemoGroundWorld, TheDemoTentacleWavesAfterItsTargetAndFiresFromItsTip)
     EXPECT_TRUE(tentacles->StatusTentaclesHaveTurrets(&count));
     Tentacle arm;
     arm.collisions = &world.field;
+    arm.tables = &tables;
     ASSERT_TRUE(arm.Initialize());
     // Rooted 100 below the tile's centre, the boss facing up the screen.
     ASSERT_TRUE(arm.StartTentacle(1000, 0, -100, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));

@@ -7,6 +7,7 @@
 #include "EnemyRogueManager.h"
 #include "GroundBossManager.h"
 #include "SnakeBossManager.h"
+#include "TentacleManager.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct EmptyRecords
         tables.records.groundBosses = &groundBosses;
         tables.records.snakeBosses = &snakeBosses;
         tables.records.carriers = &carriers;
+        tables.records.tentacles = &tentacles;
     }
 
     EnemyAircraftManager enemyAircraft;
@@ -30,6 +32,7 @@ struct EmptyRecords
     GroundBossManager groundBosses;
     SnakeBossManager snakeBosses;
     CarrierManager carriers;
+    TentacleManager tentacles;
     WorldTables tables;
 };
 
