@@ -16,6 +16,7 @@ class EnemyHelicopterManager;
 class EnemyRogueManager;
 class GroundBossManager;
 class GroundUnitManager;
+class MapBarrierManager;
 class SnakeBossManager;
 struct WorldTables;
 
@@ -93,6 +94,10 @@ struct WorldRecords
     GroundBossManager* groundBosses = nullptr;
     SnakeBossManager* snakeBosses = nullptr;
     CarrierManager* carriers = nullptr;
+
+    // The map barriers', pickups', levels' and maps' managers, and the map's
+    // layer managers.
+    MapBarrierManager* mapBarriers = nullptr;
 };
 
 // Where the table's conversions are worked out from: the settings, which the

@@ -6,6 +6,7 @@
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
 #include "GroundBossManager.h"
+#include "MapBarrierManager.h"
 #include "SnakeBossManager.h"
 
 namespace {
@@ -21,6 +22,9 @@ struct EmptyRecords
         tables.records.groundBosses = &groundBosses;
         tables.records.snakeBosses = &snakeBosses;
         tables.records.carriers = &carriers;
+
+        // The map barriers', pickups', levels' and maps' managers.
+        tables.records.mapBarriers = &mapBarriers;
     }
 
     EnemyAircraftManager enemyAircraft;
@@ -30,6 +34,8 @@ struct EmptyRecords
     GroundBossManager groundBosses;
     SnakeBossManager snakeBosses;
     CarrierManager carriers;
+
+    MapBarrierManager mapBarriers;
     WorldTables tables;
 };
 
