@@ -21,6 +21,7 @@ class GroundBossManager;
 class GroundUnitManager;
 class ParticleManager;
 class ProjectileManager;
+class MapBarrierManager;
 class SnakeBossManager;
 class TentacleManager;
 class TurretManager;
@@ -117,6 +118,9 @@ struct WorldRecords
     ExplosionManager* explosions = nullptr;
     TurretManager* turrets = nullptr;
     TentacleManager* tentacles = nullptr;
+    // The map barriers', pickups', levels' and maps' managers, and the map's
+    // layer managers.
+    MapBarrierManager* mapBarriers = nullptr;
 };
 
 // Where the table's conversions are worked out from: the settings, which the

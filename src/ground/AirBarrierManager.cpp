@@ -17,9 +17,6 @@ using namespace AirBarrierLayout;
 using properties_references::ListThrough;
 using properties_references::Resolve;
 
-AirBarrierManager* AirBarrierManager::airBarrierManager = nullptr;
-AirBarrierManager airBarrierManager;
-
 namespace {
 
 const char kNoun[] = "air barrier";
@@ -46,15 +43,7 @@ bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
 } // namespace
 
 AirBarrierManager::AirBarrierManager() : FamilyRecordManager(kTexts)
-{
-    airBarrierManager = this;
-}
-
-AirBarrierManager::~AirBarrierManager()
-{
-    if (airBarrierManager == this)
-        airBarrierManager = nullptr;
-}
+{}
 
 bool AirBarrierManager::Initialize()
 {

@@ -7,8 +7,8 @@
 // aircraft, five sounds and four goodies of each record whatever its flags
 // say. The loaded sprites are kept beside the records (GetAirBarrierImages).
 //
-// One instance, the global `airBarrierManager`, reached through
-// `AirBarrierManager::airBarrierManager`.
+// The shell owns the one instance (ScenarioRecords.h); the families reach it
+// through the world's table (`WorldRecords`).
 #pragma once
 
 #include <cstdint>
@@ -28,10 +28,7 @@ class AirBarrierManager
 public:
     static constexpr uint32_t kNone = AirBarrierLayout::kNone;
 
-    static AirBarrierManager* airBarrierManager;
-
     AirBarrierManager();
-    ~AirBarrierManager();
     AirBarrierManager(const AirBarrierManager&) = delete;
     AirBarrierManager& operator=(const AirBarrierManager&) = delete;
 
@@ -77,5 +74,3 @@ public:
 private:
     bool ResolveRecord(AirBarrierPropertiesResource* record, AirBarrierImages* images) const;
 };
-
-extern AirBarrierManager airBarrierManager;

@@ -18,9 +18,6 @@ using properties_references::ListThrough;
 using properties_references::LoadSprite;
 using properties_references::Resolve;
 
-GroundUnitManager* GroundUnitManager::groundUnitManager = nullptr;
-GroundUnitManager groundUnitManager;
-
 namespace {
 
 const char kNoun[] = "ground unit";
@@ -47,15 +44,7 @@ bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
 } // namespace
 
 GroundUnitManager::GroundUnitManager() : FamilyRecordManager(kTexts)
-{
-    groundUnitManager = this;
-}
-
-GroundUnitManager::~GroundUnitManager()
-{
-    if (groundUnitManager == this)
-        groundUnitManager = nullptr;
-}
+{}
 
 bool GroundUnitManager::Initialize()
 {

@@ -7,8 +7,8 @@
 // say (recounting the turrets that resolved), and applies the validation
 // rules. The loaded sprites are kept beside the records (GetGroundUnitImages).
 //
-// One instance, the global `groundUnitManager`, reached through
-// `GroundUnitManager::groundUnitManager`.
+// The shell owns the one instance (ScenarioRecords.h); the families reach it
+// through the world's table (`WorldRecords`).
 #pragma once
 
 #include <cstdint>
@@ -28,10 +28,7 @@ class GroundUnitManager
 public:
     static constexpr uint32_t kNone = GroundUnitLayout::kNone;
 
-    static GroundUnitManager* groundUnitManager;
-
     GroundUnitManager();
-    ~GroundUnitManager();
     GroundUnitManager(const GroundUnitManager&) = delete;
     GroundUnitManager& operator=(const GroundUnitManager&) = delete;
 
@@ -76,5 +73,3 @@ public:
 private:
     bool ResolveRecord(GroundUnitPropertiesResource* record, GroundUnitImages* images) const;
 };
-
-extern GroundUnitManager groundUnitManager;

@@ -208,11 +208,11 @@ void LayerResourceManager::AddResourceListInfo(uint32_t level, uint32_t layerID)
         {
             const uint32_t number = ReadValue(data + at, 2, swap) & layer_editing::kNoSprite;
             if (number != layer_editing::kNoSprite)
-                ListReferencedResource(level, format.referenceType, format.spriteBase + number, format.listLabel,
-                                       layerID);
+                ListReferencedResource(tables, level, format.referenceType, format.spriteBase + number,
+                                       format.listLabel, layerID);
             return;
         }
         const uint32_t id = ReadValue(data + at, format.reference == Format::kID32 ? 4 : 2, swap);
-        ListReferencedResource(level, format.referenceType, id, format.listLabel, layerID);
+        ListReferencedResource(tables, level, format.referenceType, id, format.listLabel, layerID);
     });
 }

@@ -30,6 +30,8 @@ struct LayerKindDescription
     const LayerEditingFormat* editing = nullptr;
 };
 
+struct WorldTables;
+
 class LayerResourceManager : public ResourceManager
 {
 public:
@@ -99,6 +101,10 @@ public:
     const LayerKindDescription& Kind() const { return kind; }
 
     int32_t managerInitialized = 0;
+    // The world's table, through which the records a layer names (ground
+    // units, air and map barriers) list what they need; none: they list
+    // nothing.
+    const WorldTables* tables = nullptr;
 
 private:
     bool CheckLayer(bool present, bool initialized) const;

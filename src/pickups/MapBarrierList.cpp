@@ -4,6 +4,7 @@
 #include "MapBarrierManager.h"
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 bool MapBarrierList::Initialize()
 {
@@ -15,7 +16,7 @@ bool MapBarrierList::Initialize()
     };
     if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(manager, MapBarrierManager::mapBarrierManager,
+        !ObtainSingleton(manager, WorldTables::Records(tables, &WorldRecords::mapBarriers),
                          "The MapBarrierManager singleton pointer could not be obtained."))
         return failed();
     // The slots are allocated once; a second initialization only frees them all.

@@ -24,9 +24,6 @@ using properties_references::ListThrough;
 using properties_references::LoadSprite;
 using properties_references::Resolve;
 
-MapBarrierManager* MapBarrierManager::mapBarrierManager = nullptr;
-MapBarrierManager mapBarrierManager;
-
 namespace {
 
 const char kNoun[] = "map barrier";
@@ -35,15 +32,11 @@ const char kExternalReferencesMessage[] = "There were problems finding all the e
 } // namespace
 
 MapBarrierManager::MapBarrierManager()
-{
-    mapBarrierManager = this;
-}
+{}
 
 MapBarrierManager::~MapBarrierManager()
 {
     managerInitialized = 0;
-    if (mapBarrierManager == this)
-        mapBarrierManager = nullptr;
 }
 
 bool MapBarrierManager::Initialize()

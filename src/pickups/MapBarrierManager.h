@@ -6,8 +6,8 @@
 // sounds of each record whatever its flags say, and applies the validation
 // rules. The loaded sprites are kept beside the records (GetMapBarrierImages).
 //
-// One instance, the global `mapBarrierManager`, reached through
-// `MapBarrierManager::mapBarrierManager`.
+// The shell owns the one instance (ScenarioRecords.h); the families reach it
+// through the world's table (`WorldRecords`).
 #pragma once
 
 #include <array>
@@ -31,8 +31,6 @@ class MapBarrierManager : public ResourceManager
 public:
     static constexpr uint32_t kNone = MapBarrierLayout::kNone;
     static constexpr uint32_t kRecordSize = sizeof(MapBarrierPropertiesResource);
-
-    static MapBarrierManager* mapBarrierManager;
 
     MapBarrierManager();
     ~MapBarrierManager();
@@ -81,5 +79,3 @@ private:
 
     std::array<MapBarrierImages, MapBarrierLayout::kCapacity> images{};
 };
-
-extern MapBarrierManager mapBarrierManager;

@@ -16,6 +16,7 @@
 #include "TextRenderer.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 using namespace AirBarrierLayerRecord;
 using MapBarrierLayerRecord::Header;
@@ -41,7 +42,7 @@ uint32_t Swapped(uint32_t word)
 bool AirBarrierLayer::InitializeLayer()
 {
     TRACE_FUNCTION();
-    if (!ObtainSingleton(airBarrierManager, AirBarrierManager::airBarrierManager,
+    if (!ObtainSingleton(airBarrierManager, WorldTables::Records(tables, &WorldRecords::airBarriers),
                          "The AirBarrierManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||

@@ -34,6 +34,7 @@ class AirBarrierList;
 class AirBarrierManager;
 class TextRenderer;
 class VideoTimer;
+struct WorldTables;
 
 namespace AirBarrierLayerRecord {
 
@@ -165,6 +166,9 @@ public:
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
     AirBarrierList* airBarrierList = nullptr;
+    // The world's table the placements' kinds are read from, lent once by the
+    // start-up; without one the layer cannot be made ready.
+    const WorldTables* tables = nullptr;
     const PlacementLayerRecord::Format& format = PlacementLayerRecord::kAirBarrier;
 
 private:

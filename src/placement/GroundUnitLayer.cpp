@@ -14,6 +14,7 @@
 #include "SingletonLookup.h"
 #include "TextRenderer.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 using namespace GroundUnitLayerRecord;
 
@@ -35,7 +36,7 @@ int32_t ToWord(double value)
 bool GroundUnitLayer::InitializeLayer()
 {
     TRACE_FUNCTION();
-    if (!ObtainSingleton(groundUnitManager, GroundUnitManager::groundUnitManager,
+    if (!ObtainSingleton(groundUnitManager, WorldTables::Records(tables, &WorldRecords::groundUnits),
                          "The GroundUnitManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||

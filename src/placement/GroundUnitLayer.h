@@ -35,6 +35,7 @@ class GroundUnitList;
 class GroundUnitManager;
 class TextRenderer;
 class VideoTimer;
+struct WorldTables;
 
 namespace GroundUnitLayerRecord {
 
@@ -201,6 +202,9 @@ public:
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
     GroundUnitList* groundUnitList = nullptr;
+    // The world's table the placements' kinds are read from, lent once by the
+    // start-up; without one the layer cannot be made ready.
+    const WorldTables* tables = nullptr;
 
 private:
     // The unit's path type, 0 without a unit.

@@ -16,6 +16,7 @@
 #include "TextRenderer.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 using namespace MapBarrierLayerRecord;
 
@@ -24,7 +25,7 @@ MapBarrierLayer mapBarrierLayer;
 bool MapBarrierLayer::InitializeLayer()
 {
     TRACE_FUNCTION();
-    if (!ObtainSingleton(mapBarrierManager, MapBarrierManager::mapBarrierManager,
+    if (!ObtainSingleton(mapBarrierManager, WorldTables::Records(tables, &WorldRecords::mapBarriers),
                          "The MapBarrierManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||

@@ -27,6 +27,7 @@ class MapBarrierList;
 class MapBarrierManager;
 class TextRenderer;
 class VideoTimer;
+struct WorldTables;
 
 namespace MapBarrierLayerRecord {
 
@@ -181,6 +182,9 @@ public:
     // The pool the placements start their barriers in, lent once by the
     // world; without one nothing is placed.
     MapBarrierList* mapBarrierList = nullptr;
+    // The world's table the placements' kinds are read from, lent once by the
+    // start-up; without one the layer cannot be made ready.
+    const WorldTables* tables = nullptr;
     const PlacementLayerRecord::Format& format = PlacementLayerRecord::kMapBarrier;
 
 private:

@@ -11,6 +11,7 @@
 #include "ResourceListManager.h"
 #include "SoundCategoryManager.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -47,13 +48,23 @@ void ListReferencedResource(uint32_t level, uint32_t type, uint32_t id, const ch
         return Through(ExplosionManager::explosionManager, level, id);
     case FourCharCode("SHIP"):
         return Through(PlayerAircraftManager::playerAircraftManager, level, id);
-    case FourCharCode("EGND"):
-        return Through(GroundUnitManager::groundUnitManager, level, id);
-    case FourCharCode("EBAR"):
-        return Through(AirBarrierManager::airBarrierManager, level, id);
-    case FourCharCode("MBAR"):
-        return Through(MapBarrierManager::mapBarrierManager, level, id);
     default:
         return;
+    }
+}
+
+void ListReferencedResource(const WorldTables* tables, uint32_t level, uint32_t type, uint32_t id, const char* label,
+                            uint32_t owner)
+{
+    switch (type)
+    {
+    case FourCharCode("EGND"):
+        return Through(WorldTables::Records(tables, &WorldRecords::groundUnits), level, id);
+    case FourCharCode("EBAR"):
+        return Through(WorldTables::Records(tables, &WorldRecords::airBarriers), level, id);
+    case FourCharCode("MBAR"):
+        return Through(WorldTables::Records(tables, &WorldRecords::mapBarriers), level, id);
+    default:
+        return ListReferencedResource(level, type, id, label, owner);
     }
 }

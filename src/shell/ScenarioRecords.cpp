@@ -1,9 +1,12 @@
 #include "ScenarioRecords.h"
 
-#include "AirBarrierManager.h"
+#include "AirBarrierLayer.h"
+#include "AirBarrierLayerManager.h"
 #include "GameLevelManager.h"
-#include "GroundUnitManager.h"
-#include "MapBarrierManager.h"
+#include "GroundUnitLayer.h"
+#include "GroundUnitLayerManager.h"
+#include "MapBarrierLayer.h"
+#include "MapBarrierLayerManager.h"
 #include "WorldTables.h"
 
 EnemyAircraftManager enemyAircraftManager;
@@ -16,6 +19,9 @@ CarrierManager carrierManager;
 
 // The weapons', effects', turrets' and tentacles' record managers.
 TentacleManager tentacleManager;
+GroundUnitManager groundUnitManager;
+AirBarrierManager airBarrierManager;
+MapBarrierManager mapBarrierManager;
 
 void InstallScenarioRecords(WorldTables& tables)
 {
@@ -41,4 +47,14 @@ void InstallScenarioRecords(WorldTables& tables)
 
     // The weapons', effects', turrets' and tentacles' record managers.
     r.tentacles = &tentacleManager;
+    // The map barriers', pickups', levels' and maps' managers, the map's layer
+    // managers and the placement layers that read their kinds.
+    r.mapBarriers = &mapBarrierManager;
+    groundUnitLayer.tables = &tables;
+    airBarrierLayer.tables = &tables;
+    mapBarrierLayer.tables = &tables;
+    // The layers whose placements name these kinds list them through the table.
+    groundUnitLayerManager.tables = &tables;
+    airBarrierLayerManager.tables = &tables;
+    mapBarrierLayerManager.tables = &tables;
 }

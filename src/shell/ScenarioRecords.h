@@ -4,12 +4,15 @@
 // for it) names these objects.
 #pragma once
 
+#include "AirBarrierManager.h"
 #include "BossManager.h"
 #include "CarrierManager.h"
 #include "EnemyAircraftManager.h"
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
 #include "GroundBossManager.h"
+#include "GroundUnitManager.h"
+#include "MapBarrierManager.h"
 #include "SnakeBossManager.h"
 #include "TentacleManager.h"
 
@@ -25,8 +28,13 @@ extern CarrierManager carrierManager;
 
 // The weapons', effects', turrets' and tentacles' record managers.
 extern TentacleManager tentacleManager;
+// The ground units', air and map barriers' managers.
+extern GroundUnitManager groundUnitManager;
+extern AirBarrierManager airBarrierManager;
+extern MapBarrierManager mapBarrierManager;
 
 // Points the table's records at the shell's managers and lends the table to
 // every manager that resolves the references of its records through it (before
-// their Initialize). The start-up calls it once, for the world's table.
+// their Initialize), and to the placement layers that read their kinds through
+// it. The start-up calls it once, for the world's table.
 void InstallScenarioRecords(WorldTables& tables);

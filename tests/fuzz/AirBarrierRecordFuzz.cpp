@@ -21,6 +21,7 @@
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "RecordTables.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"

@@ -28,6 +28,7 @@
 #include "MResource.h"
 #include "OpenedContainer.h"
 #include "RecordTables.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "TextRenderer.h"
 #include "Trigonometry.h"
@@ -95,6 +96,7 @@ void Layer(int order, const std::vector<uint8_t>& bytes)
     MFile::currentEndianness = order == ResourceLayout::kBigEndian ? MFile::kBigEndian : MFile::kLittleEndian;
     groundUnitList.Empty();
     GroundUnitLayer layer;
+    layer.tables = &worldTables;
     MResource resource;
     if (resource.CreateResource(GroundUnitLayerRecord::kType, 60000, "Fuzz", static_cast<uint32_t>(bytes.size()),
                                 bytes.data()) &&
@@ -105,6 +107,7 @@ void Layer(int order, const std::vector<uint8_t>& bytes)
         {
             std::unique_ptr<MResource> out(layer.GetLayerResource(2, "Fuzz", written));
             GroundUnitLayer again;
+            again.tables = &worldTables;
             groundUnitList.Empty();
             MFile::currentEndianness = MFile::hostEndianness;
             if (!out || !again.InitializeLayerFromResource(out.get()) ||

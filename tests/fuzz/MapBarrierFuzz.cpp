@@ -28,6 +28,7 @@
 #include "MapBarrierManager.h"
 #include "OpenedContainer.h"
 #include "RecordTables.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
@@ -96,6 +97,7 @@ void Layer(int order, const std::vector<uint8_t>& bytes)
     world.mapBarrierList.Empty();
     MapBarrierLayer layer;
     layer.mapBarrierList = &world.mapBarrierList;
+    layer.tables = &worldTables;
     MResource resource;
     if (resource.CreateResource(FourCharCode("LYRM"), 110000, "Fuzz", static_cast<uint32_t>(bytes.size()),
                                 bytes.data()) &&
@@ -120,8 +122,10 @@ void Layer(int order, const std::vector<uint8_t>& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = [] {
-        mapBarrierManager.tables = EmptyRecordTables();
-        world.mapBarrierList.tables = EmptyRecordTables();
+        worldTables.records = EmptyRecordTables()->records;
+        worldTables.records.mapBarriers = &mapBarrierManager;
+        mapBarrierManager.tables = &worldTables;
+        world.mapBarrierList.tables = &worldTables;
         trigonometry.Initialize();
         world.field.Initialize();
         world.mapBarrierList.collisions = &world.field;

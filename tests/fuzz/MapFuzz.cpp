@@ -27,10 +27,12 @@
 #include "OpenedContainer.h"
 #include "ParticleLayerManager.h"
 #include "PlacementLayer.h"
+#include "ScenarioRecords.h"
 #include "TileLayer.h"
 #include "TileLayerManager.h"
 #include "TypeLayer.h"
 #include "TypeLayerManager.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ std::vector<LayerResourceManager*> Managers()
 
 bool Ready()
 {
+    InstallScenarioRecords(worldTables);
     if (!mapManager.Initialize())
         return false;
     for (LayerResourceManager* manager : Managers())
@@ -102,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         BossLayer boss;
         AmbientSoundLayer ambientSound;
         MapBarrierLayer mapBarrier;
+        for (const WorldTables** tables : {&groundUnit.tables, &airBarrier.tables, &mapBarrier.tables})
+            *tables = &worldTables;
         mapManager.ExtractMapProperties(0, {&bottom, &middle, &top, &tile, &extra, &groundUnit, &airBarrier, &type,
                                             &particle, &boss, &ambientSound, &mapBarrier});
     }

@@ -14,6 +14,8 @@
 #include "MFile.h"
 #include "MResource.h"
 #include "PlacementLayer.h"
+#include "ScenarioRecords.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ void Cycle(int order, const uint8_t* data, size_t size)
     fuzz::ByteOrderGuard guard;
     MFile::currentEndianness = order == ResourceLayout::kBigEndian ? MFile::kBigEndian : MFile::kLittleEndian;
     Layer layer;
+    layer.tables = &worldTables;
     MResource resource;
     const uint8_t none = 0;
     if (!resource.CreateResource(layer.format.type, 1, "Fuzz", static_cast<uint32_t>(size), size > 0 ? data : &none) ||
@@ -43,7 +46,11 @@ void Cycle(int order, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    static const bool installed = [] {
+        InstallScenarioRecords(worldTables);
+        return true;
+    }();
+    if (!installed || size == 0)
         return 0;
     const int order = fuzz::OrderOf(data[0]);
     const uint8_t* record = data + 1;

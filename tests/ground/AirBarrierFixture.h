@@ -156,7 +156,7 @@ protected:
         }
     }
 
-    SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, AirBarrierManager::airBarrierManager,
+    SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager,
                        AirBarrierList::airBarrierList, VideoTimer::videoTimer,
                        RandomNumber::currentSeed};
     LogCapture log;

@@ -24,12 +24,14 @@ protected:
         AirBarrierFixture::SetUp();
         ASSERT_TRUE(LoadRecords({WallRecord()}));
         ASSERT_TRUE(MakePool());
+        layer.tables = &tables;
         ASSERT_TRUE(layer.InitializeLayer());
     }
     // The layer's stored form read into a new layer with the container order `order`.
     bool ReadBack(const MResource& resource, int order, AirBarrierLayer* into)
     {
         MFile::currentEndianness = order == ResourceLayout::kBigEndian ? MFile::kBigEndian : MFile::kLittleEndian;
+        into->tables = &tables;
         return into->InitializeLayerFromResource(&resource);
     }
     static uint32_t Word(const MResource& r, size_t offset, bool swap)
@@ -115,6 +117,7 @@ TEST_F(AirBarrierLayerTest, RefusesRecordsThatDoNotHoldWhatTheyCount)
     {
         SCOPED_TRACE(c.what);
         AirBarrierLayer other;
+        other.tables = &tables;
         MFile::currentEndianness = MFile::hostEndianness;
         EXPECT_EQ(other.InitializeLayerFromResource(with(c.count, c.length).get()), c.accepted);
         if (c.accepted)

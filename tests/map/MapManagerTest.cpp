@@ -10,6 +10,7 @@
 #include <string>
 
 #include "AirBarrierLayerManager.h"
+#include "AirBarrierManager.h"
 #include "AmbientSoundLayerManager.h"
 #include "BackgroundLayer.h"
 #include "BackgroundLayerManager.h"
@@ -17,12 +18,14 @@
 #include "ContainerBuilder.h"
 #include "ExtraLayerManager.h"
 #include "GroundUnitLayerManager.h"
+#include "GroundUnitManager.h"
 #include "LogCapture.h"
 #include "MResourceIDTranslator.h"
 #include "MapBarrierLayerManager.h"
 #include "MapManager.h"
 #include "MapRecord.h"
 #include "OpenedContainer.h"
+#include "RecordTables.h"
 #include "ParticleLayerManager.h"
 #include "PlacementLayer.h"
 #include "ResourceListManager.h"
@@ -72,6 +75,10 @@ protected:
         ambientSounds = std::make_unique<AmbientSoundLayerManager>();
         mapBarriers = std::make_unique<MapBarrierLayerManager>();
         maps = std::make_unique<MapManager>();
+        tables.records.groundUnits = &groundUnitKinds;
+        tables.records.airBarriers = &airBarrierKinds;
+        for (const WorldTables** lent : {&groundUnitLayer.tables, &airBarrierLayer.tables, &mapBarrierLayer.tables})
+            *lent = &tables;
         ASSERT_TRUE(maps->Initialize());
         for (LayerResourceManager* manager : Managers())
             ASSERT_TRUE(manager->Initialize());
@@ -143,6 +150,10 @@ protected:
     BossLayer bossLayer;
     AmbientSoundLayer ambientSoundLayer;
     MapBarrierLayer mapBarrierLayer;
+    // The table the placement layers find their kinds' managers in (empty).
+    GroundUnitManager groundUnitKinds;
+    AirBarrierManager airBarrierKinds;
+    WorldTables tables = *EmptyRecordTables();
 };
 
 TEST_F(MapManagerTest, ReadingKeepsSoundAndOlderMapsAndDeletesBrokenOnes)

@@ -21,6 +21,7 @@ protected:
         ASSERT_TRUE(LoadRecords({WallRecord()}));
         ASSERT_TRUE(MakePool());
         layer.mapBarrierList = pool.get();
+        layer.tables = &tables;
         ASSERT_TRUE(layer.InitializeLayer());
         ASSERT_TRUE(layer.AddNewMapBarrierWithProperties(1000, 0, 0, 400, 0));
     }

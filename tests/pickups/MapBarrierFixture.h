@@ -96,7 +96,8 @@ protected:
     {
         pool = std::make_unique<MapBarrierList>();
         pool->collisions = &field;
-        pool->tables = EmptyRecordTables();
+        tables.records.mapBarriers = manager.get();
+        pool->tables = &tables;
         return pool->Initialize();
     }
 
@@ -119,13 +120,14 @@ protected:
         }
     }
 
-    SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, MapBarrierManager::mapBarrierManager,
-                       VideoTimer::videoTimer};
+    SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, VideoTimer::videoTimer};
     LogCapture log;
     VideoTimer timer;
     Collisions field;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<MapBarrierManager> manager = std::make_unique<MapBarrierManager>();
+    // The world's table the pool and the layers read their records from.
+    WorldTables tables = *EmptyRecordTables();
     std::unique_ptr<MapBarrierList> pool;
     OpenedContainer opened;
 };

@@ -49,12 +49,14 @@ protected:
         ASSERT_TRUE(LoadRecords({WallRecord()}));
         ASSERT_TRUE(MakePool());
         layer.mapBarrierList = pool.get();
+        layer.tables = &tables;
     }
 
     // Sets the layer up from `bytes` held in a container of ResourceLayout order `order`.
     bool Read(MapBarrierLayer& layer, const std::vector<uint8_t>& bytes, int order)
     {
         layer.mapBarrierList = pool.get();
+        layer.tables = &tables;
         MFile::currentEndianness = order == ResourceLayout::kBigEndian ? MFile::kBigEndian : MFile::kLittleEndian;
         MResource resource;
         if (!resource.CreateResource(FourCharCode("LYRM"), 110000, "Layer", static_cast<uint32_t>(bytes.size()),

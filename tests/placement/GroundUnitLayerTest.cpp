@@ -28,6 +28,7 @@ protected:
         ASSERT_TRUE(LoadRecords({TankRecord(), moving}));
         ASSERT_TRUE(MakePool());
         layer = std::make_unique<GroundUnitLayer>();
+        layer->tables = &tables;
     }
     void TearDown() override
     {
@@ -69,6 +70,7 @@ TEST_F(GroundUnitLayerTest, StoringAndReadingBackKeepsEveryPlacementInEitherByte
         // The written layer is kept aside; a fresh one reads the bytes.
         std::unique_ptr<GroundUnitLayer> written = std::move(layer);
         layer = std::make_unique<GroundUnitLayer>();
+        layer->tables = &tables;
         ASSERT_TRUE(Read(bytes, order)) << log.Content();
         // A count that reads above 0xFFFF in this host's order turns the reading order.
         const bool foreign = order != ResourceLayout::HostByteOrder();

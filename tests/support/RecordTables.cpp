@@ -6,6 +6,7 @@
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
 #include "GroundBossManager.h"
+#include "MapBarrierManager.h"
 #include "SnakeBossManager.h"
 #include "TentacleManager.h"
 
@@ -23,6 +24,9 @@ struct EmptyRecords
         tables.records.snakeBosses = &snakeBosses;
         tables.records.carriers = &carriers;
         tables.records.tentacles = &tentacles;
+
+        // The map barriers', pickups', levels' and maps' managers.
+        tables.records.mapBarriers = &mapBarriers;
     }
 
     EnemyAircraftManager enemyAircraft;
@@ -33,6 +37,8 @@ struct EmptyRecords
     SnakeBossManager snakeBosses;
     CarrierManager carriers;
     TentacleManager tentacles;
+
+    MapBarrierManager mapBarriers;
     WorldTables tables;
 };
 
