@@ -354,8 +354,7 @@ void ProjectileMeetsCraft(Projectile& projectile, Craft* craft,
 // still shows the hit.
 void ProjectileMeetsAirBarrier(Projectile& projectile, uint16_t index)
 {
-    AirBarrierList* pool = AirBarrierList::airBarrierList;
-    AirBarrier* barrier = pool != nullptr ? pool->LiveBarrier(index) : nullptr;
+    AirBarrier* barrier = world.airBarrierList.LiveBarrier(index);
     const double px = projectile.positionX, py = projectile.positionY;
     if (barrier == nullptr || barrier->record.solidFlag != 1 || !barrier->WithinReach(px, py, 0.0))
         return;
@@ -717,8 +716,7 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
 // away when the barrier pushes.
 void ShipMeetsAirBarrier(PlayerAircraft& ship, double x, double y, uint16_t index)
 {
-    AirBarrierList* pool = AirBarrierList::airBarrierList;
-    AirBarrier* barrier = pool != nullptr ? pool->LiveBarrier(index) : nullptr;
+    AirBarrier* barrier = world.airBarrierList.LiveBarrier(index);
     const double r = ship.collisionRadius;
     // Wrecked, falling and lost aircraft pass through, and so does one on a carrier's run.
     if (barrier == nullptr || barrier->record.solidFlag != 1 || ship.mode == PlayerAircraft::Wrecked ||

@@ -391,8 +391,7 @@ void EmptyPools(World& w)
     EmptyGoodies(w.goodies);
     EmptyPool(w.clouds);
     w.mapBarrierList.Empty();
-    if (AirBarrierList::airBarrierList != nullptr)
-        AirBarrierList::airBarrierList->Empty();
+    w.airBarrierList.Empty();
     if (w.effects.doodads != nullptr)
         EmptyPool(*w.effects.doodads);
     EmptyTeleporters(w.teleporterList);
@@ -903,10 +902,9 @@ bool InitializeGameMode()
         aircraft->warpSpin = 0;
 
     // The barriers the layer started wake their turrets by distance from now on.
-    if (AirBarrierList::airBarrierList != nullptr)
-        for (AirBarrierList::Slot* b = AirBarrierList::airBarrierList->firstObject; b != nullptr; b = b->nextInList)
-            if (b->active != 0)
-                b->awarenessOverride = 0;
+    for (AirBarrierList::Slot* b = world.airBarrierList.firstObject; b != nullptr; b = b->nextInList)
+        if (b->active != 0)
+            b->awarenessOverride = 0;
 
     world.inventory.SetUpForLevel();
     if (world.effects.indicator != nullptr && SpriteManager::spriteManager != nullptr)
@@ -1065,13 +1063,9 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         w.enemyRogueList.Update();
         w.goodies.Update();
         w.clouds.Update();
-        if (AirBarrierList::airBarrierList != nullptr)
-        {
-            if (aircraft != nullptr)
-                AirBarrierList::airBarrierList->SetTargets(aircraft->x, aircraft->y, aircraft->GetVelocityX(),
-                                                           aircraft->GetVelocityY());
-            AirBarrierList::airBarrierList->Update();
-        }
+        if (aircraft != nullptr)
+            w.airBarrierList.SetTargets(aircraft->x, aircraft->y, aircraft->GetVelocityX(), aircraft->GetVelocityY());
+        w.airBarrierList.Update();
         w.mapBarrierList.Update();
         if (w.effects.doodads != nullptr)
             w.effects.doodads->Update();

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "AirBarrierList.h"
 #include "BossList.h"
 #include "CloudList.h"
 #include "Collisions.h"
@@ -392,6 +393,12 @@ struct World
     // instance; whoever needs one is handed it), emptied by a fresh world.
     GoodyList goodies;            // the goodies lying in the world
     CloudList clouds;             // the clouds drifting over it
+
+    // The bosses' side and the ground families: pools made ready once
+    // (PrepareWorldPools) and lent by LendWorldPools to the families that
+    // start or aim at their objects (the placement layers, the carrier, the
+    // ground bosses' releases); no static instance is left of any of them.
+    AirBarrierList airBarrierList;  // the air barriers
 
     World();
     ~World();

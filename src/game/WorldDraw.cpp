@@ -224,10 +224,10 @@ void DrawAirObjects(const World& w)
     GlowsThenBodies(SnakeBossList::snakeBossList, "snake boss glows", "snake bosses");
     GlowsThenBodies(BossList::bossList, "air boss glows", "air bosses");
     // Air barriers draw their own glow within their bodies.
-    if (HasObjects(AirBarrierList::airBarrierList) && Item("air barriers"))
+    if (HasObjects(&w.airBarrierList) && Item("air barriers"))
     {
         Blending();
-        AirBarrierList::airBarrierList->Draw();
+        w.airBarrierList.Draw();
     }
     GlowsThenBodies(&w.goodies, "goody glows", "goodies");
     ProjectileList* projectiles = ProjectileList::projectileList;

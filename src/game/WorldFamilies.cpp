@@ -113,9 +113,9 @@ void ResetPickups(World& w)
     w.teleporterList.Clear();
 }
 
-void ResetGround()
+void ResetGround(World& w)
 {
-    ClearPool(AirBarrierList::airBarrierList);
+    w.airBarrierList.Clear();
     ClearPool(GroundUnitList::groundUnitList);
     AirBarrier::enemyUnitsFrozen = 0;
     GroundUnit::enemyUnitsFrozen = 0;
@@ -168,7 +168,7 @@ void ResetWorldFamilies(World& w)
     ResetEffects(w.effects);
     ResetBosses();
     ResetEnemies(w);
-    ResetGround();
+    ResetGround(w);
     ResetPickups(w);
     ResetWeapons();
     ResetPlacement();

@@ -1,5 +1,6 @@
 #include "WorldPools.h"
 
+#include "AirBarrierLayer.h"
 #include "AirBarrierList.h"
 #include "BossList.h"
 #include "Carrier.h"
@@ -34,9 +35,10 @@ bool Prepare(Pool& pool)
 void LendWorldPools(World& w)
 {
     mapBarrierLayer.mapBarrierList = &w.mapBarrierList;
+    airBarrierLayer.airBarrierList = &w.airBarrierList;
     // The families that launch aircraft.
     groundUnitList.enemyAircraftList = &w.enemyAircraftList;
-    airBarrierList.enemyAircraftList = &w.enemyAircraftList;
+    w.airBarrierList.enemyAircraftList = &w.enemyAircraftList;
     w.mapBarrierList.enemyAircraftList = &w.enemyAircraftList;
     groundBossList.enemyAircraftList = &w.enemyAircraftList;
     snakeBossList.enemyAircraftList = &w.enemyAircraftList;
@@ -54,7 +56,7 @@ bool PrepareWorldPools(World& w)
     ready = Prepare<EnemyAircraft>(w.enemyAircraftList) && ready;
     ready = Prepare<EnemyHelicopter>(w.enemyHelicopterList) && ready;
     ready = Prepare<GroundUnit>(GroundUnitList::groundUnitList) && ready;
-    ready = Prepare<AirBarrier>(AirBarrierList::airBarrierList) && ready;
+    ready = Prepare<AirBarrier>(w.airBarrierList) && ready;
     ready = Prepare<MapBarrier>(w.mapBarrierList) && ready;
     ready = Prepare<Message>(MessageList::messageList) && ready;
     if (!ready)

@@ -211,7 +211,7 @@ void VisitGroundUnits(RadarObjectVisitor visitor, void* context)
 // body, each post it has, and one point per beam segment from the first.
 void VisitAirBarriers(RadarObjectVisitor visitor, void* context)
 {
-    Walk(AirBarrierList::airBarrierList, [&](const AirBarrier& barrier) {
+    Walk(&world.airBarrierList, [&](const AirBarrier& barrier) {
         if (barrier.active != 1 || barrier.state == AirBarrier::kDestroyed)
             return false;
         if (barrier.bodyBound == 1)

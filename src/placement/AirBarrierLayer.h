@@ -164,6 +164,8 @@ public:
     AirBarrierManager* airBarrierManager = nullptr;
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
+    // The pool the placements start their barriers in, lent once by the
+    // world; without one nothing is placed.
     AirBarrierList* airBarrierList = nullptr;
     const PlacementLayerRecord::Format& format = PlacementLayerRecord::kAirBarrier;
 

@@ -622,9 +622,9 @@ bool InitializeGlobals()
     groundUnitList.collisions = &world.field;
     groundUnitList.goodies = &world.goodies;
     airBarrierManager.Initialize();
-    airBarrierList.tables = &worldTables;
-    airBarrierList.collisions = &world.field;
-    airBarrierList.goodies = &world.goodies;
+    world.airBarrierList.tables = &worldTables;
+    world.airBarrierList.collisions = &world.field;
+    world.airBarrierList.goodies = &world.goodies;
 
     mapBarrierManager.Initialize();
     world.mapBarrierList.collisions = &world.field;

@@ -46,7 +46,7 @@ std::vector<PoolState> States()
             StateOf<EnemyAircraft>("enemy aircraft", world.enemyAircraftList),
             StateOf<EnemyHelicopter>("helicopters", world.enemyHelicopterList),
             StateOf<GroundUnit>("ground units", groundUnitList),
-            StateOf<AirBarrier>("air barriers", airBarrierList),
+            StateOf<AirBarrier>("air barriers", world.airBarrierList),
             StateOf<MapBarrier>("map barriers", world.mapBarrierList),
             StateOf<Message>("messages", messageList)};
 }

@@ -104,7 +104,7 @@ std::vector<std::pair<const char*, const WorldTables*>> TablesTheFamiliesHold()
             {"air bosses", bossList.GetObject(0)->tables},
             {"ground bosses", groundBossList.GetObject(0)->tables},
             {"ground units", groundUnitList.GetObject(0)->tables},
-            {"air barriers", airBarrierList.GetObject(0)->tables}};
+            {"air barriers", world.airBarrierList.GetObject(0)->tables}};
 }
 
 TEST(WorldTablesInAGame, EveryFamilyReadsTheOneTableAndANewGameTakesTheSettingsChosenSinceTheLast)

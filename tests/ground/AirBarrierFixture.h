@@ -157,7 +157,7 @@ protected:
     }
 
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, AirBarrierManager::airBarrierManager,
-                       AirBarrierList::airBarrierList, VideoTimer::videoTimer,
+                       VideoTimer::videoTimer,
                        RandomNumber::currentSeed};
     LogCapture log;
     VideoTimer timer;

@@ -24,12 +24,14 @@ protected:
         AirBarrierFixture::SetUp();
         ASSERT_TRUE(LoadRecords({WallRecord()}));
         ASSERT_TRUE(MakePool());
+        layer.airBarrierList = pool.get();
         ASSERT_TRUE(layer.InitializeLayer());
     }
     // The layer's stored form read into a new layer with the container order `order`.
     bool ReadBack(const MResource& resource, int order, AirBarrierLayer* into)
     {
         MFile::currentEndianness = order == ResourceLayout::kBigEndian ? MFile::kBigEndian : MFile::kLittleEndian;
+        into->airBarrierList = pool.get();
         return into->InitializeLayerFromResource(&resource);
     }
     static uint32_t Word(const MResource& r, size_t offset, bool swap)
