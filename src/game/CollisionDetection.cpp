@@ -602,8 +602,7 @@ void BombMeetsGroundBosses(Projectile& bomb, const Collisions& field)
 // The ground unit named by an entry when it can be hit: active, alive or hit.
 GroundUnit* LiveGroundUnit(uint16_t index)
 {
-    GroundUnitList* pool = GroundUnitList::groundUnitList;
-    GroundUnit* unit = pool != nullptr ? pool->LinkedUnit(index) : nullptr;
+    GroundUnit* unit = world.groundUnitList.LinkedUnit(index);
     return unit != nullptr && unit->IsLive() ? unit : nullptr;
 }
 
@@ -799,8 +798,7 @@ void ShipRammedBy(PlayerAircraft& ship, double x, double y, Craft* craft, double
 // half second.
 void ShipMeetsFlak(PlayerAircraft& ship, double x, double y, uint16_t index)
 {
-    GroundUnitList* pool = GroundUnitList::groundUnitList;
-    const GroundUnit* unit = pool != nullptr ? pool->LinkedUnit(index) : nullptr;
+    const GroundUnit* unit = world.groundUnitList.LinkedUnit(index);
     if (unit == nullptr)
         return;
     const GroundUnit::Flak& flak = unit->flak;

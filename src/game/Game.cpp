@@ -381,8 +381,7 @@ void EmptyPools(World& w)
 {
     EmptyEnemyCraft(w.enemyAircraftList);
     EmptyEnemyCraft(w.enemyHelicopterList);
-    if (GroundUnitList::groundUnitList != nullptr)
-        GroundUnitList::groundUnitList->Empty();
+    w.groundUnitList.Empty();
     EmptyEnemyCraft(w.enemyRogueList);
     if (SnakeBossList::snakeBossList != nullptr)
         SnakeBossList::snakeBossList->Empty();
@@ -913,11 +912,9 @@ bool InitializeGameMode()
         world.effects.warpNexus->StartStandyMode(SpriteManager::spriteManager->GetSpriteFromResourceID(53002),
                                               SpriteManager::spriteManager->GetSpriteFromResourceID(53003));
     // The units the layer placed react to the player's distance from now on.
-    if (GroundUnitList::groundUnitList != nullptr)
-        for (GroundUnitList::Slot* unit = GroundUnitList::groundUnitList->firstObject; unit != nullptr;
-             unit = unit->nextInList)
-            if (unit->active != 0)
-                unit->awarenessOverride = 0;
+    for (GroundUnitList::Slot* unit = world.groundUnitList.firstObject; unit != nullptr; unit = unit->nextInList)
+        if (unit->active != 0)
+            unit->awarenessOverride = 0;
     InstallWorldDroneSources();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
@@ -958,7 +955,7 @@ bool InitializeGameMode()
                                                false);
     billboardAircraftDestroyedShown = 0;
     billboardGroundUnitsDestroyedShown =
-        GroundUnitList::groundUnitList == nullptr || GroundUnitList::groundUnitList->ActiveCount() == 0 ? 1 : 0;
+        world.groundUnitList.ActiveCount() == 0 ? 1 : 0;
     if (control != nullptr)
         SetUpTutorialPrompts(control->level);
     if (world.megaBall.goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
@@ -1079,12 +1076,10 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         extraLayer.Update();
         particleLayer.Update();
         // The ground units aim at where the controlled aircraft is now.
-        if (GroundUnitList* units = GroundUnitList::groundUnitList)
-        {
-            if (aircraft != nullptr)
-                units->SetPlayerTarget(aircraft->x, aircraft->y, aircraft->GetVelocityX(), aircraft->GetVelocityY());
-            units->Update();
-        }
+        if (aircraft != nullptr)
+            w.groundUnitList.SetPlayerTarget(aircraft->x, aircraft->y, aircraft->GetVelocityX(),
+                                             aircraft->GetVelocityY());
+        w.groundUnitList.Update();
         // The bosses follow the ground families.
         if (SnakeBossList::snakeBossList != nullptr)
         {

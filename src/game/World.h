@@ -34,6 +34,7 @@
 #include "GameControl.h"
 #include "GoodyInventory.h"
 #include "GoodyList.h"
+#include "GroundUnitList.h"
 #include "HudItems.h"
 #include "MapBarrierList.h"
 #include "MegaBall.h"
@@ -399,6 +400,7 @@ struct World
     // start or aim at their objects (the placement layers, the carrier, the
     // ground bosses' releases); no static instance is left of any of them.
     AirBarrierList airBarrierList;  // the air barriers
+    GroundUnitList groundUnitList;  // the ground units
 
     World();
     ~World();

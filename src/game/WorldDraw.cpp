@@ -145,7 +145,7 @@ void DrawGroundLevelObjects(const World& w)
         Blending();
         doodads->Draw();
     }
-    GroundUnitList* units = GroundUnitList::groundUnitList;
+    const GroundUnitList* units = &w.groundUnitList;
     if (HasObjects(units) && Item("ground units"))
     {
         Blending();
@@ -377,7 +377,7 @@ void DrawWorld(const World& w)
     if (!low)
         DrawPlayerAircraft();
     // The searchlight beams glow over everything that flies.
-    GroundUnitList* units = GroundUnitList::groundUnitList;
+    const GroundUnitList* units = &w.groundUnitList;
     if (HasObjects(units) && Item("ground unit glows"))
     {
         Blending();

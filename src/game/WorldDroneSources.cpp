@@ -35,8 +35,8 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
     }
     case soundSourceGroundUnit:
     {
-        const GroundUnitList* pool = GroundUnitList::groundUnitList;
-        return pool != nullptr && pool->initialized ? pool->numberAllocated : 0;
+        const GroundUnitList& pool = world.groundUnitList;
+        return pool.initialized ? pool.numberAllocated : 0;
     }
     case soundSourceRogue:
     {
@@ -169,8 +169,8 @@ bool GroundBossObject(uint32_t index, DroneSourceObject* out)
 // wreck is silent).
 bool GroundUnitObject(uint32_t index, DroneSourceObject* out)
 {
-    const GroundUnitList* pool = GroundUnitList::groundUnitList;
-    if (pool == nullptr || !pool->initialized || index > 0xFFFFu)
+    const GroundUnitList* pool = &world.groundUnitList;
+    if (!pool->initialized || index > 0xFFFFu)
         return false;
     const GroundUnit* unit = pool->GetObject(static_cast<uint16_t>(index));
     if (unit == nullptr)

@@ -116,7 +116,7 @@ void ResetPickups(World& w)
 void ResetGround(World& w)
 {
     w.airBarrierList.Clear();
-    ClearPool(GroundUnitList::groundUnitList);
+    w.groundUnitList.Clear();
     AirBarrier::enemyUnitsFrozen = 0;
     GroundUnit::enemyUnitsFrozen = 0;
     Turret::enemyUnitsFrozen = false;

@@ -200,7 +200,7 @@ void VisitTutorialGroundBosses(TutorialTargetVisitor visitor, void* context)
 // Ground units that are not wrecks (their kind has no way to hide from the radar).
 void VisitGroundUnits(RadarObjectVisitor visitor, void* context)
 {
-    Walk(GroundUnitList::groundUnitList, [&](const GroundUnit& unit) {
+    Walk(&world.groundUnitList, [&](const GroundUnit& unit) {
         if (unit.active != 0 && unit.state != GroundUnit::kDestroyed)
             Point(visitor, context, unit.x, unit.y);
         return false;

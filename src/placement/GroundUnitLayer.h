@@ -200,6 +200,8 @@ public:
     GroundUnitManager* groundUnitManager = nullptr;
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
+    // The pool the placements start their units in, lent once by the world;
+    // without one nothing is placed.
     GroundUnitList* groundUnitList = nullptr;
 
 private:

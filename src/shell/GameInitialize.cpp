@@ -618,9 +618,9 @@ bool InitializeGlobals()
     Turret::tables = &worldTables;
     tentacleManager.Initialize();
     groundUnitManager.Initialize();
-    groundUnitList.tables = &worldTables;
-    groundUnitList.collisions = &world.field;
-    groundUnitList.goodies = &world.goodies;
+    world.groundUnitList.tables = &worldTables;
+    world.groundUnitList.collisions = &world.field;
+    world.groundUnitList.goodies = &world.goodies;
     airBarrierManager.Initialize();
     world.airBarrierList.tables = &worldTables;
     world.airBarrierList.collisions = &world.field;

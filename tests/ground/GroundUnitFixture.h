@@ -151,7 +151,6 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        GroundUnitManager::groundUnitManager,
-                       GroundUnitList::groundUnitList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,
