@@ -395,10 +395,9 @@ struct World
     GoodyList goodies;            // the goodies lying in the world
     CloudList clouds;             // the clouds drifting over it
 
-    // The bosses' side and the ground families: pools made ready once
-    // (PrepareWorldPools) and lent by LendWorldPools to the families that
-    // start or aim at their objects (the placement layers, the carrier, the
-    // ground bosses' releases); no static instance is left of any of them.
+    // The ground families: pools made ready once (PrepareWorldPools) and
+    // lent by LendWorldPools to the placement layers that start their
+    // objects; no static instance is left of either.
     AirBarrierList airBarrierList;  // the air barriers
     GroundUnitList groundUnitList;  // the ground units
 
