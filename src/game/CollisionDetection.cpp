@@ -345,8 +345,7 @@ void ProjectileMeetsCraft(Projectile& projectile, Craft* craft,
 // still shows the hit.
 void ProjectileMeetsAirBarrier(Projectile& projectile, uint16_t index)
 {
-    AirBarrierList* pool = AirBarrierList::airBarrierList;
-    AirBarrier* barrier = pool != nullptr ? pool->LiveBarrier(index) : nullptr;
+    AirBarrier* barrier = world.airBarrierList.LiveBarrier(index);
     const double px = projectile.positionX, py = projectile.positionY;
     if (barrier == nullptr || barrier->record.solidFlag != 1 || !barrier->WithinReach(px, py, 0.0))
         return;
@@ -594,8 +593,7 @@ void BombMeetsGroundBosses(Projectile& bomb, const Collisions& field)
 // The ground unit named by an entry when it can be hit: active, alive or hit.
 GroundUnit* LiveGroundUnit(uint16_t index)
 {
-    GroundUnitList* pool = GroundUnitList::groundUnitList;
-    GroundUnit* unit = pool != nullptr ? pool->LinkedUnit(index) : nullptr;
+    GroundUnit* unit = world.groundUnitList.LinkedUnit(index);
     return unit != nullptr && unit->IsLive() ? unit : nullptr;
 }
 
@@ -708,8 +706,7 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
 // away when the barrier pushes.
 void ShipMeetsAirBarrier(PlayerAircraft& ship, double x, double y, uint16_t index)
 {
-    AirBarrierList* pool = AirBarrierList::airBarrierList;
-    AirBarrier* barrier = pool != nullptr ? pool->LiveBarrier(index) : nullptr;
+    AirBarrier* barrier = world.airBarrierList.LiveBarrier(index);
     const double r = ship.collisionRadius;
     // Wrecked, falling and lost aircraft pass through, and so does one on a carrier's run.
     if (barrier == nullptr || barrier->record.solidFlag != 1 || ship.mode == PlayerAircraft::Wrecked ||
@@ -792,8 +789,7 @@ void ShipRammedBy(PlayerAircraft& ship, double x, double y, Craft* craft, double
 // half second.
 void ShipMeetsFlak(PlayerAircraft& ship, double x, double y, uint16_t index)
 {
-    GroundUnitList* pool = GroundUnitList::groundUnitList;
-    const GroundUnit* unit = pool != nullptr ? pool->LinkedUnit(index) : nullptr;
+    const GroundUnit* unit = world.groundUnitList.LinkedUnit(index);
     if (unit == nullptr)
         return;
     const GroundUnit::Flak& flak = unit->flak;

@@ -436,7 +436,7 @@ bool DamageGroundUnit(GroundUnit* unit, double damage, double x, double y, uint3
 
 bool StartReplacementAirBarrier(uint32_t resourceIndex)
 {
-    AirBarrierList* pool = AirBarrierList::airBarrierList;
+    AirBarrierList* pool = &world.airBarrierList;
     const Collisions* field = &world.field;
     if (pool == nullptr || field == nullptr)
         return false;

@@ -334,8 +334,7 @@ void EmptyPools(World& w)
 {
     EmptyEnemyCraft(w.enemyAircraftList);
     EmptyEnemyCraft(w.enemyHelicopterList);
-    if (GroundUnitList::groundUnitList != nullptr)
-        GroundUnitList::groundUnitList->Empty();
+    w.groundUnitList.Empty();
     EmptyEnemyCraft(w.enemyRogueList);
     if (SnakeBossList::snakeBossList != nullptr)
         SnakeBossList::snakeBossList->Empty();
@@ -344,8 +343,7 @@ void EmptyPools(World& w)
     EmptyGoodies(w.goodies);
     EmptyPool(w.clouds);
     w.mapBarrierList.Empty();
-    if (AirBarrierList::airBarrierList != nullptr)
-        AirBarrierList::airBarrierList->Empty();
+    w.airBarrierList.Empty();
     if (w.effects.doodads != nullptr)
         EmptyPool(*w.effects.doodads);
     EmptyTeleporters(w.teleporterList);
@@ -859,10 +857,9 @@ bool InitializeGameMode()
         aircraft->warpSpin = 0;
 
     // The barriers the layer started wake their turrets by distance from now on.
-    if (AirBarrierList::airBarrierList != nullptr)
-        for (AirBarrierList::Slot* b = AirBarrierList::airBarrierList->firstObject; b != nullptr; b = b->nextInList)
-            if (b->active != 0)
-                b->awarenessOverride = 0;
+    for (AirBarrierList::Slot* b = world.airBarrierList.firstObject; b != nullptr; b = b->nextInList)
+        if (b->active != 0)
+            b->awarenessOverride = 0;
 
     world.inventory.SetUpForLevel();
     if (world.effects.indicator != nullptr && SpriteManager::spriteManager != nullptr)
@@ -871,11 +868,9 @@ bool InitializeGameMode()
         world.effects.warpNexus->StartStandyMode(SpriteManager::spriteManager->GetSpriteFromResourceID(53002),
                                               SpriteManager::spriteManager->GetSpriteFromResourceID(53003));
     // The units the layer placed react to the player's distance from now on.
-    if (GroundUnitList::groundUnitList != nullptr)
-        for (GroundUnitList::Slot* unit = GroundUnitList::groundUnitList->firstObject; unit != nullptr;
-             unit = unit->nextInList)
-            if (unit->active != 0)
-                unit->awarenessOverride = 0;
+    for (GroundUnitList::Slot* unit = world.groundUnitList.firstObject; unit != nullptr; unit = unit->nextInList)
+        if (unit->active != 0)
+            unit->awarenessOverride = 0;
     InstallWorldDroneSources();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
@@ -916,8 +911,7 @@ bool InitializeGameMode()
                                                false);
     world.tutorial.billboardAircraftDestroyedShown = 0;
     world.tutorial.billboardGroundUnitsDestroyedShown =
-        GroundUnitList::groundUnitList == nullptr || GroundUnitList::groundUnitList->ActiveCount() == 0 ? 1 : 0;
-    if (control != nullptr)
+        world.groundUnitList.ActiveCount() == 0 ? 1 : 0;    if (control != nullptr)
         SetUpTutorialPrompts(control->level);
     if (world.megaBall.goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
         world.megaBall.goodyMegaBallSwooshImage =
@@ -1059,13 +1053,9 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         w.enemyRogueList.Update();
         w.goodies.Update();
         w.clouds.Update();
-        if (AirBarrierList::airBarrierList != nullptr)
-        {
-            if (aircraft != nullptr)
-                AirBarrierList::airBarrierList->SetTargets(aircraft->x, aircraft->y, aircraft->GetVelocityX(),
-                                                           aircraft->GetVelocityY());
-            AirBarrierList::airBarrierList->Update();
-        }
+        if (aircraft != nullptr)
+            w.airBarrierList.SetTargets(aircraft->x, aircraft->y, aircraft->GetVelocityX(), aircraft->GetVelocityY());
+        w.airBarrierList.Update();
         w.mapBarrierList.Update();
         if (w.effects.doodads != nullptr)
             w.effects.doodads->Update();
@@ -1079,12 +1069,10 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         extraLayer.Update();
         particleLayer.Update();
         // The ground units aim at where the controlled aircraft is now.
-        if (GroundUnitList* units = GroundUnitList::groundUnitList)
-        {
-            if (aircraft != nullptr)
-                units->SetPlayerTarget(aircraft->x, aircraft->y, aircraft->GetVelocityX(), aircraft->GetVelocityY());
-            units->Update();
-        }
+        if (aircraft != nullptr)
+            w.groundUnitList.SetPlayerTarget(aircraft->x, aircraft->y, aircraft->GetVelocityX(),
+                                             aircraft->GetVelocityY());
+        w.groundUnitList.Update();
         // The bosses follow the ground families.
         if (SnakeBossList::snakeBossList != nullptr)
         {

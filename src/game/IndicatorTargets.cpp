@@ -114,7 +114,7 @@ void VisitAirBosses(IndicatorTargetVisitor visit, void* context)
 // unit not yet a wreck), so none is hidden.
 void VisitGroundUnits(IndicatorTargetVisitor visit, void* context)
 {
-    Walk(GroundUnitList::groundUnitList, [&](const GroundUnit& unit) {
+    Walk(&world.groundUnitList, [&](const GroundUnit& unit) {
         if (unit.active != 0)
         {
             IndicatorTarget target = Target(unit.x, unit.y, &unit);

@@ -162,8 +162,7 @@ bool StartGroundBoss(uint32_t kind, double x, double y, double motionSize, const
 // The ground units alive or hit: the targets the level counts.
 uint32_t LiveGroundUnits()
 {
-    const GroundUnitList* pool = GroundUnitList::groundUnitList;
-    return pool != nullptr ? pool->LiveCount() : 0;
+    return world.groundUnitList.LiveCount();
 }
 
 uint32_t LiveRogues()

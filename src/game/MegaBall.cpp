@@ -111,8 +111,8 @@ template <typename List> void TakeCraftTargets(World& w, double now, List* pool,
 // Air barriers by their anchor points; the beam follows the centre point.
 void TakeAirBarrierTargets(World& w, double now)
 {
-    AirBarrierList* pool = AirBarrierList::airBarrierList;
-    if (pool == nullptr || !pool->initialized)
+    AirBarrierList* pool = &w.airBarrierList;
+    if (!pool->initialized)
         return;
     for (AirBarrier* barrier = pool->GetFirstLinkedObject(); barrier != nullptr;
          barrier = pool->GetNextLinkedObject())
@@ -258,8 +258,7 @@ void Strike(World& w, uint32_t b)
         break;
     case kMegaBallAirBarrier:
     {
-        AirBarrierList* pool = AirBarrierList::airBarrierList;
-        AirBarrier* barrier = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
+        AirBarrier* barrier = w.airBarrierList.GetClampedObject(unit);
         if (barrier != nullptr &&
             barrier->DamageAirBarrier(w.megaBall.goodyMegaBallEnemyDamage, barrier->midX, barrier->midY))
         {

@@ -95,8 +95,8 @@ void StrikeCraft(World& w, List* pool, std::array<uint8_t, N>& struck, bool (Cra
 // the anchor; a kill counts and, in the survival game, brings a replacement.
 void StrikeAirBarriers(World& w)
 {
-    AirBarrierList* pool = AirBarrierList::airBarrierList;
-    if (pool == nullptr || !pool->initialized)
+    AirBarrierList* pool = &w.airBarrierList;
+    if (!pool->initialized)
         return;
     AirBarrier* next = nullptr;
     for (AirBarrier* barrier = pool->GetFirstLinkedObject(); barrier != nullptr; barrier = next)

@@ -130,7 +130,7 @@ void AimPlayersMissile(Projectile* missile)
     ConsiderEnemyCraft(&world.enemyRogueList, *missile, &choice);
     ConsiderSnakeBosses(*missile, &choice);
     ConsiderAirBosses(BossList::bossList, *missile, &choice);
-    ConsiderAirBarriers(AirBarrierList::airBarrierList, *missile, &choice);
+    ConsiderAirBarriers(&world.airBarrierList, *missile, &choice);
     if (choice.alive != nullptr)
         missile->NewTargetAcquired(Projectile::kMissileTargetEnemy, choice.alive, choice.acquireable, choice.x,
                                    choice.y, choice.radius);

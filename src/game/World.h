@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "AirBarrierList.h"
 #include "BossList.h"
 #include "CloudList.h"
 #include "Collisions.h"
@@ -32,6 +33,7 @@
 #include "GameControl.h"
 #include "GoodyInventory.h"
 #include "GoodyList.h"
+#include "GroundUnitList.h"
 #include "HudItems.h"
 #include "MapBarrierList.h"
 #include "MegaBall.h"
@@ -385,6 +387,12 @@ struct World
     // instance; whoever needs one is handed it), emptied by a fresh world.
     GoodyList goodies;            // the goodies lying in the world
     CloudList clouds;             // the clouds drifting over it
+
+    // The ground families: pools made ready once (PrepareWorldPools) and
+    // lent by LendWorldPools to the placement layers that start their
+    // objects; no static instance is left of either.
+    AirBarrierList airBarrierList;  // the air barriers
+    GroundUnitList groundUnitList;  // the ground units
 
     World();
     ~World();

@@ -145,7 +145,7 @@ void DrawGroundLevelObjects(const World& w)
         Blending();
         doodads->Draw();
     }
-    GroundUnitList* units = GroundUnitList::groundUnitList;
+    const GroundUnitList* units = &w.groundUnitList;
     if (HasObjects(units) && Item("ground units"))
     {
         Blending();
@@ -224,10 +224,10 @@ void DrawAirObjects(const World& w)
     GlowsThenBodies(SnakeBossList::snakeBossList, "snake boss glows", "snake bosses");
     GlowsThenBodies(BossList::bossList, "air boss glows", "air bosses");
     // Air barriers draw their own glow within their bodies.
-    if (HasObjects(AirBarrierList::airBarrierList) && Item("air barriers"))
+    if (HasObjects(&w.airBarrierList) && Item("air barriers"))
     {
         Blending();
-        AirBarrierList::airBarrierList->Draw();
+        w.airBarrierList.Draw();
     }
     GlowsThenBodies(&w.goodies, "goody glows", "goodies");
     ProjectileList* projectiles = ProjectileList::projectileList;
@@ -377,7 +377,7 @@ void DrawWorld(const World& w)
     if (!low)
         DrawPlayerAircraft();
     // The searchlight beams glow over everything that flies.
-    GroundUnitList* units = GroundUnitList::groundUnitList;
+    const GroundUnitList* units = &w.groundUnitList;
     if (HasObjects(units) && Item("ground unit glows"))
     {
         Blending();

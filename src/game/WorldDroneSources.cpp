@@ -35,8 +35,8 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
     }
     case soundSourceGroundUnit:
     {
-        const GroundUnitList* pool = GroundUnitList::groundUnitList;
-        return pool != nullptr && pool->initialized ? pool->numberAllocated : 0;
+        const GroundUnitList& pool = world.groundUnitList;
+        return pool.initialized ? pool.numberAllocated : 0;
     }
     case soundSourceRogue:
     {
@@ -65,8 +65,8 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
     }
     case soundSourceAirBarrier:
     {
-        const AirBarrierList* pool = AirBarrierList::airBarrierList;
-        return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
+        const AirBarrierList& pool = world.airBarrierList;
+        return pool.initialized != 0 ? pool.numberAllocated : 0;
     }
     case soundSourceAmbient:
         // Only the emitters the layer can hand out by index.
@@ -169,8 +169,8 @@ bool GroundBossObject(uint32_t index, DroneSourceObject* out)
 // wreck is silent).
 bool GroundUnitObject(uint32_t index, DroneSourceObject* out)
 {
-    const GroundUnitList* pool = GroundUnitList::groundUnitList;
-    if (pool == nullptr || !pool->initialized || index > 0xFFFFu)
+    const GroundUnitList* pool = &world.groundUnitList;
+    if (!pool->initialized || index > 0xFFFFu)
         return false;
     const GroundUnit* unit = pool->GetObject(static_cast<uint16_t>(index));
     if (unit == nullptr)
@@ -189,8 +189,8 @@ bool GroundUnitObject(uint32_t index, DroneSourceObject* out)
 // (the destroyed state ends the drone).
 bool AirBarrierObject(uint32_t index, DroneSourceObject* out)
 {
-    const AirBarrierList* pool = AirBarrierList::airBarrierList;
-    if (pool == nullptr || pool->initialized == 0 || index > 0xFFFFu)
+    const AirBarrierList* pool = &world.airBarrierList;
+    if (pool->initialized == 0 || index > 0xFFFFu)
         return false;
     const AirBarrier* barrier = pool->GetObject(static_cast<uint16_t>(index));
     if (barrier == nullptr)

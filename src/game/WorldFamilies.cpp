@@ -113,10 +113,10 @@ void ResetPickups(World& w)
     w.teleporterList.Clear();
 }
 
-void ResetGround()
+void ResetGround(World& w)
 {
-    ClearPool(AirBarrierList::airBarrierList);
-    ClearPool(GroundUnitList::groundUnitList);
+    w.airBarrierList.Clear();
+    w.groundUnitList.Clear();
     AirBarrier::enemyUnitsFrozen = 0;
     GroundUnit::enemyUnitsFrozen = 0;
     Turret::enemyUnitsFrozen = false;
@@ -168,7 +168,7 @@ void ResetWorldFamilies(World& w)
     ResetEffects(w.effects);
     ResetBosses();
     ResetEnemies(w);
-    ResetGround();
+    ResetGround(w);
     ResetPickups(w);
     ResetWeapons();
     ResetPlacement();

@@ -1,9 +1,11 @@
 #include "WorldPools.h"
 
+#include "AirBarrierLayer.h"
 #include "AirBarrierList.h"
 #include "BossList.h"
 #include "Carrier.h"
 #include "GroundBossList.h"
+#include "GroundUnitLayer.h"
 #include "GroundUnitList.h"
 #include "Logger.h"
 #include "MapBarrierLayer.h"
@@ -34,9 +36,11 @@ bool Prepare(Pool& pool)
 void LendWorldPools(World& w)
 {
     mapBarrierLayer.mapBarrierList = &w.mapBarrierList;
+    airBarrierLayer.airBarrierList = &w.airBarrierList;
+    groundUnitLayer.groundUnitList = &w.groundUnitList;
     // The families that launch aircraft.
-    groundUnitList.enemyAircraftList = &w.enemyAircraftList;
-    airBarrierList.enemyAircraftList = &w.enemyAircraftList;
+    w.groundUnitList.enemyAircraftList = &w.enemyAircraftList;
+    w.airBarrierList.enemyAircraftList = &w.enemyAircraftList;
     w.mapBarrierList.enemyAircraftList = &w.enemyAircraftList;
     groundBossList.enemyAircraftList = &w.enemyAircraftList;
     snakeBossList.enemyAircraftList = &w.enemyAircraftList;
@@ -53,8 +57,8 @@ bool PrepareWorldPools(World& w)
     ready = Prepare<SnakeBoss>(SnakeBossList::snakeBossList) && ready;
     ready = Prepare<EnemyAircraft>(w.enemyAircraftList) && ready;
     ready = Prepare<EnemyHelicopter>(w.enemyHelicopterList) && ready;
-    ready = Prepare<GroundUnit>(GroundUnitList::groundUnitList) && ready;
-    ready = Prepare<AirBarrier>(AirBarrierList::airBarrierList) && ready;
+    ready = Prepare<GroundUnit>(w.groundUnitList) && ready;
+    ready = Prepare<AirBarrier>(w.airBarrierList) && ready;
     ready = Prepare<MapBarrier>(w.mapBarrierList) && ready;
     ready = Prepare<Message>(MessageList::messageList) && ready;
     if (!ready)

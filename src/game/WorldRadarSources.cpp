@@ -200,7 +200,7 @@ void VisitTutorialGroundBosses(TutorialTargetVisitor visitor, void* context)
 // Ground units that are not wrecks (their kind has no way to hide from the radar).
 void VisitGroundUnits(RadarObjectVisitor visitor, void* context)
 {
-    Walk(GroundUnitList::groundUnitList, [&](const GroundUnit& unit) {
+    Walk(&world.groundUnitList, [&](const GroundUnit& unit) {
         if (unit.active != 0 && unit.state != GroundUnit::kDestroyed)
             Point(visitor, context, unit.x, unit.y);
         return false;
@@ -211,7 +211,7 @@ void VisitGroundUnits(RadarObjectVisitor visitor, void* context)
 // body, each post it has, and one point per beam segment from the first.
 void VisitAirBarriers(RadarObjectVisitor visitor, void* context)
 {
-    Walk(AirBarrierList::airBarrierList, [&](const AirBarrier& barrier) {
+    Walk(&world.airBarrierList, [&](const AirBarrier& barrier) {
         if (barrier.active != 1 || barrier.state == AirBarrier::kDestroyed)
             return false;
         if (barrier.bodyBound == 1)

@@ -6,20 +6,6 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 
-AirBarrierList* AirBarrierList::airBarrierList = nullptr;
-AirBarrierList airBarrierList;
-
-AirBarrierList::AirBarrierList()
-{
-    airBarrierList = this;
-}
-
-AirBarrierList::~AirBarrierList()
-{
-    if (airBarrierList == this)
-        airBarrierList = nullptr;
-}
-
 bool AirBarrierList::Initialize()
 {
     TRACE_FUNCTION();

@@ -4,7 +4,7 @@
 // barrier and updates the pool through the list's Update, and the draw pass
 // and the collision passes walk it.
 //
-// One instance, the global `airBarrierList`, reached through `AirBarrierList::airBarrierList`.
+// The game world owns the one pool and lends it to the families that reach it.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +23,7 @@ class AirBarrierList : public LinkedObjectList<AirBarrier>
 public:
     static constexpr uint16_t kCapacity = 50;
 
-    static AirBarrierList* airBarrierList;
-
-    AirBarrierList();
-    ~AirBarrierList();
+    AirBarrierList() = default;
     AirBarrierList(const AirBarrierList&) = delete;
     AirBarrierList& operator=(const AirBarrierList&) = delete;
 
@@ -63,5 +60,3 @@ public:
     // every object by Initialize (set by the start-up before it); none: no drops.
     GoodyList* goodies = nullptr;
 };
-
-extern AirBarrierList airBarrierList;

@@ -6,20 +6,6 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 
-GroundUnitList* GroundUnitList::groundUnitList = nullptr;
-GroundUnitList groundUnitList;
-
-GroundUnitList::GroundUnitList()
-{
-    groundUnitList = this;
-}
-
-GroundUnitList::~GroundUnitList()
-{
-    if (groundUnitList == this)
-        groundUnitList = nullptr;
-}
-
 bool GroundUnitList::Initialize()
 {
     TRACE_FUNCTION();

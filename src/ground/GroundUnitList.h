@@ -3,7 +3,7 @@
 // step writes the player's position into the live units and updates the pool
 // through the list's Update; the draw pass and the collision passes walk it.
 //
-// One instance, the global `groundUnitList`, reached through `GroundUnitList::groundUnitList`.
+// The game world owns the one pool and lends it to the families that reach it.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +24,7 @@ class GroundUnitList : public LinkedObjectList<GroundUnit>
 public:
     static constexpr uint16_t kCapacity = 100;
 
-    static GroundUnitList* groundUnitList;
-
-    GroundUnitList();
-    ~GroundUnitList();
+    GroundUnitList() = default;
     GroundUnitList(const GroundUnitList&) = delete;
     GroundUnitList& operator=(const GroundUnitList&) = delete;
 
@@ -72,5 +69,3 @@ public:
     // before Initialize, which hands it to each); without one none is launched.
     EnemyAircraftList* enemyAircraftList = nullptr;
 };
-
-extern GroundUnitList groundUnitList;

@@ -47,9 +47,7 @@ bool AirBarrierLayer::InitializeLayer()
         !ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||
         !ObtainSingleton(textRenderer, TextRenderer::textRenderer,
-                         "The TextRenderer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(airBarrierList, AirBarrierList::airBarrierList,
-                         "The AirBarrierList singleton pointer could not be obtained."))
+                         "The TextRenderer singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();
         return false;

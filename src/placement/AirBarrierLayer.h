@@ -165,6 +165,8 @@ public:
     AirBarrierManager* airBarrierManager = nullptr;
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
+    // The pool the placements start their barriers in, lent once by the
+    // world; without one nothing is placed.
     AirBarrierList* airBarrierList = nullptr;
     // The world's table the placements' kinds are read from, lent once by the
     // start-up; without one the layer cannot be made ready.

@@ -41,9 +41,7 @@ bool GroundUnitLayer::InitializeLayer()
         !ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||
         !ObtainSingleton(textRenderer, TextRenderer::textRenderer,
-                         "The TextRenderer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(groundUnitList, GroundUnitList::groundUnitList,
-                         "The GroundUnitList singleton pointer could not be obtained."))
+                         "The TextRenderer singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();
         return false;

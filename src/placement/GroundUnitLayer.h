@@ -201,6 +201,8 @@ public:
     GroundUnitManager* groundUnitManager = nullptr;
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
+    // The pool the placements start their units in, lent once by the world;
+    // without one nothing is placed.
     GroundUnitList* groundUnitList = nullptr;
     // The world's table the placements' kinds are read from, lent once by the
     // start-up; without one the layer cannot be made ready.

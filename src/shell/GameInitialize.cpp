@@ -618,13 +618,13 @@ bool InitializeGlobals()
     Turret::tables = &worldTables;
     tentacleManager.Initialize();
     groundUnitManager.Initialize();
-    groundUnitList.tables = &worldTables;
-    groundUnitList.collisions = &world.field;
-    groundUnitList.goodies = &world.goodies;
+    world.groundUnitList.tables = &worldTables;
+    world.groundUnitList.collisions = &world.field;
+    world.groundUnitList.goodies = &world.goodies;
     airBarrierManager.Initialize();
-    airBarrierList.tables = &worldTables;
-    airBarrierList.collisions = &world.field;
-    airBarrierList.goodies = &world.goodies;
+    world.airBarrierList.tables = &worldTables;
+    world.airBarrierList.collisions = &world.field;
+    world.airBarrierList.goodies = &world.goodies;
 
     mapBarrierManager.Initialize();
     world.mapBarrierList.collisions = &world.field;

@@ -37,12 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         airBarrierManager.tables = &worldTables;
         trigonometry.Initialize();
         world.field.Initialize();
-        airBarrierList.collisions = &world.field;
+        world.airBarrierList.collisions = &world.field;
         worldTables.records.airBarriers = &airBarrierManager;
-        airBarrierList.tables = &worldTables;
+        world.airBarrierList.tables = &worldTables;
         world.field.SetCollisionField(-500, 500, -500, 500);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && airBarrierManager.Initialize() &&
-               airBarrierList.Initialize();
+               world.airBarrierList.Initialize();
     }();
     if (!ready || size == 0)
         return 0;
@@ -70,11 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     airBarrierManager.ReadAirBarrierResources(opened.File(), nullptr);
     MFile::currentEndianness = MFile::hostEndianness;
 
-    airBarrierList.Initialize(); // every slot free again
+    world.airBarrierList.Initialize(); // every slot free again
     for (uint32_t index = 0; index < airBarrierManager.ResourceCount(); index++)
     {
         AirBarrier* barrier = nullptr;
-        if (!airBarrierList.StartAirBarrier(index, 0, 0, bytes[0] * 0.05, &barrier) || barrier == nullptr)
+        if (!world.airBarrierList.StartAirBarrier(index, 0, 0, bytes[0] * 0.05, &barrier) || barrier == nullptr)
             continue;
         for (int step = 0; step < 2000 && barrier->objectActive; step++)
         {
@@ -88,10 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if ((command & 0x0f) == 2)
                 barrier->DamageAirBarrier(command, px, py);
             world.field.ClearSectors();
-            airBarrierList.Update();
+            world.airBarrierList.Update();
         }
     }
-    airBarrierList.Empty();
+    world.airBarrierList.Empty();
     airBarrierManager.DeleteResources(kFirstID, kLastID);
     return 0;
 }

@@ -59,27 +59,27 @@ double Value(const std::vector<uint8_t>& bytes, size_t at)
 void Records(int order, const std::vector<uint8_t>& bytes)
 {
     ReadRecords({bytes, std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2)}, order);
-    groundUnitList.Empty();
+    world.groundUnitList.Empty();
     for (uint32_t index = 0; index < groundUnitManager.ResourceCount(); index++)
     {
         GroundUnit* unit = nullptr;
-        if (!groundUnitList.StartGroundUnit(index, Value(bytes, 0), Value(bytes, 1), Value(bytes, 2) / 100.0,
+        if (!world.groundUnitList.StartGroundUnit(index, Value(bytes, 0), Value(bytes, 1), Value(bytes, 2) / 100.0,
                                             Value(bytes, 3), Value(bytes, 4), Value(bytes, 5) / 100.0, &unit) ||
             unit == nullptr)
             continue;
         for (size_t step = 0; step < 200; step++)
         {
-            groundUnitList.SetPlayerTarget(Value(bytes, step), Value(bytes, step + 1), Value(bytes, step + 2),
+            world.groundUnitList.SetPlayerTarget(Value(bytes, step), Value(bytes, step + 1), Value(bytes, step + 2),
                                            Value(bytes, step + 3));
             unit->IsColliding(Value(bytes, step + 4), Value(bytes, step + 5), 0.0);
             if (step % 50 == 49)
                 unit->DamageGroundUnit(bytes[step % bytes.size()] / 16.0, unit->x, unit->y);
             videoTimer.clock += 0.01;
             world.field.ClearSectors();
-            groundUnitList.Update();
+            world.groundUnitList.Update();
         }
     }
-    groundUnitList.Empty();
+    world.groundUnitList.Empty();
     groundUnitManager.DeleteResources(GroundUnitLayout::kFirstID, GroundUnitLayout::kLastID);
 }
 
@@ -94,9 +94,10 @@ void Layer(int order, const std::vector<uint8_t>& bytes)
         return;
     fuzz::ByteOrderGuard guard;
     MFile::currentEndianness = order == ResourceLayout::kBigEndian ? MFile::kBigEndian : MFile::kLittleEndian;
-    groundUnitList.Empty();
+    world.groundUnitList.Empty();
     GroundUnitLayer layer;
     layer.tables = &worldTables;
+    layer.groundUnitList = &world.groundUnitList;
     MResource resource;
     if (resource.CreateResource(GroundUnitLayerRecord::kType, 60000, "Fuzz", static_cast<uint32_t>(bytes.size()),
                                 bytes.data()) &&
@@ -108,14 +109,14 @@ void Layer(int order, const std::vector<uint8_t>& bytes)
             std::unique_ptr<MResource> out(layer.GetLayerResource(2, "Fuzz", written));
             GroundUnitLayer again;
             again.tables = &worldTables;
-            groundUnitList.Empty();
-            MFile::currentEndianness = MFile::hostEndianness;
+            again.groundUnitList = &world.groundUnitList;
+            world.groundUnitList.Empty();            MFile::currentEndianness = MFile::hostEndianness;
             if (!out || !again.InitializeLayerFromResource(out.get()) ||
                 again.placementCount() != layer.placementCount())
                 __builtin_trap();
         }
     }
-    groundUnitList.Empty();
+    world.groundUnitList.Empty();
     groundUnitManager.DeleteResources(GroundUnitLayout::kFirstID, GroundUnitLayout::kLastID);
 }
 
@@ -128,12 +129,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         groundUnitManager.tables = &worldTables;
         trigonometry.Initialize();
         world.field.Initialize();
-        groundUnitList.collisions = &world.field;
+        world.groundUnitList.collisions = &world.field;
         worldTables.records.groundUnits = &groundUnitManager;
-        groundUnitList.tables = &worldTables;
+        world.groundUnitList.tables = &worldTables;
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && groundUnitManager.Initialize() &&
-               groundUnitList.Initialize();
+               world.groundUnitList.Initialize();
     }();
     if (!ready || size < 2)
         return 0;

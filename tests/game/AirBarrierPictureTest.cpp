@@ -64,7 +64,7 @@ TEST(AirBarrierPicture, APicketLineShowsItsBeamPostsAndHub)
     aircraft->y = 1200;
     aircraft->heading = 0;
     AirBarrier* barrier = nullptr;
-    ASSERT_TRUE(airBarrierList.StartAirBarrierWithResourceID(1000, 900, 1400, kPi / 2, &barrier));
+    ASSERT_TRUE(world.airBarrierList.StartAirBarrierWithResourceID(1000, 900, 1400, kPi / 2, &barrier));
     ASSERT_NE(barrier, nullptr);
     barrier->record.spinFlag = 0;
     for (int i = 0; i < 3; i++)
@@ -77,9 +77,9 @@ TEST(AirBarrierPicture, APicketLineShowsItsBeamPostsAndHub)
 
     const std::vector<uint8_t> with = DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("air-barrier.png", with, kWidth, kHeight));
-    airBarrierList.initialized = false;
+    world.airBarrierList.initialized = false;
     const std::vector<uint8_t> without = DrawFrame();
-    airBarrierList.initialized = true;
+    world.airBarrierList.initialized = true;
 
     auto screen = [](double wx, double wy) {
         return std::pair<int, int>(

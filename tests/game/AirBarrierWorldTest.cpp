@@ -40,7 +40,7 @@ protected:
 
 TEST_F(AirBarrierWorld, TheMapsBarriersStandWakeTheirTurretsAndFallToTheGun)
 {
-    AirBarrierList& pool = airBarrierList;
+    AirBarrierList& pool = world.airBarrierList;
     ASSERT_EQ(airBarrierLayer.Count(), 2u) << "the second map places two picket lines";
     ASSERT_EQ(pool.numberObjects, 2u);
     AirBarrier* target = pool.GetFirstLinkedObject();
@@ -100,7 +100,7 @@ TEST_F(AirBarrierWorld, TheMapsBarriersStandWakeTheirTurretsAndFallToTheGun)
 
 TEST_F(AirBarrierWorld, TurretsGoOneByOneAsTheHitPointsFallAndWakeTogether)
 {
-    AirBarrier* barrier = airBarrierList.GetFirstLinkedObject();
+    AirBarrier* barrier = world.airBarrierList.GetFirstLinkedObject();
     ASSERT_NE(barrier, nullptr);
     // The picket line's record with its light gun in four slots and 100 hit points.
     AirBarrierPropertiesResource record = barrier->record;

@@ -60,7 +60,7 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
     PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     GroundUnit* site = nullptr;
-    for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u != nullptr; u = groundUnitList.GetNextLinkedObject())
+    for (GroundUnit* u = world.groundUnitList.GetFirstLinkedObject(); u != nullptr; u = world.groundUnitList.GetNextLinkedObject())
         if (u->record.searchlightFlag == 1)
             site = u;
     ASSERT_NE(site, nullptr);
@@ -77,9 +77,9 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
 
     const std::vector<uint8_t> with = DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("level2-ground-units.png", with, kWidth, kHeight));
-    groundUnitList.initialized = false;
+    world.groundUnitList.initialized = false;
     const std::vector<uint8_t> without = DrawFrame();
-    groundUnitList.initialized = true;
+    world.groundUnitList.initialized = true;
 
     auto screen = [](double wx, double wy) {
         return std::pair<int, int>(

@@ -65,7 +65,7 @@ protected:
     // The demo's flak site, which stands still.
     static GroundUnit* FlakSite()
     {
-        for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u != nullptr; u = groundUnitList.GetNextLinkedObject())
+        for (GroundUnit* u = world.groundUnitList.GetFirstLinkedObject(); u != nullptr; u = world.groundUnitList.GetNextLinkedObject())
             if (u->record.flakFlag == 1)
                 return u;
         return nullptr;
@@ -79,8 +79,8 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     // The second map's layer placed four units, each started once, and the
     // level start took the layer's override off them.
     EXPECT_EQ(groundUnitLayer.placementCount(), 4u);
-    EXPECT_EQ(groundUnitList.LiveCount(), 4u);
-    for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u != nullptr; u = groundUnitList.GetNextLinkedObject())
+    EXPECT_EQ(world.groundUnitList.LiveCount(), 4u);
+    for (GroundUnit* u = world.groundUnitList.GetFirstLinkedObject(); u != nullptr; u = world.groundUnitList.GetNextLinkedObject())
         EXPECT_EQ(u->awarenessOverride, 0);
     EXPECT_EQ(world.tutorial.billboardGroundUnitsDestroyedShown, 0);
     EXPECT_EQ(OnTheRadar(), 4u);
@@ -89,8 +89,8 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
 
     // A tank drives its patrol.
     GroundUnit* tank = nullptr;
-    for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u != nullptr && tank == nullptr;
-         u = groundUnitList.GetNextLinkedObject())
+    for (GroundUnit* u = world.groundUnitList.GetFirstLinkedObject(); u != nullptr && tank == nullptr;
+         u = world.groundUnitList.GetNextLinkedObject())
         if (u->pathType == 8)
             tank = u;
     ASSERT_NE(tank, nullptr);
@@ -121,7 +121,7 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     ASSERT_TRUE(destroyed) << "the guns did not destroy the flak site";
     EXPECT_EQ(world.control.score - scoreBefore, KillScore(200, 20));
     EXPECT_EQ(combatStatistics.events[kCombatGroundUnitDestroyed], killsBefore + 1);
-    EXPECT_EQ(groundUnitList.LiveCount(), 3u);
+    EXPECT_EQ(world.groundUnitList.LiveCount(), 3u);
     EXPECT_EQ(levelScriptWorld.liveGroundTargets(), 3u) << "a wreck is no target the level counts";
     EXPECT_EQ(OnTheRadar(), 3u) << "nor does the radar show it";
     // The wreck stays in play and is no target any more.

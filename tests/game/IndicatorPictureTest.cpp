@@ -75,7 +75,7 @@ protected:
         ASSERT_EQ(world.effects.indicator->started, 1);
         // Flown for a moment near a ground unit the map places, inside the
         // map, so that the view centres on the aircraft.
-        const GroundUnit* site = groundUnitList.GetFirstLinkedObject();
+        const GroundUnit* site = world.groundUnitList.GetFirstLinkedObject();
         ASSERT_NE(site, nullptr);
         const double atX = site->x - 220, atY = site->y - 300;
         for (int i = 0; i < 30; i++)
@@ -121,7 +121,7 @@ TEST_F(IndicatorPicture, OffScreenTargetsGetArrowsOfTheirColoursAndNoneReadsAsTh
                                                      nullptr, nullptr, 0, 0, 0, 0, 0, true, &enemy));
     ASSERT_TRUE(world.goodies.StartGoody(0, ship->x - 1.5 * kWidth, ship->y, 32, false, &goody));
     ASSERT_TRUE(world.goodies.StartGoody(1, ship->x, ship->y + 1.5 * kHeight, 32, false, &component));
-    ASSERT_TRUE(groundUnitList.StartGroundUnit(0, ship->x, ship->y - 1.5 * kHeight, 0, 0, 0, 0, &unit));
+    ASSERT_TRUE(world.groundUnitList.StartGroundUnit(0, ship->x, ship->y - 1.5 * kHeight, 0, 0, 0, 0, &unit));
     ASSERT_NE(enemy, nullptr);
     ASSERT_NE(goody, nullptr);
     ASSERT_NE(component, nullptr);
@@ -215,7 +215,7 @@ TEST_F(IndicatorPicture, TheBombSightsShowWhileAGroundUnitIsWithinAScreen)
     const Weapon& bombs = ship->tertiaryWeapon;
     ASSERT_GT(bombs.bombSights[0].reachForward, 0.0) << "the demo aircraft carries a bomb bay";
     GroundUnit* unit = nullptr;
-    ASSERT_TRUE(groundUnitList.StartGroundUnit(0, ship->x + 2.0 * kWidth, ship->y, 0, 0, 0, 0, &unit));
+    ASSERT_TRUE(world.groundUnitList.StartGroundUnit(0, ship->x + 2.0 * kWidth, ship->y, 0, 0, 0, 0, &unit));
     Search();
     ASSERT_EQ(ship->bombSightsShown, 0u) << "no ground target within a screen";
     const std::vector<uint8_t> without = DrawFrame();

@@ -21,7 +21,7 @@ inline void MoveLevelTargetsAway(double fromX)
     for (EnemyHelicopter* h = world.enemyHelicopterList.GetFirstLinkedObject(); h;
          h = world.enemyHelicopterList.GetNextLinkedObject())
         h->x = fromX + kOutOfReach;
-    for (GroundUnit* u = groundUnitList.GetFirstLinkedObject(); u; u = groundUnitList.GetNextLinkedObject())
+    for (GroundUnit* u = world.groundUnitList.GetFirstLinkedObject(); u; u = world.groundUnitList.GetNextLinkedObject())
         u->x = fromX + kOutOfReach;
     for (Goody* g = world.goodies.GetFirstLinkedObject(); g; g = world.goodies.GetNextLinkedObject())
         g->x = static_cast<float>(fromX + kOutOfReach);

@@ -85,7 +85,7 @@ protected:
                                                              nullptr, 0, 0, 0, 0, 0, true, &aircraft[k]));
             ASSERT_TRUE(world.enemyHelicopterList.StartEnemyHelicopter(0, ship->x, ship->y, 0, 0, nullptr, nullptr, nullptr,
                                                                  nullptr, 0, 0, 0, 0, 0, &helicopters[k]));
-            ASSERT_TRUE(groundUnitList.StartGroundUnit(0, ship->x, ship->y, 0, 0, 0, 0, &units[k]));
+            ASSERT_TRUE(world.groundUnitList.StartGroundUnit(0, ship->x, ship->y, 0, 0, 0, 0, &units[k]));
             ASSERT_TRUE(world.goodies.StartGoody(0, ship->x, ship->y, 32, false, &goodies[k]));
             ASSERT_NE(aircraft[k], nullptr);
             ASSERT_NE(helicopters[k], nullptr);

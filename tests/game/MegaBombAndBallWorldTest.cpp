@@ -45,7 +45,7 @@ protected:
                                                              &helicopter));
         ASSERT_NE(helicopter, nullptr);
         helicopter->arrived = 1;
-        barrier = airBarrierList.GetFirstLinkedObject();
+        barrier = world.airBarrierList.GetFirstLinkedObject();
         ASSERT_NE(barrier, nullptr) << "the second map places air barriers";
         barrier->record.spinFlag = barrier->record.driftFlag = 0;
         barrier->SetPlacement(ship->x - 250, ship->y, 0.0);

@@ -19,7 +19,7 @@ protected:
 
 TEST_F(SecondGameTest, TheMapsLayersReadAsForTheFirstGameAfterAHostOrderFileWasWritten)
 {
-    const uint32_t barriers = airBarrierList.numberObjects;
+    const uint32_t barriers = world.airBarrierList.numberObjects;
     ASSERT_GT(barriers, 0u) << "the first game's map places its air barriers";
     saved.Save(MFile::currentEndianness);
 
@@ -28,7 +28,7 @@ TEST_F(SecondGameTest, TheMapsLayersReadAsForTheFirstGameAfterAHostOrderFileWasW
     world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
     EXPECT_FALSE(trace.Contains("no valid version header")) << trace.Content().substr(0, 2000);
-    EXPECT_EQ(airBarrierList.numberObjects, barriers);
+    EXPECT_EQ(world.airBarrierList.numberObjects, barriers);
 }
 
 } // namespace

@@ -152,7 +152,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     EXPECT_EQ(particleList.objects.get(), particleSlots) << "a reset keeps the pool's buffer";
     ExpectEmptyPool(debrisList, "debris");
     ExpectEmptyPool(world.enemyAircraftList, "enemy aircraft");
-    ExpectEmptyPool(groundUnitList, "ground units");
+    ExpectEmptyPool(world.groundUnitList, "ground units");
     ExpectEmptyPool(world.mapBarrierList, "map barriers");
     ExpectEmptyPool(world.goodies, "goodies");
     ExpectEmptyPool(bossList, "bosses");
@@ -203,7 +203,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     EXPECT_EQ(particleList.initialized, true);
     ASSERT_TRUE(demo_world::StartLevel(5));
     EXPECT_NE(playerAircraftList.controlledAircraft, nullptr);
-    EXPECT_GT(world.mapBarrierList.numberObjects + groundUnitList.numberObjects, 0u);
+    EXPECT_GT(world.mapBarrierList.numberObjects + world.groundUnitList.numberObjects, 0u);
 }
 
 } // namespace

@@ -45,8 +45,8 @@ std::vector<PoolState> States()
             StateOf<SnakeBoss>("snake bosses", snakeBossList),
             StateOf<EnemyAircraft>("enemy aircraft", world.enemyAircraftList),
             StateOf<EnemyHelicopter>("helicopters", world.enemyHelicopterList),
-            StateOf<GroundUnit>("ground units", groundUnitList),
-            StateOf<AirBarrier>("air barriers", airBarrierList),
+            StateOf<GroundUnit>("ground units", world.groundUnitList),
+            StateOf<AirBarrier>("air barriers", world.airBarrierList),
             StateOf<MapBarrier>("map barriers", world.mapBarrierList),
             StateOf<Message>("messages", messageList)};
 }
@@ -89,10 +89,10 @@ void StartUpThenTwoGamePreparations()
         check(pool.slots != nullptr, "no slots after the first game's preparation", pool.name);
     }
     // The world's table the start-up handed the pool reaches the slots made later.
-    check(groundUnitList.GetObject(0)->tables == &worldTables, "slot table", "ground units");
+    check(world.groundUnitList.GetObject(0)->tables == &worldTables, "slot table", "ground units");
 
     // A unit alive in its pool when the next game is prepared stays alive.
-    GroundUnit* unit = groundUnitList.GetObject(3);
+    GroundUnit* unit = world.groundUnitList.GetObject(3);
     unit->objectActive = true;
     if (!PrepareWorldPools(world))
     {
@@ -102,7 +102,7 @@ void StartUpThenTwoGamePreparations()
     const std::vector<PoolState> kept = States();
     for (size_t i = 0; i < kept.size(); ++i)
         check(kept[i].slots == made[i].slots, "slots made again", kept[i].name);
-    check(groundUnitList.GetObject(3)->objectActive, "a live unit dropped", "ground units");
+    check(world.groundUnitList.GetObject(3)->objectActive, "a live unit dropped", "ground units");
     unit->objectActive = false;
     std::_Exit(faults == 0 ? 0 : 1);
 }

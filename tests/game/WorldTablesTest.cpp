@@ -103,8 +103,8 @@ std::vector<std::pair<const char*, const WorldTables*>> TablesTheFamiliesHold()
             {"snake bosses", snakeBossList.GetObject(0)->tables},
             {"air bosses", bossList.GetObject(0)->tables},
             {"ground bosses", groundBossList.GetObject(0)->tables},
-            {"ground units", groundUnitList.GetObject(0)->tables},
-            {"air barriers", airBarrierList.GetObject(0)->tables}};
+            {"ground units", world.groundUnitList.GetObject(0)->tables},
+            {"air barriers", world.airBarrierList.GetObject(0)->tables}};
 }
 
 TEST(WorldTablesInAGame, EveryFamilyReadsTheOneTableAndANewGameTakesTheSettingsChosenSinceTheLast)

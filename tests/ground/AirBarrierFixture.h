@@ -157,8 +157,7 @@ protected:
     }
 
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager,
-                       AirBarrierList::airBarrierList, VideoTimer::videoTimer,
-                       RandomNumber::currentSeed};
+                       VideoTimer::videoTimer, RandomNumber::currentSeed};
     LogCapture log;
     VideoTimer timer;
     Collisions field;

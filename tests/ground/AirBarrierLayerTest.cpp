@@ -25,6 +25,7 @@ protected:
         ASSERT_TRUE(LoadRecords({WallRecord()}));
         ASSERT_TRUE(MakePool());
         layer.tables = &tables;
+        layer.airBarrierList = pool.get();
         ASSERT_TRUE(layer.InitializeLayer());
     }
     // The layer's stored form read into a new layer with the container order `order`.
@@ -32,6 +33,7 @@ protected:
     {
         MFile::currentEndianness = order == ResourceLayout::kBigEndian ? MFile::kBigEndian : MFile::kLittleEndian;
         into->tables = &tables;
+        into->airBarrierList = pool.get();
         return into->InitializeLayerFromResource(&resource);
     }
     static uint32_t Word(const MResource& r, size_t offset, bool swap)

@@ -150,7 +150,6 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       GroundUnitList::groundUnitList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,

@@ -29,6 +29,7 @@ protected:
         ASSERT_TRUE(MakePool());
         layer = std::make_unique<GroundUnitLayer>();
         layer->tables = &tables;
+        layer->groundUnitList = pool.get();
     }
     void TearDown() override
     {
@@ -43,6 +44,7 @@ protected:
         if (!resource.CreateResource(kType, 60000, "Ground unit layer: Index 0", static_cast<uint32_t>(bytes.size()),
                                      bytes.data()))
             return false;
+        layer->groundUnitList = pool.get();
         return layer->InitializeLayerFromResource(&resource);
     }
     static std::vector<uint8_t> Bytes(const MResource* resource)
