@@ -83,8 +83,7 @@ GameControl* Control()
 
 PlayerAircraft* ControlledAircraft()
 {
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    return pool != nullptr ? pool->controlledAircraft : nullptr;
+    return world.playerAircraftList.controlledAircraft;
 }
 
 uint32_t GameType()
@@ -878,7 +877,7 @@ void RunLevelScript()
 
 void RunAircraftLoss()
 {
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    PlayerAircraftList* pool = &world.playerAircraftList;
     GameControl* control = Control();
     const double now = Now();
     const LevelScriptWorld& world = levelScriptWorld;

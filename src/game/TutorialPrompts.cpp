@@ -115,8 +115,7 @@ void SetUpTutorialPrompts(const GameLevel& level)
     billboardTutorialBarriersShowNow = 0;
     billboardTutorialBarriersShown = 0;
     billboardTutorialShipsShown = 0;
-    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     if (billboardTutorialActive[kTutorialShips] != 0 && world.effects.billboard != nullptr)
     {
         double endTime = 0.0;

@@ -35,6 +35,7 @@
 #include "GoodyList.h"
 #include "HudItems.h"
 #include "MapBarrierList.h"
+#include "PlayerAircraftList.h"
 #include "MegaBall.h"
 #include "Radar.h"
 #include "RandomNumber.h"
@@ -392,6 +393,11 @@ struct World
     // instance; whoever needs one is handed it), emptied by a fresh world.
     GoodyList goodies;            // the goodies lying in the world
     CloudList clouds;             // the clouds drifting over it
+
+    // The player's aircraft and escorts: made ready by the start-up and lent
+    // once to every family that reads them (LendWorldPools), before their
+    // pools are made ready; emptied by a fresh world.
+    PlayerAircraftList playerAircraftList;
 
     World();
     ~World();

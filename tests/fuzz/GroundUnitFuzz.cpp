@@ -129,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         worldTables.records.groundUnits = &groundUnitManager;
         groundUnitList.tables = &worldTables;
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
+        groundUnitList.playerAircraftList = &world.playerAircraftList;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && groundUnitManager.Initialize() &&
                groundUnitList.Initialize();
     }();

@@ -17,6 +17,7 @@
 #include "OpenedContainer.h"
 #include "RecordTables.h"
 #include "SavedGlobals.h"
+#include "StandInPlayer.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
 #include "SpriteRecordBuilder.h"
@@ -96,6 +97,7 @@ protected:
     {
         pool = std::make_unique<MapBarrierList>();
         pool->collisions = &field;
+        pool->playerAircraftList = players.pool;
         pool->tables = EmptyRecordTables();
         return pool->Initialize();
     }
@@ -121,6 +123,8 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, MapBarrierManager::mapBarrierManager,
                        VideoTimer::videoTimer};
+    // The pool of the player's craft the test's objects are lent (none controlled).
+    StandInPlayers players;
     LogCapture log;
     VideoTimer timer;
     Collisions field;
