@@ -157,7 +157,8 @@ void Carrier::SetNewBearing(double bearing)
         const double dx = runX - x, dy = runY - y;
         runX = static_cast<float>(x + dx * c + dy * s);
         runY = static_cast<float>(y - dx * s + dy * c);
-        if (PlayerAircraft* aircraft = ControlledAircraft(playerAircraftList); aircraft != nullptr && aircraft->carrierControlled != 0)
+        if (PlayerAircraft* aircraft = ControlledAircraft(playerAircraftList);
+            aircraft != nullptr && aircraft->carrierControlled != 0)
         {
             PutAircraft(*aircraft, runX, runY);
             TurnAircraft(*aircraft, aircraft->heading + delta);
