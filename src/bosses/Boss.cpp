@@ -61,7 +61,6 @@ bool Boss::Initialize()
     explosionManager = ExplosionManager::explosionManager;
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
-    playerAircraftList = PlayerAircraftList::playerAircraftList;
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||

@@ -14,6 +14,7 @@
 #include "Boss.h"
 #include "LinkedObjectList.h"
 
+class PlayerAircraftList;
 class GoodyList;
 class BossManager;
 class Collisions;
@@ -59,6 +60,10 @@ public:
     // The world's goody pool the objects drop their goodies into, lent to
     // every object by Initialize (set by the start-up before it); none: no drops.
     GoodyList* goodies = nullptr;
+
+    // The player's aircraft the objects steer, aim and count by, lent once by
+    // the world (set before Initialize, which hands it to each object).
+    PlayerAircraftList* playerAircraftList = nullptr;
 };
 
 extern BossList bossList;

@@ -28,6 +28,7 @@ class HudItems;
 class EnemyAircraftList;
 class EnemyHelicopterList;
 class EnemyRogueList;
+class PlayerAircraftList;
 class SpriteImage;
 class TurretManager;
 class VideoTimer;
@@ -68,6 +69,11 @@ public:
     const EnemyAircraftList* targetAircraft = nullptr;
     const EnemyHelicopterList* targetHelicopters = nullptr;
     const EnemyRogueList* targetRogues = nullptr;
+
+    // The player's aircraft, lent once by the world: a run holds its
+    // controlled aircraft, the messages of a hit appear towards it. None: no
+    // aircraft lands or takes off.
+    PlayerAircraftList* playerAircraftList = nullptr;
 
     Carrier();
     ~Carrier();

@@ -34,9 +34,8 @@ double Now()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
 }
 
-const PlayerAircraft* Controlled()
+const PlayerAircraft* Controlled(const PlayerAircraftList* pool)
 {
-    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     return pool != nullptr ? pool->controlledAircraft : nullptr;
 }
 
@@ -177,7 +176,7 @@ bool Carrier::DamageCarrier(double damage, double hitX, double hitY)
     const CarrierPropertiesResource& p = properties;
 
     // The messages appear between the player and the carrier.
-    const PlayerAircraft* aircraft = Controlled();
+    const PlayerAircraft* aircraft = Controlled(playerAircraftList);
     const double qx = aircraft != nullptr ? aircraft->x : 0.0, qy = aircraft != nullptr ? aircraft->y : 0.0;
     const double towards = kPi / 2 - std::atan2(y - qy, x - qx);
     const double messageX = qx + kMessageDistance * std::sin(towards);

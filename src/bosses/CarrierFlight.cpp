@@ -82,16 +82,15 @@ double BearingTo(double fromX, double fromY, double toX, double toY)
     return kPi / 2 - std::atan2(toY - fromY, toX - fromX);
 }
 
-PlayerAircraft* ControlledAircraft()
+PlayerAircraft* ControlledAircraft(const PlayerAircraftList* pool)
 {
-    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
     return pool != nullptr ? pool->controlledAircraft : nullptr;
 }
 
 // A run may hold the aircraft only while it flies straight or strafes.
-PlayerAircraft* HoldableAircraft()
+PlayerAircraft* HoldableAircraft(const PlayerAircraftList* pool)
 {
-    PlayerAircraft* aircraft = ControlledAircraft();
+    PlayerAircraft* aircraft = ControlledAircraft(pool);
     if (aircraft == nullptr || aircraft->active == 0 || aircraft->destroyed != 0 ||
         aircraft->mode != PlayerAircraft::Flying ||
         (aircraft->maneuver != PlayerAircraft::kNoManeuver && aircraft->maneuver != PlayerAircraft::kStrafe))
@@ -158,7 +157,8 @@ void Carrier::SetNewBearing(double bearing)
         const double dx = runX - x, dy = runY - y;
         runX = static_cast<float>(x + dx * c + dy * s);
         runY = static_cast<float>(y - dx * s + dy * c);
-        if (PlayerAircraft* aircraft = ControlledAircraft(); aircraft != nullptr && aircraft->carrierControlled != 0)
+        if (PlayerAircraft* aircraft = ControlledAircraft(playerAircraftList);
+            aircraft != nullptr && aircraft->carrierControlled != 0)
         {
             PutAircraft(*aircraft, runX, runY);
             TurnAircraft(*aircraft, aircraft->heading + delta);
@@ -174,7 +174,7 @@ void Carrier::ReleaseAircraft()
 {
     // Whatever became of the aircraft, the carrier lets go of it: a flag
     // left set would keep it from flying once it is in the air again.
-    if (PlayerAircraft* aircraft = ControlledAircraft(); aircraft != nullptr)
+    if (PlayerAircraft* aircraft = ControlledAircraft(playerAircraftList); aircraft != nullptr)
         aircraft->carrierControlled = 0;
 }
 
@@ -541,7 +541,7 @@ void Carrier::PlaceLightRows()
 
 void Carrier::LookForLanding()
 {
-    const PlayerAircraft* aircraft = ControlledAircraft();
+    const PlayerAircraft* aircraft = ControlledAircraft(playerAircraftList);
     const double px = aircraft != nullptr ? aircraft->x : 0.0, py = aircraft != nullptr ? aircraft->y : 0.0;
     double fx = 0, fy = 0, bx = 0, by = 0;
     ToWorld(runwayCentreX, frontNearY, &fx, &fy);
@@ -595,7 +595,7 @@ void Carrier::LookForLanding()
 
 bool Carrier::BeginTakeoffRun()
 {
-    PlayerAircraft* aircraft = HoldableAircraft();
+    PlayerAircraft* aircraft = HoldableAircraft(playerAircraftList);
     if (aircraft == nullptr)
         return false;
     const double v = aircraft->GetVelocity(), length = properties.runwayLength;
@@ -639,7 +639,7 @@ bool Carrier::BeginTakeoffRun()
 
 bool Carrier::BeginLandingRun(bool fromBehind)
 {
-    PlayerAircraft* aircraft = HoldableAircraft();
+    PlayerAircraft* aircraft = HoldableAircraft(playerAircraftList);
     if (aircraft == nullptr)
         return false;
     const double v = aircraft->GetVelocity();
@@ -704,7 +704,7 @@ void Carrier::PlayerAttemptingManeuver()
 
 void Carrier::StepRun(double now, double dt)
 {
-    PlayerAircraft* aircraft = ControlledAircraft();
+    PlayerAircraft* aircraft = ControlledAircraft(playerAircraftList);
     // The aircraft the run holds is gone (shot down, swapped): the run ends.
     if (aircraft == nullptr || aircraft->mode != PlayerAircraft::Flying || aircraft->carrierControlled == 0)
     {

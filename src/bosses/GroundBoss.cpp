@@ -117,7 +117,6 @@ bool GroundBoss::Initialize()
     explosionManager = ExplosionManager::explosionManager;
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
-    playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || explosionManager == nullptr || particleList == nullptr || soundEffects == nullptr ||

@@ -12,6 +12,7 @@
 #include "GroundBoss.h"
 #include "LinkedObjectList.h"
 
+class PlayerAircraftList;
 class EnemyAircraftList;
 class GoodyList;
 class GroundBossManager;
@@ -65,6 +66,10 @@ public:
     // The pool the bosses launch aircraft into, lent once by the world (set
     // before Initialize, which hands it to each); without one none is launched.
     EnemyAircraftList* enemyAircraftList = nullptr;
+
+    // The player's aircraft the objects steer, aim and count by, lent once by
+    // the world (set before Initialize, which hands it to each object).
+    PlayerAircraftList* playerAircraftList = nullptr;
 };
 
 extern GroundBossList groundBossList;

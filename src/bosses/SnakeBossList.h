@@ -19,6 +19,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 
+class PlayerAircraftList;
 class EnemyAircraftList;
 class GoodyList;
 class SnakeBossManager;
@@ -75,6 +76,10 @@ public:
     // The world's goody pool the objects drop their goodies into, lent to
     // every object by Initialize (set by the start-up before it); none: no drops.
     GoodyList* goodies = nullptr;
+
+    // The player's aircraft the objects steer, aim and count by, lent once by
+    // the world (set before Initialize, which hands it to each object).
+    PlayerAircraftList* playerAircraftList = nullptr;
 };
 
 extern SnakeBossList snakeBossList;

@@ -83,7 +83,7 @@ void Billboard::AircraftPosition(double* atX, double* atY) const
     *atX = 0.0;
     *atY = 0.0;
     if (aircraft != nullptr && aircraft->getPosition != nullptr)
-        aircraft->getPosition(atX, atY);
+        aircraft->getPosition(aircraft->owner, atX, atY);
 }
 
 bool Billboard::StartBillboardEntry(BillboardEventType type, double delay, double* endTime)
@@ -250,7 +250,7 @@ void Billboard::AbortTutorialMode()
     slideOutStartTime = now;
     state = kSlidingOut;
     if (aircraft != nullptr && aircraft->startInvincibility != nullptr)
-        aircraft->startInvincibility(kAbortInvincibility, true);
+        aircraft->startInvincibility(aircraft->owner, kAbortInvincibility, true);
 }
 
 void Billboard::Update()
@@ -268,7 +268,7 @@ void Billboard::Update()
             y = slideInStartY;
             fade = 1.0;
             if (aircraft != nullptr && aircraft->startInvincibility != nullptr)
-                aircraft->startInvincibility(slideOutEndTime - now, false);
+                aircraft->startInvincibility(aircraft->owner, slideOutEndTime - now, false);
             backdropAlpha = 0.0;
             highlightAlpha = 0.0;
             if (highlightOn != 0 && tutorial != 0 && (tutorialType == 0 || tutorialType == 1))

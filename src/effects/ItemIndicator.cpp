@@ -118,7 +118,7 @@ void ItemIndicator::PlayerPosition(double* atX, double* atY) const
     *atX = 0.0;
     *atY = 0.0;
     if (aircraft != nullptr && aircraft->getPosition != nullptr)
-        aircraft->getPosition(atX, atY);
+        aircraft->getPosition(aircraft->owner, atX, atY);
 }
 
 bool ItemIndicator::ComputeIndicatorPosition(double targetX, double targetY, double* arrowX, double* arrowY,
@@ -281,7 +281,7 @@ void ItemIndicator::Update()
                      ? 1
                      : 0;
     if (aircraft->setGroundTargetFlag != nullptr)
-        aircraft->setGroundTargetFlag(groundTargetNear ? 1 : 0);
+        aircraft->setGroundTargetFlag(aircraft->owner, groundTargetNear ? 1 : 0);
 }
 
 void ItemIndicator::Draw()

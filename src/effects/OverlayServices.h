@@ -12,13 +12,16 @@ class SpriteImage;
 // The aircraft the player controls; there is none between aircraft and outside a game.
 struct ControlledAircraftOperations
 {
+    // What the operations act on (the pool of the player's aircraft), handed
+    // back to each of them.
+    void* owner;
     // Its play-field position; false, writing nothing, when there is no aircraft.
-    bool (*getPosition)(double* x, double* y);
+    bool (*getPosition)(void* owner, double* x, double* y);
     // Invincible from now for `seconds` (0 or less: its own default), then its
     // fade-out; without `force` a running invincibility that ends later stays.
-    void (*startInvincibility)(double seconds, bool force);
+    void (*startInvincibility)(void* owner, double seconds, bool force);
     // The flag its drawing reads: a ground boss or ground unit is within a screen of it.
-    void (*setGroundTargetFlag)(int32_t flag);
+    void (*setGroundTargetFlag)(void* owner, int32_t flag);
 };
 
 // The particle pool. Kinds index the loaded particle records; a kind that is

@@ -83,7 +83,6 @@ bool EnemyAircraft::Initialize()
     explosionManager = ExplosionManager::explosionManager;
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
-    playerAircraftList = PlayerAircraftList::playerAircraftList;
     textRenderer = TextRenderer::textRenderer;
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr || particleList == nullptr ||

@@ -17,6 +17,7 @@
 #include "EnemyAircraftServices.h"
 #include "LinkedObjectList.h"
 
+class PlayerAircraftList;
 class EnemyAircraftManager;
 class VideoTimer;
 
@@ -61,6 +62,10 @@ public:
     // it), and the field the game fills, read live.
     const WorldTables* tables = nullptr;
     EnemyFlightField field;
+
+    // The player's aircraft the objects steer, aim and count by, lent once by
+    // the world (set before Initialize, which hands it to each object).
+    PlayerAircraftList* playerAircraftList = nullptr;
 
 private:
     bool CannotStartMore() const;

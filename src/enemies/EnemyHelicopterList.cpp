@@ -34,6 +34,7 @@ bool EnemyHelicopterList::Initialize()
     {
         EnemyHelicopter* helicopter = GetObject(i);
         helicopter->tables = tables;
+        helicopter->playerAircraftList = playerAircraftList;
         helicopter->field = &field;
         if (!helicopter->Initialize())
         {

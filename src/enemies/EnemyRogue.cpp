@@ -97,7 +97,6 @@ bool EnemyRogue::Initialize()
     explosionManager = ExplosionManager::explosionManager;
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
-    playerAircraftList = PlayerAircraftList::playerAircraftList;
     distortionList = DistortionList::distortionList;
     if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
         soundEffects == nullptr || playerAircraftList == nullptr || distortionList == nullptr)

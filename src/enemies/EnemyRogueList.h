@@ -16,6 +16,7 @@
 #include "EnemyRogue.h"
 #include "LinkedObjectList.h"
 
+class PlayerAircraftList;
 class EnemyRogueManager;
 class VideoTimer;
 
@@ -57,4 +58,8 @@ public:
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;
     EnemyFlightField field;
+
+    // The player's aircraft the objects steer, aim and count by, lent once by
+    // the world (set before Initialize, which hands it to each object).
+    PlayerAircraftList* playerAircraftList = nullptr;
 };

@@ -948,8 +948,7 @@ void ShipMeetsGoody(const PlayerAircraft& ship, double x, double y, uint16_t ind
 
 PlayerAircraft* ControlledAircraft()
 {
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    return pool != nullptr ? pool->controlledAircraft : nullptr;
+    return world.playerAircraftList.controlledAircraft;
 }
 
 } // namespace

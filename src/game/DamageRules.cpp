@@ -318,8 +318,7 @@ bool DamageTentacle(Tentacle* tentacle, double damage, double x, double y)
 
 void BossBlast(double x, double y)
 {
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     if (aircraft == nullptr)
         return;
     const double dx = aircraft->x - x, dy = aircraft->y - y;
@@ -393,8 +392,7 @@ bool DamageCarrier(double damage, double x, double y)
 
 bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact)
 {
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     if (aircraft == nullptr)
         return false;
     const bool destroyed = aircraft->DamageAircraft(damage, x, y, showImpact);

@@ -172,8 +172,7 @@ double FrameTime()
 
 PlayerAircraft* ControlledAircraft()
 {
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    return pool != nullptr ? pool->controlledAircraft : nullptr;
+    return world.playerAircraftList.controlledAircraft;
 }
 
 void ClearHeldButtons()
@@ -449,15 +448,12 @@ void BuildMapAndField(const GameLevel& level)
     // places and activates them once more.
     if (layers.mapBarrier != nullptr && layers.mapBarrier->initialized != 0)
         layers.mapBarrier->ProcessMapBarrierLayer();
-    if (PlayerAircraftList::playerAircraftList != nullptr)
-    {
-        PlayerAircraftBounds& bounds = PlayerAircraftList::playerAircraftList->bounds;
-        bounds.set = true;
-        bounds.lowX = minX;
-        bounds.highX = maxX;
-        bounds.lowY = minY;
-        bounds.highY = maxY;
-    }
+    PlayerAircraftBounds& bounds = world.playerAircraftList.bounds;
+    bounds.set = true;
+    bounds.lowX = minX;
+    bounds.highX = maxX;
+    bounds.lowY = minY;
+    bounds.highY = maxY;
 }
 
 void StartLevelMusic(const GameLevel& level)
@@ -911,7 +907,8 @@ bool InitializeGameMode()
                                                false);
     world.tutorial.billboardAircraftDestroyedShown = 0;
     world.tutorial.billboardGroundUnitsDestroyedShown =
-        world.groundUnitList.ActiveCount() == 0 ? 1 : 0;    if (control != nullptr)
+        world.groundUnitList.ActiveCount() == 0 ? 1 : 0;
+    if (control != nullptr)
         SetUpTutorialPrompts(control->level);
     if (world.megaBall.goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
         world.megaBall.goodyMegaBallSwooshImage =
@@ -1036,9 +1033,9 @@ void WorldStep(World& w, const WorldInput& input, double dt)
     const bool frozen = w.step.freezeAction != 0;
     if (!frozen)
         UpdateProjectileTargetting(w);
-    if (!frozen && PlayerAircraftList::playerAircraftList != nullptr)
+    if (!frozen)
     {
-        PlayerAircraftList::playerAircraftList->Update();
+        w.playerAircraftList.Update();
         aircraft = ControlledAircraft();
         if (aircraft != nullptr)
             TurnBackFromEdges(w.view, aircraft);
@@ -1197,7 +1194,7 @@ bool BeginNewGame(int32_t levelIndex)
         }
     }
     GameControl* control = &world.control;
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    PlayerAircraftList* pool = &world.playerAircraftList;
     bool started = false;
     if (control != nullptr)
     {

@@ -58,8 +58,7 @@ double Now()
 
 PlayerAircraft* Ship()
 {
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    return pool != nullptr ? pool->controlledAircraft : nullptr;
+    return world.playerAircraftList.controlledAircraft;
 }
 
 const GoodyPropertiesResource* RecordOf(uint32_t goodyIndex)
@@ -146,7 +145,7 @@ bool Refused(World& w, const GoodyPropertiesResource& g, double x, double y, Goo
 template <class Action>
 void ForAllAircraft(Action action)
 {
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    PlayerAircraftList* pool = &world.playerAircraftList;
     if (pool == nullptr)
         return;
     for (PlayerAircraft* aircraft = pool->GetFirstLinkedObject(); aircraft != nullptr;
@@ -156,7 +155,7 @@ void ForAllAircraft(Action action)
 
 void RestoreLostAircraft()
 {
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    PlayerAircraftList* pool = &world.playerAircraftList;
     if (pool == nullptr)
         return;
     pool->CountAircraft();
@@ -182,7 +181,7 @@ void RestoreLostAircraft()
 
 void GiveNewAircraft(uint32_t kind)
 {
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    PlayerAircraftList* pool = &world.playerAircraftList;
     const Collisions* field = &world.field;
     if (pool == nullptr || kind == kNone)
         return;

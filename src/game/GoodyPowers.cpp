@@ -50,8 +50,7 @@ double FrameTime()
 
 PlayerAircraft* Ship()
 {
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    return pool != nullptr ? pool->controlledAircraft : nullptr;
+    return world.playerAircraftList.controlledAircraft;
 }
 
 // The countdown every timed special shares: true while it still runs; at

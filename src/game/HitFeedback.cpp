@@ -25,8 +25,7 @@ void PlayerShipDamaged(World::Panel& panel, double damage)
     playerHitReport.hits++;
     playerHitReport.lastDamage = damage;
     playerHitReport.lastTime = now;
-    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    const PlayerAircraft* ship = pool != nullptr ? pool->controlledAircraft : nullptr;
+    const PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
     if (ship == nullptr)
         return;
     if (ship->mode == PlayerAircraft::Destroyed)

@@ -56,14 +56,12 @@ void Label(const char* text, double x, double y)
 
 PlayerAircraft* Controlled()
 {
-    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    return pool != nullptr ? pool->controlledAircraft : nullptr;
+    return world.playerAircraftList.controlledAircraft;
 }
 
 uint32_t UsableAircraft()
 {
-    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    return pool != nullptr ? pool->availableAircraft : 0;
+    return world.playerAircraftList.availableAircraft;
 }
 
 double ShieldFraction(const PlayerAircraft* aircraft)

@@ -67,8 +67,7 @@ GameControl* Control(World& w)
 
 PlayerAircraft* ControlledAircraft()
 {
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    return pool != nullptr ? pool->controlledAircraft : nullptr;
+    return world.playerAircraftList.controlledAircraft;
 }
 
 uint32_t GameType()
@@ -862,9 +861,8 @@ void RunLevelScript(World& w)
 
 void RunAircraftLoss(World& w)
 {
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    GameControl* control = Control(w);
-    const double now = Now();
+    PlayerAircraftList* pool = &w.playerAircraftList;
+    GameControl* control = Control(w);    const double now = Now();
     const LevelScriptWorld& hooks = levelScriptWorld;
     const bool speechFree = hooks.speechSlotFree == nullptr || hooks.speechSlotFree();
     // No aircraft left to control counts as the controlled aircraft lost.

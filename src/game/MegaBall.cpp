@@ -418,8 +418,7 @@ void DrawBeams(const World& w, double cx, double cy)
 
 void StartSpecialMegaBall(World& w, const GoodyPropertiesResource* goody)
 {
-    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    const PlayerAircraft* ship = pool != nullptr ? pool->controlledAircraft : nullptr;
+    const PlayerAircraft* ship = w.playerAircraftList.controlledAircraft;
     const double now = Now(), lifetime = goody->megaBallTime;
     w.specials.goodyMegaBallActive = 1;
     w.megaBall.goodyMegaBallX = ship != nullptr ? ship->x : 0.0;

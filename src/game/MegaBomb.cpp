@@ -236,8 +236,7 @@ bool MegaBombStrikes(double dx, double dy, double radius, double lastRadiusSquar
 
 void StartSpecialMegaBomb(World& w, const GoodyPropertiesResource* goody)
 {
-    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    const PlayerAircraft* ship = pool != nullptr ? pool->controlledAircraft : nullptr;
+    const PlayerAircraft* ship = w.playerAircraftList.controlledAircraft;
     const double shipX = ship != nullptr ? ship->x : 0.0, shipY = ship != nullptr ? ship->y : 0.0;
     w.specials.goodyMegaBombActive = 1;
     w.megaBomb.goodyMegaBombX = shipX;

@@ -156,8 +156,7 @@ void UpdateProjectileTargetting(World& w)
 {
     World::Hits& hits = w.hits;
     hits.incomingMissile = 0;
-    PlayerAircraftList* players = PlayerAircraftList::playerAircraftList;
-    PlayerAircraft* aircraft = players != nullptr ? players->controlledAircraft : nullptr;
+    PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;
     hits.controlledAircraftTargetable = aircraft != nullptr && aircraft->active != 0 &&
                                    aircraft->mode == PlayerAircraft::Flying && aircraft->warpSpin == 0;
 

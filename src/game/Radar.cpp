@@ -110,7 +110,6 @@ bool Radar::Initialize(uint32_t blipSpriteID, uint32_t gridSpriteID, double widt
     initialized = 0;
     spriteManager = SpriteManager::spriteManager;
     videoTimer = VideoTimer::videoTimer;
-    playerAircraftList = PlayerAircraftList::playerAircraftList;
     textRenderer = TextRenderer::textRenderer;
     gameControl = &world.control;
     if (spriteManager == nullptr || videoTimer == nullptr || playerAircraftList == nullptr ||

@@ -149,6 +149,8 @@ public:
 
     SpriteManager* spriteManager = nullptr;
     VideoTimer* videoTimer = nullptr;
+    // The world's pool of the player's aircraft, lent before Initialize: the
+    // radar is centred on its controlled aircraft.
     PlayerAircraftList* playerAircraftList = nullptr;
     TextRenderer* textRenderer = nullptr;
     GameControl* gameControl = nullptr;

@@ -101,10 +101,8 @@ void SetUpTutorialPrompts(const GameLevel& level)
     world.tutorial.billboardTutorialBarriersShowNow = 0;
     world.tutorial.billboardTutorialBarriersShown = 0;
     world.tutorial.billboardTutorialShipsShown = 0;
-    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
-    if (world.tutorial.billboardTutorialActive[kTutorialShips] != 0 && world.effects.billboard != nullptr)
-    {
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
+    if (world.tutorial.billboardTutorialActive[kTutorialShips] != 0 && world.effects.billboard != nullptr)    {
         double endTime = 0.0;
         if (world.effects.billboard->StartBillboardTutorialEntry(kTutorialShips, 4.5, &endTime, true,
                                                               aircraft != nullptr ? aircraft->x : 0.0,

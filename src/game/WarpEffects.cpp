@@ -434,8 +434,7 @@ void DrawWarp(const World& w)
 
 void SetUpPlayerSpin(World& w)
 {
-    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    const PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;
     if (aircraft == nullptr)
         return;
     w.specials.playerSpinActive = 1;
@@ -462,8 +461,7 @@ void UpdatePlayerSpin(World& w)
     const double progress = std::clamp((now - w.warp.playerSpinStartTime) / kPlayerSpinSeconds, 0.0, 1.0);
     w.warp.playerSpinDistance =
         w.warp.playerSpinStartDistance + (w.warp.playerSpinEndDistance - w.warp.playerSpinStartDistance) * progress;
-    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;
     if (aircraft == nullptr)
         return;
     aircraft->x = w.script.warpPointX + w.warp.playerSpinDistance * std::cos(w.warp.playerSpinAngle);

@@ -36,6 +36,7 @@
 #include "GroundUnitList.h"
 #include "HudItems.h"
 #include "MapBarrierList.h"
+#include "PlayerAircraftList.h"
 #include "MegaBall.h"
 #include "Radar.h"
 #include "RandomNumber.h"
@@ -393,6 +394,10 @@ struct World
     // objects; no static instance is left of either.
     AirBarrierList airBarrierList;  // the air barriers
     GroundUnitList groundUnitList;  // the ground units
+    // The player's aircraft and escorts: made ready by the start-up and lent
+    // once to every family that reads them (LendWorldPools), before their
+    // pools are made ready; emptied by a fresh world.
+    PlayerAircraftList playerAircraftList;
 
     World();
     ~World();

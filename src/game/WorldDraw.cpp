@@ -214,9 +214,9 @@ void DrawDistortions(double screenScale, bool low)
     }
 }
 
-void DrawPlayerAircraft()
+void DrawPlayerAircraft(const World& w)
 {
-    GlowsThenBodies(PlayerAircraftList::playerAircraftList, "player aircraft glows", "player aircraft");
+    GlowsThenBodies(&w.playerAircraftList, "player aircraft glows", "player aircraft");
 }
 
 void DrawAirObjects(const World& w)
@@ -368,14 +368,13 @@ void DrawWorld(const World& w)
     // Teleporters stand over the low distortions and under everything airborne.
     GlowsThenBodies(&w.teleporterList, "teleporter glows", "teleporters");
 
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    const PlayerAircraft* controlled = pool != nullptr ? pool->controlledAircraft : nullptr;
+    const PlayerAircraft* controlled = world.playerAircraftList.controlledAircraft;
     const bool low = controlled != nullptr && controlled->height < controlled->cruiseHeight;
     if (low)
-        DrawPlayerAircraft();
+        DrawPlayerAircraft(w);
     DrawAirObjects(w);
     if (!low)
-        DrawPlayerAircraft();
+        DrawPlayerAircraft(w);
     // The searchlight beams glow over everything that flies.
     const GroundUnitList* units = &w.groundUnitList;
     if (HasObjects(units) && Item("ground unit glows"))

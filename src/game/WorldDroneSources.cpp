@@ -273,8 +273,7 @@ bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObjec
 
 bool ListenerOf(void* /*context*/, DroneListener* out)
 {
-    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     if (out == nullptr || aircraft == nullptr)
         return false;
     *out = DroneListener{};

@@ -133,30 +133,27 @@ void ResetPlacement()
     particleLayer.DeleteAllEmitters();
 }
 
-void ResetPlayer()
+void ResetPlayer(PlayerAircraftList& pool)
 {
     ResetOverlay(AircraftProgressionManager::aircraftProgressionManager);
-    if (PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList; pool != nullptr)
+    pool.Clear();
+    pool.controlledAircraft = nullptr;
+    pool.CountAircraft();
+    // A slot's shot counts belong to the game its aircraft flew in, and
+    // so do its triggers: one held when the last game ended would make
+    // the next game's first step a release (a charged shot) or a hold (no
+    // shot) that the new game's controls did not give.
+    for (uint16_t slot = 0; slot < pool.numberAllocated; ++slot)
     {
-        pool->Clear();
-        pool->controlledAircraft = nullptr;
-        pool->CountAircraft();
-        // A slot's shot counts belong to the game its aircraft flew in, and
-        // so do its triggers: one held when the last game ended would make
-        // the next game's first step a release (a charged shot) or a hold (no
-        // shot) that the new game's controls did not give.
-        for (uint16_t slot = 0; slot < pool->numberAllocated; ++slot)
+        PlayerAircraft* aircraft = pool.GetObject(slot);
+        for (uint32_t& shots : aircraft->shotCounts)
+            shots = 0;
+        for (Weapon* weapon : {&aircraft->primaryWeapon, &aircraft->secondaryWeapon, &aircraft->tertiaryWeapon})
+            weapon->ReleaseTrigger();
+        for (uint32_t k = 0; k < PlayerAircraft::kWeaponSlots; ++k)
         {
-            PlayerAircraft* aircraft = pool->GetObject(slot);
-            for (uint32_t& shots : aircraft->shotCounts)
-                shots = 0;
-            for (Weapon* weapon : {&aircraft->primaryWeapon, &aircraft->secondaryWeapon, &aircraft->tertiaryWeapon})
-                weapon->ReleaseTrigger();
-            for (uint32_t k = 0; k < PlayerAircraft::kWeaponSlots; ++k)
-            {
-                aircraft->escort1Weapons[k].ReleaseTrigger();
-                aircraft->escort2Weapons[k].ReleaseTrigger();
-            }
+            aircraft->escort1Weapons[k].ReleaseTrigger();
+            aircraft->escort2Weapons[k].ReleaseTrigger();
         }
     }
 }
@@ -172,5 +169,5 @@ void ResetWorldFamilies(World& w)
     ResetPickups(w);
     ResetWeapons();
     ResetPlacement();
-    ResetPlayer();
+    ResetPlayer(w.playerAircraftList);
 }

@@ -48,6 +48,21 @@ void LendWorldPools(World& w)
     carrier.targetAircraft = &w.enemyAircraftList;
     carrier.targetHelicopters = &w.enemyHelicopterList;
     carrier.targetRogues = &w.enemyRogueList;
+    // The player's aircraft, read by every family that steers, aims or
+    // counts by the controlled one.
+    w.enemyAircraftList.playerAircraftList = &w.playerAircraftList;
+    w.enemyHelicopterList.playerAircraftList = &w.playerAircraftList;
+    w.enemyRogueList.playerAircraftList = &w.playerAircraftList;
+    w.mapBarrierList.playerAircraftList = &w.playerAircraftList;
+    w.teleporterList.playerAircraftList = &w.playerAircraftList;
+    w.goodies.playerAircraftList = &w.playerAircraftList;
+    bossList.playerAircraftList = &w.playerAircraftList;
+    groundBossList.playerAircraftList = &w.playerAircraftList;
+    snakeBossList.playerAircraftList = &w.playerAircraftList;
+    groundUnitList.playerAircraftList = &w.playerAircraftList;
+    airBarrierList.playerAircraftList = &w.playerAircraftList;
+    carrier.playerAircraftList = &w.playerAircraftList;
+    w.radar.playerAircraftList = &w.playerAircraftList;
 }
 
 bool PrepareWorldPools(World& w)

@@ -86,8 +86,7 @@ bool ViewFrozen(const World& w)
 
 void ControlledAircraftInsets(double* insetX, double* insetY)
 {
-    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     double x = 64.0, y = 64.0;
     if (aircraft != nullptr && aircraft->imageHalfWidth > 0.0f && aircraft->imageHalfHeight > 0.0f)
     {
@@ -163,8 +162,7 @@ void UpdateWorldView(World& w)
     AxisCurve curveX, curveY;
     const bool curved = EdgeCurves(view, insetX, insetY, view.screenScale, &curveX, &curveY);
 
-    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     if (aircraft != nullptr && !ViewFrozen(w))
     {
         const double px = aircraft->x, py = aircraft->y;
@@ -229,8 +227,7 @@ void MoveZoom(World& w)
             s = t;
     }
     view.screenScale = s;
-    const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-    PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
+    PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;
     if (aircraft != nullptr)
         aircraft->SetBombSightScaling(view.screenScale);
 }

@@ -34,6 +34,7 @@ bool AirBarrierList::Initialize()
     {
         AirBarrier* barrier = GetObject(i);
         barrier->tables = tables;
+        barrier->playerAircraftList = playerAircraftList;
         barrier->collisions = collisions;
         barrier->enemyAircraftList = enemyAircraftList;
         barrier->goodyList = goodies;

@@ -34,6 +34,7 @@ bool GroundUnitList::Initialize()
     {
         GroundUnit* unit = GetObject(static_cast<uint16_t>(i));
         unit->tables = tables;
+        unit->playerAircraftList = playerAircraftList;
         unit->collisions = collisions;
         unit->enemyAircraftList = enemyAircraftList;
         unit->goodyList = goodies;

@@ -13,6 +13,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 
+class PlayerAircraftList;
 class EnemyAircraftList;
 class GoodyList;
 class GroundUnitManager;
@@ -68,4 +69,8 @@ public:
     // The pool the units launch aircraft into, lent once by the world (set
     // before Initialize, which hands it to each); without one none is launched.
     EnemyAircraftList* enemyAircraftList = nullptr;
+
+    // The player's aircraft the objects steer, aim and count by, lent once by
+    // the world (set before Initialize, which hands it to each object).
+    PlayerAircraftList* playerAircraftList = nullptr;
 };

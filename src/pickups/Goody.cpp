@@ -134,7 +134,6 @@ bool Goody::Initialize()
     explosionManager = ExplosionManager::explosionManager;
     soundEffects = SoundEffects::soundEffects;
     messageList = MessageList::messageList;
-    playerAircraftList = PlayerAircraftList::playerAircraftList;
     if (videoTimer == nullptr || particleList == nullptr || explosionManager == nullptr || soundEffects == nullptr ||
         collisions == nullptr || messageList == nullptr || playerAircraftList == nullptr)
         return false;

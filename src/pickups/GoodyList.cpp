@@ -37,6 +37,7 @@ bool GoodyList::Initialize()
     {
         Goody* goody = GetObject(static_cast<uint16_t>(i));
         goody->collisions = collisions;
+        goody->playerAircraftList = playerAircraftList;
         goody->hudItems = hud;
         if (!goody->Initialize())
         {

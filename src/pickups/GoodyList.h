@@ -16,6 +16,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 
+class PlayerAircraftList;
 class GoodyManager;
 class Collisions;
 class HudItems;
@@ -58,4 +59,8 @@ public:
     // The world's HUD the goodies speak through, lent to every goody by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;
+
+    // The player's aircraft the objects steer, aim and count by, lent once by
+    // the world (set before Initialize, which hands it to each object).
+    PlayerAircraftList* playerAircraftList = nullptr;
 };

@@ -70,7 +70,7 @@ bool MapBarrier::Initialize()
         (particleList = ParticleList::particleList) == nullptr ||
         (soundEffects = SoundEffects::soundEffects) == nullptr ||
         collisions == nullptr ||
-        (playerAircraftList = PlayerAircraftList::playerAircraftList) == nullptr ||
+        playerAircraftList == nullptr ||
         (enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft)) == nullptr ||
         (textRenderer = TextRenderer::textRenderer) == nullptr)
         return false;

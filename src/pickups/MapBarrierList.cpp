@@ -34,6 +34,7 @@ bool MapBarrierList::Initialize()
     {
         MapBarrier* barrier = GetObject(static_cast<uint16_t>(i));
         barrier->collisions = collisions;
+        barrier->playerAircraftList = playerAircraftList;
         barrier->tables = tables;
         barrier->enemyAircraftList = enemyAircraftList;
         if (!barrier->Initialize())

@@ -11,6 +11,7 @@
 #include "LinkedObjectList.h"
 #include "Teleporter.h"
 
+class PlayerAircraftList;
 class TeleporterManager;
 class Collisions;
 class VideoTimer;
@@ -46,4 +47,8 @@ public:
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;
+
+    // The player's aircraft the objects steer, aim and count by, lent once by
+    // the world (set before Initialize, which hands it to each object).
+    PlayerAircraftList* playerAircraftList = nullptr;
 };

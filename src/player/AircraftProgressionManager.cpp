@@ -77,8 +77,8 @@ bool AircraftProgressionManager::Initialize()
         !ObtainSingleton(gameControl, gameControl, "The game control was not lent to the fleet.") ||
         !ObtainSingleton(playerAircraftManager, PlayerAircraftManager::playerAircraftManager,
                          "The PlayerAircraftManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(playerAircraftList, PlayerAircraftList::playerAircraftList,
-                         "The PlayerAircraftList singleton pointer could not be obtained.") ||
+        !ObtainSingleton(playerAircraftList, playerAircraftList,
+                         "The player's aircraft were not lent to the fleet.") ||
         !ObtainSingleton(collisions, collisions, "The world's collision field was not lent to the fleet."))
     {
         TRACE_FAILURE();

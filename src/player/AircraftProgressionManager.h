@@ -71,6 +71,8 @@ public:
     // The world's game control, lent by whoever makes this ready before Initialize.
     GameControl* gameControl = nullptr;
     PlayerAircraftManager* playerAircraftManager = nullptr;
+    // The world's pool of the player's aircraft the fleet is started into,
+    // lent by whoever makes this ready before Initialize.
     PlayerAircraftList* playerAircraftList = nullptr;
     // The world's collision field (its centre is where the fleet's aircraft
     // start), lent by whoever makes the manager ready before Initialize.

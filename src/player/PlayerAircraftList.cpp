@@ -6,19 +6,41 @@
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
 
-PlayerAircraftList* PlayerAircraftList::playerAircraftList = nullptr;
-PlayerAircraftList playerAircraftList;
+namespace {
+
+PlayerAircraft* ControlledOf(void* owner)
+{
+    const PlayerAircraftList* pool = static_cast<const PlayerAircraftList*>(owner);
+    return pool != nullptr ? pool->controlledAircraft : nullptr;
+}
+
+} // namespace
 
 PlayerAircraftList::PlayerAircraftList()
+    : overlayOperations{
+          this,
+          [](void* owner, double* x, double* y) {
+              const PlayerAircraft* aircraft = ControlledOf(owner);
+              if (aircraft == nullptr || aircraft->active == 0 || aircraft->destroyed != 0)
+                  return false;
+              *x = aircraft->x;
+              *y = aircraft->y;
+              return true;
+          },
+          [](void* owner, double seconds, bool force) {
+              if (PlayerAircraft* aircraft = ControlledOf(owner); aircraft != nullptr)
+                  aircraft->StartInvincibility(seconds, force);
+          },
+          // The bomb sights are drawn while a ground target is within a screen.
+          [](void* owner, int32_t flag) {
+              if (PlayerAircraft* aircraft = ControlledOf(owner); aircraft != nullptr)
+                  aircraft->bombSightsShown = flag != 0 ? 1 : 0;
+          },
+      }
 {
-    playerAircraftList = this;
 }
 
-PlayerAircraftList::~PlayerAircraftList()
-{
-    if (playerAircraftList == this)
-        playerAircraftList = nullptr;
-}
+PlayerAircraftList::~PlayerAircraftList() = default;
 
 bool PlayerAircraftList::Initialize()
 {
@@ -205,28 +227,3 @@ bool PlayerAircraftList::StartPlayerAircraftWithResourceID(uint32_t number, uint
     }
     return StartPlayerAircraft(number, index, x, y, heading, height, started);
 }
-
-const ControlledAircraftOperations controlledAircraftOperations = {
-    [](double* x, double* y) {
-        const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-        const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
-        if (aircraft == nullptr || aircraft->active == 0 || aircraft->destroyed != 0)
-            return false;
-        *x = aircraft->x;
-        *y = aircraft->y;
-        return true;
-    },
-    [](double seconds, bool force) {
-        const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-        PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
-        if (aircraft != nullptr)
-            aircraft->StartInvincibility(seconds, force);
-    },
-    // The bomb sights are drawn while a ground target is within a screen.
-    [](int32_t flag) {
-        const PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
-        PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
-        if (aircraft != nullptr)
-            aircraft->bombSightsShown = flag != 0 ? 1 : 0;
-    },
-};

@@ -4,8 +4,8 @@
 // The pool keeps three counts (all aircraft, those available to fly, those
 // destroyed) that the game loop, the hangar and the progression read.
 //
-// One instance, the global `playerAircraftList`, reached through
-// `PlayerAircraftList::playerAircraftList`.
+// The world owns the one a game flies (`World::playerAircraftList`) and lends
+// it to every family that reads the player's craft; a test makes its own.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,6 @@ class PlayerAircraftList : public LinkedObjectList<PlayerAircraft>
 public:
     static constexpr uint32_t kNone = PlayerAircraftLayout::kNone;
     static constexpr uint16_t kMaxAircraft = 32;
-
-    static PlayerAircraftList* playerAircraftList;
 
     PlayerAircraftList();
     ~PlayerAircraftList();
@@ -62,12 +60,10 @@ public:
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;
     PlayerAircraftBounds bounds;
+    // The controlled aircraft of this pool as the overlay effects reach it,
+    // handed to them by whoever makes them ready.
+    const ControlledAircraftOperations overlayOperations;
 
 private:
     bool Choose(bool bySlot, uint32_t wanted);
 };
-
-extern PlayerAircraftList playerAircraftList;
-
-// The controlled aircraft as the overlay effects reach it.
-extern const ControlledAircraftOperations controlledAircraftOperations;

@@ -72,8 +72,8 @@ bool SavedGame::BindSingletons()
            ObtainSingleton(scenario, Scenario::scenario, "The Scenario singleton pointer could not be obtained.") &&
            ObtainSingleton(gameControl, manager != nullptr ? manager->gameControl : nullptr,
                            "The saved games hold no game control.") &&
-           ObtainSingleton(playerAircraftList, PlayerAircraftList::playerAircraftList,
-                           "The PlayerAircraftList singleton pointer could not be obtained.");
+           ObtainSingleton(playerAircraftList, manager != nullptr ? manager->playerAircraftList : nullptr,
+                           "The saved games hold no pool of the player's aircraft.");
 }
 
 void SavedGame::CountAircraft()

@@ -54,6 +54,7 @@ public:
     Scenario* scenario = nullptr;
     // The game control the saved games were lent.
     GameControl* gameControl = nullptr;
+    // The pool of the player's aircraft the saved games were lent.
     PlayerAircraftList* playerAircraftList = nullptr;
     int32_t valid = 0;
     uint32_t resourceID = SavedGameLayout::kNone;

@@ -70,8 +70,8 @@ bool SavedGameManager::Initialize(const char* name)
         !ObtainSingleton(bound, pilots, "The UserInfo singleton pointer could not be obtained.") ||
         !ObtainSingleton(scenario, Scenario::scenario, "The Scenario singleton pointer could not be obtained.") ||
         !ObtainSingleton(gameControl, gameControl, "The game control was not lent to the saved games.") ||
-        !ObtainSingleton(playerAircraftList, PlayerAircraftList::playerAircraftList,
-                         "The PlayerAircraftList singleton pointer could not be obtained.") ||
+        !ObtainSingleton(playerAircraftList, playerAircraftList,
+                         "The player's aircraft were not lent to the saved games.") ||
         !ObtainSingleton(goodyInventory, goodyInventory, "The goody inventory was not given."))
     {
         TRACE_FAILURE();

@@ -79,6 +79,8 @@ public:
     Scenario* scenario = nullptr;
     // The world's game control, lent by whoever makes this ready before Initialize.
     GameControl* gameControl = nullptr;
+    // The world's pool of the player's aircraft a game is saved from and
+    // restored into, lent by whoever makes this ready before Initialize.
     PlayerAircraftList* playerAircraftList = nullptr;
     // The world's goody inventory a saved game is read from and given back
     // to, set by the start-up before Initialize.

@@ -47,7 +47,7 @@ void MoveTarget(double x, double y, double width, double height)
     Transformation::shipTargetY = y;
     Transformation::shipTargetDisplayX = x + width / 2.0;
     Transformation::shipTargetDisplayY = y + height / 2.0;
-    PlayerAircraftList* pool = PlayerAircraftList::playerAircraftList;
+    PlayerAircraftList* pool = &world.playerAircraftList;
     if (pool != nullptr && pool->controlledAircraft != nullptr)
     {
         pool->controlledAircraft->x = x;

@@ -66,7 +66,7 @@ bool BeforeGame()
 
 PlayerAircraftList* Pool()
 {
-    return PlayerAircraftList::playerAircraftList;
+    return &world.playerAircraftList;
 }
 
 AircraftProgressionManager* Progression()

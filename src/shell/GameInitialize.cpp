@@ -591,16 +591,17 @@ bool InitializeGlobals()
     world.effects.weather->Initialize();
 
     playerAircraftManager.Initialize();
-    playerAircraftList.contrailSpriteID = 53004;
-    playerAircraftList.swooshSpriteID = 53010;
-    playerAircraftList.weaponReadySpriteID = 53007;
-    playerAircraftList.tables = &worldTables;
-    playerAircraftList.hud = &world.hud;
-    playerAircraftList.Initialize();
+    world.playerAircraftList.contrailSpriteID = 53004;
+    world.playerAircraftList.swooshSpriteID = 53010;
+    world.playerAircraftList.weaponReadySpriteID = 53007;
+    world.playerAircraftList.tables = &worldTables;
+    world.playerAircraftList.hud = &world.hud;
+    world.playerAircraftList.Initialize();
     playerAircraft = nullptr;
     aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;
     aircraftProgressionManager.collisions = &world.field;
     aircraftProgressionManager.gameControl = &world.control;
+    aircraftProgressionManager.playerAircraftList = &world.playerAircraftList;
     aircraftProgressionManager.Initialize();
 
     enemyAircraftManager.Initialize();
@@ -653,6 +654,7 @@ bool InitializeGlobals()
     savedGameManager.settingsAccess = &PersistenceSettingsAccess();
     savedGameManager.goodyInventory = &world.inventory;
     savedGameManager.gameControl = &world.control;
+    savedGameManager.playerAircraftList = &world.playerAircraftList;
     savedGameManager.Initialize(kSavedGamesFileName);
     gameCheckManager.Initialize(General::general, UserInfo::userInfo);
     SetDisplayParameterDefaults();
@@ -886,7 +888,7 @@ bool InitializeBackgroundDisplay()
 bool InitializeItemIndicator()
 {
     TRACE_FUNCTION();
-    if (!world.effects.indicator->Initialize(&controlledAircraftOperations, &indicatorTargetSources))
+    if (!world.effects.indicator->Initialize(&world.playerAircraftList.overlayOperations, &indicatorTargetSources))
     {
         LOG_MESSAGE("Could not initialize item indicator object.");
         TRACE_FAILURE();
@@ -922,7 +924,7 @@ bool InitializeHudItems()
 bool InitializeBillboard()
 {
     TRACE_FUNCTION();
-    if (!world.effects.billboard->Initialize(&controlledAircraftOperations, &CurrentLevelBillboardTables))
+    if (!world.effects.billboard->Initialize(&world.playerAircraftList.overlayOperations, &CurrentLevelBillboardTables))
     {
         LOG_MESSAGE("Could not initialize billbord object.");
         TRACE_FAILURE();

@@ -74,7 +74,7 @@ protected:
         timer.clock = 100.0;
         RandomNumber::Seed(4242);
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
-        PlayerAircraftList::playerAircraftList->controlledAircraft = nullptr;
+        players.Begin();
         Boss::enemyUnitsFrozen = 0;
         // The view: a 1000 by 800 area around the origin.
         Transformation::shipTargetX = Transformation::shipTargetY = 0;
@@ -88,6 +88,7 @@ protected:
         sprites.reset();
         Boss::enemyUnitsFrozen = 0;
         saved.Restore();
+        players.End();
     }
 
     // Writes the records (IDs from 1000) and the sheets in `order` and reads them.
@@ -136,6 +137,7 @@ protected:
         tables.records.bosses = manager.get();
         pool->tables = &tables;
         pool->collisions = &world.field;
+        pool->playerAircraftList = players.pool;
         return pool->Initialize();
     }
 
@@ -158,7 +160,7 @@ protected:
         }
     }
 
-    void PlacePlayer(double x, double y, double heading = 0) { PlaceStandInPlayer(player, x, y, heading); }
+    void PlacePlayer(double x, double y, double heading = 0) { players.Place(player, x, y, heading); }
 
     // Whether the pool slot of `boss` stands in the grid's sector at (x, y).
     bool InGrid(const Boss& boss, double x, double y) const
@@ -178,7 +180,6 @@ protected:
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,
-                       PlayerAircraftList::playerAircraftList->controlledAircraft,
                        Transformation::shipTargetX,
                        Transformation::shipTargetY,
                        Transformation::visibleAreaHalfWidth,
@@ -186,6 +187,8 @@ protected:
     LogCapture log;
     VideoTimer timer;
     PlayerAircraft player;
+    // The pool of the player's craft the test's pool is lent, `player` its controlled one.
+    StandInPlayers players;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<TurretManager> turretKinds = std::make_unique<TurretManager>();
     OpenedContainer turretContainer;

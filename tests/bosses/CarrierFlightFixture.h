@@ -33,6 +33,7 @@ protected:
         field->SetCollisionField(0, 8192, 0, 8192);
         RandomNumber::Seed(11);
         deck->collisions = field.get();
+        deck->playerAircraftList = pool.get();
         ASSERT_TRUE(deck->Initialize());
         MakeDefaultCarrierRecord(&record);
         record.hitPointsMinimum = record.hitPointsMaximum = 100;

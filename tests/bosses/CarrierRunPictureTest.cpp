@@ -94,6 +94,7 @@ TEST_F(CarrierRunPictureTest, TheKestrelTakesOffFromTheDemoCarrierAndLandsOnIt)
     ASSERT_TRUE(MakePool());
     ASSERT_TRUE(pool->StartPlayerAircraft(0, 0, 0, 0, 0, 32, &aircraft));
     ASSERT_TRUE(pool->SetControlledAircraft(0));
+    deck->playerAircraftList = pool.get();
     ASSERT_TRUE(deck->Initialize());
     ASSERT_TRUE(deck->StartCarrier(carriers->GetCarrierRecord(0), carriers->GetCarrierImages(0), 0, 0, 0, 1));
     const CarrierPropertiesResource& p = deck->properties;

@@ -21,6 +21,7 @@
 #include "RandomNumber.h"
 #include "RecordTables.h"
 #include "SavedGlobals.h"
+#include "StandInPlayer.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
 #include "SpriteRecordBuilder.h"
@@ -69,7 +70,7 @@ protected:
         timer.clock = 100.0;
         RandomNumber::Seed(4242);
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
-        PlayerAircraftList::playerAircraftList->controlledAircraft = nullptr;
+        players.Begin();
         GroundBoss::enemyUnitsFrozen = false;
     }
     void TearDown() override
@@ -78,6 +79,7 @@ protected:
         manager.reset();
         sprites.reset();
         saved.Restore();
+        players.End();
     }
 
     // Writes the records (IDs from 1000) and the sheets in `order` and reads them.
@@ -121,6 +123,7 @@ protected:
         tables.records.groundBosses = manager.get();
         pool->tables = &tables;
         pool->enemyAircraftList = &launches;
+        pool->playerAircraftList = players.pool;
         return pool->Initialize();
     }
 
@@ -160,13 +163,15 @@ protected:
 
     // The pool the bays launch into: empty, with room for one.
     EnemyAircraftList launches;
+    // The pool of the player's craft the test's pool is lent (no aircraft
+    // of its own is controlled: the bosses see none).
+    StandInPlayers players;
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        GroundBossList::groundBossList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,
-                       PlayerAircraftList::playerAircraftList->controlledAircraft,
                        GroundBoss::enemyUnitsFrozen};
     LogCapture log;
     Trigonometry trigonometry;

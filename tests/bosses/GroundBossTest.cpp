@@ -278,6 +278,7 @@ TEST_F(GroundBossTest, ADeathDropsWhatTheGoodyPoolTakesAndStopsAtItsFirstRefusal
     // The boss is lent the goody pool when its own pool is made.
     GoodyList drops;
     drops.collisions = &world.field;
+    drops.playerAircraftList = players.pool;
     ASSERT_TRUE(drops.Initialize());
     ASSERT_TRUE(MakePool(&drops));
     // How many goodies the pool holds at once.

@@ -81,7 +81,7 @@ protected:
         timer.clock = 100.0;
         RandomNumber::Seed(12345);
         SnakeBoss::enemyUnitsFrozen = 0;
-        PlayerAircraftList::playerAircraftList->controlledAircraft = nullptr;
+        players.Begin();
         // A field of [-2000, 2000] on both axes.
         world.field.Initialize();
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
@@ -92,6 +92,7 @@ protected:
         manager.reset();
         sprites.reset();
         saved.Restore();
+        players.End();
     }
 
     // Sheets of one frame: the head 48 units long, a unit and the tail 32.
@@ -137,6 +138,7 @@ protected:
         pool->hud = &world.hud; // the speech tests listen to the world's HUD
         tables.records.snakeBosses = manager.get();
         pool->tables = &tables;
+        pool->playerAircraftList = players.pool;
         return pool->Initialize();
     }
 
@@ -155,7 +157,7 @@ protected:
         boss.Update();
     }
 
-    void PlacePlayer(double x, double y, double heading = 0) { PlaceStandInPlayer(player, x, y, heading); }
+    void PlacePlayer(double x, double y, double heading = 0) { players.Place(player, x, y, heading); }
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
@@ -163,11 +165,12 @@ protected:
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,
-                       SnakeBoss::enemyUnitsFrozen,
-                       PlayerAircraftList::playerAircraftList->controlledAircraft};
+                       SnakeBoss::enemyUnitsFrozen};
     LogCapture log;
     VideoTimer timer;
     PlayerAircraft player;
+    // The pool of the player's craft the test's pool is lent, `player` its controlled one.
+    StandInPlayers players;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<SnakeBossManager> manager = std::make_unique<SnakeBossManager>();
     // The world's table the pool reads its records from (values as stored).

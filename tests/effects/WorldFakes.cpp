@@ -4,7 +4,6 @@
 
 namespace {
 
-FakeAircraft* aircraft = nullptr;
 FakeParticles* particles = nullptr;
 FakePools* fakePools = nullptr;
 
@@ -12,30 +11,30 @@ FakePools* fakePools = nullptr;
 
 FakeAircraft::FakeAircraft()
     : operations{
-          [](double* atX, double* atY) {
-              if (aircraft == nullptr || !aircraft->present)
+          this,
+          [](void* owner, double* atX, double* atY) {
+              const FakeAircraft* aircraft = static_cast<const FakeAircraft*>(owner);
+              if (!aircraft->present)
                   return false;
               *atX = aircraft->x;
               *atY = aircraft->y;
               return true;
           },
-          [](double seconds, bool force) {
-              if (aircraft != nullptr && aircraft->present)
+          [](void* owner, double seconds, bool force) {
+              FakeAircraft* aircraft = static_cast<FakeAircraft*>(owner);
+              if (aircraft->present)
                   aircraft->invincibilities.push_back(
                       {seconds, force, VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0});
           },
-          [](int32_t flag) {
-              if (aircraft != nullptr && aircraft->present)
+          [](void* owner, int32_t flag) {
+              FakeAircraft* aircraft = static_cast<FakeAircraft*>(owner);
+              if (aircraft->present)
                   aircraft->groundTarget = flag;
           }}
 {
-    aircraft = this;
 }
 
-FakeAircraft::~FakeAircraft()
-{
-    aircraft = nullptr;
-}
+FakeAircraft::~FakeAircraft() = default;
 
 FakeParticles::FakeParticles()
     : operations{[](int32_t kind, double x, double y, double, double, double, int32_t) {

@@ -81,7 +81,7 @@ protected:
         RandomNumber::Seed(12345);
         EnemyAircraft::enemyUnitsFrozen = 0;
         EnemyAircraft::canHuntPlayer = 1;
-        PlayerAircraftList::playerAircraftList->controlledAircraft = nullptr;
+        players.Begin();
     }
     void TearDown() override
     {
@@ -90,6 +90,7 @@ protected:
         manager.reset();
         sprites.reset();
         saved.Restore();
+        players.End();
     }
 
     static void AddSheets(ContainerBuilder& builder)
@@ -145,6 +146,7 @@ protected:
         f.reentry = {-600, 600, -600, 600};
         f.centring = {-400, 400, -400, 400};
         f.gridOriginX = f.gridOriginY = 0;
+        pool->playerAircraftList = players.pool;
         if (!pool->Initialize())
             return false;
         pool->RaiseActiveLimit(100);
@@ -168,7 +170,7 @@ protected:
     }
 
     // The player flying at (x, y).
-    void PlacePlayer(double x, double y, double heading = 0) { PlaceStandInPlayer(player, x, y, heading); }
+    void PlacePlayer(double x, double y, double heading = 0) { players.Place(player, x, y, heading); }
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
@@ -176,11 +178,12 @@ protected:
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,
                        EnemyAircraft::enemyUnitsFrozen,
-                       EnemyAircraft::canHuntPlayer,
-                       PlayerAircraftList::playerAircraftList->controlledAircraft};
+                       EnemyAircraft::canHuntPlayer};
     LogCapture log;
     VideoTimer timer;
     PlayerAircraft player;
+    // The pool of the player's craft the test's pool is lent, `player` its controlled one.
+    StandInPlayers players;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<EnemyAircraftManager> manager = std::make_unique<EnemyAircraftManager>();
     // The world's table the pool reads its records from (values as stored).

@@ -391,6 +391,7 @@ TEST_F(EnemyAircraftFlightTest, ThePoolsLimitsAndHunters)
     Ready({r});
     pool = NewPool();
     pool->tables = &tables;
+    pool->playerAircraftList = players.pool;
     ASSERT_TRUE(pool->Initialize());
     EXPECT_EQ(pool->activeLimit, 1u);
     EnemyAircraft* first = Start(0, 0, 0, 0);

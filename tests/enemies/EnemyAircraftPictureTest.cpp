@@ -17,6 +17,7 @@
 #include "GLTestContext.h"
 #include "MFile.h"
 #include "ParticleList.h"
+#include "PlayerAircraftList.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
 #include "WorldTables.h"
@@ -46,6 +47,8 @@ TEST(EnemyAircraftPicture, TheDemoKindsInTheirPoses)
     tables.records.enemyAircraft = manager.get();
     auto pool = std::make_unique<EnemyAircraftList>();
     pool->tables = &tables;
+    PlayerAircraftList players; // none controlled
+    pool->playerAircraftList = &players;
     ASSERT_TRUE(pool->Initialize());
     pool->RaiseActiveLimit(20);
 

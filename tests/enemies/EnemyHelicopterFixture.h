@@ -82,7 +82,7 @@ protected:
         RandomNumber::Seed(12345);
         EnemyHelicopter::enemyUnitsFrozen = 0;
         EnemyHelicopter::canHuntPlayer = 1;
-        PlayerAircraftList::playerAircraftList->controlledAircraft = nullptr;
+        players.Begin();
     }
     void TearDown() override
     {
@@ -90,6 +90,7 @@ protected:
         manager.reset();
         sprites.reset();
         saved.Restore();
+        players.End();
     }
 
     static void AddSheets(ContainerBuilder& builder)
@@ -144,6 +145,7 @@ protected:
         f.steerBack = {-800, 800, -800, 800};
         f.reentry = {-600, 600, -600, 600};
         f.centring = {-400, 400, -400, 400};
+        pool->playerAircraftList = players.pool;
         return pool->Initialize();
     }
 
@@ -162,7 +164,7 @@ protected:
         helicopter.Update();
     }
 
-    void PlacePlayer(double x, double y, double heading = 0) { PlaceStandInPlayer(player, x, y, heading); }
+    void PlacePlayer(double x, double y, double heading = 0) { players.Place(player, x, y, heading); }
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
@@ -170,11 +172,12 @@ protected:
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,
                        EnemyHelicopter::enemyUnitsFrozen,
-                       EnemyHelicopter::canHuntPlayer,
-                       PlayerAircraftList::playerAircraftList->controlledAircraft};
+                       EnemyHelicopter::canHuntPlayer};
     LogCapture log;
     VideoTimer timer;
     PlayerAircraft player;
+    // The pool of the player's craft the test's pool is lent, `player` its controlled one.
+    StandInPlayers players;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<EnemyHelicopterManager> manager = std::make_unique<EnemyHelicopterManager>();
     // The world's table the pool reads its records from (values as stored).

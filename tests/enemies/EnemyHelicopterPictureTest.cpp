@@ -15,6 +15,7 @@
 #include "GLTestContext.h"
 #include "MFile.h"
 #include "ParticleList.h"
+#include "PlayerAircraftList.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
 #include "WorldTables.h"
@@ -41,6 +42,8 @@ TEST(EnemyHelicopterPicture, TheDemoKindsInTheirPoses)
     tables.records.enemyHelicopters = manager.get();
     auto pool = std::make_unique<EnemyHelicopterList>();
     pool->tables = &tables;
+    PlayerAircraftList players; // none controlled
+    pool->playerAircraftList = &players;
     ASSERT_TRUE(pool->Initialize());
     auto start = [&](uint32_t kind) {
         EnemyHelicopter* h = nullptr;

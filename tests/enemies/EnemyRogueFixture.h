@@ -94,7 +94,7 @@ protected:
         EnemyRogue::enemyUnitsFrozen = 0;
         registrations.clear();
         registrations.reserve(64);
-        PlayerAircraftList::playerAircraftList->controlledAircraft = nullptr;
+        players.Begin();
     }
     void TearDown() override
     {
@@ -102,6 +102,7 @@ protected:
         manager.reset();
         sprites.reset();
         saved.Restore();
+        players.End();
     }
 
     static void AddSheets(ContainerBuilder& builder)
@@ -160,6 +161,7 @@ protected:
         f.addLargeUnit = [](void*, double x, double y, double radius, uint16_t index, uint16_t kind) {
             registrations.push_back({x, y, radius, index, kind});
         };
+        pool->playerAircraftList = players.pool;
         return pool->Initialize();
     }
 
@@ -178,18 +180,19 @@ protected:
         rogue.Update();
     }
 
-    void PlacePlayer(double x, double y, double heading = 0) { PlaceStandInPlayer(player, x, y, heading); }
+    void PlacePlayer(double x, double y, double heading = 0) { players.Place(player, x, y, heading); }
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,
-                       EnemyRogue::enemyUnitsFrozen,
-                       PlayerAircraftList::playerAircraftList->controlledAircraft};
+                       EnemyRogue::enemyUnitsFrozen};
     LogCapture log;
     VideoTimer timer;
     PlayerAircraft player;
+    // The pool of the player's craft the test's pool is lent, `player` its controlled one.
+    StandInPlayers players;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<EnemyRogueManager> manager = std::make_unique<EnemyRogueManager>();
     // The world's table the pool reads its records from (values as stored).

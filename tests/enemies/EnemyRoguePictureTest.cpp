@@ -15,6 +15,7 @@
 #include "GLTestContext.h"
 #include "MFile.h"
 #include "ParticleList.h"
+#include "PlayerAircraftList.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
 #include "WorldTables.h"
@@ -44,6 +45,8 @@ TEST(EnemyRoguePicture, TheDemoAceInItsPoses)
     tables.records.enemyRogues = manager.get();
     auto pool = std::make_unique<EnemyRogueList>();
     pool->tables = &tables;
+    PlayerAircraftList players; // none controlled
+    pool->playerAircraftList = &players;
     ASSERT_TRUE(pool->Initialize());
     auto start = [&]() {
         EnemyRogue* r = nullptr;

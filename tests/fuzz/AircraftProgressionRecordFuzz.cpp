@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static int32_t allAircraftCheat = 0;
     static const bool ready = [] {
         if ((spriteManager.initialized == 0 && !spriteManager.Initialize()) || !playerAircraftManager.Initialize() ||
-            !playerAircraftList.Initialize())
+            !world.playerAircraftList.Initialize())
             return false;
         // One aircraft kind the plan can name.
         PlayerAircraftPropertiesResource kind;
@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MFile::currentEndianness = MFile::hostEndianness;
         aircraftProgressionManager.allAircraftCheat = &allAircraftCheat;
         aircraftProgressionManager.collisions = &world.field;
+        aircraftProgressionManager.playerAircraftList = &world.playerAircraftList;
         return kinds && aircraftProgressionManager.Initialize();
     }();
     if (!ready || size == 0)
@@ -58,12 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (aircraftProgressionManager.progression.entryCount > AircraftProgressionManager::kMaxEntries)
         __builtin_trap();
 
-    playerAircraftList.Initialize(); // every slot free again
+    world.playerAircraftList.Initialize(); // every slot free again
     aircraftProgressionManager.InitializeStartingAircraft();
     aircraftProgressionManager.UpdateCurrentAircraft();
     aircraftProgressionManager.CanBuyAuthorizedPlane();
     aircraftProgressionManager.AutomaticallyBuyBestPlane();
     aircraftProgressionManager.StartNextAvailableAircraft();
-    playerAircraftList.Initialize();
+    world.playerAircraftList.Initialize();
     return 0;
 }

@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         worldTables.records.bosses = &bossManager;
         bossList.tables = &worldTables;
         world.field.SetCollisionField(-3000, 3000, -3000, 3000);
+        bossList.playerAircraftList = &world.playerAircraftList;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && bossManager.Initialize() &&
                bossList.Initialize();
     }();
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MFile::currentEndianness = MFile::hostEndianness;
 
     bossList.EmptyPool();
-    playerAircraftList.controlledAircraft = &player;
+    world.playerAircraftList.controlledAircraft = &player;
     for (uint32_t index = 0; index < bossManager.ResourceCount(); index++)
     {
         Boss* boss = nullptr;
@@ -101,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Boss::enemyUnitsFrozen = 0;
         bossList.EmptyPool();
     }
-    playerAircraftList.controlledAircraft = nullptr;
+    world.playerAircraftList.controlledAircraft = nullptr;
     bossManager.DeleteResources(kFirstID, kLastID);
     return 0;
 }

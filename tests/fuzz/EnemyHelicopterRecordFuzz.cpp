@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         f.steerBack = {-400, 400, -400, 400};
         f.reentry = {-300, 300, -300, 300};
         f.centring = {-200, 200, -200, 200};
+        world.enemyHelicopterList.playerAircraftList = &world.playerAircraftList;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && enemyHelicopterManager.Initialize() &&
                world.enemyHelicopterList.Initialize();
     }();

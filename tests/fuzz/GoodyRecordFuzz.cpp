@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.goodies.carrierActive = &carrierActive;
         world.goodies.carrierX = &carrierX;
         world.goodies.carrierY = &carrierY;
+        world.goodies.playerAircraftList = &world.playerAircraftList;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && goodyManager.Initialize() &&
                world.goodies.Initialize();
     }();
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MFile::currentEndianness = MFile::hostEndianness;
 
     world.goodies.Initialize(); // every slot free again
-    playerAircraftList.controlledAircraft = &player;
+    world.playerAircraftList.controlledAircraft = &player;
     for (uint32_t index = 0; index < goodyManager.ResourceCount(); index++)
     {
         Goody* goody = nullptr;
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             world.goodies.Update();
         }
     }
-    playerAircraftList.controlledAircraft = nullptr;
+    world.playerAircraftList.controlledAircraft = nullptr;
     goodyManager.DeleteResources(kFirstID, kLastID);
     return 0;
 }

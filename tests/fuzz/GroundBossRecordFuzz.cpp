@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.field.Initialize();
         groundBossList.collisions = &world.field;
         world.field.SetCollisionField(-500, 500, -500, 500);
+        groundBossList.playerAircraftList = &world.playerAircraftList;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && groundBossManager.Initialize() &&
                groundBossList.Initialize();
     }();

@@ -110,7 +110,8 @@ void Layer(int order, const std::vector<uint8_t>& bytes)
             GroundUnitLayer again;
             again.tables = &worldTables;
             again.groundUnitList = &world.groundUnitList;
-            world.groundUnitList.Empty();            MFile::currentEndianness = MFile::hostEndianness;
+            world.groundUnitList.Empty();
+            MFile::currentEndianness = MFile::hostEndianness;
             if (!out || !again.InitializeLayerFromResource(out.get()) ||
                 again.placementCount() != layer.placementCount())
                 __builtin_trap();
@@ -133,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         worldTables.records.groundUnits = &groundUnitManager;
         world.groundUnitList.tables = &worldTables;
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
+        groundUnitList.playerAircraftList = &world.playerAircraftList;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && groundUnitManager.Initialize() &&
                world.groundUnitList.Initialize();
     }();

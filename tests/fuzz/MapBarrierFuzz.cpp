@@ -130,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.field.Initialize();
         world.mapBarrierList.collisions = &world.field;
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
+        world.mapBarrierList.playerAircraftList = &world.playerAircraftList;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && mapBarrierManager.Initialize() &&
                world.mapBarrierList.Initialize();
     }();

@@ -22,12 +22,13 @@
 #include "SpriteManager.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace PlayerAircraftLayout;
     static const bool ready = (spriteManager.initialized != 0 || spriteManager.Initialize()) &&
-                              playerAircraftManager.Initialize() && playerAircraftList.Initialize();
+                              playerAircraftManager.Initialize() && world.playerAircraftList.Initialize();
     if (!ready || size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
@@ -53,12 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     playerAircraftManager.ReadPlayerAircraftResources(opened.File(), nullptr);
     MFile::currentEndianness = MFile::hostEndianness;
 
-    playerAircraftList.Initialize(); // every slot free again
+    world.playerAircraftList.Initialize(); // every slot free again
     for (uint32_t index = 0; index < playerAircraftManager.ResourceCount(); index++)
     {
         PlayerAircraft* aircraft = nullptr;
-        if (!playerAircraftList.StartPlayerAircraft(index, index, 0, 0, 0, 32, &aircraft) ||
-            !playerAircraftList.SetControlledAircraft(index))
+        if (!world.playerAircraftList.StartPlayerAircraft(index, index, 0, 0, 0, 32, &aircraft) ||
+            !world.playerAircraftList.SetControlledAircraft(index))
             continue;
         for (int step = 0; step < 600; step++)
         {

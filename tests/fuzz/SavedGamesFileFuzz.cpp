@@ -76,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         manager->settingsAccess = &settings.access;
         manager->goodyInventory = &world.inventory;
         manager->gameControl = &world.control;
+        manager->playerAircraftList = &world.playerAircraftList;
         if (manager->Initialize(kFile))
         {
             manager->ReadSavedGamesFile();

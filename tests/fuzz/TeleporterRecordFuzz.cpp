@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         player.collisionRadius = 10;
         player.collisionRadiusSquared = 100;
         player.active = 1;
+        world.teleporterList.playerAircraftList = &world.playerAircraftList;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && teleporterManager.Initialize() &&
                world.teleporterList.Initialize();
     }();
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MFile::currentEndianness = MFile::hostEndianness;
 
     world.teleporterList.Initialize(); // every slot free again
-    playerAircraftList.controlledAircraft = &player;
+    world.playerAircraftList.controlledAircraft = &player;
     for (uint32_t index = 0; index < teleporterManager.ResourceCount(); index++)
     {
         Teleporter* teleporter = nullptr;
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             CollisionDetectionShip(world);
         }
     }
-    playerAircraftList.controlledAircraft = nullptr;
+    world.playerAircraftList.controlledAircraft = nullptr;
     teleporterManager.DeleteResources(kFirstID, kLastID);
     return 0;
 }

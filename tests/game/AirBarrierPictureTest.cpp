@@ -58,7 +58,7 @@ TEST(AirBarrierPicture, APicketLineShowsItsBeamPostsAndHub)
     worldControlsSource = &NoControls;
     ASSERT_TRUE(demo_world::StartLevel(23));
     glBuffer.initialized = 1;
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     aircraft->x = 900;
     aircraft->y = 1200;

@@ -62,7 +62,7 @@ TEST(AirBossPicture, TheThirdLevelsBomberShowsAndBurnsRed)
     for (int i = 0; i < 450; i++)
         UpdateGameObjects();
     glBuffer.initialized = 1;
-    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     Boss* boss = bossList.GetFirstLinkedObject();
     ASSERT_NE(boss, nullptr);

@@ -19,14 +19,21 @@ protected:
         PlayerAircraftFixture::SetUp();
         ASSERT_TRUE(Load({player_test::RecordBytes(player_test::AgileRecord(), ResourceLayout::HostByteOrder())},
                          ResourceLayout::HostByteOrder()));
-        ASSERT_TRUE(MakePool());
+        // The loss rules walk the world's pool: the test's aircraft fly
+        // there, from the fixture's records; the pool gets back what it was
+        // lent once the test ends.
+        livePool.Save(pool->videoTimer, pool->playerAircraftManager, pool->controlledAircraft, pool->initialized);
+        ASSERT_TRUE(pool->Initialize());
         sandbox.Enter(timer);
-        poolForBuying = pool.get();
+        poolForBuying = pool;
     }
     void TearDown() override
     {
         sandbox.Leave();
         poolForBuying = nullptr;
+        pool->Clear();
+        pool->CountAircraft();
+        livePool.Restore();
         PlayerAircraftFixture::TearDown();
     }
     // `count` owned aircraft, the first one controlled.
@@ -59,6 +66,8 @@ protected:
         RunAircraftLoss(world);
     }
 
+    PlayerAircraftList* pool = &world.playerAircraftList;
+    SavedGlobals livePool;
     static inline PlayerAircraftList* poolForBuying = nullptr;
     LevelScriptSandbox sandbox;
 };
@@ -186,9 +195,7 @@ TEST_F(AircraftLossTest, ALossAfterTheGameIsOverOrWithTheShipSelectionPendingCha
     // The game over at the end of a single-level game; a visit to the ship selection pending.
     for (const Case c : {Case{1, 0, 1}, Case{0, 1, 2}})
     {
-        pool = std::make_unique<PlayerAircraftList>();
-        ASSERT_TRUE(pool->Initialize());
-        poolForBuying = pool.get();
+        ASSERT_TRUE(pool->Initialize()); // every slot free again
         Own(c.owned);
         PlayerAircraft* first = pool->controlledAircraft;
         world.control.gameOver = c.gameOver;

@@ -72,7 +72,7 @@ TEST(CarrierTakeoffPicture, TheThirdLevelBeginsOnTheCarriersDeck)
     BeginThirdLevel(saved, 17);
     if (HasFatalFailure())
         return;
-    PlayerAircraft* ship = playerAircraftList.controlledAircraft;
+    PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(ship, nullptr);
     ASSERT_EQ(carrier.active, 1);
     ASSERT_EQ(ship->carrierControlled, 1u) << "the level begins with a takeoff run";

@@ -83,7 +83,7 @@ protected:
     void Begin(uint32_t level)
     {
         ASSERT_TRUE(BeginNewGame(level) && InitializeGameMode());
-        ship = playerAircraftList.controlledAircraft;
+        ship = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);
     }
 

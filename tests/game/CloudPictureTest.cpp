@@ -67,7 +67,7 @@ TEST(CloudPicture, TheFirstLevelsCloudsLieOverTheShipAndLetTheGroundShowThrough)
     for (int i = 0; i < 250; i++)
         UpdateGameObjects();
     glBuffer.initialized = 1;
-    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
 
     // The first cloud right over the ship, the others to its left and right.

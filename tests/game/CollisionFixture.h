@@ -31,6 +31,8 @@ class CollisionFixture : public enemy_test::EnemyAircraftFixture
 protected:
     void SetUp() override
     {
+        // The game's passes read the world's controlled aircraft.
+        players.pool = &world.playerAircraftList;
         EnemyAircraftFixture::SetUp();
         EnemyAircraftPropertiesResource record = enemy_test::AgileRecord();
         // A plain target: one circle of radius 60 on the centre, 100 hit
@@ -86,7 +88,7 @@ protected:
     {
         EnemyAircraftList& p = world.enemyAircraftList;
         worldPool.Save(p.tables, p.field, p.activeLimit, p.videoTimer, p.enemyAircraftManager,
-                       EnemyAircraft::canHuntPlayer);
+                       p.playerAircraftList, EnemyAircraft::canHuntPlayer);
         p.tables = nullptr;
         p.field = EnemyFlightField{};
         return &p;

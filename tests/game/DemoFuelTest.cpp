@@ -32,7 +32,7 @@ TEST_F(DemoFuelTest, AFullTankOnTheAfterburnerLastsThreeMinutesOfTheFirstLevel)
         for (int step = 0; step < 100; ++step)
         {
             UpdateGameObjects();
-            if (playerAircraftList.controlledAircraft == ship && ship->mode == PlayerAircraft::Flying)
+            if (world.playerAircraftList.controlledAircraft == ship && ship->mode == PlayerAircraft::Flying)
                 lowest = std::min(lowest, ship->fuel);
         }
         ASSERT_FALSE(trace.Contains("You are out of fuel !")) << "after " << second << " s";

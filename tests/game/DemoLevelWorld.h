@@ -47,7 +47,7 @@ protected:
         world.control.gameActive = 0;
         demo_world::SoundPlayerAtStart();
         ASSERT_TRUE(BeginNewGame(level) && InitializeGameMode());
-        ship = playerAircraftList.controlledAircraft;
+        ship = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);
     }
     void TearDown() override

@@ -89,7 +89,7 @@ TEST(DrawPassPicture, LevelOneQuietAndCrowded)
     EXPECT_GT(WhitePixels(quiet, 128, kHeight - 30, 260, kHeight), 50) << "the score's digits";
 
     demo_world::FillPools(8, 40);
-    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     distortionList.StartDistortion(1, aircraft->x + 120, aircraft->y, true);
     distortionList.StartDistortion(2, aircraft->x - 120, aircraft->y, false);
@@ -249,7 +249,7 @@ TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWith
     demo_world::UseDisplaySize(kWidth, kHeight);
     ASSERT_TRUE(demo_world::StartLevel(3));
     glBuffer.initialized = 1;
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     const PlayerAircraft::PlayerAircraftMode savedMode = aircraft->mode;
     const float savedShield = aircraft->shield;
@@ -272,21 +272,21 @@ TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWith
         {"lost, one aircraft left, game over: the notice",
          [](PlayerAircraft* a) {
              a->mode = PlayerAircraft::Lost;
-             playerAircraftList.availableAircraft = 1;
+             world.playerAircraftList.availableAircraft = 1;
              world.control.gameOver = 1;
          },
          centre, 200, 1 << 20},
         {"lost with two aircraft left: no notice",
          [](PlayerAircraft* a) {
              a->mode = PlayerAircraft::Lost;
-             playerAircraftList.availableAircraft = 2;
+             world.playerAircraftList.availableAircraft = 2;
              world.control.gameOver = 1;
          },
          centre, -(1 << 20), 5}, // the lost aircraft is no longer drawn there
         {"survival: no aircraft row", [](PlayerAircraft*) { shellServices.gameType = &SurvivalGame; }, shipsRow,
          -(1 << 20), -20},
         {"no controlled aircraft: an empty shield gauge",
-         [](PlayerAircraft*) { playerAircraftList.controlledAircraft = nullptr; }, shieldBars, -(1 << 20), -20},
+         [](PlayerAircraft*) { world.playerAircraftList.controlledAircraft = nullptr; }, shieldBars, -(1 << 20), -20},
         {"a kind without shields: an empty gauge, not a division by zero",
          [](PlayerAircraft* a) { a->maxShield = 0.0f; }, shieldBars, -(1 << 20), -20},
     };
@@ -296,7 +296,7 @@ TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWith
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const uint32_t available = playerAircraftList.availableAircraft;
+        const uint32_t available = world.playerAircraftList.availableAircraft;
         c.change(aircraft);
         const std::vector<uint8_t> frame = DrawFrame();
         const Region& r = c.region;
@@ -305,8 +305,8 @@ TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWith
         EXPECT_LT(more, c.lessThan);
         aircraft->mode = savedMode;
         aircraft->maxShield = savedMaxShield;
-        playerAircraftList.controlledAircraft = aircraft;
-        playerAircraftList.availableAircraft = available;
+        world.playerAircraftList.controlledAircraft = aircraft;
+        world.playerAircraftList.availableAircraft = available;
         world.control.gameOver = 0;
         shellServices.gameType = nullptr;
     }

@@ -144,7 +144,7 @@ TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
         SCOPED_TRACE(c.world);
         if (c.crowded)
             demo_world::FillPools(6, 20);
-        PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+        PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);
         aircraft->height = c.low ? aircraft->cruiseHeight - 1.0f : aircraft->cruiseHeight;
         std::vector<std::string> expected = c.ground;
@@ -163,10 +163,10 @@ TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
 TEST_F(DrawPass, WithoutAControlledAircraftThePlayersPoolIsDrawnAboveTheAir)
 {
     demo_world::FillPools(2, 0);
-    PlayerAircraft* saved = playerAircraftList.controlledAircraft;
-    playerAircraftList.controlledAircraft = nullptr;
+    PlayerAircraft* saved = world.playerAircraftList.controlledAircraft;
+    world.playerAircraftList.controlledAircraft = nullptr;
     const std::vector<std::string> order = FrameOrder();
-    playerAircraftList.controlledAircraft = saved;
+    world.playerAircraftList.controlledAircraft = saved;
     auto at = [&](const char* item) { return std::find(order.begin(), order.end(), item) - order.begin(); };
     EXPECT_LT(at("enemy aircraft"), at("player aircraft glows"));
     EXPECT_LT(at("player aircraft"), at("particles"));

@@ -76,7 +76,7 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     for (int i = 0; i < 600; i++)
         UpdateGameObjects();
     glBuffer.initialized = 1;
-    const PlayerAircraft* ship = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(ship, nullptr);
 
     // How far a member is from its slot.

@@ -155,10 +155,10 @@ protected:
     static void LoseTheGame()
     {
         world.control.money = 0;
-        for (PlayerAircraft* a = playerAircraftList.GetFirstLinkedObject(); a != nullptr;
-             a = playerAircraftList.GetNextLinkedObject())
+        for (PlayerAircraft* a = world.playerAircraftList.GetFirstLinkedObject(); a != nullptr;
+             a = world.playerAircraftList.GetNextLinkedObject())
             a->destroyed = 1;
-        if (PlayerAircraft* ship = playerAircraftList.controlledAircraft; ship != nullptr)
+        if (PlayerAircraft* ship = world.playerAircraftList.controlledAircraft; ship != nullptr)
             ship->SetMode(PlayerAircraft::Lost);
         for (int i = 0; i < 2000 && world.control.gameOver == 0; ++i)
             UpdateGameObjects();
@@ -180,7 +180,7 @@ protected:
     // The shots the controlled aircraft's three slots have fired this game.
     static std::vector<uint32_t> Shots()
     {
-        const PlayerAircraft* ship = playerAircraftList.controlledAircraft;
+        const PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
         if (ship == nullptr)
             return {};
         return {ship->shotCounts[0], ship->shotCounts[1], ship->shotCounts[2]};

@@ -146,7 +146,7 @@ TEST_F(GoodyEffects, WastedGoodiesAreRefusedWithTheirMessageOnce)
     {
         SCOPED_TRACE(r.text);
         ASSERT_TRUE(demo_world::StartLevel(4711));
-        ship = playerAircraftList.controlledAircraft;
+        ship = world.playerAircraftList.controlledAircraft;
         ASSERT_GT(ship->properties.primary.levelCount, 1u);
         world.hits.nextUngrabbableGoodyTime = 0.0;
         uint32_t index = 0;
@@ -204,7 +204,7 @@ TEST_F(GoodyEffects, TheDoubleCheatDoublesAmountsAndUpgradesTwice)
 PlayerAircraft* GiveSecondAircraft(GoodyWorld& world, uint32_t* index)
 {
     (void)world;
-    const uint32_t total = playerAircraftList.totalAircraft;
+    const uint32_t total = ::world.playerAircraftList.totalAircraft;
     *index = goodyManager.CreateNewDefaultGoody(MString("new aircraft"));
     GoodyPropertiesResource* goody = goodyManager.GetGoodyRecord(*index);
     if (goody == nullptr)
@@ -212,12 +212,12 @@ PlayerAircraft* GiveSecondAircraft(GoodyWorld& world, uint32_t* index)
     goody->extraAircraftFlag = 1;
     goody->extraAircraftIndex = 0;
     ApplyGoody(::world, *index);
-    EXPECT_EQ(playerAircraftList.totalAircraft, total + 1);
+    EXPECT_EQ(::world.playerAircraftList.totalAircraft, total + 1);
     PlayerAircraft* last = nullptr;
-    for (PlayerAircraft* a = playerAircraftList.GetFirstLinkedObject(); a != nullptr;
-         a = playerAircraftList.GetNextLinkedObject())
+    for (PlayerAircraft* a = ::world.playerAircraftList.GetFirstLinkedObject(); a != nullptr;
+         a = ::world.playerAircraftList.GetNextLinkedObject())
         last = a;
-    return last != playerAircraftList.controlledAircraft ? last : nullptr;
+    return last != ::world.playerAircraftList.controlledAircraft ? last : nullptr;
 }
 
 // Upgrades reach every aircraft of the list, each within its own limits.
@@ -226,8 +226,8 @@ TEST_F(GoodyEffects, AnUpgradeReachesTheWholeFleet)
     uint32_t given = 0;
     ASSERT_NE(GiveSecondAircraft(*this, &given), nullptr);
     std::vector<std::pair<PlayerAircraft*, uint32_t>> fleet;
-    for (PlayerAircraft* a = playerAircraftList.GetFirstLinkedObject(); a != nullptr;
-         a = playerAircraftList.GetNextLinkedObject())
+    for (PlayerAircraft* a = world.playerAircraftList.GetFirstLinkedObject(); a != nullptr;
+         a = world.playerAircraftList.GetNextLinkedObject())
         fleet.emplace_back(a, a->primaryLevel);
     ASSERT_GT(fleet.size(), 1u) << "the demo's fleet";
     uint32_t index = 0;
@@ -252,15 +252,15 @@ TEST_F(GoodyEffects, ALostAircraftIsRestoredBareAndParked)
     lost->mode = PlayerAircraft::Lost;
     lost->primaryLevel = 3;
     lost->shield = 50.0f;
-    playerAircraftList.CountAircraft();
-    const uint32_t available = playerAircraftList.availableAircraft;
+    world.playerAircraftList.CountAircraft();
+    const uint32_t available = world.playerAircraftList.availableAircraft;
     ApplyGoody(world, index);
     EXPECT_EQ(lost->destroyed, 0u);
     EXPECT_EQ(lost->mode, PlayerAircraft::Parked);
     EXPECT_EQ(lost->primaryLevel, 0u);
     EXPECT_EQ(lost->shield, 0.0f);
-    EXPECT_EQ(playerAircraftList.destroyedAircraft, 0u);
-    EXPECT_EQ(playerAircraftList.availableAircraft, available + (lost->owned != 0 ? 1 : 0));
+    EXPECT_EQ(world.playerAircraftList.destroyedAircraft, 0u);
+    EXPECT_EQ(world.playerAircraftList.availableAircraft, available + (lost->owned != 0 ? 1 : 0));
 }
 
 TEST_F(GoodyEffects, ANewAircraftJoinsTheList)
@@ -373,7 +373,7 @@ TEST_F(GoodyEffects, ThePickUpAppliesStoresRefusesOrPushes)
 TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
 {
     ASSERT_TRUE(demo_world::StartLevel(4711));
-    ship = playerAircraftList.controlledAircraft;
+    ship = world.playerAircraftList.controlledAircraft;
     world.hits.nextUngrabbableGoodyTime = 0.0;
     uint32_t index = 0;
     GoodyPropertiesResource& record = NewGoody(&index);

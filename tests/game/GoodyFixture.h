@@ -31,7 +31,7 @@ protected:
         // No tutorial entry holds the world still.
         saved.Set(world.switches.billboardTutorialModeActive, 0);
         ASSERT_TRUE(demo_world::StartLevel(4711));
-        ship = playerAircraftList.controlledAircraft;
+        ship = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);
     }
     void TearDown() override

@@ -43,7 +43,7 @@ TEST(GoodyPicture, EachKindOfTheFirstLevelShowsInItsColour)
     for (int i = 0; i < 250; i++)
         UpdateGameObjects();
     glBuffer.initialized = 1;
-    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
 
     // One goody of each kind on a ring of 300 units around the ship (out of

@@ -79,7 +79,7 @@ protected:
         savedSource = worldControlsSource;
         worldControlsSource = nullptr;
         ASSERT_TRUE(demo_world::StartLevel(11));
-        ship = playerAircraftList.controlledAircraft;
+        ship = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);
         // In the middle of the map, well away from the edges the aircraft turns back from.
         ship->x = world.field.fieldCenterX;

@@ -59,7 +59,7 @@ TEST(GroundBossPicture, TheCrawlerFortressShowsWithItsDomeAndSearchlight)
     worldControlsSource = &NoControls;
     ASSERT_TRUE(demo_world::StartLevel(23));
     glBuffer.initialized = 1;
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
 
     GroundBoss* boss = nullptr;

@@ -108,8 +108,8 @@ TEST_F(GroundBossRelease, ADestroyedBossStartsWhatItsRecordNamesWithTheirArrival
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const double x = playerAircraftList.controlledAircraft->x + 300.0;
-        const double y = playerAircraftList.controlledAircraft->y + 200.0;
+        const double x = world.playerAircraftList.controlledAircraft->x + 300.0;
+        const double y = world.playerAircraftList.controlledAircraft->y + 200.0;
         GroundBoss* boss = StartCrawler(x, y);
         ASSERT_NE(boss, nullptr);
         GroundBossPropertiesResource& r = boss->properties;

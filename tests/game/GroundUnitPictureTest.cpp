@@ -57,7 +57,7 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
     ASSERT_TRUE(BeginNewGame(1));
     ASSERT_TRUE(InitializeGameMode());
     glBuffer.initialized = 1;
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     GroundUnit* site = nullptr;
     for (GroundUnit* u = world.groundUnitList.GetFirstLinkedObject(); u != nullptr; u = world.groundUnitList.GetNextLinkedObject())

@@ -102,7 +102,7 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     // The aircraft flies at the flak site with its guns held.
     GroundUnit* site = FlakSite();
     ASSERT_NE(site, nullptr);
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     const uint32_t scoreBefore = world.control.score;
     const uint32_t killsBefore = combatStatistics.events[kCombatGroundUnitDestroyed];
@@ -135,7 +135,7 @@ TEST_F(GroundUnitWorld, FlakBurstsHurtTheShipInsideThem)
 {
     GroundUnit* site = FlakSite();
     ASSERT_NE(site, nullptr);
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     worldControlsSource = nullptr;
     const float shield = aircraft->shield;

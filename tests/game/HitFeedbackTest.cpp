@@ -25,13 +25,13 @@ protected:
         ship.shield = 100.0f;
     }
 
-    SavedGlobals saved{VideoTimer::videoTimer, PlayerAircraftList::playerAircraftList->controlledAircraft,
+    SavedGlobals saved{VideoTimer::videoTimer, world.playerAircraftList.controlledAircraft,
                        world.effects.billboard, playerHitReport};
     // The panel the flash is raised on.
     World::Panel panel;
     VideoTimer timer;
     PlayerAircraft ship;
-    void Control() { PlayerAircraftList::playerAircraftList->controlledAircraft = &ship; }
+    void Control() { world.playerAircraftList.controlledAircraft = &ship; }
 };
 
 TEST_F(HitFeedbackTest, TheFlashFollowsTheShieldLeftAndWhatIsLeftOfTheLastFlash)

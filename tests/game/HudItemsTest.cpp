@@ -39,7 +39,7 @@ protected:
         displayControl.chosenGameWidth = 1024;
         displayControl.chosenGameHeight = 768;
         ASSERT_TRUE(world.hud.Initialize(53005));
-        const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+        const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);
         speech = aircraft->properties.shieldLowSpeech.index;
         otherSpeech = aircraft->properties.destroyedSpeech.index;
@@ -184,7 +184,7 @@ TEST_F(HudItemsTest, ThePlacardFlashesBrightForAShortWhileThenDimsInACycle)
 
 TEST_F(HudItemsTest, InTheDemosFirstLevelAHitThatLeavesTheShieldLowMakesTheGuideSpeak)
 {
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     const uint32_t lowSpeech = aircraft->properties.shieldLowSpeech.index;
     const uint32_t criticalSpeech = aircraft->properties.shieldCriticalSpeech.index;
     ASSERT_EQ(aircraft->properties.shieldLowSpeech.enabled, 1u) << "the demo aircraft carry their speeches";

@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(InitializeGameMode());
         glBuffer.initialized = 1;
         loaded = true;
-        ship = playerAircraftList.controlledAircraft;
+        ship = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);
         ASSERT_EQ(world.effects.indicator->started, 1);
         // Flown for a moment near a ground unit the map places, inside the

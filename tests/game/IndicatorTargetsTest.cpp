@@ -72,7 +72,8 @@ protected:
                    world.effects.indicator->videoTimer, world.effects.indicator->textRenderer, world.effects.indicator->displayControl);
         displayControl.chosenGameWidth = static_cast<uint32_t>(kWidth);
         displayControl.chosenGameHeight = static_cast<uint32_t>(kHeight);
-        ASSERT_TRUE(world.effects.indicator->Initialize(&controlledAircraftOperations, &indicatorTargetSources));
+        ASSERT_TRUE(
+            world.effects.indicator->Initialize(&world.playerAircraftList.overlayOperations, &indicatorTargetSources));
         ASSERT_TRUE(world.effects.indicator->StartIndicator(&arrow));
 
         // What the level placed goes out of reach; two test objects of each family come in.

@@ -470,10 +470,10 @@ protected:
     void SetUp() override
     {
         LevelScriptFixture::SetUp();
-        sandbox.saved.Save(playerAircraftList.controlledAircraft, world.field.mapMinX, world.field.mapMaxX,
+        sandbox.saved.Save(world.playerAircraftList.controlledAircraft, world.field.mapMinX, world.field.mapMaxX,
                            world.field.mapMinY, world.field.mapMaxY, world.effects.warpNexus->phase, world.view.key7Down,
                            typeLayer.initialized);
-        playerAircraftList.controlledAircraft = nullptr;
+        world.playerAircraftList.controlledAircraft = nullptr;
         // No type areas, whatever map an earlier test left loaded: the warp
         // point is measured from the field.
         typeLayer.initialized = 0;

@@ -41,7 +41,7 @@ TEST(MapBarrierPicture, TheFirstFenceShowsAsABrightBarBetweenItsPylons)
     worldControlsSource = &NoControls;
     ASSERT_TRUE(demo_world::StartLevel(23));
     glBuffer.initialized = 1;
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     // Below the fence from (300, 1800) to (800, 1800), facing it.
     aircraft->x = 550;

@@ -85,7 +85,7 @@ TEST_F(MapBarrierWorld, TheAircraftFlownAtAFenceStaysOnItsSide)
     // the aircraft in the next one.
     world.hits.nextMapBarrierDamageTime = 1e9;
     ASSERT_TRUE(demo_world::StartLevel(31));
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     for (int i = 0; i < 5; i++)
         UpdateGameObjects();

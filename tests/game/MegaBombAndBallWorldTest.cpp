@@ -31,7 +31,7 @@ protected:
         GoodyWorld::SetUp();
         world.control.gameActive = 0;
         ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
-        ship = playerAircraftList.controlledAircraft;
+        ship = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);
         // The middle of the map, clear of its edges.
         ship->x = 0.5 * (world.field.mapMinX + world.field.mapMaxX);

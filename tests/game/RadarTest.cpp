@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(demo_world::StartLevel(5));
         for (auto& points : familyPoints)
             points.clear();
-        saved.Save(playerAircraftList.controlledAircraft);
+        saved.Save(world.playerAircraftList.controlledAircraft);
     }
     void TearDown() override
     {
@@ -191,7 +191,7 @@ TEST_F(RadarTest, TheSweepCrossesTheMapBothWaysAndMissesNothingWhereItsPhaseTurn
     familyPoints[kRadarEnemyAircraft].push_back(At(5, 1000));
     for (double x = 100; x <= 4000; x += 100)
         familyPoints[kRadarEnemyAircraft].push_back(At(x, 1000));
-    playerAircraftList.controlledAircraft = nullptr;
+    world.playerAircraftList.controlledAircraft = nullptr;
     std::vector<bool> seen(41, false);
     double previousLine = world.radar.sweepLineX;
     bool movedLeft = false, movedRight = false;
@@ -281,7 +281,7 @@ TEST_F(RadarTest, EachFamilyShowsItsOwnBlipThePlayerAtTheOriginWhenNoneIsControl
     world.radar.warpPointShown = 1;
     world.radar.warpPointX = 1100;
     world.radar.warpPointY = 100;
-    playerAircraftList.controlledAircraft = nullptr;
+    world.playerAircraftList.controlledAircraft = nullptr;
     Band(0, 4000);
     world.radar.PingFamilies();
     std::vector<int16_t> frames;

@@ -25,7 +25,7 @@ TEST(ScenarioReload, TheWorldStartedOnDataLoadedAgainReadsNothingOfTheOldData)
     ASSERT_TRUE(demo_world::StartLevel(17));
     ASSERT_GT(world.mapBarrierList.numberObjects, 0u) << "the first map places its barriers";
     ASSERT_GT(debrisManager.ResourceCount(), 0u);
-    const PlayerAircraft* ship = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
     ASSERT_TRUE(debrisList.StartDebrisCluster(0, nullptr, 6, ship->x, ship->y, 400.0, 0.0, 0.0));
     for (int i = 0; i < 10; ++i)
         UpdateGameObjects();

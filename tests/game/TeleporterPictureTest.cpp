@@ -53,7 +53,7 @@ TEST(TeleporterPicture, TheSecondLevelsPortalsShowOpenAndClosed)
     for (int i = 0; i < 100; i++)
         UpdateGameObjects();
     glBuffer.initialized = 1;
-    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     ASSERT_EQ(world.teleporterList.LinkedCount(), 2u);
     Teleporter* open = world.teleporterList.GetFirstLinkedObject();

@@ -132,7 +132,7 @@ TEST_F(TutorialPromptsTest, TheLevelStartPicksTheLevelsPromptsAndShowsTheShipsPr
 
 TEST_F(TutorialPromptsTest, TheShipsPromptFreezesTheWorldUntilACommandDismissesIt)
 {
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     SavedGlobals controls(worldControlsSource);
     static bool turning = false;

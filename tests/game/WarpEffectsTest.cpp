@@ -45,7 +45,7 @@ protected:
         saved.Save(world.script.warpPointX, world.script.warpPointY, world.specials.warpIsReady, world.specials.warpIsActive, world.specials.playerSpinActive, warpEffectsComplexity, factor,
                    world.warp.scaledNumberParticleItems, world.warp.scaledNumberWarpSquareItems,
                    world.warp.scaledNumberRingItems, world.warp.scaledNumberWarpItems, RandomNumber::currentSeed);
-        saved.Save(DistortionList::distortionList, playerAircraftList.controlledAircraft);
+        saved.Save(DistortionList::distortionList, world.playerAircraftList.controlledAircraft);
         world.script.warpPointX = kWarpX;
         world.script.warpPointY = kWarpY;
         warpEffectsComplexity = &kTestComplexity;
@@ -295,7 +295,7 @@ TEST_F(WarpEffectsTest, TheSpinCarriesTheShipInAndHoldsItAtTheEndDistance)
         ship.x = kWarpX + 400.0 * std::cos(bearings[k]);
         ship.y = kWarpY + 400.0 * std::sin(bearings[k]);
         ship.heading = headings[k];
-        playerAircraftList.controlledAircraft = &ship;
+        world.playerAircraftList.controlledAircraft = &ship;
         SetUpPlayerSpin(world);
         ASSERT_EQ(world.specials.playerSpinActive, 1);
         const auto radius = [this] { return std::hypot(ship.x - kWarpX, ship.y - kWarpY); };
@@ -349,7 +349,7 @@ TEST_F(WarpEffectsTest, NoStepAllocates)
     factor = 1.0;
     ship.x = kWarpX + 300.0;
     ship.y = kWarpY;
-    playerAircraftList.controlledAircraft = &ship;
+    world.playerAircraftList.controlledAircraft = &ship;
     SetUpEverything();
     SetUpPlayerSpin(world);
     Step(0.1);

@@ -73,7 +73,7 @@ protected:
 TEST_F(WarpPicture, TheWarpPointMidEffectInTheFirstLevel)
 {
     ASSERT_TRUE(demo_world::StartLevel(11));
-    PlayerAircraft* ship = playerAircraftList.controlledAircraft;
+    PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(ship, nullptr);
     for (int i = 0; i < 100; ++i)
         UpdateGameObjects();

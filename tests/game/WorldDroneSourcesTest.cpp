@@ -71,7 +71,7 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     EXPECT_EQ(musicTrackPlayer.playState, 1);
 
     // The listener follows the controlled aircraft from the next step on.
-    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     UpdateGameObjects();
     EXPECT_DOUBLE_EQ(soundLoops.listenerX, aircraft->x);
@@ -130,7 +130,7 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
 // with the emitter's volume and reach.
 TEST_F(WorldDroneSourcesTest, TheSurfUnderThePlayerGetsADroneChannel)
 {
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     ASSERT_GT(ambientSoundLayer.emitterCount(), 4u);
     const AmbientSoundLayer::AmbientSoundLayerEmitter* emitter = ambientSoundLayer[4];
@@ -154,7 +154,7 @@ TEST_F(WorldDroneSourcesTest, TheSurfUnderThePlayerGetsADroneChannel)
 
 TEST_F(WorldDroneSourcesTest, AnEnemyNearThePlayerGetsADroneChannelAndLosesItWhenItLeavesPlay)
 {
-    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     EnemyAircraft* enemy = StartEnemyAt(aircraft->x + 200, aircraft->y + 100);
     ASSERT_NE(enemy, nullptr);
@@ -192,7 +192,7 @@ TEST_F(WorldDroneSourcesTest, AnEnemyNearThePlayerGetsADroneChannelAndLosesItWhe
 
 TEST_F(WorldDroneSourcesTest, AnEnemyWithoutADroneOrFarAwayGetsNoChannel)
 {
-    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     struct Case
     {
@@ -208,8 +208,8 @@ TEST_F(WorldDroneSourcesTest, AnEnemyWithoutADroneOrFarAwayGetsNoChannel)
     for (const Case& c : cases)
     {
         ASSERT_TRUE(demo_world::StartLevel(17));
-        EnemyAircraft* enemy = StartEnemyAt(playerAircraftList.controlledAircraft->x + c.dx,
-                                            playerAircraftList.controlledAircraft->y + c.dy);
+        EnemyAircraft* enemy = StartEnemyAt(world.playerAircraftList.controlledAircraft->x + c.dx,
+                                            world.playerAircraftList.controlledAircraft->y + c.dy);
         ASSERT_NE(enemy, nullptr) << c.name;
         enemy->properties.hasDroneSound = c.hasDrone;
         const uint32_t slot = SlotOf(enemy);
@@ -228,7 +228,7 @@ TEST_F(WorldDroneSourcesTest, AnEnemyWithoutADroneOrFarAwayGetsNoChannel)
 TEST_F(WorldDroneSourcesTest, WithoutAControlledAircraftNoListenerIsReadAndNoPlayerDronePlays)
 {
     SavedGlobals saved;
-    saved.Set(playerAircraftList.controlledAircraft, static_cast<PlayerAircraft*>(nullptr));
+    saved.Set(world.playerAircraftList.controlledAircraft, static_cast<PlayerAircraft*>(nullptr));
     DroneListener listener;
     listener.present = true;
     EXPECT_FALSE(worldDroneSources.listener(nullptr, &listener));
@@ -246,7 +246,7 @@ TEST_F(WorldDroneSourcesTest, WithoutAControlledAircraftNoListenerIsReadAndNoPla
 // in play and loses its channel when it fades out; one without is none.
 TEST_F(WorldDroneSourcesTest, AGoodyWithALoopingSoundHumsUntilItFadesOut)
 {
-    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     for (const uint32_t looping : {1u, 0u})
     {
@@ -308,7 +308,7 @@ TEST_F(WorldDroneSourcesTest, AnActiveTeleporterWithADroneIsADroneSourceUntilItI
 {
     TeleporterList& pool = world.teleporterList;
     ASSERT_NE(pool.initialized, 0);
-    const PlayerAircraft* ship = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(ship, nullptr);
     Teleporter* droning = nullptr;
     Teleporter* silent = nullptr;

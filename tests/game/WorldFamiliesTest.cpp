@@ -127,7 +127,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     ASSERT_GT(particleList.numberObjects, 0u);
     ASSERT_GT(demo_world::LiveProjectiles(), 0u);
     ASSERT_GT(world.enemyAircraftList.numberObjects, 0u);
-    ASSERT_NE(playerAircraftList.controlledAircraft, nullptr);
+    ASSERT_NE(world.playerAircraftList.controlledAircraft, nullptr);
     ASSERT_FALSE(groundUnitLayer.Placements().empty() && extraLayer.Sprites().empty()) << "the map placed something";
     EnemyAircraft::enemyUnitsFrozen = 1;
     EnemyAircraft::canHuntPlayer = 0;
@@ -157,7 +157,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     ExpectEmptyPool(world.goodies, "goodies");
     ExpectEmptyPool(bossList, "bosses");
     ExpectEmptyPool(messageList, "messages");
-    ExpectEmptyPool(playerAircraftList, "player aircraft");
+    ExpectEmptyPool(world.playerAircraftList, "player aircraft");
     EXPECT_EQ(world.enemyAircraftList.activeLimit, 1u);
     EXPECT_EQ(demo_world::LiveProjectiles(), 0u);
     EXPECT_EQ(projectileList.Count(), 0u);
@@ -193,8 +193,8 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     EXPECT_TRUE(extraLayer.Sprites().empty());
     EXPECT_TRUE(particleLayer.Emitters().empty());
 
-    EXPECT_EQ(playerAircraftList.controlledAircraft, nullptr);
-    EXPECT_EQ(playerAircraftList.totalAircraft, 0u);
+    EXPECT_EQ(world.playerAircraftList.controlledAircraft, nullptr);
+    EXPECT_EQ(world.playerAircraftList.totalAircraft, 0u);
     for (const PlayerAircraft* owned : aircraftProgressionManager.entryAircraft)
         EXPECT_EQ(owned, nullptr);
 
@@ -202,8 +202,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     EXPECT_EQ(world.effects.billboard->initialized, 1);
     EXPECT_EQ(particleList.initialized, true);
     ASSERT_TRUE(demo_world::StartLevel(5));
-    EXPECT_NE(playerAircraftList.controlledAircraft, nullptr);
-    EXPECT_GT(world.mapBarrierList.numberObjects + world.groundUnitList.numberObjects, 0u);
-}
+    EXPECT_NE(world.playerAircraftList.controlledAircraft, nullptr);
+    EXPECT_GT(world.mapBarrierList.numberObjects + world.groundUnitList.numberObjects, 0u);}
 
 } // namespace

@@ -92,7 +92,7 @@ public:
 uint64_t WorldChecksum()
 {
     Checksum sum;
-    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     if (aircraft != nullptr)
     {
         sum.Add(aircraft->x);
@@ -225,7 +225,7 @@ TEST_F(WorldHarness, SameSeedAndControlsGiveTheSameWorldAnotherSeedAnother)
     SavedGlobals noBurn;
     noBurn.Set(general.fuelCheat, 2);
     const uint64_t first = RunWorld(12345, kSteps);
-    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     // The aircraft flew and stayed on the map.
     EXPECT_GE(aircraft->x, world.view.minimumMapShipX);
@@ -323,7 +323,7 @@ TEST_F(WorldHarness, FuelWarningsShowAndEscortsFlyBesideTheAircraft)
     SavedGlobals hud;
     hud.Set(world.hud.initialized, 1);
     RunWorld(11, 0);
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     const uint32_t speeches = world.hud.speechRequests;
     aircraft->fuel = aircraft->lowFuelThreshold - 1;
@@ -354,11 +354,11 @@ TEST_F(WorldHarness, TheLevelBuildSetsTheFieldFromTheMapAndPlacesTheAircraftInsi
     EXPECT_DOUBLE_EQ(field.mapMinX, 0.0);
     EXPECT_GT(field.mapMaxX, 2000.0);
     EXPECT_GT(field.mapMaxY, 3500.0);
-    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     EXPECT_EQ(aircraft->mode, PlayerAircraft::Flying);
-    EXPECT_TRUE(playerAircraftList.bounds.set);
-    EXPECT_DOUBLE_EQ(playerAircraftList.bounds.highX, field.mapMaxX);
+    EXPECT_TRUE(world.playerAircraftList.bounds.set);
+    EXPECT_DOUBLE_EQ(world.playerAircraftList.bounds.highX, field.mapMaxX);
     // The start lies in the map's player area, low on the map.
     EXPECT_GT(aircraft->x, field.mapMinX);
     EXPECT_LT(aircraft->x, field.mapMaxX);
@@ -375,8 +375,8 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
     EXPECT_EQ(world.control.levelIndex, 0);
     EXPECT_EQ(world.control.score, 0u);
     EXPECT_EQ(world.control.money, static_cast<int32_t>(scenario.startingMoney));
-    ASSERT_NE(playerAircraftList.controlledAircraft, nullptr);
-    EXPECT_EQ(playerAircraftList.availableAircraft, 1u);
+    ASSERT_NE(world.playerAircraftList.controlledAircraft, nullptr);
+    EXPECT_EQ(world.playerAircraftList.availableAircraft, 1u);
     EXPECT_EQ(world.control.levelRecord, gameLevelManager.GetGameLevel(world.control.levelResourceIndex));
 
     // The next level, until the last, which refuses and stays.
@@ -414,7 +414,7 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
     EXPECT_EQ(world.control.money, 77);
     EXPECT_DOUBLE_EQ(world.control.totalGameTime, 321.0);
     EXPECT_EQ(startFromCachedGame, 0);
-    ASSERT_NE(playerAircraftList.controlledAircraft, nullptr);
+    ASSERT_NE(world.playerAircraftList.controlledAircraft, nullptr);
 
     // Asking to resume without a cached game starts a fresh game at the level asked for.
     cachedGameSource = nullptr;
@@ -456,12 +456,12 @@ TEST_F(WorldHarness, AfterAnUnloadNothingHoldsTheLevelAndAReloadPlaysTheSameWorl
 TEST_F(WorldHarness, WithoutAControlledAircraftTheStepSkipsTheShip)
 {
     RunWorld(3, 0);
-    PlayerAircraft* kept = playerAircraftList.controlledAircraft;
-    playerAircraftList.controlledAircraft = nullptr;
+    PlayerAircraft* kept = world.playerAircraftList.controlledAircraft;
+    world.playerAircraftList.controlledAircraft = nullptr;
     for (int i = 0; i < 100; ++i)
         UpdateGameObjects();
     EXPECT_NEAR(world.control.levelClock, 1.0, 1e-9);
-    playerAircraftList.controlledAircraft = kept;
+    world.playerAircraftList.controlledAircraft = kept;
 }
 
 // Pause commands: held, they ask again on every step; they drop a tutorial
@@ -523,7 +523,7 @@ TEST_F(WorldHarness, TheLevelsGoodiesArePlacedAndTheShipPicksOneUp)
         return false;
     };
     worldControlsSource = [](WorldControls*, WorldControls*) {};
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     Goody* target = world.goodies.GetFirstLinkedObject();
     ASSERT_NE(target, nullptr);
@@ -643,7 +643,7 @@ TEST_F(WorldHarness, TheAircraftIsTurnedBackAndClampedAtTheEdges)
 {
     RunWorld(9, 1);
     worldControlsSource = [](WorldControls*, WorldControls*) {};
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     struct Case
     {
@@ -686,7 +686,7 @@ TEST_F(WorldHarness, TheEdgeLoopBringsTheAircraftBackFlyingInward)
 {
     RunWorld(9, 1);
     worldControlsSource = [](WorldControls*, WorldControls*) {};
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     constexpr double kPi = 3.14159265358979323846;
     const double midX = world.field.fieldCenterX, midY = world.field.fieldCenterY;
@@ -744,7 +744,7 @@ TEST_F(WorldHarness, TheKeyboardsTurnWins)
         keyboard->thrust = 1.0;
         device->thrust = 0.5;
     };
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     // In the middle of the map, where nothing turns it back from an edge.
     aircraft->x = world.field.fieldCenterX;
@@ -857,7 +857,7 @@ void HoldSlots(WorldControls* keyboard, WorldControls* device)
 TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
 {
     RunWorld(21, 1);
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     worldControlsSource = &HoldSlots;
     Weapon* weapons[3] = {&aircraft->primaryWeapon, &aircraft->secondaryWeapon, &aircraft->tertiaryWeapon};
@@ -929,7 +929,7 @@ TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
     const uint32_t levelMaximum = world.control.level.maximumEnemyAircraftAtOnce;
     EXPECT_EQ(world.enemyAircraftList.activeLimit, levelMaximum > 1 ? levelMaximum : 1u);
 
-    PlayerAircraft* player = playerAircraftList.controlledAircraft;
+    PlayerAircraft* player = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(player, nullptr);
     const double px = world.field.fieldCenterX, py = world.field.fieldCenterY;
     EnemyAircraft* enemy = nullptr;
@@ -970,7 +970,7 @@ protected:
     {
         WorldHarness::SetUp();
         RunWorld(21, 1);
-        aircraft = playerAircraftList.controlledAircraft;
+        aircraft = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);
         aircraft->maneuver = PlayerAircraft::kNoManeuver;
         aircraft->invincible = 0;
@@ -1037,7 +1037,7 @@ TEST_F(WorldCombat, EnemyFireTakesTheShieldsDownToTheAircraftsDeath)
     static uint32_t firedKind = 0;
     firedKind = bullet;
     worldControlsSource = [](WorldControls*, WorldControls*) {
-        PlayerAircraft* ship = playerAircraftList.controlledAircraft;
+        PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
         if (ship == nullptr || worldStepsRun % 10 != 0)
             return;
         projectileList.StartAimedProjectile(firedKind, ship->x, ship->y + 120, ship->x, ship->y, 0, 15, 0, 0,
@@ -1069,7 +1069,7 @@ TEST_F(WorldCombat, EnemyFireTakesTheShieldsDownToTheAircraftsDeath)
 TEST_F(WorldHarness, TheViewShakeMovesTheViewNotTheAircraftsDisplayPoint)
 {
     RunWorld(7, 0);
-    PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     aircraft->hitShakeX = 0.0f;
     aircraft->hitShakeY = 0.0f;
@@ -1126,7 +1126,7 @@ TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
     ASSERT_EQ(targets.size(), 1u);
     EXPECT_EQ(targets[0].x, static_cast<double>(first->x));
 
-    PlayerAircraft* ship = playerAircraftList.controlledAircraft;
+    PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(ship, nullptr);
     const uint32_t teleports = combatStatistics.game[kGameTeleportations];
     // The step moves everything before the collision pass: the ship is put

@@ -96,7 +96,7 @@ TEST(WorldConversions, WithoutATableOrSettingsValuesStayAsStored)
 // The table every family's objects hold, one per family.
 std::vector<std::pair<const char*, const WorldTables*>> TablesTheFamiliesHold()
 {
-    return {{"player aircraft", playerAircraftList.GetObject(0)->tables},
+    return {{"player aircraft", world.playerAircraftList.GetObject(0)->tables},
             {"enemy aircraft", world.enemyAircraftList.GetObject(0)->tables},
             {"helicopters", world.enemyHelicopterList.GetObject(0)->tables},
             {"rogues", world.enemyRogueList.GetObject(0)->tables},

@@ -102,7 +102,7 @@ class WorldViewOnScreen : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved.Set(PlayerAircraftList::playerAircraftList->controlledAircraft, &ship);
+        saved.Set(world.playerAircraftList.controlledAircraft, &ship);
         saved.Set(world.step.gameLevelMode, 0);
         saved.Set(world.view.key7Down, 0);
         saved.Set(VideoTimer::videoTimer, nullptr); // the zoom moves by the fixed step of 0.01 s

@@ -20,6 +20,7 @@
 #include "RandomNumber.h"
 #include "RecordTables.h"
 #include "SavedGlobals.h"
+#include "StandInPlayer.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
 #include "SpriteRecordBuilder.h"
@@ -126,6 +127,7 @@ protected:
         tables.records.airBarriers = manager.get();
         pool->tables = &tables;
         pool->collisions = &field;
+        pool->playerAircraftList = players.pool;
         return pool->Initialize();
     }
 
@@ -158,7 +160,8 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager,
                        VideoTimer::videoTimer, RandomNumber::currentSeed};
-    LogCapture log;
+    // The pool of the player's craft the test's objects are lent (none controlled).
+    StandInPlayers players;    LogCapture log;
     VideoTimer timer;
     Collisions field;
     Trigonometry trigonometry;

@@ -20,6 +20,7 @@
 #include "RandomNumber.h"
 #include "RecordTables.h"
 #include "SavedGlobals.h"
+#include "StandInPlayer.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
 #include "SpriteRecordBuilder.h"
@@ -122,6 +123,7 @@ protected:
         tables.records.groundUnits = manager.get();
         pool->tables = &tables;
         pool->collisions = &world.field;
+        pool->playerAircraftList = players.pool;
         return pool->Initialize();
     }
 
@@ -132,6 +134,7 @@ protected:
     {
         unit = std::make_unique<GroundUnit>();
         unit->collisions = &world.field;
+        unit->playerAircraftList = players.pool;
         unit->tables = &tables;
         unit->goodyList = &world.goodies; // drops go to the world's goodies, as the start-up lends them
         EXPECT_TRUE(unit->Initialize());
@@ -155,6 +158,8 @@ protected:
                        RandomNumber::numberCranks,
                        GroundUnit::enemyUnitsFrozen,
                        TurretManager::turretManager};
+    // The pool of the player's craft the test's objects are lent (none controlled).
+    StandInPlayers players;
     LogCapture log;
     VideoTimer timer;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();

@@ -17,6 +17,7 @@
 #include "OpenedContainer.h"
 #include "RecordTables.h"
 #include "SavedGlobals.h"
+#include "StandInPlayer.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
 #include "SpriteRecordBuilder.h"
@@ -97,6 +98,7 @@ protected:
         pool = std::make_unique<MapBarrierList>();
         pool->collisions = &field;
         tables.records.mapBarriers = manager.get();
+        pool->playerAircraftList = players.pool;
         pool->tables = &tables;
         return pool->Initialize();
     }
@@ -121,7 +123,8 @@ protected:
     }
 
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, VideoTimer::videoTimer};
-    LogCapture log;
+    // The pool of the player's craft the test's objects are lent (none controlled).
+    StandInPlayers players;    LogCapture log;
     VideoTimer timer;
     Collisions field;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();

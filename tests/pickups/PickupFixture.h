@@ -56,7 +56,7 @@ protected:
         timer.clock = 100.0;
         RandomNumber::Seed(4242);
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
-        PlayerAircraftList::playerAircraftList->controlledAircraft = nullptr;
+        players.Begin();
     }
     void TearDown() override
     {
@@ -64,6 +64,7 @@ protected:
         manager.reset();
         sprites.reset();
         saved.Restore();
+        players.End();
     }
 
     // Writes the records (IDs from 1000) and the sheets in `order` and reads them.
@@ -95,6 +96,7 @@ protected:
     {
         pool = std::make_unique<List>();
         pool->collisions = &world.field;
+        pool->playerAircraftList = players.pool;
         return pool->Initialize();
     }
 
@@ -109,20 +111,21 @@ protected:
         }
     }
 
-    void PlacePlayer(double x, double y, double heading = 0) { PlaceStandInPlayer(player, x, y, heading); }
+    void PlacePlayer(double x, double y, double heading = 0) { players.Place(player, x, y, heading); }
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        Kind::ManagerInstance(),
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
-                       RandomNumber::numberCranks,
-                       PlayerAircraftList::playerAircraftList->controlledAircraft};
+                       RandomNumber::numberCranks};
     // What of the pool's family is process-wide, taken with the rest.
     const bool listSaved = (Kind::SaveListInstance(saved), true);
     LogCapture log;
     VideoTimer timer;
     PlayerAircraft player;
+    // The pool of the player's craft the test's pool is lent, `player` its controlled one.
+    StandInPlayers players;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<Manager> manager = std::make_unique<Manager>();
     std::unique_ptr<List> pool;

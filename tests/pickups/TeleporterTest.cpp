@@ -153,6 +153,8 @@ class TeleportationTest : public TeleporterFixture
 protected:
     void SetUp() override
     {
+        // The ship pass reads the world's controlled aircraft.
+        players.pool = &world.playerAircraftList;
         TeleporterFixture::SetUp();
         player.collisionRadius = 10;
         player.collisionRadiusSquared = 100;
@@ -171,6 +173,7 @@ protected:
         }
         ASSERT_TRUE(LoadRecords(records));
         live.collisions = &world.field;
+        live.playerAircraftList = players.pool;
         ASSERT_TRUE(live.Initialize());
         started.clear();
         for (const auto& p : placed)
@@ -209,7 +212,7 @@ protected:
     }
     TeleporterList& live = world.teleporterList;
     SavedGlobals livePool{live.initialized, live.LinkedObjectList<Teleporter>::initialized, live.videoTimer,
-                          live.teleporterManager, live.complexity, live.collisions};
+                          live.teleporterManager, live.complexity, live.collisions, live.playerAircraftList};
     std::vector<Teleporter*> started;
 };
 

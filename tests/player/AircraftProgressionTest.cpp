@@ -54,6 +54,7 @@ protected:
         progression->allAircraftCheat = &cheat;
         progression->collisions = &world.field;
         progression->gameControl = &world.control;
+        progression->playerAircraftList = pool.get();
         ASSERT_TRUE(progression->Initialize());
     }
     void TearDown() override

@@ -135,8 +135,7 @@ protected:
     }
 
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager,
-                       PlayerAircraftManager::playerAircraftManager, PlayerAircraftList::playerAircraftList,
-                       VideoTimer::videoTimer};
+                       PlayerAircraftManager::playerAircraftManager, VideoTimer::videoTimer};
     LogCapture log;
     VideoTimer timer;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();

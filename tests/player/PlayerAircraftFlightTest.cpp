@@ -69,6 +69,9 @@ protected:
         images = manager->GetAircraftImages(0);
     }
 
+    // The pool's controlled aircraft as the overlay effects reach it.
+    const ControlledAircraftOperations& Overlay() const { return pool->overlayOperations; }
+
     // Runs the script step by step; the checks run once their time is reached.
     void Fly(const std::vector<Segment>& script, const std::vector<Check>& checks, double duration)
     {
@@ -332,7 +335,7 @@ TEST_F(PlayerAircraftFlightTest, TheControlledAircraftIsChosenByNumber)
     EXPECT_FALSE(pool->SetControlledAircraft(PlayerAircraftLayout::kNone));
     EXPECT_EQ(pool->controlledAircraft, nullptr);
     double x = 0, y = 0;
-    EXPECT_FALSE(controlledAircraftOperations.getPosition(&x, &y));
+    EXPECT_FALSE(Overlay().getPosition(Overlay().owner, &x, &y));
 }
 
 // An aircraft taken out of the pool keeps its own flags (active, not
@@ -377,7 +380,7 @@ TEST_F(PlayerAircraftFlightTest, CollisionCirclesAndTheOverlayPosition)
     aircraft->x = 3;
     aircraft->y = -2;
     double x = 0, y = 0;
-    ASSERT_TRUE(controlledAircraftOperations.getPosition(&x, &y));
+    ASSERT_TRUE(Overlay().getPosition(Overlay().owner, &x, &y));
     EXPECT_EQ(x, 3);
     EXPECT_EQ(y, -2);
 }
@@ -388,12 +391,12 @@ TEST_F(PlayerAircraftFlightTest, TheOverlaysStartTheControlledAircraftsInvincibi
 {
     ASSERT_EQ(aircraft->mode, PlayerAircraft::Flying);
     ASSERT_EQ(aircraft->invincible, 0u);
-    controlledAircraftOperations.startInvincibility(3.0, false);
+    Overlay().startInvincibility(Overlay().owner, 3.0, false);
     EXPECT_EQ(aircraft->invincible, 1u);
     EXPECT_DOUBLE_EQ(aircraft->invincibleEndTime, timer.clock + 3.0);
-    controlledAircraftOperations.startInvincibility(1.0, false);
+    Overlay().startInvincibility(Overlay().owner, 1.0, false);
     EXPECT_DOUBLE_EQ(aircraft->invincibleEndTime, timer.clock + 3.0) << "the longer one stays";
-    controlledAircraftOperations.startInvincibility(1.0, true);
+    Overlay().startInvincibility(Overlay().owner, 1.0, true);
     EXPECT_DOUBLE_EQ(aircraft->invincibleEndTime, timer.clock + 1.0);
 }
 

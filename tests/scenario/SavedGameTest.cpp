@@ -39,6 +39,7 @@ protected:
         manager->settingsAccess = &settings.access;
         manager->goodyInventory = &world.inventory;
         manager->gameControl = &world.control;
+        manager->playerAircraftList = &world.playerAircraftList;
         ASSERT_TRUE(manager->Initialize(kFile));
     }
     void TearDown() override { manager.reset(); }
@@ -51,6 +52,7 @@ protected:
         next->settingsAccess = &settings.access;
         next->goodyInventory = &world.inventory;
         next->gameControl = &world.control;
+        next->playerAircraftList = &world.playerAircraftList;
         EXPECT_TRUE(next->Initialize(kFile));
         next->ReadSavedGamesFile();
         return next;
@@ -423,6 +425,9 @@ TEST_F(SavedGameTest, InitializeNamesWhatIsMissing)
     EXPECT_FALSE(other.Initialize(kFile));
     EXPECT_TRUE(log.Contains("The UserInfo singleton pointer could not be obtained."));
     other.settingsAccess = &settings.access;
+    EXPECT_FALSE(other.Initialize(kFile)) << "no pool of the player's aircraft to save from";
+    EXPECT_TRUE(log.Contains("The player's aircraft were not lent to the saved games."));
+    other.playerAircraftList = &world.playerAircraftList;
     EXPECT_FALSE(other.Initialize(kFile)) << "no goody inventory to read saved games from";
     EXPECT_TRUE(log.Contains("The goody inventory was not given."));
     other.goodyInventory = &world.inventory;

@@ -172,7 +172,7 @@ TEST_F(BriefingLive, TheSetUpStartsTheLevelsCraftAroundTheOriginAndListsItsKinds
     EXPECT_EQ(world.field.mapMaxY, H / 2 + 512);
     EXPECT_EQ(Transformation::shipTargetX, 0.0);
     EXPECT_EQ(Transformation::shipTargetDisplayX, W / 2);
-    EXPECT_EQ(playerAircraftList.controlledAircraft->x, 0.0);
+    EXPECT_EQ(world.playerAircraftList.controlledAircraft->x, 0.0);
 
     const uint32_t aircraftWanted = 3 * BriefingLiveCraftPerKind(3);
     const uint32_t helicoptersWanted = 2 * BriefingLiveCraftPerKind(2);
@@ -252,7 +252,7 @@ TEST_F(BriefingLive, EveryFrameMovesTheCraftAfterATargetThatJumpsEveryTwoSeconds
     const double firstX = Transformation::shipTargetX, firstY = Transformation::shipTargetY;
     EXPECT_TRUE(firstX != 0.0 || firstY != 0.0);
     EXPECT_EQ(Transformation::shipTargetDisplayX, firstX + gameAreaWidth / 2.0);
-    EXPECT_EQ(playerAircraftList.controlledAircraft->x, firstX);
+    EXPECT_EQ(world.playerAircraftList.controlledAircraft->x, firstX);
     EXPECT_DOUBLE_EQ(playerAircraftPositionChangeTime, timer->clock + 2.0);
     const double jumpAt = playerAircraftPositionChangeTime;
     while (timer->clock < jumpAt - 1.5 * timer->FrameDuration())

@@ -77,9 +77,9 @@ TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
     // The demo plan: the Kestrel from the start, the Bison from 15000 points.
     world.control.score = 15000;
     aircraftProgressionManager.UpdateCurrentAircraft();
-    playerAircraftList.CountAircraft();
-    ASSERT_EQ(playerAircraftList.availableAircraft, 2u);
-    PlayerAircraft* kestrel = playerAircraftList.controlledAircraft;
+    world.playerAircraftList.CountAircraft();
+    ASSERT_EQ(world.playerAircraftList.availableAircraft, 2u);
+    PlayerAircraft* kestrel = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(kestrel, nullptr);
     ASSERT_STREQ(kestrel->properties.name1, "Kestrel");
     kestrel->shield = kestrel->maxShield * 0.6f;

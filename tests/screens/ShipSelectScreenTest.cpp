@@ -94,7 +94,7 @@ protected:
         globals.Save(world.control.money, world.control.levelIndex, world.control.score, playerAircraft,
                      Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
                      Transformation::shipTargetDisplayY, AircraftProgressionManager::aircraftProgressionManager,
-                     PlayerAircraftManager::playerAircraftManager, PlayerAircraftList::playerAircraftList);
+                     PlayerAircraftManager::playerAircraftManager);
         ResetGameModes();
         world.control.money = 0;
         world.control.levelIndex = 0;
@@ -123,7 +123,12 @@ protected:
         programQuitting = 0;
         ResetGameModes();
         progression.reset();
-        pool.reset();
+        if (pool != nullptr)
+        {
+            pool->Clear();
+            pool->CountAircraft();
+        }
+        pool = nullptr;
         aircraftManager.reset();
         aircraftFile.reset();
         globals.Restore();
@@ -152,12 +157,17 @@ protected:
         ASSERT_TRUE(aircraftFile->Open(builder, "Aircraft.orvx"));
         ASSERT_TRUE(manager->InitializeNewSprite(aircraftFile->File(), kSheet));
         ASSERT_TRUE(aircraftManager->ReadPlayerAircraftResources(aircraftFile->File(), nullptr));
-        pool = std::make_unique<PlayerAircraftList>();
+        // The screen walks the world's pool: the fleet flies there, and the
+        // pool gets back what it was lent once the test ends.
+        pool = &world.playerAircraftList;
+        globals.Save(pool->videoTimer, pool->playerAircraftManager, pool->controlledAircraft, pool->tables,
+                     pool->hud, pool->initialized);
         ASSERT_TRUE(pool->Initialize());
         progression = std::make_unique<AircraftProgressionManager>();
         progression->allAircraftCheat = &allAircraft;
         progression->collisions = &world.field;
         progression->gameControl = &world.control;
+        progression->playerAircraftList = pool;
         ASSERT_TRUE(progression->Initialize());
         for (size_t i = 0; i < fleet.size(); ++i)
         {
@@ -247,7 +257,7 @@ protected:
     int32_t allAircraft = 0;
     std::unique_ptr<OpenedContainer> aircraftFile;
     std::unique_ptr<PlayerAircraftManager> aircraftManager;
-    std::unique_ptr<PlayerAircraftList> pool;
+    PlayerAircraftList* pool = nullptr;
     std::unique_ptr<AircraftProgressionManager> progression;
     std::vector<PlayerAircraft*> aircraft;
 };

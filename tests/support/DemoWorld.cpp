@@ -158,7 +158,7 @@ bool StartLevel(int64_t seed, int32_t levelIndex)
     world.start.worldRandomSeed = seed;
     startFromSavedGame = startFromCachedGame = 0;
     world.control.gameActive = 0;
-    return BeginNewGame(levelIndex) && InitializeGameMode() && playerAircraftList.controlledAircraft != nullptr;
+    return BeginNewGame(levelIndex) && InitializeGameMode() && world.playerAircraftList.controlledAircraft != nullptr;
 }
 
 Projectile* BareShot()
@@ -186,7 +186,7 @@ uint32_t LiveProjectiles()
 
 void FillPools(uint32_t enemies, uint32_t debris)
 {
-    const PlayerAircraft* aircraft = playerAircraftList.controlledAircraft;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     if (aircraft == nullptr)
         return;
     const double x = aircraft->x, y = aircraft->y;
