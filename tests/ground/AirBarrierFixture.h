@@ -161,7 +161,8 @@ protected:
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager,
                        VideoTimer::videoTimer, RandomNumber::currentSeed};
     // The pool of the player's craft the test's objects are lent (none controlled).
-    StandInPlayers players;    LogCapture log;
+    StandInPlayers players;
+    LogCapture log;
     VideoTimer timer;
     Collisions field;
     Trigonometry trigonometry;
