@@ -25,6 +25,7 @@
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -50,9 +51,11 @@ bool SetUpWorld()
                                            .FrameRate(12)
                                            .Fill({200, 200, 200, 255})
                                            .Build();
+    // The explosions throw their pieces into the world's pool.
+    explosionManager.effects = &world.effects;
     if (!spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), kSheetID) ||
         !particleManager.Initialize() || !particleList.InitializeParticles() || !debrisManager.Initialize() ||
-        !debrisList.Initialize() || !explosionManager.Initialize())
+        !world.effects.debris->Initialize() || !explosionManager.Initialize())
         return false;
     particleManager.CreateNewDefaultParticle(MString("trail"));
     particleManager.GetParticle(0)->imageID = kSheetID;
@@ -79,9 +82,10 @@ void EmptyPools()
     for (Particle* p = particleList.GetFirstLinkedObject(); p != nullptr; p = particleList.GetNextLinkedObject())
         p->objectActive = false;
     particleList.Update();
-    for (Debris* p = debrisList.GetFirstLinkedObject(); p != nullptr; p = debrisList.GetNextLinkedObject())
+    DebrisList& debris = *world.effects.debris;
+    for (Debris* p = debris.GetFirstLinkedObject(); p != nullptr; p = debris.GetNextLinkedObject())
         p->objectActive = false;
-    debrisList.Update();
+    debris.Update();
 }
 
 void DebrisUpdate(benchmark::State& state)
@@ -93,7 +97,7 @@ void DebrisUpdate(benchmark::State& state)
     }
     EmptyPools();
     RandomNumber::Seed(1);
-    debrisList.StartDebrisCluster(0, nullptr, DebrisList::kCapacity, 512, 384, 1000, 0, 0);
+    world.effects.debris->StartDebrisCluster(0, nullptr, DebrisList::kCapacity, 512, 384, 1000, 0, 0);
     constexpr int kStepsPerRound = 100;
     std::vector<double> stepMs;
     uint64_t allocations = 0, steps = 0;
@@ -104,7 +108,7 @@ void DebrisUpdate(benchmark::State& state)
         for (int i = 0; i < kStepsPerRound; i++)
         {
             videoTimer.TimeFrame();
-            debrisList.Update();
+            world.effects.debris->Update();
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         allocations += allocationCount.load(std::memory_order_relaxed) - before;
@@ -115,9 +119,9 @@ void DebrisUpdate(benchmark::State& state)
             p->objectActive = false;
         particleList.Update();
     }
-    if (debrisList.numberObjects != DebrisList::kCapacity - 1)
+    if (world.effects.debris->numberObjects != DebrisList::kCapacity - 1)
         state.SkipWithError("pieces ended during the run");
-    state.counters["live"] = debrisList.numberObjects;
+    state.counters["live"] = world.effects.debris->numberObjects;
     state.counters["median_ms_per_step"] = bench::Median(stepMs);
     state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
 }

@@ -364,9 +364,9 @@ void EndProjectiles()
 // a timer reset its times would lie far from the clock).
 void RetimeDebris()
 {
-    if (DebrisList::debrisList == nullptr)
+    if (world.effects.debris == nullptr)
         return;
-    DebrisList& debris = *DebrisList::debrisList;
+    DebrisList& debris = *world.effects.debris;
     const double now = GameClock();
     for (Debris* piece = debris.GetFirstLinkedObject(); piece != nullptr; piece = debris.GetNextLinkedObject())
         if (piece->objectActive && piece->state != Debris::kDebrisStateLanded)
@@ -1080,8 +1080,8 @@ void WorldStep(World& w, const WorldInput& input, double dt)
             ParticleList::particleList->Update();
         if (ProjectileList::projectileList != nullptr)
             ProjectileList::projectileList->Update();
-        if (DebrisList::debrisList != nullptr)
-            DebrisList::debrisList->Update();
+        if (w.effects.debris != nullptr)
+            w.effects.debris->Update();
         extraLayer.Update();
         particleLayer.Update();
         // The ground units aim at where the controlled aircraft is now.

@@ -244,7 +244,7 @@ void DrawAirObjects(const World& w)
 
 void DrawAboveAir(const World& w)
 {
-    GlowsThenBodies(DebrisList::debrisList, "debris glows", "debris");
+    GlowsThenBodies(w.effects.debris, "debris glows", "debris");
     ParticleList* particles = ParticleList::particleList;
     if (HasObjects(particles) && Item("particles"))
     {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Billboard.h"
+#include "DebrisList.h"
 #include "DoodadList.h"
 #include "EffectPools.h"
 #include "FaderList.h"
@@ -25,6 +26,8 @@ struct WorldEffectPools
     DoodadList doodads;
     FaderList faders;
     WeatherEffects weather;
+    // The pieces the explosions throw.
+    DebrisList debris;
 
     // The table of these pools, as the families are lent it.
     EffectPools Table()
@@ -38,6 +41,7 @@ struct WorldEffectPools
         table.doodads = &doodads;
         table.faders = &faders;
         table.weather = &weather;
+        table.debris = &debris;
         return table;
     }
 };

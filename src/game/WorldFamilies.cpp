@@ -100,10 +100,10 @@ void ResetBosses()
     SnakeBoss::enemyUnitsFrozen = 0;
 }
 
-void ResetWeapons()
+void ResetWeapons(const EffectPools& effects)
 {
     ResetOverlay(ProjectileList::projectileList);
-    ClearPool(DebrisList::debrisList);
+    ClearPool(effects.debris);
     ClearPool(ParticleList::particleList);
 }
 
@@ -170,7 +170,7 @@ void ResetWorldFamilies(World& w)
     ResetEnemies(w);
     ResetGround();
     ResetPickups(w);
-    ResetWeapons();
+    ResetWeapons(w.effects);
     ResetPlacement();
     ResetPlayer();
 }

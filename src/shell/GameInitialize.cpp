@@ -526,7 +526,8 @@ bool InitializeGlobals()
     projectileManager.Initialize();
     projectileList.Initialize(&ProjectileSettings());
     debrisManager.Initialize();
-    debrisList.Initialize(&settingsComplexity);
+    world.effects.debris->Initialize(&settingsComplexity);
+    explosionManager.effects = &world.effects;
     explosionManager.Initialize(&settingsComplexity);
     emitterManager.Initialize(&WeaponSettings());
     weaponManager.Initialize(&WeaponSettings());

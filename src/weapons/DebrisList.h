@@ -8,7 +8,8 @@
 // explosions start clusters; the game loop updates the pool once per world
 // step and draws every glow first, then every piece.
 //
-// One instance, the global `debrisList`, reached through `DebrisList::debrisList`.
+// The world owns its pool and lends it to the explosions through its effects
+// table; a test makes one of its own.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,6 @@ class DebrisList : public LinkedObjectList<Debris>
 {
 public:
     static constexpr uint16_t kCapacity = 500;
-
-    static DebrisList* debrisList;
 
     DebrisList();
     ~DebrisList();
@@ -62,5 +61,3 @@ private:
     bool StartableKind(uint32_t debrisIndex, const DebrisPropertiesResource** record, SpriteImage** image,
                        SpriteImage** glow) const;
 };
-
-extern DebrisList debrisList;

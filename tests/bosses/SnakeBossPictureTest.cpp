@@ -15,6 +15,7 @@
 #include "Collisions.h"
 #include "DebrisList.h"
 #include "DebrisManager.h"
+#include "EffectPools.h"
 #include "EffectsTestState.h"
 #include "ExplosionManager.h"
 #include "GLCanvas.h"
@@ -44,7 +45,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList, DebrisManager::debrisManager,
-                       DebrisList::debrisList, ExplosionManager::explosionManager,
+                       ExplosionManager::explosionManager,
                        SnakeBossList::snakeBossList, RandomNumber::currentSeed, MFile::currentEndianness,
                        Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
                        Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
@@ -60,7 +61,10 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     ASSERT_TRUE(debris->Initialize());
     auto debrisPool = std::make_unique<DebrisList>();
     ASSERT_TRUE(debrisPool->Initialize());
+    EffectPools pools;
+    pools.debris = debrisPool.get();
     auto explosions = std::make_unique<ExplosionManager>();
+    explosions->effects = &pools;
     ASSERT_TRUE(explosions->Initialize());
     auto turrets = std::make_unique<TurretManager>();
     ASSERT_TRUE(turrets->Initialize());

@@ -22,6 +22,7 @@
 
 #include "DebrisList.h"
 #include "DebrisManager.h"
+#include "EffectPools.h"
 #include "EffectsTestState.h"
 #include "ExplosionManager.h"
 #include "GLCanvas.h"
@@ -51,6 +52,8 @@ public:
         ASSERT_TRUE(particlePool->InitializeParticles());
         ASSERT_TRUE(debris->Initialize());
         ASSERT_TRUE(debrisPool->Initialize());
+        pools.debris = debrisPool.get();
+        explosions->effects = &pools;
         ASSERT_TRUE(explosions->Initialize());
         MPath folder;
         FSRef reference{std::filesystem::absolute("Orvex Saltra Data/Scenarios").string()};
@@ -144,7 +147,7 @@ public:
 
     // First: the managers and pools below replace these singletons.
     SavedGlobals saved{ParticleManager::particleManager,   ParticleList::particleList,
-                       DebrisManager::debrisManager,       DebrisList::debrisList,
+                       DebrisManager::debrisManager,
                        ExplosionManager::explosionManager, RandomNumber::currentSeed,
                        MFile::currentEndianness,           Transformation::shipTargetX,
                        Transformation::shipTargetY,        Transformation::shipTargetDisplayX,
@@ -156,6 +159,8 @@ public:
     std::unique_ptr<ParticleList> particlePool = std::make_unique<ParticleList>();
     std::unique_ptr<DebrisManager> debris = std::make_unique<DebrisManager>();
     std::unique_ptr<DebrisList> debrisPool = std::make_unique<DebrisList>();
+    // The pools above, as the families are lent them.
+    EffectPools pools;
     std::unique_ptr<ExplosionManager> explosions = std::make_unique<ExplosionManager>();
     MResourceFile scenario;
     std::vector<std::vector<uint8_t>> tiles;

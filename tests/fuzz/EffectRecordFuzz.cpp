@@ -14,6 +14,7 @@
 #include "ContainerBuilder.h"
 #include "DebrisList.h"
 #include "DebrisManager.h"
+#include "EffectPools.h"
 #include "ExplosionManager.h"
 #include "FuzzSupport.h"
 #include "MFile.h"
@@ -56,9 +57,13 @@ struct World
             !particleManager.AddResource(resource))
             delete resource;
         debrisManager.Initialize();
-        debrisList.Initialize();
+        debris.Initialize();
+        effects.debris = &debris;
+        explosionManager.effects = &effects;
         explosionManager.Initialize();
     }
+    DebrisList debris;
+    EffectPools effects;
     PreferencesFolder folder;
 };
 
@@ -111,19 +116,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (uint32_t i = 0; i < explosionManager.ResourceCount(); i++)
         explosionManager.StartExplosion(i, source, 100, 100, 30, 0.5, 3, -4);
     for (uint32_t i = 0; i < debrisManager.ResourceCount(); i++)
-        debrisList.StartDebrisCluster(i, source, 5, 100, 100, 20, 0, 0);
+        world.debris.StartDebrisCluster(i, source, 5, 100, 100, 20, 0, 0);
     for (int step = 0; step < 60; step++)
     {
         videoTimer.TimeFrame();
         particleList.Update();
-        debrisList.Update();
+        world.debris.Update();
     }
     for (Particle* p = particleList.GetFirstLinkedObject(); p != nullptr; p = particleList.GetNextLinkedObject())
         p->objectActive = false;
     particleList.Update();
-    for (Debris* d = debrisList.GetFirstLinkedObject(); d != nullptr; d = debrisList.GetNextLinkedObject())
+    for (Debris* d = world.debris.GetFirstLinkedObject(); d != nullptr; d = world.debris.GetNextLinkedObject())
         d->objectActive = false;
-    debrisList.Update();
+    world.debris.Update();
     debrisManager.DeleteResources(0, UINT32_MAX);
     explosionManager.DeleteResources(0, UINT32_MAX);
     return 0;

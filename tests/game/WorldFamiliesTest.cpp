@@ -150,7 +150,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
 
     ExpectEmptyPool(particleList, "particles");
     EXPECT_EQ(particleList.objects.get(), particleSlots) << "a reset keeps the pool's buffer";
-    ExpectEmptyPool(debrisList, "debris");
+    ExpectEmptyPool(*world.effects.debris, "debris");
     ExpectEmptyPool(world.enemyAircraftList, "enemy aircraft");
     ExpectEmptyPool(groundUnitList, "ground units");
     ExpectEmptyPool(world.mapBarrierList, "map barriers");

@@ -19,6 +19,7 @@
 #include "Collisions.h"
 #include "DebrisList.h"
 #include "DebrisManager.h"
+#include "EffectPools.h"
 #include "EffectsTestState.h"
 #include "EmitterManager.h"
 #include "ExplosionManager.h"
@@ -55,7 +56,7 @@ class DemoGroundWorld : public ::testing::Test
 protected:
     DemoGroundWorld()
         : saved(ParticleManager::particleManager, ParticleList::particleList, DebrisManager::debrisManager,
-                DebrisList::debrisList, ExplosionManager::explosionManager, ProjectileManager::projectileManager,
+                ExplosionManager::explosionManager, ProjectileManager::projectileManager,
                 ProjectileList::projectileList, EmitterManager::emitterManager, WeaponManager::weaponManager,
                 TurretManager::turretManager, TentacleManager::tentacleManager, RandomNumber::currentSeed,
                 MFile::currentEndianness, Transformation::shipTargetX, Transformation::shipTargetY,
@@ -72,6 +73,8 @@ protected:
         ASSERT_TRUE(trigonometry.Initialize());
         RandomNumber::Seed(2024);
         Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = false;
+        pools.debris = debrisPool.get();
+        explosions->effects = &pools;
         for (bool ready : {particles->Initialize(), particlePool->InitializeParticles(), debris->Initialize(),
                            debrisPool->Initialize(), explosions->Initialize(), projectiles->Initialize(),
                            shots->Initialize(), emitters->Initialize(), weapons->Initialize(), turrets->Initialize(),
@@ -167,6 +170,8 @@ protected:
     std::unique_ptr<ParticleList> particlePool = std::make_unique<ParticleList>();
     std::unique_ptr<DebrisManager> debris = std::make_unique<DebrisManager>();
     std::unique_ptr<DebrisList> debrisPool = std::make_unique<DebrisList>();
+    // The pools above, as the families are lent them.
+    EffectPools pools;
     std::unique_ptr<ExplosionManager> explosions = std::make_unique<ExplosionManager>();
     std::unique_ptr<ProjectileManager> projectiles = std::make_unique<ProjectileManager>();
     std::unique_ptr<ProjectileList> shots = std::make_unique<ProjectileList>();

@@ -210,7 +210,7 @@ void FillPools(uint32_t enemies, uint32_t debris)
                                              nullptr);
     }
     for (uint32_t i = 0; i < debris && debrisManager.ResourceCount() > 0; i++)
-        debrisList.StartDebris(i % debrisManager.ResourceCount(), nullptr, x + RandomNumber::Range(600) - 300,
+        world.effects.debris->StartDebris(i % debrisManager.ResourceCount(), nullptr, x + RandomNumber::Range(600) - 300,
                                y + RandomNumber::Range(400) - 200, RandomNumber::Angle(), 40.0,
                                RandomNumber::Range(100) - 50.0, RandomNumber::Range(100) - 50.0);
 }

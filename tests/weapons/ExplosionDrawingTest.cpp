@@ -13,6 +13,7 @@
 
 #include "DebrisList.h"
 #include "DebrisManager.h"
+#include "EffectPools.h"
 #include "EffectsTestState.h"
 #include "ExplosionManager.h"
 #include "GLCanvas.h"
@@ -48,7 +49,7 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList, DebrisManager::debrisManager,
-                       DebrisList::debrisList, ExplosionManager::explosionManager, RandomNumber::currentSeed);
+                       ExplosionManager::explosionManager, RandomNumber::currentSeed);
     EffectsTestState state(256, 256);
     auto particles = std::make_unique<ParticleManager>();
     ASSERT_TRUE(particles->Initialize());
@@ -58,7 +59,10 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
     ASSERT_TRUE(debris->Initialize());
     auto debrisPool = std::make_unique<DebrisList>();
     ASSERT_TRUE(debrisPool->Initialize());
+    EffectPools pools;
+    pools.debris = debrisPool.get();
     auto explosions = std::make_unique<ExplosionManager>();
+    explosions->effects = &pools;
     ASSERT_TRUE(explosions->Initialize());
 
     MPath folder;

@@ -16,6 +16,7 @@
 
 #include "DebrisList.h"
 #include "DebrisManager.h"
+#include "EffectPools.h"
 #include "EffectsTestState.h"
 #include "ExplosionManager.h"
 #include "General.h"
@@ -35,7 +36,7 @@ public:
 
     ExplosionFixture()
         : world(ParticleManager::particleManager, ParticleList::particleList, DebrisManager::debrisManager,
-                DebrisList::debrisList, ExplosionManager::explosionManager, general.graphicalComplexity)
+                ExplosionManager::explosionManager, general.graphicalComplexity)
     {
     }
 
@@ -60,7 +61,9 @@ public:
         ASSERT_TRUE(debris->Initialize());
         debrisPool = std::make_unique<DebrisList>();
         ASSERT_TRUE(debrisPool->Initialize(&complexity));
+        pools.debris = debrisPool.get();
         explosions = std::make_unique<ExplosionManager>();
+        explosions->effects = &pools;
         ASSERT_TRUE(explosions->Initialize(&complexity));
     }
     void TearDown() override
@@ -179,5 +182,7 @@ public:
     std::unique_ptr<ParticleList> particlePool;
     std::unique_ptr<DebrisManager> debris;
     std::unique_ptr<DebrisList> debrisPool;
+    // The pools of this fixture, as the explosions are lent them.
+    EffectPools pools;
     std::unique_ptr<ExplosionManager> explosions;
 };
