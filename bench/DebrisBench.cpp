@@ -51,10 +51,11 @@ bool SetUpWorld()
                                            .FrameRate(12)
                                            .Fill({200, 200, 200, 255})
                                            .Build();
-    // The explosions throw their pieces into the world's pool.
+    // The explosions and the pieces start their particles and pieces in the world's pools.
     explosionManager.effects = &world.effects;
+    world.effects.debris->effects = &world.effects;
     if (!spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), kSheetID) ||
-        !particleManager.Initialize() || !particleList.InitializeParticles() || !debrisManager.Initialize() ||
+        !particleManager.Initialize() || !world.effects.particles->InitializeParticles() || !debrisManager.Initialize() ||
         !world.effects.debris->Initialize() || !explosionManager.Initialize())
         return false;
     particleManager.CreateNewDefaultParticle(MString("trail"));
@@ -79,9 +80,10 @@ bool SetUpWorld()
 
 void EmptyPools()
 {
-    for (Particle* p = particleList.GetFirstLinkedObject(); p != nullptr; p = particleList.GetNextLinkedObject())
+    ParticleList& particles = *world.effects.particles;
+    for (Particle* p = particles.GetFirstLinkedObject(); p != nullptr; p = particles.GetNextLinkedObject())
         p->objectActive = false;
-    particleList.Update();
+    particles.Update();
     DebrisList& debris = *world.effects.debris;
     for (Debris* p = debris.GetFirstLinkedObject(); p != nullptr; p = debris.GetNextLinkedObject())
         p->objectActive = false;
@@ -115,9 +117,10 @@ void DebrisUpdate(benchmark::State& state)
         steps += kStepsPerRound;
         stepMs.push_back(ms / kStepsPerRound);
         // The trail particles are not what is measured: the particle pool is emptied between rounds.
-        for (Particle* p = particleList.GetFirstLinkedObject(); p != nullptr; p = particleList.GetNextLinkedObject())
+        ParticleList& particles = *world.effects.particles;
+        for (Particle* p = particles.GetFirstLinkedObject(); p != nullptr; p = particles.GetNextLinkedObject())
             p->objectActive = false;
-        particleList.Update();
+        particles.Update();
     }
     if (world.effects.debris->numberObjects != DebrisList::kCapacity - 1)
         state.SkipWithError("pieces ended during the run");

@@ -21,6 +21,7 @@
 
 #include "BaseSprite.h"
 #include "CarrierPropertiesResource.h"
+#include "EffectPools.h"
 #include "Turret.h"
 
 class Collisions;
@@ -68,6 +69,10 @@ public:
     const EnemyAircraftList* targetAircraft = nullptr;
     const EnemyHelicopterList* targetHelicopters = nullptr;
     const EnemyRogueList* targetRogues = nullptr;
+
+    // The world's effects, lent once by the world to the carrier and its
+    // turrets; none: the carrier and its turrets start no particles.
+    const EffectPools* effects = nullptr;
 
     Carrier();
     ~Carrier();

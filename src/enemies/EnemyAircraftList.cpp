@@ -36,6 +36,7 @@ bool EnemyAircraftList::Initialize()
         EnemyAircraft* aircraft = GetObject(i);
         aircraft->tables = tables;
         aircraft->field = &field;
+        aircraft->effects = effects;
         if (!aircraft->Initialize())
         {
             LOG_FORMAT("There was an error allocating enemy aircraft %d.", static_cast<int>(i));

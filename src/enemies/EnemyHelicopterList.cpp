@@ -35,6 +35,7 @@ bool EnemyHelicopterList::Initialize()
         EnemyHelicopter* helicopter = GetObject(i);
         helicopter->tables = tables;
         helicopter->field = &field;
+        helicopter->effects = effects;
         if (!helicopter->Initialize())
         {
             LOG_FORMAT("There was an error allocating enemy helicopter %d.", static_cast<int>(i));

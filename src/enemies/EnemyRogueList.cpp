@@ -36,6 +36,7 @@ bool EnemyRogueList::Initialize()
         rogue->tables = tables;
         rogue->hudItems = hud;
         rogue->field = &field;
+        rogue->effects = effects;
         if (!rogue->Initialize())
         {
             LOG_FORMAT("There was an error allocating enemy rogue %d.", static_cast<int>(i));

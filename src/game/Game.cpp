@@ -402,8 +402,8 @@ void EmptyPools(World& w)
         EmptyGroundBosses(*GroundBossList::groundBossList);
     EndProjectiles();
     RetimeDebris();
-    if (ParticleList::particleList != nullptr)
-        EmptyPool(*ParticleList::particleList);
+    if (w.effects.particles != nullptr)
+        EmptyPool(*w.effects.particles);
 }
 
 // The bounds of a background layer: from the origin to its last full node.
@@ -1076,8 +1076,8 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         if (w.effects.doodads != nullptr)
             w.effects.doodads->Update();
         w.teleporterList.Update();
-        if (ParticleList::particleList != nullptr)
-            ParticleList::particleList->Update();
+        if (w.effects.particles != nullptr)
+            w.effects.particles->Update();
         if (ProjectileList::projectileList != nullptr)
             ProjectileList::projectileList->Update();
         if (w.effects.debris != nullptr)
@@ -1327,8 +1327,8 @@ void RestartGameMode()
     }
     EndProjectiles();
     RetimeDebris();
-    if (ParticleList::particleList != nullptr)
-        ParticleList::particleList->Update();
+    if (world.effects.particles != nullptr)
+        world.effects.particles->Update();
     ClearHeldButtons();
     lastUpdateTime = VideoTimer::GetCurrentTime();
     if (SoundLoops::soundLoops != nullptr)
@@ -1353,8 +1353,8 @@ void EmptyFlyingObjects()
 {
     if (ProjectileList::projectileList != nullptr)
         ProjectileList::projectileList->TerminateAll();
-    if (ParticleList::particleList != nullptr)
-        EmptyPool(*ParticleList::particleList);
+    if (world.effects.particles != nullptr)
+        EmptyPool(*world.effects.particles);
     EmptyEnemyCraft(world.enemyAircraftList);
     EmptyEnemyCraft(world.enemyHelicopterList);
 }

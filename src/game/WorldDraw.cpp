@@ -245,7 +245,7 @@ void DrawAirObjects(const World& w)
 void DrawAboveAir(const World& w)
 {
     GlowsThenBodies(w.effects.debris, "debris glows", "debris");
-    ParticleList* particles = ParticleList::particleList;
+    ParticleList* particles = w.effects.particles;
     if (HasObjects(particles) && Item("particles"))
     {
         Blending();

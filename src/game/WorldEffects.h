@@ -12,6 +12,7 @@
 #include "FaderList.h"
 #include "FloaterList.h"
 #include "FlyingTextList.h"
+#include "ParticleList.h"
 #include "ItemIndicator.h"
 #include "WarpNexus.h"
 #include "WeatherEffects.h"
@@ -26,6 +27,8 @@ struct WorldEffectPools
     DoodadList doodads;
     FaderList faders;
     WeatherEffects weather;
+    // The particles every family starts.
+    ParticleList particles;
     // The pieces the explosions throw.
     DebrisList debris;
 
@@ -41,6 +44,7 @@ struct WorldEffectPools
         table.doodads = &doodads;
         table.faders = &faders;
         table.weather = &weather;
+        table.particles = &particles;
         table.debris = &debris;
         return table;
     }

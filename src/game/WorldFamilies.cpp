@@ -104,7 +104,7 @@ void ResetWeapons(const EffectPools& effects)
 {
     ResetOverlay(ProjectileList::projectileList);
     ClearPool(effects.debris);
-    ClearPool(ParticleList::particleList);
+    ClearPool(effects.particles);
 }
 
 void ResetPickups(World& w)

@@ -3,13 +3,18 @@
 #include "AirBarrierList.h"
 #include "BossList.h"
 #include "Carrier.h"
+#include "DebrisList.h"
+#include "ExplosionManager.h"
 #include "GroundBossList.h"
 #include "GroundUnitList.h"
 #include "Logger.h"
 #include "MapBarrierLayer.h"
 #include "MessageList.h"
+#include "ParticleLayer.h"
+#include "PlayerAircraftList.h"
 #include "SnakeBossList.h"
 #include "World.h"
+#include "WorldEffects.h"
 
 namespace {
 
@@ -44,6 +49,25 @@ void LendWorldPools(World& w)
     carrier.targetAircraft = &w.enemyAircraftList;
     carrier.targetHelicopters = &w.enemyHelicopterList;
     carrier.targetRogues = &w.enemyRogueList;
+    // The effects' table, to every pool whose objects start particles or throw
+    // debris, and to the explosions' manager.
+    w.enemyAircraftList.effects = &w.effects;
+    w.enemyHelicopterList.effects = &w.effects;
+    w.enemyRogueList.effects = &w.effects;
+    w.mapBarrierList.effects = &w.effects;
+    w.teleporterList.effects = &w.effects;
+    w.goodies.effects = &w.effects;
+    w.goodyMegaWeapon.effects = &w.effects;
+    w.effects.debris->effects = &w.effects;
+    bossList.effects = &w.effects;
+    groundBossList.effects = &w.effects;
+    snakeBossList.effects = &w.effects;
+    carrier.effects = &w.effects;
+    groundUnitList.effects = &w.effects;
+    airBarrierList.effects = &w.effects;
+    playerAircraftList.effects = &w.effects;
+    particleLayer.effects = &w.effects;
+    explosionManager.effects = &w.effects;
 }
 
 bool PrepareWorldPools(World& w)

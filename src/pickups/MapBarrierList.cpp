@@ -35,6 +35,7 @@ bool MapBarrierList::Initialize()
         barrier->collisions = collisions;
         barrier->tables = tables;
         barrier->enemyAircraftList = enemyAircraftList;
+        barrier->effects = effects;
         if (!barrier->Initialize())
         {
             LOG_FORMAT("There was an error allocating map barrier %d.", static_cast<int>(i));

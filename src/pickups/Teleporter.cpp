@@ -74,11 +74,11 @@ bool Teleporter::Initialize()
     objectActive = false;
     videoTimer = VideoTimer::videoTimer;
     explosionManager = ExplosionManager::explosionManager;
-    particleList = ParticleList::particleList;
+    particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     distortionList = DistortionList::distortionList;
-    if (videoTimer == nullptr || explosionManager == nullptr || particleList == nullptr ||
+    if (videoTimer == nullptr || explosionManager == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
         distortionList == nullptr)
         return false;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "LinkedObjectList.h"
 #include "Teleporter.h"
 
@@ -46,4 +47,6 @@ public:
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;
+    // The world's effects, lent before Initialize to every object (none: they start no particles).
+    const EffectPools* effects = nullptr;
 };

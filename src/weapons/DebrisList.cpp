@@ -48,6 +48,7 @@ bool DebrisList::Initialize(const GraphicalComplexityOperations* complexity)
     }
     for (uint16_t i = 0; i < numberAllocated; i++)
     {
+        objects[i].effects = effects;
         if (!objects[i].Initialize(complexity))
         {
             LOG_FORMAT("There was an error allocating debris %d.", static_cast<int>(i));

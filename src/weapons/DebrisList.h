@@ -16,6 +16,7 @@
 
 #include "Debris.h"
 #include "DebrisPropertiesResource.h"
+#include "EffectPools.h"
 #include "GraphicalComplexity.h"
 #include "LinkedObjectList.h"
 
@@ -55,6 +56,9 @@ public:
     int32_t listInitialized = 0;
     VideoTimer* videoTimer = nullptr;
     DebrisManager* debrisManager = nullptr;
+    // The world's effects, lent before Initialize to every piece (none: the
+    // pieces start no particles).
+    const EffectPools* effects = nullptr;
 
 private:
     // The record and its image a start needs; false, logged, when either is missing or not ready.

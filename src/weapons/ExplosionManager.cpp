@@ -113,8 +113,6 @@ bool ExplosionManager::Initialize(const GraphicalComplexityOperations* complexit
                          "The ParticleManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(debrisManager, DebrisManager::debrisManager,
                          "The DebrisManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleList, ParticleList::particleList,
-                         "The ParticleList singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                          "The SoundCategoryManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundEffects, SoundEffects::soundEffects,
@@ -123,6 +121,7 @@ bool ExplosionManager::Initialize(const GraphicalComplexityOperations* complexit
         TRACE_FAILURE();
         return false;
     }
+    particleList = effects != nullptr ? effects->particles : nullptr;
     debrisList = effects != nullptr ? effects->debris : nullptr;
     if (!ResourceManager::Initialize(Record::kType, kFirstID, kCapacity))
     {

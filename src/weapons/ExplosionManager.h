@@ -77,8 +77,8 @@ public:
     static void WriteRecord(const ExplosionPropertiesResource& record, int byteOrder, uint8_t* out);
 
     // The effects of the world the explosions go off in, lent before
-    // Initialize; without it (or without its debris) an explosion throws no
-    // debris.
+    // Initialize; without it an explosion starts no particles and throws no
+    // debris (nor without the table's entry for either).
     const EffectPools* effects = nullptr;
     int32_t managerInitialized = 0;
     const GraphicalComplexityOperations* complexity = nullptr;

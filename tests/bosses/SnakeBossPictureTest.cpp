@@ -44,7 +44,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList, DebrisManager::debrisManager,
+    SavedGlobals saved(ParticleManager::particleManager, DebrisManager::debrisManager,
                        ExplosionManager::explosionManager,
                        SnakeBossList::snakeBossList, RandomNumber::currentSeed, MFile::currentEndianness,
                        Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
@@ -60,9 +60,11 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     auto debris = std::make_unique<DebrisManager>();
     ASSERT_TRUE(debris->Initialize());
     auto debrisPool = std::make_unique<DebrisList>();
-    ASSERT_TRUE(debrisPool->Initialize());
     EffectPools pools;
+    pools.particles = particlePool.get();
     pools.debris = debrisPool.get();
+    debrisPool->effects = &pools;
+    ASSERT_TRUE(debrisPool->Initialize());
     auto explosions = std::make_unique<ExplosionManager>();
     explosions->effects = &pools;
     ASSERT_TRUE(explosions->Initialize());
@@ -100,6 +102,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     auto pool = std::make_unique<SnakeBossList>();
     pool->collisions = &world.field;
     pool->tables = &tables;
+    pool->effects = &pools;
     ASSERT_TRUE(pool->Initialize());
     auto step = [&](SnakeBoss* boss, double seconds) {
         state.Run(seconds, [&] {

@@ -5,7 +5,6 @@
 namespace {
 
 FakeAircraft* aircraft = nullptr;
-FakeParticles* particles = nullptr;
 FakePools* fakePools = nullptr;
 
 } // namespace
@@ -38,20 +37,18 @@ FakeAircraft::~FakeAircraft()
 }
 
 FakeParticles::FakeParticles()
-    : operations{[](int32_t kind, double x, double y, double, double, double, int32_t) {
-                     particles->started.push_back({kind, 1, x, y, 0.0, 0.0});
+    : operations{this,
+                 [](void* pool, int32_t kind, double x, double y, double, double, double, int32_t) {
+                     static_cast<FakeParticles*>(pool)->started.push_back({kind, 1, x, y, 0.0, 0.0});
                  },
-                 [](int32_t kind, int32_t count, double x, double y, double, double velocityX, double velocityY) {
-                     particles->started.push_back({kind, count, x, y, velocityX, velocityY});
+                 [](void* pool, int32_t kind, int32_t count, double x, double y, double, double velocityX,
+                    double velocityY) {
+                     static_cast<FakeParticles*>(pool)->started.push_back({kind, count, x, y, velocityX, velocityY});
                  }}
 {
-    particles = this;
 }
 
-FakeParticles::~FakeParticles()
-{
-    particles = nullptr;
-}
+FakeParticles::~FakeParticles() = default;
 
 int FakeParticles::Count(int32_t kind) const
 {

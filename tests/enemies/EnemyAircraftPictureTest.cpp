@@ -46,6 +46,7 @@ TEST(EnemyAircraftPicture, TheDemoKindsInTheirPoses)
     tables.records.enemyAircraft = manager.get();
     auto pool = std::make_unique<EnemyAircraftList>();
     pool->tables = &tables;
+    pool->effects = &stage.pools;
     ASSERT_TRUE(pool->Initialize());
     pool->RaiseActiveLimit(20);
 

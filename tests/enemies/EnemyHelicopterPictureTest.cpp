@@ -41,6 +41,7 @@ TEST(EnemyHelicopterPicture, TheDemoKindsInTheirPoses)
     tables.records.enemyHelicopters = manager.get();
     auto pool = std::make_unique<EnemyHelicopterList>();
     pool->tables = &tables;
+    pool->effects = &stage.pools;
     ASSERT_TRUE(pool->Initialize());
     auto start = [&](uint32_t kind) {
         EnemyHelicopter* h = nullptr;

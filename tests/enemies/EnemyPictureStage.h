@@ -51,8 +51,10 @@ public:
         ASSERT_TRUE(particles->Initialize());
         ASSERT_TRUE(particlePool->InitializeParticles());
         ASSERT_TRUE(debris->Initialize());
-        ASSERT_TRUE(debrisPool->Initialize());
+        pools.particles = particlePool.get();
         pools.debris = debrisPool.get();
+        debrisPool->effects = &pools;
+        ASSERT_TRUE(debrisPool->Initialize());
         explosions->effects = &pools;
         ASSERT_TRUE(explosions->Initialize());
         MPath folder;
@@ -146,8 +148,7 @@ public:
     }
 
     // First: the managers and pools below replace these singletons.
-    SavedGlobals saved{ParticleManager::particleManager,   ParticleList::particleList,
-                       DebrisManager::debrisManager,
+    SavedGlobals saved{ParticleManager::particleManager,   DebrisManager::debrisManager,
                        ExplosionManager::explosionManager, RandomNumber::currentSeed,
                        MFile::currentEndianness,           Transformation::shipTargetX,
                        Transformation::shipTargetY,        Transformation::shipTargetDisplayX,

@@ -44,6 +44,7 @@ TEST(EnemyRoguePicture, TheDemoAceInItsPoses)
     tables.records.enemyRogues = manager.get();
     auto pool = std::make_unique<EnemyRogueList>();
     pool->tables = &tables;
+    pool->effects = &stage.pools;
     ASSERT_TRUE(pool->Initialize());
     auto start = [&]() {
         EnemyRogue* r = nullptr;

@@ -47,7 +47,8 @@ struct World
             spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), id);
         }
         particleManager.Initialize();
-        particleList.InitializeParticles();
+        particles.InitializeParticles();
+        effects.particles = &particles;
         ParticlePropertiesResource spark;
         ParticleManager::FillDefaultRecord(&spark);
         spark.imageID = 1000;
@@ -57,11 +58,13 @@ struct World
             !particleManager.AddResource(resource))
             delete resource;
         debrisManager.Initialize();
-        debris.Initialize();
         effects.debris = &debris;
+        debris.effects = &effects;
+        debris.Initialize();
         explosionManager.effects = &effects;
         explosionManager.Initialize();
     }
+    ParticleList particles;
     DebrisList debris;
     EffectPools effects;
     PreferencesFolder folder;
@@ -120,12 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int step = 0; step < 60; step++)
     {
         videoTimer.TimeFrame();
-        particleList.Update();
+        world.particles.Update();
         world.debris.Update();
     }
-    for (Particle* p = particleList.GetFirstLinkedObject(); p != nullptr; p = particleList.GetNextLinkedObject())
+    for (Particle* p = world.particles.GetFirstLinkedObject(); p != nullptr; p = world.particles.GetNextLinkedObject())
         p->objectActive = false;
-    particleList.Update();
+    world.particles.Update();
     for (Debris* d = world.debris.GetFirstLinkedObject(); d != nullptr; d = world.debris.GetNextLinkedObject())
         d->objectActive = false;
     world.debris.Update();

@@ -97,6 +97,7 @@ protected:
     void Start(Tentacle& tentacle, uint32_t id = 1000, double heading = 0.0)
     {
         tentacle.collisions = &world.field;
+        tentacle.effects = &effects;
         ASSERT_TRUE(tentacle.Initialize());
         tentacle.collisionIdentifier = 0x2005;
         ASSERT_TRUE(tentacle.StartTentacle(id, 0, 0, 0, 0, heading, 0, Projectile::kProjectileOwnerGroundEnemy))

@@ -48,7 +48,7 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList, DebrisManager::debrisManager,
+    SavedGlobals saved(ParticleManager::particleManager, DebrisManager::debrisManager,
                        ExplosionManager::explosionManager, RandomNumber::currentSeed);
     EffectsTestState state(256, 256);
     auto particles = std::make_unique<ParticleManager>();
@@ -58,9 +58,11 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
     auto debris = std::make_unique<DebrisManager>();
     ASSERT_TRUE(debris->Initialize());
     auto debrisPool = std::make_unique<DebrisList>();
-    ASSERT_TRUE(debrisPool->Initialize());
     EffectPools pools;
+    pools.particles = particlePool.get();
     pools.debris = debrisPool.get();
+    debrisPool->effects = &pools;
+    ASSERT_TRUE(debrisPool->Initialize());
     auto explosions = std::make_unique<ExplosionManager>();
     explosions->effects = &pools;
     ASSERT_TRUE(explosions->Initialize());

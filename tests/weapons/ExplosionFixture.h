@@ -35,7 +35,7 @@ public:
     static constexpr uint32_t kSoundCategory = 1000;
 
     ExplosionFixture()
-        : world(ParticleManager::particleManager, ParticleList::particleList, DebrisManager::debrisManager,
+        : world(ParticleManager::particleManager, DebrisManager::debrisManager,
                 ExplosionManager::explosionManager, general.graphicalComplexity)
     {
     }
@@ -60,8 +60,10 @@ public:
         debris = std::make_unique<DebrisManager>();
         ASSERT_TRUE(debris->Initialize());
         debrisPool = std::make_unique<DebrisList>();
-        ASSERT_TRUE(debrisPool->Initialize(&complexity));
+        pools.particles = particlePool.get();
         pools.debris = debrisPool.get();
+        debrisPool->effects = &pools;
+        ASSERT_TRUE(debrisPool->Initialize(&complexity));
         explosions = std::make_unique<ExplosionManager>();
         explosions->effects = &pools;
         ASSERT_TRUE(explosions->Initialize(&complexity));
