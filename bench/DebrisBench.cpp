@@ -25,6 +25,7 @@
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -50,9 +51,12 @@ bool SetUpWorld()
                                            .FrameRate(12)
                                            .Fill({200, 200, 200, 255})
                                            .Build();
+    // The explosions and the pieces start their particles and pieces in the world's pools.
+    explosionManager.effects = &world.effects;
+    world.effects.debris->effects = &world.effects;
     if (!spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), kSheetID) ||
-        !particleManager.Initialize() || !particleList.InitializeParticles() || !debrisManager.Initialize() ||
-        !debrisList.Initialize() || !explosionManager.Initialize())
+        !particleManager.Initialize() || !world.effects.particles->InitializeParticles() || !debrisManager.Initialize() ||
+        !world.effects.debris->Initialize() || !explosionManager.Initialize())
         return false;
     particleManager.CreateNewDefaultParticle(MString("trail"));
     particleManager.GetParticle(0)->imageID = kSheetID;
@@ -76,12 +80,14 @@ bool SetUpWorld()
 
 void EmptyPools()
 {
-    for (Particle* p = particleList.GetFirstLinkedObject(); p != nullptr; p = particleList.GetNextLinkedObject())
+    ParticleList& particles = *world.effects.particles;
+    for (Particle* p = particles.GetFirstLinkedObject(); p != nullptr; p = particles.GetNextLinkedObject())
         p->objectActive = false;
-    particleList.Update();
-    for (Debris* p = debrisList.GetFirstLinkedObject(); p != nullptr; p = debrisList.GetNextLinkedObject())
+    particles.Update();
+    DebrisList& debris = *world.effects.debris;
+    for (Debris* p = debris.GetFirstLinkedObject(); p != nullptr; p = debris.GetNextLinkedObject())
         p->objectActive = false;
-    debrisList.Update();
+    debris.Update();
 }
 
 void DebrisUpdate(benchmark::State& state)
@@ -93,7 +99,7 @@ void DebrisUpdate(benchmark::State& state)
     }
     EmptyPools();
     RandomNumber::Seed(1);
-    debrisList.StartDebrisCluster(0, nullptr, DebrisList::kCapacity, 512, 384, 1000, 0, 0);
+    world.effects.debris->StartDebrisCluster(0, nullptr, DebrisList::kCapacity, 512, 384, 1000, 0, 0);
     constexpr int kStepsPerRound = 100;
     std::vector<double> stepMs;
     uint64_t allocations = 0, steps = 0;
@@ -104,20 +110,21 @@ void DebrisUpdate(benchmark::State& state)
         for (int i = 0; i < kStepsPerRound; i++)
         {
             videoTimer.TimeFrame();
-            debrisList.Update();
+            world.effects.debris->Update();
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         allocations += allocationCount.load(std::memory_order_relaxed) - before;
         steps += kStepsPerRound;
         stepMs.push_back(ms / kStepsPerRound);
         // The trail particles are not what is measured: the particle pool is emptied between rounds.
-        for (Particle* p = particleList.GetFirstLinkedObject(); p != nullptr; p = particleList.GetNextLinkedObject())
+        ParticleList& particles = *world.effects.particles;
+        for (Particle* p = particles.GetFirstLinkedObject(); p != nullptr; p = particles.GetNextLinkedObject())
             p->objectActive = false;
-        particleList.Update();
+        particles.Update();
     }
-    if (debrisList.numberObjects != DebrisList::kCapacity - 1)
+    if (world.effects.debris->numberObjects != DebrisList::kCapacity - 1)
         state.SkipWithError("pieces ended during the run");
-    state.counters["live"] = debrisList.numberObjects;
+    state.counters["live"] = world.effects.debris->numberObjects;
     state.counters["median_ms_per_step"] = bench::Median(stepMs);
     state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
 }

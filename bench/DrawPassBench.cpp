@@ -224,8 +224,9 @@ void FullFrame(benchmark::State& state)
     std::printf("level %d, and as it ends:\n", level);
     PrintItemTimes();
     PrintBottomLayerPasses();
+    const ParticleList& particles = *world.effects.particles;
     std::printf("  particles drawn: %u of %u (%u in view left out: no alpha, or no pixel centre covered)\n",
-                particleList.quadsDrawn, static_cast<unsigned>(particleList.numberObjects), particleList.quadsLeftOut);
+                particles.quadsDrawn, static_cast<unsigned>(particles.numberObjects), particles.quadsLeftOut);
     if (const char* folder = getenv("DRAW_PASS_PICTURES"))
     {
         BeginFrame();
@@ -240,7 +241,7 @@ void FullFrame(benchmark::State& state)
     glBuffer.initialized = 0;
     const double frameFps = kFramesPerRound / figures.measuredMedian;
     const double bareFps = kFramesPerRound / figures.baselineMedian;
-    state.counters["particles"] = particleList.numberObjects;
+    state.counters["particles"] = world.effects.particles->numberObjects;
     state.counters["projectiles"] = demo_world::LiveProjectiles();
     state.counters["frame_fps"] = frameFps;
     state.counters["clear_and_swap_fps"] = bareFps;

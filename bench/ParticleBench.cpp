@@ -32,11 +32,18 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
 constexpr double kBudgetMs = 0.3;
 constexpr uint32_t kSheetID = 20000;
+
+// The world's particle pool, which the benchmark fills.
+ParticleList& Pool()
+{
+    return *world.effects.particles;
+}
 
 // Seconds of processor time this thread has used: the machine is shared, so
 // the wall clock also counts the time other programs held the core.
@@ -66,10 +73,10 @@ bool FillPool(double screenWidth, double screenHeight)
                                                .Fill({255, 255, 255, 128})
                                                .Build();
         if (!spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), kSheetID) ||
-            !particleManager.Initialize() || !particleList.InitializeParticles())
+            !particleManager.Initialize() || !Pool().InitializeParticles())
             return false;
-        particleList.probeStep = 31;
-        particleList.advanceStep = 32;
+        Pool().probeStep = 31;
+        Pool().advanceStep = 32;
         particleManager.CreateNewDefaultParticle(MString("busy"));
         ParticlePropertiesResource& r = *particleManager.GetParticle(0);
         r.imageID = kSheetID;
@@ -81,17 +88,17 @@ bool FillPool(double screenWidth, double screenHeight)
         r.colorCurve = 3, r.fadeCurve = 5, r.sizeCurve = 6, r.endScale = 0.5f;
         ready = true;
     }
-    for (Particle* p = particleList.GetFirstLinkedObject(); p != nullptr; p = particleList.GetNextLinkedObject())
+    for (Particle* p = Pool().GetFirstLinkedObject(); p != nullptr; p = Pool().GetNextLinkedObject())
         p->objectActive = false;
-    particleList.Update();
+    Pool().Update();
     RandomNumber::Seed(1);
     // Spread over the screen: one cluster per row of a grid.
     const int rows = 99;
     for (int row = 0; row < rows; row++)
         for (int column = 0; column < 101; column++)
-            particleList.StartParticleCluster(0, 1, screenWidth * (column + 0.5) / 101, screenHeight * (row + 0.5) / rows,
+            Pool().StartParticleCluster(0, 1, screenWidth * (column + 0.5) / 101, screenHeight * (row + 0.5) / rows,
                                               0, 0, 0);
-    return particleList.numberObjects == ParticleList::kCapacity - 1;
+    return Pool().numberObjects == ParticleList::kCapacity - 1;
 }
 
 void ParticleUpdate(benchmark::State& state)
@@ -112,7 +119,7 @@ void ParticleUpdate(benchmark::State& state)
         for (int i = 0; i < kStepsPerRound; i++)
         {
             videoTimer.TimeFrame();
-            particleList.Update();
+            Pool().Update();
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         const double cpuMs = (ThreadSeconds() - cpuStart) * 1000.0;
@@ -121,9 +128,9 @@ void ParticleUpdate(benchmark::State& state)
         stepMs.push_back(ms / kStepsPerRound);
         stepCpuMs.push_back(cpuMs / kStepsPerRound);
     }
-    if (particleList.numberObjects != ParticleList::kCapacity - 1)
+    if (Pool().numberObjects != ParticleList::kCapacity - 1)
         state.SkipWithError("particles ended during the run");
-    state.counters["live"] = particleList.numberObjects;
+    state.counters["live"] = Pool().numberObjects;
     state.counters["median_ms_per_step"] = bench::Median(stepMs);
     state.counters["ratio_to_0.3ms"] = bench::Median(stepMs) / kBudgetMs;
     state.counters["median_cpu_ms_per_step"] = bench::Median(stepCpuMs);
@@ -164,7 +171,7 @@ void ParticleDraw(benchmark::State& state)
     Transformation::shipTargetX = Transformation::shipTargetY = 0;
     Transformation::shipTargetDisplayX = Transformation::shipTargetDisplayY = 0;
     videoTimer.TimeFrame();
-    particleList.Update();
+    Pool().Update();
 
     // The clock of each side stops once the frames are finished (glFinish).
     constexpr int kFrames = 10;
@@ -177,9 +184,9 @@ void ParticleDraw(benchmark::State& state)
                 glEnable(GL_TEXTURE_2D);
                 glEnable(GL_BLEND);
                 if (state.range(0) == 0)
-                    particleList.Draw();
+                    Pool().Draw();
                 else
-                    particleList.DrawParticles();
+                    Pool().DrawParticles();
             }
             context.Swap();
         }

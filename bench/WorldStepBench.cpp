@@ -55,8 +55,8 @@ struct Load
 
 uint32_t LiveObjects()
 {
-    return particleList.numberObjects + demo_world::LiveProjectiles() + world.enemyAircraftList.numberObjects +
-           debrisList.numberObjects;
+    return world.effects.particles->numberObjects + demo_world::LiveProjectiles() +
+           world.enemyAircraftList.numberObjects + world.effects.debris->numberObjects;
 }
 
 // One round at a load: a fresh level (the same seed every time), the pools

@@ -59,10 +59,10 @@ bool Boss::Initialize()
     videoTimer = VideoTimer::videoTimer;
     turretManager = TurretManager::turretManager;
     explosionManager = ExplosionManager::explosionManager;
-    particleList = ParticleList::particleList;
+    particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     distortionList = DistortionList::distortionList;
-    if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
+    if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
         distortionList == nullptr)
         return false;

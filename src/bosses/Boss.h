@@ -20,6 +20,7 @@
 
 #include "BaseSprite.h"
 #include "BossPropertiesResource.h"
+#include "EffectPools.h"
 #include "Turret.h"
 
 class Collisions;
@@ -128,6 +129,8 @@ public:
     TurretManager* turretManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;

@@ -52,6 +52,7 @@ bool BossList::Initialize()
         boss->collisions = collisions;
         boss->goodyList = goodies;
         boss->hudItems = hud;
+        boss->effects = effects;
         if (!boss->Initialize())
         {
             LOG_FORMAT("There was an error allocating boss %d.", static_cast<int>(i));

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "Boss.h"
+#include "EffectPools.h"
 #include "LinkedObjectList.h"
 
 class PlayerAircraftList;
@@ -51,6 +52,8 @@ public:
     // The world's read-only table, lent to every boss by Initialize; set by
     // the start-up before it.
     const WorldTables* tables = nullptr;
+    // The world's effects, lent before Initialize to every object (none: they start no particles).
+    const EffectPools* effects = nullptr;
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;

@@ -85,6 +85,7 @@ bool Boss::InitializeTurrets()
 {
     for (uint32_t slot = 0; slot < kTurretSlots; slot++)
     {
+        turrets[slot].effects = effects;
         if (!turrets[slot].Initialize())
             return false;
         turretStarted[slot] = 0;

@@ -58,6 +58,7 @@ bool Carrier::Initialize()
         return false;
     for (uint32_t i = 0; i < kTurrets; i++)
     {
+        turrets[i].effects = effects;
         turrets[i].Initialize();
         turretStarted[i] = 0;
     }

@@ -21,6 +21,7 @@
 
 #include "BaseSprite.h"
 #include "CarrierPropertiesResource.h"
+#include "EffectPools.h"
 #include "Turret.h"
 
 class Collisions;
@@ -74,6 +75,9 @@ public:
     // controlled aircraft, the messages of a hit appear towards it. None: no
     // aircraft lands or takes off.
     PlayerAircraftList* playerAircraftList = nullptr;
+    // The world's effects, lent once by the world to the carrier and its
+    // turrets; none: the carrier and its turrets start no particles.
+    const EffectPools* effects = nullptr;
 
     Carrier();
     ~Carrier();

@@ -277,11 +277,10 @@ void Carrier::UpdateDamage(double dt)
         smokeAccumulator += static_cast<float>(scaledSmokeRate * dt);
         if (smokeAccumulator >= 1.0f)
         {
-            if (ParticleList::particleList != nullptr)
+            if (ParticleList* particles = effects != nullptr ? effects->particles : nullptr; particles != nullptr)
                 for (uint32_t i = 0; i < smokeEmitterCount; i++)
-                    ParticleList::particleList->StartParticle(smokeKindParticle[smokeEmitterKind[i]],
-                                                              damagePointWorldX[i], damagePointWorldY[i], heading,
-                                                              velocityX, velocityY);
+                    particles->StartParticle(smokeKindParticle[smokeEmitterKind[i]], damagePointWorldX[i],
+                                             damagePointWorldY[i], heading, velocityX, velocityY);
             smokeAccumulator -= 1.0f;
         }
     }

@@ -115,15 +115,16 @@ bool GroundBoss::Initialize()
     objectActive = false;
     videoTimer = VideoTimer::videoTimer;
     explosionManager = ExplosionManager::explosionManager;
-    particleList = ParticleList::particleList;
+    particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     distortionList = DistortionList::distortionList;
-    if (videoTimer == nullptr || explosionManager == nullptr || particleList == nullptr || soundEffects == nullptr ||
+    if (videoTimer == nullptr || explosionManager == nullptr || soundEffects == nullptr ||
         collisions == nullptr || playerAircraftList == nullptr || enemyAircraftManager == nullptr ||
         distortionList == nullptr ||
         Carrier::carrier == nullptr)
         return false;
+    mounts.effects = effects;
     mounts.Initialize(collisions, tables);
     for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
     {

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "BaseSprite.h"
+#include "EffectPools.h"
 #include "GroundBossMounts.h"
 #include "GroundBossPropertiesResource.h"
 
@@ -107,6 +108,8 @@ public:
     VideoTimer* videoTimer = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;

@@ -57,6 +57,7 @@ bool GroundBossList::Initialize()
         boss->slotNumber = i;
         boss->collisions = collisions;
         boss->enemyAircraftList = enemyAircraftList;
+        boss->effects = effects;
         if (!boss->Initialize())
         {
             LOG_FORMAT("There was an error allocating ground boss %d.", static_cast<int>(i));

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "GroundBoss.h"
 #include "LinkedObjectList.h"
 
@@ -52,6 +53,8 @@ public:
     GroundBossManager* groundBossManager = nullptr;
     // Handed to every boss by Initialize; set by the start-up before it.
     const WorldTables* tables = nullptr;
+    // The world's effects, lent before Initialize to every object (none: they start no particles).
+    const EffectPools* effects = nullptr;
     // The world's HUD the objects speak through, lent to every object by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;

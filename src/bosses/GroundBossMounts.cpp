@@ -6,9 +6,13 @@ void GroundBossMounts::Initialize(Collisions* field, const WorldTables* tables)
 {
     // A turret that cannot bind its services stays unstarted; the boss goes on.
     for (Turret& turret : turrets)
+    {
+        turret.effects = effects;
         turret.Initialize();
+    }
     for (Tentacle& tentacle : tentacles)
     {
+        tentacle.effects = effects;
         tentacle.collisions = field;
         tentacle.tables = tables;
         tentacle.Initialize();

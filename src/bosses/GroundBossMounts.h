@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "PlayFieldTransform.h"
 #include "Tentacle.h"
 #include "Turret.h"
@@ -60,5 +61,7 @@ public:
     void DrawTentacle(uint32_t slot, PlayFieldTransform mode, double intensity);
 
     Turret turrets[kSlots];
+    // The world's effects, lent before Initialize to the turrets and tentacles.
+    const EffectPools* effects = nullptr;
     Tentacle tentacles[kSlots];
 };

@@ -144,7 +144,7 @@ bool SnakeBoss::Initialize()
     objectActive = false;
     videoTimer = VideoTimer::videoTimer;
     explosionManager = ExplosionManager::explosionManager;
-    particleList = ParticleList::particleList;
+    particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     textRenderer = TextRenderer::textRenderer;
@@ -157,13 +157,20 @@ bool SnakeBoss::Initialize()
     // A turret that cannot bind its services stays unstarted; the boss runs without it.
     for (Turret* group : {headTurrets, tailTurrets})
         for (uint32_t i = 0; i < kSlots; i++)
+        {
+            group[i].effects = effects;
             group[i].Initialize();
+        }
     for (SnakeBossUnit& unit : units)
         for (Turret& turret : unit.turrets)
+        {
+            turret.effects = effects;
             turret.Initialize();
+        }
     for (Tentacle* group : {headTentacles, tailTentacles})
         for (uint32_t i = 0; i < kSlots; i++)
         {
+            group[i].effects = effects;
             group[i].collisions = collisions;
             group[i].tables = tables;
             group[i].Initialize();

@@ -24,6 +24,7 @@
 #include <cstdint>
 
 #include "BaseSprite.h"
+#include "EffectPools.h"
 #include "EnemyAircraftServices.h"
 #include "SnakeBossRecord.h"
 #include "Transformation.h"
@@ -192,6 +193,8 @@ public:
     VideoTimer* videoTimer = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;

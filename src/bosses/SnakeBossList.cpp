@@ -53,6 +53,7 @@ bool SnakeBossList::Initialize()
         boss->goodyList = goodies;
         boss->hudItems = hud;
         boss->enemyAircraftList = enemyAircraftList;
+        boss->effects = effects;
         if (!boss->Initialize())
         {
             LOG_FORMAT("There was an error allocating snake boss %d.", static_cast<int>(i));

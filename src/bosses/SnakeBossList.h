@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "LinkedObjectList.h"
 #include "SnakeBoss.h"
 #include "Transformation.h"
@@ -63,6 +64,8 @@ public:
     // The world's read-only table, lent to every boss by Initialize; set by
     // the start-up before it.
     const WorldTables* tables = nullptr;
+    // The world's effects, lent before Initialize to every object (none: they start no particles).
+    const EffectPools* effects = nullptr;
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;

@@ -92,7 +92,7 @@ bool FloaterList::StartFloater(SpriteImage* image, double x, double y, double ac
         {
             const double offsetX = -halfWidth + 2.0 * halfWidth * RandomNumber::Unit();
             const double offsetY = -halfHeight + 2.0 * halfHeight * RandomNumber::Unit();
-            particles->startParticle(kBurstParticleKind, x + offsetX, y + offsetY, 0.0, 0.0, 0.0, -1);
+            particles->startParticle(particles->pool, kBurstParticleKind, x + offsetX, y + offsetY, 0.0, 0.0, 0.0, -1);
         }
     }
     return true;

@@ -201,7 +201,7 @@ void FlyingText::UpdateSlide(double now, double dt)
         particleAccumulator += kTrailParticlesPerSecond * dt;
         const int32_t count = static_cast<int32_t>(particleAccumulator);
         if (count > 0 && particles->startParticleCluster != nullptr)
-            particles->startParticleCluster(kTrailParticleKind, count, targetX + displacementX,
+            particles->startParticleCluster(particles->pool, kTrailParticleKind, count, targetX + displacementX,
                                             targetY + displacementY, 0.0, velocityX, velocityY);
         particleAccumulator -= count;
         return;
@@ -217,7 +217,7 @@ void FlyingText::UpdateSlide(double now, double dt)
         {
             const double atX = targetX + Uniform(-textWidth * 0.5, textWidth * 0.5);
             if (particles->startParticle != nullptr)
-                particles->startParticle(kBurstParticleKind, atX, targetY, 0.0, 0.0, 0.0, -1);
+                particles->startParticle(particles->pool, kBurstParticleKind, atX, targetY, 0.0, 0.0, 0.0, -1);
         }
     }
     displacementX += dt * velocityX;

@@ -24,16 +24,18 @@ struct ControlledAircraftOperations
     void (*setGroundTargetFlag)(void* owner, int32_t flag);
 };
 
-// The particle pool. Kinds index the loaded particle records; a kind that is
-// not loaded, or a full pool, starts nothing (a cluster starts fewer).
+// A particle pool. Kinds index the loaded particle records; a kind that is
+// not loaded, or a full pool, starts nothing (a cluster starts fewer). Each
+// operation is handed `pool`, the pool the operations were made for.
 struct ParticleOperations
 {
+    void* pool;
     // One particle at (x, y): `bearing` (radians) is its start rotation,
     // (velocityX, velocityY) the velocity of what emits it, `generation` -1
     // for a particle that is not a child.
-    void (*startParticle)(int32_t kind, double x, double y, double bearing, double velocityX, double velocityY,
-                          int32_t generation);
-    void (*startParticleCluster)(int32_t kind, int32_t count, double x, double y, double angle,
+    void (*startParticle)(void* pool, int32_t kind, double x, double y, double bearing, double velocityX,
+                          double velocityY, int32_t generation);
+    void (*startParticleCluster)(void* pool, int32_t kind, int32_t count, double x, double y, double angle,
                                  double velocityX, double velocityY);
 };
 

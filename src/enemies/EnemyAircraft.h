@@ -20,6 +20,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "EnemyAircraftRecord.h"
 #include "EnemyAircraftServices.h"
 #include "Weapon.h"
@@ -178,6 +179,8 @@ public:
     WeaponManager* weaponManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
     TextRenderer* textRenderer = nullptr;

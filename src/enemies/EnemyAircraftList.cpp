@@ -37,6 +37,7 @@ bool EnemyAircraftList::Initialize()
         aircraft->tables = tables;
         aircraft->playerAircraftList = playerAircraftList;
         aircraft->field = &field;
+        aircraft->effects = effects;
         if (!aircraft->Initialize())
         {
             LOG_FORMAT("There was an error allocating enemy aircraft %d.", static_cast<int>(i));

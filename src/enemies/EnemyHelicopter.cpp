@@ -103,15 +103,16 @@ bool EnemyHelicopter::Initialize()
     videoTimer = VideoTimer::videoTimer;
     weaponManager = WeaponManager::weaponManager;
     explosionManager = ExplosionManager::explosionManager;
-    particleList = ParticleList::particleList;
+    particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     textRenderer = TextRenderer::textRenderer;
     distortionList = DistortionList::distortionList;
-    if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
+    if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr ||
         soundEffects == nullptr || playerAircraftList == nullptr || textRenderer == nullptr ||
         distortionList == nullptr)
         return false;
     // A weapon that cannot initialize stays silent; the helicopter flies on.
+    primaryWeapon.effects = bombWeapon.effects = effects;
     primaryWeapon.Initialize();
     bombWeapon.Initialize();
     primaryWeapon.Deactivate();

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "EnemyAircraftServices.h"
 #include "EnemyHelicopterRecord.h"
 #include "Weapon.h"
@@ -132,6 +133,8 @@ public:
     WeaponManager* weaponManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
     TextRenderer* textRenderer = nullptr;

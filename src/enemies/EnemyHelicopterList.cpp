@@ -36,6 +36,7 @@ bool EnemyHelicopterList::Initialize()
         helicopter->tables = tables;
         helicopter->playerAircraftList = playerAircraftList;
         helicopter->field = &field;
+        helicopter->effects = effects;
         if (!helicopter->Initialize())
         {
             LOG_FORMAT("There was an error allocating enemy helicopter %d.", static_cast<int>(i));

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "EnemyHelicopter.h"
 #include "EnemyAircraftServices.h"
 #include "LinkedObjectList.h"
@@ -61,6 +62,8 @@ public:
     // table, lent to every helicopter by Initialize (set by the start-up
     // before it), and the field the game fills, read live.
     const WorldTables* tables = nullptr;
+    // The world's effects, lent before Initialize to every object (none: they start no particles).
+    const EffectPools* effects = nullptr;
     EnemyFlightField field;
 
     // The player's aircraft the objects steer, aim and count by, lent once by

@@ -95,18 +95,23 @@ bool EnemyRogue::Initialize()
     videoTimer = VideoTimer::videoTimer;
     weaponManager = WeaponManager::weaponManager;
     explosionManager = ExplosionManager::explosionManager;
-    particleList = ParticleList::particleList;
+    particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     distortionList = DistortionList::distortionList;
-    if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
+    if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr ||
         soundEffects == nullptr || playerAircraftList == nullptr || distortionList == nullptr)
         return false;
     // A weapon that cannot initialize stays silent; the rogue flies on.
     for (Weapon& weapon : primaryWeapons)
+    {
+        weapon.effects = effects;
         weapon.Initialize();
+    }
+    bombWeapon.effects = effects;
     bombWeapon.Initialize();
     DeactivateWeapons();
     primaryWeaponsFiring = 0;
+    parachute.effects = effects;
     parachuteReady = parachute.Initialize() ? 1 : 0;
     initialized = 1;
     return true;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "EnemyAircraftServices.h"
 #include "EnemyRogueRecord.h"
 #include "Parachute.h"
@@ -128,6 +129,8 @@ public:
     WeaponManager* weaponManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
     HudItems* hudItems = nullptr;

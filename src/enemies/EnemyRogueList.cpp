@@ -37,6 +37,7 @@ bool EnemyRogueList::Initialize()
         rogue->playerAircraftList = playerAircraftList;
         rogue->hudItems = hud;
         rogue->field = &field;
+        rogue->effects = effects;
         if (!rogue->Initialize())
         {
             LOG_FORMAT("There was an error allocating enemy rogue %d.", static_cast<int>(i));

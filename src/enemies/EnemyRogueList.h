@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "EnemyAircraftServices.h"
 #include "EnemyRogue.h"
 #include "LinkedObjectList.h"
@@ -54,6 +55,8 @@ public:
     // lent to every rogue by Initialize (set by the start-up before it), and
     // the field the game fills, read live.
     const WorldTables* tables = nullptr;
+    // The world's effects, lent before Initialize to every object (none: they start no particles).
+    const EffectPools* effects = nullptr;
     // The world's HUD the objects speak through, lent to every object by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;

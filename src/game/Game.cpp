@@ -316,9 +316,9 @@ void EndProjectiles()
 // a timer reset its times would lie far from the clock).
 void RetimeDebris()
 {
-    if (DebrisList::debrisList == nullptr)
+    if (world.effects.debris == nullptr)
         return;
-    DebrisList& debris = *DebrisList::debrisList;
+    DebrisList& debris = *world.effects.debris;
     const double now = GameClock();
     for (Debris* piece = debris.GetFirstLinkedObject(); piece != nullptr; piece = debris.GetNextLinkedObject())
         if (piece->objectActive && piece->state != Debris::kDebrisStateLanded)
@@ -352,8 +352,8 @@ void EmptyPools(World& w)
         EmptyGroundBosses(*GroundBossList::groundBossList);
     EndProjectiles();
     RetimeDebris();
-    if (ParticleList::particleList != nullptr)
-        EmptyPool(*ParticleList::particleList);
+    if (w.effects.particles != nullptr)
+        EmptyPool(*w.effects.particles);
 }
 
 // The bounds of a background layer: from the origin to its last full node.
@@ -1057,12 +1057,12 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         if (w.effects.doodads != nullptr)
             w.effects.doodads->Update();
         w.teleporterList.Update();
-        if (ParticleList::particleList != nullptr)
-            ParticleList::particleList->Update();
+        if (w.effects.particles != nullptr)
+            w.effects.particles->Update();
         if (ProjectileList::projectileList != nullptr)
             ProjectileList::projectileList->Update();
-        if (DebrisList::debrisList != nullptr)
-            DebrisList::debrisList->Update();
+        if (w.effects.debris != nullptr)
+            w.effects.debris->Update();
         extraLayer.Update();
         particleLayer.Update();
         // The ground units aim at where the controlled aircraft is now.
@@ -1306,8 +1306,8 @@ void RestartGameMode()
     }
     EndProjectiles();
     RetimeDebris();
-    if (ParticleList::particleList != nullptr)
-        ParticleList::particleList->Update();
+    if (world.effects.particles != nullptr)
+        world.effects.particles->Update();
     ClearHeldButtons();
     lastUpdateTime = VideoTimer::GetCurrentTime();
     if (SoundLoops::soundLoops != nullptr)
@@ -1332,8 +1332,8 @@ void EmptyFlyingObjects()
 {
     if (ProjectileList::projectileList != nullptr)
         ProjectileList::projectileList->TerminateAll();
-    if (ParticleList::particleList != nullptr)
-        EmptyPool(*ParticleList::particleList);
+    if (world.effects.particles != nullptr)
+        EmptyPool(*world.effects.particles);
     EmptyEnemyCraft(world.enemyAircraftList);
     EmptyEnemyCraft(world.enemyHelicopterList);
 }

@@ -244,8 +244,8 @@ void DrawAirObjects(const World& w)
 
 void DrawAboveAir(const World& w)
 {
-    GlowsThenBodies(DebrisList::debrisList, "debris glows", "debris");
-    ParticleList* particles = ParticleList::particleList;
+    GlowsThenBodies(w.effects.debris, "debris glows", "debris");
+    ParticleList* particles = w.effects.particles;
     if (HasObjects(particles) && Item("particles"))
     {
         Blending();

@@ -6,11 +6,13 @@
 #pragma once
 
 #include "Billboard.h"
+#include "DebrisList.h"
 #include "DoodadList.h"
 #include "EffectPools.h"
 #include "FaderList.h"
 #include "FloaterList.h"
 #include "FlyingTextList.h"
+#include "ParticleList.h"
 #include "ItemIndicator.h"
 #include "WarpNexus.h"
 #include "WeatherEffects.h"
@@ -25,6 +27,10 @@ struct WorldEffectPools
     DoodadList doodads;
     FaderList faders;
     WeatherEffects weather;
+    // The particles every family starts.
+    ParticleList particles;
+    // The pieces the explosions throw.
+    DebrisList debris;
 
     // The table of these pools, as the families are lent it.
     EffectPools Table()
@@ -38,6 +44,8 @@ struct WorldEffectPools
         table.doodads = &doodads;
         table.faders = &faders;
         table.weather = &weather;
+        table.particles = &particles;
+        table.debris = &debris;
         return table;
     }
 };

@@ -100,11 +100,11 @@ void ResetBosses()
     SnakeBoss::enemyUnitsFrozen = 0;
 }
 
-void ResetWeapons()
+void ResetWeapons(const EffectPools& effects)
 {
     ResetOverlay(ProjectileList::projectileList);
-    ClearPool(DebrisList::debrisList);
-    ClearPool(ParticleList::particleList);
+    ClearPool(effects.debris);
+    ClearPool(effects.particles);
 }
 
 void ResetPickups(World& w)
@@ -167,7 +167,7 @@ void ResetWorldFamilies(World& w)
     ResetEnemies(w);
     ResetGround(w);
     ResetPickups(w);
-    ResetWeapons();
+    ResetWeapons(w.effects);
     ResetPlacement();
     ResetPlayer(w.playerAircraftList);
 }

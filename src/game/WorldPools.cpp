@@ -4,14 +4,19 @@
 #include "AirBarrierList.h"
 #include "BossList.h"
 #include "Carrier.h"
+#include "DebrisList.h"
+#include "ExplosionManager.h"
 #include "GroundBossList.h"
 #include "GroundUnitLayer.h"
 #include "GroundUnitList.h"
 #include "Logger.h"
 #include "MapBarrierLayer.h"
 #include "MessageList.h"
+#include "ParticleLayer.h"
+#include "PlayerAircraftList.h"
 #include "SnakeBossList.h"
 #include "World.h"
+#include "WorldEffects.h"
 
 namespace {
 
@@ -59,10 +64,29 @@ void LendWorldPools(World& w)
     bossList.playerAircraftList = &w.playerAircraftList;
     groundBossList.playerAircraftList = &w.playerAircraftList;
     snakeBossList.playerAircraftList = &w.playerAircraftList;
-    groundUnitList.playerAircraftList = &w.playerAircraftList;
-    airBarrierList.playerAircraftList = &w.playerAircraftList;
+    w.groundUnitList.playerAircraftList = &w.playerAircraftList;
+    w.airBarrierList.playerAircraftList = &w.playerAircraftList;
     carrier.playerAircraftList = &w.playerAircraftList;
     w.radar.playerAircraftList = &w.playerAircraftList;
+    // The effects' table, to every pool whose objects start particles or throw
+    // debris, and to the explosions' manager.
+    w.enemyAircraftList.effects = &w.effects;
+    w.enemyHelicopterList.effects = &w.effects;
+    w.enemyRogueList.effects = &w.effects;
+    w.mapBarrierList.effects = &w.effects;
+    w.teleporterList.effects = &w.effects;
+    w.goodies.effects = &w.effects;
+    w.goodyMegaWeapon.effects = &w.effects;
+    w.effects.debris->effects = &w.effects;
+    bossList.effects = &w.effects;
+    groundBossList.effects = &w.effects;
+    snakeBossList.effects = &w.effects;
+    carrier.effects = &w.effects;
+    w.groundUnitList.effects = &w.effects;
+    w.airBarrierList.effects = &w.effects;
+    w.playerAircraftList.effects = &w.effects;
+    particleLayer.effects = &w.effects;
+    explosionManager.effects = &w.effects;
 }
 
 bool PrepareWorldPools(World& w)

@@ -62,7 +62,7 @@ bool AirBarrier::Initialize()
     videoTimer = VideoTimer::videoTimer;
     turretManager = TurretManager::turretManager;
     explosionManager = ExplosionManager::explosionManager;
-    particleList = ParticleList::particleList;
+    particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     textRenderer = TextRenderer::textRenderer;
@@ -71,13 +71,14 @@ bool AirBarrier::Initialize()
     // The first singleton missing ends it, without a message of its own.
     for (const void* singleton :
          {static_cast<const void*>(videoTimer), static_cast<const void*>(turretManager),
-          static_cast<const void*>(explosionManager), static_cast<const void*>(particleList),
+          static_cast<const void*>(explosionManager),
           static_cast<const void*>(soundEffects), static_cast<const void*>(collisions),
           static_cast<const void*>(playerAircraftList), static_cast<const void*>(enemyAircraftManager),
           static_cast<const void*>(textRenderer), static_cast<const void*>(carrier),
           static_cast<const void*>(distortionList)})
         if (singleton == nullptr)
             return false;
+    turrets.effects = effects;
     turrets.Initialize();
     turretsAwake = 0;
     initialized = 1;

@@ -27,6 +27,7 @@
 #include "AirBarrierPropertiesResource.h"
 #include "AirBarrierTurretMount.h"
 #include "BaseSprite.h"
+#include "EffectPools.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
 
@@ -127,6 +128,8 @@ public:
     TurretManager* turretManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;

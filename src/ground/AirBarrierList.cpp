@@ -38,6 +38,7 @@ bool AirBarrierList::Initialize()
         barrier->collisions = collisions;
         barrier->enemyAircraftList = enemyAircraftList;
         barrier->goodyList = goodies;
+        barrier->effects = effects;
         if (!barrier->Initialize())
         {
             LOG_FORMAT("There was an error allocating air barrier %d.", static_cast<int>(i));

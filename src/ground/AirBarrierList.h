@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "AirBarrier.h"
+#include "EffectPools.h"
 #include "LinkedObjectList.h"
 
 class PlayerAircraftList;
@@ -50,6 +51,8 @@ public:
     // The world's read-only table, set by the start-up before Initialize,
     // which lends it to every barrier.
     const WorldTables* tables = nullptr;
+    // The world's effects, lent before Initialize to every object (none: they start no particles).
+    const EffectPools* effects = nullptr;
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;

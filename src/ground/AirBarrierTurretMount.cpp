@@ -6,6 +6,7 @@ void AirBarrierTurretMount::Initialize()
     {
         slots[i] = Slot{};
         // A turret that cannot bind its services simply never starts.
+        turrets[i].effects = effects;
         turrets[i].Initialize();
     }
 }

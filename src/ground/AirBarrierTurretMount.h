@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "PlayFieldTransform.h"
 #include "Turret.h"
 
@@ -49,4 +50,6 @@ public:
 
     Slot slots[kSlots];
     Turret turrets[kSlots];
+    // The world's effects, lent before Initialize to the turrets.
+    const EffectPools* effects = nullptr;
 };

@@ -78,13 +78,13 @@ bool GroundUnit::Initialize()
     videoTimer = VideoTimer::videoTimer;
     turretManager = TurretManager::turretManager;
     explosionManager = ExplosionManager::explosionManager;
-    particleList = ParticleList::particleList;
+    particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     textRenderer = TextRenderer::textRenderer;
     carrier = Carrier::carrier;
     distortionList = DistortionList::distortionList;
-    if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
+    if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
         enemyAircraftManager == nullptr || textRenderer == nullptr || carrier == nullptr || distortionList == nullptr)
         return false;

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "BaseSprite.h"
+#include "EffectPools.h"
 #include "GroundUnitPropertiesResource.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
@@ -151,6 +152,8 @@ public:
     TurretManager* turretManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;

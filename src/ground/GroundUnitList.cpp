@@ -38,6 +38,7 @@ bool GroundUnitList::Initialize()
         unit->collisions = collisions;
         unit->enemyAircraftList = enemyAircraftList;
         unit->goodyList = goodies;
+        unit->effects = effects;
         if (!unit->Initialize())
         {
             LOG_FORMAT("There was an error allocating ground unit %d.", static_cast<int>(i));

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "GroundUnit.h"
 #include "LinkedObjectList.h"
 #include "Transformation.h"
@@ -57,6 +58,8 @@ public:
     // The world's read-only table, handed to every unit; set by the start-up
     // before Initialize.
     const WorldTables* tables = nullptr;
+    // The world's effects, lent before Initialize to every object (none: they start no particles).
+    const EffectPools* effects = nullptr;
     // The world's goody pool the objects drop their goodies into, lent to
     // every object by Initialize (set by the start-up before it); none: no drops.
     GoodyList* goodies = nullptr;

@@ -14,7 +14,10 @@ constexpr double kDegrees = 0.017453292519943295;
 void GroundUnit::InitializeTurrets()
 {
     for (Turret& turret : turrets)
+    {
+        turret.effects = effects;
         turret.Initialize();
+    }
 }
 
 bool GroundUnit::StartSlotTurret(uint32_t i)

@@ -95,10 +95,11 @@ bool Tentacle::Initialize()
     videoTimer = VideoTimer::videoTimer;
     tentacleManager = WorldTables::Records(tables, &WorldRecords::tentacles);
     explosionManager = ExplosionManager::explosionManager;
-    particleList = ParticleList::particleList;
+    particleList = effects != nullptr ? effects->particles : nullptr;
+    turret.effects = effects;
     soundEffects = SoundEffects::soundEffects;
     if (videoTimer == nullptr || tentacleManager == nullptr || explosionManager == nullptr ||
-        particleList == nullptr || soundEffects == nullptr || collisions == nullptr || !turret.Initialize())
+        soundEffects == nullptr || collisions == nullptr || !turret.Initialize())
         return false;
     initialized = 1;
     return true;

@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "BaseSprite.h"
+#include "EffectPools.h"
 #include "PlayFieldTransform.h"
 #include "Projectile.h"
 #include "TentaclePropertiesResource.h"
@@ -121,6 +122,8 @@ public:
     TentacleManager* tentacleManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     // Lent by the boss before Initialize: where the tentacle kinds are read.

@@ -67,10 +67,11 @@ bool Turret::Initialize()
     videoTimer = VideoTimer::videoTimer;
     turretManager = TurretManager::turretManager;
     explosionManager = ExplosionManager::explosionManager;
-    particleList = ParticleList::particleList;
+    particleList = effects != nullptr ? effects->particles : nullptr;
+    weapon.effects = effects;
     soundEffects = SoundEffects::soundEffects;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr ||
-        particleList == nullptr || soundEffects == nullptr || !weapon.Initialize())
+        soundEffects == nullptr || !weapon.Initialize())
         return false;
     initialized = 1;
     return true;

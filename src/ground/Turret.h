@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "BaseSprite.h"
+#include "EffectPools.h"
 #include "PlayFieldTransform.h"
 #include "Projectile.h"
 #include "TurretPropertiesResource.h"
@@ -104,6 +105,8 @@ public:
     TurretManager* turretManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     int32_t initialized = 0;
     int32_t active = 0;

@@ -130,11 +130,11 @@ bool Goody::Initialize()
     objectActive = false;
     initialized = 0;
     videoTimer = VideoTimer::videoTimer;
-    particleList = ParticleList::particleList;
+    particleList = effects != nullptr ? effects->particles : nullptr;
     explosionManager = ExplosionManager::explosionManager;
     soundEffects = SoundEffects::soundEffects;
     messageList = MessageList::messageList;
-    if (videoTimer == nullptr || particleList == nullptr || explosionManager == nullptr || soundEffects == nullptr ||
+    if (videoTimer == nullptr || explosionManager == nullptr || soundEffects == nullptr ||
         collisions == nullptr || messageList == nullptr || playerAircraftList == nullptr)
         return false;
     if (goodyStringsInitialized == 0)

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "BaseSprite.h"
+#include "EffectPools.h"
 #include "GoodyPropertiesResource.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
@@ -94,6 +95,8 @@ public:
     BaseSprite sprite;
     VideoTimer* videoTimer = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     ExplosionManager* explosionManager = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;

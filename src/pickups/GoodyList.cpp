@@ -39,6 +39,7 @@ bool GoodyList::Initialize()
         goody->collisions = collisions;
         goody->playerAircraftList = playerAircraftList;
         goody->hudItems = hud;
+        goody->effects = effects;
         if (!goody->Initialize())
         {
             LOG_FORMAT("There was an error allocating goody %d.", static_cast<int>(i));

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "Goody.h"
 #include "LinkedObjectList.h"
 #include "Transformation.h"
@@ -56,6 +57,8 @@ public:
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;
+    // The world's effects, lent before Initialize to every object (none: they start no particles).
+    const EffectPools* effects = nullptr;
     // The world's HUD the goodies speak through, lent to every goody by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;

@@ -65,9 +65,9 @@ bool MapBarrier::Initialize()
     active = 0;
     objectActive = false;
     initialized = 0;
+    particleList = effects != nullptr ? effects->particles : nullptr;
     if ((videoTimer = VideoTimer::videoTimer) == nullptr ||
         (explosionManager = ExplosionManager::explosionManager) == nullptr ||
-        (particleList = ParticleList::particleList) == nullptr ||
         (soundEffects = SoundEffects::soundEffects) == nullptr ||
         collisions == nullptr ||
         playerAircraftList == nullptr ||

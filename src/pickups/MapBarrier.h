@@ -15,6 +15,7 @@
 
 #include "BaseSprite.h"
 #include "Collisions.h"
+#include "EffectPools.h"
 #include "MapBarrierPropertiesResource.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
@@ -83,6 +84,8 @@ public:
     VideoTimer* videoTimer = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     EnemyAircraftManager* enemyAircraftManager = nullptr;

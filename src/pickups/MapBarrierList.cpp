@@ -37,6 +37,7 @@ bool MapBarrierList::Initialize()
         barrier->playerAircraftList = playerAircraftList;
         barrier->tables = tables;
         barrier->enemyAircraftList = enemyAircraftList;
+        barrier->effects = effects;
         if (!barrier->Initialize())
         {
             LOG_FORMAT("There was an error allocating map barrier %d.", static_cast<int>(i));

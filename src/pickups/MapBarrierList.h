@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "LinkedObjectList.h"
 #include "MapBarrier.h"
 #include "Transformation.h"
@@ -33,6 +34,8 @@ public:
     bool Initialize();
     // The world's table, set by the start-up before Initialize, which lends it to every barrier (they read the enemy aircraft kinds through it).
     const WorldTables* tables = nullptr;
+    // The world's effects, lent before Initialize to every object (none: they start no particles).
+    const EffectPools* effects = nullptr;
     // Starts a barrier of the record at `recordIndex` (a table index of the
     // map barrier manager) between the two end points. `started` (may be
     // null) gets the barrier, or null when the pool is full. False (logged)

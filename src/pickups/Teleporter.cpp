@@ -74,10 +74,10 @@ bool Teleporter::Initialize()
     objectActive = false;
     videoTimer = VideoTimer::videoTimer;
     explosionManager = ExplosionManager::explosionManager;
-    particleList = ParticleList::particleList;
+    particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     distortionList = DistortionList::distortionList;
-    if (videoTimer == nullptr || explosionManager == nullptr || particleList == nullptr ||
+    if (videoTimer == nullptr || explosionManager == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
         distortionList == nullptr)
         return false;

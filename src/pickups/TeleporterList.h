@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "LinkedObjectList.h"
 #include "Teleporter.h"
 
@@ -51,4 +52,6 @@ public:
     // The player's aircraft the objects steer, aim and count by, lent once by
     // the world (set before Initialize, which hands it to each object).
     PlayerAircraftList* playerAircraftList = nullptr;
+    // The world's effects, lent before Initialize to every object (none: they start no particles).
+    const EffectPools* effects = nullptr;
 };

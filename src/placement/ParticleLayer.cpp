@@ -46,7 +46,6 @@ bool ParticleLayer::InitializeLayer()
     };
     const Bound bound[] = {
         {ParticleManager::particleManager != nullptr, "The ParticleManager singleton pointer could not be obtained."},
-        {ParticleList::particleList != nullptr, "The ParticleList singleton pointer could not be obtained."},
         {VideoTimer::videoTimer != nullptr, "The VideoTimer singleton pointer could not be obtained."},
         {TextRenderer::textRenderer != nullptr, "The TextRenderer singleton pointer could not be obtained."},
     };
@@ -57,7 +56,7 @@ bool ParticleLayer::InitializeLayer()
             return false;
         }
     particleManager = ParticleManager::particleManager;
-    particleList = ParticleList::particleList;
+    particleList = effects != nullptr ? effects->particles : nullptr;
     videoTimer = VideoTimer::videoTimer;
     textRenderer = TextRenderer::textRenderer;
     DeleteAllEmitters();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "EffectPools.h"
 #include "MResource.h"
 #include "PointLayerRecord.h"
 #include "RecordLayout.h"
@@ -147,6 +148,8 @@ public:
     uint32_t initialized = 0;
     ParticleManager* particleManager = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
 

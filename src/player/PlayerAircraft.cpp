@@ -92,8 +92,6 @@ bool PlayerAircraft::Initialize()
                          "The WeaponManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
                          "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleList, ParticleList::particleList,
-                         "The ParticleList singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundEffects, SoundEffects::soundEffects,
                          "The SoundEffects singleton pointer could not be obtained.") ||
         !ObtainSingleton(textRenderer, TextRenderer::textRenderer,
@@ -103,14 +101,19 @@ bool PlayerAircraft::Initialize()
         !ObtainSingleton(distortionList, DistortionList::distortionList,
                          "The DistortionList singleton pointer could not be obtained."))
         return false;
+    particleList = effects != nullptr ? effects->particles : nullptr;
     CopyWarningTexts();
+    parachute.effects = effects;
     parachuteReady = parachute.Initialize() ? 1 : 0;
     // The flight model's velocity and push directions read the shared tables.
     Trigonometry tables;
     tables.Initialize();
     // A weapon that cannot be prepared stays silent; the aircraft still flies.
     for (Weapon* weapon : {&primaryWeapon, &secondaryWeapon, &tertiaryWeapon})
+    {
+        weapon->effects = effects;
         weapon->Initialize();
+    }
     initialized = 1;
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "Parachute.h"
 #include "PlayerAircraftRecord.h"
 #include "Weapon.h"
@@ -207,6 +208,8 @@ public:
     WeaponManager* weaponManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     TextRenderer* textRenderer = nullptr;
     MessageList* messageList = nullptr;

@@ -81,7 +81,10 @@ void PlayerAircraft::StartEscortMode(double duration)
     const uint32_t modes[kWeaponSlots] = {primaryTriggerMode, secondaryTriggerMode, tertiaryTriggerMode};
     for (Weapon* escort : {escort1Weapons, escort2Weapons})
         for (uint32_t s = 0; s < kWeaponSlots; s++)
+        {
+            escort[s].effects = effects;
             escort[s].Initialize();
+        }
     for (Weapon* escort : {escort1Weapons, escort2Weapons})
         for (uint32_t s = 0; s < kWeaponSlots; s++)
             escort[s].Activate();

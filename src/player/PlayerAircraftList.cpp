@@ -73,6 +73,7 @@ bool PlayerAircraftList::Initialize()
         aircraft->tables = tables;
         aircraft->hudItems = hud;
         aircraft->bounds = &bounds;
+        aircraft->effects = effects;
         if (!aircraft->Initialize())
         {
             LOG_FORMAT("There was an error allocating player aircraft %d.", static_cast<int>(slot));

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "LinkedObjectList.h"
 #include "OverlayServices.h"
 #include "PlayerAircraft.h"
@@ -56,6 +57,8 @@ public:
     // The world's read-only table, lent to every aircraft by Initialize (set
     // by the start-up before it), and the map bounds the game sets, read live.
     const WorldTables* tables = nullptr;
+    // The world's effects, lent before Initialize to every object (none: they start no particles).
+    const EffectPools* effects = nullptr;
     // The world's HUD the objects speak through, lent to every object by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;

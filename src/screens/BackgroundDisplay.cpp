@@ -159,10 +159,10 @@ bool BackgroundDisplay::Initialize(uint32_t whiteSquareID, uint32_t lineImageID,
         TRACE_FAILURE();
         return false;
     }
-    particleList = ParticleList::particleList;
+    particleList = effects != nullptr ? effects->particles : nullptr;
     if (particleList == nullptr)
     {
-        LOG_MESSAGE("The ParticleList singleton pointer could not be obtained.");
+        LOG_MESSAGE("The particle pool was not given.");
         TRACE_FAILURE();
         return false;
     }

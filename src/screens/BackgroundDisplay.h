@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "OpenGLColor.h"
 #include "QuadRuns.h"
 
@@ -94,6 +95,10 @@ public:
     VideoTimer* videoTimer = nullptr;
     SpriteManager* spriteManager = nullptr;
     ParticleList* particleList = nullptr;
+    // The effects whose particle pool the backdrop runs in, lent before
+    // Initialize (the start-up lends the world's); without a particle pool
+    // the backdrop cannot be made ready.
+    const EffectPools* effects = nullptr;
     TextRenderer* textRenderer = nullptr;
     int32_t initialized = 0;
     int32_t active = 0;

@@ -162,7 +162,7 @@ void BriefingLiveBackgroundStep(double now, double width, double height, bool dr
         if (draw)
             aircraft->Draw();
     }
-    if (ParticleList* particles = ParticleList::particleList; particles != nullptr)
+    if (ParticleList* particles = world.effects.particles; particles != nullptr)
     {
         particles->Update();
         if (draw)

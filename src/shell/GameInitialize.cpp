@@ -520,13 +520,13 @@ bool InitializeGlobals()
     world.field.Initialize();
 
     particleManager.Initialize();
-    particleList.InitializeParticles();
-    particleList.probeStep = 31;
-    particleList.advanceStep = 32;
+    world.effects.particles->InitializeParticles();
+    world.effects.particles->probeStep = 31;
+    world.effects.particles->advanceStep = 32;
     projectileManager.Initialize();
     projectileList.Initialize(&ProjectileSettings());
     debrisManager.Initialize();
-    debrisList.Initialize(&settingsComplexity);
+    world.effects.debris->Initialize(&settingsComplexity);
     explosionManager.Initialize(&settingsComplexity);
     emitterManager.Initialize(&WeaponSettings());
     weaponManager.Initialize(&WeaponSettings());
@@ -853,7 +853,7 @@ bool InitializeFaderList()
 bool InitializeFloaterList()
 {
     TRACE_FUNCTION();
-    if (!world.effects.floaters->Initialize(&particleOperations))
+    if (!world.effects.floaters->Initialize(&world.effects.particles->operations))
     {
         LOG_MESSAGE("Could not initialize floater list.");
         TRACE_FAILURE();
@@ -865,7 +865,7 @@ bool InitializeFloaterList()
 bool InitializeFlyingTextList()
 {
     TRACE_FUNCTION();
-    if (!world.effects.flyingTexts->Initialize(&particleOperations))
+    if (!world.effects.flyingTexts->Initialize(&world.effects.particles->operations))
     {
         LOG_MESSAGE("Could not initialize flying text list.");
         TRACE_FAILURE();
@@ -877,6 +877,8 @@ bool InitializeFlyingTextList()
 bool InitializeBackgroundDisplay()
 {
     TRACE_FUNCTION();
+    // The menus' backdrop runs its particles in the world's pool, between games.
+    backgroundDisplay.effects = &world.effects;
     if (!backgroundDisplay.Initialize(kWhiteSquareSpriteID, 52051, 52052))
     {
         TRACE_FAILURE();

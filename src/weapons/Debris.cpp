@@ -21,11 +21,13 @@ void Debris::ResetFields()
     // Keeps the bindings of Initialize; every per-piece value back to a new piece's.
     const GraphicalComplexityOperations* keptComplexity = complexity;
     VideoTimer* keptTimer = timer;
+    const EffectPools* keptEffects = effects;
     ParticleList* keptParticles = particleList;
     const uint32_t keptReady = ready;
     static_cast<Debris&>(*this) = Debris();
     complexity = keptComplexity;
     timer = keptTimer;
+    effects = keptEffects;
     particleList = keptParticles;
     ready = keptReady;
 }
@@ -36,8 +38,8 @@ bool Debris::Initialize(const GraphicalComplexityOperations* complexityOperation
     ready = 0;
     complexity = complexityOperations;
     timer = VideoTimer::videoTimer;
-    particleList = ParticleList::particleList;
-    if (timer == nullptr || particleList == nullptr)
+    particleList = effects != nullptr ? effects->particles : nullptr;
+    if (timer == nullptr)
         return false;
     ready = 1;
     return true;

@@ -13,6 +13,7 @@
 
 #include "BaseSprite.h"
 #include "DebrisPropertiesResource.h"
+#include "EffectPools.h"
 #include "GraphicalComplexity.h"
 
 class ParticleList;
@@ -48,6 +49,8 @@ public:
     const GraphicalComplexityOperations* complexity = nullptr;
     VideoTimer* timer = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     SpriteImage* image = nullptr;
     SpriteImage* sourceImage = nullptr;
     uint32_t ready = 0;

@@ -7,9 +7,6 @@
 #include "SpriteImage.h"
 #include "VideoTimer.h"
 
-DebrisList* DebrisList::debrisList = nullptr;
-DebrisList debrisList;
-
 namespace {
 
 constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
@@ -21,16 +18,9 @@ double Between(float low, float high)
 
 } // namespace
 
-DebrisList::DebrisList()
-{
-    debrisList = this;
-}
+DebrisList::DebrisList() = default;
 
-DebrisList::~DebrisList()
-{
-    if (debrisList == this)
-        debrisList = nullptr;
-}
+DebrisList::~DebrisList() = default;
 
 bool DebrisList::Initialize(const GraphicalComplexityOperations* complexity)
 {
@@ -58,6 +48,7 @@ bool DebrisList::Initialize(const GraphicalComplexityOperations* complexity)
     }
     for (uint16_t i = 0; i < numberAllocated; i++)
     {
+        objects[i].effects = effects;
         if (!objects[i].Initialize(complexity))
         {
             LOG_FORMAT("There was an error allocating debris %d.", static_cast<int>(i));

@@ -8,13 +8,15 @@
 // explosions start clusters; the game loop updates the pool once per world
 // step and draws every glow first, then every piece.
 //
-// One instance, the global `debrisList`, reached through `DebrisList::debrisList`.
+// The world owns its pool and lends it to the explosions through its effects
+// table; a test makes one of its own.
 #pragma once
 
 #include <cstdint>
 
 #include "Debris.h"
 #include "DebrisPropertiesResource.h"
+#include "EffectPools.h"
 #include "GraphicalComplexity.h"
 #include "LinkedObjectList.h"
 
@@ -26,8 +28,6 @@ class DebrisList : public LinkedObjectList<Debris>
 {
 public:
     static constexpr uint16_t kCapacity = 500;
-
-    static DebrisList* debrisList;
 
     DebrisList();
     ~DebrisList();
@@ -56,11 +56,12 @@ public:
     int32_t listInitialized = 0;
     VideoTimer* videoTimer = nullptr;
     DebrisManager* debrisManager = nullptr;
+    // The world's effects, lent before Initialize to every piece (none: the
+    // pieces start no particles).
+    const EffectPools* effects = nullptr;
 
 private:
     // The record and its image a start needs; false, logged, when either is missing or not ready.
     bool StartableKind(uint32_t debrisIndex, const DebrisPropertiesResource** record, SpriteImage** image,
                        SpriteImage** glow) const;
 };
-
-extern DebrisList debrisList;

@@ -51,13 +51,13 @@ bool Emitter::Initialize()
 {
     started = initialized = loaded = 0;
     if (VideoTimer::videoTimer == nullptr || EmitterManager::emitterManager == nullptr ||
-        ProjectileList::projectileList == nullptr || ParticleList::particleList == nullptr ||
+        ProjectileList::projectileList == nullptr ||
         SoundEffects::soundEffects == nullptr)
         return false;
     videoTimer = VideoTimer::videoTimer;
     emitterManager = EmitterManager::emitterManager;
     projectileList = ProjectileList::projectileList;
-    particleList = ParticleList::particleList;
+    particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     initialized = 1;
     return true;

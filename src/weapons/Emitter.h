@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "Projectile.h"
 
 class EmitterManager;
@@ -66,6 +67,8 @@ public:
     EmitterManager* emitterManager = nullptr;
     ProjectileList* projectileList = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
 
     uint32_t initialized = 0;

@@ -4,6 +4,7 @@
 
 #include "DebrisList.h"
 #include "DebrisManager.h"
+#include "EffectPools.h"
 #include "Logger.h"
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
@@ -112,9 +113,6 @@ bool ExplosionManager::Initialize(const GraphicalComplexityOperations* complexit
                          "The ParticleManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(debrisManager, DebrisManager::debrisManager,
                          "The DebrisManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleList, ParticleList::particleList,
-                         "The ParticleList singleton pointer could not be obtained.") ||
-        !ObtainSingleton(debrisList, DebrisList::debrisList, "The DebrisList singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                          "The SoundCategoryManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundEffects, SoundEffects::soundEffects,
@@ -123,6 +121,8 @@ bool ExplosionManager::Initialize(const GraphicalComplexityOperations* complexit
         TRACE_FAILURE();
         return false;
     }
+    particleList = effects != nullptr ? effects->particles : nullptr;
+    debrisList = effects != nullptr ? effects->debris : nullptr;
     if (!ResourceManager::Initialize(Record::kType, kFirstID, kCapacity))
     {
         LOG_FORMAT("Could not initialize resource manager with %d explosion.", static_cast<int>(kCapacity));

@@ -29,6 +29,7 @@ class SoundCategoryManager;
 class SoundEffects;
 class SpriteImage;
 class SpriteManager;
+struct EffectPools;
 
 class ExplosionManager : public ResourceManager
 {
@@ -75,6 +76,10 @@ public:
     // The record's bytes as stored in a container of `byteOrder`.
     static void WriteRecord(const ExplosionPropertiesResource& record, int byteOrder, uint8_t* out);
 
+    // The effects of the world the explosions go off in, lent before
+    // Initialize; without it an explosion starts no particles and throws no
+    // debris (nor without the table's entry for either).
+    const EffectPools* effects = nullptr;
     int32_t managerInitialized = 0;
     const GraphicalComplexityOperations* complexity = nullptr;
     SpriteManager* spriteManager = nullptr;

@@ -23,8 +23,8 @@ bool Parachute::Initialize()
     initialized = active = 0;
     starts = 0;
     videoTimer = VideoTimer::videoTimer;
-    particleList = ParticleList::particleList;
-    if (videoTimer == nullptr || particleList == nullptr)
+    particleList = effects != nullptr ? effects->particles : nullptr;
+    if (videoTimer == nullptr)
         return false;
     initialized = 1;
     return true;

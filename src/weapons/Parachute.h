@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "BaseSprite.h"
+#include "EffectPools.h"
 
 class ParticleList;
 class SpriteImage;
@@ -35,6 +36,8 @@ public:
 
     VideoTimer* videoTimer = nullptr;
     ParticleList* particleList = nullptr;
+    // The world's effects, lent before Initialize (none: no particles are started).
+    const EffectPools* effects = nullptr;
     uint32_t initialized = 0;
     uint32_t active = 0;
     uint32_t starts = 0;

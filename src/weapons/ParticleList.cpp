@@ -13,9 +13,6 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 
-ParticleList* ParticleList::particleList = nullptr;
-ParticleList particleList;
-
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -84,15 +81,23 @@ struct WindowMap
 } // namespace
 
 ParticleList::ParticleList()
+    : operations{this,
+                 [](void* pool, int32_t kind, double x, double y, double bearing, double velocityX, double velocityY,
+                    int32_t generation) {
+                     static_cast<ParticleList*>(pool)->StartParticle(static_cast<uint32_t>(kind), x, y, bearing,
+                                                                      velocityX, velocityY, generation);
+                 },
+                 [](void* pool, int32_t kind, int32_t count, double x, double y, double bearing, double velocityX,
+                    double velocityY) {
+                     if (count > 0)
+                         static_cast<ParticleList*>(pool)->StartParticleCluster(
+                             static_cast<uint32_t>(kind), static_cast<uint32_t>(count), x, y, bearing, velocityX,
+                             velocityY);
+                 }}
 {
-    particleList = this;
 }
 
-ParticleList::~ParticleList()
-{
-    if (particleList == this)
-        particleList = nullptr;
-}
+ParticleList::~ParticleList() = default;
 
 bool ParticleList::InitializeParticles()
 {
@@ -415,14 +420,3 @@ void ParticleList::DrawParticles()
     }
     quadRuns->Draw();
 }
-
-const ParticleOperations particleOperations = {
-    [](int32_t kind, double x, double y, double bearing, double velocityX, double velocityY, int32_t generation) {
-        particleList.StartParticle(static_cast<uint32_t>(kind), x, y, bearing, velocityX, velocityY, generation);
-    },
-    [](int32_t kind, int32_t count, double x, double y, double bearing, double velocityX, double velocityY) {
-        if (count > 0)
-            particleList.StartParticleCluster(static_cast<uint32_t>(kind), static_cast<uint32_t>(count), x, y, bearing,
-                                              velocityX, velocityY);
-    },
-};

@@ -16,7 +16,8 @@
 // array draw (buffers made once with the pool): a software renderer pays per
 // draw and per call, not per quad.
 //
-// One instance, the global `particleList`, reached through `ParticleList::particleList`.
+// The world owns its pool and lends it to the families through its effects
+// table; a test makes one of its own.
 #pragma once
 
 #include <array>
@@ -37,8 +38,6 @@ class ParticleList : public LinkedObjectList<Particle>
 public:
     static constexpr uint16_t kCapacity = 10000;
     static constexpr uint32_t kMaxChildRequests = 1024;
-
-    static ParticleList* particleList;
 
     ParticleList();
     ~ParticleList();
@@ -73,6 +72,9 @@ public:
 
     VideoTimer* videoTimer = nullptr;
     ParticleManager* particleManager = nullptr;
+    // This pool as the overlay effects start particles in it (StartParticle
+    // and StartParticleCluster with a world particle's arguments).
+    const ParticleOperations operations;
 
 private:
     struct ChildRequest
@@ -92,9 +94,3 @@ private:
 
     std::array<ChildRequest, kMaxChildRequests> childRequests{};
 };
-
-extern ParticleList particleList;
-
-// The particle pool as the overlay effects reach it (StartParticle and
-// StartParticleCluster with a world particle's arguments).
-extern const ParticleOperations particleOperations;

@@ -81,11 +81,11 @@ bool Projectile::Initialize(const ProjectileServices* given)
     active = 0;
     services = given;
     videoTimer = VideoTimer::videoTimer;
-    particleList = ParticleList::particleList;
+    particleList = given != nullptr && given->effects != nullptr ? given->effects->particles : nullptr;
     doodadList = given != nullptr && given->effects != nullptr ? given->effects->doodads : nullptr;
     // Sounds are optional: a game without an audio device still shoots.
     soundEffects = SoundEffects::soundEffects;
-    if (services == nullptr || videoTimer == nullptr || particleList == nullptr)
+    if (services == nullptr || videoTimer == nullptr)
         return false;
     initialized = 1;
     poolIndex = 0;
@@ -411,6 +411,8 @@ bool Projectile::StartProjectile(SpriteImage* image, const ProjectileProperties*
 
 void Projectile::StartImpactClusters(double x_, double y_, double angle_)
 {
+    if (particleList == nullptr)
+        return;
     if (usePrimaryParticles)
         particleList->StartParticleCluster(primaryParticleIndex, primaryParticleCount, x_, y_, angle_, velocityX,
                                            velocityY);
@@ -717,10 +719,10 @@ void Projectile::UpdateCommon(double now, double dt)
         flightParticleAccumulator += dt * flightParticleRate;
         if (flightParticleAccumulator >= 1.0)
         {
-            if (projectileType == Kind::kBeam)
+            if (particleList != nullptr && projectileType == Kind::kBeam)
                 particleList->StartParticle(flightParticleIndex, positionX, positionY, bearing, velocityX, velocityY,
                                             -1);
-            else
+            else if (particleList != nullptr)
                 particleList->StartParticle(flightParticleIndex, BaseSprite::x, BaseSprite::y, angle, velocityX,
                                             velocityY, -1);
             flightParticleAccumulator -= 1.0;
@@ -902,8 +904,11 @@ void Projectile::Terminate(bool allowPierce)
         return;
     }
     if (useWaterSploosh)
-        particleList->StartParticleCluster(waterSplooshIndex, waterSplooshCount, BaseSprite::x, BaseSprite::y, angle,
-                                           velocityX, velocityY);
+    {
+        if (particleList != nullptr)
+            particleList->StartParticleCluster(waterSplooshIndex, waterSplooshCount, BaseSprite::x, BaseSprite::y,
+                                               angle, velocityX, velocityY);
+    }
     else
         StartImpactClusters(BaseSprite::x, BaseSprite::y, angle);
     if (useWaterSound)

@@ -41,8 +41,8 @@ struct ProjectileServices
     void (*addLargeUnit)(void* field, double x, double y, double radius, uint16_t unitIndex, uint16_t kindBits) = nullptr;
     double gridOriginX = 0, gridOriginY = 0, gridScale = 0;
 
-    // The world's effects the shots start (craters and splashes on its
-    // doodads); without them a shot leaves no crater or splash.
+    // The world's effects the shots start (their particles, and craters and
+    // splashes on its doodads); without them a shot starts none of these.
     const EffectPools* effects = nullptr;
 
     double Velocity(double v) const { return convertVelocity ? convertVelocity(settings, v) : v; }

@@ -30,8 +30,11 @@ bool Weapon::Initialize()
     videoTimer = VideoTimer::videoTimer;
     soundEffects = SoundEffects::soundEffects;
     for (Emitter& emitter : emitters)
+    {
+        emitter.effects = effects;
         if (!emitter.Initialize())
             return false;
+    }
     initialized = 1;
     return true;
 }

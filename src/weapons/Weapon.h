@@ -23,6 +23,7 @@
 
 #include <cstdint>
 
+#include "EffectPools.h"
 #include "Emitter.h"
 #include "Projectile.h"
 
@@ -55,6 +56,9 @@ public:
     Weapon() = default;
 
     bool Initialize();
+    // The world's effects, lent before Initialize to its emitters (none: no
+    // muzzle particles).
+    const EffectPools* effects = nullptr;
     bool StartWeapon(uint32_t weaponID, Projectile::ProjectileOwner owner, Emitter::EmitterAim aim, double x,
                      double y, double velocityX, double velocityY, double bearing, double height, double targetX,
                      double targetY, double targetVelocityX, double targetVelocityY);

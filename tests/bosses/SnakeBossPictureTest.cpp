@@ -15,6 +15,7 @@
 #include "Collisions.h"
 #include "DebrisList.h"
 #include "DebrisManager.h"
+#include "EffectPools.h"
 #include "EffectsTestState.h"
 #include "ExplosionManager.h"
 #include "GLCanvas.h"
@@ -43,8 +44,8 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList, DebrisManager::debrisManager,
-                       DebrisList::debrisList, ExplosionManager::explosionManager,
+    SavedGlobals saved(ParticleManager::particleManager, DebrisManager::debrisManager,
+                       ExplosionManager::explosionManager,
                        SnakeBossList::snakeBossList, RandomNumber::currentSeed, MFile::currentEndianness,
                        Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
                        Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
@@ -59,8 +60,13 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     auto debris = std::make_unique<DebrisManager>();
     ASSERT_TRUE(debris->Initialize());
     auto debrisPool = std::make_unique<DebrisList>();
+    EffectPools pools;
+    pools.particles = particlePool.get();
+    pools.debris = debrisPool.get();
+    debrisPool->effects = &pools;
     ASSERT_TRUE(debrisPool->Initialize());
     auto explosions = std::make_unique<ExplosionManager>();
+    explosions->effects = &pools;
     ASSERT_TRUE(explosions->Initialize());
     auto turrets = std::make_unique<TurretManager>();
     ASSERT_TRUE(turrets->Initialize());
@@ -96,6 +102,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     auto pool = std::make_unique<SnakeBossList>();
     pool->collisions = &world.field;
     pool->tables = &tables;
+    pool->effects = &pools;
     ASSERT_TRUE(pool->Initialize());
     auto step = [&](SnakeBoss* boss, double seconds) {
         state.Run(seconds, [&] {

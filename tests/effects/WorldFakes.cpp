@@ -5,6 +5,7 @@
 namespace {
 
 FakeParticles* particles = nullptr;
+FakeAircraft* aircraft = nullptr;
 FakePools* fakePools = nullptr;
 
 } // namespace
@@ -37,20 +38,18 @@ FakeAircraft::FakeAircraft()
 FakeAircraft::~FakeAircraft() = default;
 
 FakeParticles::FakeParticles()
-    : operations{[](int32_t kind, double x, double y, double, double, double, int32_t) {
-                     particles->started.push_back({kind, 1, x, y, 0.0, 0.0});
+    : operations{this,
+                 [](void* pool, int32_t kind, double x, double y, double, double, double, int32_t) {
+                     static_cast<FakeParticles*>(pool)->started.push_back({kind, 1, x, y, 0.0, 0.0});
                  },
-                 [](int32_t kind, int32_t count, double x, double y, double, double velocityX, double velocityY) {
-                     particles->started.push_back({kind, count, x, y, velocityX, velocityY});
+                 [](void* pool, int32_t kind, int32_t count, double x, double y, double, double velocityX,
+                    double velocityY) {
+                     static_cast<FakeParticles*>(pool)->started.push_back({kind, count, x, y, velocityX, velocityY});
                  }}
 {
-    particles = this;
 }
 
-FakeParticles::~FakeParticles()
-{
-    particles = nullptr;
-}
+FakeParticles::~FakeParticles() = default;
 
 int FakeParticles::Count(int32_t kind) const
 {

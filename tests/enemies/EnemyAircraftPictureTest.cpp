@@ -49,6 +49,7 @@ TEST(EnemyAircraftPicture, TheDemoKindsInTheirPoses)
     pool->tables = &tables;
     PlayerAircraftList players; // none controlled
     pool->playerAircraftList = &players;
+    pool->effects = &stage.pools;
     ASSERT_TRUE(pool->Initialize());
     pool->RaiseActiveLimit(20);
 

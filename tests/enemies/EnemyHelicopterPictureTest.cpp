@@ -44,6 +44,7 @@ TEST(EnemyHelicopterPicture, TheDemoKindsInTheirPoses)
     pool->tables = &tables;
     PlayerAircraftList players; // none controlled
     pool->playerAircraftList = &players;
+    pool->effects = &stage.pools;
     ASSERT_TRUE(pool->Initialize());
     auto start = [&](uint32_t kind) {
         EnemyHelicopter* h = nullptr;

@@ -22,6 +22,7 @@
 
 #include "DebrisList.h"
 #include "DebrisManager.h"
+#include "EffectPools.h"
 #include "EffectsTestState.h"
 #include "ExplosionManager.h"
 #include "GLCanvas.h"
@@ -50,7 +51,11 @@ public:
         ASSERT_TRUE(particles->Initialize());
         ASSERT_TRUE(particlePool->InitializeParticles());
         ASSERT_TRUE(debris->Initialize());
+        pools.particles = particlePool.get();
+        pools.debris = debrisPool.get();
+        debrisPool->effects = &pools;
         ASSERT_TRUE(debrisPool->Initialize());
+        explosions->effects = &pools;
         ASSERT_TRUE(explosions->Initialize());
         MPath folder;
         FSRef reference{std::filesystem::absolute("Orvex Saltra Data/Scenarios").string()};
@@ -143,8 +148,7 @@ public:
     }
 
     // First: the managers and pools below replace these singletons.
-    SavedGlobals saved{ParticleManager::particleManager,   ParticleList::particleList,
-                       DebrisManager::debrisManager,       DebrisList::debrisList,
+    SavedGlobals saved{ParticleManager::particleManager,   DebrisManager::debrisManager,
                        ExplosionManager::explosionManager, RandomNumber::currentSeed,
                        MFile::currentEndianness,           Transformation::shipTargetX,
                        Transformation::shipTargetY,        Transformation::shipTargetDisplayX,
@@ -156,6 +160,8 @@ public:
     std::unique_ptr<ParticleList> particlePool = std::make_unique<ParticleList>();
     std::unique_ptr<DebrisManager> debris = std::make_unique<DebrisManager>();
     std::unique_ptr<DebrisList> debrisPool = std::make_unique<DebrisList>();
+    // The pools above, as the families are lent them.
+    EffectPools pools;
     std::unique_ptr<ExplosionManager> explosions = std::make_unique<ExplosionManager>();
     MResourceFile scenario;
     std::vector<std::vector<uint8_t>> tiles;

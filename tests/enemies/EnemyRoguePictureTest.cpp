@@ -47,6 +47,7 @@ TEST(EnemyRoguePicture, TheDemoAceInItsPoses)
     pool->tables = &tables;
     PlayerAircraftList players; // none controlled
     pool->playerAircraftList = &players;
+    pool->effects = &stage.pools;
     ASSERT_TRUE(pool->Initialize());
     auto start = [&]() {
         EnemyRogue* r = nullptr;

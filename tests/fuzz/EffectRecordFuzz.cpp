@@ -14,6 +14,7 @@
 #include "ContainerBuilder.h"
 #include "DebrisList.h"
 #include "DebrisManager.h"
+#include "EffectPools.h"
 #include "ExplosionManager.h"
 #include "FuzzSupport.h"
 #include "MFile.h"
@@ -46,7 +47,8 @@ struct World
             spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), id);
         }
         particleManager.Initialize();
-        particleList.InitializeParticles();
+        particles.InitializeParticles();
+        effects.particles = &particles;
         ParticlePropertiesResource spark;
         ParticleManager::FillDefaultRecord(&spark);
         spark.imageID = 1000;
@@ -56,9 +58,15 @@ struct World
             !particleManager.AddResource(resource))
             delete resource;
         debrisManager.Initialize();
-        debrisList.Initialize();
+        effects.debris = &debris;
+        debris.effects = &effects;
+        debris.Initialize();
+        explosionManager.effects = &effects;
         explosionManager.Initialize();
     }
+    ParticleList particles;
+    DebrisList debris;
+    EffectPools effects;
     PreferencesFolder folder;
 };
 
@@ -111,19 +119,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (uint32_t i = 0; i < explosionManager.ResourceCount(); i++)
         explosionManager.StartExplosion(i, source, 100, 100, 30, 0.5, 3, -4);
     for (uint32_t i = 0; i < debrisManager.ResourceCount(); i++)
-        debrisList.StartDebrisCluster(i, source, 5, 100, 100, 20, 0, 0);
+        world.debris.StartDebrisCluster(i, source, 5, 100, 100, 20, 0, 0);
     for (int step = 0; step < 60; step++)
     {
         videoTimer.TimeFrame();
-        particleList.Update();
-        debrisList.Update();
+        world.particles.Update();
+        world.debris.Update();
     }
-    for (Particle* p = particleList.GetFirstLinkedObject(); p != nullptr; p = particleList.GetNextLinkedObject())
+    for (Particle* p = world.particles.GetFirstLinkedObject(); p != nullptr; p = world.particles.GetNextLinkedObject())
         p->objectActive = false;
-    particleList.Update();
-    for (Debris* d = debrisList.GetFirstLinkedObject(); d != nullptr; d = debrisList.GetNextLinkedObject())
+    world.particles.Update();
+    for (Debris* d = world.debris.GetFirstLinkedObject(); d != nullptr; d = world.debris.GetNextLinkedObject())
         d->objectActive = false;
-    debrisList.Update();
+    world.debris.Update();
     debrisManager.DeleteResources(0, UINT32_MAX);
     explosionManager.DeleteResources(0, UINT32_MAX);
     return 0;

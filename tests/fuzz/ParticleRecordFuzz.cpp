@@ -38,8 +38,9 @@ struct World
                                                .Build();
         spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000);
         particleManager.Initialize();
-        particleList.InitializeParticles();
+        particles.InitializeParticles();
     }
+    ParticleList particles;
     PreferencesFolder folder;
 };
 
@@ -86,16 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     MFile::currentEndianness = MFile::hostEndianness;
     for (uint32_t i = 0; i < particleManager.ResourceCount(); i++)
-        particleList.StartParticleCluster(i, 20, 100, 100, 0.5, 3, -4);
+        world.particles.StartParticleCluster(i, 20, 100, 100, 0.5, 3, -4);
     for (int step = 0; step < 20; step++)
     {
         videoTimer.TimeFrame();
-        particleList.Update();
+        world.particles.Update();
     }
     // Every particle ends once the game clock passes its end.
-    for (Particle* p = particleList.GetFirstLinkedObject(); p != nullptr; p = particleList.GetNextLinkedObject())
+    for (Particle* p = world.particles.GetFirstLinkedObject(); p != nullptr; p = world.particles.GetNextLinkedObject())
         p->objectActive = false;
-    particleList.Update();
+    world.particles.Update();
     particleManager.DeleteResources(0, UINT32_MAX);
     return 0;
 }

@@ -43,8 +43,9 @@ struct World
                                                .Build();
         spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000);
         particleManager.Initialize();
-        particleList.InitializeParticles();
+        particles.InitializeParticles();
         doodads.Initialize();
+        effects.particles = &particles;
         effects.doodads = &doodads;
         services.effects = &effects;
         projectileManager.Initialize();
@@ -55,6 +56,7 @@ struct World
         projectileList.SetTypeLayer(&water);
     }
     PreferencesFolder folder;
+    ParticleList particles;
     DoodadList doodads;
     EffectPools effects;
     ProjectileServices services;

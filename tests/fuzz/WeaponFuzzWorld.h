@@ -45,8 +45,9 @@ struct WeaponWorld
                                                .Build();
         spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000);
         particleManager.Initialize();
-        particleList.InitializeParticles();
+        particles.InitializeParticles();
         doodads.Initialize();
+        effects.particles = &particles;
         effects.doodads = &doodads;
         services.effects = &effects;
         projectileManager.Initialize();
@@ -65,6 +66,7 @@ struct WeaponWorld
         }
     }
     PreferencesFolder folder;
+    ParticleList particles;
     DoodadList doodads;
     EffectPools effects;
     ProjectileServices services;

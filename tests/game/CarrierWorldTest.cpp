@@ -176,10 +176,10 @@ TEST_F(CarrierWreck, UnloadingTheScenarioEndsTheWrecksFlyingDebris)
     for (int step = 0; step < 500 && carrier.runPhase != Carrier::kNoRun; step++)
         UpdateGameObjects();
     EXPECT_TRUE(DamageCarrier(carrier.shield, carrier.x, carrier.y));
-    ASSERT_GT(debrisList.numberObjects, 0u) << "the carrier blew up into pieces";
+    ASSERT_GT(world.effects.debris->numberObjects, 0u) << "the carrier blew up into pieces";
     // The pieces draw with the scenario's sprites, which go with it.
     demo_world::Unload();
-    EXPECT_EQ(debrisList.numberObjects, 0u);
+    EXPECT_EQ(world.effects.debris->numberObjects, 0u);
 }
 
 } // namespace

@@ -58,10 +58,10 @@ protected:
         // The wrecks' explosions and pieces go too: debris flies on into the
         // next level, and later tests replay worlds exactly.
         EmptyFlyingObjects();
-        for (Debris* piece = debrisList.GetFirstLinkedObject(); piece != nullptr;
-             piece = debrisList.GetNextLinkedObject())
+        for (Debris* piece = world.effects.debris->GetFirstLinkedObject(); piece != nullptr;
+             piece = world.effects.debris->GetNextLinkedObject())
             piece->objectActive = false;
-        debrisList.Update();
+        world.effects.debris->Update();
     }
 
     GroundBoss* StartCrawler(double x, double y)

@@ -26,13 +26,13 @@ TEST(ScenarioReload, TheWorldStartedOnDataLoadedAgainReadsNothingOfTheOldData)
     ASSERT_GT(world.mapBarrierList.numberObjects, 0u) << "the first map places its barriers";
     ASSERT_GT(debrisManager.ResourceCount(), 0u);
     const PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
-    ASSERT_TRUE(debrisList.StartDebrisCluster(0, nullptr, 6, ship->x, ship->y, 400.0, 0.0, 0.0));
+    ASSERT_TRUE(world.effects.debris->StartDebrisCluster(0, nullptr, 6, ship->x, ship->y, 400.0, 0.0, 0.0));
     for (int i = 0; i < 10; ++i)
         UpdateGameObjects();
-    ASSERT_GT(debrisList.numberObjects, 0u) << "pieces still in the air";
+    ASSERT_GT(world.effects.debris->numberObjects, 0u) << "pieces still in the air";
 
     demo_world::Unload();
-    EXPECT_EQ(debrisList.numberObjects, 0u) << "the pieces go with the data they draw";
+    EXPECT_EQ(world.effects.debris->numberObjects, 0u) << "the pieces go with the data they draw";
     ASSERT_TRUE(demo_world::Load());
     ASSERT_TRUE(demo_world::StartLevel(17));
     EXPECT_GT(world.mapBarrierList.numberObjects, 0u);

@@ -177,7 +177,7 @@ TEST_F(WarpOutWorld, RestartGameModeResumesTheLevelWithoutRebuildingIt)
     Steps(100);
     demo_world::FillPools(0, 5);
     ASSERT_GT(demo_world::LiveProjectiles(), 0u);
-    Debris* piece = debrisList.GetFirstLinkedObject();
+    Debris* piece = world.effects.debris->GetFirstLinkedObject();
     ASSERT_NE(piece, nullptr);
 
     struct Case

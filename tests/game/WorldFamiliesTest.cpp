@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "AirBarrier.h"
+#include "AirBarrierList.h"
 #include "AirBarrierLayer.h"
 #include "AircraftProgressionManager.h"
 #include "Billboard.h"
@@ -19,6 +20,8 @@
 #include "EnemyAircraft.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopter.h"
+#include "EnemyRogue.h"
+#include "ExplosionManager.h"
 #include "ExtraLayer.h"
 #include "GLTestContext.h"
 #include "Game.h"
@@ -26,6 +29,7 @@
 #include "GameGlobals.h"
 #include "GoodyList.h"
 #include "GroundBoss.h"
+#include "GroundBossList.h"
 #include "GroundUnit.h"
 #include "GroundUnitLayer.h"
 #include "GroundUnitList.h"
@@ -33,14 +37,17 @@
 #include "MapBarrierLayer.h"
 #include "MapBarrierList.h"
 #include "MessageList.h"
+#include "Parachute.h"
 #include "ParticleLayer.h"
 #include "ParticleList.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "SavedGlobals.h"
 #include "SnakeBoss.h"
+#include "SnakeBossList.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
+#include "Teleporter.h"
 #include "Tentacle.h"
 #include "Turret.h"
 #include "WarpNexus.h"
@@ -124,7 +131,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     demo_world::FillPools(12, 20);
     for (int i = 0; i < 200; ++i)
         UpdateGameObjects();
-    ASSERT_GT(particleList.numberObjects, 0u);
+    ASSERT_GT(world.effects.particles->numberObjects, 0u);
     ASSERT_GT(demo_world::LiveProjectiles(), 0u);
     ASSERT_GT(world.enemyAircraftList.numberObjects, 0u);
     ASSERT_NE(world.playerAircraftList.controlledAircraft, nullptr);
@@ -142,15 +149,15 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     world.effects.indicator->warpPointSet = 1;
     world.effects.indicator->highlight = 4;
     world.effects.warpNexus->phase = WarpNexus::kReady;
-    const ParticleList::Slot* particleSlots = particleList.objects.get();
+    const ParticleList::Slot* particleSlots = world.effects.particles->objects.get();
 
     // The one reset of a new game: the families outside the world's own
     // members and the world's pools alike.
     FreshWorld(world, WorldStart::NewGame);
 
-    ExpectEmptyPool(particleList, "particles");
-    EXPECT_EQ(particleList.objects.get(), particleSlots) << "a reset keeps the pool's buffer";
-    ExpectEmptyPool(debrisList, "debris");
+    ExpectEmptyPool(*world.effects.particles, "particles");
+    EXPECT_EQ(world.effects.particles->objects.get(), particleSlots) << "a reset keeps the pool's buffer";
+    ExpectEmptyPool(*world.effects.debris, "debris");
     ExpectEmptyPool(world.enemyAircraftList, "enemy aircraft");
     ExpectEmptyPool(world.groundUnitList, "ground units");
     ExpectEmptyPool(world.mapBarrierList, "map barriers");
@@ -200,9 +207,62 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
 
     // The wiring stays: the next game builds its world on the same families.
     EXPECT_EQ(world.effects.billboard->initialized, 1);
-    EXPECT_EQ(particleList.initialized, true);
+    EXPECT_EQ(world.effects.particles->initialized, true);
     ASSERT_TRUE(demo_world::StartLevel(5));
     EXPECT_NE(world.playerAircraftList.controlledAircraft, nullptr);
     EXPECT_GT(world.mapBarrierList.numberObjects + world.groundUnitList.numberObjects, 0u);}
+
+// The start-up lends the world's effects table once, and every family that
+// starts particles or throws debris reaches the world's pools through it,
+// down to the guns its objects carry: nothing reaches them by a global name.
+TEST_F(WorldFamilies, EveryFamilyStartsItsParticlesAndDebrisInTheWorldsPools)
+{
+    ASSERT_TRUE(GLTestContext::Acquire());
+    ASSERT_TRUE(demo_world::Load(true));
+    ParticleList* const particles = world.effects.particles;
+    ASSERT_NE(particles, nullptr);
+    ASSERT_NE(world.effects.debris, nullptr);
+    const auto firstGun = [](const Weapon& weapon) { return weapon.emitters[0].particleList; };
+    const EnemyAircraft& aircraft = *world.enemyAircraftList.GetObject(0);
+    EXPECT_EQ(aircraft.particleList, particles);
+    EXPECT_EQ(firstGun(aircraft.primaryWeapon), particles);
+    EXPECT_EQ(firstGun(aircraft.bombWeapon), particles);
+    EXPECT_EQ(world.enemyHelicopterList.GetObject(0)->particleList, particles);
+    const EnemyRogue& rogue = *world.enemyRogueList.GetObject(0);
+    EXPECT_EQ(rogue.particleList, particles);
+    EXPECT_EQ(rogue.parachute.particleList, particles);
+    EXPECT_EQ(firstGun(rogue.primaryWeapons[0]), particles);
+    const Boss& boss = *bossList.GetObject(0);
+    EXPECT_EQ(boss.particleList, particles);
+    EXPECT_EQ(boss.turrets[0].particleList, particles);
+    EXPECT_EQ(firstGun(boss.turrets[0].weapon), particles);
+    const GroundBoss& groundBoss = *groundBossList.GetObject(0);
+    EXPECT_EQ(groundBoss.particleList, particles);
+    EXPECT_EQ(groundBoss.mounts.turrets[0].particleList, particles);
+    EXPECT_EQ(groundBoss.mounts.tentacles[0].particleList, particles);
+    EXPECT_EQ(groundBoss.mounts.tentacles[0].turret.particleList, particles);
+    const SnakeBoss& snake = *snakeBossList.GetObject(0);
+    EXPECT_EQ(snake.particleList, particles);
+    EXPECT_EQ(snake.headTurrets[0].particleList, particles);
+    EXPECT_EQ(snake.tailTentacles[0].particleList, particles);
+    EXPECT_EQ(carrier.turrets[0].particleList, particles);
+    const GroundUnit& unit = *groundUnitList.GetObject(0);
+    EXPECT_EQ(unit.particleList, particles);
+    EXPECT_EQ(unit.turrets[0].particleList, particles);
+    const AirBarrier& barrier = *airBarrierList.GetObject(0);
+    EXPECT_EQ(barrier.particleList, particles);
+    EXPECT_EQ(barrier.turrets.turrets[0].particleList, particles);
+    EXPECT_EQ(world.mapBarrierList.GetObject(0)->particleList, particles);
+    EXPECT_EQ(world.teleporterList.GetObject(0)->particleList, particles);
+    EXPECT_EQ(world.goodies.GetObject(0)->particleList, particles);
+    const PlayerAircraft& player = *playerAircraftList.GetObject(0);
+    EXPECT_EQ(player.particleList, particles);
+    EXPECT_EQ(player.parachute.particleList, particles);
+    EXPECT_EQ(firstGun(player.primaryWeapon), particles);
+    EXPECT_EQ(world.effects.debris->GetObject(0)->particleList, particles);
+    EXPECT_EQ(particleLayer.particleList, particles);
+    EXPECT_EQ(explosionManager.particleList, particles);
+    EXPECT_EQ(explosionManager.debrisList, world.effects.debris);
+}
 
 } // namespace

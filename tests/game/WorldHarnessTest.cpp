@@ -102,14 +102,15 @@ uint64_t WorldChecksum()
         sum.Add(aircraft->bank);
         sum.Add(aircraft->maneuver);
     }
-    for (Particle* p = particleList.GetFirstLinkedObject(); p != nullptr; p = particleList.GetNextLinkedObject())
+    ParticleList& particles = *world.effects.particles;
+    for (Particle* p = particles.GetFirstLinkedObject(); p != nullptr; p = particles.GetNextLinkedObject())
     {
         sum.Add(p->x);
         sum.Add(p->y);
         sum.Add(p->velocityX);
         sum.Add(p->velocityY);
     }
-    sum.Add(particleList.numberObjects);
+    sum.Add(particles.numberObjects);
     sum.Add(RandomNumber::currentSeed);
     sum.Add(RandomNumber::numberCranks);
     sum.Add(world.view.screenScale);
@@ -437,14 +438,14 @@ TEST_F(WorldHarness, AfterAnUnloadNothingHoldsTheLevelAndAReloadPlaysTheSameWorl
     const uint32_t tracks = musicTrackManager.ResourceCount();
     ASSERT_GT(tracks, 0u);
     ASSERT_GT(extraLayer.placementCount(), 0u);
-    ASSERT_GT(particleList.numberObjects, 0u) << "the first level's chimneys smoke";
+    ASSERT_GT(world.effects.particles->numberObjects, 0u) << "the first level's chimneys smoke";
     world.control.gameActive = 0;
     TearDownTestSuite();
     EXPECT_EQ(world.control.CurrentLevelRecord(), nullptr);
     // The decorations showed sheets of the scenario: none is left to animate.
     EXPECT_EQ(extraLayer.placementCount(), 0u);
     // Its particles showed them too: none is left alive.
-    EXPECT_EQ(particleList.numberObjects, 0u);
+    EXPECT_EQ(world.effects.particles->numberObjects, 0u);
     // The tracks go with the sounds they play.
     EXPECT_EQ(musicTrackManager.ResourceCount(), 0u);
     SetUpTestSuite();

@@ -100,6 +100,7 @@ protected:
         tentacle.collisions = &world.field;
         tentacleTables.records.tentacles = tentacles.get();
         tentacle.tables = &tentacleTables;
+        tentacle.effects = &effects;
         ASSERT_TRUE(tentacle.Initialize());
         tentacle.collisionIdentifier = 0x2005;
         ASSERT_TRUE(tentacle.StartTentacle(id, 0, 0, 0, 0, heading, 0, Projectile::kProjectileOwnerGroundEnemy))

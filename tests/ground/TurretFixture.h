@@ -119,6 +119,7 @@ protected:
                Projectile::ProjectileOwner owner = Projectile::kProjectileOwnerGroundEnemy)
     {
         ASSERT_TRUE(LoadRecords({record})) << log.Content();
+        turret.effects = &effects;
         ASSERT_TRUE(turret.Initialize());
         ASSERT_TRUE(turret.StartTurret(1000, 0, 0, 0, 0, heading, heading, 0, owner)) << log.Content();
         turret.Activate();

@@ -19,6 +19,7 @@
 #include "Collisions.h"
 #include "DebrisList.h"
 #include "DebrisManager.h"
+#include "EffectPools.h"
 #include "EffectsTestState.h"
 #include "EmitterManager.h"
 #include "ExplosionManager.h"
@@ -55,8 +56,8 @@ class DemoGroundWorld : public ::testing::Test
 {
 protected:
     DemoGroundWorld()
-        : saved(ParticleManager::particleManager, ParticleList::particleList, DebrisManager::debrisManager,
-                DebrisList::debrisList, ExplosionManager::explosionManager, ProjectileManager::projectileManager,
+        : saved(ParticleManager::particleManager, DebrisManager::debrisManager,
+                ExplosionManager::explosionManager, ProjectileManager::projectileManager,
                 ProjectileList::projectileList, EmitterManager::emitterManager, WeaponManager::weaponManager,
                 TurretManager::turretManager, RandomNumber::currentSeed,
                 MFile::currentEndianness, Transformation::shipTargetX, Transformation::shipTargetY,
@@ -73,9 +74,14 @@ protected:
         ASSERT_TRUE(trigonometry.Initialize());
         RandomNumber::Seed(2024);
         Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = false;
+        pools.particles = particlePool.get();
+        shotServices.effects = &pools;
+        debrisPool->effects = &pools;
+        pools.debris = debrisPool.get();
+        explosions->effects = &pools;
         for (bool ready : {particles->Initialize(), particlePool->InitializeParticles(), debris->Initialize(),
                            debrisPool->Initialize(), explosions->Initialize(), projectiles->Initialize(),
-                           shots->Initialize(), emitters->Initialize(), weapons->Initialize(), turrets->Initialize(),
+                           shots->Initialize(&shotServices), emitters->Initialize(), weapons->Initialize(), turrets->Initialize(),
                            tentacles->Initialize()})
             ASSERT_TRUE(ready);
         MPath folder;
@@ -169,6 +175,9 @@ protected:
     std::unique_ptr<ParticleList> particlePool = std::make_unique<ParticleList>();
     std::unique_ptr<DebrisManager> debris = std::make_unique<DebrisManager>();
     std::unique_ptr<DebrisList> debrisPool = std::make_unique<DebrisList>();
+    // The pools above, as the families are lent them.
+    EffectPools pools;
+    ProjectileServices shotServices;
     std::unique_ptr<ExplosionManager> explosions = std::make_unique<ExplosionManager>();
     std::unique_ptr<ProjectileManager> projectiles = std::make_unique<ProjectileManager>();
     std::unique_ptr<ProjectileList> shots = std::make_unique<ProjectileList>();
@@ -210,6 +219,7 @@ TEST_F(TurretPicture, TheDemoKindsTrackFireSmokeAndBreak)
     auto bearingFrom = [&](const Turret& turret) { return std::atan2(targetX - turret.gunX, targetY - turret.gunY); };
 
     Turret light, flak;
+    light.effects = flak.effects = &pools;
     ASSERT_TRUE(light.Initialize());
     ASSERT_TRUE(flak.Initialize());
     // The light turret on a carrier facing down the screen, turning to its target and firing.
@@ -247,6 +257,7 @@ TEST_F(DemoGroundWorld, TheDemoTentacleWavesAfterItsTargetAndFiresFromItsTip)
     EXPECT_TRUE(tentacles->StatusTentaclesHaveImages(&count));
     EXPECT_TRUE(tentacles->StatusTentaclesHaveTurrets(&count));
     Tentacle arm;
+    arm.effects = &pools;
     arm.collisions = &world.field;
     arm.tables = &tables;
     ASSERT_TRUE(arm.Initialize());

@@ -149,6 +149,7 @@ TEST_F(TurretTest, NoAccelerationAndARunawaySmokeRateAreHarmless)
     Turret turret, smoker;
     for (auto [t, id] : {std::pair{&turret, 1000u}, std::pair{&smoker, 1001u}})
     {
+        t->effects = &effects;
         ASSERT_TRUE(t->Initialize());
         ASSERT_TRUE(t->StartTurret(id, 0, 0, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
         t->Activate();
@@ -232,6 +233,7 @@ TEST_F(TurretTest, WhileFrozenNothingTurnsFiresRecoilsOrSmokes)
     Turret tracker, spinner, follower;
     for (auto [turret, id] : {std::pair{&tracker, 1000u}, std::pair{&spinner, 1001u}, std::pair{&follower, 1002u}})
     {
+        turret->effects = &effects;
         ASSERT_TRUE(turret->Initialize());
         ASSERT_TRUE(turret->StartTurret(id, 0, 0, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
         turret->Activate();
@@ -331,6 +333,7 @@ TEST_F(TurretTest, AHitTurretSmokesAtItsRate)
         SCOPED_TRACE(c.what);
         particleList->InitializeParticles();
         Turret turret;
+        turret.effects = &effects;
         ASSERT_TRUE(turret.Initialize());
         ASSERT_TRUE(turret.StartTurret(1000, 0, 0, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
         turret.Activate();
@@ -355,6 +358,7 @@ TEST_F(TurretTest, DestructionLeavesTheWreckAndPlaysItsSound)
     {
         SCOPED_TRACE(id);
         Turret turret;
+        turret.effects = &effects;
         ASSERT_TRUE(turret.Initialize());
         ASSERT_TRUE(turret.StartTurret(id, 10, 20, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
         turret.Activate();
@@ -388,6 +392,7 @@ TEST_F(TurretTest, EnemyTurretsTurnAtTheDifficultysRate)
     {
         SCOPED_TRACE(static_cast<int>(c.owner));
         Turret turret;
+        turret.effects = &effects;
         ASSERT_TRUE(turret.Initialize());
         ASSERT_TRUE(turret.StartTurret(1000, 0, 0, 0, 0, 0, 0, 0, c.owner));
         EXPECT_NEAR(turret.turningSpeed, 90 * kDegree * c.factor, 1e-6);
@@ -399,6 +404,7 @@ TEST_F(TurretTest, AFailedStartLeavesAnIdleTurret)
 {
     ASSERT_TRUE(LoadRecords({TrackingRecord()}));
     Turret turret;
+    turret.effects = &effects;
     ASSERT_TRUE(turret.Initialize());
     EXPECT_FALSE(turret.StartTurret(1050, 0, 0, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
     EXPECT_TRUE(log.Contains("Could not get turret resource index from resource 1050."));

@@ -23,6 +23,7 @@
 #include "SpriteImage.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ protected:
 TEST_F(BackgroundDisplayTest, NothingHappensBeforeInitializeAndAMissingImageRefusesIt)
 {
     BackgroundDisplay display;
+    display.effects = &world.effects;
     display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     display.Update();
     display.Draw();
@@ -111,6 +113,7 @@ TEST_F(BackgroundDisplayTest, NothingHappensBeforeInitializeAndAMissingImageRefu
 TEST_F(BackgroundDisplayTest, TheBackdropPulsesAndShapeZeroHasNoLines)
 {
     BackgroundDisplay display;
+    display.effects = &world.effects;
     ASSERT_TRUE(display.Initialize(51001, 52051, 52052));
     display.StartBackgroundDisplay(kBackgroundShapePlain, 1);
     Run(display, 1);
@@ -131,6 +134,7 @@ TEST_F(BackgroundDisplayTest, TheBackdropPulsesAndShapeZeroHasNoLines)
 TEST_F(BackgroundDisplayTest, AStartPlacesTheTitleAndTheRestRespawns)
 {
     BackgroundDisplay display;
+    display.effects = &world.effects;
     ASSERT_TRUE(display.Initialize(51001, 52051, 52052));
     int segments = 0;
     BackgroundDisplay::TitleSegments(&segments);
@@ -166,6 +170,7 @@ TEST_F(BackgroundDisplayTest, AStartPlacesTheTitleAndTheRestRespawns)
 TEST_F(BackgroundDisplayTest, APendingSweepWaitsForMoreThanFiftyFreeLines)
 {
     BackgroundDisplay display;
+    display.effects = &world.effects;
     ASSERT_TRUE(display.Initialize(51001, 52051, 52052));
     display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     Run(display, 1);
@@ -198,6 +203,7 @@ TEST_F(BackgroundDisplayTest, APendingSweepWaitsForMoreThanFiftyFreeLines)
 TEST_F(BackgroundDisplayTest, ALineEasesHalfWayAndFadesOutAtItsEnd)
 {
     BackgroundDisplay display;
+    display.effects = &world.effects;
     ASSERT_TRUE(display.Initialize(51001, 52051, 52052));
     display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     BackgroundDisplayLine& line = display.lines[0];
@@ -269,6 +275,7 @@ TEST_F(BackgroundDisplayTest, TheFrameLooksAsDrawnLayerByLayer)
         Transformation::visibleAreaRight = areaRight;
         Transformation::visibleAreaTop = size;
         BackgroundDisplay display;
+        display.effects = &world.effects;
         ASSERT_TRUE(display.Initialize(51001, 52051, 52052));
         ASSERT_NE(display.lineImage->textureID, 0u);
         display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 3);

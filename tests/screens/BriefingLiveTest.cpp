@@ -165,7 +165,7 @@ TEST_F(BriefingLive, TheSetUpStartsTheLevelsCraftAroundTheOriginAndListsItsKinds
 
     const double W = gameAreaWidth, H = gameAreaHeight;
     EXPECT_EQ(demo_world::LiveProjectiles(), 0u);
-    EXPECT_EQ(particleList.numberObjects, 0u);
+    EXPECT_EQ(world.effects.particles->numberObjects, 0u);
     EXPECT_EQ(Transformation::visibleAreaLeft, -W / 2 - 512);
     EXPECT_EQ(Transformation::visibleAreaTop, H / 2 + 512);
     EXPECT_EQ(world.field.mapMinX, -W / 2 - 512);

@@ -9,6 +9,7 @@
 #include "GameGlobals.h"
 #include "MFile.h"
 #include "ParticleList.h"
+#include "World.h"
 
 std::vector<uint32_t> DialogTestFixture::sounds;
 
@@ -92,10 +93,11 @@ void DialogTestFixture::TearDown()
     glBuffer.gameAreaHeight = savedAreaHeight;
     // Particles a control started (a click's sparks) show this manager's
     // sheets: they end with it.
-    for (Particle* particle = particleList.GetFirstLinkedObject(); particle != nullptr;
-         particle = particleList.GetNextLinkedObject())
+    ParticleList& particles = *world.effects.particles;
+    for (Particle* particle = particles.GetFirstLinkedObject(); particle != nullptr;
+         particle = particles.GetNextLinkedObject())
         particle->objectActive = false;
-    particleList.Update();
+    particles.Update();
     manager.reset();
     SpriteManager::spriteManager = savedManager;
     MFile::currentEndianness = savedByteOrder;

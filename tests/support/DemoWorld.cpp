@@ -191,9 +191,10 @@ void FillPools(uint32_t enemies, uint32_t debris)
         return;
     const double x = aircraft->x, y = aircraft->y;
     int guard = 0;
-    while (particleList.numberObjects < ParticleList::kCapacity - 1 && guard++ < 20000)
-        particleList.StartParticleCluster(0, 1, x + RandomNumber::Range(800) - 400, y + RandomNumber::Range(600) - 300,
-                                          0, 0, 0);
+    ParticleList& particles = *world.effects.particles;
+    while (particles.numberObjects < ParticleList::kCapacity - 1 && guard++ < 20000)
+        particles.StartParticleCluster(0, 1, x + RandomNumber::Range(800) - 400, y + RandomNumber::Range(600) - 300, 0,
+                                       0, 0);
     guard = 0;
     while (LiveProjectiles() < ProjectileList::kCapacity && guard++ < 1000)
         projectileList.StartProjectile(0, x + RandomNumber::Range(400) - 200, y + RandomNumber::Range(400) - 200,
@@ -210,7 +211,7 @@ void FillPools(uint32_t enemies, uint32_t debris)
                                              nullptr);
     }
     for (uint32_t i = 0; i < debris && debrisManager.ResourceCount() > 0; i++)
-        debrisList.StartDebris(i % debrisManager.ResourceCount(), nullptr, x + RandomNumber::Range(600) - 300,
+        world.effects.debris->StartDebris(i % debrisManager.ResourceCount(), nullptr, x + RandomNumber::Range(600) - 300,
                                y + RandomNumber::Range(400) - 200, RandomNumber::Angle(), 40.0,
                                RandomNumber::Range(100) - 50.0, RandomNumber::Range(100) - 50.0);
 }

@@ -36,7 +36,7 @@ public:
 
     WeaponFixture()
         : savedWorld(ProjectileManager::projectileManager, ProjectileList::projectileList,
-                     ParticleManager::particleManager, ParticleList::particleList,
+                     ParticleManager::particleManager,
                      EmitterManager::emitterManager, WeaponManager::weaponManager)
     {
     }
@@ -59,6 +59,7 @@ public:
         ASSERT_TRUE(particleList->InitializeParticles());
         doodads = std::make_unique<DoodadList>();
         ASSERT_TRUE(doodads->Initialize());
+        effects.particles = particleList.get();
         effects.doodads = doodads.get();
         projectileServices.effects = &effects;
         projectiles = std::make_unique<ProjectileManager>();

@@ -79,6 +79,7 @@ TEST_F(DebrisRecordTest, RecordsLoadAlikeFromEitherByteOrderWithExplosionFlagsWo
         debris = std::make_unique<DebrisManager>();
         ASSERT_TRUE(debris->Initialize());
         explosions = std::make_unique<ExplosionManager>();
+        explosions->effects = &pools;
         ASSERT_TRUE(explosions->Initialize(&complexity));
         ContainerBuilder builder(order);
         builder.Add(Debr::kType, 1000, Stored<Debr, DebrisManager>(piece, order), "piece")

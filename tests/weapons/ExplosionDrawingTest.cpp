@@ -13,6 +13,7 @@
 
 #include "DebrisList.h"
 #include "DebrisManager.h"
+#include "EffectPools.h"
 #include "EffectsTestState.h"
 #include "ExplosionManager.h"
 #include "GLCanvas.h"
@@ -47,8 +48,8 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList, DebrisManager::debrisManager,
-                       DebrisList::debrisList, ExplosionManager::explosionManager, RandomNumber::currentSeed);
+    SavedGlobals saved(ParticleManager::particleManager, DebrisManager::debrisManager,
+                       ExplosionManager::explosionManager, RandomNumber::currentSeed);
     EffectsTestState state(256, 256);
     auto particles = std::make_unique<ParticleManager>();
     ASSERT_TRUE(particles->Initialize());
@@ -57,8 +58,13 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
     auto debris = std::make_unique<DebrisManager>();
     ASSERT_TRUE(debris->Initialize());
     auto debrisPool = std::make_unique<DebrisList>();
+    EffectPools pools;
+    pools.particles = particlePool.get();
+    pools.debris = debrisPool.get();
+    debrisPool->effects = &pools;
     ASSERT_TRUE(debrisPool->Initialize());
     auto explosions = std::make_unique<ExplosionManager>();
+    explosions->effects = &pools;
     ASSERT_TRUE(explosions->Initialize());
 
     MPath folder;

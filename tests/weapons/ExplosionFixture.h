@@ -16,6 +16,7 @@
 
 #include "DebrisList.h"
 #include "DebrisManager.h"
+#include "EffectPools.h"
 #include "EffectsTestState.h"
 #include "ExplosionManager.h"
 #include "General.h"
@@ -34,8 +35,8 @@ public:
     static constexpr uint32_t kSoundCategory = 1000;
 
     ExplosionFixture()
-        : world(ParticleManager::particleManager, ParticleList::particleList, DebrisManager::debrisManager,
-                DebrisList::debrisList, ExplosionManager::explosionManager, general.graphicalComplexity)
+        : world(ParticleManager::particleManager, DebrisManager::debrisManager,
+                ExplosionManager::explosionManager, general.graphicalComplexity)
     {
     }
 
@@ -59,8 +60,12 @@ public:
         debris = std::make_unique<DebrisManager>();
         ASSERT_TRUE(debris->Initialize());
         debrisPool = std::make_unique<DebrisList>();
+        pools.particles = particlePool.get();
+        pools.debris = debrisPool.get();
+        debrisPool->effects = &pools;
         ASSERT_TRUE(debrisPool->Initialize(&complexity));
         explosions = std::make_unique<ExplosionManager>();
+        explosions->effects = &pools;
         ASSERT_TRUE(explosions->Initialize(&complexity));
     }
     void TearDown() override
@@ -179,5 +184,7 @@ public:
     std::unique_ptr<ParticleList> particlePool;
     std::unique_ptr<DebrisManager> debris;
     std::unique_ptr<DebrisList> debrisPool;
+    // The pools of this fixture, as the explosions are lent them.
+    EffectPools pools;
     std::unique_ptr<ExplosionManager> explosions;
 };

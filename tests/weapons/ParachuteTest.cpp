@@ -17,7 +17,8 @@ class ParachuteTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_NE(ParticleList::particleList, nullptr);
+        effects.particles = &particles;
+        parachute.effects = &effects;
         RandomNumber::Seed(77);
         ASSERT_TRUE(parachute.Initialize());
     }
@@ -40,6 +41,8 @@ protected:
 
     SavedGlobals saved{RandomNumber::currentSeed, RandomNumber::numberCranks};
     EffectsTestState state;
+    ParticleList particles;
+    EffectPools effects;
     Parachute parachute;
 };
 

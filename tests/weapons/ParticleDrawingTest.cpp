@@ -58,7 +58,7 @@ TEST(ParticleDrawing, DemoClustersDrawAroundTheirPoint)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList);
+    SavedGlobals saved(ParticleManager::particleManager);
     EffectsTestState state(256, 256);
     auto manager = std::make_unique<ParticleManager>();
     ASSERT_TRUE(manager->Initialize());
@@ -109,7 +109,7 @@ TEST(ParticleDrawing, QuadsThatCannotChangeAPixelAreLeftOutAndThePictureStays)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList);
+    SavedGlobals saved(ParticleManager::particleManager);
     EffectsTestState state(256, 256);
     auto manager = std::make_unique<ParticleManager>();
     ASSERT_TRUE(manager->Initialize());

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "EffectPools.h"
 #include "EffectsTestState.h"
 #include "MResource.h"
 #include "ParticleList.h"
@@ -21,7 +22,7 @@ class ParticleFixture : public ::testing::Test
 public:
     static constexpr uint32_t kSheetID = 20000;
 
-    ParticleFixture() : saved(ParticleManager::particleManager, ParticleList::particleList) {}
+    ParticleFixture() : saved(ParticleManager::particleManager) {}
 
     void SetUp() override
     {
@@ -30,6 +31,7 @@ public:
         ASSERT_TRUE(manager->Initialize());
         list = std::make_unique<ParticleList>();
         ASSERT_TRUE(list->InitializeParticles());
+        effects.particles = list.get();
     }
     void TearDown() override
     {
@@ -83,4 +85,6 @@ protected:
     SavedGlobals saved;
     std::unique_ptr<ParticleManager> manager;
     std::unique_ptr<ParticleList> list;
+    // The pool above, as a family is lent it.
+    EffectPools effects;
 };

@@ -126,6 +126,26 @@ TEST_F(ParticleListTest, ClusterInANearlyFullPoolStartsWhatFits)
     EXPECT_EQ(log.Content().find("particle"), std::string::npos);
 }
 
+// The operations the overlay effects are handed start in the pool that made
+// them, never in another world's pool beside it.
+TEST_F(ParticleListTest, ThePoolsOperationsStartInThatPoolAlone)
+{
+    const uint32_t kind = Add(1000, Kind([](Record& r) { r.lifetimeMin = r.lifetimeMax = 100; }));
+    ParticleList other;
+    ASSERT_TRUE(other.InitializeParticles());
+    const ParticleOperations& ops = list->operations;
+    ASSERT_EQ(ops.pool, list.get());
+    ops.startParticle(ops.pool, static_cast<int32_t>(kind), 5, 6, 0, 0, 0, -1);
+    ops.startParticleCluster(ops.pool, static_cast<int32_t>(kind), 3, 5, 6, 0, 0, 0);
+    ops.startParticleCluster(ops.pool, static_cast<int32_t>(kind), 0, 5, 6, 0, 0, 0);
+    ops.startParticleCluster(ops.pool, static_cast<int32_t>(kind), -4, 5, 6, 0, 0, 0);
+    EXPECT_EQ(list->numberObjects, 4u) << "one, then a cluster of three; none for counts of 0 or less";
+    EXPECT_EQ(other.numberObjects, 0u);
+    other.operations.startParticle(other.operations.pool, static_cast<int32_t>(kind), 0, 0, 0, 0, 0, -1);
+    EXPECT_EQ(other.numberObjects, 1u);
+    EXPECT_EQ(list->numberObjects, 4u);
+}
+
 TEST_F(ParticleListTest, ChildrenSpreadOverTheirArcAtTheParentsPlace)
 {
     Add(1001, Kind([](Record& r) { r.speedMin = r.speedMax = 0; r.lifetimeMin = r.lifetimeMax = 5; r.maxGeneration = 5; }));

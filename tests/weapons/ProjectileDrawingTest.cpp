@@ -51,7 +51,7 @@ protected:
     {
         if (!GLCanvas::Begin())
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-        saved.Save(ParticleManager::particleManager, ParticleList::particleList, ProjectileManager::projectileManager,
+        saved.Save(ParticleManager::particleManager, ProjectileManager::projectileManager,
                    ProjectileList::projectileList);
         state = std::make_unique<EffectsTestState>(256, 256);
         particles = std::make_unique<ParticleManager>();
@@ -61,7 +61,9 @@ protected:
         ASSERT_TRUE(particles->Initialize());
         ASSERT_TRUE(particleList->InitializeParticles());
         ASSERT_TRUE(manager->Initialize());
-        ASSERT_TRUE(list->Initialize());
+        effects.particles = particleList.get();
+        services.effects = &effects;
+        ASSERT_TRUE(list->Initialize(&services));
 
         MPath folder;
         FSRef reference{std::filesystem::absolute(kScenarioFolder).string()};
@@ -79,6 +81,9 @@ protected:
     std::unique_ptr<EffectsTestState> state;
     std::unique_ptr<ParticleManager> particles;
     std::unique_ptr<ParticleList> particleList;
+    // The shots start their particles in the test's pool.
+    EffectPools effects;
+    ProjectileServices services;
     std::unique_ptr<ProjectileManager> manager;
     std::unique_ptr<ProjectileList> list;
 };

@@ -31,7 +31,7 @@ public:
 
     ProjectileFixture()
         : saved(ProjectileManager::projectileManager, ProjectileList::projectileList,
-                ParticleManager::particleManager, ParticleList::particleList)
+                ParticleManager::particleManager)
     {
     }
 
@@ -47,6 +47,7 @@ public:
         ASSERT_TRUE(particleList->InitializeParticles());
         doodads = std::make_unique<DoodadList>();
         ASSERT_TRUE(doodads->Initialize());
+        effects.particles = particleList.get();
         effects.doodads = doodads.get();
         services.effects = &effects;
         manager = std::make_unique<ProjectileManager>();

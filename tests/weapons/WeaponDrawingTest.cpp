@@ -33,9 +33,8 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList,
-                       ProjectileManager::projectileManager, ProjectileList::projectileList,
-                       EmitterManager::emitterManager, WeaponManager::weaponManager);
+    SavedGlobals saved(ParticleManager::particleManager, ProjectileManager::projectileManager,
+                       ProjectileList::projectileList, EmitterManager::emitterManager, WeaponManager::weaponManager);
     EffectsTestState state(256, 256);
     auto particles = std::make_unique<ParticleManager>();
     ASSERT_TRUE(particles->Initialize());
@@ -43,8 +42,13 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     ASSERT_TRUE(particleList->InitializeParticles());
     auto projectiles = std::make_unique<ProjectileManager>();
     ASSERT_TRUE(projectiles->Initialize());
+    // The shots and the muzzles start their particles in the test's pool.
+    EffectPools effects;
+    effects.particles = particleList.get();
+    ProjectileServices services;
+    services.effects = &effects;
     auto list = std::make_unique<ProjectileList>();
-    ASSERT_TRUE(list->Initialize());
+    ASSERT_TRUE(list->Initialize(&services));
     auto emitters = std::make_unique<EmitterManager>();
     ASSERT_TRUE(emitters->Initialize());
     auto weapons = std::make_unique<WeaponManager>();
@@ -67,6 +71,7 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     // The player's twin gun, quad gun, spread, missile pair, bomb: side by side, heading up the picture (+y).
     const uint32_t expectedShots[] = {2, 4, 5, 2, 1};
     Weapon weapon;
+    weapon.effects = &effects;
     ASSERT_TRUE(weapon.Initialize());
     uint32_t shots = 0;
     for (uint32_t i = 0; i < 5; i++)

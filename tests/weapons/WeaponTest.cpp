@@ -23,6 +23,7 @@ protected:
     void Start(Weapon& weapon, uint32_t mode, Emitter::EmitterAim aim = Emitter::kEmitterAimStraight,
                Projectile::ProjectileOwner owner = Projectile::kProjectileOwnerPlayer)
     {
+        weapon.effects = &effects;
         ASSERT_TRUE(weapon.Initialize());
         ASSERT_TRUE(weapon.StartWeapon(1000, owner, aim, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
         weapon.triggerMode = mode;
