@@ -862,7 +862,8 @@ void RunLevelScript(World& w)
 void RunAircraftLoss(World& w)
 {
     PlayerAircraftList* pool = &w.playerAircraftList;
-    GameControl* control = Control(w);    const double now = Now();
+    GameControl* control = Control(w);
+    const double now = Now();
     const LevelScriptWorld& hooks = levelScriptWorld;
     const bool speechFree = hooks.speechSlotFree == nullptr || hooks.speechSlotFree();
     // No aircraft left to control counts as the controlled aircraft lost.

@@ -124,7 +124,8 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, VideoTimer::videoTimer};
     // The pool of the player's craft the test's objects are lent (none controlled).
-    StandInPlayers players;    LogCapture log;
+    StandInPlayers players;
+    LogCapture log;
     VideoTimer timer;
     Collisions field;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
