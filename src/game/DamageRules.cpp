@@ -272,8 +272,8 @@ bool DamageEnemyRogue(EnemyRogue* rogue, double damage, double x, double y, cons
     {
         const uint32_t score = KillScore(rogue->properties.destructionScore, rogue->properties.destructionScorePerLevel);
         world.control.score += score;
-        if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        if (world.effects.messages != nullptr)
+            world.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
         combatStatistics.Count(kCombatRogueDestroyed);
     }
     return true;
@@ -306,9 +306,8 @@ void DamageParachute(EnemyRogue* rogue, double x, double y, const Projectile* pr
     if (now > nextEnemyRogueOuchTime)
     {
         const uint32_t i = RandomNumber::Crank() >> 29;
-        if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartMessage(rogueOuchiesStrings[i], kMessageYellow, x, y, 0.0,
-                                                   true, false);
+        if (world.effects.messages != nullptr)
+            world.effects.messages->StartMessage(rogueOuchiesStrings[i], kMessageYellow, x, y, 0.0, true, false);
         nextEnemyRogueOuchTime = now + 1.0;
     }
 }
@@ -379,8 +378,8 @@ bool DamageBoss(Boss* boss, double damage, double x, double y, uint32_t owner)
     {
         const uint32_t score = KillScore(boss->properties.baseScore, boss->properties.scorePerLevel);
         AddKillScore(boss->properties.baseScore, boss->properties.scorePerLevel);
-        if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        if (world.effects.messages != nullptr)
+            world.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
     }
     combatStatistics.Count(kCombatAirBossDestroyed);
     BossBlast(x, y);
@@ -412,8 +411,8 @@ bool DamageGroundBoss(GroundBoss* boss, double damage, double x, double y, uint3
     {
         const uint32_t score = KillScore(boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
         AddKillScore(boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
-        if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        if (world.effects.messages != nullptr)
+            world.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
         combatStatistics.Count(kCombatGroundBossDestroyed);
         BossBlast(x, y);
     }
@@ -429,8 +428,8 @@ bool DamageGroundUnit(GroundUnit* unit, double damage, double x, double y, uint3
     {
         const uint32_t score = KillScore(unit->DestructionScore(), unit->DestructionScorePerLevel());
         AddKillScore(unit->DestructionScore(), unit->DestructionScorePerLevel());
-        if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        if (world.effects.messages != nullptr)
+            world.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
         combatStatistics.Count(kCombatGroundUnitDestroyed);
     }
     return destroyed;
@@ -462,8 +461,8 @@ bool DamageAirBarrier(AirBarrier* barrier, double damage, double x, double y, in
     {
         const uint32_t score = KillScore(barrier->record.score, barrier->record.scorePerLevel);
         world.control.score += score;
-        if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        if (world.effects.messages != nullptr)
+            world.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
         combatStatistics.Count(kCombatAirBarrierDestroyed);
     }
     if (SurvivalGame())

@@ -955,9 +955,9 @@ bool InitializeGameMode()
     secondaryAircraftDeployed = 0;
     if (world.effects.billboard != nullptr)
         world.effects.billboard->StartBillboardEntry(0, 5.0, nullptr);
-    if (MessageList::messageList != nullptr)
-        MessageList::messageList->StartMessage(goOrvexWarriorString, kMessageCyan, 0.0, 0.0, messageAngle, true,
-                                               false);
+    if (world.effects.messages != nullptr)
+        world.effects.messages->StartMessage(goOrvexWarriorString, kMessageCyan, 0.0, 0.0, messageAngle, true,
+                                             false);
     billboardAircraftDestroyedShown = 0;
     billboardGroundUnitsDestroyedShown =
         GroundUnitList::groundUnitList == nullptr || GroundUnitList::groundUnitList->ActiveCount() == 0 ? 1 : 0;
@@ -1105,8 +1105,8 @@ void WorldStep(World& w, const WorldInput& input, double dt)
     }
     // The tutorial prompts look at what the updates above moved, frozen or not.
     RunTutorialPrompts();
-    if (MessageList::messageList != nullptr)
-        MessageList::messageList->Update();
+    if (w.effects.messages != nullptr)
+        w.effects.messages->Update();
     if (!frozen)
     {
         if (world.effects.indicator != nullptr)

@@ -128,8 +128,8 @@ void Announce(const char* text, MessageType type, bool fillFromBottom, double of
     double x = 0.0, y = 0.0;
     PilotPosition(&x, &y);
     const double angle = RandomNumber::Angle();
-    if (MessageList::messageList != nullptr)
-        MessageList::messageList->StartMessage(text, type, x, y + offsetY, angle, true, fillFromBottom);
+    if (world.effects.messages != nullptr)
+        world.effects.messages->StartMessage(text, type, x, y + offsetY, angle, true, fillFromBottom);
 }
 
 void SetLevelStage(int32_t stage)

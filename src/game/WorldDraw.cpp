@@ -287,7 +287,7 @@ void DrawSpecialCharts(const World::Specials& specials)
 
 void DrawScreenOverlays()
 {
-    MessageList* messages = MessageList::messageList;
+    MessageList* messages = world.effects.messages;
     if (HasObjects(messages) && Item("messages"))
     {
         Blending();

@@ -12,6 +12,7 @@
 #include "FloaterList.h"
 #include "FlyingTextList.h"
 #include "ItemIndicator.h"
+#include "MessageList.h"
 #include "WarpNexus.h"
 #include "WeatherEffects.h"
 
@@ -25,6 +26,8 @@ struct WorldEffectPools
     DoodadList doodads;
     FaderList faders;
     WeatherEffects weather;
+    // The in-game messages.
+    MessageList messages;
 
     // The table of these pools, as the families are lent it.
     EffectPools Table()
@@ -38,6 +41,7 @@ struct WorldEffectPools
         table.doodads = &doodads;
         table.faders = &faders;
         table.weather = &weather;
+        table.messages = &messages;
         return table;
     }
 };

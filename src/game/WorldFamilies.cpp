@@ -66,7 +66,7 @@ void ResetEffects(const EffectPools& effects)
     ClearPool(effects.doodads);
     ClearPool(effects.floaters);
     ClearPool(effects.flyingTexts);
-    if (MessageList* messages = MessageList::messageList; messages != nullptr)
+    if (MessageList* messages = effects.messages; messages != nullptr)
     {
         messages->Clear();
         for (double& end : messages->rowEndTimes)

@@ -8,6 +8,7 @@
 #include "Logger.h"
 #include "MapBarrierLayer.h"
 #include "MessageList.h"
+#include "PlayerAircraftList.h"
 #include "SnakeBossList.h"
 #include "World.h"
 
@@ -44,6 +45,11 @@ void LendWorldPools(World& w)
     carrier.targetAircraft = &w.enemyAircraftList;
     carrier.targetHelicopters = &w.enemyHelicopterList;
     carrier.targetRogues = &w.enemyRogueList;
+    // The families that start the world's effects (messages, distortions),
+    // lent the world's table; each pool hands it to its objects.
+    w.goodies.effects = &w.effects;
+    playerAircraftList.effects = &w.effects;
+    carrier.effects = &w.effects;
 }
 
 bool PrepareWorldPools(World& w)
@@ -56,7 +62,7 @@ bool PrepareWorldPools(World& w)
     ready = Prepare<GroundUnit>(GroundUnitList::groundUnitList) && ready;
     ready = Prepare<AirBarrier>(AirBarrierList::airBarrierList) && ready;
     ready = Prepare<MapBarrier>(w.mapBarrierList) && ready;
-    ready = Prepare<Message>(MessageList::messageList) && ready;
+    ready = Prepare<Message>(w.effects.messages) && ready;
     if (!ready)
         LOG_MESSAGE("Not every object pool of the world could be made ready.");
     return ready;

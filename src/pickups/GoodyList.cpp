@@ -38,6 +38,7 @@ bool GoodyList::Initialize()
         Goody* goody = GetObject(static_cast<uint16_t>(i));
         goody->collisions = collisions;
         goody->hudItems = hud;
+        goody->effects = effects;
         if (!goody->Initialize())
         {
             LOG_FORMAT("There was an error allocating goody %d.", static_cast<int>(i));

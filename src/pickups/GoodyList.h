@@ -18,6 +18,7 @@
 
 class GoodyManager;
 class Collisions;
+struct EffectPools;
 class HudItems;
 class VideoTimer;
 
@@ -58,4 +59,7 @@ public:
     // The world's HUD the goodies speak through, lent to every goody by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;
+    // The world's effects, lent to every goody by Initialize (set by the
+    // start-up before it); none: the goodies start no effect of the table.
+    const EffectPools* effects = nullptr;
 };

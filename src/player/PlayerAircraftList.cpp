@@ -50,6 +50,7 @@ bool PlayerAircraftList::Initialize()
         PlayerAircraft* aircraft = GetObject(slot);
         aircraft->tables = tables;
         aircraft->hudItems = hud;
+        aircraft->effects = effects;
         aircraft->bounds = &bounds;
         if (!aircraft->Initialize())
         {

@@ -62,6 +62,9 @@ public:
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;
     PlayerAircraftBounds bounds;
+    // The world's effects, lent to every aircraft by Initialize (set by the
+    // start-up before it); none: the aircraft start no effect of the table.
+    const EffectPools* effects = nullptr;
 
 private:
     bool Choose(bool bySlot, uint32_t wanted);

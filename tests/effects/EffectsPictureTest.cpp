@@ -267,7 +267,6 @@ TEST_F(EffectsPictureTest, Messages)
 {
     state = std::make_unique<EffectsTestState>(768, 512);
     ASSERT_TRUE(LoadFonts()) << "the data builder's fonts";
-    saved.Save(MessageList::messageList);
     auto messages = std::make_unique<MessageList>();
     ASSERT_TRUE(messages->Initialize());
     messages->StartMessage("WARP READY", kMessageGreen, 1, 1, 0, true, false);

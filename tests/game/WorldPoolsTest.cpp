@@ -48,7 +48,7 @@ std::vector<PoolState> States()
             StateOf<GroundUnit>("ground units", groundUnitList),
             StateOf<AirBarrier>("air barriers", airBarrierList),
             StateOf<MapBarrier>("map barriers", world.mapBarrierList),
-            StateOf<Message>("messages", messageList)};
+            StateOf<Message>("messages", *world.effects.messages)};
 }
 
 // What the start-up leaves is only seen in a process that has not run a game

@@ -98,7 +98,7 @@ protected:
     void SetUp() override
     {
         PlayerAircraftFixture::SetUp();
-        globals.Save(MessageList::messageList, ParticleManager::particleManager, ParticleList::particleList,
+        globals.Save(ParticleManager::particleManager, ParticleList::particleList,
                      RandomNumber::currentSeed, RandomNumber::numberCranks);
         globals.Set(world.hud.initialized, 1);
         globals.Set(world.hud.speechRequests, 0u);
