@@ -5,6 +5,7 @@
 
 #include "Collisions.h"
 #include "DistortionList.h"
+#include "EffectPools.h"
 #include "ExplosionManager.h"
 #include "GoodyList.h"
 #include "ParticleList.h"
@@ -62,10 +63,9 @@ bool Boss::Initialize()
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
-    distortionList = DistortionList::distortionList;
+    distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
-        soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
-        distortionList == nullptr)
+        soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr)
         return false;
     if (!InitializeTurrets())
         return false;

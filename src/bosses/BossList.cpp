@@ -48,6 +48,7 @@ bool BossList::Initialize()
     {
         Boss* boss = GetObject(i);
         boss->tables = tables;
+        boss->effects = effects;
         boss->collisions = collisions;
         boss->goodyList = goodies;
         boss->hudItems = hud;

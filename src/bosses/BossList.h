@@ -50,6 +50,9 @@ public:
     // The world's read-only table, lent to every boss by Initialize; set by
     // the start-up before it.
     const WorldTables* tables = nullptr;
+    // The world's effects, lent to every object by Initialize (set by the
+    // start-up before it); none: the objects start no effect of the table.
+    const EffectPools* effects = nullptr;
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;

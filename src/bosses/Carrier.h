@@ -63,7 +63,7 @@ public:
     // The world's HUD the guide speaks for the carrier through, set by the
     // start-up; none: nothing is spoken.
     HudItems* hud = nullptr;
-    // The world's effects the carrier starts (its messages), set by the
+    // The world's effects the carrier starts (messages, distortions), set by the
     // start-up; a missing entry starts nothing of that effect.
     const EffectPools* effects = nullptr;
 

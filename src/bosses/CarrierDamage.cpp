@@ -155,8 +155,8 @@ void Carrier::Destroy()
     state = kDestroyed;
     shield = 0;
     StartDeathExplosion();
-    if (DistortionList::distortionList != nullptr)
-        DistortionList::distortionList->StartDistortion(static_cast<int32_t>(properties.deathDistortion), x, y, false);
+    if (effects != nullptr && effects->distortions != nullptr)
+        effects->distortions->StartDistortion(static_cast<int32_t>(properties.deathDistortion), x, y, false);
 }
 
 void Carrier::Damage()

@@ -9,6 +9,7 @@
 #include "Carrier.h"
 #include "Collisions.h"
 #include "DistortionList.h"
+#include "EffectPools.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
@@ -119,10 +120,9 @@ bool GroundBoss::Initialize()
     soundEffects = SoundEffects::soundEffects;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
-    distortionList = DistortionList::distortionList;
+    distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || explosionManager == nullptr || particleList == nullptr || soundEffects == nullptr ||
         collisions == nullptr || playerAircraftList == nullptr || enemyAircraftManager == nullptr ||
-        distortionList == nullptr ||
         Carrier::carrier == nullptr)
         return false;
     mounts.Initialize(collisions);

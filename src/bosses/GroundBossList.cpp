@@ -50,6 +50,7 @@ bool GroundBossList::Initialize()
     {
         GroundBoss* boss = GetObject(i);
         boss->tables = tables;
+        boss->effects = effects;
         boss->goodyList = goodies;
         boss->hudItems = hud;
         boss->releases = &releases;

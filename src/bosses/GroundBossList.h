@@ -51,6 +51,9 @@ public:
     GroundBossManager* groundBossManager = nullptr;
     // Handed to every boss by Initialize; set by the start-up before it.
     const WorldTables* tables = nullptr;
+    // The world's effects, lent to every object by Initialize (set by the
+    // start-up before it); none: the objects start no effect of the table.
+    const EffectPools* effects = nullptr;
     // The world's HUD the objects speak through, lent to every object by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;

@@ -35,6 +35,7 @@ bool EnemyAircraftList::Initialize()
     {
         EnemyAircraft* aircraft = GetObject(i);
         aircraft->tables = tables;
+        aircraft->effects = effects;
         aircraft->field = &field;
         if (!aircraft->Initialize())
         {

@@ -34,6 +34,7 @@ bool EnemyHelicopterList::Initialize()
     {
         EnemyHelicopter* helicopter = GetObject(i);
         helicopter->tables = tables;
+        helicopter->effects = effects;
         helicopter->field = &field;
         if (!helicopter->Initialize())
         {

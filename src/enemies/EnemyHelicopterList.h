@@ -60,6 +60,9 @@ public:
     // table, lent to every helicopter by Initialize (set by the start-up
     // before it), and the field the game fills, read live.
     const WorldTables* tables = nullptr;
+    // The world's effects, lent to every object by Initialize (set by the
+    // start-up before it); none: the objects start no effect of the table.
+    const EffectPools* effects = nullptr;
     EnemyFlightField field;
 
 private:

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "AircraftImageChoice.h"
+#include "EffectPools.h"
 #include "EnemyAcrobatics.h"
 #include "EnemyCarrierRuns.h"
 #include "EnemyCraftSteps.h"
@@ -98,9 +99,9 @@ bool EnemyRogue::Initialize()
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
-    distortionList = DistortionList::distortionList;
+    distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr || particleList == nullptr ||
-        soundEffects == nullptr || playerAircraftList == nullptr || distortionList == nullptr)
+        soundEffects == nullptr || playerAircraftList == nullptr)
         return false;
     // A weapon that cannot initialize stays silent; the rogue flies on.
     for (Weapon& weapon : primaryWeapons)

@@ -34,6 +34,7 @@ bool EnemyRogueList::Initialize()
     {
         EnemyRogue* rogue = GetObject(i);
         rogue->tables = tables;
+        rogue->effects = effects;
         rogue->hudItems = hud;
         rogue->field = &field;
         if (!rogue->Initialize())

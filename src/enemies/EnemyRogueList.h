@@ -53,6 +53,9 @@ public:
     // lent to every rogue by Initialize (set by the start-up before it), and
     // the field the game fills, read live.
     const WorldTables* tables = nullptr;
+    // The world's effects, lent to every object by Initialize (set by the
+    // start-up before it); none: the objects start no effect of the table.
+    const EffectPools* effects = nullptr;
     // The world's HUD the objects speak through, lent to every object by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;

@@ -1130,8 +1130,8 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         else if (!showing)
             EndFreeze();
     }
-    if (freezeAction == 0 && DistortionList::distortionList != nullptr)
-        DistortionList::distortionList->Update(w.view.screenScale);
+    if (freezeAction == 0 && w.effects.distortions != nullptr)
+        w.effects.distortions->Update(w.view.screenScale);
 
     if (freezeAction == 0)
         UpdateSpecials();
@@ -1189,8 +1189,8 @@ bool BeginNewGame(int32_t levelIndex)
     // The difficulty and complexity chosen since the last game reach every
     // family through the one table, fixed for the whole game.
     RefreshWorldTables(worldTables);
-    if (DistortionList::distortionList != nullptr)
-        DistortionList::distortionList->MakeTextures();
+    if (world.effects.distortions != nullptr)
+        world.effects.distortions->MakeTextures();
     combatStatistics.BeginGame();
     if (shellServices.installGameControlSets != nullptr)
         shellServices.installGameControlSets();

@@ -590,8 +590,8 @@ void ActivateWarp()
     gameLevelEventTime = Now();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->FadeDroneSounds();
-    if (DistortionList::distortionList != nullptr)
-        DistortionList::distortionList->StartDistortion(kWarpDistortionPreset, warpPointX, warpPointY, false);
+    if (world.effects.distortions != nullptr)
+        world.effects.distortions->StartDistortion(kWarpDistortionPreset, warpPointX, warpPointY, false);
     world.view.key7Down = 0;
 }
 

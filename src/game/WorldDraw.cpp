@@ -198,7 +198,7 @@ void DrawWarpEffects(const World& w)
 // the whole play field. Both are drawn in display coordinates.
 void DrawDistortions(double screenScale, bool low)
 {
-    DistortionList* list = DistortionList::distortionList;
+    DistortionList* list = world.effects.distortions;
     if (!HasObjects(list) || !Item(low ? "low distortions" : "distortions"))
         return;
     if (low)

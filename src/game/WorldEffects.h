@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Billboard.h"
+#include "DistortionList.h"
 #include "DoodadList.h"
 #include "EffectPools.h"
 #include "FaderList.h"
@@ -28,6 +29,8 @@ struct WorldEffectPools
     WeatherEffects weather;
     // The in-game messages.
     MessageList messages;
+    // The screen distortions.
+    DistortionList distortions;
 
     // The table of these pools, as the families are lent it.
     EffectPools Table()
@@ -42,6 +45,7 @@ struct WorldEffectPools
         table.faders = &faders;
         table.weather = &weather;
         table.messages = &messages;
+        table.distortions = &distortions;
         return table;
     }
 };

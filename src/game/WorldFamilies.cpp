@@ -62,7 +62,7 @@ void ResetEffects(const EffectPools& effects)
     ResetOverlay(effects.indicator);
     ResetOverlay(effects.warpNexus);
     ResetOverlay(effects.weather);
-    ClearPool(DistortionList::distortionList);
+    ClearPool(effects.distortions);
     ClearPool(effects.doodads);
     ClearPool(effects.floaters);
     ClearPool(effects.flyingTexts);

@@ -50,6 +50,15 @@ void LendWorldPools(World& w)
     w.goodies.effects = &w.effects;
     playerAircraftList.effects = &w.effects;
     carrier.effects = &w.effects;
+    w.enemyAircraftList.effects = &w.effects;
+    w.enemyHelicopterList.effects = &w.effects;
+    w.enemyRogueList.effects = &w.effects;
+    bossList.effects = &w.effects;
+    groundBossList.effects = &w.effects;
+    snakeBossList.effects = &w.effects;
+    groundUnitList.effects = &w.effects;
+    airBarrierList.effects = &w.effects;
+    w.teleporterList.effects = &w.effects;
 }
 
 bool PrepareWorldPools(World& w)

@@ -48,6 +48,7 @@ bool AirBarrierList::Initialize()
     {
         AirBarrier* barrier = GetObject(i);
         barrier->tables = tables;
+        barrier->effects = effects;
         barrier->collisions = collisions;
         barrier->enemyAircraftList = enemyAircraftList;
         barrier->goodyList = goodies;

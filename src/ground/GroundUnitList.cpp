@@ -48,6 +48,7 @@ bool GroundUnitList::Initialize()
     {
         GroundUnit* unit = GetObject(static_cast<uint16_t>(i));
         unit->tables = tables;
+        unit->effects = effects;
         unit->collisions = collisions;
         unit->enemyAircraftList = enemyAircraftList;
         unit->goodyList = goodies;

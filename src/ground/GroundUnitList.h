@@ -59,6 +59,9 @@ public:
     // The world's read-only table, handed to every unit; set by the start-up
     // before Initialize.
     const WorldTables* tables = nullptr;
+    // The world's effects, lent to every object by Initialize (set by the
+    // start-up before it); none: the objects start no effect of the table.
+    const EffectPools* effects = nullptr;
     // The world's goody pool the objects drop their goodies into, lent to
     // every object by Initialize (set by the start-up before it); none: no drops.
     GoodyList* goodies = nullptr;

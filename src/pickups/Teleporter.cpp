@@ -6,6 +6,7 @@
 
 #include "Collisions.h"
 #include "DistortionList.h"
+#include "EffectPools.h"
 #include "ExplosionManager.h"
 #include "GraphicalComplexity.h"
 #include "ParticleList.h"
@@ -77,10 +78,9 @@ bool Teleporter::Initialize()
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
     playerAircraftList = PlayerAircraftList::playerAircraftList;
-    distortionList = DistortionList::distortionList;
+    distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || explosionManager == nullptr || particleList == nullptr ||
-        soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
-        distortionList == nullptr)
+        soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr)
         return false;
     initialized = 1;
     return true;

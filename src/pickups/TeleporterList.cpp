@@ -33,6 +33,7 @@ bool TeleporterList::Initialize()
     {
         Teleporter* teleporter = GetObject(static_cast<uint16_t>(i));
         teleporter->collisions = collisions;
+        teleporter->effects = effects;
         if (!teleporter->Initialize())
         {
             LOG_FORMAT("There was an error allocating teleporter %d.", static_cast<int>(i));

@@ -218,7 +218,7 @@ public:
     const WorldTables* tables = nullptr;
     const PlayerAircraftBounds* bounds = nullptr;
     // The world's effects, lent by the pool before Initialize, which takes
-    // the messages from it; none: the aircraft shows no message.
+    // the messages and distortions from it; none: the aircraft shows none.
     const EffectPools* effects = nullptr;
 
     // Status words.

@@ -303,7 +303,6 @@ TEST_F(EffectsPictureTest, Distortions)
     state = std::make_unique<EffectsTestState>(256, 256);
     saved.Set(glBuffer.drawableWidth, kTile);
     saved.Set(glBuffer.drawableHeight, kTile);
-    saved.Save(DistortionList::distortionList);
     auto distortions = std::make_unique<DistortionList>();
     ASSERT_TRUE(distortions->Initialize(&general.distortionsOff));
     distortions->detailLevel = 2; // every slot small: 128-pixel radius
