@@ -5,6 +5,7 @@
 
 #include "Collisions.h"
 #include "DistortionList.h"
+#include "EffectPools.h"
 #include "ExplosionManager.h"
 #include "GoodyList.h"
 #include "ParticleList.h"
@@ -61,10 +62,9 @@ bool Boss::Initialize()
     explosionManager = ExplosionManager::explosionManager;
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
-    distortionList = DistortionList::distortionList;
+    distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr ||
-        soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
-        distortionList == nullptr)
+        soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr)
         return false;
     if (!InitializeTurrets())
         return false;

@@ -25,6 +25,7 @@
 
 class Collisions;
 class DistortionList;
+struct EffectPools;
 class ExplosionManager;
 class GoodyList;
 class HudItems;
@@ -137,6 +138,9 @@ public:
     GoodyList* goodyList = nullptr;
     HudItems* hudItems = nullptr;
     DistortionList* distortionList = nullptr;
+    // The world's effects, lent by the pool before Initialize, which takes the
+    // distortions from it; none: no distortion is started.
+    const EffectPools* effects = nullptr;
 
     int32_t initialized = 0;
     bool alive = false; // the live flag; a distortion follows it

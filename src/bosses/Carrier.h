@@ -25,6 +25,7 @@
 #include "Turret.h"
 
 class Collisions;
+struct EffectPools;
 class HudItems;
 class EnemyAircraftList;
 class EnemyHelicopterList;
@@ -64,6 +65,9 @@ public:
     // The world's HUD the guide speaks for the carrier through, set by the
     // start-up; none: nothing is spoken.
     HudItems* hud = nullptr;
+    // The world's effects the carrier starts (messages, distortions), set by the
+    // start-up; a missing entry starts nothing of that effect.
+    const EffectPools* effects = nullptr;
 
     // The pools whose craft the turrets aim at, lent once by the world; an
     // empty entry gives nothing to aim at.

@@ -10,6 +10,7 @@
 
 #include "DamageRules.h"
 #include "DistortionList.h"
+#include "EffectPools.h"
 #include "ExplosionManager.h"
 #include "HudItems.h"
 #include "MStringLocalizer.h"
@@ -39,10 +40,10 @@ const PlayerAircraft* Controlled(const PlayerAircraftList* pool)
     return pool != nullptr ? pool->controlledAircraft : nullptr;
 }
 
-void ShowMessage(const char* text, MessageType type, double x, double y, double angle)
+void ShowMessage(const EffectPools* effects, const char* text, MessageType type, double x, double y, double angle)
 {
-    if (MessageList::messageList != nullptr)
-        MessageList::messageList->StartMessage(text, type, x, y, angle, true, false);
+    if (effects != nullptr && effects->messages != nullptr)
+        effects->messages->StartMessage(text, type, x, y, angle, true, false);
 }
 
 } // namespace
@@ -153,8 +154,8 @@ void Carrier::Destroy()
     state = kDestroyed;
     shield = 0;
     StartDeathExplosion();
-    if (DistortionList::distortionList != nullptr)
-        DistortionList::distortionList->StartDistortion(static_cast<int32_t>(properties.deathDistortion), x, y, false);
+    if (effects != nullptr && effects->distortions != nullptr)
+        effects->distortions->StartDistortion(static_cast<int32_t>(properties.deathDistortion), x, y, false);
 }
 
 void Carrier::Damage()
@@ -195,7 +196,7 @@ bool Carrier::DamageCarrier(double damage, double hitX, double hitY)
     {
         shield = 0;
         Destroy();
-        ShowMessage(destroyedMessage, kMessageRed, messageX, messageY, angleBase);
+        ShowMessage(effects, destroyedMessage, kMessageRed, messageX, messageY, angleBase);
         Speak(destroyedSpeechOn, p.destroyedSpeech.index);
         combatStatistics.Count(kCombatCarrierLost);
         return true;
@@ -241,18 +242,18 @@ bool Carrier::DamageCarrier(double damage, double hitX, double hitY)
     if (shield < criticalThreshold && criticalAnnounced == 0)
     {
         criticalAnnounced = 1;
-        ShowMessage(criticalShieldsMessage, kMessageRed, messageX, messageY, angleBase - kPi / 4);
+        ShowMessage(effects, criticalShieldsMessage, kMessageRed, messageX, messageY, angleBase - kPi / 4);
         Speak(criticalSpeechOn, p.criticalShieldsSpeech.index);
     }
     else if (shield < halfThreshold && halfAnnounced == 0)
     {
         halfAnnounced = 1;
-        ShowMessage(halfShieldsMessage, kMessageYellow, messageX, messageY, angleBase);
+        ShowMessage(effects, halfShieldsMessage, kMessageYellow, messageX, messageY, angleBase);
         Speak(halfSpeechOn, p.halfShieldsSpeech.index);
     }
     else if (now > nextUnderAttackTime)
     {
-        ShowMessage(underAttackMessage, kMessageYellow, messageX, messageY, angleBase + kPi / 4);
+        ShowMessage(effects, underAttackMessage, kMessageYellow, messageX, messageY, angleBase + kPi / 4);
         Speak(underAttackSpeechOn, p.underAttackSpeech.index);
         nextUnderAttackTime = static_cast<float>(now + kUnderAttackInterval);
     }

@@ -9,6 +9,7 @@
 #include "Carrier.h"
 #include "Collisions.h"
 #include "DistortionList.h"
+#include "EffectPools.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
@@ -118,10 +119,9 @@ bool GroundBoss::Initialize()
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
-    distortionList = DistortionList::distortionList;
+    distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || explosionManager == nullptr || soundEffects == nullptr ||
         collisions == nullptr || playerAircraftList == nullptr || enemyAircraftManager == nullptr ||
-        distortionList == nullptr ||
         Carrier::carrier == nullptr)
         return false;
     mounts.effects = effects;

@@ -22,6 +22,7 @@
 
 class Collisions;
 class DistortionList;
+struct EffectPools;
 class EnemyAircraftList;
 class EnemyAircraftManager;
 class ExplosionManager;
@@ -118,6 +119,9 @@ public:
     GoodyList* goodyList = nullptr;
     HudItems* hudItems = nullptr;
     DistortionList* distortionList = nullptr;
+    // The world's effects, lent by the pool before Initialize, which takes the
+    // distortions from it; none: no distortion is started.
+    const EffectPools* effects = nullptr;
 
     int32_t initialized = 0;
     bool alive = false; // states 1 to 3; the start distortion follows it

@@ -8,6 +8,7 @@
 #include "Carrier.h"
 #include "Collisions.h"
 #include "DistortionList.h"
+#include "EffectPools.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
@@ -149,7 +150,7 @@ bool SnakeBoss::Initialize()
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     textRenderer = TextRenderer::textRenderer;
     carrier = Carrier::carrier;
-    distortionList = DistortionList::distortionList;
+    distortionList = effects != nullptr ? effects->distortions : nullptr;
     // The services are fetched, not demanded: one that is missing (a test
     // without sound, a start-up without a window) only silences its part.
     if (videoTimer == nullptr)

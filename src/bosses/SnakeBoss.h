@@ -35,6 +35,7 @@
 class Carrier;
 class Collisions;
 class DistortionList;
+struct EffectPools;
 class EnemyAircraftList;
 class EnemyAircraftManager;
 class ExplosionManager;
@@ -205,6 +206,9 @@ public:
     Carrier* carrier = nullptr;
     HudItems* hudItems = nullptr;
     DistortionList* distortionList = nullptr;
+    // The world's effects, lent by the pool before Initialize, which takes the
+    // distortions from it; none: no distortion is started.
+    const EffectPools* effects = nullptr;
     // The world's read-only table, lent by the pool (none: values as stored).
     const WorldTables* tables = nullptr;
 

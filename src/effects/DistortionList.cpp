@@ -4,21 +4,13 @@
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
 
-DistortionList* DistortionList::distortionList = nullptr;
-DistortionList distortionList;
-
 DistortionList::DistortionList()
 {
     probeStep = 1;
     advanceStep = 1;
-    distortionList = this;
 }
 
-DistortionList::~DistortionList()
-{
-    if (distortionList == this)
-        distortionList = nullptr;
-}
+DistortionList::~DistortionList() = default;
 
 bool DistortionList::Initialize(const int32_t* distortionsOffSetting)
 {

@@ -1,5 +1,5 @@
-// The pool of screen distortions (the global `distortionList`, reached
-// through DistortionList::distortionList): 13 slots, slot 0 for a large
+// The pool of screen distortions, owned by the world and reached through its
+// effects table (EffectPools.h): 13 slots, slot 0 for a large
 // distortion, slots 1-4 medium, 5-12 small, each sized once by
 // SetUpDistortions for the detail level (0 richest, 3 none at all). Their copy
 // textures (up to 1024 x 1024) are made by MakeTextures when a game begins,
@@ -22,8 +22,6 @@ class VideoTimer;
 class DistortionList : public LinkedObjectList<Distortion>
 {
 public:
-    static DistortionList* distortionList;
-
     // The preset a caller passes: 0 none, 1-42 a size and a type.
     using DistortionListType = int32_t;
     static constexpr uint16_t kDistortionCount = 13;
@@ -66,5 +64,3 @@ public:
 private:
     bool DistortionsOff() const;
 };
-
-extern DistortionList distortionList;

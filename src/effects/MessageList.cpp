@@ -15,21 +15,13 @@ const double messageBlueComponents[kMessageTypeCount] = {0.3, 1.0, 0.3, 0.3};
 const double MessageList::kRowHeightsFromTop[kRowCount] = {0.80, 0.74, 0.68, 0.62, 0.38, 0.32, 0.26, 0.20};
 const double MessageList::kRowHeightsFromBottom[kRowCount] = {0.82, 0.76, 0.70, 0.64, 0.58, 0.42, 0.36, 0.30};
 
-MessageList* MessageList::messageList = nullptr;
-MessageList messageList;
-
 MessageList::MessageList()
 {
     probeStep = 1;
     advanceStep = 1;
-    messageList = this;
 }
 
-MessageList::~MessageList()
-{
-    if (messageList == this)
-        messageList = nullptr;
-}
+MessageList::~MessageList() = default;
 
 bool MessageList::Initialize()
 {

@@ -1,6 +1,6 @@
-// The pool of in-game messages (the global `messageList`, reached through
-// MessageList::messageList): 32 messages and the end times of the eight
-// screen rows that announcements are placed on.
+// The pool of in-game messages: 32 messages and the end times of the eight
+// screen rows that announcements are placed on. The world owns it; the
+// families reach it through the world's effects table (EffectPools.h).
 //
 // StartMessage places a screen message (letter by letter, on a free row or in
 // the centre) or a play-field message (plain, drifting from where something
@@ -34,8 +34,6 @@ extern const double messageBlueComponents[kMessageTypeCount];
 class MessageList : public LinkedObjectList<Message>
 {
 public:
-    static MessageList* messageList;
-
     static constexpr uint16_t kMessageCount = 32;
     static constexpr int kRowCount = 8;
     static constexpr double kPlainDriftSpeed = 96.0;
@@ -64,5 +62,3 @@ public:
     double rowEndTimes[kRowCount] = {};
     Transformation transformation;
 };
-
-extern MessageList messageList;

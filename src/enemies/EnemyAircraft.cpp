@@ -6,6 +6,7 @@
 
 #include "AircraftImageChoice.h"
 #include "DistortionList.h"
+#include "EffectPools.h"
 #include "EnemyCarrierRuns.h"
 #include "EnemyCraftSteps.h"
 #include "ExplosionManager.h"
@@ -84,10 +85,9 @@ bool EnemyAircraft::Initialize()
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     textRenderer = TextRenderer::textRenderer;
-    distortionList = DistortionList::distortionList;
+    distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr ||
-        soundEffects == nullptr || playerAircraftList == nullptr || textRenderer == nullptr ||
-        distortionList == nullptr)
+        soundEffects == nullptr || playerAircraftList == nullptr || textRenderer == nullptr)
         return false;
     // A weapon that cannot initialize stays silent; the aircraft flies on.
     primaryWeapon.effects = bombWeapon.effects = effects;

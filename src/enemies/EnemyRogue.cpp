@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "AircraftImageChoice.h"
+#include "EffectPools.h"
 #include "EnemyAcrobatics.h"
 #include "EnemyCarrierRuns.h"
 #include "EnemyCraftSteps.h"
@@ -97,9 +98,9 @@ bool EnemyRogue::Initialize()
     explosionManager = ExplosionManager::explosionManager;
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
-    distortionList = DistortionList::distortionList;
+    distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr ||
-        soundEffects == nullptr || playerAircraftList == nullptr || distortionList == nullptr)
+        soundEffects == nullptr || playerAircraftList == nullptr)
         return false;
     // A weapon that cannot initialize stays silent; the rogue flies on.
     for (Weapon& weapon : primaryWeapons)

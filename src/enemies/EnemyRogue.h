@@ -25,6 +25,7 @@
 #include "Weapon.h"
 
 class DistortionList;
+struct EffectPools;
 class ExplosionManager;
 class HudItems;
 class ParticleList;
@@ -135,6 +136,9 @@ public:
     PlayerAircraftList* playerAircraftList = nullptr;
     HudItems* hudItems = nullptr;
     DistortionList* distortionList = nullptr;
+    // The world's effects, lent by the pool before Initialize, which takes the
+    // distortions from it; none: no distortion is started.
+    const EffectPools* effects = nullptr;
     const WorldTables* tables = nullptr;
     const EnemyFlightField* field = nullptr;
 

@@ -270,8 +270,8 @@ bool DamageEnemyRogue(EnemyRogue* rogue, double damage, double x, double y, cons
     {
         const uint32_t score = KillScore(rogue->properties.destructionScore, rogue->properties.destructionScorePerLevel);
         world.control.score += score;
-        if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        if (world.effects.messages != nullptr)
+            world.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
         combatStatistics.Count(kCombatRogueDestroyed);
     }
     return true;
@@ -304,9 +304,8 @@ void DamageParachute(EnemyRogue* rogue, double x, double y, const Projectile* pr
     if (now > world.hits.nextEnemyRogueOuchTime)
     {
         const uint32_t i = RandomNumber::Crank() >> 29;
-        if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartMessage(world.texts.rogueOuchiesStrings[i], kMessageYellow, x, y, 0.0,
-                                                   true, false);
+        if (world.effects.messages != nullptr)
+            world.effects.messages->StartMessage(world.texts.rogueOuchiesStrings[i], kMessageYellow, x, y, 0.0, true, false);
         world.hits.nextEnemyRogueOuchTime = now + 1.0;
     }
 }
@@ -376,8 +375,8 @@ bool DamageBoss(Boss* boss, double damage, double x, double y, uint32_t owner)
     {
         const uint32_t score = KillScore(boss->properties.baseScore, boss->properties.scorePerLevel);
         AddKillScore(boss->properties.baseScore, boss->properties.scorePerLevel);
-        if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        if (world.effects.messages != nullptr)
+            world.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
     }
     combatStatistics.Count(kCombatAirBossDestroyed);
     BossBlast(x, y);
@@ -408,8 +407,8 @@ bool DamageGroundBoss(GroundBoss* boss, double damage, double x, double y, uint3
     {
         const uint32_t score = KillScore(boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
         AddKillScore(boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
-        if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        if (world.effects.messages != nullptr)
+            world.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
         combatStatistics.Count(kCombatGroundBossDestroyed);
         BossBlast(x, y);
     }
@@ -425,8 +424,8 @@ bool DamageGroundUnit(GroundUnit* unit, double damage, double x, double y, uint3
     {
         const uint32_t score = KillScore(unit->DestructionScore(), unit->DestructionScorePerLevel());
         AddKillScore(unit->DestructionScore(), unit->DestructionScorePerLevel());
-        if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        if (world.effects.messages != nullptr)
+            world.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
         combatStatistics.Count(kCombatGroundUnitDestroyed);
     }
     return destroyed;
@@ -458,8 +457,8 @@ bool DamageAirBarrier(AirBarrier* barrier, double damage, double x, double y, in
     {
         const uint32_t score = KillScore(barrier->record.score, barrier->record.scorePerLevel);
         world.control.score += score;
-        if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartNumberMessage(x, y, static_cast<long>(score));
+        if (world.effects.messages != nullptr)
+            world.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
         combatStatistics.Count(kCombatAirBarrierDestroyed);
     }
     if (SurvivalGame())

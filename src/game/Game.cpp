@@ -902,9 +902,9 @@ bool InitializeGameMode()
     world.step.secondaryAircraftDeployed = 0;
     if (world.effects.billboard != nullptr)
         world.effects.billboard->StartBillboardEntry(0, 5.0, nullptr);
-    if (MessageList::messageList != nullptr)
-        MessageList::messageList->StartMessage(world.texts.goOrvexWarriorString, kMessageCyan, 0.0, 0.0, messageAngle, true,
-                                               false);
+    if (world.effects.messages != nullptr)
+        world.effects.messages->StartMessage(world.texts.goOrvexWarriorString, kMessageCyan, 0.0, 0.0, messageAngle, true,
+                                             false);
     world.tutorial.billboardAircraftDestroyedShown = 0;
     world.tutorial.billboardGroundUnitsDestroyedShown =
         world.groundUnitList.ActiveCount() == 0 ? 1 : 0;
@@ -1084,8 +1084,8 @@ void WorldStep(World& w, const WorldInput& input, double dt)
     }
     // The tutorial prompts look at what the updates above moved, frozen or not.
     RunTutorialPrompts();
-    if (MessageList::messageList != nullptr)
-        MessageList::messageList->Update();
+    if (w.effects.messages != nullptr)
+        w.effects.messages->Update();
     if (!frozen)
     {
         if (world.effects.indicator != nullptr)
@@ -1109,8 +1109,8 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         else if (!showing)
             EndFreeze();
     }
-    if (w.step.freezeAction == 0 && DistortionList::distortionList != nullptr)
-        DistortionList::distortionList->Update(w.view.screenScale);
+    if (w.step.freezeAction == 0 && w.effects.distortions != nullptr)
+        w.effects.distortions->Update(w.view.screenScale);
 
     if (w.step.freezeAction == 0)
         UpdateSpecials();
@@ -1168,8 +1168,8 @@ bool BeginNewGame(int32_t levelIndex)
     // The difficulty and complexity chosen since the last game reach every
     // family through the one table, fixed for the whole game.
     RefreshWorldTables(worldTables);
-    if (DistortionList::distortionList != nullptr)
-        DistortionList::distortionList->MakeTextures();
+    if (world.effects.distortions != nullptr)
+        world.effects.distortions->MakeTextures();
     combatStatistics.BeginGame();
     if (shellServices.installGameControlSets != nullptr)
         shellServices.installGameControlSets();

@@ -131,8 +131,8 @@ bool Refused(World& w, const GoodyPropertiesResource& g, double x, double y, Goo
         nextUngrabbableGoodyTime = 0.0;
     if (now > nextUngrabbableGoodyTime)
     {
-        if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartMessage(text, kMessageCyan, x, y, 0.0, true, false);
+        if (w.effects.messages != nullptr)
+            w.effects.messages->StartMessage(text, kMessageCyan, x, y, 0.0, true, false);
         nextUngrabbableGoodyTime = now + kRefusalInterval;
         // Told: not again while this spell of touching lasts.
         if (toucher != nullptr)
@@ -263,14 +263,14 @@ void ApplyEffects(World& w, const GoodyPropertiesResource& g, uint32_t goodyInde
     if (g.scoreFlag == 1 && control != nullptr)
     {
         control->score += m * g.scoreAmount;
-        if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartNumberMessage(x, y - kNumberOffset, static_cast<long>(m * g.scoreAmount));
+        if (w.effects.messages != nullptr)
+            w.effects.messages->StartNumberMessage(x, y - kNumberOffset, static_cast<long>(m * g.scoreAmount));
     }
     if (g.moneyFlag == 1 && control != nullptr)
     {
         control->money += static_cast<int32_t>(m * g.moneyAmount);
-        if (MessageList::messageList != nullptr)
-            MessageList::messageList->StartNumberMessage(x, y - kNumberOffset, static_cast<long>(m * g.moneyAmount));
+        if (w.effects.messages != nullptr)
+            w.effects.messages->StartNumberMessage(x, y - kNumberOffset, static_cast<long>(m * g.moneyAmount));
     }
     CountCollected(g, m);
     if (g.timeFlag == 1 && control != nullptr)

@@ -111,8 +111,8 @@ void Announce(World& w, const char* text, MessageType type, bool fillFromBottom,
     double x = 0.0, y = 0.0;
     PilotPosition(w, &x, &y);
     const double angle = RandomNumber::Angle();
-    if (MessageList::messageList != nullptr)
-        MessageList::messageList->StartMessage(text, type, x, y + offsetY, angle, true, fillFromBottom);
+    if (world.effects.messages != nullptr)
+        world.effects.messages->StartMessage(text, type, x, y + offsetY, angle, true, fillFromBottom);
 }
 
 void SetLevelStage(World& w, int32_t stage)
@@ -573,8 +573,8 @@ void ActivateWarp(World& w)
     w.step.gameLevelEventTime = Now();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->FadeDroneSounds();
-    if (DistortionList::distortionList != nullptr)
-        DistortionList::distortionList->StartDistortion(kWarpDistortionPreset, w.script.warpPointX, w.script.warpPointY, false);
+    if (w.effects.distortions != nullptr)
+        w.effects.distortions->StartDistortion(kWarpDistortionPreset, w.script.warpPointX, w.script.warpPointY, false);
     w.view.key7Down = 0;
 }
 

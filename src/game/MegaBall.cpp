@@ -455,8 +455,8 @@ void StartSpecialMegaBall(World& w, const GoodyPropertiesResource* goody)
     w.megaBall.goodyMegaBallHasBeamSound = beamSound ? 1 : 0;
     w.megaBall.goodyMegaBallBeamSoundIndex = beamSound ? goody->beamSoundIndex : kNoSpecialSound;
     w.megaBall.goodyMegaBallPulsePhase = 0.0;
-    if (DistortionList::distortionList != nullptr)
-        DistortionList::distortionList->StartDistortion(
+    if (w.effects.distortions != nullptr)
+        w.effects.distortions->StartDistortion(
             static_cast<DistortionList::DistortionListType>(goody->megaBallDistortion), w.megaBall.goodyMegaBallX,
             w.megaBall.goodyMegaBallY, false);
 }

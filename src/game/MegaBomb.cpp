@@ -261,8 +261,8 @@ void StartSpecialMegaBomb(World& w, const GoodyPropertiesResource* goody)
     w.megaBomb.goodyMegaBombEnemyDamage = goody->megaBombDamage;
     w.megaBombStruck = {};
     TakeSpecialEndSound(goody, &w.megaBomb.goodyMegaBombHasEndSound, &w.megaBomb.goodyMegaBombEndSoundIndex);
-    if (DistortionList::distortionList != nullptr)
-        DistortionList::distortionList->StartDistortion(
+    if (w.effects.distortions != nullptr)
+        w.effects.distortions->StartDistortion(
             static_cast<DistortionList::DistortionListType>(goody->megaBombDistortion), shipX, shipY, false);
 }
 

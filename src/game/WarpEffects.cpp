@@ -195,9 +195,9 @@ void UpdateParticles(World& w)
             continue;
         const double ox = 128.0 + 128.0 * U();
         const double oy = 128.0 + 128.0 * U();
-        if (DistortionList::distortionList != nullptr)
-            DistortionList::distortionList->StartDistortion(Distortion::kMedium, 6, w.script.warpPointX + ox,
-                                                            w.script.warpPointY + oy, false);
+        if (w.effects.distortions != nullptr)
+            w.effects.distortions->StartDistortion(Distortion::kMedium, 6, w.script.warpPointX + ox,
+                                                   w.script.warpPointY + oy, false);
         *next = now + w.warp.miniDistortionTime;
     }
 }

@@ -198,7 +198,7 @@ void DrawWarpEffects(const World& w)
 // the whole play field. Both are drawn in display coordinates.
 void DrawDistortions(double screenScale, bool low)
 {
-    DistortionList* list = DistortionList::distortionList;
+    DistortionList* list = world.effects.distortions;
     if (!HasObjects(list) || !Item(low ? "low distortions" : "distortions"))
         return;
     if (low)
@@ -287,7 +287,7 @@ void DrawSpecialCharts(const World::Specials& specials)
 
 void DrawScreenOverlays()
 {
-    MessageList* messages = MessageList::messageList;
+    MessageList* messages = world.effects.messages;
     if (HasObjects(messages) && Item("messages"))
     {
         Blending();

@@ -7,6 +7,7 @@
 
 #include "Billboard.h"
 #include "DebrisList.h"
+#include "DistortionList.h"
 #include "DoodadList.h"
 #include "EffectPools.h"
 #include "FaderList.h"
@@ -14,6 +15,7 @@
 #include "FlyingTextList.h"
 #include "ParticleList.h"
 #include "ItemIndicator.h"
+#include "MessageList.h"
 #include "WarpNexus.h"
 #include "WeatherEffects.h"
 
@@ -31,6 +33,10 @@ struct WorldEffectPools
     ParticleList particles;
     // The pieces the explosions throw.
     DebrisList debris;
+    // The in-game messages.
+    MessageList messages;
+    // The screen distortions.
+    DistortionList distortions;
 
     // The table of these pools, as the families are lent it.
     EffectPools Table()
@@ -46,6 +52,8 @@ struct WorldEffectPools
         table.weather = &weather;
         table.particles = &particles;
         table.debris = &debris;
+        table.messages = &messages;
+        table.distortions = &distortions;
         return table;
     }
 };

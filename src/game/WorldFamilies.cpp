@@ -62,11 +62,11 @@ void ResetEffects(const EffectPools& effects)
     ResetOverlay(effects.indicator);
     ResetOverlay(effects.warpNexus);
     ResetOverlay(effects.weather);
-    ClearPool(DistortionList::distortionList);
+    ClearPool(effects.distortions);
     ClearPool(effects.doodads);
     ClearPool(effects.floaters);
     ClearPool(effects.flyingTexts);
-    if (MessageList* messages = MessageList::messageList; messages != nullptr)
+    if (MessageList* messages = effects.messages; messages != nullptr)
     {
         messages->Clear();
         for (double& end : messages->rowEndTimes)

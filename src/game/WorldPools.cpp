@@ -99,7 +99,7 @@ bool PrepareWorldPools(World& w)
     ready = Prepare<GroundUnit>(w.groundUnitList) && ready;
     ready = Prepare<AirBarrier>(w.airBarrierList) && ready;
     ready = Prepare<MapBarrier>(w.mapBarrierList) && ready;
-    ready = Prepare<Message>(MessageList::messageList) && ready;
+    ready = Prepare<Message>(w.effects.messages) && ready;
     if (!ready)
         LOG_MESSAGE("Not every object pool of the world could be made ready.");
     return ready;

@@ -10,6 +10,7 @@
 #include "Carrier.h"
 #include "Collisions.h"
 #include "DistortionList.h"
+#include "EffectPools.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
@@ -67,15 +68,14 @@ bool AirBarrier::Initialize()
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     textRenderer = TextRenderer::textRenderer;
     carrier = Carrier::carrier;
-    distortionList = DistortionList::distortionList;
+    distortionList = effects != nullptr ? effects->distortions : nullptr;
     // The first singleton missing ends it, without a message of its own.
     for (const void* singleton :
          {static_cast<const void*>(videoTimer), static_cast<const void*>(turretManager),
           static_cast<const void*>(explosionManager),
           static_cast<const void*>(soundEffects), static_cast<const void*>(collisions),
           static_cast<const void*>(playerAircraftList), static_cast<const void*>(enemyAircraftManager),
-          static_cast<const void*>(textRenderer), static_cast<const void*>(carrier),
-          static_cast<const void*>(distortionList)})
+          static_cast<const void*>(textRenderer), static_cast<const void*>(carrier)})
         if (singleton == nullptr)
             return false;
     turrets.effects = effects;

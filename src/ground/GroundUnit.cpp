@@ -7,6 +7,7 @@
 #include "Carrier.h"
 #include "Collisions.h"
 #include "DistortionList.h"
+#include "EffectPools.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
@@ -83,10 +84,10 @@ bool GroundUnit::Initialize()
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     textRenderer = TextRenderer::textRenderer;
     carrier = Carrier::carrier;
-    distortionList = DistortionList::distortionList;
+    distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
-        enemyAircraftManager == nullptr || textRenderer == nullptr || carrier == nullptr || distortionList == nullptr)
+        enemyAircraftManager == nullptr || textRenderer == nullptr || carrier == nullptr)
         return false;
     InitializeTurrets();
     for (TurretSlot& slot : turretSlots)

@@ -29,6 +29,7 @@
 class Carrier;
 class Collisions;
 class DistortionList;
+struct EffectPools;
 class EnemyAircraftList;
 class EnemyAircraftManager;
 class ExplosionManager;
@@ -163,6 +164,9 @@ public:
     GoodyList* goodyList = nullptr;
     Carrier* carrier = nullptr;
     DistortionList* distortionList = nullptr;
+    // The world's effects, lent by the pool before Initialize, which takes the
+    // distortions from it; none: no distortion is started.
+    const EffectPools* effects = nullptr;
     const WorldTables* tables = nullptr;
 
     int32_t initialized = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Collisions.h"
+#include "EffectPools.h"
 #include "ExplosionManager.h"
 #include "HudItems.h"
 #include "MStringLocalizer.h"
@@ -133,9 +134,9 @@ bool Goody::Initialize()
     particleList = effects != nullptr ? effects->particles : nullptr;
     explosionManager = ExplosionManager::explosionManager;
     soundEffects = SoundEffects::soundEffects;
-    messageList = MessageList::messageList;
+    messageList = effects != nullptr ? effects->messages : nullptr;
     if (videoTimer == nullptr || explosionManager == nullptr || soundEffects == nullptr ||
-        collisions == nullptr || messageList == nullptr || playerAircraftList == nullptr)
+        collisions == nullptr || playerAircraftList == nullptr)
         return false;
     if (goodyStringsInitialized == 0)
     {

@@ -24,6 +24,7 @@
 #include "Trigonometry.h"
 
 class Collisions;
+struct EffectPools;
 class ExplosionManager;
 class HudItems;
 class MessageList;
@@ -103,6 +104,9 @@ public:
     MessageList* messageList = nullptr;
     HudItems* hudItems = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
+    // The world's effects, lent by the pool before Initialize, which takes
+    // the messages from it; none: the goody shows no message.
+    const EffectPools* effects = nullptr;
     int32_t initialized = 0;
     uint32_t recordIndex = kNone;
     GoodyPropertiesResource properties{};

@@ -20,6 +20,7 @@
 class PlayerAircraftList;
 class GoodyManager;
 class Collisions;
+struct EffectPools;
 class HudItems;
 class VideoTimer;
 

@@ -6,6 +6,7 @@
 
 #include "Collisions.h"
 #include "DistortionList.h"
+#include "EffectPools.h"
 #include "ExplosionManager.h"
 #include "GraphicalComplexity.h"
 #include "ParticleList.h"
@@ -76,10 +77,9 @@ bool Teleporter::Initialize()
     explosionManager = ExplosionManager::explosionManager;
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
-    distortionList = DistortionList::distortionList;
+    distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || explosionManager == nullptr ||
-        soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
-        distortionList == nullptr)
+        soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr)
         return false;
     initialized = 1;
     return true;

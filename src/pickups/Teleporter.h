@@ -21,6 +21,7 @@
 
 class Collisions;
 class DistortionList;
+struct EffectPools;
 class ExplosionManager;
 struct GraphicalComplexityOperations;
 class ParticleList;
@@ -87,6 +88,9 @@ public:
     Collisions* collisions = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
     DistortionList* distortionList = nullptr;
+    // The world's effects, lent by the pool before Initialize, which takes the
+    // distortions from it; none: no distortion is started.
+    const EffectPools* effects = nullptr;
     int32_t initialized = 0;
     uint32_t state = kInactive;
     TeleporterPropertiesResource properties{};

@@ -6,6 +6,7 @@
 
 #include "AircraftImageChoice.h"
 #include "DistortionList.h"
+#include "EffectPools.h"
 #include "ExplosionManager.h"
 #include "Logger.h"
 #include "MessageList.h"
@@ -85,6 +86,8 @@ bool PlayerAircraft::Initialize()
 {
     stealInProgress = initialized = active = destroyed = controlled = 0;
     objectActive = false;
+    messageList = effects != nullptr ? effects->messages : nullptr;
+    distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained.") ||
         !ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
@@ -95,11 +98,7 @@ bool PlayerAircraft::Initialize()
         !ObtainSingleton(soundEffects, SoundEffects::soundEffects,
                          "The SoundEffects singleton pointer could not be obtained.") ||
         !ObtainSingleton(textRenderer, TextRenderer::textRenderer,
-                         "The TextRenderer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(messageList, MessageList::messageList,
-                         "The MessageList singleton pointer could not be obtained.") ||
-        !ObtainSingleton(distortionList, DistortionList::distortionList,
-                         "The DistortionList singleton pointer could not be obtained."))
+                         "The TextRenderer singleton pointer could not be obtained."))
         return false;
     particleList = effects != nullptr ? effects->particles : nullptr;
     CopyWarningTexts();

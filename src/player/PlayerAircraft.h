@@ -21,6 +21,7 @@
 #include "WorldTables.h"
 
 class DistortionList;
+struct EffectPools;
 class ExplosionManager;
 class HudItems;
 class MessageList;
@@ -219,6 +220,9 @@ public:
     // no cheat, difficulty 0, nothing counted beyond the aircraft).
     const WorldTables* tables = nullptr;
     const PlayerAircraftBounds* bounds = nullptr;
+    // The world's effects, lent by the pool before Initialize, which takes
+    // the messages and distortions from it; none: the aircraft shows none.
+    const EffectPools* effects = nullptr;
 
     // Status words.
     uint32_t initialized = 0;

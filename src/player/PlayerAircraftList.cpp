@@ -72,6 +72,7 @@ bool PlayerAircraftList::Initialize()
         PlayerAircraft* aircraft = GetObject(slot);
         aircraft->tables = tables;
         aircraft->hudItems = hud;
+        aircraft->effects = effects;
         aircraft->bounds = &bounds;
         aircraft->effects = effects;
         if (!aircraft->Initialize())

@@ -367,10 +367,11 @@ bool SecondaryInitialization()
     music.gameAreaHeight = static_cast<double>(displayControl.chosenGameHeight);
     general.SetVideoTextureMemory(glBuffer.videoMemoryMB, glBuffer.textureMemoryMB);
     digitalCamera.Initialize();
-    distortionList.detailLevel = general.textureDetail <= 2 ? static_cast<int32_t>(general.textureDetail) : 3;
+    DistortionList& distortions = *world.effects.distortions;
+    distortions.detailLevel = general.textureDetail <= 2 ? static_cast<int32_t>(general.textureDetail) : 3;
     if (glBuffer.videoMemoryMB <= 32.01)
-        distortionList.detailLevel = 3;
-    distortionList.SetUpDistortions();
+        distortions.detailLevel = 3;
+    distortions.SetUpDistortions();
 
     for (const FatalStep& fatal : kFatalSteps)
     {
@@ -647,7 +648,7 @@ bool InitializeGlobals()
 
     dialogList.Initialize();
     thumbnailManager.Initialize();
-    distortionList.Initialize(General::general != nullptr ? &General::general->distortionsOff : nullptr);
+    world.effects.distortions->Initialize(General::general != nullptr ? &General::general->distortionsOff : nullptr);
     mapDetailSetting = General::general != nullptr ? &General::general->backgroundComplexity : nullptr;
     stringLocalizer.Initialize();
 

@@ -18,12 +18,7 @@ namespace {
 class DistortionListTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { saved = DistortionList::distortionList; }
-    void TearDown() override
-    {
-        list.reset();
-        DistortionList::distortionList = saved;
-    }
+    void TearDown() override { list.reset(); }
     DistortionList& MakeList(int32_t detail)
     {
         list = std::make_unique<DistortionList>();
@@ -46,7 +41,6 @@ protected:
     }
 
     EffectsTestState state;
-    DistortionList* saved = nullptr;
     std::unique_ptr<DistortionList> list;
 };
 

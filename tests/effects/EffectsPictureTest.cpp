@@ -267,7 +267,6 @@ TEST_F(EffectsPictureTest, Messages)
 {
     state = std::make_unique<EffectsTestState>(768, 512);
     ASSERT_TRUE(LoadFonts()) << "the data builder's fonts";
-    saved.Save(MessageList::messageList);
     auto messages = std::make_unique<MessageList>();
     ASSERT_TRUE(messages->Initialize());
     messages->StartMessage("WARP READY", kMessageGreen, 1, 1, 0, true, false);
@@ -304,7 +303,6 @@ TEST_F(EffectsPictureTest, Distortions)
     state = std::make_unique<EffectsTestState>(256, 256);
     saved.Set(glBuffer.drawableWidth, kTile);
     saved.Set(glBuffer.drawableHeight, kTile);
-    saved.Save(DistortionList::distortionList);
     auto distortions = std::make_unique<DistortionList>();
     ASSERT_TRUE(distortions->Initialize(&general.distortionsOff));
     distortions->detailLevel = 2; // every slot small: 128-pixel radius

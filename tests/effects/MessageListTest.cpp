@@ -22,14 +22,8 @@ class MessageListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved = MessageList::messageList;
         list = std::make_unique<MessageList>();
         ASSERT_TRUE(list->Initialize());
-    }
-    void TearDown() override
-    {
-        list.reset();
-        MessageList::messageList = saved;
     }
     // The message started last (the tail of the chain).
     Message* Last() { return list->lastObject; }
@@ -39,7 +33,6 @@ protected:
     }
 
     EffectsTestState state{static_cast<uint32_t>(W), static_cast<uint32_t>(H)};
-    MessageList* saved = nullptr;
     std::unique_ptr<MessageList> list;
 };
 

@@ -50,7 +50,7 @@ void CountPoint(void*, const RadarObject&)
 int MessagesReading(const char* text)
 {
     int count = 0;
-    for (Message* m = messageList.GetFirstLinkedObject(); m != nullptr; m = messageList.GetNextLinkedObject())
+    for (Message* m = world.effects.messages->GetFirstLinkedObject(); m != nullptr; m = world.effects.messages->GetNextLinkedObject())
         count += m->objectActive && std::strcmp(m->text, text) == 0 ? 1 : 0;
     return count;
 }

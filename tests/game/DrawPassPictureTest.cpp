@@ -91,8 +91,8 @@ TEST(DrawPassPicture, LevelOneQuietAndCrowded)
     demo_world::FillPools(8, 40);
     const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    distortionList.StartDistortion(1, aircraft->x + 120, aircraft->y, true);
-    distortionList.StartDistortion(2, aircraft->x - 120, aircraft->y, false);
+    world.effects.distortions->StartDistortion(1, aircraft->x + 120, aircraft->y, true);
+    world.effects.distortions->StartDistortion(2, aircraft->x - 120, aircraft->y, false);
     for (int i = 0; i < 5; i++)
         UpdateGameObjects();
     heard.clear();
@@ -101,7 +101,7 @@ TEST(DrawPassPicture, LevelOneQuietAndCrowded)
     drawPassRecorder = nullptr;
     EXPECT_TRUE(GLCanvas::WritePNG("level1-crowded.png", crowded, kWidth, kHeight));
     auto at = [](const char* item) { return std::find(heard.begin(), heard.end(), item) - heard.begin(); };
-    if (distortionList.initialized && distortionList.numberObjects > 0)
+    if (world.effects.distortions->initialized && world.effects.distortions->numberObjects > 0)
     {
         EXPECT_LT(at("tile layer"), at("low distortions"));
         EXPECT_LT(at("low distortions"), at("projectile glows and projectiles"));

@@ -91,9 +91,9 @@ protected:
 TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
 {
     // The level's opening fades and message may still run; end them for a quiet frame.
-    for (Message* m = messageList.GetFirstLinkedObject(); m != nullptr; m = messageList.GetNextLinkedObject())
+    for (Message* m = world.effects.messages->GetFirstLinkedObject(); m != nullptr; m = world.effects.messages->GetNextLinkedObject())
         m->objectActive = false;
-    messageList.Update();
+    world.effects.messages->Update();
 
     struct Case
     {

@@ -45,7 +45,7 @@ protected:
         saved.Save(world.script.warpPointX, world.script.warpPointY, world.specials.warpIsReady, world.specials.warpIsActive, world.specials.playerSpinActive, warpEffectsComplexity, factor,
                    world.warp.scaledNumberParticleItems, world.warp.scaledNumberWarpSquareItems,
                    world.warp.scaledNumberRingItems, world.warp.scaledNumberWarpItems, RandomNumber::currentSeed);
-        saved.Save(DistortionList::distortionList, world.playerAircraftList.controlledAircraft);
+        saved.Save(world.effects.distortions, world.playerAircraftList.controlledAircraft);
         world.script.warpPointX = kWarpX;
         world.script.warpPointY = kWarpY;
         warpEffectsComplexity = &kTestComplexity;
@@ -86,7 +86,7 @@ protected:
         EXPECT_TRUE(distortions->Initialize(&general.distortionsOff));
         distortions->detailLevel = 0;
         EXPECT_TRUE(distortions->SetUpDistortions());
-        DistortionList::distortionList = distortions.get();
+        world.effects.distortions = distortions.get();
         return *distortions;
     }
     void Step(double seconds)

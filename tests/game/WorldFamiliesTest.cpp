@@ -163,7 +163,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     ExpectEmptyPool(world.mapBarrierList, "map barriers");
     ExpectEmptyPool(world.goodies, "goodies");
     ExpectEmptyPool(bossList, "bosses");
-    ExpectEmptyPool(messageList, "messages");
+    ExpectEmptyPool(*world.effects.messages, "messages");
     ExpectEmptyPool(world.playerAircraftList, "player aircraft");
     EXPECT_EQ(world.enemyAircraftList.activeLimit, 1u);
     EXPECT_EQ(demo_world::LiveProjectiles(), 0u);

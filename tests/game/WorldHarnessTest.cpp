@@ -333,7 +333,7 @@ TEST_F(WorldHarness, FuelWarningsShowAndEscortsFlyBesideTheAircraft)
         UpdateGameObjects();
     ASSERT_EQ(aircraft->mode, PlayerAircraft::Flying);
     bool shown = false;
-    for (Message* m = messageList.GetFirstLinkedObject(); m != nullptr; m = messageList.GetNextLinkedObject())
+    for (Message* m = world.effects.messages->GetFirstLinkedObject(); m != nullptr; m = world.effects.messages->GetNextLinkedObject())
         shown |= m->objectActive && std::strcmp(m->text, "Fuel level is low !") == 0;
     EXPECT_TRUE(shown);
     EXPECT_EQ(world.hud.speechRequests, speeches + 1);

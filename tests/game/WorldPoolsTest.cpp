@@ -9,6 +9,8 @@
 
 #include "AirBarrierList.h"
 #include "BossList.h"
+#include "Carrier.h"
+#include "DistortionList.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "GameInitialize.h"
@@ -16,6 +18,7 @@
 #include "GroundUnitList.h"
 #include "MapBarrierList.h"
 #include "MessageList.h"
+#include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
 #include "SnakeBossList.h"
 #include "World.h"
@@ -48,7 +51,7 @@ std::vector<PoolState> States()
             StateOf<GroundUnit>("ground units", world.groundUnitList),
             StateOf<AirBarrier>("air barriers", world.airBarrierList),
             StateOf<MapBarrier>("map barriers", world.mapBarrierList),
-            StateOf<Message>("messages", messageList)};
+            StateOf<Message>("messages", *world.effects.messages)};
 }
 
 // What the start-up leaves is only seen in a process that has not run a game
@@ -90,6 +93,32 @@ void StartUpThenTwoGamePreparations()
     }
     // The world's table the start-up handed the pool reaches the slots made later.
     check(world.groundUnitList.GetObject(0)->tables == &worldTables, "slot table", "ground units");
+    // So do the world's own messages and distortions, through its effects
+    // table: a family shows them in the world it was lent, no other.
+    const DistortionList* distortions = world.effects.distortions;
+    const MessageList* messages = world.effects.messages;
+    check(distortions != nullptr && messages != nullptr, "the table's messages and distortions", "world");
+    const struct
+    {
+        const char* pool;
+        bool lent;
+    } lent[] = {
+        {"enemy aircraft", world.enemyAircraftList.GetObject(0)->distortionList == distortions},
+        {"helicopters", world.enemyHelicopterList.GetObject(0)->distortionList == distortions},
+        {"air bosses", bossList.GetObject(0)->distortionList == distortions},
+        {"ground bosses", groundBossList.GetObject(0)->distortionList == distortions},
+        {"snake bosses", snakeBossList.GetObject(0)->distortionList == distortions},
+        {"ground units", world.groundUnitList.GetObject(0)->distortionList == distortions},
+        {"air barriers", world.airBarrierList.GetObject(0)->distortionList == distortions},
+        {"rogues", world.enemyRogueList.GetObject(0)->distortionList == distortions},
+        {"teleporters", world.teleporterList.GetObject(0)->distortionList == distortions},
+        {"goodies", world.goodies.GetObject(0)->messageList == messages},
+        {"player aircraft", world.playerAircraftList.GetObject(0)->messageList == messages &&
+                                world.playerAircraftList.GetObject(0)->distortionList == distortions},
+        {"carrier", carrier.effects == &world.effects},
+    };
+    for (const auto& entry : lent)
+        check(entry.lent, "the world's effects not lent", entry.pool);
 
     // A unit alive in its pool when the next game is prepared stays alive.
     GroundUnit* unit = world.groundUnitList.GetObject(3);

@@ -98,8 +98,7 @@ protected:
     void SetUp() override
     {
         PlayerAircraftFixture::SetUp();
-        globals.Save(MessageList::messageList, ParticleManager::particleManager, RandomNumber::currentSeed,
-                     RandomNumber::numberCranks);
+        globals.Save(ParticleManager::particleManager, RandomNumber::currentSeed, RandomNumber::numberCranks);
         globals.Set(world.hud.initialized, 1);
         globals.Set(world.hud.speechRequests, 0u);
         globals.Set(world.hud.speechPhase, 1u);

@@ -268,7 +268,6 @@ TEST_F(PlayerAircraftWeaponsTest, AChargeStartsOneParticlePerPointAndStepAtMost)
 
 TEST_F(PlayerAircraftWeaponsTest, OnlyAFullChargeReleasedStartsADistortion)
 {
-    SavedGlobals savedList(DistortionList::distortionList);
     int32_t distortionsOff = 0;
     DistortionList distortions;
     ASSERT_TRUE(distortions.Initialize(&distortionsOff));
