@@ -113,8 +113,8 @@ bool EnemyHelicopter::Initialize()
         distortionList == nullptr)
         return false;
     // A weapon that cannot initialize stays silent; the helicopter flies on.
-    primaryWeapon.Initialize();
-    bombWeapon.Initialize();
+    primaryWeapon.Initialize(tables);
+    bombWeapon.Initialize(tables);
     primaryWeapon.Deactivate();
     bombWeapon.Deactivate();
     initialized = 1;

@@ -104,8 +104,8 @@ bool EnemyRogue::Initialize()
         return false;
     // A weapon that cannot initialize stays silent; the rogue flies on.
     for (Weapon& weapon : primaryWeapons)
-        weapon.Initialize();
-    bombWeapon.Initialize();
+        weapon.Initialize(tables);
+    bombWeapon.Initialize(tables);
     DeactivateWeapons();
     primaryWeaponsFiring = 0;
     parachuteReady = parachute.Initialize() ? 1 : 0;

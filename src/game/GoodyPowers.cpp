@@ -30,6 +30,7 @@
 #include "Turret.h"
 #include "VideoTimer.h"
 #include "Weapon.h"
+#include "WorldTables.h"
 
 double& goodyTimeStopTimeRemaining = world.specials.goodyTimeStopTimeRemaining;
 double& goodyTimeStopActiveTime = world.specials.goodyTimeStopActiveTime;
@@ -174,7 +175,7 @@ void StartSpecialMegaWeapon(const GoodyPropertiesResource* goody)
     goodyMegaWeaponRandomBearing = goody->megaWeaponRandomBearingFlag == 1 ? 1 : 0;
     goodyMegaWeaponRechargeTime = goody->megaWeaponRechargeTime;
     TakeSpecialEndSound(goody, &goodyMegaWeaponHasEndSound, &goodyMegaWeaponEndSoundIndex);
-    goodyMegaWeapon.Initialize();
+    goodyMegaWeapon.Initialize(&worldTables);
     const PlayerAircraft* ship = Ship();
     const double x = ship != nullptr ? ship->x : 0.0, y = ship != nullptr ? ship->y : 0.0;
     const double vx = ship != nullptr ? ship->GetVelocityX() : 0.0, vy = ship != nullptr ? ship->GetVelocityY() : 0.0;

@@ -70,7 +70,7 @@ bool Turret::Initialize()
     particleList = ParticleList::particleList;
     soundEffects = SoundEffects::soundEffects;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr ||
-        particleList == nullptr || soundEffects == nullptr || !weapon.Initialize())
+        particleList == nullptr || soundEffects == nullptr || !weapon.Initialize(tables))
         return false;
     initialized = 1;
     return true;

@@ -21,7 +21,7 @@
 class Collisions;
 class DistortionList;
 class ExplosionManager;
-struct GraphicalComplexityOperations;
+struct WorldConversions;
 class ParticleList;
 class PlayerAircraftList;
 class SoundEffects;
@@ -76,7 +76,7 @@ public:
     bool CanTakeShip() const { return objectActive && state == kReady && armed == 1; }
 
     // The settings' graphical-complexity conversions (none: counts and rates as stored).
-    const GraphicalComplexityOperations* complexity = nullptr;
+    const WorldConversions* complexity = nullptr;
     VideoTimer* videoTimer = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;

@@ -110,7 +110,7 @@ bool PlayerAircraft::Initialize()
     tables.Initialize();
     // A weapon that cannot be prepared stays silent; the aircraft still flies.
     for (Weapon* weapon : {&primaryWeapon, &secondaryWeapon, &tertiaryWeapon})
-        weapon->Initialize();
+        weapon->Initialize(this->tables);
     initialized = 1;
     return true;
 }

@@ -81,7 +81,7 @@ void PlayerAircraft::StartEscortMode(double duration)
     const uint32_t modes[kWeaponSlots] = {primaryTriggerMode, secondaryTriggerMode, tertiaryTriggerMode};
     for (Weapon* escort : {escort1Weapons, escort2Weapons})
         for (uint32_t s = 0; s < kWeaponSlots; s++)
-            escort[s].Initialize();
+            escort[s].Initialize(tables);
     for (Weapon* escort : {escort1Weapons, escort2Weapons})
         for (uint32_t s = 0; s < kWeaponSlots; s++)
             escort[s].Activate();

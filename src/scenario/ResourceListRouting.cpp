@@ -11,6 +11,7 @@
 #include "ResourceListManager.h"
 #include "SoundCategoryManager.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ void Through(Manager* manager, uint32_t level, uint32_t id)
 
 } // namespace
 
-void ListReferencedResource(uint32_t level, uint32_t type, uint32_t id, const char* label, uint32_t owner)
+void ListReferencedResource(const WorldTables* tables, uint32_t level, uint32_t type, uint32_t id, const char* label,
+                            uint32_t owner)
 {
     switch (type)
     {
@@ -40,7 +42,7 @@ void ListReferencedResource(uint32_t level, uint32_t type, uint32_t id, const ch
     case FourCharCode("PROJ"):
         return Through(ProjectileManager::projectileManager, level, id);
     case FourCharCode("EMIT"):
-        return Through(EmitterManager::emitterManager, level, id);
+        return Through(WorldTables::Records(tables, &WorldRecords::emitters), level, id);
     case FourCharCode("WEAP"):
         return Through(WeaponManager::weaponManager, level, id);
     case FourCharCode("EXPL"):
@@ -56,4 +58,9 @@ void ListReferencedResource(uint32_t level, uint32_t type, uint32_t id, const ch
     default:
         return;
     }
+}
+
+void ListReferencedResource(uint32_t level, uint32_t type, uint32_t id, const char* label, uint32_t owner)
+{
+    ListReferencedResource(nullptr, level, type, id, label, owner);
 }

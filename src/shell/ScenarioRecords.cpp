@@ -4,6 +4,7 @@
 #include "GameLevelManager.h"
 #include "GroundUnitManager.h"
 #include "MapBarrierManager.h"
+#include "WeaponManager.h"
 #include "WorldTables.h"
 
 EnemyAircraftManager enemyAircraftManager;
@@ -15,6 +16,7 @@ SnakeBossManager snakeBossManager;
 CarrierManager carrierManager;
 
 // The weapons', effects', turrets' and tentacles' record managers.
+EmitterManager emitterManager;
 TentacleManager tentacleManager;
 
 void InstallScenarioRecords(WorldTables& tables)
@@ -41,4 +43,6 @@ void InstallScenarioRecords(WorldTables& tables)
 
     // The weapons', effects', turrets' and tentacles' record managers.
     r.tentacles = &tentacleManager;
+    r.emitters = &emitterManager;
+    weaponManager.tables = &tables;
 }

@@ -6,6 +6,7 @@
 
 #include "BossManager.h"
 #include "CarrierManager.h"
+#include "EmitterManager.h"
 #include "EnemyAircraftManager.h"
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
@@ -24,6 +25,7 @@ extern SnakeBossManager snakeBossManager;
 extern CarrierManager carrierManager;
 
 // The weapons', effects', turrets' and tentacles' record managers.
+extern EmitterManager emitterManager;
 extern TentacleManager tentacleManager;
 
 // Points the table's records at the shell's managers and lends the table to

@@ -32,7 +32,7 @@ DebrisList::~DebrisList()
         debrisList = nullptr;
 }
 
-bool DebrisList::Initialize(const GraphicalComplexityOperations* complexity)
+bool DebrisList::Initialize(const WorldConversions* complexity)
 {
     TRACE_FUNCTION();
     listInitialized = 0;

@@ -46,7 +46,7 @@ public:
     ExplosionManager& operator=(const ExplosionManager&) = delete;
 
     // `complexity` (may be null: counts as stored) scales the clusters' counts.
-    bool Initialize(const GraphicalComplexityOperations* complexity = nullptr);
+    bool Initialize(const WorldConversions* complexity = nullptr);
     bool ReadExplosionResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
     bool FlipNecessaryBytes(uint32_t index);
     bool UpdateExplosionResource(uint32_t index);
@@ -76,7 +76,7 @@ public:
     static void WriteRecord(const ExplosionPropertiesResource& record, int byteOrder, uint8_t* out);
 
     int32_t managerInitialized = 0;
-    const GraphicalComplexityOperations* complexity = nullptr;
+    const WorldConversions* complexity = nullptr;
     SpriteManager* spriteManager = nullptr;
     ParticleManager* particleManager = nullptr;
     DebrisManager* debrisManager = nullptr;

@@ -54,7 +54,8 @@ public:
 
     Weapon() = default;
 
-    bool Initialize();
+    // `tables` (kept): the weapon and emitter records and the weapons' cheats.
+    bool Initialize(const WorldTables* tables);
     bool StartWeapon(uint32_t weaponID, Projectile::ProjectileOwner owner, Emitter::EmitterAim aim, double x,
                      double y, double velocityX, double velocityY, double bearing, double height, double targetX,
                      double targetY, double targetVelocityX, double targetVelocityY);
@@ -77,6 +78,7 @@ public:
 
     // Singletons cached by Initialize.
     WeaponManager* weaponManager = nullptr;
+    const WorldTables* tables = nullptr;
     VideoTimer* videoTimer = nullptr;
     SoundEffects* soundEffects = nullptr;
 

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (uint32_t i = 0; i < weaponManager.ResourceCount(); i++)
     {
         weaponManager.WeaponHasBomb(i);
-        weapon.Initialize();
+        weapon.Initialize(&world.tables);
         const auto owner = i & 1 ? Projectile::kProjectileOwnerGroundEnemy : Projectile::kProjectileOwnerPlayer;
         weapon.StartWeapon(weaponManager.GetResourceIDFromIndex(i), owner, Emitter::kEmitterAimTarget, 50, 60, 1, 2,
                            0.3, 5, 0, 0, 0, 0);

@@ -57,7 +57,7 @@ protected:
     DemoGroundWorld()
         : saved(ParticleManager::particleManager, ParticleList::particleList, DebrisManager::debrisManager,
                 DebrisList::debrisList, ExplosionManager::explosionManager, ProjectileManager::projectileManager,
-                ProjectileList::projectileList, EmitterManager::emitterManager, WeaponManager::weaponManager,
+                ProjectileList::projectileList, WeaponManager::weaponManager, Turret::tables,
                 TurretManager::turretManager, RandomNumber::currentSeed,
                 MFile::currentEndianness, Transformation::shipTargetX, Transformation::shipTargetY,
                 Transformation::shipTargetDisplayX, Transformation::shipTargetDisplayY,
@@ -73,6 +73,9 @@ protected:
         ASSERT_TRUE(trigonometry.Initialize());
         RandomNumber::Seed(2024);
         Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = false;
+        tables.records.emitters = emitters.get();
+        weapons->tables = &tables;
+        Turret::tables = &tables;
         for (bool ready : {particles->Initialize(), particlePool->InitializeParticles(), debris->Initialize(),
                            debrisPool->Initialize(), explosions->Initialize(), projectiles->Initialize(),
                            shots->Initialize(), emitters->Initialize(), weapons->Initialize(), turrets->Initialize(),

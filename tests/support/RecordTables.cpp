@@ -2,6 +2,7 @@
 
 #include "BossManager.h"
 #include "CarrierManager.h"
+#include "EmitterManager.h"
 #include "EnemyAircraftManager.h"
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
@@ -23,6 +24,7 @@ struct EmptyRecords
         tables.records.snakeBosses = &snakeBosses;
         tables.records.carriers = &carriers;
         tables.records.tentacles = &tentacles;
+        tables.records.emitters = &emitters;
     }
 
     EnemyAircraftManager enemyAircraft;
@@ -33,6 +35,7 @@ struct EmptyRecords
     SnakeBossManager snakeBosses;
     CarrierManager carriers;
     TentacleManager tentacles;
+    EmitterManager emitters;
     WorldTables tables;
 };
 

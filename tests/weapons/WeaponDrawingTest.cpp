@@ -24,6 +24,7 @@
 #include "SavedGlobals.h"
 #include "Weapon.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     SavedGlobals saved(ParticleManager::particleManager, ParticleList::particleList,
                        ProjectileManager::projectileManager, ProjectileList::projectileList,
-                       EmitterManager::emitterManager, WeaponManager::weaponManager);
+                       WeaponManager::weaponManager);
     EffectsTestState state(256, 256);
     auto particles = std::make_unique<ParticleManager>();
     ASSERT_TRUE(particles->Initialize());
@@ -48,6 +49,9 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     auto emitters = std::make_unique<EmitterManager>();
     ASSERT_TRUE(emitters->Initialize());
     auto weapons = std::make_unique<WeaponManager>();
+    WorldTables tables;
+    tables.records.emitters = emitters.get();
+    weapons->tables = &tables;
     ASSERT_TRUE(weapons->Initialize());
 
     MPath folder;
@@ -67,7 +71,7 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     // The player's twin gun, quad gun, spread, missile pair, bomb: side by side, heading up the picture (+y).
     const uint32_t expectedShots[] = {2, 4, 5, 2, 1};
     Weapon weapon;
-    ASSERT_TRUE(weapon.Initialize());
+    ASSERT_TRUE(weapon.Initialize(&tables));
     uint32_t shots = 0;
     for (uint32_t i = 0; i < 5; i++)
     {
