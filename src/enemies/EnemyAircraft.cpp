@@ -91,8 +91,8 @@ bool EnemyAircraft::Initialize()
         return false;
     // A weapon that cannot initialize stays silent; the aircraft flies on.
     primaryWeapon.effects = bombWeapon.effects = effects;
-    primaryWeapon.Initialize();
-    bombWeapon.Initialize();
+    primaryWeapon.Initialize(tables);
+    bombWeapon.Initialize(tables);
     DeactivateWeapons();
     initialized = 1;
     primaryWeaponFiring = 0;

@@ -113,8 +113,8 @@ bool EnemyHelicopter::Initialize()
         return false;
     // A weapon that cannot initialize stays silent; the helicopter flies on.
     primaryWeapon.effects = bombWeapon.effects = effects;
-    primaryWeapon.Initialize();
-    bombWeapon.Initialize();
+    primaryWeapon.Initialize(tables);
+    bombWeapon.Initialize(tables);
     primaryWeapon.Deactivate();
     bombWeapon.Deactivate();
     initialized = 1;

@@ -106,10 +106,10 @@ bool EnemyRogue::Initialize()
     for (Weapon& weapon : primaryWeapons)
     {
         weapon.effects = effects;
-        weapon.Initialize();
+        weapon.Initialize(tables);
     }
     bombWeapon.effects = effects;
-    bombWeapon.Initialize();
+    bombWeapon.Initialize(tables);
     DeactivateWeapons();
     primaryWeaponsFiring = 0;
     parachute.effects = effects;

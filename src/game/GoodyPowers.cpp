@@ -30,6 +30,7 @@
 #include "Turret.h"
 #include "VideoTimer.h"
 #include "Weapon.h"
+#include "WorldTables.h"
 
 
 
@@ -157,7 +158,7 @@ void StartSpecialMegaWeapon(const GoodyPropertiesResource* goody)
     world.specials.goodyMegaWeaponRandomBearing = goody->megaWeaponRandomBearingFlag == 1 ? 1 : 0;
     world.specials.goodyMegaWeaponRechargeTime = goody->megaWeaponRechargeTime;
     TakeSpecialEndSound(goody, &world.specials.goodyMegaWeaponHasEndSound, &world.specials.goodyMegaWeaponEndSoundIndex);
-    world.goodyMegaWeapon.Initialize();
+    world.goodyMegaWeapon.Initialize(&worldTables);
     const PlayerAircraft* ship = Ship();
     const double x = ship != nullptr ? ship->x : 0.0, y = ship != nullptr ? ship->y : 0.0;
     const double vx = ship != nullptr ? ship->GetVelocityX() : 0.0, vy = ship != nullptr ? ship->GetVelocityY() : 0.0;

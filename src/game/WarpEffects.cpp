@@ -16,7 +16,7 @@
 #include "Transformation.h"
 #include "VideoTimer.h"
 
-const GraphicalComplexityOperations* warpEffectsComplexity = nullptr;
+const WorldConversions* warpEffectsComplexity = nullptr;
 
 namespace {
 

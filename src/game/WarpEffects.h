@@ -19,11 +19,11 @@
 
 #include <cstdint>
 
-struct GraphicalComplexityOperations;
+struct WorldConversions;
 class SpriteImage;
 
 // The settings' complexity conversions; none: the base counts.
-extern const GraphicalComplexityOperations* warpEffectsComplexity;
+extern const WorldConversions* warpEffectsComplexity;
 
 // Base counts and sprites.
 constexpr int32_t kWarpParticleItems = 100;

@@ -71,7 +71,7 @@ bool Turret::Initialize()
     weapon.effects = effects;
     soundEffects = SoundEffects::soundEffects;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr ||
-        soundEffects == nullptr || !weapon.Initialize())
+        soundEffects == nullptr || !weapon.Initialize(tables))
         return false;
     initialized = 1;
     return true;

@@ -23,7 +23,7 @@ class Collisions;
 class DistortionList;
 struct EffectPools;
 class ExplosionManager;
-struct GraphicalComplexityOperations;
+struct WorldConversions;
 class ParticleList;
 class PlayerAircraftList;
 class SoundEffects;
@@ -78,7 +78,7 @@ public:
     bool CanTakeShip() const { return objectActive && state == kReady && armed == 1; }
 
     // The settings' graphical-complexity conversions (none: counts and rates as stored).
-    const GraphicalComplexityOperations* complexity = nullptr;
+    const WorldConversions* complexity = nullptr;
     VideoTimer* videoTimer = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;

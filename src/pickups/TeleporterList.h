@@ -44,7 +44,7 @@ public:
     VideoTimer* videoTimer = nullptr;
     TeleporterManager* teleporterManager = nullptr;
     // Handed to every teleporter by Initialize; set by the start-up before it.
-    const GraphicalComplexityOperations* complexity = nullptr;
+    const WorldConversions* complexity = nullptr;
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;

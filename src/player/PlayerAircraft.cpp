@@ -111,7 +111,7 @@ bool PlayerAircraft::Initialize()
     for (Weapon* weapon : {&primaryWeapon, &secondaryWeapon, &tertiaryWeapon})
     {
         weapon->effects = effects;
-        weapon->Initialize();
+        weapon->Initialize(this->tables);
     }
     initialized = 1;
     return true;

@@ -83,7 +83,7 @@ void PlayerAircraft::StartEscortMode(double duration)
         for (uint32_t s = 0; s < kWeaponSlots; s++)
         {
             escort[s].effects = effects;
-            escort[s].Initialize();
+            escort[s].Initialize(tables);
         }
     for (Weapon* escort : {escort1Weapons, escort2Weapons})
         for (uint32_t s = 0; s < kWeaponSlots; s++)

@@ -24,7 +24,8 @@ void Through(Manager* manager, uint32_t level, uint32_t id)
 
 } // namespace
 
-void ListReferencedResource(uint32_t level, uint32_t type, uint32_t id, const char* label, uint32_t owner)
+void ListReferencedResource(const WorldTables* tables, uint32_t level, uint32_t type, uint32_t id, const char* label,
+                            uint32_t owner)
 {
     switch (type)
     {
@@ -41,23 +42,13 @@ void ListReferencedResource(uint32_t level, uint32_t type, uint32_t id, const ch
     case FourCharCode("PROJ"):
         return Through(ProjectileManager::projectileManager, level, id);
     case FourCharCode("EMIT"):
-        return Through(EmitterManager::emitterManager, level, id);
+        return Through(WorldTables::Records(tables, &WorldRecords::emitters), level, id);
     case FourCharCode("WEAP"):
         return Through(WeaponManager::weaponManager, level, id);
     case FourCharCode("EXPL"):
         return Through(ExplosionManager::explosionManager, level, id);
     case FourCharCode("SHIP"):
         return Through(PlayerAircraftManager::playerAircraftManager, level, id);
-    default:
-        return;
-    }
-}
-
-void ListReferencedResource(const WorldTables* tables, uint32_t level, uint32_t type, uint32_t id, const char* label,
-                            uint32_t owner)
-{
-    switch (type)
-    {
     case FourCharCode("EGND"):
         return Through(WorldTables::Records(tables, &WorldRecords::groundUnits), level, id);
     case FourCharCode("EBAR"):
@@ -65,6 +56,11 @@ void ListReferencedResource(const WorldTables* tables, uint32_t level, uint32_t 
     case FourCharCode("MBAR"):
         return Through(WorldTables::Records(tables, &WorldRecords::mapBarriers), level, id);
     default:
-        return ListReferencedResource(level, type, id, label, owner);
+        return;
     }
+}
+
+void ListReferencedResource(uint32_t level, uint32_t type, uint32_t id, const char* label, uint32_t owner)
+{
+    ListReferencedResource(nullptr, level, type, id, label, owner);
 }

@@ -206,23 +206,6 @@ const ProjectileServices& ProjectileSettings()
     return services;
 }
 
-// The player's damage and rapid-fire cheats (read live) and the difficulty's
-// damage conversion, as the emitters and weapons take them.
-const WeaponServices& WeaponSettings()
-{
-    static const WeaponServices services = [] {
-        WeaponServices made;
-        made.damageCheat = &general.weaponDamageCheat;
-        made.rapidFireCheat = &general.unlimitedFireRateCheat;
-        made.settings = &general;
-        made.convertDamage = [](const void* s, double v) {
-            return static_cast<const General*>(s)->ConvertDamageForDifficulty(v);
-        };
-        return made;
-    }();
-    return services;
-}
-
 // Sprite ranges of the interface files, loaded in this order.
 struct SpriteFile
 {
@@ -425,12 +408,6 @@ SoundVolumeFactors SettingsVolumeFactors()
 {
     return {&general.soundEffectsVolume, &general.vocalEffectsVolume, &general.droneEffectsVolume};
 }
-
-// The settings' graphical-complexity conversions, read live by the effect pools.
-const GraphicalComplexityOperations settingsComplexity = {
-    [](long n) { return general.ConvertQuantityForGraphicalComplexity(n); },
-    [](double rate) { return general.ConvertRateForGraphicalComplexity(rate); },
-};
 } // namespace
 
 const GameSettingsAccess& PersistenceSettingsAccess()
@@ -474,6 +451,8 @@ void InstallWorldTables(WorldTables& t)
     t.cheats.specialMoves = &general.specialMovesCheat;
     t.cheats.shieldRegeneration = &general.shieldRegenerationCheat;
     t.cheats.fastRefuel = &general.fuelRegenerationCheat;
+    t.cheats.weaponDamage = &general.weaponDamageCheat;
+    t.cheats.rapidFire = &general.unlimitedFireRateCheat;
     // Shots of the primary, secondary and tertiary weapon are the pilots'
     // statistics counters 3, 4 and 5.
     t.statistics.countShot = [](uint32_t slot) {
@@ -527,10 +506,10 @@ bool InitializeGlobals()
     projectileManager.Initialize();
     projectileList.Initialize(&ProjectileSettings());
     debrisManager.Initialize();
-    world.effects.debris->Initialize(&settingsComplexity);
-    explosionManager.Initialize(&settingsComplexity);
-    emitterManager.Initialize(&WeaponSettings());
-    weaponManager.Initialize(&WeaponSettings());
+    world.effects.debris->Initialize(&worldTables.conversions);
+    explosionManager.Initialize(&worldTables.conversions);
+    emitterManager.Initialize();
+    weaponManager.Initialize();
 
     goodyManager.Initialize();
     world.goodies.collisions = &world.field;
@@ -540,8 +519,8 @@ bool InitializeGlobals()
     goodyEffectsSettings.doubleGoodiesCheat = &general.doubleGoodiesCheat;
     goodyEffectsSettings.invincibleGoodiesCheat = &general.invincibleGoodiesCheat;
     teleporterManager.Initialize();
-    world.teleporterList.complexity = &settingsComplexity;
-    warpEffectsComplexity = &settingsComplexity;
+    world.teleporterList.complexity = &worldTables.conversions;
+    warpEffectsComplexity = &worldTables.conversions;
     world.teleporterList.collisions = &world.field;
     world.teleporterList.Initialize();
 

@@ -7,6 +7,9 @@
 #include "GroundUnitLayerManager.h"
 #include "MapBarrierLayer.h"
 #include "MapBarrierLayerManager.h"
+#include "GroundUnitManager.h"
+#include "MapBarrierManager.h"
+#include "WeaponManager.h"
 #include "WorldTables.h"
 
 EnemyAircraftManager enemyAircraftManager;
@@ -18,6 +21,7 @@ SnakeBossManager snakeBossManager;
 CarrierManager carrierManager;
 
 // The weapons', effects', turrets' and tentacles' record managers.
+EmitterManager emitterManager;
 TentacleManager tentacleManager;
 GroundUnitManager groundUnitManager;
 AirBarrierManager airBarrierManager;
@@ -57,4 +61,6 @@ void InstallScenarioRecords(WorldTables& tables)
     groundUnitLayerManager.tables = &tables;
     airBarrierLayerManager.tables = &tables;
     mapBarrierLayerManager.tables = &tables;
+    r.emitters = &emitterManager;
+    weaponManager.tables = &tables;
 }

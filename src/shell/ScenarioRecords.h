@@ -7,6 +7,7 @@
 #include "AirBarrierManager.h"
 #include "BossManager.h"
 #include "CarrierManager.h"
+#include "EmitterManager.h"
 #include "EnemyAircraftManager.h"
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
@@ -27,6 +28,7 @@ extern SnakeBossManager snakeBossManager;
 extern CarrierManager carrierManager;
 
 // The weapons', effects', turrets' and tentacles' record managers.
+extern EmitterManager emitterManager;
 extern TentacleManager tentacleManager;
 // The ground units', air and map barriers' managers.
 extern GroundUnitManager groundUnitManager;

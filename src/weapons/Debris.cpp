@@ -19,7 +19,7 @@ constexpr double kTwoPi = 6.283185307179586;
 void Debris::ResetFields()
 {
     // Keeps the bindings of Initialize; every per-piece value back to a new piece's.
-    const GraphicalComplexityOperations* keptComplexity = complexity;
+    const WorldConversions* keptComplexity = complexity;
     VideoTimer* keptTimer = timer;
     const EffectPools* keptEffects = effects;
     ParticleList* keptParticles = particleList;
@@ -32,7 +32,7 @@ void Debris::ResetFields()
     ready = keptReady;
 }
 
-bool Debris::Initialize(const GraphicalComplexityOperations* complexityOperations)
+bool Debris::Initialize(const WorldConversions* complexityOperations)
 {
     objectActive = false;
     ready = 0;

@@ -35,7 +35,7 @@ public:
     // The pool's reset of a slot: the values of a new piece.
     void ResetFields();
     // Binds the timer and the particle pool; the complexity table may be null.
-    bool Initialize(const GraphicalComplexityOperations* complexity = nullptr);
+    bool Initialize(const WorldConversions* complexity = nullptr);
     bool StartDebris(SpriteImage* image, SpriteImage* sourceImage, const DebrisProperties* properties, double x,
                      double y, double bearing, double height, double velocityX, double velocityY);
     void Update();
@@ -46,7 +46,7 @@ public:
     // The piece is in use (the pool's `active` word).
     bool objectActive = false;
 
-    const GraphicalComplexityOperations* complexity = nullptr;
+    const WorldConversions* complexity = nullptr;
     VideoTimer* timer = nullptr;
     ParticleList* particleList = nullptr;
     // The world's effects, lent before Initialize (none: no particles are started).

@@ -22,7 +22,7 @@ DebrisList::DebrisList() = default;
 
 DebrisList::~DebrisList() = default;
 
-bool DebrisList::Initialize(const GraphicalComplexityOperations* complexity)
+bool DebrisList::Initialize(const WorldConversions* complexity)
 {
     TRACE_FUNCTION();
     listInitialized = 0;

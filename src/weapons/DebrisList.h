@@ -36,7 +36,7 @@ public:
 
     // Makes the pool; `complexity` (may be null: counts as stored) scales the
     // pieces' particle counts and trail rates.
-    bool Initialize(const GraphicalComplexityOperations* complexity = nullptr);
+    bool Initialize(const WorldConversions* complexity = nullptr);
 
     bool StartDebrisCluster(uint32_t debrisIndex, SpriteImage* sourceImage, uint32_t count, double x, double y,
                             double height, double velocityX, double velocityY);

@@ -11,6 +11,7 @@
 #include "RandomNumber.h"
 #include "SoundEffects.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -21,22 +22,22 @@ double Uniform(double low, double high)
 }
 
 // The player's shots are scaled by the damage cheat; the enemies' by the difficulty.
-float DamageForOwner(const WeaponServices& services, Projectile::ProjectileOwner owner, float stored)
+float DamageForOwner(const WorldTables* tables, Projectile::ProjectileOwner owner, float stored)
 {
     if (owner == Projectile::kProjectileOwnerPlayer)
     {
-        switch (services.DamageCheat())
+        switch (WorldTables::Cheat(tables != nullptr ? tables->cheats.weaponDamage : nullptr))
         {
-        case WeaponServices::kDoubleDamage:
+        case WorldCheats::kDoubleDamage:
             return stored * 2.0f;
-        case WeaponServices::kOverwhelmingDamage:
+        case WorldCheats::kOverwhelmingDamage:
             return 1.0e30f; // enough to destroy anything hit
         default:
             return stored;
         }
     }
     if (owner >= Projectile::kProjectileOwnerAirEnemy)
-        return static_cast<float>(services.DamageForDifficulty(stored));
+        return static_cast<float>(WorldConversions::Of(tables).Damage(stored));
     return stored;
 }
 
@@ -47,15 +48,18 @@ double Emitter::Now() const
     return videoTimer != nullptr ? videoTimer->clock : 0.0;
 }
 
-bool Emitter::Initialize()
+bool Emitter::Initialize(const WorldTables* given)
 {
     started = initialized = loaded = 0;
-    if (VideoTimer::videoTimer == nullptr || EmitterManager::emitterManager == nullptr ||
+    tables = given;
+    emitterManager = WorldTables::Records(tables, &WorldRecords::emitters);
+    if (emitterManager == nullptr)
+        return false;
+    if (VideoTimer::videoTimer == nullptr ||
         ProjectileList::projectileList == nullptr ||
         SoundEffects::soundEffects == nullptr)
         return false;
     videoTimer = VideoTimer::videoTimer;
-    emitterManager = EmitterManager::emitterManager;
     projectileList = ProjectileList::projectileList;
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
@@ -82,7 +86,7 @@ void Emitter::LoadRecord(const EmitterPropertiesResource& r)
     intervalMax = r.intervalMax;
     burstMin = r.burstMin;
     burstMax = r.burstMax;
-    damage = DamageForOwner(emitterManager->Services(), owner, r.damage);
+    damage = DamageForOwner(tables, owner, r.damage);
     hasMuzzleParticles = r.hasMuzzleParticles == 1;
     muzzleParticleID = r.muzzleParticleID;
     muzzleParticleIndex = r.muzzleParticleIndex;

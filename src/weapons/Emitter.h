@@ -25,6 +25,7 @@ class ProjectileList;
 class SoundEffects;
 class VideoTimer;
 struct EmitterPropertiesResource;
+struct WorldTables;
 
 class Emitter
 {
@@ -50,7 +51,8 @@ public:
 
     Emitter() = default;
 
-    bool Initialize();
+    // `tables` (kept): the emitter records and the cheats and conversions of the shots.
+    bool Initialize(const WorldTables* tables);
     bool StartEmitter(uint32_t emitterID, Projectile::ProjectileOwner owner, EmitterAim aim, double x, double y,
                       double velocityX, double velocityY, double bearing, double height, double targetX,
                       double targetY, double targetVelocityX, double targetVelocityY);
@@ -65,6 +67,7 @@ public:
     // Singletons cached by Initialize.
     VideoTimer* videoTimer = nullptr;
     EmitterManager* emitterManager = nullptr;
+    const WorldTables* tables = nullptr;
     ProjectileList* projectileList = nullptr;
     ParticleList* particleList = nullptr;
     // The world's effects, lent before Initialize (none: no particles are started).

@@ -14,8 +14,6 @@
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 
-EmitterManager* EmitterManager::emitterManager = nullptr;
-EmitterManager emitterManager;
 
 namespace {
 
@@ -43,19 +41,14 @@ constexpr size_t kComparedWords[] = {
 
 } // namespace
 
-EmitterManager::EmitterManager()
-{
-    emitterManager = this;
-}
+EmitterManager::EmitterManager() {}
 
 EmitterManager::~EmitterManager()
 {
     managerInitialized = 0;
-    if (emitterManager == this)
-        emitterManager = nullptr;
 }
 
-bool EmitterManager::Initialize(const WeaponServices* given)
+bool EmitterManager::Initialize()
 {
     TRACE_FUNCTION();
     if (managerInitialized != 0)
@@ -82,7 +75,6 @@ bool EmitterManager::Initialize(const WeaponServices* given)
         TRACE_FAILURE();
         return false;
     }
-    services = given;
     managerInitialized = 1;
     return true;
 }

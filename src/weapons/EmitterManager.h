@@ -6,11 +6,8 @@
 // a sound category, the validation rules, the kind tests (through the
 // projectile kind fired) and the editor's status checks.
 //
-// It also keeps the settings' table the emitters read (WeaponServices), so
-// that an emitter reaches everything it needs through its manager.
-//
-// One instance, the global `emitterManager`, reached through
-// `EmitterManager::emitterManager`.
+// The shell owns the one the game reads (ScenarioRecords); the weapons and
+// their emitters reach it through the world's table.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +15,6 @@
 #include "EmitterPropertiesResource.h"
 #include "MString.h"
 #include "ResourceManager.h"
-#include "WeaponServices.h"
 
 class MResource;
 class MResourceFile;
@@ -35,15 +31,12 @@ public:
     static constexpr uint32_t kCapacity = 500;
     static constexpr uint32_t kRecordSize = sizeof(EmitterPropertiesResource);
 
-    static EmitterManager* emitterManager;
-
     EmitterManager();
     ~EmitterManager();
     EmitterManager(const EmitterManager&) = delete;
     EmitterManager& operator=(const EmitterManager&) = delete;
 
-    // `given` (kept, may be null) hands down the settings the emitters read.
-    bool Initialize(const WeaponServices* given = nullptr);
+    bool Initialize();
     bool ReadEmitterResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
     bool UpdateEmitterResource(uint32_t index);
     bool UpdateExternalReferences();
@@ -66,7 +59,6 @@ public:
 
     // The record at `index` (null when there is none of the full size).
     EmitterPropertiesResource* GetEmitter(uint32_t index) const;
-    const WeaponServices& Services() const { return services != nullptr ? *services : noServices; }
 
     // The record CreateNewDefaultEmitter makes, in host order.
     static void FillDefaultRecord(EmitterPropertiesResource* record);
@@ -86,9 +78,4 @@ private:
     bool ProjectileKind(uint32_t index, Test test) const;
     ResourceReadingRules Rules() const;
     ResourceReadingHooks Hooks();
-
-    const WeaponServices* services = nullptr;
-    WeaponServices noServices;
 };
-
-extern EmitterManager emitterManager;

@@ -69,7 +69,7 @@ bool HasItems(const uint32_t (&used)[kEntries], const uint32_t (&indexes)[kEntri
 
 void CopyEntries(ExplosionProperties::Entry (&out)[kEntries], const uint32_t (&used)[kEntries],
                  const uint32_t (&ids)[kEntries], const uint32_t (&indexes)[kEntries],
-                 const uint32_t (&counts)[kEntries], const GraphicalComplexityOperations* complexity)
+                 const uint32_t (&counts)[kEntries], const WorldConversions* complexity)
 {
     for (uint32_t n = 0; n < kEntries; n++)
     {
@@ -97,7 +97,7 @@ ExplosionManager::~ExplosionManager()
         explosionManager = nullptr;
 }
 
-bool ExplosionManager::Initialize(const GraphicalComplexityOperations* complexityOperations)
+bool ExplosionManager::Initialize(const WorldConversions* complexityOperations)
 {
     TRACE_FUNCTION();
     if (managerInitialized != 0)

@@ -47,7 +47,7 @@ public:
     ExplosionManager& operator=(const ExplosionManager&) = delete;
 
     // `complexity` (may be null: counts as stored) scales the clusters' counts.
-    bool Initialize(const GraphicalComplexityOperations* complexity = nullptr);
+    bool Initialize(const WorldConversions* complexity = nullptr);
     bool ReadExplosionResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
     bool FlipNecessaryBytes(uint32_t index);
     bool UpdateExplosionResource(uint32_t index);
@@ -81,7 +81,7 @@ public:
     // debris (nor without the table's entry for either).
     const EffectPools* effects = nullptr;
     int32_t managerInitialized = 0;
-    const GraphicalComplexityOperations* complexity = nullptr;
+    const WorldConversions* complexity = nullptr;
     SpriteManager* spriteManager = nullptr;
     ParticleManager* particleManager = nullptr;
     DebrisManager* debrisManager = nullptr;

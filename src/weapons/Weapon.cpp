@@ -8,6 +8,7 @@
 #include "SoundEffects.h"
 #include "VideoTimer.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -20,9 +21,10 @@ double Weapon::Now() const
     return videoTimer != nullptr ? videoTimer->clock : 0.0;
 }
 
-bool Weapon::Initialize()
+bool Weapon::Initialize(const WorldTables* given)
 {
     initialized = started = 0;
+    tables = given;
     if (WeaponManager::weaponManager == nullptr || VideoTimer::videoTimer == nullptr ||
         SoundEffects::soundEffects == nullptr)
         return false;
@@ -32,7 +34,7 @@ bool Weapon::Initialize()
     for (Emitter& emitter : emitters)
     {
         emitter.effects = effects;
-        if (!emitter.Initialize())
+        if (!emitter.Initialize(tables))
             return false;
     }
     initialized = 1;
@@ -148,7 +150,8 @@ bool Weapon::StartWeapon(uint32_t id, Projectile::ProjectileOwner side, Emitter:
     fireSoundID = r.fireSoundID;
     fireSoundIndex = r.fireSoundIndex;
 
-    const bool rapid = owner == Projectile::kProjectileOwnerPlayer && weaponManager->Services().RapidFire();
+    const bool rapid = owner == Projectile::kProjectileOwnerPlayer &&
+                       WorldTables::Cheat(tables != nullptr ? tables->cheats.rapidFire : nullptr) != 0;
     refireDelay = rapid ? kRapidRefireDelay : r.refireDelay;
     repeatDelay = r.repeatDelay;
     chargeTime = r.chargeTime;

@@ -55,7 +55,8 @@ public:
 
     Weapon() = default;
 
-    bool Initialize();
+    // `tables` (kept): the weapon and emitter records and the weapons' cheats.
+    bool Initialize(const WorldTables* tables);
     // The world's effects, lent before Initialize to its emitters (none: no
     // muzzle particles).
     const EffectPools* effects = nullptr;
@@ -81,6 +82,7 @@ public:
 
     // Singletons cached by Initialize.
     WeaponManager* weaponManager = nullptr;
+    const WorldTables* tables = nullptr;
     VideoTimer* videoTimer = nullptr;
     SoundEffects* soundEffects = nullptr;
 

@@ -11,6 +11,7 @@
 #include "ResourceListRouting.h"
 #include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
+#include "WorldTables.h"
 
 WeaponManager* WeaponManager::weaponManager = nullptr;
 WeaponManager weaponManager;
@@ -74,7 +75,7 @@ WeaponManager::~WeaponManager()
         weaponManager = nullptr;
 }
 
-bool WeaponManager::Initialize(const WeaponServices* given)
+bool WeaponManager::Initialize()
 {
     TRACE_FUNCTION();
     if (managerInitialized != 0)
@@ -83,7 +84,7 @@ bool WeaponManager::Initialize(const WeaponServices* given)
         TRACE_FAILURE();
         return false;
     }
-    if (!ObtainSingleton(emitterManager, EmitterManager::emitterManager,
+    if (!ObtainSingleton(emitterManager, WorldTables::Records(tables, &WorldRecords::emitters),
                          "The EmitterManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                          "The SoundCategoryManager singleton pointer could not be obtained."))
@@ -97,7 +98,6 @@ bool WeaponManager::Initialize(const WeaponServices* given)
         TRACE_FAILURE();
         return false;
     }
-    services = given;
     managerInitialized = 1;
     return true;
 }
@@ -300,7 +300,7 @@ void WeaponManager::TranslateResourceIDs(MResource* resource) const
 void WeaponManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
 {
     ForEachListedReference(resourceID, kRecordSize, kReferences, [&](uint32_t type, uint32_t id, const char* label) {
-        ListReferencedResource(level, type, id, label, resourceID);
+        ListReferencedResource(tables, level, type, id, label, resourceID);
     });
 }
 

@@ -6,8 +6,6 @@
 // a sound category, the validation rules, the kind tests (through the
 // emitters of the used slots) and the editor's status checks.
 //
-// It also keeps the settings' table the weapons read (WeaponServices).
-//
 // One instance, the global `weaponManager`, reached through
 // `WeaponManager::weaponManager`.
 #pragma once
@@ -17,12 +15,12 @@
 #include "MString.h"
 #include "ResourceManager.h"
 #include "WeaponPropertiesResource.h"
-#include "WeaponServices.h"
 
 class EmitterManager;
 class MResource;
 class MResourceFile;
 class SoundCategoryManager;
+struct WorldTables;
 
 class WeaponManager : public ResourceManager
 {
@@ -39,8 +37,8 @@ public:
     WeaponManager(const WeaponManager&) = delete;
     WeaponManager& operator=(const WeaponManager&) = delete;
 
-    // `given` (kept, may be null) hands down the settings the weapons read.
-    bool Initialize(const WeaponServices* given = nullptr);
+    // Takes the emitter manager from the table lent before (`tables`).
+    bool Initialize();
     bool ReadWeaponResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
     bool UpdateWeaponResource(uint32_t index);
     bool UpdateExternalReferences();
@@ -65,7 +63,6 @@ public:
 
     // The record at `index` (null when there is none of the full size).
     WeaponPropertiesResource* GetWeapon(uint32_t index) const;
-    const WeaponServices& Services() const { return services != nullptr ? *services : noServices; }
 
     // The record CreateNewDefaultWeapon makes, in host order.
     static void FillDefaultRecord(WeaponPropertiesResource* record);
@@ -77,15 +74,14 @@ public:
     int32_t managerInitialized = 0;
     EmitterManager* emitterManager = nullptr;
     SoundCategoryManager* soundCategoryManager = nullptr;
+    // Lent before Initialize: the emitter records the weapons' slots name.
+    const WorldTables* tables = nullptr;
 
 private:
     template <typename Test>
     bool AnySlot(uint32_t index, Test test) const;
     ResourceReadingRules Rules() const;
     ResourceReadingHooks Hooks();
-
-    const WeaponServices* services = nullptr;
-    WeaponServices noServices;
 };
 
 extern WeaponManager weaponManager;

@@ -70,6 +70,8 @@ protected:
         ASSERT_TRUE(turretKinds->Initialize());
         manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
+        // The turrets' weapons find their (empty) emitter kinds in a table.
+        Turret::tables = EmptyRecordTables();
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
         RandomNumber::Seed(4242);
@@ -176,6 +178,7 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        TurretManager::turretManager,
+                       Turret::tables,
                        BossList::bossList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,

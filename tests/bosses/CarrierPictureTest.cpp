@@ -31,6 +31,7 @@
 #include "TurretManager.h"
 #include "WeaponManager.h"
 #include "World.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ protected:
         ASSERT_TRUE(trigonometry.Initialize());
         RandomNumber::Seed(7);
         carriers->tables = EmptyRecordTables();
+        tables.records.emitters = emitters.get();
+        weapons->tables = &tables;
+        Turret::tables = &tables;
         for (bool ready : {particles->Initialize(), explosions->Initialize(), projectiles->Initialize(),
                            emitters->Initialize(), weapons->Initialize(), turrets->Initialize(),
                            carriers->Initialize()})
@@ -92,7 +96,7 @@ protected:
     }
 
     SavedGlobals saved{ParticleManager::particleManager, ExplosionManager::explosionManager,
-                       ProjectileManager::projectileManager, EmitterManager::emitterManager,
+                       ProjectileManager::projectileManager, Turret::tables,
                        WeaponManager::weaponManager, TurretManager::turretManager,
                        Carrier::carrier, RandomNumber::currentSeed, MFile::currentEndianness,
                        Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
@@ -107,6 +111,8 @@ protected:
     std::unique_ptr<WeaponManager> weapons = std::make_unique<WeaponManager>();
     std::unique_ptr<TurretManager> turrets = std::make_unique<TurretManager>();
     std::unique_ptr<CarrierManager> carriers = std::make_unique<CarrierManager>();
+    // The table the test's weapons and turrets are lent: the managers above.
+    WorldTables tables;
     std::unique_ptr<Carrier> deck = std::make_unique<Carrier>();
 };
 

@@ -66,6 +66,8 @@ protected:
         tables.records.tentacles = &tentacles;
         manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
+        // The turrets' weapons find their (empty) emitter kinds in a table.
+        Turret::tables = &tables;
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
         RandomNumber::Seed(4242);
@@ -169,6 +171,7 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        GroundBossList::groundBossList,
+                       Turret::tables,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             Emitter& emitter = emitters[a];
             emitter.effects = &world.effects;
-            emitter.Initialize();
+            emitter.Initialize(&world.tables);
             const auto owner = (i + a) & 1 ? Projectile::kProjectileOwnerAirEnemy : Projectile::kProjectileOwnerPlayer;
             emitter.StartEmitter(id, owner, static_cast<Emitter::EmitterAim>(aims[a]), 100, 100, 3, -4, 0.5, 10, 200,
                                  150, -20, 5);

@@ -21,6 +21,7 @@
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "PreferencesFolder.h"
+#include "ScenarioRecords.h"
 #include "ProjectileList.h"
 #include "ProjectileManager.h"
 #include "SpriteManager.h"
@@ -28,6 +29,7 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 namespace fuzz {
 
@@ -53,6 +55,8 @@ struct WeaponWorld
         projectileManager.Initialize();
         projectileList.Initialize(&services);
         emitterManager.Initialize();
+        tables.records.emitters = &emitterManager;
+        weaponManager.tables = &tables;
         weaponManager.Initialize();
         for (uint32_t kind : {ProjectilePropertiesResource::kBullet, ProjectilePropertiesResource::kBomb})
         {
@@ -70,6 +74,8 @@ struct WeaponWorld
     DoodadList doodads;
     EffectPools effects;
     ProjectileServices services;
+    // The table the weapons and emitters are lent: the shell's managers.
+    WorldTables tables;
 };
 
 inline WeaponWorld& TheWeaponWorld()

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         weaponManager.WeaponHasBomb(i);
         weapon.effects = &world.effects;
-        weapon.Initialize();
+        weapon.Initialize(&world.tables);
         const auto owner = i & 1 ? Projectile::kProjectileOwnerGroundEnemy : Projectile::kProjectileOwnerPlayer;
         weapon.StartWeapon(weaponManager.GetResourceIDFromIndex(i), owner, Emitter::kEmitterAimTarget, 50, 60, 1, 2,
                            0.3, 5, 0, 0, 0, 0);

@@ -30,25 +30,22 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kWarpX = 1500.0, kWarpY = 900.0;
 
-// The settings' quantity factor of a complexity, rounded to nearest.
-double factor = 1.0;
-const GraphicalComplexityOperations kTestComplexity = {
-    [](long n) { return std::lround(static_cast<double>(n) * factor); },
-    [](double rate) { return rate * factor; },
-};
+// The table's conversions at a complexity's quantity factor (rounded to nearest).
+WorldConversions testComplexity;
 
 class WarpEffectsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        saved.Save(world.script.warpPointX, world.script.warpPointY, world.specials.warpIsReady, world.specials.warpIsActive, world.specials.playerSpinActive, warpEffectsComplexity, factor,
+        saved.Save(world.script.warpPointX, world.script.warpPointY, world.specials.warpIsReady, world.specials.warpIsActive,
+                   world.specials.playerSpinActive, warpEffectsComplexity, testComplexity,
                    world.warp.scaledNumberParticleItems, world.warp.scaledNumberWarpSquareItems,
                    world.warp.scaledNumberRingItems, world.warp.scaledNumberWarpItems, RandomNumber::currentSeed);
         saved.Save(world.effects.distortions, world.playerAircraftList.controlledAircraft);
         world.script.warpPointX = kWarpX;
         world.script.warpPointY = kWarpY;
-        warpEffectsComplexity = &kTestComplexity;
+        warpEffectsComplexity = &testComplexity;
         world.specials.warpIsReady = world.specials.warpIsActive = world.specials.playerSpinActive = 0;
         RandomNumber::Seed(4242);
         state.timer.clock = 500.0;
@@ -115,7 +112,7 @@ TEST_F(WarpEffectsTest, CountsFollowTheComplexityAndTheStaggerKeepsItsSpan)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.factor);
-        factor = c.factor;
+        testComplexity.complexityFactor = c.factor;
         const double now = state.timer.clock;
         SetUpEverything();
         EXPECT_EQ(world.warp.scaledNumberParticleItems, c.particles);
@@ -170,7 +167,7 @@ TEST_F(WarpEffectsTest, CountsFollowTheComplexityAndTheStaggerKeepsItsSpan)
 // inwards, ever closer to the warp point, and is respawned far out.
 TEST_F(WarpEffectsTest, ADormantParticleWaitsForItsDelayThenSwirlsIn)
 {
-    factor = 1.0;
+    testComplexity.complexityFactor = 1.0;
     SetUpParticles(world);
     world.specials.warpIsReady = 1;
     Step(3.0); // an earlier warp: every particle live
@@ -222,7 +219,7 @@ TEST_F(WarpEffectsTest, ADormantParticleWaitsForItsDelayThenSwirlsIn)
 TEST_F(WarpEffectsTest, TheMiniDistortionsLieUpAndRightOfTheWarpPoint)
 {
     DistortionList& list = Distortions();
-    factor = 0.2;
+    testComplexity.complexityFactor = 0.2;
     SetUpParticles(world);
     world.specials.warpIsReady = 1;
     std::vector<double> starts;
@@ -253,7 +250,7 @@ TEST_F(WarpEffectsTest, StreaksShareFiveSpokes)
 {
     for (double f : {1.0, 0.2})
     {
-        factor = f;
+        testComplexity.complexityFactor = f;
         SetUpWarp(world);
         const int32_t n = world.warp.scaledNumberWarpItems;
         for (int32_t i = 0; i + 5 < n; ++i)
@@ -271,7 +268,7 @@ TEST_F(WarpEffectsTest, StreaksShareFiveSpokes)
         EXPECT_EQ(world.warp.warpItems[0].centreY, kWarpY);
     }
     // The streaks grow longer as they fly out; their stretch is the length over the frame's height.
-    factor = 1.0;
+    testComplexity.complexityFactor = 1.0;
     SetUpWarp(world);
     world.specials.warpIsActive = 1;
     Step(0.5);
@@ -326,7 +323,7 @@ TEST_F(WarpEffectsTest, EffectsWithoutTheirSpritesRunWithoutThem)
 {
     SavedGlobals noSprites;
     noSprites.Set(SpriteManager::spriteManager, nullptr);
-    factor = 0.2;
+    testComplexity.complexityFactor = 0.2;
     SetUpEverything();
     Step(0.5);
     const WarpStreakItem& s = world.warp.warpItems[0];
@@ -346,7 +343,7 @@ TEST_F(WarpEffectsTest, EffectsWithoutTheirSpritesRunWithoutThem)
 TEST_F(WarpEffectsTest, NoStepAllocates)
 {
     Distortions();
-    factor = 1.0;
+    testComplexity.complexityFactor = 1.0;
     ship.x = kWarpX + 300.0;
     ship.y = kWarpY;
     world.playerAircraftList.controlledAircraft = &ship;

@@ -81,7 +81,7 @@ protected:
         ASSERT_TRUE(manager->Initialize());
         RandomNumber::Seed(777);
         Turret::enemyUnitsFrozen = false;
-        Turret::tables = nullptr;
+        Turret::tables = &tables;
     }
     void TearDown() override
     {

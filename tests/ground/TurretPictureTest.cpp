@@ -58,7 +58,7 @@ protected:
     DemoGroundWorld()
         : saved(ParticleManager::particleManager, DebrisManager::debrisManager,
                 ExplosionManager::explosionManager, ProjectileManager::projectileManager,
-                ProjectileList::projectileList, EmitterManager::emitterManager, WeaponManager::weaponManager,
+                ProjectileList::projectileList, WeaponManager::weaponManager, Turret::tables,
                 TurretManager::turretManager, RandomNumber::currentSeed,
                 MFile::currentEndianness, Transformation::shipTargetX, Transformation::shipTargetY,
                 Transformation::shipTargetDisplayX, Transformation::shipTargetDisplayY,
@@ -79,6 +79,9 @@ protected:
         debrisPool->effects = &pools;
         pools.debris = debrisPool.get();
         explosions->effects = &pools;
+        tables.records.emitters = emitters.get();
+        weapons->tables = &tables;
+        Turret::tables = &tables;
         for (bool ready : {particles->Initialize(), particlePool->InitializeParticles(), debris->Initialize(),
                            debrisPool->Initialize(), explosions->Initialize(), projectiles->Initialize(),
                            shots->Initialize(&shotServices), emitters->Initialize(), weapons->Initialize(), turrets->Initialize(),

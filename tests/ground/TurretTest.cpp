@@ -376,9 +376,7 @@ TEST_F(TurretTest, DestructionLeavesTheWreckAndPlaysItsSound)
 
 TEST_F(TurretTest, EnemyTurretsTurnAtTheDifficultysRate)
 {
-    WorldTables tables;
-    tables.conversions = WorldConversions::For(4, 0); // x 1.2
-    Turret::tables = &tables;
+    tables.conversions = WorldConversions::For(4, 0); // x 1.2 (the fixture's table, which the turrets are lent)
     ASSERT_TRUE(LoadRecords({TrackingRecord()}));
     const struct
     {

@@ -2,6 +2,7 @@
 
 #include "BossManager.h"
 #include "CarrierManager.h"
+#include "EmitterManager.h"
 #include "EnemyAircraftManager.h"
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
@@ -27,6 +28,7 @@ struct EmptyRecords
 
         // The map barriers', pickups', levels' and maps' managers.
         tables.records.mapBarriers = &mapBarriers;
+        tables.records.emitters = &emitters;
     }
 
     EnemyAircraftManager enemyAircraft;
@@ -39,6 +41,7 @@ struct EmptyRecords
     TentacleManager tentacles;
 
     MapBarrierManager mapBarriers;
+    EmitterManager emitters;
     WorldTables tables;
 };
 

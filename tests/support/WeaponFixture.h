@@ -3,7 +3,8 @@
 // ID 1000, index 0, with one tone), a fixed-step timer and sprite manager
 // (EffectsTestState) with a 16-unit sheet 20000, and particle, doodad,
 // projectile, emitter and weapon managers and pools of the test's own. The
-// program's singletons are put back afterwards. Records are added in host
+// program's singletons are put back afterwards; the weapons are lent the
+// fixture's table (`tables`). Records are added in host
 // order, as the readers leave them.
 #pragma once
 
@@ -26,6 +27,7 @@
 #include "SoundRecordFixture.h"
 #include "Trigonometry.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 class WeaponFixture : public SoundRecordFixture
 {
@@ -37,7 +39,7 @@ public:
     WeaponFixture()
         : savedWorld(ProjectileManager::projectileManager, ProjectileList::projectileList,
                      ParticleManager::particleManager,
-                     EmitterManager::emitterManager, WeaponManager::weaponManager)
+                     WeaponManager::weaponManager)
     {
     }
 
@@ -67,9 +69,10 @@ public:
         list = std::make_unique<ProjectileList>();
         ASSERT_TRUE(list->Initialize(&projectileServices));
         emitters = std::make_unique<EmitterManager>();
-        ASSERT_TRUE(emitters->Initialize(&services));
+        ASSERT_TRUE(emitters->Initialize());
         weapons = std::make_unique<WeaponManager>();
-        ASSERT_TRUE(weapons->Initialize(&services));
+        LendTables();
+        ASSERT_TRUE(weapons->Initialize());
     }
     void TearDown() override
     {
@@ -144,6 +147,13 @@ protected:
         ASSERT_TRUE(AddTo(*weapons, 1000, mount));
         Resolve();
     }
+    // Points the table at the fixture's managers and lends it to the weapon
+    // manager (again after a test makes new managers).
+    void LendTables()
+    {
+        tables.records.emitters = emitters.get();
+        weapons->tables = &tables;
+    }
     void Resolve()
     {
         projectiles->UpdateExternalReferences();
@@ -175,7 +185,9 @@ protected:
     SavedGlobals savedWorld;
     EffectPools effects;
     ProjectileServices projectileServices;
-    WeaponServices services;
+    // The table the weapons are lent: the fixture's managers, the weapons'
+    // cheats (off) and the conversions (values as stored).
+    WorldTables tables;
     std::unique_ptr<ParticleManager> particles;
     std::unique_ptr<ParticleList> particleList;
     std::unique_ptr<DoodadList> doodads;

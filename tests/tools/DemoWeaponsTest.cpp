@@ -17,6 +17,7 @@
 #include "PlatformFolders.h"
 #include "PlayerAircraftManager.h"
 #include "ProjectileManager.h"
+#include "SavedGlobals.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
 #include "ScenarioRecords.h"
@@ -25,6 +26,7 @@
 #include "SpriteManager.h"
 #include "UserInfo.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -52,6 +54,12 @@ TEST(DemoWeapons, TheDemoAircraftAreArmedFromTheScenario)
     Ready(particleManager);
     Ready(projectileManager);
     Ready(emitterManager);
+    // The weapons find their emitters through a table; the shell's start-up
+    // lends the world's, this test one of its own for its time.
+    WorldTables tables;
+    tables.records.emitters = &emitterManager;
+    SavedGlobals savedTables(weaponManager.tables);
+    weaponManager.tables = &tables;
     Ready(weaponManager);
     Ready(playerAircraftManager);
     Ready(enemyAircraftManager);

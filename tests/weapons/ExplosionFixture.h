@@ -176,10 +176,8 @@ public:
 
     EffectsTestState state;
     SavedGlobals world;
-    const GraphicalComplexityOperations complexity = {
-        [](long n) { return general.ConvertQuantityForGraphicalComplexity(n); },
-        [](double rate) { return general.ConvertRateForGraphicalComplexity(rate); },
-    };
+    // The table's conversions the pools are handed (complexity 0: as stored).
+    WorldConversions complexity;
     std::unique_ptr<ParticleManager> particles;
     std::unique_ptr<ParticleList> particlePool;
     std::unique_ptr<DebrisManager> debris;

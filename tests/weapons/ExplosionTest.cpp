@@ -78,7 +78,7 @@ TEST_F(ExplosionTest, CountsAreScaledForTheGraphicalComplexity)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.complexity);
-        general.graphicalComplexity = c.complexity;
+        complexity = WorldConversions::For(2, c.complexity);
         const uint32_t blast = AddExplosion(id++, ExplosionKind([&](Expl& r) {
             r.particleID[0] = 1000, r.particleCount[0] = c.particleCount;
             r.debrisID[0] = 1000, r.debrisCount[0] = c.debrisCount;

@@ -24,6 +24,7 @@
 #include "SavedGlobals.h"
 #include "Weapon.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     SavedGlobals saved(ParticleManager::particleManager, ProjectileManager::projectileManager,
-                       ProjectileList::projectileList, EmitterManager::emitterManager, WeaponManager::weaponManager);
+                       ProjectileList::projectileList, WeaponManager::weaponManager);
     EffectsTestState state(256, 256);
     auto particles = std::make_unique<ParticleManager>();
     ASSERT_TRUE(particles->Initialize());
@@ -52,6 +53,9 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     auto emitters = std::make_unique<EmitterManager>();
     ASSERT_TRUE(emitters->Initialize());
     auto weapons = std::make_unique<WeaponManager>();
+    WorldTables tables;
+    tables.records.emitters = emitters.get();
+    weapons->tables = &tables;
     ASSERT_TRUE(weapons->Initialize());
 
     MPath folder;
@@ -72,7 +76,7 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     const uint32_t expectedShots[] = {2, 4, 5, 2, 1};
     Weapon weapon;
     weapon.effects = &effects;
-    ASSERT_TRUE(weapon.Initialize());
+    ASSERT_TRUE(weapon.Initialize(&tables));
     uint32_t shots = 0;
     for (uint32_t i = 0; i < 5; i++)
     {

@@ -78,9 +78,10 @@ TEST_F(WeaponRecordTest, RecordsLoadAlikeFromEitherByteOrderAndBadOnesAreDropped
     {
         SCOPED_TRACE(order == ResourceLayout::kBigEndian ? "big-endian" : "little-endian");
         emitters = std::make_unique<EmitterManager>();
-        ASSERT_TRUE(emitters->Initialize(&services));
+        ASSERT_TRUE(emitters->Initialize());
         weapons = std::make_unique<WeaponManager>();
-        ASSERT_TRUE(weapons->Initialize(&services));
+        LendTables();
+        ASSERT_TRUE(weapons->Initialize());
         W noTerminator = DistinctWeapon();
         noTerminator.header[7] = FourCharCode("-- -");
         W older = DistinctWeapon();

@@ -24,7 +24,7 @@ protected:
                Projectile::ProjectileOwner owner = Projectile::kProjectileOwnerPlayer)
     {
         weapon.effects = &effects;
-        ASSERT_TRUE(weapon.Initialize());
+        ASSERT_TRUE(weapon.Initialize(&tables));
         ASSERT_TRUE(weapon.StartWeapon(1000, owner, aim, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
         weapon.triggerMode = mode;
     }
@@ -294,8 +294,8 @@ TEST_F(WeaponTest, AimedAndPredictiveShotsLeadTheirTarget)
 TEST_F(WeaponTest, ShotDamageFollowsTheOwnerAndTheCheats)
 {
     int32_t damageCheat = 0;
-    services.damageCheat = &damageCheat;
-    services.convertDamage = [](const void*, double v) { return v * 1.5; };
+    tables.cheats.weaponDamage = &damageCheat;
+    tables.conversions = WorldConversions::For(4, 0); // damage x 1.5
     Arm(Shot(), Gun(1000, [](EmitterPropertiesResource& r) { r.damage = 4.0f; }), Mount(1000));
     const struct
     {
