@@ -297,11 +297,11 @@ void ProjectileMeetsAirBoss(Projectile& projectile, uint16_t index)
 
 // The controlled aircraft rammed by an air boss: the record's contact damage
 // graded along the boss's line of flight, and a hard push away from it.
-void ShipRammedByAirBoss(PlayerAircraft& ship, double x, double y, uint16_t index)
+void ShipRammedByAirBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
     Boss* boss = LiveAirBoss(index);
     const double now = Now();
-    if (!(now > world.hits.nextAirBossHitTime) || boss == nullptr)
+    if (!(now > w.hits.nextAirBossHitTime) || boss == nullptr)
         return;
     const double r = ship.collisionRadius, r2 = ship.collisionRadiusSquared;
     const double R = boss->boundingRadius, R2 = boss->boundingRadiusSquared;
@@ -314,7 +314,7 @@ void ShipRammedByAirBoss(PlayerAircraft& ship, double x, double y, uint16_t inde
         return;
     DamagePlayerAircraft(damage, ix, iy, true);
     ship.InitiateExtraPush(kBossRamPushShare * ship.GetVelocity(), BearingOf(x - boss->x, y - boss->y));
-    world.hits.nextAirBossHitTime = now + kShipContactInterval;
+    w.hits.nextAirBossHitTime = now + kShipContactInterval;
 }
 
 // A bullet or beam of the player's side against an enemy craft (an aircraft
@@ -438,11 +438,11 @@ void ProjectileMeetsSnakeBoss(Projectile& projectile, uint16_t index)
 // The controlled aircraft ramming a snake boss: inside the boss's bounding
 // circle, the circle struck grades the contact damage along the ship's own
 // line of flight, and the ship is thrown sideways off the part it met.
-void ShipRammedBySnakeBoss(PlayerAircraft& ship, double x, double y, uint16_t index)
+void ShipRammedBySnakeBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
     SnakeBoss* boss = LiveSnakeBoss(index);
     const double now = Now();
-    if (!(now > world.hits.nextSnakeBossHitTime) || boss == nullptr)
+    if (!(now > w.hits.nextSnakeBossHitTime) || boss == nullptr)
         return;
     const double r2 = ship.collisionRadiusSquared;
     const double dx = x - boss->boundingCentreX, dy = y - boss->boundingCentreY;
@@ -458,7 +458,7 @@ void ShipRammedBySnakeBoss(PlayerAircraft& ship, double x, double y, uint16_t in
         return;
     DamagePlayerAircraft(damage, ix, iy, true);
     ship.InitiateExtraPush(kBossRamPushShare * ship.GetVelocity(), bearing);
-    world.hits.nextSnakeBossHitTime = now + kShipContactInterval;
+    w.hits.nextSnakeBossHitTime = now + kShipContactInterval;
 }
 
 // A bullet or beam of the player's side against a ground boss alive or hit:
@@ -517,11 +517,11 @@ Tentacle* TentacleOfEntry(uint16_t index)
 // The controlled aircraft struck by a tentacle whose record lets it hit the
 // ship: graded on the circle struck along the ship's own line, and the ship
 // is thrown off square to the segment.
-void ShipStruckByTentacle(PlayerAircraft& ship, double x, double y, uint16_t index)
+void ShipStruckByTentacle(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
     Tentacle* tentacle = TentacleOfEntry(index);
     const double now = Now();
-    if (!(now > world.hits.nextTentacleHitTime) || tentacle == nullptr || tentacle->shipCollides != 1)
+    if (!(now > w.hits.nextTentacleHitTime) || tentacle == nullptr || tentacle->shipCollides != 1)
         return;
     // The bounding test takes the ship's radius in, so a ship grazing the
     // tip from outside the tentacle's own circle still meets it.
@@ -539,7 +539,7 @@ void ShipStruckByTentacle(PlayerAircraft& ship, double x, double y, uint16_t ind
         return;
     DamagePlayerAircraft(damage, ix, iy, true);
     ship.InitiateExtraPush(kBossRamPushShare * ship.GetVelocity(), bearing);
-    world.hits.nextTentacleHitTime = now + kShipContactInterval;
+    w.hits.nextTentacleHitTime = now + kShipContactInterval;
 }
 
 // A bullet or beam of the player's side against a tentacle: graded on the
@@ -704,7 +704,7 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
 // The controlled aircraft against a live, solid air barrier: moved out of
 // the beam, hurt by its contact damage at most every half second, and pushed
 // away when the barrier pushes.
-void ShipMeetsAirBarrier(PlayerAircraft& ship, double x, double y, uint16_t index)
+void ShipMeetsAirBarrier(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
     AirBarrier* barrier = world.airBarrierList.LiveBarrier(index);
     const double r = ship.collisionRadius;
@@ -719,11 +719,11 @@ void ShipMeetsAirBarrier(PlayerAircraft& ship, double x, double y, uint16_t inde
     ship.x = nx;
     ship.y = ny;
     const double now = Now();
-    if (now > world.hits.nextAirBarrierDamageTime)
+    if (now > w.hits.nextAirBarrierDamageTime)
     {
         if (PlayerAircraftVulnerable(ship))
             DamagePlayerAircraft(barrier->shipDamage, nx, ny, true);
-        world.hits.nextAirBarrierDamageTime = now + 0.5;
+        w.hits.nextAirBarrierDamageTime = now + 0.5;
     }
     if (barrier->pushFlag != 0)
     {
@@ -787,7 +787,7 @@ void ShipRammedBy(PlayerAircraft& ship, double x, double y, Craft* craft, double
 // The controlled aircraft inside a ground unit's flak burst: hurt by the
 // burst's damage per second over this step, the impact shown at most every
 // half second.
-void ShipMeetsFlak(PlayerAircraft& ship, double x, double y, uint16_t index)
+void ShipMeetsFlak(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
     const GroundUnit* unit = world.groundUnitList.LinkedUnit(index);
     if (unit == nullptr)
@@ -800,10 +800,10 @@ void ShipMeetsFlak(PlayerAircraft& ship, double x, double y, uint16_t index)
     const double frame = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.0;
     const double damage = frame * flak.damagePerSecond;
     const double now = Now();
-    const bool shown = now > world.hits.nextFlakHitTime;
+    const bool shown = now > w.hits.nextFlakHitTime;
     DamagePlayerAircraft(damage, flak.x, flak.y, shown);
     if (shown)
-        world.hits.nextFlakHitTime = now + kShipContactInterval;
+        w.hits.nextFlakHitTime = now + kShipContactInterval;
 }
 
 // A random point of the map's bounds, x drawn first.
@@ -1051,7 +1051,7 @@ void CollisionDetectionShip(World& w)
                 }
                 if (entry->family == kCollisionAirBarrier)
                 {
-                    ShipMeetsAirBarrier(*ship, x, y, entry->index);
+                    ShipMeetsAirBarrier(w, *ship, x, y, entry->index);
                     continue;
                 }
                 if (!PlayerAircraftVulnerable(*ship))
@@ -1072,16 +1072,16 @@ void CollisionDetectionShip(World& w)
                     ShipRammedBy(*ship, x, y, LiveEnemyRogue(entry->index), &w.hits.nextEnemyRogueHitTime, 1.0);
                     break;
                 case kCollisionBoss:
-                    ShipRammedByAirBoss(*ship, x, y, entry->index);
+                    ShipRammedByAirBoss(w, *ship, x, y, entry->index);
                     break;
                 case kCollisionSnakeBoss:
-                    ShipRammedBySnakeBoss(*ship, x, y, entry->index);
+                    ShipRammedBySnakeBoss(w, *ship, x, y, entry->index);
                     break;
                 case kCollisionTentacle:
-                    ShipStruckByTentacle(*ship, x, y, entry->index);
+                    ShipStruckByTentacle(w, *ship, x, y, entry->index);
                     break;
                 case kCollisionFlak:
-                    ShipMeetsFlak(*ship, x, y, entry->index);
+                    ShipMeetsFlak(w, *ship, x, y, entry->index);
                     break;
                 default:
                     break;

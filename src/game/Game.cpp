@@ -184,7 +184,7 @@ void ClearHeldButtons()
 
 void ClearFrozenFamilies()
 {
-    ClearSpecialTimeStop();
+    ClearSpecialTimeStop(world);
 }
 
 void EndFreeze()
@@ -909,12 +909,12 @@ bool InitializeGameMode()
     world.tutorial.billboardGroundUnitsDestroyedShown =
         world.groundUnitList.ActiveCount() == 0 ? 1 : 0;
     if (control != nullptr)
-        SetUpTutorialPrompts(control->level);
+        SetUpTutorialPrompts(world, control->level);
     if (world.megaBall.goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
         world.megaBall.goodyMegaBallSwooshImage =
             SpriteManager::spriteManager->GetSpriteFromResourceID(kMegaBallSwooshSpriteID);
     world.specials.playerSpinActive = 0;
-    ClearSpecials();
+    ClearSpecials(world);
     world.specials.warpIsReady = world.specials.warpIsActive = 0;
     return true;
 }
@@ -1021,12 +1021,12 @@ void WorldStep(World& w, const WorldInput& input, double dt)
     PlayerAircraft* aircraft = ControlledAircraft();
     if (w.step.freezeAction == 0 && aircraft != nullptr)
     {
-        RunWeaponsPrompt(keyboard, device, aircraft->x, aircraft->y);
+        RunWeaponsPrompt(w, keyboard, device, aircraft->x, aircraft->y);
         ApplyControls(w, aircraft, keyboard, device);
     }
     else if (w.step.freezeAction != 0 && w.switches.billboardTutorialModeActive == 1 && TutorialEntryShowing() &&
-             (AnyCommand(keyboard) || AnyCommand(device)) && world.effects.billboard != nullptr)
-        world.effects.billboard->AbortTutorialMode();
+             (AnyCommand(keyboard) || AnyCommand(device)) && w.effects.billboard != nullptr)
+        w.effects.billboard->AbortTutorialMode();
 
     QuitOrAbandon(UpdateDialogControls(nullptr, nullptr));
 
@@ -1083,23 +1083,23 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         UpdateCarrier();
     }
     // The tutorial prompts look at what the updates above moved, frozen or not.
-    RunTutorialPrompts();
+    RunTutorialPrompts(w);
     if (w.effects.messages != nullptr)
         w.effects.messages->Update();
     if (!frozen)
     {
-        if (world.effects.indicator != nullptr)
-            world.effects.indicator->Update();
-        if (world.effects.warpNexus != nullptr)
-            world.effects.warpNexus->Update();
+        if (w.effects.indicator != nullptr)
+            w.effects.indicator->Update();
+        if (w.effects.warpNexus != nullptr)
+            w.effects.warpNexus->Update();
         w.hud.Update();
         w.inventory.Update();
     }
 
-    if (world.effects.billboard != nullptr)
+    if (w.effects.billboard != nullptr)
     {
-        world.effects.billboard->Update();
-        const Billboard& board = *world.effects.billboard;
+        w.effects.billboard->Update();
+        const Billboard& board = *w.effects.billboard;
         const bool showing = board.tutorial != 0 && board.state >= Billboard::kSlidingIn;
         if (showing && w.step.freezeStarted == 0)
         {
@@ -1113,7 +1113,7 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         w.effects.distortions->Update(w.view.screenScale);
 
     if (w.step.freezeAction == 0)
-        UpdateSpecials();
+        UpdateSpecials(w);
 
     w.control.levelClock += FrameTime();
     if (w.step.freezeAction == 0)
@@ -1316,7 +1316,7 @@ void RestartGameMode()
     world.requests.gameOverStart = 0.0;
     if (world.effects.billboard != nullptr)
         world.effects.billboard->StartBillboardEntry(kBillboardGameResumed, 5.0, nullptr);
-    SetUpTutorialPrompts(world.control.level);
+    SetUpTutorialPrompts(world, world.control.level);
     UpdateGameObjects();
 }
 

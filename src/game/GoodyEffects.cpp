@@ -213,7 +213,7 @@ void ApplyEffects(World& w, const GoodyPropertiesResource& g, uint32_t goodyInde
     const uint32_t m =
         goodyEffectsSettings.doubleGoodiesCheat != nullptr && *goodyEffectsSettings.doubleGoodiesCheat != 0 ? 2 : 1;
     PlayerAircraft* ship = Ship();
-    GameControl* control = &world.control;
+    GameControl* control = &w.control;
 
     for (uint32_t pass = 0; pass < m; ++pass)
     {
@@ -295,15 +295,15 @@ void ApplyEffects(World& w, const GoodyPropertiesResource& g, uint32_t goodyInde
 
     bool special = false;
     if (g.timeStopFlag == 1)
-        StartSpecialTimeStop(&g), special = true;
+        StartSpecialTimeStop(w, &g), special = true;
     if (g.megaWeaponFlag == 1)
-        StartSpecialMegaWeapon(&g), special = true;
+        StartSpecialMegaWeapon(w, &g), special = true;
     if (g.megaBombFlag == 1)
         StartSpecialMegaBomb(w, &g), special = true;
     if (g.megaBallFlag == 1)
         StartSpecialMegaBall(w, &g), special = true;
     if (g.megaEscortFlag == 1)
-        StartSpecialMegaEscort(&g), special = true;
+        StartSpecialMegaEscort(w, &g), special = true;
     if (special)
     {
         PlaySpecialSound(g.activationSoundFlag == 1 ? 1 : 0, g.activationSoundIndex);

@@ -75,9 +75,9 @@ void PlaySpecialSound(int32_t has, uint32_t index)
         SoundEffects::soundEffects->PlaySound(index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
 }
 
-void CountSpecialKill(uint32_t baseScore, uint32_t scorePerLevel, CombatEvent event)
+void CountSpecialKill(World& w, uint32_t baseScore, uint32_t scorePerLevel, CombatEvent event)
 {
-    world.control.score += KillScore(baseScore, scorePerLevel);
+    w.control.score += KillScore(baseScore, scorePerLevel);
     combatStatistics.Count(event);
 }
 
@@ -113,52 +113,52 @@ void SetEnemyFamiliesFrozen(uint32_t frozen)
     GroundBoss::enemyUnitsFrozen = frozen != 0;
 }
 
-void ClearSpecialTimeStop()
+void ClearSpecialTimeStop(World& w)
 {
-    world.specials.goodyTimeStopActive = 0;
+    w.specials.goodyTimeStopActive = 0;
     SetEnemyFamiliesFrozen(0);
 }
 
-void ClearSpecials()
+void ClearSpecials(World& w)
 {
-    ClearSpecialTimeStop();
-    world.specials.goodyMegaWeaponActive = world.specials.goodyMegaBombActive = world.specials.goodyMegaBallActive = world.specials.goodyMegaEscortActive = 0;
+    ClearSpecialTimeStop(w);
+    w.specials.goodyMegaWeaponActive = w.specials.goodyMegaBombActive = w.specials.goodyMegaBallActive = w.specials.goodyMegaEscortActive = 0;
 }
 
-void StartSpecialTimeStop(const GoodyPropertiesResource* goody)
+void StartSpecialTimeStop(World& w, const GoodyPropertiesResource* goody)
 {
     TRACE_FUNCTION();
     const double duration = goody->timeStopTime;
-    if (world.specials.goodyTimeStopActive == 1)
+    if (w.specials.goodyTimeStopActive == 1)
     {
-        world.specials.goodyTimeStopTimeRemaining += duration;
-        world.specials.goodyTimeStopActiveTime = world.specials.goodyTimeStopTimeRemaining;
+        w.specials.goodyTimeStopTimeRemaining += duration;
+        w.specials.goodyTimeStopActiveTime = w.specials.goodyTimeStopTimeRemaining;
     }
     else
-        world.specials.goodyTimeStopTimeRemaining = world.specials.goodyTimeStopActiveTime = duration;
-    world.specials.goodyTimeStopActive = 1;
-    TakeSpecialEndSound(goody, &world.specials.goodyTimeStopHasEndSound, &world.specials.goodyTimeStopEndSoundIndex);
+        w.specials.goodyTimeStopTimeRemaining = w.specials.goodyTimeStopActiveTime = duration;
+    w.specials.goodyTimeStopActive = 1;
+    TakeSpecialEndSound(goody, &w.specials.goodyTimeStopHasEndSound, &w.specials.goodyTimeStopEndSoundIndex);
     SetEnemyFamiliesFrozen(1);
 }
 
-void UpdateSpecialTimeStop()
+void UpdateSpecialTimeStop(World& w)
 {
-    if (!CountDown(&world.specials.goodyTimeStopActive, &world.specials.goodyTimeStopTimeRemaining, world.specials.goodyTimeStopHasEndSound,
-                   world.specials.goodyTimeStopEndSoundIndex))
+    if (!CountDown(&w.specials.goodyTimeStopActive, &w.specials.goodyTimeStopTimeRemaining, w.specials.goodyTimeStopHasEndSound,
+                   w.specials.goodyTimeStopEndSoundIndex))
         SetEnemyFamiliesFrozen(0);
 }
 
-void StartSpecialMegaWeapon(const GoodyPropertiesResource* goody)
+void StartSpecialMegaWeapon(World& w, const GoodyPropertiesResource* goody)
 {
     TRACE_FUNCTION();
-    world.specials.goodyMegaWeaponActive = 1;
-    world.specials.goodyMegaWeaponProperties = goody;
-    world.specials.goodyMegaWeaponLastFireTime = Now();
-    world.specials.goodyMegaWeaponActiveTime = world.specials.goodyMegaWeaponTimeRemaining = goody->megaWeaponTime;
-    world.specials.goodyMegaWeaponRandomBearing = goody->megaWeaponRandomBearingFlag == 1 ? 1 : 0;
-    world.specials.goodyMegaWeaponRechargeTime = goody->megaWeaponRechargeTime;
-    TakeSpecialEndSound(goody, &world.specials.goodyMegaWeaponHasEndSound, &world.specials.goodyMegaWeaponEndSoundIndex);
-    world.goodyMegaWeapon.Initialize(&worldTables);
+    w.specials.goodyMegaWeaponActive = 1;
+    w.specials.goodyMegaWeaponProperties = goody;
+    w.specials.goodyMegaWeaponLastFireTime = Now();
+    w.specials.goodyMegaWeaponActiveTime = w.specials.goodyMegaWeaponTimeRemaining = goody->megaWeaponTime;
+    w.specials.goodyMegaWeaponRandomBearing = goody->megaWeaponRandomBearingFlag == 1 ? 1 : 0;
+    w.specials.goodyMegaWeaponRechargeTime = goody->megaWeaponRechargeTime;
+    TakeSpecialEndSound(goody, &w.specials.goodyMegaWeaponHasEndSound, &w.specials.goodyMegaWeaponEndSoundIndex);
+    w.goodyMegaWeapon.Initialize(&worldTables);
     const PlayerAircraft* ship = Ship();
     const double x = ship != nullptr ? ship->x : 0.0, y = ship != nullptr ? ship->y : 0.0;
     const double vx = ship != nullptr ? ship->GetVelocityX() : 0.0, vy = ship != nullptr ? ship->GetVelocityY() : 0.0;
@@ -166,66 +166,66 @@ void StartSpecialMegaWeapon(const GoodyPropertiesResource* goody)
     const double height = ship != nullptr ? ship->cruiseHeight : 0.0;
     // A weapon that does not resolve says so itself and stays silent; the
     // special still runs its time.
-    world.goodyMegaWeapon.StartWeapon(goody->megaWeaponID, Projectile::kProjectileOwnerPlayer, Emitter::kEmitterAimStraight, x,
+    w.goodyMegaWeapon.StartWeapon(goody->megaWeaponID, Projectile::kProjectileOwnerPlayer, Emitter::kEmitterAimStraight, x,
                                 y, vx, vy, bearing, height, x, y, vx, vy);
-    world.goodyMegaWeapon.Activate();
+    w.goodyMegaWeapon.Activate();
 }
 
-void UpdateSpecialMegaWeapon()
+void UpdateSpecialMegaWeapon(World& w)
 {
-    if (!CountDown(&world.specials.goodyMegaWeaponActive, &world.specials.goodyMegaWeaponTimeRemaining, world.specials.goodyMegaWeaponHasEndSound,
-                   world.specials.goodyMegaWeaponEndSoundIndex))
+    if (!CountDown(&w.specials.goodyMegaWeaponActive, &w.specials.goodyMegaWeaponTimeRemaining, w.specials.goodyMegaWeaponHasEndSound,
+                   w.specials.goodyMegaWeaponEndSoundIndex))
         return; // the weapon keeps its state and is simply no longer fired
     const PlayerAircraft* ship = Ship();
     if (ship == nullptr)
         return;
     const double vx = ship->GetVelocityX(), vy = ship->GetVelocityY();
-    world.goodyMegaWeapon.UpdateProperties(ship->x, ship->y, vx, vy, ship->heading, ship->cruiseHeight, ship->x, ship->y, vx,
+    w.goodyMegaWeapon.UpdateProperties(ship->x, ship->y, vx, vy, ship->heading, ship->cruiseHeight, ship->x, ship->y, vx,
                                      vy);
-    world.goodyMegaWeapon.Update();
+    w.goodyMegaWeapon.Update();
     const double now = Now();
-    if (now > world.specials.goodyMegaWeaponLastFireTime + world.specials.goodyMegaWeaponRechargeTime)
+    if (now > w.specials.goodyMegaWeaponLastFireTime + w.specials.goodyMegaWeaponRechargeTime)
     {
         // Whole recharge periods, not "now": a late shot does not push back the next.
-        world.specials.goodyMegaWeaponLastFireTime += world.specials.goodyMegaWeaponRechargeTime;
-        const double offset = world.specials.goodyMegaWeaponRandomBearing == 1 ? RandomNumber::Unit() * kTwoPi : 0.0;
-        world.goodyMegaWeapon.FireWeapon(ship->x, ship->y, vx, vy, ship->heading + offset, ship->cruiseHeight);
+        w.specials.goodyMegaWeaponLastFireTime += w.specials.goodyMegaWeaponRechargeTime;
+        const double offset = w.specials.goodyMegaWeaponRandomBearing == 1 ? RandomNumber::Unit() * kTwoPi : 0.0;
+        w.goodyMegaWeapon.FireWeapon(ship->x, ship->y, vx, vy, ship->heading + offset, ship->cruiseHeight);
     }
 }
 
-void StartSpecialMegaEscort(const GoodyPropertiesResource* goody)
+void StartSpecialMegaEscort(World& w, const GoodyPropertiesResource* goody)
 {
     TRACE_FUNCTION();
-    world.specials.goodyMegaEscortActive = 1;
+    w.specials.goodyMegaEscortActive = 1;
     // A running escort is not extended: its countdown starts again.
-    world.specials.goodyMegaEscortTimeRemaining = world.specials.goodyMegaEscortActiveTime = goody->megaEscortTime;
-    TakeSpecialEndSound(goody, &world.specials.goodyMegaEscortHasEndSound, &world.specials.goodyMegaEscortEndSoundIndex);
+    w.specials.goodyMegaEscortTimeRemaining = w.specials.goodyMegaEscortActiveTime = goody->megaEscortTime;
+    TakeSpecialEndSound(goody, &w.specials.goodyMegaEscortHasEndSound, &w.specials.goodyMegaEscortEndSoundIndex);
     if (PlayerAircraft* ship = Ship(); ship != nullptr)
         ship->StartEscortMode(goody->megaEscortTime);
 }
 
-void UpdateSpecialMegaEscort()
+void UpdateSpecialMegaEscort(World& w)
 {
-    if (CountDown(&world.specials.goodyMegaEscortActive, &world.specials.goodyMegaEscortTimeRemaining, world.specials.goodyMegaEscortHasEndSound,
-                  world.specials.goodyMegaEscortEndSoundIndex))
+    if (CountDown(&w.specials.goodyMegaEscortActive, &w.specials.goodyMegaEscortTimeRemaining, w.specials.goodyMegaEscortHasEndSound,
+                  w.specials.goodyMegaEscortEndSoundIndex))
         return;
     // The wingmen leave by their own time; the aircraft's end of the mode changes nothing.
     if (PlayerAircraft* ship = Ship(); ship != nullptr)
         ship->EndEscortMode();
 }
 
-void UpdateSpecials()
+void UpdateSpecials(World& w)
 {
-    if (world.specials.goodyTimeStopActive == 1)
-        UpdateSpecialTimeStop();
-    if (world.specials.goodyMegaWeaponActive == 1)
-        UpdateSpecialMegaWeapon();
-    if (world.specials.goodyMegaBombActive == 1)
-        UpdateSpecialMegaBomb(world);
-    if (world.specials.goodyMegaBallActive == 1)
-        UpdateSpecialMegaBall(world);
-    if (world.specials.goodyMegaEscortActive == 1)
-        UpdateSpecialMegaEscort();
+    if (w.specials.goodyTimeStopActive == 1)
+        UpdateSpecialTimeStop(w);
+    if (w.specials.goodyMegaWeaponActive == 1)
+        UpdateSpecialMegaWeapon(w);
+    if (w.specials.goodyMegaBombActive == 1)
+        UpdateSpecialMegaBomb(w);
+    if (w.specials.goodyMegaBallActive == 1)
+        UpdateSpecialMegaBall(w);
+    if (w.specials.goodyMegaEscortActive == 1)
+        UpdateSpecialMegaEscort(w);
 }
 
 // The remaining seconds, faint yellow, centred at that share of the game area's height.
@@ -270,9 +270,9 @@ void DrawSpecialRemainderChart(double remaining, double total)
     glEnable(GL_TEXTURE_2D);
 }
 
-double TimeStopNumberHeight()
+double TimeStopNumberHeight(const World& w)
 {
-    const bool company = world.specials.goodyMegaWeaponActive == 1 || world.specials.goodyMegaBallActive == 1 || world.specials.goodyMegaEscortActive == 1;
+    const bool company = w.specials.goodyMegaWeaponActive == 1 || w.specials.goodyMegaBallActive == 1 || w.specials.goodyMegaEscortActive == 1;
     return company ? kSpecialNumberHigh : kSpecialNumberLow;
 }
 
@@ -281,22 +281,22 @@ double MegaTimedNumberHeight(int32_t othersActive)
     return othersActive != 0 ? kSpecialNumberLow : kSpecialNumberHigh;
 }
 
-void DrawSpecialTimeStop()
+void DrawSpecialTimeStop(const World& w)
 {
-    DrawSpecialRemainingNumber(world.specials.goodyTimeStopTimeRemaining, TimeStopNumberHeight());
-    DrawSpecialRemainderChart(world.specials.goodyTimeStopTimeRemaining, world.specials.goodyTimeStopActiveTime);
+    DrawSpecialRemainingNumber(w.specials.goodyTimeStopTimeRemaining, TimeStopNumberHeight(w));
+    DrawSpecialRemainderChart(w.specials.goodyTimeStopTimeRemaining, w.specials.goodyTimeStopActiveTime);
 }
 
-void DrawSpecialMegaWeapon()
+void DrawSpecialMegaWeapon(const World& w)
 {
-    const int32_t others = world.specials.goodyTimeStopActive == 1 || world.specials.goodyMegaBallActive == 1 || world.specials.goodyMegaEscortActive == 1;
-    DrawSpecialRemainingNumber(world.specials.goodyMegaWeaponTimeRemaining, MegaTimedNumberHeight(others));
-    DrawSpecialRemainderChart(world.specials.goodyMegaWeaponTimeRemaining, world.specials.goodyMegaWeaponActiveTime);
+    const int32_t others = w.specials.goodyTimeStopActive == 1 || w.specials.goodyMegaBallActive == 1 || w.specials.goodyMegaEscortActive == 1;
+    DrawSpecialRemainingNumber(w.specials.goodyMegaWeaponTimeRemaining, MegaTimedNumberHeight(others));
+    DrawSpecialRemainderChart(w.specials.goodyMegaWeaponTimeRemaining, w.specials.goodyMegaWeaponActiveTime);
 }
 
-void DrawSpecialMegaEscort()
+void DrawSpecialMegaEscort(const World& w)
 {
-    const int32_t others = world.specials.goodyTimeStopActive == 1 || world.specials.goodyMegaWeaponActive == 1 || world.specials.goodyMegaBallActive == 1;
-    DrawSpecialRemainingNumber(world.specials.goodyMegaEscortTimeRemaining, MegaTimedNumberHeight(others));
-    DrawSpecialRemainderChart(world.specials.goodyMegaEscortTimeRemaining, world.specials.goodyMegaEscortActiveTime);
+    const int32_t others = w.specials.goodyTimeStopActive == 1 || w.specials.goodyMegaWeaponActive == 1 || w.specials.goodyMegaBallActive == 1;
+    DrawSpecialRemainingNumber(w.specials.goodyMegaEscortTimeRemaining, MegaTimedNumberHeight(others));
+    DrawSpecialRemainderChart(w.specials.goodyMegaEscortTimeRemaining, w.specials.goodyMegaEscortActiveTime);
 }

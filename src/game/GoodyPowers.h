@@ -16,27 +16,27 @@
 
 struct GoodyPropertiesResource;
 class SpriteImage;
-class Weapon;
+struct World;
 
 // An end sound index that plays nothing.
 constexpr uint32_t kNoSpecialSound = 99999999;
 
-void StartSpecialTimeStop(const GoodyPropertiesResource* goody);
-void StartSpecialMegaWeapon(const GoodyPropertiesResource* goody);
-void StartSpecialMegaEscort(const GoodyPropertiesResource* goody);
+void StartSpecialTimeStop(World& w, const GoodyPropertiesResource* goody);
+void StartSpecialMegaWeapon(World& w, const GoodyPropertiesResource* goody);
+void StartSpecialMegaEscort(World& w, const GoodyPropertiesResource* goody);
 
-void UpdateSpecialTimeStop();
-void UpdateSpecialMegaWeapon();
-void UpdateSpecialMegaEscort();
+void UpdateSpecialTimeStop(World& w);
+void UpdateSpecialMegaWeapon(World& w);
+void UpdateSpecialMegaEscort(World& w);
 // The world step's share: every running special's step in the fixed order
 // (time stop, mega weapon, mega bomb, mega ball, mega escort).
-void UpdateSpecials();
+void UpdateSpecials(World& w);
 
 // The remaining time of each timed special over its pie chart, in display
 // coordinates; called near the end of the frame while the special runs.
-void DrawSpecialTimeStop();
-void DrawSpecialMegaWeapon();
-void DrawSpecialMegaEscort();
+void DrawSpecialTimeStop(const World& w);
+void DrawSpecialMegaWeapon(const World& w);
+void DrawSpecialMegaEscort(const World& w);
 // The remaining seconds, faint yellow, centred at that share of the game area's height.
 void DrawSpecialRemainingNumber(double remaining, double heightShare);
 // A green pie at the bottom centre that shrinks as the time runs out.
@@ -48,15 +48,15 @@ int32_t SpecialRemainderChartVertices(double remaining, double total);
 // time is written: `low` for one that stands below the chart.
 constexpr double kSpecialNumberLow = 0.08, kSpecialNumberHigh = 0.22;
 // Where the number of each timed special stands now, from which others run.
-double TimeStopNumberHeight();
+double TimeStopNumberHeight(const World& w);
 double MegaTimedNumberHeight(int32_t othersActive);
 
 // Every enemy family's freeze flag, set or cleared together.
 void SetEnemyFamiliesFrozen(uint32_t frozen);
 // Stops the time stop and thaws the enemies (a new level or game).
-void ClearSpecialTimeStop();
+void ClearSpecialTimeStop(World& w);
 // Every special off: the world build of a level.
-void ClearSpecials();
+void ClearSpecials(World& w);
 
 // The end sound a special takes from its record: none unless the record's
 // switch is on and its sound is set.
@@ -64,7 +64,7 @@ void TakeSpecialEndSound(const GoodyPropertiesResource* goody, int32_t* hasEndSo
 // The bookkeeping of a kill by the mega bomb or the mega ball: the kind's
 // kill score (for every family, no floating number) and the statistics.
 // The survival replacement is the caller's, by family.
-void CountSpecialKill(uint32_t baseScore, uint32_t scorePerLevel, CombatEvent event);
+void CountSpecialKill(World& w, uint32_t baseScore, uint32_t scorePerLevel, CombatEvent event);
 
 // The images a goody record names for the mega bomb and the mega ball, as
 // loaded beside the record; none when the record is not the manager's or

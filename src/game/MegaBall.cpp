@@ -233,7 +233,7 @@ void StrikeCraft(World& w, List* pool, uint16_t unit, bool (Craft::*damage)(doub
     const double tx = craft->x, ty = craft->y;
     if ((craft->*damage)(w.megaBall.goodyMegaBallEnemyDamage, tx, ty))
     {
-        CountSpecialKill(craft->properties.destructionScore, craft->properties.destructionScorePerLevel, kill);
+        CountSpecialKill(w, craft->properties.destructionScore, craft->properties.destructionScorePerLevel, kill);
         if (SurvivalGame())
             replace(craft->resourceIndex);
     }
@@ -262,7 +262,7 @@ void Strike(World& w, uint32_t b)
         if (barrier != nullptr &&
             barrier->DamageAirBarrier(w.megaBall.goodyMegaBallEnemyDamage, barrier->midX, barrier->midY))
         {
-            CountSpecialKill(barrier->record.score, barrier->record.scorePerLevel, kCombatAirBarrierDestroyed);
+            CountSpecialKill(w, barrier->record.score, barrier->record.scorePerLevel, kCombatAirBarrierDestroyed);
             if (SurvivalGame())
                 StartReplacementAirBarrier(barrier->recordIndex);
         }
@@ -273,7 +273,7 @@ void Strike(World& w, uint32_t b)
         BossList* pool = BossList::bossList;
         Boss* boss = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
         if (boss != nullptr && boss->DamageBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->x, boss->y))
-            CountSpecialKill(boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
+            CountSpecialKill(w, boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
         break;
     }
     case kMegaBallSnakeBoss:
@@ -282,7 +282,7 @@ void Strike(World& w, uint32_t b)
         SnakeBoss* boss = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
         if (boss != nullptr &&
             boss->DamageSnakeBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->headCentreX, boss->headCentreY))
-            CountSpecialKill(boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
+            CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                              kCombatSnakeBossDestroyed);
         break;
     }
@@ -291,7 +291,7 @@ void Strike(World& w, uint32_t b)
         GroundBossList* pool = GroundBossList::groundBossList;
         GroundBoss* boss = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
         if (boss != nullptr && boss->DamageGroundBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->x, boss->y))
-            CountSpecialKill(boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
+            CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                              kCombatGroundBossDestroyed);
         break;
     }

@@ -83,7 +83,7 @@ void StrikeCraft(World& w, List* pool, std::array<uint8_t, N>& struck, bool (Cra
         }
         if ((craft->*damage)(w.megaBomb.goodyMegaBombEnemyDamage, craft->x, craft->y))
         {
-            CountSpecialKill(craft->properties.destructionScore, craft->properties.destructionScorePerLevel, kill);
+            CountSpecialKill(w, craft->properties.destructionScore, craft->properties.destructionScorePerLevel, kill);
             if (SurvivalGame())
                 replace(craft->resourceIndex);
         }
@@ -107,7 +107,7 @@ void StrikeAirBarriers(World& w)
                              w.megaBomb.goodyMegaBombCurrentRadius, w.megaBomb.goodyMegaBombLastRadiusSquared) ||
             !barrier->DamageAirBarrier(w.megaBomb.goodyMegaBombEnemyDamage, barrier->anchorX, barrier->anchorY))
             continue;
-        CountSpecialKill(barrier->record.score, barrier->record.scorePerLevel, kCombatAirBarrierDestroyed);
+        CountSpecialKill(w, barrier->record.score, barrier->record.scorePerLevel, kCombatAirBarrierDestroyed);
         if (SurvivalGame())
             StartReplacementAirBarrier(barrier->recordIndex);
     }
@@ -130,7 +130,7 @@ void StrikeSnakeBosses(World& w)
                              w.megaBomb.goodyMegaBombCurrentRadius, w.megaBomb.goodyMegaBombLastRadiusSquared) ||
             !boss->DamageSnakeBoss(w.megaBomb.goodyMegaBombEnemyDamage, x, y))
             continue;
-        CountSpecialKill(boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
+        CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                          kCombatSnakeBossDestroyed);
         double startX = 0.0, startY = 0.0, heading = 0.0;
         if (!SurvivalGame() || !ReplacementPlace(&startX, &startY, &heading))
@@ -177,7 +177,7 @@ void StrikeAirBosses(World& w)
         struck[boss->slotNumber] = 1;
         if (boss->DamageBoss(w.megaBomb.goodyMegaBombEnemyDamage, boss->x, boss->y))
         {
-            CountSpecialKill(boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
+            CountSpecialKill(w, boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
             if (SurvivalGame())
                 StartReplacementAirBoss(boss->recordIndex);
         }
@@ -201,7 +201,7 @@ void StrikeGroundBosses(World& w)
             continue;
         if (!boss->DamageGroundBoss(w.megaBomb.goodyMegaBombEnemyDamage, boss->x, boss->y))
             continue;
-        CountSpecialKill(boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
+        CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                          kCombatGroundBossDestroyed);
         double x = 0.0, y = 0.0, heading = 0.0;
         if (!SurvivalGame() || !ReplacementPlace(&x, &y, &heading))

@@ -26,24 +26,24 @@ double Now()
 }
 
 // The gate every prompt passes before it is tried.
-bool PromptDue(TutorialPromptType type, int32_t shown)
+bool PromptDue(World& w, TutorialPromptType type, int32_t shown)
 {
-    if (world.switches.billboardTutorialModeActive != 1 || world.tutorial.billboardTutorialActive[type] != 1 || world.tutorial.billboardTutorialShipsShown != 1 ||
-        shown != 0 || !(Now() > world.tutorial.billboardTutorialNextShowTime))
+    if (w.switches.billboardTutorialModeActive != 1 || w.tutorial.billboardTutorialActive[type] != 1 || w.tutorial.billboardTutorialShipsShown != 1 ||
+        shown != 0 || !(Now() > w.tutorial.billboardTutorialNextShowTime))
         return false;
-    return type == kTutorialWeapons || world.tutorial.billboardTutorialWeaponsShown == 1;
+    return type == kTutorialWeapons || w.tutorial.billboardTutorialWeaponsShown == 1;
 }
 
 // Asks the billboard for the prompt; on success the prompt is shown and the
 // next one waits for its end and the gap.
-bool RequestPrompt(TutorialPromptType type, int32_t* shown, double x, double y)
+bool RequestPrompt(World& w, TutorialPromptType type, int32_t* shown, double x, double y)
 {
-    Billboard* board = world.effects.billboard;
+    Billboard* board = w.effects.billboard;
     double endTime = 0.0;
     if (board == nullptr || !board->StartBillboardTutorialEntry(type, 0.0, &endTime, true, x, y))
         return false;
     *shown = 1;
-    world.tutorial.billboardTutorialNextShowTime = endTime + world.switches.billboardTutorialMinimumWaitTime;
+    w.tutorial.billboardTutorialNextShowTime = endTime + w.switches.billboardTutorialMinimumWaitTime;
     return true;
 }
 
@@ -67,14 +67,14 @@ bool TakeIfOnScreen(void* context, const TutorialTarget& target)
 
 // The prompt of a family: the first of its objects on screen is pointed at,
 // whether the billboard takes the request or not.
-void FamilyPrompt(TutorialPromptType type, int32_t* shown, TutorialTargetFamily family, double margin)
+void FamilyPrompt(World& w, TutorialPromptType type, int32_t* shown, TutorialTargetFamily family, double margin)
 {
-    if (!PromptDue(type, *shown) || tutorialTargetSources.visit == nullptr)
+    if (!PromptDue(w, type, *shown) || tutorialTargetSources.visit == nullptr)
         return;
     FirstOnScreen search{margin, false, {}};
     tutorialTargetSources.visit(family, &TakeIfOnScreen, &search);
     if (search.found)
-        RequestPrompt(type, shown, search.target.highlightX, search.target.highlightY);
+        RequestPrompt(w, type, shown, search.target.highlightX, search.target.highlightY);
 }
 
 bool AnyFire(const WorldControls& c)
@@ -92,66 +92,67 @@ bool TutorialTargetOnScreen(double x, double y, double r)
            displayY + r < static_cast<double>(displayAreaHeight);
 }
 
-void SetUpTutorialPrompts(const GameLevel& level)
+void SetUpTutorialPrompts(World& w, const GameLevel& level)
 {
     const bool campaign = shellServices.gameType == nullptr || shellServices.gameType() == 0;
     for (uint32_t i = 0; i < kTutorialTypes; ++i)
-        world.tutorial.billboardTutorialActive[i] =
-            world.switches.billboardTutorialModeActive == 1 && campaign && level.billboards.tutorials[i].present != 0 ? 1 : 0;
-    world.tutorial.billboardTutorialBarriersShowNow = 0;
-    world.tutorial.billboardTutorialBarriersShown = 0;
-    world.tutorial.billboardTutorialShipsShown = 0;
-    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
-    if (world.tutorial.billboardTutorialActive[kTutorialShips] != 0 && world.effects.billboard != nullptr)    {
+        w.tutorial.billboardTutorialActive[i] =
+            w.switches.billboardTutorialModeActive == 1 && campaign && level.billboards.tutorials[i].present != 0 ? 1 : 0;
+    w.tutorial.billboardTutorialBarriersShowNow = 0;
+    w.tutorial.billboardTutorialBarriersShown = 0;
+    w.tutorial.billboardTutorialShipsShown = 0;
+    const PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;
+    if (w.tutorial.billboardTutorialActive[kTutorialShips] != 0 && w.effects.billboard != nullptr)
+    {
         double endTime = 0.0;
-        if (world.effects.billboard->StartBillboardTutorialEntry(kTutorialShips, 4.5, &endTime, true,
+        if (w.effects.billboard->StartBillboardTutorialEntry(kTutorialShips, 4.5, &endTime, true,
                                                               aircraft != nullptr ? aircraft->x : 0.0,
                                                               aircraft != nullptr ? aircraft->y : 0.0))
-            world.tutorial.billboardTutorialNextShowTime = endTime + world.switches.billboardTutorialMinimumWaitTime;
+            w.tutorial.billboardTutorialNextShowTime = endTime + w.switches.billboardTutorialMinimumWaitTime;
     }
-    world.tutorial.billboardTutorialShipsShown = 1;
-    world.tutorial.billboardTutorialAirBossesShown = 0;
-    const auto unused = [](TutorialPromptType type) { return world.tutorial.billboardTutorialActive[type] != 0 ? 0 : 1; };
-    world.tutorial.billboardTutorialWeaponsShown = unused(kTutorialWeapons);
-    world.tutorial.billboardTutorialGoodiesShown = unused(kTutorialGoodies);
-    world.tutorial.billboardTutorialSnakeBossesShown = unused(kTutorialSnakeBosses);
-    world.tutorial.billboardTutorialGroundBossesShown = unused(kTutorialGroundBosses);
-    world.tutorial.billboardTutorialWarpOutShown = unused(kTutorialWarpOut);
-    world.tutorial.billboardTutorialBarriersShown = unused(kTutorialBarriers);
-    world.tutorial.billboardTutorialTeleportersShown = unused(kTutorialTeleporters);
+    w.tutorial.billboardTutorialShipsShown = 1;
+    w.tutorial.billboardTutorialAirBossesShown = 0;
+    const auto unused = [&w](TutorialPromptType type) { return w.tutorial.billboardTutorialActive[type] != 0 ? 0 : 1; };
+    w.tutorial.billboardTutorialWeaponsShown = unused(kTutorialWeapons);
+    w.tutorial.billboardTutorialGoodiesShown = unused(kTutorialGoodies);
+    w.tutorial.billboardTutorialSnakeBossesShown = unused(kTutorialSnakeBosses);
+    w.tutorial.billboardTutorialGroundBossesShown = unused(kTutorialGroundBosses);
+    w.tutorial.billboardTutorialWarpOutShown = unused(kTutorialWarpOut);
+    w.tutorial.billboardTutorialBarriersShown = unused(kTutorialBarriers);
+    w.tutorial.billboardTutorialTeleportersShown = unused(kTutorialTeleporters);
 }
 
-void RunWeaponsPrompt(const WorldControls& keyboard, const WorldControls& device, double x, double y)
+void RunWeaponsPrompt(World& w, const WorldControls& keyboard, const WorldControls& device, double x, double y)
 {
-    if (!PromptDue(kTutorialWeapons, world.tutorial.billboardTutorialWeaponsShown) || !(AnyFire(keyboard) || AnyFire(device)))
+    if (!PromptDue(w, kTutorialWeapons, w.tutorial.billboardTutorialWeaponsShown) || !(AnyFire(keyboard) || AnyFire(device)))
         return;
     // Used up by the first shot whether the billboard takes it or not.
-    world.tutorial.billboardTutorialWeaponsShown = 1;
+    w.tutorial.billboardTutorialWeaponsShown = 1;
     int32_t shown = 0;
-    RequestPrompt(kTutorialWeapons, &shown, x, y);
+    RequestPrompt(w, kTutorialWeapons, &shown, x, y);
 }
 
-void RunTutorialPrompts()
+void RunTutorialPrompts(World& w)
 {
-    if (world.switches.billboardTutorialModeActive != 1)
+    if (w.switches.billboardTutorialModeActive != 1)
         return;
-    FamilyPrompt(kTutorialGoodies, &world.tutorial.billboardTutorialGoodiesShown, kTutorialTargetGoodies, -1.0);
-    FamilyPrompt(kTutorialTeleporters, &world.tutorial.billboardTutorialTeleportersShown, kTutorialTargetTeleporters, -1.0);
-    FamilyPrompt(kTutorialAirBosses, &world.tutorial.billboardTutorialAirBossesShown, kTutorialTargetAirBosses, kBossMargin);
-    FamilyPrompt(kTutorialSnakeBosses, &world.tutorial.billboardTutorialSnakeBossesShown, kTutorialTargetSnakeBosses, kBossMargin);
-    FamilyPrompt(kTutorialGroundBosses, &world.tutorial.billboardTutorialGroundBossesShown, kTutorialTargetGroundBosses,
+    FamilyPrompt(w, kTutorialGoodies, &w.tutorial.billboardTutorialGoodiesShown, kTutorialTargetGoodies, -1.0);
+    FamilyPrompt(w, kTutorialTeleporters, &w.tutorial.billboardTutorialTeleportersShown, kTutorialTargetTeleporters, -1.0);
+    FamilyPrompt(w, kTutorialAirBosses, &w.tutorial.billboardTutorialAirBossesShown, kTutorialTargetAirBosses, kBossMargin);
+    FamilyPrompt(w, kTutorialSnakeBosses, &w.tutorial.billboardTutorialSnakeBossesShown, kTutorialTargetSnakeBosses, kBossMargin);
+    FamilyPrompt(w, kTutorialGroundBosses, &w.tutorial.billboardTutorialGroundBossesShown, kTutorialTargetGroundBosses,
                  kBossMargin);
-    if (world.step.gameLevelMode == LevelWarpPointOpen && PromptDue(kTutorialWarpOut, world.tutorial.billboardTutorialWarpOutShown))
-        RequestPrompt(kTutorialWarpOut, &world.tutorial.billboardTutorialWarpOutShown, world.script.warpPointX, world.script.warpPointY);
-    if (world.tutorial.billboardTutorialActive[kTutorialBarriers] != 1)
+    if (w.step.gameLevelMode == LevelWarpPointOpen && PromptDue(w, kTutorialWarpOut, w.tutorial.billboardTutorialWarpOutShown))
+        RequestPrompt(w, kTutorialWarpOut, &w.tutorial.billboardTutorialWarpOutShown, w.script.warpPointX, w.script.warpPointY);
+    if (w.tutorial.billboardTutorialActive[kTutorialBarriers] != 1)
         return;
-    if (world.tutorial.billboardTutorialBarriersShowNow == 1 && PromptDue(kTutorialBarriers, world.tutorial.billboardTutorialBarriersShown))
+    if (w.tutorial.billboardTutorialBarriersShowNow == 1 && PromptDue(w, kTutorialBarriers, w.tutorial.billboardTutorialBarriersShown))
     {
         // A refused request leaves the approach standing for the next step.
-        if (RequestPrompt(kTutorialBarriers, &world.tutorial.billboardTutorialBarriersShown, world.tutorial.billboardTutorialBarriersDisplayX,
-                          world.tutorial.billboardTutorialBarriersDisplayY))
-            world.tutorial.billboardTutorialBarriersShowNow = 0;
+        if (RequestPrompt(w, kTutorialBarriers, &w.tutorial.billboardTutorialBarriersShown, w.tutorial.billboardTutorialBarriersDisplayX,
+                          w.tutorial.billboardTutorialBarriersDisplayY))
+            w.tutorial.billboardTutorialBarriersShowNow = 0;
     }
     else
-        world.tutorial.billboardTutorialBarriersShowNow = 0;
+        w.tutorial.billboardTutorialBarriersShowNow = 0;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class GameLevel;
+struct World;
 struct WorldControls;
 
 // The tutorial entries, by the billboard's tutorial event type.
@@ -63,9 +64,9 @@ bool TutorialTargetOnScreen(double x, double y, double r);
 
 // The level start's part: which prompts the level uses (campaign games only,
 // with the tutorial mode on), the shown flags, the ships prompt.
-void SetUpTutorialPrompts(const GameLevel& level);
+void SetUpTutorialPrompts(World& w, const GameLevel& level);
 // The weapons prompt, with the controls of a step of an unfrozen world with
 // a controlled aircraft at (x, y).
-void RunWeaponsPrompt(const WorldControls& keyboard, const WorldControls& device, double x, double y);
+void RunWeaponsPrompt(World& w, const WorldControls& keyboard, const WorldControls& device, double x, double y);
 // The other prompts, once per world step, frozen or not.
-void RunTutorialPrompts();
+void RunTutorialPrompts(World& w);

@@ -139,7 +139,7 @@ void DrawGround(const World::View& view)
 
 void DrawGroundLevelObjects(const World& w)
 {
-    DoodadList* doodads = world.effects.doodads;
+    DoodadList* doodads = w.effects.doodads;
     if (HasObjects(doodads) && Item("doodads"))
     {
         Blending();
@@ -159,7 +159,7 @@ void DrawGroundLevelObjects(const World& w)
         Blending();
         barriers->Draw();
     }
-    WarpNexus* nexus = world.effects.warpNexus;
+    WarpNexus* nexus = w.effects.warpNexus;
     if (nexus != nullptr && nexus->initialized != 0 && Item("warp nexus"))
     {
         Blending();
@@ -237,9 +237,9 @@ void DrawAirObjects(const World& w)
         Blending();
         projectiles->Draw();
     }
-    GlowsThenBodies(&world.enemyHelicopterList, "helicopter glows", "helicopters");
-    GlowsThenBodies(&world.enemyAircraftList, "enemy aircraft glows", "enemy aircraft");
-    GlowsThenBodies(&world.enemyRogueList, "rogue glows", "rogues");
+    GlowsThenBodies(&w.enemyHelicopterList, "helicopter glows", "helicopters");
+    GlowsThenBodies(&w.enemyAircraftList, "enemy aircraft glows", "enemy aircraft");
+    GlowsThenBodies(&w.enemyRogueList, "rogue glows", "rogues");
 }
 
 void DrawAboveAir(const World& w)
@@ -266,22 +266,22 @@ void DrawAboveAir(const World& w)
 }
 
 // The remaining time of the timed specials, in display coordinates.
-void DrawSpecialCharts(const World::Specials& specials)
+void DrawSpecialCharts(const World& w)
 {
-    if (specials.goodyTimeStopActive == 1 && Item("time stop"))
+    if (w.specials.goodyTimeStopActive == 1 && Item("time stop"))
     {
         Blending();
-        DrawSpecialTimeStop();
+        DrawSpecialTimeStop(w);
     }
-    if (specials.goodyMegaWeaponActive == 1 && Item("mega weapon"))
+    if (w.specials.goodyMegaWeaponActive == 1 && Item("mega weapon"))
     {
         Blending();
-        DrawSpecialMegaWeapon();
+        DrawSpecialMegaWeapon(w);
     }
-    if (specials.goodyMegaEscortActive == 1 && Item("mega escort"))
+    if (w.specials.goodyMegaEscortActive == 1 && Item("mega escort"))
     {
         Blending();
-        DrawSpecialMegaEscort();
+        DrawSpecialMegaEscort(w);
     }
 }
 
@@ -391,13 +391,13 @@ void DrawWorld(const World& w)
     DrawScreenOverlays();
     if (drawing)
         glLoadIdentity();
-    DrawSpecialCharts(w.specials);
+    DrawSpecialCharts(w);
     if (Item("information panel"))
         DrawInformationPanel(w);
-    WarpNexus* nexus = world.effects.warpNexus;
+    WarpNexus* nexus = w.effects.warpNexus;
     if (nexus != nullptr && nexus->initialized != 0 && Item("black hole"))
         nexus->DrawBlackHole();
-    FaderList* faders = world.effects.faders;
+    FaderList* faders = w.effects.faders;
     if (HasObjects(faders) && Item("faders"))
     {
         Blending();

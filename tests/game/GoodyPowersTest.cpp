@@ -184,9 +184,9 @@ TEST(SpecialNumbers, StandAboveOrBelowTheChartByTheCompanyTheyKeep)
     saved.Save(world.specials.goodyTimeStopActive, world.specials.goodyMegaWeaponActive, world.specials.goodyMegaBallActive, world.specials.goodyMegaEscortActive);
     world.specials.goodyTimeStopActive = 1;
     world.specials.goodyMegaWeaponActive = world.specials.goodyMegaBallActive = world.specials.goodyMegaEscortActive = 0;
-    EXPECT_EQ(TimeStopNumberHeight(), kSpecialNumberLow);
+    EXPECT_EQ(TimeStopNumberHeight(world), kSpecialNumberLow);
     world.specials.goodyMegaWeaponActive = 1;
-    EXPECT_EQ(TimeStopNumberHeight(), kSpecialNumberHigh);
+    EXPECT_EQ(TimeStopNumberHeight(world), kSpecialNumberHigh);
     EXPECT_EQ(MegaTimedNumberHeight(1), kSpecialNumberLow);
     EXPECT_EQ(MegaTimedNumberHeight(0), kSpecialNumberHigh);
 }

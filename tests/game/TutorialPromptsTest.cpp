@@ -123,7 +123,7 @@ TEST_F(TutorialPromptsTest, TheLevelStartPicksTheLevelsPromptsAndShowsTheShipsPr
     SavedGlobals gameType(shellServices.gameType);
     shellServices.gameType = [] { return uint32_t{1}; };
     DropWorldBillboardEntry();
-    SetUpTutorialPrompts(world.control.level);
+    SetUpTutorialPrompts(world, world.control.level);
     for (int32_t active : world.tutorial.billboardTutorialActive)
         EXPECT_EQ(active, 0);
     EXPECT_FALSE(Showing(kTutorialShips));
@@ -158,26 +158,26 @@ TEST_F(TutorialPromptsTest, TheFirstShotUsesTheWeaponsPromptUpOnceTheShipsPrompt
 {
     const WorldControls none, fire = Firing();
     // Within the ships prompt's gap nothing happens.
-    RunWeaponsPrompt(fire, none, 10, 20);
+    RunWeaponsPrompt(world, fire, none, 10, 20);
     EXPECT_EQ(world.tutorial.billboardTutorialWeaponsShown, 0);
 
     ClearBoard();
-    RunWeaponsPrompt(none, none, 10, 20);
+    RunWeaponsPrompt(world, none, none, 10, 20);
     EXPECT_EQ(world.tutorial.billboardTutorialWeaponsShown, 0) << "no shot, no prompt";
-    RunWeaponsPrompt(none, fire, 10, 20);
+    RunWeaponsPrompt(world, none, fire, 10, 20);
     EXPECT_EQ(world.tutorial.billboardTutorialWeaponsShown, 1);
     EXPECT_TRUE(Showing(kTutorialWeapons));
     EXPECT_EQ(board->highlightTargetX, 10);
     EXPECT_EQ(board->highlightTargetY, 20);
 
     // A shot while another billboard shows uses the prompt up without showing it.
-    SetUpTutorialPrompts(world.control.level);
+    SetUpTutorialPrompts(world, world.control.level);
     ClearBoard();
     ShowOtherBillboard();
-    RunWeaponsPrompt(fire, none, 10, 20);
+    RunWeaponsPrompt(world, fire, none, 10, 20);
     EXPECT_EQ(world.tutorial.billboardTutorialWeaponsShown, 1);
     DropWorldBillboardEntry();
-    RunWeaponsPrompt(fire, none, 10, 20);
+    RunWeaponsPrompt(world, fire, none, 10, 20);
     EXPECT_FALSE(Showing(kTutorialWeapons)) << "not asked again";
 }
 
@@ -193,10 +193,10 @@ TEST_F(TutorialPromptsTest, AFamilyPromptPointsAtTheFirstObjectOnScreenAndSpaces
     goodies = {Target(cx + edge - 10, cy, 16), Target(cx + 100, cy + 50, 16), Target(cx - 100, cy, 16)};
     teleporters = {Target(cx, cy - 80, 32)};
 
-    RunTutorialPrompts();
+    RunTutorialPrompts(world);
     EXPECT_FALSE(Showing(kTutorialGoodies)) << "no prompt before the weapons prompt";
     world.tutorial.billboardTutorialWeaponsShown = 1;
-    RunTutorialPrompts();
+    RunTutorialPrompts(world);
     ASSERT_TRUE(Showing(kTutorialGoodies));
     EXPECT_EQ(board->highlightTargetX, cx + 100) << "the first goody that is wholly on screen";
     EXPECT_EQ(world.tutorial.billboardTutorialGoodiesShown, 1);
@@ -205,10 +205,10 @@ TEST_F(TutorialPromptsTest, AFamilyPromptPointsAtTheFirstObjectOnScreenAndSpaces
     EXPECT_GT(gapEnd, videoTimer.clock + 2.0);
 
     DropWorldBillboardEntry();
-    RunTutorialPrompts();
+    RunTutorialPrompts(world);
     EXPECT_EQ(world.tutorial.billboardTutorialTeleportersShown, 0) << "the gap runs";
     videoTimer.clock = gapEnd + 0.01;
-    RunTutorialPrompts();
+    RunTutorialPrompts(world);
     EXPECT_TRUE(Showing(kTutorialTeleporters));
     EXPECT_EQ(board->highlightTargetY, cy - 80);
 
@@ -226,7 +226,7 @@ TEST_F(TutorialPromptsTest, TheWarpOutPromptComesOnlyWhileTheWarpPointOpens)
     {
         ClearBoard();
         world.step.gameLevelMode = mode;
-        RunTutorialPrompts();
+        RunTutorialPrompts(world);
         EXPECT_EQ(Showing(kTutorialWarpOut), mode == LevelWarpPointOpen) << "state " << mode;
     }
     EXPECT_EQ(board->highlightTargetX, 1234);
@@ -243,19 +243,19 @@ TEST_F(TutorialPromptsTest, ABarrierApproachWaitsOutARefusalButIsForgottenWhileT
     // Within the gap the approach is dropped.
     world.tutorial.billboardTutorialNextShowTime = videoTimer.clock + 5.0;
     world.tutorial.billboardTutorialBarriersShowNow = 1;
-    RunTutorialPrompts();
+    RunTutorialPrompts(world);
     EXPECT_EQ(world.tutorial.billboardTutorialBarriersShowNow, 0);
 
     // Refused by a billboard that shows: kept for the next step.
     ClearBoard();
     ShowOtherBillboard();
     world.tutorial.billboardTutorialBarriersShowNow = 1;
-    RunTutorialPrompts();
+    RunTutorialPrompts(world);
     EXPECT_EQ(world.tutorial.billboardTutorialBarriersShowNow, 1);
     EXPECT_EQ(world.tutorial.billboardTutorialBarriersShown, 0);
 
     DropWorldBillboardEntry();
-    RunTutorialPrompts();
+    RunTutorialPrompts(world);
     EXPECT_TRUE(Showing(kTutorialBarriers));
     EXPECT_EQ(board->highlightTargetX, 50);
     EXPECT_EQ(world.tutorial.billboardTutorialBarriersShowNow, 0);
