@@ -11,12 +11,15 @@
 class AirBarrierManager;
 class BossManager;
 class CarrierManager;
+class CloudManager;
 class EnemyAircraftManager;
 class EnemyHelicopterManager;
 class EnemyRogueManager;
+class GoodyManager;
 class GroundBossManager;
 class GroundUnitManager;
 class MapBarrierManager;
+class TeleporterManager;
 class SnakeBossManager;
 struct WorldTables;
 
@@ -98,6 +101,9 @@ struct WorldRecords
     // The map barriers', pickups', levels' and maps' managers, and the map's
     // layer managers.
     MapBarrierManager* mapBarriers = nullptr;
+    TeleporterManager* teleporters = nullptr;
+    CloudManager* clouds = nullptr;
+    GoodyManager* goodies = nullptr;
 };
 
 // Where the table's conversions are worked out from: the settings, which the

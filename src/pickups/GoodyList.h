@@ -17,6 +17,7 @@
 #include "Trigonometry.h"
 
 class GoodyManager;
+struct WorldTables;
 class Collisions;
 class HudItems;
 class VideoTimer;
@@ -45,6 +46,9 @@ public:
     int32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;
     GoodyManager* goodyManager = nullptr;
+    // The world's table the records are read from, set by the start-up before
+    // Initialize; without one the pool cannot be made ready.
+    const WorldTables* tables = nullptr;
     Transformation transformation;
     Trigonometry trigonometry;
     // The carrier link: when set, every goody started follows the carrier.

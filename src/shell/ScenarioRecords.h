@@ -7,13 +7,16 @@
 #include "AirBarrierManager.h"
 #include "BossManager.h"
 #include "CarrierManager.h"
+#include "CloudManager.h"
 #include "EnemyAircraftManager.h"
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
+#include "GoodyManager.h"
 #include "GroundBossManager.h"
 #include "GroundUnitManager.h"
 #include "MapBarrierManager.h"
 #include "SnakeBossManager.h"
+#include "TeleporterManager.h"
 
 struct WorldTables;
 
@@ -25,10 +28,14 @@ extern GroundBossManager groundBossManager;
 extern SnakeBossManager snakeBossManager;
 extern CarrierManager carrierManager;
 
-// The ground units', air and map barriers' managers.
+// The ground units', air and map barriers', pickups', levels' and maps'
+// managers.
 extern GroundUnitManager groundUnitManager;
 extern AirBarrierManager airBarrierManager;
 extern MapBarrierManager mapBarrierManager;
+extern TeleporterManager teleporterManager;
+extern CloudManager cloudManager;
+extern GoodyManager goodyManager;
 
 // Points the table's records at the shell's managers and lends the table to
 // every manager that resolves the references of its records through it (before

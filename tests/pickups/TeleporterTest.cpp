@@ -171,6 +171,8 @@ protected:
         }
         ASSERT_TRUE(LoadRecords(records));
         live.collisions = &world.field;
+        tables.records.teleporters = manager.get();
+        live.tables = &tables;
         ASSERT_TRUE(live.Initialize());
         started.clear();
         for (const auto& p : placed)
@@ -209,7 +211,7 @@ protected:
     }
     TeleporterList& live = world.teleporterList;
     SavedGlobals livePool{live.initialized, live.LinkedObjectList<Teleporter>::initialized, live.videoTimer,
-                          live.teleporterManager, live.complexity, live.collisions};
+                          live.teleporterManager, live.complexity, live.collisions, live.tables};
     std::vector<Teleporter*> started;
 };
 

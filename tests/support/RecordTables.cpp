@@ -2,12 +2,15 @@
 
 #include "BossManager.h"
 #include "CarrierManager.h"
+#include "CloudManager.h"
 #include "EnemyAircraftManager.h"
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
+#include "GoodyManager.h"
 #include "GroundBossManager.h"
 #include "MapBarrierManager.h"
 #include "SnakeBossManager.h"
+#include "TeleporterManager.h"
 
 namespace {
 
@@ -25,6 +28,9 @@ struct EmptyRecords
 
         // The map barriers', pickups', levels' and maps' managers.
         tables.records.mapBarriers = &mapBarriers;
+        tables.records.teleporters = &teleporters;
+        tables.records.clouds = &clouds;
+        tables.records.goodies = &goodies;
     }
 
     EnemyAircraftManager enemyAircraft;
@@ -36,6 +42,9 @@ struct EmptyRecords
     CarrierManager carriers;
 
     MapBarrierManager mapBarriers;
+    TeleporterManager teleporters;
+    CloudManager clouds;
+    GoodyManager goodies;
     WorldTables tables;
 };
 
