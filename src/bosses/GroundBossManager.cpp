@@ -103,7 +103,7 @@ bool GroundBossManager::Initialize()
                          "The ParticleManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                          "The SoundCategoryManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(goodyManager, GoodyManager::goodyManager,
+        !ObtainSingleton(goodyManager, WorldTables::Records(tables, &WorldRecords::goodies),
                          "The GoodyManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(bossManager, WorldTables::Records(tables, &WorldRecords::bosses),
                          "The BossManager singleton pointer could not be obtained.") ||

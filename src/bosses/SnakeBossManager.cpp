@@ -70,7 +70,7 @@ bool SnakeBossManager::Initialize()
                                "The ParticleManager singleton pointer could not be obtained.") &&
                ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                                "The SoundCategoryManager singleton pointer could not be obtained.") &&
-               ObtainSingleton(goodyManager, GoodyManager::goodyManager,
+               ObtainSingleton(goodyManager, WorldTables::Records(tables, &WorldRecords::goodies),
                                "The GoodyManager singleton pointer could not be obtained.");
     });
 }

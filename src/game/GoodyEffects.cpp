@@ -61,9 +61,10 @@ PlayerAircraft* Ship()
     return world.playerAircraftList.controlledAircraft;
 }
 
-const GoodyPropertiesResource* RecordOf(uint32_t goodyIndex)
+const GoodyPropertiesResource* RecordOf(const World& w, uint32_t goodyIndex)
 {
-    const GoodyManager* manager = GoodyManager::goodyManager;
+    // The records the inventory was made ready with, from the world's table.
+    const GoodyManager* manager = w.inventory.goodyManager;
     return manager != nullptr ? manager->GetGoodyRecord(goodyIndex) : nullptr;
 }
 
@@ -352,7 +353,7 @@ bool PickUpGoody(World& w, bool byShip, Goody* goody, double x, double y)
 
 void ApplyGoody(World& w, uint32_t goodyIndex)
 {
-    const GoodyPropertiesResource* record = RecordOf(goodyIndex);
+    const GoodyPropertiesResource* record = RecordOf(w, goodyIndex);
     const PlayerAircraft* ship = Ship();
     if (record == nullptr)
         return;

@@ -11,6 +11,7 @@
 #include "SpriteManager.h"
 #include "TextRenderer.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ bool GoodyInventory::Initialize()
         LOG_MESSAGE("The SpriteManager singleton pointer could not be obtained.");
         return false;
     }
-    goodyManager = GoodyManager::goodyManager;
+    goodyManager = WorldTables::Records(tables, &WorldRecords::goodies);
     if (goodyManager == nullptr)
     {
         LOG_MESSAGE("The GoodyManager singleton pointer could not be obtained.");

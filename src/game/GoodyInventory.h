@@ -21,6 +21,7 @@ class SpriteImage;
 class SpriteManager;
 class TextRenderer;
 class VideoTimer;
+struct WorldTables;
 
 class GoodyInventory
 {
@@ -77,6 +78,9 @@ public:
     VideoTimer* videoTimer = nullptr;
     SpriteManager* spriteManager = nullptr;
     GoodyManager* goodyManager = nullptr;
+    // The world's table the records are read from, set by the start-up before
+    // Initialize; without one the inventory cannot be made ready.
+    const WorldTables* tables = nullptr;
     TextRenderer* textRenderer = nullptr;
 
     uint32_t numberEntries = 0;

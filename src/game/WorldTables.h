@@ -14,14 +14,17 @@ class CarrierManager;
 class DebrisManager;
 class EmitterManager;
 class ExplosionManager;
+class CloudManager;
 class EnemyAircraftManager;
 class EnemyHelicopterManager;
 class EnemyRogueManager;
+class GoodyManager;
 class GroundBossManager;
 class GroundUnitManager;
 class ParticleManager;
 class ProjectileManager;
 class MapBarrierManager;
+class TeleporterManager;
 class SnakeBossManager;
 class TentacleManager;
 class TurretManager;
@@ -121,6 +124,9 @@ struct WorldRecords
     // The map barriers', pickups', levels' and maps' managers, and the map's
     // layer managers.
     MapBarrierManager* mapBarriers = nullptr;
+    TeleporterManager* teleporters = nullptr;
+    CloudManager* clouds = nullptr;
+    GoodyManager* goodies = nullptr;
 };
 
 // Where the table's conversions are worked out from: the settings, which the

@@ -24,6 +24,6 @@ bool TurretMountServices::BindMountServices()
                            "The ParticleManager singleton pointer could not be obtained.") &&
            ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                            "The SoundCategoryManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(goodyManager, GoodyManager::goodyManager,
+           ObtainSingleton(goodyManager, WorldTables::Records(tables, &WorldRecords::goodies),
                            "The GoodyManager singleton pointer could not be obtained.");
 }

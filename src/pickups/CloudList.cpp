@@ -4,6 +4,7 @@
 #include "Logger.h"
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 CloudList::CloudList() = default;
 
@@ -19,7 +20,7 @@ bool CloudList::Initialize()
     };
     if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(cloudManager, CloudManager::cloudManager,
+        !ObtainSingleton(cloudManager, WorldTables::Records(tables, &WorldRecords::clouds),
                          "The CloudManager singleton pointer could not be obtained."))
         return failed();
     // The slots are allocated once; a second initialization only frees them all.

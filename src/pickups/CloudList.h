@@ -14,6 +14,7 @@
 #include "Trigonometry.h"
 
 class CloudManager;
+struct WorldTables;
 class Collisions;
 class VideoTimer;
 
@@ -39,6 +40,9 @@ public:
     int32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;
     CloudManager* cloudManager = nullptr;
+    // The world's table the records are read from, set by the start-up before
+    // Initialize; without one the pool cannot be made ready.
+    const WorldTables* tables = nullptr;
     Transformation transformation;
     Trigonometry trigonometry;
     // The world's collision field, set by whoever makes the pool ready before

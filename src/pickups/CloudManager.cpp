@@ -15,9 +15,6 @@
 
 using namespace CloudLayout;
 
-CloudManager* CloudManager::cloudManager = nullptr;
-CloudManager cloudManager;
-
 namespace {
 
 const char kNoun[] = "cloud";
@@ -28,14 +25,11 @@ const char kExternalReferencesMessage[] = "There were problems finding all the e
 CloudManager::CloudManager()
 {
     spriteManager = nullptr;
-    cloudManager = this;
 }
 
 CloudManager::~CloudManager()
 {
     managerInitialized = 0;
-    if (cloudManager == this)
-        cloudManager = nullptr;
 }
 
 bool CloudManager::Initialize()

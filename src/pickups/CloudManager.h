@@ -6,8 +6,8 @@
 // validation rules. The loaded sprites are kept beside the records
 // (GetCloudImage), never in the record's words.
 //
-// One instance, the global `cloudManager`, reached through
-// `CloudManager::cloudManager`.
+// The shell owns the one instance (ScenarioRecords.h); the families reach it
+// through the world's table (`WorldRecords`).
 #pragma once
 
 #include <array>
@@ -27,8 +27,6 @@ class CloudManager : public ResourceManager
 public:
     static constexpr uint32_t kNone = CloudLayout::kNone;
     static constexpr uint32_t kRecordSize = sizeof(CloudPropertiesResource);
-
-    static CloudManager* cloudManager;
 
     CloudManager();
     ~CloudManager();
@@ -75,5 +73,3 @@ public:
 private:
     std::array<SpriteImage*, CloudLayout::kCapacity> images{};
 };
-
-extern CloudManager cloudManager;

@@ -19,6 +19,7 @@
 
 class PlayerAircraftList;
 class GoodyManager;
+struct WorldTables;
 class Collisions;
 struct EffectPools;
 class HudItems;
@@ -48,6 +49,9 @@ public:
     int32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;
     GoodyManager* goodyManager = nullptr;
+    // The world's table the records are read from, set by the start-up before
+    // Initialize; without one the pool cannot be made ready.
+    const WorldTables* tables = nullptr;
     Transformation transformation;
     Trigonometry trigonometry;
     // The carrier link: when set, every goody started follows the carrier.

@@ -24,9 +24,6 @@ using properties_references::ListThrough;
 using properties_references::LoadSprite;
 using properties_references::Resolve;
 
-GoodyManager* GoodyManager::goodyManager = nullptr;
-GoodyManager goodyManager;
-
 namespace {
 
 const char kNoun[] = "goody";
@@ -35,15 +32,11 @@ const char kExternalReferencesMessage[] = "There were problems finding all the e
 } // namespace
 
 GoodyManager::GoodyManager()
-{
-    goodyManager = this;
-}
+{}
 
 GoodyManager::~GoodyManager()
 {
     managerInitialized = 0;
-    if (goodyManager == this)
-        goodyManager = nullptr;
 }
 
 bool GoodyManager::Initialize()

@@ -7,8 +7,8 @@
 // say, and applies the validation rules. The loaded sprites are kept beside
 // the records (GetGoodyImages), never in the record's words.
 //
-// One instance, the global `goodyManager`, reached through
-// `GoodyManager::goodyManager`.
+// The shell owns the one instance (ScenarioRecords.h); the families reach it
+// through the world's table (`WorldRecords`).
 #pragma once
 
 #include <array>
@@ -32,8 +32,6 @@ class GoodyManager : public ResourceManager
 public:
     static constexpr uint32_t kNone = GoodyLayout::kNone;
     static constexpr uint32_t kRecordSize = sizeof(GoodyPropertiesResource);
-
-    static GoodyManager* goodyManager;
 
     GoodyManager();
     ~GoodyManager();
@@ -86,5 +84,3 @@ private:
 
     std::array<GoodyImages, GoodyLayout::kCapacity> images{};
 };
-
-extern GoodyManager goodyManager;

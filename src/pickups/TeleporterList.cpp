@@ -4,6 +4,7 @@
 #include "SingletonLookup.h"
 #include "TeleporterManager.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 bool TeleporterList::Initialize()
 {
@@ -15,7 +16,7 @@ bool TeleporterList::Initialize()
     };
     if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(teleporterManager, TeleporterManager::teleporterManager,
+        !ObtainSingleton(teleporterManager, WorldTables::Records(tables, &WorldRecords::teleporters),
                          "The TeleporterManager singleton pointer could not be obtained."))
         return failed();
     // The slots are allocated once; a second initialization only frees them all.

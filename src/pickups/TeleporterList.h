@@ -14,6 +14,7 @@
 
 class PlayerAircraftList;
 class TeleporterManager;
+struct WorldTables;
 class Collisions;
 class VideoTimer;
 
@@ -43,6 +44,9 @@ public:
     int32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;
     TeleporterManager* teleporterManager = nullptr;
+    // The world's table the records are read from, set by the start-up before
+    // Initialize; without one the pool cannot be made ready.
+    const WorldTables* tables = nullptr;
     // Handed to every teleporter by Initialize; set by the start-up before it.
     const WorldConversions* complexity = nullptr;
     // The world's collision field, set by whoever makes the pool ready before

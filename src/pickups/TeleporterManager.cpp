@@ -22,9 +22,6 @@ using properties_references::ListThrough;
 using properties_references::LoadSprite;
 using properties_references::Resolve;
 
-TeleporterManager* TeleporterManager::teleporterManager = nullptr;
-TeleporterManager teleporterManager;
-
 namespace {
 
 const char kNoun[] = "teleporter";
@@ -36,15 +33,11 @@ const char kSoundMessage[] = "Could not get index for sound category ID %d.";
 } // namespace
 
 TeleporterManager::TeleporterManager()
-{
-    teleporterManager = this;
-}
+{}
 
 TeleporterManager::~TeleporterManager()
 {
     managerInitialized = 0;
-    if (teleporterManager == this)
-        teleporterManager = nullptr;
 }
 
 bool TeleporterManager::Initialize()

@@ -7,8 +7,8 @@
 // validation rules. The loaded sprites are kept beside the records
 // (GetTeleporterImages), never in the record's words.
 //
-// One instance, the global `teleporterManager`, reached through
-// `TeleporterManager::teleporterManager`.
+// The shell owns the one instance (ScenarioRecords.h); the families reach it
+// through the world's table (`WorldRecords`).
 #pragma once
 
 #include <array>
@@ -30,8 +30,6 @@ class TeleporterManager : public ResourceManager
 public:
     static constexpr uint32_t kNone = TeleporterLayout::kNone;
     static constexpr uint32_t kRecordSize = sizeof(TeleporterPropertiesResource);
-
-    static TeleporterManager* teleporterManager;
 
     TeleporterManager();
     ~TeleporterManager();
@@ -80,5 +78,3 @@ private:
 
     std::array<TeleporterImages, TeleporterLayout::kCapacity> images{};
 };
-
-extern TeleporterManager teleporterManager;

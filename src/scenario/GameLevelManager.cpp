@@ -168,11 +168,11 @@ bool GameLevelManager::Initialize()
                          "The EnemyAircraftManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(enemyHelicopterManager, WorldTables::Records(tables, &WorldRecords::enemyHelicopters),
                          "The EnemyHelicopterManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(goodyManager, GoodyManager::goodyManager,
+        !ObtainSingleton(goodyManager, WorldTables::Records(tables, &WorldRecords::goodies),
                          "The GoodyManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(teleporterManager, TeleporterManager::teleporterManager,
+        !ObtainSingleton(teleporterManager, WorldTables::Records(tables, &WorldRecords::teleporters),
                          "The TeleporterManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(cloudManager, CloudManager::cloudManager,
+        !ObtainSingleton(cloudManager, WorldTables::Records(tables, &WorldRecords::clouds),
                          "The CloudManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(enemyRogueManager, WorldTables::Records(tables, &WorldRecords::enemyRogues),
                          "The EnemyRogueManager singleton pointer could not be obtained.") ||

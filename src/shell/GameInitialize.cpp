@@ -514,7 +514,9 @@ bool InitializeGlobals()
     goodyManager.Initialize();
     world.goodies.collisions = &world.field;
     world.goodies.hud = &world.hud;
+    world.goodies.tables = &worldTables;
     world.goodies.Initialize();
+    world.inventory.tables = &worldTables;
     world.inventory.Initialize();
     goodyEffectsSettings.doubleGoodiesCheat = &general.doubleGoodiesCheat;
     goodyEffectsSettings.invincibleGoodiesCheat = &general.invincibleGoodiesCheat;
@@ -522,6 +524,7 @@ bool InitializeGlobals()
     world.teleporterList.complexity = &worldTables.conversions;
     warpEffectsComplexity = &worldTables.conversions;
     world.teleporterList.collisions = &world.field;
+    world.teleporterList.tables = &worldTables;
     world.teleporterList.Initialize();
 
     enemyRogueManager.Initialize();
@@ -566,6 +569,7 @@ bool InitializeGlobals()
 
     cloudManager.Initialize();
     world.clouds.collisions = &world.field;
+    world.clouds.tables = &worldTables;
     world.clouds.Initialize();
     world.effects.doodads->Initialize();
     world.effects.weather->Initialize();

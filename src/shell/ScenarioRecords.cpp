@@ -26,6 +26,9 @@ TentacleManager tentacleManager;
 GroundUnitManager groundUnitManager;
 AirBarrierManager airBarrierManager;
 MapBarrierManager mapBarrierManager;
+TeleporterManager teleporterManager;
+CloudManager cloudManager;
+GoodyManager goodyManager;
 
 void InstallScenarioRecords(WorldTables& tables)
 {
@@ -54,6 +57,9 @@ void InstallScenarioRecords(WorldTables& tables)
     // The map barriers', pickups', levels' and maps' managers, the map's layer
     // managers and the placement layers that read their kinds.
     r.mapBarriers = &mapBarrierManager;
+    r.teleporters = &teleporterManager;
+    r.clouds = &cloudManager;
+    r.goodies = &goodyManager;
     groundUnitLayer.tables = &tables;
     airBarrierLayer.tables = &tables;
     mapBarrierLayer.tables = &tables;

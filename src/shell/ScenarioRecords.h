@@ -8,14 +8,17 @@
 #include "BossManager.h"
 #include "CarrierManager.h"
 #include "EmitterManager.h"
+#include "CloudManager.h"
 #include "EnemyAircraftManager.h"
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
+#include "GoodyManager.h"
 #include "GroundBossManager.h"
 #include "GroundUnitManager.h"
 #include "MapBarrierManager.h"
 #include "SnakeBossManager.h"
 #include "TentacleManager.h"
+#include "TeleporterManager.h"
 
 struct WorldTables;
 
@@ -30,10 +33,14 @@ extern CarrierManager carrierManager;
 // The weapons', effects', turrets' and tentacles' record managers.
 extern EmitterManager emitterManager;
 extern TentacleManager tentacleManager;
-// The ground units', air and map barriers' managers.
+// The ground units', air and map barriers', pickups', levels' and maps'
+// managers.
 extern GroundUnitManager groundUnitManager;
 extern AirBarrierManager airBarrierManager;
 extern MapBarrierManager mapBarrierManager;
+extern TeleporterManager teleporterManager;
+extern CloudManager cloudManager;
+extern GoodyManager goodyManager;
 
 // Points the table's records at the shell's managers and lends the table to
 // every manager that resolves the references of its records through it (before

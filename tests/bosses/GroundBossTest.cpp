@@ -239,10 +239,14 @@ TEST_F(GroundBossTest, ADeathDropsWhatTheGoodyPoolTakesAndStopsAtItsFirstRefusal
 {
     constexpr uint32_t kGoodySheet = 24503;
     constexpr uint32_t kHuge = 3700000000u;
-    SavedGlobals goodies(GoodyManager::goodyManager);
-    GoodyManager* goodyManager = GoodyManager::goodyManager;
-    ASSERT_NE(goodyManager, nullptr);
-    ASSERT_TRUE(goodyManager->managerInitialized != 0 || goodyManager->Initialize());
+    // The test's own goody kinds, which the boss manager resolves and the
+    // goody pool starts.
+    GoodyManager goodyKinds;
+    GoodyManager* goodyManager = &goodyKinds;
+    ASSERT_TRUE(goodyManager->Initialize());
+    WorldTables goodyTables = *EmptyRecordTables();
+    goodyTables.records.goodies = goodyManager;
+    manager->goodyManager = goodyManager;
     GoodyPropertiesResource kind;
     MakeDefaultGoodyRecord(&kind);
     kind.spriteImageID = kGoodySheet;
@@ -279,6 +283,7 @@ TEST_F(GroundBossTest, ADeathDropsWhatTheGoodyPoolTakesAndStopsAtItsFirstRefusal
     GoodyList drops;
     drops.collisions = &world.field;
     drops.playerAircraftList = players.pool;
+    drops.tables = &goodyTables;
     ASSERT_TRUE(drops.Initialize());
     ASSERT_TRUE(MakePool(&drops));
     // How many goodies the pool holds at once.

@@ -19,11 +19,13 @@
 #include "ContainerBuilder.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WorldTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -32,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         trigonometry.Initialize();
         world.field.Initialize();
         world.clouds.collisions = &world.field;
+        worldTables.records.clouds = &cloudManager;
+        world.clouds.tables = &worldTables;
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && cloudManager.Initialize() &&
                world.clouds.Initialize();

@@ -21,11 +21,13 @@
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WorldTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -37,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         trigonometry.Initialize();
         world.field.Initialize();
         world.goodies.collisions = &world.field;
+        worldTables.records.goodies = &goodyManager;
+        world.goodies.tables = &worldTables;
         world.field.SetCollisionField(-500, 500, -500, 500);
         world.goodies.carrierLinked = 1;
         world.goodies.carrierActive = &carrierActive;

@@ -20,6 +20,7 @@
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "TeleporterList.h"
 #include "TeleporterManager.h"
@@ -27,6 +28,7 @@
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WorldTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -36,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         trigonometry.Initialize();
         world.field.Initialize();
         world.teleporterList.collisions = &world.field;
+        worldTables.records.teleporters = &teleporterManager;
+        world.teleporterList.tables = &worldTables;
         world.field.SetCollisionField(-500, 500, -500, 500);
         player.collisionRadius = 10;
         player.collisionRadiusSquared = 100;

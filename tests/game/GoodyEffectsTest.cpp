@@ -13,6 +13,7 @@
 #include "GoodyInventory.h"
 #include "Goody.h"
 #include "GoodyList.h"
+#include "ScenarioRecords.h"
 #include "Weapon.h"
 #include "World.h"
 

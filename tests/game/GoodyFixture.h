@@ -15,6 +15,7 @@
 #include "MessageList.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "ScenarioRecords.h"
 #include "SoundEffects.h"
 #include "VideoTimer.h"
 #include "World.h"

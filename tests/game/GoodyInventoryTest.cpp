@@ -8,6 +8,7 @@
 #include "Goody.h"
 #include "GoodyInventory.h"
 #include "GoodyList.h"
+#include "ScenarioRecords.h"
 #include "World.h"
 
 namespace {

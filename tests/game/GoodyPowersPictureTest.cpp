@@ -28,6 +28,7 @@
 #include "GoodyManager.h"
 #include "PlayerAircraftList.h"
 #include "GoodyPowers.h"
+#include "ScenarioRecords.h"
 #include "WorldView.h"
 #include "World.h"
 

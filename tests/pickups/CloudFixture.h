@@ -16,6 +16,7 @@
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "RandomNumber.h"
+#include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
@@ -97,6 +98,8 @@ protected:
         ASSERT_TRUE(LoadRecords(records)) << log.Content();
         pool = std::make_unique<CloudList>();
         pool->collisions = &world.field;
+        tables.records.clouds = manager.get();
+        pool->tables = &tables;
         ASSERT_TRUE(pool->Initialize());
     }
 
@@ -119,13 +122,14 @@ protected:
     }
 
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager,
-                       CloudManager::cloudManager,
                        VideoTimer::videoTimer,     RandomNumber::currentSeed,
                        RandomNumber::numberCranks};
     LogCapture log;
     VideoTimer timer;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<CloudManager> manager = std::make_unique<CloudManager>();
+    // The world's table the pool reads its records from.
+    WorldTables tables = *EmptyRecordTables();
     std::unique_ptr<CloudList> pool;
     OpenedContainer opened;
 };

@@ -39,7 +39,7 @@ struct GoodyKind
     static constexpr uint32_t kType = GoodyLayout::kType, kFirstID = GoodyLayout::kFirstID;
     static constexpr const char* kFileName = "Goodies.orvx";
     static bool Read(GoodyManager& manager, MResourceFile* file) { return manager.ReadGoodyResources(file, nullptr); }
-    static GoodyManager*& ManagerInstance() { return GoodyManager::goodyManager; }
+    static constexpr GoodyManager* WorldRecords::*kRecords = &WorldRecords::goodies;
     static void SaveListInstance(SavedGlobals&) {}
 };
 

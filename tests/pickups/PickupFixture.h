@@ -5,8 +5,9 @@
 //
 // `Kind` names the family: its Manager, List and Record, the three sheets
 // (kSheets: a 2-frame, a 4-frame and a 1-frame grid), the record type and
-// first ID, the container's file name, how the manager reads, and the
-// manager's and list's singleton pointers the fixture puts back.
+// first ID, the container's file name, how the manager reads, the entry of the
+// world's table its manager fills (kRecords), and what of the list is
+// process-wide, which the fixture puts back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
+#include "RecordTables.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
 #include "SpriteManager.h"
@@ -97,6 +99,8 @@ protected:
         pool = std::make_unique<List>();
         pool->collisions = &world.field;
         pool->playerAircraftList = players.pool;
+        tables.records.*Kind::kRecords = manager.get();
+        pool->tables = &tables;
         return pool->Initialize();
     }
 
@@ -115,7 +119,6 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       Kind::ManagerInstance(),
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks};
@@ -128,6 +131,8 @@ protected:
     StandInPlayers players;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<Manager> manager = std::make_unique<Manager>();
+    // The world's table the pool reads its records from.
+    WorldTables tables = *EmptyRecordTables();
     std::unique_ptr<List> pool;
     OpenedContainer opened;
 };

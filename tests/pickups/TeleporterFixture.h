@@ -42,7 +42,7 @@ struct TeleporterKind
     {
         return manager.ReadTeleporterResources(file, nullptr);
     }
-    static TeleporterManager*& ManagerInstance() { return TeleporterManager::teleporterManager; }
+    static constexpr TeleporterManager* WorldRecords::*kRecords = &WorldRecords::teleporters;
     // The pool is the test's own: nothing of it is process-wide.
     static void SaveListInstance(SavedGlobals&) {}
 };

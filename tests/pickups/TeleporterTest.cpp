@@ -174,6 +174,8 @@ protected:
         ASSERT_TRUE(LoadRecords(records));
         live.collisions = &world.field;
         live.playerAircraftList = players.pool;
+        tables.records.teleporters = manager.get();
+        live.tables = &tables;
         ASSERT_TRUE(live.Initialize());
         started.clear();
         for (const auto& p : placed)
@@ -212,7 +214,8 @@ protected:
     }
     TeleporterList& live = world.teleporterList;
     SavedGlobals livePool{live.initialized, live.LinkedObjectList<Teleporter>::initialized, live.videoTimer,
-                          live.teleporterManager, live.complexity, live.collisions, live.playerAircraftList};
+                          live.teleporterManager, live.complexity, live.collisions, live.playerAircraftList,
+                          live.tables};
     std::vector<Teleporter*> started;
 };
 

@@ -20,7 +20,9 @@
 #include "PersistenceFixtures.h"
 #include "PlayerAircraftList.h"
 #include "SavedGameManager.h"
+#include "ScenarioRecords.h"
 #include "World.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -83,7 +85,10 @@ std::vector<uint32_t> InventoryGoodyKinds(uint32_t n)
     if (goodyManager.managerInitialized == 0)
         goodyManager.Initialize();
     if (world.inventory.initialized == 0)
+    {
+        world.inventory.tables = &worldTables;
         world.inventory.Initialize();
+    }
     std::vector<uint32_t> ids;
     for (uint32_t i = 0; i < n; i++)
     {

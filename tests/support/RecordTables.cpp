@@ -3,13 +3,16 @@
 #include "BossManager.h"
 #include "CarrierManager.h"
 #include "EmitterManager.h"
+#include "CloudManager.h"
 #include "EnemyAircraftManager.h"
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
+#include "GoodyManager.h"
 #include "GroundBossManager.h"
 #include "MapBarrierManager.h"
 #include "SnakeBossManager.h"
 #include "TentacleManager.h"
+#include "TeleporterManager.h"
 
 namespace {
 
@@ -29,6 +32,9 @@ struct EmptyRecords
         // The map barriers', pickups', levels' and maps' managers.
         tables.records.mapBarriers = &mapBarriers;
         tables.records.emitters = &emitters;
+        tables.records.teleporters = &teleporters;
+        tables.records.clouds = &clouds;
+        tables.records.goodies = &goodies;
     }
 
     EnemyAircraftManager enemyAircraft;
@@ -42,6 +48,9 @@ struct EmptyRecords
 
     MapBarrierManager mapBarriers;
     EmitterManager emitters;
+    TeleporterManager teleporters;
+    CloudManager clouds;
+    GoodyManager goodies;
     WorldTables tables;
 };
 
