@@ -32,9 +32,12 @@ protected:
         sandbox.Leave();
         poolForBuying = nullptr;
         pool->Clear();
-        pool->CountAircraft();
         livePool.Restore();
         PlayerAircraftFixture::TearDown();
+        // Its aircraft were made ready on the fixture's sprites and records:
+        // made ready again on the program's, as the start-up left them.
+        if (pool->initialized != 0)
+            pool->Initialize();
     }
     // `count` owned aircraft, the first one controlled.
     void Own(uint32_t count)

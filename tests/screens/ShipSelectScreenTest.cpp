@@ -124,16 +124,17 @@ protected:
         ResetGameModes();
         progression.reset();
         if (pool != nullptr)
-        {
             pool->Clear();
-            pool->CountAircraft();
-        }
-        pool = nullptr;
         aircraftManager.reset();
         aircraftFile.reset();
         globals.Restore();
         platform::SetClockOverride(nullptr);
         DialogTestFixture::TearDown();
+        // The world's aircraft were made ready on the test's sprites and
+        // records: made ready again on the program's, as the start-up left them.
+        if (pool != nullptr && pool->initialized != 0)
+            pool->Initialize();
+        pool = nullptr;
     }
 
     // Makes the fleet (one record per aircraft, in list order) and makes
