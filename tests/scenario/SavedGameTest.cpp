@@ -86,6 +86,8 @@ std::vector<uint32_t> InventoryGoodyKinds(uint32_t n)
         goodyManager.Initialize();
     if (world.inventory.initialized == 0)
     {
+        // The inventory finds its goody kinds through the program's table.
+        InstallScenarioRecords(worldTables);
         world.inventory.tables = &worldTables;
         world.inventory.Initialize();
     }
