@@ -130,7 +130,9 @@ public:
     TurretManager* turretManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
-    // The world's effects, lent before Initialize (none: no particles are started).
+    // The world's effects, lent by the pool before Initialize, which takes its
+    // particles, debris, messages and distortions from it; a missing entry
+    // starts nothing of that effect.
     const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
@@ -138,9 +140,6 @@ public:
     GoodyList* goodyList = nullptr;
     HudItems* hudItems = nullptr;
     DistortionList* distortionList = nullptr;
-    // The world's effects, lent by the pool before Initialize, which takes the
-    // distortions from it; none: no distortion is started.
-    const EffectPools* effects = nullptr;
 
     int32_t initialized = 0;
     bool alive = false; // the live flag; a distortion follows it

@@ -65,8 +65,9 @@ public:
     // The world's HUD the guide speaks for the carrier through, set by the
     // start-up; none: nothing is spoken.
     HudItems* hud = nullptr;
-    // The world's effects the carrier starts (messages, distortions), set by the
-    // start-up; a missing entry starts nothing of that effect.
+    // The world's effects the carrier and its turrets start (particles,
+    // messages, distortions), lent once by the world; a missing entry starts
+    // nothing of that effect.
     const EffectPools* effects = nullptr;
 
     // The pools whose craft the turrets aim at, lent once by the world; an
@@ -79,9 +80,6 @@ public:
     // controlled aircraft, the messages of a hit appear towards it. None: no
     // aircraft lands or takes off.
     PlayerAircraftList* playerAircraftList = nullptr;
-    // The world's effects, lent once by the world to the carrier and its
-    // turrets; none: the carrier and its turrets start no particles.
-    const EffectPools* effects = nullptr;
 
     Carrier();
     ~Carrier();

@@ -194,7 +194,9 @@ public:
     VideoTimer* videoTimer = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
-    // The world's effects, lent before Initialize (none: no particles are started).
+    // The world's effects, lent by the pool before Initialize, which takes its
+    // particles, debris, messages and distortions from it; a missing entry
+    // starts nothing of that effect.
     const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
@@ -206,9 +208,6 @@ public:
     Carrier* carrier = nullptr;
     HudItems* hudItems = nullptr;
     DistortionList* distortionList = nullptr;
-    // The world's effects, lent by the pool before Initialize, which takes the
-    // distortions from it; none: no distortion is started.
-    const EffectPools* effects = nullptr;
     // The world's read-only table, lent by the pool (none: values as stored).
     const WorldTables* tables = nullptr;
 

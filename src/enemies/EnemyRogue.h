@@ -130,15 +130,14 @@ public:
     WeaponManager* weaponManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
-    // The world's effects, lent before Initialize (none: no particles are started).
+    // The world's effects, lent by the pool before Initialize, which takes its
+    // particles, debris, messages and distortions from it; a missing entry
+    // starts nothing of that effect.
     const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
     HudItems* hudItems = nullptr;
     DistortionList* distortionList = nullptr;
-    // The world's effects, lent by the pool before Initialize, which takes the
-    // distortions from it; none: no distortion is started.
-    const EffectPools* effects = nullptr;
     const WorldTables* tables = nullptr;
     const EnemyFlightField* field = nullptr;
 

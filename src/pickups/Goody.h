@@ -96,7 +96,9 @@ public:
     BaseSprite sprite;
     VideoTimer* videoTimer = nullptr;
     ParticleList* particleList = nullptr;
-    // The world's effects, lent before Initialize (none: no particles are started).
+    // The world's effects, lent by the pool before Initialize, which takes its
+    // particles, debris, messages and distortions from it; a missing entry
+    // starts nothing of that effect.
     const EffectPools* effects = nullptr;
     ExplosionManager* explosionManager = nullptr;
     SoundEffects* soundEffects = nullptr;
@@ -104,9 +106,6 @@ public:
     MessageList* messageList = nullptr;
     HudItems* hudItems = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
-    // The world's effects, lent by the pool before Initialize, which takes
-    // the messages from it; none: the goody shows no message.
-    const EffectPools* effects = nullptr;
     int32_t initialized = 0;
     uint32_t recordIndex = kNone;
     GoodyPropertiesResource properties{};

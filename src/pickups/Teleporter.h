@@ -82,15 +82,14 @@ public:
     VideoTimer* videoTimer = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
-    // The world's effects, lent before Initialize (none: no particles are started).
+    // The world's effects, lent by the pool before Initialize, which takes its
+    // particles, debris, messages and distortions from it; a missing entry
+    // starts nothing of that effect.
     const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
     DistortionList* distortionList = nullptr;
-    // The world's effects, lent by the pool before Initialize, which takes the
-    // distortions from it; none: no distortion is started.
-    const EffectPools* effects = nullptr;
     int32_t initialized = 0;
     uint32_t state = kInactive;
     TeleporterPropertiesResource properties{};

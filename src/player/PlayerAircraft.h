@@ -209,7 +209,9 @@ public:
     WeaponManager* weaponManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
-    // The world's effects, lent before Initialize (none: no particles are started).
+    // The world's effects, lent by the pool before Initialize, which takes its
+    // particles, debris, messages and distortions from it; a missing entry
+    // starts nothing of that effect.
     const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     TextRenderer* textRenderer = nullptr;
@@ -220,9 +222,6 @@ public:
     // no cheat, difficulty 0, nothing counted beyond the aircraft).
     const WorldTables* tables = nullptr;
     const PlayerAircraftBounds* bounds = nullptr;
-    // The world's effects, lent by the pool before Initialize, which takes
-    // the messages and distortions from it; none: the aircraft shows none.
-    const EffectPools* effects = nullptr;
 
     // Status words.
     uint32_t initialized = 0;

@@ -4,8 +4,6 @@
 
 namespace {
 
-FakeParticles* particles = nullptr;
-FakeAircraft* aircraft = nullptr;
 FakePools* fakePools = nullptr;
 
 } // namespace
