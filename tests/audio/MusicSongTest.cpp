@@ -37,12 +37,15 @@ void WriteSong(const std::string& path, double frequency, double seconds, const 
 class Songs : public ::testing::Test
 {
 protected:
-    Songs() : saved(VideoTimer::videoTimer->clock, RandomNumber::currentSeed) {}
+    Songs() : saved(VideoTimer::videoTimer->clock) {}
 
     void SetUp() override
     {
         VideoTimer::videoTimer->clock = 50.0;
-        RandomNumber::Seed(777);
+        // The songs' picks draw from a generator of the test's own, so they
+        // follow its seed whatever earlier tests drew from the program's.
+        picks.Seed(777);
+        music.random = &picks;
         ASSERT_TRUE(mixer.OpenNull(44100));
         music.gameAreaWidth = 640.0;
         music.gameAreaHeight = 480.0;
@@ -79,6 +82,7 @@ protected:
     SavedGlobals saved;
     TempFolder folder;
     platform::Mixer mixer;
+    RandomGenerator picks;
     Music music;  // registers itself; the program's own is put back when it goes
 };
 
