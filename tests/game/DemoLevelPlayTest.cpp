@@ -152,7 +152,8 @@ protected:
             << world.step.gameLevelMode;
         EXPECT_EQ(bossSeen, world.control.level.groundBosses.number > 0) << "the levels that name a ground boss show it";
         EXPECT_EQ(world.specials.warpIsReady, 1);
-        PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;        ASSERT_NE(aircraft, nullptr);
+        PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
+        ASSERT_NE(aircraft, nullptr);
         // The pilot flies level into the warp circle at its nearest point clear
         // of the map's edges, where the aircraft would loop back.
         const double targetX = std::clamp(world.script.warpPointX, world.view.edgeAvoidanceMinimumMapShipX + 8,

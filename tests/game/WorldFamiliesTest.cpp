@@ -53,7 +53,7 @@
 #include "WarpNexus.h"
 #include "World.h"
 #include "WorldFamilies.h"
-#include "World.h"
+#include "WorldPools.h"
 
 namespace {
 
@@ -210,7 +210,8 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     EXPECT_EQ(world.effects.particles->initialized, true);
     ASSERT_TRUE(demo_world::StartLevel(5));
     EXPECT_NE(world.playerAircraftList.controlledAircraft, nullptr);
-    EXPECT_GT(world.mapBarrierList.numberObjects + world.groundUnitList.numberObjects, 0u);}
+    EXPECT_GT(world.mapBarrierList.numberObjects + world.groundUnitList.numberObjects, 0u);
+}
 
 // The start-up lends the world's effects table once, and every family that
 // starts particles or throws debris reaches the world's pools through it,
@@ -219,6 +220,8 @@ TEST_F(WorldFamilies, EveryFamilyStartsItsParticlesAndDebrisInTheWorldsPools)
 {
     ASSERT_TRUE(GLTestContext::Acquire());
     ASSERT_TRUE(demo_world::Load(true));
+    // The pools are made ready by the first game; alone, this test has had none.
+    ASSERT_TRUE(PrepareWorldPools(world));
     ParticleList* const particles = world.effects.particles;
     ASSERT_NE(particles, nullptr);
     ASSERT_NE(world.effects.debris, nullptr);
