@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         worldTables.records.airBarriers = &airBarrierManager;
         world.airBarrierList.tables = &worldTables;
         world.field.SetCollisionField(-500, 500, -500, 500);
-        airBarrierList.playerAircraftList = &world.playerAircraftList;
+        world.airBarrierList.playerAircraftList = &world.playerAircraftList;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && airBarrierManager.Initialize() &&
                world.airBarrierList.Initialize();
     }();

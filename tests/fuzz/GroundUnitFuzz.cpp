@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         worldTables.records.groundUnits = &groundUnitManager;
         world.groundUnitList.tables = &worldTables;
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
-        groundUnitList.playerAircraftList = &world.playerAircraftList;
+        world.groundUnitList.playerAircraftList = &world.playerAircraftList;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && groundUnitManager.Initialize() &&
                world.groundUnitList.Initialize();
     }();
