@@ -13,7 +13,6 @@
 #include "GroundUnitList.h"
 #include "PoolWalk.h"
 #include "SnakeBossList.h"
-#include "World.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "PlayerAircraftList.h"
 #include "SnakeBossList.h"
 #include "TeleporterList.h"
-#include "World.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "SnakeBossList.h"
 #include "TeleporterList.h"
 #include "TutorialPrompts.h"
-#include "World.h"
 
 namespace {
 

@@ -28,7 +28,6 @@
 #include "WarpNexus.h"
 #include "World.h"
 #include "WorldView.h"
-#include "World.h"
 
 namespace {
 

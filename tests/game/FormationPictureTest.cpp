@@ -27,7 +27,6 @@
 #include "VideoTimer.h"
 #include "World.h"
 #include "WorldFrame.h"
-#include "World.h"
 
 namespace {
 

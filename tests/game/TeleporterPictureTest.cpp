@@ -20,7 +20,6 @@
 #include "Transformation.h"
 #include "World.h"
 #include "WorldFrame.h"
-#include "World.h"
 
 namespace {
 

@@ -24,7 +24,6 @@
 #include "VideoTimer.h"
 #include "World.h"
 #include "WorldDroneSources.h"
-#include "World.h"
 
 namespace {
 

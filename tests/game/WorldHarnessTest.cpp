@@ -50,7 +50,6 @@
 #include "SoundLoops.h"
 #include "TeleporterList.h"
 #include "Billboard.h"
-#include "BossLayer.h"
 #include "CloudList.h"
 #include "Transformation.h"
 #include "TutorialPrompts.h"
@@ -58,7 +57,6 @@
 #include "VideoTimer.h"
 #include "World.h"
 #include "WorldView.h"
-#include "World.h"
 
 namespace {
 
