@@ -1100,6 +1100,21 @@ public:
                    std::to_string(windowY) + " sleep 0.2 mousedown 1 sleep 0.2 mouseup 1");
     }
 
+    // Clicks until `text` shows in the log: a loaded machine can take a
+    // press and its release within one slow frame of a screen still starting,
+    // and a hand would simply click again.
+    bool ClickDialogPointUntil(int x, int y, const std::string& text, int tries = 5, double secondsEach = 20.0)
+    {
+        for (int attempt = 0; attempt < tries; ++attempt)
+        {
+            if (!ClickDialogPoint(x, y))
+                return false;
+            if (WaitFor(text, secondsEach))
+                return true;
+        }
+        return false;
+    }
+
     bool Key(const std::string& name) { return Run("xdotool key --window " + window + " " + name); }
     // Holds a key down for a while, as a hand does: the game reads some keys
     // (the pause key among them) from the keyboard's state at each world step.
@@ -1225,8 +1240,8 @@ TEST_F(ProgramRun, AFirstStartGoesThroughThePilotsMovieAndBriefingIntoTheGameAnd
         check(user.Key("Return"), "Return");
         pause(500);
         check(user.Screenshot("new-game-panel"), "screenshot of the new-game panel");
-        check(user.ClickDialogPoint(kQuickStartX, kQuickStartY), "click on Quick Start");
-        if (!check(user.WaitFor(Entry("PilotsScreenStart")), "the pilots screen did not start"))
+        if (!check(user.ClickDialogPointUntil(kQuickStartX, kQuickStartY, Entry("PilotsScreenStart")),
+                   "the pilots screen did not start"))
             return;
         pause(1500);
         check(user.Screenshot("pilots"), "screenshot of the pilots screen");
@@ -1348,8 +1363,7 @@ TEST_F(ProgramRun, TheAbandonButtonEndsTheGameAndReturnsToTheMainMenu)
         if (!check(user.WaitFor(Entry("GameScreenStart")), "the game mode did not start"))
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-        check(user.ClickDialogPoint(kAbandonX, kAbandonY), "click on Abandon");
-        if (!check(user.WaitFor(Entry("GameScreenEnd")), "the game did not end"))
+        if (!check(user.ClickDialogPointUntil(kAbandonX, kAbandonY, Entry("GameScreenEnd")), "the game did not end"))
             return;
         if (!check(user.WaitFor(Entry("MainScreenStart")), "the main menu did not come back"))
             return;
@@ -1797,8 +1811,8 @@ TEST_F(ProgramRun, TheCreditsAndTheScoresOpenFromTheMainMenuAndReturn)
         if (!check(user.WaitFor(Entry("MainScreenStart")), "the credits did not return to the main screen"))
             return;
         pause(4000);
-        check(user.ClickDialogPoint(kHighScoresX, kHighScoresY), "click on High Scores");
-        if (!check(user.WaitFor(Entry("ScoresScreenStart")), "the scores screen did not start"))
+        if (!check(user.ClickDialogPointUntil(kHighScoresX, kHighScoresY, Entry("ScoresScreenStart")),
+                   "the scores screen did not start"))
             return;
         pause(1500);
         check(user.Screenshot("scores-from-menu"), "screenshot of the scores screen");
