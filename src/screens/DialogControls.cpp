@@ -754,6 +754,10 @@ int32_t UpdateDialogControls(int16_t* hover, MEventStructure* event)
     int16_t hovered = -1;
     int32_t result = -1;
 
+    // A press whose release came in the same frame (a quick click on a slow
+    // frame) is still a click: where it went down is kept for the look-up.
+    bool pressArrived = false;
+    int16_t pressX = 0, pressY = 0;
     MEventQueue* queue = MEventQueue::eventQueue;
     while (queue != nullptr && queue->EventPending())
     {
@@ -777,6 +781,12 @@ int32_t UpdateDialogControls(int16_t* hover, MEventStructure* event)
             mouseDragging = false;
             mouseButtonDown = true;
             shiftMouseDown = IsShift(next.modifiers);
+            if (!pressArrived)
+            {
+                pressArrived = true;
+                pressX = mouseX;
+                pressY = mouseY;
+            }
             break;
         case eventMouseUp:
             mouseButtonDown = false;
@@ -801,14 +811,17 @@ int32_t UpdateDialogControls(int16_t* hover, MEventStructure* event)
 
     // The press: the first frame in which the button is seen down looks up
     // the lowest-indexed control under the mouse, visible or not.
-    if (mouseButtonDown && !dialogButtonClicked)
+    if ((mouseButtonDown || pressArrived) && !dialogButtonClicked)
     {
         const int16_t base = InputBase();
         const int16_t count = InputCount();
+        const bool releasedAlready = !mouseButtonDown;
         for (int16_t i = 0; i < count; ++i)
         {
             const DialogControl& control = controls[base + i];
-            if (control.active != 0 && control.kind != kDialogNone && InsideBounds(control))
+            const bool under = releasedAlready ? PointInsideRectangle(pressX, pressY, control.bounds)
+                                               : InsideBounds(control);
+            if (control.active != 0 && control.kind != kDialogNone && under)
             {
                 dialogItemClicked = i;
                 break;

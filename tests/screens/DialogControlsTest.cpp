@@ -126,7 +126,14 @@ TEST_F(DialogControlsTest, PressMoveAndReleaseDecideTheActivation)
          {-1, -1, -1},
          {2},
          0},
-        {"press and release in one frame", {{'d', bx, by, false}, {'u', bx, by, true}}, {-1}, {2}, 0},
+        // A quick click on a slow frame is still a click; one that went down
+        // outside and came up on the button is not.
+        {"press and release in one frame", {{'d', bx, by, false}, {'u', bx, by, true}}, {kButton}, {0, 2}, 1},
+        {"press outside and release on it in one frame",
+         {{'d', outsideX, outsideY, false}, {'u', bx, by, true}},
+         {-1},
+         {2},
+         0},
         {"release on another control", {{'d', bx, by, true}, {'g', ox, oy, true}, {'u', ox, oy, true}},
          {-1, -1, -1}, {2, 2, 0}, 0},
     };

@@ -1100,6 +1100,28 @@ public:
                    std::to_string(windowY) + " sleep 0.2 mousedown 1 sleep 0.2 mouseup 1");
     }
 
+    // Opens the main screen's new-game panel with Return. The screen sets its
+    // controls once as it starts and again when it takes the key; a key that
+    // came while it was still opening is pressed again.
+    bool OpenNewGamePanel()
+    {
+        if (!WaitFor(Entry("MainScreenSetControls")))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            SkipWhatWasLogged();
+            if (!Key("Return"))
+                return false;
+            if (WaitFor(Entry("MainScreenSetControls"), 10.0))
+                return true;
+        }
+        return false;
+    }
+
+    // Searches on only from what the log holds now.
+    void SkipWhatWasLogged() { seen = log().size(); }
+
     // Clicks until `text` shows in the log: a loaded machine can take a
     // press and its release within one slow frame of a screen still starting,
     // and a hand would simply click again.
@@ -1237,7 +1259,7 @@ TEST_F(ProgramRun, AFirstStartGoesThroughThePilotsMovieAndBriefingIntoTheGameAnd
             return;
         pause(1500);
         check(user.Screenshot("main-menu"), "screenshot of the main menu");
-        check(user.Key("Return"), "Return");
+        check(user.OpenNewGamePanel(), "the new-game panel did not open");
         pause(500);
         check(user.Screenshot("new-game-panel"), "screenshot of the new-game panel");
         if (!check(user.ClickDialogPointUntil(kQuickStartX, kQuickStartY, Entry("PilotsScreenStart")),
@@ -1352,10 +1374,11 @@ TEST_F(ProgramRun, TheAbandonButtonEndsTheGameAndReturnsToTheMainMenu)
         };
         if (!check(user.FindWindow(), "the game window was not found"))
             return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        check(user.Key("Return"), "Return");
+        if (!check(user.OpenNewGamePanel(), "the new-game panel did not open"))
+            return;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        check(user.ClickDialogPoint(kQuickStartX, kQuickStartY), "click on Quick Start");
+        if (!check(user.ClickDialogPointUntil(kQuickStartX, kQuickStartY, Entry("StartGame")), "click on Quick Start"))
+            return;
         if (!check(user.WaitFor(Entry("BriefingScreenStart"), 120.0), "the briefing did not start"))
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -1647,10 +1670,11 @@ TEST_F(ProgramRun, APilotFliesTheDemoThroughTheWarpWithTheKeyboard)
         };
         if (!check(user.FindWindow(), "the game window was not found"))
             return;
-        pause(1000);
-        check(user.Key("Return"), "Return");
+        if (!check(user.OpenNewGamePanel(), "the new-game panel did not open"))
+            return;
         pause(500);
-        check(user.ClickDialogPoint(kQuickStartX, kQuickStartY), "click on Quick Start");
+        if (!check(user.ClickDialogPointUntil(kQuickStartX, kQuickStartY, Entry("StartGame")), "click on Quick Start"))
+            return;
         TestPilot pilot(user);
         const int levels = fullRun ? 3 : 2;
         for (int level = 1; level <= levels; ++level)
@@ -1799,11 +1823,18 @@ TEST_F(ProgramRun, TheCreditsAndTheScoresOpenFromTheMainMenuAndReturn)
             return;
         // The main screen acts on no click until its opening transition is
         // over, which takes longer on a loaded machine.
+        // The screen sets its controls once as it starts; a click on Options
+        // that is taken sets them again.
+        if (!check(user.WaitFor(Entry("MainScreenSetControls")), "the main screen did not set its controls"))
+            return;
         pause(4000);
-        check(user.ClickDialogPoint(kOptionsX, kOptionsY), "click on Options");
+        user.SkipWhatWasLogged();
+        if (!check(user.ClickDialogPointUntil(kOptionsX, kOptionsY, Entry("MainScreenSetControls")),
+                   "the options did not open"))
+            return;
         pause(500);
-        check(user.ClickDialogPoint(kCreditsX, kCreditsY), "click on Credits");
-        if (!check(user.WaitFor(Entry("CreditsScreenStart")), "the credits did not start"))
+        if (!check(user.ClickDialogPointUntil(kCreditsX, kCreditsY, Entry("CreditsScreenStart")),
+                   "the credits did not start"))
             return;
         pause(3500);
         check(user.Screenshot("credits"), "screenshot of the credits");
