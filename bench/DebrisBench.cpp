@@ -21,6 +21,7 @@
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "RandomNumber.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
@@ -54,6 +55,10 @@ bool SetUpWorld()
     // The explosions and the pieces start their particles and pieces in the world's pools.
     explosionManager.effects = &world.effects;
     world.effects.debris->effects = &world.effects;
+    // The records they start from, through a table of the benchmark's own.
+    static WorldTables tables;
+    tables.records.debris = &debrisManager;
+    explosionManager.tables = world.effects.debris->tables = &tables;
     if (!spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), kSheetID) ||
         !particleManager.Initialize() || !world.effects.particles->InitializeParticles() || !debrisManager.Initialize() ||
         !world.effects.debris->Initialize() || !explosionManager.Initialize())

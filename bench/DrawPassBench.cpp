@@ -107,14 +107,14 @@ void PrintItemTimes()
     for (int frame = 0; frame < kFrames; frame++)
     {
         // A world step first, as in the frames measured.
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         const auto start = std::chrono::steady_clock::now();
         BeginFrame();
         drawPassRecorder = &TimeItem;
         currentItem = -1;
         glFinish();
         itemStart = std::chrono::steady_clock::now();
-        DrawGameObjects();
+        DrawGameObjects(world);
         CloseItem();
         drawPassRecorder = nullptr;
         EndFrame();
@@ -187,7 +187,7 @@ bool BuildFullScene(benchmark::State& state, int level)
         return false;
     }
     for (int i = 0; i < 100; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     demo_world::FillPools(20, 100);
     built = level;
     return true;
@@ -202,16 +202,16 @@ void FullFrame(benchmark::State& state)
     const bench::TimedSide frame{[] {
         for (int i = 0; i < kFramesPerRound; i++)
         {
-            UpdateGameObjects();
+            UpdateGameObjects(world);
             BeginFrame();
-            DrawGameObjects();
+            DrawGameObjects(world);
             EndFrame();
         }
     }};
     const bench::TimedSide bare{[] {
         for (int i = 0; i < kFramesPerRound; i++)
         {
-            UpdateGameObjects();
+            UpdateGameObjects(world);
             BeginFrame();
             EndFrame();
         }
@@ -230,7 +230,7 @@ void FullFrame(benchmark::State& state)
     if (const char* folder = getenv("DRAW_PASS_PICTURES"))
     {
         BeginFrame();
-        DrawGameObjects();
+        DrawGameObjects(world);
         std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         EndFrame();
@@ -263,15 +263,16 @@ void ProjectilePass(benchmark::State& state)
         return;
     glBuffer.initialized = 1;
     BeginFrame();
-    DrawGameObjects();
+    DrawGameObjects(world);
     EndFrame();
-    const auto passes = [](void (ProjectileList::*draw)()) {
-        return bench::TimedSide{[draw] {
+    ProjectileList& shots = *world.effects.projectiles;
+    const auto passes = [&shots](void (ProjectileList::*draw)()) {
+        return bench::TimedSide{[&shots, draw] {
             for (int i = 0; i < kFramesPerRound; i++)
             {
                 BeginFrame();
                 glEnable(GL_TEXTURE_2D);
-                (projectileList.*draw)();
+                (shots.*draw)();
                 EndFrame();
             }
         }};
@@ -303,9 +304,9 @@ void GroundPasses(benchmark::State& state)
             BackgroundLayer::AllowCombinedDrawing(combined);
             for (int i = 0; i < kFramesPerRound; i++)
             {
-                UpdateGameObjects();
+                UpdateGameObjects(world);
                 BeginFrame();
-                DrawGameObjects();
+                DrawGameObjects(world);
                 EndFrame();
             }
             BackgroundLayer::AllowCombinedDrawing(true);

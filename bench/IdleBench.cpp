@@ -72,6 +72,7 @@
 #include "TempFolder.h"
 #include "Transformation.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -299,7 +300,7 @@ void BM_PausedGame(benchmark::State& state)
     }
     demo_world::UseWholeDrawingBuffer(kWidth, kHeight);
     for (int i = 0; i < 60; ++i)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     // The game is running and the player pauses it.
     currentMode = GameScreenMode;
     requestedMode = PausedScreenMode;
@@ -309,7 +310,7 @@ void BM_PausedGame(benchmark::State& state)
     long drawn = 0;
     const auto paused = [&drawn] {
         const double drawnBefore = gameLoopFramePacer.NextFrameTime();
-        GameLoop();
+        GameLoop(world);
         if (gameLoopFramePacer.NextFrameTime() != drawnBefore)
         {
             GLTestContext::Swap();
@@ -345,7 +346,7 @@ void BM_PausedGame(benchmark::State& state)
         for (int pass = 0; pass < 100 && gameLoopFramePacer.NextFrameTime() == drawnBefore; ++pass)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            GameLoop();
+            GameLoop(world);
         }
         std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -438,6 +439,8 @@ void BM_MenuBackgroundFrame(benchmark::State& state)
     Transformation::visibleAreaTop = kHeight;
     RandomNumber::Seed(12345);
     BackgroundDisplay& display = backgroundDisplay;
+    // The backdrop runs in the world's particle pool, as the start-up lends it.
+    display.effects = &world.effects;
     if (!display.Initialize(51001, 52051, 52052))
     {
         state.SkipWithError("the background could not be set up");

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "CountedAllocations.h"
@@ -19,10 +20,12 @@
 #include "ProjectileList.h"
 #include "ProjectileManager.h"
 #include "RandomNumber.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -32,8 +35,10 @@ constexpr uint32_t kSheetID = 20000;
 uint32_t targetAlive = 1;
 double targetX = 500, targetY = 400;
 
-bool FillPool()
+// Fills `pool`, the benchmark's own, made ready here.
+bool FillPool(ProjectileList& pool)
 {
+    static WorldTables tables;
     static bool ready = false;
     if (!ready)
     {
@@ -48,8 +53,10 @@ bool FillPool()
                                                .FrameRate(12)
                                                .Fill({255, 255, 255, 128})
                                                .Build();
+        // The shots' kinds, through a table of the benchmark's own.
+        tables.records.projectiles = &projectileManager;
         if (!spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), kSheetID) ||
-            !particleManager.Initialize() || !projectileManager.Initialize() || !projectileList.Initialize())
+            !particleManager.Initialize() || !projectileManager.Initialize())
             return false;
         using Record = ProjectilePropertiesResource;
         for (uint32_t kind = Record::kBullet; kind <= Record::kBomb; kind++)
@@ -67,24 +74,28 @@ bool FillPool()
         }
         ready = true;
     }
-    projectileList.TerminateAll();
+    pool.tables = &tables;
+    if (pool.initialized == 0 && !pool.Initialize())
+        return false;
+    pool.TerminateAll();
     RandomNumber::Seed(1);
     for (uint16_t i = 0; i < ProjectileList::kCapacity; i++)
     {
         Projectile* shot = nullptr;
-        if (!projectileList.StartProjectile(i % 4, 10.0 * (i % 25), 10.0 * (i / 25), i * 0.1, 20, 1, 0, 0, &shot,
-                                            Projectile::kProjectileOwnerPlayer, false, 2.0))
+        if (!pool.StartProjectile(i % 4, 10.0 * (i % 25), 10.0 * (i / 25), i * 0.1, 20, 1, 0, 0, &shot,
+                                  Projectile::kProjectileOwnerPlayer, false, 2.0))
             return false;
         if (shot->projectileType == ProjectilePropertiesResource::kMissile)
             shot->NewTargetAcquired(Projectile::kMissileTargetEnemy, &targetAlive, &targetAlive, &targetX, &targetY,
                                     10);
     }
-    return projectileList.Count() == ProjectileList::kCapacity;
+    return pool.Count() == ProjectileList::kCapacity;
 }
 
 void ProjectileUpdate(benchmark::State& state)
 {
-    if (!FillPool())
+    const auto pool = std::make_unique<ProjectileList>();
+    if (!FillPool(*pool))
     {
         state.SkipWithError("the projectile pool could not be set up and filled");
         return;
@@ -100,7 +111,7 @@ void ProjectileUpdate(benchmark::State& state)
         {
             videoTimer.TimeFrame();
             targetX = 500 + 200 * std::sin(videoTimer.clock);
-            projectileList.Update();
+            pool->Update();
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         allocations += allocationCount.load(std::memory_order_relaxed) - before;
@@ -108,8 +119,8 @@ void ProjectileUpdate(benchmark::State& state)
         stepMs.push_back(ms / kStepsPerRound);
     }
     uint32_t live = 0;
-    for (uint16_t i = 0; i < projectileList.Count(); i++)
-        live += projectileList[i].active ? 1 : 0;
+    for (uint16_t i = 0; i < pool->Count(); i++)
+        live += (*pool)[i].active ? 1 : 0;
     if (live != ProjectileList::kCapacity)
         state.SkipWithError("projectiles ended during the run");
     state.counters["live"] = live;

@@ -71,7 +71,7 @@ bool Round(Load& load, uint64_t& allocations, uint64_t& steps)
     const double cpuStart = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kStepsPerRound; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double cpuMs = (ThreadSeconds() - cpuStart) * 1000.0;
     allocations += allocationCount.load(std::memory_order_relaxed) - before;

@@ -23,6 +23,7 @@
 #include "EffectPools.h"
 #include "Turret.h"
 
+class BossList;
 class Collisions;
 class DistortionList;
 struct EffectPools;
@@ -140,6 +141,9 @@ public:
     GoodyList* goodyList = nullptr;
     HudItems* hudItems = nullptr;
     DistortionList* distortionList = nullptr;
+    // The pool the boss's pieces start in when it splits: the pool that made
+    // it ready (its Initialize lends itself); none: it splits into nothing.
+    BossList* splitPool = nullptr;
 
     int32_t initialized = 0;
     bool alive = false; // the live flag; a distortion follows it

@@ -6,20 +6,6 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 
-BossList* BossList::bossList = nullptr;
-BossList bossList;
-
-BossList::BossList()
-{
-    bossList = this;
-}
-
-BossList::~BossList()
-{
-    if (bossList == this)
-        bossList = nullptr;
-}
-
 bool BossList::Initialize()
 {
     TRACE_FUNCTION();
@@ -53,6 +39,7 @@ bool BossList::Initialize()
         boss->goodyList = goodies;
         boss->hudItems = hud;
         boss->effects = effects;
+        boss->splitPool = this;
         if (!boss->Initialize())
         {
             LOG_FORMAT("There was an error allocating boss %d.", static_cast<int>(i));

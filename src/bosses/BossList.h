@@ -6,7 +6,8 @@
 // The world's read-only table (WorldTables.h) is handed to the pool, which
 // lends it to every boss.
 //
-// One instance, the global `bossList`, reached through `BossList::bossList`.
+// The game world owns the pool and hands it to whoever starts or walks its
+// bosses; a boss that splits starts its pieces in the pool that made it ready.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +27,8 @@ class BossList : public LinkedObjectList<Boss>
 public:
     static constexpr uint16_t kCapacity = 11;
 
-    static BossList* bossList;
-
-    BossList();
-    ~BossList();
+    BossList() = default;
+    ~BossList() = default;
     BossList(const BossList&) = delete;
     BossList& operator=(const BossList&) = delete;
 
@@ -68,5 +67,3 @@ public:
     // the world (set before Initialize, which hands it to each object).
     PlayerAircraftList* playerAircraftList = nullptr;
 };
-
-extern BossList bossList;

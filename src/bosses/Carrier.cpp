@@ -13,8 +13,6 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 
-Carrier* Carrier::carrier = nullptr;
-Carrier carrier;
 const WorldTables* Carrier::tables = nullptr;
 
 namespace {
@@ -37,16 +35,9 @@ uint32_t BindSprite(BaseSprite& sprite, SpriteImage* image, double height)
 
 } // namespace
 
-Carrier::Carrier()
-{
-    carrier = this;
-}
+Carrier::Carrier() = default;
 
-Carrier::~Carrier()
-{
-    if (carrier == this)
-        carrier = nullptr;
-}
+Carrier::~Carrier() = default;
 
 bool Carrier::Initialize()
 {
@@ -266,7 +257,7 @@ void Carrier::Activate()
     nextUnderAttackTime = 0;
 }
 
-void Carrier::Draw()
+void Carrier::Draw() const
 {
     if (active == 0 || (state != kAlive && state != kHit && state != kTestPose))
         return;

@@ -13,8 +13,8 @@
 // player's aircraft on the deck.
 //
 // Units: positions in map units, the heading in radians (0 along +y, x grows
-// with the sine); record angles are degrees. One instance, the global
-// `carrier`, reached through `Carrier::carrier`. Nothing here allocates.
+// with the sine); record angles are degrees. The game world owns the one
+// carrier and lends it to the families that read it. Nothing here allocates.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "EffectPools.h"
 #include "Turret.h"
 
+class BossList;
 class Collisions;
 struct EffectPools;
 class HudItems;
@@ -52,8 +53,6 @@ public:
     static constexpr uint32_t kOverlays = CarrierLayout::kOverlays;
     static constexpr uint32_t kGlows = CarrierLayout::kMostGlows;
 
-    static Carrier* carrier;
-
     // The world's read-only table, handed in by the start-up: the smoke rate
     // passes through its graphical-complexity conversion. Unset, it stays as
     // stored.
@@ -75,6 +74,7 @@ public:
     const EnemyAircraftList* targetAircraft = nullptr;
     const EnemyHelicopterList* targetHelicopters = nullptr;
     const EnemyRogueList* targetRogues = nullptr;
+    const BossList* targetBosses = nullptr;
 
     // The player's aircraft, lent once by the world: a run holds its
     // controlled aircraft, the messages of a hit appear towards it. None: no
@@ -98,7 +98,8 @@ public:
     // (Re)starts the turrets and returns the carrier to state 1 where it is.
     void Activate();
 
-    void Draw();
+    // Draws the carrier as it stands (its sprites take their own draw positions).
+    void Draw() const;
 
     // The runway end the next aircraft takes off from, in the world: its
     // rear end when runs go along the heading, else its front end. False,
@@ -133,7 +134,7 @@ public:
     void TestCollision();
     // Steps the damage points, decals and smoke with the carrier: part of its world step.
     void UpdateDamage(double dt);
-    void DrawDecals();
+    void DrawDecals() const;
     // The square around the carrier in which enemies hold their fire, whatever
     // its state, once it has been started in the level: both coordinate
     // differences at most the half size (its bounding radius).
@@ -154,7 +155,7 @@ public:
     double damagePointWorldX[kDamagePoints] = {}, damagePointWorldY[kDamagePoints] = {};
     uint32_t decalsOn = 0, decalCount = 0;
     float decalRotation[kDamagePoints] = {}, decalWorldAngle[kDamagePoints] = {};
-    BaseSprite decals[kDamagePoints];
+    mutable BaseSprite decals[kDamagePoints];
     float smokeAccumulator = 0;
     uint32_t smokeOn = 0, smokeEmitterCount = 0, wantedSmokeEmitters = 0;
     uint32_t smokeEmitterKind[kDamagePoints] = {};
@@ -179,10 +180,12 @@ public:
     CarrierImages images;
 
     uint32_t hullBound = 0;
-    BaseSprite hull;
+    // The sprites set their own position as they draw, so a drawn carrier
+    // (const, as the draw pass sees the world) may still move them.
+    mutable BaseSprite hull;
     uint32_t overlayBound[kOverlays] = {};
-    BaseSprite overlays[kOverlays];
-    Turret turrets[kTurrets];
+    mutable BaseSprite overlays[kOverlays];
+    mutable Turret turrets[kTurrets];
 
     double x = 0.0, y = 0.0;
     double heading = 0.0; // the bearing
@@ -334,11 +337,10 @@ private:
     // --- end of damage and death ---
 };
 
-extern Carrier carrier;
-
 // What every enemy launch hands the new craft of the carrier: references to
 // its presence flag, position and heading, and its safe-zone half size and
-// bounding box (the aim rectangle of bombing runs). All empty without a carrier.
+// bounding box (the aim rectangle of bombing runs), of the carrier a family
+// was lent. All empty without a carrier.
 struct CarrierLaunch
 {
     bool* present = nullptr;
@@ -347,4 +349,4 @@ struct CarrierLaunch
     double* heading = nullptr;
     double halfSize = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
 };
-CarrierLaunch CarrierLaunchValues();
+CarrierLaunch CarrierLaunchValues(Carrier* carrier);

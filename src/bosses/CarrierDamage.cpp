@@ -287,7 +287,7 @@ void Carrier::UpdateDamage(double dt)
     }
 }
 
-void Carrier::DrawDecals()
+void Carrier::DrawDecals() const
 {
     if (decalsOn == 1)
         for (uint32_t i = 0; i < decalCount; i++)
@@ -324,10 +324,9 @@ void Carrier::ResetPlay()
         turretStarted[i] = turretDestroyed[i] = 0;
 }
 
-CarrierLaunch CarrierLaunchValues()
+CarrierLaunch CarrierLaunchValues(Carrier* c)
 {
     CarrierLaunch launch;
-    Carrier* c = Carrier::carrier;
     if (c == nullptr)
         return launch;
     launch.present = &c->present;

@@ -200,7 +200,7 @@ bool Carrier::SelectNewTarget(uint32_t slot)
     const EnemyAircraftList* aircraftPool = targetAircraft;
     const EnemyHelicopterList* helicopterPool = targetHelicopters;
     const EnemyRogueList* roguePool = targetRogues;
-    const BossList* bossPool = BossList::bossList;
+    const BossList* bossPool = targetBosses;
     const uint32_t enemies = (aircraftPool != nullptr ? aircraftPool->numberObjects : 0) +
                              (helicopterPool != nullptr ? helicopterPool->numberObjects : 0) +
                              (roguePool != nullptr ? roguePool->numberObjects : 0) +

@@ -14,6 +14,7 @@
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
 #include "GoodyList.h"
+#include "GroundBossList.h"
 #include "HudItems.h"
 #include "ParticleList.h"
 #include "PlayerAircraft.h"
@@ -86,7 +87,7 @@ double GroundBoss::FrameTime() const
 
 bool GroundBoss::InCarrierSafeZone() const
 {
-    return Carrier::carrier != nullptr && Carrier::carrier->InSafeZone(x, y);
+    return carrier != nullptr && carrier->InSafeZone(x, y);
 }
 
 void GroundBoss::Place(double cx, double cy, double sinH, double cosH, double offsetX, double offsetY, double* outX,
@@ -121,8 +122,7 @@ bool GroundBoss::Initialize()
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || explosionManager == nullptr || soundEffects == nullptr ||
-        collisions == nullptr || playerAircraftList == nullptr || enemyAircraftManager == nullptr ||
-        Carrier::carrier == nullptr)
+        collisions == nullptr || playerAircraftList == nullptr || enemyAircraftManager == nullptr)
         return false;
     mounts.effects = effects;
     mounts.Initialize(collisions, tables);
@@ -600,16 +600,16 @@ void GroundBoss::Destroy()
         }
     if (releases != nullptr)
     {
-        if (r.releaseBossesEnabled == 1 && releases->startAirBoss != nullptr)
+        if (r.releaseBossesEnabled == 1 && releases->airBosses != nullptr)
             for (uint32_t index : r.releaseBossIndex)
                 if (index != kNone)
-                    releases->startAirBoss(index, x, y, RandomNumber::Unit() * 2.0 * kPi);
-        if (r.releaseSnakeBossesEnabled == 1 && releases->startSnakeBoss != nullptr)
+                    StartReleasedAirBoss(*releases->airBosses, index, x, y, RandomNumber::Unit() * 2.0 * kPi);
+        if (r.releaseSnakeBossesEnabled == 1 && releases->snakeBosses != nullptr)
             for (uint32_t index : r.releaseSnakeBossIndex)
                 if (index != kNone)
-                    releases->startSnakeBoss(index, x, y, RandomNumber::Unit() * 2.0 * kPi);
+                    StartReleasedSnakeBoss(*releases->snakeBosses, index, x, y, RandomNumber::Unit() * 2.0 * kPi);
         if (r.countsAsBossKill == 1 && releases->countDestruction != nullptr)
-            releases->countDestruction(r.bossKillCredit);
+            releases->countDestruction(releases->countContext, r.bossKillCredit);
     }
     UpdatePilotInteraction();
     if (distortionList != nullptr)

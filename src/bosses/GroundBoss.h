@@ -20,7 +20,10 @@
 #include "GroundBossMounts.h"
 #include "GroundBossPropertiesResource.h"
 
+class BossList;
+class Carrier;
 class Collisions;
+class SnakeBossList;
 class DistortionList;
 struct EffectPools;
 class EnemyAircraftList;
@@ -35,13 +38,17 @@ class VideoTimer;
 struct WorldTables;
 
 // What a destroyed ground boss hands to families and counters that are not
-// its own: the bosses it releases (each gets its arrival) and the game's
-// destruction count. An empty entry does nothing.
+// its own: the pools the bosses it releases start in (each gets its arrival)
+// and the game's destruction count. An empty entry does nothing.
 struct GroundBossReleases
 {
-    bool (*startAirBoss)(uint32_t index, double x, double y, double heading) = nullptr;
-    bool (*startSnakeBoss)(uint32_t index, double x, double y, double heading) = nullptr;
-    void (*countDestruction)(uint32_t credit) = nullptr;
+    // The air bosses' pool, lent once by the world; none: none is released.
+    BossList* airBosses = nullptr;
+    // The snake bosses' pool, the same way.
+    SnakeBossList* snakeBosses = nullptr;
+    // Handed `countContext`, the counter's owner.
+    void (*countDestruction)(void* countContext, uint32_t credit) = nullptr;
+    void* countContext = nullptr;
 };
 
 class GroundBoss
@@ -105,6 +112,9 @@ public:
     // Handed down by the pool (the start-up fills the pool's copies).
     const WorldTables* tables = nullptr;
     const GroundBossReleases* releases = nullptr;
+    // The world's carrier, lent by the pool before Initialize: its safe zone
+    // and the deck its launches know of. None: no zone, no deck.
+    Carrier* carrier = nullptr;
 
     VideoTimer* videoTimer = nullptr;
     ExplosionManager* explosionManager = nullptr;

@@ -114,7 +114,7 @@ void GroundBoss::LaunchBayStep(double now)
                 continue;
             }
             b.warningFade = 1.0;
-            const CarrierLaunch launch = CarrierLaunchValues();
+            const CarrierLaunch launch = CarrierLaunchValues(carrier);
             enemyAircraftList->StartEnemyAircraft(r.launchBayAircraftIndex[i], b.x, b.y, b.heading, 32.0,
                                                   launch.present, launch.x, launch.y, launch.heading, launch.halfSize,
                                                   launch.minX, launch.maxX, launch.minY, launch.maxY, true, nullptr);

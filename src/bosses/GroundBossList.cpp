@@ -8,20 +8,6 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 
-GroundBossList* GroundBossList::groundBossList = nullptr;
-GroundBossList groundBossList;
-
-GroundBossList::GroundBossList()
-{
-    groundBossList = this;
-}
-
-GroundBossList::~GroundBossList()
-{
-    if (groundBossList == this)
-        groundBossList = nullptr;
-}
-
 bool GroundBossList::Initialize()
 {
     TRACE_FUNCTION();
@@ -51,6 +37,7 @@ bool GroundBossList::Initialize()
         GroundBoss* boss = GetObject(i);
         boss->tables = tables;
         boss->playerAircraftList = playerAircraftList;
+        boss->carrier = carrier;
         boss->goodyList = goodies;
         boss->hudItems = hud;
         boss->releases = &releases;
@@ -141,21 +128,19 @@ double ReleaseTime()
 
 } // namespace
 
-bool StartReleasedAirBoss(uint32_t index, double x, double y, double heading)
+bool StartReleasedAirBoss(BossList& pool, uint32_t index, double x, double y, double heading)
 {
-    BossList* pool = BossList::bossList;
     Boss* started = nullptr;
-    if (pool == nullptr || !pool->StartBoss(index, x, y, heading, nullptr, &started) || started == nullptr)
+    if (!pool.StartBoss(index, x, y, heading, nullptr, &started) || started == nullptr)
         return false;
     started->BeginArrival(ReleaseTime());
     return true;
 }
 
-bool StartReleasedSnakeBoss(uint32_t index, double x, double y, double heading)
+bool StartReleasedSnakeBoss(SnakeBossList& pool, uint32_t index, double x, double y, double heading)
 {
-    SnakeBossList* pool = SnakeBossList::snakeBossList;
     SnakeBoss* started = nullptr;
-    if (pool == nullptr || !pool->StartSnakeBoss(index, x, y, heading, &started) || started == nullptr)
+    if (!pool.StartSnakeBoss(index, x, y, heading, &started) || started == nullptr)
         return false;
     started->BeginArrival(ReleaseTime());
     return true;

@@ -3,8 +3,8 @@
 // level script, the mega bomb and nothing else start them; the world step
 // updates the pool through the list's Update.
 //
-// One instance, the global `groundBossList`, reached through
-// `GroundBossList::groundBossList`.
+// The game world owns the pool and hands it to whoever starts or walks its
+// bosses.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,12 @@
 #include "GroundBoss.h"
 #include "LinkedObjectList.h"
 
+class BossList;
+class Carrier;
 class PlayerAircraftList;
 class EnemyAircraftList;
 class GoodyList;
+class SnakeBossList;
 class GroundBossManager;
 class Collisions;
 class VideoTimer;
@@ -25,10 +28,8 @@ class GroundBossList : public LinkedObjectList<GroundBoss>
 public:
     static constexpr uint16_t kCapacity = 6;
 
-    static GroundBossList* groundBossList;
-
-    GroundBossList();
-    ~GroundBossList();
+    GroundBossList() = default;
+    ~GroundBossList() = default;
     GroundBossList(const GroundBossList&) = delete;
     GroundBossList& operator=(const GroundBossList&) = delete;
 
@@ -73,14 +74,17 @@ public:
     // The player's aircraft the objects steer, aim and count by, lent once by
     // the world (set before Initialize, which hands it to each object).
     PlayerAircraftList* playerAircraftList = nullptr;
+
+    // The world's carrier, lent once by the world (set before Initialize,
+    // which hands it to each object): its safe zone and the deck of the
+    // craft launched. None: no zone, no deck.
+    Carrier* carrier = nullptr;
 };
 
-extern GroundBossList groundBossList;
-
-// The bosses a destroyed ground boss releases (what the start-up installs in
-// `GroundBossList::releases`): an air boss of the boss manager's record at
-// `index`, or a snake boss of the snake boss manager's, started at (x, y) with
-// the heading and sent through its arrival. False when its pool is missing or
-// cannot start it.
-bool StartReleasedAirBoss(uint32_t index, double x, double y, double heading);
-bool StartReleasedSnakeBoss(uint32_t index, double x, double y, double heading);
+// The bosses a destroyed ground boss releases into the pools of its
+// `GroundBossList::releases`: an air boss of the boss manager's record at
+// `index` in `pool`, or a snake boss of the snake boss manager's, started at
+// (x, y) with the heading and sent through its arrival. False when its pool
+// is missing or cannot start it.
+bool StartReleasedAirBoss(BossList& pool, uint32_t index, double x, double y, double heading);
+bool StartReleasedSnakeBoss(SnakeBossList& pool, uint32_t index, double x, double y, double heading);

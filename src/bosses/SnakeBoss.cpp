@@ -149,7 +149,6 @@ bool SnakeBoss::Initialize()
     soundEffects = SoundEffects::soundEffects;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     textRenderer = TextRenderer::textRenderer;
-    carrier = Carrier::carrier;
     distortionList = effects != nullptr ? effects->distortions : nullptr;
     // The services are fetched, not demanded: one that is missing (a test
     // without sound, a start-up without a window) only silences its part.

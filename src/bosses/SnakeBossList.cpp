@@ -6,20 +6,6 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 
-SnakeBossList* SnakeBossList::snakeBossList = nullptr;
-SnakeBossList snakeBossList;
-
-SnakeBossList::SnakeBossList()
-{
-    snakeBossList = this;
-}
-
-SnakeBossList::~SnakeBossList()
-{
-    if (snakeBossList == this)
-        snakeBossList = nullptr;
-}
-
 bool SnakeBossList::Initialize()
 {
     TRACE_FUNCTION();
@@ -49,6 +35,7 @@ bool SnakeBossList::Initialize()
         SnakeBoss* boss = GetObject(i);
         boss->tables = tables;
         boss->playerAircraftList = playerAircraftList;
+        boss->carrier = carrier;
         boss->collisions = collisions;
         boss->goodyList = goodies;
         boss->hudItems = hud;

@@ -8,8 +8,8 @@
 // the level stage; WorldTables.h) is handed to the pool, which lends it to
 // every boss.
 //
-// One instance, the global `snakeBossList`, reached through
-// `SnakeBossList::snakeBossList`.
+// The game world owns the pool and hands it to whoever starts or walks its
+// bosses (a destroyed ground boss is lent it for the serpents it releases).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 
+class Carrier;
 class PlayerAircraftList;
 class EnemyAircraftList;
 class GoodyList;
@@ -32,10 +33,8 @@ class SnakeBossList : public LinkedObjectList<SnakeBoss>
 public:
     static constexpr uint16_t kPoolSize = 6;
 
-    static SnakeBossList* snakeBossList;
-
-    SnakeBossList();
-    ~SnakeBossList();
+    SnakeBossList() = default;
+    ~SnakeBossList() = default;
     SnakeBossList(const SnakeBossList&) = delete;
     SnakeBossList& operator=(const SnakeBossList&) = delete;
 
@@ -83,6 +82,9 @@ public:
     // The player's aircraft the objects steer, aim and count by, lent once by
     // the world (set before Initialize, which hands it to each object).
     PlayerAircraftList* playerAircraftList = nullptr;
-};
 
-extern SnakeBossList snakeBossList;
+    // The world's carrier, lent once by the world (set before Initialize,
+    // which hands it to each object): its safe zone and the deck of the
+    // craft launched. None: no zone, no deck.
+    Carrier* carrier = nullptr;
+};

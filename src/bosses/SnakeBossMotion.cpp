@@ -315,7 +315,7 @@ void SnakeBoss::RunLaunchBays(double now)
                 continue;
             }
             bayAlpha[i] = 1.0f;
-            const CarrierLaunch launch = CarrierLaunchValues();
+            const CarrierLaunch launch = CarrierLaunchValues(carrier);
             enemyAircraftList->StartEnemyAircraft(r.launchBayAircraftIndex[i], bayX[i], bayY[i], bayBearing[i], 32.0,
                                                   launch.present, launch.x, launch.y, launch.heading, launch.halfSize,
                                                   launch.minX, launch.maxX, launch.minY, launch.maxY, false, nullptr);

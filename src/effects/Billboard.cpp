@@ -34,7 +34,8 @@ Billboard::~Billboard()
 {
 }
 
-bool Billboard::Initialize(const ControlledAircraftOperations* aircraftOperations, CurrentBillboardTables tables)
+bool Billboard::Initialize(const ControlledAircraftOperations* aircraftOperations, CurrentBillboardTables tables,
+                           const void* owner)
 {
     TRACE_FUNCTION();
     initialized = 0;
@@ -46,6 +47,7 @@ bool Billboard::Initialize(const ControlledAircraftOperations* aircraftOperation
         return false;
     }
     currentTables = tables;
+    tablesOwner = owner;
     if (currentTables == nullptr)
     {
         LOG_MESSAGE("The GameControl singleton pointer could not be obtained.");
@@ -89,7 +91,7 @@ void Billboard::AircraftPosition(double* atX, double* atY) const
 bool Billboard::StartBillboardEntry(BillboardEventType type, double delay, double* endTime)
 {
     TRACE_FUNCTION();
-    const BillboardTables* tables = currentTables != nullptr ? currentTables() : nullptr;
+    const BillboardTables* tables = currentTables != nullptr ? currentTables(tablesOwner) : nullptr;
     if (tables == nullptr || tables->anyEvent == 0 || state != kIdle)
         return false;
     highlightOn = 0;
@@ -108,7 +110,7 @@ bool Billboard::StartBillboardTutorialEntry(BillboardTutorialEventType type, dou
                                             bool highlight, double targetX, double targetY)
 {
     TRACE_FUNCTION();
-    const BillboardTables* tables = currentTables != nullptr ? currentTables() : nullptr;
+    const BillboardTables* tables = currentTables != nullptr ? currentTables(tablesOwner) : nullptr;
     if (tables == nullptr || tables->anyTutorial == 0 || state != kIdle)
         return false;
     tutorialType = type;
@@ -378,13 +380,13 @@ void Billboard::Draw()
         image->Draw(x, y, 0.0, scale, PlayFieldFade, 0.25 + 0.75 * fade);
 }
 
-void Billboard::DrawHighlight()
+void Billboard::DrawHighlight(const ViewTransform& view)
 {
     if (initialized == 0 || state < kSlidingIn || state > kSlidingOut || highlightOn == 0 ||
         highlightImage == nullptr)
         return;
-    const double atX = highlightX + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double atY = highlightY + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    const double atX = view.ScreenX(highlightX);
+    const double atY = view.ScreenY(highlightY);
     const double highlightScale = tutorialType >= 3 && tutorialType <= 5 ? 2.0 : 1.0;
     highlightImage->Draw(atX, atY, highlightPhase / 8.0, highlightScale, PlayFieldGlow,
                          0.25 + 0.5 * highlightAlpha * (0.5 + 0.5 * std::cos(highlightPhase)));

@@ -17,6 +17,7 @@
 
 #include "OverlayServices.h"
 #include "Transformation.h"
+#include "ViewTransform.h"
 
 class DisplayControl;
 class SoundEffects;
@@ -109,8 +110,10 @@ public:
     Billboard& operator=(const Billboard&) = delete;
 
     // `aircraft` and `currentTables` stand for the player's aircraft pool and
-    // the game control; the billboard refuses to start without them.
-    bool Initialize(const ControlledAircraftOperations* aircraft, CurrentBillboardTables currentTables);
+    // the game control (`tablesOwner`, handed back to `currentTables`); the
+    // billboard refuses to start without them.
+    bool Initialize(const ControlledAircraftOperations* aircraft, CurrentBillboardTables currentTables,
+                    const void* tablesOwner = nullptr);
     // An event of the level's table. The result is always false (callers ignore it).
     bool StartBillboardEntry(BillboardEventType type, double delay, double* endTime);
     bool StartBillboardTutorialEntry(BillboardTutorialEventType type, double delay, double* endTime,
@@ -124,7 +127,7 @@ public:
     void ResetPlay() { static_cast<BillboardPlay&>(*this) = BillboardPlay(); }
     void Update();
     void Draw();
-    void DrawHighlight();
+    void DrawHighlight(const ViewTransform& view);
 
     // How long an entry shows: its sound's length (or 2 s without one), at least the minimum time.
     static double ShownTime(bool haveSound, double soundLength, double minimumTime);
@@ -138,6 +141,7 @@ public:
     SpriteManager* spriteManager = nullptr;
     VideoTimer* videoTimer = nullptr;
     CurrentBillboardTables currentTables = nullptr;
+    const void* tablesOwner = nullptr;
     DisplayControl* displayControl = nullptr;
     SoundEffects* soundEffects = nullptr;
     TextRenderer* textRenderer = nullptr;

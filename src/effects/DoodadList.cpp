@@ -49,12 +49,11 @@ bool DoodadList::Initialize()
     return true;
 }
 
-void DoodadList::InitializeScreenSize()
+void DoodadList::InitializeScreenSize(const ViewTransform& view)
 {
     TRACE_FUNCTION();
     for (uint16_t i = 0; i < numberAllocated; ++i)
-        objects[i].InitializeScreenSize(2.0 * Transformation::visibleAreaHalfWidth,
-                                        2.0 * Transformation::visibleAreaHalfHeight);
+        objects[i].InitializeScreenSize(2.0 * view.visibleAreaHalfWidth, 2.0 * view.visibleAreaHalfHeight);
 }
 
 void DoodadList::ClearDoodads()

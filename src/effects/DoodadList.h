@@ -11,6 +11,7 @@
 #include "LinkedObjectList.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
+#include "ViewTransform.h"
 
 class SpriteImage;
 class VideoTimer;
@@ -26,7 +27,8 @@ public:
     DoodadList& operator=(const DoodadList&) = delete;
 
     bool Initialize();
-    void InitializeScreenSize();
+    // Every doodad's stay is measured against the visible area of the view.
+    void InitializeScreenSize(const ViewTransform& view);
     bool StartDoodad(SpriteImage* image, double x, double y, bool persistent, double lifetime,
                      Doodad** started = nullptr);
     // Ends every doodad at once (the game's mode start).

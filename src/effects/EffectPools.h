@@ -1,13 +1,14 @@
 // The effects a family starts, steps or draws: the pools and overlays of the
 // world that runs it (its particles, debris, distortions, messages, billboard,
 // item indicator, warp nexus, faders, flying texts, floaters, doodads and
-// weather). The world owns them; whoever makes a family ready lends it this
-// table once (a pool's Initialize, a family's set-up), and the family reaches
-// the effects through it. A missing entry is an effect that is not there: a
-// family starts nothing of it. The table must outlive what it is lent to.
+// weather), and the pool of the shots its guns fire. The world owns them;
+// whoever makes a family ready lends it this table once (a pool's Initialize,
+// a family's set-up), and the family reaches the effects through it. A
+// missing entry is an effect that is not there: a family starts nothing of
+// it. The table must outlive what it is lent to.
 //
-// The particle and debris pools live in a higher layer; they are only named
-// here.
+// The particle and debris pools live in a higher layer, and the projectiles'
+// pool in the weapons' layer; they are only named here.
 #pragma once
 
 class Billboard;
@@ -19,6 +20,7 @@ class FloaterList;
 class FlyingTextList;
 class ItemIndicator;
 class MessageList;
+class ProjectileList;
 class ParticleList;
 class WarpNexus;
 class WeatherEffects;
@@ -37,4 +39,10 @@ struct EffectPools
     FloaterList* floaters = nullptr;
     DoodadList* doodads = nullptr;
     WeatherEffects* weather = nullptr;
+    // The projectiles every gun fires into (an emitter takes it when it is
+    // made ready; none: it fires nothing). It rides with the effects because
+    // every family that fires is lent this table already and hands it on to
+    // its guns (weapons to their emitters, turrets to their gun, tentacles to
+    // their turret).
+    ProjectileList* projectiles = nullptr;
 };

@@ -247,7 +247,7 @@ void ItemIndicator::Update()
         search.source = static_cast<IndicatorTargetSource>(source);
         search.playerX = playerX;
         search.playerY = playerY;
-        targets->visitTargets(search.source, &VisitTarget, &search);
+        targets->visitTargets(targets->world, search.source, &VisitTarget, &search);
         const int slots = source == kGoodyTargets ? 2 : 1;
         for (int slot = 0; slot < slots; ++slot)
         {

@@ -61,8 +61,9 @@ struct BillboardTables
     int32_t anyTutorial = 0;
 };
 
-// The current level's tables; null while no level is set up.
-using CurrentBillboardTables = const BillboardTables* (*)();
+// The current level's tables of the game `owner` (what the billboard was
+// handed with the function); null while no level is set up.
+using CurrentBillboardTables = const BillboardTables* (*)(const void* owner);
 
 // The object pools the item indicator searches, in this order.
 enum IndicatorTargetSource : int32_t
@@ -97,5 +98,7 @@ struct IndicatorTargetSources
 {
     // Calls `visit` for every active object of the source, in the pool's
     // order; nothing for a missing or empty pool, or an inactive carrier.
-    void (*visitTargets)(IndicatorTargetSource source, IndicatorTargetVisitor visit, void* context);
+    // `world` is the sources' own `world`: the game world whose pools they walk.
+    void (*visitTargets)(const void* world, IndicatorTargetSource source, IndicatorTargetVisitor visit, void* context);
+    const void* world = nullptr;
 };

@@ -166,32 +166,26 @@ void WarpNexus::Update()
     }
 }
 
-bool WarpNexus::IsVisible(double displayX, double displayY, double r)
-{
-    return displayX + r > Transformation::visibleAreaLeft && displayX - r < Transformation::visibleAreaRight &&
-           displayY + r > Transformation::visibleAreaBottom && displayY - r < Transformation::visibleAreaTop;
-}
-
-void WarpNexus::Draw()
+void WarpNexus::Draw(const ViewTransform& view)
 {
     if (visible == 0 || phase == kStandby || nexusImage == nullptr)
         return;
-    const double displayX = x + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double displayY = y + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
-    if (!IsVisible(displayX, displayY, scale * 0.5 * nexusImage->halfScaledFrameWidth))
+    const double displayX = view.ScreenX(x);
+    const double displayY = view.ScreenY(y);
+    if (!view.Reaches(displayX, displayY, scale * 0.5 * nexusImage->halfScaledFrameWidth))
         return;
     nexusImage->Draw(displayX, displayY, rotation, 0.5 * scale, PlayFieldGlow, alpha);
     if (phase == kActivation || phase == kCollapsed)
         DrawBlackHoleLayers(displayX, displayY, innerFade);
 }
 
-void WarpNexus::DrawBlackHole()
+void WarpNexus::DrawBlackHole(const ViewTransform& view)
 {
     if (visible == 0 || phase == kStandby || nexusImage == nullptr)
         return;
-    const double displayX = x + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double displayY = y + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
-    if (!IsVisible(displayX, displayY, scale * nexusImage->halfScaledFrameWidth))
+    const double displayX = view.ScreenX(x);
+    const double displayY = view.ScreenY(y);
+    if (!view.Reaches(displayX, displayY, scale * nexusImage->halfScaledFrameWidth))
         return;
     if (phase == kActivation || phase == kCollapsed)
         DrawBlackHoleLayers(displayX, displayY, outerFade);

@@ -14,6 +14,7 @@
 
 #include "Transformation.h"
 #include "Trigonometry.h"
+#include "ViewTransform.h"
 
 class DisplayControl;
 class SpriteImage;
@@ -73,8 +74,8 @@ public:
     void StartReadyPhase();
     void StartActivationPhase();
     void Update();
-    void Draw();
-    void DrawBlackHole();
+    void Draw(const ViewTransform& view);
+    void DrawBlackHole(const ViewTransform& view);
 
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
@@ -84,7 +85,5 @@ public:
     Trigonometry trigonometry;
 
 private:
-    // Whether the square of half side r around the display position overlaps the visible area.
-    static bool IsVisible(double displayX, double displayY, double r);
     void DrawBlackHoleLayers(double displayX, double displayY, double fade);
 };

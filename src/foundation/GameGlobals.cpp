@@ -1,7 +1,6 @@
 #include "GameGlobals.h"
 
 #include "Logger.h"
-#include "Transformation.h"
 
 int32_t programInitialized = 0;
 int32_t programQuitting = 0;
@@ -41,10 +40,4 @@ void SetDisplayParameterDefaults()
     dialogHeight = 600.0;
     dialogXOffset = 0.0;
     dialogYOffset = 0.0;
-    Transformation::visibleAreaLeft = 0.0;
-    Transformation::visibleAreaBottom = 0.0;
-    Transformation::visibleAreaRight = 800.0;
-    Transformation::visibleAreaTop = 600.0;
-    Transformation::visibleAreaHalfWidth = 400.0;
-    Transformation::visibleAreaHalfHeight = 300.0;
 }

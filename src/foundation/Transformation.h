@@ -1,23 +1,22 @@
-// The view statics: the visible area of the play field in screen coordinates
-// (y grows upwards) and the world point the view follows, with the screen point
-// at which it is shown. Shared by every Transformation object; they carry no
-// data of their own. A world point (x, y) is shown at
-//   x + shipTargetDisplayX - shipTargetX,  y + shipTargetDisplayY - shipTargetY.
+// The old names of the view's numbers, kept while their users move to the
+// world's view (ViewTransform.h): each names the member of the program's one
+// world's view of the same name (bound in World.cpp). They carry no data of
+// their own.
 #pragma once
 
 class Transformation
 {
 public:
-    static double visibleAreaLeft;
-    static double visibleAreaRight;
-    static double visibleAreaBottom;
-    static double visibleAreaTop;
-    static double visibleAreaHalfWidth;
-    static double visibleAreaHalfHeight;
-    static double shipTargetX;
-    static double shipTargetY;
-    static double shipTargetDisplayX;
-    static double shipTargetDisplayY;
+    static double& visibleAreaLeft;
+    static double& visibleAreaRight;
+    static double& visibleAreaBottom;
+    static double& visibleAreaTop;
+    static double& visibleAreaHalfWidth;
+    static double& visibleAreaHalfHeight;
+    static double& shipTargetX;
+    static double& shipTargetY;
+    static double& shipTargetDisplayX;
+    static double& shipTargetDisplayY;
 
     Transformation() {}
     ~Transformation() {}

@@ -5,59 +5,52 @@
 #include "PlayerAircraft.h"
 #include "WorldView.h"
 
-bool CarrierLanded()
+bool CarrierLanded(const Carrier& deck)
 {
-    const Carrier* deck = Carrier::carrier;
-    return deck != nullptr && deck->active != 0 && deck->runPhase == Carrier::kLanded;
+    return deck.active != 0 && deck.runPhase == Carrier::kLanded;
 }
 
-void TakeOffAfterLanding()
+void TakeOffAfterLanding(Carrier& deck)
 {
-    Carrier* deck = Carrier::carrier;
-    if (deck == nullptr || deck->active == 0 ||
-        (deck->runPhase != Carrier::kLanded && deck->runPhase != Carrier::kParked))
+    if (deck.active == 0 || (deck.runPhase != Carrier::kLanded && deck.runPhase != Carrier::kParked))
         return;
-    deck->ReleaseAircraft();
-    deck->runPhase = Carrier::kNoRun;
-    deck->BeginTakeoffRun();
+    deck.ReleaseAircraft();
+    deck.runPhase = Carrier::kNoRun;
+    deck.BeginTakeoffRun();
 }
 
-void LaunchFromCarrier()
+void LaunchFromCarrier(Carrier& deck)
 {
-    Carrier* deck = Carrier::carrier;
-    if (deck != nullptr && deck->active != 0 && deck->runPhase == Carrier::kNoRun)
-        deck->BeginTakeoffRun();
+    if (deck.active != 0 && deck.runPhase == Carrier::kNoRun)
+        deck.BeginTakeoffRun();
 }
 
-void AllowCarrierLandings(bool allowed)
+void AllowCarrierLandings(Carrier& deck, bool allowed)
 {
-    Carrier* deck = Carrier::carrier;
-    if (deck == nullptr || deck->active == 0)
+    if (deck.active == 0)
         return;
-    deck->landingEnabled = allowed ? 1 : 0;
-    if (!allowed && deck->runPhase == Carrier::kLanded)
-        TakeOffAfterLanding();
+    deck.landingEnabled = allowed ? 1 : 0;
+    if (!allowed && deck.runPhase == Carrier::kLanded)
+        TakeOffAfterLanding(deck);
 }
 
-void PilotSteersOnCarrier(const PlayerAircraft& aircraft, bool steering)
+void PilotSteersOnCarrier(Carrier& deck, const PlayerAircraft& aircraft, bool steering)
 {
-    if (steering && aircraft.carrierControlled != 0 && Carrier::carrier != nullptr)
-        Carrier::carrier->PlayerAttemptingManeuver();
+    if (steering && aircraft.carrierControlled != 0)
+        deck.PlayerAttemptingManeuver();
 }
 
-bool CarrierRunUnderway()
+bool CarrierRunUnderway(const Carrier& deck)
 {
-    const Carrier* deck = Carrier::carrier;
-    return deck != nullptr && deck->active != 0 && deck->RunUnderway();
+    return deck.active != 0 && deck.RunUnderway();
 }
 
-void FollowCarrierRunWithView(World& w)
+void FollowCarrierRunWithView(World& w, const Carrier& deck)
 {
-    const Carrier* deck = Carrier::carrier;
-    if (deck == nullptr || deck->active == 0)
+    if (deck.active == 0)
         return;
-    if (deck->runPhase == Carrier::kTouchdownAlong || deck->runPhase == Carrier::kTouchdownAgainst)
+    if (deck.runPhase == Carrier::kTouchdownAlong || deck.runPhase == Carrier::kTouchdownAgainst)
         w.view.key7Down = 1;
-    else if (deck->runPhase == Carrier::kTakeoffRoll)
+    else if (deck.runPhase == Carrier::kTakeoffRoll)
         w.view.key7Down = 0;
 }

@@ -37,8 +37,8 @@
 #include "VideoTimer.h"
 #include "Game.h"
 
-GoodyPickUpRule goodyPickUpRule = [](bool byShip, Goody* goody, double x, double y) {
-    return PickUpGoody(world, byShip, goody, x, y);
+GoodyPickUpRule goodyPickUpRule = [](World& w, bool byShip, Goody* goody, double x, double y) {
+    return PickUpGoody(w, byShip, goody, x, y);
 };
 
 namespace {
@@ -135,9 +135,9 @@ bool Acrobatic(const EnemyAircraft& aircraft)
 
 // The enemy aircraft named by an entry when it can be met: active, flying and
 // not in an acrobatic maneuver.
-EnemyAircraft* LiveEnemyAircraft(uint16_t index)
+EnemyAircraft* LiveEnemyAircraft(World& w, uint16_t index)
 {
-    EnemyAircraftList* pool = &world.enemyAircraftList;
+    EnemyAircraftList* pool = &w.enemyAircraftList;
     if (pool == nullptr || !pool->initialized)
         return nullptr;
     EnemyAircraft* aircraft = pool->GetClampedObject(index);
@@ -148,9 +148,9 @@ EnemyAircraft* LiveEnemyAircraft(uint16_t index)
 }
 
 // The helicopter named by an entry when it can be met: active and flying.
-EnemyHelicopter* LiveEnemyHelicopter(uint16_t index)
+EnemyHelicopter* LiveEnemyHelicopter(World& w, uint16_t index)
 {
-    EnemyHelicopterList* pool = &world.enemyHelicopterList;
+    EnemyHelicopterList* pool = &w.enemyHelicopterList;
     if (pool == nullptr || !pool->initialized)
         return nullptr;
     EnemyHelicopter* helicopter = pool->GetClampedObject(index);
@@ -161,9 +161,9 @@ EnemyHelicopter* LiveEnemyHelicopter(uint16_t index)
 
 // The rogue named by an entry when it can be met: active, flying, not in an
 // acrobatic maneuver.
-EnemyRogue* LiveEnemyRogue(uint16_t index)
+EnemyRogue* LiveEnemyRogue(World& w, uint16_t index)
 {
-    EnemyRogueList* pool = &world.enemyRogueList;
+    EnemyRogueList* pool = &w.enemyRogueList;
     if (pool == nullptr || !pool->initialized)
         return nullptr;
     EnemyRogue* rogue = pool->GetClampedObject(index);
@@ -211,10 +211,10 @@ bool WithinBounds(double px, double py, double tx, double ty, double r, double r
 
 // A shot of the player itself (not of its side's escorts) against a goody
 // that can be shot; the invincible-goodies cheat lets every shot through.
-void ProjectileMeetsGoody(Projectile& projectile, uint16_t index)
+void ProjectileMeetsGoody(World& w, Projectile& projectile, uint16_t index)
 {
     const int32_t* invincible = goodyEffectsSettings.invincibleGoodiesCheat;
-    GoodyList* pool = &world.goodies;
+    GoodyList* pool = &w.goodies;
     if (projectile.owner != Projectile::kProjectileOwnerPlayer || (invincible != nullptr && *invincible != 0) ||
         pool == nullptr || !pool->initialized)
         return;
@@ -227,15 +227,15 @@ void ProjectileMeetsGoody(Projectile& projectile, uint16_t index)
         return;
     double ix = 0.0, iy = 0.0;
     ComputeImpact(goody->x, goody->y, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
-    DamageGoody(goody, Power(projectile), ix, iy);
+    DamageGoody(w, goody, Power(projectile), ix, iy);
     projectile.Terminate(false);
 }
 
 // The teleporter named by an entry when it is in its pool's list and
 // active; null otherwise.
-Teleporter* LinkedTeleporter(uint16_t index)
+Teleporter* LinkedTeleporter(World& w, uint16_t index)
 {
-    TeleporterList* pool = &world.teleporterList;
+    TeleporterList* pool = &w.teleporterList;
     if (pool == nullptr || !pool->initialized)
         return nullptr;
     Teleporter* teleporter = pool->GetClampedObject(index);
@@ -246,9 +246,9 @@ Teleporter* LinkedTeleporter(uint16_t index)
 
 // A bullet or beam of the player's side against a teleporter that can be hit:
 // graded on the teleporter's collision radius, the rule called above 0.
-void ProjectileMeetsTeleporter(Projectile& projectile, uint16_t index)
+void ProjectileMeetsTeleporter(World& w, Projectile& projectile, uint16_t index)
 {
-    Teleporter* teleporter = LinkedTeleporter(index);
+    Teleporter* teleporter = LinkedTeleporter(w, index);
     if (teleporter == nullptr ||
         (teleporter->state != Teleporter::kReady && teleporter->state != Teleporter::kHit))
         return;
@@ -266,9 +266,9 @@ void ProjectileMeetsTeleporter(Projectile& projectile, uint16_t index)
 }
 
 // The air boss named by an entry when it can be met: active, alive or hit.
-Boss* LiveAirBoss(uint16_t index)
+Boss* LiveAirBoss(World& w, uint16_t index)
 {
-    BossList* pool = BossList::bossList;
+    BossList* pool = &w.bossList;
     if (pool == nullptr || pool->initialized == 0)
         return nullptr;
     Boss* boss = pool->GetClampedObject(index);
@@ -278,9 +278,9 @@ Boss* LiveAirBoss(uint16_t index)
 // A bullet or beam of the player's side against an air boss: graded on the
 // boss's bounding circle, the damage taken at the projectile's own point; the
 // projectile always ends.
-void ProjectileMeetsAirBoss(Projectile& projectile, uint16_t index)
+void ProjectileMeetsAirBoss(World& w, Projectile& projectile, uint16_t index)
 {
-    Boss* boss = LiveAirBoss(index);
+    Boss* boss = LiveAirBoss(w, index);
     if (boss == nullptr)
         return;
     const double px = projectile.positionX, py = projectile.positionY;
@@ -291,7 +291,7 @@ void ProjectileMeetsAirBoss(Projectile& projectile, uint16_t index)
     const double q = ComputeImpact(boss->x, boss->y, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
     const double damage = GradedDamage(Power(projectile), q, r2);
     if (damage > 0.0)
-        DamageBoss(boss, damage, px, py, projectile.owner);
+        DamageBoss(w, boss, damage, px, py, projectile.owner);
     projectile.Terminate(false);
 }
 
@@ -299,7 +299,7 @@ void ProjectileMeetsAirBoss(Projectile& projectile, uint16_t index)
 // graded along the boss's line of flight, and a hard push away from it.
 void ShipRammedByAirBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
-    Boss* boss = LiveAirBoss(index);
+    Boss* boss = LiveAirBoss(w, index);
     const double now = Now();
     if (!(now > w.hits.nextAirBossHitTime) || boss == nullptr)
         return;
@@ -312,7 +312,7 @@ void ShipRammedByAirBoss(World& w, PlayerAircraft& ship, double x, double y, uin
     const double damage = GradedDamage(boss->properties.collisionDamage, q, r2 + R2);
     if (!(damage > 0.0))
         return;
-    DamagePlayerAircraft(damage, ix, iy, true);
+    DamagePlayerAircraft(w, damage, ix, iy, true);
     ship.InitiateExtraPush(kBossRamPushShare * ship.GetVelocity(), BearingOf(x - boss->x, y - boss->y));
     w.hits.nextAirBossHitTime = now + kShipContactInterval;
 }
@@ -322,8 +322,8 @@ void ShipRammedByAirBoss(World& w, PlayerAircraft& ship, double x, double y, uin
 // projectile's power graded by how near the centre its line passes, and the
 // projectile ends.
 template <typename Craft>
-void ProjectileMeetsCraft(Projectile& projectile, Craft* craft,
-                          bool (*damageCraft)(Craft*, double, double, double, const Projectile*))
+void ProjectileMeetsCraft(World& w, Projectile& projectile, Craft* craft,
+                          bool (*damageCraft)(World&, Craft*, double, double, double, const Projectile*))
 {
     if (craft == nullptr)
         return;
@@ -335,7 +335,7 @@ void ProjectileMeetsCraft(Projectile& projectile, Craft* craft,
     const double q = ComputeImpact(craft->x, craft->y, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
     const double damage = GradedDamage(Power(projectile), q, r2);
     if (damage > 0.0)
-        damageCraft(craft, damage, ix, iy, &projectile);
+        damageCraft(w, craft, damage, ix, iy, &projectile);
     projectile.Terminate(true);
 }
 
@@ -343,9 +343,9 @@ void ProjectileMeetsCraft(Projectile& projectile, Craft* craft,
 // barrier's test gives the struck circle (or the beam point) and whether that
 // part takes damage; the damage is graded on it, and a part that takes none
 // still shows the hit.
-void ProjectileMeetsAirBarrier(Projectile& projectile, uint16_t index)
+void ProjectileMeetsAirBarrier(World& w, Projectile& projectile, uint16_t index)
 {
-    AirBarrier* barrier = world.airBarrierList.LiveBarrier(index);
+    AirBarrier* barrier = w.airBarrierList.LiveBarrier(index);
     const double px = projectile.positionX, py = projectile.positionY;
     if (barrier == nullptr || barrier->record.solidFlag != 1 || !barrier->WithinReach(px, py, 0.0))
         return;
@@ -357,15 +357,15 @@ void ProjectileMeetsAirBarrier(Projectile& projectile, uint16_t index)
     const double q = ComputeImpact(cx, cy, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
     const double damage = damageable ? GradedDamage(Power(projectile), q, r2) : 0.0;
     if (!damageable || damage > 0.0)
-        DamageAirBarrier(barrier, damage, px, py, projectile.owner);
+        DamageAirBarrier(w, barrier, damage, px, py, projectile.owner);
     projectile.Terminate(true);
 }
 
 // A shot of the player itself against a rogue pilot's parachute: the
 // parachute's circle alone decides; a graded hit pushes it and the pilot shouts.
-void ProjectileMeetsParachute(Projectile& projectile, uint16_t index)
+void ProjectileMeetsParachute(World& w, Projectile& projectile, uint16_t index)
 {
-    EnemyRogueList* pool = &world.enemyRogueList;
+    EnemyRogueList* pool = &w.enemyRogueList;
     if (projectile.owner != Projectile::kProjectileOwnerPlayer || pool == nullptr || !pool->initialized)
         return;
     EnemyRogue* rogue = pool->GetClampedObject(index);
@@ -378,7 +378,7 @@ void ProjectileMeetsParachute(Projectile& projectile, uint16_t index)
     double ix = 0.0, iy = 0.0;
     const double q = ComputeImpact(chute.x, chute.y, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
     if (GradedDamage(Power(projectile), q, chute.collisionRadiusSquared) > 0.0)
-        DamageParachute(rogue, ix, iy, &projectile);
+        DamageParachute(w, rogue, ix, iy, &projectile);
     projectile.Terminate(false);
 }
 
@@ -386,9 +386,9 @@ void ProjectileMeetsParachute(Projectile& projectile, uint16_t index)
 // A projectile of the player's side against a map barrier: the barrier's own
 // test decides; a reflecting barrier turns the shot, which flies on and can
 // still hit something later in the same walk.
-void ProjectileMeetsMapBarrier(Projectile& projectile, uint16_t index)
+void ProjectileMeetsMapBarrier(World& w, Projectile& projectile, uint16_t index)
 {
-    MapBarrierList* pool = &world.mapBarrierList;
+    MapBarrierList* pool = &w.mapBarrierList;
     MapBarrier* barrier = pool != nullptr ? pool->LiveBarrier(index) : nullptr;
     if (barrier == nullptr)
         return;
@@ -404,9 +404,9 @@ void ProjectileMeetsMapBarrier(Projectile& projectile, uint16_t index)
 }
 
 // The snake boss of a pool slot while it can be hit (alive or hit); null otherwise.
-SnakeBoss* LiveSnakeBoss(uint16_t index)
+SnakeBoss* LiveSnakeBoss(World& w, uint16_t index)
 {
-    SnakeBossList* pool = SnakeBossList::snakeBossList;
+    SnakeBossList* pool = &w.snakeBossList;
     if (pool == nullptr || pool->initialized == 0)
         return nullptr;
     SnakeBoss* boss = pool->GetClampedObject(index);
@@ -417,9 +417,9 @@ SnakeBoss* LiveSnakeBoss(uint16_t index)
 
 // A bullet or beam of the player's side against a snake boss: inside the
 // boss's bounding circle, the circle struck grades the damage.
-void ProjectileMeetsSnakeBoss(Projectile& projectile, uint16_t index)
+void ProjectileMeetsSnakeBoss(World& w, Projectile& projectile, uint16_t index)
 {
-    SnakeBoss* boss = LiveSnakeBoss(index);
+    SnakeBoss* boss = LiveSnakeBoss(w, index);
     if (boss == nullptr)
         return;
     const double px = projectile.positionX, py = projectile.positionY;
@@ -431,7 +431,7 @@ void ProjectileMeetsSnakeBoss(Projectile& projectile, uint16_t index)
     const double q = ComputeImpact(cx, cy, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
     const double damage = GradedDamage(Power(projectile), q, r2);
     if (damage > 0.0)
-        DamageSnakeBoss(boss, damage, px, py, &projectile);
+        DamageSnakeBoss(w, boss, damage, px, py, &projectile);
     projectile.Terminate(false);
 }
 
@@ -440,7 +440,7 @@ void ProjectileMeetsSnakeBoss(Projectile& projectile, uint16_t index)
 // line of flight, and the ship is thrown sideways off the part it met.
 void ShipRammedBySnakeBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
-    SnakeBoss* boss = LiveSnakeBoss(index);
+    SnakeBoss* boss = LiveSnakeBoss(w, index);
     const double now = Now();
     if (!(now > w.hits.nextSnakeBossHitTime) || boss == nullptr)
         return;
@@ -456,7 +456,7 @@ void ShipRammedBySnakeBoss(World& w, PlayerAircraft& ship, double x, double y, u
     const double damage = GradedDamage(SnakeBoss::kContactDamage, q, s);
     if (!(damage > 0.0))
         return;
-    DamagePlayerAircraft(damage, ix, iy, true);
+    DamagePlayerAircraft(w, damage, ix, iy, true);
     ship.InitiateExtraPush(kBossRamPushShare * ship.GetVelocity(), bearing);
     w.hits.nextSnakeBossHitTime = now + kShipContactInterval;
 }
@@ -465,9 +465,9 @@ void ShipRammedBySnakeBoss(World& w, PlayerAircraft& ship, double x, double y, u
 // a hit inside one of its circles does the projectile's power graded by how
 // near the boss's centre its line passes, at the projectile's position, and
 // the projectile ends.
-void ProjectileMeetsGroundBoss(Projectile& projectile, uint16_t index)
+void ProjectileMeetsGroundBoss(World& w, Projectile& projectile, uint16_t index)
 {
-    GroundBossList* pool = GroundBossList::groundBossList;
+    GroundBossList* pool = &w.groundBossList;
     if (pool == nullptr || !pool->initialized)
         return;
     GroundBoss* boss = pool->GetClampedObject(index);
@@ -481,7 +481,7 @@ void ProjectileMeetsGroundBoss(Projectile& projectile, uint16_t index)
         ComputeImpact(boss->x, boss->y, px, py, projectile.velocityX, projectile.velocityY, nullptr, nullptr);
     const double damage = GradedDamage(Power(projectile), q, boss->boundingRadiusSquared);
     if (damage > 0.0)
-        DamageGroundBoss(boss, damage, px, py, static_cast<uint32_t>(projectile.owner));
+        DamageGroundBoss(w, boss, damage, px, py, static_cast<uint32_t>(projectile.owner));
     projectile.Terminate(true);
 }
 
@@ -489,7 +489,7 @@ void ProjectileMeetsGroundBoss(Projectile& projectile, uint16_t index)
 // the ground bosses, 3 the snake bosses), bits 4 to 11 the owner's slot
 // (clamped to the pool), bits 0 to 3 the tentacle. Null unless the owner is
 // alive or hit and the tentacle is present and alive, hit or parked.
-Tentacle* TentacleOfEntry(uint16_t index)
+Tentacle* TentacleOfEntry(World& w, uint16_t index)
 {
     constexpr uint16_t kGroundBossPool = 2, kSnakeBossPool = 3;
     const uint16_t slot = static_cast<uint16_t>((index >> 4) & 0xFF);
@@ -497,12 +497,12 @@ Tentacle* TentacleOfEntry(uint16_t index)
     Tentacle* tentacle = nullptr;
     if ((index >> 12) == kSnakeBossPool)
     {
-        SnakeBoss* boss = LiveSnakeBoss(slot);
+        SnakeBoss* boss = LiveSnakeBoss(w, slot);
         tentacle = boss != nullptr ? boss->TentacleOfNumber(number) : nullptr;
     }
     else if ((index >> 12) == kGroundBossPool)
     {
-        GroundBossList* pool = GroundBossList::groundBossList;
+        GroundBossList* pool = &w.groundBossList;
         GroundBoss* boss = pool != nullptr && pool->initialized ? pool->GetClampedObject(slot) : nullptr;
         if (boss != nullptr && boss->alive && boss->Hittable() && number < GroundBossMounts::kSlots)
             tentacle = &boss->mounts.tentacles[number];
@@ -519,7 +519,7 @@ Tentacle* TentacleOfEntry(uint16_t index)
 // is thrown off square to the segment.
 void ShipStruckByTentacle(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
-    Tentacle* tentacle = TentacleOfEntry(index);
+    Tentacle* tentacle = TentacleOfEntry(w, index);
     const double now = Now();
     if (!(now > w.hits.nextTentacleHitTime) || tentacle == nullptr || tentacle->shipCollides != 1)
         return;
@@ -537,16 +537,16 @@ void ShipStruckByTentacle(World& w, PlayerAircraft& ship, double x, double y, ui
     const double damage = GradedDamage(Tentacle::kStrikeDamage, q, r * r);
     if (!(damage > 0.0))
         return;
-    DamagePlayerAircraft(damage, ix, iy, true);
+    DamagePlayerAircraft(w, damage, ix, iy, true);
     ship.InitiateExtraPush(kBossRamPushShare * ship.GetVelocity(), bearing);
     w.hits.nextTentacleHitTime = now + kShipContactInterval;
 }
 
 // A bullet or beam of the player's side against a tentacle: graded on the
 // circle it strikes, and the projectile ends.
-void ProjectileMeetsTentacle(Projectile& projectile, uint16_t index)
+void ProjectileMeetsTentacle(World& w, Projectile& projectile, uint16_t index)
 {
-    Tentacle* tentacle = TentacleOfEntry(index);
+    Tentacle* tentacle = TentacleOfEntry(w, index);
     if (tentacle == nullptr)
         return;
     const double px = projectile.positionX, py = projectile.positionY;
@@ -566,9 +566,9 @@ void ProjectileMeetsTentacle(Projectile& projectile, uint16_t index)
 
 // A bomb of the player's against every ground boss entered in its sector:
 // graded damage at the bomb's own position; a hit does not end the bomb.
-void BombMeetsGroundBosses(Projectile& bomb, const Collisions& field)
+void BombMeetsGroundBosses(World& w, Projectile& bomb, const Collisions& field)
 {
-    GroundBossList* pool = GroundBossList::groundBossList;
+    GroundBossList* pool = &w.groundBossList;
     if (pool == nullptr || !pool->initialized)
         return;
     const double px = bomb.positionX, py = bomb.positionY;
@@ -586,23 +586,23 @@ void BombMeetsGroundBosses(Projectile& bomb, const Collisions& field)
         const double q = ComputeImpact(boss->x, boss->y, px, py, bomb.velocityX, bomb.velocityY, nullptr, nullptr);
         const double damage = GradedDamage(Power(bomb), q, boss->boundingRadiusSquared);
         if (damage > 0.0)
-            DamageGroundBoss(boss, damage, px, py, static_cast<uint32_t>(bomb.owner));
+            DamageGroundBoss(w, boss, damage, px, py, static_cast<uint32_t>(bomb.owner));
     }
 }
 
 // The ground unit named by an entry when it can be hit: active, alive or hit.
-GroundUnit* LiveGroundUnit(uint16_t index)
+GroundUnit* LiveGroundUnit(World& w, uint16_t index)
 {
-    GroundUnit* unit = world.groundUnitList.LinkedUnit(index);
+    GroundUnit* unit = w.groundUnitList.LinkedUnit(index);
     return unit != nullptr && unit->IsLive() ? unit : nullptr;
 }
 
 // A shot or a bomb of the player's side over a ground unit: a point inside one
 // of its circles does the projectile's power graded by how near the centre
 // its line passes. True when it met the unit.
-bool ProjectileHitsGroundUnit(Projectile& projectile, uint16_t index)
+bool ProjectileHitsGroundUnit(World& w, Projectile& projectile, uint16_t index)
 {
-    GroundUnit* unit = LiveGroundUnit(index);
+    GroundUnit* unit = LiveGroundUnit(w, index);
     if (unit == nullptr)
         return false;
     const double px = projectile.positionX, py = projectile.positionY;
@@ -615,14 +615,14 @@ bool ProjectileHitsGroundUnit(Projectile& projectile, uint16_t index)
     if (damage > 0.0)
     {
         projectile.hitUnit = 1;
-        DamageGroundUnit(unit, damage, ix, iy, static_cast<uint32_t>(projectile.owner));
+        DamageGroundUnit(w, unit, damage, ix, iy, static_cast<uint32_t>(projectile.owner));
     }
     return true;
 }
 
 // A bomb of the player over the ground: every ground unit of its sector under
 // its point is hit, in every step it is live; the bomb is not ended by a hit.
-void BombMeetsGround(Projectile& bomb, const Collisions& field)
+void BombMeetsGround(World& w, Projectile& bomb, const Collisions& field)
 {
     if (bomb.owner != Projectile::kProjectileOwnerPlayer)
         return;
@@ -631,69 +631,69 @@ void BombMeetsGround(Projectile& bomb, const Collisions& field)
     for (const CollisionEntry* entry = sector.count != 0 ? sector.firstEntry : nullptr; entry != nullptr;
          entry = entry->link)
         if (entry->family == kCollisionGroundUnit)
-            ProjectileHitsGroundUnit(bomb, entry->index);
+            ProjectileHitsGroundUnit(w, bomb, entry->index);
 }
 
 // An enemy shot against the carrier: inside one of its circles it hits at
 // the contact point with its whole power and ends with its impact. A bomb
 // hits where it lands. During a takeoff or landing run nothing touches it.
-void ProjectileMeetsCarrier(Projectile& projectile)
+void ProjectileMeetsCarrier(World& w, Projectile& projectile)
 {
-    const Carrier* deck = Carrier::carrier;
+    const Carrier* deck = &w.carrier;
     if (deck == nullptr || deck->active == 0 || !IsEnemySide(projectile) || !CanHit(projectile))
         return;
     const double px = projectile.positionX, py = projectile.positionY, r = deck->boundingRadius;
     double cx = 0.0, cy = 0.0;
     if (std::fabs(px - deck->x) > r || std::fabs(py - deck->y) > r || !deck->IsColliding(px, py, 0.0, &cx, &cy))
         return;
-    DamageCarrier(Power(projectile), cx, cy);
+    DamageCarrier(w, Power(projectile), cx, cy);
     if (projectile.projectileType != Kind::kBomb)
         projectile.Terminate(true);
 }
 
-void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
+void ProjectileMeetsEntry(World& w, Projectile& projectile, const CollisionEntry& entry)
 {
     switch (entry.family)
     {
     case kCollisionEnemyAircraft:
-        ProjectileMeetsCraft(projectile, LiveEnemyAircraft(entry.index), &DamageEnemyAircraft);
+        ProjectileMeetsCraft(w, projectile, LiveEnemyAircraft(w, entry.index), &DamageEnemyAircraft);
         return;
     case kCollisionHelicopter:
-        ProjectileMeetsCraft(projectile, LiveEnemyHelicopter(entry.index), &DamageEnemyHelicopter);
+        ProjectileMeetsCraft(w, projectile, LiveEnemyHelicopter(w, entry.index), &DamageEnemyHelicopter);
         return;
     case kCollisionRogue:
-        ProjectileMeetsCraft(projectile, LiveEnemyRogue(entry.index), &DamageEnemyRogue);
+        ProjectileMeetsCraft(w, projectile, LiveEnemyRogue(w, entry.index), &DamageEnemyRogue);
         return;
     case kCollisionParachute:
-        ProjectileMeetsParachute(projectile, entry.index);
+        ProjectileMeetsParachute(w, projectile, entry.index);
         return;
     case kCollisionGoody:
-        ProjectileMeetsGoody(projectile, entry.index);
+        ProjectileMeetsGoody(w, projectile, entry.index);
         return;
     case kCollisionTeleporter:
-        ProjectileMeetsTeleporter(projectile, entry.index);
+        ProjectileMeetsTeleporter(w, projectile, entry.index);
         return;
     case kCollisionMapBarrier:
-        ProjectileMeetsMapBarrier(projectile, entry.index);
+        ProjectileMeetsMapBarrier(w, projectile, entry.index);
         return;
     case kCollisionSnakeBoss:
-        ProjectileMeetsSnakeBoss(projectile, entry.index);
+        ProjectileMeetsSnakeBoss(w, projectile, entry.index);
         return;
     case kCollisionGroundBoss:
-        ProjectileMeetsGroundBoss(projectile, entry.index);
+        ProjectileMeetsGroundBoss(w, projectile, entry.index);
         return;
     case kCollisionTentacle:
-        ProjectileMeetsTentacle(projectile, entry.index);
+        ProjectileMeetsTentacle(w, projectile, entry.index);
         return;
     case kCollisionBoss:
-        ProjectileMeetsAirBoss(projectile, entry.index);
+        ProjectileMeetsAirBoss(w, projectile, entry.index);
         return;
     case kCollisionGroundUnit:
-        if (ProjectileHitsGroundUnit(projectile, entry.index))
+        if (ProjectileHitsGroundUnit(w, projectile, entry.index))
             projectile.Terminate(true);
         return;
     case kCollisionAirBarrier:
-        ProjectileMeetsAirBarrier(projectile, entry.index);
+        ProjectileMeetsAirBarrier(w, projectile, entry.index);
         return;
     default:
         // Flak and the enemies' projectiles are not for this pass.
@@ -706,11 +706,11 @@ void ProjectileMeetsEntry(Projectile& projectile, const CollisionEntry& entry)
 // away when the barrier pushes.
 void ShipMeetsAirBarrier(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
-    AirBarrier* barrier = world.airBarrierList.LiveBarrier(index);
+    AirBarrier* barrier = w.airBarrierList.LiveBarrier(index);
     const double r = ship.collisionRadius;
     // Wrecked, falling and lost aircraft pass through, and so does one on a carrier's run.
     if (barrier == nullptr || barrier->record.solidFlag != 1 || ship.mode == PlayerAircraft::Wrecked ||
-        ship.mode == PlayerAircraft::DeathFall || ship.mode == PlayerAircraft::Lost || CarrierRunUnderway() ||
+        ship.mode == PlayerAircraft::DeathFall || ship.mode == PlayerAircraft::Lost || CarrierRunUnderway(w.carrier) ||
         !barrier->WithinReach(x, y, r))
         return;
     double nx = 0.0, ny = 0.0, bearing = 0.0;
@@ -722,7 +722,7 @@ void ShipMeetsAirBarrier(World& w, PlayerAircraft& ship, double x, double y, uin
     if (now > w.hits.nextAirBarrierDamageTime)
     {
         if (PlayerAircraftVulnerable(ship))
-            DamagePlayerAircraft(barrier->shipDamage, nx, ny, true);
+            DamagePlayerAircraft(w, barrier->shipDamage, nx, ny, true);
         w.hits.nextAirBarrierDamageTime = now + 0.5;
     }
     if (barrier->pushFlag != 0)
@@ -733,9 +733,9 @@ void ShipMeetsAirBarrier(World& w, PlayerAircraft& ship, double x, double y, uin
 }
 
 // The controlled aircraft met by an enemy projectile.
-void ShipMeetsProjectile(PlayerAircraft& ship, double x, double y, uint16_t index)
+void ShipMeetsProjectile(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
-    ProjectileList* pool = ProjectileList::projectileList;
+    ProjectileList* pool = w.effects.projectiles;
     if (pool == nullptr || !pool->initialized || index >= pool->Count())
         return;
     Projectile& projectile = (*pool)[index];
@@ -752,7 +752,7 @@ void ShipMeetsProjectile(PlayerAircraft& ship, double x, double y, uint16_t inde
     const double damage = GradedDamage(Power(projectile), q, r2);
     if (damage > 0.0)
     {
-        DamagePlayerAircraft(damage, ix, iy, true);
+        DamagePlayerAircraft(w, damage, ix, iy, true);
         ship.InitiateExtraPush(kShotPushShare * ship.GetVelocity(), BearingOf(vx, vy));
     }
     projectile.Terminate(false);
@@ -762,7 +762,7 @@ void ShipMeetsProjectile(PlayerAircraft& ship, double x, double y, uint16_t inde
 // helicopter) that can be met now, at most once per contact interval of
 // that family.
 template <typename Craft>
-void ShipRammedBy(PlayerAircraft& ship, double x, double y, Craft* craft, double* nextHitTime,
+void ShipRammedBy(World& w, PlayerAircraft& ship, double x, double y, Craft* craft, double* nextHitTime,
                   double pushShare = kAircraftRamPushShare)
 {
     const double now = Now();
@@ -779,7 +779,7 @@ void ShipRammedBy(PlayerAircraft& ship, double x, double y, Craft* craft, double
     const double damage = GradedDamage(craft->properties.collisionDamage, q, r2 + R2);
     if (!(damage > 0.0))
         return;
-    DamagePlayerAircraft(damage, ix, iy, true);
+    DamagePlayerAircraft(w, damage, ix, iy, true);
     ship.InitiateExtraPush(pushShare * ship.GetVelocity(), BearingOf(x - ax, y - ay));
     *nextHitTime = now + kShipContactInterval;
 }
@@ -789,7 +789,7 @@ void ShipRammedBy(PlayerAircraft& ship, double x, double y, Craft* craft, double
 // half second.
 void ShipMeetsFlak(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
-    const GroundUnit* unit = world.groundUnitList.LinkedUnit(index);
+    const GroundUnit* unit = w.groundUnitList.LinkedUnit(index);
     if (unit == nullptr)
         return;
     const GroundUnit::Flak& flak = unit->flak;
@@ -801,7 +801,7 @@ void ShipMeetsFlak(World& w, PlayerAircraft& ship, double x, double y, uint16_t 
     const double damage = frame * flak.damagePerSecond;
     const double now = Now();
     const bool shown = now > w.hits.nextFlakHitTime;
-    DamagePlayerAircraft(damage, flak.x, flak.y, shown);
+    DamagePlayerAircraft(w, damage, flak.x, flak.y, shown);
     if (shown)
         w.hits.nextFlakHitTime = now + kShipContactInterval;
 }
@@ -815,10 +815,10 @@ void MapPoint(const Collisions& field, double* x, double* y)
 
 // Where teleporter `source` sends the ship, which stood at (x, y): another
 // teleporter (returned, and the point set to it) or a point (null returned).
-Teleporter* TeleportDestination(const Collisions& field, Teleporter& source, double x, double y, double* toX,
+Teleporter* TeleportDestination(World& w, const Collisions& field, Teleporter& source, double x, double y, double* toX,
                                 double* toY)
 {
-    TeleporterList& pool = world.teleporterList;
+    TeleporterList& pool = w.teleporterList;
     uint32_t mode = source.properties.destinationMode;
     if (mode == kTeleportRandomMode)
         mode = static_cast<uint32_t>(RandomNumber::Unit() * 5.0) % 5 + 1;
@@ -893,9 +893,9 @@ Teleporter* TeleportDestination(const Collisions& field, Teleporter& source, dou
 
 // The controlled aircraft within an armed teleporter's capture radius: it is
 // taken to the destination the teleporter's record chooses.
-void ShipMeetsTeleporter(PlayerAircraft& ship, const Collisions& field, double x, double y, uint16_t index)
+void ShipMeetsTeleporter(World& w, PlayerAircraft& ship, const Collisions& field, double x, double y, uint16_t index)
 {
-    Teleporter* source = LinkedTeleporter(index);
+    Teleporter* source = LinkedTeleporter(w, index);
     if (source == nullptr || source->state != Teleporter::kReady)
         return;
     const double C = source->captureRadius;
@@ -903,7 +903,7 @@ void ShipMeetsTeleporter(PlayerAircraft& ship, const Collisions& field, double x
     if (std::fabs(dx) > C || std::fabs(dy) > C || dx * dx + dy * dy > source->captureRadiusSquared)
         return;
     double toX = 0.0, toY = 0.0;
-    if (Teleporter* destination = TeleportDestination(field, *source, x, y, &toX, &toY))
+    if (Teleporter* destination = TeleportDestination(w, field, *source, x, y, &toX, &toY))
         destination->ShipEmerged();
     ship.x = toX;
     ship.y = toY;
@@ -918,9 +918,9 @@ void ShipMeetsTeleporter(PlayerAircraft& ship, const Collisions& field, double x
 
 // The goody named by an entry when the ship can take it: linked in its
 // pool, active and fully faded in.
-Goody* LiveGoody(uint16_t index)
+Goody* LiveGoody(World& w, uint16_t index)
 {
-    GoodyList* pool = &world.goodies;
+    GoodyList* pool = &w.goodies;
     if (pool == nullptr || !pool->initialized)
         return nullptr;
     Goody* goody = pool->GetClampedObject(index);
@@ -931,9 +931,9 @@ Goody* LiveGoody(uint16_t index)
 
 // The controlled aircraft touching a goody: the goody's own radius bounds the
 // box, the sum of the squared radii the circle.
-void ShipMeetsGoody(const PlayerAircraft& ship, double x, double y, uint16_t index)
+void ShipMeetsGoody(World& w, const PlayerAircraft& ship, double x, double y, uint16_t index)
 {
-    Goody* goody = LiveGoody(index);
+    Goody* goody = LiveGoody(w, index);
     if (goody == nullptr)
         return;
     const double gx = goody->x, gy = goody->y;
@@ -943,12 +943,12 @@ void ShipMeetsGoody(const PlayerAircraft& ship, double x, double y, uint16_t ind
         dx * dx + dy * dy > goody->radiusSquared + static_cast<double>(ship.collisionRadiusSquared))
         return;
     if (goodyPickUpRule != nullptr)
-        goodyPickUpRule(true, goody, gx, gy);
+        goodyPickUpRule(w, true, goody, gx, gy);
 }
 
-PlayerAircraft* ControlledAircraft()
+PlayerAircraft* ControlledAircraft(World& w)
 {
-    return world.playerAircraftList.controlledAircraft;
+    return w.playerAircraftList.controlledAircraft;
 }
 
 } // namespace
@@ -975,12 +975,12 @@ void CollisionDetection(World& w)
     CollisionDetectionBarriers(w);
     CollisionDetectionBarriers(w);
     CollisionDetectionEnemies(w);
-    PickupDetectionGoodies();
+    PickupDetectionGoodies(w);
 }
 
 void CollisionDetectionShipProjectiles(World& w)
 {
-    ProjectileList* pool = ProjectileList::projectileList;
+    ProjectileList* pool = w.effects.projectiles;
     const Collisions* field = &w.field;
     if (pool == nullptr || !pool->initialized || field == nullptr)
         return;
@@ -995,16 +995,16 @@ void CollisionDetectionShipProjectiles(World& w)
             // under them; a bomb of either side that has reached the ground
             // detonates here.
             if (projectile.owner == Projectile::kProjectileOwnerPlayer)
-                BombMeetsGroundBosses(projectile, *field);
-            BombMeetsGround(projectile, *field);
+                BombMeetsGroundBosses(w, projectile, *field);
+            BombMeetsGround(w, projectile, *field);
             if (projectile.state == Projectile::kProjectileLanded)
-                ProjectileMeetsCarrier(projectile);
+                ProjectileMeetsCarrier(w, projectile);
             EndLandedBomb(projectile);
             continue;
         }
         if (IsEnemySide(projectile))
         {
-            ProjectileMeetsCarrier(projectile);
+            ProjectileMeetsCarrier(w, projectile);
             continue;
         }
         const CollisionSector& sector = field->Sector(field->SectorOf(projectile.positionX, field->fieldMinX),
@@ -1014,13 +1014,13 @@ void CollisionDetectionShipProjectiles(World& w)
         for (const CollisionEntry* entry = sector.firstEntry;
              entry != nullptr && projectile.state == Projectile::kProjectileFlying && CanHit(projectile);
              entry = entry->link)
-            ProjectileMeetsEntry(projectile, *entry);
+            ProjectileMeetsEntry(w, projectile, *entry);
     }
 }
 
 void CollisionDetectionShip(World& w)
 {
-    PlayerAircraft* ship = ControlledAircraft();
+    PlayerAircraft* ship = ControlledAircraft(w);
     const Collisions* field = &w.field;
     if (ship == nullptr || field == nullptr || ship->warpSpin != 0)
         return;
@@ -1041,12 +1041,12 @@ void CollisionDetectionShip(World& w)
                 // Goodies, teleporters and air barriers take the ship whatever its state.
                 if (entry->family == kCollisionGoody)
                 {
-                    ShipMeetsGoody(*ship, x, y, entry->index);
+                    ShipMeetsGoody(w, *ship, x, y, entry->index);
                     continue;
                 }
                 if (entry->family == kCollisionTeleporter)
                 {
-                    ShipMeetsTeleporter(*ship, *field, x, y, entry->index);
+                    ShipMeetsTeleporter(w, *ship, *field, x, y, entry->index);
                     continue;
                 }
                 if (entry->family == kCollisionAirBarrier)
@@ -1059,17 +1059,17 @@ void CollisionDetectionShip(World& w)
                 switch (entry->family)
                 {
                 case kCollisionEnemyProjectile:
-                    ShipMeetsProjectile(*ship, x, y, entry->index);
+                    ShipMeetsProjectile(w, *ship, x, y, entry->index);
                     break;
                 case kCollisionEnemyAircraft:
-                    ShipRammedBy(*ship, x, y, LiveEnemyAircraft(entry->index), &w.hits.nextEnemyAircraftHitTime);
+                    ShipRammedBy(w, *ship, x, y, LiveEnemyAircraft(w, entry->index), &w.hits.nextEnemyAircraftHitTime);
                     break;
                 case kCollisionHelicopter:
-                    ShipRammedBy(*ship, x, y, LiveEnemyHelicopter(entry->index), &w.hits.nextEnemyHelicopterHitTime);
+                    ShipRammedBy(w, *ship, x, y, LiveEnemyHelicopter(w, entry->index), &w.hits.nextEnemyHelicopterHitTime);
                     break;
                 case kCollisionRogue:
                     // A rogue throws the ship back at its whole speed.
-                    ShipRammedBy(*ship, x, y, LiveEnemyRogue(entry->index), &w.hits.nextEnemyRogueHitTime, 1.0);
+                    ShipRammedBy(w, *ship, x, y, LiveEnemyRogue(w, entry->index), &w.hits.nextEnemyRogueHitTime, 1.0);
                     break;
                 case kCollisionBoss:
                     ShipRammedByAirBoss(w, *ship, x, y, entry->index);
@@ -1092,7 +1092,7 @@ void CollisionDetectionShip(World& w)
 
 void CollisionDetectionBarriers(World& w)
 {
-    PlayerAircraft* ship = ControlledAircraft();
+    PlayerAircraft* ship = ControlledAircraft(w);
     const Collisions* field = &w.field;
     MapBarrierList* pool = &w.mapBarrierList;
     if (ship == nullptr || field == nullptr || pool == nullptr || ship->warpSpin != 0)
@@ -1100,7 +1100,7 @@ void CollisionDetectionBarriers(World& w)
     // Wrecked, falling and lost aircraft pass through barriers, and so does
     // one on the carrier's takeoff or landing run.
     const bool canTouch = ship->mode != PlayerAircraft::Wrecked && ship->mode != PlayerAircraft::DeathFall &&
-                          ship->mode != PlayerAircraft::Lost && !CarrierRunUnderway();
+                          ship->mode != PlayerAircraft::Lost && !CarrierRunUnderway(w.carrier);
     // The position, velocity and radius at the start of the pass serve every barrier met in it.
     const double x = ship->x, y = ship->y;
     const double vx = ship->GetVelocityX(), vy = ship->GetVelocityY();
@@ -1128,7 +1128,7 @@ void CollisionDetectionBarriers(World& w)
                     if (now > w.hits.nextMapBarrierDamageTime && PlayerAircraftVulnerable(*ship))
                     {
                         if (barrier->damageFlag != 0)
-                            DamagePlayerAircraft(static_cast<double>(barrier->damage), nx, ny, true);
+                            DamagePlayerAircraft(w, static_cast<double>(barrier->damage), nx, ny, true);
                         w.hits.nextMapBarrierDamageTime = now + 0.5;
                     }
                     if (barrier->shipPushFlag != 0)
@@ -1193,13 +1193,13 @@ void CollisionDetectionEnemies(World& w)
     }
 }
 
-void PickupDetectionGoodies()
+void PickupDetectionGoodies(World& w)
 {
     // A goody counts as delivered only while the carrier it follows is active.
-    GoodyList* pool = &world.goodies;
+    GoodyList* pool = &w.goodies;
     if (pool == nullptr || !pool->initialized || goodyPickUpRule == nullptr)
         return;
     for (GoodyList::Slot* slot = pool->firstObject; slot != nullptr; slot = slot->nextInList)
         if (slot->delivered == 1 && pool->carrierX != nullptr && pool->carrierY != nullptr)
-            goodyPickUpRule(false, slot, *pool->carrierX, *pool->carrierY);
+            goodyPickUpRule(w, false, slot, *pool->carrierX, *pool->carrierY);
 }

@@ -32,11 +32,11 @@ void CollisionDetectionBarriers(World& w);
 // 5. Enemy aircraft and helicopters against map barriers.
 void CollisionDetectionEnemies(World& w);
 // 6. Goodies pushed to the carrier are picked up.
-void PickupDetectionGoodies();
+void PickupDetectionGoodies(World& w);
 
 // The rule a goody contact calls: PickUpGoody (GoodyEffects.h) in the game;
 // a test may put its own to hear the contacts.
-using GoodyPickUpRule = bool (*)(bool byShip, Goody* goody, double x, double y);
+using GoodyPickUpRule = bool (*)(World& w, bool byShip, Goody* goody, double x, double y);
 extern GoodyPickUpRule goodyPickUpRule;
 
 // Whether the aircraft can be hurt: not invincible, not in a warp, in no

@@ -47,9 +47,9 @@ double Now()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
 }
 
-void AddKillScore(uint32_t baseScore, uint32_t scorePerLevel)
+void AddKillScore(World& w, uint32_t baseScore, uint32_t scorePerLevel)
 {
-    world.control.score += KillScore(baseScore, scorePerLevel);
+    w.control.score += KillScore(w, baseScore, scorePerLevel);
 }
 
 } // namespace
@@ -101,9 +101,9 @@ void CombatStatistics::ResumeGame(const uint32_t (&saved)[kGameCounters])
     std::copy(std::begin(saved), std::end(saved), std::begin(game));
 }
 
-uint32_t KillScore(uint32_t baseScore, uint32_t scorePerLevel)
+uint32_t KillScore(World& w, uint32_t baseScore, uint32_t scorePerLevel)
 {
-    const GameControl* control = &world.control;
+    const GameControl* control = &w.control;
     const uint32_t level = control != nullptr && control->levelIndex > 0 ? static_cast<uint32_t>(control->levelIndex) : 0;
     return level * scorePerLevel + baseScore;
 }
@@ -141,16 +141,16 @@ bool SurvivalGame()
     return shellServices.gameType != nullptr && shellServices.gameType() == kSurvivalGameType;
 }
 
-bool StartReplacementEnemyAircraft(uint32_t resourceIndex)
+bool StartReplacementEnemyAircraft(World& w, uint32_t resourceIndex)
 {
-    EnemyAircraftList* pool = &world.enemyAircraftList;
-    const Collisions* field = &world.field;
+    EnemyAircraftList* pool = &w.enemyAircraftList;
+    const Collisions* field = &w.field;
     if (pool == nullptr || field == nullptr)
         return false;
     const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
     const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
     const double heading = RandomNumber::Unit() * 2.0 * kPi;
-    const CarrierLaunch launch = CarrierLaunchValues();
+    const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
     EnemyAircraft* started = nullptr;
     if (!pool->StartEnemyAircraft(resourceIndex, x, y, heading, kReplacementSpeed, launch.present, launch.x, launch.y,
                                   launch.heading, launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY,
@@ -164,17 +164,17 @@ bool StartReplacementEnemyAircraft(uint32_t resourceIndex)
     return true;
 }
 
-bool StartReplacementEnemyHelicopter(uint32_t resourceIndex)
+bool StartReplacementEnemyHelicopter(World& w, uint32_t resourceIndex)
 {
-    EnemyHelicopterList* pool = &world.enemyHelicopterList;
-    const Collisions* field = &world.field;
+    EnemyHelicopterList* pool = &w.enemyHelicopterList;
+    const Collisions* field = &w.field;
     if (pool == nullptr || field == nullptr)
         return false;
     const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
     const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
     const double heading = RandomNumber::Unit() * 2.0 * kPi;
     EnemyHelicopter* started = nullptr;
-    const CarrierLaunch launch = CarrierLaunchValues();
+    const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
     if (!pool->StartEnemyHelicopter(resourceIndex, x, y, heading, kReplacementSpeed, launch.present, launch.x, launch.y,
                                     launch.heading, launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY,
                                     &started) ||
@@ -187,16 +187,16 @@ bool StartReplacementEnemyHelicopter(uint32_t resourceIndex)
     return true;
 }
 
-bool DamageGoody(Goody* goody, double, double x, double y)
+bool DamageGoody(World& w, Goody* goody, double, double x, double y)
 {
     if (goody == nullptr)
         return false;
-    const bool destroyed = goody->DamageGoody(x, y, world.step.skipShootGoodyWarning != 0);
+    const bool destroyed = goody->DamageGoody(x, y, w.step.skipShootGoodyWarning != 0);
     if (destroyed)
         combatStatistics.Count(goody->properties.componentFlag == 1 ? kCombatComponentGoodyShotDown
                                                                    : kCombatGoodyShotDown);
     // The warning is for the first goody shot in a game.
-    world.step.skipShootGoodyWarning = 1;
+    w.step.skipShootGoodyWarning = 1;
     return destroyed;
 }
 
@@ -210,7 +210,7 @@ bool DamageTeleporter(Teleporter* teleporter, double damage, double x, double y)
     return destroyed;
 }
 
-bool DamageEnemyAircraft(EnemyAircraft* aircraft, double damage, double x, double y, const Projectile* projectile)
+bool DamageEnemyAircraft(World& w, EnemyAircraft* aircraft, double damage, double x, double y, const Projectile* projectile)
 {
     if (aircraft == nullptr)
         return false;
@@ -226,15 +226,15 @@ bool DamageEnemyAircraft(EnemyAircraft* aircraft, double damage, double x, doubl
     }
     if (projectile != nullptr && projectile->owner == Projectile::kProjectileOwnerPlayer)
     {
-        AddKillScore(aircraft->properties.destructionScore, aircraft->properties.destructionScorePerLevel);
+        AddKillScore(w, aircraft->properties.destructionScore, aircraft->properties.destructionScorePerLevel);
         combatStatistics.Count(kCombatEnemyAircraftDestroyed);
     }
     if (SurvivalGame())
-        StartReplacementEnemyAircraft(aircraft->resourceIndex);
+        StartReplacementEnemyAircraft(w, aircraft->resourceIndex);
     return true;
 }
 
-bool DamageEnemyHelicopter(EnemyHelicopter* helicopter, double damage, double x, double y,
+bool DamageEnemyHelicopter(World& w, EnemyHelicopter* helicopter, double damage, double x, double y,
                            const Projectile* projectile)
 {
     if (helicopter == nullptr)
@@ -252,43 +252,43 @@ bool DamageEnemyHelicopter(EnemyHelicopter* helicopter, double damage, double x,
     }
     if (projectile != nullptr && projectile->owner == Projectile::kProjectileOwnerPlayer)
     {
-        AddKillScore(helicopter->properties.destructionScore, helicopter->properties.destructionScorePerLevel);
+        AddKillScore(w, helicopter->properties.destructionScore, helicopter->properties.destructionScorePerLevel);
         combatStatistics.Count(kCombatHelicopterDestroyed);
     }
     if (SurvivalGame())
-        StartReplacementEnemyHelicopter(helicopter->resourceIndex);
+        StartReplacementEnemyHelicopter(w, helicopter->resourceIndex);
     return true;
 }
 
-bool DamageEnemyRogue(EnemyRogue* rogue, double damage, double x, double y, const Projectile* projectile)
+bool DamageEnemyRogue(World& w, EnemyRogue* rogue, double damage, double x, double y, const Projectile* projectile)
 {
     if (rogue == nullptr || !rogue->DamageRogue(damage, x, y))
         return false;
     if (projectile != nullptr && projectile->owner == Projectile::kProjectileOwnerPlayer)
     {
-        const uint32_t score = KillScore(rogue->properties.destructionScore, rogue->properties.destructionScorePerLevel);
-        world.control.score += score;
-        if (world.effects.messages != nullptr)
-            world.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
+        const uint32_t score = KillScore(w, rogue->properties.destructionScore, rogue->properties.destructionScorePerLevel);
+        w.control.score += score;
+        if (w.effects.messages != nullptr)
+            w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
         combatStatistics.Count(kCombatRogueDestroyed);
     }
     return true;
 }
 
-bool DamageSnakeBoss(SnakeBoss* boss, double damage, double x, double y, const Projectile* projectile)
+bool DamageSnakeBoss(World& w, SnakeBoss* boss, double damage, double x, double y, const Projectile* projectile)
 {
     if (boss == nullptr || !boss->DamageSnakeBoss(damage, x, y))
         return false;
     if (projectile == nullptr || projectile->owner != Projectile::kProjectileOwnerPlayer)
         return true;
-    AddKillScore(boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
+    AddKillScore(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
     combatStatistics.Count(kCombatSnakeBossDestroyed);
     // The blast pushes a near player's aircraft away from the point of impact.
-    BossBlast(x, y);
+    BossBlast(w, x, y);
     return true;
 }
 
-void DamageParachute(EnemyRogue* rogue, double x, double y, const Projectile* projectile)
+void DamageParachute(World& w, EnemyRogue* rogue, double x, double y, const Projectile* projectile)
 {
     if (rogue == nullptr)
         return;
@@ -299,12 +299,12 @@ void DamageParachute(EnemyRogue* rogue, double x, double y, const Projectile* pr
     }
     rogue->DamageParachute(x, y);
     const double now = Now();
-    if (now > world.hits.nextEnemyRogueOuchTime)
+    if (now > w.hits.nextEnemyRogueOuchTime)
     {
         const uint32_t i = RandomNumber::Crank() >> 29;
-        if (world.effects.messages != nullptr)
-            world.effects.messages->StartMessage(world.texts.rogueOuchiesStrings[i], kMessageYellow, x, y, 0.0, true, false);
-        world.hits.nextEnemyRogueOuchTime = now + 1.0;
+        if (w.effects.messages != nullptr)
+            w.effects.messages->StartMessage(w.texts.rogueOuchiesStrings[i], kMessageYellow, x, y, 0.0, true, false);
+        w.hits.nextEnemyRogueOuchTime = now + 1.0;
     }
 }
 
@@ -313,9 +313,9 @@ bool DamageTentacle(Tentacle* tentacle, double damage, double x, double y)
     return tentacle != nullptr && tentacle->DamageTentacle(damage, x, y);
 }
 
-void BossBlast(double x, double y)
+void BossBlast(World& w, double x, double y)
 {
-    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;
     if (aircraft == nullptr)
         return;
     const double dx = aircraft->x - x, dy = aircraft->y - y;
@@ -331,7 +331,7 @@ namespace {
 
 // The pieces a destroyed air boss breaks into: its boss slots, then its
 // aircraft slots, each at its offset in the boss's frame.
-void ReleaseBossSplit(Boss* boss)
+void ReleaseBossSplit(World& w, Boss* boss)
 {
     if (boss->splitFlag != 1)
         return;
@@ -340,16 +340,16 @@ void ReleaseBossSplit(Boss* boss)
     {
         double x = 0.0, y = 0.0;
         boss->FramePoint(slot.offsetX, slot.offsetY, &x, &y);
-        if (slot.active == 1 && BossList::bossList != nullptr)
-            BossList::bossList->StartBoss(slot.index, x, y, h + slot.headingOffset * kPi / 180.0, boss, nullptr);
+        if (slot.active == 1 && boss->splitPool != nullptr)
+            boss->splitPool->StartBoss(slot.index, x, y, h + slot.headingOffset * kPi / 180.0, boss, nullptr);
     }
-    EnemyAircraftList* aircraftPool = &world.enemyAircraftList;
+    EnemyAircraftList* aircraftPool = &w.enemyAircraftList;
     for (const Boss::SplitSlot& slot : boss->aircraftSplit)
     {
         double x = 0.0, y = 0.0;
         boss->FramePoint(slot.offsetX, slot.offsetY, &x, &y);
         EnemyAircraft* started = nullptr;
-        const CarrierLaunch launch = CarrierLaunchValues();
+        const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
         if (slot.active != 1 || aircraftPool == nullptr ||
             !aircraftPool->StartEnemyAircraft(slot.index, x, y, h + slot.headingOffset * kPi / 180.0, kReplacementSpeed,
                                               launch.present, launch.x, launch.y, launch.heading, launch.halfSize,
@@ -365,74 +365,74 @@ void ReleaseBossSplit(Boss* boss)
 
 } // namespace
 
-bool DamageBoss(Boss* boss, double damage, double x, double y, uint32_t owner)
+bool DamageBoss(World& w, Boss* boss, double damage, double x, double y, uint32_t owner)
 {
     if (boss == nullptr || !boss->DamageBoss(damage, x, y))
         return false;
     if (owner == Projectile::kProjectileOwnerPlayer)
     {
-        const uint32_t score = KillScore(boss->properties.baseScore, boss->properties.scorePerLevel);
-        AddKillScore(boss->properties.baseScore, boss->properties.scorePerLevel);
-        if (world.effects.messages != nullptr)
-            world.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
+        const uint32_t score = KillScore(w, boss->properties.baseScore, boss->properties.scorePerLevel);
+        AddKillScore(w, boss->properties.baseScore, boss->properties.scorePerLevel);
+        if (w.effects.messages != nullptr)
+            w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
     }
     combatStatistics.Count(kCombatAirBossDestroyed);
-    BossBlast(x, y);
-    ReleaseBossSplit(boss);
+    BossBlast(w, x, y);
+    ReleaseBossSplit(w, boss);
     return true;
 }
 
-bool DamageCarrier(double damage, double x, double y)
+bool DamageCarrier(World& w, double damage, double x, double y)
 {
-    return Carrier::carrier != nullptr && Carrier::carrier->DamageCarrier(damage, x, y);
+    return w.carrier.DamageCarrier(damage, x, y);
 }
 
-bool DamagePlayerAircraft(double damage, double x, double y, bool showImpact)
+bool DamagePlayerAircraft(World& w, double damage, double x, double y, bool showImpact)
 {
-    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;
     if (aircraft == nullptr)
         return false;
     const bool destroyed = aircraft->DamageAircraft(damage, x, y, showImpact);
-    PlayerShipDamaged(world.panel, damage);
+    PlayerShipDamaged(w, w.panel, damage);
     return destroyed;
 }
 
-bool DamageGroundBoss(GroundBoss* boss, double damage, double x, double y, uint32_t owner)
+bool DamageGroundBoss(World& w, GroundBoss* boss, double damage, double x, double y, uint32_t owner)
 {
     if (boss == nullptr || !boss->DamageGroundBoss(damage, x, y))
         return false;
     if (owner == Projectile::kProjectileOwnerPlayer)
     {
-        const uint32_t score = KillScore(boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
-        AddKillScore(boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
-        if (world.effects.messages != nullptr)
-            world.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
+        const uint32_t score = KillScore(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
+        AddKillScore(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
+        if (w.effects.messages != nullptr)
+            w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
         combatStatistics.Count(kCombatGroundBossDestroyed);
-        BossBlast(x, y);
+        BossBlast(w, x, y);
     }
     return true;
 }
 
-bool DamageGroundUnit(GroundUnit* unit, double damage, double x, double y, uint32_t owner)
+bool DamageGroundUnit(World& w, GroundUnit* unit, double damage, double x, double y, uint32_t owner)
 {
     if (unit == nullptr)
         return false;
     const bool destroyed = unit->DamageGroundUnit(damage, x, y);
     if (destroyed && owner == Projectile::kProjectileOwnerPlayer)
     {
-        const uint32_t score = KillScore(unit->DestructionScore(), unit->DestructionScorePerLevel());
-        AddKillScore(unit->DestructionScore(), unit->DestructionScorePerLevel());
-        if (world.effects.messages != nullptr)
-            world.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
+        const uint32_t score = KillScore(w, unit->DestructionScore(), unit->DestructionScorePerLevel());
+        AddKillScore(w, unit->DestructionScore(), unit->DestructionScorePerLevel());
+        if (w.effects.messages != nullptr)
+            w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
         combatStatistics.Count(kCombatGroundUnitDestroyed);
     }
     return destroyed;
 }
 
-bool StartReplacementAirBarrier(uint32_t resourceIndex)
+bool StartReplacementAirBarrier(World& w, uint32_t resourceIndex)
 {
-    AirBarrierList* pool = &world.airBarrierList;
-    const Collisions* field = &world.field;
+    AirBarrierList* pool = &w.airBarrierList;
+    const Collisions* field = &w.field;
     if (pool == nullptr || field == nullptr)
         return false;
     const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
@@ -447,19 +447,19 @@ bool StartReplacementAirBarrier(uint32_t resourceIndex)
     return true;
 }
 
-bool DamageAirBarrier(AirBarrier* barrier, double damage, double x, double y, int32_t owner)
+bool DamageAirBarrier(World& w, AirBarrier* barrier, double damage, double x, double y, int32_t owner)
 {
     if (barrier == nullptr || !barrier->DamageAirBarrier(damage, x, y))
         return false;
     if (owner == Projectile::kProjectileOwnerPlayer)
     {
-        const uint32_t score = KillScore(barrier->record.score, barrier->record.scorePerLevel);
-        world.control.score += score;
-        if (world.effects.messages != nullptr)
-            world.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
+        const uint32_t score = KillScore(w, barrier->record.score, barrier->record.scorePerLevel);
+        w.control.score += score;
+        if (w.effects.messages != nullptr)
+            w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
         combatStatistics.Count(kCombatAirBarrierDestroyed);
     }
     if (SurvivalGame())
-        StartReplacementAirBarrier(barrier->recordIndex);
+        StartReplacementAirBarrier(w, barrier->recordIndex);
     return true;
 }

@@ -74,7 +74,6 @@
 #include "SpriteManager.h"
 #include "TileLayer.h"
 #include "TutorialPrompts.h"
-#include "Transformation.h"
 #include "TypeLayer.h"
 #include "VideoTimer.h"
 #include "WarpEffects.h"
@@ -119,45 +118,60 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kEscapeKeyCharacter = 20;
 constexpr double kIdleReportInterval = 30.0;
 
-// The texts a game fills once from the strings table.
+// The texts a game fills once from the strings table: each names its
+// buffer among a world's texts (an entry of an array of them by its index).
+using TextBuffer = char[256];
 struct LocalizedText
 {
-    char* buffer;
+    TextBuffer World::Texts::*buffer;
+    const char* key;
+};
+struct LocalizedTextRow
+{
+    TextBuffer (World::Texts::*buffers)[8];
+    uint32_t index;
     const char* key;
 };
 const LocalizedText kLocalizedTexts[] = {
-    {world.texts.goOrvexWarriorString, "Go Orvex Warrior !"},
-    {world.texts.enemyUnitsAppearingString, "Enemy units appearing !"},
-    {world.texts.getBossString, "Destroy the Enemy !"},
-    {world.texts.getGroundBossString, "Destroy the Enemy !"},
-    {world.texts.getSnakeBossString, "Destroy the Enemy !"},
-    {world.texts.getEnemyRogueString, "Destroy the Enemy"},
-    {world.texts.bossAppearingString, "Warning"},
-    {world.texts.prepareToWarpToNextLevelString, "Prepare to warp to next level !"},
-    {world.texts.prepareForFinalWarpString, "Prepare for final warp !"},
-    {world.texts.timeBonusString, "Time bonus: %d"},
-    {world.texts.enemyReinforcementsAppearingString, "Enemy reinforcements appearing !"},
-    {world.texts.enemyWaveAppearingString, "Enemy attack squadron appearing !"},
-    {world.texts.bossShieldsString, "Boss shield level"},
-    {world.texts.rogueOuchiesStrings[0], "Ouch !"},
-    {world.texts.rogueOuchiesStrings[1], "Ow !"},
-    {world.texts.rogueOuchiesStrings[2], "Yow !"},
-    {world.texts.rogueOuchiesStrings[3], "Oooh !"},
-    {world.texts.rogueOuchiesStrings[4], "Ack !"},
-    {world.texts.rogueOuchiesStrings[5], "Woah !"},
-    {world.texts.rogueOuchiesStrings[6], "Argh !"},
-    {world.texts.rogueOuchiesStrings[7], "Hey !"},
+    {&World::Texts::goOrvexWarriorString, "Go Orvex Warrior !"},
+    {&World::Texts::enemyUnitsAppearingString, "Enemy units appearing !"},
+    {&World::Texts::getBossString, "Destroy the Enemy !"},
+    {&World::Texts::getGroundBossString, "Destroy the Enemy !"},
+    {&World::Texts::getSnakeBossString, "Destroy the Enemy !"},
+    {&World::Texts::getEnemyRogueString, "Destroy the Enemy"},
+    {&World::Texts::bossAppearingString, "Warning"},
+    {&World::Texts::prepareToWarpToNextLevelString, "Prepare to warp to next level !"},
+    {&World::Texts::prepareForFinalWarpString, "Prepare for final warp !"},
+    {&World::Texts::timeBonusString, "Time bonus: %d"},
+    {&World::Texts::enemyReinforcementsAppearingString, "Enemy reinforcements appearing !"},
+    {&World::Texts::enemyWaveAppearingString, "Enemy attack squadron appearing !"},
+    {&World::Texts::bossShieldsString, "Boss shield level"},
+};
+const LocalizedTextRow kLocalizedTextRows[] = {
+    {&World::Texts::rogueOuchiesStrings, 0, "Ouch !"},
+    {&World::Texts::rogueOuchiesStrings, 1, "Ow !"},
+    {&World::Texts::rogueOuchiesStrings, 2, "Yow !"},
+    {&World::Texts::rogueOuchiesStrings, 3, "Oooh !"},
+    {&World::Texts::rogueOuchiesStrings, 4, "Ack !"},
+    {&World::Texts::rogueOuchiesStrings, 5, "Woah !"},
+    {&World::Texts::rogueOuchiesStrings, 6, "Argh !"},
+    {&World::Texts::rogueOuchiesStrings, 7, "Hey !"},
 };
 
-void FillLocalizedTexts()
+void LocalizeText(char (&buffer)[256], const char* key)
+{
+    std::memset(buffer, 0, sizeof buffer);
+    if (MStringLocalizer::stringLocalizer == nullptr ||
+        !MStringLocalizer::stringLocalizer->CopyLocalizedString(key, buffer, sizeof buffer))
+        std::strncpy(buffer, key, sizeof buffer - 1);
+}
+
+void FillLocalizedTexts(World& w)
 {
     for (const LocalizedText& text : kLocalizedTexts)
-    {
-        std::memset(text.buffer, 0, 256);
-        if (MStringLocalizer::stringLocalizer == nullptr ||
-            !MStringLocalizer::stringLocalizer->CopyLocalizedString(text.key, text.buffer, 256))
-            std::strncpy(text.buffer, text.key, 255);
-    }
+        LocalizeText(w.texts.*text.buffer, text.key);
+    for (const LocalizedTextRow& text : kLocalizedTextRows)
+        LocalizeText((w.texts.*text.buffers)[text.index], text.key);
 }
 
 double GameClock()
@@ -170,54 +184,54 @@ double FrameTime()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : VideoTimer::kStandardStep;
 }
 
-PlayerAircraft* ControlledAircraft()
+PlayerAircraft* ControlledAircraft(World& w)
 {
-    return world.playerAircraftList.controlledAircraft;
+    return w.playerAircraftList.controlledAircraft;
 }
 
-void ClearHeldButtons()
+void ClearHeldButtons(World& w)
 {
-    world.step.weapon1KeyPressed = world.step.weapon2KeyPressed = world.step.weapon3KeyPressed = 0;
-    world.step.weapon1DevicePressed = world.step.weapon2DevicePressed = world.step.weapon3DevicePressed = 0;
-    world.step.useGoodyPressed = world.step.nextGoodyPressed = world.step.prevGoodyPressed = 0;
+    w.step.weapon1KeyPressed = w.step.weapon2KeyPressed = w.step.weapon3KeyPressed = 0;
+    w.step.weapon1DevicePressed = w.step.weapon2DevicePressed = w.step.weapon3DevicePressed = 0;
+    w.step.useGoodyPressed = w.step.nextGoodyPressed = w.step.prevGoodyPressed = 0;
 }
 
-void ClearFrozenFamilies()
+void ClearFrozenFamilies(World& w)
 {
-    ClearSpecialTimeStop(world);
+    ClearSpecialTimeStop(w);
 }
 
-void EndFreeze()
+void EndFreeze(World& w)
 {
-    if (world.step.freezeStarted == 0 && world.step.freezeAction == 0)
+    if (w.step.freezeStarted == 0 && w.step.freezeAction == 0)
         return;
     const double now = GameClock();
-    world.step.freezeStarted = 0;
-    world.step.freezeAction = 0;
-    world.step.freezeEndTime = now;
+    w.step.freezeStarted = 0;
+    w.step.freezeAction = 0;
+    w.step.freezeEndTime = now;
     if (VideoTimer::videoTimer != nullptr)
-        VideoTimer::videoTimer->clockOffset += now - world.step.freezeStartTime;
+        VideoTimer::videoTimer->clockOffset += now - w.step.freezeStartTime;
 }
 
-void DropBillboardEntry()
+void DropBillboardEntry(World& w)
 {
-    if (world.effects.billboard != nullptr)
+    if (w.effects.billboard != nullptr)
     {
-        world.effects.billboard->tutorial = 0;
-        world.effects.billboard->state = Billboard::kIdle;
+        w.effects.billboard->tutorial = 0;
+        w.effects.billboard->state = Billboard::kIdle;
     }
 }
 
-void RequestPause()
+void RequestPause(World& w)
 {
-    world.requests.restartGameWhenPausingGame = 1;
-    DropBillboardEntry();
-    EndFreeze();
+    w.requests.restartGameWhenPausingGame = 1;
+    DropBillboardEntry(w);
+    EndFreeze(w);
 }
 
-bool TutorialEntryShowing()
+bool TutorialEntryShowing(World& w)
 {
-    const Billboard* board = world.effects.billboard;
+    const Billboard* board = w.effects.billboard;
     return board != nullptr && board->tutorial != 0 && board->state != Billboard::kIdle;
 }
 
@@ -287,38 +301,35 @@ void EmptyGroundBosses(GroundBossList& pool)
 
 // The ground bosses aim at the controlled aircraft's position with a target
 // velocity of 0, then step.
-void UpdateGroundBosses(const PlayerAircraft* aircraft)
+void UpdateGroundBosses(GroundBossList& pool, const PlayerAircraft* aircraft)
 {
-    GroundBossList* pool = GroundBossList::groundBossList;
-    if (pool == nullptr)
-        return;
-    for (GroundBossList::Slot* slot = pool->firstObject; slot != nullptr; slot = slot->nextInList)
+    for (GroundBossList::Slot* slot = pool.firstObject; slot != nullptr; slot = slot->nextInList)
         if (aircraft != nullptr)
         {
             slot->targetX = aircraft->x;
             slot->targetY = aircraft->y;
             slot->targetVelocityX = slot->targetVelocityY = 0.0;
         }
-    pool->Update();
+    pool.Update();
 }
 
 // Every projectile ends without its end effects.
-void EndProjectiles()
+void EndProjectiles(World& w)
 {
-    if (ProjectileList::projectileList != nullptr)
+    if (w.effects.projectiles != nullptr)
     {
-        ProjectileList::projectileList->TerminateAll();
-        ProjectileList::projectileList->Update();
+        w.effects.projectiles->TerminateAll();
+        w.effects.projectiles->Update();
     }
 }
 
 // The debris in flight flies on from the game clock as it stands now (after
 // a timer reset its times would lie far from the clock).
-void RetimeDebris()
+void RetimeDebris(World& w)
 {
-    if (world.effects.debris == nullptr)
+    if (w.effects.debris == nullptr)
         return;
-    DebrisList& debris = *world.effects.debris;
+    DebrisList& debris = *w.effects.debris;
     const double now = GameClock();
     for (Debris* piece = debris.GetFirstLinkedObject(); piece != nullptr; piece = debris.GetNextLinkedObject())
         if (piece->objectActive && piece->state != Debris::kDebrisStateLanded)
@@ -335,10 +346,8 @@ void EmptyPools(World& w)
     EmptyEnemyCraft(w.enemyHelicopterList);
     w.groundUnitList.Empty();
     EmptyEnemyCraft(w.enemyRogueList);
-    if (SnakeBossList::snakeBossList != nullptr)
-        SnakeBossList::snakeBossList->Empty();
-    if (Carrier::carrier != nullptr)
-        Carrier::carrier->Withdraw();
+    w.snakeBossList.Empty();
+    w.carrier.Withdraw();
     EmptyGoodies(w.goodies);
     EmptyPool(w.clouds);
     w.mapBarrierList.Empty();
@@ -346,12 +355,10 @@ void EmptyPools(World& w)
     if (w.effects.doodads != nullptr)
         EmptyPool(*w.effects.doodads);
     EmptyTeleporters(w.teleporterList);
-    if (BossList::bossList != nullptr)
-        BossList::bossList->EmptyPool();
-    if (GroundBossList::groundBossList != nullptr)
-        EmptyGroundBosses(*GroundBossList::groundBossList);
-    EndProjectiles();
-    RetimeDebris();
+    w.bossList.EmptyPool();
+    EmptyGroundBosses(w.groundBossList);
+    EndProjectiles(w);
+    RetimeDebris(w);
     if (w.effects.particles != nullptr)
         EmptyPool(*w.effects.particles);
 }
@@ -376,9 +383,9 @@ EnemyFieldRectangle FieldRectangle(const CollisionZone& zone)
 // The enemies fly inside the collision field: they turn back outside its
 // edge zone, fly on as before once inside its open zone, aim into its target
 // flight boundary and enter themselves into its sectors.
-void LendFieldToEnemies(Collisions& field)
+void LendFieldToEnemies(World& w, Collisions& field)
 {
-    EnemyAircraftList* pool = &world.enemyAircraftList;
+    EnemyAircraftList* pool = &w.enemyAircraftList;
     if (pool == nullptr)
         return;
     EnemyFlightField& f = pool->field;
@@ -400,16 +407,16 @@ void LendFieldToEnemies(Collisions& field)
         static_cast<Collisions*>(owner)->AddLargeUnit(x, y, radius, unitIndex, kindBits);
     };
     // The helicopters fly in the same field.
-    world.enemyHelicopterList.field = f;
+    w.enemyHelicopterList.field = f;
     // So do the rogues.
-    world.enemyRogueList.field = f;
+    w.enemyRogueList.field = f;
 }
 
-void BuildMapAndField(const GameLevel& level)
+void BuildMapAndField(World& w, const GameLevel& level)
 {
     const MapLayers layers = MapLayers::Globals();
-    if (MapManager::mapManager != nullptr &&
-        MapManager::mapManager->ExtractMapProperties(static_cast<int32_t>(level.record.mapIndex), layers))
+    MapManager* maps = WorldTables::Records(&worldTables, &WorldRecords::maps);
+    if (maps != nullptr && maps->ExtractMapProperties(static_cast<int32_t>(level.record.mapIndex), layers))
     {
         for (BackgroundLayer* layer : {layers.bottom, layers.middle, layers.top})
             if (layer->initialized != 0)
@@ -442,13 +449,13 @@ void BuildMapAndField(const GameLevel& level)
         minX = minY = -1024.0;
         maxX = maxY = 1024.0;
     }
-    world.field.SetCollisionField(minX, maxX, minY, maxY);
-    LendFieldToEnemies(world.field);
+    w.field.SetCollisionField(minX, maxX, minY, maxY);
+    LendFieldToEnemies(w, w.field);
     // The map barriers enter the sectors of the field just set: the layer
     // places and activates them once more.
     if (layers.mapBarrier != nullptr && layers.mapBarrier->initialized != 0)
         layers.mapBarrier->ProcessMapBarrierLayer();
-    PlayerAircraftBounds& bounds = world.playerAircraftList.bounds;
+    PlayerAircraftBounds& bounds = w.playerAircraftList.bounds;
     bounds.set = true;
     bounds.lowX = minX;
     bounds.highX = maxX;
@@ -482,14 +489,14 @@ double RandomBetween(double low, double high)
     return low + (high - low) * RandomNumber::Unit();
 }
 
-void PlacePlayer(const Collisions& field)
+void PlacePlayer(World& w, const Collisions& field)
 {
     double x = 0.0, y = 0.0;
-    const double w = field.mapWidth, h = field.mapHeight;
+    const double width = field.mapWidth, h = field.mapHeight;
     if (typeLayer.initialized == 0 ||
         !typeLayer.GetRandomAvailableTypeArea(TypeLayer::kOutsidePlayerArea, &x, &y))
     {
-        x = RandomBetween(field.mapMinX + w / 4, field.mapMaxX - w / 4);
+        x = RandomBetween(field.mapMinX + width / 4, field.mapMaxX - width / 4);
         y = RandomBetween(field.mapMinY + h / 4, field.mapMaxY - h / 4);
         // Limits that cross on a small map settle on one of them.
         x = x < field.mapMinX + 512 ? field.mapMinX + 512 : (x > field.mapMaxX - 512 ? field.mapMaxX - 512 : x);
@@ -501,7 +508,7 @@ void PlacePlayer(const Collisions& field)
     const double fromY = std::fmin(std::fmax(y, field.fieldMinY - 128), field.fieldMaxY + 128);
     const double heading = kPi / 2 - std::atan2(targetY - fromY, targetX - fromX);
 
-    PlayerAircraft* aircraft = ControlledAircraft();
+    PlayerAircraft* aircraft = ControlledAircraft(w);
     if (aircraft == nullptr)
         return;
     aircraft->x = x;
@@ -517,13 +524,11 @@ void PlacePlayer(const Collisions& field)
 // of play, and with it its safe zone.)
 constexpr double kCarrierLead = 512.0;
 
-void StartLevelCarrier(const GameLevel& level)
+void StartLevelCarrier(World& w, const GameLevel& level)
 {
-    Carrier* deck = Carrier::carrier;
-    if (deck == nullptr)
-        return;
     const CarrierManager* records = WorldTables::Records(Carrier::tables, &WorldRecords::carriers);
-    const PlayerAircraft* aircraft = ControlledAircraft();
+    Carrier* deck = &w.carrier;
+    const PlayerAircraft* aircraft = ControlledAircraft(w);
     if (level.carrierPresent != 1 || records == nullptr || aircraft == nullptr || deck->initialized == 0)
         return;
     const CarrierPropertiesResource* record = records->GetCarrierRecord(level.carrierIndex);
@@ -535,37 +540,34 @@ void StartLevelCarrier(const GameLevel& level)
     deck->StartCarrier(record, records->GetCarrierImages(level.carrierIndex), x, y, aircraft->heading, difficulty);
     // The pilot starts the level on its deck rather than behind it, where
     // flying straight on would land it at once.
-    LaunchFromCarrier();
+    LaunchFromCarrier(*deck);
 }
 
 // The carrier's world step; the enemies read its presence through a flag of their own kind.
-void UpdateCarrier()
+void UpdateCarrier(World& w)
 {
-    if (Carrier* deck = Carrier::carrier)
-    {
-        AllowCarrierLandings(world.step.gameLevelMode < LevelWarpPointReady);
-        deck->Update();
-        deck->RefreshPresence();
-    }
+    AllowCarrierLandings(w.carrier, w.step.gameLevelMode < LevelWarpPointReady);
+    w.carrier.Update();
+    w.carrier.RefreshPresence();
 }
 
 // The schedule of the first reinforcement wave.
-void ScheduleFirstWave(const GameLevel& level)
+void ScheduleFirstWave(World& w, const GameLevel& level)
 {
-    world.step.reinforcementsAllowed = 0;
+    w.step.reinforcementsAllowed = 0;
     if (level.hasWaves == 0)
     {
-        world.step.hasEarlyReinforcementTrigger = 0;
-        world.step.numberRemainingReinforcementWaves = world.step.numberExecutedReinforcementWaves = 0;
-        world.step.nextReinforcementWaveTime = world.step.nextMinimumReinforcementWaveTime = 0.0;
+        w.step.hasEarlyReinforcementTrigger = 0;
+        w.step.numberRemainingReinforcementWaves = w.step.numberExecutedReinforcementWaves = 0;
+        w.step.nextReinforcementWaveTime = w.step.nextMinimumReinforcementWaveTime = 0.0;
         return;
     }
-    world.step.hasEarlyReinforcementTrigger = level.earlyTriggerOn;
-    world.step.numberRemainingReinforcementWaves = level.numberWaves;
-    world.step.numberExecutedReinforcementWaves = 0;
+    w.step.hasEarlyReinforcementTrigger = level.earlyTriggerOn;
+    w.step.numberRemainingReinforcementWaves = level.numberWaves;
+    w.step.numberExecutedReinforcementWaves = 0;
     const double now = GameClock();
-    world.step.nextReinforcementWaveTime = now + ReinforcementWaveInterval(level.minimumWaveInterval, level.maximumWaveInterval);
-    world.step.nextMinimumReinforcementWaveTime = now + 2.0;
+    w.step.nextReinforcementWaveTime = now + ReinforcementWaveInterval(level.minimumWaveInterval, level.maximumWaveInterval);
+    w.step.nextMinimumReinforcementWaveTime = now + 2.0;
 }
 
 void PlaceTeleporters(World& w, const GameLevel& level)
@@ -575,7 +577,7 @@ void PlaceTeleporters(World& w, const GameLevel& level)
         for (uint32_t k = 0; k < level.teleporters.groups[group].drawnCount; ++k, ++number)
         {
             double x = 0.0, y = 0.0;
-            TeleporterStartPoint(number, &x, &y);
+            TeleporterStartPoint(w, number, &x, &y);
             const double heading = RandomNumber::Angle();
             const GameLevel::Group& kind = level.teleporters.groups[group];
             // The group's resource ID is the number the destinations pair teleporters by.
@@ -584,9 +586,9 @@ void PlaceTeleporters(World& w, const GameLevel& level)
 }
 
 // The level's goodies at random points of the map, 128 units inside its edges.
-void PlaceGoodies(const GameLevel& level, const Collisions& field)
+void PlaceGoodies(World& w, const GameLevel& level, const Collisions& field)
 {
-    GoodyList& pool = world.goodies;
+    GoodyList& pool = w.goodies;
     for (uint32_t group = 0; group < level.goodies.number; ++group)
         for (uint32_t k = 0; k < level.goodies.groups[group].drawnCount; ++k)
         {
@@ -597,9 +599,9 @@ void PlaceGoodies(const GameLevel& level, const Collisions& field)
 }
 
 // The level's clouds at random points of the map, 512 units inside its edges.
-void PlaceClouds(const GameLevel& level, const Collisions& field)
+void PlaceClouds(World& w, const GameLevel& level, const Collisions& field)
 {
-    CloudList& pool = world.clouds;
+    CloudList& pool = w.clouds;
     for (uint32_t group = 0; group < level.clouds.number; ++group)
         for (uint32_t k = 0; k < level.clouds.groups[group].drawnCount; ++k)
         {
@@ -646,7 +648,7 @@ void ApplyControls(World& w, PlayerAircraft* aircraft, const WorldControls& keyb
     aircraft->TurnAircraft(keyboard.turn != 0.0 ? keyboard.turn : device.turn);
     if (keyboard.strafe != 0 || device.strafe != 0)
         aircraft->SetStrafing();
-    PilotSteersOnCarrier(*aircraft, keyboard.turn != 0.0 || device.turn != 0.0 || keyboard.strafe != 0 ||
+    PilotSteersOnCarrier(w.carrier, *aircraft, keyboard.turn != 0.0 || device.turn != 0.0 || keyboard.strafe != 0 ||
                                         device.strafe != 0);
     GoodyCommands(w, keyboard, device);
 }
@@ -686,34 +688,29 @@ void ClampToMap(const World::View& view, PlayerAircraft* aircraft)
         aircraft->y = view.maximumMapShipY;
 }
 
-void ResetView()
+void ResetView(World& w)
 {
-    Transformation::visibleAreaLeft = 0.0;
-    Transformation::visibleAreaBottom = 0.0;
-    Transformation::visibleAreaRight = static_cast<double>(displayAreaWidth);
-    Transformation::visibleAreaTop = static_cast<double>(displayAreaHeight);
-    Transformation::visibleAreaHalfWidth = static_cast<double>(displayAreaWidth) / 2.0;
-    Transformation::visibleAreaHalfHeight = static_cast<double>(displayAreaHeight) / 2.0;
+    w.viewTransform.SetVisibleArea(static_cast<double>(displayAreaWidth), static_cast<double>(displayAreaHeight));
 }
 
-bool LevelUsesMusicTracks()
+bool LevelUsesMusicTracks(World& w)
 {
-    return world.control.level.usesMusicTracks != 0;
+    return w.control.level.usesMusicTracks != 0;
 }
 
-void QuitOrAbandon(int32_t dialogControl)
+void QuitOrAbandon(World& w, int32_t dialogControl)
 {
     if (programQuitting == 1)
     {
-        DropBillboardEntry();
-        EndFreeze();
+        DropBillboardEntry(w);
+        EndFreeze(w);
         if (isFading == 0)
         {
-            if (world.effects.faders != nullptr)
-                world.effects.faders->StartMassFadeIn();
+            if (w.effects.faders != nullptr)
+                w.effects.faders->StartMassFadeIn();
             isFading = 1;
-            GameScreenEnd();
-            if (LevelUsesMusicTracks() && MusicTrackPlayer::musicTrackPlayer != nullptr)
+            GameScreenEnd(w);
+            if (LevelUsesMusicTracks(w) && MusicTrackPlayer::musicTrackPlayer != nullptr)
                 MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
             else if (Music::music != nullptr)
                 Music::music->FadeOutSong();
@@ -722,50 +719,50 @@ void QuitOrAbandon(int32_t dialogControl)
     }
     if (isFading == 1)
     {
-        if (world.effects.faders == nullptr || world.effects.faders->IsDoneFading())
+        if (w.effects.faders == nullptr || w.effects.faders->IsDoneFading())
         {
-            ResetView();
+            ResetView(w);
             requestedMode = comingMode;
         }
     }
     else if (dialogControl == 0)
     {
         comingMode = MainScreenMode;
-        GameScreenEnd();
-        if (LevelUsesMusicTracks() && MusicTrackPlayer::musicTrackPlayer != nullptr)
+        GameScreenEnd(w);
+        if (LevelUsesMusicTracks(w) && MusicTrackPlayer::musicTrackPlayer != nullptr)
             MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
         if (Music::music != nullptr)
             Music::music->FadeOutAndRestart(0);
-        if (world.effects.faders != nullptr)
-            world.effects.faders->StartMassFadeIn();
+        if (w.effects.faders != nullptr)
+            w.effects.faders->StartMassFadeIn();
         isFading = 1;
     }
 }
 
 } // namespace
 
-void DropWorldBillboardEntry()
+void DropWorldBillboardEntry(World& w)
 {
-    DropBillboardEntry();
+    DropBillboardEntry(w);
 }
 
-void EndWorldFreeze()
+void EndWorldFreeze(World& w)
 {
-    EndFreeze();
+    EndFreeze(w);
 }
 
-void ResetViewToDisplay()
+void ResetViewToDisplay(World& w)
 {
-    ResetView();
+    ResetView(w);
 }
 
-void TeleporterStartPoint(uint32_t number, double* x, double* y)
+void TeleporterStartPoint(World& w, uint32_t number, double* x, double* y)
 {
     // The boss layer places the first twenty teleporters when their slot is
     // on; the others, and those of an empty slot, take a random point.
     if (bossLayer.GetBossPlacementLocation(BossLayer::kTeleporter, number, x, y))
         return;
-    const Collisions* field = &world.field;
+    const Collisions* field = &w.field;
     if (field == nullptr)
     {
         *x = *y = 0.0;
@@ -775,105 +772,105 @@ void TeleporterStartPoint(uint32_t number, double* x, double* y)
     *y = RandomBetween(field->mapMinY + 512, field->mapMaxY - 512);
 }
 
-bool InitializeGameMode()
+bool InitializeGameMode(World& w)
 {
     TRACE_FUNCTION();
     // The level build is the world's: what its sounds pick comes from the
     // world's numbers, as in the steps after it.
-    const WorldSoundDraws draws(world);
+    const WorldSoundDraws draws(w);
     // The clock starts again with every level: a hit limit left from the last
     // level's clock would spare the ship (or hide the flak's impacts) for as
     // long, and a special or warp-out of the last level must not run on.
-    FreshWorld(world, WorldStart::NewLevel);
+    FreshWorld(w, WorldStart::NewLevel);
     VideoTimer* timer = VideoTimer::videoTimer;
     if (timer != nullptr)
     {
         timer->ResetTiming(videoTimerFixedStep);
-        if (world.start.worldStartClock >= 0.0)
-            timer->clock = world.start.worldStartClock;
+        if (w.start.worldStartClock >= 0.0)
+            timer->clock = w.start.worldStartClock;
     }
-    world.step.gameLevelEventTime = GameClock();
-    world.step.gameLevelMode = 0;
-    ResetLevelScript(world);
-    GameControl* control = &world.control;
-    EmptyPools(world);
+    w.step.gameLevelEventTime = GameClock();
+    w.step.gameLevelMode = 0;
+    ResetLevelScript(w);
+    GameControl* control = &w.control;
+    EmptyPools(w);
 
-    if (ProjectileList::projectileList != nullptr)
+    if (w.effects.projectiles != nullptr)
     {
-        ProjectileList::projectileList->SetListImages();
-        ProjectileList::projectileList->SetTypeLayer(&typeLayer);
+        w.effects.projectiles->SetListImages();
+        w.effects.projectiles->SetTypeLayer(&typeLayer);
     }
-    if (world.effects.doodads != nullptr)
-        world.effects.doodads->InitializeScreenSize();
+    if (w.effects.doodads != nullptr)
+        w.effects.doodads->InitializeScreenSize(w.viewTransform);
 
     if (control != nullptr)
-        BuildMapAndField(control->level);
+        BuildMapAndField(w, control->level);
     // A seeded world draws the level's group sizes from its seed, then builds
     // the level from the seed afresh: what drew before the build (another
     // game, a menu) changes neither.
-    if (world.start.worldRandomSeed >= 0)
+    if (w.start.worldRandomSeed >= 0)
     {
-        RandomNumber::Seed(static_cast<uint32_t>(world.start.worldRandomSeed));
+        RandomNumber::Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
         if (control != nullptr)
             control->level.DrawGroups();
-        RandomNumber::Seed(static_cast<uint32_t>(world.start.worldRandomSeed));
+        RandomNumber::Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
     }
-    Collisions* field = &world.field;
+    Collisions* field = &w.field;
 
     double insetX = 64.0, insetY = 64.0;
-    ControlledAircraftInsets(&insetX, &insetY);
-    ComputeEdgeCurves(world.view, insetX, insetY, 1.0);
+    ControlledAircraftInsets(w, &insetX, &insetY);
+    ComputeEdgeCurves(w, insetX, insetY, 1.0);
 
     if (control != nullptr)
         StartLevelMusic(control->level);
-    world.view.backgroundAreaWidth = static_cast<double>(displayAreaWidth);
-    world.view.backgroundAreaHeight = static_cast<double>(displayAreaHeight);
-    world.view.backgroundXOffset = world.view.backgroundYOffset = 0.0;
-    SizeGroundDrawBuffers(world.view);
-    ClearHeldButtons();
+    w.view.backgroundAreaWidth = static_cast<double>(displayAreaWidth);
+    w.view.backgroundAreaHeight = static_cast<double>(displayAreaHeight);
+    w.view.backgroundXOffset = w.view.backgroundYOffset = 0.0;
+    SizeGroundDrawBuffers(w.view);
+    ClearHeldButtons(w);
     lastUpdateTime = VideoTimer::GetCurrentTime();
 
     if (field != nullptr)
     {
-        PlacePlayer(*field);
+        PlacePlayer(w, *field);
         if (control != nullptr)
         {
-            StartLevelCarrier(control->level);
-            PlaceGoodies(control->level, *field);
-            PlaceClouds(control->level, *field);
-            PlaceTeleporters(world, control->level);
+            StartLevelCarrier(w, control->level);
+            PlaceGoodies(w, control->level, *field);
+            PlaceClouds(w, control->level, *field);
+            PlaceTeleporters(w, control->level);
         }
     }
     if (control != nullptr)
-        ScheduleFirstWave(control->level);
+        ScheduleFirstWave(w, control->level);
 
-    if (PlayerAircraft* aircraft = ControlledAircraft();
+    if (PlayerAircraft* aircraft = ControlledAircraft(w);
         aircraft != nullptr && aircraft->mode == PlayerAircraft::Flying &&
         (aircraft->maneuver == PlayerAircraft::kNoManeuver || aircraft->maneuver == PlayerAircraft::kStrafe))
         aircraft->warpSpin = 0;
 
     // The barriers the layer started wake their turrets by distance from now on.
-    for (AirBarrierList::Slot* b = world.airBarrierList.firstObject; b != nullptr; b = b->nextInList)
+    for (AirBarrierList::Slot* b = w.airBarrierList.firstObject; b != nullptr; b = b->nextInList)
         if (b->active != 0)
             b->awarenessOverride = 0;
 
-    world.inventory.SetUpForLevel();
-    if (world.effects.indicator != nullptr && SpriteManager::spriteManager != nullptr)
-        world.effects.indicator->StartIndicator(SpriteManager::spriteManager->GetSpriteFromResourceID(53000));
-    if (world.effects.warpNexus != nullptr && SpriteManager::spriteManager != nullptr)
-        world.effects.warpNexus->StartStandyMode(SpriteManager::spriteManager->GetSpriteFromResourceID(53002),
+    w.inventory.SetUpForLevel();
+    if (w.effects.indicator != nullptr && SpriteManager::spriteManager != nullptr)
+        w.effects.indicator->StartIndicator(SpriteManager::spriteManager->GetSpriteFromResourceID(53000));
+    if (w.effects.warpNexus != nullptr && SpriteManager::spriteManager != nullptr)
+        w.effects.warpNexus->StartStandyMode(SpriteManager::spriteManager->GetSpriteFromResourceID(53002),
                                               SpriteManager::spriteManager->GetSpriteFromResourceID(53003));
     // The units the layer placed react to the player's distance from now on.
-    for (GroundUnitList::Slot* unit = world.groundUnitList.firstObject; unit != nullptr; unit = unit->nextInList)
+    for (GroundUnitList::Slot* unit = w.groundUnitList.firstObject; unit != nullptr; unit = unit->nextInList)
         if (unit->active != 0)
             unit->awarenessOverride = 0;
-    InstallWorldDroneSources();
+    InstallWorldDroneSources(w);
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
 
     // The radar of the level's map, without the warp point until the warp-out places it.
-    world.radar.warpPointShown = 0;
-    world.radar.SetSources(worldRadarSources);
+    w.radar.warpPointShown = 0;
+    w.radar.SetSources(WorldRadarSources(w));
     // The tutorial looks at the world's pools unless a test has put its own.
     if (tutorialTargetSources.visit == nullptr)
         tutorialTargetSources = worldTutorialTargetSources;
@@ -881,7 +878,7 @@ bool InitializeGameMode()
     {
         double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
         LayerBounds(*MapLayers::Globals().bottom, &minX, &maxX, &minY, &maxY);
-        world.radar.Initialize(53006, 53066, static_cast<double>(displayAreaWidth),
+        w.radar.Initialize(53006, 53066, static_cast<double>(displayAreaWidth),
                                static_cast<double>(displayAreaHeight), static_cast<double>(panelWidth),
                                static_cast<double>(panelWidth), minX, maxX, minY, maxY,
                                60000 + control->level.record.mapIndex);
@@ -889,33 +886,33 @@ bool InitializeGameMode()
 
     // (The fresh level has no warp-out of the last level: its spin would
     // carry the ship just placed back to the old warp point.)
-    UpdateGameObjects();
-    world.requests.gameOverStart = 0.0;
-    world.requests.gameOverStarted = 0;
+    UpdateGameObjects(w);
+    w.requests.gameOverStart = 0.0;
+    w.requests.gameOverStarted = 0;
 
     const double messageAngle = RandomNumber::Angle();
-    world.step.lastIdleTimeUpdate = GameClock();
+    w.step.lastIdleTimeUpdate = GameClock();
     if (control != nullptr)
         control->levelClock = 0.0;
     if (control != nullptr)
-        world.step.secondaryAircraftNeeded = control->level.secondaryAircraft.number != 0 ? 1 : 0;
-    world.step.secondaryAircraftDeployed = 0;
-    if (world.effects.billboard != nullptr)
-        world.effects.billboard->StartBillboardEntry(0, 5.0, nullptr);
-    if (world.effects.messages != nullptr)
-        world.effects.messages->StartMessage(world.texts.goOrvexWarriorString, kMessageCyan, 0.0, 0.0, messageAngle, true,
+        w.step.secondaryAircraftNeeded = control->level.secondaryAircraft.number != 0 ? 1 : 0;
+    w.step.secondaryAircraftDeployed = 0;
+    if (w.effects.billboard != nullptr)
+        w.effects.billboard->StartBillboardEntry(0, 5.0, nullptr);
+    if (w.effects.messages != nullptr)
+        w.effects.messages->StartMessage(w.texts.goOrvexWarriorString, kMessageCyan, 0.0, 0.0, messageAngle, true,
                                              false);
-    world.tutorial.billboardAircraftDestroyedShown = 0;
-    world.tutorial.billboardGroundUnitsDestroyedShown =
-        world.groundUnitList.ActiveCount() == 0 ? 1 : 0;
+    w.tutorial.billboardAircraftDestroyedShown = 0;
+    w.tutorial.billboardGroundUnitsDestroyedShown =
+        w.groundUnitList.ActiveCount() == 0 ? 1 : 0;
     if (control != nullptr)
-        SetUpTutorialPrompts(world, control->level);
-    if (world.megaBall.goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
-        world.megaBall.goodyMegaBallSwooshImage =
+        SetUpTutorialPrompts(w, control->level);
+    if (w.megaBall.goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
+        w.megaBall.goodyMegaBallSwooshImage =
             SpriteManager::spriteManager->GetSpriteFromResourceID(kMegaBallSwooshSpriteID);
-    world.specials.playerSpinActive = 0;
-    ClearSpecials(world);
-    world.specials.warpIsReady = world.specials.warpIsActive = 0;
+    w.specials.playerSpinActive = 0;
+    ClearSpecials(w);
+    w.specials.warpIsReady = w.specials.warpIsActive = 0;
     return true;
 }
 
@@ -963,23 +960,23 @@ WorldSoundDraws::~WorldSoundDraws()
     GiveBackSoundDraws(MusicTrackPlayer::musicTrackPlayer, musicTrackPlayer);
 }
 
-void DriveWorldSounds()
+void DriveWorldSounds(World& w)
 {
-    const WorldSoundDraws draws(world);
+    const WorldSoundDraws draws(w);
     if (Music::music != nullptr)
         Music::music->Update();
-    if (world.effects.faders != nullptr)
-        world.effects.faders->Update();
+    if (w.effects.faders != nullptr)
+        w.effects.faders->Update();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->Update();
     if (MusicTrackPlayer::musicTrackPlayer != nullptr && MusicTrackPlayer::musicTrackPlayer->Active())
         MusicTrackPlayer::musicTrackPlayer->Update();
 }
 
-void UpdateGameObjects()
+void UpdateGameObjects(World& w)
 {
-    WorldStep(world, ReadWorldControls(), VideoTimer::kStandardStep);
-    DriveWorldSounds();
+    WorldStep(w, ReadWorldControls(), VideoTimer::kStandardStep);
+    DriveWorldSounds(w);
 }
 
 void WorldStep(World& w, const WorldInput& input, double dt)
@@ -1010,25 +1007,25 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         {
             const MEventStructure event = queue->events[i];
             if (event.eventType == eventKeyUp && event.keyCharacter == kEscapeKeyCharacter)
-                RequestPause();
+                RequestPause(w);
         }
 
     const WorldControls& keyboard = input.keyboard;
     const WorldControls& device = input.device;
     if (keyboard.pause != 0 || keyboard.secondPause != 0 || device.pause != 0 || device.secondPause != 0)
-        RequestPause();
+        RequestPause(w);
 
-    PlayerAircraft* aircraft = ControlledAircraft();
+    PlayerAircraft* aircraft = ControlledAircraft(w);
     if (w.step.freezeAction == 0 && aircraft != nullptr)
     {
         RunWeaponsPrompt(w, keyboard, device, aircraft->x, aircraft->y);
         ApplyControls(w, aircraft, keyboard, device);
     }
-    else if (w.step.freezeAction != 0 && w.switches.billboardTutorialModeActive == 1 && TutorialEntryShowing() &&
+    else if (w.step.freezeAction != 0 && w.switches.billboardTutorialModeActive == 1 && TutorialEntryShowing(w) &&
              (AnyCommand(keyboard) || AnyCommand(device)) && w.effects.billboard != nullptr)
         w.effects.billboard->AbortTutorialMode();
 
-    QuitOrAbandon(UpdateDialogControls(nullptr, nullptr));
+    QuitOrAbandon(w, UpdateDialogControls(nullptr, nullptr));
 
     const bool frozen = w.step.freezeAction != 0;
     if (!frozen)
@@ -1036,7 +1033,7 @@ void WorldStep(World& w, const WorldInput& input, double dt)
     if (!frozen)
     {
         w.playerAircraftList.Update();
-        aircraft = ControlledAircraft();
+        aircraft = ControlledAircraft(w);
         if (aircraft != nullptr)
             TurnBackFromEdges(w.view, aircraft);
     }
@@ -1059,8 +1056,8 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         w.teleporterList.Update();
         if (w.effects.particles != nullptr)
             w.effects.particles->Update();
-        if (ProjectileList::projectileList != nullptr)
-            ProjectileList::projectileList->Update();
+        if (w.effects.projectiles != nullptr)
+            w.effects.projectiles->Update();
         if (w.effects.debris != nullptr)
             w.effects.debris->Update();
         extraLayer.Update();
@@ -1071,16 +1068,14 @@ void WorldStep(World& w, const WorldInput& input, double dt)
                                              aircraft->GetVelocityY());
         w.groundUnitList.Update();
         // The bosses follow the ground families.
-        if (SnakeBossList::snakeBossList != nullptr)
         {
-            const PlayerAircraft* player = ControlledAircraft();
-            SnakeBossList::snakeBossList->UpdateWithPlayer(player != nullptr, player != nullptr ? player->x : 0.0,
-                                                           player != nullptr ? player->y : 0.0);
+            const PlayerAircraft* player = ControlledAircraft(w);
+            w.snakeBossList.UpdateWithPlayer(player != nullptr, player != nullptr ? player->x : 0.0,
+                                             player != nullptr ? player->y : 0.0);
         }
-        if (BossList::bossList != nullptr)
-            BossList::bossList->Update();
-        UpdateGroundBosses(ControlledAircraft());
-        UpdateCarrier();
+        w.bossList.Update();
+        UpdateGroundBosses(w.groundBossList, ControlledAircraft(w));
+        UpdateCarrier(w);
     }
     // The tutorial prompts look at what the updates above moved, frozen or not.
     RunTutorialPrompts(w);
@@ -1107,7 +1102,7 @@ void WorldStep(World& w, const WorldInput& input, double dt)
             w.step.freezeStartTime = GameClock();
         }
         else if (!showing)
-            EndFreeze();
+            EndFreeze(w);
     }
     if (w.step.freezeAction == 0 && w.effects.distortions != nullptr)
         w.effects.distortions->Update(w.view.screenScale);
@@ -1128,10 +1123,10 @@ void WorldStep(World& w, const WorldInput& input, double dt)
     worldStepsRun++;
 }
 
-void DrawGameObjects()
+void DrawGameObjects(World& w)
 {
-    AdvanceWorldFrame(world);
-    DrawWorldFrame(world);
+    AdvanceWorldFrame(w);
+    DrawWorldFrame(w);
 }
 
 void AdvanceWorldFrame(World& w)
@@ -1156,20 +1151,20 @@ void DrawWorldFrame(const World& w)
     worldFramesDrawn++;
 }
 
-bool BeginNewGame(int32_t levelIndex)
+bool BeginNewGame(World& w, int32_t levelIndex)
 {
     TRACE_FUNCTION();
     // What only a game needs is made when the first one begins, not at start-up.
-    PrepareWorldPools(world);
+    PrepareWorldPools(w);
     // A new game starts as fresh as the first of the run: no object, request,
     // special, view, panel or prompt left over from the game before (after the
     // last level of a campaign nothing else clears the end-of-level request).
-    FreshWorld(world, WorldStart::NewGame);
+    FreshWorld(w, WorldStart::NewGame);
     // The difficulty and complexity chosen since the last game reach every
     // family through the one table, fixed for the whole game.
     RefreshWorldTables(worldTables);
-    if (world.effects.distortions != nullptr)
-        world.effects.distortions->MakeTextures();
+    if (w.effects.distortions != nullptr)
+        w.effects.distortions->MakeTextures();
     combatStatistics.BeginGame();
     if (shellServices.installGameControlSets != nullptr)
         shellServices.installGameControlSets();
@@ -1193,8 +1188,8 @@ bool BeginNewGame(int32_t levelIndex)
             resumedGame = &cachedGame;
         }
     }
-    GameControl* control = &world.control;
-    PlayerAircraftList* pool = &world.playerAircraftList;
+    GameControl* control = &w.control;
+    PlayerAircraftList* pool = &w.playerAircraftList;
     bool started = false;
     if (control != nullptr)
     {
@@ -1221,7 +1216,7 @@ bool BeginNewGame(int32_t levelIndex)
         pool->controlledAircraft = nullptr;
         pool->CountAircraft();
     }
-    if (AircraftProgressionManager* progression = AircraftProgressionManager::aircraftProgressionManager;
+    if (AircraftProgressionManager* progression = WorldTables::Records(&worldTables, &WorldRecords::aircraftProgression);
         progression != nullptr)
     {
         if (resumedGame != nullptr)
@@ -1229,7 +1224,7 @@ bool BeginNewGame(int32_t levelIndex)
         else
             progression->InitializeStartingAircraft();
     }
-    world.inventory.Empty();
+    w.inventory.Empty();
     if (resumedGame != nullptr && saved != nullptr)
         saved->AddGoodiesToInventory(resumedGame);
     // A resumed game goes on counting from where its saved game stood.
@@ -1243,81 +1238,81 @@ bool BeginNewGame(int32_t levelIndex)
         pool->controlledAircraft->SetMode(PlayerAircraft::Flying);
         pool->controlledAircraft->Update();
     }
-    Transformation::shipTargetDisplayX = shipX;
-    Transformation::shipTargetDisplayY = shipY;
-    FillLocalizedTexts();
-    FillGoodyRefusalTexts(world.texts);
-    SetUpInformationPanel(world.panel, world.texts.bossShieldsString);
+    w.viewTransform.shipTargetDisplayX = shipX;
+    w.viewTransform.shipTargetDisplayY = shipY;
+    FillLocalizedTexts(w);
+    FillGoodyRefusalTexts(w.texts);
+    SetUpInformationPanel(w.panel, w.texts.bossShieldsString);
     // The tutorial prompts' highlight.
-    if (world.effects.billboard != nullptr && SpriteManager::spriteManager != nullptr)
-        world.effects.billboard->highlightImage = SpriteManager::spriteManager->GetSpriteFromResourceID(53065);
+    if (w.effects.billboard != nullptr && SpriteManager::spriteManager != nullptr)
+        w.effects.billboard->highlightImage = SpriteManager::spriteManager->GetSpriteFromResourceID(53065);
     return true;
 }
 
-bool BeginNextLevel()
+bool BeginNextLevel(World& w)
 {
     TRACE_FUNCTION();
-    ClearFrozenFamilies();
-    world.step.skipShootGoodyWarning = 0;
+    ClearFrozenFamilies(w);
+    w.step.skipShootGoodyWarning = 0;
     combatStatistics.Count(kCombatLevelBegun);
     if (SavedGameManager::savedGameManager != nullptr)
         SavedGameManager::savedGameManager->CacheGameInformation();
-    GameControl* control = &world.control;
+    GameControl* control = &w.control;
     const bool moved = control != nullptr && control->BeginNextLevel();
-    world.specials.warpIsActive = 0;
-    world.requests.startNextLevel = 0;
-    world.step.freezeStarted = 0;
-    world.step.freezeAction = 0;
+    w.specials.warpIsActive = 0;
+    w.requests.startNextLevel = 0;
+    w.step.freezeStarted = 0;
+    w.step.freezeAction = 0;
     return moved;
 }
 
-bool RestartPausedGame()
+bool RestartPausedGame(World& w)
 {
     TRACE_FUNCTION();
     if (VideoTimer::videoTimer != nullptr)
     {
         VideoTimer::videoTimer->ResetTiming(videoTimerFixedStep);
-        VideoTimer::videoTimer->clock = world.step.gamePauseTime;
+        VideoTimer::videoTimer->clock = w.step.gamePauseTime;
     }
-    ClearHeldButtons();
+    ClearHeldButtons(w);
     lastUpdateTime = VideoTimer::GetCurrentTime();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
-    if (PlayerAircraft* aircraft = ControlledAircraft(); aircraft != nullptr)
+    if (PlayerAircraft* aircraft = ControlledAircraft(w); aircraft != nullptr)
         aircraft->RestartWeapons();
-    world.requests.gameOverStarted = 0;
-    world.requests.gameOverStart = 0.0;
+    w.requests.gameOverStarted = 0;
+    w.requests.gameOverStart = 0.0;
     return true;
 }
 
-void RestartGameMode()
+void RestartGameMode(World& w)
 {
     TRACE_FUNCTION();
     VideoTimer* timer = VideoTimer::videoTimer;
-    if (world.step.shipSelected == 1)
+    if (w.step.shipSelected == 1)
     {
-        world.step.shipSelected = 0;
+        w.step.shipSelected = 0;
         if (timer != nullptr)
         {
-            timer->clock = world.step.shipSelectStartTime;
+            timer->clock = w.step.shipSelectStartTime;
             timer->clockOffset = 0.0;
         }
-        world.step.shipSelectStartTime = 0.0;
+        w.step.shipSelectStartTime = 0.0;
     }
-    EndProjectiles();
-    RetimeDebris();
-    if (world.effects.particles != nullptr)
-        world.effects.particles->Update();
-    ClearHeldButtons();
+    EndProjectiles(w);
+    RetimeDebris(w);
+    if (w.effects.particles != nullptr)
+        w.effects.particles->Update();
+    ClearHeldButtons(w);
     lastUpdateTime = VideoTimer::GetCurrentTime();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
-    world.requests.gameOverStarted = 0;
-    world.requests.gameOverStart = 0.0;
-    if (world.effects.billboard != nullptr)
-        world.effects.billboard->StartBillboardEntry(kBillboardGameResumed, 5.0, nullptr);
-    SetUpTutorialPrompts(world, world.control.level);
-    UpdateGameObjects();
+    w.requests.gameOverStarted = 0;
+    w.requests.gameOverStart = 0.0;
+    if (w.effects.billboard != nullptr)
+        w.effects.billboard->StartBillboardEntry(kBillboardGameResumed, 5.0, nullptr);
+    SetUpTutorialPrompts(w, w.control.level);
+    UpdateGameObjects(w);
 }
 
 int32_t CachedGameLevelIndex()
@@ -1328,18 +1323,18 @@ int32_t CachedGameLevelIndex()
     return 0;
 }
 
-void EmptyFlyingObjects()
+void EmptyFlyingObjects(World& w)
 {
-    if (ProjectileList::projectileList != nullptr)
-        ProjectileList::projectileList->TerminateAll();
-    if (world.effects.particles != nullptr)
-        EmptyPool(*world.effects.particles);
-    EmptyEnemyCraft(world.enemyAircraftList);
-    EmptyEnemyCraft(world.enemyHelicopterList);
+    if (w.effects.projectiles != nullptr)
+        w.effects.projectiles->TerminateAll();
+    if (w.effects.particles != nullptr)
+        EmptyPool(*w.effects.particles);
+    EmptyEnemyCraft(w.enemyAircraftList);
+    EmptyEnemyCraft(w.enemyHelicopterList);
 }
 
 void SetWorldField(World& w, double minX, double maxX, double minY, double maxY)
 {
     w.field.SetCollisionField(minX, maxX, minY, maxY);
-    LendFieldToEnemies(w.field);
+    LendFieldToEnemies(w, w.field);
 }

@@ -50,41 +50,41 @@ extern CachedGameSource cachedGameSource;
 // Where teleporter `number` of the level starts: the boss layer's teleporter
 // slot of that number (slots 0 to 19) when it is placed, else a random point
 // at least 512 inside the map.
-void TeleporterStartPoint(uint32_t number, double* x, double* y);
+void TeleporterStartPoint(World& w, uint32_t number, double* x, double* y);
 
 // Drops the billboard's current entry; ends a running freeze of the world;
 // sets the view back to the whole display.
-void DropWorldBillboardEntry();
-void EndWorldFreeze();
-void ResetViewToDisplay();
+void DropWorldBillboardEntry(World& w);
+void EndWorldFreeze(World& w);
+void ResetViewToDisplay(World& w);
 
 // Ends every live projectile (without impact effects), particle, enemy
 // aircraft and helicopter.
-void EmptyFlyingObjects();
+void EmptyFlyingObjects(World& w);
 // Sets the collision field to the bounds and lends it to the enemies, as the
 // level build does with the map's.
 void SetWorldField(World& w, double minX, double maxX, double minY, double maxY);
 
 // Builds the world for the current level.
-bool InitializeGameMode();
+bool InitializeGameMode(World& w);
 // One world step of 0.01 s of game time with the installed source's
 // commands, then the music, drones and faders the mode loop drives
 // (WorldStep and DriveWorldSounds of World.h).
-void UpdateGameObjects();
+void UpdateGameObjects(World& w);
 // Draws one frame of the world without advancing it.
-void DrawGameObjects();
+void DrawGameObjects(World& w);
 // Starts a new game at the level index; clears every request of the game
 // before. False when no level could be set up (no game is then active).
-bool BeginNewGame(int32_t levelIndex);
+bool BeginNewGame(World& w, int32_t levelIndex);
 // Starts the next level of the running game; clears the end-of-level request.
-bool BeginNextLevel();
+bool BeginNextLevel(World& w);
 // Resumes a paused game.
-bool RestartPausedGame();
+bool RestartPausedGame(World& w);
 // Resumes the current level lightly, without rebuilding it: the clock held
 // by a ship selection back, no projectile left, the debris re-timed, the
 // controls released, the drones on, the level's restart billboard and the
 // tutorial prompts again, then one world step. Nothing in the game calls it.
-void RestartGameMode();
+void RestartGameMode(World& w);
 // The level index stored in the saved-game manager's cached game.
 int32_t CachedGameLevelIndex();
 

@@ -9,6 +9,7 @@
 #include "MapManager.h"
 #include "MapRecord.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 
 namespace {
@@ -36,14 +37,14 @@ bool GameControl::Initialize()
         TRACE_FAILURE();
         return false;
     }
-    levelManager = GameLevelManager::gameLevelManager;
+    levelManager = WorldTables::Records(tables, &WorldRecords::levels);
     if (levelManager == nullptr)
     {
         LOG_MESSAGE("The GameLevelManager singleton pointer could not be obtained.");
         TRACE_FAILURE();
         return false;
     }
-    mapManager = MapManager::mapManager;
+    mapManager = WorldTables::Records(tables, &WorldRecords::maps);
     if (mapManager == nullptr)
     {
         LOG_MESSAGE("The MapManager singleton pointer could not be obtained.");
@@ -56,8 +57,10 @@ bool GameControl::Initialize()
 
 uint32_t GameControl::NumberLevels() const
 {
-    // Before start-up has bound it (a screen's test), the level manager is found.
-    const GameLevelManager* levels = levelManager != nullptr ? levelManager : GameLevelManager::gameLevelManager;
+    // Before start-up has bound it (a screen's test), the level manager is
+    // found through the table.
+    const GameLevelManager* levels =
+        levelManager != nullptr ? levelManager : WorldTables::Records(tables, &WorldRecords::levels);
     if (levels == nullptr)
         return 0;
     const uint32_t count = levels->progression.levelCount;
@@ -66,9 +69,10 @@ uint32_t GameControl::NumberLevels() const
 
 bool GameControl::BindLevelList()
 {
-    // Before start-up has bound it (a screen's test), the level manager is found.
+    // Before start-up has bound it (a screen's test), the level manager is
+    // found through the table.
     if (levelManager == nullptr)
-        levelManager = GameLevelManager::gameLevelManager;
+        levelManager = WorldTables::Records(tables, &WorldRecords::levels);
     if (levelManager == nullptr)
         return false;
     if (levelList == nullptr)
@@ -256,7 +260,7 @@ const BillboardTables* GameControl::CurrentBillboardTables() const
     return levelRecord != nullptr ? &level.billboards : nullptr;
 }
 
-const BillboardTables* CurrentLevelBillboardTables()
+const BillboardTables* CurrentLevelBillboardTables(const void* control)
 {
-    return world.control.CurrentBillboardTables();
+    return control != nullptr ? static_cast<const GameControl*>(control)->CurrentBillboardTables() : nullptr;
 }

@@ -19,6 +19,7 @@
 class GameLevelManager;
 class MapManager;
 class VideoTimer;
+struct WorldTables;
 struct GameLevelProgressionEntry;
 struct GameLevelPropertiesResource;
 
@@ -59,6 +60,9 @@ public:
     VideoTimer* videoTimer = nullptr;
     GameLevelManager* levelManager = nullptr;
     MapManager* mapManager = nullptr;
+    // The world's table the level and map managers are found through, lent
+    // by the start-up before Initialize.
+    const WorldTables* tables = nullptr;
     // The settings' level stage (1 to 3), handed down by the shell; none: not written.
     int32_t* levelStageSetting = nullptr;
 
@@ -95,5 +99,6 @@ private:
     const GameLevelPropertiesResource* LevelRecordOf(uint32_t resourceIndex, int32_t reported) const;
 };
 
-// The current level's billboard tables as the billboard reaches them.
-const BillboardTables* CurrentLevelBillboardTables();
+// The current level's billboard tables of the game control `control` as the
+// billboard reaches them (it is handed the control with the function).
+const BillboardTables* CurrentLevelBillboardTables(const void* control);

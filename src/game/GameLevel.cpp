@@ -9,7 +9,6 @@
 #include "MusicTrackManager.h"
 #include "RandomNumber.h"
 #include "SpriteManager.h"
-#include "World.h"
 
 namespace {
 
@@ -221,13 +220,16 @@ bool GameLevel::ReloadLevelProperties(const GameLevelPropertiesResource* source)
 
     maximumEnemyAircraftAtOnce = r.maximumEnemyAircraft;
     // The pool's limit only ever rises during a game.
-    world.enemyAircraftList.RaiseActiveLimit(r.maximumEnemyAircraft);
+    if (enemyAircraftPool != nullptr)
+        enemyAircraftPool->RaiseActiveLimit(r.maximumEnemyAircraft);
     maximumEnemyHelicoptersAtOnce = r.maximumEnemyHelicopters;
     // A helicopter limit of 0 or 1 leaves the one an earlier level set.
-    world.enemyHelicopterList.RaiseActiveLimit(r.maximumEnemyHelicopters);
+    if (enemyHelicopterPool != nullptr)
+        enemyHelicopterPool->RaiseActiveLimit(r.maximumEnemyHelicopters);
     // The pool flies as many at once as the level allows; a level without a
     // limit of its own (0) may fill the whole pool.
-    world.enemyAircraftList.RaiseActiveLimit(
+    if (enemyAircraftPool != nullptr)
+        enemyAircraftPool->RaiseActiveLimit(
             maximumEnemyAircraftAtOnce == 0 ? EnemyAircraftList::kPoolSize : maximumEnemyAircraftAtOnce);
 
     completionRule = r.completionCondition;

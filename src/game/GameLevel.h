@@ -15,6 +15,8 @@
 #include "GameLevelRecords.h"
 #include "OverlayServices.h"
 
+class EnemyAircraftList;
+class EnemyHelicopterList;
 class MusicTrackManager;
 class SpriteManager;
 class SpriteImage;
@@ -113,6 +115,10 @@ public:
     int32_t initialized = 0;
     SpriteManager* spriteManager = nullptr;
     MusicTrackManager* musicTrackManager = nullptr;
+    // The pools whose at-once limits a level raises: its world's, lent by the
+    // world that owns the level when it is made (none: no limit is raised).
+    EnemyAircraftList* enemyAircraftPool = nullptr;
+    EnemyHelicopterList* enemyHelicopterPool = nullptr;
 
     GameLevelPropertiesResource record{};
 

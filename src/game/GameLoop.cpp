@@ -34,7 +34,6 @@
 #include "AudioScreen.h"
 #include "ControlSetScreens.h"
 #include "PreferencesScreen.h"
-#include "Transformation.h"
 // The end-of-game screens and the credits.
 #include "CreditsScreen.h"
 #include "NameEntryScreen.h"
@@ -123,51 +122,46 @@ void UpdateMusic()
         Music::music->Update();
 }
 
-void RunModeFrame()
+void RunModeFrame(World& w)
 {
     const GameModeScreen* screen = FindGameModeScreen(currentMode);
     if (screen == nullptr || screen->frame == nullptr)
         return;
-    screen->frame();
+    screen->frame(w);
     // A cancel is answered at once, not after the overlay's first second.
     if (currentMode == ProgressMode && requestedMode == ProgressMode &&
         (ProgressCancelRequested() || CalendarSeconds() > progressWaitPoint))
     {
         if (previousMode == PilotsScreenMode)
-            PilotsScreenPollProgress();
+            PilotsScreenPollProgress(w);
         else if (previousMode == ScoresScreenMode)
-            ScoresScreenPollProgress();
+            ScoresScreenPollProgress(w);
     }
 }
 
 // Step 2 of a switch: leaving the game puts the view back on the whole display.
-void ResetViewToDisplay()
+void ResetViewToWholeDisplay(World& w)
 {
-    Transformation::visibleAreaLeft = 0.0;
-    Transformation::visibleAreaBottom = 0.0;
-    Transformation::visibleAreaRight = static_cast<double>(displayAreaWidth);
-    Transformation::visibleAreaTop = static_cast<double>(displayAreaHeight);
-    Transformation::visibleAreaHalfWidth = static_cast<double>(displayAreaWidth) / 2.0;
-    Transformation::visibleAreaHalfHeight = static_cast<double>(displayAreaHeight) / 2.0;
+    w.viewTransform.SetVisibleArea(static_cast<double>(displayAreaWidth), static_cast<double>(displayAreaHeight));
 }
 
-void StartOpeningTransition()
+void StartOpeningTransition(World& w)
 {
-    if (world.effects.faders != nullptr)
-        world.effects.faders->StartMassFadeOut();
+    if (w.effects.faders != nullptr)
+        w.effects.faders->StartMassFadeOut();
 }
 
-void SwitchMode()
+void SwitchMode(World& w)
 {
     TRACE_FUNCTION();
     const GameMode leaving = currentMode;
     ResetVideoTimerFor(requestedMode);
     if (leaving == GameScreenMode)
-        ResetViewToDisplay();
+        ResetViewToWholeDisplay(w);
 
     if (requestedMode == NextStageWithMovieMode)
     {
-        GameControl* control = &world.control;
+        GameControl* control = &w.control;
         if (control != nullptr && control->endMovieName[0] != '\0' &&
             MovieScreenSetUp(control->endMovieName, NextStageMode))
         {
@@ -175,13 +169,13 @@ void SwitchMode()
         }
         else
         {
-            SetUpNextGameStage(0);
+            SetUpNextGameStage(w, 0);
             requestedMode = comingMode;
         }
     }
     else if (requestedMode == NextStageMode)
     {
-        SetUpNextGameStage(0);
+        SetUpNextGameStage(w, 0);
         requestedMode = comingMode;
     }
 
@@ -211,21 +205,21 @@ void SwitchMode()
         currentMode = ScoresScreenMode;
     }
     if (screen->start != nullptr)
-        screen->start();
+        screen->start(w);
     if (requestedMode == GameScreenMode)
     {
         if (!(leaving == ShipSelectScreenMode && shipSelectIsBeforeGame != 1))
-            StartOpeningTransition();
+            StartOpeningTransition(w);
         shipSelectIsBeforeGame = 0;
     }
     else if (requestedMode == ShipSelectScreenMode)
     {
         if (shipSelectIsBeforeGame == 1)
-            StartOpeningTransition();
+            StartOpeningTransition(w);
     }
     else
     {
-        StartOpeningTransition();
+        StartOpeningTransition(w);
     }
     currentMode = requestedMode;
 }
@@ -259,7 +253,7 @@ const GameModeScreen* FindGameModeScreen(GameMode mode)
     return nullptr;
 }
 
-bool StartGameTimer()
+bool StartGameTimer(World& w)
 {
     TRACE_FUNCTION();
     if (platform::IsEventLoopTimerInstalled())
@@ -274,7 +268,7 @@ bool StartGameTimer()
     gameLoopFramePacer.Reset();
     if (GLBuffer::glBuffer != nullptr)
         gameLoopFramePacer.SetRefreshRate(GLBuffer::glBuffer->displayRefreshRate);
-    if (!platform::InstallEventLoopTimer(kTimerInterval, &GameLoopTimer, nullptr))
+    if (!platform::InstallEventLoopTimer(kTimerInterval, &GameLoopTimer, &w))
     {
         LOG_FORMAT("Got error %d installing the game window timer.", -1);
         TRACE_FAILURE();
@@ -303,11 +297,10 @@ bool StopGameTimer()
 
 void GameLoopTimer(void* userData)
 {
-    (void)userData;
-    GameLoop();
+    GameLoop(*static_cast<World*>(userData));
 }
 
-void GameLoop()
+void GameLoop(World& w)
 {
     // Every screen moves (the menu background is animated), so a frame is
     // drawn on every fire the pacer allows: a driver that does not wait in
@@ -331,7 +324,7 @@ void GameLoop()
     }
     if (switching)
     {
-        SwitchMode();
+        SwitchMode(w);
         return;
     }
     if (currentMode == QuitMode || currentMode == ExitRequestMode)
@@ -345,7 +338,7 @@ void GameLoop()
         return;
     }
     frameStart = now;
-    RunModeFrame();
+    RunModeFrame(w);
     // A frame was run: the next pass is due with the next frame, not with the
     // loop's interval (unless the frame asked for a switch, done at once). A
     // hidden or minimised window was drawn nothing: the world and the music
@@ -365,13 +358,13 @@ void ScreenFrameSwapped(double swapStart, double swapEnd)
     gameLoopFramePacer.FrameDrawn(true, platform::PlatformEventsReceived(), frameStart, swapStart, swapEnd);
 }
 
-void SetUpNextGameStage(int32_t levelIndex)
+void SetUpNextGameStage(World& w, int32_t levelIndex)
 {
     TRACE_FUNCTION();
-    GameControl* control = &world.control;
+    GameControl* control = &w.control;
     if (control == nullptr || control->gameActive == 0)
     {
-        if (!BeginNewGame(startFromCachedGame == 1 ? CachedGameLevelIndex() : levelIndex))
+        if (!BeginNewGame(w, startFromCachedGame == 1 ? CachedGameLevelIndex() : levelIndex))
         {
             // A game whose first level cannot be set up is not played.
             startFromSavedGame = 0;
@@ -382,7 +375,7 @@ void SetUpNextGameStage(int32_t levelIndex)
     }
     else
     {
-        BeginNextLevel();
+        BeginNextLevel(w);
     }
     if (control != nullptr && control->introMovieName[0] != '\0' &&
         MovieScreenSetUp(control->introMovieName, BriefingScreenMode))

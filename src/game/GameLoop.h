@@ -22,6 +22,8 @@
 
 #include "FramePacer.h"
 
+struct World;
+
 enum GameMode : int32_t
 {
     QuitMode = 0,
@@ -86,23 +88,26 @@ extern int32_t submitGameScore;
 extern int32_t playerJustWonGame;
 
 // One screen of the loop: its dialog (0: none), its start and per-frame
-// functions (none where the mode has no screen) and its name for the log.
+// functions (none where the mode has no screen), both handed the world the
+// loop runs, and its name for the log.
 struct GameModeScreen
 {
     GameMode mode;
     int16_t dialogID;
-    void (*start)();
-    void (*frame)();
+    void (*start)(World& w);
+    void (*frame)(World& w);
     const char* name;
 };
 // The table entry of a mode, or none for a number outside the table.
 const GameModeScreen* FindGameModeScreen(GameMode mode);
 
-bool StartGameTimer();
+// The timer runs the loop on `w`, the program's world, which it hands to
+// every screen.
+bool StartGameTimer(World& w);
 bool StopGameTimer();
-// The timer's callback; ignores its argument.
+// The timer's callback; `userData` is the world StartGameTimer was given.
 void GameLoopTimer(void* userData);
-void GameLoop();
+void GameLoop(World& w);
 
 // Screens call this around their buffer swap, so that the loop can pace
 // frames of a driver that does not wait for the retrace in the swap.
@@ -115,7 +120,7 @@ extern FramePacer gameLoopFramePacer;
 // comingMode to the level's intro movie or to the briefing. A new game whose
 // level cannot be set up raises the alert with kLevelStartFailedText and sets
 // comingMode to the main screen.
-void SetUpNextGameStage(int32_t levelIndex);
+void SetUpNextGameStage(World& w, int32_t levelIndex);
 extern const char* const kLevelStartFailedText;
 
 // Whole seconds of the calendar clock (the progress overlay's poll timing).

@@ -19,7 +19,6 @@
 #include "SoundEffects.h"
 #include "SoundLoops.h"
 #include "PauseHelpMovieScreens.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
 
 double lastUpdateTime = 0.0;
@@ -57,15 +56,15 @@ void FadeDrones()
         SoundLoops::soundLoops->FadeDroneSounds();
 }
 
-void StartClosingFade()
+void StartClosingFade(World& w)
 {
-    if (world.effects.faders != nullptr)
-        world.effects.faders->StartMassFadeIn();
+    if (w.effects.faders != nullptr)
+        w.effects.faders->StartMassFadeIn();
 }
 
-bool DoneFading()
+bool DoneFading(World& w)
 {
-    return world.effects.faders == nullptr || world.effects.faders->IsDoneFading();
+    return w.effects.faders == nullptr || w.effects.faders->IsDoneFading();
 }
 
 double GameClock()
@@ -74,14 +73,9 @@ double GameClock()
 }
 
 // Case 1 of leaving: the closing fade is done; hand over to comingMode.
-void FinishLeaving()
+void FinishLeaving(World& w)
 {
-    Transformation::visibleAreaLeft = 0.0;
-    Transformation::visibleAreaBottom = 0.0;
-    Transformation::visibleAreaRight = static_cast<double>(displayAreaWidth);
-    Transformation::visibleAreaTop = static_cast<double>(displayAreaHeight);
-    Transformation::visibleAreaHalfWidth = static_cast<double>(displayAreaWidth) / 2.0;
-    Transformation::visibleAreaHalfHeight = static_cast<double>(displayAreaHeight) / 2.0;
+    w.viewTransform.SetVisibleArea(static_cast<double>(displayAreaWidth), static_cast<double>(displayAreaHeight));
     requestedMode = comingMode;
     if (TrackPlaying() && comingMode != ShipSelectScreenMode)
         MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
@@ -92,7 +86,7 @@ void FinishLeaving()
     }
     if (SoundEffects::soundEffects != nullptr)
         SoundEffects::soundEffects->Silence();
-    world.step.gamePauseTime = GameClock();
+    w.step.gamePauseTime = GameClock();
     if (requestedMode == ExitRequestMode)
         ShowMouseInFullScreen();
 }
@@ -103,13 +97,13 @@ void SwitchSongToWinCategory()
         Music::music->FadeOutAndRestart(musicSongWin);
 }
 
-void LeaveOrStay()
+void LeaveOrStay(World& w)
 {
-    GameControl* control = &world.control;
+    GameControl* control = &w.control;
     if (isFading == 1)
     {
-        if (DoneFading())
-            FinishLeaving();
+        if (DoneFading(w))
+            FinishLeaving(w);
         return;
     }
     if (control != nullptr && control->gameOver != 0)
@@ -120,30 +114,30 @@ void LeaveOrStay()
             SoundLoops::soundLoops->FadeOutPlayerChannel();
         }
         ShowMouseInFullScreen();
-        GameScreenEnd();
+        GameScreenEnd(w);
         comingMode = ScoresScreenMode;
         submitGameScore = shellServices.anyCheatUsed != nullptr && shellServices.anyCheatUsed() ? 0 : 1;
         SwitchSongToWinCategory();
         FadeOutTrack();
-        StartClosingFade();
+        StartClosingFade(w);
         isFading = 1;
     }
-    else if (world.requests.restartGameWhenStartingLevel == 1)
+    else if (w.requests.restartGameWhenStartingLevel == 1)
     {
         ShowMouseInFullScreen();
         comingMode = ShipSelectScreenMode;
         FadeDrones();
         isFading = 1;
     }
-    else if (world.requests.restartGameWhenPausingGame == 1)
+    else if (w.requests.restartGameWhenPausingGame == 1)
     {
         ShowMouseInFullScreen();
         comingMode = PausedScreenMode;
         FadeDrones();
-        StartClosingFade();
+        StartClosingFade(w);
         isFading = 1;
     }
-    else if (world.requests.startNextLevel == 1)
+    else if (w.requests.startNextLevel == 1)
     {
         ShowMouseInFullScreen();
         FadeDrones();
@@ -152,7 +146,7 @@ void LeaveOrStay()
                                static_cast<uint32_t>(control->levelIndex) >= control->numberLevels - 1;
         if (lastLevel)
         {
-            GameScreenEnd();
+            GameScreenEnd(w);
             if (control != nullptr && control->endMovieName[0] != '\0' &&
                 MovieScreenSetUp(control->endMovieName, WinScreenMode))
                 requestedMode = MovieScreenMode;
@@ -167,21 +161,21 @@ void LeaveOrStay()
             if (Music::music != nullptr)
                 Music::music->FadeOutSong();
         }
-        StartClosingFade();
+        StartClosingFade(w);
         isFading = 1;
     }
 }
 
 } // namespace
 
-int32_t RunDueWorldSteps()
+int32_t RunDueWorldSteps(World& w)
 {
     int32_t steps = 0;
     // A comparison with a value that is not a number counts as "less": no step.
     while (VideoTimer::GetCurrentTime() >= lastUpdateTime)
     {
-        WorldStep(world, ReadWorldControls(), kWorldStep);
-        DriveWorldSounds();
+        WorldStep(w, ReadWorldControls(), kWorldStep);
+        DriveWorldSounds(w);
         steps++;
         lastUpdateTime += kWorldStep;
         const double now = VideoTimer::GetCurrentTime();
@@ -194,7 +188,7 @@ int32_t RunDueWorldSteps()
     return steps;
 }
 
-void GameScreenStart()
+void GameScreenStart(World& w)
 {
     TRACE_FUNCTION();
     isFading = 0;
@@ -202,27 +196,27 @@ void GameScreenStart()
         BackgroundDisplay::backgroundDisplay->active = 0;
     if (FullScreen() && shellServices.hideMouse != nullptr)
         shellServices.hideMouse();
-    if (world.requests.restartGameWhenPausingGame == 1)
+    if (w.requests.restartGameWhenPausingGame == 1)
     {
-        RestartPausedGame();
+        RestartPausedGame(w);
         if (SoundLoops::soundLoops != nullptr)
             SoundLoops::soundLoops->StartDroneSounds();
     }
-    else if (world.requests.restartGameWhenStartingLevel != 1)
+    else if (w.requests.restartGameWhenStartingLevel != 1)
     {
-        InitializeGameMode();
+        InitializeGameMode(w);
     }
     else
-        TakeOffAfterLanding();
-    world.requests.restartGameWhenPausingGame = 0;
+        TakeOffAfterLanding(w.carrier);
+    w.requests.restartGameWhenPausingGame = 0;
     playerJustWonGame = 0;
-    world.requests.restartGameWhenStartingLevel = 0;
+    w.requests.restartGameWhenStartingLevel = 0;
     lastUpdateTime = VideoTimer::GetCurrentTime();
 }
 
-void GameScreen()
+void GameScreen(World& w)
 {
-    RunDueWorldSteps();
+    RunDueWorldSteps(w);
     GLBuffer* buffer = GLBuffer::glBuffer;
     const bool drawing = buffer != nullptr && buffer->CanDraw();
     if (drawing)
@@ -230,20 +224,20 @@ void GameScreen()
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    DrawGameObjects();
+    DrawGameObjects(w);
     if (drawing)
     {
         const double swapStart = VideoTimer::GetCurrentTime();
         buffer->SwapBuffers();
         ScreenFrameSwapped(swapStart, VideoTimer::GetCurrentTime());
     }
-    LeaveOrStay();
+    LeaveOrStay(w);
 }
 
-void GameScreenEnd()
+void GameScreenEnd(World& w)
 {
     TRACE_FUNCTION();
-    world.control.EndCurrentGame();
+    w.control.EndCurrentGame();
     if (shellServices.updateCurrentAircraft != nullptr)
         shellServices.updateCurrentAircraft();
     if (VideoTimer::videoTimer != nullptr)

@@ -13,17 +13,21 @@
 // stall never makes a frame run an unbounded number of steps.
 #pragma once
 
+struct World;
+
 #include <cstdint>
+
+struct World;
 
 // The clock time (VideoTimer::GetCurrentTime) at which the next world step is due.
 extern double lastUpdateTime;
 
-void GameScreenStart();
-void GameScreen();
+void GameScreenStart(World& w);
+void GameScreen(World& w);
 // Ends the running game: game control, aircraft progression, real-time video timer, EndGame.
-void GameScreenEnd();
+void GameScreenEnd(World& w);
 // End-of-game hook; does nothing.
 void EndGame();
 
 // Step 1 of a frame: runs the world steps due now; returns how many ran.
-int32_t RunDueWorldSteps();
+int32_t RunDueWorldSteps(World& w);

@@ -56,9 +56,9 @@ double Now()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
 }
 
-PlayerAircraft* Ship()
+PlayerAircraft* Ship(World& w)
 {
-    return world.playerAircraftList.controlledAircraft;
+    return w.playerAircraftList.controlledAircraft;
 }
 
 const GoodyPropertiesResource* RecordOf(const World& w, uint32_t goodyIndex)
@@ -111,7 +111,7 @@ const char* Refusal(const World::Texts& t, const GoodyPropertiesResource& g, con
 // for as long as it stays there.
 bool Refused(World& w, const GoodyPropertiesResource& g, double x, double y, Goody* toucher = nullptr)
 {
-    const char* text = Refusal(w.texts, g, Ship());
+    const char* text = Refusal(w.texts, g, Ship(w));
     double& nextUngrabbableGoodyTime = w.hits.nextUngrabbableGoodyTime;
     if (text == nullptr)
         return false;
@@ -144,9 +144,9 @@ bool Refused(World& w, const GoodyPropertiesResource& g, double x, double y, Goo
 
 // Every aircraft of the player's list, parked ones included.
 template <class Action>
-void ForAllAircraft(Action action)
+void ForAllAircraft(World& w, Action action)
 {
-    PlayerAircraftList* pool = &world.playerAircraftList;
+    PlayerAircraftList* pool = &w.playerAircraftList;
     if (pool == nullptr)
         return;
     for (PlayerAircraft* aircraft = pool->GetFirstLinkedObject(); aircraft != nullptr;
@@ -154,9 +154,9 @@ void ForAllAircraft(Action action)
         action(*aircraft);
 }
 
-void RestoreLostAircraft()
+void RestoreLostAircraft(World& w)
 {
-    PlayerAircraftList* pool = &world.playerAircraftList;
+    PlayerAircraftList* pool = &w.playerAircraftList;
     if (pool == nullptr)
         return;
     pool->CountAircraft();
@@ -180,10 +180,10 @@ void RestoreLostAircraft()
     pool->CountAircraft();
 }
 
-void GiveNewAircraft(uint32_t kind)
+void GiveNewAircraft(World& w, uint32_t kind)
 {
-    PlayerAircraftList* pool = &world.playerAircraftList;
-    const Collisions* field = &world.field;
+    PlayerAircraftList* pool = &w.playerAircraftList;
+    const Collisions* field = &w.field;
     if (pool == nullptr || kind == kNone)
         return;
     const double x = field != nullptr ? field->mapMinX + field->mapWidth / 2 : 0.0;
@@ -195,9 +195,9 @@ void GiveNewAircraft(uint32_t kind)
     pool->CountAircraft();
 }
 
-void CountCollected(const GoodyPropertiesResource& g, uint32_t m)
+void CountCollected(World& w, const GoodyPropertiesResource& g, uint32_t m)
 {
-    GameControl* control = &world.control;
+    GameControl* control = &w.control;
     if (g.componentFlag == 1)
     {
         if (control != nullptr)
@@ -213,22 +213,22 @@ void ApplyEffects(World& w, const GoodyPropertiesResource& g, uint32_t goodyInde
 {
     const uint32_t m =
         goodyEffectsSettings.doubleGoodiesCheat != nullptr && *goodyEffectsSettings.doubleGoodiesCheat != 0 ? 2 : 1;
-    PlayerAircraft* ship = Ship();
+    PlayerAircraft* ship = Ship(w);
     GameControl* control = &w.control;
 
     for (uint32_t pass = 0; pass < m; ++pass)
     {
         if (g.primaryWeaponUpgradeFlag == 1)
-            ForAllAircraft([&](PlayerAircraft& a) { a.UpgradePrimaryWeapon(goodyIndex); });
+            ForAllAircraft(w, [&](PlayerAircraft& a) { a.UpgradePrimaryWeapon(goodyIndex); });
         if (g.secondaryWeaponUpgradeFlag == 1)
-            ForAllAircraft([&](PlayerAircraft& a) { a.UpgradeSecondaryWeapon(goodyIndex); });
+            ForAllAircraft(w, [&](PlayerAircraft& a) { a.UpgradeSecondaryWeapon(goodyIndex); });
         if (g.tertiaryWeaponUpgradeFlag == 1)
-            ForAllAircraft([&](PlayerAircraft& a) { a.UpgradeTertiaryWeapon(goodyIndex); });
+            ForAllAircraft(w, [&](PlayerAircraft& a) { a.UpgradeTertiaryWeapon(goodyIndex); });
     }
     if (g.machineGunModeFlag == 1)
-        ForAllAircraft([&](PlayerAircraft& a) { a.UpgradeMachineGunMode(goodyIndex); });
+        ForAllAircraft(w, [&](PlayerAircraft& a) { a.UpgradeMachineGunMode(goodyIndex); });
     if (g.powerChargeModeFlag == 1)
-        ForAllAircraft([&](PlayerAircraft& a) { a.UpgradePowerChargeMode(goodyIndex); });
+        ForAllAircraft(w, [&](PlayerAircraft& a) { a.UpgradePowerChargeMode(goodyIndex); });
 
     if (ship != nullptr)
     {
@@ -273,11 +273,11 @@ void ApplyEffects(World& w, const GoodyPropertiesResource& g, uint32_t goodyInde
         if (w.effects.messages != nullptr)
             w.effects.messages->StartNumberMessage(x, y - kNumberOffset, static_cast<long>(m * g.moneyAmount));
     }
-    CountCollected(g, m);
+    CountCollected(w, g, m);
     if (g.timeFlag == 1 && control != nullptr)
         control->levelTimeRemainingLimit +=
             g.timePercentFlag == 1 ? m * g.timeAmount * 0.01 * control->levelTimeLimit : m * g.timeAmount;
-    if (Carrier* carrier = Carrier::carrier; g.carrierRepairFlag == 1 && carrier != nullptr)
+    if (Carrier* carrier = &w.carrier; g.carrierRepairFlag == 1)
     {
         const double amount = g.carrierRepairPercentFlag == 1 ? m * g.carrierRepairAmount * carrier->maximumShield / 100.0
                                                           : m * g.carrierRepairAmount;
@@ -286,11 +286,11 @@ void ApplyEffects(World& w, const GoodyPropertiesResource& g, uint32_t goodyInde
     }
     if (g.reviveFlag == 1)
         for (uint32_t pass = 0; pass < m; ++pass)
-            RestoreLostAircraft();
+            RestoreLostAircraft(w);
     if (g.invincibilityFlag == 1 && ship != nullptr)
         ship->StartInvincibility(m * g.invincibilityTime, false);
     if (g.extraAircraftFlag == 1)
-        GiveNewAircraft(g.extraAircraftIndex);
+        GiveNewAircraft(w, g.extraAircraftIndex);
     if (g.mechaModeFlag == 1 && ship != nullptr)
         ship->InitializeMechaMode(g.mechaModeTime);
 
@@ -334,7 +334,7 @@ bool PickUpGoody(World& w, bool byShip, Goody* goody, double x, double y)
     if (byShip && record.carrierGoodyFlag == 1)
     {
         // Pushed towards the carrier, not taken.
-        const PlayerAircraft* ship = Ship();
+        const PlayerAircraft* ship = Ship(w);
         if (ship != nullptr)
             goody->BounceGoody(ship->x, ship->y, ship->heading, ship->speed * ship->throttle);
         else
@@ -354,7 +354,7 @@ bool PickUpGoody(World& w, bool byShip, Goody* goody, double x, double y)
 void ApplyGoody(World& w, uint32_t goodyIndex)
 {
     const GoodyPropertiesResource* record = RecordOf(w, goodyIndex);
-    const PlayerAircraft* ship = Ship();
+    const PlayerAircraft* ship = Ship(w);
     if (record == nullptr)
         return;
     const double x = ship != nullptr ? ship->x : 0.0, y = ship != nullptr ? ship->y : 0.0;

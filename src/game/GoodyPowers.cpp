@@ -49,9 +49,9 @@ double FrameTime()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : VideoTimer::kStandardStep;
 }
 
-PlayerAircraft* Ship()
+PlayerAircraft* Ship(World& w)
 {
-    return world.playerAircraftList.controlledAircraft;
+    return w.playerAircraftList.controlledAircraft;
 }
 
 // The countdown every timed special shares: true while it still runs; at
@@ -77,7 +77,7 @@ void PlaySpecialSound(int32_t has, uint32_t index)
 
 void CountSpecialKill(World& w, uint32_t baseScore, uint32_t scorePerLevel, CombatEvent event)
 {
-    w.control.score += KillScore(baseScore, scorePerLevel);
+    w.control.score += KillScore(w, baseScore, scorePerLevel);
     combatStatistics.Count(event);
 }
 
@@ -159,7 +159,7 @@ void StartSpecialMegaWeapon(World& w, const GoodyPropertiesResource* goody)
     w.specials.goodyMegaWeaponRechargeTime = goody->megaWeaponRechargeTime;
     TakeSpecialEndSound(goody, &w.specials.goodyMegaWeaponHasEndSound, &w.specials.goodyMegaWeaponEndSoundIndex);
     w.goodyMegaWeapon.Initialize(&worldTables);
-    const PlayerAircraft* ship = Ship();
+    const PlayerAircraft* ship = Ship(w);
     const double x = ship != nullptr ? ship->x : 0.0, y = ship != nullptr ? ship->y : 0.0;
     const double vx = ship != nullptr ? ship->GetVelocityX() : 0.0, vy = ship != nullptr ? ship->GetVelocityY() : 0.0;
     const double bearing = ship != nullptr ? ship->heading : 0.0;
@@ -176,7 +176,7 @@ void UpdateSpecialMegaWeapon(World& w)
     if (!CountDown(&w.specials.goodyMegaWeaponActive, &w.specials.goodyMegaWeaponTimeRemaining, w.specials.goodyMegaWeaponHasEndSound,
                    w.specials.goodyMegaWeaponEndSoundIndex))
         return; // the weapon keeps its state and is simply no longer fired
-    const PlayerAircraft* ship = Ship();
+    const PlayerAircraft* ship = Ship(w);
     if (ship == nullptr)
         return;
     const double vx = ship->GetVelocityX(), vy = ship->GetVelocityY();
@@ -200,7 +200,7 @@ void StartSpecialMegaEscort(World& w, const GoodyPropertiesResource* goody)
     // A running escort is not extended: its countdown starts again.
     w.specials.goodyMegaEscortTimeRemaining = w.specials.goodyMegaEscortActiveTime = goody->megaEscortTime;
     TakeSpecialEndSound(goody, &w.specials.goodyMegaEscortHasEndSound, &w.specials.goodyMegaEscortEndSoundIndex);
-    if (PlayerAircraft* ship = Ship(); ship != nullptr)
+    if (PlayerAircraft* ship = Ship(w); ship != nullptr)
         ship->StartEscortMode(goody->megaEscortTime);
 }
 
@@ -210,7 +210,7 @@ void UpdateSpecialMegaEscort(World& w)
                   w.specials.goodyMegaEscortEndSoundIndex))
         return;
     // The wingmen leave by their own time; the aircraft's end of the mode changes nothing.
-    if (PlayerAircraft* ship = Ship(); ship != nullptr)
+    if (PlayerAircraft* ship = Ship(w); ship != nullptr)
         ship->EndEscortMode();
 }
 

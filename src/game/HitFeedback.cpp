@@ -19,20 +19,20 @@ constexpr BillboardEventType kShipGoneEvent = 2;
 
 } // namespace
 
-void PlayerShipDamaged(World::Panel& panel, double damage)
+void PlayerShipDamaged(World& w, World::Panel& panel, double damage)
 {
     const double now = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
     playerHitReport.hits++;
     playerHitReport.lastDamage = damage;
     playerHitReport.lastTime = now;
-    const PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
+    const PlayerAircraft* ship = w.playerAircraftList.controlledAircraft;
     if (ship == nullptr)
         return;
     if (ship->mode == PlayerAircraft::Destroyed)
     {
         panel.damageDisplaySeverity = kHardestFlash;
-        if (world.effects.billboard != nullptr)
-            world.effects.billboard->StartBillboardEntry(kShipGoneEvent, 0.0, nullptr);
+        if (w.effects.billboard != nullptr)
+            w.effects.billboard->StartBillboardEntry(kShipGoneEvent, 0.0, nullptr);
     }
     else
     {

@@ -21,4 +21,4 @@ struct PlayerHitReport
 };
 extern PlayerHitReport playerHitReport;
 
-void PlayerShipDamaged(World::Panel& panel, double damage);
+void PlayerShipDamaged(World& w, World::Panel& panel, double damage);

@@ -46,9 +46,9 @@ void VisitEnemyCraft(const Pool* pool, IndicatorTargetVisitor visit, void* conte
 
 // Every ground boss in the pool with its state and name; the indicator keeps
 // those alive or hit.
-void VisitGroundBosses(IndicatorTargetVisitor visit, void* context)
+void VisitGroundBosses(const World& w, IndicatorTargetVisitor visit, void* context)
 {
-    Walk(GroundBossList::groundBossList, [&](const GroundBoss& boss) {
+    Walk(&w.groundBossList, [&](const GroundBoss& boss) {
         if (boss.objectActive)
         {
             IndicatorTarget target = Target(boss.x, boss.y, &boss);
@@ -62,9 +62,9 @@ void VisitGroundBosses(IndicatorTargetVisitor visit, void* context)
 }
 
 // The live rogues with their pilots' names.
-void VisitRogues(IndicatorTargetVisitor visit, void* context)
+void VisitRogues(const World& w, IndicatorTargetVisitor visit, void* context)
 {
-    Walk(&world.enemyRogueList, [&](const EnemyRogue& rogue) {
+    Walk(&w.enemyRogueList, [&](const EnemyRogue& rogue) {
         if (rogue.active != 0)
         {
             IndicatorTarget target = Target(rogue.x, rogue.y, &rogue);
@@ -77,9 +77,9 @@ void VisitRogues(IndicatorTargetVisitor visit, void* context)
 }
 
 // Every snake boss in its pool, by its head; the indicator keeps those alive or hit.
-void VisitSnakeBosses(IndicatorTargetVisitor visit, void* context)
+void VisitSnakeBosses(const World& w, IndicatorTargetVisitor visit, void* context)
 {
-    Walk(SnakeBossList::snakeBossList, [&](const SnakeBoss& boss) {
+    Walk(&w.snakeBossList, [&](const SnakeBoss& boss) {
         if (boss.active == 1)
         {
             IndicatorTarget target = Target(boss.frontX, boss.frontY, &boss);
@@ -93,9 +93,9 @@ void VisitSnakeBosses(IndicatorTargetVisitor visit, void* context)
 }
 
 // Every active air boss, with its pilot's name when it has one.
-void VisitAirBosses(IndicatorTargetVisitor visit, void* context)
+void VisitAirBosses(const World& w, IndicatorTargetVisitor visit, void* context)
 {
-    Walk(BossList::bossList, [&](const Boss& boss) {
+    Walk(&w.bossList, [&](const Boss& boss) {
         if (boss.objectActive)
         {
             IndicatorTarget target = Target(boss.x, boss.y, &boss);
@@ -111,9 +111,9 @@ void VisitAirBosses(IndicatorTargetVisitor visit, void* context)
 // Every active ground unit with its state; the indicator keeps those alive or
 // hit. The ground unit record has no radar-hidden flag (the radar shows every
 // unit not yet a wreck), so none is hidden.
-void VisitGroundUnits(IndicatorTargetVisitor visit, void* context)
+void VisitGroundUnits(const World& w, IndicatorTargetVisitor visit, void* context)
 {
-    Walk(&world.groundUnitList, [&](const GroundUnit& unit) {
+    Walk(&w.groundUnitList, [&](const GroundUnit& unit) {
         if (unit.active != 0)
         {
             IndicatorTarget target = Target(unit.x, unit.y, &unit);
@@ -128,9 +128,9 @@ void VisitGroundUnits(IndicatorTargetVisitor visit, void* context)
 // the two goody arrows it counts for. Its name is the record's second text
 // with that text's flag; a text that fills its field without an end is
 // refused, so the label never reads past the goody's record.
-void VisitGoodies(IndicatorTargetVisitor visit, void* context)
+void VisitGoodies(const World& w, IndicatorTargetVisitor visit, void* context)
 {
-    Walk(&world.goodies, [&](const Goody& goody) {
+    Walk(&w.goodies, [&](const Goody& goody) {
         if (goody.objectActive)
         {
             IndicatorTarget target = Target(goody.x, goody.y, &goody);
@@ -148,43 +148,46 @@ void VisitGoodies(IndicatorTargetVisitor visit, void* context)
     });
 }
 
-void VisitCarrier(IndicatorTargetVisitor visit, void* context)
+void VisitCarrier(const World& w, IndicatorTargetVisitor visit, void* context)
 {
-    const Carrier* deck = Carrier::carrier;
+    const Carrier* deck = &w.carrier;
     if (deck != nullptr && deck->active != 0)
         visit(context, Target(deck->x, deck->y, deck));
 }
 
-void VisitTargets(IndicatorTargetSource source, IndicatorTargetVisitor visit, void* context)
+void VisitTargets(const void* owner, IndicatorTargetSource source, IndicatorTargetVisitor visit, void* context)
 {
+    if (owner == nullptr)
+        return;
+    const World& w = *static_cast<const World*>(owner);
     switch (source)
     {
     case kEnemyAircraftTargets:
-        VisitEnemyCraft(&world.enemyAircraftList, visit, context);
+        VisitEnemyCraft(&w.enemyAircraftList, visit, context);
         break;
     case kEnemyHelicopterTargets:
-        VisitEnemyCraft(&world.enemyHelicopterList, visit, context);
+        VisitEnemyCraft(&w.enemyHelicopterList, visit, context);
         break;
     case kCarrierTargets:
-        VisitCarrier(visit, context);
+        VisitCarrier(w, visit, context);
         break;
     case kEnemyRogueTargets:
-        VisitRogues(visit, context);
+        VisitRogues(w, visit, context);
         break;
     case kGroundBossTargets:
-        VisitGroundBosses(visit, context);
+        VisitGroundBosses(w, visit, context);
         break;
     case kSnakeBossTargets:
-        VisitSnakeBosses(visit, context);
+        VisitSnakeBosses(w, visit, context);
         break;
     case kBossTargets:
-        VisitAirBosses(visit, context);
+        VisitAirBosses(w, visit, context);
         break;
     case kGroundUnitTargets:
-        VisitGroundUnits(visit, context);
+        VisitGroundUnits(w, visit, context);
         break;
     case kGoodyTargets:
-        VisitGoodies(visit, context);
+        VisitGoodies(w, visit, context);
         break;
     default:
         break;
@@ -193,4 +196,7 @@ void VisitTargets(IndicatorTargetSource source, IndicatorTargetVisitor visit, vo
 
 } // namespace
 
-const IndicatorTargetSources indicatorTargetSources = {&VisitTargets};
+IndicatorTargetSources WorldIndicatorTargets(const World& w)
+{
+    return IndicatorTargetSources{&VisitTargets, &w};
+}

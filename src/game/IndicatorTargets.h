@@ -7,4 +7,8 @@
 
 #include "OverlayServices.h"
 
-extern const IndicatorTargetSources indicatorTargetSources;
+struct World;
+
+// The sources over the pools of `w`; the world keeps its own
+// (`World::indicatorTargets`), which its item indicator is handed.
+IndicatorTargetSources WorldIndicatorTargets(const World& w);

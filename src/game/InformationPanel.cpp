@@ -54,14 +54,14 @@ void Label(const char* text, double x, double y)
     Text(text, kLabelFont, x, y, kJustifyLeft, 1.0, 1.0, 1.0);
 }
 
-PlayerAircraft* Controlled()
+PlayerAircraft* Controlled(const World& w)
 {
-    return world.playerAircraftList.controlledAircraft;
+    return w.playerAircraftList.controlledAircraft;
 }
 
-uint32_t UsableAircraft()
+uint32_t UsableAircraft(const World& w)
 {
-    return world.playerAircraftList.availableAircraft;
+    return w.playerAircraftList.availableAircraft;
 }
 
 double ShieldFraction(const PlayerAircraft* aircraft)
@@ -72,30 +72,30 @@ double ShieldFraction(const PlayerAircraft* aircraft)
     return static_cast<double>(aircraft->shield) / static_cast<double>(aircraft->maxShield);
 }
 
-void DrawGameOver()
+void DrawGameOver(const World& w)
 {
-    const PlayerAircraft* aircraft = Controlled();
-    const GameControl* control = &world.control;
+    const PlayerAircraft* aircraft = Controlled(w);
+    const GameControl* control = &w.control;
     const bool lost = aircraft != nullptr &&
                       (aircraft->mode == PlayerAircraft::Lost || aircraft->mode == PlayerAircraft::Destroyed);
-    if (lost && UsableAircraft() <= 1 && control != nullptr && control->gameOver != 0)
+    if (lost && UsableAircraft(w) <= 1 && control != nullptr && control->gameOver != 0)
         Text("GAME OVER !", kGameOverFont, static_cast<double>(displayAreaWidth) / 2.0,
              static_cast<double>(displayAreaHeight) / 2.0, kJustifyCenter, 1.0, 1.0, 0.0);
 }
 
-void DrawScore(const World::Panel& panel)
+void DrawScore(const World& w, const World::Panel& panel)
 {
     Label("Score:", panel.hudScoreTextX, panel.hudScoreTextY);
-    const GameControl* control = &world.control;
+    const GameControl* control = &w.control;
     char number[16];
     std::snprintf(number, sizeof number, "%08u", control != nullptr ? control->score : 0u);
     Text(number, kNumberFont, panel.hudScoreNumberX, panel.hudScoreNumberY, kJustifyLeft, 1.0, 1.0, 1.0);
 }
 
-void DrawShieldGauge(const World::Panel& panel)
+void DrawShieldGauge(const World& w, const World::Panel& panel)
 {
     Label("Shield:", panel.hudShieldTextX, panel.hudShieldTextY);
-    const double fraction = ShieldFraction(Controlled());
+    const double fraction = ShieldFraction(Controlled(w));
     for (uint32_t i = 0; i < panel.hudShieldBarNumber; i++)
     {
         const GaugeBar bar = ShieldBar(panel, i, fraction, panel.hudFlashFrame);
@@ -104,12 +104,12 @@ void DrawShieldGauge(const World::Panel& panel)
     }
 }
 
-void DrawAircraftRow(const World::Panel& panel)
+void DrawAircraftRow(const World& w, const World::Panel& panel)
 {
     if (shellServices.gameType != nullptr && shellServices.gameType() == kSurvivalGame)
         return;
     Label("Ships:", panel.hudPlanesTextX, panel.hudPlanesTextY);
-    const uint32_t count = UsableAircraft();
+    const uint32_t count = UsableAircraft(w);
     if (panel.playerShipSpriteImage != nullptr)
     {
         glColor4d(1.0, 1.0, 1.0, 1.0);
@@ -124,9 +124,9 @@ void DrawAircraftRow(const World::Panel& panel)
 }
 
 // The ground bosses alive or hit, after `count` candidates already gathered.
-uint32_t GatherGroundBossCandidates(BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
+uint32_t GatherGroundBossCandidates(const World& w, BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
 {
-    const GroundBossList* grounds = GroundBossList::groundBossList;
+    const GroundBossList* grounds = &w.groundBossList;
     if (grounds == nullptr || !grounds->initialized)
         return count;
     for (const auto* boss = grounds->firstObject; boss != nullptr && count < room; boss = boss->nextInList)
@@ -143,9 +143,9 @@ uint32_t GatherGroundBossCandidates(BossGaugeCandidate* candidates, uint32_t cou
 }
 
 // The flying rogues, after `count` candidates already gathered.
-uint32_t GatherRogueCandidates(BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
+uint32_t GatherRogueCandidates(const World& w, BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
 {
-    const EnemyRogueList* rogues = &world.enemyRogueList;
+    const EnemyRogueList* rogues = &w.enemyRogueList;
     if (rogues == nullptr || rogues->initialized == 0)
         return count;
     for (const auto* rogue = rogues->firstObject; rogue != nullptr && count < room; rogue = rogue->nextInList)
@@ -163,9 +163,9 @@ uint32_t GatherRogueCandidates(BossGaugeCandidate* candidates, uint32_t count, u
 
 // The snake bosses alive or hit, at their heads, after `count` candidates
 // already gathered.
-uint32_t GatherSnakeBossCandidates(BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
+uint32_t GatherSnakeBossCandidates(const World& w, BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
 {
-    const SnakeBossList* pool = SnakeBossList::snakeBossList;
+    const SnakeBossList* pool = &w.snakeBossList;
     if (pool == nullptr || pool->initialized == 0)
         return count;
     for (const auto* boss = pool->firstObject; boss != nullptr && count < room; boss = boss->nextInList)
@@ -182,9 +182,9 @@ uint32_t GatherSnakeBossCandidates(BossGaugeCandidate* candidates, uint32_t coun
 }
 
 // The air bosses alive or hit, after `count` candidates already gathered.
-uint32_t GatherAirBossCandidates(BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
+uint32_t GatherAirBossCandidates(const World& w, BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
 {
-    const BossList* pool = BossList::bossList;
+    const BossList* pool = &w.bossList;
     if (pool == nullptr || pool->initialized == 0)
         return count;
     for (const auto* boss = pool->firstObject; boss != nullptr && count < room; boss = boss->nextInList)
@@ -202,19 +202,19 @@ uint32_t GatherAirBossCandidates(BossGaugeCandidate* candidates, uint32_t count,
 // The boss families the gauge searches, nearest first in the order ground
 // bosses, rogues, snake bosses, air bosses; the choice itself is
 // NearestBossCandidate.
-uint32_t GatherBossCandidates(BossGaugeCandidate* candidates, uint32_t room)
+uint32_t GatherBossCandidates(const World& w, BossGaugeCandidate* candidates, uint32_t room)
 {
-    uint32_t count = GatherGroundBossCandidates(candidates, 0, room);
-    count = GatherRogueCandidates(candidates, count, room);
-    count = GatherSnakeBossCandidates(candidates, count, room);
-    return GatherAirBossCandidates(candidates, count, room);
+    uint32_t count = GatherGroundBossCandidates(w, candidates, 0, room);
+    count = GatherRogueCandidates(w, candidates, count, room);
+    count = GatherSnakeBossCandidates(w, candidates, count, room);
+    return GatherAirBossCandidates(w, candidates, count, room);
 }
 
-void DrawBossGauge(const World::Panel& panel)
+void DrawBossGauge(const World& w, const World::Panel& panel)
 {
     BossGaugeCandidate candidates[32];
-    const uint32_t count = GatherBossCandidates(candidates, 32);
-    const PlayerAircraft* aircraft = Controlled();
+    const uint32_t count = GatherBossCandidates(w, candidates, 32);
+    const PlayerAircraft* aircraft = Controlled(w);
     // Without a controlled aircraft its position reads as the origin.
     const double x = aircraft != nullptr ? aircraft->x : 0.0, y = aircraft != nullptr ? aircraft->y : 0.0;
     const int32_t chosen = NearestBossCandidate(candidates, count, x, y);
@@ -302,7 +302,7 @@ void DrawInformationPanel(const World& w)
 {
     const World::Panel& panel = w.panel;
     glEnable(GL_TEXTURE_2D);
-    DrawGameOver();
+    DrawGameOver(w);
     w.hud.Draw();
     w.inventory.Draw();
     glEnable(GL_TEXTURE_2D);
@@ -311,14 +311,14 @@ void DrawInformationPanel(const World& w)
     TextRenderer* text = TextRenderer::textRenderer;
     if (text != nullptr)
         text->BeginBatch();
-    DrawScore(panel);
-    DrawShieldGauge(panel);
+    DrawScore(w, panel);
+    DrawShieldGauge(w, panel);
     if (text != nullptr)
         text->EndBatch();
-    DrawAircraftRow(panel);
+    DrawAircraftRow(w, panel);
     if (text != nullptr)
         text->BeginBatch();
-    DrawBossGauge(panel);
+    DrawBossGauge(w, panel);
     if (text != nullptr)
         text->EndBatch();
     w.radar.Draw();

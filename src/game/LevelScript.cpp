@@ -55,9 +55,9 @@ double Now()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
 }
 
-uint32_t Count(uint32_t (*count)())
+uint32_t Count(World& w, uint32_t (*count)(World&))
 {
-    return count != nullptr ? count() : 0;
+    return count != nullptr ? count(w) : 0;
 }
 
 GameControl* Control(World& w)
@@ -65,9 +65,9 @@ GameControl* Control(World& w)
     return &w.control;
 }
 
-PlayerAircraft* ControlledAircraft()
+PlayerAircraft* ControlledAircraft(World& w)
 {
-    return world.playerAircraftList.controlledAircraft;
+    return w.playerAircraftList.controlledAircraft;
 }
 
 uint32_t GameType()
@@ -95,7 +95,7 @@ void RequestBillboard(World& w, LevelBillboardEvent event)
 // at the field's centre when there is none.
 void PilotPosition(World& w, double* x, double* y)
 {
-    if (const PlayerAircraft* aircraft = ControlledAircraft(); aircraft != nullptr)
+    if (const PlayerAircraft* aircraft = ControlledAircraft(w); aircraft != nullptr)
     {
         *x = aircraft->x;
         *y = aircraft->y;
@@ -111,8 +111,8 @@ void Announce(World& w, const char* text, MessageType type, bool fillFromBottom,
     double x = 0.0, y = 0.0;
     PilotPosition(w, &x, &y);
     const double angle = RandomNumber::Angle();
-    if (world.effects.messages != nullptr)
-        world.effects.messages->StartMessage(text, type, x, y + offsetY, angle, true, fillFromBottom);
+    if (w.effects.messages != nullptr)
+        w.effects.messages->StartMessage(text, type, x, y + offsetY, angle, true, fillFromBottom);
 }
 
 void SetLevelStage(World& w, int32_t stage)
@@ -190,23 +190,23 @@ void PlaceEnemy(World& w, double* x, double* y)
 // layer, else a point of the box.
 void PlaceBoss(World& w, uint32_t bossType, uint16_t typeFlag, uint32_t slot, double* x, double* y)
 {
-    if (levelScriptWorld.bossPlacement != nullptr && levelScriptWorld.bossPlacement(bossType, slot, x, y))
+    if (levelScriptWorld.bossPlacement != nullptr && levelScriptWorld.bossPlacement(w, bossType, slot, x, y))
         return;
     if (!TypeArea(typeFlag, x, y))
         RandomBoxPoint(w, x, y);
     ClampIntoBox(w, x, y);
 }
 
-bool StartEnemyAircraft(uint32_t kind, double x, double y)
+bool StartEnemyAircraft(World& w, uint32_t kind, double x, double y)
 {
     const double heading = RandomNumber::Angle();
-    return levelScriptWorld.startAircraft != nullptr && levelScriptWorld.startAircraft(kind, x, y, heading);
+    return levelScriptWorld.startAircraft != nullptr && levelScriptWorld.startAircraft(w, kind, x, y, heading);
 }
 
-bool StartEnemyHelicopter(uint32_t kind, double x, double y)
+bool StartEnemyHelicopter(World& w, uint32_t kind, double x, double y)
 {
     const double heading = RandomNumber::Angle();
-    return levelScriptWorld.startHelicopter != nullptr && levelScriptWorld.startHelicopter(kind, x, y, heading);
+    return levelScriptWorld.startHelicopter != nullptr && levelScriptWorld.startHelicopter(w, kind, x, y, heading);
 }
 
 // Every aircraft of the groups, each while the level's at-once limit leaves room.
@@ -215,11 +215,11 @@ void StartAircraftGroups(World& w, const GameLevel& level, const GameLevel::Grou
 {
     for (uint32_t g = 0; g < list.number; ++g)
         for (uint32_t k = 0; k < list.groups[g].drawnCount; ++k)
-            if (level.AircraftBelowAtOnceLimit(Count(levelScriptWorld.liveAircraft)))
+            if (level.AircraftBelowAtOnceLimit(Count(w, levelScriptWorld.liveAircraft)))
             {
                 double x = 0.0, y = 0.0;
                 PlaceEnemy(w, &x, &y);
-                StartEnemyAircraft(list.groups[g].resourceIndex, x, y);
+                StartEnemyAircraft(w, list.groups[g].resourceIndex, x, y);
             }
 }
 
@@ -304,14 +304,14 @@ void StartBosses(World& w, const BossPhase& phase, BossKind kind)
         {
             const double motionSize = 128.0 + RandomNumber::Unit() * 128.0;
             started = levelScriptWorld.startGroundBoss != nullptr &&
-                      levelScriptWorld.startGroundBoss(boss.resourceIndex, x, y, motionSize, &name);
+                      levelScriptWorld.startGroundBoss(w, boss.resourceIndex, x, y, motionSize, &name);
         }
         else if (kind == BossKind::Snake)
             started = levelScriptWorld.startSnakeBoss != nullptr &&
-                      levelScriptWorld.startSnakeBoss(boss.resourceIndex, x, y, &name);
+                      levelScriptWorld.startSnakeBoss(w, boss.resourceIndex, x, y, &name);
         else
             started = levelScriptWorld.startAirBoss != nullptr &&
-                      levelScriptWorld.startAirBoss(boss.resourceIndex, x, y, &name);
+                      levelScriptWorld.startAirBoss(w, boss.resourceIndex, x, y, &name);
         if (started)
             AnnounceBossName(w, name);
     }
@@ -347,12 +347,12 @@ void StartRogues(World& w, const GameLevel& level)
             continue;
         double x = 0.0, y = 0.0;
         if (levelScriptWorld.bossPlacement == nullptr ||
-            !levelScriptWorld.bossPlacement(kBossLayerRogue, slot, &x, &y))
+            !levelScriptWorld.bossPlacement(w, kBossLayerRogue, slot, &x, &y))
             RandomBoxPoint(w, &x, &y);
         const double heading = RandomNumber::Angle();
         const char* name = nullptr;
         const bool started = levelScriptWorld.startRogue != nullptr &&
-                             levelScriptWorld.startRogue(rogue.resourceIndex, x, y, heading,
+                             levelScriptWorld.startRogue(w, rogue.resourceIndex, x, y, heading,
                                                          level.rogueEscapes != 0, &name);
         lastName = started ? name : nullptr;
     }
@@ -386,17 +386,17 @@ void Wait(World& w, uint32_t count, int32_t start, int32_t skip)
         w.step.gameLevelMode = skip;
 }
 
-uint32_t LiveEnemies()
+uint32_t LiveEnemies(World& w)
 {
-    return Count(levelScriptWorld.liveAircraft) + Count(levelScriptWorld.liveHelicopters);
+    return Count(w, levelScriptWorld.liveAircraft) + Count(w, levelScriptWorld.liveHelicopters);
 }
 
 // State 3: top-ups, the completion test, the waves' permission and the summoned aircraft.
 void RunObjectives(World& w, GameControl& control)
 {
     GameLevel& level = control.level;
-    const uint32_t liveAircraft = Count(levelScriptWorld.liveAircraft);
-    const uint32_t liveHelicopters = Count(levelScriptWorld.liveHelicopters);
+    const uint32_t liveAircraft = Count(w, levelScriptWorld.liveAircraft);
+    const uint32_t liveHelicopters = Count(w, levelScriptWorld.liveHelicopters);
     const bool aircraftRoom =
         level.heldBackAircraft.active != 0 && level.AircraftBelowAtOnceLimit(liveAircraft);
     const bool helicopterRoom = level.heldBackHelicopters.active != 0 &&
@@ -410,21 +410,21 @@ void RunObjectives(World& w, GameControl& control)
         {
             double x = 0.0, y = 0.0;
             PlaceEnemy(w, &x, &y);
-            StartEnemyAircraft(kind, x, y);
+            StartEnemyAircraft(w, kind, x, y);
         }
         if (helicopterRoom && level.GetNextExtraEnemyHelicopter(&kind))
         {
             double x = 0.0, y = 0.0;
             PlaceEnemy(w, &x, &y);
-            StartEnemyHelicopter(kind, x, y);
+            StartEnemyHelicopter(w, kind, x, y);
         }
     }
     else if (w.step.numberExecutedReinforcementWaves >= level.wavesRequired)
     {
-        const uint32_t groundTargets = Count(levelScriptWorld.liveGroundTargets);
+        const uint32_t groundTargets = Count(w, levelScriptWorld.liveGroundTargets);
         auto destroyed = [&] {
-            return level.GetMinimumDestructionCompleted(Count(levelScriptWorld.liveAircraft),
-                                                        Count(levelScriptWorld.liveHelicopters), groundTargets);
+            return level.GetMinimumDestructionCompleted(Count(w, levelScriptWorld.liveAircraft),
+                                                        Count(w, levelScriptWorld.liveHelicopters), groundTargets);
         };
         auto components = [&] { return control.componentsCollected >= level.componentsRequired; };
         bool complete = false;
@@ -440,11 +440,11 @@ void RunObjectives(World& w, GameControl& control)
             w.step.gameLevelMode = LevelGroundBossPause;
     }
 
-    if ((level.enemyAircraft.number == 0 && level.enemyHelicopters.number == 0) || LiveEnemies() != 0)
+    if ((level.enemyAircraft.number == 0 && level.enemyHelicopters.number == 0) || LiveEnemies(w) != 0)
         w.step.reinforcementsAllowed = 1;
 
     if (w.step.secondaryAircraftNeeded != 0 && w.step.secondaryAircraftDeployed == 0 &&
-        level.GetSummonSecondaryAircraft(Count(levelScriptWorld.liveAircraft), Count(levelScriptWorld.liveHelicopters)))
+        level.GetSummonSecondaryAircraft(Count(w, levelScriptWorld.liveAircraft), Count(w, levelScriptWorld.liveHelicopters)))
     {
         StartAircraftGroups(w, level, level.secondaryAircraft);
         w.step.secondaryAircraftDeployed = 1;
@@ -485,7 +485,7 @@ void PlaceWarpPoint(World& w, const GameLevel& level)
     if (!TypeArea(TypeLayer::kOutsidePlayerArea, &w.script.warpPointX, &w.script.warpPointY))
     {
         const Collisions* field = &w.field;
-        if (const PlayerAircraft* aircraft = ControlledAircraft(); aircraft != nullptr)
+        if (const PlayerAircraft* aircraft = ControlledAircraft(w); aircraft != nullptr)
         {
             w.script.warpPointX = aircraft->x + kWarpPointDistance * Trigonometry::Cos(angle);
             w.script.warpPointY = aircraft->y + kWarpPointDistance * Trigonometry::Sin(angle);
@@ -537,7 +537,7 @@ bool CanBeTakenIntoWarp(const PlayerAircraft& aircraft)
 
 void RunWarpApproach(World& w, GameControl& control)
 {
-    PlayerAircraft* aircraft = ControlledAircraft();
+    PlayerAircraft* aircraft = ControlledAircraft(w);
     if (aircraft == nullptr)
         return;
     const double dx = aircraft->x - w.script.warpPointX, dy = aircraft->y - w.script.warpPointY;
@@ -600,8 +600,8 @@ void EndLevel(World& w, GameControl* control)
         w.requests.startNextLevel = 1;
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->Silence();
-    ResetViewToDisplay();
-    if (PlayerAircraft* aircraft = ControlledAircraft(); aircraft != nullptr && CanBeTakenIntoWarp(*aircraft))
+    ResetViewToDisplay(w);
+    if (PlayerAircraft* aircraft = ControlledAircraft(w); aircraft != nullptr && CanBeTakenIntoWarp(*aircraft))
         aircraft->warpSpin = 0;
 }
 
@@ -634,9 +634,9 @@ void RunState(World& w, GameControl& control)
             {
                 double x = 0.0, y = 0.0;
                 PlaceEnemy(w, &x, &y);
-                StartEnemyHelicopter(level.enemyHelicopters.groups[g].resourceIndex, x, y);
+                StartEnemyHelicopter(w, level.enemyHelicopters.groups[g].resourceIndex, x, y);
             }
-        if (LiveEnemies() == 0)
+        if (LiveEnemies(w) == 0)
             w.tutorial.billboardAircraftDestroyedShown = 1;
         w.step.gameLevelMode = LevelObjectives;
         break;
@@ -648,7 +648,7 @@ void RunState(World& w, GameControl& control)
         w.step.gameLevelMode = StartBossPhase(w, level, BossKind::Ground) ? LevelGroundBossFight : LevelRogueWait;
         break;
     case LevelGroundBossFight:
-        if (Count(levelScriptWorld.fightingGroundBosses) == 0)
+        if (Count(w, levelScriptWorld.fightingGroundBosses) == 0)
         {
             RequestBillboard(w, kBillboardGroundBossesDestroyed);
             w.step.gameLevelEventTime = Now();
@@ -658,7 +658,7 @@ void RunState(World& w, GameControl& control)
     case LevelGroundBossAftermath:
         if (BillboardFree(w) && Waited(w, 3.0))
         {
-            if (Count(levelScriptWorld.liveAirBosses) == 0)
+            if (Count(w, levelScriptWorld.liveAirBosses) == 0)
                 w.step.gameLevelMode = LevelRoguePause;
             else
             {
@@ -681,7 +681,7 @@ void RunState(World& w, GameControl& control)
         }
         break;
     case LevelRogueFight:
-        if (Count(levelScriptWorld.liveRogues) == 0)
+        if (Count(w, levelScriptWorld.liveRogues) == 0)
         {
             RequestBillboard(w, kBillboardRoguesGone);
             w.step.gameLevelMode = LevelRogueEnd;
@@ -698,7 +698,7 @@ void RunState(World& w, GameControl& control)
         w.step.gameLevelMode = StartBossPhase(w, level, BossKind::Snake) ? LevelSnakeBossFight : LevelAirBossWait;
         break;
     case LevelSnakeBossFight:
-        if (Count(levelScriptWorld.fightingSnakeBosses) == 0)
+        if (Count(w, levelScriptWorld.fightingSnakeBosses) == 0)
         {
             RequestBillboard(w, kBillboardSnakeBossesDestroyed);
             w.step.gameLevelMode = LevelSnakeBossEnd;
@@ -715,7 +715,7 @@ void RunState(World& w, GameControl& control)
         w.step.gameLevelMode = StartBossPhase(w, level, BossKind::Air) ? LevelAirBossFight : LevelSecondGroundBossWait;
         break;
     case LevelAirBossFight:
-        if (Count(levelScriptWorld.liveAirBosses) == 0)
+        if (Count(w, levelScriptWorld.liveAirBosses) == 0)
         {
             RequestBillboard(w, kBillboardAirBossesDestroyed);
             w.step.gameLevelEventTime = Now();
@@ -725,7 +725,7 @@ void RunState(World& w, GameControl& control)
     case LevelAirBossCheck:
         if (BillboardFree(w) && Waited(w, 1.0))
         {
-            if (Count(levelScriptWorld.liveAirBosses) == 0)
+            if (Count(w, levelScriptWorld.liveAirBosses) == 0)
                 w.step.gameLevelMode = LevelSecondGroundBossPause;
             else
             {
@@ -745,7 +745,7 @@ void RunState(World& w, GameControl& control)
             StartBossPhase(w, level, BossKind::SecondGround) ? LevelSecondGroundBossFight : LevelComponentsCheck;
         break;
     case LevelSecondGroundBossFight:
-        if (Count(levelScriptWorld.fightingGroundBosses) == 0)
+        if (Count(w, levelScriptWorld.fightingGroundBosses) == 0)
         {
             RequestBillboard(w, kBillboardGroundBossesDestroyed);
             w.step.gameLevelEventTime = Now();
@@ -755,7 +755,7 @@ void RunState(World& w, GameControl& control)
     case LevelSecondGroundBossAftermath:
         if (BillboardFree(w) && Waited(w, 3.0))
             w.step.gameLevelMode =
-                Count(levelScriptWorld.liveAirBosses) == 0 ? LevelComponentsPause : LevelSecondGroundBossFight;
+                Count(w, levelScriptWorld.liveAirBosses) == 0 ? LevelComponentsPause : LevelSecondGroundBossFight;
         break;
 
     case LevelComponentsPause: Pause(w, LevelComponentsCheck); break;
@@ -865,7 +865,7 @@ void RunAircraftLoss(World& w)
     GameControl* control = Control(w);
     const double now = Now();
     const LevelScriptWorld& hooks = levelScriptWorld;
-    const bool speechFree = hooks.speechSlotFree == nullptr || hooks.speechSlotFree();
+    const bool speechFree = hooks.speechSlotFree == nullptr || hooks.speechSlotFree(w);
     // No aircraft left to control counts as the controlled aircraft lost.
     const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
     const bool lost = pool != nullptr && (aircraft == nullptr || aircraft->destroyed != 0);
@@ -883,10 +883,10 @@ void RunAircraftLoss(World& w)
         else if (pool->availableAircraft <= 1)
         {
             if (hooks.updateCurrentAircraft != nullptr)
-                hooks.updateCurrentAircraft();
+                hooks.updateCurrentAircraft(w);
             pool->CountAircraft();
-            DropWorldBillboardEntry();
-            EndWorldFreeze();
+            DropWorldBillboardEntry(w);
+            EndWorldFreeze(w);
         }
     }
 
@@ -896,7 +896,7 @@ void RunAircraftLoss(World& w)
         // usable aircraft left (a reserve the progression handed out at the
         // loss among them) flies on.
         pool->CountAircraft();
-        const bool canBuy = hooks.canBuyAuthorizedPlane != nullptr && hooks.canBuyAuthorizedPlane();
+        const bool canBuy = hooks.canBuyAuthorizedPlane != nullptr && hooks.canBuyAuthorizedPlane(w);
         if ((pool->availableAircraft == 0 && !canBuy) || gameType == 1)
         {
             if (pool->availableAircraft == 0 || gameType != 1)
@@ -916,22 +916,22 @@ void RunAircraftLoss(World& w)
             pool->CountAircraft();
             pool->SetControlledAircraft(PlayerAircraftList::kNone);
             if (pool->availableAircraft <= 1 && hooks.automaticallyBuyBestPlane != nullptr)
-                hooks.automaticallyBuyBestPlane();
+                hooks.automaticallyBuyBestPlane(w);
             // When the player had none left the bought aircraft is the one to fly.
             if (pool->controlledAircraft == nullptr || pool->controlledAircraft->destroyed != 0)
                 pool->SetControlledAircraft(PlayerAircraftList::kNone);
             if (pool->controlledAircraft != nullptr && hooks.startInvincibility != nullptr)
-                hooks.startInvincibility(pool->controlledAircraft, kReplacementInvincibility, true);
+                hooks.startInvincibility(w, pool->controlledAircraft, kReplacementInvincibility, true);
         }
     }
     else if (now > w.script.nextAircraftUpdateTime)
     {
         if (hooks.updateCurrentAircraft != nullptr)
-            hooks.updateCurrentAircraft();
+            hooks.updateCurrentAircraft(w);
         w.script.nextAircraftUpdateTime = now + 1.0;
     }
 
-    if (hooks.carrierLanded != nullptr && hooks.carrierLanded() &&
+    if (hooks.carrierLanded != nullptr && hooks.carrierLanded(w) &&
         (w.step.gameLevelMode < LevelWarpPointReady || w.step.gameLevelMode > LevelEnd) && speechFree)
         w.requests.restartGameWhenStartingLevel = 1;
 }
@@ -943,14 +943,14 @@ void RunLevelScriptStep(World& w)
     RunReinforcementWaves(w);
     if (w.step.gameLevelMode <= LevelArrivalSpawn)
         return;
-    if (w.tutorial.billboardAircraftDestroyedShown == 0 && LiveEnemies() == 0)
+    if (w.tutorial.billboardAircraftDestroyedShown == 0 && LiveEnemies(w) == 0)
     {
         RequestBillboard(w, kBillboardAllAircraftDestroyed);
         w.tutorial.billboardAircraftDestroyedShown = 1;
     }
     // Without a ground unit family there is nothing to have destroyed.
     if (w.tutorial.billboardGroundUnitsDestroyedShown == 0 && levelScriptWorld.liveGroundTargets != nullptr &&
-        levelScriptWorld.liveGroundTargets() == 0)
+        levelScriptWorld.liveGroundTargets(w) == 0)
     {
         RequestBillboard(w, kBillboardAllGroundUnitsDestroyed);
         w.tutorial.billboardGroundUnitsDestroyedShown = 1;
@@ -972,7 +972,7 @@ void RunReinforcementWaves(World& w)
     const double now = Now();
     const bool due = now > w.step.nextReinforcementWaveTime ||
                      (w.step.hasEarlyReinforcementTrigger == 1 && now > w.step.nextMinimumReinforcementWaveTime &&
-                      level.earlyTriggerOn != 0 && LiveEnemies() <= level.earlyTriggerCount);
+                      level.earlyTriggerOn != 0 && LiveEnemies(w) <= level.earlyTriggerCount);
     if (!due)
         return;
     RequestBillboard(w, kBillboardReinforcements);
@@ -983,11 +983,11 @@ void RunReinforcementWaves(World& w)
     w.step.numberExecutedReinforcementWaves++;
     for (uint32_t g = 0; g < level.waves.number; ++g)
         for (uint32_t k = 0; k < level.waves.groups[g].drawnCount; ++k)
-            if (level.AircraftBelowAtOnceLimit(Count(levelScriptWorld.liveAircraft)))
+            if (level.AircraftBelowAtOnceLimit(Count(w, levelScriptWorld.liveAircraft)))
             {
                 double x = 0.0, y = 0.0;
                 RandomBoxPoint(w, &x, &y);
-                StartEnemyAircraft(level.waves.groups[g].resourceIndex, x, y);
+                StartEnemyAircraft(w, level.waves.groups[g].resourceIndex, x, y);
             }
     for (uint32_t g = 0; g < level.waveGoodies.number; ++g)
         for (uint32_t k = 0; k < level.waveGoodies.groups[g].drawnCount; ++k)
@@ -995,7 +995,7 @@ void RunReinforcementWaves(World& w)
             double x = 0.0, y = 0.0;
             RandomBoxPoint(w, &x, &y);
             if (levelScriptWorld.startGoody != nullptr)
-                levelScriptWorld.startGoody(level.waveGoodies.groups[g].resourceIndex, x, y);
+                levelScriptWorld.startGoody(w, level.waveGoodies.groups[g].resourceIndex, x, y);
         }
 }
 

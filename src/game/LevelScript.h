@@ -94,37 +94,37 @@ struct LevelScriptWorld
     // Live objects of each family: enemy aircraft, helicopters, rogues, air
     // bosses, ground and snake bosses still fighting (alive, hit or dying),
     // and the ground units that count as targets.
-    uint32_t (*liveAircraft)() = nullptr;
-    uint32_t (*liveHelicopters)() = nullptr;
-    uint32_t (*liveRogues)() = nullptr;
-    uint32_t (*liveAirBosses)() = nullptr;
-    uint32_t (*fightingGroundBosses)() = nullptr;
-    uint32_t (*fightingSnakeBosses)() = nullptr;
-    uint32_t (*liveGroundTargets)() = nullptr;
+    uint32_t (*liveAircraft)(World& w) = nullptr;
+    uint32_t (*liveHelicopters)(World& w) = nullptr;
+    uint32_t (*liveRogues)(World& w) = nullptr;
+    uint32_t (*liveAirBosses)(World& w) = nullptr;
+    uint32_t (*fightingGroundBosses)(World& w) = nullptr;
+    uint32_t (*fightingSnakeBosses)(World& w) = nullptr;
+    uint32_t (*liveGroundTargets)(World& w) = nullptr;
 
     // Starts an object of the kind (a resource index of its family) and its
     // arrival; true when one started. A boss or rogue with a name of its own
     // gives it through `name` (left alone otherwise).
-    bool (*startAircraft)(uint32_t kind, double x, double y, double heading) = nullptr;
-    bool (*startHelicopter)(uint32_t kind, double x, double y, double heading) = nullptr;
-    bool (*startRogue)(uint32_t kind, double x, double y, double heading, bool escapes, const char** name) = nullptr;
-    bool (*startGroundBoss)(uint32_t kind, double x, double y, double motionSize, const char** name) = nullptr;
-    bool (*startSnakeBoss)(uint32_t kind, double x, double y, const char** name) = nullptr;
-    bool (*startAirBoss)(uint32_t kind, double x, double y, const char** name) = nullptr;
-    bool (*startGoody)(uint32_t kind, double x, double y) = nullptr;
+    bool (*startAircraft)(World& w, uint32_t kind, double x, double y, double heading) = nullptr;
+    bool (*startHelicopter)(World& w, uint32_t kind, double x, double y, double heading) = nullptr;
+    bool (*startRogue)(World& w, uint32_t kind, double x, double y, double heading, bool escapes, const char** name) = nullptr;
+    bool (*startGroundBoss)(World& w, uint32_t kind, double x, double y, double motionSize, const char** name) = nullptr;
+    bool (*startSnakeBoss)(World& w, uint32_t kind, double x, double y, const char** name) = nullptr;
+    bool (*startAirBoss)(World& w, uint32_t kind, double x, double y, const char** name) = nullptr;
+    bool (*startGoody)(World& w, uint32_t kind, double x, double y) = nullptr;
     // The boss layer's place for boss type 1 to 5 and the slot; false: none.
-    bool (*bossPlacement)(uint32_t bossType, uint32_t slot, double* x, double* y) = nullptr;
+    bool (*bossPlacement)(World& w, uint32_t bossType, uint32_t slot, double* x, double* y) = nullptr;
 
     // The player's aircraft progression.
-    void (*updateCurrentAircraft)() = nullptr;
-    bool (*canBuyAuthorizedPlane)() = nullptr;
-    bool (*automaticallyBuyBestPlane)() = nullptr;
+    void (*updateCurrentAircraft)(World& w) = nullptr;
+    bool (*canBuyAuthorizedPlane)(World& w) = nullptr;
+    bool (*automaticallyBuyBestPlane)(World& w) = nullptr;
     // A replacement aircraft's invincibility for `seconds`.
-    void (*startInvincibility)(PlayerAircraft* aircraft, double seconds, bool force) = nullptr;
+    void (*startInvincibility)(World& w, PlayerAircraft* aircraft, double seconds, bool force) = nullptr;
     // Whether the HUD's speech slot is free (no speech running); none: free.
-    bool (*speechSlotFree)() = nullptr;
+    bool (*speechSlotFree)(World& w) = nullptr;
     // Whether the carrier has landed with the controlled aircraft on its deck.
-    bool (*carrierLanded)() = nullptr;
+    bool (*carrierLanded)(World& w) = nullptr;
     // The time-allowed cheat: 0 normal, 1 double, 2 maximum; none: 0. Read live.
     const int32_t* timeAllowedCheat = nullptr;
 };

@@ -20,28 +20,29 @@
 #include "SnakeBossList.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WorldTables.h"
 
 namespace {
 
 constexpr double kEnemySpeed = 32.0;
 
-uint32_t LiveEnemyAircraft()
+uint32_t LiveEnemyAircraft(World& w)
 {
-    const EnemyAircraftList* pool = &world.enemyAircraftList;
+    const EnemyAircraftList* pool = &w.enemyAircraftList;
     return pool != nullptr ? pool->numberObjects : 0;
 }
 
 // A lost aircraft's replacement waits for the guide to finish speaking.
-bool SpeechSlotFree()
+bool SpeechSlotFree(World& w)
 {
-    return world.hud.SpeechSlotFree();
+    return w.hud.SpeechSlotFree();
 }
 
-bool StartEnemyAircraft(uint32_t kind, double x, double y, double heading)
+bool StartEnemyAircraft(World& w, uint32_t kind, double x, double y, double heading)
 {
-    EnemyAircraftList* pool = &world.enemyAircraftList;
+    EnemyAircraftList* pool = &w.enemyAircraftList;
     EnemyAircraft* started = nullptr;
-    const CarrierLaunch launch = CarrierLaunchValues();
+    const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
     if (pool == nullptr ||
         !pool->StartEnemyAircraft(kind, x, y, heading, kEnemySpeed, launch.present, launch.x, launch.y, launch.heading,
                                   launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY, false,
@@ -56,19 +57,19 @@ bool StartEnemyAircraft(uint32_t kind, double x, double y, double heading)
     return true;
 }
 
-uint32_t LiveEnemyHelicopters()
+uint32_t LiveEnemyHelicopters(World& w)
 {
-    const EnemyHelicopterList* pool = &world.enemyHelicopterList;
+    const EnemyHelicopterList* pool = &w.enemyHelicopterList;
     return pool != nullptr ? pool->numberObjects : 0;
 }
 
 // A level's helicopter flies in at the height the game spawns helicopters at
 // and shakes into place like an aircraft.
-bool StartEnemyHelicopter(uint32_t kind, double x, double y, double heading)
+bool StartEnemyHelicopter(World& w, uint32_t kind, double x, double y, double heading)
 {
-    EnemyHelicopterList* pool = &world.enemyHelicopterList;
+    EnemyHelicopterList* pool = &w.enemyHelicopterList;
     EnemyHelicopter* started = nullptr;
-    const CarrierLaunch launch = CarrierLaunchValues();
+    const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
     if (pool == nullptr ||
         !pool->StartEnemyHelicopter(kind, x, y, heading, kEnemySpeed, launch.present, launch.x, launch.y,
                                     launch.heading, launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY,
@@ -84,17 +85,17 @@ bool StartEnemyHelicopter(uint32_t kind, double x, double y, double heading)
 
 // The air bosses in the pool, alive or on their way out: the fight lasts
 // until the pool is empty.
-uint32_t LiveAirBosses()
+uint32_t LiveAirBosses(World& w)
 {
-    const BossList* pool = BossList::bossList;
+    const BossList* pool = &w.bossList;
     return pool != nullptr ? pool->numberObjects : 0;
 }
 
 // A level's air boss fades and shakes into place; `name` gets its pilot's
 // name when it has one.
-bool StartAirBoss(uint32_t kind, double x, double y, const char** name)
+bool StartAirBoss(World& w, uint32_t kind, double x, double y, const char** name)
 {
-    BossList* pool = BossList::bossList;
+    BossList* pool = &w.bossList;
     Boss* started = nullptr;
     if (pool == nullptr || !pool->StartBoss(kind, x, y, 0.0, nullptr, &started) || started == nullptr)
         return false;
@@ -104,49 +105,55 @@ bool StartAirBoss(uint32_t kind, double x, double y, const char** name)
     return true;
 }
 
-void UpdateCurrentAircraft()
+// The fleet's plan, as the world's table names it.
+AircraftProgressionManager* Progression()
 {
-    if (AircraftProgressionManager::aircraftProgressionManager != nullptr)
-        AircraftProgressionManager::aircraftProgressionManager->UpdateCurrentAircraft();
+    return WorldTables::Records(&worldTables, &WorldRecords::aircraftProgression);
 }
 
-bool CanBuyAuthorizedPlane()
+void UpdateCurrentAircraft(World& /*w*/)
 {
-    return AircraftProgressionManager::aircraftProgressionManager != nullptr &&
-           AircraftProgressionManager::aircraftProgressionManager->CanBuyAuthorizedPlane();
+    if (AircraftProgressionManager* progression = Progression(); progression != nullptr)
+        progression->UpdateCurrentAircraft();
 }
 
-bool AutomaticallyBuyBestPlane()
+bool CanBuyAuthorizedPlane(World& /*w*/)
 {
-    return AircraftProgressionManager::aircraftProgressionManager != nullptr &&
-           AircraftProgressionManager::aircraftProgressionManager->AutomaticallyBuyBestPlane();
+    AircraftProgressionManager* progression = Progression();
+    return progression != nullptr && progression->CanBuyAuthorizedPlane();
+}
+
+bool AutomaticallyBuyBestPlane(World& /*w*/)
+{
+    AircraftProgressionManager* progression = Progression();
+    return progression != nullptr && progression->AutomaticallyBuyBestPlane();
 }
 
 // A replacement aircraft starts protected for a while.
-void StartInvincibility(PlayerAircraft* aircraft, double seconds, bool force)
+void StartInvincibility(World& /*w*/, PlayerAircraft* aircraft, double seconds, bool force)
 {
     aircraft->StartInvincibility(seconds, force);
 }
 
 // A wave's goody, at the height the world places goodies at; it starts its
 // own arrival.
-bool StartWaveGoody(uint32_t kind, double x, double y)
+bool StartWaveGoody(World& w, uint32_t kind, double x, double y)
 {
-    GoodyList* pool = &world.goodies;
+    GoodyList* pool = &w.goodies;
     return pool != nullptr && pool->StartGoody(kind, x, y, 32.0, false, nullptr);
 }
 
-uint32_t FightingGroundBosses()
+uint32_t FightingGroundBosses(World& w)
 {
-    const GroundBossList* pool = GroundBossList::groundBossList;
+    const GroundBossList* pool = &w.groundBossList;
     return pool != nullptr ? pool->FightingCount() : 0;
 }
 
 // A level's ground boss starts heading 0 with its line patterns along
 // bearing 0, and shakes into place over its arrival.
-bool StartGroundBoss(uint32_t kind, double x, double y, double motionSize, const char** name)
+bool StartGroundBoss(World& w, uint32_t kind, double x, double y, double motionSize, const char** name)
 {
-    GroundBossList* pool = GroundBossList::groundBossList;
+    GroundBossList* pool = &w.groundBossList;
     GroundBoss* started = nullptr;
     if (pool == nullptr || !pool->StartGroundBoss(kind, x, y, 0.0, motionSize, 0.0, &started) || started == nullptr)
         return false;
@@ -160,24 +167,24 @@ bool StartGroundBoss(uint32_t kind, double x, double y, double motionSize, const
 }
 
 // The ground units alive or hit: the targets the level counts.
-uint32_t LiveGroundUnits()
+uint32_t LiveGroundUnits(World& w)
 {
-    return world.groundUnitList.LiveCount();
+    return w.groundUnitList.LiveCount();
 }
 
-uint32_t LiveRogues()
+uint32_t LiveRogues(World& w)
 {
-    const EnemyRogueList* pool = &world.enemyRogueList;
+    const EnemyRogueList* pool = &w.enemyRogueList;
     return pool != nullptr ? pool->numberObjects : 0;
 }
 
 // A rogue flies in at the height the game spawns rogues at and fades in;
 // its name (when its record gives one) goes to the announcement.
-bool StartRogue(uint32_t kind, double x, double y, double heading, bool escapes, const char** name)
+bool StartRogue(World& w, uint32_t kind, double x, double y, double heading, bool escapes, const char** name)
 {
-    EnemyRogueList* pool = &world.enemyRogueList;
+    EnemyRogueList* pool = &w.enemyRogueList;
     EnemyRogue* started = nullptr;
-    const CarrierLaunch launch = CarrierLaunchValues();
+    const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
     if (pool == nullptr ||
         !pool->StartEnemyRogue(kind, x, y, heading, 32.0, launch.present, launch.x, launch.y, launch.heading,
                                launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY, &started) ||
@@ -194,17 +201,17 @@ bool StartRogue(uint32_t kind, double x, double y, double heading, bool escapes,
     return true;
 }
 
-uint32_t FightingSnakeBosses()
+uint32_t FightingSnakeBosses(World& w)
 {
-    const SnakeBossList* pool = SnakeBossList::snakeBossList;
+    const SnakeBossList* pool = &w.snakeBossList;
     return pool != nullptr ? pool->FightingCount() : 0;
 }
 
 // A level's snake boss heads along +y and shakes into place; its name, when
 // it has one, is announced.
-bool StartLevelSnakeBoss(uint32_t kind, double x, double y, const char** name)
+bool StartLevelSnakeBoss(World& w, uint32_t kind, double x, double y, const char** name)
 {
-    SnakeBossList* pool = SnakeBossList::snakeBossList;
+    SnakeBossList* pool = &w.snakeBossList;
     SnakeBoss* started = nullptr;
     if (pool == nullptr || !pool->StartSnakeBoss(kind, x, y, 0.0, &started) || started == nullptr)
         return false;
@@ -215,37 +222,41 @@ bool StartLevelSnakeBoss(uint32_t kind, double x, double y, const char** name)
 }
 
 // The current map's boss layer: types 1 to 5 and their usable slots.
-bool BossPlacement(uint32_t bossType, uint32_t slot, double* x, double* y)
+bool BossPlacement(World& /*w*/, uint32_t bossType, uint32_t slot, double* x, double* y)
 {
     return bossLayer.GetBossPlacementLocation(static_cast<BossLayer::BossType>(bossType), slot, x, y);
 }
 
 } // namespace
 
+namespace {
+
+} // namespace
+
 void InstallLevelScriptWorld()
 {
-    LevelScriptWorld world;
-    world.liveAircraft = &LiveEnemyAircraft;
-    world.speechSlotFree = &SpeechSlotFree;
-    world.startAircraft = &StartEnemyAircraft;
-    world.liveHelicopters = &LiveEnemyHelicopters;
-    world.startHelicopter = &StartEnemyHelicopter;
-    world.liveAirBosses = &LiveAirBosses;
-    world.startAirBoss = &StartAirBoss;
-    world.liveGroundTargets = &LiveGroundUnits;
-    world.updateCurrentAircraft = &UpdateCurrentAircraft;
-    world.canBuyAuthorizedPlane = &CanBuyAuthorizedPlane;
-    world.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;
-    world.startInvincibility = &StartInvincibility;
-    world.startGoody = &StartWaveGoody;
-    world.fightingSnakeBosses = &FightingSnakeBosses;
-    world.startSnakeBoss = &StartLevelSnakeBoss;
-    world.fightingGroundBosses = &FightingGroundBosses;
-    world.startGroundBoss = &StartGroundBoss;
-    world.bossPlacement = &BossPlacement;
-    world.liveRogues = &LiveRogues;
-    world.startRogue = &StartRogue;
-    world.carrierLanded = &CarrierLanded;
-    world.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
-    levelScriptWorld = world;
+    LevelScriptWorld hooks;
+    hooks.liveAircraft = &LiveEnemyAircraft;
+    hooks.speechSlotFree = &SpeechSlotFree;
+    hooks.startAircraft = &StartEnemyAircraft;
+    hooks.liveHelicopters = &LiveEnemyHelicopters;
+    hooks.startHelicopter = &StartEnemyHelicopter;
+    hooks.liveAirBosses = &LiveAirBosses;
+    hooks.startAirBoss = &StartAirBoss;
+    hooks.liveGroundTargets = &LiveGroundUnits;
+    hooks.updateCurrentAircraft = &UpdateCurrentAircraft;
+    hooks.canBuyAuthorizedPlane = &CanBuyAuthorizedPlane;
+    hooks.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;
+    hooks.startInvincibility = &StartInvincibility;
+    hooks.startGoody = &StartWaveGoody;
+    hooks.fightingSnakeBosses = &FightingSnakeBosses;
+    hooks.startSnakeBoss = &StartLevelSnakeBoss;
+    hooks.fightingGroundBosses = &FightingGroundBosses;
+    hooks.startGroundBoss = &StartGroundBoss;
+    hooks.bossPlacement = &BossPlacement;
+    hooks.liveRogues = &LiveRogues;
+    hooks.startRogue = &StartRogue;
+    hooks.carrierLanded = [](World& w) { return CarrierLanded(w.carrier); };
+    hooks.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
+    levelScriptWorld = hooks;
 }

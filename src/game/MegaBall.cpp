@@ -24,7 +24,6 @@
 #include "SnakeBossList.h"
 #include "GoodyPowers.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
 
 namespace {
@@ -140,7 +139,7 @@ template <typename AnyBoss> uint32_t FirstCircleInRange(World& w, const AnyBoss&
 // boss a beam, which follows the boss's own position (a snake boss's head).
 void TakeBossTargets(World& w, double now)
 {
-    BossList* bosses = BossList::bossList;
+    BossList* bosses = &w.bossList;
     for (Boss* boss = bosses != nullptr && bosses->initialized != 0 ? bosses->GetFirstLinkedObject() : nullptr;
          boss != nullptr; boss = bosses->GetNextLinkedObject())
     {
@@ -151,7 +150,7 @@ void TakeBossTargets(World& w, double now)
         if (b >= 0)
             AimBeam(w, b, now, kMegaBallAirBoss, unit, circle, &boss->present, &boss->x, &boss->y);
     }
-    SnakeBossList* snakes = SnakeBossList::snakeBossList;
+    SnakeBossList* snakes = &w.snakeBossList;
     for (SnakeBoss* boss = snakes != nullptr && snakes->initialized != 0 ? snakes->GetFirstLinkedObject() : nullptr;
          boss != nullptr; boss = snakes->GetNextLinkedObject())
     {
@@ -164,7 +163,7 @@ void TakeBossTargets(World& w, double now)
     }
     // A ground boss stays in its pool as a wreck: only one that can still be
     // hit draws a beam (TargetGone tells the beam when it no longer can).
-    GroundBossList* grounds = GroundBossList::groundBossList;
+    GroundBossList* grounds = &w.groundBossList;
     for (GroundBoss* boss = grounds != nullptr && grounds->initialized ? grounds->GetFirstLinkedObject() : nullptr;
          boss != nullptr; boss = grounds->GetNextLinkedObject())
     {
@@ -184,8 +183,7 @@ bool TargetGone(World& w, uint32_t b)
 {
     if (w.megaBall.goodyMegaBallEnemyType[b] != kMegaBallGroundBoss)
         return w.megaBall.goodyMegaBallTargetActive[b] == nullptr || *w.megaBall.goodyMegaBallTargetActive[b] == 0;
-    GroundBossList* pool = GroundBossList::groundBossList;
-    const GroundBoss* boss = pool != nullptr ? pool->GetClampedObject(w.megaBall.goodyMegaBallUnitIndex[b]) : nullptr;
+    const GroundBoss* boss = w.groundBossList.GetClampedObject(w.megaBall.goodyMegaBallUnitIndex[b]);
     return boss == nullptr || !boss->Hittable();
 }
 
@@ -201,18 +199,15 @@ void RememberTargetPoint(World& w, uint32_t b)
     switch (w.megaBall.goodyMegaBallEnemyType[b])
     {
     case kMegaBallAirBoss:
-        if (const Boss* boss = BossList::bossList != nullptr ? BossList::bossList->GetClampedObject(unit) : nullptr)
+        if (const Boss* boss = w.bossList.GetClampedObject(unit))
             boss->GetCollisionCircleInformation(circle, x, y, nullptr);
         break;
     case kMegaBallSnakeBoss:
-        if (const SnakeBoss* boss =
-                SnakeBossList::snakeBossList != nullptr ? SnakeBossList::snakeBossList->GetClampedObject(unit) : nullptr)
+        if (const SnakeBoss* boss = w.snakeBossList.GetClampedObject(unit))
             boss->GetCollisionCircleInformation(circle, x, y, nullptr);
         break;
     case kMegaBallGroundBoss:
-        if (const GroundBoss* boss = GroundBossList::groundBossList != nullptr
-                                         ? GroundBossList::groundBossList->GetClampedObject(unit)
-                                         : nullptr)
+        if (const GroundBoss* boss = w.groundBossList.GetClampedObject(unit))
             boss->GetCollisionCircleInformation(circle, x, y, nullptr);
         break;
     default:
@@ -225,7 +220,7 @@ void RememberTargetPoint(World& w, uint32_t b)
 // game, brings a replacement.
 template <typename List, typename Craft>
 void StrikeCraft(World& w, List* pool, uint16_t unit, bool (Craft::*damage)(double, double, double), CombatEvent kill,
-                 bool (*replace)(uint32_t))
+                 bool (*replace)(World&, uint32_t))
 {
     Craft* craft = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
     if (craft == nullptr)
@@ -235,7 +230,7 @@ void StrikeCraft(World& w, List* pool, uint16_t unit, bool (Craft::*damage)(doub
     {
         CountSpecialKill(w, craft->properties.destructionScore, craft->properties.destructionScorePerLevel, kill);
         if (SurvivalGame())
-            replace(craft->resourceIndex);
+            replace(w, craft->resourceIndex);
     }
     craft->InitiateExtraPush(kPushMagnitude,
                              kPi / 2.0 - std::atan2(ty - w.megaBall.goodyMegaBallY, tx - w.megaBall.goodyMegaBallX));
@@ -264,21 +259,20 @@ void Strike(World& w, uint32_t b)
         {
             CountSpecialKill(w, barrier->record.score, barrier->record.scorePerLevel, kCombatAirBarrierDestroyed);
             if (SurvivalGame())
-                StartReplacementAirBarrier(barrier->recordIndex);
+                StartReplacementAirBarrier(w, barrier->recordIndex);
         }
         break;
     }
     case kMegaBallAirBoss:
     {
-        BossList* pool = BossList::bossList;
-        Boss* boss = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
+        Boss* boss = w.bossList.GetClampedObject(unit);
         if (boss != nullptr && boss->DamageBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->x, boss->y))
             CountSpecialKill(w, boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
         break;
     }
     case kMegaBallSnakeBoss:
     {
-        SnakeBossList* pool = SnakeBossList::snakeBossList;
+        SnakeBossList* pool = &w.snakeBossList;
         SnakeBoss* boss = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
         if (boss != nullptr &&
             boss->DamageSnakeBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->headCentreX, boss->headCentreY))
@@ -288,8 +282,7 @@ void Strike(World& w, uint32_t b)
     }
     case kMegaBallGroundBoss:
     {
-        GroundBossList* pool = GroundBossList::groundBossList;
-        GroundBoss* boss = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
+        GroundBoss* boss = w.groundBossList.GetClampedObject(unit);
         if (boss != nullptr && boss->DamageGroundBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->x, boss->y))
             CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                              kCombatGroundBossDestroyed);
@@ -374,8 +367,8 @@ void DrawBeams(const World& w, double cx, double cy)
     }
     else
         glDisable(GL_TEXTURE_2D); // no swoosh sprite in the data: plain bands
-    const double worldToDisplayX = Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double worldToDisplayY = Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    const double worldToDisplayX = w.viewTransform.shipTargetDisplayX - w.viewTransform.shipTargetX;
+    const double worldToDisplayY = w.viewTransform.shipTargetDisplayY - w.viewTransform.shipTargetY;
     glBegin(GL_QUADS);
     for (uint32_t b = 0; b < kMegaBallBeams; ++b)
     {
@@ -510,8 +503,8 @@ void DrawSpecialMegaBall(const World& w)
     DrawSpecialRemainingNumber(w.megaBall.goodyMegaBallTimeRemaining, MegaTimedNumberHeight(others));
 
     const double o = w.megaBall.goodyMegaBallOpacity, radius = w.megaBall.goodyMegaBallCurrentRadius;
-    const double cx = w.megaBall.goodyMegaBallX - Transformation::shipTargetX + Transformation::shipTargetDisplayX;
-    const double cy = w.megaBall.goodyMegaBallY - Transformation::shipTargetY + Transformation::shipTargetDisplayY;
+    const double cx = w.megaBall.goodyMegaBallX - w.viewTransform.shipTargetX + w.viewTransform.shipTargetDisplayX;
+    const double cy = w.megaBall.goodyMegaBallY - w.viewTransform.shipTargetY + w.viewTransform.shipTargetDisplayY;
     const double inner = radius < 128.0 ? radius / 2.0 : 64.0;
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -26,7 +26,6 @@
 #include "SnakeBossList.h"
 #include "GoodyPowers.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
 
 namespace {
@@ -44,9 +43,9 @@ double Now()
 // Where the survival game's replacement of a boss the bomb destroyed comes
 // in: three draws, a point of the map and a heading. False, drawing nothing,
 // without a collision field.
-bool ReplacementPlace(double* x, double* y, double* heading)
+bool ReplacementPlace(World& w, double* x, double* y, double* heading)
 {
-    const Collisions* field = &world.field;
+    const Collisions* field = &w.field;
     if (field == nullptr)
         return false;
     *x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
@@ -61,7 +60,7 @@ bool ReplacementPlace(double* x, double* y, double* heading)
 // a replacement.
 template <typename List, typename Craft, size_t N>
 void StrikeCraft(World& w, List* pool, std::array<uint8_t, N>& struck, bool (Craft::*damage)(double, double, double),
-                 CombatEvent kill, bool (*replace)(uint32_t))
+                 CombatEvent kill, bool (*replace)(World&, uint32_t))
 {
     if (pool == nullptr || !pool->initialized)
         return;
@@ -85,7 +84,7 @@ void StrikeCraft(World& w, List* pool, std::array<uint8_t, N>& struck, bool (Cra
         {
             CountSpecialKill(w, craft->properties.destructionScore, craft->properties.destructionScorePerLevel, kill);
             if (SurvivalGame())
-                replace(craft->resourceIndex);
+                replace(w, craft->resourceIndex);
         }
         craft->InitiateExtraPush(kPushMagnitude, kPi / 2.0 - std::atan2(dy, dx));
     }
@@ -109,7 +108,7 @@ void StrikeAirBarriers(World& w)
             continue;
         CountSpecialKill(w, barrier->record.score, barrier->record.scorePerLevel, kCombatAirBarrierDestroyed);
         if (SurvivalGame())
-            StartReplacementAirBarrier(barrier->recordIndex);
+            StartReplacementAirBarrier(w, barrier->recordIndex);
     }
 }
 
@@ -118,7 +117,7 @@ void StrikeAirBarriers(World& w)
 // and, in the survival game, brings a new serpent of the kind in its arrival.
 void StrikeSnakeBosses(World& w)
 {
-    SnakeBossList* pool = SnakeBossList::snakeBossList;
+    SnakeBossList* pool = &w.snakeBossList;
     if (pool == nullptr || pool->initialized == 0)
         return;
     SnakeBoss* next = nullptr;
@@ -133,7 +132,7 @@ void StrikeSnakeBosses(World& w)
         CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                          kCombatSnakeBossDestroyed);
         double startX = 0.0, startY = 0.0, heading = 0.0;
-        if (!SurvivalGame() || !ReplacementPlace(&startX, &startY, &heading))
+        if (!SurvivalGame() || !ReplacementPlace(w, &startX, &startY, &heading))
             continue;
         SnakeBoss* started = nullptr;
         if (pool->StartSnakeBoss(boss->resourceIndex, startX, startY, heading, &started) && started != nullptr)
@@ -148,22 +147,21 @@ void StrikeSnakeBosses(World& w)
 
 // The survival game's replacement of a boss the bomb destroyed: the same kind
 // at a random point of the map with a random heading, arriving.
-void StartReplacementAirBoss(uint32_t recordIndex)
+void StartReplacementAirBoss(World& w, uint32_t recordIndex)
 {
-    BossList* pool = BossList::bossList;
     double x = 0.0, y = 0.0, heading = 0.0;
-    if (pool == nullptr || !ReplacementPlace(&x, &y, &heading))
+    if (!ReplacementPlace(w, &x, &y, &heading))
         return;
     Boss* started = nullptr;
-    if (pool->StartBoss(recordIndex, x, y, heading, nullptr, &started) && started != nullptr)
+    if (w.bossList.StartBoss(recordIndex, x, y, heading, nullptr, &started) && started != nullptr)
         started->BeginArrival(Now());
 }
 
 // Air bosses are struck by their centre and damaged directly: no blast, no split.
 void StrikeAirBosses(World& w)
 {
-    BossList* pool = BossList::bossList;
-    if (pool == nullptr || pool->initialized == 0)
+    BossList* pool = &w.bossList;
+    if (pool->initialized == 0)
         return;
     Boss* next = nullptr;
     for (Boss* boss = pool->GetFirstLinkedObject(); boss != nullptr; boss = next)
@@ -179,7 +177,7 @@ void StrikeAirBosses(World& w)
         {
             CountSpecialKill(w, boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
             if (SurvivalGame())
-                StartReplacementAirBoss(boss->recordIndex);
+                StartReplacementAirBoss(w, boss->recordIndex);
         }
     }
 }
@@ -189,8 +187,8 @@ void StrikeAirBosses(World& w)
 // survival game, brings a new boss of the kind in its arrival.
 void StrikeGroundBosses(World& w)
 {
-    GroundBossList* pool = GroundBossList::groundBossList;
-    if (pool == nullptr || !pool->initialized)
+    GroundBossList* pool = &w.groundBossList;
+    if (!pool->initialized)
         return;
     for (GroundBossList::Slot* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
     {
@@ -204,7 +202,7 @@ void StrikeGroundBosses(World& w)
         CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                          kCombatGroundBossDestroyed);
         double x = 0.0, y = 0.0, heading = 0.0;
-        if (!SurvivalGame() || !ReplacementPlace(&x, &y, &heading))
+        if (!SurvivalGame() || !ReplacementPlace(w, &x, &y, &heading))
             continue;
         const double patternAngle = RandomNumber::Unit() * 2.0 * kPi;
         GroundBoss* started = nullptr;
@@ -297,8 +295,8 @@ void UpdateSpecialMegaBomb(World& w)
 void DrawSpecialMegaBomb(const World& w)
 {
     const double o = w.megaBomb.goodyMegaBombOpacity, radius = w.megaBomb.goodyMegaBombCurrentRadius;
-    const double cx = w.megaBomb.goodyMegaBombX - Transformation::shipTargetX + Transformation::shipTargetDisplayX;
-    const double cy = w.megaBomb.goodyMegaBombY - Transformation::shipTargetY + Transformation::shipTargetDisplayY;
+    const double cx = w.megaBomb.goodyMegaBombX - w.viewTransform.shipTargetX + w.viewTransform.shipTargetDisplayX;
+    const double cy = w.megaBomb.goodyMegaBombY - w.viewTransform.shipTargetY + w.viewTransform.shipTargetDisplayY;
     const double inner = radius < 128.0 ? radius / 2.0 : 64.0;
     glDisable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);

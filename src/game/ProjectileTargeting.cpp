@@ -56,9 +56,9 @@ void ConsiderEnemyCraft(CraftPool* pool, const Projectile& missile, TargetChoice
 
 // The target points of the snake bosses alive or hit: head, units, tail and
 // tentacles, each while it is an active target.
-void ConsiderSnakeBosses(const Projectile& missile, TargetChoice* choice)
+void ConsiderSnakeBosses(World& w, const Projectile& missile, TargetChoice* choice)
 {
-    const SnakeBossList* pool = SnakeBossList::snakeBossList;
+    const SnakeBossList* pool = &w.snakeBossList;
     if (pool == nullptr || pool->initialized == 0)
         return;
     for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
@@ -122,15 +122,15 @@ void ConsiderAirBarriers(AirBarrierList* pool, const Projectile& missile, Target
     }
 }
 
-void AimPlayersMissile(Projectile* missile)
+void AimPlayersMissile(World& w, Projectile* missile)
 {
     TargetChoice choice;
-    ConsiderEnemyCraft(&world.enemyAircraftList, *missile, &choice);
-    ConsiderEnemyCraft(&world.enemyHelicopterList, *missile, &choice);
-    ConsiderEnemyCraft(&world.enemyRogueList, *missile, &choice);
-    ConsiderSnakeBosses(*missile, &choice);
-    ConsiderAirBosses(BossList::bossList, *missile, &choice);
-    ConsiderAirBarriers(&world.airBarrierList, *missile, &choice);
+    ConsiderEnemyCraft(&w.enemyAircraftList, *missile, &choice);
+    ConsiderEnemyCraft(&w.enemyHelicopterList, *missile, &choice);
+    ConsiderEnemyCraft(&w.enemyRogueList, *missile, &choice);
+    ConsiderSnakeBosses(w, *missile, &choice);
+    ConsiderAirBosses(&w.bossList, *missile, &choice);
+    ConsiderAirBarriers(&w.airBarrierList, *missile, &choice);
     if (choice.alive != nullptr)
         missile->NewTargetAcquired(Projectile::kMissileTargetEnemy, choice.alive, choice.acquireable, choice.x,
                                    choice.y, choice.radius);
@@ -160,7 +160,7 @@ void UpdateProjectileTargetting(World& w)
     hits.controlledAircraftTargetable = aircraft != nullptr && aircraft->active != 0 &&
                                    aircraft->mode == PlayerAircraft::Flying && aircraft->warpSpin == 0;
 
-    ProjectileList* pool = ProjectileList::projectileList;
+    ProjectileList* pool = w.effects.projectiles;
     if (pool != nullptr && pool->initialized)
     {
         for (uint16_t slot = 0; slot < pool->Count(); ++slot)
@@ -171,7 +171,7 @@ void UpdateProjectileTargetting(World& w)
             if (projectile->IsNewTargetNeeded())
             {
                 if (projectile->owner == Projectile::kProjectileOwnerPlayer)
-                    AimPlayersMissile(projectile);
+                    AimPlayersMissile(w, projectile);
                 else
                     AimEnemyMissile(projectile, aircraft, &hits.controlledAircraftTargetable);
             }

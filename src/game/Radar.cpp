@@ -111,7 +111,6 @@ bool Radar::Initialize(uint32_t blipSpriteID, uint32_t gridSpriteID, double widt
     spriteManager = SpriteManager::spriteManager;
     videoTimer = VideoTimer::videoTimer;
     textRenderer = TextRenderer::textRenderer;
-    gameControl = &world.control;
     if (spriteManager == nullptr || videoTimer == nullptr || playerAircraftList == nullptr ||
         textRenderer == nullptr || gameControl == nullptr)
         return false;
@@ -231,11 +230,11 @@ void Radar::UpdateNewRadar()
 
 void Radar::PingFamilies()
 {
-    if (sources.visit != nullptr)
+    if (sources.visit != nullptr && sources.owner != nullptr)
         for (uint32_t f = 0; f < kRadarFamilyCount; ++f)
         {
             FamilyPass pass{this, static_cast<RadarFamily>(f)};
-            sources.visit(pass.family, &PingObject, &pass);
+            sources.visit(*sources.owner, pass.family, &PingObject, &pass);
         }
     // The player's blip sits at the world origin while no aircraft is controlled.
     const PlayerAircraft* aircraft = playerAircraftList != nullptr ? playerAircraftList->controlledAircraft : nullptr;

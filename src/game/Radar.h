@@ -55,9 +55,13 @@ using RadarObjectVisitor = void (*)(void* context, const RadarObject& object);
 
 // The world's answer to the radar: `visit` calls the visitor once for each
 // point of the family. None: no family is there.
+struct World;
+
 struct RadarSources
 {
-    void (*visit)(RadarFamily family, RadarObjectVisitor visitor, void* visitorContext) = nullptr;
+    void (*visit)(const World& w, RadarFamily family, RadarObjectVisitor visitor, void* visitorContext) = nullptr;
+    // The world whose families are visited; none: no family is there.
+    const World* owner = nullptr;
 };
 
 class Radar
@@ -181,5 +185,5 @@ private:
     double Now() const;
 };
 
-// The world's families as the radar sees them (WorldRadarSources.cpp).
-extern const RadarSources worldRadarSources;
+// The families of `w` as the radar sees them (WorldRadarSources.cpp).
+RadarSources WorldRadarSources(const World& w);

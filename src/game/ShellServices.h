@@ -9,6 +9,8 @@
 
 #include "ControlSets.h"
 
+struct World;
+
 // One scenario found at start-up, as the scenario selection lists it.
 struct ScenarioListing
 {
@@ -84,7 +86,7 @@ struct ShellServices
     bool (*startScenarioLoad)(int32_t index) = nullptr;
     bool (*readScenarioItem)(int32_t step) = nullptr;
     bool (*endScenarioLoad)() = nullptr;
-    bool (*destroyScenarioData)() = nullptr;
+    bool (*destroyScenarioData)(World& w) = nullptr;
     // Scenario `index` of those found at start-up; false outside them.
     bool (*scenarioListing)(int32_t index, ScenarioListing* listing) = nullptr;
 

@@ -8,7 +8,6 @@
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "ShellServices.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
 
 
@@ -49,6 +48,7 @@ bool RequestPrompt(World& w, TutorialPromptType type, int32_t* shown, double x, 
 
 struct FirstOnScreen
 {
+    const ViewTransform* view;
     double margin; // below 0: the target's own radius
     bool found;
     TutorialTarget target;
@@ -58,7 +58,7 @@ bool TakeIfOnScreen(void* context, const TutorialTarget& target)
 {
     FirstOnScreen& search = *static_cast<FirstOnScreen*>(context);
     const double r = search.margin >= 0.0 ? search.margin : target.radius;
-    if (!TutorialTargetOnScreen(target.x, target.y, r))
+    if (!TutorialTargetOnScreen(*search.view, target.x, target.y, r))
         return false;
     search.found = true;
     search.target = target;
@@ -71,8 +71,8 @@ void FamilyPrompt(World& w, TutorialPromptType type, int32_t* shown, TutorialTar
 {
     if (!PromptDue(w, type, *shown) || tutorialTargetSources.visit == nullptr)
         return;
-    FirstOnScreen search{margin, false, {}};
-    tutorialTargetSources.visit(family, &TakeIfOnScreen, &search);
+    FirstOnScreen search{&w.viewTransform, margin, false, {}};
+    tutorialTargetSources.visit(w, family, &TakeIfOnScreen, &search);
     if (search.found)
         RequestPrompt(w, type, shown, search.target.highlightX, search.target.highlightY);
 }
@@ -84,10 +84,10 @@ bool AnyFire(const WorldControls& c)
 
 } // namespace
 
-bool TutorialTargetOnScreen(double x, double y, double r)
+bool TutorialTargetOnScreen(const ViewTransform& view, double x, double y, double r)
 {
-    const double displayX = x + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double displayY = y + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    const double displayX = view.ScreenX(x);
+    const double displayY = view.ScreenY(y);
     return displayX - r > 0.0 && displayX + r < static_cast<double>(displayAreaWidth) && displayY - r > 0.0 &&
            displayY + r < static_cast<double>(displayAreaHeight);
 }

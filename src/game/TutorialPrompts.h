@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class GameLevel;
+struct ViewTransform;
 struct World;
 struct WorldControls;
 
@@ -53,14 +54,15 @@ enum TutorialTargetFamily : uint32_t
 };
 struct TutorialTargetSources
 {
-    void (*visit)(TutorialTargetFamily family, TutorialTargetVisitor visitor, void* visitorContext) = nullptr;
+    void (*visit)(const World& w, TutorialTargetFamily family, TutorialTargetVisitor visitor, void* visitorContext) = nullptr;
 };
 extern TutorialTargetSources tutorialTargetSources;
 // The world's pools as the prompts see them; the world build installs them.
 extern const TutorialTargetSources worldTutorialTargetSources;
 
-// Whether an object at world (x, y) of radius r lies wholly on the display.
-bool TutorialTargetOnScreen(double x, double y, double r);
+// Whether an object at world (x, y) of radius r lies wholly on the display,
+// seen through the view.
+bool TutorialTargetOnScreen(const ViewTransform& view, double x, double y, double r);
 
 // The level start's part: which prompts the level uses (campaign games only,
 // with the tutorial mode on), the shown flags, the ships prompt.

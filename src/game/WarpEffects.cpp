@@ -13,7 +13,6 @@
 #include "RandomNumber.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
 
 const WorldConversions* warpEffectsComplexity = nullptr;
@@ -51,14 +50,14 @@ int32_t Scaled(int32_t base)
     return static_cast<int32_t>(std::min<uint32_t>(n, static_cast<uint32_t>(base)));
 }
 
-double DisplayX(double x)
+double DisplayX(const World& w, double x)
 {
-    return x - Transformation::shipTargetX + Transformation::shipTargetDisplayX;
+    return x - w.viewTransform.shipTargetX + w.viewTransform.shipTargetDisplayX;
 }
 
-double DisplayY(double y)
+double DisplayY(const World& w, double y)
 {
-    return y - Transformation::shipTargetY + Transformation::shipTargetDisplayY;
+    return y - w.viewTransform.shipTargetY + w.viewTransform.shipTargetDisplayY;
 }
 
 // A new path into the warp point for a particle (17 draws, in this order).
@@ -208,7 +207,8 @@ void DrawParticles(const World& w)
     {
         const WarpParticleItem& p = w.warp.particleItems[i];
         if (p.live != 0 && p.image != nullptr)
-            p.image->Draw(DisplayX(p.x), DisplayY(p.y), p.frame, p.rotation, p.scale, PlayFieldGlow, p.brightness);
+            p.image->Draw(DisplayX(w, p.x), DisplayY(w, p.y), p.frame, p.rotation, p.scale, PlayFieldGlow,
+                          p.brightness);
     }
 }
 
@@ -293,7 +293,7 @@ void DrawWarpSquares(const World& w)
         {
             const WarpSquareItem& s = w.warp.warpSquareItems[g][i];
             if (s.live != 0 && s.image != nullptr)
-                s.image->Draw(DisplayX(s.x), DisplayY(s.y), 0, s.angle, s.scale, PlayFieldGlow, s.opacity);
+                s.image->Draw(DisplayX(w, s.x), DisplayY(w, s.y), 0, s.angle, s.scale, PlayFieldGlow, s.opacity);
         }
 }
 
@@ -354,7 +354,7 @@ void DrawRings(const World& w)
     {
         const WarpRingItem& r = w.warp.ringItems[i];
         if (r.live != 0 && r.image != nullptr)
-            r.image->Draw(DisplayX(r.x), DisplayY(r.y), 0, 0.0, r.scale, PlayFieldFade, 1.0 - r.fade);
+            r.image->Draw(DisplayX(w, r.x), DisplayY(w, r.y), 0, 0.0, r.scale, PlayFieldFade, 1.0 - r.fade);
     }
 }
 
@@ -428,7 +428,8 @@ void DrawWarp(const World& w)
         const double c = std::cos(s.angle), sn = std::sin(s.angle);
         const double x = s.centreX + s.distance * c - s.sideOffset * sn;
         const double y = s.centreY + s.distance * sn + s.sideOffset * c;
-        s.image->DrawScaled(DisplayX(x), DisplayY(y), 0, -s.angle, 1.0, s.lengthScale, PlayFieldGlow, s.brightness);
+        s.image->DrawScaled(DisplayX(w, x), DisplayY(w, y), 0, -s.angle, 1.0, s.lengthScale, PlayFieldGlow,
+                            s.brightness);
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include "AirBarrierList.h"
 #include "BossList.h"
+#include "Carrier.h"
 #include "CloudList.h"
 #include "Collisions.h"
 #include "EffectPools.h"
@@ -33,6 +34,7 @@
 #include "GameControl.h"
 #include "GoodyInventory.h"
 #include "GoodyList.h"
+#include "GroundBossList.h"
 #include "GroundUnitList.h"
 #include "HudItems.h"
 #include "MapBarrierList.h"
@@ -40,7 +42,9 @@
 #include "MegaBall.h"
 #include "Radar.h"
 #include "RandomNumber.h"
+#include "SnakeBossList.h"
 #include "TeleporterList.h"
+#include "ViewTransform.h"
 #include "WarpEffects.h"
 #include "Weapon.h"
 
@@ -399,13 +403,36 @@ struct World
     // pools are made ready; emptied by a fresh world.
     PlayerAircraftList playerAircraftList;
 
+    // The view the world is drawn through: the visible area and the point the
+    // view follows with the screen point it is shown at. Worked out once per
+    // frame shown (UpdateWorldView); what culls or draws on the play field is
+    // handed it. A fresh world keeps it: the visible area is the screen's, and
+    // the next view update sets the point followed.
+    ViewTransform viewTransform;
+    // The bosses: pools made ready once (PrepareWorldPools) and handed down
+    // by LendWorldPools to the families that start or aim at them (a ground
+    // boss is lent the other two for what it releases, the carrier the air
+    // bosses' for its turrets); no static instance is left of any.
+    BossList bossList;              // the air bosses
+    SnakeBossList snakeBossList;    // the snake bosses
+    GroundBossList groundBossList;  // the ground bosses
+    // The player's carrier: made ready by the start-up and lent once
+    // (LendWorldPools) to the families that keep out of its safe zone or
+    // launch craft that know its deck; withdrawn by a fresh world.
+    Carrier carrier;
+    // What the world hands about itself to those that walk its pools: the
+    // item indicator's targets over this world's pools (its indicator is
+    // lent them by the start-up).
+    IndicatorTargetSources indicatorTargets;
+
     World();
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 };
 
-// The one world of the program.
+// The one world of the program, owned by the shell (ProgramWorld.cpp);
+// declared here only for the callers not yet handed a world.
 extern World world;
 
 // What a fresh world is made for.
@@ -444,7 +471,7 @@ WorldInput ReadWorldControls();
 void WorldStep(World& w, const WorldInput& input, double dt);
 // What the mode loop drives around the world's steps: the songs, the music
 // track player, the drones and the faders.
-void DriveWorldSounds();
+void DriveWorldSounds(World& w);
 // While it lives, the random picks of the sounds and the music (members of a
 // category, songs, chunks of a music track) draw from the world's generator,
 // as the game's other numbers do: the step and the sounds' drive around it

@@ -152,7 +152,7 @@ void DrawGroundLevelObjects(const World& w)
         units->Draw();
     }
     // Every searchlight beam lies beneath every ground boss.
-    GlowsThenBodies(GroundBossList::groundBossList, "ground boss glows", "ground bosses");
+    GlowsThenBodies(&w.groundBossList, "ground boss glows", "ground bosses");
     const MapBarrierList* barriers = &w.mapBarrierList;
     if (HasObjects(barriers) && Item("map barriers"))
     {
@@ -163,7 +163,7 @@ void DrawGroundLevelObjects(const World& w)
     if (nexus != nullptr && nexus->initialized != 0 && Item("warp nexus"))
     {
         Blending();
-        nexus->Draw();
+        nexus->Draw(w.viewTransform);
     }
 }
 
@@ -196,9 +196,9 @@ void DrawWarpEffects(const World& w)
 
 // Distortions started low lie under everything airborne; the rest go over
 // the whole play field. Both are drawn in display coordinates.
-void DrawDistortions(double screenScale, bool low)
+void DrawDistortions(const World& w, double screenScale, bool low)
 {
-    DistortionList* list = world.effects.distortions;
+    DistortionList* list = w.effects.distortions;
     if (!HasObjects(list) || !Item(low ? "low distortions" : "distortions"))
         return;
     if (low)
@@ -221,8 +221,8 @@ void DrawPlayerAircraft(const World& w)
 
 void DrawAirObjects(const World& w)
 {
-    GlowsThenBodies(SnakeBossList::snakeBossList, "snake boss glows", "snake bosses");
-    GlowsThenBodies(BossList::bossList, "air boss glows", "air bosses");
+    GlowsThenBodies(&w.snakeBossList, "snake boss glows", "snake bosses");
+    GlowsThenBodies(&w.bossList, "air boss glows", "air bosses");
     // Air barriers draw their own glow within their bodies.
     if (HasObjects(&w.airBarrierList) && Item("air barriers"))
     {
@@ -230,7 +230,7 @@ void DrawAirObjects(const World& w)
         w.airBarrierList.Draw();
     }
     GlowsThenBodies(&w.goodies, "goody glows", "goodies");
-    ProjectileList* projectiles = ProjectileList::projectileList;
+    ProjectileList* projectiles = w.effects.projectiles;
     if (projectiles != nullptr && projectiles->initialized != 0 && projectiles->Count() > 0 &&
         Item("projectile glows and projectiles"))
     {
@@ -285,9 +285,9 @@ void DrawSpecialCharts(const World& w)
     }
 }
 
-void DrawScreenOverlays()
+void DrawScreenOverlays(const World& w)
 {
-    MessageList* messages = world.effects.messages;
+    MessageList* messages = w.effects.messages;
     if (HasObjects(messages) && Item("messages"))
     {
         Blending();
@@ -299,18 +299,18 @@ void DrawScreenOverlays()
         if (text != nullptr)
             text->EndBatch();
     }
-    ItemIndicator* indicator = world.effects.indicator;
+    ItemIndicator* indicator = w.effects.indicator;
     if (indicator != nullptr && indicator->initialized != 0 && Item("item indicator"))
     {
         Blending();
         indicator->Draw();
     }
-    Billboard* billboard = world.effects.billboard;
+    Billboard* billboard = w.effects.billboard;
     if (billboard != nullptr && billboard->initialized != 0 && Item("billboard"))
     {
         Blending();
         billboard->Draw();
-        billboard->DrawHighlight();
+        billboard->DrawHighlight(w.viewTransform);
     }
     if (SoundLoops::soundLoops != nullptr && drawing)
         SoundLoops::soundLoops->Draw();
@@ -358,17 +358,17 @@ void DrawWorld(const World& w)
     DrawGround(view);
     DrawGroundLevelObjects(w);
     DrawWarpEffects(w);
-    DrawDistortions(screenScale, true);
+    DrawDistortions(w, screenScale, true);
     // The carrier sails over the low distortions.
-    if (Carrier::carrier != nullptr && Carrier::carrier->active != 0 && Item("carrier"))
+    if (w.carrier.active != 0 && Item("carrier"))
     {
         Blending();
-        Carrier::carrier->Draw();
+        w.carrier.Draw();
     }
     // Teleporters stand over the low distortions and under everything airborne.
     GlowsThenBodies(&w.teleporterList, "teleporter glows", "teleporters");
 
-    const PlayerAircraft* controlled = world.playerAircraftList.controlledAircraft;
+    const PlayerAircraft* controlled = w.playerAircraftList.controlledAircraft;
     const bool low = controlled != nullptr && controlled->height < controlled->cruiseHeight;
     if (low)
         DrawPlayerAircraft(w);
@@ -387,8 +387,8 @@ void DrawWorld(const World& w)
         glPopMatrix();
 
     // From here on in display coordinates.
-    DrawDistortions(screenScale, false);
-    DrawScreenOverlays();
+    DrawDistortions(w, screenScale, false);
+    DrawScreenOverlays(w);
     if (drawing)
         glLoadIdentity();
     DrawSpecialCharts(w);
@@ -396,7 +396,7 @@ void DrawWorld(const World& w)
         DrawInformationPanel(w);
     WarpNexus* nexus = w.effects.warpNexus;
     if (nexus != nullptr && nexus->initialized != 0 && Item("black hole"))
-        nexus->DrawBlackHole();
+        nexus->DrawBlackHole(w.viewTransform);
     FaderList* faders = w.effects.faders;
     if (HasObjects(faders) && Item("faders"))
     {

@@ -18,53 +18,62 @@
 
 namespace {
 
-uint32_t CountObjects(void* /*context*/, uint32_t type)
+// The world the sources answer for; none: no object is there.
+const World* WorldOf(const void* context)
 {
+    return static_cast<const World*>(context);
+}
+
+uint32_t CountObjects(void* context, uint32_t type)
+{
+    if (context == nullptr)
+        return 0;
+    const World& w = *WorldOf(context);
     switch (type)
     {
     case soundSourceEnemyAircraft:
     {
-        const EnemyAircraftList* pool = &world.enemyAircraftList;
+        const EnemyAircraftList* pool = &w.enemyAircraftList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
     case soundSourceEnemyHelicopter:
     {
-        const EnemyHelicopterList* pool = &world.enemyHelicopterList;
+        const EnemyHelicopterList* pool = &w.enemyHelicopterList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
     case soundSourceGroundUnit:
     {
-        const GroundUnitList& pool = world.groundUnitList;
+        const GroundUnitList& pool = w.groundUnitList;
         return pool.initialized ? pool.numberAllocated : 0;
     }
     case soundSourceRogue:
     {
-        const EnemyRogueList* pool = &world.enemyRogueList;
+        const EnemyRogueList* pool = &w.enemyRogueList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
     case soundSourceTeleporter:
     {
-        const TeleporterList* pool = &world.teleporterList;
+        const TeleporterList* pool = &w.teleporterList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
     case soundSourceGoody:
     {
-        const GoodyList* pool = &world.goodies;
+        const GoodyList* pool = &w.goodies;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
     case soundSourceSnakeBoss:
     {
-        const SnakeBossList* pool = SnakeBossList::snakeBossList;
+        const SnakeBossList* pool = &w.snakeBossList;
         return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
     }
     case soundSourceGroundBoss:
     {
-        const GroundBossList* pool = GroundBossList::groundBossList;
+        const GroundBossList* pool = &w.groundBossList;
         return pool != nullptr && pool->initialized ? pool->numberAllocated : 0;
     }
     case soundSourceAirBarrier:
     {
-        const AirBarrierList& pool = world.airBarrierList;
+        const AirBarrierList& pool = w.airBarrierList;
         return pool.initialized != 0 ? pool.numberAllocated : 0;
     }
     case soundSourceAmbient:
@@ -73,7 +82,7 @@ uint32_t CountObjects(void* /*context*/, uint32_t type)
                    ? std::min(ambientSoundLayer.emitterCount(), AmbientSoundLayer::kTableSize)
                    : 0;
     case soundSourceCarrier:
-        return Carrier::carrier != nullptr ? 1 : 0;
+        return 1; // the world's one carrier
     default:
         // The air bosses carry no drone.
         return 0;
@@ -124,9 +133,9 @@ bool PlacedObject(const Pool* pool, uint32_t index, uint32_t Record::*flag, uint
 
 // A snake boss's drone comes from its head while it is in play; its state is
 // the mode (the destroyed state ends the drone).
-bool SnakeBossObject(uint32_t index, DroneSourceObject* out)
+bool SnakeBossObject(const World& w, uint32_t index, DroneSourceObject* out)
 {
-    const SnakeBossList* pool = SnakeBossList::snakeBossList;
+    const SnakeBossList* pool = &w.snakeBossList;
     if (pool == nullptr || pool->initialized == 0 || index > 0xFFFFu)
         return false;
     const SnakeBoss* boss = pool->GetObject(static_cast<uint16_t>(index));
@@ -145,9 +154,9 @@ bool SnakeBossObject(uint32_t index, DroneSourceObject* out)
 
 // A ground boss's drone plays while it is alive, hit or dying; its state is
 // the mode (the destroyed state ends the drone).
-bool GroundBossObject(uint32_t index, DroneSourceObject* out)
+bool GroundBossObject(const World& w, uint32_t index, DroneSourceObject* out)
 {
-    const GroundBossList* pool = GroundBossList::groundBossList;
+    const GroundBossList* pool = &w.groundBossList;
     if (pool == nullptr || !pool->initialized || index > 0xFFFFu)
         return false;
     const GroundBoss* boss = pool->GetObject(static_cast<uint16_t>(index));
@@ -166,9 +175,9 @@ bool GroundBossObject(uint32_t index, DroneSourceObject* out)
 
 // A ground unit's drone plays while it is alive (its state is the mode: a
 // wreck is silent).
-bool GroundUnitObject(uint32_t index, DroneSourceObject* out)
+bool GroundUnitObject(const World& w, uint32_t index, DroneSourceObject* out)
 {
-    const GroundUnitList* pool = &world.groundUnitList;
+    const GroundUnitList* pool = &w.groundUnitList;
     if (!pool->initialized || index > 0xFFFFu)
         return false;
     const GroundUnit* unit = pool->GetObject(static_cast<uint16_t>(index));
@@ -186,9 +195,9 @@ bool GroundUnitObject(uint32_t index, DroneSourceObject* out)
 
 // An air barrier's drone plays while it is in play; its state is the mode
 // (the destroyed state ends the drone).
-bool AirBarrierObject(uint32_t index, DroneSourceObject* out)
+bool AirBarrierObject(const World& w, uint32_t index, DroneSourceObject* out)
 {
-    const AirBarrierList* pool = &world.airBarrierList;
+    const AirBarrierList* pool = &w.airBarrierList;
     if (pool->initialized == 0 || index > 0xFFFFu)
         return false;
     const AirBarrier* barrier = pool->GetObject(static_cast<uint16_t>(index));
@@ -206,9 +215,9 @@ bool AirBarrierObject(uint32_t index, DroneSourceObject* out)
 
 // The carrier's drone plays while it is in play; its state is the mode (the
 // destroyed state ends the drone).
-bool CarrierObject(uint32_t index, DroneSourceObject* out)
+bool CarrierObject(const World& w, uint32_t index, DroneSourceObject* out)
 {
-    const Carrier* deck = Carrier::carrier;
+    const Carrier* deck = &w.carrier;
     if (deck == nullptr || index != 0)
         return false;
     const CarrierPropertiesResource& record = deck->properties;
@@ -239,40 +248,43 @@ bool AmbientEmitterObject(uint32_t index, DroneSourceObject* out)
     return true;
 }
 
-bool ObjectOf(void* /*context*/, uint32_t type, uint32_t index, DroneSourceObject* out)
+bool ObjectOf(void* context, uint32_t type, uint32_t index, DroneSourceObject* out)
 {
-    if (out == nullptr)
+    if (out == nullptr || context == nullptr)
         return false;
+    const World& w = *WorldOf(context);
     if (type == soundSourceEnemyAircraft)
-        return EnemyCraftObject(&world.enemyAircraftList, index, out);
+        return EnemyCraftObject(&w.enemyAircraftList, index, out);
     if (type == soundSourceEnemyHelicopter)
-        return EnemyCraftObject(&world.enemyHelicopterList, index, out);
+        return EnemyCraftObject(&w.enemyHelicopterList, index, out);
     if (type == soundSourceRogue)
-        return EnemyCraftObject(&world.enemyRogueList, index, out);
+        return EnemyCraftObject(&w.enemyRogueList, index, out);
     if (type == soundSourceTeleporter)
-        return PlacedObject(&world.teleporterList, index, &TeleporterPropertiesResource::droneSoundFlag,
+        return PlacedObject(&w.teleporterList, index, &TeleporterPropertiesResource::droneSoundFlag,
                             &TeleporterPropertiesResource::droneSoundIndex, out);
     if (type == soundSourceGoody)
-        return PlacedObject(&world.goodies, index, &GoodyPropertiesResource::loopingSoundFlag,
+        return PlacedObject(&w.goodies, index, &GoodyPropertiesResource::loopingSoundFlag,
                             &GoodyPropertiesResource::loopingSoundIndex, out);
     if (type == soundSourceGroundBoss)
-        return GroundBossObject(index, out);
+        return GroundBossObject(w, index, out);
     if (type == soundSourceGroundUnit)
-        return GroundUnitObject(index, out);
+        return GroundUnitObject(w, index, out);
     if (type == soundSourceAirBarrier)
-        return AirBarrierObject(index, out);
+        return AirBarrierObject(w, index, out);
     if (type == soundSourceAmbient)
         return AmbientEmitterObject(index, out);
     if (type == soundSourceSnakeBoss)
-        return SnakeBossObject(index, out);
+        return SnakeBossObject(w, index, out);
     if (type == soundSourceCarrier)
-        return CarrierObject(index, out);
+        return CarrierObject(w, index, out);
     return false;
 }
 
-bool ListenerOf(void* /*context*/, DroneListener* out)
+bool ListenerOf(void* context, DroneListener* out)
 {
-    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
+    if (context == nullptr)
+        return false;
+    const PlayerAircraft* aircraft = WorldOf(context)->playerAircraftList.controlledAircraft;
     if (out == nullptr || aircraft == nullptr)
         return false;
     *out = DroneListener{};
@@ -293,10 +305,13 @@ bool ListenerOf(void* /*context*/, DroneListener* out)
 
 } // namespace
 
-const DroneSources worldDroneSources{nullptr, &CountObjects, &ObjectOf, &ListenerOf};
+DroneSources WorldDroneSources(World& w)
+{
+    return DroneSources{&w, &CountObjects, &ObjectOf, &ListenerOf};
+}
 
-void InstallWorldDroneSources()
+void InstallWorldDroneSources(World& w)
 {
     if (SoundLoops::soundLoops != nullptr)
-        SoundLoops::soundLoops->SetSources(worldDroneSources);
+        SoundLoops::soundLoops->SetSources(WorldDroneSources(w));
 }

@@ -1,6 +1,6 @@
 // The world's answer to the drone loops: which objects of the world carry an
 // engine loop, where they are, and where the listener (the controlled
-// aircraft) is. The game hands `worldDroneSources` to the sound loops when it
+// aircraft) is. The game hands its world's sources to the sound loops when it
 // builds a level; the loops read it every step through plain function
 // pointers over the pools that live for the whole run, so no step allocates.
 //
@@ -11,7 +11,11 @@
 
 #include "SoundLoops.h"
 
-extern const DroneSources worldDroneSources;
+struct World;
 
-// Hands `worldDroneSources` to the sound loops (when they exist).
-void InstallWorldDroneSources();
+// The sources over the families of `w` (the sources' context; a source with
+// no context answers no object and no listener).
+DroneSources WorldDroneSources(World& w);
+
+// Hands the sources of `w` to the sound loops (when they exist).
+void InstallWorldDroneSources(World& w);

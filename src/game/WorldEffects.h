@@ -16,6 +16,7 @@
 #include "ParticleList.h"
 #include "ItemIndicator.h"
 #include "MessageList.h"
+#include "ProjectileList.h"
 #include "WarpNexus.h"
 #include "WeatherEffects.h"
 
@@ -38,6 +39,14 @@ struct WorldEffectPools
     // The screen distortions.
     DistortionList distortions;
 
+    // The projectiles' pool: every shot of the world, whoever fires it. It
+    // lives here rather than among the world's values for the same reason as
+    // the pools above (its draw keeps a batch of glows, its step a table of
+    // the children of split shots); the families that fire reach it through
+    // the table (`EffectPools::projectiles`), the game folder through
+    // `World::effects`.
+    ProjectileList projectiles;
+
     // The table of these pools, as the families are lent it.
     EffectPools Table()
     {
@@ -54,6 +63,7 @@ struct WorldEffectPools
         table.debris = &debris;
         table.messages = &messages;
         table.distortions = &distortions;
+        table.projectiles = &projectiles;
         return table;
     }
 };

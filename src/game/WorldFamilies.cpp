@@ -39,6 +39,7 @@
 #include "WarpNexus.h"
 #include "WeatherEffects.h"
 #include "World.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -88,13 +89,13 @@ void ResetEnemies(World& w)
     EnemyRogue::enemyUnitsFrozen = 0;
 }
 
-void ResetBosses()
+void ResetBosses(World& w)
 {
     // The carrier first: a withdrawn carrier lets go of an aircraft on its deck.
-    ResetOverlay(Carrier::carrier);
-    ClearPool(BossList::bossList);
-    ClearPool(GroundBossList::groundBossList);
-    ClearPool(SnakeBossList::snakeBossList);
+    ResetOverlay(&w.carrier);
+    ClearPool(&w.bossList);
+    ClearPool(&w.groundBossList);
+    ClearPool(&w.snakeBossList);
     Boss::enemyUnitsFrozen = 0;
     GroundBoss::enemyUnitsFrozen = false;
     SnakeBoss::enemyUnitsFrozen = 0;
@@ -102,7 +103,7 @@ void ResetBosses()
 
 void ResetWeapons(const EffectPools& effects)
 {
-    ResetOverlay(ProjectileList::projectileList);
+    ResetOverlay(effects.projectiles);
     ClearPool(effects.debris);
     ClearPool(effects.particles);
 }
@@ -135,7 +136,8 @@ void ResetPlacement()
 
 void ResetPlayer(PlayerAircraftList& pool)
 {
-    ResetOverlay(AircraftProgressionManager::aircraftProgressionManager);
+    // The fleet of the pool's game is the plan's its table names.
+    ResetOverlay(WorldTables::Records(pool.tables, &WorldRecords::aircraftProgression));
     pool.Clear();
     pool.controlledAircraft = nullptr;
     pool.CountAircraft();
@@ -163,7 +165,7 @@ void ResetPlayer(PlayerAircraftList& pool)
 void ResetWorldFamilies(World& w)
 {
     ResetEffects(w.effects);
-    ResetBosses();
+    ResetBosses(w);
     ResetEnemies(w);
     ResetGround(w);
     ResetPickups(w);

@@ -47,12 +47,22 @@ void LendWorldPools(World& w)
     w.groundUnitList.enemyAircraftList = &w.enemyAircraftList;
     w.airBarrierList.enemyAircraftList = &w.enemyAircraftList;
     w.mapBarrierList.enemyAircraftList = &w.enemyAircraftList;
-    groundBossList.enemyAircraftList = &w.enemyAircraftList;
-    snakeBossList.enemyAircraftList = &w.enemyAircraftList;
+    w.groundBossList.enemyAircraftList = &w.enemyAircraftList;
+    w.snakeBossList.enemyAircraftList = &w.enemyAircraftList;
+    // The pools a destroyed ground boss releases its air and snake bosses into.
+    w.groundBossList.releases.airBosses = &w.bossList;
+    w.groundBossList.releases.snakeBosses = &w.snakeBossList;
+    // The carrier, to the families that keep out of its safe zone or launch
+    // craft that know its deck.
+    w.groundUnitList.carrier = &w.carrier;
+    w.airBarrierList.carrier = &w.carrier;
+    w.groundBossList.carrier = &w.carrier;
+    w.snakeBossList.carrier = &w.carrier;
     // The craft the carrier's turrets aim at.
-    carrier.targetAircraft = &w.enemyAircraftList;
-    carrier.targetHelicopters = &w.enemyHelicopterList;
-    carrier.targetRogues = &w.enemyRogueList;
+    w.carrier.targetAircraft = &w.enemyAircraftList;
+    w.carrier.targetHelicopters = &w.enemyHelicopterList;
+    w.carrier.targetRogues = &w.enemyRogueList;
+    w.carrier.targetBosses = &w.bossList;
     // The player's aircraft, read by every family that steers, aims or
     // counts by the controlled one.
     w.enemyAircraftList.playerAircraftList = &w.playerAircraftList;
@@ -61,13 +71,15 @@ void LendWorldPools(World& w)
     w.mapBarrierList.playerAircraftList = &w.playerAircraftList;
     w.teleporterList.playerAircraftList = &w.playerAircraftList;
     w.goodies.playerAircraftList = &w.playerAircraftList;
-    bossList.playerAircraftList = &w.playerAircraftList;
-    groundBossList.playerAircraftList = &w.playerAircraftList;
-    snakeBossList.playerAircraftList = &w.playerAircraftList;
+    w.bossList.playerAircraftList = &w.playerAircraftList;
+    w.groundBossList.playerAircraftList = &w.playerAircraftList;
+    w.snakeBossList.playerAircraftList = &w.playerAircraftList;
     w.groundUnitList.playerAircraftList = &w.playerAircraftList;
     w.airBarrierList.playerAircraftList = &w.playerAircraftList;
-    carrier.playerAircraftList = &w.playerAircraftList;
+    w.carrier.playerAircraftList = &w.playerAircraftList;
     w.radar.playerAircraftList = &w.playerAircraftList;
+    // The radar reads the level's clock of its world's game control.
+    w.radar.gameControl = &w.control;
     // The effects' table, to every pool whose objects start particles or throw
     // debris, and to the explosions' manager.
     w.enemyAircraftList.effects = &w.effects;
@@ -78,10 +90,10 @@ void LendWorldPools(World& w)
     w.goodies.effects = &w.effects;
     w.goodyMegaWeapon.effects = &w.effects;
     w.effects.debris->effects = &w.effects;
-    bossList.effects = &w.effects;
-    groundBossList.effects = &w.effects;
-    snakeBossList.effects = &w.effects;
-    carrier.effects = &w.effects;
+    w.bossList.effects = &w.effects;
+    w.groundBossList.effects = &w.effects;
+    w.snakeBossList.effects = &w.effects;
+    w.carrier.effects = &w.effects;
     w.groundUnitList.effects = &w.effects;
     w.airBarrierList.effects = &w.effects;
     w.playerAircraftList.effects = &w.effects;
@@ -91,9 +103,9 @@ void LendWorldPools(World& w)
 
 bool PrepareWorldPools(World& w)
 {
-    bool ready = Prepare<Boss>(BossList::bossList);
-    ready = Prepare<GroundBoss>(GroundBossList::groundBossList) && ready;
-    ready = Prepare<SnakeBoss>(SnakeBossList::snakeBossList) && ready;
+    bool ready = Prepare<Boss>(w.bossList);
+    ready = Prepare<GroundBoss>(w.groundBossList) && ready;
+    ready = Prepare<SnakeBoss>(w.snakeBossList) && ready;
     ready = Prepare<EnemyAircraft>(w.enemyAircraftList) && ready;
     ready = Prepare<EnemyHelicopter>(w.enemyHelicopterList) && ready;
     ready = Prepare<GroundUnit>(w.groundUnitList) && ready;
@@ -101,6 +113,6 @@ bool PrepareWorldPools(World& w)
     ready = Prepare<MapBarrier>(w.mapBarrierList) && ready;
     ready = Prepare<Message>(w.effects.messages) && ready;
     if (!ready)
-        LOG_MESSAGE("Not every object pool of the world could be made ready.");
+        LOG_MESSAGE("Not every object pool of the w could be made ready.");
     return ready;
 }

@@ -51,18 +51,18 @@ bool Offer(TutorialTargetVisitor visitor, void* context, double x, double y, dou
     return visitor(context, target);
 }
 
-void VisitEnemyAircraft(RadarObjectVisitor visitor, void* context)
+void VisitEnemyAircraft(const World& w, RadarObjectVisitor visitor, void* context)
 {
-    Walk(&world.enemyAircraftList, [&](const EnemyAircraft& aircraft) {
+    Walk(&w.enemyAircraftList, [&](const EnemyAircraft& aircraft) {
         if (aircraft.properties.hiddenFromRadar != 1)
             Point(visitor, context, aircraft.x, aircraft.y);
         return false;
     });
 }
 
-void VisitEnemyHelicopters(RadarObjectVisitor visitor, void* context)
+void VisitEnemyHelicopters(const World& w, RadarObjectVisitor visitor, void* context)
 {
-    Walk(&world.enemyHelicopterList, [&](const EnemyHelicopter& helicopter) {
+    Walk(&w.enemyHelicopterList, [&](const EnemyHelicopter& helicopter) {
         if (helicopter.properties.hiddenFromRadar != 1)
             Point(visitor, context, helicopter.x, helicopter.y);
         return false;
@@ -70,18 +70,18 @@ void VisitEnemyHelicopters(RadarObjectVisitor visitor, void* context)
 }
 
 // Every rogue in the pool's list, whatever its state.
-void VisitRogues(RadarObjectVisitor visitor, void* context)
+void VisitRogues(const World& w, RadarObjectVisitor visitor, void* context)
 {
-    Walk(&world.enemyRogueList, [&](const EnemyRogue& rogue) {
+    Walk(&w.enemyRogueList, [&](const EnemyRogue& rogue) {
         Point(visitor, context, rogue.x, rogue.y);
         return false;
     });
 }
 
 // Active goodies; a time-machine component is variant 1.
-void VisitGoodies(RadarObjectVisitor visitor, void* context)
+void VisitGoodies(const World& w, RadarObjectVisitor visitor, void* context)
 {
-    Walk(&world.goodies, [&](const Goody& goody) {
+    Walk(&w.goodies, [&](const Goody& goody) {
         if (goody.objectActive)
             Point(visitor, context, goody.x, goody.y,
                   goody.properties.componentFlag == 1 && goody.properties.componentCount != 0 ? 1 : 0);
@@ -90,9 +90,9 @@ void VisitGoodies(RadarObjectVisitor visitor, void* context)
 }
 
 // Active teleporters, whatever their state.
-void VisitTeleporters(RadarObjectVisitor visitor, void* context)
+void VisitTeleporters(const World& w, RadarObjectVisitor visitor, void* context)
 {
-    Walk(&world.teleporterList, [&](const Teleporter& teleporter) {
+    Walk(&w.teleporterList, [&](const Teleporter& teleporter) {
         if (teleporter.objectActive)
             Point(visitor, context, teleporter.x, teleporter.y);
         return false;
@@ -101,9 +101,9 @@ void VisitTeleporters(RadarObjectVisitor visitor, void* context)
 
 // The teleporters the tutorial may point at: active, ready or hit, in pool
 // order, until the visitor has found its teleporter.
-void VisitTutorialTeleporters(TutorialTargetVisitor visitor, void* context)
+void VisitTutorialTeleporters(const World& w, TutorialTargetVisitor visitor, void* context)
 {
-    Walk(&world.teleporterList, [&](const Teleporter& teleporter) {
+    Walk(&w.teleporterList, [&](const Teleporter& teleporter) {
         return teleporter.objectActive &&
                (teleporter.state == Teleporter::kReady || teleporter.state == Teleporter::kHit) &&
                Offer(visitor, context, teleporter.x, teleporter.y, teleporter.collisionRadius);
@@ -111,9 +111,9 @@ void VisitTutorialTeleporters(TutorialTargetVisitor visitor, void* context)
 }
 
 // Live map barriers as walls from their first end to their second.
-void VisitMapBarriers(RadarObjectVisitor visitor, void* context)
+void VisitMapBarriers(const World& w, RadarObjectVisitor visitor, void* context)
 {
-    Walk(&world.mapBarrierList, [&](const MapBarrier& barrier) {
+    Walk(&w.mapBarrierList, [&](const MapBarrier& barrier) {
         if (barrier.IsLive())
         {
             RadarObject object;
@@ -129,9 +129,9 @@ void VisitMapBarriers(RadarObjectVisitor visitor, void* context)
 
 // Snake bosses not destroyed: the head (variant 1), every body unit and the
 // tail when it has one.
-void VisitSnakeBosses(RadarObjectVisitor visitor, void* context)
+void VisitSnakeBosses(const World& w, RadarObjectVisitor visitor, void* context)
 {
-    Walk(SnakeBossList::snakeBossList, [&](const SnakeBoss& boss) {
+    Walk(&w.snakeBossList, [&](const SnakeBoss& boss) {
         if (boss.active != 1 || boss.state == SnakeBoss::kDestroyed || boss.state == SnakeBoss::kInactive)
             return false;
         Point(visitor, context, boss.headCentreX, boss.headCentreY, 1);
@@ -144,9 +144,9 @@ void VisitSnakeBosses(RadarObjectVisitor visitor, void* context)
 }
 
 // Every collision circle of every active air boss, with its radius.
-void VisitAirBosses(RadarObjectVisitor visitor, void* context)
+void VisitAirBosses(const World& w, RadarObjectVisitor visitor, void* context)
 {
-    Walk(BossList::bossList, [&](const Boss& boss) {
+    Walk(&w.bossList, [&](const Boss& boss) {
         if (boss.objectActive)
             for (uint32_t circle = 0; circle < BossLayout::kCircles; circle++)
                 Circle(visitor, context, boss, circle);
@@ -155,18 +155,18 @@ void VisitAirBosses(RadarObjectVisitor visitor, void* context)
 }
 
 // The air bosses the tutorial may point at: arrived and hittable.
-void VisitTutorialAirBosses(TutorialTargetVisitor visitor, void* context)
+void VisitTutorialAirBosses(const World& w, TutorialTargetVisitor visitor, void* context)
 {
-    Walk(BossList::bossList, [&](const Boss& boss) {
+    Walk(&w.bossList, [&](const Boss& boss) {
         return boss.CanBeHit() && boss.arrived == 1 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
     });
 }
 
 // Every collision circle of every ground boss not yet destroyed, with its
 // radius, and the circles of their living tentacles.
-void VisitGroundBosses(RadarObjectVisitor visitor, void* context)
+void VisitGroundBosses(const World& w, RadarObjectVisitor visitor, void* context)
 {
-    Walk(GroundBossList::groundBossList, [&](const GroundBoss& boss) {
+    Walk(&w.groundBossList, [&](const GroundBoss& boss) {
         if (!boss.Fighting())
             return false;
         for (uint32_t k = 0; k < GroundBossLayout::kCircles; k++)
@@ -189,17 +189,17 @@ void VisitGroundBosses(RadarObjectVisitor visitor, void* context)
 }
 
 // The first ground boss that has arrived and can be hit, for the tutorial.
-void VisitTutorialGroundBosses(TutorialTargetVisitor visitor, void* context)
+void VisitTutorialGroundBosses(const World& w, TutorialTargetVisitor visitor, void* context)
 {
-    Walk(GroundBossList::groundBossList, [&](const GroundBoss& boss) {
+    Walk(&w.groundBossList, [&](const GroundBoss& boss) {
         return boss.Hittable() && boss.arrived != 0 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
     });
 }
 
 // Ground units that are not wrecks (their kind has no way to hide from the radar).
-void VisitGroundUnits(RadarObjectVisitor visitor, void* context)
+void VisitGroundUnits(const World& w, RadarObjectVisitor visitor, void* context)
 {
-    Walk(&world.groundUnitList, [&](const GroundUnit& unit) {
+    Walk(&w.groundUnitList, [&](const GroundUnit& unit) {
         if (unit.active != 0 && unit.state != GroundUnit::kDestroyed)
             Point(visitor, context, unit.x, unit.y);
         return false;
@@ -208,9 +208,9 @@ void VisitGroundUnits(RadarObjectVisitor visitor, void* context)
 
 // The parts of every air barrier not destroyed: its body point when it has a
 // body, each post it has, and one point per beam segment from the first.
-void VisitAirBarriers(RadarObjectVisitor visitor, void* context)
+void VisitAirBarriers(const World& w, RadarObjectVisitor visitor, void* context)
 {
-    Walk(&world.airBarrierList, [&](const AirBarrier& barrier) {
+    Walk(&w.airBarrierList, [&](const AirBarrier& barrier) {
         if (barrier.active != 1 || barrier.state == AirBarrier::kDestroyed)
             return false;
         if (barrier.bodyBound == 1)
@@ -228,73 +228,76 @@ void VisitAirBarriers(RadarObjectVisitor visitor, void* context)
 }
 
 // The carrier while it is in play: one point per collision circle.
-void VisitCarrier(RadarObjectVisitor visitor, void* context)
+void VisitCarrier(const World& w, RadarObjectVisitor visitor, void* context)
 {
-    const Carrier* deck = Carrier::carrier;
+    const Carrier* deck = &w.carrier;
     if (deck == nullptr || deck->active == 0)
         return;
     for (uint32_t circle = 0; circle < CarrierLayout::kCircles; circle++)
         Circle(visitor, context, *deck, circle);
 }
 
-void VisitFamily(RadarFamily family, RadarObjectVisitor visitor, void* context)
+void VisitFamily(const World& w, RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
     if (family == kRadarGroundBosses)
     {
-        VisitGroundBosses(visitor, context);
+        VisitGroundBosses(w, visitor, context);
         return;
     }
     if (family == kRadarEnemyAircraft)
-        VisitEnemyAircraft(visitor, context);
+        VisitEnemyAircraft(w, visitor, context);
     else if (family == kRadarHelicopters)
-        VisitEnemyHelicopters(visitor, context);
+        VisitEnemyHelicopters(w, visitor, context);
     else if (family == kRadarRogues)
-        VisitRogues(visitor, context);
+        VisitRogues(w, visitor, context);
     else if (family == kRadarGoodies)
-        VisitGoodies(visitor, context);
+        VisitGoodies(w, visitor, context);
     else if (family == kRadarTeleporters)
-        VisitTeleporters(visitor, context);
+        VisitTeleporters(w, visitor, context);
     else if (family == kRadarMapBarriers)
-        VisitMapBarriers(visitor, context);
+        VisitMapBarriers(w, visitor, context);
     else if (family == kRadarGroundUnits)
-        VisitGroundUnits(visitor, context);
+        VisitGroundUnits(w, visitor, context);
     else if (family == kRadarAirBarriers)
-        VisitAirBarriers(visitor, context);
+        VisitAirBarriers(w, visitor, context);
     else if (family == kRadarSnakeBosses)
-        VisitSnakeBosses(visitor, context);
+        VisitSnakeBosses(w, visitor, context);
     else if (family == kRadarAirBosses)
-        VisitAirBosses(visitor, context);
+        VisitAirBosses(w, visitor, context);
     else if (family == kRadarCarrier)
-        VisitCarrier(visitor, context);
+        VisitCarrier(w, visitor, context);
 }
 
 // The goodies the tutorial may point at: active and arrived, in pool order,
 // until the visitor has found its goody.
-void VisitTutorialTargets(TutorialTargetFamily family, TutorialTargetVisitor visitor, void* context)
+void VisitTutorialTargets(const World& w, TutorialTargetFamily family, TutorialTargetVisitor visitor, void* context)
 {
     if (family == kTutorialTargetTeleporters)
     {
-        VisitTutorialTeleporters(visitor, context);
+        VisitTutorialTeleporters(w, visitor, context);
         return;
     }
     if (family == kTutorialTargetAirBosses)
     {
-        VisitTutorialAirBosses(visitor, context);
+        VisitTutorialAirBosses(w, visitor, context);
         return;
     }
     if (family == kTutorialTargetGroundBosses)
     {
-        VisitTutorialGroundBosses(visitor, context);
+        VisitTutorialGroundBosses(w, visitor, context);
         return;
     }
     if (family != kTutorialTargetGoodies)
         return;
-    Walk(&world.goodies, [&](const Goody& goody) {
+    Walk(&w.goodies, [&](const Goody& goody) {
         return goody.objectActive && goody.arrivalDone == 1 && Offer(visitor, context, goody.x, goody.y, goody.radius);
     });
 }
 
 } // namespace
 
-const RadarSources worldRadarSources{&VisitFamily};
+RadarSources WorldRadarSources(const World& w)
+{
+    return RadarSources{&VisitFamily, &w};
+}
 const TutorialTargetSources worldTutorialTargetSources{&VisitTutorialTargets};

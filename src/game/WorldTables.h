@@ -22,6 +22,20 @@ class GoodyManager;
 class GroundBossManager;
 class GroundUnitManager;
 class ParticleManager;
+class AircraftProgressionManager;
+class AirBarrierLayerManager;
+class AmbientSoundLayerManager;
+class BackgroundLayerManager;
+class BossLayerManager;
+class ExtraLayerManager;
+class GameLevelManager;
+class GroundUnitLayerManager;
+class MapBarrierLayerManager;
+class MapManager;
+class ParticleLayerManager;
+class PlayerAircraftManager;
+class TileLayerManager;
+class TypeLayerManager;
 class ProjectileManager;
 class MapBarrierManager;
 class TeleporterManager;
@@ -127,6 +141,24 @@ struct WorldRecords
     TeleporterManager* teleporters = nullptr;
     CloudManager* clouds = nullptr;
     GoodyManager* goodies = nullptr;
+
+    // The player's aircraft's, the levels' and the maps' record managers, and
+    // the map's layer managers. The aircraft plan keeps the fleet it hands out
+    // beside its record (a game's start and the level script move it).
+    PlayerAircraftManager* playerAircraft = nullptr;
+    AircraftProgressionManager* aircraftProgression = nullptr;
+    GameLevelManager* levels = nullptr;
+    MapManager* maps = nullptr;
+    TypeLayerManager* typeLayers = nullptr;
+    TileLayerManager* tileLayers = nullptr;
+    BackgroundLayerManager* backgroundLayers = nullptr;
+    ExtraLayerManager* extraLayers = nullptr;
+    ParticleLayerManager* particleLayers = nullptr;
+    AmbientSoundLayerManager* ambientSoundLayers = nullptr;
+    GroundUnitLayerManager* groundUnitLayers = nullptr;
+    AirBarrierLayerManager* airBarrierLayers = nullptr;
+    MapBarrierLayerManager* mapBarrierLayers = nullptr;
+    BossLayerManager* bossLayers = nullptr;
 };
 
 // Where the table's conversions are worked out from: the settings, which the

@@ -10,7 +10,6 @@
 #include "GameGlobals.h"
 #include "GameLoop.h"
 #include "PlayerAircraftList.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
 
 const uint32_t* mapDetailSetting = nullptr;
@@ -84,9 +83,9 @@ bool ViewFrozen(const World& w)
 
 } // namespace
 
-void ControlledAircraftInsets(double* insetX, double* insetY)
+void ControlledAircraftInsets(const World& w, double* insetX, double* insetY)
 {
-    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
+    const PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;
     double x = 64.0, y = 64.0;
     if (aircraft != nullptr && aircraft->imageHalfWidth > 0.0f && aircraft->imageHalfHeight > 0.0f)
     {
@@ -102,10 +101,10 @@ namespace {
 // The edge curves of both axes for the view at `scale`, with the view's limits
 // they give; false, changing nothing, without a field or a scale. The curves
 // are worked out again at each call, so nothing of them outlives the step.
-bool EdgeCurves(World::View& view, double insetX, double insetY, double scale, AxisCurve* curveXOut,
-                AxisCurve* curveYOut)
+bool EdgeCurves(World& w, double insetX, double insetY, double scale, AxisCurve* curveXOut, AxisCurve* curveYOut)
 {
-    const Collisions* field = &world.field;
+    World::View& view = w.view;
+    const Collisions* field = &w.field;
     if (field == nullptr || !(scale > 0.0))
         return false;
     AxisCurve& curveX = *curveXOut;
@@ -135,10 +134,10 @@ bool EdgeCurves(World::View& view, double insetX, double insetY, double scale, A
 
 } // namespace
 
-void ComputeEdgeCurves(World::View& view, double insetX, double insetY, double scale)
+void ComputeEdgeCurves(World& w, double insetX, double insetY, double scale)
 {
     AxisCurve curveX, curveY;
-    EdgeCurves(view, insetX, insetY, scale, &curveX, &curveY);
+    EdgeCurves(w, insetX, insetY, scale, &curveX, &curveY);
 }
 
 double ZoomTarget(const World& w)
@@ -158,11 +157,11 @@ void UpdateWorldView(World& w)
 {
     World::View& view = w.view;
     double insetX = 64.0, insetY = 64.0;
-    ControlledAircraftInsets(&insetX, &insetY);
+    ControlledAircraftInsets(w, &insetX, &insetY);
     AxisCurve curveX, curveY;
-    const bool curved = EdgeCurves(view, insetX, insetY, view.screenScale, &curveX, &curveY);
+    const bool curved = EdgeCurves(w, insetX, insetY, view.screenScale, &curveX, &curveY);
 
-    PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
+    PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;
     if (aircraft != nullptr && !ViewFrozen(w))
     {
         const double px = aircraft->x, py = aircraft->y;
@@ -178,29 +177,28 @@ void UpdateWorldView(World& w)
             view.shipDisplayY = KeepMapOnScreen(view.shipDisplayY, py + oy, field->mapMinY, field->mapMaxY,
                                                 static_cast<double>(gameAreaHeight), view.screenScale);
         }
-        Transformation::shipTargetDisplayX = view.shipDisplayX;
-        Transformation::shipTargetDisplayY = view.shipDisplayY;
-        Transformation::shipTargetX = px + ox;
-        Transformation::shipTargetY = py + oy;
+        ViewTransform& shown = w.viewTransform;
+        shown.shipTargetDisplayX = view.shipDisplayX;
+        shown.shipTargetDisplayY = view.shipDisplayY;
+        shown.shipTargetX = px + ox;
+        shown.shipTargetY = py + oy;
         view.backgroundXOffset = px + ox - view.shipDisplayX;
         view.backgroundYOffset = py + oy - view.shipDisplayY;
-        Transformation::visibleAreaLeft = -view.shipDisplayX;
-        Transformation::visibleAreaRight = view.shipDisplayX + static_cast<double>(displayAreaWidth) / view.screenScale;
-        Transformation::visibleAreaHalfWidth =
-            (Transformation::visibleAreaRight - Transformation::visibleAreaLeft) / 2.0;
-        Transformation::visibleAreaBottom = -view.shipDisplayY;
-        Transformation::visibleAreaTop = view.shipDisplayY + static_cast<double>(displayAreaHeight) / view.screenScale;
-        Transformation::visibleAreaHalfHeight =
-            (Transformation::visibleAreaTop - Transformation::visibleAreaBottom) / 2.0;
+        shown.visibleAreaLeft = -view.shipDisplayX;
+        shown.visibleAreaRight = view.shipDisplayX + static_cast<double>(displayAreaWidth) / view.screenScale;
+        shown.visibleAreaHalfWidth = (shown.visibleAreaRight - shown.visibleAreaLeft) / 2.0;
+        shown.visibleAreaBottom = -view.shipDisplayY;
+        shown.visibleAreaTop = view.shipDisplayY + static_cast<double>(displayAreaHeight) / view.screenScale;
+        shown.visibleAreaHalfHeight = (shown.visibleAreaTop - shown.visibleAreaBottom) / 2.0;
     }
 
     // The view closes in on a landing aircraft.
-    FollowCarrierRunWithView(w);
+    FollowCarrierRunWithView(w, w.carrier);
 }
 
-double MapFillingZoom()
+double MapFillingZoom(const World& w)
 {
-    const Collisions* field = &world.field;
+    const Collisions* field = &w.field;
     if (field == nullptr || !(field->mapMaxX > field->mapMinX) || !(field->mapMaxY > field->mapMinY))
         return 0.0;
     return std::max(static_cast<double>(gameAreaWidth) / (field->mapMaxX - field->mapMinX),
@@ -210,7 +208,7 @@ double MapFillingZoom()
 void MoveZoom(World& w)
 {
     World::View& view = w.view;
-    view.screenScaleTarget = std::max(ZoomTarget(w), MapFillingZoom());
+    view.screenScaleTarget = std::max(ZoomTarget(w), MapFillingZoom(w));
     const double dt = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.01;
     const double t = view.screenScaleTarget;
     double s = view.screenScale;

@@ -16,10 +16,10 @@
 
 // The display insets of the controlled aircraft (world units it keeps from
 // the map edge as seen on screen); 64 without an aircraft image.
-void ControlledAircraftInsets(double* insetX, double* insetY);
-// The view's edge curves and limits for insets (ix, iy) at zoom `scale` over
+void ControlledAircraftInsets(const World& w, double* insetX, double* insetY);
+// The edge curves and limits of `w`'s view for insets (ix, iy) at zoom `scale` over
 // the collision field's map bounds.
-void ComputeEdgeCurves(World::View& view, double insetX, double insetY, double scale);
+void ComputeEdgeCurves(World& w, double insetX, double insetY, double scale);
 // The view of the current world: edge curves, the ship's display point, the
 // play-field statics and background offsets (frozen from the warp
 // announcement to the level end), at the zoom the last frame left.
@@ -33,7 +33,7 @@ double ZoomTarget(const World& w);
 // The widest zoom at which the collision field's map still fills the game
 // area (0 without a map): the zoom never goes out beyond it, so a map smaller
 // than the view the level state asks for shows no ground past its edges.
-double MapFillingZoom();
+double MapFillingZoom(const World& w);
 
 // The map detail setting (the settings' background complexity: 0 all ground
 // layers, 1 without the top one, 2 the bottom one only), read live; none:

@@ -67,7 +67,6 @@ bool AirBarrier::Initialize()
     soundEffects = SoundEffects::soundEffects;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     textRenderer = TextRenderer::textRenderer;
-    carrier = Carrier::carrier;
     distortionList = effects != nullptr ? effects->distortions : nullptr;
     // The first singleton missing ends it, without a message of its own.
     for (const void* singleton :
@@ -75,7 +74,7 @@ bool AirBarrier::Initialize()
           static_cast<const void*>(explosionManager),
           static_cast<const void*>(soundEffects), static_cast<const void*>(collisions),
           static_cast<const void*>(playerAircraftList), static_cast<const void*>(enemyAircraftManager),
-          static_cast<const void*>(textRenderer), static_cast<const void*>(carrier)})
+          static_cast<const void*>(textRenderer)})
         if (singleton == nullptr)
             return false;
     turrets.effects = effects;

@@ -35,6 +35,7 @@ bool AirBarrierList::Initialize()
         AirBarrier* barrier = GetObject(i);
         barrier->tables = tables;
         barrier->playerAircraftList = playerAircraftList;
+        barrier->carrier = carrier;
         barrier->collisions = collisions;
         barrier->enemyAircraftList = enemyAircraftList;
         barrier->goodyList = goodies;

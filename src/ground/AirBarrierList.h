@@ -13,6 +13,7 @@
 #include "EffectPools.h"
 #include "LinkedObjectList.h"
 
+class Carrier;
 class PlayerAircraftList;
 class GoodyList;
 class AirBarrierManager;
@@ -67,4 +68,9 @@ public:
     // The player's aircraft the objects steer, aim and count by, lent once by
     // the world (set before Initialize, which hands it to each object).
     PlayerAircraftList* playerAircraftList = nullptr;
+
+    // The world's carrier, lent once by the world (set before Initialize,
+    // which hands it to each object): its safe zone and the deck of the
+    // craft launched. None: no zone, no deck.
+    Carrier* carrier = nullptr;
 };

@@ -285,7 +285,7 @@ void AirBarrier::UpdateLaunchBays(double now)
                 continue;
             }
             bay.warningFade = 1.0;
-            const CarrierLaunch launch = CarrierLaunchValues();
+            const CarrierLaunch launch = CarrierLaunchValues(carrier);
             enemyAircraftList->StartEnemyAircraft(record.enemyAircraftIndexes[i], bay.x, bay.y, bay.heading,
                                                   kLaunchHeight, launch.present, launch.x, launch.y, launch.heading,
                                                   launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY,

@@ -83,11 +83,10 @@ bool GroundUnit::Initialize()
     soundEffects = SoundEffects::soundEffects;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     textRenderer = TextRenderer::textRenderer;
-    carrier = Carrier::carrier;
     distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
-        enemyAircraftManager == nullptr || textRenderer == nullptr || carrier == nullptr)
+        enemyAircraftManager == nullptr || textRenderer == nullptr)
         return false;
     InitializeTurrets();
     for (TurretSlot& slot : turretSlots)

@@ -143,7 +143,7 @@ void GroundUnit::UpdateLaunchBays()
             if (now >= bay.launchTime)
             {
                 bay.warningFade = 1.0f;
-                const CarrierLaunch launch = CarrierLaunchValues();
+                const CarrierLaunch launch = CarrierLaunchValues(carrier);
                 enemyAircraftList->StartEnemyAircraft(
                     record.bayAircraftIndex[i], bay.x, bay.y, bay.heading, 32.0, launch.present, launch.x, launch.y,
                     launch.heading, launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY, true, nullptr);

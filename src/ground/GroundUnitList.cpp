@@ -35,6 +35,7 @@ bool GroundUnitList::Initialize()
         GroundUnit* unit = GetObject(static_cast<uint16_t>(i));
         unit->tables = tables;
         unit->playerAircraftList = playerAircraftList;
+        unit->carrier = carrier;
         unit->collisions = collisions;
         unit->enemyAircraftList = enemyAircraftList;
         unit->goodyList = goodies;

@@ -14,6 +14,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 
+class Carrier;
 class PlayerAircraftList;
 class EnemyAircraftList;
 class GoodyList;
@@ -76,4 +77,9 @@ public:
     // The player's aircraft the objects steer, aim and count by, lent once by
     // the world (set before Initialize, which hands it to each object).
     PlayerAircraftList* playerAircraftList = nullptr;
+
+    // The world's carrier, lent once by the world (set before Initialize,
+    // which hands it to each object): its safe zone and the deck of the
+    // craft launched. None: no zone, no deck.
+    Carrier* carrier = nullptr;
 };

@@ -105,7 +105,8 @@ public:
     TurretManager* turretManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
-    // The world's effects, lent before Initialize (none: no particles are started).
+    // The world's effects, lent before Initialize, and by it to its gun (none:
+    // no particles are started and the gun fires nothing).
     const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
     int32_t initialized = 0;

@@ -10,19 +10,11 @@ constexpr LayerKindDescription kKind{"AirBarrierLayerManager", "air barrier", "A
 
 } // namespace
 
-AirBarrierLayerManager* AirBarrierLayerManager::airBarrierLayerManager = nullptr;
-AirBarrierLayerManager airBarrierLayerManager;
-
 AirBarrierLayerManager::AirBarrierLayerManager() : LayerResourceManager(kKind)
 {
-    airBarrierLayerManager = this;
 }
 
-AirBarrierLayerManager::~AirBarrierLayerManager()
-{
-    if (airBarrierLayerManager == this)
-        airBarrierLayerManager = nullptr;
-}
+AirBarrierLayerManager::~AirBarrierLayerManager() = default;
 
 bool AirBarrierLayerManager::ReadAirBarrierLayerResources(MResourceFile* file, ProgressCallback callback)
 {

@@ -11,7 +11,6 @@ class AirBarrierLayer;
 class AirBarrierLayerManager : public LayerResourceManager
 {
 public:
-    static AirBarrierLayerManager* airBarrierLayerManager;
     static constexpr uint32_t kFirstID = 70000;
 
     AirBarrierLayerManager();
@@ -28,5 +27,3 @@ public:
     // Sets `layer` up from map N's stored layer.
     bool InitializeAirBarrierLayer(AirBarrierLayer* layer, uint32_t mapIndex);
 };
-
-extern AirBarrierLayerManager airBarrierLayerManager;

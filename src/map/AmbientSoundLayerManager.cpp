@@ -10,19 +10,11 @@ constexpr LayerKindDescription kKind{"AmbientSoundLayerManager", "ambient sound"
 
 } // namespace
 
-AmbientSoundLayerManager* AmbientSoundLayerManager::ambientSoundLayerManager = nullptr;
-AmbientSoundLayerManager ambientSoundLayerManager;
-
 AmbientSoundLayerManager::AmbientSoundLayerManager() : LayerResourceManager(kKind)
 {
-    ambientSoundLayerManager = this;
 }
 
-AmbientSoundLayerManager::~AmbientSoundLayerManager()
-{
-    if (ambientSoundLayerManager == this)
-        ambientSoundLayerManager = nullptr;
-}
+AmbientSoundLayerManager::~AmbientSoundLayerManager() = default;
 
 bool AmbientSoundLayerManager::ReadAmbientSoundLayerResources(MResourceFile* file, ProgressCallback callback)
 {

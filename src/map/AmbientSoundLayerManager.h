@@ -11,7 +11,6 @@ class AmbientSoundLayer;
 class AmbientSoundLayerManager : public LayerResourceManager
 {
 public:
-    static AmbientSoundLayerManager* ambientSoundLayerManager;
     static constexpr uint32_t kFirstID = 100000;
 
     AmbientSoundLayerManager();
@@ -28,5 +27,3 @@ public:
     // Sets `layer` up from map N's stored layer.
     bool InitializeAmbientSoundLayer(AmbientSoundLayer* layer, uint32_t mapIndex);
 };
-
-extern AmbientSoundLayerManager ambientSoundLayerManager;

@@ -10,19 +10,11 @@ constexpr LayerKindDescription kKind{"BackgroundLayerManager", "background", "Ba
 
 } // namespace
 
-BackgroundLayerManager* BackgroundLayerManager::backgroundLayerManager = nullptr;
-BackgroundLayerManager backgroundLayerManager;
-
 BackgroundLayerManager::BackgroundLayerManager() : LayerResourceManager(kKind)
 {
-    backgroundLayerManager = this;
 }
 
-BackgroundLayerManager::~BackgroundLayerManager()
-{
-    if (backgroundLayerManager == this)
-        backgroundLayerManager = nullptr;
-}
+BackgroundLayerManager::~BackgroundLayerManager() = default;
 
 uint32_t BackgroundLayerManager::ComputeBackgroundLayerResourceID(uint32_t layerType, uint32_t mapIndex)
 {

@@ -12,7 +12,6 @@
 class BackgroundLayerManager : public LayerResourceManager
 {
 public:
-    static BackgroundLayerManager* backgroundLayerManager;
     static constexpr uint32_t kFirstID = 10000;
     static constexpr uint32_t kSpriteBase = 30000;
 
@@ -28,5 +27,3 @@ public:
     bool StoreBackgroundLayer(const BackgroundLayer* layer, uint32_t layerType, uint32_t mapIndex);
     bool InitializeBackgroundLayer(BackgroundLayer* layer, uint32_t layerType, uint32_t mapIndex);
 };
-
-extern BackgroundLayerManager backgroundLayerManager;

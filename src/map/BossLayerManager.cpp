@@ -10,19 +10,11 @@ constexpr LayerKindDescription kKind{"BossLayerManager", "boss", "Boss", FourCha
 
 } // namespace
 
-BossLayerManager* BossLayerManager::bossLayerManager = nullptr;
-BossLayerManager bossLayerManager;
-
 BossLayerManager::BossLayerManager() : LayerResourceManager(kKind)
 {
-    bossLayerManager = this;
 }
 
-BossLayerManager::~BossLayerManager()
-{
-    if (bossLayerManager == this)
-        bossLayerManager = nullptr;
-}
+BossLayerManager::~BossLayerManager() = default;
 
 bool BossLayerManager::ReadBossLayerResources(MResourceFile* file, ProgressCallback callback)
 {

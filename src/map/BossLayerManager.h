@@ -11,7 +11,6 @@ class BossLayer;
 class BossLayerManager : public LayerResourceManager
 {
 public:
-    static BossLayerManager* bossLayerManager;
     static constexpr uint32_t kFirstID = 90000;
 
     BossLayerManager();
@@ -28,5 +27,3 @@ public:
     // Sets `layer` up from map N's stored layer.
     bool InitializeBossLayer(BossLayer* layer, uint32_t mapIndex);
 };
-
-extern BossLayerManager bossLayerManager;

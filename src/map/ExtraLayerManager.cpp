@@ -10,19 +10,11 @@ constexpr LayerKindDescription kKind{"ExtraLayerManager", "extra", "Extra", Four
 
 } // namespace
 
-ExtraLayerManager* ExtraLayerManager::extraLayerManager = nullptr;
-ExtraLayerManager extraLayerManager;
-
 ExtraLayerManager::ExtraLayerManager() : LayerResourceManager(kKind)
 {
-    extraLayerManager = this;
 }
 
-ExtraLayerManager::~ExtraLayerManager()
-{
-    if (extraLayerManager == this)
-        extraLayerManager = nullptr;
-}
+ExtraLayerManager::~ExtraLayerManager() = default;
 
 bool ExtraLayerManager::ReadExtraLayerResources(MResourceFile* file, ProgressCallback callback)
 {

@@ -11,7 +11,6 @@ class ExtraLayer;
 class ExtraLayerManager : public LayerResourceManager
 {
 public:
-    static ExtraLayerManager* extraLayerManager;
     static constexpr uint32_t kFirstID = 50000;
     static constexpr uint32_t kSpriteBase = 20000;
 
@@ -29,5 +28,3 @@ public:
     // Sets `layer` up from map N's stored layer.
     bool InitializeExtraLayer(ExtraLayer* layer, uint32_t mapIndex);
 };
-
-extern ExtraLayerManager extraLayerManager;

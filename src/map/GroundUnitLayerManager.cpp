@@ -10,19 +10,11 @@ constexpr LayerKindDescription kKind{"GroundUnitLayerManager", "ground unit", "G
 
 } // namespace
 
-GroundUnitLayerManager* GroundUnitLayerManager::groundUnitLayerManager = nullptr;
-GroundUnitLayerManager groundUnitLayerManager;
-
 GroundUnitLayerManager::GroundUnitLayerManager() : LayerResourceManager(kKind)
 {
-    groundUnitLayerManager = this;
 }
 
-GroundUnitLayerManager::~GroundUnitLayerManager()
-{
-    if (groundUnitLayerManager == this)
-        groundUnitLayerManager = nullptr;
-}
+GroundUnitLayerManager::~GroundUnitLayerManager() = default;
 
 bool GroundUnitLayerManager::ReadGroundUnitLayerResources(MResourceFile* file, ProgressCallback callback)
 {

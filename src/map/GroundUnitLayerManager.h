@@ -11,7 +11,6 @@ class GroundUnitLayer;
 class GroundUnitLayerManager : public LayerResourceManager
 {
 public:
-    static GroundUnitLayerManager* groundUnitLayerManager;
     static constexpr uint32_t kFirstID = 60000;
 
     GroundUnitLayerManager();
@@ -28,5 +27,3 @@ public:
     // Sets `layer` up from map N's stored layer.
     bool InitializeGroundUnitLayer(GroundUnitLayer* layer, uint32_t mapIndex);
 };
-
-extern GroundUnitLayerManager groundUnitLayerManager;

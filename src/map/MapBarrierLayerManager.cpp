@@ -10,19 +10,11 @@ constexpr LayerKindDescription kKind{"MapBarrierLayerManager", "map barrier", "M
 
 } // namespace
 
-MapBarrierLayerManager* MapBarrierLayerManager::mapBarrierLayerManager = nullptr;
-MapBarrierLayerManager mapBarrierLayerManager;
-
 MapBarrierLayerManager::MapBarrierLayerManager() : LayerResourceManager(kKind)
 {
-    mapBarrierLayerManager = this;
 }
 
-MapBarrierLayerManager::~MapBarrierLayerManager()
-{
-    if (mapBarrierLayerManager == this)
-        mapBarrierLayerManager = nullptr;
-}
+MapBarrierLayerManager::~MapBarrierLayerManager() = default;
 
 bool MapBarrierLayerManager::ReadMapBarrierLayerResources(MResourceFile* file, ProgressCallback callback)
 {

@@ -11,7 +11,6 @@ class MapBarrierLayer;
 class MapBarrierLayerManager : public LayerResourceManager
 {
 public:
-    static MapBarrierLayerManager* mapBarrierLayerManager;
     static constexpr uint32_t kFirstID = 110000;
 
     MapBarrierLayerManager();
@@ -28,5 +27,3 @@ public:
     // Sets `layer` up from map N's stored layer.
     bool InitializeMapBarrierLayer(MapBarrierLayer* layer, uint32_t mapIndex);
 };
-
-extern MapBarrierLayerManager mapBarrierLayerManager;

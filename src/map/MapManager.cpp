@@ -19,9 +19,7 @@
 #include "TileLayerManager.h"
 #include "TypeLayer.h"
 #include "TypeLayerManager.h"
-
-MapManager* MapManager::mapManager = nullptr;
-MapManager mapManager;
+#include "WorldTables.h"
 
 MapLayers MapLayers::Globals()
 {
@@ -29,16 +27,11 @@ MapLayers MapLayers::Globals()
             &airBarrierLayer,  &typeLayer,        &particleLayer,    &bossLayer,      &ambientSoundLayer, &mapBarrierLayer};
 }
 
-MapManager::MapManager()
-{
-    mapManager = this;
-}
+MapManager::MapManager() = default;
 
 MapManager::~MapManager()
 {
     managerInitialized = 0;
-    if (mapManager == this)
-        mapManager = nullptr;
 }
 
 bool MapManager::Initialize()
@@ -56,23 +49,26 @@ bool MapManager::Initialize()
         TRACE_FAILURE();
         return false;
     }
-    // The managers' constructors set these, so binding works before the
-    // managers themselves are initialized.
+    // The layer managers are the table's; binding works before the managers
+    // themselves are initialized.
+    const auto bind = [this]<class Manager>(Manager* BoundManagers::*slot, Manager* WorldRecords::*entry) {
+        return (managers.*slot = WorldTables::Records(tables, entry)) != nullptr;
+    };
     const struct
     {
         bool bound;
         const char* word;
     } bindings[] = {
-        {(managers.background = BackgroundLayerManager::backgroundLayerManager) != nullptr, "background"},
-        {(managers.tile = TileLayerManager::tileLayerManager) != nullptr, "tile"},
-        {(managers.extra = ExtraLayerManager::extraLayerManager) != nullptr, "extra"},
-        {(managers.groundUnit = GroundUnitLayerManager::groundUnitLayerManager) != nullptr, "ground unit"},
-        {(managers.airBarrier = AirBarrierLayerManager::airBarrierLayerManager) != nullptr, "air barrier"},
-        {(managers.type = TypeLayerManager::typeLayerManager) != nullptr, "type"},
-        {(managers.particle = ParticleLayerManager::particleLayerManager) != nullptr, "particle"},
-        {(managers.boss = BossLayerManager::bossLayerManager) != nullptr, "boss"},
-        {(managers.ambientSound = AmbientSoundLayerManager::ambientSoundLayerManager) != nullptr, "ambient sound"},
-        {(managers.mapBarrier = MapBarrierLayerManager::mapBarrierLayerManager) != nullptr, "map barrier"},
+        {bind(&BoundManagers::background, &WorldRecords::backgroundLayers), "background"},
+        {bind(&BoundManagers::tile, &WorldRecords::tileLayers), "tile"},
+        {bind(&BoundManagers::extra, &WorldRecords::extraLayers), "extra"},
+        {bind(&BoundManagers::groundUnit, &WorldRecords::groundUnitLayers), "ground unit"},
+        {bind(&BoundManagers::airBarrier, &WorldRecords::airBarrierLayers), "air barrier"},
+        {bind(&BoundManagers::type, &WorldRecords::typeLayers), "type"},
+        {bind(&BoundManagers::particle, &WorldRecords::particleLayers), "particle"},
+        {bind(&BoundManagers::boss, &WorldRecords::bossLayers), "boss"},
+        {bind(&BoundManagers::ambientSound, &WorldRecords::ambientSoundLayers), "ambient sound"},
+        {bind(&BoundManagers::mapBarrier, &WorldRecords::mapBarrierLayers), "map barrier"},
     };
     for (const auto& binding : bindings)
         if (!binding.bound)

@@ -3,6 +3,10 @@
 // start of a level it sets up the twelve layer objects from the map's stored
 // layers, creating (and storing) an empty layer for every kind the scenario
 // lacks, at a size derived from the map's bottom grid.
+//
+// The shell owns the one instance and the layer managers (ScenarioRecords.h);
+// the game control, the level build and the briefing reach them through the
+// world's table (`WorldRecords::maps` and the layers' entries).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +35,7 @@ class TileLayer;
 class TileLayerManager;
 class TypeLayer;
 class TypeLayerManager;
+struct WorldTables;
 
 // The twelve layer objects of a map, in the order they are built.
 struct MapLayers
@@ -55,8 +60,6 @@ struct MapLayers
 class MapManager : public ResourceManager
 {
 public:
-    static MapManager* mapManager;
-
     MapManager();
     ~MapManager();
     MapManager(const MapManager&) = delete;
@@ -124,6 +127,9 @@ public:
     };
 
     int32_t managerInitialized = 0;
+    // The world's table the ten layer managers are found through, lent
+    // before Initialize; without one the manager cannot be made ready.
+    const WorldTables* tables = nullptr;
 
 private:
     // Map N's record in host order, or null (logged).
@@ -133,5 +139,3 @@ private:
 
     BoundManagers managers;
 };
-
-extern MapManager mapManager;

@@ -10,19 +10,11 @@ constexpr LayerKindDescription kKind{"ParticleLayerManager", "particle", "Partic
 
 } // namespace
 
-ParticleLayerManager* ParticleLayerManager::particleLayerManager = nullptr;
-ParticleLayerManager particleLayerManager;
-
 ParticleLayerManager::ParticleLayerManager() : LayerResourceManager(kKind)
 {
-    particleLayerManager = this;
 }
 
-ParticleLayerManager::~ParticleLayerManager()
-{
-    if (particleLayerManager == this)
-        particleLayerManager = nullptr;
-}
+ParticleLayerManager::~ParticleLayerManager() = default;
 
 bool ParticleLayerManager::ReadParticleLayerResources(MResourceFile* file, ProgressCallback callback)
 {

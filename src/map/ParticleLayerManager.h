@@ -11,7 +11,6 @@ class ParticleLayer;
 class ParticleLayerManager : public LayerResourceManager
 {
 public:
-    static ParticleLayerManager* particleLayerManager;
     static constexpr uint32_t kFirstID = 90000;
 
     ParticleLayerManager();
@@ -28,5 +27,3 @@ public:
     // Sets `layer` up from map N's stored layer.
     bool InitializeParticleLayer(ParticleLayer* layer, uint32_t mapIndex);
 };
-
-extern ParticleLayerManager particleLayerManager;

@@ -10,19 +10,11 @@ constexpr LayerKindDescription kKind{"TileLayerManager", "tile", "Tile", FourCha
 
 } // namespace
 
-TileLayerManager* TileLayerManager::tileLayerManager = nullptr;
-TileLayerManager tileLayerManager;
-
 TileLayerManager::TileLayerManager() : LayerResourceManager(kKind)
 {
-    tileLayerManager = this;
 }
 
-TileLayerManager::~TileLayerManager()
-{
-    if (tileLayerManager == this)
-        tileLayerManager = nullptr;
-}
+TileLayerManager::~TileLayerManager() = default;
 
 bool TileLayerManager::ReadTileLayerResources(MResourceFile* file, ProgressCallback callback)
 {

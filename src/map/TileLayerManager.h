@@ -11,7 +11,6 @@ class TileLayer;
 class TileLayerManager : public LayerResourceManager
 {
 public:
-    static TileLayerManager* tileLayerManager;
     static constexpr uint32_t kFirstID = 40000;
     static constexpr uint32_t kSpriteBase = 40000;
 
@@ -29,5 +28,3 @@ public:
     // Sets `layer` up from map N's stored layer.
     bool InitializeTileLayer(TileLayer* layer, uint32_t mapIndex);
 };
-
-extern TileLayerManager tileLayerManager;

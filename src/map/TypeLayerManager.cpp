@@ -10,19 +10,11 @@ constexpr LayerKindDescription kKind{"TypeLayerManager", "type", "Type", FourCha
 
 } // namespace
 
-TypeLayerManager* TypeLayerManager::typeLayerManager = nullptr;
-TypeLayerManager typeLayerManager;
-
 TypeLayerManager::TypeLayerManager() : LayerResourceManager(kKind)
 {
-    typeLayerManager = this;
 }
 
-TypeLayerManager::~TypeLayerManager()
-{
-    if (typeLayerManager == this)
-        typeLayerManager = nullptr;
-}
+TypeLayerManager::~TypeLayerManager() = default;
 
 bool TypeLayerManager::ReadTypeLayerResources(MResourceFile* file, ProgressCallback callback)
 {

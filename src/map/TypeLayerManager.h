@@ -11,7 +11,6 @@ class TypeLayer;
 class TypeLayerManager : public LayerResourceManager
 {
 public:
-    static TypeLayerManager* typeLayerManager;
     static constexpr uint32_t kFirstID = 80000;
 
     TypeLayerManager();
@@ -28,5 +27,3 @@ public:
     // Sets `layer` up from map N's stored layer.
     bool InitializeTypeLayer(TypeLayer* layer, uint32_t mapIndex);
 };
-
-extern TypeLayerManager typeLayerManager;

@@ -18,6 +18,7 @@
 #include "SpriteManager.h"
 #include "VersionedRecordHeader.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 using namespace GoodyLayout;
 using properties_references::ListThrough;
@@ -56,7 +57,7 @@ bool GoodyManager::Initialize()
                          "The ExplosionManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                          "The SoundCategoryManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(playerAircraftManager, PlayerAircraftManager::playerAircraftManager,
+        !ObtainSingleton(playerAircraftManager, WorldTables::Records(tables, &WorldRecords::playerAircraft),
                          "The PlayerAircraftManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(weaponManager, WeaponManager::weaponManager,
                          "The WeaponManager singleton pointer could not be obtained."))

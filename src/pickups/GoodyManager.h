@@ -26,6 +26,7 @@ class PlayerAircraftManager;
 class SoundCategoryManager;
 class SpriteManager;
 class WeaponManager;
+struct WorldTables;
 
 class GoodyManager : public ResourceManager
 {
@@ -78,6 +79,9 @@ public:
     PlayerAircraftManager* playerAircraftManager = nullptr;
     WeaponManager* weaponManager = nullptr;
     int32_t managerInitialized = 0;
+    // The world's table the player's aircraft's records are found through,
+    // lent before Initialize; without one the manager cannot be made ready.
+    const WorldTables* tables = nullptr;
 
 private:
     bool ResolveRecord(GoodyPropertiesResource* record, GoodyImages* images) const;

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -24,19 +25,25 @@ void WaitForNextPass()
 {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return;
-    int waitMilliseconds = 10;
-    if (timerProcedure != nullptr)
-    {
-        const double remaining = timerDue - CurrentSeconds();
-        if (remaining <= 0.0)
-            return;
-        // Rounded up: a wait cut down to 0 ms would spin until the timer is due.
-        waitMilliseconds = static_cast<int>(std::ceil(remaining * 1000.0));
-    }
-    SDL_WaitEventTimeout(nullptr, waitMilliseconds);
+    const int waitMilliseconds = EventLoopWaitMilliseconds();
+    if (waitMilliseconds > 0)
+        SDL_WaitEventTimeout(nullptr, waitMilliseconds);
 }
 
 } // namespace
+
+int EventLoopWaitMilliseconds()
+{
+    // Without a timer (the game in the background) nothing falls due: only an
+    // event or a termination signal, which the next pass takes, ends the wait.
+    if (timerProcedure == nullptr)
+        return kIdleWaitMilliseconds;
+    const double remaining = timerDue - CurrentSeconds();
+    if (remaining <= 0.0)
+        return 0;
+    // Rounded up: a wait cut down to 0 ms would spin until the timer is due.
+    return static_cast<int>(std::min(std::ceil(remaining * 1000.0), double(kIdleWaitMilliseconds)));
+}
 
 void RunApplicationEventLoop()
 {

@@ -28,6 +28,12 @@ bool InstallEventLoopTimer(double intervalSeconds, EventLoopTimerProc procedure,
 // False when no timer is installed.
 bool RemoveEventLoopTimer();
 bool IsEventLoopTimerInstalled();
+// How long the loop waits now for an event before its next pass: until the
+// timer falls due (0 when it is due), at most kIdleWaitMilliseconds. Without a
+// timer the loop has nothing to do until an event comes, and wakes only that
+// often, to take a termination signal that arrived during the wait.
+constexpr int kIdleWaitMilliseconds = 250;
+int EventLoopWaitMilliseconds();
 // Lets the installed timer fall due no earlier than `dueSeconds` (the clock of
 // PlatformClock.h), for a timer procedure that knows it has nothing to do
 // before then: the loop sleeps until that time or the next event instead of

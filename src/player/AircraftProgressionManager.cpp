@@ -19,8 +19,6 @@
 
 using namespace AircraftProgressionLayout;
 
-AircraftProgressionManager* AircraftProgressionManager::aircraftProgressionManager = nullptr;
-AircraftProgressionManager aircraftProgressionManager;
 
 namespace AircraftProgressionLayout {
 
@@ -52,16 +50,9 @@ bool Usable(const PlayerAircraft* a)
 
 } // namespace
 
-AircraftProgressionManager::AircraftProgressionManager()
-{
-    aircraftProgressionManager = this;
-}
+AircraftProgressionManager::AircraftProgressionManager() = default;
 
-AircraftProgressionManager::~AircraftProgressionManager()
-{
-    if (aircraftProgressionManager == this)
-        aircraftProgressionManager = nullptr;
-}
+AircraftProgressionManager::~AircraftProgressionManager() = default;
 
 bool AircraftProgressionManager::Initialize()
 {
@@ -75,10 +66,11 @@ bool AircraftProgressionManager::Initialize()
     const int32_t* cheat = nullptr;
     if (!ObtainSingleton(cheat, allAircraftCheat, "The General singleton pointer could not be obtained.") ||
         !ObtainSingleton(gameControl, gameControl, "The game control was not lent to the fleet.") ||
-        !ObtainSingleton(playerAircraftManager, PlayerAircraftManager::playerAircraftManager,
-                         "The PlayerAircraftManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(playerAircraftList, playerAircraftList,
                          "The player's aircraft were not lent to the fleet.") ||
+        // The fleet names its aircraft by the records of the pool it starts them in.
+        !ObtainSingleton(playerAircraftManager, playerAircraftList->playerAircraftManager,
+                         "The PlayerAircraftManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(collisions, collisions, "The world's collision field was not lent to the fleet."))
     {
         TRACE_FAILURE();

@@ -5,9 +5,9 @@
 // buying rules and the rule that puts the next parked aircraft into the air.
 //
 // The manager keeps exactly one plan, in host order: the default one until a
-// scenario brings its own. One instance, the global
-// `aircraftProgressionManager`, reached through
-// `AircraftProgressionManager::aircraftProgressionManager`.
+// scenario brings its own. The shell owns the one instance
+// (ScenarioRecords.h); the game and the screens reach it through the world's
+// table (`WorldRecords::aircraftProgression`).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,6 @@ class SavedGame;
 class AircraftProgressionManager
 {
 public:
-    static AircraftProgressionManager* aircraftProgressionManager;
     static constexpr uint32_t kMaxEntries = AircraftProgressionLayout::kMaxEntries;
 
     AircraftProgressionManager();
@@ -70,6 +69,7 @@ public:
     int32_t initialized = 0;
     // The world's game control, lent by whoever makes this ready before Initialize.
     GameControl* gameControl = nullptr;
+    // The records of the lent pool, taken from it by Initialize.
     PlayerAircraftManager* playerAircraftManager = nullptr;
     // The world's pool of the player's aircraft the fleet is started into,
     // lent by whoever makes this ready before Initialize.
@@ -103,5 +103,3 @@ private:
     bool Qualifies(uint32_t k, bool rescue, uint32_t levelIndex, uint32_t score, bool cheat, uint32_t attempt) const;
     bool StartAircraft(uint32_t number, uint32_t recordIndex, PlayerAircraft** started);
 };
-
-extern AircraftProgressionManager aircraftProgressionManager;

@@ -5,6 +5,7 @@
 #include "PlayerAircraftManager.h"
 #include "SingletonLookup.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ bool PlayerAircraftList::Initialize()
     TRACE_FUNCTION();
     initialized = 0;
     if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(playerAircraftManager, PlayerAircraftManager::playerAircraftManager,
+        !ObtainSingleton(playerAircraftManager, WorldTables::Records(tables, &WorldRecords::playerAircraft),
                          "The PlayerAircraftManager singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();

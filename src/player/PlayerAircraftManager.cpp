@@ -21,9 +21,6 @@ using namespace PlayerAircraftLayout;
 using properties_references::LoadSprite;
 using properties_references::Resolve;
 
-PlayerAircraftManager* PlayerAircraftManager::playerAircraftManager = nullptr;
-PlayerAircraftManager playerAircraftManager;
-
 namespace {
 
 // The record noun of the messages, as the system has always worded them.
@@ -34,16 +31,11 @@ const char kExternalReferencesMessage[] =
 
 } // namespace
 
-PlayerAircraftManager::PlayerAircraftManager()
-{
-    playerAircraftManager = this;
-}
+PlayerAircraftManager::PlayerAircraftManager() = default;
 
 PlayerAircraftManager::~PlayerAircraftManager()
 {
     managerInitialized = 0;
-    if (playerAircraftManager == this)
-        playerAircraftManager = nullptr;
 }
 
 bool PlayerAircraftManager::Initialize()

@@ -6,8 +6,8 @@
 // references of each record and clamps its values. The loaded sprites are
 // kept beside the records (GetAircraftImages), never in the record's words.
 //
-// One instance, the global `playerAircraftManager`, reached through
-// `PlayerAircraftManager::playerAircraftManager`.
+// The shell owns the one instance (ScenarioRecords.h); the families reach it
+// through the world's table (`WorldRecords`).
 #pragma once
 
 #include <array>
@@ -30,8 +30,6 @@ class PlayerAircraftManager : public ResourceManager
 public:
     static constexpr uint32_t kNone = PlayerAircraftLayout::kNone;
     static constexpr uint32_t kRecordSize = sizeof(PlayerAircraftPropertiesResource);
-
-    static PlayerAircraftManager* playerAircraftManager;
 
     PlayerAircraftManager();
     ~PlayerAircraftManager();
@@ -92,5 +90,3 @@ private:
 
     std::array<PlayerAircraftImages, PlayerAircraftLayout::kCapacity> images{};
 };
-
-extern PlayerAircraftManager playerAircraftManager;

@@ -30,9 +30,6 @@
 #include "VersionedRecordHeader.h"
 #include "WorldTables.h"
 
-GameLevelManager* GameLevelManager::gameLevelManager = nullptr;
-GameLevelManager gameLevelManager;
-
 namespace {
 
 using namespace GameLevelLayout;
@@ -142,14 +139,11 @@ bool LevelsEqual(const uint8_t* a, const uint8_t* b)
 GameLevelManager::GameLevelManager()
 {
     managerInitialized = 0;
-    gameLevelManager = this;
 }
 
 GameLevelManager::~GameLevelManager()
 {
     managerInitialized = 0;
-    if (gameLevelManager == this)
-        gameLevelManager = nullptr;
 }
 
 bool GameLevelManager::Initialize()
@@ -161,7 +155,8 @@ bool GameLevelManager::Initialize()
         TRACE_FAILURE();
         return false;
     }
-    if (!ObtainSingleton(mapManager, MapManager::mapManager, "The MapManager singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(mapManager, WorldTables::Records(tables, &WorldRecords::maps),
+                         "The MapManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),

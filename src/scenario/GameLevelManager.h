@@ -9,9 +9,10 @@
 // progression; the briefing resolves the references again once the level's
 // own resources are loaded. The remaining operations serve an editing tool.
 //
-// One instance, the global `gameLevelManager`, reached through
-// `GameLevelManager::gameLevelManager`. The records are kept in the host's
-// byte order, each at least the size of a level record.
+// The shell owns the one instance (ScenarioRecords.h); the game control and
+// the screens reach it through the world's table (`WorldRecords::levels`).
+// The records are kept in the host's byte order, each at least the size of a
+// level record.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +47,6 @@ public:
     static constexpr uint32_t kNone = GameLevelLayout::kNone;
     static constexpr uint32_t kRecordSize = sizeof(GameLevelPropertiesResource);
     static constexpr uint32_t kProgressionSize = sizeof(GameLevelProgressionResource);
-
-    static GameLevelManager* gameLevelManager;
 
     GameLevelManager();
     ~GameLevelManager();
@@ -135,5 +134,3 @@ private:
     template <typename Test>
     bool CountLevels(uint32_t* count, Test qualifies) const;
 };
-
-extern GameLevelManager gameLevelManager;

@@ -40,7 +40,7 @@ void ListReferencedResource(const WorldTables* tables, uint32_t level, uint32_t 
     case FourCharCode("PART"):
         return Through(ParticleManager::particleManager, level, id);
     case FourCharCode("PROJ"):
-        return Through(ProjectileManager::projectileManager, level, id);
+        return Through(WorldTables::Records(tables, &WorldRecords::projectiles), level, id);
     case FourCharCode("EMIT"):
         return Through(WorldTables::Records(tables, &WorldRecords::emitters), level, id);
     case FourCharCode("WEAP"):
@@ -48,7 +48,7 @@ void ListReferencedResource(const WorldTables* tables, uint32_t level, uint32_t 
     case FourCharCode("EXPL"):
         return Through(ExplosionManager::explosionManager, level, id);
     case FourCharCode("SHIP"):
-        return Through(PlayerAircraftManager::playerAircraftManager, level, id);
+        return Through(WorldTables::Records(tables, &WorldRecords::playerAircraft), level, id);
     case FourCharCode("EGND"):
         return Through(WorldTables::Records(tables, &WorldRecords::groundUnits), level, id);
     case FourCharCode("EBAR"):

@@ -105,7 +105,7 @@ void AlertStart()
     modeBeforeAlert = currentMode;
 }
 
-void Alert()
+void Alert(World& w)
 {
     if (OverlayFrame() == 0)
     {
@@ -113,7 +113,7 @@ void Alert()
         requestedMode = modeBeforeAlert;
         currentMode = modeBeforeAlert;
     }
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
 void DisplayProgress(const char* text)
@@ -135,14 +135,14 @@ void ProgressStart()
     progressWaitPoint = CalendarSeconds() + 1;
 }
 
-void Progress()
+void Progress(World& w)
 {
     if (OverlayFrame() == kProgressCancelButton && !progressCancelRequested)
     {
         LOG_MESSAGE("The player cancelled the online operation.");
         progressCancelRequested = true;
     }
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
 bool ProgressCancelRequested()

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+struct World;
+
 // A message holds at most this many characters; a longer one is cut.
 constexpr int kOverlayMessageLength = 255;
 
@@ -25,13 +27,13 @@ constexpr int kOverlayMessageLength = 255;
 void WrapOverlayMessage(char* text, double width, double (*measure)(const char* text, int32_t count));
 
 void DisplayAlert(const char* text);
-void Alert();
+void Alert(World& w);
 // What DisplayAlert does besides the dialog and the message; the mode loop
 // never calls it (the alert has no start function).
 void AlertStart();
 
 void DisplayProgress(const char* text);
-void Progress();
+void Progress(World& w);
 // What DisplayProgress does besides the dialog and the message; never called by the loop.
 void ProgressStart();
 void EndProgress();

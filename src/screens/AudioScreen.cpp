@@ -68,7 +68,7 @@ const char* AudioVolumeReadout(double level, char* buffer, size_t size)
     return buffer;
 }
 
-void AudioScreenStart()
+void AudioScreenStart(World&)
 {
     TRACE_FUNCTION();
     // The menu background goes on with the themes the previous screen gave it.
@@ -104,26 +104,26 @@ void AudioUpdateSwitches()
     }
 }
 
-void AudioScreen()
+void AudioScreen(World& w)
 {
     ScreenFrameOpening(true);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
     AudioUpdateSwitches();
     DrawReadouts();
     audioSwitchBars.Draw();
-    if (!ScreenQuitAndFadeCheck())
+    if (!ScreenQuitAndFadeCheck(w))
     {
         const int column = ColumnOf(activated);
         if (activated == kOkay)
         {
             AudioScreenEnd();
-            LeaveScreen(MainScreenMode);
+            LeaveScreen(w, MainScreenMode);
         }
         else if (activated == kCancel)
         {
             if (shellServices.restoreVolumes != nullptr)
                 shellServices.restoreVolumes();
-            LeaveScreen(MainScreenMode);
+            LeaveScreen(w, MainScreenMode);
         }
         else if (column >= 0)
         {
@@ -135,7 +135,7 @@ void AudioScreen()
                     SetDialogControlState(static_cast<int16_t>(kAudioColumnFirst[column] + other), 0);
         }
     }
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
 bool AudioScreenEnd()

@@ -14,8 +14,10 @@
 
 #include "SwitchBars.h"
 
-void AudioScreenStart();
-void AudioScreen();
+struct World;
+
+void AudioScreenStart(World& w);
+void AudioScreen(World& w);
 // Reads the four columns and moves their switch bars.
 void AudioUpdateSwitches();
 // OK: the chosen volumes become the settings and are stored; the store's answer.

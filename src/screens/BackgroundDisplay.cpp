@@ -13,8 +13,8 @@
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "TextRenderer.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 BackgroundDisplay* BackgroundDisplay::backgroundDisplay = nullptr;
 BackgroundDisplay backgroundDisplay;
@@ -208,10 +208,10 @@ void BackgroundDisplay::StartBackgroundDisplay(BackgroundDisplayShapeTheme shape
     shapeTheme = shape;
     colorTheme = color >= 0 && color < kBackgroundColorThemeCount ? color : 0;
     phase = 0.0;
-    areaLeft = Transformation::visibleAreaLeft;
-    areaBottom = Transformation::visibleAreaBottom;
-    areaRight = Transformation::visibleAreaRight;
-    areaTop = Transformation::visibleAreaTop;
+    areaLeft = world.viewTransform.visibleAreaLeft;
+    areaBottom = world.viewTransform.visibleAreaBottom;
+    areaRight = world.viewTransform.visibleAreaRight;
+    areaTop = world.viewTransform.visibleAreaTop;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     active = 1;

@@ -20,7 +20,6 @@
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "ProgramRandom.h"
-#include "Transformation.h"
 #include "World.h"
 
 double playerAircraftPositionChangeTime = 0.0;
@@ -41,13 +40,13 @@ void RandomPoint(double width, double height, double* x, double* y)
 }
 
 // The enemies (and the view) follow the player's aircraft at (x, y).
-void MoveTarget(double x, double y, double width, double height)
+void MoveTarget(World& w, double x, double y, double width, double height)
 {
-    Transformation::shipTargetX = x;
-    Transformation::shipTargetY = y;
-    Transformation::shipTargetDisplayX = x + width / 2.0;
-    Transformation::shipTargetDisplayY = y + height / 2.0;
-    PlayerAircraftList* pool = &world.playerAircraftList;
+    w.viewTransform.shipTargetX = x;
+    w.viewTransform.shipTargetY = y;
+    w.viewTransform.shipTargetDisplayX = x + width / 2.0;
+    w.viewTransform.shipTargetDisplayY = y + height / 2.0;
+    PlayerAircraftList* pool = &w.playerAircraftList;
     if (pool != nullptr && pool->controlledAircraft != nullptr)
     {
         pool->controlledAircraft->x = x;
@@ -90,26 +89,26 @@ uint32_t BriefingLiveCraftPerKind(uint32_t kinds)
     return kinds == 0 ? 0 : std::min<uint32_t>(3, 10 / kinds);
 }
 
-void BriefingLiveBackgroundSetUp(const GameLevelPropertiesResource* level, double width, double height, double now)
+void BriefingLiveBackgroundSetUp(World& w, const GameLevelPropertiesResource* level, double width, double height, double now)
 {
-    EmptyFlyingObjects();
+    EmptyFlyingObjects(w);
 
     const double halfWidth = width / 2.0 + kFieldMargin, halfHeight = height / 2.0 + kFieldMargin;
-    Transformation::visibleAreaLeft = -halfWidth;
-    Transformation::visibleAreaRight = halfWidth;
-    Transformation::visibleAreaBottom = -halfHeight;
-    Transformation::visibleAreaTop = halfHeight;
-    Transformation::visibleAreaHalfWidth = halfWidth;
-    Transformation::visibleAreaHalfHeight = halfHeight;
-    SetWorldField(world, -halfWidth, halfWidth, -halfHeight, halfHeight);
+    w.viewTransform.visibleAreaLeft = -halfWidth;
+    w.viewTransform.visibleAreaRight = halfWidth;
+    w.viewTransform.visibleAreaBottom = -halfHeight;
+    w.viewTransform.visibleAreaTop = halfHeight;
+    w.viewTransform.visibleAreaHalfWidth = halfWidth;
+    w.viewTransform.visibleAreaHalfHeight = halfHeight;
+    SetWorldField(w, -halfWidth, halfWidth, -halfHeight, halfHeight);
 
-    MoveTarget(0.0, 0.0, width, height);
+    MoveTarget(w, 0.0, 0.0, width, height);
     playerAircraftPositionChangeTime = 0.0;
 
     if (level == nullptr)
         return;
-    const CarrierLaunch launch = CarrierLaunchValues();
-    EnemyAircraftList* aircraft = &world.enemyAircraftList;
+    const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
+    EnemyAircraftList* aircraft = &w.enemyAircraftList;
     if (aircraft != nullptr)
         StartKinds(level->enemyAircraftIndex, level->enemyAircraftCount, std::size(level->enemyAircraftIndex), width,
                    height, [&](uint32_t kind, double x, double y) {
@@ -121,7 +120,7 @@ void BriefingLiveBackgroundSetUp(const GameLevelPropertiesResource* level, doubl
                            started != nullptr)
                            BeginArrival(started, now);
                    });
-    EnemyHelicopterList* helicopters = &world.enemyHelicopterList;
+    EnemyHelicopterList* helicopters = &w.enemyHelicopterList;
     if (helicopters != nullptr)
         StartKinds(level->enemyHelicopterIndex, level->enemyHelicopterCount, std::size(level->enemyHelicopterIndex),
                    width, height, [&](uint32_t kind, double x, double y) {
@@ -134,35 +133,35 @@ void BriefingLiveBackgroundSetUp(const GameLevelPropertiesResource* level, doubl
                    });
 }
 
-void BriefingLiveBackgroundStep(double now, double width, double height, bool draw)
+void BriefingLiveBackgroundStep(World& w, double now, double width, double height, bool draw)
 {
     // Nothing tests the entries; the grid is emptied so that they do not pile up.
-    world.field.ClearSectors();
+    w.field.ClearSectors();
     if (draw)
     {
         glEnable(GL_BLEND);
         glEnable(GL_TEXTURE_2D);
     }
-    if (ProjectileList* projectiles = ProjectileList::projectileList;
+    if (ProjectileList* projectiles = w.effects.projectiles;
         projectiles != nullptr && projectiles->initialized != 0)
     {
         projectiles->Update();
         if (draw)
             projectiles->Draw();
     }
-    if (EnemyHelicopterList* helicopters = &world.enemyHelicopterList; helicopters != nullptr)
+    if (EnemyHelicopterList* helicopters = &w.enemyHelicopterList; helicopters != nullptr)
     {
         helicopters->Update();
         if (draw)
             helicopters->Draw();
     }
-    if (EnemyAircraftList* aircraft = &world.enemyAircraftList; aircraft != nullptr)
+    if (EnemyAircraftList* aircraft = &w.enemyAircraftList; aircraft != nullptr)
     {
         aircraft->Update();
         if (draw)
             aircraft->Draw();
     }
-    if (ParticleList* particles = world.effects.particles; particles != nullptr)
+    if (ParticleList* particles = w.effects.particles; particles != nullptr)
     {
         particles->Update();
         if (draw)
@@ -173,6 +172,6 @@ void BriefingLiveBackgroundStep(double now, double width, double height, bool dr
         playerAircraftPositionChangeTime = now + kTargetJumpInterval;
         double x = 0.0, y = 0.0;
         RandomPoint(width, height, &x, &y);
-        MoveTarget(x, y, width, height);
+        MoveTarget(w, x, y, width, height);
     }
 }

@@ -11,7 +11,8 @@
 #include "ScreenProtocol.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
-#include "Transformation.h"
+#include "World.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -355,8 +356,8 @@ void BriefingMapDisplaySetUp(int32_t mapIndex, double now)
         mapImage = SpriteManager::spriteManager->GetSpriteFromResourceID(kFirstMapPictureID +
                                                                          static_cast<uint32_t>(mapIndex));
     double width = 1.0, height = 1.0;
-    if (mapIndex < 0 || MapManager::mapManager == nullptr ||
-        !MapManager::mapManager->GetMapSize(mapIndex, &width, &height))
+    const MapManager* maps = WorldTables::Records(&worldTables, &WorldRecords::maps);
+    if (mapIndex < 0 || maps == nullptr || !maps->GetMapSize(mapIndex, &width, &height))
         width = height = 1.0;
     geometry = BriefingMapPlane(width, height);
     geometry.shown = mapImage != nullptr;
@@ -408,8 +409,8 @@ void BriefingMapDisplayDraw(double t, double dt)
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const auto across = static_cast<float>(Transformation::visibleAreaRight - Transformation::visibleAreaLeft);
-    const auto up = static_cast<float>(Transformation::visibleAreaTop - Transformation::visibleAreaBottom);
+    const auto across = static_cast<float>(world.viewTransform.visibleAreaRight - world.viewTransform.visibleAreaLeft);
+    const auto up = static_cast<float>(world.viewTransform.visibleAreaTop - world.viewTransform.visibleAreaBottom);
     const double aspect = up != 0.0f ? static_cast<double>(across) / static_cast<double>(up) : 1.0;
     glFrustum(-0.1 * aspect, 0.1 * aspect, -0.1, 0.1, 0.1, 10000.0);
     glRotated(10.0, 1.0, 0.0, 0.0);

@@ -144,15 +144,15 @@ void StartMenuBackground()
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
 }
 
-const GameLevelPropertiesResource* Level()
+const GameLevelPropertiesResource* Level(World& w)
 {
-    const GameControl* control = &world.control;
+    const GameControl* control = &w.control;
     return control != nullptr ? control->CurrentLevelRecord() : nullptr;
 }
 
-uint32_t CurrentLevelIndex()
+uint32_t CurrentLevelIndex(World& w)
 {
-    const GameControl* control = &world.control;
+    const GameControl* control = &w.control;
     return control != nullptr && control->levelIndex > 0 ? static_cast<uint32_t>(control->levelIndex) : 0;
 }
 
@@ -162,7 +162,7 @@ uint32_t ResourcesOfLevel(uint32_t level)
     return lists != nullptr ? lists->GetNumberResourcesForLevel(level) : 0;
 }
 
-void DecideLoading()
+void DecideLoading(World& w)
 {
     ResourceListManager* lists = ResourceListManager::resourceListManager;
     if (lists == nullptr || !lists->IsListAvailable())
@@ -174,7 +174,7 @@ void DecideLoading()
     incrementalNumberResources = 0;
     incrementalNumberLoaded = 0;
     const BriefingLoadPlan plan = BriefingScreenPlanLoading(lists->levelResourcesLoaded.data(), kLevelFlagCount,
-                                                            CurrentLevelIndex(), &ResourcesOfLevel);
+                                                            CurrentLevelIndex(w), &ResourcesOfLevel);
     if (!plan.required)
         return;
     incrementalLoadingRequired = 1;
@@ -226,9 +226,9 @@ void StartBriefingAudio(const GameLevelPropertiesResource* level)
                                                             nullptr, 2.0, true, &briefingAudioChannel);
 }
 
-void DeleteBriefingAudioReadHere()
+void DeleteBriefingAudioReadHere(World& w)
 {
-    const GameLevelPropertiesResource* level = Level();
+    const GameLevelPropertiesResource* level = Level(w);
     SoundEffectManager* sounds = SoundEffectManager::soundEffectManager;
     if (briefingAudioReadHere && level != nullptr && sounds != nullptr && briefingAudioResourceIndex != kNone)
         sounds->DeleteResource(level->briefingAudioID, true);
@@ -236,22 +236,22 @@ void DeleteBriefingAudioReadHere()
     briefingAudioResourceIndex = kNone;
 }
 
-bool MaySave()
+bool MaySave(World& w)
 {
     const uint32_t type = shellServices.gameType != nullptr ? shellServices.gameType() : 0;
     const SavedGameManager* saved = SavedGameManager::savedGameManager;
-    return type == 0 && CurrentLevelIndex() > 0 && saved != nullptr && saved->informationCached != 0;
+    return type == 0 && CurrentLevelIndex(w) > 0 && saved != nullptr && saved->informationCached != 0;
 }
 
-void AddSpottedEnemies(const GameLevelPropertiesResource* level)
+void AddSpottedEnemies(World& w, const GameLevelPropertiesResource* level)
 {
     BriefingScreenClearUnits(enemiesAreaWidth, enemiesAreaHeight);
     if (level != nullptr)
     {
-        auto add = [](bool aircraft, const uint32_t* indexes, uint32_t count, uint32_t slots) {
+        auto add = [&w](bool aircraft, const uint32_t* indexes, uint32_t count, uint32_t slots) {
             for (uint32_t i = 0; i < count && i < slots && numberSpottedEnemies < kMaxSpottedEnemies; ++i)
                 if (indexes[i] != kNone)
-                    BriefingScreenAddUnit(aircraft, indexes[i]);
+                    BriefingScreenAddUnit(w, aircraft, indexes[i]);
         };
         add(true, level->enemyAircraftIndex, level->enemyAircraftCount, std::size(level->enemyAircraftIndex));
         add(false, level->enemyHelicopterIndex, level->enemyHelicopterCount,
@@ -269,7 +269,7 @@ void AddSpottedEnemies(const GameLevelPropertiesResource* level)
     BriefingScreenFinishUnits();
 }
 
-void StartStatisticsTexts()
+void StartStatisticsTexts(World& w)
 {
     const double L = dialogYOffset + dialogHeight - 124.0;
     const double X1 = dialogXOffset + dialogWidth - 400.0;
@@ -285,8 +285,8 @@ void StartStatisticsTexts()
     for (GridLine& line : gridHorizontal)
         line = GridLine();
 
-    EmptyFlyingTexts();
-    FlyingTextList* texts = world.effects.flyingTexts;
+    EmptyFlyingTexts(w);
+    FlyingTextList* texts = w.effects.flyingTexts;
     if (texts == nullptr)
         return;
 
@@ -478,12 +478,12 @@ void DrawUnits()
     }
 }
 
-void ReadLevelTexts()
+void ReadLevelTexts(World& w)
 {
     GetDialogControlRectangle(kLevelTextArea, &levelTextArea);
     Localize("Objectives seem to be unclear.", unclearObjectiveString, sizeof unclearObjectiveString);
     Localize("Objective", objectiveHeadingString, sizeof objectiveHeadingString);
-    const GameControl* control = &world.control;
+    const GameControl* control = &w.control;
     const BriefingLevelTexts texts =
         BriefingScreenLevelTexts(control != nullptr ? control->level.briefingText : "",
                                  control != nullptr ? control->level.shortBriefingText : "", unclearObjectiveString);
@@ -535,7 +535,7 @@ void DrawLevelTexts()
                                    1.0, 0.0, 1.0, !scrolls);
 }
 
-void FinishLoading()
+void FinishLoading(World& w)
 {
     TRACE_FUNCTION();
     if (shellServices.closeScenarioForLevelResources != nullptr)
@@ -543,12 +543,12 @@ void FinishLoading()
     if (shellServices.updateReferencesAfterLevelResources != nullptr)
         shellServices.updateReferencesAfterLevelResources();
     // The level's billboards show sheets that may only now be loaded.
-    if (GameControl* control = &world.control; control != nullptr)
+    if (GameControl* control = &w.control; control != nullptr)
         control->level.ReloadBillboards(control->CurrentLevelRecord());
     if (SoundEffects::soundEffects != nullptr)
         SoundEffects::soundEffects->CategorizeSoundEffects(kScenarioSoundsFirst, kScenarioSoundsLast);
     incrementalScenarioFileOpen = 0;
-    FaderList* faders = world.effects.faders;
+    FaderList* faders = w.effects.faders;
     if (faders != nullptr)
     {
         for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
@@ -556,17 +556,17 @@ void FinishLoading()
         faders->Update();
         faders->StartMassFadeOut();
     }
-    BriefingScreenSetUp();
+    BriefingScreenSetUp(w);
     incrementalLoadingRequired = 0;
 }
 
 // One listed resource per frame; true when the last one was read.
-void LoadOneResource()
+void LoadOneResource(World& w)
 {
     ResourceListManager* lists = ResourceListManager::resourceListManager;
     if (lists == nullptr)
     {
-        FinishLoading();
+        FinishLoading(w);
         return;
     }
     while (incrementalCurrentLevelIndex < kLevelFlagCount &&
@@ -586,13 +586,13 @@ void LoadOneResource()
     if (incrementalCurrentLevelIndex < kLevelFlagCount)
         lists->levelResourcesLoaded[incrementalCurrentLevelIndex] = 1;
     incrementalCurrentResourceIndex = 0;
-    if (incrementalCurrentLevelIndex < CurrentLevelIndex())
+    if (incrementalCurrentLevelIndex < CurrentLevelIndex(w))
         ++incrementalCurrentLevelIndex;
     else
-        FinishLoading();
+        FinishLoading(w);
 }
 
-void DrawLoadingDisplay()
+void DrawLoadingDisplay(World& w)
 {
     if (!ScreenDrawingEnabled())
         return;
@@ -602,8 +602,8 @@ void DrawLoadingDisplay()
     if (text != nullptr)
     {
         char line[600];
-        const GameControl* control = &world.control;
-        std::snprintf(line, sizeof line, "%s %u - %s", missionLowerTitleString, CurrentLevelIndex() + 1,
+        const GameControl* control = &w.control;
+        std::snprintf(line, sizeof line, "%s %u - %s", missionLowerTitleString, CurrentLevelIndex(w) + 1,
                       control != nullptr ? control->GetGameLevelName() : "");
         text->DrawTextString(line, kMegaFont, W / 2.0, H / 2.0 + 74.0, kScreenCoordinates, kJustifyCenter, 1.0, 1.0,
                              1.0, 0.0, 1.0);
@@ -643,9 +643,9 @@ void DrawLoadingDisplay()
     glEnable(GL_TEXTURE_2D);
 }
 
-bool LevelHasMusicTracks()
+bool LevelHasMusicTracks(World& w)
 {
-    const GameLevelPropertiesResource* level = Level();
+    const GameLevelPropertiesResource* level = Level(w);
     if (level == nullptr)
         return false;
     for (uint32_t track : level->musicTrackID)
@@ -654,14 +654,14 @@ bool LevelHasMusicTracks()
     return false;
 }
 
-void StartLeavingFade()
+void StartLeavingFade(World& w)
 {
-    if (world.effects.faders != nullptr)
-        world.effects.faders->StartMassFadeIn();
+    if (w.effects.faders != nullptr)
+        w.effects.faders->StartMassFadeIn();
     isFading = 1;
 }
 
-void ActOn(int32_t activated)
+void ActOn(World& w, int32_t activated)
 {
     switch (activated)
     {
@@ -676,13 +676,13 @@ void ActOn(int32_t activated)
             tracks->FadeOutTrack();
         if (Music::music != nullptr)
             Music::music->FadeOutAndRestart(musicSongInterface);
-        GameControl* control = &world.control;
+        GameControl* control = &w.control;
         if (control != nullptr && control->gameActive != 0)
         {
             control->gameActive = 0;
             control->gameEnded = 1;
         }
-        StartLeavingFade();
+        StartLeavingFade(w);
         break;
     }
     case kContinue:
@@ -694,27 +694,27 @@ void ActOn(int32_t activated)
         // The game begins on the next fire, without waiting for the fade.
         if (type <= 3)
             requestedMode = GameScreenMode;
-        if (LevelHasMusicTracks() && Music::music != nullptr)
+        if (LevelHasMusicTracks(w) && Music::music != nullptr)
             Music::music->FadeOutSong();
-        StartLeavingFade();
+        StartLeavingFade(w);
         break;
     }
     case kSaveGame:
     {
         TRACE_FUNCTION();
         comingMode = SaveGameScreenMode;
-        StartLeavingFade();
+        StartLeavingFade(w);
         break;
     }
     default: break;
     }
 }
 
-void Leaving(int32_t activated)
+void Leaving(World& w, int32_t activated)
 {
     if (programQuitting != 0 && isFading == 0)
     {
-        StartLeavingFade();
+        StartLeavingFade(w);
         if (Music::music != nullptr)
             Music::music->FadeOutSong();
         if (MusicTrackPlayer::musicTrackPlayer != nullptr)
@@ -724,9 +724,9 @@ void Leaving(int32_t activated)
     const double now = Now();
     if (isFading != 0)
     {
-        if (world.effects.faders == nullptr || world.effects.faders->IsDoneFading())
+        if (w.effects.faders == nullptr || w.effects.faders->IsDoneFading())
         {
-            DeleteBriefingAudioReadHere();
+            DeleteBriefingAudioReadHere(w);
             requestedMode = comingMode;
         }
         else if (briefingAudioFading != 0 && SoundEffects::soundEffects != nullptr)
@@ -742,7 +742,7 @@ void Leaving(int32_t activated)
         }
         return;
     }
-    ActOn(activated);
+    ActOn(w, activated);
     if (isFading != 0 && briefingAudioPlaying != 0 && briefingAudioFading == 0 && briefingAudioChannel != -1)
     {
         briefingAudioFading = 1;
@@ -811,14 +811,14 @@ int32_t BriefingScreenLoadingPercent(int32_t loaded, int32_t total)
     return percent > 100 ? 100 : static_cast<int32_t>(percent);
 }
 
-void BriefingScreenStart()
+void BriefingScreenStart(World& w)
 {
     TRACE_FUNCTION();
     isFading = 0;
-    GameControl* control = &world.control;
+    GameControl* control = &w.control;
     const char* location = nullptr;
     if (control != nullptr &&
-        control->GetLevelInformation(CurrentLevelIndex(), nullptr, nullptr, nullptr, &location, nullptr) &&
+        control->GetLevelInformation(CurrentLevelIndex(w), nullptr, nullptr, nullptr, &location, nullptr) &&
         location != nullptr)
         std::snprintf(titleTextString, sizeof titleTextString, "%s", location);
     else
@@ -828,12 +828,12 @@ void BriefingScreenStart()
     Localize(control != nullptr ? control->GetGameLevelName() : "", levelNameString, sizeof levelNameString);
     // Parts that do not fit the line are cut at its end.
     std::snprintf(missionTextString, sizeof missionTextString, "%.100s %u: %.140s", missionTitleString,
-                  CurrentLevelIndex() + 1, levelNameString);
+                  CurrentLevelIndex(w) + 1, levelNameString);
     SetDefaultOkayButton(kContinue);
     SetDefaultCancelButton(kEndGame);
     StartMenuBackground();
     incrementalLoadingRequired = 0;
-    DecideLoading();
+    DecideLoading(w);
     const double W = GameAreaWidth(), H = GameAreaHeight();
     incrementalLoadX1 = static_cast<int32_t>(W * 0.1);
     incrementalLoadX2 = static_cast<int32_t>(W * 0.9);
@@ -842,10 +842,10 @@ void BriefingScreenStart()
     incrementalLoadY2 = incrementalLoadYM + 8;
     incrementalLoadLength = incrementalLoadX2 - incrementalLoadX1;
     if (incrementalLoadingRequired == 0)
-        BriefingScreenSetUp();
+        BriefingScreenSetUp(w);
 }
 
-void BriefingScreenSetUp()
+void BriefingScreenSetUp(World& w)
 {
     TRACE_FUNCTION();
     isFading = 0;
@@ -874,9 +874,9 @@ void BriefingScreenSetUp()
             kessaMainY = static_cast<int32_t>(kessaBriefingNormalImage->halfScaledFrameHeight - 1.0);
         }
     }
-    const GameLevelPropertiesResource* level = Level();
+    const GameLevelPropertiesResource* level = Level(w);
     StartBriefingAudio(level);
-    const bool maySave = MaySave();
+    const bool maySave = MaySave(w);
     SetDialogControlActive(kSaveGame, maySave);
     SetDialogControlVisible(kSaveGame, maySave);
     if (maySave)
@@ -885,22 +885,22 @@ void BriefingScreenSetUp()
     if (shellServices.savePilots != nullptr)
         shellServices.savePilots();
     BriefingMapDisplaySetUp(level != nullptr ? static_cast<int32_t>(level->mapIndex) : -1, Now());
-    AddSpottedEnemies(level);
-    StartStatisticsTexts();
+    AddSpottedEnemies(w, level);
+    StartStatisticsTexts(w);
     if (haveKessaBriefingImages != 0)
         kessaMainX = static_cast<int32_t>(
             BriefingGuidePictureX(GameAreaWidth(), gridX2, kessaBriefingNormalImage->halfScaledFrameWidth));
-    ReadLevelTexts();
-    BriefingLiveBackgroundSetUp(level, GameAreaWidth(), GameAreaHeight(), Now());
+    ReadLevelTexts(w);
+    BriefingLiveBackgroundSetUp(w, level, GameAreaWidth(), GameAreaHeight(), Now());
 }
 
-void BriefingScreen()
+void BriefingScreen(World& w)
 {
     ScreenFrameOpening();
     if (incrementalLoadingRequired != 0)
     {
-        LoadOneResource();
-        DrawLoadingDisplay();
+        LoadOneResource(w);
+        DrawLoadingDisplay(w);
         if (ScreenDrawingEnabled())
         {
             const double swapStart = VideoTimer::GetCurrentTime();
@@ -910,12 +910,12 @@ void BriefingScreen()
         return;
     }
     DrawMapDisplay();
-    BriefingLiveBackgroundStep(Now(), GameAreaWidth(), GameAreaHeight(), ScreenDrawingEnabled());
+    BriefingLiveBackgroundStep(w, Now(), GameAreaWidth(), GameAreaHeight(), ScreenDrawingEnabled());
     DrawDimming();
     if (haveKessaBriefingImages != 0 && ScreenDrawingEnabled())
         kessaBriefingNormalImage->Draw(kessaMainX, kessaMainY, 0.0);
     DrawGrid();
-    UpdateAndDrawFlyingTexts();
+    UpdateAndDrawFlyingTexts(w);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
     TextRenderer* text = TextRenderer::textRenderer;
     if (text != nullptr && ScreenDrawingEnabled())
@@ -927,11 +927,11 @@ void BriefingScreen()
     }
     DrawLevelTexts();
     DrawUnits();
-    Leaving(activated);
-    ScreenFrameClosing();
+    Leaving(w, activated);
+    ScreenFrameClosing(w);
 }
 
-void BriefingScreenEnd()
+void BriefingScreenEnd(World& w)
 {
-    DeleteBriefingAudioReadHere();
+    DeleteBriefingAudioReadHere(w);
 }

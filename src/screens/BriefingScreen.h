@@ -14,15 +14,17 @@
 
 #include <cstdint>
 
+struct World;
+
 class SpriteImage;
 struct GameLevelPropertiesResource;
 struct WorldTables;
 
-void BriefingScreenStart();
+void BriefingScreenStart(World& w);
 // Prepares the briefing proper (from the start, or once loading finished).
-void BriefingScreenSetUp();
-void BriefingScreen();
-void BriefingScreenEnd();
+void BriefingScreenSetUp(World& w);
+void BriefingScreen(World& w);
+void BriefingScreenEnd(World& w);
 
 // One of red, green and blue, each with the same chance.
 void BriefingScreenNewColor(double* red, double* green, double* blue);
@@ -129,7 +131,7 @@ bool LookUpSpottedUnit(const WorldTables* tables, bool isAircraft, uint32_t reso
 // Empties the strip over an area of `width` x `height`.
 void BriefingScreenClearUnits(double width, double height);
 // Appends the unit of that record (see SpottedUnitRecord); nothing past 64 units.
-void BriefingScreenAddUnit(bool isAircraft, unsigned long resourceIndex);
+void BriefingScreenAddUnit(World& w, bool isAircraft, unsigned long resourceIndex);
 // Sets the scroll flag and the scroll constants once the units are added.
 void BriefingScreenFinishUnits();
 // One frame of the strip at time t (frame time dt): scrolling, fading, turning and bobbing.
@@ -140,11 +142,11 @@ void BriefingScreenMoveUnits(double t, double dt);
 // the game area around the origin enlarged by 512 on every side, the target
 // point at the origin and the level's enemy aircraft and helicopters started
 // at random places in the middle of the area, each on its own (no formation).
-void BriefingLiveBackgroundSetUp(const GameLevelPropertiesResource* level, double width, double height, double now);
+void BriefingLiveBackgroundSetUp(World& w, const GameLevelPropertiesResource* level, double width, double height, double now);
 // One frame at time `now`: projectiles, helicopters, aircraft and particles
 // updated (and drawn when `draw`); every 2 s the target point jumps to a new
 // random place in the middle of the area.
-void BriefingLiveBackgroundStep(double now, double width, double height, bool draw);
+void BriefingLiveBackgroundStep(World& w, double now, double width, double height, bool draw);
 // How many craft of each kind a level with `kinds` kinds starts: 10 / kinds, at most 3.
 uint32_t BriefingLiveCraftPerKind(uint32_t kinds);
 // When the target point next jumps.

@@ -158,7 +158,7 @@ void BriefingScreenClearUnits(double width, double height)
     areaHeight = height;
 }
 
-void BriefingScreenAddUnit(bool isAircraft, unsigned long resourceIndex)
+void BriefingScreenAddUnit(World& w, bool isAircraft, unsigned long resourceIndex)
 {
     if (numberSpottedEnemies >= kMaxSpottedEnemies || spottedUnitLookup == nullptr)
         return;
@@ -200,7 +200,7 @@ void BriefingScreenAddUnit(bool isAircraft, unsigned long resourceIndex)
         unit.rotorOffsetY2 = unit.rotorY2 = record.rotorY2;
         unit.rotorSpinRate2 = record.rotorSpinRate2;
     }
-    const GameControl* control = &world.control;
+    const GameControl* control = &w.control;
     const int64_t level = control != nullptr ? control->levelIndex : 0;
     std::snprintf(unit.scoreText, sizeof unit.scoreText, "%lld",
                   static_cast<long long>(level * record.scorePerLevel + record.baseScore));

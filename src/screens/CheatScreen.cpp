@@ -136,7 +136,7 @@ void DrawDescription(int16_t hover)
 
 } // namespace
 
-void CheatScreenStart()
+void CheatScreenStart(World&)
 {
     TRACE_FUNCTION();
     for (CheatInformation& entry : cheatInformation)
@@ -182,18 +182,18 @@ void CheatScreenSetControls()
     SetDefaultCancelButton(kReset);
 }
 
-void CheatScreen()
+void CheatScreen(World& w)
 {
     ScreenFrameOpening();
     int16_t hover = -1;
     const int32_t activated = UpdateDialogControls(&hover, nullptr);
-    if (!ScreenQuitAndFadeCheck())
+    if (!ScreenQuitAndFadeCheck(w))
     {
         DrawDescription(hover);
         if (activated == kOk)
         {
             CheatScreenEnd();
-            LeaveScreen(nextDesiredMode);
+            LeaveScreen(w, nextDesiredMode);
         }
         else if (activated == kReset)
         {
@@ -209,7 +209,7 @@ void CheatScreen()
                 ChooseInGroup(kGroups[group], activated - kGroups[group].first);
         }
     }
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
 void CheatScreenEnd()

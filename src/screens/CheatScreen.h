@@ -14,8 +14,10 @@
 
 #include "GameLoop.h"
 
-void CheatScreenStart();
-void CheatScreen();
+struct World;
+
+void CheatScreenStart(World& w);
+void CheatScreen(World& w);
 // Shows the stored cheat values in the controls.
 void CheatScreenSetControls();
 // Stores the controls into the cheat values and sets the any-cheat word.

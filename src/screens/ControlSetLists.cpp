@@ -96,24 +96,24 @@ void SetsScreenSetInfo(ControlSetKind kind)
     SetDialogControlActive(kSetsDelete, n >= 2);
 }
 
-void SetsScreenFrame(ControlSetKind kind, GameMode editorMode)
+void SetsScreenFrame(World& w, ControlSetKind kind, GameMode editorMode)
 {
     ScreenFrameOpening(true);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
     const bool fading =
-        kind == kDeviceControlSets ? DeviceScreenQuitAndFadeCheck() : ScreenQuitAndFadeCheck();
+        kind == kDeviceControlSets ? DeviceScreenQuitAndFadeCheck(w) : ScreenQuitAndFadeCheck(w);
     if (!fading)
     {
         if (activated == kOkay)
         {
             if (shellServices.savePilots != nullptr)
                 shellServices.savePilots();
-            LeaveScreen(MainScreenMode);
+            LeaveScreen(w, MainScreenMode);
         }
         else if (activated == kCancel)
         {
             // What changed stays with the pilots and is stored with them at shutdown.
-            LeaveScreen(MainScreenMode);
+            LeaveScreen(w, MainScreenMode);
         }
         else if (activated == kSetsCreate)
         {
@@ -145,12 +145,12 @@ void SetsScreenFrame(ControlSetKind kind, GameMode editorMode)
             if (shellServices.setCurrentControlSet != nullptr)
                 shellServices.setCurrentControlSet(kind, static_cast<uint32_t>(activated - kSetsFirstEdit));
             SetsScreenSetInfo(kind);
-            LeaveScreen(editorMode);
+            LeaveScreen(w, editorMode);
         }
     }
     SetDialogControlActive(kSetsCreate,
                            SetCount(kind) < kMaxControlSets && GetEditItemText(kSetsNewName)[0] != '\0');
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
 bool SetsScreenEnd()
@@ -163,7 +163,7 @@ bool SetsScreenEnd()
 
 } // namespace
 
-void KeyboardSetsScreenStart()
+void KeyboardSetsScreenStart(World&)
 {
     TRACE_FUNCTION();
     SetsScreenStart(kKeyboardControlSets);
@@ -175,9 +175,9 @@ void KeyboardSetsScreenSetInfo()
     SetsScreenSetInfo(kKeyboardControlSets);
 }
 
-void KeyboardSetsScreen()
+void KeyboardSetsScreen(World& w)
 {
-    SetsScreenFrame(kKeyboardControlSets, KeyboardEditSetScreenMode);
+    SetsScreenFrame(w, kKeyboardControlSets, KeyboardEditSetScreenMode);
 }
 
 bool KeyboardSetsScreenEnd()
@@ -185,7 +185,7 @@ bool KeyboardSetsScreenEnd()
     return SetsScreenEnd();
 }
 
-void DeviceSetsScreenStart()
+void DeviceSetsScreenStart(World&)
 {
     TRACE_FUNCTION();
     SetsScreenStart(kDeviceControlSets);
@@ -197,9 +197,9 @@ void DeviceSetsScreenSetInfo()
     SetsScreenSetInfo(kDeviceControlSets);
 }
 
-void DeviceSetsScreen()
+void DeviceSetsScreen(World& w)
 {
-    SetsScreenFrame(kDeviceControlSets, DeviceEditSetScreenMode);
+    SetsScreenFrame(w, kDeviceControlSets, DeviceEditSetScreenMode);
 }
 
 bool DeviceSetsScreenEnd()

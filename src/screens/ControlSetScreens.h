@@ -31,24 +31,26 @@
 
 #include "ControlSets.h"
 
-void KeyboardSetsScreenStart();
+struct World;
+
+void KeyboardSetsScreenStart(World& w);
 void KeyboardSetsScreenSetInfo();
-void KeyboardSetsScreen();
+void KeyboardSetsScreen(World& w);
 // Writes the pilots into the preferences; false without that service.
 bool KeyboardSetsScreenEnd();
-void KeyboardEditSetScreenStart();
+void KeyboardEditSetScreenStart(World& w);
 void KeyboardEditSetScreenSetInfo();
-void KeyboardEditSetScreen();
+void KeyboardEditSetScreen(World& w);
 // The editor's OK step without leaving.
 void KeyboardEditSetScreenEnd();
 
-void DeviceSetsScreenStart();
+void DeviceSetsScreenStart(World& w);
 void DeviceSetsScreenSetInfo();
-void DeviceSetsScreen();
+void DeviceSetsScreen(World& w);
 bool DeviceSetsScreenEnd();
-void DeviceEditSetScreenStart();
+void DeviceEditSetScreenStart(World& w);
 void DeviceEditSetScreenSetInfo();
-void DeviceEditSetScreen();
+void DeviceEditSetScreen(World& w);
 void DeviceEditSetScreenEnd();
 
 // Controls shared by both kinds.

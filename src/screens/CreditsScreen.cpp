@@ -194,12 +194,12 @@ void CreditsCursor::Step(double now, double dt)
     linesCurrentDownSize = last ? linesExtraDownSize : linesNormalDownSize;
 }
 
-void CreditsScreenStart()
+void CreditsScreenStart(World& w)
 {
     TRACE_FUNCTION();
     isFading = 0;
-    EmptyFlyingTexts();
-    CreditsScreenStartText();
+    EmptyFlyingTexts(w);
+    CreditsScreenStartText(w);
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     SetDefaultOkayButton(kOkay);
@@ -222,7 +222,7 @@ void CreditsScreenStart()
     c.linesExtraDownSize = c.linesSpacing;
 }
 
-void CreditsScreenStartText()
+void CreditsScreenStartText(World& w)
 {
     creditsCursor.linesSpacing = 34.0;
     const ControlRectangle area = TableArea();
@@ -237,7 +237,7 @@ void CreditsScreenStartText()
         nameGreenColor[k] = 1.0;
         nameBlueColor[k] = 1.0 - 0.5 * share;
     }
-    FlyingTextList* texts = world.effects.flyingTexts;
+    FlyingTextList* texts = w.effects.flyingTexts;
     if (texts == nullptr)
         return;
     for (const CreditLine& line : kCreditLines)
@@ -255,17 +255,17 @@ void CreditsScreenStartText()
     }
 }
 
-void CreditsScreen()
+void CreditsScreen(World& w)
 {
     ScreenFrameOpening();
     creditsCursor.Step(ScreenNow(), ScreenFrameTime());
     DrawCursor(creditsCursor);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
     // The song keeps playing on the way back to the main screen.
-    if (!ScreenQuitAndFadeCheck() && activated == kOkay)
-        LeaveScreen(MainScreenMode);
-    UpdateAndDrawFlyingTexts();
-    ScreenFrameClosing();
+    if (!ScreenQuitAndFadeCheck(w) && activated == kOkay)
+        LeaveScreen(w, MainScreenMode);
+    UpdateAndDrawFlyingTexts(w);
+    ScreenFrameClosing(w);
 }
 
 void CreditsScreenEnd()

@@ -10,10 +10,12 @@
 
 #include <cstdint>
 
-void CreditsScreenStart();
+struct World;
+
+void CreditsScreenStart(World& w);
 // Works out the section colours and starts the 36 lines as flying texts.
-void CreditsScreenStartText();
-void CreditsScreen();
+void CreditsScreenStartText(World& w);
+void CreditsScreen(World& w);
 // Nothing to undo: the lines leave with the next screen's pool emptying.
 void CreditsScreenEnd();
 

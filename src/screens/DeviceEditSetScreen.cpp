@@ -171,7 +171,7 @@ bool DeviceEditSetReadout(uint32_t entry, const InputCommands& commands, char* t
     return true;
 }
 
-void DeviceEditSetScreenStart()
+void DeviceEditSetScreenStart(World&)
 {
     TRACE_FUNCTION();
     isFading = 0;
@@ -216,22 +216,22 @@ void ShowDeviceFields()
 
 } // namespace
 
-void DeviceEditSetScreen()
+void DeviceEditSetScreen(World& w)
 {
     ScreenFrameOpening(true);
     CaptureElement();
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!DeviceScreenQuitAndFadeCheck())
+    if (!DeviceScreenQuitAndFadeCheck(w))
     {
         if (activated == kOkay)
         {
             DeviceEditSetScreenEnd();
-            LeaveScreen(MainScreenMode);
+            LeaveScreen(w, MainScreenMode);
         }
         else if (activated == kCancel)
         {
             // The copy stays installed until the sets are installed for the next game.
-            LeaveScreen(MainScreenMode);
+            LeaveScreen(w, MainScreenMode);
         }
         else if (activated >= kEditorFirstField &&
                  activated < kEditorFirstField + static_cast<int32_t>(kNumberControlCommands))
@@ -260,7 +260,7 @@ void DeviceEditSetScreen()
         EndWait();
         ReleaseSnapshot();
     }
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
 void DeviceEditSetScreenEnd()

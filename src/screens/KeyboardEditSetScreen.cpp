@@ -69,7 +69,7 @@ uint32_t KeyboardEditSetHeldCommands()
     return held;
 }
 
-void KeyboardEditSetScreenStart()
+void KeyboardEditSetScreenStart(World&)
 {
     TRACE_FUNCTION();
     isFading = 0;
@@ -114,21 +114,21 @@ void ShowKeyboardFields()
 
 } // namespace
 
-void KeyboardEditSetScreen()
+void KeyboardEditSetScreen(World& w)
 {
     ScreenFrameOpening(true);
     CaptureKey();
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck())
+    if (!ScreenQuitAndFadeCheck(w))
     {
         if (activated == kOkay)
         {
             KeyboardEditSetScreenEnd();
-            LeaveScreen(MainScreenMode);
+            LeaveScreen(w, MainScreenMode);
         }
         else if (activated == kCancel)
         {
-            LeaveScreen(MainScreenMode);
+            LeaveScreen(w, MainScreenMode);
         }
         else if (activated >= kEditorFirstField &&
                  activated < kEditorFirstField + static_cast<int32_t>(kNumberControlCommands))
@@ -158,7 +158,7 @@ void KeyboardEditSetScreen()
         // Nothing pressed in time: the field keeps its key.
         EndWait();
     }
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
 void KeyboardEditSetScreenEnd()

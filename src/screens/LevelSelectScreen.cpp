@@ -20,36 +20,36 @@ double levelNamesY[kLevelSelectSlots] = {};
 
 namespace {
 
-uint32_t LevelCount()
+uint32_t LevelCount(World& w)
 {
-    const GameControl* control = &world.control;
+    const GameControl* control = &w.control;
     return control != nullptr ? control->NumberLevels() : 0;
 }
 
-void StartLevel(int32_t level)
+void StartLevel(World& w, int32_t level)
 {
     TRACE_FUNCTION();
-    SetUpNextGameStage(level);
+    SetUpNextGameStage(w, level);
     // The new game is the one a restart of a later level goes back to.
     if (SavedGameManager::savedGameManager != nullptr)
         SavedGameManager::savedGameManager->CacheGameInformation();
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
-    if (world.effects.faders != nullptr)
-        world.effects.faders->StartMassFadeIn();
+    if (w.effects.faders != nullptr)
+        w.effects.faders->StartMassFadeIn();
     isFading = 1;
 }
 
 } // namespace
 
-void LevelSelectScreenStart()
+void LevelSelectScreenStart(World& w)
 {
     TRACE_FUNCTION();
     isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
-    const uint32_t levels = LevelCount();
-    GameControl* control = &world.control;
+    const uint32_t levels = LevelCount(w);
+    GameControl* control = &w.control;
     for (int32_t i = 0; i < kLevelSelectSlots; ++i)
     {
         const auto index = static_cast<int16_t>(i + kFirstLevelButton);
@@ -77,23 +77,23 @@ void LevelSelectScreenStart()
     }
 }
 
-void LevelSelectScreen()
+void LevelSelectScreen(World& w)
 {
     ScreenFrameOpening();
     TextRenderer* text = TextRenderer::textRenderer;
-    const uint32_t levels = LevelCount();
+    const uint32_t levels = LevelCount(w);
     for (int32_t i = 0; i < kLevelSelectSlots && static_cast<uint32_t>(i) < levels && levelExists[i] == 1; ++i)
         if (text != nullptr && ScreenDrawingEnabled())
             text->DrawTextString(levelNames[i], kLevelNameFont, levelNamesX[i], levelNamesY[i], kScreenCoordinates,
                                  kJustifyCenter, 1.0, 1.0, 1.0, 0.0, 1.0);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck())
+    if (!ScreenQuitAndFadeCheck(w))
     {
         const auto slot = static_cast<int16_t>(activated - kFirstLevelButton);
         if (activated >= kFirstLevelButton && slot < kLevelSelectSlots)
-            StartLevel(slot);
+            StartLevel(w, slot);
     }
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
 void LevelSelectScreenEnd() {}

@@ -8,6 +8,8 @@
 
 #include "TextRendererFontType.h"
 
+struct World;
+
 constexpr int32_t kLevelSelectSlots = 50;
 constexpr int16_t kFirstLevelButton = 3;
 
@@ -18,6 +20,6 @@ extern double levelNamesX[kLevelSelectSlots];
 extern double levelNamesY[kLevelSelectSlots];
 constexpr TextRendererFontType kLevelNameFont = kMediumFont;
 
-void LevelSelectScreenStart();
-void LevelSelectScreen();
+void LevelSelectScreenStart(World& w);
+void LevelSelectScreen(World& w);
 void LevelSelectScreenEnd();

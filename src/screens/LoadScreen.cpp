@@ -58,6 +58,7 @@ double currentWingNutFrameRate = 18.0;
 double lastWingNutTime = 0.0;
 // When the last load screen frame was drawn (the machine's clock); below 0 before any.
 double lastLoadFrameTime = -1.0;
+World* redrawWorld = nullptr;
 int32_t progressInfoX = 0, progressInfoY = 0, progressInfoWidth = 0, progressInfoHeight = 0;
 OpenState openState = OpenState::opened;
 
@@ -74,12 +75,12 @@ double Clock()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
 }
 
-bool DoneFading()
+bool DoneFading(World& w)
 {
-    return world.effects.faders == nullptr || world.effects.faders->IsDoneFading();
+    return w.effects.faders == nullptr || w.effects.faders->IsDoneFading();
 }
 
-void FinishLoad()
+void FinishLoad(World& w)
 {
     TRACE_FUNCTION();
     LoadScreenEnd();
@@ -90,9 +91,9 @@ void FinishLoad()
     }
     else
     {
-        SetUpNextGameStage(0);
+        SetUpNextGameStage(w, 0);
     }
-    LeaveScreen(comingMode);
+    LeaveScreen(w, comingMode);
 }
 
 void DrawTexts()
@@ -115,7 +116,7 @@ void DrawTexts()
 
 } // namespace
 
-void LoadScreenStart()
+void LoadScreenStart(World&)
 {
     TRACE_FUNCTION();
     isFading = 0;
@@ -165,13 +166,13 @@ void LoadScreenStart()
         GLBuffer::glBuffer->DisableVBLSynch();
 }
 
-void LoadScreen()
+void LoadScreen(World& w)
 {
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->Update();
     if (openState == OpenState::failed)
     {
-        if (isFading == 0 && DoneFading())
+        if (isFading == 0 && DoneFading(w))
         {
             openState = OpenState::alertShown;
             if (GLBuffer::glBuffer != nullptr)
@@ -184,7 +185,7 @@ void LoadScreen()
         if (isFading == 0)
         {
             forceLevelSelection = 0;
-            LeaveScreen(MainScreenMode);
+            LeaveScreen(w, MainScreenMode);
         }
     }
     else if (performLoad == 1)
@@ -200,17 +201,17 @@ void LoadScreen()
     }
     else if (currentScenarioItem == 0)
     {
-        if (DoneFading())
+        if (DoneFading(w))
             performLoad = 1;
     }
     else if (isFading == 0 && Clock() > loadEndTime + 0.1)
     {
-        FinishLoad();
+        FinishLoad(w);
     }
-    LoadScreenDraw();
+    LoadScreenDraw(w);
 }
 
-void LoadScreenDraw()
+void LoadScreenDraw(World& w)
 {
     const double now = VideoTimer::GetCurrentTime();
     const double advance = (now - lastWingNutTime) * currentWingNutFrameRate;
@@ -227,8 +228,8 @@ void LoadScreenDraw()
         wingNutImages[frame]->Draw(spinningWingNutX, spinningWingNutY, 0.0);
     }
     UpdateDialogControls(nullptr, nullptr);
-    ScreenQuitAndFadeCheck();
-    ScreenFrameClosing();
+    ScreenQuitAndFadeCheck(w);
+    ScreenFrameClosing(w);
     ++loadScreenFramesDrawn;
     lastLoadFrameTime = platform::CurrentSeconds();
 }
@@ -244,7 +245,18 @@ void LoadScreenCallback(uint32_t, uint32_t, bool)
     const double now = platform::CurrentSeconds();
     if (lastLoadFrameTime >= 0.0 && now >= lastLoadFrameTime && now - lastLoadFrameTime < refreshPeriod)
         return;
-    LoadScreenDraw();
+    LoadScreenRedraw();
+}
+
+void LendLoadScreenWorld(World* w)
+{
+    redrawWorld = w;
+}
+
+void LoadScreenRedraw()
+{
+    if (redrawWorld != nullptr)
+        LoadScreenDraw(*redrawWorld);
 }
 
 bool LoadScreenEnd()

@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+struct World;
+
 // Items reported through LoadScreenCallback since the counter was last cleared.
 extern uint32_t loadScreenItemCounter;
 // Frames of the load screen drawn in this run.
@@ -24,11 +26,17 @@ extern uint32_t loadScreenFramesDrawn;
 extern int32_t performLoad;
 extern int32_t currentScenarioItem;
 
-void LoadScreenStart();
-void LoadScreen();
+void LoadScreenStart(World& w);
+void LoadScreen(World& w);
 // Draws one complete frame: wing nut, texts, the dialog, the quit and fade
 // checks and the buffer swap.
-void LoadScreenDraw();
+void LoadScreenDraw(World& w);
+// The world whose transition tiles the frames drawn between a load's records
+// show (the readers' progress callback has no room for it): lent once by the
+// start-up; none, those frames are not drawn.
+void LendLoadScreenWorld(World* w);
+// LoadScreenDraw on the lent world; nothing without one.
+void LoadScreenRedraw();
 // The progress callback of every scenario reader: adds 1 to the item counter
 // and redraws the load screen. Its arguments are not used.
 void LoadScreenCallback(uint32_t number, uint32_t resourceID, bool read);

@@ -231,7 +231,7 @@ void FadeOutSong()
 }
 
 // Every start and continue goes through the pilots screen when there is no pilot.
-void PilotCheckAndLeave()
+void PilotCheckAndLeave(World& w)
 {
     const uint32_t pilots = shellServices.numberPilots != nullptr ? shellServices.numberPilots() : 0;
     if (pilots == 0)
@@ -239,10 +239,10 @@ void PilotCheckAndLeave()
         savedMode = comingMode;
         comingMode = PilotsScreenMode;
     }
-    LeaveScreen(comingMode);
+    LeaveScreen(w, comingMode);
 }
 
-void StartGame(int16_t control)
+void StartGame(World& w, int16_t control)
 {
     TRACE_FUNCTION();
     const uint32_t gameType = control == kQuickStart ? 0u : static_cast<uint32_t>(control - kCampaign);
@@ -252,7 +252,7 @@ void StartGame(int16_t control)
     {
         if (control == kQuickStart)
         {
-            SetUpNextGameStage(0);
+            SetUpNextGameStage(w, 0);
             FadeOutSong();
         }
         else
@@ -266,10 +266,10 @@ void StartGame(int16_t control)
         comingMode = LoadScreenMode;
         FadeOutSong();
     }
-    PilotCheckAndLeave();
+    PilotCheckAndLeave(w);
 }
 
-void ContinueGame()
+void ContinueGame(World& w)
 {
     TRACE_FUNCTION();
     const int32_t saved = savedGameAccess.count != nullptr ? savedGameAccess.count() : 0;
@@ -283,12 +283,12 @@ void ContinueGame()
         LOG_MESSAGE("Neither the auto-saved game nor the last saved game could be read; nothing to continue.");
         return;
     }
-    if (!PrepareSavedGameStart(startingSavedGame.name.Data()))
+    if (!PrepareSavedGameStart(w, startingSavedGame.name.Data()))
         return;
-    PilotCheckAndLeave();
+    PilotCheckAndLeave(w);
 }
 
-void ActOn(int32_t activated)
+void ActOn(World& w, int32_t activated)
 {
     switch (activated)
     {
@@ -319,46 +319,46 @@ void ActOn(int32_t activated)
     case kQuit:
         comingMode = ExitRequestMode;
         FadeOutSong();
-        LeaveScreen(ExitRequestMode);
+        LeaveScreen(w, ExitRequestMode);
         programQuitting = 1;
         break;
     case kHighScores:
     case kHighScoresToo:
         submitGameScore = 0;
-        LeaveScreen(ScoresScreenMode);
+        LeaveScreen(w, ScoresScreenMode);
         break;
-    case kPilots: LeaveScreen(PilotsScreenMode); break;
-    case kLoadGame: LeaveScreen(LoadGameScreenMode); break;
-    case kScenarios: LeaveScreen(ScenarioSelectScreenMode); break;
-    case kHelp: LeaveScreen(HelpScreenMode); break;
-    case kCredits: LeaveScreen(CreditsScreenMode); break;
-    case kPreferences: LeaveScreen(PreferencesScreenMode); break;
-    case kAudio: LeaveScreen(AudioScreenMode); break;
-    case kKeyboard: LeaveScreen(KeyboardEditSetScreenMode); break;
-    case kDevices: LeaveScreen(DeviceEditSetScreenMode); break;
+    case kPilots: LeaveScreen(w, PilotsScreenMode); break;
+    case kLoadGame: LeaveScreen(w, LoadGameScreenMode); break;
+    case kScenarios: LeaveScreen(w, ScenarioSelectScreenMode); break;
+    case kHelp: LeaveScreen(w, HelpScreenMode); break;
+    case kCredits: LeaveScreen(w, CreditsScreenMode); break;
+    case kPreferences: LeaveScreen(w, PreferencesScreenMode); break;
+    case kAudio: LeaveScreen(w, AudioScreenMode); break;
+    case kKeyboard: LeaveScreen(w, KeyboardEditSetScreenMode); break;
+    case kDevices: LeaveScreen(w, DeviceEditSetScreenMode); break;
     case kCampaign:
     case kSurvival:
     case kTimedScore:
     case kTimedLevel:
-    case kQuickStart: StartGame(static_cast<int16_t>(activated)); break;
-    case kContinue: ContinueGame(); break;
+    case kQuickStart: StartGame(w, static_cast<int16_t>(activated)); break;
+    case kContinue: ContinueGame(w); break;
     default: break;
     }
 }
 
-void WatchTypedKeys()
+void WatchTypedKeys(World& w)
 {
     MEventQueue* queue = MEventQueue::eventQueue;
     if (queue == nullptr || !queue->EventPending())
         return;
     const MEventStructure event = queue->PeekNextEvent();
     if (event.eventType == eventKeyDown || event.eventType == eventKeyRepeat)
-        MainScreenTypedKey(event.keyCharacter);
+        MainScreenTypedKey(w, event.keyCharacter);
 }
 
 } // namespace
 
-void MainScreenTypedKey(uint32_t character)
+void MainScreenTypedKey(World& w, uint32_t character)
 {
     size_t length = strnlen(inputString, sizeof inputString);
     // Once the buffer no longer shortens it holds 255 characters; further keys are dropped.
@@ -369,7 +369,7 @@ void MainScreenTypedKey(uint32_t character)
     ++length;
     if (std::strstr(inputString, "vormid") != nullptr)
     {
-        LeaveScreen(CheatScreenMode);
+        LeaveScreen(w, CheatScreenMode);
         std::memset(inputString, 0, sizeof inputString);
         if (AudioManager::audioManager != nullptr)
             AudioManager::audioManager->PlaySound(kCheatSound, nullptr);
@@ -379,7 +379,7 @@ void MainScreenTypedKey(uint32_t character)
         std::memmove(inputString, inputString + kShortenBy, length - kShortenBy + 1);
 }
 
-void MainScreenStart()
+void MainScreenStart(World&)
 {
     TRACE_FUNCTION();
     isFading = 0;
@@ -471,7 +471,7 @@ void ShowDamagedFileNotice()
 
 } // namespace
 
-void MainScreen()
+void MainScreen(World& w)
 {
     PrepareKessaShadow();
     ScreenFrameOpening();
@@ -479,7 +479,7 @@ void MainScreen()
     DrawKessa();
     if (haveLogo == 1)
         logoLargeImage->Draw(logoX, logoY, 0.0);
-    WatchTypedKeys();
+    WatchTypedKeys(w);
     MEventStructure event{};
     event.eventType = 0;
     int32_t activated = UpdateDialogControls(nullptr, &event);
@@ -487,13 +487,13 @@ void MainScreen()
         activated = kQuit;
     if (isFading != 0)
     {
-        if (world.effects.faders == nullptr || world.effects.faders->IsDoneFading())
+        if (w.effects.faders == nullptr || w.effects.faders->IsDoneFading())
             requestedMode = comingMode == QuitMode ? ExitRequestMode : comingMode;
     }
     else
     {
-        ActOn(activated);
+        ActOn(w, activated);
         ShowDamagedFileNotice();
     }
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+struct World;
+
 // Which panel is shown: 0 main panel, 1 options, 2 more options, 4 new game.
 extern int16_t controlVisibilityPhase;
 // The typed-key buffer (zero-terminated).
@@ -17,9 +19,9 @@ extern char inputString[256];
 // selection instead of starting at the first level.
 extern int32_t forceLevelSelection;
 
-void MainScreenStart();
-void MainScreen();
+void MainScreenStart(World& w);
+void MainScreen(World& w);
 // Shows, hides, enables and disables the controls for controlVisibilityPhase.
 void MainScreenSetControls();
 // Appends a typed character to the buffer and acts on the words it holds.
-void MainScreenTypedKey(uint32_t character);
+void MainScreenTypedKey(World& w, uint32_t character);

@@ -135,7 +135,7 @@ const Thumbnail* PictureToStore()
 
 } // namespace
 
-void NameEntryScreenStart()
+void NameEntryScreenStart(World& w)
 {
     TRACE_FUNCTION();
     InitializeDialogControls(kDialogID);
@@ -152,7 +152,7 @@ void NameEntryScreenStart()
     SetEditItemText(kNameField, name);
     SetEditItemSelection(kNameField);
 
-    const GameControl* control = &world.control;
+    const GameControl* control = &w.control;
     const uint32_t score = control != nullptr ? control->score : 0;
     const int32_t level = control != nullptr ? control->levelIndex : 0;
     const double time = control != nullptr ? control->totalGameTime : 0.0;
@@ -180,7 +180,7 @@ void NameEntryScreenStart()
     takePictureNow = false;
 }
 
-void NameEntryScreen()
+void NameEntryScreen(World& w)
 {
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->Update();
@@ -189,18 +189,18 @@ void NameEntryScreen()
     SetDialogControlActive(kAccept, !NameIsBlank(GetEditItemText(kNameField)));
     DrawPlace();
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck())
+    if (!ScreenQuitAndFadeCheck(w))
     {
         switch (activated)
         {
         case kAccept:
-            NameEntryScreenEnd();
-            LeaveScreen(ScoresScreenMode);
+            NameEntryScreenEnd(w);
+            LeaveScreen(w, ScoresScreenMode);
             break;
         case kCancel:
             if (Music::music != nullptr)
                 Music::music->FadeOutAndRestart(musicSongInterface);
-            LeaveScreen(MainScreenMode);
+            LeaveScreen(w, MainScreenMode);
             break;
         case kTakePicture:
             if (pilotPictureAllowed && !takePictureNow && !pictureTakenAlready)
@@ -215,14 +215,14 @@ void NameEntryScreen()
         }
     }
     DrawFlash();
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
-void NameEntryScreenEnd()
+void NameEntryScreenEnd(World& w)
 {
     TRACE_FUNCTION();
     const char* name = GetEditItemText(kNameField);
-    const GameControl* control = &world.control;
+    const GameControl* control = &w.control;
     ScoreTableManager* table = ScoreTableManager::scoreTableManager;
     if (table != nullptr && control != nullptr)
         pilotRank = table->AddScoreToTable(name, control->score,

@@ -10,12 +10,14 @@
 
 #include <cstdint>
 
+struct World;
+
 class Thumbnail;
 
-void NameEntryScreenStart();
-void NameEntryScreen();
+void NameEntryScreenStart(World& w);
+void NameEntryScreen(World& w);
 // Adds the score to the table under the name typed and remembers the name.
-void NameEntryScreenEnd();
+void NameEntryScreenEnd(World& w);
 // Starts the picture flash at once.
 void NameEntryScreenTakePicture();
 

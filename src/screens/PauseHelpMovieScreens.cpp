@@ -114,20 +114,20 @@ void FadeOutLevelTracks()
         tracks->FadeOutTrack();
 }
 
-void StartClosingFade()
+void StartClosingFade(World& w)
 {
-    if (world.effects.faders != nullptr)
-        world.effects.faders->StartMassFadeIn();
+    if (w.effects.faders != nullptr)
+        w.effects.faders->StartMassFadeIn();
     isFading = 1;
 }
 
 // Both ways out of a paused game flag it as ended: the level's time is not
 // added to the total playing time.
-void EndPausedGame()
+void EndPausedGame(World& w)
 {
-    world.requests.gameOverStarted = 1;
-    world.requests.gameOverStart = Now();
-    GameControl* control = &world.control;
+    w.requests.gameOverStarted = 1;
+    w.requests.gameOverStart = Now();
+    GameControl* control = &w.control;
     if (control != nullptr && control->gameActive != 0)
     {
         control->gameEnded = 1;
@@ -135,7 +135,7 @@ void EndPausedGame()
     }
 }
 
-void EndGameFromPause()
+void EndGameFromPause(World& w)
 {
     TRACE_FUNCTION();
     FadeOutLevelTracks();
@@ -144,21 +144,21 @@ void EndGameFromPause()
     submitGameScore = cheat ? 0 : 1;
     if (Music::music != nullptr)
         Music::music->FadeOutAndRestart(musicSongWin);
-    StartClosingFade();
-    EndPausedGame();
+    StartClosingFade(w);
+    EndPausedGame(w);
 }
 
-void RestartLevelFromPause()
+void RestartLevelFromPause(World& w)
 {
     TRACE_FUNCTION();
     FadeOutLevelTracks();
     comingMode = BriefingScreenMode;
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
-    StartClosingFade();
-    GameControl* control = &world.control;
+    StartClosingFade(w);
+    GameControl* control = &w.control;
     const int32_t level = control != nullptr ? control->levelIndex : 0;
-    EndPausedGame();
+    EndPausedGame(w);
     // A later level restarts from the game cached when the level began; the
     // first one simply begins a fresh game.
     if (level > 0)
@@ -166,12 +166,12 @@ void RestartLevelFromPause()
         startFromSavedGame = 1;
         startFromCachedGame = 1;
     }
-    SetUpNextGameStage(0);
+    SetUpNextGameStage(w, 0);
 }
 
 } // namespace
 
-void PausedScreenStart()
+void PausedScreenStart(World& w)
 {
     TRACE_FUNCTION();
     StartMenuBackground();
@@ -179,7 +179,7 @@ void PausedScreenStart()
     SetDefaultCancelButton(kResume);
     levelObjectiveTextPresent = 0;
     levelObjectiveTextLines = 0;
-    GameControl* control = &world.control;
+    GameControl* control = &w.control;
     levelObjectiveText = control != nullptr ? control->level.shortBriefingText : "";
     TextRenderer* text = TextRenderer::textRenderer;
     if (levelObjectiveText[0] != '\0' && text != nullptr &&
@@ -192,7 +192,7 @@ void PausedScreenStart()
     levelObjectivesBlockTextHeight = area.top - area.bottom;
 }
 
-void PausedScreen()
+void PausedScreen(World& w)
 {
     ScreenFrameOpening();
     TextRenderer* text = TextRenderer::textRenderer;
@@ -201,22 +201,22 @@ void PausedScreen()
                                        levelObjectivesBlockTextY - levelObjectivesBlockTextHeight,
                                        kObjectiveLineHeight, 0.0, 2.0, kJustifyLeft, 0.5, 1.0, 1.0, 0.0, 1.0, false);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck())
+    if (!ScreenQuitAndFadeCheck(w))
     {
         switch (activated)
         {
-        case kResume: LeaveScreen(GameScreenMode); break;
-        case kEndGame: EndGameFromPause(); break;
-        case kRestartLevel: RestartLevelFromPause(); break;
+        case kResume: LeaveScreen(w, GameScreenMode); break;
+        case kEndGame: EndGameFromPause(w); break;
+        case kRestartLevel: RestartLevelFromPause(w); break;
         default: break;
         }
     }
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
 void PausedScreenEnd() {}
 
-void HelpScreenStart()
+void HelpScreenStart(World&)
 {
     TRACE_FUNCTION();
     StartMenuBackground();
@@ -232,16 +232,16 @@ void HelpScreenStart()
         TextRenderer::textRenderer->ReadTextBlock(helpText, kMediumFont, helpBlockTextWidth);
 }
 
-void HelpScreen()
+void HelpScreen(World& w)
 {
     ScreenFrameOpening();
     if (TextRenderer::textRenderer != nullptr && ScreenDrawingEnabled())
         TextRenderer::textRenderer->RenderTextBlock(helpBlockTextX, helpBlockTextY, kHelpLineSpacing, 0.0,
                                                     kJustifyLeft, 0.5, 1.0, 1.0, 0.0, 1.0);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck() && activated == kHelpBack)
-        LeaveScreen(MainScreenMode);
-    ScreenFrameClosing();
+    if (!ScreenQuitAndFadeCheck(w) && activated == kHelpBack)
+        LeaveScreen(w, MainScreenMode);
+    ScreenFrameClosing(w);
 }
 
 void HelpScreenEnd() {}
@@ -271,7 +271,7 @@ bool MovieScreenSetUp(const char* fileName, GameMode after)
     return true;
 }
 
-void MovieScreenStart()
+void MovieScreenStart(World&)
 {
     TRACE_FUNCTION();
     StartMenuBackground();
@@ -281,7 +281,7 @@ void MovieScreenStart()
         GLMovie::glMovie->StartCurrentMovie();
 }
 
-void MovieScreen()
+void MovieScreen(World& w)
 {
     GLMovie* movie = GLMovie::glMovie;
     if (ScreenDrawingEnabled())
@@ -306,19 +306,19 @@ void MovieScreen()
             comingMode = afterMovieMode;
             if (movie != nullptr)
                 movie->FadeCurrentMovie();
-            StartClosingFade();
+            StartClosingFade(w);
         }
     }
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
     if (programQuitting != 0 && isFading == 0)
     {
-        LeaveScreen(ExitRequestMode);
+        LeaveScreen(w, ExitRequestMode);
         if (Music::music != nullptr)
             Music::music->FadeOutSong();
     }
     if (isFading != 0)
     {
-        if (world.effects.faders == nullptr || world.effects.faders->IsDoneFading())
+        if (w.effects.faders == nullptr || w.effects.faders->IsDoneFading())
         {
             if (movie != nullptr)
                 movie->CloseMovie();
@@ -328,9 +328,9 @@ void MovieScreen()
     else if (activated == kSkip || movie == nullptr || movie->IsCurrentMovieDone())
     {
         comingMode = afterMovieMode;
-        StartClosingFade();
+        StartClosingFade(w);
     }
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
 void MovieScreenEnd()

@@ -14,22 +14,24 @@
 
 #include "GameLoop.h"
 
-void PausedScreenStart();
-void PausedScreen();
+struct World;
+
+void PausedScreenStart(World& w);
+void PausedScreen(World& w);
 void PausedScreenEnd();
 
 // The tips of the help screen as one text: each tip localized, behind a
 // colour tag ("<c1>", then alternately "<c5>" and "<c1>") and followed by a
 // blank line. Returns the length written; a tip that does not fit is left out.
 size_t BuildHelpText(char* text, size_t size);
-void HelpScreenStart();
-void HelpScreen();
+void HelpScreenStart(World& w);
+void HelpScreen(World& w);
 void HelpScreenEnd();
 
 // Opens `fileName` of the data folder's "Movies" and records the mode that
 // follows it; false (nothing changed) when it cannot be opened or another
 // movie is open already: the caller then goes on without the movie.
 bool MovieScreenSetUp(const char* fileName, GameMode after);
-void MovieScreenStart();
-void MovieScreen();
+void MovieScreenStart(World& w);
+void MovieScreen(World& w);
 void MovieScreenEnd();

@@ -76,12 +76,12 @@ void SwitchSlotsTo(int32_t on)
         SetDialogControlState(static_cast<int16_t>(kFirstSlot + s), static_cast<int32_t>(s) == on ? 1 : 0);
 }
 
-void Leave()
+void Leave(World& w)
 {
     comingMode = savedMode != QuitMode ? savedMode : MainScreenMode;
     savedMode = QuitMode;
     PilotsScreenEnd();
-    LeaveScreen(comingMode);
+    LeaveScreen(w, comingMode);
 }
 
 // Reads the score configuration from the application's resources, refusing
@@ -208,7 +208,7 @@ void PilotsScreenSetConfigurationOverride(const char* configuration)
     configurationOverride = configuration;
 }
 
-void PilotsScreenStart()
+void PilotsScreenStart(World&)
 {
     TRACE_FUNCTION();
     isFading = 0;
@@ -251,28 +251,28 @@ void PilotsScreenSetInfo()
     SetEditItemText(kNameField, name);
 }
 
-void PilotsScreen()
+void PilotsScreen(World& w)
 {
     ScreenFrameOpening();
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck() && leaveAfterAlert)
+    if (!ScreenQuitAndFadeCheck(w) && leaveAfterAlert)
     {
         leaveAfterAlert = false;
-        Leave();
+        Leave(w);
     }
     else if (isFading == 0)
     {
         switch (activated)
         {
-        case kDone: Leave(); break;
+        case kDone: Leave(w); break;
         case kCancel:
             if (DigitalCamera::digitalCamera != nullptr)
                 DigitalCamera::digitalCamera->StopSequenceGrabber();
             if (shellServices.reloadPilots != nullptr)
                 shellServices.reloadPilots();
-            LeaveScreen(MainScreenMode);
+            LeaveScreen(w, MainScreenMode);
             break;
-        case kCreate: PilotsScreenCreatePilot(); break;
+        case kCreate: PilotsScreenCreatePilot(w); break;
         case kRetire: PilotsScreenRetirePilot(); break;
         default:
             if (activated >= kFirstSlot && activated < kFirstSlot + static_cast<int32_t>(kSlots))
@@ -286,7 +286,7 @@ void PilotsScreen()
     }
     if (isFading == 0)
         ApplyNameFieldRules();
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
 void PilotsScreenEnd()
@@ -295,12 +295,12 @@ void PilotsScreenEnd()
         shellServices.savePilots();
 }
 
-void PilotsScreenCreatePilot()
+void PilotsScreenCreatePilot(World& w)
 {
     TRACE_FUNCTION();
     if (GetDialogControlState(kOnlineSwitch) == 0)
     {
-        PilotsScreenFinishPilotCreation(false);
+        PilotsScreenFinishPilotCreation(w, false);
         return;
     }
     DestroyContext();
@@ -327,7 +327,7 @@ void PilotsScreenCreatePilot()
     DisplayProgress("Creating profile...");
 }
 
-void PilotsScreenPollProgress()
+void PilotsScreenPollProgress(World& w)
 {
     if (context == nullptr)
     {
@@ -341,7 +341,7 @@ void PilotsScreenPollProgress()
         return;
     EndProgress();
     if (outcome == TY_DONE)
-        PilotsScreenFinishPilotCreation(true);
+        PilotsScreenFinishPilotCreation(w, true);
     else if (outcome == TY_IDENTIFY_REFUSED)
         FinishOffline("Sorry, username taken.");
     else if (outcome == TY_CANCELLED)
@@ -386,12 +386,12 @@ void AddNewPilot(bool online)
 
 } // namespace
 
-void PilotsScreenFinishPilotCreation(bool online)
+void PilotsScreenFinishPilotCreation(World& w, bool online)
 {
     TRACE_FUNCTION();
     AddNewPilot(online);
     DestroyContext();
-    Leave();
+    Leave(w);
 }
 
 void PilotsScreenRetirePilot()

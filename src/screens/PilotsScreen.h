@@ -23,16 +23,18 @@
 
 #include <cstdint>
 
-void PilotsScreenStart();
-void PilotsScreen();
+struct World;
+
+void PilotsScreenStart(World& w);
+void PilotsScreen(World& w);
 // Writes the pilots into the preferences.
 void PilotsScreenEnd();
 // Fills the slot controls and the new-name field.
 void PilotsScreenSetInfo();
-void PilotsScreenCreatePilot();
+void PilotsScreenCreatePilot(World& w);
 // Called by the mode loop while the progress overlay raised here is up.
-void PilotsScreenPollProgress();
-void PilotsScreenFinishPilotCreation(bool online);
+void PilotsScreenPollProgress(World& w);
+void PilotsScreenFinishPilotCreation(World& w, bool online);
 void PilotsScreenRetirePilot();
 
 // Test seam: the score configuration text used in place of the file in the

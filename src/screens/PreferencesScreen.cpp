@@ -127,7 +127,7 @@ const char* PreferencesHelpLine(int32_t control)
     return nullptr;
 }
 
-void PreferencesScreenStart()
+void PreferencesScreenStart(World&)
 {
     TRACE_FUNCTION();
     isFading = 0;
@@ -168,7 +168,7 @@ void PreferencesUpdateSwitches()
     }
 }
 
-void PreferencesScreen()
+void PreferencesScreen(World& w)
 {
     ScreenFrameOpening(true);
     int16_t hover = -1;
@@ -177,17 +177,17 @@ void PreferencesScreen()
     PreferencesUpdateSwitches();
     DrawTitles();
     preferencesSwitchBars.Draw();
-    if (!ScreenQuitAndFadeCheck())
+    if (!ScreenQuitAndFadeCheck(w))
     {
         const int column = ColumnOf(activated);
         if (activated == kOkay)
         {
-            PreferencesScreenEnd();
-            LeaveScreen(MainScreenMode);
+            PreferencesScreenEnd(w);
+            LeaveScreen(w, MainScreenMode);
         }
         else if (activated == kCancel)
         {
-            LeaveScreen(MainScreenMode);
+            LeaveScreen(w, MainScreenMode);
         }
         else if (column >= 0)
         {
@@ -197,10 +197,10 @@ void PreferencesScreen()
                     SetDialogControlState(control, 0);
         }
     }
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
-bool PreferencesScreenEnd()
+bool PreferencesScreenEnd(World& w)
 {
     TRACE_FUNCTION();
     DetailSettings before;
@@ -219,6 +219,6 @@ bool PreferencesScreenEnd()
     // The scenario's graphics were loaded at the old detail: load them again
     // before the next game.
     if (chosen.textureDetail != before.textureDetail && shellServices.destroyScenarioData != nullptr)
-        result = shellServices.destroyScenarioData();
+        result = shellServices.destroyScenarioData(w);
     return result;
 }

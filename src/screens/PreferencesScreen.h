@@ -15,12 +15,14 @@
 
 #include "SwitchBars.h"
 
-void PreferencesScreenStart();
-void PreferencesScreen();
+struct World;
+
+void PreferencesScreenStart(World& w);
+void PreferencesScreen(World& w);
 void PreferencesUpdateSwitches();
 // OK: stores the chosen settings; the answer of the store, or of the
 // scenario's unloading when that follows.
-bool PreferencesScreenEnd();
+bool PreferencesScreenEnd(World& w);
 
 // Each column's first (top) and last control, track and title anchor.
 constexpr int16_t kPreferencesColumnFirst[kSwitchBarColumns] = {5, 11, 17, 21};

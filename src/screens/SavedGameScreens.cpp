@@ -349,7 +349,7 @@ void LoadGameScreenListSetup()
     SetDialogListItem(kList, &loadGameSavedGamesList);
 }
 
-void LoadGameScreenStart()
+void LoadGameScreenStart(World&)
 {
     TRACE_FUNCTION();
     isFading = 0;
@@ -373,7 +373,7 @@ void LoadGameScreenStart()
         Localize(kMessageKeys[m], messages[m]);
 }
 
-void LoadGameScreen()
+void LoadGameScreen(World& w)
 {
     ScreenFrameOpening();
     const int32_t selection = GetDialogListSelection(kList);
@@ -386,7 +386,7 @@ void LoadGameScreen()
     // Over the empty list, not under its shading.
     if (currentGameInformationObtained != 1 && loadGameSavedGamesList.itemCount == 0)
         DrawNoSavedGames();
-    const bool fading = ScreenQuitAndFadeCheck();
+    const bool fading = ScreenQuitAndFadeCheck(w);
     SetDialogControlVisible(kDeleteNote, hover == kDelete);
     if (!fading)
     {
@@ -394,18 +394,18 @@ void LoadGameScreen()
         {
         case kLoad:
         case kLoadAnyway:
-            if (!LoadGameScreenEnd())
-                LeaveScreen(MainScreenMode);
+            if (!LoadGameScreenEnd(w))
+                LeaveScreen(w, MainScreenMode);
             break;
-        case kCancel: LeaveScreen(MainScreenMode); break;
+        case kCancel: LeaveScreen(w, MainScreenMode); break;
         case kDelete: DeleteSelectedGame(); break;
         default: break;
         }
     }
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
-bool PrepareSavedGameStart(const char* name)
+bool PrepareSavedGameStart(World& w, const char* name)
 {
     TRACE_FUNCTION();
     if (name != nullptr)
@@ -424,13 +424,13 @@ bool PrepareSavedGameStart(const char* name)
         (std::strcmp(loaded->fileName.Data(), startingSavedGame.record.scenarioFileName) != 0 ||
          std::strcmp(loaded->shortDescription.Data(), startingSavedGame.record.scenarioName) != 0) &&
         shellServices.destroyScenarioData != nullptr)
-        shellServices.destroyScenarioData();
+        shellServices.destroyScenarioData(w);
     startFromCachedGame = 1;
     startFromSavedGame = 1;
     if (savedGameAccess.cache != nullptr)
         savedGameAccess.cache(startingSavedGame);
     if (scenarioLoaded != 0)
-        SetUpNextGameStage(0);
+        SetUpNextGameStage(w, 0);
     else
         comingMode = LoadScreenMode;
     if (Music::music != nullptr)
@@ -438,7 +438,7 @@ bool PrepareSavedGameStart(const char* name)
     return true;
 }
 
-bool LoadGameScreenEnd()
+bool LoadGameScreenEnd(World& w)
 {
     TRACE_FUNCTION();
     const int32_t selection = GetDialogListSelection(kList);
@@ -450,13 +450,13 @@ bool LoadGameScreenEnd()
     const char* name = selection >= 0 && selection < loadGameSavedGamesListTemp.itemCount
                            ? loadGameSavedGamesListTemp.GetItemText(selection)
                            : nullptr;
-    if (!PrepareSavedGameStart(name))
+    if (!PrepareSavedGameStart(w, name))
     {
         TRACE_FAILURE();
         return false;
     }
-    if (world.effects.faders != nullptr)
-        world.effects.faders->StartMassFadeIn();
+    if (w.effects.faders != nullptr)
+        w.effects.faders->StartMassFadeIn();
     isFading = 1;
     return true;
 }
@@ -505,7 +505,7 @@ void SaveGameScreenIncrement()
     CopyName(lastGameNameUsed, proposalLength > limit ? proposal + (proposalLength - limit) : proposal);
 }
 
-void SaveGameScreenStart()
+void SaveGameScreenStart(World&)
 {
     TRACE_FUNCTION();
     StartScreen();
@@ -546,23 +546,23 @@ bool SaveUnderTypedName()
 
 } // namespace
 
-void SaveGameScreen()
+void SaveGameScreen(World& w)
 {
     ScreenFrameOpening();
     SetDialogControlActive(kSave, HasVisibleText(GetEditItemText(kNameField)));
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck())
+    if (!ScreenQuitAndFadeCheck(w))
     {
         if (leaveAfterAlert)
         {
             leaveAfterAlert = false;
-            LeaveScreen(BriefingScreenMode);
+            LeaveScreen(w, BriefingScreenMode);
         }
         else if (activated == kSave)
         {
             if (SaveUnderTypedName())
             {
-                LeaveScreen(BriefingScreenMode);
+                LeaveScreen(w, BriefingScreenMode);
             }
             else
             {
@@ -575,10 +575,10 @@ void SaveGameScreen()
         else if (activated == kCancel)
         {
             CopyName(lastGameNameUsed, lastGameNameUsedSaved);
-            LeaveScreen(BriefingScreenMode);
+            LeaveScreen(w, BriefingScreenMode);
         }
     }
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
 void SaveGameScreenEnd()

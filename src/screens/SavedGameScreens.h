@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct World;
+
 class SavedGame;
 
 struct SavedGameAccess
@@ -54,16 +56,16 @@ void FillTwoTexts(const char* pattern, const char* first, const char* second, ch
 // not the game's, raises the start flags, caches the game and sets the coming
 // mode (the next game stage, or the load screen when no scenario is loaded).
 // Starts no fade.
-bool PrepareSavedGameStart(const char* name);
-void LoadGameScreenStart();
-void LoadGameScreen();
+bool PrepareSavedGameStart(World& w, const char* name);
+void LoadGameScreenStart(World& w);
+void LoadGameScreen(World& w);
 void LoadGameScreenListSetup();
 // Loads the selected saved game and starts leaving; false (nothing started)
 // when it cannot be read or fails its check.
-bool LoadGameScreenEnd();
+bool LoadGameScreenEnd(World& w);
 
-void SaveGameScreenStart();
-void SaveGameScreen();
+void SaveGameScreenStart(World& w);
+void SaveGameScreen(World& w);
 // Raises the number at the end of lastGameNameUsed ("Run 9" -> "Run 10"),
 // appends " 1" when there is none; the name stays within its 255 characters.
 void SaveGameScreenIncrement();

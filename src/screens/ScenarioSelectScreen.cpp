@@ -75,7 +75,7 @@ void ScenarioSelectSlotText(int32_t slot, char* buffer, unsigned long size)
     }
 }
 
-void ScenarioSelectScreenStart()
+void ScenarioSelectScreenStart(World&)
 {
     TRACE_FUNCTION();
     isFading = 0;
@@ -106,15 +106,15 @@ void ScenarioSelectScreenStart()
     }
 }
 
-void ScenarioSelectScreen()
+void ScenarioSelectScreen(World& w)
 {
     ScreenFrameOpening();
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck())
+    if (!ScreenQuitAndFadeCheck(w))
     {
         if (activated == kBackControl)
         {
-            LeaveScreen(MainScreenMode);
+            LeaveScreen(w, MainScreenMode);
         }
         else if (activated >= kFirstSlotControl && activated < kFirstSlotControl + kSlots)
         {
@@ -125,14 +125,14 @@ void ScenarioSelectScreen()
                 if (scenarioLoaded != 0)
                 {
                     if (shellServices.destroyScenarioData != nullptr)
-                        shellServices.destroyScenarioData();
+                        shellServices.destroyScenarioData(w);
                     scenarioLoaded = 0;
                 }
             }
-            LeaveScreen(MainScreenMode);
+            LeaveScreen(w, MainScreenMode);
         }
     }
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
 void ScenarioSelectScreenEnd()

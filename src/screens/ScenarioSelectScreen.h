@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
-void ScenarioSelectScreenStart();
-void ScenarioSelectScreen();
+struct World;
+
+void ScenarioSelectScreenStart(World& w);
+void ScenarioSelectScreen(World& w);
 void ScenarioSelectScreenEnd();
 
 // The text of a scenario's slot: "title    (short name)", "    [default]" for

@@ -147,7 +147,7 @@ std::string UnsavedScoreTrouble()
                              {location});
 }
 
-void StartWhatWasPutOff()
+void StartWhatWasPutOff(World& w)
 {
     if (!unsavedScoreAlert.empty())
     {
@@ -159,9 +159,9 @@ void StartWhatWasPutOff()
     const int32_t operation = operationPutOff;
     operationPutOff = kNoScoreOperation;
     if (operation == kSubmitScoreOperation)
-        ScoresScreenSubmitScore();
+        ScoresScreenSubmitScore(w);
     else if (operation == kRetrieveRangeOperation)
-        ScoresScreenGetInfo(currentGameType, currentGameDifficulty, 1);
+        ScoresScreenGetInfo(w, currentGameType, currentGameDifficulty, 1);
 }
 
 std::string ServerHost()
@@ -256,7 +256,7 @@ double ScoresRowFade(int32_t k, double now)
     return f > 1.0 ? 1.0 : f;
 }
 
-void ScoresScreenStart()
+void ScoresScreenStart(World& w)
 {
     TRACE_FUNCTION();
     isFading = 0;
@@ -274,7 +274,7 @@ void ScoresScreenStart()
     SetDefaultOkayButton(kDone);
     currentGameDifficulty = static_cast<int32_t>(SettingsDifficulty());
     currentGameType = static_cast<int32_t>(SettingsGameType());
-    EmptyFlyingTexts();
+    EmptyFlyingTexts(w);
     scoreOperation = kNoScoreOperation;
     SetDialogControlActive(kSubmitButton, false);
     SetDialogControlVisible(kSubmitButton, false);
@@ -306,16 +306,16 @@ void ScoresScreenStart()
     if (!unsavedScoreAlert.empty())
         operationPutOff = submitGameScore != 0 ? kSubmitScoreOperation : kRetrieveRangeOperation;
     else if (submitGameScore != 0)
-        ScoresScreenSubmitScore();
+        ScoresScreenSubmitScore(w);
     else
-        ScoresScreenGetInfo(currentGameType, currentGameDifficulty, 1);
+        ScoresScreenGetInfo(w, currentGameType, currentGameDifficulty, 1);
 }
 
-void ScoresScreenSubmitScore()
+void ScoresScreenSubmitScore(World& w)
 {
     TRACE_FUNCTION();
     _tyscorerecord record{};
-    const GameControl* control = &world.control;
+    const GameControl* control = &w.control;
     const uint32_t type = SettingsGameType();
     if (control != nullptr)
     {
@@ -346,7 +346,7 @@ void ScoresScreenSubmitScore()
     ShowProgress("Recording score...");
 }
 
-void ScoresScreenGetInfo(int32_t gameType, int32_t difficulty, int32_t start)
+void ScoresScreenGetInfo(World& w, int32_t gameType, int32_t difficulty, int32_t start)
 {
     TRACE_FUNCTION();
     scoreOperation = start <= 0 ? kRetrieveAroundUserOperation : kRetrieveRangeOperation;
@@ -372,7 +372,7 @@ void ScoresScreenGetInfo(int32_t gameType, int32_t difficulty, int32_t start)
             SetBoardTitle("An error occurred while retrieving %s %s scores.");
         }
     }
-    FlyingTextList* texts = world.effects.flyingTexts;
+    FlyingTextList* texts = w.effects.flyingTexts;
     if (texts == nullptr)
         return;
     for (FlyingText* text = texts->GetFirstLinkedObject(); text != nullptr; text = texts->GetNextLinkedObject())
@@ -383,7 +383,7 @@ void ScoresScreenGetInfo(int32_t gameType, int32_t difficulty, int32_t start)
         }
 }
 
-void ScoresScreenPollProgress()
+void ScoresScreenPollProgress(World& w)
 {
     TRACE_FUNCTION();
     if (scoresContext == nullptr)
@@ -410,7 +410,7 @@ void ScoresScreenPollProgress()
         }
         else if (outcome == TY_DONE)
         {
-            ScoresScreenGetInfo(static_cast<int32_t>(SettingsGameType()), static_cast<int32_t>(SettingsDifficulty()),
+            ScoresScreenGetInfo(w, static_cast<int32_t>(SettingsGameType()), static_cast<int32_t>(SettingsDifficulty()),
                                 -1);
         }
         else
@@ -427,7 +427,7 @@ void ScoresScreenPollProgress()
     case TY_DONE: ScoresScreenRetrieveCompleted(); break;
     case TY_BOARD_EMPTY: SetBoardTitle("The %s %s board has no scores yet."); break;
     // The pilot has no score on this board: show it from its first rank.
-    case TY_NO_USER_SCORE: ScoresScreenGetInfo(currentGameType, currentGameDifficulty, 1); break;
+    case TY_NO_USER_SCORE: ScoresScreenGetInfo(w, currentGameType, currentGameDifficulty, 1); break;
     case TY_CANCELLED: SetBoardTitle("Retrieving the %s %s scores was cancelled."); break;
     default:
         LOG_FORMAT("The score retrieval ended with %d.", static_cast<int>(outcome));
@@ -476,13 +476,13 @@ void ScoresScreenRetrieveCompleted()
     SetDialogControlActive(kNextPage, tallyholdScoreTable[rows - 1].rank < tallyholdScoresInTable);
 }
 
-void ScoresScreen()
+void ScoresScreen(World& w)
 {
-    StartWhatWasPutOff();
+    StartWhatWasPutOff(w);
     ScreenFrameOpening();
     DrawRows();
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck())
+    if (!ScreenQuitAndFadeCheck(w))
     {
         switch (activated)
         {
@@ -490,17 +490,17 @@ void ScoresScreen()
             if (Music::music != nullptr && Music::music->currentCategory != musicSongInterface)
                 Music::music->FadeOutAndRestart(musicSongInterface);
             ScoresScreenEnd();
-            LeaveScreen(MainScreenMode);
+            LeaveScreen(w, MainScreenMode);
             break;
         case kPreviousType:
         case kNextType:
             currentGameType = Wrap(currentGameType + (activated == kNextType ? 1 : -1), kGameTypes);
-            ScoresScreenGetInfo(currentGameType, currentGameDifficulty, 1);
+            ScoresScreenGetInfo(w, currentGameType, currentGameDifficulty, 1);
             break;
         case kPreviousDifficulty:
         case kNextDifficulty:
             currentGameDifficulty = Wrap(currentGameDifficulty + (activated == kNextDifficulty ? 1 : -1), kDifficulties);
-            ScoresScreenGetInfo(currentGameType, currentGameDifficulty, 1);
+            ScoresScreenGetInfo(w, currentGameType, currentGameDifficulty, 1);
             break;
         case kNextPage:
             currentDisplayIndex += kScoreRows;
@@ -508,19 +508,19 @@ void ScoresScreen()
                 currentDisplayIndex = tallyholdScoresInTable - (kScoreRows - 1);
             if (currentDisplayIndex < 1)
                 currentDisplayIndex = 1;
-            ScoresScreenGetInfo(currentGameType, currentGameDifficulty, currentDisplayIndex);
+            ScoresScreenGetInfo(w, currentGameType, currentGameDifficulty, currentDisplayIndex);
             break;
         case kPreviousPage:
             currentDisplayIndex -= kScoreRows;
             if (currentDisplayIndex < 1)
                 currentDisplayIndex = 1;
-            ScoresScreenGetInfo(currentGameType, currentGameDifficulty, currentDisplayIndex);
+            ScoresScreenGetInfo(w, currentGameType, currentGameDifficulty, currentDisplayIndex);
             break;
         default: break;
         }
     }
-    UpdateAndDrawFlyingTexts();
-    ScreenFrameClosing();
+    UpdateAndDrawFlyingTexts(w);
+    ScreenFrameClosing(w);
 }
 
 void ScoresScreenEnd()

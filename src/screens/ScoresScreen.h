@@ -20,17 +20,19 @@
 
 #include "Tallyhold.h"
 
-void ScoresScreenStart();
-void ScoresScreen();
+struct World;
+
+void ScoresScreenStart(World& w);
+void ScoresScreen(World& w);
 // Destroys this visit's context.
 void ScoresScreenEnd();
 // Starts a retrieve: from rank `start` when it is 1 or more, else the page
 // around the pilot.
-void ScoresScreenGetInfo(int32_t gameType, int32_t difficulty, int32_t start);
+void ScoresScreenGetInfo(World& w, int32_t gameType, int32_t difficulty, int32_t start);
 // Starts the submission of the game just played.
-void ScoresScreenSubmitScore();
+void ScoresScreenSubmitScore(World& w);
 // Called by the mode loop while the progress overlay raised here is up.
-void ScoresScreenPollProgress();
+void ScoresScreenPollProgress(World& w);
 // Fills the rows from the records received.
 void ScoresScreenRetrieveCompleted();
 

@@ -41,37 +41,37 @@ void ScreenFrameOpening(bool updateBackground)
     glEnable(GL_TEXTURE_2D);
 }
 
-bool ScreenQuitAndFadeCheck()
+bool ScreenQuitAndFadeCheck(World& w)
 {
     if (programQuitting != 0 && isFading == 0)
     {
-        LeaveScreen(ExitRequestMode);
+        LeaveScreen(w, ExitRequestMode);
         if (Music::music != nullptr)
             Music::music->FadeOutSong();
     }
     if (isFading != 0)
     {
-        if (world.effects.faders == nullptr || world.effects.faders->IsDoneFading())
+        if (w.effects.faders == nullptr || w.effects.faders->IsDoneFading())
             requestedMode = comingMode;
         return true;
     }
     return false;
 }
 
-void LeaveScreen(GameMode mode)
+void LeaveScreen(World& w, GameMode mode)
 {
     comingMode = mode;
-    if (world.effects.faders != nullptr)
-        world.effects.faders->StartMassFadeIn();
+    if (w.effects.faders != nullptr)
+        w.effects.faders->StartMassFadeIn();
     isFading = 1;
 }
 
-void ScreenFrameClosing()
+void ScreenFrameClosing(World& w)
 {
     // The title of a song just started slides over the screen, under the transition tiles.
     if (Music::music != nullptr && ScreenDrawingEnabled())
         Music::music->Draw();
-    FaderList* faders = world.effects.faders;
+    FaderList* faders = w.effects.faders;
     if (faders != nullptr)
     {
         faders->Update();
@@ -106,9 +106,9 @@ void LocalizeScreenText(const char* key, char* destination, size_t size)
     destination[size - 1] = '\0';
 }
 
-void EmptyFlyingTexts()
+void EmptyFlyingTexts(World& w)
 {
-    FlyingTextList* texts = world.effects.flyingTexts;
+    FlyingTextList* texts = w.effects.flyingTexts;
     if (texts == nullptr)
         return;
     for (FlyingText* text = texts->GetFirstLinkedObject(); text != nullptr; text = texts->GetNextLinkedObject())
@@ -116,9 +116,9 @@ void EmptyFlyingTexts()
     texts->Update();
 }
 
-void UpdateAndDrawFlyingTexts()
+void UpdateAndDrawFlyingTexts(World& w)
 {
-    FlyingTextList* texts = world.effects.flyingTexts;
+    FlyingTextList* texts = w.effects.flyingTexts;
     if (texts == nullptr)
         return;
     texts->Update();

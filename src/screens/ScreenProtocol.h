@@ -2,7 +2,7 @@
 // menu background), the quit and fade checks, leaving through the closing
 // transition, and the closing of a frame (transition tiles, buffer swap).
 //
-// A screen leaves for a mode M by LeaveScreen(M): comingMode = M, the closing
+// A screen leaves for a mode M by LeaveScreen(w, M): comingMode = M, the closing
 // transition starts and isFading is set. While isFading is set it acts on no
 // control; once the transition is done ScreenQuitAndFadeCheck copies
 // comingMode into requestedMode and the mode loop switches on its next fire.
@@ -12,6 +12,8 @@
 
 #include "GameLoop.h"
 
+struct World;
+
 // The drawing context exists and is not disabled.
 bool ScreenDrawingEnabled();
 // Clears the frame and draws the menu background (updating it first unless
@@ -20,12 +22,12 @@ void ScreenFrameOpening(bool updateBackground = true);
 // The quit check (a quit request starts the closing transition towards
 // ExitRequestMode, fading the song out) and the fade check; true while the
 // screen is fading, when it must act on nothing.
-bool ScreenQuitAndFadeCheck();
+bool ScreenQuitAndFadeCheck(World& w);
 // comingMode = mode, the closing transition, isFading = 1.
-void LeaveScreen(GameMode mode);
+void LeaveScreen(World& w, GameMode mode);
 // Draws the title of a song just started, updates and draws the transition
 // tiles and swaps the buffers.
-void ScreenFrameClosing();
+void ScreenFrameClosing(World& w);
 
 // Shared by the menu screens.
 // The video timer's time and its last frame's duration (0 without the timer).
@@ -35,6 +37,6 @@ double ScreenFrameTime();
 // always terminated within `size` bytes.
 void LocalizeScreenText(const char* key, char* destination, size_t size);
 // Leaves no flying text of an earlier screen: every one is set inactive and the pool unlinks it.
-void EmptyFlyingTexts();
+void EmptyFlyingTexts(World& w);
 // Advances the flying texts and draws the live ones in list order.
-void UpdateAndDrawFlyingTexts();
+void UpdateAndDrawFlyingTexts(World& w);

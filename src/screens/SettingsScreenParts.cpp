@@ -69,17 +69,17 @@ double ScreenClock()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
 }
 
-bool DeviceScreenQuitAndFadeCheck()
+bool DeviceScreenQuitAndFadeCheck(World& w)
 {
     if (programQuitting != 0 && isFading == 0)
     {
-        LeaveScreen(QuitMode);
+        LeaveScreen(w, QuitMode);
         if (Music::music != nullptr)
             Music::music->FadeOutSong();
     }
     if (isFading == 0)
         return false;
-    if (world.effects.faders == nullptr || world.effects.faders->IsDoneFading())
+    if (w.effects.faders == nullptr || w.effects.faders->IsDoneFading())
     {
         requestedMode = comingMode;
         if (requestedMode == QuitMode)

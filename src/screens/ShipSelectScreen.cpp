@@ -23,9 +23,9 @@
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
 #include "ScreenProtocol.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WorldTables.h"
 
 ShipSelectScreenState shipSelectState;
 
@@ -64,14 +64,14 @@ bool BeforeGame()
     return shipSelectIsBeforeGame != 0;
 }
 
-PlayerAircraftList* Pool()
+PlayerAircraftList* Pool(World& w)
 {
-    return &world.playerAircraftList;
+    return &w.playerAircraftList;
 }
 
 AircraftProgressionManager* Progression()
 {
-    return AircraftProgressionManager::aircraftProgressionManager;
+    return WorldTables::Records(&worldTables, &WorldRecords::aircraftProgression);
 }
 
 void Localize(const char* key, char* destination, size_t size)
@@ -161,7 +161,7 @@ void SetRowGeometry()
     ClampOffset();
 }
 
-void ChooseBestAircraft()
+void ChooseBestAircraft(World& w)
 {
     double best = 0.0;
     S.selectedAircraftIndex = -1;
@@ -177,7 +177,7 @@ void ChooseBestAircraft()
             S.selectedAircraftIndex = i;
         }
     }
-    PlayerAircraftList* pool = Pool();
+    PlayerAircraftList* pool = Pool(w);
     if (S.selectedAircraftIndex >= 0 && pool != nullptr && NeedsReplacing(playerAircraft))
     {
         // The pool finds an aircraft by its number: the row's entry names exactly that aircraft.
@@ -188,7 +188,7 @@ void ChooseBestAircraft()
 
 // Between levels: the veil's fades, the replacement's move to the carrier and
 // the frozen world around the controlled aircraft.
-void RunWorldBackdrop(double now)
+void RunWorldBackdrop(World& w, double now)
 {
     if (S.darkeningScreen != 0)
     {
@@ -244,14 +244,14 @@ void RunWorldBackdrop(double now)
     }
     if (aircraft != nullptr)
     {
-        const double heading = Carrier::carrier != nullptr ? Carrier::carrier->heading : 0.0;
+        const double heading = w.carrier.heading;
         aircraft->heading = heading;
         aircraft->trackHeading = static_cast<float>(heading);
         aircraft->height = static_cast<float>(kHeightOverCarrier);
         // It waits on the deck unseen; the game sets its image again when it flies.
         aircraft->currentImage = nullptr;
     }
-    DrawGameObjects();
+    DrawGameObjects(w);
 }
 
 struct FrameEvents
@@ -307,7 +307,7 @@ FrameEvents ReadFirstEvent()
 
 // The departure: the controlled aircraft turns out of the large view and
 // accelerates along its bearing until it has left the screen.
-void RunDeparture(double dt)
+void RunDeparture(World& w, double dt)
 {
     if (S.screenAfterMode == 1)
     {
@@ -323,9 +323,9 @@ void RunDeparture(double dt)
                 playerAircraft->x = 0.0;
                 playerAircraft->y = 0.0;
             }
-            Transformation::shipTargetX = Transformation::shipTargetY = 0.0;
-            Transformation::shipTargetDisplayX = gameAreaWidth / 2.0;
-            Transformation::shipTargetDisplayY = gameAreaHeight / 2.0;
+            w.viewTransform.shipTargetX = w.viewTransform.shipTargetY = 0.0;
+            w.viewTransform.shipTargetDisplayX = gameAreaWidth / 2.0;
+            w.viewTransform.shipTargetDisplayY = gameAreaHeight / 2.0;
         }
         S.screenAfterMode = 2;
     }
@@ -369,12 +369,12 @@ void EdgeScroll(double pointerX, double dt)
     ClampOffset();
 }
 
-void QuitCheck()
+void QuitCheck(World& w)
 {
     if (programQuitting == 0 || isFading != 0)
         return;
-    if (world.effects.faders != nullptr)
-        world.effects.faders->StartMassFadeIn();
+    if (w.effects.faders != nullptr)
+        w.effects.faders->StartMassFadeIn();
     isFading = 1;
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
@@ -384,11 +384,11 @@ void QuitCheck()
     comingMode = ExitRequestMode;
 }
 
-void Leave(int32_t activated, bool chosenByDoubleClick)
+void Leave(World& w, int32_t activated, bool chosenByDoubleClick)
 {
     if (isFading != 0)
     {
-        const bool fadesDone = world.effects.faders == nullptr || world.effects.faders->IsDoneFading();
+        const bool fadesDone = w.effects.faders == nullptr || w.effects.faders->IsDoneFading();
         if (fadesDone && S.lighteningScreen == 0 && S.shipMoving == 0)
             requestedMode = comingMode;
         return;
@@ -400,8 +400,8 @@ void Leave(int32_t activated, bool chosenByDoubleClick)
         {
             S.lighteningScreen = 0;
             S.lightenStartTime = 0.0;
-            if (world.effects.faders != nullptr)
-                world.effects.faders->StartMassFadeIn();
+            if (w.effects.faders != nullptr)
+                w.effects.faders->StartMassFadeIn();
         }
         else
         {
@@ -429,7 +429,7 @@ double ShipSelectShieldFraction(const PlayerAircraft& aircraft)
     return aircraft.maxShield > 0.0f ? static_cast<double>(aircraft.shield) / aircraft.maxShield : 0.0;
 }
 
-void ShipSelectScreenStart()
+void ShipSelectScreenStart(World& w)
 {
     TRACE_FUNCTION();
     ExpandDialogControlHorizontally(kAircraftArea);
@@ -448,8 +448,7 @@ void ShipSelectScreenStart()
         {
             aircraft->fuel = std::fmin(aircraft->fuel + aircraft->maxFuel * 50.0f / 100.0f, aircraft->maxFuel);
         }
-        else if (Carrier::carrier != nullptr &&
-                 Carrier::carrier->GetNextTakeoffLocation(&S.desiredPlayerShipX, &S.desiredPlayerShipY))
+        else if (w.carrier.GetNextTakeoffLocation(&S.desiredPlayerShipX, &S.desiredPlayerShipY))
         {
             S.shipMoving = 1;
         }
@@ -469,8 +468,8 @@ void ShipSelectScreenStart()
     if (aircraft != nullptr && aircraft->destroyed != 0 && progression != nullptr)
     {
         progression->StartNextAvailableAircraft();
-        if (Pool() != nullptr)
-            playerAircraft = Pool()->controlledAircraft;
+        if (Pool(w) != nullptr)
+            playerAircraft = Pool(w)->controlledAircraft;
         progression->UpdateCurrentAircraft();
     }
     S.afterburnerMultiplier = 1.0;
@@ -487,7 +486,7 @@ void ShipSelectScreenStart()
     for (const auto& label : labels)
         Localize(label.key, label.text, 256);
     S.firstOffsetSetting = 1;
-    ShipSelectScreenSetPlanes();
+    ShipSelectScreenSetPlanes(w);
     SetDefaultOkayButton(kFlyButton);
     S.darkenStartTime = Now();
     S.darkeningScreen = BeforeGame() ? 0 : 1;
@@ -513,7 +512,7 @@ void ShipSelectScreenSetButtons()
     }
 }
 
-void ShipSelectScreenSetPlanes()
+void ShipSelectScreenSetPlanes(World& w)
 {
     ControlRectangle large;
     GetDialogControlRectangle(kLargeView, &large);
@@ -523,7 +522,7 @@ void ShipSelectScreenSetPlanes()
     S.numberAircraft1 = 0;
     S.totalNumberAircraft = 0;
     S.numberActiveShips = S.numberDestroyedShips = 0;
-    PlayerAircraftList* pool = Pool();
+    PlayerAircraftList* pool = Pool(w);
     if (pool != nullptr)
     {
         pool->CountAircraft();
@@ -555,11 +554,11 @@ void ShipSelectScreenSetPlanes()
     for (int32_t i = S.numberAircraft1; i < kShipSelectRowLength; ++i)
         S.aircraftInfo1[i] = ShipSelectAircraftInfo();
     SetRowGeometry();
-    ChooseBestAircraft();
+    ChooseBestAircraft(w);
     SetInformationLine();
 }
 
-void ShipSelectScreen()
+void ShipSelectScreen(World& w)
 {
     const double now = Now();
     const double dt = FrameTime();
@@ -592,7 +591,7 @@ void ShipSelectScreen()
     }
     else
     {
-        RunWorldBackdrop(now);
+        RunWorldBackdrop(w, now);
     }
     ShipSelectScreenDrawVeil();
 
@@ -601,7 +600,7 @@ void ShipSelectScreen()
     S.largeAngle += dt * S.largeYawRate;
     if (S.largeAngle >= kTwoPi)
         S.largeAngle -= kTwoPi;
-    RunDeparture(dt);
+    RunDeparture(w, dt);
 
     bool chosenByDoubleClick = false;
     for (int32_t i = 0; i < S.numberAircraft1; ++i)
@@ -645,9 +644,9 @@ void ShipSelectScreen()
     }
     if (dialogUpdated && dialogHover == kAircraftArea)
         EdgeScroll(pointerX, dt);
-    QuitCheck();
-    Leave(activated, chosenByDoubleClick);
-    ScreenFrameClosing();
+    QuitCheck(w);
+    Leave(w, activated, chosenByDoubleClick);
+    ScreenFrameClosing(w);
 }
 
 void ShipSelectScreenEnd() {}

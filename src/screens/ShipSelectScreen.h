@@ -22,6 +22,8 @@
 
 #include <cstdint>
 
+struct World;
+
 class PlayerAircraft;
 
 // One aircraft of the row.
@@ -109,11 +111,11 @@ struct ShipSelectScreenState
 
 extern ShipSelectScreenState shipSelectState;
 
-void ShipSelectScreenStart();
-void ShipSelectScreen();
+void ShipSelectScreenStart(World& w);
+void ShipSelectScreen(World& w);
 // Rebuilds the row, its geometry and the information line; may change the
 // controlled aircraft.
-void ShipSelectScreenSetPlanes();
+void ShipSelectScreenSetPlanes(World& w);
 void ShipSelectScreenSetButtons();
 void ShipSelectScreenEnd();
 

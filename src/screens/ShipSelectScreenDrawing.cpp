@@ -214,7 +214,7 @@ void ShipSelectScreenDrawVeil()
     }
     if (shipSelectIsBeforeGame != 0)
         return;
-    // Between levels the menu background lies over the veiled world.
+    // Between levels the menu background lies over the veiled w.
     BackgroundDisplay* background = BackgroundDisplay::backgroundDisplay;
     if (background != nullptr)
         background->Update();

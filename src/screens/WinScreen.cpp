@@ -19,7 +19,7 @@ constexpr int16_t kInfoArea = 4;
 
 } // namespace
 
-void WinScreenStart()
+void WinScreenStart(World&)
 {
     TRACE_FUNCTION();
     isFading = 0;
@@ -33,7 +33,7 @@ void WinScreenStart()
     SetDefaultOkayButton(kOkay);
 }
 
-void WinScreen()
+void WinScreen(World& w)
 {
     ScreenFrameOpening();
     TextRenderer* text = TextRenderer::textRenderer;
@@ -41,15 +41,15 @@ void WinScreen()
         text->DrawTextString(winInfoString, kMegaFont, winInfoTextX, winInfoTextY, kScreenCoordinates,
                              kJustifyCenter, 1.0, 1.0, 0.0, 0.0, 1.0);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck() && activated == kOkay)
+    if (!ScreenQuitAndFadeCheck(w) && activated == kOkay)
     {
         const bool cheated = shellServices.anyCheatUsed != nullptr && shellServices.anyCheatUsed();
         submitGameScore = cheated ? 0 : 1;
         if (Music::music != nullptr)
             Music::music->FadeOutAndRestart(musicSongWin);
-        LeaveScreen(ScoresScreenMode);
+        LeaveScreen(w, ScoresScreenMode);
     }
-    ScreenFrameClosing();
+    ScreenFrameClosing(w);
 }
 
 void WinScreenEnd()

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 
-void WinScreenStart();
-void WinScreen();
+struct World;
+
+void WinScreenStart(World& w);
+void WinScreen(World& w);
 // Nothing to undo: the screen holds nothing of its own.
 void WinScreenEnd();
 

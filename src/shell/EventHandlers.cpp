@@ -65,7 +65,7 @@ int32_t HandleCommand(const platform::InputEvent& event)
 // Coming to the front takes the display again and restarts the clock; going
 // to the back gives the display up and stops the clock, unless the program is
 // already on its way out.
-int32_t HandleApplication(const platform::InputEvent& event)
+int32_t HandleApplication(const platform::InputEvent& event, World* w)
 {
     if (programInitialized != 1)
         return platform::kEventNotHandled;
@@ -75,7 +75,8 @@ int32_t HandleApplication(const platform::InputEvent& event)
         LOG_MESSAGE("The program has been activated.");
         if (display != nullptr && display->RestartGameDisplayMode())
         {
-            StartGameTimer();
+            if (w != nullptr)
+                StartGameTimer(*w);
             if (!DrawingFullScreen())
                 gameWindow.InitializeWindow(GLBuffer::glBuffer != nullptr && GLBuffer::glBuffer->window != nullptr
                                                 ? GLBuffer::glBuffer->window->window
@@ -103,10 +104,10 @@ int32_t HandleApplication(const platform::InputEvent& event)
 
 } // namespace
 
-bool InitializeEventHandlers()
+bool InitializeEventHandlers(World& w)
 {
     TRACE_FUNCTION();
-    platform::SetApplicationEventHandler(&MainEventHandler, nullptr);
+    platform::SetApplicationEventHandler(&MainEventHandler, &w);
     if (InstallAppleEventHandlers() != 0)
     {
         LOG_MESSAGE("The Apple event handlers could not be initialized successfully.");
@@ -132,13 +133,12 @@ void InitializeAppleEvents()
 int32_t MainEventHandler(void* call, const platform::InputEvent& event, void* userData)
 {
     (void)call;
-    (void)userData;
     switch (event.eventClass)
     {
     case platform::kEventClassApplication:
     {
         TRACE_FUNCTION();
-        return HandleApplication(event);
+        return HandleApplication(event, static_cast<World*>(userData));
     }
     case platform::kEventClassCommand:
     {

@@ -17,7 +17,11 @@
 
 constexpr int32_t kAppleEventParameterMissed = -1715;
 
-bool InitializeEventHandlers();
+struct World;
+
+// Installs MainEventHandler with the program's world `w` as its user data:
+// the world the game timer runs again on activation.
+bool InitializeEventHandlers(World& w);
 int32_t MainEventHandler(void* call, const platform::InputEvent& event, void* userData);
 int32_t InstallAppleEventHandlers();
 void InitializeAppleEvents();

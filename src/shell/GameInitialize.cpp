@@ -65,6 +65,7 @@
 #include "IndicatorTargets.h"
 #include "Input.h"
 #include "ItemIndicator.h"
+#include "LoadScreen.h"
 #include "Logger.h"
 #include "MEventQueue.h"
 #include "MPath.h"
@@ -113,7 +114,6 @@
 #include "TextRenderer.h"
 #include "ThumbnailManager.h"
 #include "TileLayerManager.h"
-#include "Transformation.h"
 #include "Trigonometry.h"
 #include "Turret.h"
 #include "TurretManager.h"
@@ -176,31 +176,33 @@ const char* const kGlobalsErrorText =
 
 namespace {
 
-// The settings' difficulty and complexity conversions as the projectiles take
-// them, read live from the settings object.
-const ProjectileServices& ProjectileSettings()
+// The difficulty and complexity conversions as the projectiles take them:
+// the world's table's, worked out again when a game begins, as every other
+// family reads them.
+const ProjectileServices& ProjectileSettings(World& w)
 {
-    static const ProjectileServices services = [] {
+    // Made once, for the program's world the start-up hands in.
+    static const ProjectileServices services = [&w] {
         ProjectileServices made;
-        made.settings = &general;
+        made.settings = &worldTables.conversions;
         made.convertVelocity = [](const void* s, double v) {
-            return static_cast<const General*>(s)->ConvertVelocityForDifficulty(v);
+            return static_cast<const WorldConversions*>(s)->Velocity(v);
         };
         made.convertAngularRate = [](const void* s, double v) {
-            return static_cast<const General*>(s)->ConvertAngularRateForDifficulty(v);
+            return static_cast<const WorldConversions*>(s)->AngularRate(v);
         };
         made.convertQuantity = [](const void* s, long v) {
-            return static_cast<const General*>(s)->ConvertQuantityForGraphicalComplexity(v);
+            return static_cast<const WorldConversions*>(s)->Quantity(v);
         };
         made.convertRate = [](const void* s, double v) {
-            return static_cast<const General*>(s)->ConvertRateForGraphicalComplexity(v);
+            return static_cast<const WorldConversions*>(s)->Rate(v);
         };
         // The enemies' shots enter the collision field; the grid's origin
         // moves with each level's field, so the passes place the player's
         // shots themselves.
-        made.field = &world.field;
+        made.field = &w.field;
         made.addLargeUnit = AddUnitToCollisionField;
-        made.effects = &world.effects;
+        made.effects = &w.effects;
         return made;
     }();
     return services;
@@ -265,17 +267,17 @@ bool OpenDataFileLogged(MPath& folder, MResourceFile& file, const char* name)
 // A fatal step of secondary initialisation with its two log texts.
 struct FatalStep
 {
-    bool (*step)();
+    bool (*step)(World& w);
     const char* failureText;
     const char* successText;
 };
 
 constexpr FatalStep kFatalSteps[] = {
-    {&InitializeGraphics, "The graphics could not be initialized successfully.",
+    {[](World&) { return InitializeGraphics(); }, "The graphics could not be initialized successfully.",
      "The graphics were initialized successfully."},
-    {&InitializeTextRenderer, "The text renderer could not be initialized successfully.",
+    {[](World&) { return InitializeTextRenderer(); }, "The text renderer could not be initialized successfully.",
      "The text renderer was initialized successfully."},
-    {&InitializeDialogs, "The dialogs could not be initialized successfully.",
+    {[](World&) { return InitializeDialogs(); }, "The dialogs could not be initialized successfully.",
      "The dialogs were initialized successfully."},
     {&InitializeFaderList, "The fader list could not be initialized successfully.",
      "The fader list was initialized successfully."},
@@ -297,11 +299,11 @@ constexpr FatalStep kFatalSteps[] = {
 
 } // namespace
 
-bool PrimaryInitialization()
+bool PrimaryInitialization(World& w)
 {
     TRACE_FUNCTION();
     InitializeModeloom();
-    if (!InitializeEventHandlers())
+    if (!InitializeEventHandlers(w))
     {
         DisplayError(kEventHandlersErrorText);
         LOG_MESSAGE("The event handlers could not be initialized successfully.");
@@ -317,7 +319,7 @@ bool PrimaryInitialization()
         return false;
     }
     LOG_MESSAGE("The menus were initialized successfully.");
-    if (!InitializeGlobals())
+    if (!InitializeGlobals(w))
     {
         DisplayError(kGlobalsErrorText);
         LOG_MESSAGE("The globals could not be initialized successfully.");
@@ -335,7 +337,7 @@ bool PrimaryInitialization()
     return true;
 }
 
-bool SecondaryInitialization()
+bool SecondaryInitialization(World& w)
 {
     TRACE_FUNCTION();
     DisableHideCommand();
@@ -350,7 +352,7 @@ bool SecondaryInitialization()
     music.gameAreaHeight = static_cast<double>(displayControl.chosenGameHeight);
     general.SetVideoTextureMemory(glBuffer.videoMemoryMB, glBuffer.textureMemoryMB);
     digitalCamera.Initialize();
-    DistortionList& distortions = *world.effects.distortions;
+    DistortionList& distortions = *w.effects.distortions;
     distortions.detailLevel = general.textureDetail <= 2 ? static_cast<int32_t>(general.textureDetail) : 3;
     if (glBuffer.videoMemoryMB <= 32.01)
         distortions.detailLevel = 3;
@@ -358,7 +360,7 @@ bool SecondaryInitialization()
 
     for (const FatalStep& fatal : kFatalSteps)
     {
-        if (!fatal.step())
+        if (!fatal.step(w))
         {
             LOG_MESSAGE(fatal.failureText);
             TRACE_FAILURE();
@@ -375,7 +377,7 @@ bool SecondaryInitialization()
     return true;
 }
 
-bool InitializeDisplayParameters()
+bool InitializeDisplayParameters(World& w)
 {
     TRACE_FUNCTION();
     const uint32_t width = displayControl.chosenGameWidth;
@@ -393,12 +395,7 @@ bool InitializeDisplayParameters()
     // Signed: a game area smaller than a dialog gives negative offsets.
     dialogXOffset = (static_cast<double>(width) - dialogWidth) * 0.5;
     dialogYOffset = (static_cast<double>(height) - dialogHeight) * 0.5;
-    Transformation::visibleAreaLeft = 0.0;
-    Transformation::visibleAreaBottom = 0.0;
-    Transformation::visibleAreaRight = width;
-    Transformation::visibleAreaTop = height;
-    Transformation::visibleAreaHalfWidth = width * 0.5;
-    Transformation::visibleAreaHalfHeight = height * 0.5;
+    w.viewTransform.SetVisibleArea(width, height);
     return true;
 }
 
@@ -467,7 +464,7 @@ void InstallWorldTables(WorldTables& t)
 
 } // namespace
 
-bool InitializeGlobals()
+bool InitializeGlobals(World& w)
 {
     TRACE_FUNCTION();
     eventQueue.Initialize();
@@ -475,7 +472,6 @@ bool InitializeGlobals()
     programInitialized = 0;
     videoTimer.ResetTiming(videoTimerRealTime);
     general.Initialize();
-    world.control.Initialize();
     userInfo.Initialize();
     trigonometry.Initialize();
 
@@ -492,128 +488,134 @@ bool InitializeGlobals()
     scenarioDefaultIndex = -1;
     scenario.InitializeNewScenario();
     InstallWorldTables(worldTables);
-    LendWorldPools(world);
+    // The game control finds the level and map managers through the table.
+    w.control.tables = &worldTables;
+    w.control.Initialize();
+    LendWorldPools(w);
+    LendLoadScreenWorld(&w);
 
     // The sprite table is always kept in resource-ID order and searched by halving.
     spriteManager.Initialize();
     // The world's collision field, lent to every pool of the world below.
-    world.field.Initialize();
+    w.field.Initialize();
 
     particleManager.Initialize();
-    world.effects.particles->InitializeParticles();
-    world.effects.particles->probeStep = 31;
-    world.effects.particles->advanceStep = 32;
+    w.effects.particles->InitializeParticles();
+    w.effects.particles->probeStep = 31;
+    w.effects.particles->advanceStep = 32;
     projectileManager.Initialize();
-    projectileList.Initialize(&ProjectileSettings());
+    w.effects.projectiles->tables = &worldTables;
+    w.effects.projectiles->Initialize(&ProjectileSettings(w));
     debrisManager.Initialize();
-    world.effects.debris->Initialize(&worldTables.conversions);
+    w.effects.debris->tables = &worldTables;
+    w.effects.debris->Initialize(&worldTables.conversions);
     explosionManager.Initialize(&worldTables.conversions);
     emitterManager.Initialize();
     weaponManager.Initialize();
 
     goodyManager.Initialize();
-    world.goodies.collisions = &world.field;
-    world.goodies.hud = &world.hud;
-    world.goodies.tables = &worldTables;
-    world.goodies.Initialize();
-    world.inventory.tables = &worldTables;
-    world.inventory.Initialize();
+    w.goodies.collisions = &w.field;
+    w.goodies.hud = &w.hud;
+    w.goodies.tables = &worldTables;
+    w.goodies.Initialize();
+    w.inventory.tables = &worldTables;
+    w.inventory.Initialize();
     goodyEffectsSettings.doubleGoodiesCheat = &general.doubleGoodiesCheat;
     goodyEffectsSettings.invincibleGoodiesCheat = &general.invincibleGoodiesCheat;
     teleporterManager.Initialize();
-    world.teleporterList.complexity = &worldTables.conversions;
+    w.teleporterList.complexity = &worldTables.conversions;
     warpEffectsComplexity = &worldTables.conversions;
-    world.teleporterList.collisions = &world.field;
-    world.teleporterList.tables = &worldTables;
-    world.teleporterList.Initialize();
+    w.teleporterList.collisions = &w.field;
+    w.teleporterList.tables = &worldTables;
+    w.teleporterList.Initialize();
 
     enemyRogueManager.Initialize();
-    world.enemyRogueList.tables = &worldTables;
-    world.enemyRogueList.hud = &world.hud;
-    world.enemyRogueList.Initialize();
+    w.enemyRogueList.tables = &worldTables;
+    w.enemyRogueList.hud = &w.hud;
+    w.enemyRogueList.Initialize();
 
     // The pools only a game fills (bosses, enemy aircraft and helicopters,
     // ground units, air and map barriers, in-game messages) get their
     // settings here and are made ready by the first game (PrepareWorldPools),
     // not at start-up.
     bossManager.Initialize();
-    bossList.tables = &worldTables;
-    bossList.collisions = &world.field;
-    bossList.goodies = &world.goodies;
-    bossList.hud = &world.hud;
+    w.bossList.tables = &worldTables;
+    w.bossList.collisions = &w.field;
+    w.bossList.goodies = &w.goodies;
+    w.bossList.hud = &w.hud;
     groundBossManager.Initialize();
     // The ground bosses count a credited kill toward the level's goal.
-    groundBossList.tables = &worldTables;
-    groundBossList.collisions = &world.field;
-    groundBossList.goodies = &world.goodies;
-    groundBossList.hud = &world.hud;
-    groundBossList.releases.countDestruction = [](uint32_t credit) { world.control.componentsCollected += credit; };
+    w.groundBossList.tables = &worldTables;
+    w.groundBossList.collisions = &w.field;
+    w.groundBossList.goodies = &w.goodies;
+    w.groundBossList.hud = &w.hud;
+    w.groundBossList.releases.countContext = &w.control;
+    w.groundBossList.releases.countDestruction = [](void* control, uint32_t credit) {
+        static_cast<GameControl*>(control)->componentsCollected += credit;
+    };
     // The briefing's strip shows the level's enemy kinds from their records.
     spottedUnitLookup = [](bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record) {
         return LookUpSpottedUnit(&worldTables, isAircraft, resourceIndex, record);
     };
-    // A destroyed ground boss sends out the air and snake bosses its record names.
-    groundBossList.releases.startAirBoss = &StartReleasedAirBoss;
-    groundBossList.releases.startSnakeBoss = &StartReleasedSnakeBoss;
     snakeBossManager.Initialize();
     carrierManager.Initialize();
     Carrier::tables = &worldTables;
-    carrier.collisions = &world.field;
-    carrier.hud = &world.hud;
-    carrier.Initialize();
+    w.carrier.collisions = &w.field;
+    w.carrier.hud = &w.hud;
+    w.carrier.Initialize();
 
-    world.goodies.carrierLinked = 1;
-    world.goodies.carrierActive = &carrier.active;
-    world.goodies.carrierX = &carrier.x;
-    world.goodies.carrierY = &carrier.y;
+    w.goodies.carrierLinked = 1;
+    w.goodies.carrierActive = &w.carrier.active;
+    w.goodies.carrierX = &w.carrier.x;
+    w.goodies.carrierY = &w.carrier.y;
 
     cloudManager.Initialize();
-    world.clouds.collisions = &world.field;
-    world.clouds.tables = &worldTables;
-    world.clouds.Initialize();
-    world.effects.doodads->Initialize();
-    world.effects.weather->Initialize();
+    w.clouds.collisions = &w.field;
+    w.clouds.tables = &worldTables;
+    w.clouds.Initialize();
+    w.effects.doodads->Initialize();
+    w.effects.weather->Initialize();
 
     playerAircraftManager.Initialize();
-    world.playerAircraftList.contrailSpriteID = 53004;
-    world.playerAircraftList.swooshSpriteID = 53010;
-    world.playerAircraftList.weaponReadySpriteID = 53007;
-    world.playerAircraftList.tables = &worldTables;
-    world.playerAircraftList.hud = &world.hud;
-    world.playerAircraftList.Initialize();
+    w.playerAircraftList.contrailSpriteID = 53004;
+    w.playerAircraftList.swooshSpriteID = 53010;
+    w.playerAircraftList.weaponReadySpriteID = 53007;
+    w.playerAircraftList.tables = &worldTables;
+    w.playerAircraftList.hud = &w.hud;
+    w.playerAircraftList.Initialize();
     playerAircraft = nullptr;
     aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;
-    aircraftProgressionManager.collisions = &world.field;
-    aircraftProgressionManager.gameControl = &world.control;
-    aircraftProgressionManager.playerAircraftList = &world.playerAircraftList;
+    aircraftProgressionManager.collisions = &w.field;
+    aircraftProgressionManager.gameControl = &w.control;
+    aircraftProgressionManager.playerAircraftList = &w.playerAircraftList;
     aircraftProgressionManager.Initialize();
 
     enemyAircraftManager.Initialize();
-    world.enemyAircraftList.tables = &worldTables;
+    w.enemyAircraftList.tables = &worldTables;
     combatStatistics.countPilotEvent = CountPilotEvent;
     enemyHelicopterManager.Initialize();
-    world.enemyHelicopterList.tables = &worldTables;
-    snakeBossList.tables = &worldTables;
-    snakeBossList.collisions = &world.field;
-    snakeBossList.goodies = &world.goodies;
-    snakeBossList.hud = &world.hud;
+    w.enemyHelicopterList.tables = &worldTables;
+    w.snakeBossList.tables = &worldTables;
+    w.snakeBossList.collisions = &w.field;
+    w.snakeBossList.goodies = &w.goodies;
+    w.snakeBossList.hud = &w.hud;
 
     turretManager.Initialize();
     // The enemies' turrets turn at the difficulty's rate.
     Turret::tables = &worldTables;
     tentacleManager.Initialize();
     groundUnitManager.Initialize();
-    world.groundUnitList.tables = &worldTables;
-    world.groundUnitList.collisions = &world.field;
-    world.groundUnitList.goodies = &world.goodies;
+    w.groundUnitList.tables = &worldTables;
+    w.groundUnitList.collisions = &w.field;
+    w.groundUnitList.goodies = &w.goodies;
     airBarrierManager.Initialize();
-    world.airBarrierList.tables = &worldTables;
-    world.airBarrierList.collisions = &world.field;
-    world.airBarrierList.goodies = &world.goodies;
+    w.airBarrierList.tables = &worldTables;
+    w.airBarrierList.collisions = &w.field;
+    w.airBarrierList.goodies = &w.goodies;
 
     mapBarrierManager.Initialize();
-    world.mapBarrierList.collisions = &world.field;
-    world.mapBarrierList.tables = &worldTables;
+    w.mapBarrierList.collisions = &w.field;
+    w.mapBarrierList.tables = &worldTables;
 
     mapManager.Initialize();
     backgroundLayerManager.Initialize();
@@ -631,20 +633,21 @@ bool InitializeGlobals()
 
     dialogList.Initialize();
     thumbnailManager.Initialize();
-    world.effects.distortions->Initialize(General::general != nullptr ? &General::general->distortionsOff : nullptr);
+    w.effects.distortions->Initialize(General::general != nullptr ? &General::general->distortionsOff : nullptr);
     mapDetailSetting = General::general != nullptr ? &General::general->backgroundComplexity : nullptr;
     stringLocalizer.Initialize();
 
     savedGameManager.settingsAccess = &PersistenceSettingsAccess();
-    savedGameManager.goodyInventory = &world.inventory;
-    savedGameManager.gameControl = &world.control;
-    savedGameManager.playerAircraftList = &world.playerAircraftList;
+    savedGameManager.goodyInventory = &w.inventory;
+    savedGameManager.gameControl = &w.control;
+    savedGameManager.playerAircraftList = &w.playerAircraftList;
     savedGameManager.Initialize(kSavedGamesFileName);
     gameCheckManager.Initialize(General::general, UserInfo::userInfo);
     SetDisplayParameterDefaults();
+    w.viewTransform.SetVisibleArea(displayAreaWidth, displayAreaHeight);
     preferences.Initialize(kPreferencesFileName);
     scoreTableManager.settingsAccess = &PersistenceSettingsAccess();
-    scoreTableManager.gameControl = &world.control;
+    scoreTableManager.gameControl = &w.control;
     scoreTableManager.Initialize(kHighScoresFileName);
     numberScenarios = 0;
     numberAvailableScenarios = 0;
@@ -821,10 +824,10 @@ bool InitializeDialogs()
     return true;
 }
 
-bool InitializeFaderList()
+bool InitializeFaderList(World& w)
 {
     TRACE_FUNCTION();
-    if (!world.effects.faders->FaderInitialize(51000, 51001, 51002))
+    if (!w.effects.faders->FaderInitialize(51000, 51001, 51002))
     {
         LOG_FORMAT("Could not initialize fader list with sprite with IDs %d.", 51000);
         LOG_FORMAT("Could not initialize fader list with sprite with IDs %d.", 51001);
@@ -834,10 +837,10 @@ bool InitializeFaderList()
     return true;
 }
 
-bool InitializeFloaterList()
+bool InitializeFloaterList(World& w)
 {
     TRACE_FUNCTION();
-    if (!world.effects.floaters->Initialize(&world.effects.particles->operations))
+    if (!w.effects.floaters->Initialize(&w.effects.particles->operations))
     {
         LOG_MESSAGE("Could not initialize floater list.");
         TRACE_FAILURE();
@@ -846,10 +849,10 @@ bool InitializeFloaterList()
     return true;
 }
 
-bool InitializeFlyingTextList()
+bool InitializeFlyingTextList(World& w)
 {
     TRACE_FUNCTION();
-    if (!world.effects.flyingTexts->Initialize(&world.effects.particles->operations))
+    if (!w.effects.flyingTexts->Initialize(&w.effects.particles->operations))
     {
         LOG_MESSAGE("Could not initialize flying text list.");
         TRACE_FAILURE();
@@ -858,11 +861,11 @@ bool InitializeFlyingTextList()
     return true;
 }
 
-bool InitializeBackgroundDisplay()
+bool InitializeBackgroundDisplay(World& w)
 {
     TRACE_FUNCTION();
     // The menus' backdrop runs its particles in the world's pool, between games.
-    backgroundDisplay.effects = &world.effects;
+    backgroundDisplay.effects = &w.effects;
     if (!backgroundDisplay.Initialize(kWhiteSquareSpriteID, 52051, 52052))
     {
         TRACE_FAILURE();
@@ -871,10 +874,10 @@ bool InitializeBackgroundDisplay()
     return true;
 }
 
-bool InitializeItemIndicator()
+bool InitializeItemIndicator(World& w)
 {
     TRACE_FUNCTION();
-    if (!world.effects.indicator->Initialize(&world.playerAircraftList.overlayOperations, &indicatorTargetSources))
+    if (!w.effects.indicator->Initialize(&w.playerAircraftList.overlayOperations, &w.indicatorTargets))
     {
         LOG_MESSAGE("Could not initialize item indicator object.");
         TRACE_FAILURE();
@@ -883,10 +886,10 @@ bool InitializeItemIndicator()
     return true;
 }
 
-bool InitializeWarpNexus()
+bool InitializeWarpNexus(World& w)
 {
     TRACE_FUNCTION();
-    if (!world.effects.warpNexus->Initialize())
+    if (!w.effects.warpNexus->Initialize())
     {
         LOG_MESSAGE("Could not initialize warp nexus object.");
         TRACE_FAILURE();
@@ -895,10 +898,10 @@ bool InitializeWarpNexus()
     return true;
 }
 
-bool InitializeHudItems()
+bool InitializeHudItems(World& w)
 {
     TRACE_FUNCTION();
-    if (!world.hud.Initialize(53005))
+    if (!w.hud.Initialize(53005))
     {
         LOG_MESSAGE("Could not initialize HUD items object.");
         TRACE_FAILURE();
@@ -907,10 +910,11 @@ bool InitializeHudItems()
     return true;
 }
 
-bool InitializeBillboard()
+bool InitializeBillboard(World& w)
 {
     TRACE_FUNCTION();
-    if (!world.effects.billboard->Initialize(&world.playerAircraftList.overlayOperations, &CurrentLevelBillboardTables))
+    if (!w.effects.billboard->Initialize(&w.playerAircraftList.overlayOperations, &CurrentLevelBillboardTables,
+                                       &w.control))
     {
         LOG_MESSAGE("Could not initialize billbord object.");
         TRACE_FAILURE();

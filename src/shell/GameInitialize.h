@@ -17,6 +17,7 @@
 #include <cstdint>
 
 struct GameSettingsAccess;
+struct World;
 
 // Start-up texts of the fatal error window.
 // The dialogs start-up reads from "Dialogs.orvx", in this order: every
@@ -37,11 +38,12 @@ extern const char* const kEventHandlersErrorText;
 extern const char* const kMenusErrorText;
 extern const char* const kGlobalsErrorText;
 
-bool PrimaryInitialization();
-bool SecondaryInitialization();
+// Both hand the program's world `w` to what they set up.
+bool PrimaryInitialization(World& w);
+bool SecondaryInitialization(World& w);
 // Display parameters from the chosen game area and mode; always true.
-bool InitializeDisplayParameters();
-bool InitializeGlobals();
+bool InitializeDisplayParameters(World& w);
+bool InitializeGlobals(World& w);
 // One more of a counted event of the damage rules in the current pilot's
 // statistics counters and in the totals over all pilots (the counter hook
 // InitializeGlobals gives the damage rules).
@@ -60,14 +62,14 @@ bool InitializeMusic();
 bool InitializeGraphics();
 bool InitializeTextRenderer();
 bool InitializeDialogs();
-bool InitializeFaderList();
-bool InitializeFloaterList();
-bool InitializeFlyingTextList();
-bool InitializeBackgroundDisplay();
-bool InitializeItemIndicator();
-bool InitializeWarpNexus();
-bool InitializeHudItems();
-bool InitializeBillboard();
+bool InitializeFaderList(World& w);
+bool InitializeFloaterList(World& w);
+bool InitializeFlyingTextList(World& w);
+bool InitializeBackgroundDisplay(World& w);
+bool InitializeItemIndicator(World& w);
+bool InitializeWarpNexus(World& w);
+bool InitializeHudItems(World& w);
+bool InitializeBillboard(World& w);
 // Placeholders: they do nothing and nothing calls them.
 bool InitializeAudioWelcome();
 bool InitializeAudioResources();

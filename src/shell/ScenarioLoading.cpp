@@ -453,7 +453,7 @@ bool ReadScenarioBackgroundMaps()
     bossLayerManager.ReadBossLayerResources(file, LoadScreenCallback);
     ambientSoundLayerManager.ReadAmbientSoundLayerResources(file, LoadScreenCallback);
     mapBarrierLayerManager.ReadMapBarrierLayerResources(file, LoadScreenCallback);
-    LoadScreenDraw();
+    LoadScreenRedraw();
 
     // The twelve layers of map 0, the load screen redrawn after each.
     constexpr uint32_t kFirstMap = 0;
@@ -461,7 +461,7 @@ bool ReadScenarioBackgroundMaps()
     for (uint32_t layerType = 0; layerType < 3; layerType++)
     {
         backgroundLayerManager.InitializeBackgroundLayer(backgrounds[layerType], layerType, kFirstMap);
-        LoadScreenDraw();
+        LoadScreenRedraw();
     }
     bool (*const setUps[])(uint32_t) = {
         [](uint32_t map) { return tileLayerManager.InitializeTileLayer(&tileLayer, map); },
@@ -477,7 +477,7 @@ bool ReadScenarioBackgroundMaps()
     for (auto setUp : setUps)
     {
         setUp(kFirstMap);
-        LoadScreenDraw();
+        LoadScreenRedraw();
     }
 
     if (!ResourceListsInUse())
@@ -527,7 +527,7 @@ bool EndScenarioLoad()
     return true;
 }
 
-bool DestroyScenarioData()
+bool DestroyScenarioData(World& w)
 {
     TRACE_FUNCTION();
     struct Deletion
@@ -590,12 +590,12 @@ bool DestroyScenarioData()
     };
     // The running game's level record is one of the game level records
     // deleted below: nothing may read it after the unload.
-    world.control.ForgetLevelRecord();
+    w.control.ForgetLevelRecord();
     // Nothing of a game played on the data outlives it: the world's objects
     // and overlays draw the scenario's sheets and read its records, which go
     // below (debris and particles even fly on from one level into the next),
     // so the next game starts from a fresh world.
-    FreshWorld(world, WorldStart::Unload);
+    FreshWorld(w, WorldStart::Unload);
     // So are the sheets the extra layer's decorations show, and the world
     // animates that layer at every step, also when a later map has none.
     extraLayer.DeleteAllSprites();

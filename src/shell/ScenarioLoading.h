@@ -25,8 +25,10 @@ bool StartScenarioLoad(int32_t index);
 // whatever its manager reported.
 bool ReadScenarioItem(int32_t step);
 bool EndScenarioLoad();
-// Always true.
-bool DestroyScenarioData();
+struct World;
+
+// Always true. `w`, the world the data was played in, is made fresh.
+bool DestroyScenarioData(World& w);
 // The whole load of scenario `index` as the load screen makes it, one step
 // after the other: StartScenarioLoad, the 32 steps, EndScenarioLoad; logs
 // the scenario's title and level count. False when the file cannot be

@@ -2,6 +2,7 @@
 
 #include "AirBarrierLayer.h"
 #include "AirBarrierLayerManager.h"
+#include "ExplosionManager.h"
 #include "GameLevelManager.h"
 #include "GroundUnitLayer.h"
 #include "GroundUnitLayerManager.h"
@@ -29,6 +30,27 @@ MapBarrierManager mapBarrierManager;
 TeleporterManager teleporterManager;
 CloudManager cloudManager;
 GoodyManager goodyManager;
+
+// The player's aircraft's, the levels' and the maps' record managers, and the
+// map's layer managers.
+PlayerAircraftManager playerAircraftManager;
+AircraftProgressionManager aircraftProgressionManager;
+GameLevelManager gameLevelManager;
+MapManager mapManager;
+TypeLayerManager typeLayerManager;
+TileLayerManager tileLayerManager;
+BackgroundLayerManager backgroundLayerManager;
+ExtraLayerManager extraLayerManager;
+ParticleLayerManager particleLayerManager;
+AmbientSoundLayerManager ambientSoundLayerManager;
+GroundUnitLayerManager groundUnitLayerManager;
+AirBarrierLayerManager airBarrierLayerManager;
+MapBarrierLayerManager mapBarrierLayerManager;
+BossLayerManager bossLayerManager;
+// The weapons' and effects' record managers the families read through the
+// table (the emitters' and tentacles' are above).
+DebrisManager debrisManager;
+ProjectileManager projectileManager;
 
 void InstallScenarioRecords(WorldTables& tables)
 {
@@ -69,4 +91,30 @@ void InstallScenarioRecords(WorldTables& tables)
     mapBarrierLayerManager.tables = &tables;
     r.emitters = &emitterManager;
     weaponManager.tables = &tables;
+
+    // The player's aircraft's, the levels' and the maps' record managers, the
+    // map's layer managers, and the managers that find them through the table.
+    r.playerAircraft = &playerAircraftManager;
+    r.aircraftProgression = &aircraftProgressionManager;
+    r.levels = &gameLevelManager;
+    r.maps = &mapManager;
+    r.typeLayers = &typeLayerManager;
+    r.tileLayers = &tileLayerManager;
+    r.backgroundLayers = &backgroundLayerManager;
+    r.extraLayers = &extraLayerManager;
+    r.particleLayers = &particleLayerManager;
+    r.ambientSoundLayers = &ambientSoundLayerManager;
+    r.groundUnitLayers = &groundUnitLayerManager;
+    r.airBarrierLayers = &airBarrierLayerManager;
+    r.mapBarrierLayers = &mapBarrierLayerManager;
+    r.bossLayers = &bossLayerManager;
+    mapManager.tables = &tables;
+    goodyManager.tables = &tables;
+    // The weapons' and effects' record managers the families read through the
+    // table, and the managers that resolve their records' references through it.
+    r.debris = &debrisManager;
+    explosionManager.tables = &tables;
+    r.projectiles = &projectileManager;
+    projectileManager.tables = &tables;
+    emitterManager.tables = &tables;
 }

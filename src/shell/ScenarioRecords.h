@@ -5,20 +5,36 @@
 #pragma once
 
 #include "AirBarrierManager.h"
+#include "AircraftProgressionManager.h"
 #include "BossManager.h"
 #include "CarrierManager.h"
 #include "EmitterManager.h"
 #include "CloudManager.h"
+#include "DebrisManager.h"
 #include "EnemyAircraftManager.h"
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
+#include "GameLevelManager.h"
 #include "GoodyManager.h"
 #include "GroundBossManager.h"
 #include "GroundUnitManager.h"
 #include "MapBarrierManager.h"
+#include "MapManager.h"
+#include "PlayerAircraftManager.h"
+#include "ProjectileManager.h"
 #include "SnakeBossManager.h"
 #include "TentacleManager.h"
 #include "TeleporterManager.h"
+#include "TypeLayerManager.h"
+#include "TileLayerManager.h"
+#include "BackgroundLayerManager.h"
+#include "ExtraLayerManager.h"
+#include "ParticleLayerManager.h"
+#include "AmbientSoundLayerManager.h"
+#include "GroundUnitLayerManager.h"
+#include "AirBarrierLayerManager.h"
+#include "MapBarrierLayerManager.h"
+#include "BossLayerManager.h"
 
 struct WorldTables;
 
@@ -41,6 +57,27 @@ extern MapBarrierManager mapBarrierManager;
 extern TeleporterManager teleporterManager;
 extern CloudManager cloudManager;
 extern GoodyManager goodyManager;
+
+// The player's aircraft's, the levels' and the maps' record managers, and the
+// map's layer managers.
+extern PlayerAircraftManager playerAircraftManager;
+extern AircraftProgressionManager aircraftProgressionManager;
+extern GameLevelManager gameLevelManager;
+extern MapManager mapManager;
+extern TypeLayerManager typeLayerManager;
+extern TileLayerManager tileLayerManager;
+extern BackgroundLayerManager backgroundLayerManager;
+extern ExtraLayerManager extraLayerManager;
+extern ParticleLayerManager particleLayerManager;
+extern AmbientSoundLayerManager ambientSoundLayerManager;
+extern GroundUnitLayerManager groundUnitLayerManager;
+extern AirBarrierLayerManager airBarrierLayerManager;
+extern MapBarrierLayerManager mapBarrierLayerManager;
+extern BossLayerManager bossLayerManager;
+// The weapons' and effects' record managers the families read through the
+// table (the emitters' and tentacles' are above).
+extern DebrisManager debrisManager;
+extern ProjectileManager projectileManager;
 
 // Points the table's records at the shell's managers and lends the table to
 // every manager that resolves the references of its records through it (before

@@ -15,6 +15,7 @@
 #include "SavedGameManager.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
+#include "ScenarioRecords.h"
 #include "ShellServices.h"
 #include "UserInfo.h"
 #include "WorldTables.h"
@@ -467,7 +468,7 @@ void InstallSettingsServices()
     shellServices.deviceInputCommands = &GetDeviceInputCommands;
 }
 
-void InstallShellServices()
+void InstallShellServices(World& w)
 {
     TRACE_FUNCTION();
     // The level script's families and the time-allowed cheat it reads live.
@@ -507,7 +508,7 @@ void InstallShellServices()
     shellServices.resetCheats = &ResetCheats;
     InstallSettingsServices();
     worldControlsSource = &ReadWorldControls;
-    world.control.levelStageSetting = &general.levelStage;
+    w.control.levelStageSetting = &general.levelStage;
     shellServices.difficulty = &Difficulty;
     shellServices.gameTypeName = &GameTypeName;
     shellServices.difficultyBoardName = &DifficultyBoardName;

@@ -30,6 +30,7 @@
 #include "ScenarioLoading.h"
 #include "ScoreLibraryLog.h"
 #include "ShellServicesInstall.h"
+#include "World.h"
 
 namespace {
 
@@ -176,7 +177,10 @@ int main(int argc, char* argv[])
         General::IsModeloomAvailable();
 
         StartUpEnd end = StartUpEnd::normal;
-        if (!PrimaryInitialization())
+        // The program's one world (ProgramWorld.cpp), handed from here to the
+        // start-up, the event handlers and the mode loop, and by it to the screens.
+        World& programWorld = world;
+        if (!PrimaryInitialization(programWorld))
         {
             end = StartUpEnd::primaryFailed;
         }
@@ -193,7 +197,7 @@ int main(int argc, char* argv[])
         }
         else
         {
-            InitializeDisplayParameters();
+            InitializeDisplayParameters(programWorld);
             if (!displayControl.EnterGameDisplayMode())
             {
                 DisplayError(kGameDisplaySetupErrorText);
@@ -203,12 +207,12 @@ int main(int argc, char* argv[])
             {
                 if (glBuffer.useFullScreen == 0 && glBuffer.runInWindow == 0)
                     gameWindow.InitializeWindow(glBuffer.window != nullptr ? glBuffer.window->window : nullptr);
-                const bool secondary = SecondaryInitialization();
+                const bool secondary = SecondaryInitialization(programWorld);
                 if (secondary)
                 {
                     glBuffer.EnableVBLSynch();
-                    InstallShellServices();
-                    StartGameTimer();
+                    InstallShellServices(programWorld);
+                    StartGameTimer(programWorld);
                     programInitialized = 1;
                     if (smokeTest)
                     {
@@ -237,7 +241,7 @@ int main(int argc, char* argv[])
                     finalSaveFailed = true;
                     std::fputs(kScoresNotSavedText, stderr);
                 }
-                DestroyScenarioData();
+                DestroyScenarioData(programWorld);
                 if (!secondary)
                     DisplayError(ProgramResourcesFailureText().c_str());
             }

@@ -28,7 +28,7 @@ bool DebrisList::Initialize(const WorldConversions* complexity)
     listInitialized = 0;
     if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(debrisManager, DebrisManager::debrisManager,
+        !ObtainSingleton(debrisManager, WorldTables::Records(tables, &WorldRecords::debris),
                          "The DebrisManager singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();

@@ -59,6 +59,9 @@ public:
     // The world's effects, lent before Initialize to every piece (none: the
     // pieces start no particles).
     const EffectPools* effects = nullptr;
+    // Lent before Initialize: the debris kinds the pieces are started from
+    // (none, or none of its entry: the pool cannot be made ready).
+    const WorldTables* tables = nullptr;
 
 private:
     // The record and its image a start needs; false, logged, when either is missing or not ready.

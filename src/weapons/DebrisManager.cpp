@@ -12,9 +12,6 @@
 #include "SingletonLookup.h"
 #include "SpriteManager.h"
 
-DebrisManager* DebrisManager::debrisManager = nullptr;
-DebrisManager debrisManager;
-
 namespace {
 
 using Record = DebrisPropertiesResource;
@@ -32,16 +29,11 @@ bool IsLoadTimeWord(size_t offset)
 
 } // namespace
 
-DebrisManager::DebrisManager()
-{
-    debrisManager = this;
-}
+DebrisManager::DebrisManager() {}
 
 DebrisManager::~DebrisManager()
 {
     managerInitialized = 0;
-    if (debrisManager == this)
-        debrisManager = nullptr;
 }
 
 bool DebrisManager::Initialize()

@@ -9,7 +9,8 @@
 // looked up in the sprite manager by their IDs when a piece starts, so no
 // pointer sits in a 32-bit record word or outlives the sheet it names.
 //
-// One instance, the global `debrisManager`, reached through `DebrisManager::debrisManager`.
+// The shell owns the one the game reads (ScenarioRecords); the explosions and
+// the debris pool reach it through the world's table.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +32,6 @@ public:
     static constexpr uint32_t kLastID = 1100;
     static constexpr uint32_t kCapacity = 100;
     static constexpr uint32_t kRecordSize = sizeof(DebrisPropertiesResource);
-
-    static DebrisManager* debrisManager;
 
     DebrisManager();
     ~DebrisManager();
@@ -73,5 +72,3 @@ private:
     ResourceReadingRules Rules() const;
     ResourceReadingHooks Hooks();
 };
-
-extern DebrisManager debrisManager;

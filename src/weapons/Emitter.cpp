@@ -56,11 +56,10 @@ bool Emitter::Initialize(const WorldTables* given)
     if (emitterManager == nullptr)
         return false;
     if (VideoTimer::videoTimer == nullptr ||
-        ProjectileList::projectileList == nullptr ||
         SoundEffects::soundEffects == nullptr)
         return false;
     videoTimer = VideoTimer::videoTimer;
-    projectileList = ProjectileList::projectileList;
+    projectileList = effects != nullptr ? effects->projectiles : nullptr;
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     initialized = 1;

@@ -70,7 +70,8 @@ public:
     const WorldTables* tables = nullptr;
     ProjectileList* projectileList = nullptr;
     ParticleList* particleList = nullptr;
-    // The world's effects, lent before Initialize (none: no particles are started).
+    // The world's effects, lent before Initialize: the projectiles it fires
+    // into and the particles it starts (none: it fires and starts nothing).
     const EffectPools* effects = nullptr;
     SoundEffects* soundEffects = nullptr;
 

@@ -13,6 +13,7 @@
 #include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
+#include "WorldTables.h"
 
 
 namespace {
@@ -59,7 +60,7 @@ bool EmitterManager::Initialize()
     }
     if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(projectileManager, ProjectileManager::projectileManager,
+        !ObtainSingleton(projectileManager, WorldTables::Records(tables, &WorldRecords::projectiles),
                          "The ProjectileManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(particleManager, ParticleManager::particleManager,
                          "The ParticleManager singleton pointer could not be obtained.") ||
@@ -262,7 +263,7 @@ void EmitterManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) co
     if (ResourceListManager::resourceListManager == nullptr)
         return;
     ForEachListedReference(resourceID, kRecordSize, kReferences, [&](uint32_t type, uint32_t id, const char* label) {
-        ListReferencedResource(level, type, id, label, resourceID);
+        ListReferencedResource(tables, level, type, id, label, resourceID);
     });
 }
 

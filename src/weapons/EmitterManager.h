@@ -22,6 +22,7 @@ class ParticleManager;
 class ProjectileManager;
 class SoundCategoryManager;
 class SpriteManager;
+struct WorldTables;
 
 class EmitterManager : public ResourceManager
 {
@@ -72,6 +73,9 @@ public:
     ProjectileManager* projectileManager = nullptr;
     ParticleManager* particleManager = nullptr;
     SoundCategoryManager* soundCategoryManager = nullptr;
+    // Lent before Initialize: the projectile kinds the records fire, and the
+    // table a record's references are listed through.
+    const WorldTables* tables = nullptr;
 
 private:
     template <typename Test>

@@ -111,7 +111,7 @@ bool ExplosionManager::Initialize(const WorldConversions* complexityOperations)
                          "The SpriteManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(particleManager, ParticleManager::particleManager,
                          "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(debrisManager, DebrisManager::debrisManager,
+        !ObtainSingleton(debrisManager, WorldTables::Records(tables, &WorldRecords::debris),
                          "The DebrisManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                          "The SoundCategoryManager singleton pointer could not be obtained.") ||

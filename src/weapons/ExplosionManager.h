@@ -76,6 +76,8 @@ public:
     // The record's bytes as stored in a container of `byteOrder`.
     static void WriteRecord(const ExplosionPropertiesResource& record, int byteOrder, uint8_t* out);
 
+    // Lent before Initialize: the debris kinds the records name.
+    const WorldTables* tables = nullptr;
     // The effects of the world the explosions go off in, lent before
     // Initialize; without it an explosion starts no particles and throws no
     // debris (nor without the table's entry for either).

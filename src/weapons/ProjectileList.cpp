@@ -9,27 +9,18 @@
 #include "RandomNumber.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
+#include "WorldTables.h"
 
-ProjectileList* ProjectileList::projectileList = nullptr;
-ProjectileList projectileList;
+ProjectileList::ProjectileList() = default;
 
-ProjectileList::ProjectileList()
-{
-    projectileList = this;
-}
-
-ProjectileList::~ProjectileList()
-{
-    if (projectileList == this)
-        projectileList = nullptr;
-}
+ProjectileList::~ProjectileList() = default;
 
 bool ProjectileList::Initialize(const ProjectileServices* given)
 {
     TRACE_FUNCTION();
     initialized = 0;
     services = given != nullptr ? given : &defaultServices;
-    projectileManager = ProjectileManager::projectileManager;
+    projectileManager = WorldTables::Records(tables, &WorldRecords::projectiles);
     if (projectileManager == nullptr)
     {
         LOG_MESSAGE("The ProjectileManager singleton pointer could not be obtained.");

@@ -8,8 +8,8 @@
 // 1,024), then moves every live projectile, then starts the children, so a
 // step never allocates.
 //
-// One instance, the global `projectileList`, reached through
-// `ProjectileList::projectileList`.
+// The world owns its pool and lends it in its effects table
+// (`EffectPools::projectiles`) to whatever fires; a test makes its own.
 #pragma once
 
 #include <array>
@@ -22,6 +22,7 @@
 class ProjectileManager;
 class SpriteImage;
 class TypeLayer;
+struct WorldTables;
 
 class ProjectileList
 {
@@ -32,8 +33,6 @@ public:
     static constexpr uint32_t kBombSightImageID = 53008;
     static constexpr uint32_t kStreakImageID = 53010;
     static constexpr uint32_t kLockWarningImageID = 53011;
-
-    static ProjectileList* projectileList;
 
     ProjectileList();
     ~ProjectileList();
@@ -87,6 +86,9 @@ public:
 
     int32_t initialized = 0;
     ProjectileManager* projectileManager = nullptr;
+    // Lent before Initialize: the projectile kinds the shots are started
+    // from (none, or none of its entry: the pool cannot be made ready).
+    const WorldTables* tables = nullptr;
     TypeLayer* typeLayer = nullptr;
     SpriteImage* lockRingImage = nullptr;
     SpriteImage* bombSightImage = nullptr;
@@ -129,5 +131,3 @@ private:
     CommutingQuadBatch glowBatch{kCapacity};
     void DrawBodies();
 };
-
-extern ProjectileList projectileList;

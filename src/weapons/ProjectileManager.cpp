@@ -15,8 +15,6 @@
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 
-ProjectileManager* ProjectileManager::projectileManager = nullptr;
-ProjectileManager projectileManager;
 
 namespace {
 
@@ -139,16 +137,11 @@ double RandomSign()
 
 } // namespace
 
-ProjectileManager::ProjectileManager()
-{
-    projectileManager = this;
-}
+ProjectileManager::ProjectileManager() {}
 
 ProjectileManager::~ProjectileManager()
 {
     managerInitialized = 0;
-    if (projectileManager == this)
-        projectileManager = nullptr;
 }
 
 bool ProjectileManager::Initialize()
@@ -531,7 +524,7 @@ void ProjectileManager::AddResourceListInfo(uint32_t level, uint32_t resourceID)
         return;
     ForEachListedReference(resourceID, kRecordSize, kProjectileReferences,
                            [&](uint32_t type, uint32_t id, const char* label) {
-                               ListReferencedResource(level, type, id, label, resourceID);
+                               ListReferencedResource(tables, level, type, id, label, resourceID);
                            });
 }
 

@@ -10,8 +10,8 @@
 // sprite manager by their IDs when a shot starts, so no pointer sits in a
 // 32-bit record word or outlives the sheet it names.
 //
-// One instance, the global `projectileManager`, reached through
-// `ProjectileManager::projectileManager`.
+// The shell owns the one the game reads (ScenarioRecords); the shots' pool
+// and the emitters reach it through the world's table.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,7 @@ class ParticleManager;
 class SoundCategoryManager;
 class SpriteImage;
 class SpriteManager;
+struct WorldTables;
 
 class ProjectileManager : public ResourceManager
 {
@@ -34,8 +35,6 @@ public:
     static constexpr uint32_t kLastID = 1500;
     static constexpr uint32_t kCapacity = 500;
     static constexpr uint32_t kRecordSize = sizeof(ProjectilePropertiesResource);
-
-    static ProjectileManager* projectileManager;
 
     ProjectileManager();
     ~ProjectileManager();
@@ -81,11 +80,12 @@ public:
     SpriteManager* spriteManager = nullptr;
     ParticleManager* particleManager = nullptr;
     SoundCategoryManager* soundCategoryManager = nullptr;
+    // Lent before Initialize: the table a record's references are listed
+    // through in a level's resource list.
+    const WorldTables* tables = nullptr;
 
 private:
     bool KindIs(uint32_t index, uint32_t kind) const;
     ResourceReadingRules Rules() const;
     ResourceReadingHooks Hooks();
 };
-
-extern ProjectileManager projectileManager;

@@ -57,8 +57,8 @@ public:
 
     // `tables` (kept): the weapon and emitter records and the weapons' cheats.
     bool Initialize(const WorldTables* tables);
-    // The world's effects, lent before Initialize to its emitters (none: no
-    // muzzle particles).
+    // The world's effects, lent before Initialize to its emitters: the
+    // projectiles they fire into and their muzzle particles (none: no shot).
     const EffectPools* effects = nullptr;
     bool StartWeapon(uint32_t weaponID, Projectile::ProjectileOwner owner, Emitter::EmitterAim aim, double x,
                      double y, double velocityX, double velocityY, double bearing, double height, double targetX,

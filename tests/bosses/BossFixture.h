@@ -179,7 +179,6 @@ protected:
                        SpriteManager::spriteManager,
                        TurretManager::turretManager,
                        Turret::tables,
-                       BossList::bossList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,

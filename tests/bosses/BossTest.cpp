@@ -86,9 +86,9 @@ TEST_F(BossTest, AKilledBossReleasesItsSplitAtItsOffsetsUntilTheGenerationsRunOu
     ASSERT_NE(boss, nullptr);
     saved.Save(combatStatistics);
     const uint32_t kills = combatStatistics.events[kCombatAirBossDestroyed];
-    EXPECT_FALSE(DamageBoss(boss, 10, 300, 200, Projectile::kProjectileOwnerPlayer));
+    EXPECT_FALSE(DamageBoss(world, boss, 10, 300, 200, Projectile::kProjectileOwnerPlayer));
     EXPECT_EQ(pool->numberObjects, 1u) << "a boss that survives releases nothing";
-    EXPECT_TRUE(DamageBoss(boss, 1000, 300, 200, Projectile::kProjectileOwnerAirEnemy));
+    EXPECT_TRUE(DamageBoss(world, boss, 1000, 300, 200, Projectile::kProjectileOwnerAirEnemy));
     EXPECT_EQ(combatStatistics.events[kCombatAirBossDestroyed], kills + 1) << "counted whoever shot it";
     ASSERT_EQ(pool->numberObjects, 3u);
     Boss* pieces[2] = {};
@@ -106,7 +106,7 @@ TEST_F(BossTest, AKilledBossReleasesItsSplitAtItsOffsetsUntilTheGenerationsRunOu
     EXPECT_NEAR(pieces[1]->y, 150, 0.5);
     EXPECT_NEAR(pieces[1]->heading, kPi, 1e-4) << "the slot's 90 degrees added";
     // The pieces are the last generation: killing one releases nothing more.
-    EXPECT_TRUE(DamageBoss(left, 1000, left->x, left->y, Projectile::kProjectileOwnerPlayer));
+    EXPECT_TRUE(DamageBoss(world, left, 1000, left->x, left->y, Projectile::kProjectileOwnerPlayer));
     EXPECT_TRUE(log.Contains("The generation of 2 is too large."));
     Step();
     Step();

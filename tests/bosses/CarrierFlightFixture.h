@@ -87,7 +87,7 @@ protected:
         *ly = dx * s + dy * c;
     }
 
-    SavedGlobals savedCarrier{Carrier::carrier, RandomNumber::currentSeed, combatStatistics.countPilotEvent};
+    SavedGlobals savedCarrier{RandomNumber::currentSeed, combatStatistics.countPilotEvent};
     std::unique_ptr<Collisions> field = std::make_unique<Collisions>();
     std::unique_ptr<Carrier> deck = std::make_unique<Carrier>();
     CarrierPropertiesResource record;

@@ -114,7 +114,7 @@ TEST_F(CarrierLandingTest, FromBehindOntoTheDeckIntoTheHangarAndOffAgain)
     ASSERT_EQ(deck->runPhase, C::kApproachFromBehind) << "lined up in the rear area: captured";
     EXPECT_EQ(deck->captureState, 2.0f);
     EXPECT_EQ(deck->nextTakeoffDirection, 0u) << "the next takeoff runs from the front end";
-    EXPECT_TRUE(CarrierRunUnderway());
+    EXPECT_TRUE(CarrierRunUnderway(*deck));
     EXPECT_FALSE(deck->IsColliding(deck->x, deck->y, 0, nullptr, nullptr));
 
     // The approach covers the 35 units to the rear end at 100 a second, then touches down.
@@ -125,7 +125,7 @@ TEST_F(CarrierLandingTest, FromBehindOntoTheDeckIntoTheHangarAndOffAgain)
     EXPECT_NEAR(lx, 0, 1.0);
     EXPECT_NEAR(ly, -64, 3.0);
     EXPECT_NEAR(aircraft->heading, deck->heading, 1e-5);
-    FollowCarrierRunWithView(world);
+    FollowCarrierRunWithView(world, *deck);
     EXPECT_EQ(world.view.key7Down, 1) << "the view closes in on the touchdown";
     EXPECT_NEAR(RunUntil([&] { return deck->runPhase == C::kRollOutAlong; }, 1.0), 0.64, 0.02);
     EXPECT_EQ(aircraft->onCarrier, 1u);
@@ -133,9 +133,9 @@ TEST_F(CarrierLandingTest, FromBehindOntoTheDeckIntoTheHangarAndOffAgain)
     EXPECT_NEAR(RunUntil([&] { return deck->runPhase == C::kParked; }, 2.0), 1.28, 0.02);
     Local(&lx, &ly);
     EXPECT_NEAR(ly, 64, 3.0) << "rolled out to the front end";
-    EXPECT_FALSE(CarrierLanded());
+    EXPECT_FALSE(CarrierLanded(*deck));
     EXPECT_NEAR(RunUntil([&] { return deck->runPhase == C::kLanded; }, 3.0), 2.0, 0.02);
-    EXPECT_TRUE(CarrierLanded()) << "the level script now sends the pilot to the ship selection";
+    EXPECT_TRUE(CarrierLanded(*deck)) << "the level script now sends the pilot to the ship selection";
 
     // Parked, the aircraft turns with the carrier.
     Run(1.0);
@@ -150,14 +150,14 @@ TEST_F(CarrierLandingTest, FromBehindOntoTheDeckIntoTheHangarAndOffAgain)
     EXPECT_NEAR(std::remainder(aircraft->heading - before - kPi / 2, 2 * kPi), 0, 1e-5);
 
     // Back from the ship selection: off the front end, against the heading.
-    TakeOffAfterLanding();
+    TakeOffAfterLanding(*deck);
     ASSERT_EQ(deck->runPhase, C::kTakeoffHeld);
     Local(&lx, &ly);
     EXPECT_NEAR(ly, 64, 1e-2);
     EXPECT_NEAR(std::remainder(aircraft->heading - deck->heading - kPi, 2 * kPi), 0, 1e-5);
-    EXPECT_FALSE(CarrierLanded());
+    EXPECT_FALSE(CarrierLanded(*deck));
     RunUntil([&] { return deck->runPhase == C::kTakeoffRoll; }, 2.0);
-    FollowCarrierRunWithView(world);
+    FollowCarrierRunWithView(world, *deck);
     EXPECT_EQ(world.view.key7Down, 0) << "the normal view from the roll on";
     RunUntil([&] { return deck->runPhase == C::kNoRun; }, 3.0);
     Local(&lx, &ly);
@@ -179,22 +179,22 @@ TEST_F(CarrierLandingTest, CapturedFromBehindCloseToTheStern)
 
 TEST_F(CarrierLandingTest, OnceTheWarpIsReadyNoAircraftStaysOnDeck)
 {
-    AllowCarrierLandings(false);
+    AllowCarrierLandings(*deck, false);
     EXPECT_EQ(deck->landingEnabled, 0u);
     PlaceAircraft(0, -100, 0.3);
     StepWorld();
     EXPECT_EQ(deck->runPhase, C::kNoRun) << "no more landings";
     // One that stands landed already is sent off again: no ship selection comes for it.
-    AllowCarrierLandings(true);
+    AllowCarrierLandings(*deck, true);
     StepWorld();
     ASSERT_EQ(deck->runPhase, C::kApproachFromBehind);
     RunUntil([&] { return deck->runPhase == C::kLanded; }, 10.0);
-    AllowCarrierLandings(false);
+    AllowCarrierLandings(*deck, false);
     EXPECT_EQ(deck->runPhase, C::kTakeoffHeld);
     // And a level with a carrier starts with a takeoff.
     deck->runPhase = C::kNoRun;
     deck->ReleaseAircraft();
-    LaunchFromCarrier();
+    LaunchFromCarrier(*deck);
     EXPECT_EQ(deck->runPhase, C::kTakeoffHeld);
 }
 
@@ -243,9 +243,9 @@ TEST_F(CarrierLandingTest, SteeringGivesTheApproachUp)
     PlaceAircraft(0, -120, 0.3);
     StepWorld();
     ASSERT_EQ(deck->runPhase, C::kApproachFromBehind);
-    PilotSteersOnCarrier(*aircraft, false);
+    PilotSteersOnCarrier(*deck, *aircraft, false);
     EXPECT_EQ(deck->runPhase, C::kApproachFromBehind) << "no steering, no change";
-    PilotSteersOnCarrier(*aircraft, true);
+    PilotSteersOnCarrier(*deck, *aircraft, true);
     EXPECT_EQ(deck->runPhase, C::kNoRun);
     EXPECT_EQ(deck->abortRun, 1u);
     EXPECT_EQ(aircraft->carrierControlled, 0u);

@@ -13,6 +13,7 @@
 
 #include "Carrier.h"
 #include "CarrierManager.h"
+#include "DebrisManager.h"
 #include "EffectsTestState.h"
 #include "EmitterManager.h"
 #include "ExplosionManager.h"
@@ -50,6 +51,10 @@ protected:
         RandomNumber::Seed(7);
         carriers->tables = EmptyRecordTables();
         tables.records.emitters = emitters.get();
+        tables.records.projectiles = projectiles.get();
+        emitters->tables = &tables;
+        tables.records.debris = debris.get();
+        explosions->tables = &tables;
         weapons->tables = &tables;
         Turret::tables = &tables;
         for (bool ready : {particles->Initialize(), explosions->Initialize(), projectiles->Initialize(),
@@ -96,15 +101,16 @@ protected:
     }
 
     SavedGlobals saved{ParticleManager::particleManager, ExplosionManager::explosionManager,
-                       ProjectileManager::projectileManager, Turret::tables,
+                       Turret::tables,
                        WeaponManager::weaponManager, TurretManager::turretManager,
-                       Carrier::carrier, RandomNumber::currentSeed, MFile::currentEndianness,
+                       RandomNumber::currentSeed, MFile::currentEndianness,
                        Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
                        Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
                        Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
                        Transformation::visibleAreaTop};
     EffectsTestState state{256, 256};
     std::unique_ptr<ParticleManager> particles = std::make_unique<ParticleManager>();
+    std::unique_ptr<DebrisManager> debris = std::make_unique<DebrisManager>();
     std::unique_ptr<ExplosionManager> explosions = std::make_unique<ExplosionManager>();
     std::unique_ptr<ProjectileManager> projectiles = std::make_unique<ProjectileManager>();
     std::unique_ptr<EmitterManager> emitters = std::make_unique<EmitterManager>();

@@ -22,7 +22,7 @@ class CarrierTest : public TurretFixture
 {
 protected:
     CarrierTest()
-        : savedCarrier(Carrier::carrier, Carrier::tables)
+        : savedCarrier(Carrier::tables)
     {
     }
 

@@ -126,6 +126,7 @@ protected:
         pool->tables = &tables;
         pool->enemyAircraftList = &launches;
         pool->playerAircraftList = players.pool;
+        pool->carrier = &world.carrier;
         return pool->Initialize();
     }
 
@@ -170,7 +171,6 @@ protected:
     StandInPlayers players;
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       GroundBossList::groundBossList,
                        Turret::tables,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,

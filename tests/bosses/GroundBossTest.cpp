@@ -243,6 +243,7 @@ TEST_F(GroundBossTest, ADeathDropsWhatTheGoodyPoolTakesAndStopsAtItsFirstRefusal
     // goody pool starts.
     GoodyManager goodyKinds;
     GoodyManager* goodyManager = &goodyKinds;
+    goodyManager->tables = EmptyRecordTables();
     ASSERT_TRUE(goodyManager->Initialize());
     WorldTables goodyTables = *EmptyRecordTables();
     goodyTables.records.goodies = goodyManager;

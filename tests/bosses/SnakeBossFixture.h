@@ -139,6 +139,7 @@ protected:
         tables.records.snakeBosses = manager.get();
         pool->tables = &tables;
         pool->playerAircraftList = players.pool;
+        pool->carrier = &world.carrier;
         return pool->Initialize();
     }
 
@@ -161,7 +162,6 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       SnakeBossList::snakeBossList,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
                        RandomNumber::numberCranks,

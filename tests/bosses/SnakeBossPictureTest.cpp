@@ -44,9 +44,9 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager, DebrisManager::debrisManager,
+    SavedGlobals saved(ParticleManager::particleManager,
                        ExplosionManager::explosionManager,
-                       SnakeBossList::snakeBossList, RandomNumber::currentSeed, MFile::currentEndianness,
+                       RandomNumber::currentSeed, MFile::currentEndianness,
                        Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
                        Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
                        Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
@@ -64,9 +64,13 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     pools.particles = particlePool.get();
     pools.debris = debrisPool.get();
     debrisPool->effects = &pools;
+    WorldTables effectTables;
+    effectTables.records.debris = debris.get();
+    debrisPool->tables = &effectTables;
     ASSERT_TRUE(debrisPool->Initialize());
     auto explosions = std::make_unique<ExplosionManager>();
     explosions->effects = &pools;
+    explosions->tables = &effectTables;
     ASSERT_TRUE(explosions->Initialize());
     auto turrets = std::make_unique<TurretManager>();
     ASSERT_TRUE(turrets->Initialize());

@@ -17,7 +17,7 @@ namespace {
 
 BillboardTables* currentTables = nullptr;
 
-const BillboardTables* CurrentTables()
+const BillboardTables* CurrentTables(const void*)
 {
     return currentTables;
 }

@@ -9,7 +9,7 @@
 #include "EffectsTestState.h"
 #include "LogCapture.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ protected:
     {
         list = std::make_unique<DoodadList>();
         ASSERT_TRUE(list->Initialize());
-        Transformation::visibleAreaHalfWidth = 512;
-        Transformation::visibleAreaHalfHeight = 384;
-        list->InitializeScreenSize();
+        ViewTransform view;
+        view.SetVisibleArea(1024, 768);
+        list->InitializeScreenSize(view);
     }
     void TearDown() override
     {

@@ -336,8 +336,6 @@ TEST_F(EffectsPictureTest, Distortions)
 TEST_F(EffectsPictureTest, Doodads)
 {
     state = std::make_unique<EffectsTestState>(256, 256);
-    saved.Set(Transformation::visibleAreaHalfWidth, 128);
-    saved.Set(Transformation::visibleAreaHalfHeight, 128);
     std::vector<uint8_t> record = SpriteRecordBuilder(ResourceLayout::HostByteOrder())
                                       .Format(SpriteRecord::kRGBA)
                                       .Size(64, 64)
@@ -355,7 +353,7 @@ TEST_F(EffectsPictureTest, Doodads)
     ASSERT_TRUE(crater.InitializeFromMemory(record.data(), static_cast<uint32_t>(record.size())));
     auto doodads = std::make_unique<DoodadList>();
     ASSERT_TRUE(doodads->Initialize());
-    doodads->InitializeScreenSize();
+    doodads->InitializeScreenSize(state->view);
     Doodad* fading = nullptr;
     ASSERT_TRUE(doodads->StartDoodad(&crater, 64, 128, true, 30));
     ASSERT_TRUE(doodads->StartDoodad(&crater, 192, 190, false, 5));
@@ -381,7 +379,7 @@ TEST_F(EffectsPictureTest, Doodads)
 
 BillboardTables pictureTables;
 
-const BillboardTables* PictureTables()
+const BillboardTables* PictureTables(const void*)
 {
     return &pictureTables;
 }
@@ -430,7 +428,7 @@ TEST_F(EffectsPictureTest, TutorialBillboardWithItsHighlight)
     const std::vector<uint8_t> scene = DrawTiled(4, 3, [&] {
         DrawStripes(1024, 768);
         board->Draw();
-        board->DrawHighlight();
+        board->DrawHighlight(state->view);
     });
     EXPECT_TRUE(GLCanvas::WritePNG("effects_billboard.png", scene, 1024, 768));
 
@@ -461,8 +459,8 @@ TEST_F(EffectsPictureTest, WarpNexusFieldReadyAndCollapsed)
     // A dim ground, on which the additive glow shows.
     auto draw = [&] {
         DrawStripes(512, 512, 0.3);
-        nexus->Draw();
-        nexus->DrawBlackHole();
+        nexus->Draw(state->view);
+        nexus->DrawBlackHole(state->view);
     };
     state->Run(3.0, update);
     const std::vector<uint8_t> field = DrawTiled(2, 2, draw);

@@ -59,7 +59,7 @@ int FakeParticles::Count(int32_t kind) const
 }
 
 FakePools::FakePools()
-    : sources{[](IndicatorTargetSource source, IndicatorTargetVisitor visit, void* context) {
+    : sources{[](const void*, IndicatorTargetSource source, IndicatorTargetVisitor visit, void* context) {
           for (const IndicatorTarget& target : fakePools->pools[source])
               visit(context, target);
       }}

@@ -54,8 +54,11 @@ public:
         pools.particles = particlePool.get();
         pools.debris = debrisPool.get();
         debrisPool->effects = &pools;
+        tables.records.debris = debris.get();
+        debrisPool->tables = &tables;
         ASSERT_TRUE(debrisPool->Initialize());
         explosions->effects = &pools;
+        explosions->tables = &tables;
         ASSERT_TRUE(explosions->Initialize());
         MPath folder;
         FSRef reference{std::filesystem::absolute("Orvex Saltra Data/Scenarios").string()};
@@ -148,7 +151,7 @@ public:
     }
 
     // First: the managers and pools below replace these singletons.
-    SavedGlobals saved{ParticleManager::particleManager,   DebrisManager::debrisManager,
+    SavedGlobals saved{ParticleManager::particleManager,
                        ExplosionManager::explosionManager, RandomNumber::currentSeed,
                        MFile::currentEndianness,           Transformation::shipTargetX,
                        Transformation::shipTargetY,        Transformation::shipTargetDisplayX,
@@ -162,6 +165,8 @@ public:
     std::unique_ptr<DebrisList> debrisPool = std::make_unique<DebrisList>();
     // The pools above, as the families are lent them.
     EffectPools pools;
+    // The effects' records above, as the pools and the explosions are lent them.
+    WorldTables tables;
     std::unique_ptr<ExplosionManager> explosions = std::make_unique<ExplosionManager>();
     MResourceFile scenario;
     std::vector<std::vector<uint8_t>> tiles;

@@ -1,5 +1,5 @@
-#include "Transformation.h"
 #include "Trigonometry.h"
+#include "ViewTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -84,18 +84,54 @@ TEST_F(TrigonometryTest, UnusableAnglesStayInsideTheTables)
     EXPECT_NEAR(Trigonometry::Cos(-1e15), std::cos(-1e15), 2e-3);
 }
 
-TEST(Transformation, InitialViewStatics)
+TEST(ViewTransform, AFreshViewShowsTheStartArea)
 {
-    Transformation view;
-    EXPECT_TRUE(view.Initialize());
-    EXPECT_EQ(Transformation::visibleAreaLeft, 0.0);
-    EXPECT_EQ(Transformation::visibleAreaRight, 128.0);
-    EXPECT_EQ(Transformation::visibleAreaBottom, 0.0);
-    EXPECT_EQ(Transformation::visibleAreaTop, 128.0);
-    EXPECT_EQ(Transformation::visibleAreaHalfWidth, 64.0);
-    EXPECT_EQ(Transformation::visibleAreaHalfHeight, 64.0);
-    EXPECT_EQ(Transformation::shipTargetX, 0.0);
-    EXPECT_EQ(Transformation::shipTargetDisplayY, 0.0);
+    const ViewTransform view;
+    EXPECT_EQ(view.visibleAreaLeft, 0.0);
+    EXPECT_EQ(view.visibleAreaRight, 128.0);
+    EXPECT_EQ(view.visibleAreaBottom, 0.0);
+    EXPECT_EQ(view.visibleAreaTop, 128.0);
+    EXPECT_EQ(view.visibleAreaHalfWidth, 64.0);
+    EXPECT_EQ(view.visibleAreaHalfHeight, 64.0);
+    EXPECT_EQ(view.shipTargetX, 0.0);
+    EXPECT_EQ(view.shipTargetY, 0.0);
+    EXPECT_EQ(view.shipTargetDisplayX, 0.0);
+    EXPECT_EQ(view.shipTargetDisplayY, 0.0);
+}
+
+TEST(ViewTransform, AWorldPointIsShownOffsetByTheFollowedPoint)
+{
+    ViewTransform view;
+    view.shipTargetX = 1000.0;
+    view.shipTargetY = -250.0;
+    view.shipTargetDisplayX = 400.0;
+    view.shipTargetDisplayY = 300.0;
+    // The followed point is shown at its display point; others keep their offset from it.
+    EXPECT_EQ(view.ScreenX(1000.0), 400.0);
+    EXPECT_EQ(view.ScreenY(-250.0), 300.0);
+    EXPECT_EQ(view.ScreenX(990.0), 390.0);
+    EXPECT_EQ(view.ScreenY(-200.0), 350.0);
+}
+
+TEST(ViewTransform, ACircleMustReachIntoTheVisibleArea)
+{
+    ViewTransform view;
+    view.SetVisibleArea(800.0, 600.0);
+    EXPECT_EQ(view.visibleAreaRight, 800.0);
+    EXPECT_EQ(view.visibleAreaTop, 600.0);
+    EXPECT_EQ(view.visibleAreaHalfWidth, 400.0);
+    EXPECT_EQ(view.visibleAreaHalfHeight, 300.0);
+    struct Case
+    {
+        double x, y;
+        bool reaches;
+    };
+    // Radius 10: touching an edge is not enough, a hair inside is.
+    const Case cases[] = {{400, 300, true},   {-10, 300, false},  {-9.5, 300, true}, {810, 300, false},
+                          {809.5, 300, true}, {400, -10, false},  {400, 610, false}, {400, 609.5, true},
+                          {-9.5, -9.5, true}, {-20, -20, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(view.Reaches(c.x, c.y, 10.0), c.reaches) << c.x << ", " << c.y;
 }
 
 } // namespace

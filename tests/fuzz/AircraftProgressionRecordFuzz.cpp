@@ -16,13 +16,17 @@
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
 #include "PlayerAircraftManager.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "World.h"
+#include "WorldTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static int32_t allAircraftCheat = 0;
     static const bool ready = [] {
+        worldTables.records.playerAircraft = &playerAircraftManager;
+        world.playerAircraftList.tables = &worldTables;
         if ((spriteManager.initialized == 0 && !spriteManager.Initialize()) || !playerAircraftManager.Initialize() ||
             !world.playerAircraftList.Initialize())
             return false;

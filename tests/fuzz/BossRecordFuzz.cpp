@@ -41,13 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bossManager.tables = &worldTables;
         trigonometry.Initialize();
         world.field.Initialize();
-        bossList.collisions = &world.field;
+        world.bossList.collisions = &world.field;
         worldTables.records.bosses = &bossManager;
-        bossList.tables = &worldTables;
+        world.bossList.tables = &worldTables;
         world.field.SetCollisionField(-3000, 3000, -3000, 3000);
-        bossList.playerAircraftList = &world.playerAircraftList;
+        world.bossList.playerAircraftList = &world.playerAircraftList;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && bossManager.Initialize() &&
-               bossList.Initialize();
+               world.bossList.Initialize();
     }();
     if (!ready || size == 0)
         return 0;
@@ -75,14 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bossManager.ReadBossResources(opened.File(), nullptr);
     MFile::currentEndianness = MFile::hostEndianness;
 
-    bossList.EmptyPool();
+    world.bossList.EmptyPool();
     world.playerAircraftList.controlledAircraft = &player;
     for (uint32_t index = 0; index < bossManager.ResourceCount(); index++)
     {
         Boss* boss = nullptr;
-        if (!bossList.StartBoss(index, 0, 0, bytes[0] * 0.1, nullptr, &boss) || boss == nullptr)
+        if (!world.bossList.StartBoss(index, 0, 0, bytes[0] * 0.1, nullptr, &boss) || boss == nullptr)
             continue;
-        bossList.StartBoss(index, 100, 0, 1.0, boss, nullptr);
+        world.bossList.StartBoss(index, 100, 0, 1.0, boss, nullptr);
         if (bytes[0] & 1)
             boss->BeginArrival(videoTimer.clock);
         for (int step = 0; step < 3000 && boss->objectActive; step++)
@@ -97,10 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (command == 0xF4)
                 Boss::enemyUnitsFrozen ^= 1;
             world.field.ClearSectors();
-            bossList.Update();
+            world.bossList.Update();
         }
         Boss::enemyUnitsFrozen = 0;
-        bossList.EmptyPool();
+        world.bossList.EmptyPool();
     }
     world.playerAircraftList.controlledAircraft = nullptr;
     bossManager.DeleteResources(kFirstID, kLastID);

@@ -22,6 +22,7 @@
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "PreferencesFolder.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
@@ -58,15 +59,19 @@ struct World
             !particleManager.AddResource(resource))
             delete resource;
         debrisManager.Initialize();
+        tables.records.debris = &debrisManager;
         effects.debris = &debris;
         debris.effects = &effects;
+        debris.tables = &tables;
         debris.Initialize();
         explosionManager.effects = &effects;
+        explosionManager.tables = &tables;
         explosionManager.Initialize();
     }
     ParticleList particles;
     DebrisList debris;
     EffectPools effects;
+    WorldTables tables;
     PreferencesFolder folder;
 };
 

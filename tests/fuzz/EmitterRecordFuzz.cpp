@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                  150, -20, 5);
             emitter.state = Emitter::kEmitterStateArmed;
         }
-        fuzz::RunSteps(40, [&](int step) {
+        fuzz::RunSteps(world, 40, [&](int step) {
             for (Emitter& emitter : emitters)
             {
                 emitter.Update();

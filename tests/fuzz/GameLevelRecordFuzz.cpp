@@ -22,6 +22,7 @@
 #include "RecordTables.h"
 #include "SpriteManager.h"
 #include "VersionedRecordHeader.h"
+#include "ScenarioRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

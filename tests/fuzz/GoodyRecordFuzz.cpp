@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.field.Initialize();
         world.goodies.collisions = &world.field;
         worldTables.records.goodies = &goodyManager;
+        worldTables.records.playerAircraft = &playerAircraftManager;
+        goodyManager.tables = &worldTables;
         world.goodies.tables = &worldTables;
         world.field.SetCollisionField(-500, 500, -500, 500);
         world.goodies.carrierLinked = 1;

@@ -36,14 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         worldTables.records = EmptyRecordTables()->records;
         worldTables.records.groundBosses = &groundBossManager;
         groundBossManager.tables = &worldTables;
-        groundBossList.tables = &worldTables;
+        world.groundBossList.tables = &worldTables;
         trigonometry.Initialize();
         world.field.Initialize();
-        groundBossList.collisions = &world.field;
+        world.groundBossList.collisions = &world.field;
         world.field.SetCollisionField(-500, 500, -500, 500);
-        groundBossList.playerAircraftList = &world.playerAircraftList;
+        world.groundBossList.playerAircraftList = &world.playerAircraftList;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && groundBossManager.Initialize() &&
-               groundBossList.Initialize();
+               world.groundBossList.Initialize();
     }();
     if (!ready || size == 0)
         return 0;
@@ -71,18 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     groundBossManager.ReadGroundBossResources(opened.File(), nullptr);
     MFile::currentEndianness = MFile::hostEndianness;
 
-    groundBossList.Initialize(); // every slot free again
+    world.groundBossList.Initialize(); // every slot free again
     for (uint32_t index = 0; index < groundBossManager.ResourceCount(); index++)
     {
         GroundBoss* boss = nullptr;
-        if (!groundBossList.StartGroundBoss(index, 0, 0, bytes[0] * 0.1, 0, bytes.back() * 0.05, &boss) ||
+        if (!world.groundBossList.StartGroundBoss(index, 0, 0, bytes[0] * 0.1, 0, bytes.back() * 0.05, &boss) ||
             boss == nullptr)
             continue;
         for (int step = 0; step < 3000 && boss->state != GroundBoss::kDestroyed; step++)
         {
             const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
             videoTimer.clock += 0.01;
-            for (GroundBossList::Slot* slot = groundBossList.firstObject; slot != nullptr; slot = slot->nextInList)
+            for (GroundBossList::Slot* slot = world.groundBossList.firstObject; slot != nullptr; slot = slot->nextInList)
             {
                 slot->targetX = (command & 0x10) ? boss->x + 40 : 450;
                 slot->targetY = (command & 0x20) ? boss->y - 40 : -450;
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 boss->DamageGroundBoss(command * 0.25, boss->x, boss->y);
             GroundBoss::enemyUnitsFrozen = command == 0xF5;
             world.field.ClearSectors();
-            groundBossList.Update();
+            world.groundBossList.Update();
         }
     }
     GroundBoss::enemyUnitsFrozen = false;

@@ -22,6 +22,7 @@
 #include "ResourceListManager.h"
 #include "TileLayerManager.h"
 #include "TypeLayerManager.h"
+#include "ScenarioRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

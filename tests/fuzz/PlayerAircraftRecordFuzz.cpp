@@ -19,16 +19,22 @@
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
 #include "PlayerAircraftManager.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WorldTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace PlayerAircraftLayout;
-    static const bool ready = (spriteManager.initialized != 0 || spriteManager.Initialize()) &&
-                              playerAircraftManager.Initialize() && world.playerAircraftList.Initialize();
+    static const bool ready = [] {
+        worldTables.records.playerAircraft = &playerAircraftManager;
+        world.playerAircraftList.tables = &worldTables;
+        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && playerAircraftManager.Initialize() &&
+               world.playerAircraftList.Initialize();
+    }();
     if (!ready || size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;

@@ -21,11 +21,13 @@
 #include "PreferencesFolder.h"
 #include "ProjectileList.h"
 #include "ProjectileManager.h"
+#include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
 #include "TypeLayer.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -49,17 +51,21 @@ struct World
         effects.doodads = &doodads;
         services.effects = &effects;
         projectileManager.Initialize();
-        projectileList.Initialize(&services);
+        tables.records.projectiles = &projectileManager;
+        projectiles.tables = &tables;
+        projectiles.Initialize(&services);
         water.InitializeLayer(8, 8, 64, 64);
         for (uint32_t i = 0; i < 64; i += 2)
             water.cells[i] = TypeLayer::kWater;
-        projectileList.SetTypeLayer(&water);
+        projectiles.SetTypeLayer(&water);
     }
     PreferencesFolder folder;
     ParticleList particles;
     DoodadList doodads;
     EffectPools effects;
     ProjectileServices services;
+    WorldTables tables;
+    ProjectileList projectiles;
     TypeLayer water;
 };
 
@@ -108,22 +114,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         Projectile* shot = nullptr;
         const auto owner = (i & 1) ? Projectile::kProjectileOwnerAirEnemy : Projectile::kProjectileOwnerPlayer;
-        projectileList.StartProjectile(i, 100, 100, 0.5, 30, 2, 4, -5, &shot, owner, true, 2.0);
+        world.projectiles.StartProjectile(i, 100, 100, 0.5, 30, 2, 4, -5, &shot, owner, true, 2.0);
         if (shot != nullptr)
             shot->NewTargetAcquired(Projectile::kMissileTargetEnemy, &alive, &alive, &targetX, &targetY, 8);
-        projectileList.StartAimedProjectile(i, 100, 100, 100, 100, 0, 1, 0, 0, nullptr, owner, false, 1.0);
-        projectileList.StartPredictiveProjectile(i, 0, 0, 50, 80, -30, 10, 10, 1, 0, 0, nullptr, owner, false, 1.0);
+        world.projectiles.StartAimedProjectile(i, 100, 100, 100, 100, 0, 1, 0, 0, nullptr, owner, false, 1.0);
+        world.projectiles.StartPredictiveProjectile(i, 0, 0, 50, 80, -30, 10, 10, 1, 0, 0, nullptr, owner, false, 1.0);
     }
     for (int step = 0; step < 30; step++)
     {
         videoTimer.TimeFrame();
-        projectileList.Update();
+        world.projectiles.Update();
         if (step % 10 == 9)
-            for (uint16_t slot = 0; slot < projectileList.Count(); slot++)
-                if (projectileList[slot].active)
-                    projectileList[slot].Terminate(step % 20 == 9);
+            for (uint16_t slot = 0; slot < world.projectiles.Count(); slot++)
+                if (world.projectiles[slot].active)
+                    world.projectiles[slot].Terminate(step % 20 == 9);
     }
-    projectileList.TerminateAll();
+    world.projectiles.TerminateAll();
     particleManager.DeleteResources(0, UINT32_MAX);
     projectileManager.DeleteResources(0, UINT32_MAX);
     return 0;

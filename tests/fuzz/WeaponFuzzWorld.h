@@ -53,7 +53,11 @@ struct WeaponWorld
         effects.doodads = &doodads;
         services.effects = &effects;
         projectileManager.Initialize();
-        projectileList.Initialize(&services);
+        tables.records.projectiles = &projectileManager;
+        projectiles.tables = emitterManager.tables = &tables;
+        projectiles.Initialize(&services);
+        // The guns the targets arm fire into the world's own pool.
+        effects.projectiles = &projectiles;
         emitterManager.Initialize();
         tables.records.emitters = &emitterManager;
         weaponManager.tables = &tables;
@@ -74,6 +78,7 @@ struct WeaponWorld
     DoodadList doodads;
     EffectPools effects;
     ProjectileServices services;
+    ProjectileList projectiles;
     // The table the weapons and emitters are lent: the shell's managers.
     WorldTables tables;
 };
@@ -108,17 +113,17 @@ inline bool OpenRecords(const uint8_t* data, size_t size, uint32_t type, uint32_
            file.OpenResourceFile(&world.folder.path, "weapons.orvx");
 }
 
-// Runs the projectile pool for `steps` fixed steps with `each` before every step, then empties it.
+// Runs the world's projectile pool for `steps` fixed steps with `each` before every step, then empties it.
 template <typename Each>
-void RunSteps(int steps, Each each)
+void RunSteps(WeaponWorld& world, int steps, Each each)
 {
     for (int step = 0; step < steps; step++)
     {
         videoTimer.TimeFrame();
         each(step);
-        projectileList.Update();
+        world.projectiles.Update();
     }
-    projectileList.TerminateAll();
+    world.projectiles.TerminateAll();
 }
 
 } // namespace fuzz

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         weapon.StartWeapon(weaponManager.GetResourceIDFromIndex(i), owner, Emitter::kEmitterAimTarget, 50, 60, 1, 2,
                            0.3, 5, 0, 0, 0, 0);
         weapon.Activate();
-        fuzz::RunSteps(60, [&](int step) {
+        fuzz::RunSteps(world, 60, [&](int step) {
             weapon.triggerMode = static_cast<uint32_t>(step / 20);
             weapon.UpdateProperties(50 + step, 60, 1, 2, 0.3 + step * 0.1, 5, 300, 200, -10, 0);
             weapon.Update();

@@ -20,7 +20,6 @@
 #include "GameFramePicture.h"
 #include "GameLoop.h"
 #include "PlayerAircraftList.h"
-#include "Transformation.h"
 #include "World.h"
 
 namespace {
@@ -71,7 +70,7 @@ TEST(AirBarrierPicture, APicketLineShowsItsBeamPostsAndHub)
     {
         aircraft->x = 900;
         aircraft->y = 1200;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     }
     ASSERT_TRUE(barrier->IsLive());
 
@@ -83,8 +82,8 @@ TEST(AirBarrierPicture, APicketLineShowsItsBeamPostsAndHub)
 
     auto screen = [](double wx, double wy) {
         return std::pair<int, int>(
-            static_cast<int>(std::lround(wx + Transformation::shipTargetDisplayX - Transformation::shipTargetX)),
-            static_cast<int>(std::lround(wy + Transformation::shipTargetDisplayY - Transformation::shipTargetY)));
+            static_cast<int>(std::lround(world.viewTransform.ScreenX(wx))),
+            static_cast<int>(std::lround(world.viewTransform.ScreenY(wy))));
     };
     const double step = barrier->segmentStepX;
     const struct

@@ -54,13 +54,13 @@ TEST_F(AirBarrierWorld, TheMapsBarriersStandWakeTheirTurretsAndFallToTheGun)
 
     // Every barrier's parts are on the radar: hub, two posts and three beam points.
     uint32_t seen = 0;
-    worldRadarSources.visit(
+    WorldRadarSources(world).visit(world, 
         kRadarAirBarriers, [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
     EXPECT_EQ(seen, 2u * 6u);
 
     // Its drone source tells the sound loops where it is and that it lives.
     DroneSourceObject drone;
-    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceAirBarrier, target->slotNumber, &drone));
+    ASSERT_TRUE(WorldDroneSources(world).object(&world, soundSourceAirBarrier, target->slotNumber, &drone));
     EXPECT_TRUE(drone.alive);
     EXPECT_EQ(drone.mode, uint32_t(AirBarrier::kActive));
     EXPECT_EQ(drone.x, target->bodyX);
@@ -91,7 +91,7 @@ TEST_F(AirBarrierWorld, TheMapsBarriersStandWakeTheirTurretsAndFallToTheGun)
     }
     EXPECT_TRUE(destroyed) << "the gun brings it down";
     EXPECT_EQ(combatStatistics.events[kCombatAirBarrierDestroyed], kills + 1);
-    EXPECT_EQ(world.control.score, score + KillScore(150, 25));
+    EXPECT_EQ(world.control.score, score + KillScore(world, 150, 25));
     EXPECT_EQ(gun.state, Turret::kDestroyed) << "its only turret goes with the destroying hit";
     Steps(2);
     EXPECT_FALSE(target->objectActive) << "it frees its slot";

@@ -18,7 +18,6 @@
 #include "GameLoop.h"
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
-#include "Transformation.h"
 #include "WorldFrame.h"
 #include "World.h"
 
@@ -57,14 +56,14 @@ TEST(AirBossPicture, TheThirdLevelsBomberShowsAndBurnsRed)
     world.start.worldStartClock = 1000.0;
     world.start.worldRandomSeed = 31;
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(2) && InitializeGameMode());
+    ASSERT_TRUE(BeginNewGame(world, 2) && InitializeGameMode(world));
     world.step.gameLevelMode = LevelAirBossStart;
     for (int i = 0; i < 450; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     glBuffer.initialized = 1;
     const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    Boss* boss = bossList.GetFirstLinkedObject();
+    Boss* boss = world.bossList.GetFirstLinkedObject();
     ASSERT_NE(boss, nullptr);
     ASSERT_EQ(boss->arrived, 1);
     // To the ship's left, flying up the screen, still for the frame.
@@ -90,8 +89,8 @@ TEST(AirBossPicture, TheThirdLevelsBomberShowsAndBurnsRed)
     boss->objectActive = false;
     const std::vector<uint8_t> bare = DrawFrame();
     boss->objectActive = true;
-    const int sx = static_cast<int>(std::lround(boss->x + Transformation::shipTargetDisplayX - Transformation::shipTargetX));
-    const int sy = static_cast<int>(std::lround(boss->y + Transformation::shipTargetDisplayY - Transformation::shipTargetY));
+    const int sx = static_cast<int>(std::lround(world.viewTransform.ScreenX(boss->x)));
+    const int sy = static_cast<int>(std::lround(world.viewTransform.ScreenY(boss->y)));
     ASSERT_GT(sx, 120);
     ASSERT_LT(sx, kWidth - 120);
     // The bomber covers much of a square of its size, wings and all.

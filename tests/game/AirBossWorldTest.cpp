@@ -37,9 +37,9 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
     // Straight to the air boss phase, as once the skies are cleared.
     world.step.gameLevelMode = LevelAirBossStart;
     Steps(1);
-    ASSERT_EQ(bossList.numberObjects, 1u);
+    ASSERT_EQ(world.bossList.numberObjects, 1u);
     EXPECT_EQ(world.step.gameLevelMode, LevelAirBossFight);
-    Boss* boss = bossList.GetFirstLinkedObject();
+    Boss* boss = world.bossList.GetFirstLinkedObject();
     ASSERT_NE(boss, nullptr);
     EXPECT_STREQ(boss->pilotName, "Colonel Varga");
     EXPECT_EQ(boss->arrived, 0) << "it fades in";
@@ -62,7 +62,7 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
 
     // The item indicator finds it with its pilot's name.
     const char* named = nullptr;
-    indicatorTargetSources.visitTargets(
+    world.indicatorTargets.visitTargets(world.indicatorTargets.world, 
         kBossTargets,
         [](void* context, const IndicatorTarget& t) { *static_cast<const char**>(context) = t.hasName ? t.name : ""; },
         &named);
@@ -70,7 +70,7 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
 
     // The radar shows its four circles.
     uint32_t circles = 0;
-    worldRadarSources.visit(
+    WorldRadarSources(world).visit(world, 
         kRadarAirBosses, [](void* context, const RadarObject& o) { *static_cast<uint32_t*>(context) += o.radius > 0; },
         &circles);
     EXPECT_EQ(circles, 4u);
@@ -101,7 +101,7 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
     // It burns for 2.5 s, then the pool is empty and the script goes on.
     Steps(300);
     EXPECT_FALSE(boss->objectActive);
-    EXPECT_EQ(bossList.numberObjects, 0u);
+    EXPECT_EQ(world.bossList.numberObjects, 0u);
     Steps(400);
     EXPECT_NE(world.step.gameLevelMode, LevelAirBossFight);
     EXPECT_NE(world.step.gameLevelMode, LevelAirBossCheck);

@@ -22,7 +22,10 @@ protected:
         // The loss rules walk the world's pool: the test's aircraft fly
         // there, from the fixture's records; the pool gets back what it was
         // lent once the test ends.
-        livePool.Save(pool->videoTimer, pool->playerAircraftManager, pool->controlledAircraft, pool->initialized);
+        livePool.Save(pool->videoTimer, pool->playerAircraftManager, pool->controlledAircraft, pool->tables,
+                      pool->initialized);
+        recordsOnly.records.playerAircraft = manager.get();
+        pool->tables = &recordsOnly;
         ASSERT_TRUE(pool->Initialize());
         sandbox.Enter(timer);
         poolForBuying = pool;
@@ -123,7 +126,7 @@ TEST_F(AircraftLossTest, AReserveHandedOutAtTheLastLossFliesOn)
     Own(1);
     PlayerAircraft* first = pool->controlledAircraft;
     LoseControlledAircraft();
-    levelScriptWorld.updateCurrentAircraft = [] {
+    levelScriptWorld.updateCurrentAircraft = [](World&) {
         if (fake.updates++ == 0)
             BuyOne();
     };

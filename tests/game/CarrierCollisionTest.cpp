@@ -12,11 +12,12 @@ using namespace collision_test;
 class CarrierCollisionTest : public CollisionFixture
 {
 protected:
-    CarrierCollisionTest() : savedCarrier(Carrier::carrier) {}
-
+    // The collision pass meets the world's carrier: the test starts that one
+    // and withdraws it again in TearDown.
     void SetUp() override
     {
         CollisionFixture::SetUp();
+        savedCarrier.Save(deck->collisions);
         MakeDefaultCarrierRecord(&record);
         record.hitPointsMinimum = record.hitPointsMaximum = 100;
         record.collisionCircleCount = 1;
@@ -27,8 +28,15 @@ protected:
         ASSERT_TRUE(deck->StartCarrier(&record, nullptr, 0, 500, 0, 0));
     }
 
+    void TearDown() override
+    {
+        deck->ResetPlay();
+        savedCarrier.Restore();
+        CollisionFixture::TearDown();
+    }
+
     SavedGlobals savedCarrier;
-    std::unique_ptr<Carrier> deck = std::make_unique<Carrier>();
+    Carrier* deck = &world.carrier;
     CarrierPropertiesResource record;
 };
 

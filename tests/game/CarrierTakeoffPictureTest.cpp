@@ -24,7 +24,6 @@
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
-#include "Transformation.h"
 #include "WorldFrame.h"
 #include "WorldView.h"
 #include "World.h"
@@ -44,8 +43,8 @@ int Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int cx
 // Where a world point shows on the screen.
 void OnScreen(double x, double y, int* sx, int* sy)
 {
-    *sx = static_cast<int>(std::lround(x + Transformation::shipTargetDisplayX - Transformation::shipTargetX));
-    *sy = static_cast<int>(std::lround(y + Transformation::shipTargetDisplayY - Transformation::shipTargetY));
+    *sx = static_cast<int>(std::lround(world.viewTransform.ScreenX(x)));
+    *sy = static_cast<int>(std::lround(world.viewTransform.ScreenY(y)));
 }
 
 // The third level begun as the game begins it, its world built from `seed`:
@@ -60,7 +59,7 @@ void BeginThirdLevel(SavedGlobals& saved, int64_t seed)
     world.start.worldStartClock = 1000.0;
     world.start.worldRandomSeed = seed;
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(2) && InitializeGameMode());
+    ASSERT_TRUE(BeginNewGame(world, 2) && InitializeGameMode(world));
     glBuffer.initialized = 1;
 }
 
@@ -74,18 +73,18 @@ TEST(CarrierTakeoffPicture, TheThirdLevelBeginsOnTheCarriersDeck)
         return;
     PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(ship, nullptr);
-    ASSERT_EQ(carrier.active, 1);
+    ASSERT_EQ(world.carrier.active, 1);
     ASSERT_EQ(ship->carrierControlled, 1u) << "the level begins with a takeoff run";
-    UpdateGameObjects();
+    UpdateGameObjects(world);
 
     const double startX = ship->x, startY = ship->y;
     const std::vector<uint8_t> start = world_frame::Draw(kWidth, kHeight);
     EXPECT_TRUE(GLCanvas::WritePNG("level3-carrier-start.png", start, kWidth, kHeight));
-    carrier.active = 0;
+    world.carrier.active = 0;
     const std::vector<uint8_t> noCarrier = world_frame::Draw(kWidth, kHeight);
-    carrier.active = 1;
+    world.carrier.active = 1;
     int cx = 0, cy = 0;
-    OnScreen(carrier.x, carrier.y, &cx, &cy);
+    OnScreen(world.carrier.x, world.carrier.y, &cx, &cy);
     ASSERT_GT(cx, 60);
     ASSERT_LT(cx, kWidth - 60);
     ASSERT_GT(cy, 60);
@@ -95,7 +94,7 @@ TEST(CarrierTakeoffPicture, TheThirdLevelBeginsOnTheCarriersDeck)
 
     // The run carries the aircraft up the deck on the carrier's heading.
     for (int i = 0; i < 120 && ship->carrierControlled != 0; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     const std::vector<uint8_t> rolled = world_frame::Draw(kWidth, kHeight);
     EXPECT_TRUE(GLCanvas::WritePNG("level3-carrier-takeoff.png", rolled, kWidth, kHeight));
     const double moved = std::hypot(ship->x - startX, ship->y - startY);
@@ -108,8 +107,8 @@ TEST(CarrierTakeoffPicture, TheThirdLevelBeginsOnTheCarriersDeck)
 // Where a world point shows: the view's point, then its zoom about the ship's display point.
 void OnZoomedScreen(double x, double y, int* sx, int* sy)
 {
-    const double vx = x + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double vy = y + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    const double vx = world.viewTransform.ScreenX(x);
+    const double vy = world.viewTransform.ScreenY(y);
     *sx = static_cast<int>(
         std::lround(world.view.shipDisplayX + (vx - world.view.shipDisplayX) * world.view.screenScale));
     *sy = static_cast<int>(
@@ -128,39 +127,39 @@ TEST(CarrierGuideLightPicture, BothApproachesLitWithTheirRowsAndChevrons)
 {
     if (!GLTestContext::Acquire(kWidth, kHeight))
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(glBuffer.initialized, carrier.frontLightsOn, carrier.rearLightsOn);
+    SavedGlobals saved(glBuffer.initialized, world.carrier.frontLightsOn, world.carrier.rearLightsOn);
     BeginThirdLevel(saved, 29);
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(carrier.active, 1);
-    ASSERT_EQ(carrier.properties.guideLightImageEnabled, 1u) << "the demo carrier has its guide lights";
-    ASSERT_NE(carrier.images.guideLight, nullptr);
-    UpdateGameObjects();
+    ASSERT_EQ(world.carrier.active, 1);
+    ASSERT_EQ(world.carrier.properties.guideLightImageEnabled, 1u) << "the demo carrier has its guide lights";
+    ASSERT_NE(world.carrier.images.guideLight, nullptr);
+    UpdateGameObjects(world);
     // Its heading turned a little, so that the rows run slanted; the view
     // follows the aircraft on its deck.
-    carrier.SetNewBearing(carrier.heading + 0.3);
-    UpdateGameObjects();
-    ASSERT_EQ(carrier.lightCount, 7u) << "an approach of 96 units: one light per 16 and one more";
+    world.carrier.SetNewBearing(world.carrier.heading + 0.3);
+    UpdateGameObjects(world);
+    ASSERT_EQ(world.carrier.lightCount, 7u) << "an approach of 96 units: one light per 16 and one more";
 
     const std::vector<uint8_t> unlit = world_frame::Draw(kWidth, kHeight);
-    carrier.frontLightsOn = carrier.rearLightsOn = 1;
-    carrier.lightPhase = 0.0f;
-    carrier.chevronPhase = 0.4;
+    world.carrier.frontLightsOn = world.carrier.rearLightsOn = 1;
+    world.carrier.lightPhase = 0.0f;
+    world.carrier.chevronPhase = 0.4;
     const std::vector<uint8_t> lit = world_frame::Draw(kWidth, kHeight);
     EXPECT_TRUE(GLCanvas::WritePNG("carrier-guide-lights.png", lit, kWidth, kHeight));
 
     // Each row's first light, at full pulse, brightens its spot.
-    const double dirX = std::sin(carrier.heading), dirY = std::cos(carrier.heading);
+    const double dirX = std::sin(world.carrier.heading), dirY = std::cos(world.carrier.heading);
     for (int row = 0; row < 2; row++)
         for (int side = 0; side < 2; side++)
         {
             SCOPED_TRACE(row * 2 + side);
-            const double x = carrier.lightRowX[row * 4 + side], y = carrier.lightRowY[row * 4 + side];
+            const double x = world.carrier.lightRowX[row * 4 + side], y = world.carrier.lightRowY[row * 4 + side];
             EXPECT_GT(Brightness(lit, x, y, 2), Brightness(unlit, x, y, 2) + 150.0);
             // Its end point is the row's last light, one approach length along.
             const double sign = row == 0 ? 1.0 : -1.0;
-            EXPECT_NEAR(carrier.lightRowX[row * 4 + 2 + side], x + sign * 96.0 * dirX, 0.01);
-            EXPECT_NEAR(carrier.lightRowY[row * 4 + 2 + side], y + sign * 96.0 * dirY, 0.01);
+            EXPECT_NEAR(world.carrier.lightRowX[row * 4 + 2 + side], x + sign * 96.0 * dirX, 0.01);
+            EXPECT_NEAR(world.carrier.lightRowY[row * 4 + 2 + side], y + sign * 96.0 * dirY, 0.01);
         }
     // The chevrons lie on the runway's line between the rows: cyan, added to
     // what lies beneath. The front one nearer the end of the rows sits
@@ -170,9 +169,9 @@ TEST(CarrierGuideLightPicture, BothApproachesLitWithTheirRowsAndChevrons)
     {
         SCOPED_TRACE(row);
         const double sign = row == 0 ? 1.0 : -1.0;
-        const double past = carrier.lightCount * carrier.lightSpacing;
-        const double midX = (carrier.lightRowX[row * 4] + carrier.lightRowX[row * 4 + 1]) / 2.0 + sign * past * dirX;
-        const double midY = (carrier.lightRowY[row * 4] + carrier.lightRowY[row * 4 + 1]) / 2.0 + sign * past * dirY;
+        const double past = world.carrier.lightCount * world.carrier.lightSpacing;
+        const double midX = (world.carrier.lightRowX[row * 4] + world.carrier.lightRowX[row * 4 + 1]) / 2.0 + sign * past * dirX;
+        const double midY = (world.carrier.lightRowY[row * 4] + world.carrier.lightRowY[row * 4 + 1]) / 2.0 + sign * past * dirY;
         // Between the chevron's notch and its tip, on the runway's line.
         const double along = 0.5 * 96.0 * 0.4 + 0.17 * 96.0;
         const double cx = midX - sign * along * dirX, cy = midY - sign * along * dirY;

@@ -82,7 +82,7 @@ protected:
     // A new game on level `level` (0 the first) with its world built.
     void Begin(uint32_t level)
     {
-        ASSERT_TRUE(BeginNewGame(level) && InitializeGameMode());
+        ASSERT_TRUE(BeginNewGame(world, level) && InitializeGameMode(world));
         ship = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);
     }
@@ -95,74 +95,74 @@ TEST_F(CarrierWorld, TheThirdLevelsCarrierSailsAheadOfThePlayerAndIsSeen)
 {
     ASSERT_EQ(carrierManager.ResourceCount(), 1u) << "the demo's escort carrier";
     Begin(2);
-    ASSERT_EQ(carrier.active, 1);
-    EXPECT_EQ(carrier.state, uint32_t{Carrier::kAlive});
-    EXPECT_TRUE(carrier.present);
+    ASSERT_EQ(world.carrier.active, 1);
+    EXPECT_EQ(world.carrier.state, uint32_t{Carrier::kAlive});
+    EXPECT_TRUE(world.carrier.present);
     // Started on the player's heading, the player on its deck at the runway's
     // rear end for the takeoff run.
-    EXPECT_NE(carrier.runPhase, uint32_t{Carrier::kNoRun});
+    EXPECT_NE(world.carrier.runPhase, uint32_t{Carrier::kNoRun});
     EXPECT_EQ(ship->carrierControlled, 1u);
-    EXPECT_LT(std::hypot(carrier.x - ship->x, carrier.y - ship->y), carrier.boundingRadius);
-    EXPECT_NEAR(std::remainder(carrier.heading - ship->heading, 2 * kPi), 0.0, 0.05);
-    EXPECT_GT(carrier.shield, 0.0f);
-    EXPECT_TRUE(carrier.InSafeZone(carrier.x + carrier.boundingRadius, carrier.y));
+    EXPECT_LT(std::hypot(world.carrier.x - ship->x, world.carrier.y - ship->y), world.carrier.boundingRadius);
+    EXPECT_NEAR(std::remainder(world.carrier.heading - ship->heading, 2 * kPi), 0.0, 0.05);
+    EXPECT_GT(world.carrier.shield, 0.0f);
+    EXPECT_TRUE(world.carrier.InSafeZone(world.carrier.x + world.carrier.boundingRadius, world.carrier.y));
 
     // Drawn after the low distortions, and five circles on the radar.
     drawn.clear();
     drawPassRecorder = &Record;
-    DrawGameObjects();
+    DrawGameObjects(world);
     drawPassRecorder = nullptr;
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), "carrier"), drawn.end());
     carrierPoints = 0;
     ASSERT_NE(world.radar.sources.visit, nullptr);
-    world.radar.sources.visit(kRadarCarrier, &CountPoint, nullptr);
+    world.radar.sources.visit(world, kRadarCarrier, &CountPoint, nullptr);
     EXPECT_EQ(carrierPoints, 5);
 
     // An aircraft the level script starts knows where the carrier is.
     ASSERT_NE(levelScriptWorld.startAircraft, nullptr);
-    ASSERT_TRUE(levelScriptWorld.startAircraft(0, ship->x + 900, ship->y, 0.0));
+    ASSERT_TRUE(levelScriptWorld.startAircraft(world, 0, ship->x + 900, ship->y, 0.0));
     const EnemyAircraft* newest = nullptr;
     for (const auto* a = world.enemyAircraftList.firstObject; a != nullptr; a = a->nextInList)
         newest = a;
     ASSERT_NE(newest, nullptr);
-    EXPECT_EQ(newest->carrierPresent, &carrier.present);
-    EXPECT_EQ(newest->carrierX, &carrier.x);
-    EXPECT_EQ(newest->carrierAimXMin, carrier.boxLeft);
-    EXPECT_EQ(newest->carrierAimYMax, carrier.boxTop);
+    EXPECT_EQ(newest->carrierPresent, &world.carrier.present);
+    EXPECT_EQ(newest->carrierX, &world.carrier.x);
+    EXPECT_EQ(newest->carrierAimXMin, world.carrier.boxLeft);
+    EXPECT_EQ(newest->carrierAimYMax, world.carrier.boxTop);
 }
 
 TEST_F(CarrierWorld, HitsWarnAndTheLastOneSinksIt)
 {
     Begin(2);
-    const float start = carrier.shield;
-    EXPECT_FALSE(DamageCarrier(start, carrier.x, carrier.y)) << "untouchable while the player takes off";
-    EXPECT_EQ(carrier.shield, start);
-    for (int step = 0; step < 500 && carrier.runPhase != Carrier::kNoRun; step++)
-        UpdateGameObjects();
-    ASSERT_EQ(carrier.runPhase, uint32_t{Carrier::kNoRun});
+    const float start = world.carrier.shield;
+    EXPECT_FALSE(DamageCarrier(world, start, world.carrier.x, world.carrier.y)) << "untouchable while the player takes off";
+    EXPECT_EQ(world.carrier.shield, start);
+    for (int step = 0; step < 500 && world.carrier.runPhase != Carrier::kNoRun; step++)
+        UpdateGameObjects(world);
+    ASSERT_EQ(world.carrier.runPhase, uint32_t{Carrier::kNoRun});
     EXPECT_EQ(ship->carrierControlled, 0u) << "flying by itself";
-    EXPECT_FALSE(DamageCarrier(start * 0.95, carrier.x, carrier.y));
+    EXPECT_FALSE(DamageCarrier(world, start * 0.95, world.carrier.x, world.carrier.y));
     EXPECT_EQ(MessagesReading("Carrier shields critical !"), 1);
     EXPECT_EQ(MessagesReading("Carrier is under attack !"), 0);
     const uint32_t lost = combatStatistics.events[kCombatCarrierLost];
-    EXPECT_TRUE(DamageCarrier(start, carrier.x, carrier.y));
+    EXPECT_TRUE(DamageCarrier(world, start, world.carrier.x, world.carrier.y));
     EXPECT_EQ(MessagesReading("Carrier destroyed !"), 1);
     EXPECT_EQ(combatStatistics.events[kCombatCarrierLost], lost + 1);
     // The wreck takes no more hits.
-    EXPECT_FALSE(DamageCarrier(1, carrier.x, carrier.y));
+    EXPECT_FALSE(DamageCarrier(world, 1, world.carrier.x, world.carrier.y));
 }
 
 TEST_F(CarrierWorld, TheFirstLevelHasNoCarrierAndNoSafeZone)
 {
     Begin(2);
-    ASSERT_EQ(carrier.active, 1);
-    const double x = carrier.x, y = carrier.y;
+    ASSERT_EQ(world.carrier.active, 1);
+    const double x = world.carrier.x, y = world.carrier.y;
     Begin(0);
-    EXPECT_EQ(carrier.active, 0);
-    EXPECT_FALSE(carrier.present);
-    EXPECT_FALSE(carrier.InSafeZone(x, y)) << "the last level's carrier leaves no zone behind";
+    EXPECT_EQ(world.carrier.active, 0);
+    EXPECT_FALSE(world.carrier.present);
+    EXPECT_FALSE(world.carrier.InSafeZone(x, y)) << "the last level's carrier leaves no zone behind";
     carrierPoints = 0;
-    world.radar.sources.visit(kRadarCarrier, &CountPoint, nullptr);
+    world.radar.sources.visit(world, kRadarCarrier, &CountPoint, nullptr);
     EXPECT_EQ(carrierPoints, 0);
 }
 
@@ -173,9 +173,9 @@ TEST_F(CarrierWreck, UnloadingTheScenarioEndsTheWrecksFlyingDebris)
 {
     Begin(2);
     // Once the player has taken off from its deck, the carrier can be hit.
-    for (int step = 0; step < 500 && carrier.runPhase != Carrier::kNoRun; step++)
-        UpdateGameObjects();
-    EXPECT_TRUE(DamageCarrier(carrier.shield, carrier.x, carrier.y));
+    for (int step = 0; step < 500 && world.carrier.runPhase != Carrier::kNoRun; step++)
+        UpdateGameObjects(world);
+    EXPECT_TRUE(DamageCarrier(world, world.carrier.shield, world.carrier.x, world.carrier.y));
     ASSERT_GT(world.effects.debris->numberObjects, 0u) << "the carrier blew up into pieces";
     // The pieces draw with the scenario's sprites, which go with it.
     demo_world::Unload();

@@ -21,7 +21,6 @@
 #include "GameFramePicture.h"
 #include "GameLoop.h"
 #include "PlayerAircraftList.h"
-#include "Transformation.h"
 #include "World.h"
 
 namespace {
@@ -65,7 +64,7 @@ TEST(CloudPicture, TheFirstLevelsCloudsLieOverTheShipAndLetTheGroundShowThrough)
     worldControlsSource = &NoControls;
     ASSERT_TRUE(demo_world::StartLevel(23));
     for (int i = 0; i < 250; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     glBuffer.initialized = 1;
     const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
@@ -92,10 +91,10 @@ TEST(CloudPicture, TheFirstLevelsCloudsLieOverTheShipAndLetTheGroundShowThrough)
         cloud->objectActive = true;
 
     auto screen = [](double x, double y) {
-        return std::make_pair(static_cast<int>(std::lround(x + Transformation::shipTargetDisplayX -
-                                                           Transformation::shipTargetX)),
-                              static_cast<int>(std::lround(y + Transformation::shipTargetDisplayY -
-                                                           Transformation::shipTargetY)));
+        return std::make_pair(static_cast<int>(std::lround(x + world.viewTransform.shipTargetDisplayX -
+                                                           world.viewTransform.shipTargetX)),
+                              static_cast<int>(std::lround(y + world.viewTransform.shipTargetDisplayY -
+                                                           world.viewTransform.shipTargetY)));
     };
     for (size_t i = 0; i < 3; i++)
     {

@@ -170,7 +170,7 @@ TEST_F(CollisionPassTest, KillsScoreByLevelForThePlayersSideOnly)
         EnemyAircraft* target = Enemy(0, 300);
         ASSERT_NE(target, nullptr);
         Projectile* shot = Shot(c.owner, Kind::kBullet, 0, 300, 0, 500, 10);
-        EXPECT_TRUE(DamageEnemyAircraft(target, 1000, 0, 300, shot));
+        EXPECT_TRUE(DamageEnemyAircraft(world, target, 1000, 0, 300, shot));
         EXPECT_EQ(world.control.score, c.score);
         EXPECT_EQ(combatStatistics.events[kCombatEnemyAircraftDestroyed], c.counted);
         EXPECT_EQ(combatStatistics.game[kGameEnemiesDestroyed], c.counted);
@@ -187,7 +187,7 @@ TEST_F(CollisionPassTest, ASurvivingAircraftIsKnockedBackAlongTheShot)
     ASSERT_NE(target, nullptr);
     target->maneuver = EnemyAircraft::kManeuverRollNegative; // ignores the hit, is pushed all the same
     Projectile* shot = Shot(Projectile::kProjectileOwnerPlayer, Kind::kBullet, 0, 300, 300, 400, 10);
-    EXPECT_FALSE(DamageEnemyAircraft(target, 5, 0, 300, shot));
+    EXPECT_FALSE(DamageEnemyAircraft(world, target, 5, 0, 300, shot));
     EXPECT_EQ(target->pushActive, 1u);
     EXPECT_NEAR(target->pushSpeed, 50, 1e-9);
     EXPECT_NEAR(target->pushAngle, kPi / 2 - std::atan2(400, 300), 1e-12);
@@ -212,7 +212,7 @@ TEST_F(CollisionPassTest, SurvivalReplacesADestroyedAircraftInItsArrivalFade)
         ASSERT_NE(target, nullptr);
         // An enemy's shot: no score, the replacement all the same.
         Projectile* shot = Shot(Projectile::kProjectileOwnerAirEnemy, Kind::kBullet, 0, 300, 0, 500, 10);
-        ASSERT_TRUE(DamageEnemyAircraft(target, 1000, 0, 300, shot));
+        ASSERT_TRUE(DamageEnemyAircraft(world, target, 1000, 0, 300, shot));
         target->objectActive = false;
         pool->Update();
         ASSERT_EQ(pool->numberObjects, c.aliveAfter);

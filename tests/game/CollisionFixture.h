@@ -51,6 +51,8 @@ protected:
         ASSERT_TRUE(projectiles->Allocate(16));
         ASSERT_TRUE(projectiles->InitializeSlots());
         projectiles->initialized = 1;
+        // The game's passes reach the shots through the world's table.
+        world.effects.projectiles = projectiles.get();
 
         ASSERT_TRUE(world.field.Initialize());
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
@@ -187,7 +189,8 @@ protected:
         timer.clock += timer.FrameDuration();
     }
 
-    SavedGlobals savedPool{ProjectileList::projectileList};
+    // The world's pool, put back after the test's stood in for it.
+    SavedGlobals savedPool{world.effects.projectiles};
     std::unique_ptr<ProjectileList> projectiles = std::make_unique<ProjectileList>();
 };
 

@@ -31,7 +31,7 @@ TEST_F(DemoFuelTest, AFullTankOnTheAfterburnerLastsThreeMinutesOfTheFirstLevel)
     {
         for (int step = 0; step < 100; ++step)
         {
-            UpdateGameObjects();
+            UpdateGameObjects(world);
             if (world.playerAircraftList.controlledAircraft == ship && ship->mode == PlayerAircraft::Flying)
                 lowest = std::min(lowest, ship->fuel);
         }

@@ -71,7 +71,7 @@ protected:
     {
         for (int n = static_cast<int>(seconds * 100.0); n > 0; --n)
         {
-            UpdateGameObjects();
+            UpdateGameObjects(world);
             if (done())
                 return true;
         }
@@ -80,9 +80,9 @@ protected:
     // Every air boss that has arrived is brought down by the player's shots.
     static void ShootDownEveryAirBoss()
     {
-        for (Boss* boss = bossList.GetFirstLinkedObject(); boss != nullptr; boss = bossList.GetNextLinkedObject())
+        for (Boss* boss = world.bossList.GetFirstLinkedObject(); boss != nullptr; boss = world.bossList.GetNextLinkedObject())
             if (boss->CanBeHit() && boss->arrived == 1)
-                DamageBoss(boss, 1e6, boss->x, boss->y, 0);
+                DamageBoss(world, boss, 1e6, boss->x, boss->y, 0);
     }
     static void ShootDownEveryEnemy()
     {
@@ -99,8 +99,8 @@ protected:
 
     static void DestroyEverySnakeBoss()
     {
-        for (SnakeBoss* boss = snakeBossList.GetFirstLinkedObject(); boss != nullptr;
-             boss = snakeBossList.GetNextLinkedObject())
+        for (SnakeBoss* boss = world.snakeBossList.GetFirstLinkedObject(); boss != nullptr;
+             boss = world.snakeBossList.GetNextLinkedObject())
             if (boss->state == SnakeBoss::kAlive || boss->state == SnakeBoss::kDamaged)
                 boss->PreDestroy();
     }
@@ -119,7 +119,7 @@ protected:
         EXPECT_LE(world.enemyAircraftList.numberObjects, world.control.level.maximumEnemyAircraftAtOnce)
             << "no more at once than the level allows";
         EXPECT_EQ(world.step.gameLevelMode, LevelObjectives);
-        UpdateGameObjects(); // the destruction share is measured from what flies now
+        UpdateGameObjects(world); // the destruction share is measured from what flies now
         ASSERT_TRUE(StepUntil(
             [] {
                 ShootDownEveryEnemy();
@@ -138,8 +138,8 @@ protected:
                 ShootDownEveryEnemy();
                 DestroyEverySnakeBoss();
                 ShootDownEveryAirBoss();
-                for (GroundBoss* boss = groundBossList.GetFirstLinkedObject(); boss != nullptr;
-                     boss = groundBossList.GetNextLinkedObject())
+                for (GroundBoss* boss = world.groundBossList.GetFirstLinkedObject(); boss != nullptr;
+                     boss = world.groundBossList.GetNextLinkedObject())
                 {
                     bossSeen = true;
                     if (boss->arrived == 1 && boss->Hittable())
@@ -181,8 +181,8 @@ protected:
 
 TEST_F(DemoLevelPlay, TheCampaignRunsFromTheFirstLevelThroughEachWarpToTheEnd)
 {
-    ASSERT_TRUE(BeginNewGame(0));
-    ASSERT_TRUE(InitializeGameMode());
+    ASSERT_TRUE(BeginNewGame(world, 0));
+    ASSERT_TRUE(InitializeGameMode(world));
     PlayLevel();
     if (HasFatalFailure())
         return;
@@ -193,10 +193,10 @@ TEST_F(DemoLevelPlay, TheCampaignRunsFromTheFirstLevelThroughEachWarpToTheEnd)
     {
         // The final wave's aircraft do not follow the pilot into the next level.
         ShootDownEveryEnemy();
-        ASSERT_TRUE(BeginNextLevel());
+        ASSERT_TRUE(BeginNextLevel(world));
         EXPECT_EQ(world.control.levelIndex, next);
         EXPECT_EQ(world.requests.startNextLevel, 0);
-        ASSERT_TRUE(InitializeGameMode());
+        ASSERT_TRUE(InitializeGameMode(world));
         EXPECT_EQ(world.step.gameLevelMode, LevelArrivalWait);
         EXPECT_EQ(world.specials.warpIsReady, 0);
         PlayLevel();
@@ -206,7 +206,7 @@ TEST_F(DemoLevelPlay, TheCampaignRunsFromTheFirstLevelThroughEachWarpToTheEnd)
     // The third level's air boss was met and brought down on the way.
     EXPECT_GE(combatStatistics.events[kCombatAirBossDestroyed], 1u);
     // After the last level there is no next one: the in-game screen shows the win.
-    EXPECT_FALSE(BeginNextLevel());
+    EXPECT_FALSE(BeginNextLevel(world));
 }
 
 } // namespace

@@ -46,7 +46,7 @@ protected:
         startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
         demo_world::SoundPlayerAtStart();
-        ASSERT_TRUE(BeginNewGame(level) && InitializeGameMode());
+        ASSERT_TRUE(BeginNewGame(world, level) && InitializeGameMode(world));
         ship = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);
     }
@@ -59,7 +59,7 @@ protected:
     static void Steps(int n)
     {
         for (int i = 0; i < n; ++i)
-            UpdateGameObjects();
+            UpdateGameObjects(world);
     }
 
     SavedGlobals saved;

@@ -25,7 +25,7 @@ TEST(DemoTraceLog, LoadingTheDemoAndFlyingItsFirstLevelLogNoMissingRecordOrFailu
         ASSERT_TRUE(demo_world::Load());
         ASSERT_TRUE(demo_world::StartLevel(17));
         for (int i = 0; i < 1200; ++i)
-            UpdateGameObjects();
+            UpdateGameObjects(world);
         content = log.Content();
     }
     world.start.worldStartClock = -1.0;

@@ -79,7 +79,7 @@ TEST(DrawPassPicture, LevelOneQuietAndCrowded)
     worldControlsSource = &Thrust;
     ASSERT_TRUE(demo_world::StartLevel(11));
     for (int i = 0; i < 150; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     glBuffer.initialized = 1;
 
     const std::vector<uint8_t> quiet = DrawFrame();
@@ -94,7 +94,7 @@ TEST(DrawPassPicture, LevelOneQuietAndCrowded)
     world.effects.distortions->StartDistortion(1, aircraft->x + 120, aircraft->y, true);
     world.effects.distortions->StartDistortion(2, aircraft->x - 120, aircraft->y, false);
     for (int i = 0; i < 5; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     heard.clear();
     drawPassRecorder = &Hear;
     const std::vector<uint8_t> crowded = DrawFrame();
@@ -156,7 +156,8 @@ std::string WorldMemberAt(size_t offset)
                    {"script", at(&world.script)},       {"texts", at(&world.texts)},
                    {"control", at(&world.control)},     {"field", at(&world.field)},
                    {"inventory", at(&world.inventory)}, {"hud", at(&world.hud)},
-                   {"radar", at(&world.radar)},         {"world.goodyMegaWeapon", at(&world.goodyMegaWeapon)}};
+                   {"radar", at(&world.radar)},         {"world.goodyMegaWeapon", at(&world.goodyMegaWeapon)},
+                   {"viewTransform", at(&world.viewTransform)}};
     std::string name = "?";
     size_t best = 0;
     for (const auto& m : members)
@@ -183,7 +184,7 @@ TEST(DrawPassPicture, DrawingAFrameLeavesTheWorldAsItFoundIt)
     worldControlsSource = &Thrust;
     ASSERT_TRUE(demo_world::StartLevel(19));
     for (int i = 0; i < 50; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     demo_world::FillPools(6, 20);
     glBuffer.initialized = 1;
     world.view.screenScale = 1.0;
@@ -195,7 +196,7 @@ TEST(DrawPassPicture, DrawingAFrameLeavesTheWorldAsItFoundIt)
     for (int frame = 0; frame < 24; frame++)
     {
         SCOPED_TRACE(frame);
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         AdvanceWorldFrame(world);
         // Every other frame with the charts of the timed specials and the
         // mega bomb's and ball's rings, set for the draw only.

@@ -46,7 +46,7 @@ std::vector<std::string> FrameOrder()
     SavedGlobals quiet(glBuffer.contextDisabled);
     glBuffer.contextDisabled = 1;
     drawPassRecorder = &Hear;
-    DrawGameObjects();
+    DrawGameObjects(world);
     drawPassRecorder = nullptr;
     return heard;
 }
@@ -67,7 +67,7 @@ protected:
         worldControlsSource = &ScriptedControls;
         ASSERT_TRUE(demo_world::StartLevel(7));
         for (int i = 0; i < 50; i++)
-            UpdateGameObjects();
+            UpdateGameObjects(world);
     }
     void TearDown() override
     {
@@ -205,14 +205,14 @@ TEST_F(DrawPass, EachFrameMovesTheZoomTowardsItsTargetAndNeverPast)
     {
         SCOPED_TRACE(c.levelMode);
         world.view.screenScale = c.start;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         EXPECT_EQ(world.view.screenScale, c.start) << "the world step leaves the zoom alone";
         // Set after the step, whose level script moves the level's state on.
         world.step.gameLevelMode = c.levelMode;
         double previous = world.view.screenScale;
         for (int frame = 0; frame < 2000; frame++)
         {
-            DrawGameObjects();
+            DrawGameObjects(world);
             ASSERT_LE(std::abs(world.view.screenScale - c.target), std::abs(previous - c.target)) << frame;
             previous = world.view.screenScale;
         }

@@ -26,8 +26,8 @@
 #include "MapBarrierLayer.h"
 #include "ParticleLayer.h"
 #include "TileLayer.h"
-#include "Transformation.h"
 #include "TypeLayer.h"
+#include "World.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ void DrawTerrain(const View& v)
     glLoadIdentity();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    Transformation::shipTargetX = Transformation::shipTargetDisplayX + v.left;
-    Transformation::shipTargetY = Transformation::shipTargetDisplayY + v.bottom;
+    world.viewTransform.shipTargetX = world.viewTransform.shipTargetDisplayX + v.left;
+    world.viewTransform.shipTargetY = world.viewTransform.shipTargetDisplayY + v.bottom;
     backgroundLayer0.DrawBackgroundLayer(v.left, v.right(), v.bottom, v.top(), 0, 0);
     tileLayer.DrawTileLayer(v.left, v.right(), v.bottom, v.top(), 0, 0);
 }

@@ -23,7 +23,6 @@
 #include "GameLoop.h"
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
 #include "World.h"
 #include "WorldFrame.h"
@@ -67,13 +66,13 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     world.start.worldStartClock = 1000.0;
     world.start.worldRandomSeed = 2;
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(0) && InitializeGameMode());
+    ASSERT_TRUE(BeginNewGame(world, 0) && InitializeGameMode(world));
     // A placard an earlier game left showing holds a sheet of the scenario
     // it was loaded with.
     world.effects.billboard->state = Billboard::kIdle;
     // Long enough for the arrivals to fade in and the members to close up.
     for (int i = 0; i < 600; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     glBuffer.initialized = 1;
     const PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(ship, nullptr);
@@ -145,8 +144,8 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
         m->objectActive = true;
 
     auto screen = [](const EnemyAircraft& a, int* sx, int* sy) {
-        *sx = static_cast<int>(std::lround(a.x + Transformation::shipTargetDisplayX - Transformation::shipTargetX));
-        *sy = static_cast<int>(std::lround(a.y + Transformation::shipTargetDisplayY - Transformation::shipTargetY));
+        *sx = static_cast<int>(std::lround(world.viewTransform.ScreenX(a.x)));
+        *sy = static_cast<int>(std::lround(world.viewTransform.ScreenY(a.y)));
     };
     int sx = 0, sy = 0;
     screen(*leader, &sx, &sy);
@@ -160,7 +159,7 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
 
     // The leader shot down: its explosion shows where it flew, and the rest
     // close up behind the first of them or scatter.
-    ASSERT_TRUE(DamageEnemyAircraft(leader, 1e6, leader->x, leader->y, nullptr));
+    ASSERT_TRUE(DamageEnemyAircraft(world, leader, 1e6, leader->x, leader->y, nullptr));
     EXPECT_FALSE(leader->IsFormationLeader());
     AircraftSteps(100);
     const EnemyAircraft* head = members.front();

@@ -147,7 +147,7 @@ protected:
         EXPECT_TRUE(demo_world::StartLevel(seed));
         worldControlsSource = pilot;
         for (int i = 0; i < steps; ++i)
-            UpdateGameObjects();
+            UpdateGameObjects(world);
         worldControlsSource = nullptr;
         return Values();
     }
@@ -161,7 +161,7 @@ protected:
         if (PlayerAircraft* ship = world.playerAircraftList.controlledAircraft; ship != nullptr)
             ship->SetMode(PlayerAircraft::Lost);
         for (int i = 0; i < 2000 && world.control.gameOver == 0; ++i)
-            UpdateGameObjects();
+            UpdateGameObjects(world);
     }
     // A new game on the demo's first level built from `seed`, its steps
     // (the level build's the first) with every trigger down or up as each
@@ -174,7 +174,7 @@ protected:
         // The level build's own step is the game's first: it reads the first entry.
         ASSERT_TRUE(demo_world::StartLevel(seed));
         while (triggerStep < steps.size())
-            UpdateGameObjects();
+            UpdateGameObjects(world);
         worldControlsSource = nullptr;
     }
     // The shots the controlled aircraft's three slots have fired this game.
@@ -243,7 +243,7 @@ TEST_F(WorldFreshness, ALevelStartsItsOwnPartAfreshAndKeepsWhatTheGameCarries)
     world.warp.warpItems[0].live = 1;
     world.step.freezeAction = 1;
 
-    ASSERT_TRUE(InitializeGameMode());
+    ASSERT_TRUE(InitializeGameMode(world));
     EXPECT_EQ(world.hits.nextEnemyAircraftHitTime, 0.0);
     EXPECT_EQ(world.hits.nextUngrabbableGoodyTime, 0.0);
     EXPECT_EQ(world.specials.goodyMegaBombActive, 0);

@@ -30,13 +30,13 @@ TEST_F(GameCountersTest, AFreshGameStartsAtZeroAndCountsItselfAndEachLevel)
     const uint32_t games = combatStatistics.events[kCombatGameBegun];
     const uint32_t levels = combatStatistics.events[kCombatLevelBegun];
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(0));
+    ASSERT_TRUE(BeginNewGame(world, 0));
     for (uint32_t counter : combatStatistics.game)
         EXPECT_EQ(counter, 0u);
     EXPECT_EQ(combatStatistics.events[kCombatGameBegun], games + 1);
     EXPECT_EQ(combatStatistics.events[kCombatLevelBegun], levels + 1);
 
-    ASSERT_TRUE(BeginNextLevel());
+    ASSERT_TRUE(BeginNextLevel(world));
     EXPECT_EQ(combatStatistics.events[kCombatGameBegun], games + 1);
     EXPECT_EQ(combatStatistics.events[kCombatLevelBegun], levels + 2);
 }
@@ -68,7 +68,7 @@ TEST_F(GameCountersTest, AResumedGameGoesOnFromTheCountsItsSavedGameKept)
     saved.Set(startFromSavedGame, 1);
     saved.Set(startFromCachedGame, 1);
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(0));
+    ASSERT_TRUE(BeginNewGame(world, 0));
     EXPECT_EQ(world.control.levelIndex, 1) << "the level after the one saved";
     for (uint32_t n = 0; n < kGameCounters; ++n)
         EXPECT_EQ(combatStatistics.game[n], kept[n]) << n;

@@ -34,8 +34,8 @@ TEST_F(GoodyEffects, EachEffectChangesWhatItNames)
 {
     PlayerAircraft& s = *ship;
     SavedGlobals carrierState;
-    carrierState.Save(carrier.shield, carrier.maximumShield);
-    carrier.maximumShield = 400.0f;
+    carrierState.Save(world.carrier.shield, world.carrier.maximumShield);
+    world.carrier.maximumShield = 400.0f;
     const EffectCase cases[] = {
         {"fuel, absolute", [](GoodyPropertiesResource& g) { g.fuelFlag = 1, g.fuelAmount = 7.0f; },
          [&] { return s.fuel; }, 7.0},
@@ -57,7 +57,7 @@ TEST_F(GoodyEffects, EachEffectChangesWhatItNames)
          [](GoodyPropertiesResource& g) { g.timeFlag = 1, g.timePercentFlag = 1, g.timeAmount = 50.0f; },
          [] { return world.control.levelTimeRemainingLimit; }, 0.5 * world.control.levelTimeLimit},
         {"carrier shield, percent", [](GoodyPropertiesResource& g) { g.carrierRepairFlag = 1, g.carrierRepairPercentFlag = 1, g.carrierRepairAmount = 25.0f; },
-         [] { return static_cast<double>(carrier.shield); }, 100.0},
+         [] { return static_cast<double>(world.carrier.shield); }, 100.0},
         {"fuel capacity", [](GoodyPropertiesResource& g) { g.fuelCapacityFlag = 1, g.fuelCapacityIncrease = 10.0f; },
          [&] { return s.maxFuel; }, 0.1 * s.properties.fuelCapacity},
         {"shield capacity", [](GoodyPropertiesResource& g) { g.shieldCapacityFlag = 1, g.shieldCapacityIncrease = 10.0f; },
@@ -69,7 +69,7 @@ TEST_F(GoodyEffects, EachEffectChangesWhatItNames)
         // Room for whatever the goody gives.
         s.fuel = s.maxFuel / 2;
         s.shield = s.maxShield / 2;
-        carrier.shield = 0.0f;
+        world.carrier.shield = 0.0f;
         uint32_t index = 0;
         GoodyPropertiesResource& goody = NewGoody(&index);
         c.ask(goody);

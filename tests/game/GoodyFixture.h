@@ -83,7 +83,7 @@ protected:
     static void Steps(int n)
     {
         for (int i = 0; i < n; ++i)
-            UpdateGameObjects();
+            UpdateGameObjects(world);
     }
 
     SavedGlobals saved;

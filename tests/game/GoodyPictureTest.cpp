@@ -20,7 +20,6 @@
 #include "GameLoop.h"
 #include "GoodyList.h"
 #include "PlayerAircraftList.h"
-#include "Transformation.h"
 #include "World.h"
 
 namespace {
@@ -41,7 +40,7 @@ TEST(GoodyPicture, EachKindOfTheFirstLevelShowsInItsColour)
     worldControlsSource = &NoControls;
     ASSERT_TRUE(demo_world::StartLevel(17));
     for (int i = 0; i < 250; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     glBuffer.initialized = 1;
     const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
@@ -72,10 +71,10 @@ TEST(GoodyPicture, EachKindOfTheFirstLevelShowsInItsColour)
     for (const Goody* goody : shown)
     {
         SCOPED_TRACE(goody->goodyIndex);
-        const int sx = static_cast<int>(std::lround(goody->x + Transformation::shipTargetDisplayX -
-                                                    Transformation::shipTargetX));
-        const int sy = static_cast<int>(std::lround(goody->y + Transformation::shipTargetDisplayY -
-                                                    Transformation::shipTargetY));
+        const int sx = static_cast<int>(std::lround(goody->x + world.viewTransform.shipTargetDisplayX -
+                                                    world.viewTransform.shipTargetX));
+        const int sy = static_cast<int>(std::lround(goody->y + world.viewTransform.shipTargetDisplayY -
+                                                    world.viewTransform.shipTargetY));
         ASSERT_GT(sx, 40);
         ASSERT_LT(sx, kWidth - 40);
         // The capsule is bright; its dominant colour channel is the kind's.

@@ -100,7 +100,7 @@ protected:
     static void Steps(int n)
     {
         for (int i = 0; i < n; i++)
-            UpdateGameObjects();
+            UpdateGameObjects(world);
     }
     WorldControlsSource savedSource = nullptr;
     PlayerAircraft* ship = nullptr;

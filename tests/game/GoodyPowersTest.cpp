@@ -73,7 +73,7 @@ TEST_F(GoodyPowers, ANewLevelNeverBeginsWithFrozenEnemies)
     goody.timeStopFlag = 1;
     ApplyGoody(world, index);
     ASSERT_EQ(EnemyAircraft::enemyUnitsFrozen, 1u);
-    ASSERT_TRUE(InitializeGameMode());
+    ASSERT_TRUE(InitializeGameMode(world));
     EXPECT_EQ(world.specials.goodyTimeStopActive, 0);
     EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
 }
@@ -144,7 +144,7 @@ TEST_F(GoodyPowers, AMegaWeaponFiresByWholeRechargePeriodsOnTheShipsOrARandomBea
         for (int i = 0; i < 100; ++i)
         {
             const double fired = world.specials.goodyMegaWeaponLastFireTime;
-            UpdateGameObjects();
+            UpdateGameObjects(world);
             if (world.specials.goodyMegaWeaponLastFireTime != fired)
             {
                 shots++;
@@ -235,7 +235,7 @@ TEST_F(GoodyPowers, AMegaBombStrikesAnEnemyOnceAndFlingsItAway)
     for (int i = 0; i < 199; ++i)
     {
         const double before = enemy->hitPoints;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         if (enemy->hitPoints < before)
         {
             struck++;
@@ -261,7 +261,7 @@ TEST_F(GoodyPowers, AMegaBombStrikesAnAirBossOnce)
     goody.megaBombDamage = 5.0f;
     ASSERT_GT(bossManager.ResourceCount(), 0u) << "the demo's air boss kind";
     Boss* boss = nullptr;
-    ASSERT_TRUE(bossList.StartBoss(0, ship->x - 400, ship->y, 0.0, nullptr, &boss));
+    ASSERT_TRUE(world.bossList.StartBoss(0, ship->x - 400, ship->y, 0.0, nullptr, &boss));
     ASSERT_NE(boss, nullptr);
     boss->speed = 0;
     boss->nextHeadingModeTime = 1e9;
@@ -272,14 +272,14 @@ TEST_F(GoodyPowers, AMegaBombStrikesAnAirBossOnce)
     for (int i = 0; i < 199; ++i)
     {
         const float before = boss->hitPoints;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         if (boss->hitPoints < before)
             struck++;
     }
     EXPECT_EQ(struck, 1);
     EXPECT_FLOAT_EQ(boss->hitPoints, full - 5.0f);
     EXPECT_EQ(boss->state, Boss::kHit);
-    bossList.EmptyPool();
+    world.bossList.EmptyPool();
 }
 
 // Applying goodies and running the specials in the world allocates nothing.
@@ -352,7 +352,7 @@ TEST_F(GoodyPowers, AMegaBallGrowsFadesAndSendsItsBeamsInTurn)
     bool pushed = false;
     while (world.specials.goodyMegaBallActive == 1)
     {
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         for (uint32_t b = 0; b < kMegaBallBeams; ++b)
         {
             if (world.megaBall.goodyMegaBallBeamActive[b] == 1 && firstActive[b] < 0)
@@ -395,7 +395,7 @@ TEST_F(GoodyPowers, AMegaBallBeamStrikesAnAirBossByACircleInRange)
     ship->x = 0.5 * (world.field.mapMinX + world.field.mapMaxX);
     ship->y = 0.5 * (world.field.mapMinY + world.field.mapMaxY);
     Boss* boss = nullptr;
-    ASSERT_TRUE(bossList.StartBoss(0, ship->x - 360, ship->y, 0.0, nullptr, &boss));
+    ASSERT_TRUE(world.bossList.StartBoss(0, ship->x - 360, ship->y, 0.0, nullptr, &boss));
     ASSERT_NE(boss, nullptr);
     SavedGlobals frozen;
     frozen.Set(Boss::enemyUnitsFrozen, 1);
@@ -405,7 +405,7 @@ TEST_F(GoodyPowers, AMegaBallBeamStrikesAnAirBossByACircleInRange)
     bool held = false;
     while (world.specials.goodyMegaBallActive == 1)
     {
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         for (uint32_t b = 0; b < kMegaBallBeams; ++b)
             if (world.megaBall.goodyMegaBallBeamActive[b] == 1 &&
                 world.megaBall.goodyMegaBallEnemyType[b] == kMegaBallAirBoss)
@@ -421,7 +421,7 @@ TEST_F(GoodyPowers, AMegaBallBeamStrikesAnAirBossByACircleInRange)
     EXPECT_TRUE(held);
     EXPECT_LT(boss->hitPoints, full);
     EXPECT_EQ(std::fmod(full - boss->hitPoints, 5.0f), 0.0f) << "whole strikes of 5";
-    bossList.EmptyPool();
+    world.bossList.EmptyPool();
 }
 
 } // namespace

@@ -21,7 +21,6 @@
 #include "GameLoop.h"
 #include "GroundBossList.h"
 #include "PlayerAircraftList.h"
-#include "Transformation.h"
 #include "World.h"
 
 namespace {
@@ -34,8 +33,8 @@ using game_frame::NoControls;
 // The mean of one channel over a square of the frame around a world point.
 double Mean(const std::vector<uint8_t>& pixels, double worldX, double worldY, int half, int channel)
 {
-    const double screenX = worldX + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double screenY = worldY + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    const double screenX = world.viewTransform.ScreenX(worldX);
+    const double screenY = world.viewTransform.ScreenY(worldY);
     const int cx = static_cast<int>(std::lround(screenX)), cy = static_cast<int>(std::lround(screenY));
     double sum = 0;
     int count = 0;
@@ -63,7 +62,7 @@ TEST(GroundBossPicture, TheCrawlerFortressShowsWithItsDomeAndSearchlight)
     ASSERT_NE(aircraft, nullptr);
 
     GroundBoss* boss = nullptr;
-    ASSERT_TRUE(groundBossList.StartGroundBoss(0, aircraft->x + 200, aircraft->y + 60, 0.0, 0.0, 0.0, &boss));
+    ASSERT_TRUE(world.groundBossList.StartGroundBoss(0, aircraft->x + 200, aircraft->y + 60, 0.0, 0.0, 0.0, &boss));
     ASSERT_NE(boss, nullptr);
     ASSERT_NE(boss->images.hull, nullptr) << "the sheets are loaded with the scenario";
     boss->speed = 0;
@@ -72,7 +71,7 @@ TEST(GroundBossPicture, TheCrawlerFortressShowsWithItsDomeAndSearchlight)
     {
         aircraft->x = boss->x - 200;
         aircraft->y = boss->y - 60;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     }
     EXPECT_EQ(boss->searchlightActive, 1u) << "the ship is within the searchlight's range";
     const std::vector<uint8_t> frame = DrawFrame();
@@ -89,8 +88,8 @@ TEST(GroundBossPicture, TheCrawlerFortressShowsWithItsDomeAndSearchlight)
     // The dome's red over its pivot.
     EXPECT_GT(Mean(frame, boss->topX, boss->topY, 4, 0), Mean(frame, boss->topX, boss->topY, 4, 2) + 30.0);
 
-    groundBossList.GetFirstLinkedObject()->objectActive = false;
-    groundBossList.Update();
+    world.groundBossList.GetFirstLinkedObject()->objectActive = false;
+    world.groundBossList.Update();
     glBuffer.initialized = 0;
     worldControlsSource = savedSource;
     world.start.worldStartClock = -1.0;

@@ -49,15 +49,15 @@ protected:
 
     static void EmptyBosses()
     {
-        for (GroundBoss* boss = groundBossList.GetFirstLinkedObject(); boss != nullptr;
-             boss = groundBossList.GetNextLinkedObject())
+        for (GroundBoss* boss = world.groundBossList.GetFirstLinkedObject(); boss != nullptr;
+             boss = world.groundBossList.GetNextLinkedObject())
             boss->objectActive = false;
-        groundBossList.Update();
-        bossList.EmptyPool();
-        snakeBossList.Empty();
+        world.groundBossList.Update();
+        world.bossList.EmptyPool();
+        world.snakeBossList.Empty();
         // The wrecks' explosions and pieces go too: debris flies on into the
         // next level, and later tests replay worlds exactly.
-        EmptyFlyingObjects();
+        EmptyFlyingObjects(world);
         for (Debris* piece = world.effects.debris->GetFirstLinkedObject(); piece != nullptr;
              piece = world.effects.debris->GetNextLinkedObject())
             piece->objectActive = false;
@@ -67,7 +67,7 @@ protected:
     GroundBoss* StartCrawler(double x, double y)
     {
         GroundBoss* boss = nullptr;
-        if (!groundBossList.StartGroundBossWithResourceID(kCrawlerID, x, y, 0.0, 0.0, 0.0, &boss))
+        if (!world.groundBossList.StartGroundBossWithResourceID(kCrawlerID, x, y, 0.0, 0.0, 0.0, &boss))
             return nullptr;
         return boss;
     }
@@ -124,15 +124,15 @@ TEST_F(GroundBossRelease, ADestroyedBossStartsWhatItsRecordNamesWithTheirArrival
             r.releaseBossIndex[3 + i] = c.airIndex;
             r.releaseSnakeBossIndex[5 + i] = c.snakeIndex;
         }
-        const uint16_t airBefore = bossList.numberObjects, snakesBefore = snakeBossList.numberObjects;
+        const uint16_t airBefore = world.bossList.numberObjects, snakesBefore = world.snakeBossList.numberObjects;
         const double now = VideoTimer::videoTimer->clock;
 
         boss->Destroy();
 
         EXPECT_EQ(boss->state, GroundBoss::kDestroyed);
-        ASSERT_EQ(bossList.numberObjects, airBefore + c.airBosses);
-        ASSERT_EQ(snakeBossList.numberObjects, snakesBefore + c.snakeBosses);
-        for (Boss* air = bossList.GetFirstLinkedObject(); air != nullptr; air = bossList.GetNextLinkedObject())
+        ASSERT_EQ(world.bossList.numberObjects, airBefore + c.airBosses);
+        ASSERT_EQ(world.snakeBossList.numberObjects, snakesBefore + c.snakeBosses);
+        for (Boss* air = world.bossList.GetFirstLinkedObject(); air != nullptr; air = world.bossList.GetNextLinkedObject())
         {
             EXPECT_DOUBLE_EQ(air->x, x);
             EXPECT_DOUBLE_EQ(air->y, y);
@@ -140,8 +140,8 @@ TEST_F(GroundBossRelease, ADestroyedBossStartsWhatItsRecordNamesWithTheirArrival
             EXPECT_FLOAT_EQ(air->arrivalStart, static_cast<float>(now));
             EXPECT_FLOAT_EQ(air->arrivalFactor, 1.0f);
         }
-        for (SnakeBoss* snake = snakeBossList.GetFirstLinkedObject(); snake != nullptr;
-             snake = snakeBossList.GetNextLinkedObject())
+        for (SnakeBoss* snake = world.snakeBossList.GetFirstLinkedObject(); snake != nullptr;
+             snake = world.snakeBossList.GetNextLinkedObject())
         {
             EXPECT_DOUBLE_EQ(snake->frontX, x);
             EXPECT_DOUBLE_EQ(snake->frontY, y);

@@ -48,8 +48,8 @@ TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
     world.step.gameLevelMode = LevelGroundBossStart;
     Steps(1);
     EXPECT_EQ(world.step.gameLevelMode, LevelGroundBossFight);
-    ASSERT_EQ(groundBossList.FightingCount(), 1u);
-    GroundBoss* boss = groundBossList.GetFirstLinkedObject();
+    ASSERT_EQ(world.groundBossList.FightingCount(), 1u);
+    GroundBoss* boss = world.groundBossList.GetFirstLinkedObject();
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->arrived, 0u) << "it shakes into place";
     EXPECT_STREQ(boss->name, "Crawler Fortress");
@@ -87,10 +87,10 @@ TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
     EXPECT_EQ(boss->state, GroundBoss::kDestroyed);
     EXPECT_EQ(boss->mounts.turrets[0].state, Turret::kDestroyed) << "the first turret falls with the boss";
     EXPECT_TRUE(boss->objectActive) << "the wreck stays";
-    EXPECT_EQ(groundBossList.FightingCount(), 0u);
+    EXPECT_EQ(world.groundBossList.FightingCount(), 0u);
     // Its wreck let the Marsh Serpent loose, still shaking into place (4 s).
-    ASSERT_EQ(snakeBossList.FightingCount(), 1u);
-    EXPECT_EQ(snakeBossList.GetFirstLinkedObject()->arrived, 0u);
+    ASSERT_EQ(world.snakeBossList.FightingCount(), 1u);
+    EXPECT_EQ(world.snakeBossList.GetFirstLinkedObject()->arrived, 0u);
     Steps(10);
     EXPECT_NE(world.step.gameLevelMode, LevelGroundBossFight) << "the script leaves the fight";
 }
@@ -101,7 +101,7 @@ TEST_F(GroundBossWorld, AMegaBallBeamStrikesTheBossAndPassesItsWreckBy)
 {
     world.step.gameLevelMode = LevelGroundBossStart;
     Steps(1);
-    GroundBoss* boss = groundBossList.GetFirstLinkedObject();
+    GroundBoss* boss = world.groundBossList.GetFirstLinkedObject();
     ASSERT_NE(boss, nullptr);
     Steps(450); // past its arrival
     ASSERT_TRUE(boss->Hittable());
@@ -125,7 +125,7 @@ TEST_F(GroundBossWorld, AMegaBallBeamStrikesTheBossAndPassesItsWreckBy)
     {
         const double hitPoints = boss->hitPoints;
         stepsDown = boss->Hittable() ? 0 : stepsDown + 1;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         strikes += boss->hitPoints < hitPoints ? 1 : 0;
         for (uint32_t b = 0; b < kMegaBallBeams; ++b)
             if (world.megaBall.goodyMegaBallBeamActive[b] == 1 &&

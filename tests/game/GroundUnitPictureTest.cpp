@@ -20,7 +20,6 @@
 #include "GameLoop.h"
 #include "GroundUnitList.h"
 #include "PlayerAircraftList.h"
-#include "Transformation.h"
 #include "World.h"
 
 namespace {
@@ -54,8 +53,8 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
     world.start.worldRandomSeed = 31;
     startFromSavedGame = startFromCachedGame = 0;
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(1));
-    ASSERT_TRUE(InitializeGameMode());
+    ASSERT_TRUE(BeginNewGame(world, 1));
+    ASSERT_TRUE(InitializeGameMode(world));
     glBuffer.initialized = 1;
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
@@ -71,7 +70,7 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
         aircraft->y = site->y - 120;
         aircraft->heading = 0;
         aircraft->invincible = 1;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     }
     ASSERT_EQ(site->searchlight.active, 1);
 
@@ -83,8 +82,8 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
 
     auto screen = [](double wx, double wy) {
         return std::pair<int, int>(
-            static_cast<int>(std::lround(wx + Transformation::shipTargetDisplayX - Transformation::shipTargetX)),
-            static_cast<int>(std::lround(wy + Transformation::shipTargetDisplayY - Transformation::shipTargetY)));
+            static_cast<int>(std::lround(world.viewTransform.ScreenX(wx))),
+            static_cast<int>(std::lround(world.viewTransform.ScreenY(wy))));
     };
     // The site's base and top where it stands.
     const auto [sx, sy] = screen(site->x, site->y);

@@ -27,7 +27,7 @@ uint32_t OnTheRadar()
 {
     static uint32_t seen;
     seen = 0;
-    worldRadarSources.visit(kRadarGroundUnits, [](void*, const RadarObject&) { seen++; }, nullptr);
+    WorldRadarSources(world).visit(world, kRadarGroundUnits, [](void*, const RadarObject&) { seen++; }, nullptr);
     return seen;
 }
 
@@ -51,8 +51,8 @@ protected:
         world.start.worldRandomSeed = 4242;
         startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
-        ASSERT_TRUE(BeginNewGame(1));
-        ASSERT_TRUE(InitializeGameMode());
+        ASSERT_TRUE(BeginNewGame(world, 1));
+        ASSERT_TRUE(InitializeGameMode(world));
     }
     void TearDown() override
     {
@@ -85,7 +85,7 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     EXPECT_EQ(world.tutorial.billboardGroundUnitsDestroyedShown, 0);
     EXPECT_EQ(OnTheRadar(), 4u);
     ASSERT_NE(levelScriptWorld.liveGroundTargets, nullptr);
-    EXPECT_EQ(levelScriptWorld.liveGroundTargets(), 4u);
+    EXPECT_EQ(levelScriptWorld.liveGroundTargets(world), 4u);
 
     // A tank drives its patrol.
     GroundUnit* tank = nullptr;
@@ -96,7 +96,7 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     ASSERT_NE(tank, nullptr);
     const double tankX = tank->x, tankY = tank->y;
     for (int i = 0; i < 100; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     EXPECT_GT(std::hypot(tank->x - tankX, tank->y - tankY), 10.0);
 
     // The aircraft flies at the flak site with its guns held.
@@ -115,18 +115,18 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
         aircraft->heading = 0;
         aircraft->trackHeading = 0;
         aircraft->invincible = 1;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         destroyed = site->state == GroundUnit::kDestroyed;
     }
     ASSERT_TRUE(destroyed) << "the guns did not destroy the flak site";
-    EXPECT_EQ(world.control.score - scoreBefore, KillScore(200, 20));
+    EXPECT_EQ(world.control.score - scoreBefore, KillScore(world, 200, 20));
     EXPECT_EQ(combatStatistics.events[kCombatGroundUnitDestroyed], killsBefore + 1);
     EXPECT_EQ(world.groundUnitList.LiveCount(), 3u);
-    EXPECT_EQ(levelScriptWorld.liveGroundTargets(), 3u) << "a wreck is no target the level counts";
+    EXPECT_EQ(levelScriptWorld.liveGroundTargets(world), 3u) << "a wreck is no target the level counts";
     EXPECT_EQ(OnTheRadar(), 3u) << "nor does the radar show it";
     // The wreck stays in play and is no target any more.
     for (int i = 0; i < 10; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     EXPECT_EQ(site->active, 1);
     EXPECT_EQ(site->state, GroundUnit::kDestroyed);
 }
@@ -147,7 +147,7 @@ TEST_F(GroundUnitWorld, FlakBurstsHurtTheShipInsideThem)
         aircraft->y = site->y;
         aircraft->speed = 0;
         aircraft->invincible = 0;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         const bool firing = site->flak.active != 0 && videoTimer.clock > site->flak.startTime;
         burst |= firing;
         if (aircraft->shield < shield)

@@ -46,7 +46,7 @@ TEST_F(HelicopterWorld, TheLevelsHelicoptersArriveFlyAndAreShotDownByTheGun)
 
     // The radar counts the helicopters among its blips.
     uint32_t seen = 0;
-    worldRadarSources.visit(
+    WorldRadarSources(world).visit(world, 
         kRadarHelicopters, [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
     EXPECT_EQ(seen, pool.numberObjects);
 

@@ -64,7 +64,7 @@ TEST_F(HitFeedbackTest, TheFlashFollowsTheShieldLeftAndWhatIsLeftOfTheLastFlash)
         panel.damageDisplayActive = c.runningActive;
         panel.damageDisplaySeverity = c.runningSeverity;
         panel.damageDisplayStartTime = timer.clock - c.runningAge;
-        PlayerShipDamaged(panel, c.damage);
+        PlayerShipDamaged(world, panel, c.damage);
         EXPECT_EQ(panel.damageDisplayActive, c.active);
         EXPECT_NEAR(panel.damageDisplaySeverity, c.severity, 1e-6);
         if (c.active == 1)
@@ -83,7 +83,7 @@ TEST_F(HitFeedbackTest, ANewGamesPanelStartsWithoutTheLastGamesFlash)
     world.effects.billboard = nullptr;
     Control();
     ship.shield = 10.0f;
-    PlayerShipDamaged(panel, 90.0);
+    PlayerShipDamaged(world, panel, 90.0);
     ASSERT_EQ(panel.damageDisplayActive, 1);
     ASSERT_GT(UpdateDamageFlash(panel, timer.clock), 0.0);
     SetUpInformationPanel(panel, "");
@@ -94,11 +94,11 @@ TEST_F(HitFeedbackTest, ANewGamesPanelStartsWithoutTheLastGamesFlash)
 TEST_F(HitFeedbackTest, AGoneAircraftShowsTheHardestFlashAndNoShipNone)
 {
     world.effects.billboard = nullptr;
-    PlayerShipDamaged(panel, 10.0);
+    PlayerShipDamaged(world, panel, 10.0);
     EXPECT_EQ(panel.damageDisplayActive, 0) << "no controlled aircraft";
     Control();
     ship.mode = PlayerAircraft::Destroyed;
-    PlayerShipDamaged(panel, 0.5);
+    PlayerShipDamaged(world, panel, 0.5);
     EXPECT_EQ(panel.damageDisplayActive, 1);
     EXPECT_EQ(panel.damageDisplaySeverity, 1.5);
     EXPECT_EQ(playerHitReport.lastDamage, 0.5);

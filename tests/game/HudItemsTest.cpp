@@ -188,7 +188,7 @@ TEST_F(HudItemsTest, InTheDemosFirstLevelAHitThatLeavesTheShieldLowMakesTheGuide
     const uint32_t lowSpeech = aircraft->properties.shieldLowSpeech.index;
     const uint32_t criticalSpeech = aircraft->properties.shieldCriticalSpeech.index;
     ASSERT_EQ(aircraft->properties.shieldLowSpeech.enabled, 1u) << "the demo aircraft carry their speeches";
-    DropWorldBillboardEntry(); // no tutorial prompt freezes the world here
+    DropWorldBillboardEntry(world); // no tutorial prompt freezes the world here
     // Flying straight, its start's protection gone: a hit counts.
     aircraft->maneuver = PlayerAircraft::kNoManeuver;
     aircraft->invincible = 0;
@@ -200,7 +200,7 @@ TEST_F(HudItemsTest, InTheDemosFirstLevelAHitThatLeavesTheShieldLowMakesTheGuide
     const double end = world.hud.phaseTime[6];
     int steps = 0;
     while (world.hud.speechPhase != HudItems::kPhaseFree && steps++ < 2000)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     EXPECT_EQ(world.hud.speechPhase, HudItems::kPhaseFree);
     EXPECT_GE(videoTimer.clock, end);
 }

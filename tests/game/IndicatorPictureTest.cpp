@@ -33,7 +33,6 @@
 #include "PlayerAircraftList.h"
 #include "Radar.h"
 #include "SavedGlobals.h"
-#include "Transformation.h"
 #include "Weapon.h"
 #include "World.h"
 
@@ -66,8 +65,8 @@ protected:
         world.start.worldRandomSeed = 47;
         startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
-        ASSERT_TRUE(BeginNewGame(1));
-        ASSERT_TRUE(InitializeGameMode());
+        ASSERT_TRUE(BeginNewGame(world, 1));
+        ASSERT_TRUE(InitializeGameMode(world));
         glBuffer.initialized = 1;
         loaded = true;
         ship = world.playerAircraftList.controlledAircraft;
@@ -84,7 +83,7 @@ protected:
             ship->y = atY;
             ship->heading = 0;
             ship->invincible = 1;
-            UpdateGameObjects();
+            UpdateGameObjects(world);
         }
         indicator_reach::MoveLevelTargetsAway(ship->x);
     }
@@ -228,8 +227,8 @@ TEST_F(IndicatorPicture, TheBombSightsShowWhileAGroundUnitIsWithinAScreen)
     // Where the bay's bombs would land: ahead along the heading, on the ground under the flight path.
     const Weapon::BombSight& sight = bombs.bombSights[0];
     const double across = sight.mountX + sight.reachSide, along = sight.mountY + sight.reachForward;
-    const double sx = ship->x + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double sy = ship->y + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    const double sx = world.viewTransform.ScreenX(ship->x);
+    const double sy = world.viewTransform.ScreenY(ship->y);
     const int x = static_cast<int>(std::lround(sx + across * ship->headingCos + along * ship->headingSin));
     const int y = static_cast<int>(std::lround(sy - across * ship->headingSin + along * ship->headingCos));
     ASSERT_GT(x, 40);

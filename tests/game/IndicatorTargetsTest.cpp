@@ -73,7 +73,7 @@ protected:
         displayControl.chosenGameWidth = static_cast<uint32_t>(kWidth);
         displayControl.chosenGameHeight = static_cast<uint32_t>(kHeight);
         ASSERT_TRUE(
-            world.effects.indicator->Initialize(&world.playerAircraftList.overlayOperations, &indicatorTargetSources));
+            world.effects.indicator->Initialize(&world.playerAircraftList.overlayOperations, &world.indicatorTargets));
         ASSERT_TRUE(world.effects.indicator->StartIndicator(&arrow));
 
         // What the level placed goes out of reach; two test objects of each family come in.
@@ -245,7 +245,7 @@ TEST_F(IndicatorTargetsWorld, TheSourcesVisitOnlyActiveObjectsAndTheCarrierWhile
     };
     const auto collect = [](IndicatorTargetSource source) {
         Seen seen;
-        indicatorTargetSources.visitTargets(
+        world.indicatorTargets.visitTargets(world.indicatorTargets.world, 
             source,
             [](void* context, const IndicatorTarget& target) {
                 Seen& s = *static_cast<Seen*>(context);

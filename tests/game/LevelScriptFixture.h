@@ -52,24 +52,24 @@ inline BillboardTables silentTables = [] {
 inline LevelScriptWorld FakeWorld()
 {
     LevelScriptWorld w;
-    w.liveAircraft = [] { return fake.aircraft; };
-    w.liveHelicopters = [] { return fake.helicopters; };
-    w.liveRogues = [] { return fake.rogues; };
-    w.liveAirBosses = [] { return fake.airBosses; };
-    w.fightingGroundBosses = [] { return fake.groundBosses; };
-    w.fightingSnakeBosses = [] { return fake.snakeBosses; };
-    w.startAircraft = [](uint32_t kind, double x, double y, double) {
+    w.liveAircraft = [](World&) { return fake.aircraft; };
+    w.liveHelicopters = [](World&) { return fake.helicopters; };
+    w.liveRogues = [](World&) { return fake.rogues; };
+    w.liveAirBosses = [](World&) { return fake.airBosses; };
+    w.fightingGroundBosses = [](World&) { return fake.groundBosses; };
+    w.fightingSnakeBosses = [](World&) { return fake.snakeBosses; };
+    w.startAircraft = [](World&, uint32_t kind, double x, double y, double) {
         fake.aircraftStarted.push_back(kind);
         fake.aircraftPlaces.emplace_back(x, y);
         fake.aircraft++;
         return true;
     };
-    w.startHelicopter = [](uint32_t kind, double, double, double) {
+    w.startHelicopter = [](World&, uint32_t kind, double, double, double) {
         fake.helicoptersStarted.push_back(kind);
         fake.helicopters++;
         return true;
     };
-    w.startRogue = [](uint32_t, double, double, double, bool, const char** name) {
+    w.startRogue = [](World&, uint32_t, double, double, double, bool, const char** name) {
         if (fake.refuseRogues)
             return false;
         fake.roguesStarted++;
@@ -77,37 +77,37 @@ inline LevelScriptWorld FakeWorld()
         *name = fake.rogueName;
         return true;
     };
-    w.startGroundBoss = [](uint32_t, double, double, double, const char**) {
+    w.startGroundBoss = [](World&, uint32_t, double, double, double, const char**) {
         fake.groundBossesStarted++;
         fake.groundBosses++;
         return true;
     };
-    w.startSnakeBoss = [](uint32_t, double, double, const char**) {
+    w.startSnakeBoss = [](World&, uint32_t, double, double, const char**) {
         fake.snakeBossesStarted++;
         fake.snakeBosses++;
         return true;
     };
-    w.startAirBoss = [](uint32_t, double, double, const char**) {
+    w.startAirBoss = [](World&, uint32_t, double, double, const char**) {
         fake.airBossesStarted++;
         fake.airBosses++;
         return true;
     };
-    w.startGoody = [](uint32_t kind, double, double) {
+    w.startGoody = [](World&, uint32_t kind, double, double) {
         fake.goodiesStarted.push_back(kind);
         return true;
     };
-    w.updateCurrentAircraft = [] { fake.updates++; };
-    w.canBuyAuthorizedPlane = [] { return fake.canBuy; };
-    w.automaticallyBuyBestPlane = [] {
+    w.updateCurrentAircraft = [](World&) { fake.updates++; };
+    w.canBuyAuthorizedPlane = [](World&) { return fake.canBuy; };
+    w.automaticallyBuyBestPlane = [](World&) {
         fake.purchases++;
         return fake.buy != nullptr && fake.buy();
     };
-    w.startInvincibility = [](PlayerAircraft* aircraft, double seconds, bool force) {
+    w.startInvincibility = [](World&, PlayerAircraft* aircraft, double seconds, bool force) {
         if (force)
             fake.invincible.emplace_back(aircraft, seconds);
     };
-    w.speechSlotFree = [] { return fake.speechFree; };
-    w.carrierLanded = [] { return fake.carrierLanded; };
+    w.speechSlotFree = [](World&) { return fake.speechFree; };
+    w.carrierLanded = [](World&) { return fake.carrierLanded; };
     return w;
 }
 
@@ -134,7 +134,7 @@ public:
                    RandomNumber::currentSeed, world.script.billboardNoComponmentsShown, world.script.billboardLandOnCarrierShown);
         levelScriptWorld = FakeWorld();
         shellServices.gameType = [] { return gameTypeForTest; };
-        world.effects.billboard->currentTables = [] { return static_cast<const BillboardTables*>(&silentTables); };
+        world.effects.billboard->currentTables = [](const void*) { return static_cast<const BillboardTables*>(&silentTables); };
         world.effects.billboard->state = Billboard::kIdle;
         world.control.level = GameLevel{};
         stage = 1;

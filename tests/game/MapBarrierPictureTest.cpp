@@ -20,7 +20,6 @@
 #include "GameLoop.h"
 #include "MapBarrierList.h"
 #include "PlayerAircraftList.h"
-#include "Transformation.h"
 #include "World.h"
 
 namespace {
@@ -48,10 +47,10 @@ TEST(MapBarrierPicture, TheFirstFenceShowsAsABrightBarBetweenItsPylons)
     aircraft->y = 1630;
     aircraft->heading = 0;
     for (int i = 0; i < 3; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     aircraft->x = 550;
     aircraft->y = 1630;
-    UpdateGameObjects();
+    UpdateGameObjects(world);
 
     const std::vector<uint8_t> with = DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("level1-map-barriers.png", with, kWidth, kHeight));
@@ -61,8 +60,8 @@ TEST(MapBarrierPicture, TheFirstFenceShowsAsABrightBarBetweenItsPylons)
 
     auto screen = [](double wx, double wy) {
         return std::pair<int, int>(
-            static_cast<int>(std::lround(wx + Transformation::shipTargetDisplayX - Transformation::shipTargetX)),
-            static_cast<int>(std::lround(wy + Transformation::shipTargetDisplayY - Transformation::shipTargetY)));
+            static_cast<int>(std::lround(world.viewTransform.ScreenX(wx))),
+            static_cast<int>(std::lround(world.viewTransform.ScreenY(wy))));
     };
     // Along the bar and at both pylons the frame is brighter in blue than without the fence.
     for (double wx : {300.0, 400.0, 550.0, 700.0, 800.0})

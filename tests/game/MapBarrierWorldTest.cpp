@@ -56,7 +56,7 @@ TEST_F(MapBarrierWorld, TheLevelStartsTheMapsFencesAndTheStepsEnterThemInTheFiel
     EXPECT_FLOAT_EQ(live[0]->x1, 300.0f);
     EXPECT_FLOAT_EQ(live[0]->y2, 1800.0f);
     EXPECT_GT(live[0]->stretchA, 1.0f) << "the fence image is stretched along the whole segment";
-    UpdateGameObjects();
+    UpdateGameObjects(world);
     const Collisions& field = world.field;
     for (const MapBarrier* barrier : live)
     {
@@ -70,7 +70,7 @@ TEST_F(MapBarrierWorld, TheLevelStartsTheMapsFencesAndTheStepsEnterThemInTheFiel
 
     // The radar sees the three walls end to end.
     std::vector<RadarObject> walls;
-    worldRadarSources.visit(
+    WorldRadarSources(world).visit(world, 
         kRadarMapBarriers,
         [](void* context, const RadarObject& o) { static_cast<std::vector<RadarObject>*>(context)->push_back(o); },
         &walls);
@@ -88,7 +88,7 @@ TEST_F(MapBarrierWorld, TheAircraftFlownAtAFenceStaysOnItsSide)
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     for (int i = 0; i < 5; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     aircraft->invincible = 0;
     aircraft->invincibleEndTime = 0;
     // Just below the first fence (y = 1800), heading straight up at it.
@@ -99,7 +99,7 @@ TEST_F(MapBarrierWorld, TheAircraftFlownAtAFenceStaysOnItsSide)
     const size_t before = AllocationsSoFar();
     for (int i = 0; i < 90; i++)
     {
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         highest = std::max(highest, aircraft->y);
     }
     EXPECT_EQ(AllocationsSoFar(), before) << "steps with barriers live allocate nothing";
@@ -110,7 +110,7 @@ TEST_F(MapBarrierWorld, TheAircraftFlownAtAFenceStaysOnItsSide)
 
 TEST_F(MapBarrierWorld, ThePlayersShotsEndAtAFenceOrAreTurnedBackByADeflectingOne)
 {
-    UpdateGameObjects(); // the fences enter the collision field
+    UpdateGameObjects(world); // the fences enter the collision field
     MapBarrier* fence = Live().at(0);
     for (const bool deflects : {false, true})
     {

@@ -30,7 +30,7 @@ protected:
     {
         GoodyWorld::SetUp();
         world.control.gameActive = 0;
-        ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
+        ASSERT_TRUE(BeginNewGame(world, 1) && InitializeGameMode(world));
         ship = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);
         // The middle of the map, clear of its edges.
@@ -49,7 +49,7 @@ protected:
         ASSERT_NE(barrier, nullptr) << "the second map places air barriers";
         barrier->record.spinFlag = barrier->record.driftFlag = 0;
         barrier->SetPlacement(ship->x - 250, ship->y, 0.0);
-        ASSERT_TRUE(snakeBossList.StartSnakeBoss(0, ship->x, ship->y + 250, kPi / 2, &snake));
+        ASSERT_TRUE(world.snakeBossList.StartSnakeBoss(0, ship->x, ship->y + 250, kPi / 2, &snake));
         ASSERT_NE(snake, nullptr);
         ASSERT_GT(snake->hitPoints, 0.0f);
         // Everything stays where it is put.
@@ -71,7 +71,7 @@ protected:
             const double h = helicopter->hitPoints, b = barrier->hitPoints;
             const float s = snake->hitPoints;
             helicopter->pushActive = 0;
-            UpdateGameObjects();
+            UpdateGameObjects(world);
             *helicopterHits += helicopter->hitPoints < h ? 1 : 0;
             *barrierHits += barrier->hitPoints < b ? 1 : 0;
             *snakeHits += snake->hitPoints < s ? 1 : 0;

@@ -31,12 +31,12 @@ constexpr uint32_t kDemoPicture = 60000; // the first demo map's picture
 // The points each family shows, as a test sets them.
 std::vector<RadarObject> familyPoints[kRadarFamilyCount];
 
-void VisitTestFamilies(RadarFamily family, RadarObjectVisitor visitor, void* context)
+void VisitTestFamilies(const World&, RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
     for (const RadarObject& object : familyPoints[family])
         visitor(context, object);
 }
-const RadarSources kTestSources{&VisitTestFamilies};
+const RadarSources kTestSources{&VisitTestFamilies, &world};
 
 RadarObject At(double x, double y, double radius = 0.0, uint32_t variant = 0)
 {
@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        world.radar.SetSources(worldRadarSources);
+        world.radar.SetSources(WorldRadarSources(world));
     }
 
     // A radar over a map from the origin to (w, h) on a display of 1600 x 1200.
@@ -321,13 +321,13 @@ TEST_F(RadarTest, BlipsFadeOverOneSecondAndAFullTableDropsTheRest)
 TEST_F(RadarTest, TheWorldsRadarShowsTheEnemyAircraftAndAnUpdateAllocatesNothing)
 {
     demo_world::FillPools(20, 0);
-    world.radar.SetSources(worldRadarSources);
+    world.radar.SetSources(WorldRadarSources(world));
     ASSERT_EQ(world.radar.initialized, 1) << "the level build set the radar up";
     ASSERT_GT(world.enemyAircraftList.numberObjects, 0u);
     bool enemySeen = false, playerSeen = false;
     for (int i = 0; i < 300; ++i)
     {
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         for (const Radar::Ping& ping : world.radar.pings)
         {
             enemySeen |= ping.active != 0 && ping.frame == Radar::kBlipEnemyAircraft;

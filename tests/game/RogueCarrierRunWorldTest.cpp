@@ -1,6 +1,6 @@
 // A rogue over the demo's third level, where the escort carrier sails: it
 // flies carrier runs and drops its bombs over aim points inside the
-// carrier's aim rectangle, which moves and turns with the carrier.
+// carrier's aim rectangle, which moves and turns with the world.carrier.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,21 +28,21 @@ void InCarrierFrame(double ox, double oy, double heading, double* across, double
 
 TEST_F(RogueCarrierRunWorld, ARogueBombsAimPointsInsideTheCarriersRectangle)
 {
-    ASSERT_EQ(carrier.active, 1);
-    ASSERT_TRUE(carrier.present);
+    ASSERT_EQ(world.carrier.active, 1);
+    ASSERT_TRUE(world.carrier.present);
     ASSERT_NE(levelScriptWorld.startRogue, nullptr);
-    ASSERT_TRUE(levelScriptWorld.startRogue(0, carrier.x + 500, carrier.y - 300, 0.0, false, nullptr));
+    ASSERT_TRUE(levelScriptWorld.startRogue(world, 0, world.carrier.x + 500, world.carrier.y - 300, 0.0, false, nullptr));
     EnemyRogue* rogue = nullptr;
     for (auto* r = world.enemyRogueList.firstObject; r != nullptr; r = r->nextInList)
         rogue = r;
     ASSERT_NE(rogue, nullptr);
     ASSERT_EQ(rogue->carrierRunsEnabled, 1u) << "the demo's rogue carries bombs";
     ASSERT_GT(rogue->bombTolerance, 0.0);
-    EXPECT_EQ(rogue->carrierAimXMin, carrier.boxLeft);
-    EXPECT_EQ(rogue->carrierAimYMax, carrier.boxTop);
+    EXPECT_EQ(rogue->carrierAimXMin, world.carrier.boxLeft);
+    EXPECT_EQ(rogue->carrierAimYMax, world.carrier.boxTop);
 
     int drops = 0, runSteps = 0;
-    double pickHeading = carrier.heading;
+    double pickHeading = world.carrier.heading;
     double lastOffsetX = rogue->carrierAimOffsetX, lastOffsetY = rogue->carrierAimOffsetY;
     for (int step = 0; step < 6000 && drops < 4 && rogue->mode == EnemyRogue::kRogueFlying; step++)
     {
@@ -57,19 +57,19 @@ TEST_F(RogueCarrierRunWorld, ARogueBombsAimPointsInsideTheCarriersRectangle)
             drops++;
             SCOPED_TRACE(drops);
             // Over the aim point it steered for when it dropped...
-            EXPECT_LE(std::fabs(rogue->x - (carrier.x + offsetX)), rogue->bombTolerance + 3.0);
-            EXPECT_LE(std::fabs(rogue->y - (carrier.y + offsetY)), rogue->bombTolerance + 3.0);
+            EXPECT_LE(std::fabs(rogue->x - (world.carrier.x + offsetX)), rogue->bombTolerance + 3.0);
+            EXPECT_LE(std::fabs(rogue->y - (world.carrier.y + offsetY)), rogue->bombTolerance + 3.0);
             // ...and that point lies in the carrier's aim rectangle.
             double across = 0, along = 0;
             InCarrierFrame(offsetX, offsetY, headingAtPick, &across, &along);
-            EXPECT_GE(across, carrier.boxLeft - 1.0);
-            EXPECT_LE(across, carrier.boxRight + 1.0);
-            EXPECT_GE(along, carrier.boxBottom - 1.0);
-            EXPECT_LE(along, carrier.boxTop + 1.0);
+            EXPECT_GE(across, world.carrier.boxLeft - 1.0);
+            EXPECT_LE(across, world.carrier.boxRight + 1.0);
+            EXPECT_GE(along, world.carrier.boxBottom - 1.0);
+            EXPECT_LE(along, world.carrier.boxTop + 1.0);
         }
         if (rogue->carrierAimOffsetX != lastOffsetX || rogue->carrierAimOffsetY != lastOffsetY)
         {
-            pickHeading = carrier.heading;
+            pickHeading = world.carrier.heading;
             lastOffsetX = rogue->carrierAimOffsetX;
             lastOffsetY = rogue->carrierAimOffsetY;
         }

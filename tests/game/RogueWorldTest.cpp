@@ -35,14 +35,14 @@ TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)
     ASSERT_EQ(level.rogues.number, 1u);
     const uint32_t kind = level.rogues.bosses[0].resourceIndex;
     double x = 0, y = 0;
-    ASSERT_TRUE(levelScriptWorld.bossPlacement(BossLayer::kRogue, 0, &x, &y));
+    ASSERT_TRUE(levelScriptWorld.bossPlacement(world, BossLayer::kRogue, 0, &x, &y));
     EXPECT_EQ(x, 1088.0);
     EXPECT_EQ(y, 2900.0);
     const char* name = nullptr;
-    ASSERT_TRUE(levelScriptWorld.startRogue(kind, x, y, 0.0, false, &name));
+    ASSERT_TRUE(levelScriptWorld.startRogue(world, kind, x, y, 0.0, false, &name));
     ASSERT_NE(name, nullptr);
     EXPECT_STREQ(name, "Red Kestrel");
-    ASSERT_EQ(levelScriptWorld.liveRogues(), 1u);
+    ASSERT_EQ(levelScriptWorld.liveRogues(world), 1u);
     EnemyRogue* rogue = world.enemyRogueList.GetFirstLinkedObject();
     ASSERT_NE(rogue, nullptr);
     EXPECT_EQ(rogue->arrived, 0u) << "it fades in";
@@ -51,7 +51,7 @@ TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)
     EXPECT_EQ(rogue->mode, EnemyRogue::kRogueFlying);
 
     uint32_t seen = 0;
-    worldRadarSources.visit(
+    WorldRadarSources(world).visit(world, 
         kRadarRogues, [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
     EXPECT_EQ(seen, 1u);
 
@@ -83,7 +83,7 @@ TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)
         Steps(1);
     EXPECT_EQ(rogue->parachute.active, 0u) << "the canopy comes down";
     EXPECT_FALSE(rogue->objectActive) << "and the slot is free";
-    EXPECT_EQ(levelScriptWorld.liveRogues(), 0u);
+    EXPECT_EQ(levelScriptWorld.liveRogues(world), 0u);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "MapBarrierList.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "ScenarioRecords.h"
 #include "World.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST(ScenarioReload, TheWorldStartedOnDataLoadedAgainReadsNothingOfTheOldData)
     const PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
     ASSERT_TRUE(world.effects.debris->StartDebrisCluster(0, nullptr, 6, ship->x, ship->y, 400.0, 0.0, 0.0));
     for (int i = 0; i < 10; ++i)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     ASSERT_GT(world.effects.debris->numberObjects, 0u) << "pieces still in the air";
 
     demo_world::Unload();
@@ -37,7 +38,7 @@ TEST(ScenarioReload, TheWorldStartedOnDataLoadedAgainReadsNothingOfTheOldData)
     ASSERT_TRUE(demo_world::StartLevel(17));
     EXPECT_GT(world.mapBarrierList.numberObjects, 0u);
     for (int i = 0; i < 10; ++i)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     world.start.worldStartClock = -1.0;
     world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;

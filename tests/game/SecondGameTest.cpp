@@ -26,7 +26,7 @@ TEST_F(SecondGameTest, TheMapsLayersReadAsForTheFirstGameAfterAHostOrderFileWasW
     LogCapture trace;
     MFile::currentEndianness = MFile::hostEndianness;
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
+    ASSERT_TRUE(BeginNewGame(world, 1) && InitializeGameMode(world));
     EXPECT_FALSE(trace.Contains("no valid version header")) << trace.Content().substr(0, 2000);
     EXPECT_EQ(world.airBarrierList.numberObjects, barriers);
 }

@@ -37,7 +37,7 @@ protected:
     {
         world.step.gameLevelMode = LevelSnakeBossStart;
         Steps(1);
-        SnakeBoss* boss = snakeBossList.GetFirstLinkedObject();
+        SnakeBoss* boss = world.snakeBossList.GetFirstLinkedObject();
         if (boss == nullptr)
             return nullptr;
         SnakeBossPropertiesResource armed = boss->properties;
@@ -65,7 +65,7 @@ protected:
 TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
 {
     ASSERT_EQ(snakeBossManager.ResourceCount(), 1u) << "the demo's Marsh Serpent";
-    SnakeBossList& pool = snakeBossList;
+    SnakeBossList& pool = world.snakeBossList;
     world.step.gameLevelMode = LevelSnakeBossStart;
     Steps(1);
     ASSERT_EQ(world.step.gameLevelMode, LevelSnakeBossFight) << "the level has its snake boss";
@@ -90,7 +90,7 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
 
     // The radar shows the head, the six body units and the tail.
     uint32_t seen = 0;
-    worldRadarSources.visit(
+    WorldRadarSources(world).visit(world, 
         kRadarSnakeBosses, [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
     EXPECT_EQ(seen, 8u);
 
@@ -177,7 +177,7 @@ TEST_F(SnakeBossWorld, RammingTheSerpentCostsTheShipItsContactDamageAndThrowsItA
 {
     world.step.gameLevelMode = LevelSnakeBossStart;
     Steps(1);
-    SnakeBoss* boss = snakeBossList.GetFirstLinkedObject();
+    SnakeBoss* boss = world.snakeBossList.GetFirstLinkedObject();
     ASSERT_NE(boss, nullptr);
     Steps(450);
     ASSERT_EQ(boss->arrived, 1u);

@@ -17,7 +17,6 @@
 #include "GameLoop.h"
 #include "PlayerAircraftList.h"
 #include "TeleporterList.h"
-#include "Transformation.h"
 #include "World.h"
 #include "WorldFrame.h"
 
@@ -48,9 +47,9 @@ TEST(TeleporterPicture, TheSecondLevelsPortalsShowOpenAndClosed)
     world.start.worldStartClock = 1000.0;
     world.start.worldRandomSeed = 23;
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(1) && InitializeGameMode());
+    ASSERT_TRUE(BeginNewGame(world, 1) && InitializeGameMode(world));
     for (int i = 0; i < 100; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     glBuffer.initialized = 1;
     const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
@@ -82,9 +81,9 @@ TEST(TeleporterPicture, TheSecondLevelsPortalsShowOpenAndClosed)
     for (int i = 0; i < 2; i++)
     {
         const int sx = static_cast<int>(
-            std::lround(shown[i]->x + Transformation::shipTargetDisplayX - Transformation::shipTargetX));
+            std::lround(world.viewTransform.ScreenX(shown[i]->x)));
         const int sy = static_cast<int>(
-            std::lround(shown[i]->y + Transformation::shipTargetDisplayY - Transformation::shipTargetY));
+            std::lround(world.viewTransform.ScreenY(shown[i]->y)));
         ASSERT_GT(sx, 60);
         ASSERT_LT(sx, kWidth - 60);
         const std::vector<double> with = Sums(frame, sx, sy, 40), without = Sums(bare, sx, sy, 40);

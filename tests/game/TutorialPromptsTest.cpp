@@ -18,7 +18,6 @@
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
 #include "ShellServices.h"
-#include "Transformation.h"
 #include "TutorialPrompts.h"
 #include "VideoTimer.h"
 #include "World.h"
@@ -27,7 +26,7 @@ namespace {
 
 std::vector<TutorialTarget> goodies, teleporters;
 
-void VisitTargets(TutorialTargetFamily family, TutorialTargetVisitor visitor, void* context)
+void VisitTargets(const World&, TutorialTargetFamily family, TutorialTargetVisitor visitor, void* context)
 {
     const std::vector<TutorialTarget>* targets =
         family == kTutorialTargetGoodies ? &goodies : (family == kTutorialTargetTeleporters ? &teleporters : nullptr);
@@ -72,12 +71,12 @@ protected:
         board = world.effects.billboard;
         ASSERT_NE(board, nullptr);
     }
-    void TearDown() override { DropWorldBillboardEntry(); }
+    void TearDown() override { DropWorldBillboardEntry(world); }
 
     // The billboard free and the gap over.
     void ClearBoard()
     {
-        DropWorldBillboardEntry();
+        DropWorldBillboardEntry(world);
         world.tutorial.billboardTutorialNextShowTime = videoTimer.clock - 1.0;
     }
     // Gives the level a prompt of `type` with the ships prompt's picture.
@@ -122,7 +121,7 @@ TEST_F(TutorialPromptsTest, TheLevelStartPicksTheLevelsPromptsAndShowsTheShipsPr
     // Other game types have no tutorial.
     SavedGlobals gameType(shellServices.gameType);
     shellServices.gameType = [] { return uint32_t{1}; };
-    DropWorldBillboardEntry();
+    DropWorldBillboardEntry(world);
     SetUpTutorialPrompts(world, world.control.level);
     for (int32_t active : world.tutorial.billboardTutorialActive)
         EXPECT_EQ(active, 0);
@@ -140,17 +139,17 @@ TEST_F(TutorialPromptsTest, TheShipsPromptFreezesTheWorldUntilACommandDismissesI
     worldControlsSource = [](WorldControls* keyboard, WorldControls*) { keyboard->turn = turning ? 1.0 : 0.0; };
     int steps = 0;
     while (world.step.freezeAction == 0 && steps++ < 1000)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     ASSERT_EQ(world.step.freezeAction, 1) << "the entry slid in after its delay";
     const double x = aircraft->x, y = aircraft->y;
     for (int i = 0; i < 100; ++i)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     EXPECT_EQ(aircraft->x, x);
     EXPECT_EQ(aircraft->y, y);
     turning = true;
     steps = 0;
     while (world.step.freezeAction != 0 && steps++ < 1000)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     EXPECT_EQ(world.step.freezeAction, 0) << "a command dismissed it";
 }
 
@@ -176,7 +175,7 @@ TEST_F(TutorialPromptsTest, TheFirstShotUsesTheWeaponsPromptUpOnceTheShipsPrompt
     ShowOtherBillboard();
     RunWeaponsPrompt(world, fire, none, 10, 20);
     EXPECT_EQ(world.tutorial.billboardTutorialWeaponsShown, 1);
-    DropWorldBillboardEntry();
+    DropWorldBillboardEntry(world);
     RunWeaponsPrompt(world, fire, none, 10, 20);
     EXPECT_FALSE(Showing(kTutorialWeapons)) << "not asked again";
 }
@@ -188,8 +187,8 @@ TEST_F(TutorialPromptsTest, AFamilyPromptPointsAtTheFirstObjectOnScreenAndSpaces
     world.tutorial.billboardTutorialWeaponsShown = 0;
     ClearBoard();
     // The ship's display point is the world's view point: an object there is on screen.
-    const double cx = Transformation::shipTargetX, cy = Transformation::shipTargetY;
-    const double edge = static_cast<double>(displayAreaWidth) - Transformation::shipTargetDisplayX;
+    const double cx = world.viewTransform.shipTargetX, cy = world.viewTransform.shipTargetY;
+    const double edge = static_cast<double>(displayAreaWidth) - world.viewTransform.shipTargetDisplayX;
     goodies = {Target(cx + edge - 10, cy, 16), Target(cx + 100, cy + 50, 16), Target(cx - 100, cy, 16)};
     teleporters = {Target(cx, cy - 80, 32)};
 
@@ -204,7 +203,7 @@ TEST_F(TutorialPromptsTest, AFamilyPromptPointsAtTheFirstObjectOnScreenAndSpaces
     const double gapEnd = world.tutorial.billboardTutorialNextShowTime;
     EXPECT_GT(gapEnd, videoTimer.clock + 2.0);
 
-    DropWorldBillboardEntry();
+    DropWorldBillboardEntry(world);
     RunTutorialPrompts(world);
     EXPECT_EQ(world.tutorial.billboardTutorialTeleportersShown, 0) << "the gap runs";
     videoTimer.clock = gapEnd + 0.01;
@@ -213,8 +212,8 @@ TEST_F(TutorialPromptsTest, AFamilyPromptPointsAtTheFirstObjectOnScreenAndSpaces
     EXPECT_EQ(board->highlightTargetY, cy - 80);
 
     // On-screen is strict: touching an edge is off screen.
-    EXPECT_FALSE(TutorialTargetOnScreen(cx + edge - 16, cy, 16));
-    EXPECT_TRUE(TutorialTargetOnScreen(cx + edge - 16.5, cy, 16));
+    EXPECT_FALSE(TutorialTargetOnScreen(world.viewTransform, cx + edge - 16, cy, 16));
+    EXPECT_TRUE(TutorialTargetOnScreen(world.viewTransform, cx + edge - 16.5, cy, 16));
 }
 
 TEST_F(TutorialPromptsTest, TheWarpOutPromptComesOnlyWhileTheWarpPointOpens)
@@ -254,7 +253,7 @@ TEST_F(TutorialPromptsTest, ABarrierApproachWaitsOutARefusalButIsForgottenWhileT
     EXPECT_EQ(world.tutorial.billboardTutorialBarriersShowNow, 1);
     EXPECT_EQ(world.tutorial.billboardTutorialBarriersShown, 0);
 
-    DropWorldBillboardEntry();
+    DropWorldBillboardEntry(world);
     RunTutorialPrompts(world);
     EXPECT_TRUE(Showing(kTutorialBarriers));
     EXPECT_EQ(board->highlightTargetX, 50);

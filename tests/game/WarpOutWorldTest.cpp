@@ -31,7 +31,7 @@ protected:
     {
         for (int n = static_cast<int>(seconds * 100.0); n > 0; --n)
         {
-            UpdateGameObjects();
+            UpdateGameObjects(world);
             if (done())
                 return true;
         }
@@ -149,7 +149,7 @@ TEST_F(WarpOutWorld, EachEffectRunsOnlyWhileItsFlagIsUp)
 // ship stays where the level's build placed it.
 TEST_F(WarpOutWorld, TheNextLevelsShipIsNotCarriedBackToTheOldWarpPoint)
 {
-    ASSERT_TRUE(InitializeGameMode());
+    ASSERT_TRUE(InitializeGameMode(world));
     const double placedX = ship->x, placedY = ship->y;
     // A warp-out left running: the spin started long ago far away.
     world.script.warpPointX = placedX + 3000.0;
@@ -159,7 +159,7 @@ TEST_F(WarpOutWorld, TheNextLevelsShipIsNotCarriedBackToTheOldWarpPoint)
     world.warp.playerSpinStartDistance = 500.0;
     world.warp.playerSpinEndDistance = 50.0;
     world.specials.warpIsReady = world.specials.warpIsActive = 1;
-    ASSERT_TRUE(InitializeGameMode());
+    ASSERT_TRUE(InitializeGameMode(world));
     EXPECT_NEAR(ship->x, placedX, 1.0);
     EXPECT_NEAR(ship->y, placedY, 1.0);
     EXPECT_EQ(world.specials.playerSpinActive, 0);
@@ -197,7 +197,7 @@ TEST_F(WarpOutWorld, RestartGameModeResumesTheLevelWithoutRebuildingIt)
         world.step.weapon1KeyPressed = world.step.useGoodyPressed = 1;
         piece->startTime = static_cast<float>(before - 100.0);
         const uint64_t steps = worldStepsRun;
-        RestartGameMode();
+        RestartGameMode(world);
         EXPECT_EQ(worldStepsRun, steps + 1);
         const double resumedFrom = c.selected == 1 ? before - 40.0 : before;
         EXPECT_NEAR(Now(), resumedFrom + 0.01, 1e-9);

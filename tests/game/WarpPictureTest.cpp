@@ -18,7 +18,6 @@
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
 #include "WarpEffects.h"
 #include "World.h"
@@ -57,8 +56,8 @@ protected:
         ASSERT_TRUE(demo_world::Load(true));
         demo_world::UseDisplaySize(kWidth, kHeight);
         saved.Save(world.script.warpPointX, world.script.warpPointY, world.specials.warpIsReady, world.specials.warpIsActive, world.specials.playerSpinActive, worldControlsSource,
-                   glBuffer.initialized, Transformation::shipTargetX, Transformation::shipTargetY,
-                   Transformation::shipTargetDisplayX, Transformation::shipTargetDisplayY);
+                   glBuffer.initialized, world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
+                   world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY);
         worldControlsSource = &game_frame::NoControls;
     }
     void TearDown() override
@@ -76,7 +75,7 @@ TEST_F(WarpPicture, TheWarpPointMidEffectInTheFirstLevel)
     PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(ship, nullptr);
     for (int i = 0; i < 100; ++i)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     glBuffer.initialized = 1;
     // The ship waits beside the warp point while the effects build up.
     const double holdX = ship->x, holdY = ship->y;
@@ -85,7 +84,7 @@ TEST_F(WarpPicture, TheWarpPointMidEffectInTheFirstLevel)
         {
             ship->x = holdX;
             ship->y = holdY;
-            UpdateGameObjects();
+            UpdateGameObjects(world);
         }
     };
     // The warp point opens as the level script opens it ...
@@ -100,10 +99,10 @@ TEST_F(WarpPicture, TheWarpPointMidEffectInTheFirstLevel)
     hold(150);
     // Where the warp point is on the screen, under the zoom about the ship.
     const auto onScreen = [](int* cx, int* cy) {
-        *cx = static_cast<int>(Transformation::shipTargetDisplayX +
-                               world.view.screenScale * (world.script.warpPointX - Transformation::shipTargetX));
-        *cy = static_cast<int>(Transformation::shipTargetDisplayY +
-                               world.view.screenScale * (world.script.warpPointY - Transformation::shipTargetY));
+        *cx = static_cast<int>(world.viewTransform.shipTargetDisplayX +
+                               world.view.screenScale * (world.script.warpPointX - world.viewTransform.shipTargetX));
+        *cy = static_cast<int>(world.viewTransform.shipTargetDisplayY +
+                               world.view.screenScale * (world.script.warpPointY - world.viewTransform.shipTargetY));
     };
     const std::vector<uint8_t> open = game_frame::DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("warp-open.png", open, kWidth, kHeight));
@@ -140,10 +139,10 @@ TEST_F(WarpPicture, ADormantParticleIsNeverDrawn)
     world.script.warpPointX = 2000.0;
     world.script.warpPointY = 2000.0;
     // The warp point in the middle of the canvas.
-    Transformation::shipTargetX = world.script.warpPointX;
-    Transformation::shipTargetY = world.script.warpPointY;
-    Transformation::shipTargetDisplayX = GLCanvas::kSize / 2;
-    Transformation::shipTargetDisplayY = GLCanvas::kSize / 2;
+    world.viewTransform.shipTargetX = world.script.warpPointX;
+    world.viewTransform.shipTargetY = world.script.warpPointY;
+    world.viewTransform.shipTargetDisplayX = GLCanvas::kSize / 2;
+    world.viewTransform.shipTargetDisplayY = GLCanvas::kSize / 2;
     const auto run = [](int steps) {
         for (int i = 0; i < steps; ++i)
         {

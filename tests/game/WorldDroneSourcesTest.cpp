@@ -62,9 +62,9 @@ protected:
 
 TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTrack)
 {
-    EXPECT_EQ(soundLoops.sources.count, worldDroneSources.count);
-    EXPECT_EQ(soundLoops.sources.object, worldDroneSources.object);
-    EXPECT_EQ(soundLoops.sources.listener, worldDroneSources.listener);
+    EXPECT_EQ(soundLoops.sources.count, WorldDroneSources(world).count);
+    EXPECT_EQ(soundLoops.sources.object, WorldDroneSources(world).object);
+    EXPECT_EQ(soundLoops.sources.listener, WorldDroneSources(world).listener);
     EXPECT_EQ(soundLoops.started, 1);
     EXPECT_EQ(musicTrackPlayer.trackStarted, 1);
     EXPECT_EQ(musicTrackPlayer.playState, 1);
@@ -72,7 +72,7 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     // The listener follows the controlled aircraft from the next step on.
     const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    UpdateGameObjects();
+    UpdateGameObjects(world);
     EXPECT_DOUBLE_EQ(soundLoops.listenerX, aircraft->x);
     EXPECT_DOUBLE_EQ(soundLoops.listenerY, aircraft->y);
     EXPECT_DOUBLE_EQ(soundLoops.listenerHeading, aircraft->heading);
@@ -81,24 +81,24 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
 
     // The enemy aircraft, helicopter, teleporter, rogue, ground unit, air barrier, snake and ground boss
     // pools are the families of the world yet.
-    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyAircraft), EnemyAircraftList::kPoolSize);
-    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceEnemyHelicopter), EnemyHelicopterList::kPoolSize);
-    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceTeleporter), TeleporterList::kCapacity);
-    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceRogue), EnemyRogueList::kPoolSize);
-    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceSnakeBoss), SnakeBossList::kPoolSize);
+    EXPECT_EQ(WorldDroneSources(world).count(&world, soundSourceEnemyAircraft), EnemyAircraftList::kPoolSize);
+    EXPECT_EQ(WorldDroneSources(world).count(&world, soundSourceEnemyHelicopter), EnemyHelicopterList::kPoolSize);
+    EXPECT_EQ(WorldDroneSources(world).count(&world, soundSourceTeleporter), TeleporterList::kCapacity);
+    EXPECT_EQ(WorldDroneSources(world).count(&world, soundSourceRogue), EnemyRogueList::kPoolSize);
+    EXPECT_EQ(WorldDroneSources(world).count(&world, soundSourceSnakeBoss), SnakeBossList::kPoolSize);
     DroneSourceObject idle;
-    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceSnakeBoss, 0, &idle));
+    ASSERT_TRUE(WorldDroneSources(world).object(&world, soundSourceSnakeBoss, 0, &idle));
     EXPECT_FALSE(idle.alive) << "no snake boss is in play";
-    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceGroundBoss), GroundBossList::kCapacity);
+    EXPECT_EQ(WorldDroneSources(world).count(&world, soundSourceGroundBoss), GroundBossList::kCapacity);
     DroneSourceObject idleBoss;
-    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceGroundBoss, 0, &idleBoss));
+    ASSERT_TRUE(WorldDroneSources(world).object(&world, soundSourceGroundBoss, 0, &idleBoss));
     EXPECT_FALSE(idleBoss.alive) << "no ground boss on this level";
-    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceGroundUnit), GroundUnitList::kCapacity);
-    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceAirBarrier), AirBarrierList::kCapacity);
-    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceCarrier), 1u) << "the one carrier";
-    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceGoody), GoodyList::kCapacity);
+    EXPECT_EQ(WorldDroneSources(world).count(&world, soundSourceGroundUnit), GroundUnitList::kCapacity);
+    EXPECT_EQ(WorldDroneSources(world).count(&world, soundSourceAirBarrier), AirBarrierList::kCapacity);
+    EXPECT_EQ(WorldDroneSources(world).count(&world, soundSourceCarrier), 1u) << "the one carrier";
+    EXPECT_EQ(WorldDroneSources(world).count(&world, soundSourceGoody), GoodyList::kCapacity);
     DroneSourceObject idleCarrier;
-    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceCarrier, 0, &idleCarrier));
+    ASSERT_TRUE(WorldDroneSources(world).object(&world, soundSourceCarrier, 0, &idleCarrier));
     EXPECT_FALSE(idleCarrier.alive) << "no carrier on this level";
     for (uint32_t type = soundSourceEnemyHelicopter + 1; type < soundSourceAmbient; ++type)
     {
@@ -107,16 +107,16 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
             type == soundSourceCarrier || type == soundSourceGoody)
             continue;
         DroneSourceObject object;
-        EXPECT_EQ(worldDroneSources.count(nullptr, type), 0u) << type;
-        EXPECT_FALSE(worldDroneSources.object(nullptr, type, 0, &object)) << type;
+        EXPECT_EQ(WorldDroneSources(world).count(&world, type), 0u) << type;
+        EXPECT_FALSE(WorldDroneSources(world).object(&world, type, 0, &object)) << type;
     }
     // The map's ambient emitters (the surf along the shore) are the other source.
     ASSERT_GT(ambientSoundLayer.emitterCount(), 0u);
-    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceAmbient), ambientSoundLayer.emitterCount());
+    EXPECT_EQ(WorldDroneSources(world).count(&world, soundSourceAmbient), ambientSoundLayer.emitterCount());
     const AmbientSoundLayer::AmbientSoundLayerEmitter* emitter = ambientSoundLayer[0];
     ASSERT_NE(emitter, nullptr);
     DroneSourceObject object;
-    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceAmbient, 0, &object));
+    ASSERT_TRUE(WorldDroneSources(world).object(&world, soundSourceAmbient, 0, &object));
     EXPECT_TRUE(object.alive) << "the demo's surf sound is found";
     EXPECT_EQ(object.soundIndex, emitter->soundIndex);
     EXPECT_DOUBLE_EQ(object.x, emitter->x);
@@ -139,7 +139,7 @@ TEST_F(WorldDroneSourcesTest, TheSurfUnderThePlayerGetsADroneChannel)
     {
         aircraft->x = emitter->x;
         aircraft->y = emitter->y;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         for (const SoundLoopsChannel& channel : soundLoops.channels)
             if (channel.state != soundLoopsIdle && channel.sourceType == soundSourceAmbient &&
                 channel.sourceIndex == emitter->index)
@@ -161,7 +161,7 @@ TEST_F(WorldDroneSourcesTest, AnEnemyNearThePlayerGetsADroneChannelAndLosesItWhe
     ASSERT_LT(slot, static_cast<uint32_t>(EnemyAircraftList::kPoolSize));
 
     DroneSourceObject object;
-    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceEnemyAircraft, slot, &object));
+    ASSERT_TRUE(WorldDroneSources(world).object(&world, soundSourceEnemyAircraft, slot, &object));
     EXPECT_TRUE(object.alive);
     EXPECT_EQ(object.mode, enemy->mode);
     EXPECT_TRUE(object.hasDrone) << "the demo's enemy kinds carry the engine drone";
@@ -170,22 +170,22 @@ TEST_F(WorldDroneSourcesTest, AnEnemyNearThePlayerGetsADroneChannelAndLosesItWhe
     EXPECT_DOUBLE_EQ(object.x, enemy->x);
     EXPECT_DOUBLE_EQ(object.y, enemy->y);
 
-    UpdateGameObjects();
+    UpdateGameObjects(world);
     const SoundLoopsChannel* channel = ChannelOf(slot);
     ASSERT_NE(channel, nullptr) << "a drone channel within a step";
     EXPECT_NE(channel->soundHeader, nullptr);
     EXPECT_EQ(channel->state, soundLoopsFadingIn);
     for (int i = 0; i < 100; ++i)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     ASSERT_EQ(ChannelOf(slot), channel);
     EXPECT_EQ(channel->state, soundLoopsPlaying);
 
     // Taken out of play, its drone fades out and frees the channel.
     enemy->active = 0;
-    UpdateGameObjects();
+    UpdateGameObjects(world);
     EXPECT_EQ(channel->state, soundLoopsFadingOut);
     for (int i = 0; i < 70; ++i)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     EXPECT_EQ(ChannelOf(slot), nullptr);
 }
 
@@ -213,13 +213,13 @@ TEST_F(WorldDroneSourcesTest, AnEnemyWithoutADroneOrFarAwayGetsNoChannel)
         enemy->properties.hasDroneSound = c.hasDrone;
         const uint32_t slot = SlotOf(enemy);
         DroneSourceObject object;
-        ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceEnemyAircraft, slot, &object));
+        ASSERT_TRUE(WorldDroneSources(world).object(&world, soundSourceEnemyAircraft, slot, &object));
         EXPECT_EQ(object.hasDrone, c.hasDrone == 1) << c.name;
         if (c.hasDrone == 0)
         {
             EXPECT_EQ(object.droneCategory, SoundLoops::kNoCategory) << c.name;
         }
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         EXPECT_EQ(ChannelOf(slot), nullptr) << c.name;
     }
 }
@@ -230,7 +230,7 @@ TEST_F(WorldDroneSourcesTest, WithoutAControlledAircraftNoListenerIsReadAndNoPla
     saved.Set(world.playerAircraftList.controlledAircraft, static_cast<PlayerAircraft*>(nullptr));
     DroneListener listener;
     listener.present = true;
-    EXPECT_FALSE(worldDroneSources.listener(nullptr, &listener));
+    EXPECT_FALSE(WorldDroneSources(world).listener(&world, &listener));
 
     soundLoops.Silence();
     soundLoops.SilencePlayerChannel();
@@ -266,7 +266,7 @@ TEST_F(WorldDroneSourcesTest, AGoodyWithALoopingSoundHumsUntilItFadesOut)
         ASSERT_LT(slot, static_cast<uint32_t>(world.goodies.numberAllocated));
 
         DroneSourceObject object;
-        ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceGoody, slot, &object));
+        ASSERT_TRUE(WorldDroneSources(world).object(&world, soundSourceGoody, slot, &object));
         EXPECT_TRUE(object.alive);
         EXPECT_EQ(object.mode, goody->state);
         EXPECT_EQ(object.hasDrone, looping == 1);
@@ -283,7 +283,7 @@ TEST_F(WorldDroneSourcesTest, AGoodyWithALoopingSoundHumsUntilItFadesOut)
         };
         // Beyond the range that draws goodies to the ship, within the drones' reach.
         for (int i = 0; i < 100; ++i)
-            UpdateGameObjects();
+            UpdateGameObjects(world);
         ASSERT_EQ(goody->state, Goody::kActive);
         if (looping == 0)
         {
@@ -296,7 +296,7 @@ TEST_F(WorldDroneSourcesTest, AGoodyWithALoopingSoundHumsUntilItFadesOut)
         goody->state = Goody::kFadingOut; // a fade of one second begins
         goody->fadeStart = static_cast<float>(VideoTimer::videoTimer->clock);
         goody->fadeEnd = goody->fadeStart + 1.0f;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         EXPECT_EQ(channel->state, soundLoopsFadingOut) << "fading out ends its drone";
     }
 }
@@ -319,17 +319,17 @@ TEST_F(WorldDroneSourcesTest, AnActiveTeleporterWithADroneIsADroneSourceUntilItI
     droning->properties.droneSoundIndex = 2;
     droning->properties.damageable = 1;
     silent->properties.droneSoundFlag = 0;
-    EXPECT_EQ(worldDroneSources.count(nullptr, soundSourceTeleporter), TeleporterList::kCapacity);
+    EXPECT_EQ(WorldDroneSources(world).count(&world, soundSourceTeleporter), TeleporterList::kCapacity);
     DroneSourceObject object;
-    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceTeleporter, droning->slotNumber, &object));
+    ASSERT_TRUE(WorldDroneSources(world).object(&world, soundSourceTeleporter, droning->slotNumber, &object));
     EXPECT_TRUE(object.alive);
     EXPECT_TRUE(object.hasDrone);
     EXPECT_EQ(object.droneCategory, 2u);
     EXPECT_NEAR(object.x, ship->x + 120, 1e-3);
-    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceTeleporter, silent->slotNumber, &object));
+    ASSERT_TRUE(WorldDroneSources(world).object(&world, soundSourceTeleporter, silent->slotNumber, &object));
     EXPECT_FALSE(object.hasDrone);
     droning->DamageTeleporter(1000, 0, 0);
-    ASSERT_TRUE(worldDroneSources.object(nullptr, soundSourceTeleporter, droning->slotNumber, &object));
+    ASSERT_TRUE(WorldDroneSources(world).object(&world, soundSourceTeleporter, droning->slotNumber, &object));
     EXPECT_EQ(object.mode, static_cast<uint32_t>(Teleporter::kDestroyed)) << "the mode that ends a drone";
 }
 

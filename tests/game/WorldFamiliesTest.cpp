@@ -43,6 +43,7 @@
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "SavedGlobals.h"
+#include "ScenarioRecords.h"
 #include "SnakeBoss.h"
 #include "SnakeBossList.h"
 #include "SpriteImage.h"
@@ -109,7 +110,7 @@ TEST_F(WorldFamilies, ABillboardEntryOnScreenGoesWithTheScenario)
     ASSERT_NE(picture, nullptr);
     world.effects.billboard->StartBillboardEntry(picture, kBillboardRightHoldCentre, Billboard::kNoSound, 5.0, 100.0, 0.0, nullptr);
     for (int i = 0; i < 300 && world.effects.billboard->state != Billboard::kHolding; ++i)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     ASSERT_EQ(world.effects.billboard->state, Billboard::kHolding);
     ASSERT_EQ(world.effects.billboard->image, picture);
 
@@ -119,7 +120,7 @@ TEST_F(WorldFamilies, ABillboardEntryOnScreenGoesWithTheScenario)
     ASSERT_TRUE(demo_world::Load(true));
     // The frame after a reload, before a new game: nothing of the old entry is drawn.
     world.effects.billboard->Draw();
-    world.effects.billboard->DrawHighlight();
+    world.effects.billboard->DrawHighlight(world.viewTransform);
 }
 
 TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
@@ -130,7 +131,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     ASSERT_TRUE(demo_world::StartLevel(5));
     demo_world::FillPools(12, 20);
     for (int i = 0; i < 200; ++i)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     ASSERT_GT(world.effects.particles->numberObjects, 0u);
     ASSERT_GT(demo_world::LiveProjectiles(), 0u);
     ASSERT_GT(world.enemyAircraftList.numberObjects, 0u);
@@ -162,15 +163,16 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     ExpectEmptyPool(world.groundUnitList, "ground units");
     ExpectEmptyPool(world.mapBarrierList, "map barriers");
     ExpectEmptyPool(world.goodies, "goodies");
-    ExpectEmptyPool(bossList, "bosses");
+    ExpectEmptyPool(world.bossList, "bosses");
     ExpectEmptyPool(*world.effects.messages, "messages");
     ExpectEmptyPool(world.playerAircraftList, "player aircraft");
     EXPECT_EQ(world.enemyAircraftList.activeLimit, 1u);
     EXPECT_EQ(demo_world::LiveProjectiles(), 0u);
-    EXPECT_EQ(projectileList.Count(), 0u);
-    EXPECT_EQ(projectileList.streakImage, nullptr);
-    EXPECT_EQ(projectileList.typeLayer, nullptr);
-    EXPECT_EQ(projectileList[0].streakImage, nullptr);
+    ProjectileList& shots = *world.effects.projectiles;
+    EXPECT_EQ(shots.Count(), 0u);
+    EXPECT_EQ(shots.streakImage, nullptr);
+    EXPECT_EQ(shots.typeLayer, nullptr);
+    EXPECT_EQ(shots[0].streakImage, nullptr);
 
     EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
     EXPECT_EQ(EnemyAircraft::canHuntPlayer, 1u);
@@ -191,8 +193,8 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     EXPECT_EQ(world.effects.indicator->highlight, 0);
     EXPECT_EQ(world.effects.warpNexus->phase, WarpNexus::kStandby);
     EXPECT_EQ(world.effects.warpNexus->nexusImage, nullptr);
-    EXPECT_EQ(carrier.active, 0);
-    EXPECT_EQ(carrier.images.hull, nullptr);
+    EXPECT_EQ(world.carrier.active, 0);
+    EXPECT_EQ(world.carrier.images.hull, nullptr);
 
     EXPECT_TRUE(airBarrierLayer.List().empty());
     EXPECT_TRUE(groundUnitLayer.Placements().empty());
@@ -235,20 +237,20 @@ TEST_F(WorldFamilies, EveryFamilyStartsItsParticlesAndDebrisInTheWorldsPools)
     EXPECT_EQ(rogue.particleList, particles);
     EXPECT_EQ(rogue.parachute.particleList, particles);
     EXPECT_EQ(firstGun(rogue.primaryWeapons[0]), particles);
-    const Boss& boss = *bossList.GetObject(0);
+    const Boss& boss = *world.bossList.GetObject(0);
     EXPECT_EQ(boss.particleList, particles);
     EXPECT_EQ(boss.turrets[0].particleList, particles);
     EXPECT_EQ(firstGun(boss.turrets[0].weapon), particles);
-    const GroundBoss& groundBoss = *groundBossList.GetObject(0);
+    const GroundBoss& groundBoss = *world.groundBossList.GetObject(0);
     EXPECT_EQ(groundBoss.particleList, particles);
     EXPECT_EQ(groundBoss.mounts.turrets[0].particleList, particles);
     EXPECT_EQ(groundBoss.mounts.tentacles[0].particleList, particles);
     EXPECT_EQ(groundBoss.mounts.tentacles[0].turret.particleList, particles);
-    const SnakeBoss& snake = *snakeBossList.GetObject(0);
+    const SnakeBoss& snake = *world.snakeBossList.GetObject(0);
     EXPECT_EQ(snake.particleList, particles);
     EXPECT_EQ(snake.headTurrets[0].particleList, particles);
     EXPECT_EQ(snake.tailTentacles[0].particleList, particles);
-    EXPECT_EQ(carrier.turrets[0].particleList, particles);
+    EXPECT_EQ(world.carrier.turrets[0].particleList, particles);
     const GroundUnit& unit = *world.groundUnitList.GetObject(0);
     EXPECT_EQ(unit.particleList, particles);
     EXPECT_EQ(unit.turrets[0].particleList, particles);

@@ -46,17 +46,18 @@
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
+#include "ScenarioRecords.h"
 #include "SoundEffects.h"
 #include "SoundLoops.h"
 #include "TeleporterList.h"
 #include "Billboard.h"
 #include "CloudList.h"
-#include "Transformation.h"
 #include "TutorialPrompts.h"
 #include "UserInfo.h"
 #include "VideoTimer.h"
 #include "World.h"
 #include "WorldView.h"
+#include "ScenarioRecords.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ uint64_t WorldChecksum()
     sum.Add(RandomNumber::currentSeed);
     sum.Add(RandomNumber::numberCranks);
     sum.Add(world.view.screenScale);
-    sum.Add(Transformation::shipTargetDisplayX);
-    sum.Add(Transformation::shipTargetDisplayY);
+    sum.Add(world.viewTransform.shipTargetDisplayX);
+    sum.Add(world.viewTransform.shipTargetDisplayY);
     sum.Add(world.control.levelClock);
     sum.Add(videoTimer.clock);
     return sum.hash;
@@ -185,16 +186,16 @@ protected:
         world.control.gameActive = 0;
         demo_world::SoundPlayerAtStart();
         world.start.worldRandomSeed = seed;
-        EXPECT_TRUE(BeginNewGame(0));
+        EXPECT_TRUE(BeginNewGame(world, 0));
         worldStepsRun = 0;
-        EXPECT_TRUE(InitializeGameMode());
+        EXPECT_TRUE(InitializeGameMode(world));
         // The level's music streams from its own decoding thread: when a song
         // ends, and the next is drawn from the shared random numbers, follows
         // that thread's pace. The runs play without it.
         musicTrackPlayer.StopPlayingTrack();
         for (int i = 0; i < steps; ++i)
         {
-            UpdateGameObjects();
+            UpdateGameObjects(world);
             RenderSoundOfOneStep();
         }
         return WorldChecksum();
@@ -251,7 +252,7 @@ TEST_F(WorldHarness, TheSameSeedPlaysTheSameWorldAfterAnotherGameAtAnotherSoundP
     world.control.gameActive = 0;
     world.start.worldRandomSeed = 778;
     world.start.worldStartClock = 5000.0;
-    ASSERT_TRUE(BeginNewGame(0) && InitializeGameMode());
+    ASSERT_TRUE(BeginNewGame(world, 0) && InitializeGameMode(world));
     worldControlsSource = [](WorldControls* keyboard, WorldControls*) {
         keyboard->firePrimary = keyboard->fireSecondary = keyboard->fireTertiary = (worldStepsRun / 20) % 2;
         keyboard->turn = 1.0;
@@ -259,7 +260,7 @@ TEST_F(WorldHarness, TheSameSeedPlaysTheSameWorldAfterAnotherGameAtAnotherSoundP
     };
     for (int i = 0; i < 900; ++i)
     {
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         for (int pace = 0; pace < (i < 450 ? 3 : 0); ++pace)
             RenderSoundOfOneStep();
     }
@@ -328,7 +329,7 @@ TEST_F(WorldHarness, FuelWarningsShowAndEscortsFlyBesideTheAircraft)
     aircraft->fuel = aircraft->lowFuelThreshold - 1;
     aircraft->StartEscortMode(10);
     for (int i = 0; i < 300; ++i)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     ASSERT_EQ(aircraft->mode, PlayerAircraft::Flying);
     bool shown = false;
     for (Message* m = world.effects.messages->GetFirstLinkedObject(); m != nullptr; m = world.effects.messages->GetNextLinkedObject())
@@ -369,7 +370,7 @@ TEST_F(WorldHarness, TheLevelBuildSetsTheFieldFromTheMapAndPlacesTheAircraftInsi
 TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
 {
     // A fresh game: the first level, no score, the scenario's money, one aircraft flying.
-    ASSERT_TRUE(BeginNewGame(0));
+    ASSERT_TRUE(BeginNewGame(world, 0));
     EXPECT_EQ(world.control.gameActive, 1);
     EXPECT_EQ(world.control.levelIndex, 0);
     EXPECT_EQ(world.control.score, 0u);
@@ -383,18 +384,18 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
     ASSERT_GE(levels, 2u);
     world.requests.startNextLevel = 1;
     world.control.levelClock = 12.5;
-    EXPECT_TRUE(BeginNextLevel());
+    EXPECT_TRUE(BeginNextLevel(world));
     EXPECT_EQ(world.control.levelIndex, 1);
     EXPECT_EQ(world.requests.startNextLevel, 0);
     EXPECT_DOUBLE_EQ(world.control.totalGameTime, 12.5);
     EXPECT_DOUBLE_EQ(world.control.levelClock, 0.0);
     world.control.levelIndex = static_cast<int32_t>(levels - 1);
-    EXPECT_FALSE(BeginNextLevel());
+    EXPECT_FALSE(BeginNextLevel(world));
     EXPECT_EQ(world.control.levelIndex, static_cast<int32_t>(levels - 1));
 
     // A level index past the list starts at the first level.
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(levels)));
+    ASSERT_TRUE(BeginNewGame(world, static_cast<int32_t>(levels)));
     EXPECT_EQ(world.control.levelIndex, 0);
 
     // A resumed game continues after the level its saved game records.
@@ -407,7 +408,7 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
     };
     startFromSavedGame = startFromCachedGame = 1;
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(0));
+    ASSERT_TRUE(BeginNewGame(world, 0));
     EXPECT_EQ(world.control.levelIndex, 1);
     EXPECT_EQ(world.control.score, 4200u);
     EXPECT_EQ(world.control.money, 77);
@@ -419,7 +420,7 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
     cachedGameSource = nullptr;
     startFromSavedGame = startFromCachedGame = 1;
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(1));
+    ASSERT_TRUE(BeginNewGame(world, 1));
     EXPECT_EQ(world.control.levelIndex, 1);
     EXPECT_EQ(world.control.score, 0u);
     EXPECT_EQ(startFromSavedGame, 0);
@@ -458,7 +459,7 @@ TEST_F(WorldHarness, WithoutAControlledAircraftTheStepSkipsTheShip)
     PlayerAircraft* kept = world.playerAircraftList.controlledAircraft;
     world.playerAircraftList.controlledAircraft = nullptr;
     for (int i = 0; i < 100; ++i)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     EXPECT_NEAR(world.control.levelClock, 1.0, 1e-9);
     world.playerAircraftList.controlledAircraft = kept;
 }
@@ -476,21 +477,21 @@ TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
     const double offset = videoTimer.clockOffset;
     const double clock = videoTimer.clock;
     world.requests.restartGameWhenPausingGame = 0;
-    UpdateGameObjects();
+    UpdateGameObjects(world);
     EXPECT_EQ(world.requests.restartGameWhenPausingGame, 1);
     EXPECT_EQ(world.step.freezeAction, 0);
     EXPECT_EQ(world.effects.billboard->state, Billboard::kIdle);
     EXPECT_NEAR(videoTimer.clockOffset - offset, 2.01, 1e-9);
     EXPECT_NEAR(videoTimer.clock - clock, 0.01, 1e-9);
     world.requests.restartGameWhenPausingGame = 0;
-    UpdateGameObjects();
+    UpdateGameObjects(world);
     EXPECT_EQ(world.requests.restartGameWhenPausingGame, 1) << "a held pause command asks again";
     world.requests.restartGameWhenPausingGame = 0;
 
     // Back from the pause screen, the game clock is where the game was left.
     world.step.gamePauseTime = videoTimer.clock;
     videoTimer.clock += 50.0;
-    EXPECT_TRUE(RestartPausedGame());
+    EXPECT_TRUE(RestartPausedGame(world));
     EXPECT_DOUBLE_EQ(videoTimer.clock, world.step.gamePauseTime);
     EXPECT_EQ(world.requests.gameOverStarted, 0);
 }
@@ -517,7 +518,7 @@ TEST_F(WorldHarness, TheLevelsGoodiesArePlacedAndTheShipPicksOneUp)
     static std::vector<std::pair<Goody*, bool>> contacts;
     contacts.clear();
     SavedGlobals rule(goodyPickUpRule);
-    goodyPickUpRule = [](bool byShip, Goody* goody, double, double) {
+    goodyPickUpRule = [](World&, bool byShip, Goody* goody, double, double) {
         contacts.emplace_back(goody, byShip);
         return false;
     };
@@ -531,16 +532,16 @@ TEST_F(WorldHarness, TheLevelsGoodiesArePlacedAndTheShipPicksOneUp)
     {
         aircraft->x = target->x;
         aircraft->y = target->y;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     }
     EXPECT_TRUE(std::none_of(contacts.begin(), contacts.end(), [&](auto& c) { return c.first == target; }));
     for (int i = 0; i < 60; ++i)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     ASSERT_EQ(target->arrivalDone, 1u);
     contacts.clear();
     aircraft->x = target->x;
     aircraft->y = target->y;
-    UpdateGameObjects();
+    UpdateGameObjects(world);
     EXPECT_EQ(std::count(contacts.begin(), contacts.end(), std::make_pair(target, true)), 1)
         << "one call for the goody in one step, however many sectors it covers";
 }
@@ -569,7 +570,7 @@ TEST_F(WorldHarness, TheLevelsCloudsDriftOverTheMapUntilTheNextLevel)
         start.emplace_back(cloud->x, cloud->y);
     }
     for (int i = 0; i < 200; ++i)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     size_t k = 0;
     for (Cloud* cloud = world.clouds.GetFirstLinkedObject(); cloud != nullptr; cloud = world.clouds.GetNextLinkedObject(), ++k)
     {
@@ -579,8 +580,8 @@ TEST_F(WorldHarness, TheLevelsCloudsDriftOverTheMapUntilTheNextLevel)
 
     // The next level's build switches the first level's clouds off before placing its own.
     world.requests.startNextLevel = 1;
-    ASSERT_TRUE(BeginNextLevel());
-    ASSERT_TRUE(InitializeGameMode());
+    ASSERT_TRUE(BeginNextLevel(world));
+    ASSERT_TRUE(InitializeGameMode(world));
     uint32_t next = 0;
     for (uint32_t g = 0; g < world.control.level.clouds.number; ++g)
         next += world.control.level.clouds.groups[g].drawnCount;
@@ -601,14 +602,14 @@ TEST_F(WorldHarness, TheRadarAndTheTutorialSeeTheLevelsGoodies)
 
     static std::vector<RadarObject> seen;
     seen.clear();
-    worldRadarSources.visit(kRadarGoodies, [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
+    WorldRadarSources(world).visit(world, kRadarGoodies, [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
     ASSERT_EQ(seen.size(), world.goodies.numberObjects);
     EXPECT_EQ(seen[0].x, static_cast<double>(first->x));
     EXPECT_EQ(seen[0].y, static_cast<double>(first->y));
     EXPECT_EQ(seen[0].variant, 1u);
     EXPECT_TRUE(std::all_of(seen.begin() + 1, seen.end(), [](const RadarObject& o) { return o.variant == 0; }));
     seen.clear();
-    worldRadarSources.visit(kRadarHelicopters, [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
+    WorldRadarSources(world).visit(world, kRadarHelicopters, [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
     EXPECT_TRUE(seen.empty()) << "a family that is not in the world visits nothing";
 
     static std::vector<TutorialTarget> targets;
@@ -621,18 +622,18 @@ TEST_F(WorldHarness, TheRadarAndTheTutorialSeeTheLevelsGoodies)
     for (Goody* g = world.goodies.GetFirstLinkedObject(); g != nullptr; g = world.goodies.GetNextLinkedObject())
         g->arrivalDone = 0;
     targets.clear();
-    worldTutorialTargetSources.visit(kTutorialTargetGoodies, collect, nullptr);
+    worldTutorialTargetSources.visit(world, kTutorialTargetGoodies, collect, nullptr);
     EXPECT_TRUE(targets.empty());
     world.goodies.GetFirstLinkedObject();
     Goody* second = world.goodies.GetNextLinkedObject();
     ASSERT_NE(second, nullptr);
     second->arrivalDone = 1;
-    worldTutorialTargetSources.visit(kTutorialTargetGoodies, collect, &stop);
+    worldTutorialTargetSources.visit(world, kTutorialTargetGoodies, collect, &stop);
     ASSERT_EQ(targets.size(), 1u);
     EXPECT_EQ(targets[0].highlightX, static_cast<double>(second->x));
     EXPECT_EQ(targets[0].radius, static_cast<double>(second->radius));
     targets.clear();
-    worldTutorialTargetSources.visit(kTutorialTargetTeleporters, collect, nullptr);
+    worldTutorialTargetSources.visit(world, kTutorialTargetTeleporters, collect, nullptr);
     EXPECT_TRUE(targets.empty());
 }
 
@@ -665,7 +666,7 @@ TEST_F(WorldHarness, TheAircraftIsTurnedBackAndClampedAtTheEdges)
         world.step.freezeStartTime = videoTimer.clock;
         world.effects.billboard->tutorial = c.frozen ? 1 : 0;
         world.effects.billboard->state = c.frozen ? Billboard::kHolding : Billboard::kIdle;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         EXPECT_DOUBLE_EQ(aircraft->x, c.clampX);
         EXPECT_DOUBLE_EQ(aircraft->y, c.clampY);
         if (!c.frozen)
@@ -712,17 +713,17 @@ TEST_F(WorldHarness, TheEdgeLoopBringsTheAircraftBackFlyingInward)
         aircraft->y = c.y;
         aircraft->heading = c.outwardHeading;
         aircraft->trackHeading = static_cast<float>(c.outwardHeading);
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         ASSERT_EQ(aircraft->maneuver, PlayerAircraft::kSpecialLoop);
         int steps = 0;
         for (; steps < 500 && aircraft->maneuver != PlayerAircraft::kNoManeuver; ++steps)
-            UpdateGameObjects();
+            UpdateGameObjects(world);
         ASSERT_LT(steps, 500) << "the loop ends; maneuver " << aircraft->maneuver;
         // A second of flight later it is still out of any maneuver, inside the
         // area, heading in.
         for (int step = 0; step < 100; ++step)
         {
-            UpdateGameObjects();
+            UpdateGameObjects(world);
             ASSERT_EQ(aircraft->maneuver, PlayerAircraft::kNoManeuver) << "step " << step;
         }
         EXPECT_GE(aircraft->x, world.view.edgeAvoidanceMinimumMapShipX);
@@ -751,7 +752,7 @@ TEST_F(WorldHarness, TheKeyboardsTurnWins)
     aircraft->heading = 1.0;
     aircraft->maneuver = PlayerAircraft::kNoManeuver;
     for (int i = 0; i < 20; ++i)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     EXPECT_LT(aircraft->heading, 1.0) << "turning left lowers the heading";
 }
 
@@ -766,7 +767,7 @@ TEST_F(WorldHarness, TeleportersPastTheBossLayerSlotsTakeARandomPointInside)
     for (uint32_t number : {0u, 19u, 20u, 25u})
     {
         double x = 0, y = 0;
-        TeleporterStartPoint(number, &x, &y);
+        TeleporterStartPoint(world, number, &x, &y);
         EXPECT_GE(x, world.field.mapMinX + 512) << number;
         EXPECT_LE(x, world.field.mapMaxX - 512) << number;
         EXPECT_GE(y, world.field.mapMinY + 512) << number;
@@ -787,13 +788,13 @@ TEST_F(WorldHarness, TeleportersOfASwitchedOnBossLayerSlotStartWhereItSays)
     for (const auto& c : cases)
     {
         double x = 0, y = 0;
-        TeleporterStartPoint(c.number, &x, &y);
+        TeleporterStartPoint(world, c.number, &x, &y);
         EXPECT_EQ(x, c.x) << c.number;
         EXPECT_EQ(y, c.y) << c.number;
     }
     bossLayer.SetBossPlacementOff(BossLayer::kTeleporter, 0);
     double x = 0, y = 0;
-    TeleporterStartPoint(0, &x, &y);
+    TeleporterStartPoint(world, 0, &x, &y);
     EXPECT_GE(x, world.field.mapMinX + 512) << "a slot switched off takes a random point";
 }
 
@@ -802,7 +803,7 @@ TEST_F(WorldHarness, LevelsThatCannotBeSetUpDoNotStart)
     // An empty level list refuses a new game.
     const uint32_t savedCount = gameLevelManager.progression.levelCount;
     gameLevelManager.progression.levelCount = 0;
-    EXPECT_FALSE(BeginNewGame(0));
+    EXPECT_FALSE(BeginNewGame(world, 0));
     EXPECT_EQ(world.control.gameActive, 0);
     gameLevelManager.progression.levelCount = savedCount;
 
@@ -811,9 +812,9 @@ TEST_F(WorldHarness, LevelsThatCannotBeSetUpDoNotStart)
     GameLevelProgressionEntry& entry = gameLevelManager.progression.entries[0];
     const uint32_t savedIndex = entry.gameLevelIndex;
     entry.gameLevelIndex = 9999;
-    EXPECT_FALSE(BeginNewGame(0));
+    EXPECT_FALSE(BeginNewGame(world, 0));
     EXPECT_EQ(world.control.gameActive, 0);
-    SetUpNextGameStage(0);
+    SetUpNextGameStage(world, 0);
     EXPECT_EQ(comingMode, MainScreenMode);
     EXPECT_EQ(requestedMode, AlertMode);
     entry.gameLevelIndex = savedIndex;
@@ -824,8 +825,9 @@ TEST_F(WorldHarness, LevelsThatCannotBeSetUpDoNotStart)
 uint32_t ProjectilesOf(Projectile::ProjectileOwner owner)
 {
     uint32_t count = 0;
-    for (uint16_t slot = 0; slot < projectileList.Count(); ++slot)
-        count += projectileList[slot].active && projectileList[slot].owner == owner ? 1u : 0u;
+    ProjectileList& shots = *world.effects.projectiles;
+    for (uint16_t slot = 0; slot < shots.Count(); ++slot)
+        count += shots[slot].active && shots[slot].owner == owner ? 1u : 0u;
     return count;
 }
 
@@ -870,10 +872,10 @@ TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
         aircraft->x = world.field.fieldCenterX;
         aircraft->y = world.field.fieldCenterY;
         aircraft->maneuver = PlayerAircraft::kNoManeuver;
-        projectileList.TerminateAll();
-        projectileList.Update();
+        world.effects.projectiles->TerminateAll();
+        world.effects.projectiles->Update();
         for (heldSlots = 0; heldSlots == 0 && weapon.lastFireTime + 2.0 > videoTimer.clock;)
-            UpdateGameObjects();
+            UpdateGameObjects(world);
         const uint32_t before[3] = {aircraft->shotCounts[0], aircraft->shotCounts[1], aircraft->shotCounts[2]};
         const uint32_t shots = before[slot];
         const uint32_t pilotShots = userInfo.GetUserInformation()->counters[2 + slot];
@@ -885,11 +887,11 @@ TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
         uint32_t mostInFlight = 0;
         for (int step = 0; step < 200; step++)
         {
-            UpdateGameObjects();
+            UpdateGameObjects(world);
             mostInFlight = std::max(mostInFlight, ProjectilesOf(Projectile::kProjectileOwnerPlayer));
         }
         heldSlots = 0;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         mostInFlight = std::max(mostInFlight, ProjectilesOf(Projectile::kProjectileOwnerPlayer));
         const uint32_t fired = aircraft->shotCounts[slot] - shots;
         switch (weapon.triggerMode)
@@ -944,7 +946,7 @@ TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
         // distance wherever it turns, until its first burst comes.
         player->x = enemy->x - 150;
         player->y = enemy->y;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         fired = ProjectilesOf(Projectile::kProjectileOwnerAirEnemy) > 0;
     }
     EXPECT_TRUE(fired) << "the enemy's gun fired within 6 s";
@@ -954,7 +956,7 @@ TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
     // The next build empties the pool and lets frozen enemies move again.
     EXPECT_EQ(world.enemyAircraftList.numberObjects, 1u);
     EnemyAircraft::enemyUnitsFrozen = 1;
-    ASSERT_TRUE(InitializeGameMode());
+    ASSERT_TRUE(InitializeGameMode(world));
     EXPECT_EQ(world.enemyAircraftList.numberObjects, 0u);
     EXPECT_EQ(enemy->active, 0u);
     EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
@@ -1015,12 +1017,12 @@ TEST_F(WorldCombat, ThePlayersShotsDestroyAnEnemyAircraft)
     for (; steps < 2000 && enemy->mode == EnemyAircraft::kAircraftFlying; ++steps)
     {
         Hold();
-        UpdateGameObjects();
+        UpdateGameObjects(world);
     }
     EXPECT_LT(steps, 2000) << "hit points left " << enemy->hitPoints << " of " << startHitPoints;
     EXPECT_NE(enemy->mode, EnemyAircraft::kAircraftFlying);
     EXPECT_EQ(world.control.score - scoreBefore,
-              KillScore(enemy->properties.destructionScore, enemy->properties.destructionScorePerLevel));
+              KillScore(world, enemy->properties.destructionScore, enemy->properties.destructionScorePerLevel));
     EXPECT_EQ(combatStatistics.events[kCombatEnemyAircraftDestroyed], killsBefore + 1);
 }
 
@@ -1039,8 +1041,9 @@ TEST_F(WorldCombat, EnemyFireTakesTheShieldsDownToTheAircraftsDeath)
         PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
         if (ship == nullptr || worldStepsRun % 10 != 0)
             return;
-        projectileList.StartAimedProjectile(firedKind, ship->x, ship->y + 120, ship->x, ship->y, 0, 15, 0, 0,
-                                            nullptr, Projectile::kProjectileOwnerAirEnemy, false, 1.0);
+        world.effects.projectiles->StartAimedProjectile(firedKind, ship->x, ship->y + 120, ship->x, ship->y, 0, 15,
+                                                        0, 0, nullptr, Projectile::kProjectileOwnerAirEnemy, false,
+                                                        1.0);
     };
     const uint32_t hitsBefore = playerHitReport.hits;
     float lowest = aircraft->shield;
@@ -1049,7 +1052,7 @@ TEST_F(WorldCombat, EnemyFireTakesTheShieldsDownToTheAircraftsDeath)
     for (; steps < 5000 && aircraft->mode == PlayerAircraft::Flying; ++steps)
     {
         Hold();
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         // Regeneration may give a little back between hits; no hit adds any.
         neverRose = neverRose && aircraft->shield <= lowest + 1.0f;
         lowest = std::min(lowest, aircraft->shield);
@@ -1073,15 +1076,15 @@ TEST_F(WorldHarness, TheViewShakeMovesTheViewNotTheAircraftsDisplayPoint)
     aircraft->hitShakeX = 0.0f;
     aircraft->hitShakeY = 0.0f;
     UpdateWorldView(world);
-    const double displayX = Transformation::shipTargetDisplayX, displayY = Transformation::shipTargetDisplayY;
+    const double displayX = world.viewTransform.shipTargetDisplayX, displayY = world.viewTransform.shipTargetDisplayY;
     const double offsetX = world.view.backgroundXOffset, offsetY = world.view.backgroundYOffset;
     aircraft->hitShakeX = 6.0f;
     aircraft->hitShakeY = -4.0f;
     UpdateWorldView(world);
-    EXPECT_DOUBLE_EQ(Transformation::shipTargetDisplayX, displayX);
-    EXPECT_DOUBLE_EQ(Transformation::shipTargetDisplayY, displayY);
-    EXPECT_DOUBLE_EQ(Transformation::shipTargetX, aircraft->x + 6.0);
-    EXPECT_DOUBLE_EQ(Transformation::shipTargetY, aircraft->y - 4.0);
+    EXPECT_DOUBLE_EQ(world.viewTransform.shipTargetDisplayX, displayX);
+    EXPECT_DOUBLE_EQ(world.viewTransform.shipTargetDisplayY, displayY);
+    EXPECT_DOUBLE_EQ(world.viewTransform.shipTargetX, aircraft->x + 6.0);
+    EXPECT_DOUBLE_EQ(world.viewTransform.shipTargetY, aircraft->y - 4.0);
     EXPECT_DOUBLE_EQ(world.view.backgroundXOffset - offsetX, 6.0);
     EXPECT_DOUBLE_EQ(world.view.backgroundYOffset - offsetY, -4.0);
     aircraft->hitShakeX = aircraft->hitShakeY = 0.0f;
@@ -1094,9 +1097,9 @@ TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
 {
     world.control.gameActive = 0;
     RandomNumber::Seed(31);
-    ASSERT_TRUE(BeginNewGame(1));
+    ASSERT_TRUE(BeginNewGame(world, 1));
     world.start.worldRandomSeed = 31;
-    ASSERT_TRUE(InitializeGameMode());
+    ASSERT_TRUE(InitializeGameMode(world));
     ASSERT_EQ(world.teleporterList.LinkedCount(), 2u);
     Teleporter* first = world.teleporterList.GetFirstLinkedObject();
     Teleporter* second = world.teleporterList.GetNextLinkedObject();
@@ -1110,12 +1113,12 @@ TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
 
     static std::vector<RadarObject> seen;
     seen.clear();
-    worldRadarSources.visit(kRadarTeleporters, [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
+    WorldRadarSources(world).visit(world, kRadarTeleporters, [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].x, static_cast<double>(second->x));
     static std::vector<TutorialTarget> targets;
     targets.clear();
-    worldTutorialTargetSources.visit(
+    worldTutorialTargetSources.visit(world, 
         kTutorialTargetTeleporters,
         [](void*, const TutorialTarget& t) {
             targets.push_back(t);
@@ -1135,7 +1138,7 @@ TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
     {
         ship->x = first->x;
         ship->y = first->y;
-        UpdateGameObjects();
+        UpdateGameObjects(world);
         taken = combatStatistics.game[kGameTeleportations] > teleports;
     }
     ASSERT_TRUE(taken);

@@ -43,9 +43,9 @@ PoolState StateOf(const char* name, Pool& pool)
 
 std::vector<PoolState> States()
 {
-    return {StateOf<Boss>("air bosses", bossList),
-            StateOf<GroundBoss>("ground bosses", groundBossList),
-            StateOf<SnakeBoss>("snake bosses", snakeBossList),
+    return {StateOf<Boss>("air bosses", world.bossList),
+            StateOf<GroundBoss>("ground bosses", world.groundBossList),
+            StateOf<SnakeBoss>("snake bosses", world.snakeBossList),
             StateOf<EnemyAircraft>("enemy aircraft", world.enemyAircraftList),
             StateOf<EnemyHelicopter>("helicopters", world.enemyHelicopterList),
             StateOf<GroundUnit>("ground units", world.groundUnitList),
@@ -69,7 +69,7 @@ void StartUpThenTwoGamePreparations()
             ++faults;
         }
     };
-    if (!InitializeGlobals())
+    if (!InitializeGlobals(world))
     {
         std::fprintf(stderr, "fault: the start-up failed\n");
         std::_Exit(2);
@@ -105,9 +105,9 @@ void StartUpThenTwoGamePreparations()
     } lent[] = {
         {"enemy aircraft", world.enemyAircraftList.GetObject(0)->distortionList == distortions},
         {"helicopters", world.enemyHelicopterList.GetObject(0)->distortionList == distortions},
-        {"air bosses", bossList.GetObject(0)->distortionList == distortions},
-        {"ground bosses", groundBossList.GetObject(0)->distortionList == distortions},
-        {"snake bosses", snakeBossList.GetObject(0)->distortionList == distortions},
+        {"air bosses", world.bossList.GetObject(0)->distortionList == distortions},
+        {"ground bosses", world.groundBossList.GetObject(0)->distortionList == distortions},
+        {"snake bosses", world.snakeBossList.GetObject(0)->distortionList == distortions},
         {"ground units", world.groundUnitList.GetObject(0)->distortionList == distortions},
         {"air barriers", world.airBarrierList.GetObject(0)->distortionList == distortions},
         {"rogues", world.enemyRogueList.GetObject(0)->distortionList == distortions},
@@ -115,7 +115,7 @@ void StartUpThenTwoGamePreparations()
         {"goodies", world.goodies.GetObject(0)->messageList == messages},
         {"player aircraft", world.playerAircraftList.GetObject(0)->messageList == messages &&
                                 world.playerAircraftList.GetObject(0)->distortionList == distortions},
-        {"carrier", carrier.effects == &world.effects},
+        {"carrier", world.carrier.effects == &world.effects},
     };
     for (const auto& entry : lent)
         check(entry.lent, "the world's effects not lent", entry.pool);

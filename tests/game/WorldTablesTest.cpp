@@ -16,7 +16,10 @@
 #include "GroundBossList.h"
 #include "GroundUnitList.h"
 #include "PlayerAircraftList.h"
+#include "ProjectileList.h"
+#include "ProjectileManager.h"
 #include "SavedGlobals.h"
+#include "ScenarioRecords.h"
 #include "SnakeBossList.h"
 #include "World.h"
 #include "WorldTables.h"
@@ -100,9 +103,9 @@ std::vector<std::pair<const char*, const WorldTables*>> TablesTheFamiliesHold()
             {"enemy aircraft", world.enemyAircraftList.GetObject(0)->tables},
             {"helicopters", world.enemyHelicopterList.GetObject(0)->tables},
             {"rogues", world.enemyRogueList.GetObject(0)->tables},
-            {"snake bosses", snakeBossList.GetObject(0)->tables},
-            {"air bosses", bossList.GetObject(0)->tables},
-            {"ground bosses", groundBossList.GetObject(0)->tables},
+            {"snake bosses", world.snakeBossList.GetObject(0)->tables},
+            {"air bosses", world.bossList.GetObject(0)->tables},
+            {"ground bosses", world.groundBossList.GetObject(0)->tables},
             {"ground units", world.groundUnitList.GetObject(0)->tables},
             {"air barriers", world.airBarrierList.GetObject(0)->tables}};
 }
@@ -136,6 +139,26 @@ TEST(WorldTablesInAGame, EveryFamilyReadsTheOneTableAndANewGameTakesTheSettingsC
         EXPECT_DOUBLE_EQ(aircraft->maxSpeed, aircraft->properties.maxSpeed * c.speedFactor);
         EXPECT_DOUBLE_EQ(aircraft->awarenessDistance, aircraft->properties.awarenessDistance * c.speedFactor);
         EXPECT_DOUBLE_EQ(aircraft->smokeRate, aircraft->properties.damageSmokeRate * c.rateFactor);
+
+        // So does an enemy's shot, from the table and not from the settings
+        // changed since the game began (they reach it at the next game).
+        general.difficulty = 4 - c.difficulty;
+        const ProjectilePropertiesResource* bullet = nullptr;
+        uint32_t kind = 0;
+        for (; kind < projectileManager.ResourceCount() && bullet == nullptr; ++kind)
+            if (projectileManager.GetProjectile(kind)->projectileType == ProjectilePropertiesResource::kBullet)
+                bullet = projectileManager.GetProjectile(kind);
+        ASSERT_NE(bullet, nullptr);
+        // The pools were filled above: a free slot for it.
+        world.effects.projectiles->TerminateAll();
+        world.effects.projectiles->Update();
+        Projectile* shot = nullptr;
+        ASSERT_TRUE(world.effects.projectiles->StartProjectile(kind - 1, 0, 0, 0, 0, 1, 0, 0, &shot,
+                                                               Projectile::kProjectileOwnerAirEnemy, false, 1.0));
+        ASSERT_NE(shot, nullptr);
+        EXPECT_DOUBLE_EQ(shot->speed, bullet->bulletSpeed * c.speedFactor);
+        EXPECT_DOUBLE_EQ(shot->flightParticleRate, bullet->flightParticleRate * c.rateFactor);
+        shot->Terminate(false);
     }
     world.control.gameActive = 0;
     saved.Restore();

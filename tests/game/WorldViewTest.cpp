@@ -9,7 +9,6 @@
 #include "GameLoop.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
 #include "World.h"
 #include "WorldView.h"
@@ -60,7 +59,7 @@ TEST_P(WorldViewCurves, FreeLimitsClampLimitsAndEdgeAvoidance)
 {
     const CurveCase& c = GetParam();
     world.field.SetCollisionField(0, c.mapWidth, 0, 4000);
-    ComputeEdgeCurves(world.view, 32, 32, c.scale);
+    ComputeEdgeCurves(world, 32, 32, c.scale);
     EXPECT_DOUBLE_EQ(world.view.minimumFreeShipX, c.minimumFree);
     EXPECT_DOUBLE_EQ(world.view.maximumFreeShipX, c.maximumFree);
     EXPECT_DOUBLE_EQ(world.view.minimumMapShipX, 32);
@@ -135,10 +134,10 @@ protected:
     Edges ShownEdges() const
     {
         const double s = world.view.screenScale;
-        return {Transformation::shipTargetDisplayX - s * (Transformation::shipTargetX - world.field.mapMinX),
-                Transformation::shipTargetDisplayX + s * (world.field.mapMaxX - Transformation::shipTargetX),
-                Transformation::shipTargetDisplayY - s * (Transformation::shipTargetY - world.field.mapMinY),
-                Transformation::shipTargetDisplayY + s * (world.field.mapMaxY - Transformation::shipTargetY)};
+        return {world.viewTransform.shipTargetDisplayX - s * (world.viewTransform.shipTargetX - world.field.mapMinX),
+                world.viewTransform.shipTargetDisplayX + s * (world.field.mapMaxX - world.viewTransform.shipTargetX),
+                world.viewTransform.shipTargetDisplayY - s * (world.viewTransform.shipTargetY - world.field.mapMinY),
+                world.viewTransform.shipTargetDisplayY + s * (world.field.mapMaxY - world.viewTransform.shipTargetY)};
     }
 
     SavedGlobals saved{gameAreaWidth,
@@ -148,16 +147,16 @@ protected:
                        shipX,
                        shipY,
                        world.view,
-                       Transformation::shipTargetX,
-                       Transformation::shipTargetY,
-                       Transformation::shipTargetDisplayX,
-                       Transformation::shipTargetDisplayY,
-                       Transformation::visibleAreaLeft,
-                       Transformation::visibleAreaRight,
-                       Transformation::visibleAreaBottom,
-                       Transformation::visibleAreaTop,
-                       Transformation::visibleAreaHalfWidth,
-                       Transformation::visibleAreaHalfHeight};
+                       world.viewTransform.shipTargetX,
+                       world.viewTransform.shipTargetY,
+                       world.viewTransform.shipTargetDisplayX,
+                       world.viewTransform.shipTargetDisplayY,
+                       world.viewTransform.visibleAreaLeft,
+                       world.viewTransform.visibleAreaRight,
+                       world.viewTransform.visibleAreaBottom,
+                       world.viewTransform.visibleAreaTop,
+                       world.viewTransform.visibleAreaHalfWidth,
+                       world.viewTransform.visibleAreaHalfHeight};
     double fieldBefore[4] = {};
     PlayerAircraft ship;
 };
@@ -220,8 +219,8 @@ TEST_F(WorldViewOnScreen, TheMapsEdgesStayOffTheScreenWhereverTheAircraftFlies)
                             ASSERT_NEAR(edges.bottom, size.height - edges.top, 1e-6) << "y " << ship.y;
                         }
                         // The aircraft itself stays on the screen.
-                        ASSERT_GE(Transformation::shipTargetDisplayX, 0.0);
-                        ASSERT_LE(Transformation::shipTargetDisplayX, size.width);
+                        ASSERT_GE(world.viewTransform.shipTargetDisplayX, 0.0);
+                        ASSERT_LE(world.viewTransform.shipTargetDisplayX, size.width);
                     }
                 }
 }
@@ -236,8 +235,8 @@ TEST_F(WorldViewOnScreen, InTheMiddleOfALargeMapTheAircraftStaysAtTheCentre)
     ship.x = ship.y = 4000.0;
     ship.hitShakeX = ship.hitShakeY = 6.0f;
     UpdateWorldView(world);
-    EXPECT_DOUBLE_EQ(Transformation::shipTargetDisplayX, 640.0);
-    EXPECT_DOUBLE_EQ(Transformation::shipTargetDisplayY, 512.0);
+    EXPECT_DOUBLE_EQ(world.viewTransform.shipTargetDisplayX, 640.0);
+    EXPECT_DOUBLE_EQ(world.viewTransform.shipTargetDisplayY, 512.0);
     EXPECT_DOUBLE_EQ(world.view.backgroundXOffset, 4006.0 - 640.0);
 }
 

@@ -124,6 +124,7 @@ protected:
         pool->tables = &tables;
         pool->collisions = &world.field;
         pool->playerAircraftList = players.pool;
+        pool->carrier = &world.carrier;
         return pool->Initialize();
     }
 
@@ -135,6 +136,7 @@ protected:
         unit = std::make_unique<GroundUnit>();
         unit->collisions = &world.field;
         unit->playerAircraftList = players.pool;
+        unit->carrier = &world.carrier;
         unit->tables = &tables;
         unit->goodyList = &world.goodies; // drops go to the world's goodies, as the start-up lends them
         EXPECT_TRUE(unit->Initialize());

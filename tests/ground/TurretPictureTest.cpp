@@ -56,9 +56,9 @@ class DemoGroundWorld : public ::testing::Test
 {
 protected:
     DemoGroundWorld()
-        : saved(ParticleManager::particleManager, DebrisManager::debrisManager,
-                ExplosionManager::explosionManager, ProjectileManager::projectileManager,
-                ProjectileList::projectileList, WeaponManager::weaponManager, Turret::tables,
+        : saved(ParticleManager::particleManager,
+                ExplosionManager::explosionManager,
+                WeaponManager::weaponManager, Turret::tables,
                 TurretManager::turretManager, RandomNumber::currentSeed,
                 MFile::currentEndianness, Transformation::shipTargetX, Transformation::shipTargetY,
                 Transformation::shipTargetDisplayX, Transformation::shipTargetDisplayY,
@@ -78,8 +78,13 @@ protected:
         shotServices.effects = &pools;
         debrisPool->effects = &pools;
         pools.debris = debrisPool.get();
+        pools.projectiles = shots.get();
         explosions->effects = &pools;
+        tables.records.debris = debris.get();
+        debrisPool->tables = explosions->tables = &tables;
         tables.records.emitters = emitters.get();
+        tables.records.projectiles = projectiles.get();
+        shots->tables = emitters->tables = &tables;
         weapons->tables = &tables;
         Turret::tables = &tables;
         for (bool ready : {particles->Initialize(), particlePool->InitializeParticles(), debris->Initialize(),

@@ -214,12 +214,7 @@ class LayerEditingTest : public ::testing::Test
 {
 protected:
     LayerEditingTest()
-        : saved(BackgroundLayerManager::backgroundLayerManager, TileLayerManager::tileLayerManager,
-                ExtraLayerManager::extraLayerManager, GroundUnitLayerManager::groundUnitLayerManager,
-                AirBarrierLayerManager::airBarrierLayerManager, TypeLayerManager::typeLayerManager,
-                ParticleLayerManager::particleLayerManager, BossLayerManager::bossLayerManager,
-                AmbientSoundLayerManager::ambientSoundLayerManager, MapBarrierLayerManager::mapBarrierLayerManager,
-                MResourceIDTranslator::resourceIDTranslator, ResourceListManager::resourceListManager)
+        : saved(MResourceIDTranslator::resourceIDTranslator, ResourceListManager::resourceListManager)
     {
     }
     void SetUp() override

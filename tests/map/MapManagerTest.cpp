@@ -58,12 +58,6 @@ protected:
     void SetUp() override
     {
         TerrainFixture::SetUp();
-        saved.Save(MapManager::mapManager, BackgroundLayerManager::backgroundLayerManager,
-                   TileLayerManager::tileLayerManager, ExtraLayerManager::extraLayerManager,
-                   GroundUnitLayerManager::groundUnitLayerManager, AirBarrierLayerManager::airBarrierLayerManager,
-                   TypeLayerManager::typeLayerManager, ParticleLayerManager::particleLayerManager,
-                   BossLayerManager::bossLayerManager, AmbientSoundLayerManager::ambientSoundLayerManager,
-                   MapBarrierLayerManager::mapBarrierLayerManager);
         background = std::make_unique<BackgroundLayerManager>();
         tiles = std::make_unique<TileLayerManager>();
         extra = std::make_unique<ExtraLayerManager>();
@@ -79,6 +73,19 @@ protected:
         tables.records.airBarriers = &airBarrierKinds;
         for (const WorldTables** lent : {&groundUnitLayer.tables, &airBarrierLayer.tables, &mapBarrierLayer.tables})
             *lent = &tables;
+        // The map manager finds the test's layer managers through the table.
+        WorldRecords& r = tables.records;
+        r.backgroundLayers = background.get();
+        r.tileLayers = tiles.get();
+        r.extraLayers = extra.get();
+        r.groundUnitLayers = groundUnits.get();
+        r.airBarrierLayers = airBarriers.get();
+        r.typeLayers = types.get();
+        r.particleLayers = particles.get();
+        r.bossLayers = bosses.get();
+        r.ambientSoundLayers = ambientSounds.get();
+        r.mapBarrierLayers = mapBarriers.get();
+        maps->tables = &tables;
         ASSERT_TRUE(maps->Initialize());
         for (LayerResourceManager* manager : Managers())
             ASSERT_TRUE(manager->Initialize());
@@ -338,12 +345,15 @@ TEST_F(MapManagerTest, InitializeAndReadRefuseTheWrongMoment)
     EXPECT_TRUE(log.Contains("TileLayerManager object is already initialized."));
     // Without the layer managers there is nothing to bind.
     MapManager lonely;
-    SavedGlobals pointers;
-    pointers.Set(TypeLayerManager::typeLayerManager, nullptr);
+    WorldTables missing = tables;
+    missing.records.typeLayers = nullptr;
+    lonely.tables = &missing;
     EXPECT_FALSE(lonely.Initialize());
     EXPECT_TRUE(log.Contains("Could not set up type layer manager singleton pointer."));
-    pointers.Restore();
-    MapManager::mapManager = maps.get();
+    // Nor without a table at all.
+    MapManager untabled;
+    EXPECT_FALSE(untabled.Initialize());
+    EXPECT_TRUE(log.Contains("Could not set up background layer manager singleton pointer."));
 }
 
 // Storing builds the new resource first: a layer that cannot be written, or

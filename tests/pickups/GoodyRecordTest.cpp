@@ -46,6 +46,7 @@ TEST_F(GoodyRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRecords)
         manager = std::make_unique<GoodyManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         // 1001 is one word short, 1002 has another kind's header, 1003 is old
         // but of the full size, and stays.

@@ -53,6 +53,9 @@ protected:
     {
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
+        // A manager that finds other kinds' records finds them through the table.
+        if constexpr (requires { manager->tables; })
+            manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;

@@ -69,4 +69,29 @@ TEST(PlatformEventLoop, APostponedTimerSleepsUntilItIsDue)
     EXPECT_EQ(platform::EventLoopTimerDue(), 0.0);
 }
 
+// Between passes the loop sleeps until the timer is due, and without a timer
+// (the game in the background, its clock stopped) it does not wake every few
+// milliseconds to find nothing due.
+TEST(PlatformEventLoop, TheWaitLastsUntilTheTimerIsDueOrLongWithoutOne)
+{
+    platform::SetClockOverride([] { return fakeNow; });
+    fakeNow = 50.0;
+    EXPECT_EQ(platform::EventLoopWaitMilliseconds(), platform::kIdleWaitMilliseconds);
+    const struct
+    {
+        double dueIn; // 0: as installed
+        int wait;
+    } cases[] = {{0.0, 0}, {1.0 / 60.0, 17}, {0.0004, 1}, {-0.5, 0}, {3.0, platform::kIdleWaitMilliseconds}};
+    for (const auto& c : cases)
+    {
+        fakeNow = 100.0;
+        ASSERT_TRUE(platform::InstallEventLoopTimer(0.005, &Fire, nullptr));
+        platform::PostponeEventLoopTimer(fakeNow + c.dueIn);
+        EXPECT_EQ(platform::EventLoopWaitMilliseconds(), c.wait) << c.dueIn;
+        EXPECT_TRUE(platform::RemoveEventLoopTimer());
+    }
+    EXPECT_EQ(platform::EventLoopWaitMilliseconds(), platform::kIdleWaitMilliseconds);
+    platform::SetClockOverride(nullptr);
+}
+
 } // namespace

@@ -34,8 +34,7 @@ protected:
     void SetUp() override
     {
         PlayerAircraftFixture::SetUp();
-        more.Save(AircraftProgressionManager::aircraftProgressionManager, world.control.levelIndex, world.control.score,
-                  world.control.money, world.field.fieldCenterX, world.field.fieldCenterY);
+        more.Save(world.control.levelIndex, world.control.score, world.control.money, world.field.fieldCenterX, world.field.fieldCenterY);
         std::vector<std::vector<uint8_t>> records;
         for (uint32_t price : kPrices)
         {

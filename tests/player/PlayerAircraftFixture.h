@@ -118,11 +118,15 @@ protected:
         return manager->ReadPlayerAircraftResources(opened.File(), nullptr);
     }
 
-    // A pool lending `lent` to its aircraft (none: values as stored, no cheat).
-    bool MakePool(const WorldTables* lent = nullptr)
+    // A pool lending `lent` to its aircraft (none: a table of the fixture's
+    // records alone: values as stored, no cheat); the pool reads the
+    // fixture's records through it.
+    bool MakePool(WorldTables* lent = nullptr)
     {
+        WorldTables* table = lent != nullptr ? lent : &recordsOnly;
+        table->records.playerAircraft = manager.get();
         pool = std::make_unique<PlayerAircraftList>();
-        pool->tables = lent;
+        pool->tables = table;
         pool->hud = &world.hud;
         return pool->Initialize();
     }
@@ -134,13 +138,14 @@ protected:
         aircraft.Update();
     }
 
-    SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager,
-                       PlayerAircraftManager::playerAircraftManager, VideoTimer::videoTimer};
+    SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, VideoTimer::videoTimer};
     LogCapture log;
     VideoTimer timer;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<PlayerAircraftManager> manager = std::make_unique<PlayerAircraftManager>();
     std::unique_ptr<PlayerAircraftList> pool;
+    // The table of a pool made without one of the test's.
+    WorldTables recordsOnly;
     OpenedContainer opened;
 };
 

@@ -22,7 +22,7 @@ protected:
         record.swooshEnabled = 1;
         record.swooshMinimumIntensity = 1;
         ASSERT_TRUE(Load({RecordBytes(record, ResourceLayout::kBigEndian)}, ResourceLayout::kBigEndian));
-        pool = std::make_unique<PlayerAircraftList>();
+        ASSERT_TRUE(MakePool());
         pool->contrailSpriteID = kContrailSheet;
         pool->swooshSpriteID = kSwooshSheet;
         ASSERT_TRUE(pool->Initialize());
@@ -60,6 +60,7 @@ TEST_F(PlayerAircraftRibbonTest, RibbonsAreLaidOnTheSameNumbersWithoutTheirImage
     };
     auto bare = std::make_unique<PlayerAircraftList>();
     bare->contrailSpriteID = bare->swooshSpriteID = 29999; // no such sheet
+    bare->tables = pool->tables;
     ASSERT_TRUE(bare->Initialize());
     PlayerAircraft* plain = nullptr;
     ASSERT_TRUE(bare->StartPlayerAircraft(0, 0, 0, 0, 0, 32, &plain));

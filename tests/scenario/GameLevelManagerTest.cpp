@@ -120,7 +120,7 @@ protected:
     Level& At(uint32_t index) { return *manager->GetGameLevel(index); }
 
     // Taken before the objects below register themselves as the program's.
-    SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, GameLevelManager::gameLevelManager,
+    SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager,
                        MResourceIDTranslator::resourceIDTranslator};
     LogCapture log;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
@@ -715,7 +715,6 @@ TEST_F(GameLevelManagerTest, TheProgressionIsSavedAndExported)
 
 TEST(GameLevelManagerSetUp, NothingIsReadBeforeInitialization)
 {
-    SavedGlobals saved{GameLevelManager::gameLevelManager};
     LogCapture log;
     GameLevelManager fresh;
     EXPECT_FALSE(fresh.ReadGameLevelResources(nullptr, nullptr));

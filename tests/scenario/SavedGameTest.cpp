@@ -82,12 +82,13 @@ protected:
 // goody manager for the test (its records stay for the rest of the program).
 std::vector<uint32_t> InventoryGoodyKinds(uint32_t n)
 {
+    // The goody manager and the inventory find their kinds through the
+    // program's table, whichever test ran first.
+    InstallScenarioRecords(worldTables);
     if (goodyManager.managerInitialized == 0)
         goodyManager.Initialize();
     if (world.inventory.initialized == 0)
     {
-        // The inventory finds its goody kinds through the program's table.
-        InstallScenarioRecords(worldTables);
         world.inventory.tables = &worldTables;
         world.inventory.Initialize();
     }

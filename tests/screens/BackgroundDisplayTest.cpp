@@ -21,7 +21,6 @@
 #include "ProgramRandom.h"
 #include "ScreenProtocol.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
 #include "World.h"
 
@@ -55,21 +54,21 @@ protected:
         }
         VideoTimer::videoTimer = &timer;
         timer.ResetTiming(videoTimerFixedStep);
-        savedArea = {Transformation::visibleAreaLeft, Transformation::visibleAreaBottom,
-                     Transformation::visibleAreaRight, Transformation::visibleAreaTop};
-        Transformation::visibleAreaLeft = 0.0;
-        Transformation::visibleAreaBottom = 0.0;
-        Transformation::visibleAreaRight = 1024.0;
-        Transformation::visibleAreaTop = 768.0;
+        savedArea = {world.viewTransform.visibleAreaLeft, world.viewTransform.visibleAreaBottom,
+                     world.viewTransform.visibleAreaRight, world.viewTransform.visibleAreaTop};
+        world.viewTransform.visibleAreaLeft = 0.0;
+        world.viewTransform.visibleAreaBottom = 0.0;
+        world.viewTransform.visibleAreaRight = 1024.0;
+        world.viewTransform.visibleAreaTop = 768.0;
         programRandom.Seed(12345);
     }
     void TearDown() override
     {
         VideoTimer::videoTimer = savedTimer.value;
-        Transformation::visibleAreaLeft = savedArea[0];
-        Transformation::visibleAreaBottom = savedArea[1];
-        Transformation::visibleAreaRight = savedArea[2];
-        Transformation::visibleAreaTop = savedArea[3];
+        world.viewTransform.visibleAreaLeft = savedArea[0];
+        world.viewTransform.visibleAreaBottom = savedArea[1];
+        world.viewTransform.visibleAreaRight = savedArea[2];
+        world.viewTransform.visibleAreaTop = savedArea[3];
         DialogTestFixture::TearDown();
     }
     // Runs `frames` fixed steps of 0.01 s, updating the display after each.
@@ -272,8 +271,8 @@ TEST_F(BackgroundDisplayTest, TheFrameLooksAsDrawnLayerByLayer)
     {
         SCOPED_TRACE(areaRight);
         ASSERT_TRUE(GLCanvas::Begin());
-        Transformation::visibleAreaRight = areaRight;
-        Transformation::visibleAreaTop = size;
+        world.viewTransform.visibleAreaRight = areaRight;
+        world.viewTransform.visibleAreaTop = size;
         BackgroundDisplay display;
         display.effects = &world.effects;
         ASSERT_TRUE(display.Initialize(51001, 52051, 52052));

@@ -34,7 +34,6 @@
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
 #include "ScreenPicture.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
 #include "World.h"
 
@@ -63,7 +62,7 @@ protected:
         demo_world::SoundPlayerAtStart();
         startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
-        ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(kSecondLevel)));
+        ASSERT_TRUE(BeginNewGame(world, static_cast<int32_t>(kSecondLevel)));
         level = world.control.CurrentLevelRecord();
         ASSERT_NE(level, nullptr);
         timer = VideoTimer::videoTimer;
@@ -72,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        EmptyFlyingObjects();
+        EmptyFlyingObjects(world);
         numberSpottedEnemies = 0;
         world.control.gameActive = 0;
     }
@@ -80,14 +79,14 @@ protected:
     void Step(bool draw = false)
     {
         timer->clock += timer->FrameDuration();
-        BriefingLiveBackgroundStep(timer->clock, gameAreaWidth, gameAreaHeight, draw);
+        BriefingLiveBackgroundStep(world, timer->clock, gameAreaWidth, gameAreaHeight, draw);
     }
 
-    SavedGlobals saved{Transformation::visibleAreaLeft,  Transformation::visibleAreaRight,
-                       Transformation::visibleAreaBottom, Transformation::visibleAreaTop,
-                       Transformation::visibleAreaHalfWidth, Transformation::visibleAreaHalfHeight,
-                       Transformation::shipTargetX,      Transformation::shipTargetY,
-                       Transformation::shipTargetDisplayX, Transformation::shipTargetDisplayY};
+    SavedGlobals saved{world.viewTransform.visibleAreaLeft,  world.viewTransform.visibleAreaRight,
+                       world.viewTransform.visibleAreaBottom, world.viewTransform.visibleAreaTop,
+                       world.viewTransform.visibleAreaHalfWidth, world.viewTransform.visibleAreaHalfHeight,
+                       world.viewTransform.shipTargetX,      world.viewTransform.shipTargetY,
+                       world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY};
     const GameLevelPropertiesResource* level = nullptr;
     VideoTimer* timer = nullptr;
 };
@@ -158,20 +157,20 @@ TEST_F(BriefingLive, TheSetUpStartsTheLevelsCraftAroundTheOriginAndListsItsKinds
     ASSERT_TRUE(demo_world::StartLevel(5));
     demo_world::FillPools(4, 0);
     ASSERT_GT(world.enemyAircraftList.numberObjects, 0u);
-    ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(kSecondLevel)));
+    ASSERT_TRUE(BeginNewGame(world, static_cast<int32_t>(kSecondLevel)));
     level = world.control.CurrentLevelRecord();
 
-    BriefingScreenSetUp();
+    BriefingScreenSetUp(world);
 
     const double W = gameAreaWidth, H = gameAreaHeight;
     EXPECT_EQ(demo_world::LiveProjectiles(), 0u);
     EXPECT_EQ(world.effects.particles->numberObjects, 0u);
-    EXPECT_EQ(Transformation::visibleAreaLeft, -W / 2 - 512);
-    EXPECT_EQ(Transformation::visibleAreaTop, H / 2 + 512);
+    EXPECT_EQ(world.viewTransform.visibleAreaLeft, -W / 2 - 512);
+    EXPECT_EQ(world.viewTransform.visibleAreaTop, H / 2 + 512);
     EXPECT_EQ(world.field.mapMinX, -W / 2 - 512);
     EXPECT_EQ(world.field.mapMaxY, H / 2 + 512);
-    EXPECT_EQ(Transformation::shipTargetX, 0.0);
-    EXPECT_EQ(Transformation::shipTargetDisplayX, W / 2);
+    EXPECT_EQ(world.viewTransform.shipTargetX, 0.0);
+    EXPECT_EQ(world.viewTransform.shipTargetDisplayX, W / 2);
     EXPECT_EQ(world.playerAircraftList.controlledAircraft->x, 0.0);
 
     const uint32_t aircraftWanted = 3 * BriefingLiveCraftPerKind(3);
@@ -224,7 +223,7 @@ TEST_F(BriefingLive, TheSetUpStartsTheLevelsCraftAroundTheOriginAndListsItsKinds
 
 TEST_F(BriefingLive, EveryFrameMovesTheCraftAfterATargetThatJumpsEveryTwoSeconds)
 {
-    BriefingScreenSetUp();
+    BriefingScreenSetUp(world);
     ASSERT_GT(world.enemyAircraftList.numberObjects, 0u);
     ASSERT_GT(world.enemyHelicopterList.numberObjects, 0u);
     // How far each craft has flown, step by step (a turning craft may come back).
@@ -249,23 +248,23 @@ TEST_F(BriefingLive, EveryFrameMovesTheCraftAfterATargetThatJumpsEveryTwoSeconds
 
     // The first frame moves the target at once, the next move is 2 s later.
     fly();
-    const double firstX = Transformation::shipTargetX, firstY = Transformation::shipTargetY;
+    const double firstX = world.viewTransform.shipTargetX, firstY = world.viewTransform.shipTargetY;
     EXPECT_TRUE(firstX != 0.0 || firstY != 0.0);
-    EXPECT_EQ(Transformation::shipTargetDisplayX, firstX + gameAreaWidth / 2.0);
+    EXPECT_EQ(world.viewTransform.shipTargetDisplayX, firstX + gameAreaWidth / 2.0);
     EXPECT_EQ(world.playerAircraftList.controlledAircraft->x, firstX);
     EXPECT_DOUBLE_EQ(playerAircraftPositionChangeTime, timer->clock + 2.0);
     const double jumpAt = playerAircraftPositionChangeTime;
     while (timer->clock < jumpAt - 1.5 * timer->FrameDuration())
     {
         fly();
-        ASSERT_EQ(Transformation::shipTargetX, firstX);
-        ASSERT_EQ(Transformation::shipTargetY, firstY);
+        ASSERT_EQ(world.viewTransform.shipTargetX, firstX);
+        ASSERT_EQ(world.viewTransform.shipTargetY, firstY);
     }
     for (int i = 0; i < 3 && timer->clock < jumpAt; ++i)
         fly();
-    EXPECT_TRUE(Transformation::shipTargetX != firstX || Transformation::shipTargetY != firstY);
-    EXPECT_GE(Transformation::shipTargetX, -0.3 * gameAreaWidth);
-    EXPECT_LT(Transformation::shipTargetX, 0.3 * gameAreaWidth);
+    EXPECT_TRUE(world.viewTransform.shipTargetX != firstX || world.viewTransform.shipTargetY != firstY);
+    EXPECT_GE(world.viewTransform.shipTargetX, -0.3 * gameAreaWidth);
+    EXPECT_LT(world.viewTransform.shipTargetX, 0.3 * gameAreaWidth);
 
     // Some 2 s of flight carried every craft along.
     for (size_t i = 0; i < aircraftFlown.size(); ++i)
@@ -287,18 +286,18 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
 {
     if (const std::string problem = screen_picture::ContextProblem(); !problem.empty())
         GTEST_SKIP() << problem;
-    SavedGlobals saved(Transformation::visibleAreaLeft, Transformation::visibleAreaRight,
-                       Transformation::visibleAreaBottom, Transformation::visibleAreaTop,
-                       Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
-                       Transformation::shipTargetDisplayY);
+    SavedGlobals saved(world.viewTransform.visibleAreaLeft, world.viewTransform.visibleAreaRight,
+                       world.viewTransform.visibleAreaBottom, world.viewTransform.visibleAreaTop,
+                       world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
+                       world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY);
     screen_picture::PrepareDisplay(saved);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(world.effects.flyingTexts->initialized != 0 || InitializeFlyingTextList());
+    ASSERT_TRUE(world.effects.flyingTexts->initialized != 0 || InitializeFlyingTextList(world));
     demo_world::SoundPlayerAtStart();
     startFromSavedGame = startFromCachedGame = 0;
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(static_cast<int32_t>(kSecondLevel)));
+    ASSERT_TRUE(BeginNewGame(world, static_cast<int32_t>(kSecondLevel)));
 
     platform::SetClockOverride(&PictureClock);
     screen_picture::UseDrawingBuffer();
@@ -343,7 +342,7 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
             fader->objectActive = false;
         faders->Update();
     }
-    EmptyFlyingObjects();
+    EmptyFlyingObjects(world);
     numberSpottedEnemies = 0;
     platform::SetClockOverride(nullptr);
     ResetGameModes();

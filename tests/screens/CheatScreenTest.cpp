@@ -129,13 +129,13 @@ protected:
     {
         currentMode = MainScreenMode;
         requestedMode = CheatScreenMode;
-        GameLoop();
+        GameLoop(world);
         ASSERT_EQ(currentMode, CheatScreenMode);
     }
     static void Fire()
     {
         testClock += 0.02;
-        GameLoop();
+        GameLoop(world);
     }
     static void Press(int16_t control)
     {

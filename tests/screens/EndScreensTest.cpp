@@ -204,7 +204,7 @@ protected:
     {
         currentMode = MainScreenMode;
         requestedMode = mode;
-        GameLoop();
+        GameLoop(world);
         ASSERT_EQ(currentMode, mode);
     }
     // The switch to a screen whose start may raise the progress overlay at once.
@@ -212,12 +212,12 @@ protected:
     {
         currentMode = MainScreenMode;
         requestedMode = mode;
-        GameLoop();
+        GameLoop(world);
     }
     static void Fire()
     {
         testClock += 0.02;
-        GameLoop();
+        GameLoop(world);
     }
     static void Press(int16_t control)
     {

@@ -38,6 +38,7 @@
 #include "VideoTimer.h"
 #include "TestLevels.h"
 #include "World.h"
+#include "ScenarioRecords.h"
 
 namespace {
 
@@ -348,13 +349,13 @@ protected:
     {
         currentMode = MainScreenMode;
         requestedMode = mode;
-        GameLoop();
+        GameLoop(world);
         ASSERT_EQ(currentMode, mode);
     }
     static void Fire()
     {
         testClock += 0.02;
-        GameLoop();
+        GameLoop(world);
     }
     // Presses and releases a control in two frames.
     static void Press(int16_t control)
@@ -711,7 +712,7 @@ TEST_F(FlowScreensTest, LoadingChecksTheGameAgainAndStartsFromIt)
     games = {{"Corrupt", true, false, "Demo.orvx", "Demo", 42}};
     Enter(LoadGameScreenMode);
     Fire();
-    EXPECT_FALSE(LoadGameScreenEnd());
+    EXPECT_FALSE(LoadGameScreenEnd(world));
     EXPECT_EQ(startFromSavedGame, 0);
     EXPECT_EQ(isFading, 0);
 }
@@ -989,14 +990,14 @@ TEST(BriefingUnits, TheStripKeepsItsRulesAndFadesAtItsEdges)
     world.control.levelIndex = 2;
     BriefingScreenClearUnits(760.0, 70.0);
     for (int i = 0; i < 70; ++i)
-        BriefingScreenAddUnit(true, 0);
+        BriefingScreenAddUnit(world, true, 0);
     EXPECT_EQ(numberSpottedEnemies, kMaxSpottedEnemies);
     BriefingScreenFinishUnits();
     EXPECT_EQ(spottedEnemiesScroll, 1);
 
     BriefingScreenClearUnits(760.0, 70.0);
-    BriefingScreenAddUnit(true, 0); // 20 x 30: twice the width, 40
-    BriefingScreenAddUnit(true, 1); // 10 x 30: more than twice as high, 60
+    BriefingScreenAddUnit(world, true, 0); // 20 x 30: twice the width, 40
+    BriefingScreenAddUnit(world, true, 1); // 10 x 30: more than twice as high, 60
     BriefingScreenFinishUnits();
     ASSERT_EQ(numberSpottedEnemies, 2);
     EXPECT_EQ(spottedEnemies[0].width, 40.0);
@@ -1011,7 +1012,7 @@ TEST(BriefingUnits, TheStripKeepsItsRulesAndFadesAtItsEdges)
     // The fades, with the strip scrolling: units at chosen places, no time passing.
     BriefingScreenClearUnits(400.0, 70.0);
     for (int i = 0; i < 12; ++i)
-        BriefingScreenAddUnit(true, 0);
+        BriefingScreenAddUnit(world, true, 0);
     BriefingScreenFinishUnits();
     ASSERT_EQ(spottedEnemiesScroll, 1);
     const std::pair<double, double> places[] = {{-30.0, 1.0}, {0.0, 0.5}, {10.0, 0.25}, {200.0, 0.0},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformClock.h"
+#include "World.h"
 
 namespace {
 
@@ -18,8 +19,18 @@ double TestClock()
 class LoadScreenRedrawTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { platform::SetClockOverride(&TestClock); }
-    void TearDown() override { platform::SetClockOverride(nullptr); }
+    // The frames between records are drawn on the world the start-up lends;
+    // the program's, which is also what the start-up lends, stays lent.
+    void SetUp() override
+    {
+        platform::SetClockOverride(&TestClock);
+        LendLoadScreenWorld(&world);
+    }
+    void TearDown() override
+    {
+        platform::SetClockOverride(nullptr);
+        LendLoadScreenWorld(&world);
+    }
 };
 
 TEST_F(LoadScreenRedrawTest, RecordsRedrawAtMostOncePerRefresh)
@@ -27,7 +38,7 @@ TEST_F(LoadScreenRedrawTest, RecordsRedrawAtMostOncePerRefresh)
     // Without a display the refresh is taken as 60 Hz.
     constexpr double kPeriod = 1.0 / 60.0;
     clockNow = 100.0;
-    LoadScreenDraw(); // the step's own frame
+    LoadScreenDraw(world); // the step's own frame
     const uint32_t framesBefore = loadScreenFramesDrawn;
     const uint32_t itemsBefore = loadScreenItemCounter;
 
@@ -58,11 +69,29 @@ TEST_F(LoadScreenRedrawTest, RecordsRedrawAtMostOncePerRefresh)
 TEST_F(LoadScreenRedrawTest, AClockThatWentBackDoesNotStopTheRedraws)
 {
     clockNow = 500.0;
-    LoadScreenDraw();
+    LoadScreenDraw(world);
     const uint32_t before = loadScreenFramesDrawn;
     clockNow = 50.0;
     LoadScreenCallback(0, 1000, true);
     EXPECT_EQ(loadScreenFramesDrawn, before + 1);
+}
+
+TEST_F(LoadScreenRedrawTest, WithoutALentWorldRecordsAreCountedButNotDrawn)
+{
+    clockNow = 800.0;
+    LoadScreenDraw(world);
+    LendLoadScreenWorld(nullptr);
+    const uint32_t frames = loadScreenFramesDrawn;
+    const uint32_t items = loadScreenItemCounter;
+    clockNow += 1.0;
+    LoadScreenCallback(0, 1000, true);
+    LoadScreenRedraw();
+    EXPECT_EQ(loadScreenFramesDrawn, frames);
+    EXPECT_EQ(loadScreenItemCounter, items + 1);
+    LendLoadScreenWorld(&world);
+    clockNow += 1.0;
+    LoadScreenCallback(1, 1001, true);
+    EXPECT_EQ(loadScreenFramesDrawn, frames + 1);
 }
 
 } // namespace

@@ -30,7 +30,6 @@
 #include "SavedGlobals.h"
 #include "ShellServices.h"
 #include "TestLevels.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
 #include "World.h"
 
@@ -172,7 +171,7 @@ TEST_F(ModeLoopTest, ASwitchRunsTheStartFunctionThenTheOpeningTransition)
         requestedMode = c.to;
         shipSelectIsBeforeGame = c.shipSelectBeforeGame;
         LogCapture log;
-        GameLoop();
+        GameLoop(world);
         EXPECT_EQ(currentMode, c.to);
         EXPECT_TRUE(InOrder(log.Content(), c.inOrder));
         EXPECT_EQ(log.Contains(Entry("StartMassFadeOut")), c.fades);
@@ -182,7 +181,7 @@ TEST_F(ModeLoopTest, ASwitchRunsTheStartFunctionThenTheOpeningTransition)
         }
         // The next fire runs the screen's frame, not its start.
         LogCapture next;
-        GameLoop();
+        GameLoop(world);
         EXPECT_FALSE(next.Contains("Start()"));
     }
 }
@@ -192,15 +191,15 @@ TEST_F(ModeLoopTest, ASwitchRunsTheStartFunctionThenTheOpeningTransition)
 TEST_F(ModeLoopTest, LeavingTheGameResetsTheViewToTheDisplay)
 {
     Current(GameScreenMode);
-    Transformation::visibleAreaLeft = 500.0;
-    Transformation::visibleAreaRight = 900.0;
-    Transformation::visibleAreaHalfWidth = 200.0;
+    world.viewTransform.visibleAreaLeft = 500.0;
+    world.viewTransform.visibleAreaRight = 900.0;
+    world.viewTransform.visibleAreaHalfWidth = 200.0;
     requestedMode = CreditsScreenMode;
-    GameLoop();
-    EXPECT_EQ(Transformation::visibleAreaLeft, 0.0);
-    EXPECT_EQ(Transformation::visibleAreaRight, static_cast<double>(displayAreaWidth));
-    EXPECT_EQ(Transformation::visibleAreaTop, static_cast<double>(displayAreaHeight));
-    EXPECT_EQ(Transformation::visibleAreaHalfWidth, displayAreaWidth / 2.0);
+    GameLoop(world);
+    EXPECT_EQ(world.viewTransform.visibleAreaLeft, 0.0);
+    EXPECT_EQ(world.viewTransform.visibleAreaRight, static_cast<double>(displayAreaWidth));
+    EXPECT_EQ(world.viewTransform.visibleAreaTop, static_cast<double>(displayAreaHeight));
+    EXPECT_EQ(world.viewTransform.visibleAreaHalfWidth, displayAreaWidth / 2.0);
     EXPECT_EQ(videoTimer.mode, videoTimerRealTime);
 }
 
@@ -215,7 +214,7 @@ TEST_F(ModeLoopTest, NextStageModesSetUpTheStageAndStartTheBriefingInTheSameFire
         requestedMode = stage;
         const bool wasActive = world.control.gameActive != 0;
         LogCapture log;
-        GameLoop();
+        GameLoop(world);
         EXPECT_EQ(currentMode, BriefingScreenMode);
         EXPECT_EQ(requestedMode, BriefingScreenMode);
         EXPECT_TRUE(InOrder(log.Content(), {Entry("SetUpNextGameStage"),
@@ -233,7 +232,7 @@ TEST_F(ModeLoopTest, ANewGameClearsTheRequestsOfTheGameBefore)
     world.requests.restartGameWhenPausingGame = 1;
     world.requests.restartGameWhenStartingLevel = 1;
     startFromSavedGame = 1;
-    SetUpNextGameStage(0);
+    SetUpNextGameStage(world, 0);
     EXPECT_EQ(world.requests.startNextLevel, 0);
     EXPECT_EQ(world.requests.restartGameWhenPausingGame, 0);
     EXPECT_EQ(world.requests.restartGameWhenStartingLevel, 0);
@@ -246,8 +245,8 @@ TEST_F(ModeLoopTest, AModeOutsideTheTableBecomesCurrentAndDoesNothing)
     Current(MainScreenMode);
     requestedMode = static_cast<GameMode>(25);
     LogCapture log;
-    GameLoop();
-    GameLoop();
+    GameLoop(world);
+    GameLoop(world);
     EXPECT_EQ(currentMode, 25);
     EXPECT_FALSE(log.Contains("Start()"));
     EXPECT_FALSE(log.Contains(Entry("StartMassFadeOut")));
@@ -264,19 +263,19 @@ TEST_F(ModeLoopTest, TheAlertReturnsToTheRaisingScreenWithoutItsStartFunction)
     EXPECT_EQ(modeBeforeAlert, CreditsScreenMode);
     EXPECT_EQ(strlen(controls[kOverlayControlBase + 1].text), static_cast<size_t>(kOverlayMessageLength));
     LogCapture log;
-    GameLoop(); // the switch: the overlay only becomes current
+    GameLoop(world); // the switch: the overlay only becomes current
     EXPECT_EQ(currentMode, AlertMode);
-    GameLoop(); // nothing pressed: the alert stays
+    GameLoop(world); // nothing pressed: the alert stays
     EXPECT_EQ(currentMode, AlertMode);
     Key(kDialogKeyEscape);
-    GameLoop();
+    GameLoop(world);
     EXPECT_EQ(currentMode, AlertMode);
     Key(kDialogKeyReturn);
-    GameLoop();
+    GameLoop(world);
     EXPECT_EQ(currentMode, CreditsScreenMode);
     EXPECT_EQ(requestedMode, CreditsScreenMode);
     EXPECT_EQ(numberOverlayControls, 0);
-    GameLoop(); // the credits screen's frame runs again
+    GameLoop(world); // the credits screen's frame runs again
     EXPECT_EQ(currentMode, CreditsScreenMode);
     EXPECT_FALSE(log.Contains("Start()"));
     EXPECT_FALSE(log.Contains(Entry("StartMassFadeOut")));
@@ -320,13 +319,13 @@ TEST_F(ModeLoopTest, TheProgressOverlayIsPolledAfterItsWaitAndReturnsToItsOpener
         EXPECT_EQ(progressWaitPoint, 5001);
         EXPECT_EQ(previousMode, opener);
         LogCapture log;
-        GameLoop();
+        GameLoop(world);
         EXPECT_EQ(currentMode, ProgressMode);
         testCalendar = 5001; // not above the wait point yet
-        GameLoop();
+        GameLoop(world);
         EXPECT_FALSE(log.Contains("PollProgress"));
         testCalendar = 5002;
-        GameLoop();
+        GameLoop(world);
         if (opener == ScoresScreenMode)
         {
             EXPECT_TRUE(log.Contains(Entry("ScoresScreenPollProgress")));
@@ -340,7 +339,7 @@ TEST_F(ModeLoopTest, TheProgressOverlayIsPolledAfterItsWaitAndReturnsToItsOpener
             EndProgress();
             EXPECT_EQ(currentMode, opener);
         }
-        GameLoop();
+        GameLoop(world);
         EXPECT_FALSE(log.Contains("Start()"));
     }
 }
@@ -374,7 +373,7 @@ TEST_F(ModeLoopTest, TheGameScreenRunsTheDueStepsAndDropsABacklog)
         lastUpdateTime = testClock - c.behind;
         const uint64_t stepsBefore = worldStepsRun;
         const uint64_t drawsBefore = worldFramesDrawn;
-        GameLoop();
+        GameLoop(world);
         EXPECT_EQ(worldStepsRun - stepsBefore, c.steps);
         EXPECT_EQ(worldFramesDrawn - drawsBefore, 1u);
         EXPECT_NEAR(lastUpdateTime - testClock, c.dueAfter, 1e-9);
@@ -382,17 +381,17 @@ TEST_F(ModeLoopTest, TheGameScreenRunsTheDueStepsAndDropsABacklog)
     // After a stall the following fires step normally.
     testClock = 3000.0;
     lastUpdateTime = testClock - 0.5;
-    GameLoop();
+    GameLoop(world);
     const uint64_t before = worldStepsRun;
     testClock += 0.01;
-    GameLoop();
+    GameLoop(world);
     testClock += 0.02;
-    GameLoop();
+    GameLoop(world);
     EXPECT_EQ(worldStepsRun - before, 3u);
     // A due time that is not a number never compares as reached.
     lastUpdateTime = std::numeric_limits<double>::quiet_NaN();
     const uint64_t nanBefore = worldStepsRun;
-    GameLoop();
+    GameLoop(world);
     EXPECT_EQ(worldStepsRun, nanBefore);
 }
 
@@ -404,19 +403,19 @@ TEST_F(ModeLoopTest, EachWorldStepAdvancesTheGameClockByOneFixedStep)
     const double clockBefore = videoTimer.clock;
     testClock = 4000.0;
     lastUpdateTime = testClock - 0.0505;
-    GameLoop();
+    GameLoop(world);
     EXPECT_NEAR(videoTimer.clock - clockBefore, 0.06, 1e-9);
 }
 
 // The game screen of a new game, its first frame run.
 void EnterTheGame(double* clock)
 {
-    SetUpNextGameStage(0);
+    SetUpNextGameStage(world, 0);
     currentMode = BriefingScreenMode;
     requestedMode = GameScreenMode;
-    GameLoop();
+    GameLoop(world);
     *clock += 0.02;
-    GameLoop();
+    GameLoop(world);
 }
 
 // The in-game dialog's abandon button (its control 0) ends the game from the
@@ -431,19 +430,19 @@ TEST_F(ModeLoopTest, TheInGameAbandonButtonEndsTheGameAndReturnsToTheMainMenu)
     Centre(0, &x, &y);
     MouseDown(x, y);
     testClock += 0.02;
-    GameLoop();
+    GameLoop(world);
     EXPECT_EQ(world.control.gameActive, 1) << "a press alone does nothing";
     EXPECT_EQ(isFading, 0);
     MouseUp(x, y);
     testClock += 0.02;
-    GameLoop();
+    GameLoop(world);
     EXPECT_EQ(world.control.gameActive, 0) << "the game ended";
     EXPECT_EQ(comingMode, MainScreenMode);
     EXPECT_EQ(isFading, 1);
     for (int fire = 0; fire < 5 && currentMode != MainScreenMode; ++fire)
     {
         testClock += 0.02;
-        GameLoop();
+        GameLoop(world);
     }
     EXPECT_EQ(currentMode, MainScreenMode);
     EXPECT_EQ(world.requests.restartGameWhenPausingGame, 0);
@@ -482,17 +481,17 @@ TEST_F(ModeLoopTest, OtherInputDuringTheGameLeavesTheAbandonButtonAlone)
         {
             MouseDown(x, y);
             testClock += 0.02;
-            GameLoop();
+            GameLoop(world);
             MouseUp(x, y);
         }
         testClock += 0.02;
-        GameLoop();
+        GameLoop(world);
         EXPECT_EQ(world.control.gameActive, 1);
         EXPECT_NE(comingMode, MainScreenMode);
         for (int fire = 0; fire < 5 && currentMode == GameScreenMode; ++fire)
         {
             testClock += 0.02;
-            GameLoop();
+            GameLoop(world);
         }
         EXPECT_EQ(currentMode, c.leavesFor);
         world.control.gameActive = 0;
@@ -558,7 +557,7 @@ protected:
         for (int i = 0; i < count; ++i)
         {
             testClock += 0.02;
-            GameLoop();
+            GameLoop(world);
         }
     }
     ShellServices saved;
@@ -663,7 +662,7 @@ protected:
         scenarioAvailable = 1;
         scenarioLoaded = 0;
         controlVisibilityPhase = 0;
-        GameLoop(); // the first fire starts the main screen
+        GameLoop(world); // the first fire starts the main screen
         ASSERT_EQ(currentMode, MainScreenMode);
     }
     void TearDown() override
@@ -682,9 +681,9 @@ protected:
         int x = 0, y = 0;
         Centre(control, &x, &y);
         MouseDown(x, y);
-        GameLoop();
+        GameLoop(world);
         MouseUp(x, y);
-        GameLoop();
+        GameLoop(world);
     }
     static std::vector<int> Shown()
     {
@@ -754,7 +753,7 @@ TEST_F(MainScreenTest, StartingAGameGoesThroughTheLoadScreenAndThePilotsScreen)
     {
         SCOPED_TRACE(c.control);
         ResetGameModes();
-        GameLoop();
+        GameLoop(world);
         pilotCount = c.pilots;
         controlVisibilityPhase = 4;
         MainScreenSetControls();
@@ -764,7 +763,7 @@ TEST_F(MainScreenTest, StartingAGameGoesThroughTheLoadScreenAndThePilotsScreen)
         EXPECT_EQ(savedMode, c.saved);
         EXPECT_EQ(forceLevelSelection, c.force);
         EXPECT_EQ(isFading, 1);
-        GameLoop(); // the closing transition is done at once here
+        GameLoop(world); // the closing transition is done at once here
         EXPECT_EQ(requestedMode, c.coming);
     }
 }
@@ -841,7 +840,7 @@ TEST_F(MainScreenTest, ContinueStartsTheAutoSavedOrElseTheNewestSavedGame)
     {
         SCOPED_TRACE(c.what);
         ResetGameModes();
-        GameLoop();
+        GameLoop(world);
         continueGames = c.games;
         pilotCount = c.pilots;
         startFromSavedGame = startFromCachedGame = 0;
@@ -876,27 +875,27 @@ TEST_F(MainScreenTest, ContinueStartsTheAutoSavedOrElseTheNewestSavedGame)
 TEST_F(MainScreenTest, TypedKeysFindTheCheatWordAndKeepTheBufferInBounds)
 {
     for (char c : std::string("abcdefghijklmnopq"))
-        MainScreenTypedKey(static_cast<uint8_t>(c));
+        MainScreenTypedKey(world, static_cast<uint8_t>(c));
     EXPECT_STREQ(inputString, "ijklmnopq");
     for (char c : std::string("xxvormi"))
-        MainScreenTypedKey(static_cast<uint8_t>(c));
+        MainScreenTypedKey(world, static_cast<uint8_t>(c));
     EXPECT_EQ(isFading, 0);
-    MainScreenTypedKey('d');
+    MainScreenTypedKey(world, 'd');
     EXPECT_EQ(comingMode, CheatScreenMode);
     EXPECT_EQ(isFading, 1);
     EXPECT_STREQ(inputString, "");
 
     for (char c : std::string("plunk"))
-        MainScreenTypedKey(static_cast<uint8_t>(c));
+        MainScreenTypedKey(world, static_cast<uint8_t>(c));
     for (int i = 0; i < 400; ++i)
-        MainScreenTypedKey('z');
+        MainScreenTypedKey(world, 'z');
     EXPECT_EQ(strnlen(inputString, sizeof inputString), sizeof inputString - 1);
     EXPECT_EQ(std::string(inputString, 5), "plunk");
 
     // A key pressed in the window reaches the buffer through the screen's frame.
     std::memset(inputString, 0, sizeof inputString);
     Key('q');
-    GameLoop();
+    GameLoop(world);
     EXPECT_STREQ(inputString, "q");
 }
 
@@ -907,8 +906,8 @@ TEST_F(MainScreenTest, QuitFadesOutAndEndsTheLoop)
     EXPECT_EQ(programQuitting, 1);
     EXPECT_EQ(comingMode, ExitRequestMode);
     LogCapture log;
-    GameLoop();
-    GameLoop();
+    GameLoop(world);
+    GameLoop(world);
     EXPECT_EQ(currentMode, ExitRequestMode);
     EXPECT_TRUE(log.Contains("Leaving the event loop for the quit mode."));
 }

@@ -27,6 +27,7 @@
 #include "PlatformClock.h"
 #include "PlatformFolders.h"
 #include "SavedGlobals.h"
+#include "World.h"
 
 namespace screen_picture {
 
@@ -76,7 +77,7 @@ inline std::vector<uint8_t> RunFrames(int frames, double* clock)
     for (int i = 0; i < frames; ++i)
     {
         *clock += 1.0 / 60.0;
-        GameLoop();
+        GameLoop(world);
     }
     glFinish();
     std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);

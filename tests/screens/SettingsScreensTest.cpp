@@ -118,7 +118,7 @@ protected:
             ++pilotSaves;
             UserInfo::userInfo->SetPreferencesFromUserInformation();
         };
-        shellServices.destroyScenarioData = [] {
+        shellServices.destroyScenarioData = [](World&) {
             ++scenarioUnloads;
             return true;
         };
@@ -156,13 +156,13 @@ protected:
     {
         currentMode = MainScreenMode;
         requestedMode = mode;
-        GameLoop();
+        GameLoop(world);
         ASSERT_EQ(currentMode, mode);
     }
     static void Fire()
     {
         testClock += 0.02;
-        GameLoop();
+        GameLoop(world);
     }
     // Frames of 0.02 s for `seconds` (one long frame would count as a stall).
     static void Wait(double seconds)
@@ -485,8 +485,8 @@ TEST_F(SettingsScreensTest, AQuitRequestFadesOutOnceTowardsTheScreensQuitMode)
         programQuitting = 1;
         // Frames of the screen alone: the loop would switch as soon as the
         // (instant, in tests) fade is done.
-        void (*frame)() = FindGameModeScreen(c.mode)->frame;
-        frame();
+        void (*frame)(World&) = FindGameModeScreen(c.mode)->frame;
+        frame(world);
         EXPECT_EQ(isFading, 1);
         EXPECT_EQ(comingMode, c.leaves);
         EXPECT_EQ(requestedMode, c.leaves);
@@ -494,9 +494,9 @@ TEST_F(SettingsScreensTest, AQuitRequestFadesOutOnceTowardsTheScreensQuitMode)
         int x = 0, y = 0;
         Centre(c.mode == AudioScreenMode ? kAudioColumnFirst[0] : 0, &x, &y);
         MouseDown(x, y);
-        frame();
+        frame(world);
         MouseUp(x, y);
-        frame();
+        frame(world);
         EXPECT_EQ(settings->soundEffectsVolumeSetting, 4u);
         EXPECT_EQ(requestedMode, c.leaves);
         // The device screens stop the game timer (and its event queue) and end

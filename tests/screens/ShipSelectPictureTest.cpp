@@ -25,6 +25,7 @@
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "ScenarioRecords.h"
 #include "ScreenPicture.h"
 #include "ShipSelectScreen.h"
 #include "VideoTimer.h"
@@ -72,7 +73,7 @@ TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
         return;
     ASSERT_TRUE(demo_world::StartLevel(11));
     for (int i = 0; i < 100; i++)
-        UpdateGameObjects();
+        UpdateGameObjects(world);
 
     // The demo plan: the Kestrel from the start, the Bison from 15000 points.
     world.control.score = 15000;

@@ -30,9 +30,9 @@
 #include "ShipSelectScreen.h"
 #include "SpriteRecord.h"
 #include "SpriteRecordBuilder.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -92,9 +92,9 @@ protected:
         globals.Set(dialogWidth, 800.0);
         globals.Set(dialogHeight, 600.0);
         globals.Save(world.control.money, world.control.levelIndex, world.control.score, playerAircraft,
-                     Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
-                     Transformation::shipTargetDisplayY, AircraftProgressionManager::aircraftProgressionManager,
-                     PlayerAircraftManager::playerAircraftManager);
+                     world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
+                     world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY,
+                     worldTables.records.aircraftProgression);
         ResetGameModes();
         world.control.money = 0;
         world.control.levelIndex = 0;
@@ -163,6 +163,8 @@ protected:
         pool = &world.playerAircraftList;
         globals.Save(pool->videoTimer, pool->playerAircraftManager, pool->controlledAircraft, pool->tables,
                      pool->hud, pool->initialized);
+        fleetTables.records.playerAircraft = aircraftManager.get();
+        pool->tables = &fleetTables;
         ASSERT_TRUE(pool->Initialize());
         progression = std::make_unique<AircraftProgressionManager>();
         progression->allAircraftCheat = &allAircraft;
@@ -170,6 +172,8 @@ protected:
         progression->gameControl = &world.control;
         progression->playerAircraftList = pool;
         ASSERT_TRUE(progression->Initialize());
+        // The screen finds the fleet's plan through the program's table.
+        worldTables.records.aircraftProgression = progression.get();
         for (size_t i = 0; i < fleet.size(); ++i)
         {
             PlayerAircraft* a = nullptr;
@@ -197,7 +201,7 @@ protected:
         currentMode = beforeGame ? BriefingScreenMode : GameScreenMode;
         requestedMode = ShipSelectScreenMode;
         shipSelectIsBeforeGame = beforeGame ? 1 : 0;
-        GameLoop();
+        GameLoop(world);
         ASSERT_EQ(currentMode, ShipSelectScreenMode);
     }
     // One frame of the screen, as the loop runs it while it stays current.
@@ -205,7 +209,7 @@ protected:
     {
         testClock += 0.02;
         videoTimer.TimeFrame();
-        ShipSelectScreen();
+        ShipSelectScreen(world);
     }
     // Fires until the screen asks for another mode (at most `limit` frames).
     static int FireUntilLeaving(int limit = 1000)
@@ -258,6 +262,8 @@ protected:
     int32_t allAircraft = 0;
     std::unique_ptr<OpenedContainer> aircraftFile;
     std::unique_ptr<PlayerAircraftManager> aircraftManager;
+    // The table the world's pool reads the test's records through.
+    WorldTables fleetTables;
     PlayerAircraftList* pool = nullptr;
     std::unique_ptr<AircraftProgressionManager> progression;
     std::vector<PlayerAircraft*> aircraft;
@@ -611,8 +617,8 @@ TEST_F(ShipSelectScreenTest, LeavingForTheGameInBothSettingsOrForTheQuit)
         EXPECT_EQ(requestedMode, GameScreenMode);
         EXPECT_EQ(playerAircraft->x, 0.0);
         EXPECT_EQ(playerAircraft->y, 0.0);
-        EXPECT_EQ(Transformation::shipTargetDisplayX, kWidth / 2.0);
-        EXPECT_EQ(Transformation::shipTargetDisplayY, kHeight / 2.0);
+        EXPECT_EQ(world.viewTransform.shipTargetDisplayX, kWidth / 2.0);
+        EXPECT_EQ(world.viewTransform.shipTargetDisplayY, kHeight / 2.0);
         TearDown();
         SetUp();
     }

@@ -21,6 +21,7 @@
 #include "PlatformGLContext.h"
 #include "PreferencesFolder.h"
 #include "TestEvents.h"
+#include "World.h"
 
 namespace {
 
@@ -45,12 +46,12 @@ protected:
         control->runInWindow = GetParam() ? 1 : 0;
         ASSERT_TRUE(control->FinalizeSettings());
         ASSERT_TRUE(control->EnterGameDisplayMode());
-        platform::SetApplicationEventHandler(&MainEventHandler, nullptr);
+        platform::SetApplicationEventHandler(&MainEventHandler, &world);
         // What the platform said while the window came up is not under test.
         platform::DispatchPendingEvents();
         programQuitting = 0;
         programInitialized = 1;
-        ASSERT_TRUE(StartGameTimer());
+        ASSERT_TRUE(StartGameTimer(world));
     }
     void TearDown() override
     {
@@ -131,7 +132,7 @@ TEST_P(ActivationTest, CtrlQAndClosingTheWindowEndThroughTheQuitPath)
         programQuitting = 0;
         if (!platform::IsEventLoopTimerInstalled())
         {
-            ASSERT_TRUE(StartGameTimer());
+            ASSERT_TRUE(StartGameTimer(world));
         }
         LogCapture log;
         if (ctrlQ)

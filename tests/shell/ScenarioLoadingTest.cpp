@@ -29,6 +29,7 @@
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
 #include "UserInfo.h"
+#include "World.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ protected:
     {
         if (scenarioResourceFile.IsOpen())
             scenarioResourceFile.CloseResourceFile();
-        DestroyScenarioData();
+        DestroyScenarioData(world);
         sprites.reset();
         saved.Restore();
         resourceListManager.ReadResourceListPropertiesResource(nullptr);
@@ -225,7 +226,7 @@ TEST_F(ScenarioLoadingTest, RunsTheThirtyTwoStepsInOrderAndUnloads)
     EXPECT_EQ(scenarioLoaded, 1);
     EXPECT_TRUE(log.Contains(Entry("CreateAllScoreTables")));
 
-    ASSERT_TRUE(DestroyScenarioData());
+    ASSERT_TRUE(DestroyScenarioData(world));
     EXPECT_EQ(scenarioLoaded, 0);
     EXPECT_EQ(sprites->Count(), 1u);
     EXPECT_TRUE(sprites->SpriteExists(52000));
@@ -237,7 +238,7 @@ TEST_F(ScenarioLoadingTest, RunsTheThirtyTwoStepsInOrderAndUnloads)
                                         "Deleting game level resources.",
                                         "All scenario resources successfully deleted."}));
     // Nothing left to delete: harmless.
-    EXPECT_TRUE(DestroyScenarioData());
+    EXPECT_TRUE(DestroyScenarioData(world));
     EXPECT_EQ(sprites->Count(), 1u);
 }
 

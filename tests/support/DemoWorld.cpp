@@ -49,7 +49,7 @@ bool interfaceReady = false;
 
 bool ProgramGlobals()
 {
-    static const bool globals = InitializeGlobals();
+    static const bool globals = InitializeGlobals(world);
     return globals;
 }
 
@@ -65,9 +65,10 @@ bool Load(bool interface)
     // the program does, whichever suite asks for it first.
     if (interface && !interfaceReady)
     {
-        for (bool (*step)() : {&InitializeGraphics, &InitializeTextRenderer, &InitializeFaderList,
-                               &InitializeItemIndicator, &InitializeWarpNexus, &InitializeBillboard})
-            ok = ok && step();
+        ok = InitializeGraphics() && InitializeTextRenderer();
+        for (bool (*step)(World&) : {&InitializeFaderList, &InitializeItemIndicator, &InitializeWarpNexus,
+                                     &InitializeBillboard})
+            ok = ok && step(world);
         interfaceReady = ok;
     }
     // Another suite may have unloaded the scenario since, loaded its own
@@ -117,7 +118,7 @@ void Unload()
         mixer.Render(frame, 1);
     }
     soundLoops.SilencePlayerChannel();
-    DestroyScenarioData();
+    DestroyScenarioData(world);
     // The radar keeps the level's sprites until the next level build.
     world.radar.initialized = 0;
     // A transition a played level started (the campaign's last fade) would
@@ -158,12 +159,12 @@ bool StartLevel(int64_t seed, int32_t levelIndex)
     world.start.worldRandomSeed = seed;
     startFromSavedGame = startFromCachedGame = 0;
     world.control.gameActive = 0;
-    return BeginNewGame(levelIndex) && InitializeGameMode() && world.playerAircraftList.controlledAircraft != nullptr;
+    return BeginNewGame(world, levelIndex) && InitializeGameMode(world) && world.playerAircraftList.controlledAircraft != nullptr;
 }
 
 Projectile* BareShot()
 {
-    Projectile* shot = projectileList.GetNextObject();
+    Projectile* shot = world.effects.projectiles->GetNextObject();
     if (shot == nullptr)
         return nullptr;
     const ProjectileServices* services = shot->services;
@@ -179,8 +180,9 @@ Projectile* BareShot()
 uint32_t LiveProjectiles()
 {
     uint32_t live = 0;
-    for (uint16_t slot = 0; slot < projectileList.Count(); ++slot)
-        live += projectileList[slot].active ? 1 : 0;
+    ProjectileList& shots = *world.effects.projectiles;
+    for (uint16_t slot = 0; slot < shots.Count(); ++slot)
+        live += shots[slot].active ? 1 : 0;
     return live;
 }
 
@@ -197,9 +199,9 @@ void FillPools(uint32_t enemies, uint32_t debris)
                                        0, 0);
     guard = 0;
     while (LiveProjectiles() < ProjectileList::kCapacity && guard++ < 1000)
-        projectileList.StartProjectile(0, x + RandomNumber::Range(400) - 200, y + RandomNumber::Range(400) - 200,
-                                       RandomNumber::Angle(), 0, 1, 0, 0, nullptr,
-                                       Projectile::kProjectileOwnerPlayer, false, 0);
+        world.effects.projectiles->StartProjectile(0, x + RandomNumber::Range(400) - 200,
+                                                   y + RandomNumber::Range(400) - 200, RandomNumber::Angle(), 0, 1, 0,
+                                                   0, nullptr, Projectile::kProjectileOwnerPlayer, false, 0);
     const uint32_t kinds = enemyAircraftManager.ResourceCount();
     if (enemies > 0 && kinds > 0)
         world.enemyAircraftList.RaiseActiveLimit(enemies + world.enemyAircraftList.numberObjects);
@@ -238,7 +240,7 @@ bool UseMenuDisplay(uint32_t width, uint32_t height)
     dialogXOffset = (width - 800.0) / 2.0;
     dialogYOffset = (height - 600.0) / 2.0;
     platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
-    const bool ready = InitializeDialogs() && InitializeBackgroundDisplay();
+    const bool ready = InitializeDialogs() && InitializeBackgroundDisplay(world);
     platform::SetApplicationFolderOverride("");
     return ready;
 }

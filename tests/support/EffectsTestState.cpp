@@ -49,6 +49,7 @@ EffectsTestState::EffectsTestState(uint32_t gameWidth, uint32_t gameHeight)
     saved.Set(Transformation::shipTargetY, 0);
     saved.Set(Transformation::shipTargetDisplayX, 0);
     saved.Set(Transformation::shipTargetDisplayY, 0);
+    view.SetVisibleArea(gameWidth, gameHeight);
     MFile::currentEndianness = MFile::hostEndianness;
     RandomNumber::Seed(12345);
 }

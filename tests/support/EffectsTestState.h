@@ -12,6 +12,7 @@
 #include "SavedGlobals.h"
 #include "SpriteManager.h"
 #include "VideoTimer.h"
+#include "ViewTransform.h"
 
 class SpriteImage;
 
@@ -44,4 +45,7 @@ public:
 
     VideoTimer timer;
     std::unique_ptr<SpriteManager> sprites;
+    // The view of the test's effects: the whole game area, the world's origin
+    // at the screen's. The draws handed a view are handed this one.
+    ViewTransform view;
 };

@@ -10,6 +10,8 @@
 #include "GoodyManager.h"
 #include "GroundBossManager.h"
 #include "MapBarrierManager.h"
+#include "MapManager.h"
+#include "PlayerAircraftManager.h"
 #include "SnakeBossManager.h"
 #include "TentacleManager.h"
 #include "TeleporterManager.h"
@@ -35,6 +37,11 @@ struct EmptyRecords
         tables.records.teleporters = &teleporters;
         tables.records.clouds = &clouds;
         tables.records.goodies = &goodies;
+
+        // The player's aircraft's, the levels' and the maps' managers, and the
+        // map's layer managers.
+        tables.records.playerAircraft = &playerAircraft;
+        tables.records.maps = &maps;
     }
 
     EnemyAircraftManager enemyAircraft;
@@ -51,6 +58,9 @@ struct EmptyRecords
     TeleporterManager teleporters;
     CloudManager clouds;
     GoodyManager goodies;
+
+    PlayerAircraftManager playerAircraft;
+    MapManager maps;
     WorldTables tables;
 };
 

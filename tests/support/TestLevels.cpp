@@ -26,6 +26,9 @@ TestLevels::TestLevels(uint32_t count, uint32_t timeLimit)
         if (!manager.Initialize())
             return;
     }
+    // The program's game control counts the levels of the manager its table
+    // names, as the start-up lends it.
+    world.control.tables = &worldTables;
     savedProgression = manager.progression;
     auto record = std::make_unique<GameLevelPropertiesResource>();
     std::memset(record.get(), 0, sizeof *record);

@@ -37,8 +37,7 @@ public:
     static constexpr uint32_t kFireSoundIndex = 0;
 
     WeaponFixture()
-        : savedWorld(ProjectileManager::projectileManager, ProjectileList::projectileList,
-                     ParticleManager::particleManager,
+        : savedWorld(ParticleManager::particleManager,
                      WeaponManager::weaponManager)
     {
     }
@@ -66,9 +65,13 @@ public:
         projectileServices.effects = &effects;
         projectiles = std::make_unique<ProjectileManager>();
         ASSERT_TRUE(projectiles->Initialize());
+        this->tables.records.projectiles = projectiles.get();
         list = std::make_unique<ProjectileList>();
+        list->tables = &this->tables;
         ASSERT_TRUE(list->Initialize(&projectileServices));
+        effects.projectiles = list.get();
         emitters = std::make_unique<EmitterManager>();
+        emitters->tables = &this->tables;
         ASSERT_TRUE(emitters->Initialize());
         weapons = std::make_unique<WeaponManager>();
         LendTables();

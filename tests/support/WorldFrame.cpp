@@ -6,6 +6,7 @@
 
 #include "GLCanvas.h"
 #include "Game.h"
+#include "World.h"
 
 namespace world_frame {
 
@@ -19,7 +20,7 @@ std::vector<uint8_t> Draw(int width, int height)
     glLoadIdentity();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    DrawGameObjects();
+    DrawGameObjects(world);
     glFinish();
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

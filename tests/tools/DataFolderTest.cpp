@@ -48,6 +48,7 @@
 #include "SavedGlobals.h"
 #include "TextRenderer.h"
 #include "UserInfo.h"
+#include "World.h"
 #include "WorldTables.h"
 
 namespace {
@@ -509,7 +510,7 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
     EXPECT_NE(playerAircraftManager.GetAircraftImages(1)->mechaImage, nullptr);
 
     // Unloading removes the records and keeps the progression.
-    DestroyScenarioData();
+    DestroyScenarioData(world);
     EXPECT_EQ(gameLevelManager.ResourceCount(), 0u);
     EXPECT_EQ(gameLevelManager.progression.levelCount, 3u);
 }

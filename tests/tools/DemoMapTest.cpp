@@ -41,6 +41,7 @@
 #include "TypeLayer.h"
 #include "TypeLayerManager.h"
 #include "UserInfo.h"
+#include "World.h"
 #include "WorldTables.h"
 
 namespace {
@@ -122,7 +123,7 @@ protected:
     void TearDown() override
     {
         if (loaded)
-            DestroyScenarioData();
+            DestroyScenarioData(world);
     }
 
     bool loaded = false;

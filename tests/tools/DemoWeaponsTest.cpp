@@ -26,6 +26,7 @@
 #include "SpriteManager.h"
 #include "UserInfo.h"
 #include "WeaponManager.h"
+#include "World.h"
 #include "WorldTables.h"
 
 namespace {
@@ -53,13 +54,15 @@ TEST(DemoWeapons, TheDemoAircraftAreArmedFromTheScenario)
     Ready(soundCategoryManager);
     Ready(particleManager);
     Ready(projectileManager);
-    Ready(emitterManager);
-    // The weapons find their emitters through a table; the shell's start-up
-    // lends the world's, this test one of its own for its time.
+    // The emitters find their projectiles and the weapons their emitters
+    // through a table; the shell's start-up lends the world's, this test one
+    // of its own for its time.
     WorldTables tables;
+    tables.records.projectiles = &projectileManager;
     tables.records.emitters = &emitterManager;
-    SavedGlobals savedTables(weaponManager.tables);
-    weaponManager.tables = &tables;
+    SavedGlobals savedTables(weaponManager.tables, emitterManager.tables);
+    weaponManager.tables = emitterManager.tables = &tables;
+    Ready(emitterManager);
     Ready(weaponManager);
     Ready(playerAircraftManager);
     Ready(enemyAircraftManager);
@@ -121,7 +124,7 @@ TEST(DemoWeapons, TheDemoAircraftAreArmedFromTheScenario)
         }
     }
 
-    DestroyScenarioData();
+    DestroyScenarioData(world);
     EXPECT_EQ(weaponManager.ResourceCount(), 0u);
 }
 

@@ -78,8 +78,10 @@ TEST_F(DebrisRecordTest, RecordsLoadAlikeFromEitherByteOrderWithExplosionFlagsWo
         SCOPED_TRACE(order == ResourceLayout::kBigEndian ? "big-endian" : "little-endian");
         debris = std::make_unique<DebrisManager>();
         ASSERT_TRUE(debris->Initialize());
+        tables.records.debris = debris.get();
         explosions = std::make_unique<ExplosionManager>();
         explosions->effects = &pools;
+        explosions->tables = &tables;
         ASSERT_TRUE(explosions->Initialize(&complexity));
         ContainerBuilder builder(order);
         builder.Add(Debr::kType, 1000, Stored<Debr, DebrisManager>(piece, order), "piece")

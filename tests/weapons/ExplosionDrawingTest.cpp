@@ -48,7 +48,7 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager, DebrisManager::debrisManager,
+    SavedGlobals saved(ParticleManager::particleManager,
                        ExplosionManager::explosionManager, RandomNumber::currentSeed);
     EffectsTestState state(256, 256);
     auto particles = std::make_unique<ParticleManager>();
@@ -62,9 +62,13 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
     pools.particles = particlePool.get();
     pools.debris = debrisPool.get();
     debrisPool->effects = &pools;
+    WorldTables tables;
+    tables.records.debris = debris.get();
+    debrisPool->tables = &tables;
     ASSERT_TRUE(debrisPool->Initialize());
     auto explosions = std::make_unique<ExplosionManager>();
     explosions->effects = &pools;
+    explosions->tables = &tables;
     ASSERT_TRUE(explosions->Initialize());
 
     MPath folder;

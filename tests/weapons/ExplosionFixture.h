@@ -35,7 +35,7 @@ public:
     static constexpr uint32_t kSoundCategory = 1000;
 
     ExplosionFixture()
-        : world(ParticleManager::particleManager, DebrisManager::debrisManager,
+        : world(ParticleManager::particleManager,
                 ExplosionManager::explosionManager, general.graphicalComplexity)
     {
     }
@@ -63,9 +63,12 @@ public:
         pools.particles = particlePool.get();
         pools.debris = debrisPool.get();
         debrisPool->effects = &pools;
+        tables.records.debris = debris.get();
+        debrisPool->tables = &tables;
         ASSERT_TRUE(debrisPool->Initialize(&complexity));
         explosions = std::make_unique<ExplosionManager>();
         explosions->effects = &pools;
+        explosions->tables = &tables;
         ASSERT_TRUE(explosions->Initialize(&complexity));
     }
     void TearDown() override
@@ -184,5 +187,7 @@ public:
     std::unique_ptr<DebrisList> debrisPool;
     // The pools of this fixture, as the explosions are lent them.
     EffectPools pools;
+    // The records of this fixture, as the pools and the explosions are lent them.
+    WorldTables tables;
     std::unique_ptr<ExplosionManager> explosions;
 };

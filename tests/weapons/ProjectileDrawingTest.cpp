@@ -21,6 +21,7 @@
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "ProjectileList.h"
+#include "WorldTables.h"
 #include "ProjectileManager.h"
 #include "SavedGlobals.h"
 #include "SpriteImage.h"
@@ -51,8 +52,7 @@ protected:
     {
         if (!GLCanvas::Begin())
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-        saved.Save(ParticleManager::particleManager, ProjectileManager::projectileManager,
-                   ProjectileList::projectileList);
+        saved.Save(ParticleManager::particleManager);
         state = std::make_unique<EffectsTestState>(256, 256);
         particles = std::make_unique<ParticleManager>();
         particleList = std::make_unique<ParticleList>();
@@ -63,6 +63,8 @@ protected:
         ASSERT_TRUE(manager->Initialize());
         effects.particles = particleList.get();
         services.effects = &effects;
+        tables.records.projectiles = manager.get();
+        list->tables = &tables;
         ASSERT_TRUE(list->Initialize(&services));
 
         MPath folder;
@@ -85,6 +87,8 @@ protected:
     EffectPools effects;
     ProjectileServices services;
     std::unique_ptr<ProjectileManager> manager;
+    // The projectile kinds the pool is lent: the manager above.
+    WorldTables tables;
     std::unique_ptr<ProjectileList> list;
 };
 

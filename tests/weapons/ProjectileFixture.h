@@ -18,6 +18,7 @@
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "ProjectileList.h"
+#include "WorldTables.h"
 #include "ProjectileManager.h"
 #include "SavedGlobals.h"
 
@@ -30,8 +31,7 @@ public:
     static constexpr uint32_t kSparkSheet = 20003;
 
     ProjectileFixture()
-        : saved(ProjectileManager::projectileManager, ProjectileList::projectileList,
-                ParticleManager::particleManager)
+        : saved(ParticleManager::particleManager)
     {
     }
 
@@ -52,7 +52,10 @@ public:
         services.effects = &effects;
         manager = std::make_unique<ProjectileManager>();
         ASSERT_TRUE(manager->Initialize());
+        tables.records.projectiles = manager.get();
+        manager->tables = &tables;
         list = std::make_unique<ProjectileList>();
+        list->tables = &tables;
         ASSERT_TRUE(list->Initialize(&services));
     }
     void TearDown() override
@@ -133,5 +136,7 @@ protected:
     std::unique_ptr<ParticleList> particleList;
     std::unique_ptr<DoodadList> doodads;
     std::unique_ptr<ProjectileManager> manager;
+    // The projectile kinds the pool is lent: the manager above.
+    WorldTables tables;
     std::unique_ptr<ProjectileList> list;
 };

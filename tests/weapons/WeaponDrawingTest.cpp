@@ -34,8 +34,7 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager, ProjectileManager::projectileManager,
-                       ProjectileList::projectileList, WeaponManager::weaponManager);
+    SavedGlobals saved(ParticleManager::particleManager, WeaponManager::weaponManager);
     EffectsTestState state(256, 256);
     auto particles = std::make_unique<ParticleManager>();
     ASSERT_TRUE(particles->Initialize());
@@ -43,17 +42,22 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     ASSERT_TRUE(particleList->InitializeParticles());
     auto projectiles = std::make_unique<ProjectileManager>();
     ASSERT_TRUE(projectiles->Initialize());
-    // The shots and the muzzles start their particles in the test's pool.
+    // The shots and the muzzles start their particles in the test's pool; the
+    // guns fire into the test's own projectiles.
     EffectPools effects;
     effects.particles = particleList.get();
     ProjectileServices services;
     services.effects = &effects;
+    WorldTables tables;
+    tables.records.projectiles = projectiles.get();
     auto list = std::make_unique<ProjectileList>();
+    list->tables = &tables;
     ASSERT_TRUE(list->Initialize(&services));
+    effects.projectiles = list.get();
     auto emitters = std::make_unique<EmitterManager>();
+    emitters->tables = &tables;
     ASSERT_TRUE(emitters->Initialize());
     auto weapons = std::make_unique<WeaponManager>();
-    WorldTables tables;
     tables.records.emitters = emitters.get();
     weapons->tables = &tables;
     ASSERT_TRUE(weapons->Initialize());

@@ -78,6 +78,7 @@ TEST_F(WeaponRecordTest, RecordsLoadAlikeFromEitherByteOrderAndBadOnesAreDropped
     {
         SCOPED_TRACE(order == ResourceLayout::kBigEndian ? "big-endian" : "little-endian");
         emitters = std::make_unique<EmitterManager>();
+        emitters->tables = &tables;
         ASSERT_TRUE(emitters->Initialize());
         weapons = std::make_unique<WeaponManager>();
         LendTables();

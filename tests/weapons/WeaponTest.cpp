@@ -10,6 +10,7 @@
 
 #include "Emitter.h"
 #include "LogCapture.h"
+#include "ProjectileList.h"
 #include "RandomNumber.h"
 #include "Weapon.h"
 #include "WeaponFixture.h"
@@ -347,6 +348,50 @@ TEST_F(WeaponTest, AFailedStartLeavesTheWeaponSilent)
                                       0, 0, 0, 0, 0, 0, 0, 0));
     EXPECT_FALSE(emitter.FireEmitter(0, 0, 0, 0, 0, 0, false, 1.0));
     EXPECT_EQ(Live().size(), 1u);
+}
+
+// A gun fires into the pool of the table its carrier was lent, and no other:
+// two worlds' weapons side by side each fill their own pool, and a weapon
+// lent a table without one is made ready and fires nothing.
+TEST_F(WeaponTest, EachWeaponFiresIntoThePoolOfTheTableItWasLent)
+{
+    Arm(Shot(), Gun(1000), Mount(1000));
+    ProjectileList other;
+    ASSERT_TRUE(other.Initialize(&projectileServices));
+    EffectPools otherEffects = effects;
+    otherEffects.projectiles = &other;
+    EffectPools noPool = effects;
+    noPool.projectiles = nullptr;
+
+    Weapon here, there, unarmed;
+    Start(here, Weapon::kWeaponTriggerSingleShot);
+    there.effects = &otherEffects;
+    unarmed.effects = &noPool;
+    for (Weapon* weapon : {&there, &unarmed})
+    {
+        ASSERT_TRUE(weapon->Initialize(&tables));
+        ASSERT_TRUE(weapon->StartWeapon(1000, Projectile::kProjectileOwnerPlayer, Emitter::kEmitterAimStraight, 0, 0,
+                                        0, 0, 0, 0, 0, 0, 0, 0));
+        weapon->triggerMode = Weapon::kWeaponTriggerSingleShot;
+    }
+    EXPECT_EQ(here.emitters[0].projectileList, list.get());
+    EXPECT_EQ(there.emitters[0].projectileList, &other);
+    EXPECT_EQ(unarmed.emitters[0].projectileList, nullptr);
+
+    EXPECT_TRUE(Pull(here, true));
+    EXPECT_TRUE(Pull(there, true));
+    Pull(unarmed, true);
+    const auto live = [](ProjectileList& pool) {
+        uint32_t n = 0;
+        for (uint16_t i = 0; i < pool.Count(); i++)
+            n += pool[i].active ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(live(*list), 1u);
+    EXPECT_EQ(live(other), 1u);
+    EXPECT_FALSE(unarmed.emitters[0].FireEmitter(0, 0, 0, 0, 0, 0, false, 1.0));
+    EXPECT_EQ(live(*list) + live(other), 2u);
+    other.TerminateAll();
 }
 
 TEST_F(WeaponTest, MuzzleParticlesStartWithEachShotAndAHugeCountStopsAtAFullPool)
