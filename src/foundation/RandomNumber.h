@@ -65,6 +65,7 @@ struct RandomGenerator
         return currentSeed;
     }
     double Unit() { return static_cast<double>(Crank()) * RandomNumber::kUnitScale; }
+    double Angle() { return static_cast<double>(Crank()) * RandomNumber::kAngleScale; }
     double Range(double range) { return static_cast<double>(Crank()) * (range * RandomNumber::kUnitScale); }
     void Seed(uint32_t seed)
     {

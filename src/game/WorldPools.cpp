@@ -113,6 +113,6 @@ bool PrepareWorldPools(World& w)
     ready = Prepare<MapBarrier>(w.mapBarrierList) && ready;
     ready = Prepare<Message>(w.effects.messages) && ready;
     if (!ready)
-        LOG_MESSAGE("Not every object pool of the w could be made ready.");
+        LOG_MESSAGE("Not every object pool of the world could be made ready.");
     return ready;
 }
