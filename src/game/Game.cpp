@@ -948,16 +948,12 @@ WorldSoundDraws::WorldSoundDraws(World& w)
 {
     LendSoundDraws(SoundEffects::soundEffects, &w.random, &soundEffects);
     LendSoundDraws(AudioManager::audioManager, &w.random, &audioManager);
-    LendSoundDraws(Music::music, &w.random, &music);
-    LendSoundDraws(MusicTrackPlayer::musicTrackPlayer, &w.random, &musicTrackPlayer);
 }
 
 WorldSoundDraws::~WorldSoundDraws()
 {
     GiveBackSoundDraws(SoundEffects::soundEffects, soundEffects);
     GiveBackSoundDraws(AudioManager::audioManager, audioManager);
-    GiveBackSoundDraws(Music::music, music);
-    GiveBackSoundDraws(MusicTrackPlayer::musicTrackPlayer, musicTrackPlayer);
 }
 
 void DriveWorldSounds(World& w)

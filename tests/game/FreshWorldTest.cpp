@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CollisionDetection.h"
@@ -50,6 +51,31 @@ struct WorldValues
 
     bool operator==(const WorldValues&) const = default;
 };
+
+// The names of the groups in which two copies differ, for a failure to say
+// where two plays parted.
+std::string DifferingGroups(const WorldValues& a, const WorldValues& b)
+{
+    std::string names;
+    auto check = [&names](bool same, const char* name) {
+        if (!same)
+            names += names.empty() ? name : std::string(", ") + name;
+    };
+    check(a.requests == b.requests, "requests");
+    check(a.random == b.random, "random");
+    check(a.step == b.step, "step");
+    check(a.specials == b.specials, "specials");
+    check(a.megaBall == b.megaBall, "megaBall");
+    check(a.megaBomb == b.megaBomb, "megaBomb");
+    check(a.warp == b.warp, "warp");
+    check(a.view == b.view, "view");
+    check(a.panel == b.panel, "panel");
+    check(a.hits == b.hits, "hits");
+    check(a.tutorial == b.tutorial, "tutorial");
+    check(a.script == b.script, "script");
+    check(a.texts == b.texts, "texts");
+    return names;
+}
 
 std::unique_ptr<WorldValues> Values()
 {
@@ -199,7 +225,8 @@ TEST_F(WorldFreshness, TheSameSeedPlaysTheSameWorldWithAnotherLostGameBetween)
     LoseTheGame();
     ASSERT_EQ(world.control.gameOver, 1) << "the other game ended with its fleet lost";
 
-    EXPECT_TRUE(*Play(31, 800, &Cruise) == *first);
+    const auto again = Play(31, 800, &Cruise);
+    EXPECT_TRUE(*again == *first) << "the plays parted in: " << DifferingGroups(*again, *first);
 }
 
 TEST_F(WorldFreshness, ANewGameAfterAGameOverStartsFromTheWorldTheGameBeforeStartedFrom)
