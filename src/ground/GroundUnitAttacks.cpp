@@ -199,7 +199,8 @@ void GroundUnit::StartFlakBurst(double now)
             delay = Between(*random, record.flakTimeMinimum, record.flakTimeMaximum);
     }
     flak.startTime = static_cast<float>(now + delay);
-    flak.endTime = static_cast<float>(flak.startTime + Between(*random, record.flakTimeMinimum, record.flakTimeMaximum));
+    flak.endTime =
+        static_cast<float>(flak.startTime + Between(*random, record.flakTimeMinimum, record.flakTimeMaximum));
     flak.nextAllowedTime = 0.0f;
     flak.active = 1;
     if (flak.soundOn != 0 && soundEffects != nullptr)
@@ -231,7 +232,8 @@ void GroundUnit::UpdateFlak()
     if (now > flak.endTime)
     {
         flak.active = 0;
-        flak.nextAllowedTime = static_cast<float>(now + Between(*random, record.flakPauseMinimum, record.flakPauseMaximum));
+        flak.nextAllowedTime =
+            static_cast<float>(now + Between(*random, record.flakPauseMinimum, record.flakPauseMaximum));
         return;
     }
     if (!(now > flak.startTime))
@@ -273,7 +275,8 @@ void GroundUnit::UpdateSearchlight()
         s.baseAngle = static_cast<float>(random->Angle());
         s.lengthChange = static_cast<float>(Between(*random, record.reachMinimum, record.reachMaximum) - s.baseLength);
         const double sign = random->Unit() >= 0.5 ? 1.0 : -1.0;
-        s.angleChange = static_cast<float>(sign * Between(*random, record.sweepMinimum, record.sweepMaximum) * kDegrees);
+        s.angleChange =
+            static_cast<float>(sign * Between(*random, record.sweepMinimum, record.sweepMaximum) * kDegrees);
         s.length = s.baseLength;
         s.angle = s.baseAngle;
         s.sweepStart = static_cast<float>(now);
